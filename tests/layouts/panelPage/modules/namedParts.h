@@ -15,7 +15,7 @@ namespace korvane::test {
 
 template <typename T> T *namedPart(const QObject *root, const QString &name)
 {
-    T *found = root->findChild<T *>(name);
+    T *found = root ? root->findChild<T *>(name) : nullptr;
     if (!found)
         qWarning() << "no part named" << name << "under" << root;
     return found;
@@ -25,7 +25,7 @@ template <typename T> T *namedPart(const QObject *root, const QString &name)
 // their names.
 template <typename T> T *namedRowPart(const QObject *root, const QString &name, int index)
 {
-    const QList<T *> found = root->findChildren<T *>(name);
+    const QList<T *> found = root ? root->findChildren<T *>(name) : QList<T *>();
     return index >= 0 && index < found.size() ? found.at(index) : nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include "layouts/panelPage/modules/people/hrEmployeePicker.h"
 #include "layouts/panelPage/modules/people/hrFinanceDialogs.h"
 #include "layouts/panelPage/modules/typedNumberFormDrive.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "support/testEntry.h"
 
 #include <functional>
@@ -102,8 +103,8 @@ const std::map<QString, Drive> &forms()
         {"bank transaction amount",
          [](Fixture &f, const QString &typed) {
              auto *dialog = f.openDialog<ManualBankTransactionDialog>();
-             typedFormType(dialog->amountField(), typed);
-             return typedFormSave(f, dialog->saveButton(), dialog->amountField(), kTransactions + QStringLiteral("/manual"),
+             typedFormType(namedPart<PanelTextField>(dialog, "manualBankAmount"), typed);
+             return typedFormSave(f, dialog->saveButton(), namedPart<PanelTextField>(dialog, "manualBankAmount"), kTransactions + QStringLiteral("/manual"),
                                   "/amount");
          }},
         {"bank match rate",
@@ -111,16 +112,16 @@ const std::map<QString, Drive> &forms()
              const Json row = Json::parse(R"({"id":"t1","amount":1250.5,"currencyCode":"TRY","direction":"IN",
                "match":{"status":"UNMATCHED"}})");
              auto *dialog = f.openDialog<BankMatchDialog>(row);
-             typedFormPick(dialog->accountCombo(), QStringLiteral("a1"));
-             typedFormType(dialog->rateField(), typed);
-             return typedFormSave(f, dialog->saveButton(), dialog->rateField(), kTransactions + QStringLiteral("/t1/match"),
+             typedFormPick(namedPart<QComboBox>(dialog, "bankMatchAccount"), QStringLiteral("a1"));
+             typedFormType(namedPart<PanelTextField>(dialog, "bankMatchRate"), typed);
+             return typedFormSave(f, dialog->saveButton(), namedPart<PanelTextField>(dialog, "bankMatchRate"), kTransactions + QStringLiteral("/t1/match"),
                                   "/currencyRate");
          }},
         {"online collection amount",
          [](Fixture &f, const QString &typed) {
              auto *dialog = f.openDialog<PaymentIntentDialog>();
-             typedFormType(dialog->amountField(), typed);
-             return typedFormSave(f, dialog->saveButton(), dialog->amountField(),
+             typedFormType(namedPart<PanelTextField>(dialog, "paymentIntentAmount"), typed);
+             return typedFormSave(f, dialog->saveButton(), namedPart<PanelTextField>(dialog, "paymentIntentAmount"),
                                   QStringLiteral("/companies/c1/virtual-pos/intents"), "/amount");
          }},
         {"cheque amount",
@@ -146,17 +147,17 @@ const std::map<QString, Drive> &forms()
         {"staff advance amount",
          [](Fixture &f, const QString &typed) {
              auto *dialog = f.openDialog<HrFinanceCreateDialog>(HrFinanceKind::Advance);
-             typedFormPick(dialog->employeePicker()->combo(), QStringLiteral("e1"));
-             typedFormType(dialog->amountField(), typed);
-             return typedFormSave(f, dialog->saveButton(), dialog->amountField(),
+             typedFormPick(dialog->findChild<HrEmployeePicker *>()->combo(), QStringLiteral("e1"));
+             typedFormType(namedPart<PanelTextField>(dialog, "hrFinanceAmount"), typed);
+             return typedFormSave(f, dialog->saveButton(), namedPart<PanelTextField>(dialog, "hrFinanceAmount"),
                                   QStringLiteral("/companies/c1/hr/advances"), "/amount");
          }},
         {"performance score",
          [](Fixture &f, const QString &typed) {
              auto *dialog = f.openDialog<HrPerformanceDialog>();
-             typedFormPick(dialog->employeePicker()->combo(), QStringLiteral("e1"));
-             typedFormType(dialog->scoreField(), typed);
-             return typedFormSave(f, dialog->saveButton(), dialog->scoreField(),
+             typedFormPick(dialog->findChild<HrEmployeePicker *>()->combo(), QStringLiteral("e1"));
+             typedFormType(namedPart<PanelTextField>(dialog, "hrPerformanceScore"), typed);
+             return typedFormSave(f, dialog->saveButton(), namedPart<PanelTextField>(dialog, "hrPerformanceScore"),
                                   QStringLiteral("/companies/c1/hr/performance"), "/score");
          }},
         {"purchase line quantity", purchaseLine(&PurchaseCreateDialog::Line::quantity, "/lines/0/quantity")},

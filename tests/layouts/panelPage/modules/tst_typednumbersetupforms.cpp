@@ -137,17 +137,18 @@ Drive dealer(std::function<PanelTextField *(B2bSetupOrderDialog *)> field, const
 }
 
 // A daily plan to the local destination at 2 o'clock kept 30 days, before the test types one figure.
-Drive backupPlan(PanelTextField *(BackupPolicyDialog::*field)() const, const char *pointer)
+Drive backupPlan(const char *field, const char *pointer)
 {
     return [field, pointer](Fixture &f, const QString &typed) {
         auto *dialog = f.openDialog<BackupPolicyDialog>();
-        typedFormPick(dialog->destinationCombo(), QStringLiteral("d1"));
-        typedFormType(dialog->nameField(), QStringLiteral("Gece yedek"));
-        typedFormPick(dialog->frequencyCombo(), QStringLiteral("DAILY"));
-        typedFormType(dialog->hourField(), QStringLiteral("2"));
-        typedFormType(dialog->retentionField(), QStringLiteral("30"));
-        typedFormType((dialog->*field)(), typed);
-        return typedFormSave(f, dialog->saveButton(), (dialog->*field)(), QStringLiteral("/companies/c1/backups/policies"),
+        typedFormPick(namedPart<QComboBox>(dialog, "backupPolicyDestination"), QStringLiteral("d1"));
+        typedFormType(namedPart<PanelTextField>(dialog, "backupPolicyName"), QStringLiteral("Gece yedek"));
+        typedFormPick(namedPart<QComboBox>(dialog, "backupPolicyFrequency"), QStringLiteral("DAILY"));
+        typedFormType(namedPart<PanelTextField>(dialog, "backupPolicyHour"), QStringLiteral("2"));
+        typedFormType(namedPart<PanelTextField>(dialog, "backupPolicyRetention"), QStringLiteral("30"));
+        auto *typedInto = namedPart<PanelTextField>(dialog, field);
+        typedFormType(typedInto, typed);
+        return typedFormSave(f, dialog->saveButton(), typedInto, QStringLiteral("/companies/c1/backups/policies"),
                              pointer);
     };
 }
@@ -165,9 +166,10 @@ const std::map<QString, Drive> &forms()
          [](Fixture &f, const QString &typed) {
              const Json intent = Json::parse(R"({"id":"p3","status":"SUCCEEDED","amount":150.5,"currencyCode":"TRY"})");
              auto *dialog = f.openDialog<PaymentRefundDialog>(intent);
-             typedFormType(dialog->reasonField(), QStringLiteral("Kargo hasarli"));
-             typedFormType(dialog->amountField(), typed);
-             return typedFormSave(f, dialog->saveButton(), dialog->amountField(),
+             auto *amount = namedPart<PanelTextField>(dialog, "paymentRefundAmount");
+             typedFormType(namedPart<PanelTextField>(dialog, "paymentRefundReason"), QStringLiteral("Kargo hasarli"));
+             typedFormType(amount, typed);
+             return typedFormSave(f, dialog->saveButton(), amount,
                                   QStringLiteral("/companies/c1/virtual-pos/intents/p3/refund"), "/amount");
          }},
         {"product price", productCard("productPriceField", "/salesPrice")},
@@ -181,8 +183,8 @@ const std::map<QString, Drive> &forms()
              QStringLiteral("/companies/c1/b2b/customers"), "/creditLimit")},
         {"dealer catalogue minimum", dealer([](B2bSetupOrderDialog *d) { return d->lineEditor(0)->minimumField(); },
                                             QStringLiteral("/companies/c1/b2b/catalogs"), "/items/0/minQuantity")},
-        {"backup plan hour", backupPlan(&BackupPolicyDialog::hourField, "/hourUtc")},
-        {"backup plan retention", backupPlan(&BackupPolicyDialog::retentionField, "/retentionDays")},
+        {"backup plan hour", backupPlan("backupPolicyHour", "/hourUtc")},
+        {"backup plan retention", backupPlan("backupPolicyRetention", "/retentionDays")},
         {"quality sample",
          [](Fixture &f, const QString &typed) {
              auto *dialog = f.openDialog<QualityCreateDialog>();

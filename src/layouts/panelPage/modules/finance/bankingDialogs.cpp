@@ -201,16 +201,14 @@ BankMatchDialog::BankMatchDialog(PanelController &controller, const Json &transa
                  plainFormOptions({QStringLiteral("bankMatchDialog"), QStringLiteral("Banka Hareketini Cari ile Eşleştir"),
                                      620, QStringLiteral("Eşleştir"), QStringLiteral("Eşleştiriliyor..."),
                                      QStringLiteral("bankMatchSave"), QStringLiteral("bankMatchCancel")}),
-                 context),
-      m_transactionId(idOf(transaction))
+                 context)
 {
+    setRecordId(idOf(transaction));
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    m_notice = new NoticeBox(QStringLiteral("Bu işlem banka hareketini seçilen cariye işler ve ilgili muhasebe "
-                                                     "kaydını oluşturur. Gelen para tahsilat, çıkan para ödeme olarak "
-                                                     "değerlendirilir."),
-                                      false, content);
-    form->addWidget(m_notice);
+    addNotice(QStringLiteral("Bu işlem banka hareketini seçilen cariye işler ve ilgili muhasebe "
+                             "kaydını oluşturur. Gelen para tahsilat, çıkan para ödeme olarak "
+                             "değerlendirilir."));
     // Nothing is chosen at the start: the user picks the account the money belongs to.
     std::vector<FormChoice> accounts{{QStringLiteral("Cari hesap seçin"), std::nullopt}};
     for (FormChoice &choice : bankMatchAccountChoices(controller.accounts.get()))
@@ -257,7 +255,7 @@ QCoro::Task<bool> BankMatchDialog::send()
 {
     PanelController &panel = controller();
     Json body = bankMatchBody(draft());
-    co_return co_await panel.matchBankTransaction(m_transactionId, std::move(body));
+    co_return co_await panel.matchBankTransaction(recordId(), std::move(body));
 }
 
 // ---- Reversal ----
@@ -267,15 +265,13 @@ BankReverseDialog::BankReverseDialog(PanelController &controller, const Json &tr
                  plainFormOptions({QStringLiteral("bankReverseDialog"), QStringLiteral("Eşleştirmeyi Geri Al"), 560,
                                      QStringLiteral("Geri Al"), QStringLiteral("İşleniyor..."),
                                      QStringLiteral("bankReverseSave"), QStringLiteral("bankReverseCancel")}),
-                 context),
-      m_transactionId(idOf(transaction))
+                 context)
 {
+    setRecordId(idOf(transaction));
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    m_notice = new NoticeBox(QStringLiteral("İlk kayıt silinmez. Cari ve muhasebe etkisi ters kayıtla geri alınır "
-                                                     "ve işlem geçmişi korunur."),
-                                      true, content);
-    form->addWidget(m_notice);
+    addNotice(QStringLiteral("İlk kayıt silinmez. Cari ve muhasebe etkisi ters kayıtla geri alınır "
+                             "ve işlem geçmişi korunur."), true);
     m_reason = formTextField({"bankReverseReason", QStringLiteral("Geri Alma Sebebi"),
                              QStringLiteral("Neden geri alıyorsunuz?"), false, false, false, QString(), 2},
                             content);
@@ -299,7 +295,7 @@ std::optional<FormProblem> BankReverseDialog::formProblem() const
 QCoro::Task<bool> BankReverseDialog::send()
 {
     PanelController &panel = controller();
-    co_return co_await panel.reverseBankTransactionMatch(m_transactionId, m_reason->text());
+    co_return co_await panel.reverseBankTransactionMatch(recordId(), m_reason->text());
 }
 
 } // namespace korvane

@@ -26,14 +26,6 @@ public:
     bool isNew() const { return !m_id; }
     BankAccountDraft draft() const;
 
-    // ---- What tests look at ----
-    PanelTextField *bankNameField() const { return m_bankName; }
-    PanelTextField *accountNameField() const { return m_accountName; }
-    PanelTextField *ibanField() const { return m_iban; }
-    QComboBox *currencyCombo() const { return m_currency; }
-    QComboBox *statusCombo() const { return m_status; }
-    QComboBox *branchCombo() const { return m_branch; } // null without branches
-
 protected:
     QStringList formState() const override;
     std::optional<FormProblem> formProblem() const override;
@@ -58,14 +50,6 @@ public:
 
     ManualBankDraft draft() const;
 
-    // ---- What tests look at ----
-    QComboBox *accountCombo() const { return m_account; }
-    QComboBox *directionCombo() const { return m_direction; }
-    PanelTextField *amountField() const { return m_amount; }
-    PanelTextField *counterpartyField() const { return m_counterparty; }
-    PanelTextField *descriptionField() const { return m_description; }
-    PanelTextField *referenceField() const { return m_reference; }
-
 protected:
     QStringList formState() const override;
     std::optional<FormProblem> formProblem() const override;
@@ -89,21 +73,12 @@ public:
 
     BankMatchDraft draft() const;
 
-    // ---- What tests look at ----
-    NoticeBox *notice() const { return m_notice; }
-    QComboBox *accountCombo() const { return m_account; }
-    PanelTextField *rateField() const { return m_rate; }
-    PanelTextField *noteField() const { return m_note; }
-
 protected:
     QStringList formState() const override;
-    bool canSend() const override { return !m_transactionId.isEmpty(); }
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;
 
 private:
-    QString m_transactionId;
-    NoticeBox *m_notice = nullptr;
     QComboBox *m_account = nullptr;
     PanelTextField *m_rate = nullptr;
     PanelTextField *m_note = nullptr;
@@ -116,19 +91,12 @@ public:
     BankReverseDialog(PanelController &controller, const Json &transaction, QWidget *context);
     ~BankReverseDialog() override;
 
-    // ---- What tests look at ----
-    NoticeBox *notice() const { return m_notice; }
-    PanelTextField *reasonField() const { return m_reason; }
-
 protected:
     QStringList formState() const override;
-    bool canSend() const override { return !m_transactionId.isEmpty(); }
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;
 
 private:
-    QString m_transactionId;
-    NoticeBox *m_notice = nullptr;
     PanelTextField *m_reason = nullptr;
 };
 

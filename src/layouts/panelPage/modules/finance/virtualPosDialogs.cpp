@@ -39,11 +39,9 @@ VirtualPosAccountDialog::VirtualPosAccountDialog(PanelController &controller, QW
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    m_notice = new NoticeBox(QStringLiteral("Sağlayıcı endpoint adresleri uygulamada girilmez; sunucu "
-                                                     "konfigürasyonunda tutulur. Buraya yalnız sağlayıcının hesap "
-                                                     "kimliği/anahtarları girilir. Kart bilgisi kesinlikle girmeyin."),
-                                      false, content);
-    form->addWidget(m_notice);
+    addNotice(QStringLiteral("Sağlayıcı endpoint adresleri uygulamada girilmez; sunucu "
+                             "konfigürasyonunda tutulur. Buraya yalnız sağlayıcının hesap "
+                             "kimliği/anahtarları girilir. Kart bilgisi kesinlikle girmeyin."));
     m_provider = formDropdown(QStringLiteral("Sağlayıcı"), virtualPosProviderChoices(), "virtualPosProvider", form,
                                  content);
     connect(m_provider, &QComboBox::activated, this, &VirtualPosAccountDialog::showProvider);
@@ -57,6 +55,7 @@ VirtualPosAccountDialog::VirtualPosAccountDialog(PanelController &controller, QW
 
     // Kept while the test provider is chosen, but not sent then.
     m_keys = new QWidget(content);
+    m_keys->setObjectName(QStringLiteral("virtualPosKeyFields"));
     auto *keys = new QVBoxLayout(m_keys);
     keys->setContentsMargins(0, 0, 0, 0);
     keys->setSpacing(form->spacing());
@@ -69,6 +68,8 @@ VirtualPosAccountDialog::VirtualPosAccountDialog(PanelController &controller, QW
                                     m_keys);
     keys->addWidget(m_callbackSecret);
     form->addWidget(m_keys);
+    // The keys are typed for one request: nothing of them stays once the form is closed.
+    forgetOnClose({m_apiToken, m_callbackSecret});
 
     if (!controller.branches.get().empty())
         m_branch = formDropdown(QStringLiteral("Şube"), companyWideBranchChoices(controller.branches.get()),
@@ -78,22 +79,7 @@ VirtualPosAccountDialog::VirtualPosAccountDialog(PanelController &controller, QW
     markClean();
 }
 
-VirtualPosAccountDialog::~VirtualPosAccountDialog() { forgetSecrets(); }
-
-void VirtualPosAccountDialog::done(int result)
-{
-    forgetSecrets();
-    FormDialog::done(result);
-}
-
-// The keys are typed for one request: nothing of them stays once the form is closed.
-void VirtualPosAccountDialog::forgetSecrets()
-{
-    for (PanelTextField *field : {m_apiToken, m_callbackSecret}) {
-        if (field)
-            field->setText(QString());
-    }
-}
+VirtualPosAccountDialog::~VirtualPosAccountDialog() = default;
 
 void VirtualPosAccountDialog::showProvider()
 {
@@ -153,10 +139,8 @@ PaymentIntentDialog::PaymentIntentDialog(PanelController &controller, QWidget *c
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    m_notice = new NoticeBox(QStringLiteral("Bu adım yalnız ödeme kaydı oluşturur. Sağlayıcıya gerçek çekim "
-                                                     "talebi ayrı “Ödemeyi Onayla” adımında gönderilir."),
-                                      false, content);
-    form->addWidget(m_notice);
+    addNotice(QStringLiteral("Bu adım yalnız ödeme kaydı oluşturur. Sağlayıcıya gerçek çekim "
+                             "talebi ayrı “Ödemeyi Onayla” adımında gönderilir."));
     m_posAccount = formDropdown(QStringLiteral("Sanal POS Hesabı"),
                                    virtualPosAccountChoices(controller.virtualPosAccounts.get()), "paymentIntentPosAccount",
                                    form, content);
@@ -231,15 +215,13 @@ PaymentRefundDialog::PaymentRefundDialog(PanelController &controller, const Json
                       plainFormOptions({QStringLiteral("paymentRefundDialog"), QStringLiteral("Sanal POS İadesi"), 520,
                                           QStringLiteral("İadeyi Onayla"), QStringLiteral("İade Ediliyor..."),
                                           QStringLiteral("paymentRefundSave"), QStringLiteral("paymentRefundCancel")}),
-                      context),
-      m_intentId(toQString(jsonText(jsonMember(intent, "id"))).trimmed())
+                      context)
 {
+    setRecordId(toQString(jsonText(jsonMember(intent, "id"))).trimmed());
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    m_notice = new NoticeBox(QStringLiteral("Bu işlem ödeme sağlayıcısına gerçek iade talebi gönderebilir ve "
-                                                     "başarılı olduğunda muhasebe/cari ters kayıtlarını oluşturur."),
-                                      true, content);
-    form->addWidget(m_notice);
+    addNotice(QStringLiteral("Bu işlem ödeme sağlayıcısına gerçek iade talebi gönderebilir ve "
+                             "başarılı olduğunda muhasebe/cari ters kayıtlarını oluşturur."), true);
     m_amount = formTextField({"paymentRefundAmount", QStringLiteral("İade Tutarı"), QStringLiteral("0,00"), true, false,
                              true, QStringLiteral("TRY")},
                             content);
@@ -270,7 +252,7 @@ QCoro::Task<bool> PaymentRefundDialog::send()
 {
     PanelController &panel = controller();
     const double amount = positiveTypedAmount(m_amount->text()).value_or(0);
-    co_return co_await panel.refundPaymentIntent(m_intentId, m_reason->text(), amount, retryKey());
+    co_return co_await panel.refundPaymentIntent(recordId(), m_reason->text(), amount, retryKey());
 }
 
 } // namespace korvane

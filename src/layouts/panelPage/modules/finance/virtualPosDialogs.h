@@ -25,17 +25,6 @@ public:
     ~VirtualPosAccountDialog() override;
 
     VirtualPosAccountDraft draft() const;
-    void done(int result) override;
-
-    // ---- What tests look at ----
-    NoticeBox *notice() const { return m_notice; }
-    QComboBox *providerCombo() const { return m_provider; }
-    PanelTextField *nameField() const { return m_name; }
-    PanelTextField *merchantRefField() const { return m_merchantRef; }
-    QWidget *keyFields() const { return m_keys; }
-    PanelTextField *apiTokenField() const { return m_apiToken; }
-    PanelTextField *callbackSecretField() const { return m_callbackSecret; }
-    QComboBox *branchCombo() const { return m_branch; } // null without branches
 
 protected:
     QStringList formState() const override;
@@ -44,9 +33,7 @@ protected:
 
 private:
     void showProvider();
-    void forgetSecrets();
 
-    NoticeBox *m_notice = nullptr;
     QComboBox *m_provider = nullptr;
     PanelTextField *m_name = nullptr;
     PanelTextField *m_merchantRef = nullptr;
@@ -65,22 +52,12 @@ public:
 
     PaymentIntentDraft draft() const;
 
-    // ---- What tests look at ----
-    NoticeBox *notice() const { return m_notice; }
-    QComboBox *posAccountCombo() const { return m_posAccount; }
-    QComboBox *accountCombo() const { return m_account; } // null without current accounts
-    PanelTextField *amountField() const { return m_amount; }
-    PanelTextField *descriptionField() const { return m_description; }
-    PanelTextField *orderRefField() const { return m_orderRef; }
-    QComboBox *branchCombo() const { return m_branch; } // null without branches
-
 protected:
     QStringList formState() const override;
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;
 
 private:
-    NoticeBox *m_notice = nullptr;
     QComboBox *m_posAccount = nullptr;
     QComboBox *m_account = nullptr;
     PanelTextField *m_amount = nullptr;
@@ -96,21 +73,12 @@ public:
     PaymentRefundDialog(PanelController &controller, const Json &intent, QWidget *context);
     ~PaymentRefundDialog() override;
 
-
-    // ---- What tests look at ----
-    NoticeBox *notice() const { return m_notice; }
-    PanelTextField *amountField() const { return m_amount; }
-    PanelTextField *reasonField() const { return m_reason; }
-
 protected:
     QStringList formState() const override;
-    bool canSend() const override { return !m_intentId.isEmpty(); }
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;
 
 private:
-    QString m_intentId;
-    NoticeBox *m_notice = nullptr;
     PanelTextField *m_amount = nullptr;
     PanelTextField *m_reason = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/confirmer.h"
+#include "layouts/panelPage/modules/kit/screenPieces.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -167,9 +168,42 @@ FormDialog::FormDialog(PanelController &controller, FormDialogOptions options, Q
     m_scope = new PanelFormKeyboardScope(this, std::move(keys));
 }
 
-FormDialog::~FormDialog() = default;
+FormDialog::~FormDialog() { forgetSecrets(); }
 
 void FormDialog::markClean() { m_cleanState = trimmed(formState()); }
+
+NoticeBox *FormDialog::addNotice(const QString &text, bool warning)
+{
+    m_notice = new NoticeBox(text, warning, m_content);
+    m_form->addWidget(m_notice);
+    return m_notice;
+}
+
+void FormDialog::forgetOnClose(std::initializer_list<PanelTextField *> fields)
+{
+    for (PanelTextField *field : fields)
+        m_secrets.append(field);
+}
+
+void FormDialog::forgetSecrets()
+{
+    for (const QPointer<PanelTextField> &field : std::as_const(m_secrets)) {
+        if (field)
+            field->setText(QString());
+    }
+}
+
+void FormDialog::setRecordId(QString id)
+{
+    m_actsOnRecord = true;
+    m_recordId = std::move(id);
+}
+
+void FormDialog::done(int result)
+{
+    forgetSecrets();
+    PanelOverlayDialog::done(result);
+}
 
 bool FormDialog::isDirty() const { return trimmed(formState()) != m_cleanState; }
 

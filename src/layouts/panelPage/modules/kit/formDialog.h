@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -109,6 +110,8 @@ public:
     void setSaveText(const QString &text);
 
     QLabel *titleLabel() const { return m_title; }
+    // The form's notice box; none unless the form added one.
+    NoticeBox *notice() const { return m_notice; }
     QPushButton *cancelButton() const { return m_cancel; }
     QPushButton *saveButton() const { return m_save; }
     PanelFormKeyboardScope *keyboardScope() const { return m_scope; }
@@ -124,14 +127,23 @@ protected:
 
     // Takes what the form shows now as its opening values; the end of a subclass's constructor.
     void markClean();
+    // Adds the form's notice box (a note, or a warning) at this point of the fields.
+    NoticeBox *addNotice(const QString &text, bool warning = false);
+    // Fields whose text (keys, secrets) is typed for one request: emptied when the form closes,
+    // whatever way it closes, so nothing of them stays behind it.
+    void forgetOnClose(std::initializer_list<PanelTextField *> fields);
+    // The record the form acts on (a movement matched, a payment refunded): a form set to a
+    // blank id sends nothing.
+    void setRecordId(QString id);
+    const QString &recordId() const { return m_recordId; }
     // Fits the scroll area to the content again, once shown (the content changed its height).
     void fitContent();
 
     // The values the user can change, in a fixed order; a blank at either end is no change.
     virtual QStringList formState() const = 0;
     // False when the form stands for nothing that can be sent (an edit without its record's
-    // id): save then does nothing at all.
-    virtual bool canSend() const { return true; }
+    // id): save then does nothing at all. By default, false only for a blank record id.
+    virtual bool canSend() const { return !m_actsOnRecord || !m_recordId.isEmpty(); }
     // The first reason not to send; none when the form may go.
     virtual std::optional<FormProblem> formProblem() const = 0;
     // Asked after the checks, before the lock: false stops here (a declined confirmation).
@@ -143,6 +155,7 @@ protected:
     // wizard's steps already done) turns them off again here.
     virtual void applyFormLocks() {}
 
+    void done(int result) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -153,6 +166,7 @@ private:
     void lockFields(bool locked);
     void showSaveBusy(bool busy);
     void focusField(QWidget *field);
+    void forgetSecrets();
 
     PanelController &m_controller;
     FormDialogOptions m_options;
@@ -170,6 +184,10 @@ private:
     QPushButton *m_save = nullptr;
     PanelSpinner *m_spinner = nullptr;
     PanelFormKeyboardScope *m_scope = nullptr;
+    NoticeBox *m_notice = nullptr;
+    QList<QPointer<PanelTextField>> m_secrets;
+    QString m_recordId;
+    bool m_actsOnRecord = false;
     // What the lock turned off or made read-only, and the focus it took; given back on unlock.
     QList<QPointer<QWidget>> m_disabledByLock;
     QList<QPointer<QWidget>> m_readOnlyByLock;

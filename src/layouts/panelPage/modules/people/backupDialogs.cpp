@@ -50,6 +50,7 @@ BackupDestinationDialog::BackupDestinationDialog(PanelController &controller, QW
 
     // Kept while LOCAL is chosen, but not sent then.
     m_s3 = new QWidget(content);
+    m_s3->setObjectName(QStringLiteral("backupS3Fields"));
     auto *s3 = new QVBoxLayout(m_s3);
     s3->setContentsMargins(0, 0, 0, 0);
     s3->setSpacing(form->spacing());
@@ -68,28 +69,14 @@ BackupDestinationDialog::BackupDestinationDialog(PanelController &controller, QW
                            static_cast<QWidget *>(m_secretKey)})
         s3->addWidget(field);
     form->addWidget(m_s3);
+    // The keys are typed for one request: nothing of them stays once the form is closed.
+    forgetOnClose({m_accessKey, m_secretKey});
     form->addStretch(1);
     showKind();
     markClean();
 }
 
-BackupDestinationDialog::~BackupDestinationDialog() { forgetSecrets(); }
-
-void BackupDestinationDialog::done(int result)
-{
-    forgetSecrets();
-    FormDialog::done(result);
-}
-
-// The keys are typed for one request: nothing of them stays once the form is closed, not even
-// in the fields' undo history.
-void BackupDestinationDialog::forgetSecrets()
-{
-    for (PanelTextField *field : {m_accessKey, m_secretKey}) {
-        if (field)
-            field->setText(QString());
-    }
-}
+BackupDestinationDialog::~BackupDestinationDialog() = default;
 
 void BackupDestinationDialog::showKind()
 {
@@ -163,6 +150,7 @@ BackupPolicyDialog::BackupPolicyDialog(PanelController &controller, QWidget *con
     form->addWidget(m_hour);
     m_weekdayCombo = formDropdown(QStringLiteral("Haftanın Günü (UTC)"), backupWeekdays(), "backupPolicyWeekday", form,
                               content, &m_weekday);
+    m_weekday->setObjectName(QStringLiteral("backupPolicyWeekdayBox"));
     m_retention = formTextField({"backupPolicyRetention", QStringLiteral("Saklama Süresi"), QStringLiteral("30"), false,
                              false, true, QStringLiteral("gün")},
                             content);
@@ -235,10 +223,8 @@ BackupRunDialog::BackupRunDialog(PanelController &controller, QWidget *context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    m_notice = new NoticeBox(QStringLiteral("Gerçek yedekleme sunucu tarafında şifreli dosya üretir. Simülasyon "
-                                                     "yalnız iş akışını test eder ve gerçek yedek dosyası oluşturmaz."),
-                                      false, content);
-    form->addWidget(m_notice);
+    addNotice(QStringLiteral("Gerçek yedekleme sunucu tarafında şifreli dosya üretir. Simülasyon "
+                             "yalnız iş akışını test eder ve gerçek yedek dosyası oluşturmaz."));
     m_destinationCombo = formDropdown(QStringLiteral("Yedek Hedefi"),
                                   backupDestinationChoices(controller.backupDestinations.get()), "backupRunDestination",
                                   form, content);
@@ -296,10 +282,8 @@ RestoreDrillDialog::RestoreDrillDialog(PanelController &controller, const Json &
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    m_notice = new NoticeBox(QStringLiteral("Bu ekran yedeği otomatik olarak geri yüklemez. Ayrı ortamda "
-                                                     "yaptığınız kurtarma testinin sonucunu denetim kaydı olarak saklar."),
-                                      false, content);
-    form->addWidget(m_notice);
+    addNotice(QStringLiteral("Bu ekran yedeği otomatik olarak geri yüklemez. Ayrı ortamda "
+                             "yaptığınız kurtarma testinin sonucunu denetim kaydı olarak saklar."));
     m_resultCombo = formDropdown(QStringLiteral("Test Sonucu"), backupDrillResults(), "restoreDrillResult", form, content);
     m_note = formTextField({"restoreDrillNote", QStringLiteral("Not"), QStringLiteral("Test ortamı, sonuç veya hata notu"),
                         false, false, false, QString(), 3},

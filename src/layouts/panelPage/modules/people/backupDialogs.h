@@ -25,17 +25,6 @@ public:
     ~BackupDestinationDialog() override;
 
     BackupDestinationDraft draft() const;
-    void done(int result) override;
-
-    // ---- What tests look at ----
-    QComboBox *kindCombo() const { return m_kindCombo; }
-    PanelTextField *nameField() const { return m_name; }
-    QWidget *s3Fields() const { return m_s3; }
-    PanelTextField *endpointField() const { return m_endpoint; }
-    PanelTextField *bucketField() const { return m_bucket; }
-    PanelTextField *regionField() const { return m_region; }
-    PanelTextField *accessKeyField() const { return m_accessKey; }
-    PanelTextField *secretKeyField() const { return m_secretKey; }
 
 protected:
     QStringList formState() const override;
@@ -44,7 +33,6 @@ protected:
 
 private:
     void showKind();
-    void forgetSecrets();
 
     QComboBox *m_kindCombo = nullptr;
     PanelTextField *m_name = nullptr;
@@ -64,15 +52,6 @@ public:
     ~BackupPolicyDialog() override;
 
     BackupPolicyDraft draft() const;
-
-    // ---- What tests look at ----
-    QComboBox *destinationCombo() const { return m_destinationCombo; }
-    PanelTextField *nameField() const { return m_name; }
-    QComboBox *frequencyCombo() const { return m_frequencyCombo; }
-    PanelTextField *hourField() const { return m_hour; }
-    QWidget *weekdayBox() const { return m_weekday; }
-    QComboBox *weekdayCombo() const { return m_weekdayCombo; }
-    PanelTextField *retentionField() const { return m_retention; }
 
 protected:
     QStringList formState() const override;
@@ -105,19 +84,12 @@ public:
     std::optional<QString> destinationId() const;
     std::optional<QString> policyId() const;
 
-    // ---- What tests look at ----
-    NoticeBox *notice() const { return m_notice; }
-    QComboBox *destinationCombo() const { return m_destinationCombo; }
-    QComboBox *policyCombo() const { return m_policyCombo; } // null without plans
-    QComboBox *modeCombo() const { return m_modeCombo; }
-
 protected:
     QStringList formState() const override;
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;
 
 private:
-    NoticeBox *m_notice = nullptr;
     QComboBox *m_destinationCombo = nullptr;
     QComboBox *m_policyCombo = nullptr;
     QComboBox *m_modeCombo = nullptr;
@@ -130,11 +102,6 @@ public:
     RestoreDrillDialog(PanelController &controller, const Json &run, QWidget *context);
     ~RestoreDrillDialog() override;
 
-    // ---- What tests look at ----
-    NoticeBox *notice() const { return m_notice; }
-    QComboBox *resultCombo() const { return m_resultCombo; }
-    PanelTextField *noteField() const { return m_note; }
-
 protected:
     QStringList formState() const override;
     std::optional<FormProblem> formProblem() const override { return std::nullopt; }
@@ -144,7 +111,6 @@ private:
     QString result() const;
 
     QString m_runId;
-    NoticeBox *m_notice = nullptr;
     QComboBox *m_resultCombo = nullptr;
     PanelTextField *m_note = nullptr;
 };

@@ -27,14 +27,6 @@ public:
     HrFinanceKind kind() const { return m_kind; }
     HrFinanceDraft draft() const;
 
-    // ---- What tests look at ----
-    HrEmployeePicker *employeePicker() const { return m_employee; }
-    PanelTextField *numberField() const { return m_number; }
-    PanelTextField *dateField() const { return m_date; }
-    PanelTextField *categoryField() const { return m_category; } // null but for an expense
-    PanelTextField *amountField() const { return m_amount; }
-    PanelTextField *noteField() const { return m_note; }
-
 protected:
     QStringList formState() const override;
     std::optional<FormProblem> formProblem() const override;
@@ -60,13 +52,6 @@ public:
     ~HrPerformanceDialog() override;
 
     HrPerformanceDraft draft() const;
-
-    // ---- What tests look at ----
-    HrEmployeePicker *employeePicker() const { return m_employee; }
-    PanelTextField *periodStartField() const { return m_start; }
-    PanelTextField *periodEndField() const { return m_end; }
-    PanelTextField *scoreField() const { return m_score; }
-    PanelTextField *noteField() const { return m_note; }
 
 protected:
     QStringList formState() const override;

@@ -34,6 +34,7 @@ HrEmployeeDialog::HrEmployeeDialog(PanelController &controller, std::optional<Js
     m_firstName = hrTextField("hrFirstName", QStringLiteral("Ad"), content, {}, true);
     m_lastName = hrTextField("hrLastName", QStringLiteral("Soyad"), content, {}, true);
     m_firstRow = hrFieldRow({m_personnelNo, m_firstName, m_lastName}, content);
+    m_firstRow->setObjectName(QStringLiteral("hrEmployeeFirstRow"));
     form->addWidget(m_firstRow);
     m_department = hrTextField("hrDepartment", QStringLiteral("Departman"), content);
     m_title = hrTextField("hrTitle", QStringLiteral("Unvan"), content);

@@ -28,20 +28,6 @@ public:
 
     HrEmployeeDraft draft() const;
 
-    // ---- What tests look at ----
-    PanelTextField *personnelNoField() const { return m_personnelNo; }
-    PanelTextField *firstNameField() const { return m_firstName; }
-    PanelTextField *lastNameField() const { return m_lastName; }
-    PanelTextField *departmentField() const { return m_department; }
-    PanelTextField *titleField() const { return m_title; }
-    PanelTextField *emailField() const { return m_email; }
-    PanelTextField *phoneField() const { return m_phone; }
-    PanelTextField *hireDateField() const { return m_hireDate; }
-    PanelTextField *leaveDateField() const { return m_leaveDate; }
-    QComboBox *branchCombo() const { return m_branchCombo; }
-    QComboBox *statusCombo() const { return m_statusCombo; }
-    PanelResponsiveFields *firstRow() const { return m_firstRow; }
-
 protected:
     // The card's id as it stands, untrimmed: changes go to the record the server named.
     std::optional<QString> editId() const override;
@@ -73,11 +59,6 @@ class HrPunchDialog : public FormDialog
 public:
     HrPunchDialog(PanelController &controller, QWidget *context);
     ~HrPunchDialog() override;
-
-    // ---- What tests look at ----
-    HrEmployeePicker *employeePicker() const { return m_employee; }
-    QComboBox *eventCombo() const { return m_eventCombo; }
-    PanelTextField *noteField() const { return m_note; }
 
 protected:
     QStringList formState() const override;

@@ -63,12 +63,10 @@ SmsTemplateDialog::SmsTemplateDialog(PanelController &controller, QWidget *conte
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    m_notice = new NoticeBox(QStringLiteral("Mesaj alanında @ yazın veya aşağıdaki değişkenlerden birini seçin. "
-                                                     "Korvane kullanıcıya @ad gibi kolay bir gösterim sunar; kayıt "
-                                                     "sırasında mevcut SMS şablon altyapısının desteklediği formata "
-                                                     "güvenli biçimde dönüştürür."),
-                                      false, content);
-    form->addWidget(m_notice);
+    addNotice(QStringLiteral("Mesaj alanında @ yazın veya aşağıdaki değişkenlerden birini seçin. "
+                             "Korvane kullanıcıya @ad gibi kolay bir gösterim sunar; kayıt "
+                             "sırasında mevcut SMS şablon altyapısının desteklediği formata "
+                             "güvenli biçimde dönüştürür."));
     m_code = notificationField("smsTemplateCode", QStringLiteral("Şablon Kodu"), QStringLiteral("TAHSILAT_HATIRLATMA"),
                                content, 1, true);
     m_name = notificationField("smsTemplateName", QStringLiteral("Şablon Adı"), QStringLiteral("Tahsilat Hatırlatma"),
@@ -209,11 +207,9 @@ InAppNotificationDialog::InAppNotificationDialog(PanelController &controller, QW
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    m_notice = new NoticeBox(QStringLiteral("Hedef kullanıcı seçilmediği için bildirim firma genelinde görünür. "
-                                                     "Kullanıcı bazlı hedefleme backend tarafından desteklenir; "
-                                                     "kullanıcı seçici final yetki/paket turunda bağlanacaktır."),
-                                      false, content);
-    form->addWidget(m_notice);
+    addNotice(QStringLiteral("Hedef kullanıcı seçilmediği için bildirim firma genelinde görünür. "
+                             "Kullanıcı bazlı hedefleme backend tarafından desteklenir; "
+                             "kullanıcı seçici final yetki/paket turunda bağlanacaktır."));
     m_title = notificationField("inAppNoticeTitleField", QStringLiteral("Başlık"), QStringLiteral("Bildirim başlığı"),
                                 content);
     m_message = notificationField("inAppNoticeMessage", QStringLiteral("Mesaj"), QStringLiteral("Bildirim içeriği"),

@@ -34,16 +34,7 @@ public:
     // As a chip does: the mention being typed at the cursor becomes "@key", else "@key" goes in.
     void insertVariable(const QString &key);
 
-    // ---- What tests look at ----
-    NoticeBox *notice() const { return m_notice; }
-    PanelTextField *codeField() const { return m_code; }
-    PanelTextField *nameField() const { return m_name; }
-    PanelTextField *senderField() const { return m_sender; }
-    PanelTextField *messageField() const { return m_message; }
-    QWidget *suggestionBox() const { return m_suggestionBox; }
     SmsVariableChips *suggestions() const { return m_suggestions; } // null while none are offered
-    SmsVariableChips *variableChips() const { return m_allChips; }
-    SmsPreviewBox *preview() const { return m_preview; }
 
 protected:
     QStringList formState() const override;
@@ -53,7 +44,6 @@ protected:
 private:
     void showMessageState();
 
-    NoticeBox *m_notice = nullptr;
     PanelTextField *m_code = nullptr;
     PanelTextField *m_name = nullptr;
     PanelTextField *m_sender = nullptr;
@@ -76,19 +66,12 @@ public:
 
     InAppNoticeDraft draft() const;
 
-    // ---- What tests look at ----
-    NoticeBox *notice() const { return m_notice; }
-    PanelTextField *titleField() const { return m_title; }
-    PanelTextField *messageField() const { return m_message; }
-    QComboBox *severityCombo() const { return m_severity; }
-
 protected:
     QStringList formState() const override;
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;
 
 private:
-    NoticeBox *m_notice = nullptr;
     PanelTextField *m_title = nullptr;
     PanelTextField *m_message = nullptr;
     QComboBox *m_severity = nullptr;

@@ -16,6 +16,7 @@
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
@@ -188,10 +189,10 @@ void TestBankingModule::accountCards()
     QPointer<BankAccountDialog> dialog = ModuleTestFixture::awaitDialog<BankAccountDialog>();
     QVERIFY(dialog);
     QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Banka Hesabını Düzenle"));
-    QVERIFY(!dialog->ibanField()->lineEdit()->isEnabled());
-    QCOMPARE(dialog->ibanField()->text(), QStringLiteral("TR120006200000000012345678"));
-    QCOMPARE(dialog->branchCombo()->currentData().toString(), QStringLiteral("s2"));
-    QCOMPARE(dialog->currencyCombo()->currentText(), QStringLiteral("USD"));
+    QVERIFY(!namedPart<PanelTextField>(dialog, "bankAccountIban")->lineEdit()->isEnabled());
+    QCOMPARE(namedPart<PanelTextField>(dialog, "bankAccountIban")->text(), QStringLiteral("TR120006200000000012345678"));
+    QCOMPARE(namedPart<QComboBox>(dialog, "bankAccountBranch")->currentData().toString(), QStringLiteral("s2"));
+    QCOMPARE(namedPart<QComboBox>(dialog, "bankAccountCurrency")->currentText(), QStringLiteral("USD"));
 
     // A reader sees the cards without their edit button.
     f.grant({kRead});
@@ -240,7 +241,7 @@ void TestBankingModule::filtersAndUnfilteredReload()
 
     // A match reads the movements again without filters; the bar keeps what the user chose.
     QPointer<BankMatchDialog> dialog = screen->openMatch(kRows[0]);
-    pick(dialog->accountCombo(), "a1");
+    pick(namedPart<QComboBox>(dialog, "bankMatchAccount"), "a1");
     dialog->saveButton()->click();
     QVERIFY(closes(dialog));
     QVERIFY(waitUntil([&] { return f.readsOf(kTransactions) == 3; }));
@@ -320,13 +321,13 @@ void TestBankingModule::accountBodies()
     QPointer<BankAccountDialog> dialog = edit ? screen->openAccount(kAccounts[1]) : screen->openAccount();
     QCOMPARE(dialog->titleLabel()->text(), edit ? QStringLiteral("Banka Hesabını Düzenle")
                                                 : QStringLiteral("Yeni Banka Hesabı"));
-    QCOMPARE(dialog->branchCombo()->itemText(0), QStringLiteral("Firma Geneli"));
-    dialog->bankNameField()->setText(QStringLiteral(" Vakıfbank "));
-    dialog->accountNameField()->setText(QStringLiteral("Şube TL"));
+    QCOMPARE(namedPart<QComboBox>(dialog, "bankAccountBranch")->itemText(0), QStringLiteral("Firma Geneli"));
+    namedPart<PanelTextField>(dialog, "bankAccountBankName")->setText(QStringLiteral(" Vakıfbank "));
+    namedPart<PanelTextField>(dialog, "bankAccountName")->setText(QStringLiteral("Şube TL"));
     if (!edit)
-        QTest::keyClicks(dialog->ibanField()->lineEdit(), iban);
-    pick(dialog->currencyCombo(), "EUR");
-    pick(dialog->branchCombo(), branch.isEmpty() ? nullptr : branch.toLatin1().constData());
+        QTest::keyClicks(namedPart<PanelTextField>(dialog, "bankAccountIban")->lineEdit(), iban);
+    pick(namedPart<QComboBox>(dialog, "bankAccountCurrency"), "EUR");
+    pick(namedPart<QComboBox>(dialog, "bankAccountBranch"), branch.isEmpty() ? nullptr : branch.toLatin1().constData());
     dialog->saveButton()->click();
 
     if (body.isEmpty()) {
@@ -370,14 +371,14 @@ void TestBankingModule::manualBodies()
     screen->manualButton()->click();
     QPointer<ManualBankTransactionDialog> dialog = ModuleTestFixture::awaitDialog<ManualBankTransactionDialog>();
     QVERIFY(dialog);
-    QCOMPARE(dialog->accountCombo()->currentData().toString(), QStringLiteral("b1"));
-    QCOMPARE(dialog->directionCombo()->currentData().toString(), QStringLiteral("IN"));
+    QCOMPARE(namedPart<QComboBox>(dialog, "manualBankAccount")->currentData().toString(), QStringLiteral("b1"));
+    QCOMPARE(namedPart<QComboBox>(dialog, "manualBankDirection")->currentData().toString(), QStringLiteral("IN"));
     if (!account.isEmpty())
-        pick(dialog->accountCombo(), account.toLatin1().constData());
-    pick(dialog->directionCombo(), "OUT");
-    QTest::keyClicks(dialog->amountField()->lineEdit(), amount);
-    dialog->counterpartyField()->setText(QStringLiteral(" Ege A.Ş. "));
-    dialog->descriptionField()->setText(QStringLiteral("   "));
+        pick(namedPart<QComboBox>(dialog, "manualBankAccount"), account.toLatin1().constData());
+    pick(namedPart<QComboBox>(dialog, "manualBankDirection"), "OUT");
+    QTest::keyClicks(namedPart<PanelTextField>(dialog, "manualBankAmount")->lineEdit(), amount);
+    namedPart<PanelTextField>(dialog, "manualBankCounterparty")->setText(QStringLiteral(" Ege A.Ş. "));
+    namedPart<PanelTextField>(dialog, "manualBankDescription")->setText(QStringLiteral("   "));
     dialog->saveButton()->click();
 
     if (body.isEmpty()) {
@@ -416,14 +417,14 @@ void TestBankingModule::matchBodies()
     Fixture f;
     BankingModule *screen = f.screen();
     QPointer<BankMatchDialog> dialog = screen->openMatch(kRows[0]);
-    QVERIFY(!dialog->accountCombo()->currentData().isValid());
-    QCOMPARE(dialog->rateField()->text(), QStringLiteral("1"));
-    QCOMPARE(dialog->accountCombo()->itemText(2), QStringLiteral("Ege Tekstil"));
+    QVERIFY(!namedPart<QComboBox>(dialog, "bankMatchAccount")->currentData().isValid());
+    QCOMPARE(namedPart<PanelTextField>(dialog, "bankMatchRate")->text(), QStringLiteral("1"));
+    QCOMPARE(namedPart<QComboBox>(dialog, "bankMatchAccount")->itemText(2), QStringLiteral("Ege Tekstil"));
     if (chooseAccount)
-        pick(dialog->accountCombo(), "a2");
+        pick(namedPart<QComboBox>(dialog, "bankMatchAccount"), "a2");
     if (!rate.isEmpty())
-        dialog->rateField()->setText(rate);
-    dialog->noteField()->setText(note);
+        namedPart<PanelTextField>(dialog, "bankMatchRate")->setText(rate);
+    namedPart<PanelTextField>(dialog, "bankMatchNote")->setText(note);
     dialog->saveButton()->click();
 
     if (body.isEmpty()) {
@@ -453,7 +454,7 @@ void TestBankingModule::reverseBodies()
     BankingModule *screen = f.screen();
     QPointer<BankReverseDialog> dialog = screen->openReverse(kRows[1]);
     QVERIFY(dialog->notice()->isWarning());
-    dialog->reasonField()->setText(reason);
+    namedPart<PanelTextField>(dialog, "bankReverseReason")->setText(reason);
     dialog->saveButton()->click();
     if (sent.isEmpty()) {
         QVERIFY(refusedWith(f, dialog, QStringLiteral("Sebep Gerekli"),
@@ -500,7 +501,7 @@ void TestBankingModule::queuedMatchShowsItsStatus()
     f.goOffline();
 
     QPointer<BankMatchDialog> dialog = screen->openMatch(kRows[0]);
-    pick(dialog->accountCombo(), "a1");
+    pick(namedPart<QComboBox>(dialog, "bankMatchAccount"), "a1");
     dialog->saveButton()->click();
     QVERIFY(closes(dialog));
     QCOMPARE(f.notifier.notices.front().title, panelQueuedTitle());

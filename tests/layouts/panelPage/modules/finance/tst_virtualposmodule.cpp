@@ -14,6 +14,7 @@
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
@@ -193,7 +194,7 @@ void TestVirtualPosModule::intentButtonsByExactStatus()
         card->refundButton()->click();
         QPointer<PaymentRefundDialog> dialog = ModuleTestFixture::awaitDialog<PaymentRefundDialog>();
         QVERIFY(dialog);
-        QCOMPARE(dialog->amountField()->text(), textAt(card->intent(), "amount"));
+        QCOMPARE(namedPart<PanelTextField>(dialog, "paymentRefundAmount")->text(), textAt(card->intent(), "amount"));
     }
 }
 
@@ -259,18 +260,18 @@ void TestVirtualPosModule::accountBodies()
     screen->primaryButton()->click();
     QPointer<VirtualPosAccountDialog> dialog = ModuleTestFixture::awaitDialog<VirtualPosAccountDialog>();
     QVERIFY(dialog);
-    QCOMPARE(dialog->providerCombo()->currentData().toString(), QStringLiteral("GENERIC_HTTP"));
-    QVERIFY(dialog->keyFields()->isVisibleTo(dialog));
-    QVERIFY(dialog->apiTokenField()->lineEdit()->echoMode() != QLineEdit::Normal);
-    QVERIFY(dialog->callbackSecretField()->lineEdit()->echoMode() != QLineEdit::Normal);
-    QVERIFY(!dialog->branchCombo()->currentData().isValid());
-    dialog->apiTokenField()->setText(token);
-    dialog->callbackSecretField()->setText(QStringLiteral("cb-1"));
-    pick(dialog->providerCombo(), provider.toLatin1().constData());
-    QCOMPARE(dialog->keyFields()->isVisibleTo(dialog), provider == u"GENERIC_HTTP");
-    dialog->nameField()->setText(name);
-    dialog->merchantRefField()->setText(QStringLiteral("M-9"));
-    pick(dialog->branchCombo(), "s1");
+    QCOMPARE(namedPart<QComboBox>(dialog, "virtualPosProvider")->currentData().toString(), QStringLiteral("GENERIC_HTTP"));
+    QVERIFY(namedPart<QWidget>(dialog, "virtualPosKeyFields")->isVisibleTo(dialog));
+    QVERIFY(namedPart<PanelTextField>(dialog, "virtualPosApiToken")->lineEdit()->echoMode() != QLineEdit::Normal);
+    QVERIFY(namedPart<PanelTextField>(dialog, "virtualPosCallbackSecret")->lineEdit()->echoMode() != QLineEdit::Normal);
+    QVERIFY(!namedPart<QComboBox>(dialog, "virtualPosBranch")->currentData().isValid());
+    namedPart<PanelTextField>(dialog, "virtualPosApiToken")->setText(token);
+    namedPart<PanelTextField>(dialog, "virtualPosCallbackSecret")->setText(QStringLiteral("cb-1"));
+    pick(namedPart<QComboBox>(dialog, "virtualPosProvider"), provider.toLatin1().constData());
+    QCOMPARE(namedPart<QWidget>(dialog, "virtualPosKeyFields")->isVisibleTo(dialog), provider == u"GENERIC_HTTP");
+    namedPart<PanelTextField>(dialog, "virtualPosAccountName")->setText(name);
+    namedPart<PanelTextField>(dialog, "virtualPosMerchantRef")->setText(QStringLiteral("M-9"));
+    pick(namedPart<QComboBox>(dialog, "virtualPosBranch"), "s1");
     dialog->saveButton()->click();
 
     if (body.isEmpty()) {
@@ -287,14 +288,14 @@ void TestVirtualPosModule::providerKeysEmptiedOnClose()
     Fixture f;
     VirtualPosModule *screen = f.screen();
     QPointer<VirtualPosAccountDialog> dialog = screen->openAccount();
-    dialog->apiTokenField()->setText(QStringLiteral("tok-LIVE-5521"));
-    dialog->callbackSecretField()->setText(QStringLiteral("cb-Secret-90x"));
+    namedPart<PanelTextField>(dialog, "virtualPosApiToken")->setText(QStringLiteral("tok-LIVE-5521"));
+    namedPart<PanelTextField>(dialog, "virtualPosCallbackSecret")->setText(QStringLiteral("cb-Secret-90x"));
     QVERIFY(dialog->isDirty());
     dialog->cancelButton()->click();
     // Emptied as it closes, before it is deleted.
     QVERIFY(dialog);
-    QCOMPARE(dialog->apiTokenField()->text(), QString());
-    QCOMPARE(dialog->callbackSecretField()->text(), QString());
+    QCOMPARE(namedPart<PanelTextField>(dialog, "virtualPosApiToken")->text(), QString());
+    QCOMPARE(namedPart<PanelTextField>(dialog, "virtualPosCallbackSecret")->text(), QString());
     QVERIFY(closes(dialog));
     QVERIFY(f.changes().isEmpty());
 }
@@ -328,13 +329,13 @@ void TestVirtualPosModule::intentBodies()
     screen->primaryButton()->click();
     QPointer<PaymentIntentDialog> dialog = ModuleTestFixture::awaitDialog<PaymentIntentDialog>();
     QVERIFY(dialog);
-    QCOMPARE(dialog->posAccountCombo()->currentData().toString(), QStringLiteral("v1"));
-    QCOMPARE(dialog->accountCombo()->currentText(), QStringLiteral("Cari ile ilişkilendirme"));
-    QCOMPARE(dialog->amountField()->options().suffixText, QStringLiteral("TRY"));
-    pick(dialog->posAccountCombo(), "v2");
-    pick(dialog->accountCombo(), "a1");
-    QTest::keyClicks(dialog->amountField()->lineEdit(), amount);
-    dialog->descriptionField()->setText(QStringLiteral(" Sipariş 77 "));
+    QCOMPARE(namedPart<QComboBox>(dialog, "paymentIntentPosAccount")->currentData().toString(), QStringLiteral("v1"));
+    QCOMPARE(namedPart<QComboBox>(dialog, "paymentIntentAccount")->currentText(), QStringLiteral("Cari ile ilişkilendirme"));
+    QCOMPARE(namedPart<PanelTextField>(dialog, "paymentIntentAmount")->options().suffixText, QStringLiteral("TRY"));
+    pick(namedPart<QComboBox>(dialog, "paymentIntentPosAccount"), "v2");
+    pick(namedPart<QComboBox>(dialog, "paymentIntentAccount"), "a1");
+    QTest::keyClicks(namedPart<PanelTextField>(dialog, "paymentIntentAmount")->lineEdit(), amount);
+    namedPart<PanelTextField>(dialog, "paymentIntentDescription")->setText(QStringLiteral(" Sipariş 77 "));
     dialog->saveButton()->click();
 
     if (body.isEmpty()) {
@@ -365,7 +366,7 @@ void TestVirtualPosModule::intentRetriedAfterLostAnswerKeepsItsKeys()
     f.server.on("POST", apiRoute(kIntents), envelopeOk(Json{{"id", "p9"}}));
     VirtualPosModule *screen = f.screen();
     QPointer<PaymentIntentDialog> dialog = screen->openIntent();
-    dialog->amountField()->setText(QStringLiteral("250"));
+    namedPart<PanelTextField>(dialog, "paymentIntentAmount")->setText(QStringLiteral("250"));
     dialog->saveButton()->click();
 
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
@@ -437,14 +438,14 @@ void TestVirtualPosModule::refundBody()
     VirtualPosModule *screen = f.screen();
     QPointer<PaymentRefundDialog> dialog = screen->openRefund(kIntentRows[2]);
     QVERIFY(dialog->notice()->isWarning());
-    QCOMPARE(dialog->amountField()->text(), QStringLiteral("150.5"));
-    QCOMPARE(dialog->amountField()->options().suffixText, QStringLiteral("TRY"));
-    dialog->reasonField()->setText(QStringLiteral(" x "));
+    QCOMPARE(namedPart<PanelTextField>(dialog, "paymentRefundAmount")->text(), QStringLiteral("150.5"));
+    QCOMPARE(namedPart<PanelTextField>(dialog, "paymentRefundAmount")->options().suffixText, QStringLiteral("TRY"));
+    namedPart<PanelTextField>(dialog, "paymentRefundReason")->setText(QStringLiteral(" x "));
     dialog->saveButton()->click();
     QVERIFY(refusedWith(f, dialog, QStringLiteral("Geçerli iade tutarı ve sebep zorunludur.")));
 
     f.notifier.notices.clear();
-    dialog->reasonField()->setText(QStringLiteral("iade"));
+    namedPart<PanelTextField>(dialog, "paymentRefundReason")->setText(QStringLiteral("iade"));
     dialog->saveButton()->click();
     QVERIFY(closes(dialog));
     QCOMPARE(f.requestLines().front(), QStringLiteral("POST /companies/c1/virtual-pos/intents/p3/refund"));
@@ -467,7 +468,7 @@ void TestVirtualPosModule::changesRefusedOffline()
     VirtualPosModule *screen = f.screen();
     f.goOffline();
     QPointer<PaymentRefundDialog> dialog = screen->openRefund(kIntentRows[2]);
-    dialog->reasonField()->setText(QStringLiteral("iade"));
+    namedPart<PanelTextField>(dialog, "paymentRefundReason")->setText(QStringLiteral("iade"));
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty() && !dialog->saving(); }));
     QVERIFY(dialog->isVisible());

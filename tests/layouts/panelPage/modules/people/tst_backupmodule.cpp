@@ -12,6 +12,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
@@ -234,19 +235,19 @@ void TestBackupModule::destinationBodies()
     Fixture f;
     BackupModule *screen = f.screen();
     QPointer<BackupDestinationDialog> dialog = screen->openDestination();
-    QVERIFY(!dialog->s3Fields()->isVisibleTo(dialog));
-    QCOMPARE(dialog->regionField()->text(), QStringLiteral("us-east-1"));
+    QVERIFY(!namedPart<QWidget>(dialog, "backupS3Fields")->isVisibleTo(dialog));
+    QCOMPARE(namedPart<PanelTextField>(dialog, "backupS3Region")->text(), QStringLiteral("us-east-1"));
     // The S3 fields are filled before LOCAL is chosen back: kept, never sent.
-    pick(dialog->kindCombo(), "S3_COMPATIBLE");
-    QVERIFY(dialog->s3Fields()->isVisibleTo(dialog));
-    QVERIFY(dialog->accessKeyField()->lineEdit()->echoMode() != QLineEdit::Normal);
-    dialog->endpointField()->setText(QStringLiteral("https://s3.local"));
-    dialog->bucketField()->setText(bucket);
-    dialog->regionField()->setText(QStringLiteral(" "));
-    dialog->accessKeyField()->setText(QStringLiteral("AK-1"));
-    dialog->secretKeyField()->setText(QStringLiteral("SK-1"));
-    pick(dialog->kindCombo(), kind.toLatin1().constData());
-    dialog->nameField()->setText(name);
+    pick(namedPart<QComboBox>(dialog, "backupDestinationKind"), "S3_COMPATIBLE");
+    QVERIFY(namedPart<QWidget>(dialog, "backupS3Fields")->isVisibleTo(dialog));
+    QVERIFY(namedPart<PanelTextField>(dialog, "backupS3AccessKey")->lineEdit()->echoMode() != QLineEdit::Normal);
+    namedPart<PanelTextField>(dialog, "backupS3Endpoint")->setText(QStringLiteral("https://s3.local"));
+    namedPart<PanelTextField>(dialog, "backupS3Bucket")->setText(bucket);
+    namedPart<PanelTextField>(dialog, "backupS3Region")->setText(QStringLiteral(" "));
+    namedPart<PanelTextField>(dialog, "backupS3AccessKey")->setText(QStringLiteral("AK-1"));
+    namedPart<PanelTextField>(dialog, "backupS3SecretKey")->setText(QStringLiteral("SK-1"));
+    pick(namedPart<QComboBox>(dialog, "backupDestinationKind"), kind.toLatin1().constData());
+    namedPart<PanelTextField>(dialog, "backupDestinationName")->setText(name);
     dialog->saveButton()->click();
 
     if (body.isEmpty()) {
@@ -268,14 +269,14 @@ void TestBackupModule::destinationKeysEmptiedOnClose()
     Fixture f;
     BackupModule *screen = f.screen();
     QPointer<BackupDestinationDialog> dialog = screen->openDestination();
-    pick(dialog->kindCombo(), "S3_COMPATIBLE");
-    dialog->accessKeyField()->setText(QStringLiteral("AK-1"));
-    dialog->secretKeyField()->setText(QStringLiteral("SK-1"));
+    pick(namedPart<QComboBox>(dialog, "backupDestinationKind"), "S3_COMPATIBLE");
+    namedPart<PanelTextField>(dialog, "backupS3AccessKey")->setText(QStringLiteral("AK-1"));
+    namedPart<PanelTextField>(dialog, "backupS3SecretKey")->setText(QStringLiteral("SK-1"));
     dialog->cancelButton()->click();
     // Emptied as it closes, before it is deleted.
     QVERIFY(dialog);
-    QCOMPARE(dialog->accessKeyField()->text(), QString());
-    QCOMPARE(dialog->secretKeyField()->text(), QString());
+    QCOMPARE(namedPart<PanelTextField>(dialog, "backupS3AccessKey")->text(), QString());
+    QCOMPARE(namedPart<PanelTextField>(dialog, "backupS3SecretKey")->text(), QString());
     QVERIFY(closes(dialog));
 }
 
@@ -314,16 +315,16 @@ void TestBackupModule::policyBodies()
     screen->primaryButton()->click();
     QPointer<BackupPolicyDialog> dialog = ModuleTestFixture::awaitDialog<BackupPolicyDialog>();
     QVERIFY(dialog);
-    QCOMPARE(dialog->destinationCombo()->currentData().toString(), QStringLiteral("d1"));
-    QCOMPARE(dialog->hourField()->text(), QStringLiteral("2"));
-    QCOMPARE(dialog->retentionField()->text(), QStringLiteral("30"));
-    pick(dialog->frequencyCombo(), frequency.toLatin1().constData());
-    QCOMPARE(dialog->hourField()->isVisibleTo(dialog), frequency != u"HOURLY");
-    QCOMPARE(dialog->weekdayBox()->isVisibleTo(dialog), frequency == u"WEEKLY");
-    dialog->nameField()->setText(QStringLiteral("Plan"));
+    QCOMPARE(namedPart<QComboBox>(dialog, "backupPolicyDestination")->currentData().toString(), QStringLiteral("d1"));
+    QCOMPARE(namedPart<PanelTextField>(dialog, "backupPolicyHour")->text(), QStringLiteral("2"));
+    QCOMPARE(namedPart<PanelTextField>(dialog, "backupPolicyRetention")->text(), QStringLiteral("30"));
+    pick(namedPart<QComboBox>(dialog, "backupPolicyFrequency"), frequency.toLatin1().constData());
+    QCOMPARE(namedPart<PanelTextField>(dialog, "backupPolicyHour")->isVisibleTo(dialog), frequency != u"HOURLY");
+    QCOMPARE(namedPart<QWidget>(dialog, "backupPolicyWeekdayBox")->isVisibleTo(dialog), frequency == u"WEEKLY");
+    namedPart<PanelTextField>(dialog, "backupPolicyName")->setText(QStringLiteral("Plan"));
     if (frequency != u"HOURLY")
-        dialog->hourField()->setText(hour);
-    dialog->retentionField()->setText(retention);
+        namedPart<PanelTextField>(dialog, "backupPolicyHour")->setText(hour);
+    namedPart<PanelTextField>(dialog, "backupPolicyRetention")->setText(retention);
     dialog->saveButton()->click();
 
     if (body.isEmpty()) {
@@ -359,12 +360,12 @@ void TestBackupModule::runBodies()
     Fixture f;
     BackupModule *screen = f.screen();
     QPointer<BackupRunDialog> dialog = screen->openRun();
-    QCOMPARE(dialog->policyCombo()->currentText(), QStringLiteral("Plansız manuel yedek"));
+    QCOMPARE(namedPart<QComboBox>(dialog, "backupRunPolicy")->currentText(), QStringLiteral("Plansız manuel yedek"));
     QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Yedeklemeyi Başlat"));
-    pick(dialog->destinationCombo(), "d2");
+    pick(namedPart<QComboBox>(dialog, "backupRunDestination"), "d2");
     if (!plan.isEmpty())
-        pick(dialog->policyCombo(), plan.toLatin1().constData());
-    pick(dialog->modeCombo(), mode.toLatin1().constData());
+        pick(namedPart<QComboBox>(dialog, "backupRunPolicy"), plan.toLatin1().constData());
+    pick(namedPart<QComboBox>(dialog, "backupRunMode"), mode.toLatin1().constData());
     QCOMPARE(dialog->saveButton()->text(), saveText);
     dialog->saveButton()->click();
 
@@ -408,11 +409,11 @@ void TestBackupModule::saveRetriedAfterLostAnswerKeepsItsKeys()
         dialog = screen->openRun();
     } else if (form == u"destination") {
         auto *destination = screen->openDestination();
-        destination->nameField()->setText(QStringLiteral("Yerel Yedek"));
+        namedPart<PanelTextField>(destination, "backupDestinationName")->setText(QStringLiteral("Yerel Yedek"));
         dialog = destination;
     } else if (form == u"policy") {
         auto *policy = screen->openPolicy();
-        policy->nameField()->setText(QStringLiteral("Plan"));
+        namedPart<PanelTextField>(policy, "backupPolicyName")->setText(QStringLiteral("Plan"));
         dialog = policy;
     } else {
         dialog = screen->openDrill(kRunRows[1]);
@@ -447,8 +448,8 @@ void TestBackupModule::drillWithoutNote()
     Fixture f;
     BackupModule *screen = f.screen();
     QPointer<RestoreDrillDialog> dialog = screen->openDrill(kRunRows[1]);
-    QCOMPARE(dialog->resultCombo()->currentData().toString(), QStringLiteral("SUCCEEDED"));
-    dialog->noteField()->setText(QStringLiteral("  "));
+    QCOMPARE(namedPart<QComboBox>(dialog, "restoreDrillResult")->currentData().toString(), QStringLiteral("SUCCEEDED"));
+    namedPart<PanelTextField>(dialog, "restoreDrillNote")->setText(QStringLiteral("  "));
     dialog->saveButton()->click();
     QVERIFY(closes(dialog));
     QCOMPARE_JSON(f.changes().front().json(), Json::parse(R"({"backupRunId":"r2","status":"SUCCEEDED"})"));
@@ -492,12 +493,12 @@ void TestBackupModule::screenshots()
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("backup-destinations"), QSize(620, 900)));
     QVERIFY(shootInBothThemes(QStringLiteral("backup-destination-s3"), [&] {
         BackupDestinationDialog *dialog = screen->openDestination();
-        pick(dialog->kindCombo(), "S3_COMPATIBLE");
+        pick(namedPart<QComboBox>(dialog, "backupDestinationKind"), "S3_COMPATIBLE");
         return dialog;
     }));
     QVERIFY(shootInBothThemes(QStringLiteral("backup-policy-weekly"), [&] {
         BackupPolicyDialog *dialog = screen->openPolicy();
-        pick(dialog->frequencyCombo(), "WEEKLY");
+        pick(namedPart<QComboBox>(dialog, "backupPolicyFrequency"), "WEEKLY");
         return dialog;
     }));
     QVERIFY(shootInBothThemes(QStringLiteral("backup-run"), [&] { return screen->openRun(); }));

@@ -16,6 +16,7 @@
 #include "layouts/panelPage/modules/workspace/uxFoundationDialogs.h"
 #include "layouts/panelPage/panelActiveModule.h"
 #include "layouts/panelPage/professional/panelSidebar.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
@@ -563,21 +564,21 @@ void TestHrFinanceModule::createForms()
     QPointer<HrFinanceCreateDialog> dialog = ModuleTestFixture::awaitDialog<HrFinanceCreateDialog>();
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), title);
-    QCOMPARE(dialog->numberField()->text(), number);
-    QCOMPARE(dialog->dateField()->text(), QStringLiteral("2026-03-04"));
-    QCOMPARE(dialog->amountField()->options().suffixText, QStringLiteral("TRY"));
-    QCOMPARE(dialog->noteField()->lines(), commissionScreen ? 2 : 3);
-    QComboBox *picker = dialog->employeePicker()->combo();
+    QCOMPARE(namedPart<PanelTextField>(dialog, "hrFinanceNumber")->text(), number);
+    QCOMPARE(namedPart<PanelTextField>(dialog, "hrFinanceDate")->text(), QStringLiteral("2026-03-04"));
+    QCOMPARE(namedPart<PanelTextField>(dialog, "hrFinanceAmount")->options().suffixText, QStringLiteral("TRY"));
+    QCOMPARE(namedPart<PanelTextField>(dialog, "hrFinanceNote")->lines(), commissionScreen ? 2 : 3);
+    QComboBox *picker = dialog->findChild<HrEmployeePicker *>()->combo();
     QCOMPARE(picker->count(), 2); // "active" is not "ACTIVE"
     choose(picker, 1);
-    dialog->dateField()->setText(QStringLiteral("5.3.2025"));
-    if (dialog->categoryField())
-        dialog->categoryField()->setText(QStringLiteral(" Yakıt "));
-    dialog->noteField()->setText(QStringLiteral(" Not "));
+    namedPart<PanelTextField>(dialog, "hrFinanceDate")->setText(QStringLiteral("5.3.2025"));
+    if (namedPart<PanelTextField>(dialog, "hrFinanceCategory"))
+        namedPart<PanelTextField>(dialog, "hrFinanceCategory")->setText(QStringLiteral(" Yakıt "));
+    namedPart<PanelTextField>(dialog, "hrFinanceNote")->setText(QStringLiteral(" Not "));
 
     for (const char *amount : {"0", "-3", "", "12,345.6"}) {
         f.notifier.notices.clear();
-        dialog->amountField()->setText(QString::fromUtf8(amount));
+        namedPart<PanelTextField>(dialog, "hrFinanceAmount")->setText(QString::fromUtf8(amount));
         dialog->saveButton()->click();
         QVERIFY(waitForClientIdle(*f.api));
         // An amount that does not read says how to write it.
@@ -588,7 +589,7 @@ void TestHrFinanceModule::createForms()
     QVERIFY(f.changes().isEmpty());
 
     f.notifier.notices.clear();
-    dialog->amountField()->setText(QStringLiteral("12,5"));
+    namedPart<PanelTextField>(dialog, "hrFinanceAmount")->setText(QStringLiteral("12,5"));
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
     QCOMPARE(f.changes().size(), 1);
@@ -620,27 +621,27 @@ void TestHrFinanceModule::performanceForm()
     QPointer<HrPerformanceDialog> dialog = qobject_cast<HrPerformanceDialog *>(screen->openCreate());
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Yeni Performans Kaydı"));
-    QCOMPARE(dialog->periodStartField()->text(), start);
-    QCOMPARE(dialog->periodEndField()->text(), end);
-    QCOMPARE(dialog->scoreField()->options().suffixText, QStringLiteral("/ 100"));
+    QCOMPARE(namedPart<PanelTextField>(dialog, "hrPeriodStart")->text(), start);
+    QCOMPARE(namedPart<PanelTextField>(dialog, "hrPeriodEnd")->text(), end);
+    QCOMPARE(namedPart<PanelTextField>(dialog, "hrPerformanceScore")->options().suffixText, QStringLiteral("/ 100"));
 
     const Notice refused{NoticeType::Error, QStringLiteral("Eksik / Geçersiz Bilgi"),
                          QStringLiteral("Personel seçin ve 0–100 arasında performans puanı girin.")};
-    dialog->scoreField()->setText(QStringLiteral("80"));
+    namedPart<PanelTextField>(dialog, "hrPerformanceScore")->setText(QStringLiteral("80"));
     dialog->saveButton()->click();
     QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.notifier.notices, QList<Notice>{refused}); // nobody chosen
-    choose(dialog->employeePicker()->combo(), 0);
+    choose(dialog->findChild<HrEmployeePicker *>()->combo(), 0);
     for (const char *score : {"100,5", "-1", ""}) {
         f.notifier.notices.clear();
-        dialog->scoreField()->setText(QString::fromUtf8(score));
+        namedPart<PanelTextField>(dialog, "hrPerformanceScore")->setText(QString::fromUtf8(score));
         dialog->saveButton()->click();
         QVERIFY(waitForClientIdle(*f.api));
         QCOMPARE(f.notifier.notices, QList<Notice>{refused});
     }
     QVERIFY(f.changes().isEmpty());
     f.notifier.notices.clear();
-    dialog->scoreField()->setText(QStringLiteral("72,5"));
+    namedPart<PanelTextField>(dialog, "hrPerformanceScore")->setText(QStringLiteral("72,5"));
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
     QCOMPARE(QString::fromUtf8(f.changes().front().body),
@@ -664,8 +665,8 @@ void TestHrFinanceModule::keptOffline()
     f.goOffline();
 
     QPointer<HrFinanceCreateDialog> dialog = qobject_cast<HrFinanceCreateDialog *>(finance->openCreate());
-    choose(dialog->employeePicker()->combo(), 0);
-    dialog->amountField()->setText(QStringLiteral("300"));
+    choose(dialog->findChild<HrEmployeePicker *>()->combo(), 0);
+    namedPart<PanelTextField>(dialog, "hrFinanceAmount")->setText(QStringLiteral("300"));
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
     QVERIFY(waitUntil([&] { return f.panel->hrAdvances.size() == 6 && !f.panel->hrLoading.get(); }));

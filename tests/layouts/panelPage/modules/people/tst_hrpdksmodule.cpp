@@ -16,6 +16,7 @@
 #include "layouts/panelPage/modules/workspace/uxFoundationDialogs.h"
 #include "layouts/panelPage/panelActiveModule.h"
 #include "layouts/panelPage/professional/panelSidebar.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
 #include "support/testTimeZone.h"
@@ -126,9 +127,9 @@ QStringList comboTexts(const QComboBox *combo)
 
 void fillNew(HrEmployeeDialog *dialog)
 {
-    dialog->personnelNoField()->setText(QStringLiteral(" P-010 "));
-    dialog->firstNameField()->setText(QStringLiteral(" Fatma "));
-    dialog->lastNameField()->setText(QStringLiteral("Çelik"));
+    namedPart<PanelTextField>(dialog, "hrPersonnelNo")->setText(QStringLiteral(" P-010 "));
+    namedPart<PanelTextField>(dialog, "hrFirstName")->setText(QStringLiteral(" Fatma "));
+    namedPart<PanelTextField>(dialog, "hrLastName")->setText(QStringLiteral("Çelik"));
 }
 
 } // namespace
@@ -413,9 +414,9 @@ void TestHrPdksModule::createRefusedWithoutRequired()
     QFETCH(QString, focused);
     Fixture f;
     QPointer<HrEmployeeDialog> dialog = f.screen()->openCreate();
-    dialog->personnelNoField()->setText(number);
-    dialog->firstNameField()->setText(first);
-    dialog->lastNameField()->setText(last);
+    namedPart<PanelTextField>(dialog, "hrPersonnelNo")->setText(number);
+    namedPart<PanelTextField>(dialog, "hrFirstName")->setText(first);
+    namedPart<PanelTextField>(dialog, "hrLastName")->setText(last);
     dialog->saveButton()->click();
     QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.notifier.notices, QList<Notice>({{NoticeType::Error, QStringLiteral("Eksik Bilgi"),
@@ -440,15 +441,15 @@ void TestHrPdksModule::createSendsTheBody()
     QPointer<HrEmployeeDialog> dialog = ModuleTestFixture::awaitDialog<HrEmployeeDialog>();
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Yeni Personel"));
-    QVERIFY(dialog->personnelNoField()->input()->isEnabled());
-    QCOMPARE(comboTexts(dialog->branchCombo()), (QStringList{"Şube seçilmedi", "Merkez Şube", "Ankara Şube"}));
-    QCOMPARE(dialog->branchCombo()->currentIndex(), 0);
-    QCOMPARE(comboTexts(dialog->statusCombo()), (QStringList{"Aktif", "Pasif", "İşten Ayrıldı", "Arşivde"}));
-    QCOMPARE(dialog->statusCombo()->currentText(), QStringLiteral("Aktif"));
+    QVERIFY(namedPart<PanelTextField>(dialog, "hrPersonnelNo")->input()->isEnabled());
+    QCOMPARE(comboTexts(namedPart<QComboBox>(dialog, "hrBranch")), (QStringList{"Şube seçilmedi", "Merkez Şube", "Ankara Şube"}));
+    QCOMPARE(namedPart<QComboBox>(dialog, "hrBranch")->currentIndex(), 0);
+    QCOMPARE(comboTexts(namedPart<QComboBox>(dialog, "hrStatus")), (QStringList{"Aktif", "Pasif", "İşten Ayrıldı", "Arşivde"}));
+    QCOMPARE(namedPart<QComboBox>(dialog, "hrStatus")->currentText(), QStringLiteral("Aktif"));
     fillNew(dialog);
-    dialog->emailField()->setText(QStringLiteral(" fatma@ornek.com "));
-    dialog->hireDateField()->setText(QStringLiteral("3.3/2026"));
-    choose(dialog->branchCombo(), 2);
+    namedPart<PanelTextField>(dialog, "hrEmail")->setText(QStringLiteral(" fatma@ornek.com "));
+    namedPart<PanelTextField>(dialog, "hrHireDate")->setText(QStringLiteral("3.3/2026"));
+    choose(namedPart<QComboBox>(dialog, "hrBranch"), 2);
 
     dialog->saveButton()->click();
 
@@ -479,12 +480,12 @@ void TestHrPdksModule::shortcutDuringSaveSendsNothingMore()
     QPointer<HrEmployeeDialog> dialog = f.screen()->openCreate();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     fillNew(dialog);
-    QTest::keyClick(dialog->firstNameField()->lineEdit(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(namedPart<PanelTextField>(dialog, "hrFirstName")->lineEdit(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("save")) == 1; }));
     QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Kaydediliyor..."));
     QVERIFY(!dialog->cancelButton()->isEnabled());
-    QTest::keyClick(dialog->firstNameField()->lineEdit(), Qt::Key_S, Qt::ControlModifier);
-    QTest::keyClick(dialog->firstNameField()->lineEdit(), Qt::Key_Escape);
+    QTest::keyClick(namedPart<PanelTextField>(dialog, "hrFirstName")->lineEdit(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(namedPart<PanelTextField>(dialog, "hrFirstName")->lineEdit(), Qt::Key_Escape);
     QTest::qWait(100); // shows that nothing more is sent while the first runs
     QCOMPARE(f.changes().size(), 1);
     QVERIFY(dialog && dialog->isVisible());
@@ -528,13 +529,13 @@ void TestHrPdksModule::editSendsTheWholeCard()
     f.server.on("PATCH", apiRoute(kEmployees + u'/' + id), envelopeOk(Json{{"id", toStd(id)}}));
     QPointer<HrEmployeeDialog> dialog = f.screen()->openEdit(kCards[card]);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Personeli Düzenle"));
-    QVERIFY(!dialog->personnelNoField()->input()->isEnabled());
-    QCOMPARE(dialog->personnelNoField()->text(), textAt(kCards[card], "personnelNo"));
-    QCOMPARE(dialog->branchCombo()->currentText(), shownBranch);
-    QCOMPARE(dialog->hireDateField()->text(), card == 0 ? QStringLiteral("01.02.2024") : QStringLiteral("15.09.2023"));
-    dialog->titleField()->setText(QStringLiteral("  "));
+    QVERIFY(!namedPart<PanelTextField>(dialog, "hrPersonnelNo")->input()->isEnabled());
+    QCOMPARE(namedPart<PanelTextField>(dialog, "hrPersonnelNo")->text(), textAt(kCards[card], "personnelNo"));
+    QCOMPARE(namedPart<QComboBox>(dialog, "hrBranch")->currentText(), shownBranch);
+    QCOMPARE(namedPart<PanelTextField>(dialog, "hrHireDate")->text(), card == 0 ? QStringLiteral("01.02.2024") : QStringLiteral("15.09.2023"));
+    namedPart<PanelTextField>(dialog, "hrTitle")->setText(QStringLiteral("  "));
     if (branchChoice >= 0)
-        choose(dialog->branchCombo(), branchChoice);
+        choose(namedPart<QComboBox>(dialog, "hrBranch"), branchChoice);
 
     dialog->saveButton()->click();
 
@@ -555,13 +556,13 @@ void TestHrPdksModule::formsCloseWithoutQuestion()
     QPointer<HrEmployeeDialog> edit = f.screen()->openEdit(kCards[0]);
     edit->setConfirmer(&f.confirmer);
     QVERIFY(QTest::qWaitForWindowExposed(edit));
-    edit->firstNameField()->setText(QStringLiteral("Başka"));
+    namedPart<PanelTextField>(edit, "hrFirstName")->setText(QStringLiteral("Başka"));
     QVERIFY(edit->isDirty());
-    QTest::keyClick(edit->firstNameField()->lineEdit(), Qt::Key_Escape);
+    QTest::keyClick(namedPart<PanelTextField>(edit, "hrFirstName")->lineEdit(), Qt::Key_Escape);
     QVERIFY(waitUntil([&] { return !edit || !edit->isVisible(); }));
 
     QPointer<HrPunchDialog> punch = f.screen()->openPunch();
-    choose(punch->employeePicker()->combo(), 0);
+    choose(punch->findChild<HrEmployeePicker *>()->combo(), 0);
     QVERIFY(f.cancelClosesWithoutQuestion(punch));
     QVERIFY(f.confirmer.asked.isEmpty());
     QVERIFY(f.changes().isEmpty());
@@ -575,20 +576,20 @@ void TestHrPdksModule::punchOffersActiveCards()
     Fixture f;
     QPointer<HrPunchDialog> dialog = f.screen()->openPunch();
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Giriş / Çıkış Kaydı"));
-    QComboBox *picker = dialog->employeePicker()->combo();
+    QComboBox *picker = dialog->findChild<HrEmployeePicker *>()->combo();
     QCOMPARE(comboTexts(picker), (QStringList{"P-001 • Ayşe Kaya", "P-002 • Bora Demir"}));
     QCOMPARE(picker->currentIndex(), -1);
-    QVERIFY(!dialog->employeePicker()->chosenId());
-    QCOMPARE(comboTexts(dialog->eventCombo()), (QStringList{"İşe Giriş", "İşten Çıkış"}));
-    QCOMPARE(dialog->eventCombo()->currentIndex(), 0);
-    QCOMPARE(dialog->noteField()->lines(), 2);
+    QVERIFY(!dialog->findChild<HrEmployeePicker *>()->chosenId());
+    QCOMPARE(comboTexts(namedPart<QComboBox>(dialog, "hrPunchEvent")), (QStringList{"İşe Giriş", "İşten Çıkış"}));
+    QCOMPARE(namedPart<QComboBox>(dialog, "hrPunchEvent")->currentIndex(), 0);
+    QCOMPARE(namedPart<PanelTextField>(dialog, "hrPunchNote")->lines(), 2);
 
     // The list read again under the "Pasif" filter: nobody left to choose, the choice dropped.
     choose(picker, 1);
-    QCOMPARE(dialog->employeePicker()->chosenId(), std::optional<QString>(QStringLiteral("e2")));
+    QCOMPARE(dialog->findChild<HrEmployeePicker *>()->chosenId(), std::optional<QString>(QStringLiteral("e2")));
     f.panel->hrEmployees.assign({kCards[3]});
     QCOMPARE(picker->count(), 0);
-    QVERIFY(!dialog->employeePicker()->chosenId());
+    QVERIFY(!dialog->findChild<HrEmployeePicker *>()->chosenId());
 }
 
 void TestHrPdksModule::punchWithoutChoiceRefused()
@@ -636,9 +637,9 @@ void TestHrPdksModule::punchSendsTheMoment()
     screen->punchButton()->click();
     QPointer<HrPunchDialog> dialog = ModuleTestFixture::awaitDialog<HrPunchDialog>();
     QVERIFY(dialog);
-    choose(dialog->employeePicker()->combo(), 1);
-    choose(dialog->eventCombo(), event);
-    dialog->noteField()->setText(note);
+    choose(dialog->findChild<HrEmployeePicker *>()->combo(), 1);
+    choose(namedPart<QComboBox>(dialog, "hrPunchEvent"), event);
+    namedPart<PanelTextField>(dialog, "hrPunchNote")->setText(note);
 
     dialog->saveButton()->click();
 
@@ -670,11 +671,11 @@ void TestHrPdksModule::keptOfflineClosesWithTheQueuedNotice()
     create->saveButton()->click();
     QVERIFY(waitUntil([&] { return !create || !create->isVisible(); }));
     QPointer<HrEmployeeDialog> edit = screen->openEdit(kCards[0]);
-    edit->departmentField()->setText(QStringLiteral("Yönetim"));
+    namedPart<PanelTextField>(edit, "hrDepartment")->setText(QStringLiteral("Yönetim"));
     edit->saveButton()->click();
     QVERIFY(waitUntil([&] { return !edit || !edit->isVisible(); }));
     QPointer<HrPunchDialog> punch = screen->openPunch();
-    choose(punch->employeePicker()->combo(), 0);
+    choose(punch->findChild<HrEmployeePicker *>()->combo(), 0);
     punch->saveButton()->click();
     QVERIFY(waitUntil([&] { return !punch || !punch->isVisible(); }));
 
@@ -742,7 +743,7 @@ void TestHrPdksModule::screenshots()
     QVERIFY(shootInBothThemes(QStringLiteral("pdks-employee-edit"), [&] { return screen->openEdit(kCards[1]); }));
     QVERIFY(shootInBothThemes(QStringLiteral("pdks-punch"), [&] {
         HrPunchDialog *dialog = screen->openPunch();
-        choose(dialog->employeePicker()->combo(), 0);
+        choose(dialog->findChild<HrEmployeePicker *>()->combo(), 0);
         return dialog;
     }));
 }

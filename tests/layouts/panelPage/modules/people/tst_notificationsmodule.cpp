@@ -16,6 +16,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
@@ -336,10 +337,10 @@ void TestNotificationsModule::templateBodies()
     Fixture f;
     NotificationsModule *screen = f.screen();
     QPointer<SmsTemplateDialog> dialog = screen->openTemplate();
-    dialog->codeField()->setText(code);
-    dialog->nameField()->setText(name);
-    dialog->senderField()->setText(sender);
-    dialog->messageField()->setText(message);
+    namedPart<PanelTextField>(dialog, "smsTemplateCode")->setText(code);
+    namedPart<PanelTextField>(dialog, "smsTemplateName")->setText(name);
+    namedPart<PanelTextField>(dialog, "smsTemplateSender")->setText(sender);
+    namedPart<PanelTextField>(dialog, "smsTemplateMessage")->setText(message);
     dialog->saveButton()->click();
 
     if (body.isEmpty()) {
@@ -384,31 +385,31 @@ void TestNotificationsModule::variablesAtTheCursor()
     Fixture f;
     NotificationsModule *screen = f.screen();
     QPointer<SmsTemplateDialog> dialog = screen->openTemplate();
-    dialog->messageField()->setText(text);
+    namedPart<PanelTextField>(dialog, "smsTemplateMessage")->setText(text);
     if (cursor >= 0)
         dialog->setMessageCursor(cursor);
     // The variables' chips: every known one, in table order.
-    QCOMPARE(dialog->variableChips()->keys(),
+    QCOMPARE(namedPart<SmsVariableChips>(dialog, "smsVariableChips")->keys(),
              (QStringList{"ad", "soyad", "firmaAdi", "cariUnvan", "bakiye", "telefon", "subeAdi", "tarih"}));
     QPushButton *chip = nullptr;
     const bool typing = text.endsWith(QLatin1String("@fi"));
-    QCOMPARE(dialog->suggestionBox()->isVisibleTo(dialog), typing);
+    QCOMPARE(namedPart<QWidget>(dialog, "smsSuggestionBox")->isVisibleTo(dialog), typing);
     if (typing)
         QCOMPARE(chipKeys(dialog->suggestions()), QStringList{QStringLiteral("firmaAdi")});
-    for (QPushButton *any : (typing ? dialog->suggestions() : dialog->variableChips())->chips())
+    for (QPushButton *any : (typing ? dialog->suggestions() : namedPart<SmsVariableChips>(dialog, "smsVariableChips"))->chips())
         if (any->property("variableKey").toString() == key)
             chip = any;
     QVERIFY(chip);
     chip->click();
 
-    QCOMPARE(dialog->messageField()->text(), result);
+    QCOMPARE(namedPart<PanelTextField>(dialog, "smsTemplateMessage")->text(), result);
     // The cursor stands right after the key: the box offers what that mention still matches.
     QCOMPARE(dialog->messageCursor(), int(result.indexOf(u'@' + key) + key.size() + 1));
-    QVERIFY(dialog->suggestionBox()->isVisibleTo(dialog));
+    QVERIFY(namedPart<QWidget>(dialog, "smsSuggestionBox")->isVisibleTo(dialog));
     QCOMPARE(chipKeys(dialog->suggestions()), suggested);
     // The preview: the company's name, today's date, samples for the rest.
-    dialog->messageField()->setText(QStringLiteral("@firmaAdi @tarih @ad {{siparisNo}}"));
-    QCOMPARE(dialog->preview()->text(), QStringLiteral("Anadolu Demo 04.03.2026 Ayşe @siparisNo"));
+    namedPart<PanelTextField>(dialog, "smsTemplateMessage")->setText(QStringLiteral("@firmaAdi @tarih @ad {{siparisNo}}"));
+    QCOMPARE(namedPart<SmsPreviewBox>(dialog, "smsTemplatePreview")->text(), QStringLiteral("Anadolu Demo 04.03.2026 Ayşe @siparisNo"));
 }
 
 void TestNotificationsModule::noticeBodies_data()
@@ -430,11 +431,11 @@ void TestNotificationsModule::noticeBodies()
     Fixture f;
     NotificationsModule *screen = f.screen();
     QPointer<InAppNotificationDialog> dialog = screen->openNotice();
-    QCOMPARE(dialog->severityCombo()->currentText(), QStringLiteral("Bilgi"));
-    dialog->titleField()->setText(title);
-    dialog->messageField()->setText(QStringLiteral(" Bu gece. "));
+    QCOMPARE(namedPart<QComboBox>(dialog, "inAppNoticeSeverityChoice")->currentText(), QStringLiteral("Bilgi"));
+    namedPart<PanelTextField>(dialog, "inAppNoticeTitleField")->setText(title);
+    namedPart<PanelTextField>(dialog, "inAppNoticeMessage")->setText(QStringLiteral(" Bu gece. "));
     if (!severity.isEmpty())
-        pick(dialog->severityCombo(), severity.toLatin1().constData());
+        pick(namedPart<QComboBox>(dialog, "inAppNoticeSeverityChoice"), severity.toLatin1().constData());
     dialog->saveButton()->click();
 
     if (body.isEmpty()) {
@@ -670,9 +671,9 @@ void TestNotificationsModule::changesOffline()
     // A template is kept on this computer: the queued notice, never the done text.
     f.notifier.notices.clear();
     QPointer<SmsTemplateDialog> form = screen->openTemplate();
-    form->codeField()->setText(QStringLiteral("iade"));
-    form->nameField()->setText(QStringLiteral("İade"));
-    form->messageField()->setText(QStringLiteral("Merhaba @ad"));
+    namedPart<PanelTextField>(form, "smsTemplateCode")->setText(QStringLiteral("iade"));
+    namedPart<PanelTextField>(form, "smsTemplateName")->setText(QStringLiteral("İade"));
+    namedPart<PanelTextField>(form, "smsTemplateMessage")->setText(QStringLiteral("Merhaba @ad"));
     form->saveButton()->click();
     QVERIFY(closes(form));
     QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Success, panelQueuedTitle(), offlineQueuedMessage()}));
@@ -708,10 +709,10 @@ void TestNotificationsModule::screenshots()
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("sms-notices"), QSize(620, 900)));
     QVERIFY(shootInBothThemes(QStringLiteral("sms-template-suggestions"), [&] {
         SmsTemplateDialog *dialog = screen->openTemplate();
-        dialog->codeField()->setText(QStringLiteral("TAHSILAT"));
-        dialog->nameField()->setText(QStringLiteral("Tahsilat Hatırlatma"));
-        dialog->messageField()->setText(QStringLiteral("Merhaba @ad, @firmaAdi hesabınızdaki bakiyeniz @"));
-        dialog->setMessageCursor(int(dialog->messageField()->text().size()));
+        namedPart<PanelTextField>(dialog, "smsTemplateCode")->setText(QStringLiteral("TAHSILAT"));
+        namedPart<PanelTextField>(dialog, "smsTemplateName")->setText(QStringLiteral("Tahsilat Hatırlatma"));
+        namedPart<PanelTextField>(dialog, "smsTemplateMessage")->setText(QStringLiteral("Merhaba @ad, @firmaAdi hesabınızdaki bakiyeniz @"));
+        dialog->setMessageCursor(int(namedPart<PanelTextField>(dialog, "smsTemplateMessage")->text().size()));
         return dialog;
     }));
     QVERIFY(shootInBothThemes(QStringLiteral("sms-notice-dialog"), [&] { return screen->openNotice(); }));
