@@ -141,30 +141,35 @@ SqlResult writeChange(SqliteConnection &db, const NewChange &change)
 
     // A first attempt the server refused, sent again under its key (a retried wizard step): the
     // refused row gives way, so that this attempt waits and replays like any new change.
-    const QVariantList refused{change.mutationId};
+    const QVariantList rowId{change.mutationId};
     SqlResult step =
-        db.exec(QStringLiteral("DELETE FROM offline_outbox WHERE mutation_id = ? AND status = 'DISCARDED'"), refused);
-    if (!step.ok())
-        return step;
-    step = db.exec(QStringLiteral(
-                       "INSERT OR IGNORE INTO offline_outbox (mutation_id, method, path, query_json, body_json, "
-                       "idempotency_key, status, attempt_count, last_error, response_json, created_at, "
-                       "updated_at, synced_at) VALUES (?, ?, ?, ?, ?, ?, 'PENDING', 0, NULL, NULL, ?, ?, NULL)"),
-                   change.insertValues);
+        db.exec(QStringLiteral("DELETE FROM offline_outbox WHERE mutation_id = ? AND status = 'DISCARDED'"), rowId);
     if (!step.ok())
         return step;
     // A row already there under this identifier keeps what it is filed under.
-    const bool written = step.changes > 0;
+    const SqlResult there =
+        db.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM offline_outbox WHERE mutation_id = ?)"), rowId);
+    if (!there.ok())
+        return there;
+    if (there.first().toLongLong() == 0) {
+        // Filed before it is written: the trigger that files the rows of other writers under
+        // every scope then finds it filed and leaves it.
+        step = fileOutboxRow(db, change.mutationId, change.scopes);
+        if (!step.ok())
+            return step;
+        step = db.exec(QStringLiteral(
+                           "INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, "
+                           "idempotency_key, status, attempt_count, last_error, response_json, created_at, "
+                           "updated_at, synced_at) VALUES (?, ?, ?, ?, ?, ?, 'PENDING', 0, NULL, NULL, ?, ?, NULL)"),
+                       change.insertValues);
+        if (!step.ok())
+            return step;
+    }
     const QVariantList owner{change.mutationId, change.owner};
     step = db.exec(QStringLiteral("INSERT OR IGNORE INTO offline_outbox_owner (mutation_id, user_key) VALUES (?, ?)"),
                    owner);
     if (!step.ok())
         return step;
-    if (written) {
-        step = fileOutboxRow(db, change.mutationId, change.scopes);
-        if (!step.ok())
-            return step;
-    }
     SqlResult answer;
     answer.rows.push_back({change.mutationId});
     return answer;

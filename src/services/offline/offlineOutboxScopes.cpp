@@ -120,7 +120,12 @@ SqlResult fileUnscopedOutboxRows(SqliteConnection &db)
         // The folding check of a new action looks its path up first: with no waiting row on that
         // path it need not walk the newest waiting rows.
         "CREATE INDEX IF NOT EXISTS ix_offline_outbox_path ON offline_outbox(lower(path))",
-        "CREATE TRIGGER IF NOT EXISTS tr_offline_outbox_scope_insert AFTER INSERT ON offline_outbox BEGIN "
+        // The store's own enqueue files a row before writing it; a row nothing filed is filed
+        // under every scope. (The trigger of earlier files did so for every row, and the enqueue
+        // took the "*" away again.)
+        "DROP TRIGGER IF EXISTS tr_offline_outbox_scope_insert",
+        "CREATE TRIGGER IF NOT EXISTS tr_offline_outbox_scope_unfiled AFTER INSERT ON offline_outbox "
+        "WHEN NOT EXISTS (SELECT 1 FROM offline_outbox_scope WHERE mutation_id = NEW.mutation_id) BEGIN "
         "INSERT OR IGNORE INTO offline_outbox_scope (scope, mutation_id) VALUES ('*', NEW.mutation_id); END",
         "CREATE TRIGGER IF NOT EXISTS tr_offline_outbox_scope_update "
         "AFTER UPDATE OF mutation_id, method, path, query_json, body_json ON offline_outbox BEGIN "

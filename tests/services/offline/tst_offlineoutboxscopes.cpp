@@ -108,6 +108,7 @@ private Q_SLOTS:
     void everyWaitingPostingShowsInTheBalance_data();
     void everyWaitingPostingShowsInTheBalance();
     void storeFileOfAnEarlierVersionKeepsItsChanges();
+    void fileWhoseTriggerFiledEveryRowEverywhere();
 };
 
 void TestOfflineOutboxScopes::collectionScope_data()
@@ -355,6 +356,38 @@ void TestOfflineOutboxScopes::storeFileOfAnEarlierVersionKeepsItsChanges()
     const StoreResult<std::optional<ApiResult>> again = awaitTask(f.store->readCachedResponse(kAccounts, kAccounts));
     QVERIFY(again.ok() && again.value);
     QCOMPARE(idsIn(again.value->data()["items"]), QStringList({"offline:c2", "offline:c1", "a1"}));
+}
+
+// A file whose trigger filed every new row under every scope, which the enqueue then took away
+// again: opened now, the store's own rows are filed only where they show, and a row another
+// program writes is still filed under every scope.
+void TestOfflineOutboxScopes::fileWhoseTriggerFiledEveryRowEverywhere()
+{
+    StoreFixture f(kT0);
+    QVERIFY(awaitTask(f.store->initialize()).ok());
+    f.store.reset();
+    {
+        RawDatabase db(f.file());
+        QVERIFY(db.run("DROP TRIGGER tr_offline_outbox_scope_unfiled"));
+        QVERIFY(db.run("CREATE TRIGGER tr_offline_outbox_scope_insert AFTER INSERT ON offline_outbox BEGIN "
+                       "INSERT OR IGNORE INTO offline_outbox_scope (scope, mutation_id) VALUES ('*', NEW.mutation_id); "
+                       "END"));
+    }
+    f.store = std::make_unique<OfflineStore>(appDataIn(f.appData.path()));
+    Json body = Json::object();
+    body["accountName"] = "Yeni";
+    QCOMPARE(awaitTask(f.store->enqueueMutation(body, "c1", "POST", "c1", kAccounts, {})).value, QStringLiteral("c1"));
+
+    RawDatabase db(f.file());
+    QCOMPARE(db.scalar("SELECT group_concat(scope) FROM offline_outbox_scope WHERE mutation_id = 'c1'"), kAccounts);
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name = "
+                       "'tr_offline_outbox_scope_insert'"),
+             QStringLiteral("0"));
+    QVERIFY(db.run("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, idempotency_key, "
+                   "created_at, updated_at) VALUES ('c2', 'POST', '/companies/c1/accounts', '{}', '{}', 'c2', "
+                   "'2025-03-04T06:00:01.000000Z', '2025-03-04T06:00:01.000000Z')"));
+    QCOMPARE(db.scalar("SELECT group_concat(scope) FROM offline_outbox_scope WHERE mutation_id = 'c2'"),
+             QStringLiteral("*"));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestOfflineOutboxScopes)
