@@ -55,15 +55,6 @@ QString notificationsTabKey(NotificationsTab tab)
     return kSmsTab;
 }
 
-NotificationsTab notificationsTabOf(const QString &key)
-{
-    if (key == kTemplatesTab)
-        return NotificationsTab::Templates;
-    if (key == kInAppTab)
-        return NotificationsTab::InApp;
-    return NotificationsTab::Sms;
-}
-
 QString notificationsPrimaryLabel(NotificationsTab tab)
 {
     switch (tab) {

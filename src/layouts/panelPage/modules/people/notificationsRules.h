@@ -24,7 +24,6 @@ enum class NotificationsTab { Sms, Templates, InApp };
 // "sms" "SMS Geçmişi", "templates" "SMS Şablonları", "inapp" "Uygulama Bildirimleri".
 ModuleTabList notificationsTabs();
 QString notificationsTabKey(NotificationsTab tab);
-NotificationsTab notificationsTabOf(const QString &key);
 // "SMS Gönder", "Şablon Oluştur" or "Bildirim Oluştur".
 QString notificationsPrimaryLabel(NotificationsTab tab);
 
