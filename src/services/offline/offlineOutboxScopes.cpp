@@ -90,9 +90,7 @@ SqlResult fileOutboxRow(SqliteConnection &db, const QString &mutationId, const Q
         if (!filed.ok())
             return filed;
     }
-    // Filed properly: the row no longer needs to show in every read.
-    return db.exec(QStringLiteral("DELETE FROM offline_outbox_scope WHERE scope = ? AND mutation_id = ?"),
-                   {kOfflineEveryScope, mutationId});
+    return filed;
 }
 
 SqlResult fileUnscopedOutboxRows(SqliteConnection &db)

@@ -37,7 +37,8 @@ QStringList offlineRowScopes(const OfflineMutationRecord &row);
 // The scopes of the rows a read of `requestPath` lays over its answer.
 QStringList offlineReadScopes(const QString &requestPath);
 
-// Run on the worker thread, in the transaction that wrote the row. Files it under its scopes.
+// Run on the worker thread, in the transaction that writes the row. Files it under its scopes;
+// the row has no filing yet (a new row, or one whose filing was just taken away).
 SqlResult fileOutboxRow(SqliteConnection &db, const QString &mutationId, const QStringList &scopes);
 // Run on the worker thread while the store opens: creates the scope table and its triggers and
 // files every row not filed yet (a file written before the table existed, or rows written by
