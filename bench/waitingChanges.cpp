@@ -92,17 +92,24 @@ bool writeWaitingChanges(const QString &file, const QString &owner, const std::v
             row.method = change.method;
             row.path = change.path;
             row.body = change.body;
-            step = c.exec(QStringLiteral("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, "
-                                         "idempotency_key, created_at, updated_at) VALUES (?, ?, ?, '{}', ?, ?, ?, ?)"),
-                          {row.mutationId, row.method, row.path, QString::fromStdString(change.body.dump()), row.mutationId,
-                           now, now});
+            // Filed as the outbox files the rows it writes itself: before the row is written, so
+            // the trigger that files other writers' rows under every scope leaves it.
+            step = fileOutboxRow(c, row.mutationId, offlineRowScopes(row));
+            if (step.ok())
+                step = c.exec(QStringLiteral("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, "
+                                             "idempotency_key, created_at, updated_at) VALUES (?, ?, ?, '{}', ?, ?, ?, ?)"),
+                              {row.mutationId, row.method, row.path, QString::fromStdString(change.body.dump()),
+                               row.mutationId, now, now});
             if (step.ok())
                 step = c.exec(QStringLiteral("INSERT INTO offline_outbox_owner (mutation_id, user_key) VALUES (?, ?)"),
                               {row.mutationId, owner});
-            // Filed as the outbox files the rows it writes itself.
-            if (step.ok())
-                step = fileOutboxRow(c, row.mutationId, offlineRowScopes(row));
         }
+        // A row filed under every scope would be laid over every read and make the figures
+        // of a long queue those of a store that never files its rows.
+        if (step.ok())
+            step = c.exec(QStringLiteral("SELECT COUNT(*) FROM offline_outbox_scope WHERE scope = '*'"));
+        if (step.ok() && step.first().toLongLong() != 0)
+            return SqlResult::failure(QStringLiteral("a waiting change is filed under every scope"));
         return step;
     });
     return written.ok();
