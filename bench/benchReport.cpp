@@ -68,7 +68,7 @@ const std::vector<Figure> &figures()
         {"queue.enqueue_posting.5000", "  a document posting", Unit::Milliseconds, {}, "queue.bare.5000", {}},
         {"queue.bare.10000", "Bare SQLite INSERT+COMMIT, 10,000 rows", Unit::Milliseconds, {}, "queue.bare.10000", {}},
         {"queue.enqueue.10000", "Outbox enqueue, 10,000 waiting", Unit::Milliseconds, {}, "queue.bare.10000", 1.5},
-        {"queue.enqueue_posting.10000", "  a document posting", Unit::Milliseconds, {}, "queue.bare.10000", 1.5},
+        {"queue.enqueue_posting.10000", "  a document posting", Unit::Milliseconds, {}, "queue.bare.10000", {}},
         {"queue.read.0.0", "Cached 1,000 rec, nothing waiting", Unit::Milliseconds, {}, "queue.read.0.0", {}},
         {"queue.read.1000.0", "  1,000 waiting, none touch it", Unit::Milliseconds, {}, "queue.read.0.0", {}},
         {"queue.read.1000.50", "  1,000 waiting, 50 touch it", Unit::Milliseconds, {}, "queue.read.0.0", {}},

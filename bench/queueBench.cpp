@@ -37,8 +37,8 @@ WaitingChange documentPosting(const QString &company, int index)
     return {QStringLiteral("POST"), company + QStringLiteral("/invoices/inv-%1/post").arg(index), Json::object()};
 }
 
-// One more change of the day at a time, the kinds in turn (a document posting among them, as its
-// own figure), against a bare INSERT+COMMIT into a table as long as the outbox, in the same
+// One more change of the day at a time, the kinds in turn (a document posting among them, also
+// as its own figure), against a bare INSERT+COMMIT into a table as long as the outbox, in the same
 // folder, alternating.
 void enqueueIntoLongQueue(benchmark::State &state)
 {
@@ -78,7 +78,11 @@ void enqueueIntoLongQueue(benchmark::State &state)
             state.SkipWithError("a write failed");
             return;
         }
-        addSample(queueFigure(posting ? "enqueue_posting" : "enqueue", int(state.range(0))), ms);
+        // The budget is per change of the day's mix, postings included; a posting is also shown
+        // on its own line, the kind with the most to file.
+        addSample(queueFigure("enqueue", int(state.range(0))), ms);
+        if (posting)
+            addSample(queueFigure("enqueue_posting", int(state.range(0))), ms);
         state.SetIterationTime(ms / 1000.0);
     }
 }

@@ -137,7 +137,7 @@ void registerSyncBenchmarks()
     benchmark::RegisterBenchmark("sync/pass_of_queued_changes", syncPass)
         ->ArgNames({"queued", "waiting_beside"})
         ->Args({50, 0})
-        ->Iterations(iterationsFor(10, 1))
+        ->Iterations(iterationsFor(30, 1))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("sync/pass_of_queued_changes", syncPass)
@@ -149,7 +149,7 @@ void registerSyncBenchmarks()
     benchmark::RegisterBenchmark("sync/pass_of_queued_changes", syncPass)
         ->ArgNames({"queued", "waiting_beside"})
         ->Args({50, 10000})
-        ->Iterations(iterationsFor(10, 1))
+        ->Iterations(iterationsFor(30, 1))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
 }
