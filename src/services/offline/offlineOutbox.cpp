@@ -142,16 +142,19 @@ SqlResult writeChange(SqliteConnection &db, const NewChange &change)
     // A first attempt the server refused, sent again under its key (a retried wizard step): the
     // refused row gives way, so that this attempt waits and replays like any new change.
     const QVariantList rowId{change.mutationId};
-    SqlResult step =
-        db.exec(QStringLiteral("DELETE FROM offline_outbox WHERE mutation_id = ? AND status = 'DISCARDED'"), rowId);
-    if (!step.ok())
-        return step;
-    // A row already there under this identifier keeps what it is filed under.
-    const SqlResult there =
-        db.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM offline_outbox WHERE mutation_id = ?)"), rowId);
+    const SqlResult there = db.exec(QStringLiteral("SELECT status FROM offline_outbox WHERE mutation_id = ?"), rowId);
     if (!there.ok())
         return there;
-    if (there.first().toLongLong() == 0) {
+    bool written = !there.rows.empty();
+    SqlResult step;
+    if (written && there.first().toString() == QLatin1String("DISCARDED")) {
+        step = db.exec(QStringLiteral("DELETE FROM offline_outbox WHERE mutation_id = ?"), rowId);
+        if (!step.ok())
+            return step;
+        written = false;
+    }
+    // A row already there under this identifier keeps what it is filed under.
+    if (!written) {
         // Filed before it is written: the trigger that files the rows of other writers under
         // every scope then finds it filed and leaves it.
         step = fileOutboxRow(db, change.mutationId, change.scopes);

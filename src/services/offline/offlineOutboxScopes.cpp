@@ -83,14 +83,16 @@ QStringList offlineReadScopes(const QString &requestPath)
 
 SqlResult fileOutboxRow(SqliteConnection &db, const QString &mutationId, const QStringList &scopes)
 {
-    SqlResult filed;
-    for (const QString &scope : scopes) {
-        filed = db.exec(QStringLiteral("INSERT OR IGNORE INTO offline_outbox_scope (scope, mutation_id) VALUES (?, ?)"),
-                        {scope, mutationId});
-        if (!filed.ok())
-            return filed;
+    if (scopes.isEmpty())
+        return {};
+    // One statement for all of the row's scopes (a posting has two or three).
+    QString sql = QStringLiteral("INSERT OR IGNORE INTO offline_outbox_scope (scope, mutation_id) VALUES (?, ?)");
+    QVariantList params{scopes.front(), mutationId};
+    for (qsizetype i = 1; i < scopes.size(); ++i) {
+        sql += QStringLiteral(", (?, ?)");
+        params << scopes[i] << mutationId;
     }
-    return filed;
+    return db.exec(sql, params);
 }
 
 SqlResult fileUnscopedOutboxRows(SqliteConnection &db)

@@ -43,7 +43,7 @@ const char *const kCreateEntityMapIfMissing =
     "resolved_at TEXT NOT NULL)";
 // Who wrote each outbox and cache row; beside the given tables so those keep their shape.
 const char *const kCreateOwnerTables[] = {
-    "CREATE TABLE IF NOT EXISTS offline_outbox_owner (mutation_id TEXT PRIMARY KEY, user_key TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS offline_outbox_owner (mutation_id TEXT PRIMARY KEY, user_key TEXT NOT NULL) WITHOUT ROWID",
     "CREATE TABLE IF NOT EXISTS offline_http_cache_owner (cache_key TEXT PRIMARY KEY, user_key TEXT NOT NULL)",
 };
 
