@@ -109,7 +109,8 @@ const std::vector<Figure> &figures()
         {"sync.pass1000", "Sync, 1,000 queued changes (20 passes)", Unit::Milliseconds, 5000.0, {}, {}},
         {"sync.pass1000.per_change", "  per change (× the pass of 50)", Unit::Milliseconds, {}, "sync.pass50.per_change", 1.0},
         {"sync.pass50_beside_10000", "Sync pass of 50, 10,000 more waiting", Unit::Milliseconds, {}, {}, {}},
-        {"sync.pass50_beside_10000.per_change", "  per change (× the pass of 50)", Unit::Milliseconds, {}, "sync.pass50.per_change", 1.2},
+        {"sync.pass50_paired.per_change", "  a pass of 50 in turn with it, per change", Unit::Milliseconds, {}, "sync.pass50_paired.per_change", {}},
+        {"sync.pass50_beside_10000.per_change", "  per change (× the pass in turn)", Unit::Milliseconds, {}, "sync.pass50_paired.per_change", 1.2},
     };
     return all;
 }

@@ -2,7 +2,8 @@
 // server, in this process on 127.0.0.1: replay over HTTP, the outbox updates and the entity map.
 // A pass takes at most 50 changes (OfflineStore::kPendingBatch), so 1,000 are delivered by 20
 // passes; they are run back to back, without the wait for the next trigger between them, and
-// timed together. The cost per change of the long run is compared with the single pass's.
+// timed together. The cost per change of the long run is compared with the single pass's, and
+// a pass beside a long queue with a pass of a second client, in turn in the same run.
 #include "benchReport.h"
 #include "benchSupport.h"
 #include "benchmarks.h"
@@ -26,107 +27,181 @@ namespace {
 
 using test::awaitTask;
 
-void syncPass(benchmark::State &state)
+// One signed-in client with its own offline store, queuing rounds of changes to the demo
+// company's accounts: seven new accounts to three edits of existing ones, as the client queues
+// them offline.
+class SyncClient
 {
-    // Changes of the shop's day waiting behind the ones delivered.
-    const int beside = smokeRun() ? int(state.range(1)) / 100 : int(state.range(1));
-    // Beside a queue, a full batch even in the smoke run: a pass takes the oldest 50, and the
-    // shop's day is not meant to reach the server.
-    const int queued = smokeRun() && beside == 0 ? int(state.range(0)) / 10 : int(state.range(0));
-    std::string figure = "sync.pass" + std::to_string(state.range(0));
-    if (state.range(1) > 0)
-        figure += "_beside_" + std::to_string(state.range(1));
-    devserver::DevServerOptions options;
-    options.auth.passwordIterations = 1000; // sign-in is set-up, not the figure
-    devserver::DevServer server(options);
-    QString error;
-    QTemporaryDir appData;
-    if (!appData.isValid() || !server.loadSeed(QStringLiteral(KORVANE_DEVSERVER_SEED), &error) || !server.listen()) {
-        state.SkipWithError("development server did not start");
-        return;
-    }
-    InMemorySecureStorage storage;
-    const QHash<QString, QString> variables{{QStringLiteral("APPDATA"), appData.path()}};
-    ApiController api(storage, server.apiRoot(), std::make_shared<FixedEnvironment>(variables));
-    const auto &demo = server.demoCredentials();
-    if (!awaitTask(api.login(demo.email, demo.password)).success()) {
-        state.SkipWithError("sign-in failed");
-        return;
-    }
-    const QString company = server.demoCompanyId();
-    const QString accounts = QStringLiteral("/companies/%1/accounts").arg(company);
-    std::vector<QString> existing;
-    for (const Json &account : server.records(company, QStringLiteral("accounts")))
-        existing.push_back(QString::fromStdString(jsonText(jsonMember(account, "id"))));
-    if (existing.empty()) {
-        state.SkipWithError("the seed has no accounts");
-        return;
+public:
+    SyncClient(devserver::DevServer &server, const QString &appData)
+        : m_api(m_storage, server.apiRoot(),
+                std::make_shared<FixedEnvironment>(QHash<QString, QString>{{QStringLiteral("APPDATA"), appData}})),
+          m_company(server.demoCompanyId()), m_accounts(QStringLiteral("/companies/%1/accounts").arg(m_company))
+    {
+        for (const Json &account : server.records(m_company, QStringLiteral("accounts")))
+            m_existing.push_back(QString::fromStdString(jsonText(jsonMember(account, "id"))));
+        const auto &demo = server.demoCredentials();
+        m_ready = !m_existing.empty() && awaitTask(m_api.login(demo.email, demo.password)).success();
     }
 
-    // Seven new accounts to three edits of existing ones, queued as the client queues them
-    // offline.
-    const auto queueRound = [&](int round) {
-        OfflineStore &store = api.offlineStore();
+    bool ready() const { return m_ready; }
+    ApiController &api() { return m_api; }
+    const QString &company() const { return m_company; }
+
+    bool queueRound(int round, int queued)
+    {
+        OfflineStore &store = m_api.offlineStore();
         for (int i = 0; i < queued; ++i) {
             const QString id = QStringLiteral("sync-%1-%2").arg(round).arg(i);
             Json body = Json::object();
             QString method = QStringLiteral("POST");
-            QString path = accounts;
+            QString path = m_accounts;
             if (i % 10 < 7) {
                 body["accountName"] = QStringLiteral("Senkron Cari %1-%2 Ltd. Şti.").arg(round).arg(i).toStdString();
                 body["accountType"] = "CUSTOMER";
                 body["city"] = "Bursa";
             } else {
                 method = QStringLiteral("PATCH");
-                path = accounts + u'/' + existing[size_t(i) % existing.size()];
+                path = m_accounts + u'/' + m_existing[size_t(i) % m_existing.size()];
                 body["telephone"] = QStringLiteral("0224 555 %1").arg(i, 4, 10, QLatin1Char('0')).toStdString();
             }
             if (!awaitTask(store.enqueueMutation(std::move(body), id, method, id, path, {})).ok())
                 return false;
         }
         return true;
-    };
-    // Beside a long queue: the changes of every pass come first, then the shop's day waits
-    // behind them, through every pass measured.
-    const int rounds = int(state.max_iterations);
-    if (beside > 0) {
-        for (int round = 1; round <= rounds; ++round)
-            if (!queueRound(round)) {
-                state.SkipWithError("outbox write failed");
-                return;
-            }
-        if (!writeWaitingChanges(test::databaseFileIn(appData.path()), api.offlineStore().userKey(),
-                                 shopDay(QStringLiteral("/companies/") + company, beside, beside / 10),
-                                 QStringLiteral("day"))) {
-            state.SkipWithError("the waiting changes were not written");
-            return;
-        }
     }
 
+    // Passes back to back (without the wait for the next trigger between them), at most
+    // `passes`, until only `left` changes wait; the time they took, none when one failed or
+    // more changes still wait afterwards.
+    std::optional<double> deliver(int passes, int left)
+    {
+        const auto start = Clock::now();
+        // The first pass reads the outbox (the changes were written straight into the store).
+        StoreStatus status = awaitTask(m_api.syncPendingOfflineMutations());
+        for (int pass = 1; status.ok() && pass < passes && m_api.pendingCount.get() > left; ++pass)
+            status = awaitTask(m_api.syncPendingOfflineMutations());
+        const double ms = msSince(start);
+        if (!status.ok() || m_api.pendingCount.get() != left || m_api.conflictCount.get() != 0)
+            return std::nullopt;
+        return ms;
+    }
+
+private:
+    InMemorySecureStorage m_storage;
+    ApiController m_api;
+    QString m_company;
+    QString m_accounts;
+    std::vector<QString> m_existing;
+    bool m_ready = false;
+};
+
+struct SyncServer
+{
+    SyncServer()
+    {
+        options.auth.passwordIterations = 1000; // sign-in is set-up, not the figure
+        server = std::make_unique<devserver::DevServer>(options);
+        QString error;
+        up = server->loadSeed(QStringLiteral(KORVANE_DEVSERVER_SEED), &error) && server->listen();
+    }
+    devserver::DevServerOptions options;
+    std::unique_ptr<devserver::DevServer> server;
+    bool up = false;
+};
+
+// A pass of 50, or 1,000 changes delivered by 20 passes, from a store holding nothing else.
+void syncPass(benchmark::State &state)
+{
+    const int queued = smokeRun() ? int(state.range(0)) / 10 : int(state.range(0));
+    const std::string figure = "sync.pass" + std::to_string(state.range(0));
+    SyncServer server;
+    QTemporaryDir appData;
+    if (!appData.isValid() || !server.up) {
+        state.SkipWithError("development server did not start");
+        return;
+    }
+    SyncClient client(*server.server, appData.path());
+    if (!client.ready()) {
+        state.SkipWithError("sign-in failed");
+        return;
+    }
     int round = 0;
     for (auto _ : state) {
         ++round;
-        if (beside == 0 && !queueRound(round)) {
+        if (!client.queueRound(round, queued)) {
             state.SkipWithError("outbox write failed");
             return;
         }
-        const int passes = queued / OfflineStore::kPendingBatch;
-        const auto start = Clock::now();
-        // The first pass reads the outbox (the changes were written straight into the store).
-        StoreStatus status = awaitTask(api.syncPendingOfflineMutations());
-        for (int pass = 1; status.ok() && pass < passes + (beside > 0 ? 0 : 1) && (beside > 0 || api.pendingCount.get() > 0);
-             ++pass)
-            status = awaitTask(api.syncPendingOfflineMutations());
-        const double ms = msSince(start);
-        const int left = beside > 0 ? beside + (rounds - round) * queued : 0;
-        if (!status.ok() || api.pendingCount.get() != left || api.conflictCount.get() != 0) {
+        // A pass takes at most 50 changes (OfflineStore::kPendingBatch).
+        const std::optional<double> ms = client.deliver(queued / OfflineStore::kPendingBatch + 1, 0);
+        if (!ms) {
             noteProblem("sync pass: not every change was delivered");
             state.SkipWithError("sync pass left changes behind");
             return;
         }
-        addSample(figure, ms);
-        addSample(figure + ".per_change", ms / queued);
-        state.SetIterationTime(ms / 1000.0);
+        addSample(figure, *ms);
+        addSample(figure + ".per_change", *ms / queued);
+        state.SetIterationTime(*ms / 1000.0);
+    }
+}
+
+// A pass of 50 with the shop's day (`waiting_beside` changes) waiting behind them, in turn with
+// a pass of 50 of a second client whose store holds nothing else, against the same server: the
+// two are compared within one run, so that the load of the machine and the server's growing
+// account list weigh on both alike.
+void syncPassBesideLongQueue(benchmark::State &state)
+{
+    // A full batch even in the smoke run: a pass takes the oldest 50, and the shop's day is not
+    // meant to reach the server.
+    const int queued = 50;
+    const int beside = smokeRun() ? int(state.range(0)) / 100 : int(state.range(0));
+    const std::string figure = "sync.pass50_beside_" + std::to_string(state.range(0));
+    SyncServer server;
+    QTemporaryDir alone;
+    QTemporaryDir besideQueue;
+    if (!alone.isValid() || !besideQueue.isValid() || !server.up) {
+        state.SkipWithError("development server did not start");
+        return;
+    }
+    SyncClient plain(*server.server, alone.path());
+    SyncClient loaded(*server.server, besideQueue.path());
+    if (!plain.ready() || !loaded.ready()) {
+        state.SkipWithError("sign-in failed");
+        return;
+    }
+    // The changes of every pass come first, then the shop's day waits behind them, through every
+    // pass measured.
+    const int rounds = int(state.max_iterations);
+    for (int round = 1; round <= rounds; ++round)
+        if (!loaded.queueRound(round, queued)) {
+            state.SkipWithError("outbox write failed");
+            return;
+        }
+    if (!writeWaitingChanges(test::databaseFileIn(besideQueue.path()), loaded.api().offlineStore().userKey(),
+                             shopDay(QStringLiteral("/companies/") + loaded.company(), beside, beside / 10),
+                             QStringLiteral("day"))) {
+        state.SkipWithError("the waiting changes were not written");
+        return;
+    }
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        if (!plain.queueRound(1000 + round, queued)) {
+            state.SkipWithError("outbox write failed");
+            return;
+        }
+        const std::optional<double> alonePass = plain.deliver(1, 0);
+        const std::optional<double> besidePass = loaded.deliver(1, beside + (rounds - round) * queued);
+        if (!alonePass || !besidePass) {
+            noteProblem("sync pass: not every change was delivered");
+            state.SkipWithError("sync pass left changes behind");
+            return;
+        }
+        addSample("sync.pass50_paired.per_change", *alonePass / queued);
+        addSample(figure, *besidePass);
+        addSample(figure + ".per_change", *besidePass / queued);
+        state.SetIterationTime(*besidePass / 1000.0);
     }
 }
 
@@ -135,20 +210,20 @@ void syncPass(benchmark::State &state)
 void registerSyncBenchmarks()
 {
     benchmark::RegisterBenchmark("sync/pass_of_queued_changes", syncPass)
-        ->ArgNames({"queued", "waiting_beside"})
-        ->Args({50, 0})
+        ->ArgName("queued")
+        ->Arg(50)
         ->Iterations(iterationsFor(30, 1))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("sync/pass_of_queued_changes", syncPass)
-        ->ArgNames({"queued", "waiting_beside"})
-        ->Args({1000, 0})
+        ->ArgName("queued")
+        ->Arg(1000)
         ->Iterations(iterationsFor(3, 1))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("sync/pass_of_queued_changes", syncPass)
-        ->ArgNames({"queued", "waiting_beside"})
-        ->Args({50, 10000})
+    benchmark::RegisterBenchmark("sync/pass_beside_long_queue", syncPassBesideLongQueue)
+        ->ArgName("waiting_beside")
+        ->Arg(10000)
         ->Iterations(iterationsFor(30, 1))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
