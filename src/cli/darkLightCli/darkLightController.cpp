@@ -3,6 +3,8 @@
 namespace korvane {
 
 namespace {
+// Where the choice is kept in secure storage.
+const QString kStorageKey = QStringLiteral("korvane_theme");
 const QString kDark = QStringLiteral("dark");
 const QString kLight = QStringLiteral("light");
 } // namespace
@@ -14,7 +16,7 @@ DarkLightController::DarkLightController(SecureStorage &storage, QObject *parent
 
 QCoro::Task<void> DarkLightController::loadTheme()
 {
-    const std::optional<QString> saved = co_await m_storage.read(QString::fromLatin1(storageKey));
+    const std::optional<QString> saved = co_await m_storage.read(kStorageKey);
     if (!saved)
         co_return;
     // Case matters: a value we did not write ourselves is not trusted.
@@ -29,7 +31,7 @@ QCoro::Task<void> DarkLightController::toggleTheme()
     const bool nowDark = !isDark.get();
     isDark.set(nowDark);
     // Save what we switched to, even if another toggle lands while the write is pending.
-    co_await m_storage.write(QString::fromLatin1(storageKey), nowDark ? kDark : kLight);
+    co_await m_storage.write(kStorageKey, nowDark ? kDark : kLight);
 }
 
 } // namespace korvane

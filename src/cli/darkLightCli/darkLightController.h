@@ -16,8 +16,6 @@ class DarkLightController : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr const char *storageKey = "korvane_theme";
-
     explicit DarkLightController(SecureStorage &storage, QObject *parent = nullptr);
 
     // Views bind to `changed` and redraw with the other theme.

@@ -8,6 +8,7 @@
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
 #include "cli/panelCli/panelPaths.h"
+#include "cli/panelCli/panelRecordRead.h"
 
 #include <QPointer>
 
@@ -61,17 +62,7 @@ QCoro::Task<std::optional<Json>> PanelFinanceFamily::getAccountingJournal(QStrin
 {
     PanelController &p = panel();
     // A blank id would read the journal list as if it were an entry.
-    if (panelRecordIdMissing(journalId))
-        co_return std::nullopt;
-    const QPointer<PanelController> self(&p);
-    const QString path = accountingPath(p, {QStringLiteral("journals"), journalId});
-    const ApiResult result = co_await p.api.get(path);
-    if (!self)
-        co_return std::nullopt;
-    if (result.success() && result.data().is_object())
-        co_return result.data();
-    p.showApiError(result);
-    co_return std::nullopt;
+    return readRequiredRecord(p, accountingPath(p, {QStringLiteral("journals")}), std::move(journalId));
 }
 
 QCoro::Task<bool> PanelFinanceFamily::reverseAccountingJournal(QString journalId, QString reason,

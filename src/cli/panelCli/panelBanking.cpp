@@ -140,8 +140,7 @@ QCoro::Task<bool> PanelPeopleFamily::createVirtualPosAccount(Json body, std::sha
 QCoro::Task<bool> PanelPeopleFamily::createPaymentIntent(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    if (!key)
-        key = std::make_shared<RetrySafeActionKey>();
+    key = panelActionKey(std::move(key));
     PanelChange change;
     change.path = intentsPath(p);
     change.body = std::move(body);
@@ -192,8 +191,7 @@ QCoro::Task<bool> PanelPeopleFamily::refundPaymentIntent(QString intentId, QStri
                                                          std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    if (!key)
-        key = std::make_shared<RetrySafeActionKey>();
+    key = panelActionKey(std::move(key));
     PanelChange change;
     change.recordId = intentId;
     change.path = intentsPath(p) + u'/' + pathSegment(intentId) + QStringLiteral("/refund");

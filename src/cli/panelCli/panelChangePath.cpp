@@ -9,6 +9,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace korvane {
 
 namespace {
@@ -37,6 +39,8 @@ QCoro::Task<ApiResult> send(PanelController &p, PanelChange::Method method, QStr
     co_return co_await p.api.post(std::move(path), std::move(options));
 }
 
+QCoro::Task<bool> nothingSent() { co_return false; }
+
 } // namespace
 
 PanelChange keyedPanelChange(QString path, Json body, const std::shared_ptr<RetrySafeActionKey> &key)
@@ -58,6 +62,27 @@ PanelChange noticedPanelChange(QString path, Json body, QString successTitle, QS
     return change;
 }
 
+QCoro::Task<bool> sendNoticedChange(PanelController &p, QString path, Json body, const PanelNotice &notice,
+                                    std::function<void()> reload, const std::shared_ptr<RetrySafeActionKey> &key)
+{
+    PanelChange change =
+        noticedPanelChange(std::move(path), std::move(body), notice.title, notice.text, std::move(reload), key);
+    return sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> sendRecordChange(PanelController &p, const QString &recordId, QString path, Json body,
+                                   const PanelNotice &notice, std::function<void()> reload,
+                                   const std::shared_ptr<RetrySafeActionKey> &key,
+                                   std::initializer_list<QString> partIds)
+{
+    if (std::any_of(partIds.begin(), partIds.end(), panelRecordIdMissing))
+        return nothingSent();
+    PanelChange change =
+        noticedPanelChange(std::move(path), std::move(body), notice.title, notice.text, std::move(reload), key);
+    change.recordId = recordId;
+    return sendPanelChange(p, std::move(change));
+}
+
 PanelChange savedRecordChange(const QString &collection, Json body, const std::optional<QString> &id)
 {
     PanelChange change = keyedPanelChange(collection, std::move(body), nullptr);
@@ -67,6 +92,11 @@ PanelChange savedRecordChange(const QString &collection, Json body, const std::o
         change.path += u'/' + pathSegment(*id);
     }
     return change;
+}
+
+std::shared_ptr<RetrySafeActionKey> panelActionKey(std::shared_ptr<RetrySafeActionKey> key)
+{
+    return key ? std::move(key) : std::make_shared<RetrySafeActionKey>();
 }
 
 void usePanelChangeKey(PanelChange &change, const std::shared_ptr<RetrySafeActionKey> &key)

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -103,6 +104,13 @@ struct PanelChange
     std::function<void(const ApiResult &)> keepLocally;
 };
 
+// The notice of an accepted change.
+struct PanelNotice
+{
+    QString title;
+    QString text;
+};
+
 // A change of `path` with `body` (an empty map when it is not one), under the keys of one user
 // action when `key` is given: its retries go under the same key, and each answer settles it.
 PanelChange keyedPanelChange(QString path, Json body, const std::shared_ptr<RetrySafeActionKey> &key);
@@ -110,9 +118,22 @@ PanelChange keyedPanelChange(QString path, Json body, const std::shared_ptr<Retr
 // its success notice, and what it reads again.
 PanelChange noticedPanelChange(QString path, Json body, QString successTitle, QString successText,
                                std::function<void()> reload, const std::shared_ptr<RetrySafeActionKey> &key = {});
+// noticedPanelChange with `notice`, sent (a new record's creation, mostly).
+QCoro::Task<bool> sendNoticedChange(PanelController &p, QString path, Json body, const PanelNotice &notice,
+                                    std::function<void()> reload, const std::shared_ptr<RetrySafeActionKey> &key);
+// noticedPanelChange of the record `recordId` (an action on it, or on what `path` names below
+// it), sent: a blank `recordId`, or a blank id in `partIds` (the task, part or stop below the
+// record that `path` names), sends nothing and answers false, since the path would name another.
+QCoro::Task<bool> sendRecordChange(PanelController &p, const QString &recordId, QString path, Json body,
+                                   const PanelNotice &notice, std::function<void()> reload,
+                                   const std::shared_ptr<RetrySafeActionKey> &key,
+                                   std::initializer_list<QString> partIds = {});
 // The save of one record of the list at `collection`: without `id` a POST of a new one, with it a
 // PATCH of "<collection>/<id>" (a blank id is sent nowhere, never turned into a new record).
 PanelChange savedRecordChange(const QString &collection, Json body, const std::optional<QString> &id);
+// The keys of one user action: the caller's, kept across its retries, else new ones for this
+// attempt alone (a body that carries the action's key needs one either way).
+std::shared_ptr<RetrySafeActionKey> panelActionKey(std::shared_ptr<RetrySafeActionKey> key);
 // Puts a change under the keys of one user action (nothing without `key`).
 void usePanelChangeKey(PanelChange &change, const std::shared_ptr<RetrySafeActionKey> &key);
 

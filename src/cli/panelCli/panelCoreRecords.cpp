@@ -17,7 +17,6 @@ namespace {
 
 const QString kLimit = QStringLiteral("limit");
 const QString kOffset = QStringLiteral("offset");
-const QString kFirstPage = QStringLiteral("0");
 const QString kHundred = QStringLiteral("100");
 
 // Paging goes on only to a decimal offset past the current one.
@@ -74,7 +73,10 @@ void PanelController::addGiven(QueryMap &query, const QString &key, const QStrin
         query.emplace_back(key, value);
 }
 
-QueryMap PanelController::firstPageQuery(const QString &limit) { return {{kLimit, limit}, {kOffset, kFirstPage}}; }
+QueryMap PanelController::firstPageQuery(const QString &limit)
+{
+    return {{kLimit, limit}, {kOffset, QStringLiteral("0")}};
+}
 
 std::optional<long long> PanelController::nextPageOffset(const Json &data, long long current)
 {
@@ -216,21 +218,21 @@ QCoro::Task<void> PanelController::loadAccounts(AccountQuery query)
 QCoro::Task<void> PanelController::loadProducts()
 {
     const QString path = companyPath(currentCompanyId(), {QStringLiteral("products")});
-    QueryMap query{{kLimit, kHundred}, {kOffset, kFirstPage}};
+    QueryMap query = firstPageQuery(kHundred);
     co_await readListInto(path, std::move(query), &products, "items", ListFailure::EmptyAndShow);
 }
 
 QCoro::Task<void> PanelController::loadStockBalances()
 {
     const QString path = companyPath(currentCompanyId(), {QStringLiteral("stock"), QStringLiteral("balances")});
-    QueryMap query{{kLimit, kHundred}, {kOffset, kFirstPage}};
+    QueryMap query = firstPageQuery(kHundred);
     co_await readListInto(path, std::move(query), &stockBalances, "items", ListFailure::EmptyAndShow);
 }
 
 QCoro::Task<void> PanelController::loadStockMovements()
 {
     const QString path = companyPath(currentCompanyId(), {QStringLiteral("stock"), QStringLiteral("movements")});
-    QueryMap query{{kLimit, kHundred}, {kOffset, kFirstPage}};
+    QueryMap query = firstPageQuery(kHundred);
     co_await readListInto(path, std::move(query), &stockMovements, "items", ListFailure::EmptyAndShow);
 }
 

@@ -15,23 +15,17 @@ namespace korvane {
 
 namespace {
 
-QString routesPath(const PanelController &p)
+// "/companies/<c>/logistics/routes" followed by `below`, each one path segment.
+QString routesPath(const PanelController &p, std::initializer_list<QString> below = {})
 {
-    return companyPath(p.currentCompanyId(), {QStringLiteral("logistics"), QStringLiteral("routes")});
+    return pathBelow(companyPath(p.currentCompanyId(), {QStringLiteral("logistics"), QStringLiteral("routes")}),
+                     below);
 }
 
 // The routes read again with every status; started, not awaited.
 std::function<void()> reloadRoutes(PanelController &p)
 {
     return panelReloadAfter(p, [](PanelController &c) { c.loadLogisticsRoutes(); });
-}
-
-// One change of the route family, keyed by the user's action when one is given.
-PanelChange routeChange(PanelController &p, QString path, Json body, const std::shared_ptr<RetrySafeActionKey> &key)
-{
-    PanelChange change = keyedPanelChange(std::move(path), std::move(body), key);
-    change.reload = reloadRoutes(p);
-    return change;
 }
 
 } // namespace
@@ -47,58 +41,40 @@ QCoro::Task<std::optional<Json>> PanelStockFamily::getLogisticsRoute(QString rou
 QCoro::Task<bool> PanelStockFamily::createLogisticsRoute(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    PanelChange change = routeChange(p, routesPath(p), std::move(body), key);
-    change.successTitle = QStringLiteral("Rota Oluşturuldu");
-    change.successText = QStringLiteral("Rota ve ilk durak taslak olarak kaydedildi.");
-    co_return co_await sendPanelChange(p, std::move(change));
+    const PanelNotice notice{QStringLiteral("Rota Oluşturuldu"),
+                             QStringLiteral("Rota ve ilk durak taslak olarak kaydedildi.")};
+    return sendNoticedChange(p, routesPath(p), std::move(body), notice, reloadRoutes(p), key);
 }
 
 QCoro::Task<bool> PanelStockFamily::logisticsRouteAction(QString routeId, QString action, Json body,
                                                          std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    PanelChange change = routeChange(
-        p, companyPath(p.currentCompanyId(), {QStringLiteral("logistics"), QStringLiteral("routes"), routeId, action}),
-        body.is_object() ? std::move(body) : Json::object(), key);
-    change.recordId = routeId;
-    change.successTitle = QStringLiteral("Rota Güncellendi");
-    change.successText = QStringLiteral("Rota durumu başarıyla güncellendi.");
-    co_return co_await sendPanelChange(p, std::move(change));
+    return sendRecordChange(p, routeId, routesPath(p, {routeId, action}), std::move(body),
+                            {QStringLiteral("Rota Güncellendi"), QStringLiteral("Rota durumu başarıyla güncellendi.")},
+                            reloadRoutes(p), key);
 }
 
 QCoro::Task<bool> PanelStockFamily::addLogisticsStop(QString routeId, Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    PanelChange change = routeChange(p,
-                                     companyPath(p.currentCompanyId(), {QStringLiteral("logistics"),
-                                                                        QStringLiteral("routes"), routeId,
-                                                                        QStringLiteral("stops")}),
-                                     std::move(body), key);
-    change.recordId = routeId;
-    change.successTitle = QStringLiteral("Durak Eklendi");
-    change.successText = QStringLiteral("Yeni rota durağı planlamaya eklendi.");
-    co_return co_await sendPanelChange(p, std::move(change));
+    const PanelNotice notice{QStringLiteral("Durak Eklendi"), QStringLiteral("Yeni rota durağı planlamaya eklendi.")};
+    return sendRecordChange(p, routeId, routesPath(p, {routeId, QStringLiteral("stops")}), std::move(body), notice,
+                            reloadRoutes(p), key);
 }
 
 QCoro::Task<bool> PanelStockFamily::logisticsStopAction(QString routeId, QString stopId, QString action, QString note,
                                                         std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    // A blank stop id would post to ".../stops//<action>", which offline is even kept.
-    if (panelRecordIdMissing(stopId))
-        co_return false;
     Json body = Json::object();
     const QString trimmed = note.trimmed();
     body["note"] = trimmed.isEmpty() ? Json() : Json(toStd(trimmed));
-    PanelChange change = routeChange(p,
-                                     companyPath(p.currentCompanyId(), {QStringLiteral("logistics"),
-                                                                        QStringLiteral("routes"), routeId,
-                                                                        QStringLiteral("stops"), stopId, action}),
-                                     std::move(body), key);
-    change.recordId = routeId;
-    change.successTitle = QStringLiteral("Durak Güncellendi");
-    change.successText = QStringLiteral("Teslimat / ziyaret sonucu kaydedildi.");
-    co_return co_await sendPanelChange(p, std::move(change));
+    // A blank stop id would post to ".../stops//<action>", which offline is even kept.
+    return sendRecordChange(
+        p, routeId, routesPath(p, {routeId, QStringLiteral("stops"), stopId, action}), std::move(body),
+        {QStringLiteral("Durak Güncellendi"), QStringLiteral("Teslimat / ziyaret sonucu kaydedildi.")},
+        reloadRoutes(p), key, {stopId});
 }
 
 } // namespace korvane

@@ -8,6 +8,7 @@
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
 #include "cli/panelCli/panelPaths.h"
+#include "cli/panelCli/panelRecordRead.h"
 
 #include <QPointer>
 
@@ -64,17 +65,7 @@ struct SendingTexts
 
 QCoro::Task<std::optional<Json>> readDocument(PanelController &p, QString segment, QString id)
 {
-    if (panelRecordIdMissing(id))
-        co_return std::nullopt;
-    const QPointer<PanelController> self(&p);
-    const QString path = companyPath(p.currentCompanyId(), {segment, id});
-    const ApiResult answer = co_await p.api.get(path);
-    if (!self)
-        co_return std::nullopt;
-    if (answer.success() && answer.data().is_object())
-        co_return Json(answer.data());
-    p.showApiError(answer);
-    co_return std::nullopt;
+    return readRequiredRecord(p, companyPath(p.currentCompanyId(), {segment}), std::move(id));
 }
 
 // The preview goes without a body and without a key: it changes nothing and is never kept for

@@ -52,28 +52,24 @@ Json reasonBody(const QString &reason)
 QCoro::Task<bool> PanelStockFamily::createHandheldDevice(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    PanelChange change = keyedPanelChange(handheldPath(p, QStringLiteral("devices")), std::move(body), key);
-    change.reload = reloadAfter(p, true, false);
-    change.successTitle = QStringLiteral("El Terminali Kaydedildi");
-    change.successText = QStringLiteral("Cihaz / terminal kaydı oluşturuldu.");
-    co_return co_await sendPanelChange(p, std::move(change));
+    const PanelNotice notice{QStringLiteral("El Terminali Kaydedildi"),
+                             QStringLiteral("Cihaz / terminal kaydı oluşturuldu.")};
+    return sendNoticedChange(p, handheldPath(p, QStringLiteral("devices")), std::move(body), notice,
+                             reloadAfter(p, true, false), key);
 }
 
 QCoro::Task<bool> PanelStockFamily::createHandheldSession(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    PanelChange change = keyedPanelChange(sessionsPath(p), std::move(body), key);
-    change.reload = reloadAfter(p, false, false);
-    change.successTitle = QStringLiteral("Tarama Oturumu Açıldı");
-    change.successText = QStringLiteral("Barkod tarama oturumu kullanıma hazır.");
-    co_return co_await sendPanelChange(p, std::move(change));
+    const PanelNotice notice{QStringLiteral("Tarama Oturumu Açıldı"),
+                             QStringLiteral("Barkod tarama oturumu kullanıma hazır.")};
+    return sendNoticedChange(p, sessionsPath(p), std::move(body), notice, reloadAfter(p, false, false), key);
 }
 
 QCoro::Task<std::optional<Json>> PanelStockFamily::getHandheldSession(QString sessionId)
 {
     PanelController &p = panel();
-    const QString sessions = sessionsPath(p);
-    co_return co_await readPanelRecord(p, sessions, sessionId);
+    return readPanelRecord(p, sessionsPath(p), std::move(sessionId));
 }
 
 QCoro::Task<bool> PanelStockFamily::scanHandheld(QString sessionId, QString barcode, double quantity,
@@ -85,11 +81,9 @@ QCoro::Task<bool> PanelStockFamily::scanHandheld(QString sessionId, QString barc
     // A real number always, so one unit goes as 1.0.
     body["quantity"] = double(quantity);
     body["metadata"] = Json::object();
-    PanelChange change = keyedPanelChange(sessionsPath(p, {sessionId, QStringLiteral("scans")}), std::move(body), key);
-    change.recordId = sessionId;
-    change.successTitle = QStringLiteral("Barkod Okutuldu");
-    change.successText = QStringLiteral("Ürün tarama oturumuna eklendi.");
-    co_return co_await sendPanelChange(p, std::move(change));
+    return sendRecordChange(p, sessionId, sessionsPath(p, {sessionId, QStringLiteral("scans")}), std::move(body),
+                            {QStringLiteral("Barkod Okutuldu"), QStringLiteral("Ürün tarama oturumuna eklendi.")}, {},
+                            key);
 }
 
 QCoro::Task<std::optional<Json>> PanelStockFamily::resolveHandheldBarcode(QString barcode, QString warehouseId)
@@ -123,34 +117,25 @@ QCoro::Task<bool> PanelStockFamily::completeHandheldSession(QString sessionId, Q
     // A retry of the same press posts under the same key; a new press under a new one.
     if (count)
         body["postingKey"] = toStd(key ? key->actionKey() : erpUuidV4());
-    PanelChange change = keyedPanelChange(sessionsPath(p, {sessionId, QStringLiteral("complete")}), std::move(body), key);
-    change.recordId = sessionId;
-    change.reload = reloadAfter(p, false, count);
-    if (count) {
-        change.successTitle = QStringLiteral("Sayım Stoklara İşlendi");
-        change.successText = QStringLiteral("Sayım farkları gerçek stok düzeltme hareketi olarak kaydedildi.");
-    } else {
-        change.successTitle = QStringLiteral("Tarama Oturumu Tamamlandı");
-        change.successText = QStringLiteral("Tarama oturumu tamamlandı; bu işlem tek başına stok hareketi oluşturmaz.");
-    }
-    co_return co_await sendPanelChange(p, std::move(change));
+    const PanelNotice notice =
+        count ? PanelNotice{QStringLiteral("Sayım Stoklara İşlendi"),
+                            QStringLiteral("Sayım farkları gerçek stok düzeltme hareketi olarak kaydedildi.")}
+              : PanelNotice{QStringLiteral("Tarama Oturumu Tamamlandı"),
+                            QStringLiteral("Tarama oturumu tamamlandı; bu işlem tek başına stok hareketi oluşturmaz.")};
+    return sendRecordChange(p, sessionId, sessionsPath(p, {sessionId, QStringLiteral("complete")}), std::move(body),
+                            notice, reloadAfter(p, false, count), key);
 }
 
 QCoro::Task<bool> PanelStockFamily::closeHandheldSession(QString sessionId, QString action, QString reason,
                                                          std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    PanelChange change = keyedPanelChange(sessionsPath(p, {sessionId, action}), reasonBody(reason), key);
-    change.recordId = sessionId;
-    change.reload = reloadAfter(p, false, false);
-    if (action == QLatin1String("archive")) {
-        change.successTitle = QStringLiteral("Oturum Arşivlendi");
-        change.successText = QStringLiteral("Tarama oturumu arşive taşındı.");
-    } else {
-        change.successTitle = QStringLiteral("Oturum İptal Edildi");
-        change.successText = QStringLiteral("Açık tarama oturumu iptal edildi.");
-    }
-    co_return co_await sendPanelChange(p, std::move(change));
+    const PanelNotice notice =
+        action == QLatin1String("archive")
+            ? PanelNotice{QStringLiteral("Oturum Arşivlendi"), QStringLiteral("Tarama oturumu arşive taşındı.")}
+            : PanelNotice{QStringLiteral("Oturum İptal Edildi"), QStringLiteral("Açık tarama oturumu iptal edildi.")};
+    return sendRecordChange(p, sessionId, sessionsPath(p, {sessionId, action}), reasonBody(reason), notice,
+                            reloadAfter(p, false, false), key);
 }
 
 QCoro::Task<bool> PanelStockFamily::reverseHandheldPosting(QString sessionId, QString postingId, QString reason,
@@ -158,16 +143,11 @@ QCoro::Task<bool> PanelStockFamily::reverseHandheldPosting(QString sessionId, QS
 {
     PanelController &p = panel();
     // A blank posting id would post to ".../postings//reverse".
-    if (panelRecordIdMissing(postingId))
-        co_return false;
-    PanelChange change = keyedPanelChange(
-        sessionsPath(p, {sessionId, QStringLiteral("postings"), postingId, QStringLiteral("reverse")}),
-        reasonBody(reason), key);
-    change.recordId = sessionId;
-    change.reload = reloadAfter(p, false, true);
-    change.successTitle = QStringLiteral("Sayım Geri Alındı");
-    change.successText = QStringLiteral("Sayım stok etkisi ters hareketle geri alındı.");
-    co_return co_await sendPanelChange(p, std::move(change));
+    const QString path = sessionsPath(p, {sessionId, QStringLiteral("postings"), postingId, QStringLiteral("reverse")});
+    return sendRecordChange(
+        p, sessionId, path, reasonBody(reason),
+        {QStringLiteral("Sayım Geri Alındı"), QStringLiteral("Sayım stok etkisi ters hareketle geri alındı.")},
+        reloadAfter(p, false, true), key, {postingId});
 }
 
 } // namespace korvane

@@ -32,17 +32,10 @@ std::function<void()> reloadInspections(PanelController &p)
     return panelReloadAfter(p, [](PanelController &c) { c.loadQualityInspections(); });
 }
 
-// The action's key goes with the change; its answer decides whether the next press retries it.
-// One action on one inspection ("start", "complete"), then the list read again.
-PanelChange inspectionAction(PanelController &p, const QString &id, const QString &verb,
-                             const std::shared_ptr<RetrySafeActionKey> &key)
+// One action on one inspection ("start", "complete").
+QString inspectionPath(const PanelController &p, const QString &id, const QString &verb)
 {
-    PanelChange change;
-    change.recordId = id;
-    change.path = companyPath(p.currentCompanyId(), {kInspections, id, verb});
-    usePanelChangeKey(change, key);
-    change.reload = reloadInspections(p);
-    return change;
+    return companyPath(p.currentCompanyId(), {kInspections, id, verb});
 }
 
 } // namespace
@@ -72,56 +65,47 @@ QCoro::Task<bool> PanelStockFamily::reverseMaterialUsage(QString usageId, QStrin
                                                          std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    PanelChange change;
-    change.recordId = usageId;
-    change.path = companyPath(p.currentCompanyId(), {kUsages, usageId, QStringLiteral("reverse")});
-    change.body["confirmReverse"] = true;
-    change.body["reason"] = toStd(reason.trimmed());
-    usePanelChangeKey(change, key);
-    change.successTitle = QStringLiteral("Fire / Sarf Geri Alındı");
-    change.successText = QStringLiteral("Stok etkisi ters hareketle geri alındı.");
-    change.reload = reloadUsages(p);
-    co_return co_await sendPanelChange(p, std::move(change));
+    Json body = Json::object();
+    body["confirmReverse"] = true;
+    body["reason"] = toStd(reason.trimmed());
+    const PanelNotice notice{QStringLiteral("Fire / Sarf Geri Alındı"),
+                             QStringLiteral("Stok etkisi ters hareketle geri alındı.")};
+    return sendRecordChange(p, usageId, companyPath(p.currentCompanyId(), {kUsages, usageId, QStringLiteral("reverse")}),
+                            std::move(body), notice, reloadUsages(p), key);
 }
 
 QCoro::Task<bool> PanelStockFamily::createQualityInspection(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    PanelChange change;
-    change.path = companyPath(p.currentCompanyId(), {kInspections});
-    change.body = body.is_object() ? std::move(body) : Json::object();
-    usePanelChangeKey(change, key);
-    change.successTitle = QStringLiteral("Kalite Kontrol Oluşturuldu");
-    change.successText = QStringLiteral("Kontrol planı taslak olarak kaydedildi.");
-    change.reload = reloadInspections(p);
-    co_return co_await sendPanelChange(p, std::move(change));
+    const PanelNotice notice{QStringLiteral("Kalite Kontrol Oluşturuldu"),
+                             QStringLiteral("Kontrol planı taslak olarak kaydedildi.")};
+    return sendNoticedChange(p, companyPath(p.currentCompanyId(), {kInspections}), std::move(body), notice,
+                             reloadInspections(p), key);
 }
 
 QCoro::Task<std::optional<Json>> PanelStockFamily::getQualityInspection(QString inspectionId)
 {
     PanelController &p = panel();
-    const QString inspections = companyPath(p.currentCompanyId(), {kInspections});
-    co_return co_await readPanelRecord(p, inspections, inspectionId);
+    return readPanelRecord(p, companyPath(p.currentCompanyId(), {kInspections}), std::move(inspectionId));
 }
 
 QCoro::Task<bool> PanelStockFamily::startQualityInspection(QString inspectionId, std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    PanelChange change = inspectionAction(p, inspectionId, QStringLiteral("start"), key);
-    change.successTitle = QStringLiteral("Kalite Kontrol Başlatıldı");
-    change.successText = QStringLiteral("Kontrol maddeleri sonuçlandırılabilir.");
-    co_return co_await sendPanelChange(p, std::move(change));
+    const PanelNotice notice{QStringLiteral("Kalite Kontrol Başlatıldı"),
+                             QStringLiteral("Kontrol maddeleri sonuçlandırılabilir.")};
+    return sendRecordChange(p, inspectionId, inspectionPath(p, inspectionId, QStringLiteral("start")), Json::object(),
+                            notice, reloadInspections(p), key);
 }
 
 QCoro::Task<bool> PanelStockFamily::completeQualityInspection(QString inspectionId, Json body,
                                                               std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    PanelChange change = inspectionAction(p, inspectionId, QStringLiteral("complete"), key);
-    change.body = body.is_object() ? std::move(body) : Json::object();
-    change.successTitle = QStringLiteral("Kalite Kontrol Sonuçlandı");
-    change.successText = QStringLiteral("Kabul/red sonucu kayıt altına alındı.");
-    co_return co_await sendPanelChange(p, std::move(change));
+    return sendRecordChange(
+        p, inspectionId, inspectionPath(p, inspectionId, QStringLiteral("complete")), std::move(body),
+        {QStringLiteral("Kalite Kontrol Sonuçlandı"), QStringLiteral("Kabul/red sonucu kayıt altına alındı.")},
+        reloadInspections(p), key);
 }
 
 } // namespace korvane

@@ -76,8 +76,7 @@ QCoro::Task<bool> PanelPeopleFamily::createBackupRun(QString destinationId, QStr
                                                      std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    if (!key)
-        key = std::make_shared<RetrySafeActionKey>();
+    key = panelActionKey(std::move(key));
     const bool simulation = mode == u"SIMULATE";
     PanelChange change;
     change.path = backupsPath(p, QStringLiteral("runs"));

@@ -74,8 +74,7 @@ QCoro::Task<bool> PanelSalesFamily::createPosTerminal(Json body)
 QCoro::Task<bool> PanelSalesFamily::createPosSale(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    if (!key)
-        key = std::make_shared<RetrySafeActionKey>();
+    key = panelActionKey(std::move(key));
     // The question shows the quantities and the payment as they go out.
     double paid = 0;
     for (const double amount : panelFiguresOf(jsonMember(body, "payments"), "amount"))

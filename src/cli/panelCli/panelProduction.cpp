@@ -35,45 +35,37 @@ std::function<void()> reloadWorkOrders(PanelController &p)
 QCoro::Task<std::optional<Json>> PanelStockFamily::getWorkOrder(QString workOrderId)
 {
     PanelController &p = panel();
-    co_return co_await readPanelRecord(p, workOrdersPath(p), workOrderId);
+    return readPanelRecord(p, workOrdersPath(p), std::move(workOrderId));
 }
 
 QCoro::Task<bool> PanelStockFamily::createWorkOrder(Json body)
 {
     PanelController &p = panel();
-    PanelChange change =
-        noticedPanelChange(workOrdersPath(p), std::move(body), QStringLiteral("İş Emri Oluşturuldu"),
-                           QStringLiteral("Üretim planı taslak olarak kaydedildi."), reloadWorkOrders(p));
-    co_return co_await sendPanelChange(p, std::move(change));
+    const PanelNotice notice{QStringLiteral("İş Emri Oluşturuldu"),
+                             QStringLiteral("Üretim planı taslak olarak kaydedildi.")};
+    return sendNoticedChange(p, workOrdersPath(p), std::move(body), notice, reloadWorkOrders(p), nullptr);
 }
 
 QCoro::Task<bool> PanelStockFamily::transitionWorkOrder(QString workOrderId, QString transition,
                                                        std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    PanelChange change =
-        noticedPanelChange(workOrderPath(p, workOrderId, transition), Json::object(),
-                           QStringLiteral("İş Emri Güncellendi"), QStringLiteral("Üretim durumu başarıyla değiştirildi."),
-                           reloadWorkOrders(p), key);
-    change.recordId = workOrderId;
-    co_return co_await sendPanelChange(p, std::move(change));
+    return sendRecordChange(
+        p, workOrderId, workOrderPath(p, workOrderId, transition), Json::object(),
+        {QStringLiteral("İş Emri Güncellendi"), QStringLiteral("Üretim durumu başarıyla değiştirildi.")},
+        reloadWorkOrders(p), key);
 }
 
 QCoro::Task<bool> PanelStockFamily::workOrderOperation(QString workOrderId, QString operationId, QString action,
                                                       std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    if (panelRecordIdMissing(operationId))
-        co_return false;
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("work-orders"), workOrderId,
                                                             QStringLiteral("operations"), operationId, action});
-    PanelChange change = keyedPanelChange(path, Json::object(), key);
-    change.recordId = workOrderId;
-    change.successTitle = QStringLiteral("Operasyon Güncellendi");
-    change.successText = action == QLatin1String("complete") ? QStringLiteral("Üretim adımı tamamlandı.")
-                                                              : QStringLiteral("Üretim adımı başlatıldı.");
-    change.reload = reloadWorkOrders(p);
-    co_return co_await sendPanelChange(p, std::move(change));
+    const PanelNotice notice{QStringLiteral("Operasyon Güncellendi"),
+                             action == QLatin1String("complete") ? QStringLiteral("Üretim adımı tamamlandı.")
+                                                                 : QStringLiteral("Üretim adımı başlatıldı.")};
+    return sendRecordChange(p, workOrderId, path, Json::object(), notice, reloadWorkOrders(p), key, {operationId});
 }
 
 QCoro::Task<bool> PanelStockFamily::postWorkOrderProduction(QString workOrderId, Json body,

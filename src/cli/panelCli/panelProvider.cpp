@@ -7,6 +7,7 @@
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
 #include "cli/panelCli/panelPaths.h"
+#include "cli/panelCli/panelRecordRead.h"
 #include "core/taskGroup.h"
 
 #include <QPointer>
@@ -154,12 +155,10 @@ QCoro::Task<std::optional<Json>> PanelSalesFamily::previewProviderOnboarding(Pro
     const ApiResult answer = co_await p.api.post(mysoftPath(companyId, QStringLiteral("preview")), std::move(options));
     if (!self)
         co_return std::nullopt;
-    if (answer.success() && answer.data().is_object()) {
-        p.providerOnboardingPreview.set(answer.data());
-        co_return answer.data();
-    }
-    p.showApiError(answer);
-    co_return std::nullopt;
+    const std::optional<Json> preview = panelRecordOf(p, answer);
+    if (preview)
+        p.providerOnboardingPreview.set(*preview);
+    co_return preview;
 }
 
 QCoro::Task<bool> PanelSalesFamily::onboardProvider(ProviderOnboardingInput input, QString taxNumber,

@@ -16,6 +16,25 @@ QCoro::Task<std::optional<Json>> readPanelRecord(PanelController &p, QString lis
     co_return co_await readPanelMap(p, listPath + u'/' + pathSegment(recordId), std::move(noQuery));
 }
 
+QCoro::Task<std::optional<Json>> readRequiredRecord(PanelController &p, QString listPath, QString recordId)
+{
+    if (panelRecordIdMissing(recordId))
+        co_return std::nullopt;
+    const QPointer<PanelController> self(&p);
+    const ApiResult answer = co_await p.api.get(listPath + u'/' + pathSegment(recordId));
+    if (!self)
+        co_return std::nullopt;
+    co_return panelRecordOf(p, answer);
+}
+
+std::optional<Json> panelRecordOf(PanelController &p, const ApiResult &answer)
+{
+    if (answer.success() && answer.data().is_object())
+        return answer.data();
+    p.showApiError(answer);
+    return std::nullopt;
+}
+
 QCoro::Task<std::optional<Json>> readPanelMap(PanelController &p, QString path,
                                               std::vector<std::pair<QString, QString>> query)
 {

@@ -15,12 +15,21 @@
 
 namespace korvane {
 
+class ApiResult;
 class PanelController;
 
 // GET "<listPath>/<recordId>", the record `recordId` of the list at `listPath`: none without a
 // request for a blank id (the path would name the whole list), none after the error notice when
 // the read failed, an empty map when the answer holds no record.
 QCoro::Task<std::optional<Json>> readPanelRecord(PanelController &p, QString listPath, QString recordId);
+
+// readPanelRecord for a record that must come back whole: an answer without a map is shown as
+// an error, as a failed read is, and gives none.
+QCoro::Task<std::optional<Json>> readRequiredRecord(PanelController &p, QString listPath, QString recordId);
+
+// The record an answer brings back as a map in `data`; none, after the error notice, when the
+// request failed or brought none.
+std::optional<Json> panelRecordOf(PanelController &p, const ApiResult &answer);
 
 // GET `path` with `query` (its pairs as in the REST client's query map): none after the error
 // notice when the read failed or once the controller is gone, an empty map when the answer holds

@@ -37,22 +37,33 @@ std::string postingKeyOf(const std::shared_ptr<RetrySafeActionKey> &key)
     return toStd(key ? key->actionKey() : erpUuidV4());
 }
 
+// A stock posting of the operation `subcontractId` at "<operation>/<action>", asked first: the
+// materials out to the producer or the output into the target warehouse.
+QCoro::Task<bool> sendStockPosting(PanelController &p, const QString &subcontractId, const QString &action, Json body,
+                                   const PanelNotice &notice, PanelChangeConfirmation asked,
+                                   const std::shared_ptr<RetrySafeActionKey> &key)
+{
+    PanelChange change = noticedPanelChange(subcontractsPath(p, {subcontractId, action}), std::move(body),
+                                            notice.title, notice.text, reloadAfter(p, true), key);
+    change.recordId = subcontractId;
+    change.confirmation = std::move(asked);
+    return sendPanelChange(p, std::move(change));
+}
+
 } // namespace
 
 QCoro::Task<std::optional<Json>> PanelStockFamily::getSubcontract(QString subcontractId)
 {
     PanelController &p = panel();
-    const QString subcontracts = subcontractsPath(p);
-    co_return co_await readDraftableRecord(p, subcontracts, subcontractId);
+    return readDraftableRecord(p, subcontractsPath(p), std::move(subcontractId));
 }
 
 QCoro::Task<bool> PanelStockFamily::createSubcontract(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    PanelChange change =
-        noticedPanelChange(subcontractsPath(p), std::move(body), QStringLiteral("Fason Operasyon Oluşturuldu"),
-                           QStringLiteral("Fason üretim taslağı kaydedildi."), reloadAfter(p, false), key);
-    co_return co_await sendPanelChange(p, std::move(change));
+    const PanelNotice notice{QStringLiteral("Fason Operasyon Oluşturuldu"),
+                             QStringLiteral("Fason üretim taslağı kaydedildi.")};
+    return sendNoticedChange(p, subcontractsPath(p), std::move(body), notice, reloadAfter(p, false), key);
 }
 
 QCoro::Task<std::optional<Json>> PanelStockFamily::checkSubcontractMaterialStock(QString subcontractId)
@@ -93,17 +104,15 @@ QCoro::Task<bool> PanelStockFamily::sendSubcontractMaterials(QString subcontract
     Json body = Json::object();
     body["confirmStockPosting"] = true;
     body["postingKey"] = postingKeyOf(key);
-    PanelChange change = noticedPanelChange(
-        subcontractsPath(p, {subcontractId, QStringLiteral("send-materials")}), std::move(body),
-        QStringLiteral("Fason Malzeme Gönderildi"), QStringLiteral("Malzemeler kaynak depodan stok çıkışı yapıldı."),
-        reloadAfter(p, true), key);
-    change.recordId = subcontractId;
-    change.confirmation = PanelChangeConfirmation{
+    const PanelNotice notice{QStringLiteral("Fason Malzeme Gönderildi"),
+                             QStringLiteral("Malzemeler kaynak depodan stok çıkışı yapıldı.")};
+    PanelChangeConfirmation asked{
         QStringLiteral("Malzemeyi Gönder"),
         QStringLiteral("Güncel kullanılabilir stok kontrol edildi. Taslakta tanımlanan malzemeler kaynak depodan gerçek "
                        "stok çıkışı olarak düşülecektir."),
         QStringLiteral("Fason Malzemeleri Gönderilsin mi?")};
-    co_return co_await sendPanelChange(p, std::move(change));
+    co_return co_await sendStockPosting(p, subcontractId, QStringLiteral("send-materials"), std::move(body), notice,
+                                        std::move(asked), key);
 }
 
 QCoro::Task<bool> PanelStockFamily::receiveSubcontract(QString subcontractId, Json items,
@@ -114,18 +123,16 @@ QCoro::Task<bool> PanelStockFamily::receiveSubcontract(QString subcontractId, Js
     body["confirmStockPosting"] = true;
     body["receiptKey"] = postingKeyOf(key);
     body["items"] = items.is_array() ? std::move(items) : Json::array();
-    PanelChange change = noticedPanelChange(
-        subcontractsPath(p, {subcontractId, QStringLiteral("receive")}), std::move(body),
-        QStringLiteral("Fason Ürün Kabul Edildi"), QStringLiteral("Ürünler hedef depoya stok girişi yapıldı."),
-        reloadAfter(p, true), key);
-    change.recordId = subcontractId;
-    change.confirmation = PanelChangeConfirmation{
+    PanelChangeConfirmation asked{
         QStringLiteral("Depoya Kabul Et"),
         panelQuestionWithFigures(
             QStringLiteral("Girilen ürün miktarları hedef depoya gerçek stok girişi olarak kaydedilecektir."),
-            {panelFiguresLine(QStringLiteral("Kabul miktarı"), panelFiguresOf(change.body["items"], "quantity"))}),
+            {panelFiguresLine(QStringLiteral("Kabul miktarı"), panelFiguresOf(body["items"], "quantity"))}),
         QStringLiteral("Fason Ürünler Depoya Alınsın mı?")};
-    co_return co_await sendPanelChange(p, std::move(change));
+    const PanelNotice notice{QStringLiteral("Fason Ürün Kabul Edildi"),
+                             QStringLiteral("Ürünler hedef depoya stok girişi yapıldı.")};
+    return sendStockPosting(p, subcontractId, QStringLiteral("receive"), std::move(body), notice, std::move(asked),
+                            key);
 }
 
 } // namespace korvane
