@@ -8,96 +8,41 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/bankingRules.h"
-#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/draftFormDialog.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <optional>
 
 namespace korvane {
 
-class BankAccountDialog : public FormDialog
+class BankAccountDialog final : public DraftFormDialog<BankAccountDraft>
 {
     Q_OBJECT
 public:
     // `account`: the account to change; none for a new one.
     BankAccountDialog(PanelController &controller, std::optional<Json> account, QWidget *context);
-    ~BankAccountDialog() override;
-
-    bool isNew() const { return !m_id; }
-    BankAccountDraft draft() const;
-
-protected:
-    QStringList formState() const override;
-    std::optional<FormProblem> formProblem() const override;
-    QCoro::Task<bool> send() override;
-
-private:
-    std::optional<QString> m_id;
-    PanelTextField *m_bankName = nullptr;
-    PanelTextField *m_accountName = nullptr;
-    PanelTextField *m_iban = nullptr;
-    QComboBox *m_currency = nullptr;
-    QComboBox *m_status = nullptr;
-    QComboBox *m_branch = nullptr;
 };
 
-class ManualBankTransactionDialog : public FormDialog
+class ManualBankTransactionDialog final : public DraftFormDialog<ManualBankDraft>
 {
     Q_OBJECT
 public:
     ManualBankTransactionDialog(PanelController &controller, QWidget *context);
-    ~ManualBankTransactionDialog() override;
-
-    ManualBankDraft draft() const;
-
-protected:
-    QStringList formState() const override;
-    std::optional<FormProblem> formProblem() const override;
-    QCoro::Task<bool> send() override;
-
-private:
-    QComboBox *m_account = nullptr;
-    QComboBox *m_direction = nullptr;
-    PanelTextField *m_amount = nullptr;
-    PanelTextField *m_counterparty = nullptr;
-    PanelTextField *m_description = nullptr;
-    PanelTextField *m_reference = nullptr;
 };
 
-class BankMatchDialog : public FormDialog
+class BankMatchDialog final : public DraftFormDialog<BankMatchDraft>
 {
     Q_OBJECT
 public:
     BankMatchDialog(PanelController &controller, const Json &transaction, QWidget *context);
-    ~BankMatchDialog() override;
-
-    BankMatchDraft draft() const;
-
-protected:
-    QStringList formState() const override;
-    std::optional<FormProblem> formProblem() const override;
-    QCoro::Task<bool> send() override;
-
-private:
-    QComboBox *m_account = nullptr;
-    PanelTextField *m_rate = nullptr;
-    PanelTextField *m_note = nullptr;
 };
 
-class BankReverseDialog : public FormDialog
+// Its draft is the reason typed.
+class BankReverseDialog final : public DraftFormDialog<QString>
 {
     Q_OBJECT
 public:
     BankReverseDialog(PanelController &controller, const Json &transaction, QWidget *context);
-    ~BankReverseDialog() override;
-
-protected:
-    QStringList formState() const override;
-    std::optional<FormProblem> formProblem() const override;
-    QCoro::Task<bool> send() override;
-
-private:
-    PanelTextField *m_reason = nullptr;
 };
 
 } // namespace korvane

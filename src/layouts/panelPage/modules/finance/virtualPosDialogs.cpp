@@ -12,18 +12,23 @@
 #include <QComboBox>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace korvane {
 
 namespace {
 
-QString comboValue(const QComboBox *combo, const QString &fallback = {})
-{
-    return combo ? formComboValue(combo).value_or(fallback) : fallback;
-}
-
 std::optional<QString> chosen(const QComboBox *combo)
 {
     return combo ? formComboValue(combo) : std::nullopt;
+}
+
+// A branch dropdown named `name`, only when the company has branches.
+QComboBox *branchDropdown(PanelController &controller, const char *name, QVBoxLayout *form, QWidget *content)
+{
+    if (controller.branches.get().empty())
+        return nullptr;
+    return formDropdown(QStringLiteral("Şube"), companyWideBranchChoices(controller.branches.get()), name, form, content);
 }
 
 } // namespace
@@ -31,10 +36,10 @@ std::optional<QString> chosen(const QComboBox *combo)
 // ---- Account ----
 
 VirtualPosAccountDialog::VirtualPosAccountDialog(PanelController &controller, QWidget *context)
-    : KeyedFormDialog(controller,
+    : DraftFormDialog(controller,
                       plainFormOptions({QStringLiteral("virtualPosAccountDialog"), QStringLiteral("Sanal POS Hesabı Ekle"),
-                                          560, QStringLiteral("Kaydet"), QStringLiteral("Kaydediliyor..."),
-                                          QStringLiteral("virtualPosAccountSave"), QStringLiteral("virtualPosAccountCancel")}),
+                                        560, QStringLiteral("Kaydet"), QStringLiteral("Kaydediliyor..."),
+                                        QStringLiteral("virtualPosAccountSave"), QStringLiteral("virtualPosAccountCancel")}),
                       context)
 {
     QWidget *content = formContent();
@@ -42,217 +47,171 @@ VirtualPosAccountDialog::VirtualPosAccountDialog(PanelController &controller, QW
     addNotice(QStringLiteral("Sağlayıcı endpoint adresleri uygulamada girilmez; sunucu "
                              "konfigürasyonunda tutulur. Buraya yalnız sağlayıcının hesap "
                              "kimliği/anahtarları girilir. Kart bilgisi kesinlikle girmeyin."));
-    m_provider = formDropdown(QStringLiteral("Sağlayıcı"), virtualPosProviderChoices(), "virtualPosProvider", form,
-                                 content);
-    connect(m_provider, &QComboBox::activated, this, &VirtualPosAccountDialog::showProvider);
-    m_name = formTextField({"virtualPosAccountName", QStringLiteral("Hesap Adı"), QStringLiteral("Web Tahsilat POS"), true},
-                          content);
-    form->addWidget(m_name);
-    m_merchantRef = formTextField({"virtualPosMerchantRef", QStringLiteral("İş Yeri Referansı"),
-                                  QStringLiteral("Opsiyonel merchant ref")},
-                                 content);
-    form->addWidget(m_merchantRef);
+    QComboBox *provider =
+        formDropdown(QStringLiteral("Sağlayıcı"), virtualPosProviderChoices(), "virtualPosProvider", form, content);
+    PanelTextField *name = formTextField(
+        {"virtualPosAccountName", QStringLiteral("Hesap Adı"), QStringLiteral("Web Tahsilat POS"), true}, content);
+    form->addWidget(name);
+    PanelTextField *merchantRef = formTextField(
+        {"virtualPosMerchantRef", QStringLiteral("İş Yeri Referansı"), QStringLiteral("Opsiyonel merchant ref")},
+        content);
+    form->addWidget(merchantRef);
 
     // Kept while the test provider is chosen, but not sent then.
-    m_keys = new QWidget(content);
-    m_keys->setObjectName(QStringLiteral("virtualPosKeyFields"));
-    auto *keys = new QVBoxLayout(m_keys);
-    keys->setContentsMargins(0, 0, 0, 0);
-    keys->setSpacing(form->spacing());
-    m_apiToken = formTextField({"virtualPosApiToken", QStringLiteral("API Token"), QStringLiteral("Sağlayıcı API anahtarı"),
-                               true, true},
-                              m_keys);
-    keys->addWidget(m_apiToken);
-    m_callbackSecret = formTextField({"virtualPosCallbackSecret", QStringLiteral("Callback Secret"),
-                                     QStringLiteral("Varsa webhook imza anahtarı"), false, true},
-                                    m_keys);
-    keys->addWidget(m_callbackSecret);
-    form->addWidget(m_keys);
+    auto *keys = new QWidget(content);
+    keys->setObjectName(QStringLiteral("virtualPosKeyFields"));
+    auto *keyColumn = new QVBoxLayout(keys);
+    keyColumn->setContentsMargins(0, 0, 0, 0);
+    keyColumn->setSpacing(form->spacing());
+    PanelTextField *apiToken = formTextField(
+        {"virtualPosApiToken", QStringLiteral("API Token"), QStringLiteral("Sağlayıcı API anahtarı"), true, true}, keys);
+    keyColumn->addWidget(apiToken);
+    PanelTextField *callbackSecret = formTextField({"virtualPosCallbackSecret", QStringLiteral("Callback Secret"),
+                                                    QStringLiteral("Varsa webhook imza anahtarı"), false, true},
+                                                   keys);
+    keyColumn->addWidget(callbackSecret);
+    form->addWidget(keys);
     // The keys are typed for one request: nothing of them stays once the form is closed.
-    forgetOnClose({m_apiToken, m_callbackSecret});
+    forgetOnClose({apiToken, callbackSecret});
 
-    if (!controller.branches.get().empty())
-        m_branch = formDropdown(QStringLiteral("Şube"), companyWideBranchChoices(controller.branches.get()),
-                                   "virtualPosBranch", form, content);
+    QComboBox *branch = branchDropdown(controller, "virtualPosBranch", form, content);
     form->addStretch(1);
+    const auto showProvider = [this, provider, keys] {
+        keys->setVisible(formComboValue(provider).value_or(QString()) == u"GENERIC_HTTP");
+        fitContent();
+    };
+    connect(provider, &QComboBox::activated, this, showProvider);
     showProvider();
-    markClean();
-}
 
-VirtualPosAccountDialog::~VirtualPosAccountDialog() = default;
-
-void VirtualPosAccountDialog::showProvider()
-{
-    m_keys->setVisible(comboValue(m_provider) == u"GENERIC_HTTP");
-    fitContent();
-}
-
-VirtualPosAccountDraft VirtualPosAccountDialog::draft() const
-{
-    VirtualPosAccountDraft draft;
-    draft.provider = comboValue(m_provider, QStringLiteral("GENERIC_HTTP"));
-    draft.name = m_name->text();
-    draft.merchantRef = m_merchantRef->text();
-    draft.apiToken = m_apiToken->text();
-    draft.callbackSecret = m_callbackSecret->text();
-    draft.branchId = chosen(m_branch);
-    return draft;
-}
-
-// Whether a key was typed counts as a change; the key itself is not kept as a form value.
-QStringList VirtualPosAccountDialog::formState() const
-{
-    const VirtualPosAccountDraft d = draft();
-    return {d.provider,
-            d.name,
-            d.merchantRef,
-            d.apiToken.isEmpty() ? QString() : QStringLiteral("*"),
-            d.callbackSecret.isEmpty() ? QString() : QStringLiteral("*"),
-            d.branchId.value_or(QString())};
-}
-
-std::optional<FormProblem> VirtualPosAccountDialog::formProblem() const
-{
-    const VirtualPosAccountDraft d = draft();
-    if (virtualPosAccountComplete(d))
-        return std::nullopt;
-    QWidget *field = d.name.trimmed().size() < 2 ? static_cast<QWidget *>(m_name) : m_apiToken;
-    return FormProblem{QStringLiteral("Eksik Bilgi"),
-                       QStringLiteral("Hesap adı ve harici sağlayıcı için API token zorunludur."), field};
-}
-
-QCoro::Task<bool> VirtualPosAccountDialog::send()
-{
-    PanelController &panel = controller();
-    Json body = virtualPosAccountBody(draft());
-    co_return co_await panel.createVirtualPosAccount(std::move(body), retryKey());
+    auto key = std::make_shared<RetrySafeActionKey>();
+    setParts({.draft =
+                  [=] {
+                      VirtualPosAccountDraft draft;
+                      draft.provider = formComboValue(provider).value_or(QStringLiteral("GENERIC_HTTP"));
+                      draft.name = name->text();
+                      draft.merchantRef = merchantRef->text();
+                      draft.apiToken = apiToken->text();
+                      draft.callbackSecret = callbackSecret->text();
+                      draft.branchId = chosen(branch);
+                      return draft;
+                  },
+              // Whether a key was typed counts as a change; the key itself is not kept as a form value.
+              .state = [](const VirtualPosAccountDraft &d) -> QStringList {
+                  return {d.provider,
+                          d.name,
+                          d.merchantRef,
+                          d.apiToken.isEmpty() ? QString() : QStringLiteral("*"),
+                          d.callbackSecret.isEmpty() ? QString() : QStringLiteral("*"),
+                          d.branchId.value_or(QString())};
+              },
+              .problem = [name, apiToken](const VirtualPosAccountDraft &d) -> std::optional<FormProblem> {
+                  if (virtualPosAccountComplete(d))
+                      return std::nullopt;
+                  QWidget *field = d.name.trimmed().size() < 2 ? name : apiToken;
+                  return FormProblem{QStringLiteral("Eksik Bilgi"),
+                                     QStringLiteral("Hesap adı ve harici sağlayıcı için API token zorunludur."), field};
+              },
+              .send = [&panel = controller, key](const VirtualPosAccountDraft &d) {
+                  return panel.createVirtualPosAccount(virtualPosAccountBody(d), key);
+              }});
 }
 
 // ---- Collection ----
 
 PaymentIntentDialog::PaymentIntentDialog(PanelController &controller, QWidget *context)
-    : KeyedFormDialog(controller,
+    : DraftFormDialog(controller,
                       plainFormOptions({QStringLiteral("paymentIntentDialog"), QStringLiteral("Online Tahsilat Oluştur"),
-                                          560, QStringLiteral("Tahsilat Kaydı Oluştur"), QStringLiteral("Oluşturuluyor..."),
-                                          QStringLiteral("paymentIntentSave"), QStringLiteral("paymentIntentCancel")}),
+                                        560, QStringLiteral("Tahsilat Kaydı Oluştur"), QStringLiteral("Oluşturuluyor..."),
+                                        QStringLiteral("paymentIntentSave"), QStringLiteral("paymentIntentCancel")}),
                       context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
     addNotice(QStringLiteral("Bu adım yalnız ödeme kaydı oluşturur. Sağlayıcıya gerçek çekim "
                              "talebi ayrı “Ödemeyi Onayla” adımında gönderilir."));
-    m_posAccount = formDropdown(QStringLiteral("Sanal POS Hesabı"),
-                                   virtualPosAccountChoices(controller.virtualPosAccounts.get()), "paymentIntentPosAccount",
-                                   form, content);
+    QComboBox *posAccount = formDropdown(QStringLiteral("Sanal POS Hesabı"),
+                                         virtualPosAccountChoices(controller.virtualPosAccounts.get()),
+                                         "paymentIntentPosAccount", form, content);
+    QComboBox *account = nullptr;
     if (!controller.accounts.get().empty())
-        m_account = formDropdown(QStringLiteral("Cari Hesap (Opsiyonel)"),
-                                    paymentIntentAccountChoices(controller.accounts.get()), "paymentIntentAccount", form,
-                                    content);
-    m_amount = formTextField({"paymentIntentAmount", QStringLiteral("Tutar"), QStringLiteral("0,00"), true, false, true,
-                             QStringLiteral("TRY")},
-                            content);
-    form->addWidget(m_amount);
-    m_description = formTextField({"paymentIntentDescription", QStringLiteral("Açıklama"),
-                                  QStringLiteral("Online tahsilat açıklaması")},
-                                 content);
-    form->addWidget(m_description);
-    m_orderRef = formTextField({"paymentIntentOrderRef", QStringLiteral("Sipariş Referansı"), QStringLiteral("Opsiyonel")},
-                              content);
-    form->addWidget(m_orderRef);
-    if (!controller.branches.get().empty())
-        m_branch = formDropdown(QStringLiteral("Şube"), companyWideBranchChoices(controller.branches.get()),
-                                   "paymentIntentBranch", form, content);
+        account = formDropdown(QStringLiteral("Cari Hesap (Opsiyonel)"),
+                               paymentIntentAccountChoices(controller.accounts.get()), "paymentIntentAccount", form,
+                               content);
+    PanelTextField *amount = formTextField({"paymentIntentAmount", QStringLiteral("Tutar"), QStringLiteral("0,00"), true,
+                                            false, true, QStringLiteral("TRY")},
+                                           content);
+    form->addWidget(amount);
+    PanelTextField *description = formTextField(
+        {"paymentIntentDescription", QStringLiteral("Açıklama"), QStringLiteral("Online tahsilat açıklaması")}, content);
+    form->addWidget(description);
+    PanelTextField *orderRef = formTextField(
+        {"paymentIntentOrderRef", QStringLiteral("Sipariş Referansı"), QStringLiteral("Opsiyonel")}, content);
+    form->addWidget(orderRef);
+    QComboBox *branch = branchDropdown(controller, "paymentIntentBranch", form, content);
     form->addStretch(1);
-    markClean();
-}
 
-PaymentIntentDialog::~PaymentIntentDialog() = default;
-
-PaymentIntentDraft PaymentIntentDialog::draft() const
-{
-    PaymentIntentDraft draft;
-    draft.posAccountId = chosen(m_posAccount);
-    draft.accountId = chosen(m_account);
-    draft.branchId = chosen(m_branch);
-    draft.amount = m_amount->text();
-    draft.description = m_description->text();
-    draft.orderRef = m_orderRef->text();
-    return draft;
-}
-
-QStringList PaymentIntentDialog::formState() const
-{
-    const PaymentIntentDraft d = draft();
-    return {d.posAccountId.value_or(QString()), d.accountId.value_or(QString()), d.branchId.value_or(QString()),
-            d.amount, d.description, d.orderRef};
-}
-
-std::optional<FormProblem> PaymentIntentDialog::formProblem() const
-{
-    const PaymentIntentDraft d = draft();
-    if (paymentIntentComplete(d))
-        return std::nullopt;
-    QWidget *field = d.posAccountId ? static_cast<QWidget *>(m_amount) : m_posAccount;
-    // An amount typed that does not read says how to write it.
-    const QString usual = QStringLiteral("Sanal POS hesabı ve sıfırdan büyük tutar zorunludur.");
-    return FormProblem{QStringLiteral("Eksik Bilgi"), d.posAccountId ? panelTypedNumberMessage(d.amount, usual) : usual,
-                       field};
-}
-
-QCoro::Task<bool> PaymentIntentDialog::send()
-{
-    PanelController &panel = controller();
-    Json body = paymentIntentBody(draft());
-    // The keys travel with the request and are settled by its answer, whether or not the form
-    // is still open then.
-    co_return co_await panel.createPaymentIntent(std::move(body), retryKey());
+    auto key = std::make_shared<RetrySafeActionKey>();
+    setParts({.draft =
+                  [=] {
+                      return PaymentIntentDraft{chosen(posAccount), chosen(account),     chosen(branch),
+                                                amount->text(),     description->text(), orderRef->text()};
+                  },
+              .state = [](const PaymentIntentDraft &d) -> QStringList {
+                  return {d.posAccountId.value_or(QString()), d.accountId.value_or(QString()),
+                          d.branchId.value_or(QString()), d.amount, d.description, d.orderRef};
+              },
+              .problem = [posAccount, amount](const PaymentIntentDraft &d) -> std::optional<FormProblem> {
+                  if (paymentIntentComplete(d))
+                      return std::nullopt;
+                  return choiceThenFigureProblem(d.posAccountId.has_value(), posAccount, amount, d.amount,
+                                                 QStringLiteral("Sanal POS hesabı ve sıfırdan büyük tutar zorunludur."));
+              },
+              // The keys travel with the request and are settled by its answer, whether or not the
+              // form is still open then.
+              .send = [&panel = controller, key](const PaymentIntentDraft &d) {
+                  return panel.createPaymentIntent(paymentIntentBody(d), key);
+              }});
 }
 
 // ---- Refund ----
 
 PaymentRefundDialog::PaymentRefundDialog(PanelController &controller, const Json &intent, QWidget *context)
-    : KeyedFormDialog(controller,
+    : DraftFormDialog(controller,
                       plainFormOptions({QStringLiteral("paymentRefundDialog"), QStringLiteral("Sanal POS İadesi"), 520,
-                                          QStringLiteral("İadeyi Onayla"), QStringLiteral("İade Ediliyor..."),
-                                          QStringLiteral("paymentRefundSave"), QStringLiteral("paymentRefundCancel")}),
+                                        QStringLiteral("İadeyi Onayla"), QStringLiteral("İade Ediliyor..."),
+                                        QStringLiteral("paymentRefundSave"), QStringLiteral("paymentRefundCancel")}),
                       context)
 {
-    setRecordId(toQString(jsonText(jsonMember(intent, "id"))).trimmed());
+    const QString id = toQString(jsonText(jsonMember(intent, "id"))).trimmed();
+    setRecordId(id);
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
     addNotice(QStringLiteral("Bu işlem ödeme sağlayıcısına gerçek iade talebi gönderebilir ve "
                              "başarılı olduğunda muhasebe/cari ters kayıtlarını oluşturur."), true);
-    m_amount = formTextField({"paymentRefundAmount", QStringLiteral("İade Tutarı"), QStringLiteral("0,00"), true, false,
-                             true, QStringLiteral("TRY")},
-                            content);
-    m_amount->setText(refundAmountText(intent));
-    form->addWidget(m_amount);
-    m_reason = formTextField({"paymentRefundReason", QStringLiteral("İade Sebebi"), QStringLiteral("İade nedeni"), true,
-                             false, false, QString(), 2},
-                            content);
-    form->addWidget(m_reason);
+    PanelTextField *amount = formTextField({"paymentRefundAmount", QStringLiteral("İade Tutarı"), QStringLiteral("0,00"),
+                                            true, false, true, QStringLiteral("TRY")},
+                                           content);
+    amount->setText(refundAmountText(intent));
+    form->addWidget(amount);
+    PanelTextField *reason = formTextField({"paymentRefundReason", QStringLiteral("İade Sebebi"),
+                                            QStringLiteral("İade nedeni"), true, false, false, QString(), 2},
+                                           content);
+    form->addWidget(reason);
     form->addStretch(1);
-    markClean();
-}
 
-PaymentRefundDialog::~PaymentRefundDialog() = default;
-
-QStringList PaymentRefundDialog::formState() const { return {m_amount->text(), m_reason->text()}; }
-
-std::optional<FormProblem> PaymentRefundDialog::formProblem() const
-{
-    if (refundComplete(m_amount->text(), m_reason->text()))
-        return std::nullopt;
-    QWidget *field = positiveTypedAmount(m_amount->text()) ? static_cast<QWidget *>(m_reason) : m_amount;
-    const QString usual = QStringLiteral("Geçerli iade tutarı ve sebep zorunludur.");
-    return FormProblem{QStringLiteral("Eksik Bilgi"), panelTypedNumberMessage(m_amount->text(), usual), field};
-}
-
-QCoro::Task<bool> PaymentRefundDialog::send()
-{
-    PanelController &panel = controller();
-    const double amount = positiveTypedAmount(m_amount->text()).value_or(0);
-    co_return co_await panel.refundPaymentIntent(recordId(), m_reason->text(), amount, retryKey());
+    auto key = std::make_shared<RetrySafeActionKey>();
+    setParts({.draft = [amount, reason] { return PaymentRefundDraft{amount->text(), reason->text()}; },
+              .state = [](const PaymentRefundDraft &d) -> QStringList { return {d.amount, d.reason}; },
+              .problem = [amount, reason](const PaymentRefundDraft &d) -> std::optional<FormProblem> {
+                  if (refundComplete(d.amount, d.reason))
+                      return std::nullopt;
+                  QWidget *field = positiveTypedAmount(d.amount) ? static_cast<QWidget *>(reason) : amount;
+                  const QString usual = QStringLiteral("Geçerli iade tutarı ve sebep zorunludur.");
+                  return FormProblem{QStringLiteral("Eksik Bilgi"), panelTypedNumberMessage(d.amount, usual), field};
+              },
+              .send = [&panel = controller, id, key](const PaymentRefundDraft &d) {
+                  return panel.refundPaymentIntent(id, d.reason, positiveTypedAmount(d.amount).value_or(0), key);
+              }});
 }
 
 } // namespace korvane

@@ -9,78 +9,37 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/virtualPosRules.h"
-#include "layouts/panelPage/modules/kit/keyedFormDialog.h"
+#include "layouts/panelPage/modules/kit/draftFormDialog.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
-
-#include <memory>
-#include <optional>
 
 namespace korvane {
 
-class VirtualPosAccountDialog : public KeyedFormDialog
+class VirtualPosAccountDialog final : public DraftFormDialog<VirtualPosAccountDraft>
 {
     Q_OBJECT
 public:
     VirtualPosAccountDialog(PanelController &controller, QWidget *context);
-    ~VirtualPosAccountDialog() override;
-
-    VirtualPosAccountDraft draft() const;
-
-protected:
-    QStringList formState() const override;
-    std::optional<FormProblem> formProblem() const override;
-    QCoro::Task<bool> send() override;
-
-private:
-    void showProvider();
-
-    QComboBox *m_provider = nullptr;
-    PanelTextField *m_name = nullptr;
-    PanelTextField *m_merchantRef = nullptr;
-    QWidget *m_keys = nullptr;
-    PanelTextField *m_apiToken = nullptr;
-    PanelTextField *m_callbackSecret = nullptr;
-    QComboBox *m_branch = nullptr;
 };
 
-class PaymentIntentDialog : public KeyedFormDialog
+class PaymentIntentDialog final : public DraftFormDialog<PaymentIntentDraft>
 {
     Q_OBJECT
 public:
     PaymentIntentDialog(PanelController &controller, QWidget *context);
-    ~PaymentIntentDialog() override;
-
-    PaymentIntentDraft draft() const;
-
-protected:
-    QStringList formState() const override;
-    std::optional<FormProblem> formProblem() const override;
-    QCoro::Task<bool> send() override;
-
-private:
-    QComboBox *m_posAccount = nullptr;
-    QComboBox *m_account = nullptr;
-    PanelTextField *m_amount = nullptr;
-    PanelTextField *m_description = nullptr;
-    PanelTextField *m_orderRef = nullptr;
-    QComboBox *m_branch = nullptr;
 };
 
-class PaymentRefundDialog : public KeyedFormDialog
+// What the refund form holds: the amount and the reason, as typed.
+struct PaymentRefundDraft
+{
+    QString amount;
+    QString reason;
+};
+
+class PaymentRefundDialog final : public DraftFormDialog<PaymentRefundDraft>
 {
     Q_OBJECT
 public:
     PaymentRefundDialog(PanelController &controller, const Json &intent, QWidget *context);
-    ~PaymentRefundDialog() override;
-
-protected:
-    QStringList formState() const override;
-    std::optional<FormProblem> formProblem() const override;
-    QCoro::Task<bool> send() override;
-
-private:
-    PanelTextField *m_amount = nullptr;
-    PanelTextField *m_reason = nullptr;
 };
 
 } // namespace korvane

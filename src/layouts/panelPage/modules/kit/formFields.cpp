@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/kit/formFields.h"
 
+#include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
@@ -30,6 +31,14 @@ FormDialogOptions plainFormOptions(const PlainFormSpec &spec)
     options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
     options.cancelAsks = false;
     return options;
+}
+
+FormProblem choiceThenFigureProblem(bool chosen, QWidget *choice, QWidget *figure, const QString &typed,
+                                    const QString &usual)
+{
+    if (!chosen)
+        return FormProblem{QStringLiteral("Eksik Bilgi"), usual, choice};
+    return FormProblem{QStringLiteral("Eksik Bilgi"), panelTypedNumberMessage(typed, usual), figure};
 }
 
 PanelTextField *formTextField(const FormFieldSpec &spec, QWidget *parent)

@@ -27,6 +27,12 @@ struct PlainFormSpec
 };
 FormDialogOptions plainFormOptions(const PlainFormSpec &spec);
 
+// Why a form that needs a choice, then a figure above zero, is not sent: "Eksik Bilgi" with
+// `usual` about `choice` until something is chosen, then about `figure`, saying how to write
+// `typed` when it does not read as a number.
+FormProblem choiceThenFigureProblem(bool chosen, QWidget *choice, QWidget *figure, const QString &typed,
+                                    const QString &usual);
+
 struct FormFieldSpec
 {
     const char *name;

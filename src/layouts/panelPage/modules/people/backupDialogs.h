@@ -5,114 +5,62 @@
 // Each checks its input, builds its request and calls one operation of the workspace controller;
 // it closes when the server took it and stays open with its input otherwise (nothing is kept
 // offline). The S3 keys live only in the destination form's masked fields: they leave once, in
-// the creating request, and the fields are emptied when the form closes.
+// the creating request, and the fields are emptied when the form closes. Each keeps the keys of
+// its action while it is open: a press after an answer that was lost or a server failure sends
+// the same keys, so the server makes one record or starts one backup; a press after a success or
+// a refusal is a new action.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/keyedFormDialog.h"
+#include "layouts/panelPage/modules/kit/draftFormDialog.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/backupRules.h"
 
-#include <memory>
 #include <optional>
 
 namespace korvane {
 
-class BackupDestinationDialog : public KeyedFormDialog
+class BackupDestinationDialog final : public DraftFormDialog<BackupDestinationDraft>
 {
     Q_OBJECT
 public:
     BackupDestinationDialog(PanelController &controller, QWidget *context);
-    ~BackupDestinationDialog() override;
-
-    BackupDestinationDraft draft() const;
-
-protected:
-    QStringList formState() const override;
-    std::optional<FormProblem> formProblem() const override;
-    QCoro::Task<bool> send() override;
-
-private:
-    void showKind();
-
-    QComboBox *m_kindCombo = nullptr;
-    PanelTextField *m_name = nullptr;
-    QWidget *m_s3 = nullptr;
-    PanelTextField *m_endpoint = nullptr;
-    PanelTextField *m_bucket = nullptr;
-    PanelTextField *m_region = nullptr;
-    PanelTextField *m_accessKey = nullptr;
-    PanelTextField *m_secretKey = nullptr;
 };
 
-class BackupPolicyDialog : public KeyedFormDialog
+class BackupPolicyDialog final : public DraftFormDialog<BackupPolicyDraft>
 {
     Q_OBJECT
 public:
     BackupPolicyDialog(PanelController &controller, QWidget *context);
-    ~BackupPolicyDialog() override;
-
-    BackupPolicyDraft draft() const;
-
-protected:
-    QStringList formState() const override;
-    std::optional<FormProblem> formProblem() const override;
-    QCoro::Task<bool> send() override;
-
-private:
-    void showFrequency();
-
-    QComboBox *m_destinationCombo = nullptr;
-    PanelTextField *m_name = nullptr;
-    QComboBox *m_frequencyCombo = nullptr;
-    PanelTextField *m_hour = nullptr;
-    QWidget *m_weekday = nullptr;
-    QComboBox *m_weekdayCombo = nullptr;
-    PanelTextField *m_retention = nullptr;
 };
 
-// A run keeps the keys of its action while it is open: a press after an answer that was lost
-// or a server failure sends the same `runKey` and `Idempotency-Key`, so the server starts one
-// backup; a press after a success or a refusal is a new run.
-class BackupRunDialog : public KeyedFormDialog
+// What a run started by hand is given: the destination, the plan it counts for (optional) and
+// "REAL" or "SIMULATE".
+struct BackupRunChoice
+{
+    std::optional<QString> destinationId;
+    std::optional<QString> policyId;
+    QString mode;
+};
+
+class BackupRunDialog final : public DraftFormDialog<BackupRunChoice>
 {
     Q_OBJECT
 public:
     BackupRunDialog(PanelController &controller, QWidget *context);
-    ~BackupRunDialog() override;
-
-    QString mode() const;
-    std::optional<QString> destinationId() const;
-    std::optional<QString> policyId() const;
-
-protected:
-    QStringList formState() const override;
-    std::optional<FormProblem> formProblem() const override;
-    QCoro::Task<bool> send() override;
-
-private:
-    QComboBox *m_destinationCombo = nullptr;
-    QComboBox *m_policyCombo = nullptr;
-    QComboBox *m_modeCombo = nullptr;
 };
 
-class RestoreDrillDialog : public KeyedFormDialog
+// What a restore test records: its result and a note.
+struct RestoreDrillNote
+{
+    QString result;
+    QString note;
+};
+
+class RestoreDrillDialog final : public DraftFormDialog<RestoreDrillNote>
 {
     Q_OBJECT
 public:
     RestoreDrillDialog(PanelController &controller, const Json &run, QWidget *context);
-    ~RestoreDrillDialog() override;
-
-protected:
-    QStringList formState() const override;
-    std::optional<FormProblem> formProblem() const override { return std::nullopt; }
-    QCoro::Task<bool> send() override;
-
-private:
-    QString result() const;
-
-    QString m_runId;
-    QComboBox *m_resultCombo = nullptr;
-    PanelTextField *m_note = nullptr;
 };
 
 } // namespace korvane

@@ -132,49 +132,42 @@ QCoro::Task<bool> HrEmployeeDialog::sendEdit(QString id)
 // ---- Punch ----
 
 HrPunchDialog::HrPunchDialog(PanelController &controller, QWidget *context)
-    : FormDialog(controller,
-                 hrFormOptions(QStringLiteral("hrPunchDialog"), QStringLiteral("Giriş / Çıkış Kaydı"), 480,
-                               QStringLiteral("hrPunchSave"), QStringLiteral("hrPunchCancel")),
-                 context)
+    : DraftFormDialog(controller,
+                      hrFormOptions(QStringLiteral("hrPunchDialog"), QStringLiteral("Giriş / Çıkış Kaydı"), 480,
+                                    QStringLiteral("hrPunchSave"), QStringLiteral("hrPunchCancel")),
+                      context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    m_employee = new HrEmployeePicker(controller, content);
-    form->addWidget(m_employee);
-    form->addWidget(formDropdown(QStringLiteral("İşlem"), hrPunchEventChoices(), &m_eventCombo, content));
-    m_eventCombo->setObjectName(QStringLiteral("hrPunchEvent"));
-    m_note = hrTextField("hrPunchNote", QStringLiteral("Not"), content, {}, false, true, 2);
-    form->addWidget(m_note);
+    auto *employee = new HrEmployeePicker(controller, content);
+    form->addWidget(employee);
+    QComboBox *event = nullptr;
+    form->addWidget(formDropdown(QStringLiteral("İşlem"), hrPunchEventChoices(), &event, content));
+    event->setObjectName(QStringLiteral("hrPunchEvent"));
+    PanelTextField *note = hrTextField("hrPunchNote", QStringLiteral("Not"), content, {}, false, true, 2);
+    form->addWidget(note);
     form->addStretch(1);
-    markClean();
-}
 
-HrPunchDialog::~HrPunchDialog() = default;
-
-QString HrPunchDialog::eventType() const
-{
-    return formComboValue(m_eventCombo).value_or(QStringLiteral("CHECK_IN"));
-}
-
-QStringList HrPunchDialog::formState() const
-{
-    return {m_employee->chosenId().value_or(QString()), eventType(), m_note->text()};
-}
-
-std::optional<FormProblem> HrPunchDialog::formProblem() const
-{
-    if (m_employee->chosenId())
-        return std::nullopt;
-    return FormProblem{QStringLiteral("Personel Seçilmedi"), QStringLiteral("Giriş/çıkış kaydı için personel seçmelisiniz."),
-                       m_employee->combo(), true};
-}
-
-QCoro::Task<bool> HrPunchDialog::send()
-{
-    PanelController &panel = controller();
-    // The moment of saving: the user cannot enter another time.
-    Json body = hrPunchRequestBody(*m_employee->chosenId(), eventType(), m_note->text(), Clock::instance().now());
-    co_return co_await panel.punchHrAttendance(std::move(body));
+    setParts({.draft =
+                  [=] {
+                      return HrPunchDraft{employee->chosenId(),
+                                          formComboValue(event).value_or(QStringLiteral("CHECK_IN")), note->text()};
+                  },
+              .state = [](const HrPunchDraft &d) -> QStringList {
+                  return {d.employeeId.value_or(QString()), d.eventType, d.note};
+              },
+              .problem = [employee](const HrPunchDraft &d) -> std::optional<FormProblem> {
+                  if (d.employeeId)
+                      return std::nullopt;
+                  return FormProblem{QStringLiteral("Personel Seçilmedi"),
+                                     QStringLiteral("Giriş/çıkış kaydı için personel seçmelisiniz."), employee->combo(),
+                                     true};
+              },
+              // The moment of saving: the user cannot enter another time.
+              .send = [&panel = controller](const HrPunchDraft &d) {
+                  return panel.punchHrAttendance(
+                      hrPunchRequestBody(*d.employeeId, d.eventType, d.note, Clock::instance().now()));
+              }});
 }
 
 } // namespace korvane

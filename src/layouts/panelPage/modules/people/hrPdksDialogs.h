@@ -7,6 +7,7 @@
 // saving) and Ctrl+S saves.
 
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/draftFormDialog.h"
 #include "layouts/panelPage/modules/kit/recordFormDialog.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/hrPdksRules.h"
@@ -53,24 +54,19 @@ private:
     PanelResponsiveFields *m_firstRow = nullptr;
 };
 
-class HrPunchDialog : public FormDialog
+// What a punch records: the employee, "CHECK_IN" or "CHECK_OUT" and a note.
+struct HrPunchDraft
+{
+    std::optional<QString> employeeId;
+    QString eventType;
+    QString note;
+};
+
+class HrPunchDialog final : public DraftFormDialog<HrPunchDraft>
 {
     Q_OBJECT
 public:
     HrPunchDialog(PanelController &controller, QWidget *context);
-    ~HrPunchDialog() override;
-
-protected:
-    QStringList formState() const override;
-    std::optional<FormProblem> formProblem() const override;
-    QCoro::Task<bool> send() override;
-
-private:
-    QString eventType() const;
-
-    HrEmployeePicker *m_employee = nullptr;
-    QComboBox *m_eventCombo = nullptr;
-    PanelTextField *m_note = nullptr;
 };
 
 } // namespace korvane

@@ -114,105 +114,93 @@ void MemberChoiceChips::restyle()
 // ---- Form ----
 
 MemberFormDialog::MemberFormDialog(PanelController &controller, std::optional<Json> member, QWidget *context)
-    : FormDialog(controller, memberOptions(!member), context), m_member(std::move(member)),
-      m_key(std::make_shared<RetrySafeActionKey>())
+    : DraftFormDialog(controller, memberOptions(!member), context)
 {
-    const MemberDraft start = m_member ? memberEditDraft(*m_member) : memberCreateDraft(controller.roles.get());
+    const bool creating = !member;
+    // An edit goes to the user's id; a user without one is never sent (its path names the list).
+    const QString id = member ? memberId(*member) : QString();
+    if (!creating)
+        setRecordId(id);
+    const MemberDraft start = member ? memberEditDraft(*member) : memberCreateDraft(controller.roles.get());
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
 
-    if (creating()) {
-        m_email = textField("memberEmail", QStringLiteral("E-posta"), QStringLiteral("kullanici@firma.com"), content,
-                            PanelKeyboardType::email, true);
-        form->addWidget(m_email);
+    PanelTextField *email = nullptr;
+    QLabel *emailText = nullptr;
+    if (creating) {
+        email = textField("memberEmail", QStringLiteral("E-posta"), QStringLiteral("kullanici@firma.com"), content,
+                          PanelKeyboardType::email, true);
+        form->addWidget(email);
     } else {
-        m_emailText = moduleText(start.email, 15, QFont::DemiBold, false, content);
-        m_emailText->setObjectName(QStringLiteral("memberEmailText"));
-        form->addWidget(m_emailText);
+        emailText = moduleText(start.email, 15, QFont::DemiBold, false, content);
+        emailText->setObjectName(QStringLiteral("memberEmailText"));
+        form->addWidget(emailText);
     }
-    m_title = textField("memberTitle", QStringLiteral("Ünvan / Görev"), QStringLiteral("Muhasebe"), content);
-    m_title->setText(start.title);
-    form->addWidget(m_title);
+    PanelTextField *title = textField("memberTitle", QStringLiteral("Ünvan / Görev"), QStringLiteral("Muhasebe"), content);
+    title->setText(start.title);
+    form->addWidget(title);
 
     form->addWidget(heading(QStringLiteral("Roller"), "memberRolesHeading", content));
-    m_roles = new MemberChoiceChips(memberRoleChoices(controller.roles.get()), start.roleCodes,
-                                    QStringLiteral("memberRoles"), content);
-    form->addWidget(m_roles);
+    auto *roles = new MemberChoiceChips(memberRoleChoices(controller.roles.get()), start.roleCodes,
+                                        QStringLiteral("memberRoles"), content);
+    form->addWidget(roles);
 
-    m_allBranches = new QCheckBox(QStringLiteral("Tüm şubelere erişsin"), content);
-    m_allBranches->setObjectName(QStringLiteral("memberAllBranches"));
-    m_allBranches->setChecked(start.allBranches);
-    form->addWidget(m_allBranches);
+    auto *allBranches = new QCheckBox(QStringLiteral("Tüm şubelere erişsin"), content);
+    allBranches->setObjectName(QStringLiteral("memberAllBranches"));
+    allBranches->setChecked(start.allBranches);
+    form->addWidget(allBranches);
 
     // Hidden while every branch is open; the chips keep their choice for when it is turned off.
-    m_branchSection = new QWidget(content);
-    auto *branchColumn = new QVBoxLayout(m_branchSection);
+    auto *branchSection = new QWidget(content);
+    branchSection->setObjectName(QStringLiteral("memberBranchSection"));
+    auto *branchColumn = new QVBoxLayout(branchSection);
     branchColumn->setContentsMargins(0, 0, 0, 0);
     branchColumn->setSpacing(10);
-    branchColumn->addWidget(heading(QStringLiteral("Erişebileceği Şubeler"), "memberBranchesHeading", m_branchSection));
-    const std::vector<FormChoice> branches = memberBranchChoices(controller.branches.get());
-    m_branches = new MemberChoiceChips(branches, start.branchIds, QStringLiteral("memberBranches"), m_branchSection);
-    branchColumn->addWidget(m_branches);
-    if (branches.empty() && creating()) {
-        m_noBranch = moduleText(QStringLiteral("Şube bulunamadı."), 13, QFont::Normal, true, m_branchSection);
-        m_noBranch->setObjectName(QStringLiteral("memberNoBranch"));
-        branchColumn->addWidget(m_noBranch);
+    branchColumn->addWidget(heading(QStringLiteral("Erişebileceği Şubeler"), "memberBranchesHeading", branchSection));
+    const std::vector<FormChoice> branchChoices = memberBranchChoices(controller.branches.get());
+    auto *branches = new MemberChoiceChips(branchChoices, start.branchIds, QStringLiteral("memberBranches"), branchSection);
+    branchColumn->addWidget(branches);
+    if (branchChoices.empty() && creating) {
+        QLabel *noBranch = moduleText(QStringLiteral("Şube bulunamadı."), 13, QFont::Normal, true, branchSection);
+        noBranch->setObjectName(QStringLiteral("memberNoBranch"));
+        branchColumn->addWidget(noBranch);
     }
-    form->addWidget(m_branchSection);
+    form->addWidget(branchSection);
     form->addStretch(1);
-    connect(m_allBranches, &QCheckBox::toggled, this, &MemberFormDialog::showBranches);
+    const auto showBranches = [this, allBranches, branchSection] {
+        branchSection->setVisible(!allBranches->isChecked());
+        fitContent();
+    };
+    connect(allBranches, &QCheckBox::toggled, this, showBranches);
     showBranches();
-    markClean();
-}
 
-MemberFormDialog::~MemberFormDialog() = default;
-
-void MemberFormDialog::showBranches()
-{
-    m_branchSection->setVisible(!m_allBranches->isChecked());
-    fitContent();
-}
-
-MemberDraft MemberFormDialog::draft() const
-{
-    MemberDraft draft;
-    draft.email = m_email ? m_email->text() : m_emailText->text();
-    draft.title = m_title->text();
-    draft.roleCodes = m_roles->chosen();
-    draft.allBranches = m_allBranches->isChecked();
-    draft.branchIds = m_branches->chosen();
-    return draft;
-}
-
-QStringList MemberFormDialog::formState() const
-{
-    const MemberDraft d = draft();
-    return {d.email, d.title, d.roleCodes.join(u'\n'), d.allBranches ? QStringLiteral("1") : QStringLiteral("0"),
-            d.branchIds.join(u'\n')};
-}
-
-// An edit goes to the user's id; a user without one is never sent (its path names the list).
-bool MemberFormDialog::canSend() const { return creating() || !memberId(*m_member).isEmpty(); }
-
-std::optional<FormProblem> MemberFormDialog::formProblem() const
-{
-    const MemberDraft current = draft();
-    const std::optional<MemberRefusal> problem = memberDraftProblem(current, creating());
-    if (!problem)
-        return std::nullopt;
-    QWidget *field = nullptr;
-    if (m_email && current.email.trimmed().isEmpty())
-        field = m_email;
-    return FormProblem{problem->title, problem->message, field};
-}
-
-QCoro::Task<bool> MemberFormDialog::send()
-{
-    PanelController &panel = controller();
-    const MemberDraft current = draft();
-    if (creating())
-        co_return co_await panel.createMember(memberCreateBody(current), m_key);
-    co_return co_await panel.updateMember(memberId(*m_member), memberUpdateBody(current));
+    setParts({.draft =
+                  [=] {
+                      MemberDraft draft;
+                      draft.email = email ? email->text() : emailText->text();
+                      draft.title = title->text();
+                      draft.roleCodes = roles->chosen();
+                      draft.allBranches = allBranches->isChecked();
+                      draft.branchIds = branches->chosen();
+                      return draft;
+                  },
+              .state = [](const MemberDraft &d) -> QStringList {
+                  return {d.email, d.title, d.roleCodes.join(u'\n'),
+                          d.allBranches ? QStringLiteral("1") : QStringLiteral("0"), d.branchIds.join(u'\n')};
+              },
+              .problem = [creating, email](const MemberDraft &d) -> std::optional<FormProblem> {
+                  const std::optional<MemberRefusal> problem = memberDraftProblem(d, creating);
+                  if (!problem)
+                      return std::nullopt;
+                  QWidget *field = email && d.email.trimmed().isEmpty() ? email : nullptr;
+                  return FormProblem{problem->title, problem->message, field};
+              },
+              // The invite's keys are kept across its retries: a press after a lost answer invites once.
+              .send = [&panel = controller, creating, id, key = std::make_shared<RetrySafeActionKey>()](
+                          const MemberDraft &d) {
+                  return creating ? panel.createMember(memberCreateBody(d), key)
+                                  : panel.updateMember(id, memberUpdateBody(d));
+              }});
 }
 
 MemberCreateDialog::MemberCreateDialog(PanelController &controller, QWidget *context)

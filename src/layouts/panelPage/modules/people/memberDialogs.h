@@ -7,7 +7,7 @@
 // they were chosen.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/draftFormDialog.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/memberRules.h"
 
@@ -44,48 +44,12 @@ private:
     std::vector<QPushButton *> m_chips;
 };
 
-class MemberFormDialog : public FormDialog
+class MemberFormDialog : public DraftFormDialog<MemberDraft>
 {
     Q_OBJECT
-public:
-    ~MemberFormDialog() override;
-
-    bool creating() const { return !m_member; }
-    MemberDraft draft() const;
-
-    // ---- What tests look at ----
-    PanelTextField *emailField() const { return m_email; } // null when editing
-    QLabel *emailLabel() const { return m_emailText; }     // null when creating
-    PanelTextField *titleField() const { return m_title; }
-    MemberChoiceChips *roleChips() const { return m_roles; }
-    QCheckBox *allBranchesBox() const { return m_allBranches; }
-    QWidget *branchSection() const { return m_branchSection; }
-    MemberChoiceChips *branchChips() const { return m_branches; }
-    QLabel *noBranchText() const { return m_noBranch; } // null unless creating with no branch loaded
-
 protected:
     // No member: the new-user form.
     MemberFormDialog(PanelController &controller, std::optional<Json> member, QWidget *context);
-
-    QStringList formState() const override;
-    bool canSend() const override;
-    std::optional<FormProblem> formProblem() const override;
-    QCoro::Task<bool> send() override;
-
-private:
-    void showBranches();
-
-    std::optional<Json> m_member;
-    // The invite's keys, kept across its retries: a press after a lost answer invites once.
-    std::shared_ptr<RetrySafeActionKey> m_key;
-    PanelTextField *m_email = nullptr;
-    QLabel *m_emailText = nullptr;
-    PanelTextField *m_title = nullptr;
-    MemberChoiceChips *m_roles = nullptr;
-    QCheckBox *m_allBranches = nullptr;
-    QWidget *m_branchSection = nullptr;
-    MemberChoiceChips *m_branches = nullptr;
-    QLabel *m_noBranch = nullptr;
 };
 
 // "Firma Kullanıcısı Ekle": e-mail, title, roles (the first preselected) and every branch.

@@ -199,60 +199,47 @@ QCoro::Task<bool> SmsTemplateDialog::send()
 // ---- In-app notice ----
 
 InAppNotificationDialog::InAppNotificationDialog(PanelController &controller, QWidget *context)
-    : FormDialog(controller,
-                 notificationFormOptions(QStringLiteral("inAppNotificationDialog"),
-                                         QStringLiteral("Uygulama İçi Bildirim"), 600, QStringLiteral("Oluştur"),
-                                         QStringLiteral("inAppNoticeSave"), QStringLiteral("inAppNoticeCancel")),
-                 context)
+    : DraftFormDialog(controller,
+                      notificationFormOptions(QStringLiteral("inAppNotificationDialog"),
+                                              QStringLiteral("Uygulama İçi Bildirim"), 600, QStringLiteral("Oluştur"),
+                                              QStringLiteral("inAppNoticeSave"), QStringLiteral("inAppNoticeCancel")),
+                      context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
     addNotice(QStringLiteral("Hedef kullanıcı seçilmediği için bildirim firma genelinde görünür. "
                              "Kullanıcı bazlı hedefleme backend tarafından desteklenir; "
                              "kullanıcı seçici final yetki/paket turunda bağlanacaktır."));
-    m_title = notificationField("inAppNoticeTitleField", QStringLiteral("Başlık"), QStringLiteral("Bildirim başlığı"),
-                                content);
-    m_message = notificationField("inAppNoticeMessage", QStringLiteral("Mesaj"), QStringLiteral("Bildirim içeriği"),
-                                  content, 4);
-    form->addWidget(m_title);
-    form->addWidget(m_message);
-    form->addWidget(formDropdown(QStringLiteral("Önem Seviyesi"), inAppSeverityChoices(), &m_severity, content));
-    m_severity->setObjectName(QStringLiteral("inAppNoticeSeverityChoice"));
-    formSelectValue(m_severity, InAppNoticeDraft().severity);
+    PanelTextField *title = notificationField("inAppNoticeTitleField", QStringLiteral("Başlık"),
+                                              QStringLiteral("Bildirim başlığı"), content);
+    PanelTextField *message = notificationField("inAppNoticeMessage", QStringLiteral("Mesaj"),
+                                                QStringLiteral("Bildirim içeriği"), content, 4);
+    form->addWidget(title);
+    form->addWidget(message);
+    QComboBox *severity = nullptr;
+    form->addWidget(formDropdown(QStringLiteral("Önem Seviyesi"), inAppSeverityChoices(), &severity, content));
+    severity->setObjectName(QStringLiteral("inAppNoticeSeverityChoice"));
+    formSelectValue(severity, InAppNoticeDraft().severity);
     form->addStretch(1);
-    markClean();
-}
 
-InAppNotificationDialog::~InAppNotificationDialog() = default;
-
-InAppNoticeDraft InAppNotificationDialog::draft() const
-{
-    InAppNoticeDraft draft;
-    draft.title = m_title->text();
-    draft.message = m_message->text();
-    draft.severity = formComboValue(m_severity).value_or(draft.severity);
-    return draft;
-}
-
-QStringList InAppNotificationDialog::formState() const
-{
-    const InAppNoticeDraft d = draft();
-    return {d.title, d.message, d.severity};
-}
-
-std::optional<FormProblem> InAppNotificationDialog::formProblem() const
-{
-    const InAppNoticeDraft d = draft();
-    if (inAppNoticeDraftComplete(d))
-        return std::nullopt;
-    return FormProblem{QStringLiteral("Eksik Bilgi"), QStringLiteral("Başlık ve bildirim metni zorunludur."),
-                       d.title.trimmed().isEmpty() ? static_cast<QWidget *>(m_title) : m_message};
-}
-
-QCoro::Task<bool> InAppNotificationDialog::send()
-{
-    PanelController &panel = controller();
-    co_return co_await panel.createInAppNotification(inAppNoticeBody(draft()));
+    setParts({.draft =
+                  [=] {
+                      InAppNoticeDraft draft;
+                      draft.title = title->text();
+                      draft.message = message->text();
+                      draft.severity = formComboValue(severity).value_or(draft.severity);
+                      return draft;
+                  },
+              .state = [](const InAppNoticeDraft &d) -> QStringList { return {d.title, d.message, d.severity}; },
+              .problem = [title, message](const InAppNoticeDraft &d) -> std::optional<FormProblem> {
+                  if (inAppNoticeDraftComplete(d))
+                      return std::nullopt;
+                  return FormProblem{QStringLiteral("Eksik Bilgi"), QStringLiteral("Başlık ve bildirim metni zorunludur."),
+                                     d.title.trimmed().isEmpty() ? title : message};
+              },
+              .send = [&panel = controller](const InAppNoticeDraft &d) {
+                  return panel.createInAppNotification(inAppNoticeBody(d));
+              }});
 }
 
 } // namespace korvane

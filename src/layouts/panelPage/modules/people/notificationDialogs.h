@@ -5,7 +5,7 @@
 // or it was kept on this computer, and stays open with its input otherwise.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/draftFormDialog.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/notificationsRules.h"
 
@@ -57,24 +57,11 @@ private:
 };
 
 // A notice every user of the company sees in the application.
-class InAppNotificationDialog : public FormDialog
+class InAppNotificationDialog final : public DraftFormDialog<InAppNoticeDraft>
 {
     Q_OBJECT
 public:
     InAppNotificationDialog(PanelController &controller, QWidget *context);
-    ~InAppNotificationDialog() override;
-
-    InAppNoticeDraft draft() const;
-
-protected:
-    QStringList formState() const override;
-    std::optional<FormProblem> formProblem() const override;
-    QCoro::Task<bool> send() override;
-
-private:
-    PanelTextField *m_title = nullptr;
-    PanelTextField *m_message = nullptr;
-    QComboBox *m_severity = nullptr;
 };
 
 // The options every form of the SMS screen shares: "Vazgeç" closes at once, Escape asks first.

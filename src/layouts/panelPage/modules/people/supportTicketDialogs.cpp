@@ -65,7 +65,7 @@ QLabel *supportBadge(const QString &text, bool highlighted, QWidget *parent)
 // ---- New ticket ----
 
 SupportTicketCreateDialog::SupportTicketCreateDialog(PanelController &controller, QWidget *context)
-    : KeyedFormDialog(controller,
+    : DraftFormDialog(controller,
                       plainFormOptions({QStringLiteral("supportCreateDialog"), QStringLiteral("Destek Talebi Oluştur"), 620,
                                         QStringLiteral("Talebi Gönder"), QStringLiteral("Gönderiliyor..."),
                                         QStringLiteral("supportCreateSave"), QStringLiteral("supportCreateCancel")}),
@@ -74,66 +74,64 @@ SupportTicketCreateDialog::SupportTicketCreateDialog(PanelController &controller
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
     if (!controller.currentCompanyId().trimmed().isEmpty()) {
-        m_company = moduleText(QStringLiteral("Firma: ") + controller.currentCompanyName(), 13, QFont::DemiBold,
-                                   true, content);
-        m_company->setObjectName(QStringLiteral("supportCreateCompany"));
-        form->addWidget(m_company);
+        QLabel *company = moduleText(QStringLiteral("Firma: ") + controller.currentCompanyName(), 13, QFont::DemiBold,
+                                     true, content);
+        company->setObjectName(QStringLiteral("supportCreateCompany"));
+        form->addWidget(company);
     }
-    FormFieldSpec subject{"supportCreateSubject", QStringLiteral("Konu"),
-                          QStringLiteral("Kısaca ne konuda yardıma ihtiyacınız var?"), true};
-    subject.maxLength = kSubjectLimit;
-    m_subject = formTextField(subject, content);
-    form->addWidget(m_subject);
-    form->addWidget(formLengthCounter(m_subject, kSubjectLimit, content));
+    FormFieldSpec subjectSpec{"supportCreateSubject", QStringLiteral("Konu"),
+                              QStringLiteral("Kısaca ne konuda yardıma ihtiyacınız var?"), true};
+    subjectSpec.maxLength = kSubjectLimit;
+    PanelTextField *subject = formTextField(subjectSpec, content);
+    form->addWidget(subject);
+    form->addWidget(formLengthCounter(subject, kSubjectLimit, content));
     auto *pair = new QWidget(content);
     auto *pairLayout = new QHBoxLayout(pair);
     pairLayout->setContentsMargins(0, 0, 0, 0);
     pairLayout->setSpacing(12);
     auto *left = new QVBoxLayout;
     auto *right = new QVBoxLayout;
-    m_category = formDropdown(QStringLiteral("Kategori"), choicesOf(supportCategoryChoices()), "supportCreateCategory",
-                              left, pair);
-    m_priority = formDropdown(QStringLiteral("Öncelik"), choicesOf(supportPriorityChoices()), "supportCreatePriority",
-                              right, pair);
-    selectCode(m_category, QStringLiteral("GENERAL"));
-    selectCode(m_priority, QStringLiteral("NORMAL"));
+    QComboBox *category = formDropdown(QStringLiteral("Kategori"), choicesOf(supportCategoryChoices()),
+                                       "supportCreateCategory", left, pair);
+    QComboBox *priority = formDropdown(QStringLiteral("Öncelik"), choicesOf(supportPriorityChoices()),
+                                       "supportCreatePriority", right, pair);
+    selectCode(category, QStringLiteral("GENERAL"));
+    selectCode(priority, QStringLiteral("NORMAL"));
     pairLayout->addLayout(left, 1);
     pairLayout->addLayout(right, 1);
     form->addWidget(pair);
-    FormFieldSpec message{"supportCreateMessage", QStringLiteral("Mesajınız"),
-                          QStringLiteral("Sorunu veya talebinizi mümkün olduğunca açık yazın."), true};
-    message.lines = 5;
-    message.maxLength = kMessageLimit;
-    m_message = formTextField(message, content);
-    form->addWidget(m_message);
-    form->addWidget(formLengthCounter(m_message, kMessageLimit, content));
+    FormFieldSpec messageSpec{"supportCreateMessage", QStringLiteral("Mesajınız"),
+                              QStringLiteral("Sorunu veya talebinizi mümkün olduğunca açık yazın."), true};
+    messageSpec.lines = 5;
+    messageSpec.maxLength = kMessageLimit;
+    PanelTextField *message = formTextField(messageSpec, content);
+    form->addWidget(message);
+    form->addWidget(formLengthCounter(message, kMessageLimit, content));
     form->addStretch(1);
-    markClean();
-}
 
-SupportTicketCreateDialog::~SupportTicketCreateDialog() = default;
-
-QStringList SupportTicketCreateDialog::formState() const
-{
-    return {m_subject->text(), comboCode(m_category, {}), comboCode(m_priority, {}), m_message->text()};
-}
-
-std::optional<FormProblem> SupportTicketCreateDialog::formProblem() const
-{
-    if (!supportCreateInputMissing(m_subject->text(), m_message->text()))
-        return std::nullopt;
-    FormProblem problem;
-    problem.message = QStringLiteral("Konu ve mesaj alanlarını doldurun.");
-    problem.field = m_subject->text().trimmed().size() < 3 ? static_cast<QWidget *>(m_subject) : m_message;
-    return problem;
-}
-
-QCoro::Task<bool> SupportTicketCreateDialog::send()
-{
-    PanelController &panel = controller();
-    Json body = supportCreateBody(m_subject->text(), m_message->text(), comboCode(m_category, QStringLiteral("GENERAL")),
-                                  comboCode(m_priority, QStringLiteral("NORMAL")), panel.currentCompanyId());
-    co_return co_await panel.createSupportTicket(std::move(body), retryKey());
+    setParts({.draft =
+                  [=] {
+                      return SupportTicketDraft{subject->text(), comboCode(category, {}), comboCode(priority, {}),
+                                                message->text()};
+                  },
+              .state = [](const SupportTicketDraft &d) -> QStringList {
+                  return {d.subject, d.category, d.priority, d.message};
+              },
+              .problem = [subject, message](const SupportTicketDraft &d) -> std::optional<FormProblem> {
+                  if (!supportCreateInputMissing(d.subject, d.message))
+                      return std::nullopt;
+                  FormProblem problem;
+                  problem.message = QStringLiteral("Konu ve mesaj alanlarını doldurun.");
+                  problem.field = d.subject.trimmed().size() < 3 ? subject : message;
+                  return problem;
+              },
+              .send = [&panel = controller, key = std::make_shared<RetrySafeActionKey>()](const SupportTicketDraft &d) {
+                  Json body = supportCreateBody(d.subject, d.message,
+                                                d.category.isEmpty() ? QStringLiteral("GENERAL") : d.category,
+                                                d.priority.isEmpty() ? QStringLiteral("NORMAL") : d.priority,
+                                                panel.currentCompanyId());
+                  return panel.createSupportTicket(std::move(body), key);
+              }});
 }
 
 // ---- One ticket ----

@@ -5,7 +5,7 @@
 // does not open a second ticket or send a reply twice.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/keyedFormDialog.h"
+#include "layouts/panelPage/modules/kit/draftFormDialog.h"
 #include "layouts/panelPage/modules/kit/recordActionDialog.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 
@@ -19,31 +19,20 @@ namespace korvane {
 // A pill in the accent colour, or amber when highlighted (HIGH and URGENT priorities).
 QLabel *supportBadge(const QString &text, bool highlighted, QWidget *parent);
 
-class SupportTicketCreateDialog : public KeyedFormDialog
+// What a new ticket holds: its subject, category and priority codes and message.
+struct SupportTicketDraft
+{
+    QString subject;
+    QString category;
+    QString priority;
+    QString message;
+};
+
+class SupportTicketCreateDialog final : public DraftFormDialog<SupportTicketDraft>
 {
     Q_OBJECT
 public:
     SupportTicketCreateDialog(PanelController &controller, QWidget *context);
-    ~SupportTicketCreateDialog() override;
-
-    // ---- What tests look at ----
-    QLabel *companyLine() const { return m_company; } // null without a company
-    PanelTextField *subjectField() const { return m_subject; }
-    PanelTextField *messageField() const { return m_message; }
-    QComboBox *categoryCombo() const { return m_category; }
-    QComboBox *priorityCombo() const { return m_priority; }
-
-protected:
-    QStringList formState() const override;
-    std::optional<FormProblem> formProblem() const override;
-    QCoro::Task<bool> send() override;
-
-private:
-    QLabel *m_company = nullptr;
-    PanelTextField *m_subject = nullptr;
-    PanelTextField *m_message = nullptr;
-    QComboBox *m_category = nullptr;
-    QComboBox *m_priority = nullptr;
 };
 
 // One ticket's thread. A reply or the closing runs one at a time (the buttons wait from the

@@ -8,6 +8,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "support/testEntry.h"
 
 #include <QCheckBox>
@@ -185,17 +186,17 @@ void TestMemberModule::createStartsAndSendsClean()
     MemberModule *screen = f.screen();
     QPointer<MemberCreateDialog> dialog = screen->openCreate();
     QVERIFY(dialog);
-    QCOMPARE(dialog->roleChips()->chosen(), QStringList{"ADMIN"});
-    QVERIFY(chip(dialog->roleChips(), "ADMIN")->isChecked());
-    QVERIFY(dialog->allBranchesBox()->isChecked());
-    QVERIFY(!dialog->branchSection()->isVisibleTo(dialog));
+    QCOMPARE(namedPart<MemberChoiceChips>(dialog, "memberRoles")->chosen(), QStringList{"ADMIN"});
+    QVERIFY(chip(namedPart<MemberChoiceChips>(dialog, "memberRoles"), "ADMIN")->isChecked());
+    QVERIFY(namedPart<QCheckBox>(dialog, "memberAllBranches")->isChecked());
+    QVERIFY(!namedPart<QWidget>(dialog, "memberBranchSection")->isVisibleTo(dialog));
 
-    dialog->emailField()->setText(QStringLiteral("  Yeni.Kullanici@Ornek.COM "));
-    chip(dialog->roleChips(), "VIEWER")->click();
-    dialog->allBranchesBox()->click();
-    QVERIFY(dialog->branchSection()->isVisibleTo(dialog));
-    chip(dialog->branchChips(), "9")->click();
-    dialog->allBranchesBox()->click();
+    namedField(dialog, "memberEmail")->setText(QStringLiteral("  Yeni.Kullanici@Ornek.COM "));
+    chip(namedPart<MemberChoiceChips>(dialog, "memberRoles"), "VIEWER")->click();
+    namedPart<QCheckBox>(dialog, "memberAllBranches")->click();
+    QVERIFY(namedPart<QWidget>(dialog, "memberBranchSection")->isVisibleTo(dialog));
+    chip(namedPart<MemberChoiceChips>(dialog, "memberBranches"), "9")->click();
+    namedPart<QCheckBox>(dialog, "memberAllBranches")->click();
     dialog->saveButton()->click();
 
     QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
@@ -213,14 +214,14 @@ void TestMemberModule::createChecksInOrder()
     Fixture f;
     MemberModule *screen = f.screen();
     QPointer<MemberCreateDialog> dialog = screen->openCreate();
-    dialog->allBranchesBox()->click();
+    namedPart<QCheckBox>(dialog, "memberAllBranches")->click();
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return f.notifier.notices.size() == 1; }));
     QCOMPARE(f.notifier.notices.back(), (Notice{NoticeType::Warning, QStringLiteral("Eksik Bilgi"),
                                                 QStringLiteral("E-posta ve en az bir rol zorunludur.")}));
-    QVERIFY(waitUntil([&] { return QApplication::focusWidget() == dialog->emailField()->input(); }));
+    QVERIFY(waitUntil([&] { return QApplication::focusWidget() == namedField(dialog, "memberEmail")->input(); }));
 
-    dialog->emailField()->setText(QStringLiteral("a@b.com"));
+    namedField(dialog, "memberEmail")->setText(QStringLiteral("a@b.com"));
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return f.notifier.notices.size() == 2; }));
     QCOMPARE(f.notifier.notices.back(), (Notice{NoticeType::Warning, QStringLiteral("Şube Gerekli"),
@@ -237,11 +238,11 @@ void TestMemberModule::editSendsTitleNullAndUnknownRole()
     MemberModule *screen = f.screen();
     QPointer<MemberEditDialog> dialog = screen->openEdit(kUsers[1]);
     QVERIFY(dialog);
-    QCOMPARE(dialog->emailLabel()->text(), QStringLiteral("mert@ornek.com"));
-    QVERIFY(!dialog->allBranchesBox()->isChecked());
-    QVERIFY(chip(dialog->branchChips(), "9")->isChecked());
-    dialog->titleField()->setText(QStringLiteral("  "));
-    chip(dialog->roleChips(), "ADMIN")->click();
+    QCOMPARE(namedPart<QLabel>(dialog, "memberEmailText")->text(), QStringLiteral("mert@ornek.com"));
+    QVERIFY(!namedPart<QCheckBox>(dialog, "memberAllBranches")->isChecked());
+    QVERIFY(chip(namedPart<MemberChoiceChips>(dialog, "memberBranches"), "9")->isChecked());
+    namedField(dialog, "memberTitle")->setText(QStringLiteral("  "));
+    chip(namedPart<MemberChoiceChips>(dialog, "memberRoles"), "ADMIN")->click();
     dialog->saveButton()->click();
 
     QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
@@ -261,7 +262,7 @@ void TestMemberModule::editNeedsARole()
     Fixture f;
     MemberModule *screen = f.screen();
     QPointer<MemberEditDialog> dialog = screen->openEdit(kUsers[2]);
-    chip(dialog->roleChips(), "ADMIN")->click();
+    chip(namedPart<MemberChoiceChips>(dialog, "memberRoles"), "ADMIN")->click();
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices.front(),
@@ -276,7 +277,7 @@ void TestMemberModule::changesRefusedOffline()
     MemberModule *screen = f.screen();
     f.goOffline();
     QPointer<MemberCreateDialog> dialog = screen->openCreate();
-    dialog->emailField()->setText(QStringLiteral("a@b.com"));
+    namedField(dialog, "memberEmail")->setText(QStringLiteral("a@b.com"));
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QVERIFY(waitUntil([&] { return dialog->saveButton()->isEnabled(); }));
@@ -303,7 +304,7 @@ void TestMemberModule::screenshots()
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("members"), QSize(560, 900)));
     QVERIFY(shootInBothThemes(QStringLiteral("member-create"), [&] {
         MemberCreateDialog *dialog = screen->openCreate();
-        dialog->allBranchesBox()->click();
+        namedPart<QCheckBox>(dialog, "memberAllBranches")->click();
         return dialog;
     }));
     QVERIFY(shootInBothThemes(QStringLiteral("member-edit"), [&] { return screen->openEdit(kUsers[1]); }));

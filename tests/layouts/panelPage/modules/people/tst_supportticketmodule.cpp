@@ -8,6 +8,7 @@
 
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
@@ -239,8 +240,8 @@ void TestSupportTicketModule::createChecks()
     f.server.on("POST", apiRoute(kTickets), envelopeOk(Json{{"id", "t9"}}));
     SupportTicketModule *screen = f.screen();
     QPointer<SupportTicketCreateDialog> dialog = screen->openCreate();
-    dialog->subjectField()->setText(subject);
-    dialog->messageField()->setText(message);
+    namedField(dialog, "supportCreateSubject")->setText(subject);
+    namedField(dialog, "supportCreateMessage")->setText(message);
     dialog->saveButton()->click();
     if (!sent) {
         QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
@@ -314,13 +315,13 @@ void TestSupportTicketModule::createBody()
     SupportTicketModule *screen = f.screen();
     QCOMPARE(int(screen->cardsOf<SupportTicketCard>().size()), 3);
     QPointer<SupportTicketCreateDialog> dialog = screen->openCreate();
-    QCOMPARE(dialog->companyLine() != nullptr, company);
-    QCOMPARE(dialog->categoryCombo()->currentData().toString(), QStringLiteral("GENERAL"));
-    QCOMPARE(dialog->priorityCombo()->currentData().toString(), QStringLiteral("NORMAL"));
-    dialog->subjectField()->setText(QStringLiteral(" Yedekleme "));
-    dialog->categoryCombo()->setCurrentIndex(dialog->categoryCombo()->findData(QStringLiteral("TECHNICAL")));
-    dialog->priorityCombo()->setCurrentIndex(dialog->priorityCombo()->findData(QStringLiteral("HIGH")));
-    dialog->messageField()->setText(QStringLiteral("Yedek alınamıyor.  "));
+    QCOMPARE((dialog->findChild<QLabel *>(QStringLiteral("supportCreateCompany")) != nullptr), company);
+    QCOMPARE(namedCombo(dialog, "supportCreateCategory")->currentData().toString(), QStringLiteral("GENERAL"));
+    QCOMPARE(namedCombo(dialog, "supportCreatePriority")->currentData().toString(), QStringLiteral("NORMAL"));
+    namedField(dialog, "supportCreateSubject")->setText(QStringLiteral(" Yedekleme "));
+    namedCombo(dialog, "supportCreateCategory")->setCurrentIndex(namedCombo(dialog, "supportCreateCategory")->findData(QStringLiteral("TECHNICAL")));
+    namedCombo(dialog, "supportCreatePriority")->setCurrentIndex(namedCombo(dialog, "supportCreatePriority")->findData(QStringLiteral("HIGH")));
+    namedField(dialog, "supportCreateMessage")->setText(QStringLiteral("Yedek alınamıyor.  "));
     dialog->saveButton()->click();
     QVERIFY(closes(dialog));
     QCOMPARE(f.bodiesTo(kTickets), QStringList{QString::fromStdString(Json::parse(body.toStdString()).dump())});
@@ -336,8 +337,8 @@ void TestSupportTicketModule::createRetriedAfterLostAnswerOpensOnce()
     f.server.on("POST", apiRoute(kTickets), envelopeOk(Json{{"id", "t9"}}));
     SupportTicketModule *screen = f.screen();
     QPointer<SupportTicketCreateDialog> dialog = screen->openCreate();
-    dialog->subjectField()->setText(QStringLiteral("Yedekleme"));
-    dialog->messageField()->setText(QStringLiteral("Yedek alınamıyor."));
+    namedField(dialog, "supportCreateSubject")->setText(QStringLiteral("Yedekleme"));
+    namedField(dialog, "supportCreateMessage")->setText(QStringLiteral("Yedek alınamıyor."));
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty() && !dialog->saving(); }));
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Destek Talebi Oluşturulamadı"));
@@ -465,8 +466,8 @@ void TestSupportTicketModule::changesRefusedOffline()
     SupportTicketModule *screen = f.screen();
     f.goOffline();
     QPointer<SupportTicketCreateDialog> dialog = screen->openCreate();
-    dialog->subjectField()->setText(QStringLiteral("Yedekleme"));
-    dialog->messageField()->setText(QStringLiteral("Yedek alınamıyor."));
+    namedField(dialog, "supportCreateSubject")->setText(QStringLiteral("Yedekleme"));
+    namedField(dialog, "supportCreateMessage")->setText(QStringLiteral("Yedek alınamıyor."));
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty() && !dialog->saving(); }));
     QVERIFY(dialog->isVisible());
