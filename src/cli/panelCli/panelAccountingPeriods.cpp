@@ -38,15 +38,27 @@ QCoro::Task<bool> PanelFinanceFamily::createAccountingPeriod(Json body)
 
 namespace {
 
-// Close and reopen differ only in their texts and the last segment. The path is built before
-// the question: the company cannot change under it.
-PanelChange periodChange(PanelController &p, const QString &periodId, const QString &text, const QString &action)
+// One step of a period: the last path segment, what is asked first and what a success says.
+struct PeriodStep
+{
+    QString action;
+    PanelChangeConfirmation asked;
+    PanelNotice notice;
+};
+
+// Close and reopen differ only in their step. The path is built before the question: the
+// company cannot change under it.
+QCoro::Task<bool> sendPeriodStep(PanelController &p, const QString &periodId, const QString &text,
+                                 const PeriodStep &step)
 {
     PanelChange change;
     change.recordId = periodId;
     change.path = companyPath(p.currentCompanyId(),
-                              {QStringLiteral("accounting"), QStringLiteral("periods"), periodId, action});
+                              {QStringLiteral("accounting"), QStringLiteral("periods"), periodId, step.action});
     change.body = periodReasonBody(text);
+    change.confirmation = step.asked;
+    change.successTitle = step.notice.title;
+    change.successText = step.notice.text;
     // Refused: the period is as it was, nothing to read again. Unfiltered journals: the closing
     // entry must show whatever the journal tab's filter holds.
     change.reload = [panel = &p] {
@@ -54,36 +66,32 @@ PanelChange periodChange(PanelController &p, const QString &periodId, const QStr
         panel->loadAccountingJournals();
         panel->loadDashboard();
     };
-    return change;
+    return sendPanelChange(p, std::move(change));
 }
 
 } // namespace
 
 QCoro::Task<bool> PanelFinanceFamily::closeAccountingPeriod(QString periodId, QString note)
 {
-    PanelController &p = panel();
-    PanelChange change = periodChange(p, periodId, note, QStringLiteral("close"));
-    change.confirmation = PanelChangeConfirmation{
-        QStringLiteral("Dönemi Kapat"),
-        QStringLiteral("Dönem kapanışı gelir ve gider hesaplarını kapatabilir ve kapanış yevmiyesi oluşturabilir. "
-                       "Bu mali bir işlemdir."),
-        QStringLiteral("Muhasebe Dönemi Kapatılsın mı?")};
-    change.successTitle = QStringLiteral("Muhasebe Dönemi Kapatıldı");
-    change.successText = QStringLiteral("Dönem kapanış işlemi tamamlandı.");
-    co_return co_await sendPanelChange(p, std::move(change));
+    const PeriodStep close{
+        QStringLiteral("close"),
+        {QStringLiteral("Dönemi Kapat"),
+         QStringLiteral("Dönem kapanışı gelir ve gider hesaplarını kapatabilir ve kapanış yevmiyesi oluşturabilir. "
+                        "Bu mali bir işlemdir."),
+         QStringLiteral("Muhasebe Dönemi Kapatılsın mı?")},
+        {QStringLiteral("Muhasebe Dönemi Kapatıldı"), QStringLiteral("Dönem kapanış işlemi tamamlandı.")}};
+    return sendPeriodStep(panel(), periodId, note, close);
 }
 
 QCoro::Task<bool> PanelFinanceFamily::reopenAccountingPeriod(QString periodId, QString reason)
 {
-    PanelController &p = panel();
-    PanelChange change = periodChange(p, periodId, reason, QStringLiteral("reopen"));
-    change.confirmation = PanelChangeConfirmation{
-        QStringLiteral("Dönemi Yeniden Aç"),
-        QStringLiteral("Kapanış kaydı terslenerek dönem yeniden işlem kabul edecek duruma getirilecektir."),
-        QStringLiteral("Muhasebe Dönemi Yeniden Açılsın mı?")};
-    change.successTitle = QStringLiteral("Muhasebe Dönemi Açıldı");
-    change.successText = QStringLiteral("Dönem yeniden işlem kabul edecek duruma getirildi.");
-    co_return co_await sendPanelChange(p, std::move(change));
+    const PeriodStep reopen{
+        QStringLiteral("reopen"),
+        {QStringLiteral("Dönemi Yeniden Aç"),
+         QStringLiteral("Kapanış kaydı terslenerek dönem yeniden işlem kabul edecek duruma getirilecektir."),
+         QStringLiteral("Muhasebe Dönemi Yeniden Açılsın mı?")},
+        {QStringLiteral("Muhasebe Dönemi Açıldı"), QStringLiteral("Dönem yeniden işlem kabul edecek duruma getirildi.")}};
+    return sendPeriodStep(panel(), periodId, reason, reopen);
 }
 
 } // namespace korvane

@@ -63,6 +63,18 @@ struct SendingTexts
     QString successText;
 };
 
+// The texts of a sending to the e-document provider: only the question and the success title
+// differ by kind of document.
+SendingTexts providerSendingTexts(QString confirmText, QString successTitle)
+{
+    SendingTexts texts;
+    texts.confirmTitle = QStringLiteral("MYS AltYapı Sağlayıcıya Gönder");
+    texts.confirmText = std::move(confirmText);
+    texts.successTitle = std::move(successTitle);
+    texts.successText = QStringLiteral("Belge MYS AltYapı Sağlayıcıya iletildi.");
+    return texts;
+}
+
 QCoro::Task<std::optional<Json>> readDocument(PanelController &p, QString segment, QString id)
 {
     return readRequiredRecord(p, companyPath(p.currentCompanyId(), {segment}), std::move(id));
@@ -185,12 +197,9 @@ QCoro::Task<bool> PanelSalesFamily::reverseDespatchStock(QString id, QString rea
 
 QCoro::Task<bool> PanelSalesFamily::sendDespatch(QString id, std::shared_ptr<RetrySafeActionKey> key)
 {
-    SendingTexts texts;
-    texts.confirmTitle = QStringLiteral("MYS AltYapı Sağlayıcıya Gönder");
-    texts.confirmText = QStringLiteral("Bu işlem gerçek E-İrsaliye gönderimini başlatır. Belge bilgilerini kontrol "
-                                       "ettiğinizden emin olun.");
-    texts.successTitle = QStringLiteral("E-İrsaliye Gönderildi");
-    texts.successText = QStringLiteral("Belge MYS AltYapı Sağlayıcıya iletildi.");
+    SendingTexts texts = providerSendingTexts(QStringLiteral("Bu işlem gerçek E-İrsaliye gönderimini başlatır. Belge "
+                                                             "bilgilerini kontrol ettiğinizden emin olun."),
+                                              QStringLiteral("E-İrsaliye Gönderildi"));
     co_return co_await sendDocument(panel(), kDespatches, std::move(id), std::move(texts), [this] { loadDespatches(); },
                                     std::move(key));
 }
@@ -249,11 +258,8 @@ QCoro::Task<bool> PanelSalesFamily::reverseProfessionalReceipt(QString id, QStri
 
 QCoro::Task<bool> PanelSalesFamily::sendProfessionalReceipt(QString id, std::shared_ptr<RetrySafeActionKey> key)
 {
-    SendingTexts texts;
-    texts.confirmTitle = QStringLiteral("MYS AltYapı Sağlayıcıya Gönder");
-    texts.confirmText = QStringLiteral("Bu işlem gerçek E-SMM gönderimini başlatacaktır.");
-    texts.successTitle = QStringLiteral("E-SMM Gönderildi");
-    texts.successText = QStringLiteral("Belge MYS AltYapı Sağlayıcıya iletildi.");
+    SendingTexts texts = providerSendingTexts(QStringLiteral("Bu işlem gerçek E-SMM gönderimini başlatacaktır."),
+                                              QStringLiteral("E-SMM Gönderildi"));
     co_return co_await sendDocument(panel(), kReceipts, std::move(id), std::move(texts),
                                     [this] { loadProfessionalReceipts(); }, std::move(key));
 }

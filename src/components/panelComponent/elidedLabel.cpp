@@ -1,8 +1,9 @@
 #include "components/panelComponent/elidedLabel.h"
 
+#include "components/panelComponent/wrappedTextLines.h"
+
 #include <QEvent>
 #include <QFontMetrics>
-#include <QTextLayout>
 
 #include <algorithm>
 
@@ -16,23 +17,11 @@ QString elidedLines(const QString &text, const QFont &font, int width, int maxLi
     const QFontMetrics metrics(font);
     if (maxLines <= 1)
         return metrics.elidedText(flat, Qt::ElideRight, width);
-    QStringList lines;
-    QTextLayout layout(flat, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (lines.size() == maxLines - 1) {
-            // The last line shown takes everything left, cut to the width.
-            lines.append(metrics.elidedText(flat.mid(line.textStart()).trimmed(), Qt::ElideRight, width));
-            break;
-        }
-        lines.append(flat.mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
-    return lines.join(u'\n');
+    // The last line shown takes everything left, cut to the width.
+    const auto cutRest = [&metrics, width](const QString &rest) {
+        return metrics.elidedText(rest.trimmed(), Qt::ElideRight, width);
+    };
+    return wrappedTextLines(flat, font, width, maxLines, cutRest).join(u'\n');
 }
 
 ElidedLabel::ElidedLabel(const QString &text, int maxLines, QWidget *parent)

@@ -2,6 +2,7 @@
 
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelStatusTexts.h"
+#include "components/panelComponent/wrappedTextLines.h"
 #include "components/pdfComponent/accountStatementPdfRules.h"
 #include "core/clock.h"
 #include "core/confirmer.h"
@@ -17,7 +18,6 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QTextLayout>
 
 #include <chrono>
 #include <cmath>
@@ -75,25 +75,11 @@ void drawText(QPainter &painter, const QString &text, QPointF at, double width, 
     const double lineHeight = style.size * 1.15;
     const double baselineShift = (lineHeight - (metrics.ascent() + metrics.descent())) / 2 + metrics.ascent();
 
-    QStringList lines;
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (lines.size() == style.maxLines - 1) {
-            // The last allowed line takes everything that is left, cut to the width.
-            lines.append(metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width));
-            break;
-        }
-        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
+    // The last allowed line takes everything that is left, cut to the width.
+    const auto cutRest = [&metrics, width](const QString &rest) {
+        return metrics.elidedText(rest.simplified(), Qt::ElideRight, width);
+    };
+    const QStringList lines = wrappedTextLines(text, font, width, style.maxLines, cutRest);
 
     painter.setFont(font);
     painter.setPen(QColor::fromRgba(style.colour));
