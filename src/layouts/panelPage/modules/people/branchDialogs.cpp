@@ -20,10 +20,40 @@ constexpr int kPairBreakpoint = 600;
 constexpr int kStatusBreakpoint = 580;
 constexpr int kGap = 12;
 
-PanelTextField *field(const QString &label, const QString &hint, const char *name, QWidget *parent,
-                      PanelKeyboardType keyboard = PanelKeyboardType::text, int lines = 1)
+// The texts of the form in the order they are made (and tabbed through): where each goes in the
+// draft, its object name, caption and hint.
+struct BranchText
 {
-    return formTextField(label, hint, name, parent, lines, keyboard);
+    QString BranchDraft::*member;
+    const char *name;
+    QString label;
+    QString hint;
+    PanelKeyboardType keyboard = PanelKeyboardType::text;
+    int lines = 1;
+};
+
+const std::vector<BranchText> &branchTexts()
+{
+    static const std::vector<BranchText> texts{
+        {&BranchDraft::code, "branchCode", QStringLiteral("Şube Kodu"), QStringLiteral("MERKEZ")},
+        {&BranchDraft::name, "branchName", QStringLiteral("Şube Adı"), QStringLiteral("Merkez Şube")},
+        {&BranchDraft::phone, "branchPhone", QStringLiteral("Telefon"), QStringLiteral("+90...")},
+        {&BranchDraft::email, "branchEmail", QStringLiteral("E-posta"), QStringLiteral("sube@firma.com"),
+         PanelKeyboardType::email},
+        {&BranchDraft::country, "branchCountry", QStringLiteral("Ülke Kodu"), QStringLiteral("TR")},
+        {&BranchDraft::city, "branchCity", QStringLiteral("Şehir"), QStringLiteral("İstanbul")},
+        {&BranchDraft::citySubdivision, "branchCitySubdivision", QStringLiteral("İlçe / Alt Bölge"),
+         QStringLiteral("Kadıköy")},
+        {&BranchDraft::district, "branchDistrict", QStringLiteral("Semt / Bölge"), QStringLiteral("Opsiyonel")},
+        {&BranchDraft::street, "branchStreet", QStringLiteral("Cadde / Sokak"), QStringLiteral("Adres satırı")},
+        {&BranchDraft::postalCode, "branchPostalCode", QStringLiteral("Posta Kodu"), QStringLiteral("34000")},
+        {&BranchDraft::buildingName, "branchBuildingName", QStringLiteral("Bina Adı"), QStringLiteral("Opsiyonel")},
+        {&BranchDraft::buildingNumber, "branchBuildingNumber", QStringLiteral("Bina No"), QStringLiteral("12")},
+        {&BranchDraft::doorNumber, "branchDoorNumber", QStringLiteral("Kapı No"), QStringLiteral("4")},
+        {&BranchDraft::fullAddress, "branchFullAddress", QStringLiteral("Tam Adres"),
+         QStringLiteral("Kullanıcının okuyacağı tam şube adresi"), PanelKeyboardType::text, 3},
+    };
+    return texts;
 }
 
 // Two fields side by side when the form is wide enough, the second under the first otherwise.
@@ -52,139 +82,106 @@ FormDialogOptions editOptions(bool creating)
 } // namespace
 
 BranchEditDialog::BranchEditDialog(PanelController &controller, std::optional<Json> record, QWidget *context)
-    : FormDialog(controller, editOptions(!record), context), m_record(std::move(record)),
-      m_allBranches(controller.hasAllBranchAccess())
+    : DraftFormDialog(controller, editOptions(!record), context)
 {
-    const BranchDraft start = branchDraftFrom(m_record);
-    m_status = start.status;
+    const bool creating = !record;
+    const bool allBranches = controller.hasAllBranchAccess();
+    const BranchDraft start = branchDraftFrom(record);
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
 
-    m_code = field(QStringLiteral("Şube Kodu"), QStringLiteral("MERKEZ"), "branchCode", content);
-    m_name = field(QStringLiteral("Şube Adı"), QStringLiteral("Merkez Şube"), "branchName", content);
-    m_firstRow = two(m_code, m_name, content);
-    form->addWidget(m_firstRow);
-    m_phone = field(QStringLiteral("Telefon"), QStringLiteral("+90..."), "branchPhone", content);
-    m_email = field(QStringLiteral("E-posta"), QStringLiteral("sube@firma.com"), "branchEmail", content,
-                    PanelKeyboardType::email);
-    form->addWidget(two(m_phone, m_email, content));
-    m_country = field(QStringLiteral("Ülke Kodu"), QStringLiteral("TR"), "branchCountry", content);
-    m_city = field(QStringLiteral("Şehir"), QStringLiteral("İstanbul"), "branchCity", content);
-    form->addWidget(two(m_country, m_city, content));
-    m_citySubdivision = field(QStringLiteral("İlçe / Alt Bölge"), QStringLiteral("Kadıköy"), "branchCitySubdivision",
-                              content);
-    m_district = field(QStringLiteral("Semt / Bölge"), QStringLiteral("Opsiyonel"), "branchDistrict", content);
-    form->addWidget(two(m_citySubdivision, m_district, content));
-    m_street = field(QStringLiteral("Cadde / Sokak"), QStringLiteral("Adres satırı"), "branchStreet", content);
-    m_postalCode = field(QStringLiteral("Posta Kodu"), QStringLiteral("34000"), "branchPostalCode", content);
-    form->addWidget(two(m_street, m_postalCode, content));
-    m_buildingName = field(QStringLiteral("Bina Adı"), QStringLiteral("Opsiyonel"), "branchBuildingName", content);
-    auto *numbers = new QWidget(content);
-    auto *numberRow = new QHBoxLayout(numbers);
-    numberRow->setContentsMargins(0, 0, 0, 0);
-    numberRow->setSpacing(kGap);
-    m_buildingNumber = field(QStringLiteral("Bina No"), QStringLiteral("12"), "branchBuildingNumber", numbers);
-    m_doorNumber = field(QStringLiteral("Kapı No"), QStringLiteral("4"), "branchDoorNumber", numbers);
-    numberRow->addWidget(m_buildingNumber, 1, Qt::AlignBottom);
-    numberRow->addWidget(m_doorNumber, 1, Qt::AlignBottom);
-    form->addWidget(two(m_buildingName, numbers, content));
-    m_fullAddress = field(QStringLiteral("Tam Adres"), QStringLiteral("Kullanıcının okuyacağı tam şube adresi"),
-                          "branchFullAddress", content, PanelKeyboardType::text, 3);
-    form->addWidget(m_fullAddress);
+    // The building and door numbers share one half of their row; made where they come, so the
+    // tab order stays the order of the fields.
+    QWidget *numbers = nullptr;
+    QHBoxLayout *numberRow = nullptr;
+    std::vector<PanelTextField *> texts;
+    for (const BranchText &text : branchTexts()) {
+        const bool number = text.member == &BranchDraft::buildingNumber || text.member == &BranchDraft::doorNumber;
+        if (number && !numbers) {
+            numbers = new QWidget(content);
+            numberRow = new QHBoxLayout(numbers);
+            numberRow->setContentsMargins(0, 0, 0, 0);
+            numberRow->setSpacing(kGap);
+        }
+        PanelTextField *field =
+            formTextField(text.label, text.hint, text.name, number ? numbers : content, text.lines, text.keyboard);
+        field->setText(start.*text.member);
+        if (number)
+            numberRow->addWidget(field, 1, Qt::AlignBottom);
+        texts.push_back(field);
+    }
+    const auto at = [&texts](QString BranchDraft::*member) {
+        const std::vector<BranchText> &table = branchTexts();
+        for (std::size_t i = 0; i < table.size(); ++i)
+            if (table[i].member == member)
+                return texts[i];
+        return static_cast<PanelTextField *>(nullptr);
+    };
+    PanelResponsiveFields *firstRow = two(at(&BranchDraft::code), at(&BranchDraft::name), content);
+    firstRow->setObjectName(QStringLiteral("branchFirstRow"));
+    form->addWidget(firstRow);
+    form->addWidget(two(at(&BranchDraft::phone), at(&BranchDraft::email), content));
+    form->addWidget(two(at(&BranchDraft::country), at(&BranchDraft::city), content));
+    form->addWidget(two(at(&BranchDraft::citySubdivision), at(&BranchDraft::district), content));
+    form->addWidget(two(at(&BranchDraft::street), at(&BranchDraft::postalCode), content));
+    form->addWidget(two(at(&BranchDraft::buildingName), numbers, content));
+    form->addWidget(at(&BranchDraft::fullAddress));
 
     QComboBox *combo = nullptr;
     QWidget *status = formDropdown(QStringLiteral("Şube Durumu"), branchStatusChoices(), &combo, content);
-    m_statusCombo = combo;
-    m_statusCombo->setObjectName(QStringLiteral("branchStatus"));
+    combo->setObjectName(QStringLiteral("branchStatus"));
     // A status outside the three stays as it came; the combo then shows none.
-    m_statusCombo->setCurrentIndex(m_statusCombo->findData(m_status));
-    connect(m_statusCombo, &QComboBox::activated, this, [this] {
-        m_status = formComboValue(m_statusCombo).value_or(QStringLiteral("ACTIVE"));
-    });
+    auto chosenStatus = std::make_shared<QString>(start.status);
+    combo->setCurrentIndex(combo->findData(start.status));
+    connect(combo, &QComboBox::activated, this,
+            [combo, chosenStatus] { *chosenStatus = formComboValue(combo).value_or(QStringLiteral("ACTIVE")); });
 
     auto *mark = new QWidget(content);
     auto *markColumn = new QVBoxLayout(mark);
     markColumn->setContentsMargins(0, 0, 0, 0);
     markColumn->setSpacing(2);
-    m_headOffice = new QCheckBox(QStringLiteral("Merkez şube"), mark);
-    m_headOffice->setObjectName(QStringLiteral("branchHeadOffice"));
-    m_headOffice->setChecked(start.isHeadOffice);
-    m_headOffice->setEnabled(m_allBranches);
-    markColumn->addWidget(m_headOffice);
-    m_headOfficeLine = moduleText(m_allBranches ? QStringLiteral("Firma merkezi olarak işaretle.")
+    auto *headOffice = new QCheckBox(QStringLiteral("Merkez şube"), mark);
+    headOffice->setObjectName(QStringLiteral("branchHeadOffice"));
+    headOffice->setChecked(start.isHeadOffice);
+    headOffice->setEnabled(allBranches);
+    markColumn->addWidget(headOffice);
+    QLabel *headOfficeLine = moduleText(allBranches ? QStringLiteral("Firma merkezi olarak işaretle.")
                                                     : QStringLiteral("Merkez şube değişikliği firma-geneli erişim "
                                                                      "gerektirir."),
-                                      12, QFont::Normal, true, mark);
-    m_headOfficeLine->setObjectName(QStringLiteral("branchHeadOfficeLine"));
-    m_headOfficeLine->setWordWrap(true);
-    markColumn->addWidget(m_headOfficeLine);
+                                        12, QFont::Normal, true, mark);
+    headOfficeLine->setObjectName(QStringLiteral("branchHeadOfficeLine"));
+    headOfficeLine->setWordWrap(true);
+    markColumn->addWidget(headOfficeLine);
     form->addWidget(new PanelResponsiveFields({status, mark}, kStatusBreakpoint, kGap, content));
     form->addStretch(1);
 
-    m_code->setText(start.code);
-    m_name->setText(start.name);
-    m_phone->setText(start.phone);
-    m_email->setText(start.email);
-    m_country->setText(start.country);
-    m_city->setText(start.city);
-    m_citySubdivision->setText(start.citySubdivision);
-    m_district->setText(start.district);
-    m_street->setText(start.street);
-    m_postalCode->setText(start.postalCode);
-    m_buildingName->setText(start.buildingName);
-    m_buildingNumber->setText(start.buildingNumber);
-    m_doorNumber->setText(start.doorNumber);
-    m_fullAddress->setText(start.fullAddress);
-    markClean();
-}
-
-BranchEditDialog::~BranchEditDialog() = default;
-
-BranchDraft BranchEditDialog::draft() const
-{
-    BranchDraft draft;
-    draft.code = m_code->text();
-    draft.name = m_name->text();
-    draft.phone = m_phone->text();
-    draft.email = m_email->text();
-    draft.country = m_country->text();
-    draft.city = m_city->text();
-    draft.citySubdivision = m_citySubdivision->text();
-    draft.district = m_district->text();
-    draft.postalCode = m_postalCode->text();
-    draft.street = m_street->text();
-    draft.buildingName = m_buildingName->text();
-    draft.buildingNumber = m_buildingNumber->text();
-    draft.doorNumber = m_doorNumber->text();
-    draft.fullAddress = m_fullAddress->text();
-    draft.isHeadOffice = m_headOffice->isChecked();
-    draft.status = m_status;
-    return draft;
-}
-
-QStringList BranchEditDialog::formState() const
-{
-    const BranchDraft d = draft();
-    return {d.code, d.name, d.phone, d.email, d.country, d.city, d.citySubdivision, d.district, d.postalCode,
-            d.street, d.buildingName, d.buildingNumber, d.doorNumber, d.fullAddress, d.status,
-            d.isHeadOffice ? QStringLiteral("1") : QStringLiteral("0")};
-}
-
-std::optional<FormProblem> BranchEditDialog::formProblem() const
-{
-    const std::optional<BranchRefusal> problem = branchDraftProblem(draft());
-    if (!problem)
-        return std::nullopt;
-    return FormProblem{problem->title, problem->message, problem->field == BranchField::Code ? m_code : m_name};
-}
-
-QCoro::Task<bool> BranchEditDialog::send()
-{
-    PanelController &panel = controller();
-    Json body = branchRequestBody(draft(), creating(), m_allBranches);
-    if (creating())
-        co_return co_await panel.createBranch(std::move(body));
-    co_return co_await panel.updateBranch(branchRecordId(*m_record), std::move(body));
+    setParts({.draft =
+                  [texts, headOffice, chosenStatus] {
+                      BranchDraft draft;
+                      for (std::size_t i = 0; i < texts.size(); ++i)
+                          draft.*branchTexts()[i].member = texts[i]->text();
+                      draft.isHeadOffice = headOffice->isChecked();
+                      draft.status = *chosenStatus;
+                      return draft;
+                  },
+              .state = [](const BranchDraft &d) -> QStringList {
+                  QStringList state;
+                  for (const BranchText &text : branchTexts())
+                      state << d.*text.member;
+                  return state << d.status << (d.isHeadOffice ? QStringLiteral("1") : QStringLiteral("0"));
+              },
+              .problem = [code = at(&BranchDraft::code),
+                          name = at(&BranchDraft::name)](const BranchDraft &d) -> std::optional<FormProblem> {
+                  const std::optional<BranchRefusal> problem = branchDraftProblem(d);
+                  if (!problem)
+                      return std::nullopt;
+                  return FormProblem{problem->title, problem->message, problem->field == BranchField::Code ? code : name};
+              },
+              .send = [&panel = controller, creating, allBranches,
+                       id = record ? branchRecordId(*record) : QString()](const BranchDraft &d) {
+                  Json body = branchRequestBody(d, creating, allBranches);
+                  return creating ? panel.createBranch(std::move(body)) : panel.updateBranch(id, std::move(body));
+              }});
 }
 
 } // namespace korvane

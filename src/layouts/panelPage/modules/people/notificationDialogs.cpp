@@ -23,14 +23,10 @@ PanelTextField *notificationField(const char *objectName, const QString &label, 
                                   int lines, bool required, const QString &helper,
                                   std::optional<PanelKeyboardType> keyboard)
 {
-    PanelTextFieldOptions options;
-    options.label = label;
-    options.hint = hint;
-    options.maxLines = lines;
-    options.required = required;
-    options.helperText = helper;
-    options.keyboardType = keyboard;
-    return namedTextField(QString::fromLatin1(objectName), options, parent);
+    return namedTextField(QString::fromLatin1(objectName),
+                          {.label = label, .hint = hint, .keyboardType = keyboard, .maxLines = lines,
+                           .required = required, .helperText = helper},
+                          parent);
 }
 
 FormDialogOptions notificationFormOptions(const QString &objectName, const QString &title, int width,
@@ -55,11 +51,11 @@ QLabel *notificationCaption(const QString &text, const char *objectName, QWidget
 // ---- Template ----
 
 SmsTemplateDialog::SmsTemplateDialog(PanelController &controller, QWidget *context)
-    : FormDialog(controller,
-                 notificationFormOptions(QStringLiteral("smsTemplateDialog"), QStringLiteral("SMS Şablonu Oluştur"), 680,
-                                         QStringLiteral("Kaydet"), QStringLiteral("smsTemplateSave"),
-                                         QStringLiteral("smsTemplateCancel")),
-                 context)
+    : DraftFormDialog(controller,
+                      notificationFormOptions(QStringLiteral("smsTemplateDialog"), QStringLiteral("SMS Şablonu Oluştur"),
+                                              680, QStringLiteral("Kaydet"), QStringLiteral("smsTemplateSave"),
+                                              QStringLiteral("smsTemplateCancel")),
+                      context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -67,17 +63,16 @@ SmsTemplateDialog::SmsTemplateDialog(PanelController &controller, QWidget *conte
                              "Korvane kullanıcıya @ad gibi kolay bir gösterim sunar; kayıt "
                              "sırasında mevcut SMS şablon altyapısının desteklediği formata "
                              "güvenli biçimde dönüştürür."));
-    m_code = notificationField("smsTemplateCode", QStringLiteral("Şablon Kodu"), QStringLiteral("TAHSILAT_HATIRLATMA"),
-                               content, 1, true);
-    m_name = notificationField("smsTemplateName", QStringLiteral("Şablon Adı"), QStringLiteral("Tahsilat Hatırlatma"),
-                               content, 1, true);
-    m_sender = notificationField("smsTemplateSender", QStringLiteral("Gönderici Başlığı"), QStringLiteral("Opsiyonel"),
-                                 content);
+    PanelTextField *code = notificationField("smsTemplateCode", QStringLiteral("Şablon Kodu"),
+                                             QStringLiteral("TAHSILAT_HATIRLATMA"), content, 1, true);
+    PanelTextField *name = notificationField("smsTemplateName", QStringLiteral("Şablon Adı"),
+                                             QStringLiteral("Tahsilat Hatırlatma"), content, 1, true);
+    PanelTextField *sender = notificationField("smsTemplateSender", QStringLiteral("Gönderici Başlığı"),
+                                               QStringLiteral("Opsiyonel"), content);
     m_message = notificationField("smsTemplateMessage", QStringLiteral("Mesaj"),
                                   QStringLiteral("Merhaba @ad, @firmaAdi hesabınızdaki bakiyeniz @bakiye."), content, 6,
                                   true, QStringLiteral("@ yazdığınızda eklenebilir değişkenler önerilir."));
-    for (QWidget *input : {static_cast<QWidget *>(m_code), static_cast<QWidget *>(m_name),
-                           static_cast<QWidget *>(m_sender), static_cast<QWidget *>(m_message)})
+    for (PanelTextField *input : {code, name, sender, m_message})
         form->addWidget(input);
     connect(m_message, &PanelTextField::textChanged, this, &SmsTemplateDialog::showMessageState);
     connect(m_message->textEdit(), &QPlainTextEdit::cursorPositionChanged, this, [this] {
@@ -97,23 +92,35 @@ SmsTemplateDialog::SmsTemplateDialog(PanelController &controller, QWidget *conte
     form->addWidget(m_suggestionBox);
 
     form->addWidget(notificationCaption(QStringLiteral("Değişken Ekle"), "smsVariableCaption", content));
-    m_allChips = new SmsVariableChips(smsTemplateVariableDefinitions(), true,
-                                      [this](const QString &key) { insertVariable(key); }, content);
-    m_allChips->setObjectName(QStringLiteral("smsVariableChips"));
-    form->addWidget(m_allChips);
+    auto *allChips = new SmsVariableChips(smsTemplateVariableDefinitions(), true,
+                                          [this](const QString &key) { insertVariable(key); }, content);
+    allChips->setObjectName(QStringLiteral("smsVariableChips"));
+    form->addWidget(allChips);
 
     m_preview = new SmsPreviewBox(QStringLiteral("Canlı Önizleme"), QStringLiteral("smsTemplatePreview"), content);
     form->addWidget(m_preview);
     form->addStretch(1);
     showMessageState();
-    markClean();
-}
 
-SmsTemplateDialog::~SmsTemplateDialog() = default;
-
-SmsTemplateDraft SmsTemplateDialog::draft() const
-{
-    return {m_code->text(), m_name->text(), m_sender->text(), m_message->text()};
+    PanelTextField *message = m_message;
+    setParts({.draft = [=] { return SmsTemplateDraft{code->text(), name->text(), sender->text(), message->text()}; },
+              .state = [](const SmsTemplateDraft &d) -> QStringList {
+                  return {d.code, d.name, d.senderTitle, d.message};
+              },
+              .problem = [=](const SmsTemplateDraft &d) -> std::optional<FormProblem> {
+                  if (smsTemplateDraftComplete(d))
+                      return std::nullopt;
+                  PanelTextField *first = message;
+                  if (d.code.trimmed().isEmpty())
+                      first = code;
+                  else if (d.name.trimmed().size() < 2)
+                      first = name;
+                  return FormProblem{QStringLiteral("Eksik Bilgi"),
+                                     QStringLiteral("Şablon kodu, adı ve mesaj metni zorunludur."), first};
+              },
+              .send = [&panel = controller](const SmsTemplateDraft &d) {
+                  return panel.createSmsTemplate(smsTemplateBody(d));
+              }});
 }
 
 int SmsTemplateDialog::messageCursor() const
@@ -168,32 +175,6 @@ void SmsTemplateDialog::showMessageState()
     m_preview->setText(smsTemplateDialogPreview(text, controller().currentCompanyName(),
                                                 Clock::instance().now().date()));
     fitContent();
-}
-
-QStringList SmsTemplateDialog::formState() const
-{
-    const SmsTemplateDraft d = draft();
-    return {d.code, d.name, d.senderTitle, d.message};
-}
-
-std::optional<FormProblem> SmsTemplateDialog::formProblem() const
-{
-    const SmsTemplateDraft d = draft();
-    if (smsTemplateDraftComplete(d))
-        return std::nullopt;
-    QWidget *first = m_message;
-    if (d.code.trimmed().isEmpty())
-        first = m_code;
-    else if (d.name.trimmed().size() < 2)
-        first = m_name;
-    return FormProblem{QStringLiteral("Eksik Bilgi"), QStringLiteral("Şablon kodu, adı ve mesaj metni zorunludur."),
-                       first};
-}
-
-QCoro::Task<bool> SmsTemplateDialog::send()
-{
-    PanelController &panel = controller();
-    co_return co_await panel.createSmsTemplate(smsTemplateBody(draft()));
 }
 
 // ---- In-app notice ----

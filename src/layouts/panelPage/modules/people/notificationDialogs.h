@@ -20,14 +20,12 @@ class SmsVariableChips;
 // A template is written with mentions ("@ad"): typing "@" offers the variables that fit what
 // follows it, a chip puts one in at the cursor, and the preview fills them with samples, the
 // company's name and today's date. It is saved in the stored form.
-class SmsTemplateDialog : public FormDialog
+class SmsTemplateDialog final : public DraftFormDialog<SmsTemplateDraft>
 {
     Q_OBJECT
 public:
     SmsTemplateDialog(PanelController &controller, QWidget *context);
-    ~SmsTemplateDialog() override;
 
-    SmsTemplateDraft draft() const;
     // The message's cursor: where the user left it, the end before the message was ever entered.
     int messageCursor() const;
     void setMessageCursor(int position);
@@ -36,22 +34,13 @@ public:
 
     SmsVariableChips *suggestions() const { return m_suggestions; } // null while none are offered
 
-protected:
-    QStringList formState() const override;
-    std::optional<FormProblem> formProblem() const override;
-    QCoro::Task<bool> send() override;
-
 private:
     void showMessageState();
 
-    PanelTextField *m_code = nullptr;
-    PanelTextField *m_name = nullptr;
-    PanelTextField *m_sender = nullptr;
     PanelTextField *m_message = nullptr;
     QWidget *m_suggestionBox = nullptr;
     SmsVariableChips *m_suggestions = nullptr;
     QStringList m_suggestedKeys;
-    SmsVariableChips *m_allChips = nullptr;
     SmsPreviewBox *m_preview = nullptr;
     bool m_cursorPlaced = false;
 };

@@ -65,8 +65,8 @@ void closeThenOpen(QDialog *dialog, const QPointer<PanelController> &panel, cons
 
 SetupGuideDialog::SetupGuideDialog(PanelController &panel, QWidget *context)
     : PanelOverlayDialog(context, Shape{.maxWidth = 780, .maxHeight = 720})
-    , m_panel(&panel)
 {
+    const QPointer<PanelController> guarded(&panel);
     setObjectName(QStringLiteral("setupGuideDialog"));
     auto *root = new QVBoxLayout(card());
     root->setContentsMargins(22, 22, 22, 18);
@@ -79,14 +79,14 @@ SetupGuideDialog::SetupGuideDialog(PanelController &panel, QWidget *context)
     titles->addWidget(wrapped(QStringLiteral("Yeni bir işletmenin Korvane’de temel düzenini kurması için önerilen sıra."),
                               13, false, card()));
     header->addLayout(titles, 1);
-    m_refresh = new QToolButton(card());
-    m_refresh->setObjectName(QStringLiteral("setupGuideRefresh"));
-    m_refresh->setToolTip(QStringLiteral("Yenile"));
-    connect(m_refresh, &QToolButton::clicked, this, [this] {
-        if (m_panel && !m_panel->setupGuidePreparing.get())
-            m_panel->prepareSetupGuide();
+    auto *refresh = new QToolButton(card());
+    refresh->setObjectName(QStringLiteral("setupGuideRefresh"));
+    refresh->setToolTip(QStringLiteral("Yenile"));
+    connect(refresh, &QToolButton::clicked, this, [guarded] {
+        if (guarded && !guarded->setupGuidePreparing.get())
+            guarded->prepareSetupGuide();
     });
-    header->addWidget(m_refresh);
+    header->addWidget(refresh);
     auto *close = new QToolButton(card());
     close->setToolTip(QStringLiteral("Kapat"));
     close->setIcon(panelIcon(PanelIconKind::Close, ThemaColor::textSecondary(this)));
@@ -95,25 +95,27 @@ SetupGuideDialog::SetupGuideDialog(PanelController &panel, QWidget *context)
     root->addLayout(header);
 
     auto *progress = new QHBoxLayout;
-    m_bar = new QProgressBar(card());
-    m_bar->setRange(0, 1000);
-    m_bar->setTextVisible(false);
-    m_bar->setFixedHeight(8);
-    progress->addWidget(m_bar, 1);
-    m_percent = wrapped(QString(), 13, true, card());
-    m_percent->setObjectName(QStringLiteral("setupGuidePercent"));
-    m_percent->setWordWrap(false);
-    progress->addWidget(m_percent);
+    auto *bar = new QProgressBar(card());
+    bar->setObjectName(QStringLiteral("setupGuideProgress"));
+    bar->setRange(0, 1000);
+    bar->setTextVisible(false);
+    bar->setFixedHeight(8);
+    progress->addWidget(bar, 1);
+    QLabel *percent = wrapped(QString(), 13, true, card());
+    percent->setObjectName(QStringLiteral("setupGuidePercent"));
+    percent->setWordWrap(false);
+    progress->addWidget(percent);
     root->addLayout(progress);
 
     auto *scroll = new QScrollArea(card());
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    m_steps = new QWidget;
-    m_stepLayout = new QVBoxLayout(m_steps);
-    m_stepLayout->setContentsMargins(0, 0, 0, 0);
-    m_stepLayout->setSpacing(8);
-    scroll->setWidget(m_steps);
+    auto *steps = new QWidget;
+    steps->setObjectName(QStringLiteral("setupGuideSteps"));
+    auto *stepLayout = new QVBoxLayout(steps);
+    stepLayout->setContentsMargins(0, 0, 0, 0);
+    stepLayout->setSpacing(8);
+    scroll->setWidget(steps);
     root->addWidget(scroll, 1);
 
     auto *footer = new QHBoxLayout;
@@ -122,26 +124,78 @@ SetupGuideDialog::SetupGuideDialog(PanelController &panel, QWidget *context)
     footer->addWidget(note, 1);
     auto *hide = new QPushButton(QStringLiteral("Ana Sayfada Gizle"), card());
     hide->setObjectName(QStringLiteral("setupGuideHide"));
-    connect(hide, &QPushButton::clicked, this, [this] {
+    connect(hide, &QPushButton::clicked, this, [this, guarded] {
         const QPointer<SetupGuideDialog> self(this);
-        if (!m_panel)
+        if (!guarded)
             return;
         [](QPointer<PanelController> panel, QPointer<SetupGuideDialog> dialog) -> QCoro::Task<void> {
             co_await panel->dismissSetupGuide();
             if (dialog)
                 dialog->accept();
-        }(m_panel, self);
+        }(guarded, self);
     });
     footer->addWidget(hide);
     root->addLayout(footer);
 
-    // Several fields change in one load; one rebuild per turn of the event loop is enough.
-    const auto queue = [this] {
-        if (m_rebuildQueued)
+    // The steps as the company's records have them now.
+    const auto rebuild = [this, guarded, refresh, bar, percent, steps, stepLayout] {
+        if (!guarded)
             return;
-        m_rebuildQueued = true;
-        QTimer::singleShot(0, this, [this] {
-            m_rebuildQueued = false;
+        const bool preparing = guarded->setupGuidePreparing.get();
+        refresh->setEnabled(!preparing);
+        // A small progress mark stands in for the icon while the loads run.
+        refresh->setIcon(preparing ? panelIcon(PanelIconKind::Clock, kAccent)
+                                   : panelIcon(PanelIconKind::Refresh, ThemaColor::textSecondary(this)));
+
+        const double progress = guarded->setupGuideProgress();
+        bar->setValue(int(qBound(0.0, progress, 1.0) * 1000.0 + 0.5));
+        percent->setText(setupGuidePercentText(progress));
+
+        while (QLayoutItem *item = stepLayout->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        for (const Json &step : guarded->setupGuideSteps()) {
+            const bool complete = jsonMember(step, "complete") == Json(true);
+            auto *row = new QFrame(steps);
+            row->setObjectName(QStringLiteral("setupGuideStep"));
+            row->setFrameShape(QFrame::StyledPanel);
+            auto *line = new QHBoxLayout(row);
+            line->setContentsMargins(12, 10, 12, 10);
+            line->addWidget(iconLabel(complete ? panelIcon(PanelIconKind::CheckCircle, ThemaColor::success(this))
+                                               : shellIcon(ShellIcon::Inbox, QColor(0xFF9CA3AF)),
+                                      22, row),
+                            0, Qt::AlignTop);
+            auto *texts = new QVBoxLayout;
+            auto *titleLine = new QHBoxLayout;
+            auto *stepTitle = wrapped(text(step, "title"), 14, true, row);
+            stepTitle->setWordWrap(false);
+            titleLine->addWidget(stepTitle);
+            if (jsonMember(step, "optional") == Json(true)) {
+                auto *optional = wrapped(QStringLiteral("İSTEĞE BAĞLI"), 10, true, row);
+                optional->setObjectName(QStringLiteral("setupGuideOptional"));
+                titleLine->addWidget(optional);
+            }
+            titleLine->addStretch(1);
+            texts->addLayout(titleLine);
+            texts->addWidget(wrapped(text(step, "text"), 12, false, row));
+            line->addLayout(texts, 1);
+            auto *open = new QPushButton(complete ? QStringLiteral("Kontrol Et") : QStringLiteral("Aç"), row);
+            const QString key = text(step, "moduleKey");
+            connect(open, &QPushButton::clicked, this, [this, guarded, key] { closeThenOpen(this, guarded, key); });
+            line->addWidget(open);
+            stepLayout->addWidget(row);
+        }
+        stepLayout->addStretch(1);
+    };
+    // Several fields change in one load; one rebuild per turn of the event loop is enough.
+    const auto queued = std::make_shared<bool>(false);
+    const auto queue = [this, queued, rebuild] {
+        if (*queued)
+            return;
+        *queued = true;
+        QTimer::singleShot(0, this, [queued, rebuild] {
+            *queued = false;
             rebuild();
         });
     };
@@ -152,60 +206,6 @@ SetupGuideDialog::SetupGuideDialog(PanelController &panel, QWidget *context)
         connect(field, &ObservableBase::changed, this, queue);
     rebuild();
 }
-
-void SetupGuideDialog::rebuild()
-{
-    if (!m_panel)
-        return;
-    const bool preparing = m_panel->setupGuidePreparing.get();
-    m_refresh->setEnabled(!preparing);
-    // A small progress mark stands in for the icon while the loads run.
-    m_refresh->setIcon(preparing ? panelIcon(PanelIconKind::Clock, kAccent)
-                                 : panelIcon(PanelIconKind::Refresh, ThemaColor::textSecondary(this)));
-
-    const double progress = m_panel->setupGuideProgress();
-    m_bar->setValue(int(qBound(0.0, progress, 1.0) * 1000.0 + 0.5));
-    m_percent->setText(setupGuidePercentText(progress));
-
-    while (QLayoutItem *item = m_stepLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    for (const Json &step : m_panel->setupGuideSteps()) {
-        const bool complete = jsonMember(step, "complete") == Json(true);
-        auto *row = new QFrame(m_steps);
-        row->setObjectName(QStringLiteral("setupGuideStep"));
-        row->setFrameShape(QFrame::StyledPanel);
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(12, 10, 12, 10);
-        line->addWidget(iconLabel(complete ? panelIcon(PanelIconKind::CheckCircle, ThemaColor::success(this))
-                                           : shellIcon(ShellIcon::Inbox, QColor(0xFF9CA3AF)),
-                                  22, row),
-                        0, Qt::AlignTop);
-        auto *texts = new QVBoxLayout;
-        auto *titleLine = new QHBoxLayout;
-        auto *stepTitle = wrapped(text(step, "title"), 14, true, row);
-        stepTitle->setWordWrap(false);
-        titleLine->addWidget(stepTitle);
-        if (jsonMember(step, "optional") == Json(true)) {
-            auto *optional = wrapped(QStringLiteral("İSTEĞE BAĞLI"), 10, true, row);
-            optional->setObjectName(QStringLiteral("setupGuideOptional"));
-            titleLine->addWidget(optional);
-        }
-        titleLine->addStretch(1);
-        texts->addLayout(titleLine);
-        texts->addWidget(wrapped(text(step, "text"), 12, false, row));
-        line->addLayout(texts, 1);
-        auto *open = new QPushButton(complete ? QStringLiteral("Kontrol Et") : QStringLiteral("Aç"), row);
-        const QString key = text(step, "moduleKey");
-        connect(open, &QPushButton::clicked, this, [this, key] { openStep(key); });
-        line->addWidget(open);
-        m_stepLayout->addWidget(row);
-    }
-    m_stepLayout->addStretch(1);
-}
-
-void SetupGuideDialog::openStep(const QString &moduleKey) { closeThenOpen(this, m_panel, moduleKey); }
 
 ContextHelpDialog::ContextHelpDialog(PanelController &panel, const Json &entry, QWidget *context)
     : QDialog(context)

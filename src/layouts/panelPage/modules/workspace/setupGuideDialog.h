@@ -19,23 +19,6 @@ class SetupGuideDialog : public PanelOverlayDialog
     Q_OBJECT
 public:
     SetupGuideDialog(PanelController &panel, QWidget *context);
-
-    QToolButton *refreshButton() const { return m_refresh; }
-    QProgressBar *progressBar() const { return m_bar; }
-    QLabel *percentLabel() const { return m_percent; }
-    QWidget *stepList() const { return m_steps; }
-
-private:
-    void rebuild();
-    void openStep(const QString &moduleKey);
-
-    QPointer<PanelController> m_panel;
-    QToolButton *m_refresh = nullptr;
-    QProgressBar *m_bar = nullptr;
-    QLabel *m_percent = nullptr;
-    QWidget *m_steps = nullptr;
-    QVBoxLayout *m_stepLayout = nullptr;
-    bool m_rebuildQueued = false;
 };
 
 // What the active module is for, where to start and what its actions change.

@@ -9,6 +9,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "support/testEntry.h"
 
 #include <QCheckBox>
@@ -199,16 +200,16 @@ void TestBranchModule::editStartsFromRecord()
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Şubeyi Düzenle"));
     QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Değişiklikleri Kaydet"));
-    QCOMPARE(dialog->codeField()->text(), QStringLiteral("MERKEZ"));
-    QCOMPARE(dialog->citySubdivisionField()->text(), QStringLiteral("Kadıköy"));
-    QCOMPARE(dialog->districtField()->text(), QStringLiteral("Moda"));
-    QCOMPARE(dialog->buildingNumberField()->text(), QStringLiteral("12"));
-    QCOMPARE(dialog->doorNumberField()->text(), QStringLiteral("4"));
-    QVERIFY(dialog->headOfficeBox()->isChecked());
-    QVERIFY(dialog->headOfficeBox()->isEnabled());
-    QCOMPARE(dialog->headOfficeLine()->text(), QStringLiteral("Firma merkezi olarak işaretle."));
-    QCOMPARE(dialog->statusCombo()->currentText(), QStringLiteral("Aktif"));
-    QCOMPARE(dialog->fullAddressField()->lines(), 3);
+    QCOMPARE(namedField(dialog, "branchCode")->text(), QStringLiteral("MERKEZ"));
+    QCOMPARE(namedField(dialog, "branchCitySubdivision")->text(), QStringLiteral("Kadıköy"));
+    QCOMPARE(namedField(dialog, "branchDistrict")->text(), QStringLiteral("Moda"));
+    QCOMPARE(namedField(dialog, "branchBuildingNumber")->text(), QStringLiteral("12"));
+    QCOMPARE(namedField(dialog, "branchDoorNumber")->text(), QStringLiteral("4"));
+    QVERIFY(namedPart<QCheckBox>(dialog, "branchHeadOffice")->isChecked());
+    QVERIFY(namedPart<QCheckBox>(dialog, "branchHeadOffice")->isEnabled());
+    QCOMPARE(namedPart<QLabel>(dialog, "branchHeadOfficeLine")->text(), QStringLiteral("Firma merkezi olarak işaretle."));
+    QCOMPARE(namedCombo(dialog, "branchStatus")->currentText(), QStringLiteral("Aktif"));
+    QCOMPARE(namedField(dialog, "branchFullAddress")->lines(), 3);
 }
 
 void TestBranchModule::editOfLowerCasePassiveWithoutCountry()
@@ -216,9 +217,9 @@ void TestBranchModule::editOfLowerCasePassiveWithoutCountry()
     Fixture f;
     BranchManagementModule screen(*f.panel, &f.host);
     QPointer<BranchEditDialog> dialog = screen.openEdit(kRows[1]);
-    QCOMPARE(dialog->countryField()->text(), QStringLiteral("TR"));
-    QCOMPARE(dialog->statusCombo()->currentText(), QStringLiteral("Pasif"));
-    QVERIFY(!dialog->headOfficeBox()->isChecked());
+    QCOMPARE(namedField(dialog, "branchCountry")->text(), QStringLiteral("TR"));
+    QCOMPARE(namedCombo(dialog, "branchStatus")->currentText(), QStringLiteral("Pasif"));
+    QVERIFY(!namedPart<QCheckBox>(dialog, "branchHeadOffice")->isChecked());
 }
 
 void TestBranchModule::missingCodeOrNameRefused_data()
@@ -236,8 +237,8 @@ void TestBranchModule::missingCodeOrNameRefused()
     Fixture f;
     BranchManagementModule screen(*f.panel, &f.host);
     QPointer<BranchEditDialog> dialog = screen.openCreate();
-    dialog->codeField()->setText(code);
-    dialog->nameField()->setText(name);
+    namedField(dialog, "branchCode")->setText(code);
+    namedField(dialog, "branchName")->setText(name);
     dialog->saveButton()->click();
     QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.notifier.notices, QList<Notice>({{NoticeType::Warning, QStringLiteral("Eksik Bilgi"),
@@ -256,15 +257,15 @@ void TestBranchModule::createSendsCleanBody()
     QVERIFY(waitUntil([&] { return (dialog = ModuleTestFixture::shownDialog<BranchEditDialog>()) != nullptr; }));
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Yeni Şube"));
     QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Şubeyi Oluştur"));
-    QCOMPARE(dialog->countryField()->text(), QStringLiteral("TR"));
-    QVERIFY(!dialog->headOfficeBox()->isChecked());
-    dialog->codeField()->setText(QStringLiteral("  merkez "));
-    dialog->nameField()->setText(QStringLiteral(" Merkez Şube "));
-    dialog->countryField()->setText(QStringLiteral("tr"));
-    dialog->emailField()->setText(QStringLiteral(" merkez@ornek.com "));
-    dialog->headOfficeBox()->setChecked(true);
-    dialog->statusCombo()->setCurrentIndex(1);
-    Q_EMIT dialog->statusCombo()->activated(1);
+    QCOMPARE(namedField(dialog, "branchCountry")->text(), QStringLiteral("TR"));
+    QVERIFY(!namedPart<QCheckBox>(dialog, "branchHeadOffice")->isChecked());
+    namedField(dialog, "branchCode")->setText(QStringLiteral("  merkez "));
+    namedField(dialog, "branchName")->setText(QStringLiteral(" Merkez Şube "));
+    namedField(dialog, "branchCountry")->setText(QStringLiteral("tr"));
+    namedField(dialog, "branchEmail")->setText(QStringLiteral(" merkez@ornek.com "));
+    namedPart<QCheckBox>(dialog, "branchHeadOffice")->setChecked(true);
+    namedCombo(dialog, "branchStatus")->setCurrentIndex(1);
+    Q_EMIT namedCombo(dialog, "branchStatus")->activated(1);
 
     dialog->saveButton()->click();
 
@@ -287,12 +288,12 @@ void TestBranchModule::limitedUserEditSendsNoHeadOfficeMark()
     screen.cards().front()->editButton()->click();
     QPointer<BranchEditDialog> dialog = ModuleTestFixture::shownDialog<BranchEditDialog>();
     QVERIFY(dialog);
-    QVERIFY(!dialog->headOfficeBox()->isEnabled());
-    QCOMPARE(dialog->headOfficeLine()->text(),
+    QVERIFY(!namedPart<QCheckBox>(dialog, "branchHeadOffice")->isEnabled());
+    QCOMPARE(namedPart<QLabel>(dialog, "branchHeadOfficeLine")->text(),
              QStringLiteral("Merkez şube değişikliği firma-geneli erişim gerektirir."));
     // Emptied fields go as null so the server clears them.
-    dialog->emailField()->setText(QString());
-    dialog->districtField()->setText(QStringLiteral("  "));
+    namedField(dialog, "branchEmail")->setText(QString());
+    namedField(dialog, "branchDistrict")->setText(QStringLiteral("  "));
 
     dialog->saveButton()->click();
 
@@ -324,16 +325,16 @@ void TestBranchModule::savingLocksTheForm()
     f.server.on("POST", apiRoute(kBranches), held);
     BranchManagementModule screen(*f.panel, &f.host);
     QPointer<BranchEditDialog> dialog = screen.openCreate();
-    dialog->codeField()->setText(QStringLiteral("S2"));
-    dialog->nameField()->setText(QStringLiteral("Şube 2"));
+    namedField(dialog, "branchCode")->setText(QStringLiteral("S2"));
+    namedField(dialog, "branchName")->setText(QStringLiteral("Şube 2"));
 
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("save")) == 1; }));
     QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Kaydediliyor..."));
     QVERIFY(!dialog->saveButton()->isEnabled());
     QVERIFY(!dialog->cancelButton()->isEnabled());
-    QVERIFY(!dialog->statusCombo()->isEnabled());
-    QVERIFY(!dialog->headOfficeBox()->isEnabled());
+    QVERIFY(!namedCombo(dialog, "branchStatus")->isEnabled());
+    QVERIFY(!namedPart<QCheckBox>(dialog, "branchHeadOffice")->isEnabled());
     // A second save while the first runs sends nothing.
     dialog->save();
     QTest::qWait(100); // shows that nothing more is sent while the first runs
@@ -345,8 +346,8 @@ void TestBranchModule::savingLocksTheForm()
     } else {
         QVERIFY(waitUntil([&] { return dialog->saveButton()->isEnabled(); }));
         QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Şubeyi Oluştur"));
-        QVERIFY(dialog->headOfficeBox()->isEnabled());
-        QCOMPARE(dialog->codeField()->text(), QStringLiteral("S2"));
+        QVERIFY(namedPart<QCheckBox>(dialog, "branchHeadOffice")->isEnabled());
+        QCOMPARE(namedField(dialog, "branchCode")->text(), QStringLiteral("S2"));
         QVERIFY(dialog->isVisible());
         QCOMPARE(f.notifier.notices.back().type, NoticeType::Error);
     }
@@ -358,10 +359,10 @@ void TestBranchModule::createKeptOfflineShowsFirst()
     f.api->isOffline.set(true);
     BranchManagementModule screen(*f.panel, &f.host);
     QPointer<BranchEditDialog> dialog = screen.openCreate();
-    dialog->codeField()->setText(QStringLiteral("esk"));
-    dialog->nameField()->setText(QStringLiteral("Eskişehir"));
-    dialog->cityField()->setText(QStringLiteral("Eskişehir"));
-    dialog->districtField()->setText(QStringLiteral("Odunpazarı"));
+    namedField(dialog, "branchCode")->setText(QStringLiteral("esk"));
+    namedField(dialog, "branchName")->setText(QStringLiteral("Eskişehir"));
+    namedField(dialog, "branchCity")->setText(QStringLiteral("Eskişehir"));
+    namedField(dialog, "branchDistrict")->setText(QStringLiteral("Odunpazarı"));
 
     dialog->saveButton()->click();
 
@@ -404,12 +405,12 @@ void TestBranchModule::narrowFormStacksFields()
     BranchManagementModule screen(*f.panel, &f.host);
     QPointer<BranchEditDialog> dialog = screen.openCreate();
     QVERIFY(waitForClientIdle(*f.api));
-    QVERIFY(dialog->firstRow()->inOneRow());
+    QVERIFY(namedPart<PanelResponsiveFields>(dialog, "branchFirstRow")->inOneRow());
     f.host.resize(560, 900);
     dialog->resize(560, 900);
     flushEvents();
-    QVERIFY(!dialog->firstRow()->inOneRow());
-    QVERIFY(dialog->nameField()->y() > dialog->codeField()->y());
+    QVERIFY(!namedPart<PanelResponsiveFields>(dialog, "branchFirstRow")->inOneRow());
+    QVERIFY(namedField(dialog, "branchName")->y() > namedField(dialog, "branchCode")->y());
 }
 
 void TestBranchModule::shellShowsTheScreen()
@@ -435,7 +436,7 @@ void TestBranchModule::cancelClosesAChangedForm()
     Fixture f;
     BranchManagementModule screen(*f.panel, &f.host);
     QPointer<BranchEditDialog> dialog = screen.openEdit(kRows[0]);
-    dialog->nameField()->setText(QStringLiteral("Yeni Ad"));
+    namedField(dialog, "branchName")->setText(QStringLiteral("Yeni Ad"));
     QVERIFY(f.cancelClosesWithoutQuestion(dialog));
 }
 

@@ -6,6 +6,7 @@
 
 #include "components/panelComponent/panelStates.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "support/testEntry.h"
 
 #include <QComboBox>
@@ -95,10 +96,10 @@ void TestHelpDialogs::guideFullWithOptionalOpen()
         list->assign(rows(1));
     QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.host);
     QVERIFY(guide);
-    QCOMPARE(guide->percentLabel()->text(), QStringLiteral("%100"));
-    QCOMPARE(guide->progressBar()->value(), guide->progressBar()->maximum());
-    QCOMPARE(labelTexts(guide->stepList(), QStringLiteral("setupGuideOptional")), QStringList{"İSTEĞE BAĞLI"});
-    const QList<QFrame *> steps = guide->stepList()->findChildren<QFrame *>(QStringLiteral("setupGuideStep"));
+    QCOMPARE(namedPart<QLabel>(guide, "setupGuidePercent")->text(), QStringLiteral("%100"));
+    QCOMPARE(namedPart<QProgressBar>(guide, "setupGuideProgress")->value(), namedPart<QProgressBar>(guide, "setupGuideProgress")->maximum());
+    QCOMPARE(labelTexts(namedPart<QWidget>(guide, "setupGuideSteps"), QStringLiteral("setupGuideOptional")), QStringList{"İSTEĞE BAĞLI"});
+    const QList<QFrame *> steps = namedPart<QWidget>(guide, "setupGuideSteps")->findChildren<QFrame *>(QStringLiteral("setupGuideStep"));
     QCOMPARE(steps.size(), 7);
     for (int i = 0; i < 6; ++i)
         QVERIFY(buttonNamed(steps[i], QStringLiteral("Kontrol Et")));
@@ -111,15 +112,15 @@ void TestHelpDialogs::guideCountsOnlyPermittedSteps()
     Fixture x;
     x.useCompany(QStringLiteral("c1"), {"crm.account.read", "inventory.product.read"});
     QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.host);
-    QCOMPARE(guide->stepList()->findChildren<QFrame *>(QStringLiteral("setupGuideStep")).size(), 2);
-    QCOMPARE(guide->percentLabel()->text(), QStringLiteral("%0"));
+    QCOMPARE(namedPart<QWidget>(guide, "setupGuideSteps")->findChildren<QFrame *>(QStringLiteral("setupGuideStep")).size(), 2);
+    QCOMPARE(namedPart<QLabel>(guide, "setupGuidePercent")->text(), QStringLiteral("%0"));
     x.panel->accounts.assign(rows(2)); // the open guide follows the lists
-    QTRY_COMPARE(guide->percentLabel()->text(), QStringLiteral("%50"));
+    QTRY_COMPARE(namedPart<QLabel>(guide, "setupGuidePercent")->text(), QStringLiteral("%50"));
     guide->reject();
 
     x.useCompany(QStringLiteral("c1"), {"company.member.read"});
     guide = openSetupGuideDialog(&x.host);
-    QCOMPARE(guide->percentLabel()->text(), QStringLiteral("%0"));
+    QCOMPARE(namedPart<QLabel>(guide, "setupGuidePercent")->text(), QStringLiteral("%0"));
     guide->reject();
 }
 
@@ -128,11 +129,11 @@ void TestHelpDialogs::guideRefreshWaitsForPreparation()
     Fixture x;
     x.useCompany(QStringLiteral("c1"), kEveryStep);
     QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.host);
-    QVERIFY(guide->refreshButton()->isEnabled());
+    QVERIFY(namedPart<QToolButton>(guide, "setupGuideRefresh")->isEnabled());
     x.panel->setupGuidePreparing.set(true);
-    QTRY_VERIFY(!guide->refreshButton()->isEnabled());
+    QTRY_VERIFY(!namedPart<QToolButton>(guide, "setupGuideRefresh")->isEnabled());
     x.panel->setupGuidePreparing.set(false);
-    QTRY_VERIFY(guide->refreshButton()->isEnabled());
+    QTRY_VERIFY(namedPart<QToolButton>(guide, "setupGuideRefresh")->isEnabled());
     guide->reject();
 }
 
@@ -141,7 +142,7 @@ void TestHelpDialogs::guideOpensModuleAfterClosing()
     Fixture x;
     x.useCompany(QStringLiteral("c1"), kEveryStep);
     QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.host);
-    const QList<QFrame *> steps = guide->stepList()->findChildren<QFrame *>(QStringLiteral("setupGuideStep"));
+    const QList<QFrame *> steps = namedPart<QWidget>(guide, "setupGuideSteps")->findChildren<QFrame *>(QStringLiteral("setupGuideStep"));
     QPushButton *open = buttonNamed(steps[3], QStringLiteral("Aç")); // the current account step
     QVERIFY(open);
     const QString before = x.panel->activeModuleKey.get();
