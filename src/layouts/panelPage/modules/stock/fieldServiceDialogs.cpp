@@ -10,6 +10,7 @@
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/namedDropdown.h"
 #include "layouts/panelPage/modules/kit/rememberedPick.h"
+#include "layouts/panelPage/modules/kit/timePickRequest.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
 
@@ -199,12 +200,8 @@ QCoro::Task<void> FieldServiceScheduleDialog::pickStart()
     const std::optional<QDate> pickedDay = co_await dates->pick(std::move(day));
     if (!self || !isVisible() || !pickedDay || !pickedDay->isValid())
         co_return;
-    TimePickRequest time;
-    time.initial = QTime(m_start.time().hour(), m_start.time().minute());
-    time.helpText = QStringLiteral("Planlanan Başlangıç");
-    time.cancelText = QStringLiteral("Vazgeç");
-    time.confirmText = QStringLiteral("Seç");
-    const std::optional<QTime> pickedTime = co_await times->pick(std::move(time));
+    const std::optional<QTime> pickedTime =
+        co_await times->pick(formTimePickRequest(m_start.time(), QStringLiteral("Planlanan Başlangıç")));
     if (!self || !pickedTime || !pickedTime->isValid())
         co_return;
     m_start = fieldServicePickedStart(*pickedDay, *pickedTime);
