@@ -434,8 +434,9 @@ const std::map<QString, Drive> &forms()
              const Json record = Json::parse(R"({"id":"s1","status":"IN_PROGRESS",
                "outputs":[{"productId":"p1","productName":"Masa","quantityExpected":2000,"quantityReceived":0}]})");
              auto *dialog = f.openDialog<SubcontractReceiveDialog>(record);
-             type(dialog->quantityField(0), typed);
-             return saveAndSee(f, dialog->saveButton(), dialog->quantityField(0),
+             type(namedField(dialog, QStringLiteral("subcontractReceiveQuantity")), typed);
+             return saveAndSee(f, dialog->saveButton(),
+                               namedField(dialog, QStringLiteral("subcontractReceiveQuantity")),
                                QStringLiteral("/companies/c1/subcontracts/s1/receive"), "/items/0/quantity");
          }},
         {"stock transfer unit cost",
@@ -462,9 +463,10 @@ const std::map<QString, Drive> &forms()
              const Json record = Json::parse(R"({"id":"s1","status":"IN_PROGRESS",
                "outputs":[{"productId":"p1","productName":"Masa","quantityExpected":2000,"quantityReceived":0}]})");
              auto *dialog = f.openDialog<SubcontractReceiveDialog>(record);
-             type(dialog->quantityField(0), QStringLiteral("2"));
-             type(dialog->unitCostField(0), typed);
-             return saveAndSee(f, dialog->saveButton(), dialog->unitCostField(0),
+             type(namedField(dialog, QStringLiteral("subcontractReceiveQuantity")), QStringLiteral("2"));
+             type(namedField(dialog, QStringLiteral("subcontractReceiveUnitCost")), typed);
+             return saveAndSee(f, dialog->saveButton(),
+                               namedField(dialog, QStringLiteral("subcontractReceiveUnitCost")),
                                QStringLiteral("/companies/c1/subcontracts/s1/receive"), "/items/0/unitCost");
          }},
         {"quote currency rate", quoteRate(QStringLiteral("USD"))},
