@@ -383,8 +383,8 @@ const std::map<QString, Drive> &forms()
              const Json inspection = Json::parse(R"({"id":"q1","status":"IN_PROGRESS","inspectionType":"FINAL",
                "sampleQuantity":5000,"checks":[]})");
              auto *dialog = f.openDialog<QualityCompleteDialog>(inspection);
-             type(dialog->acceptedField(), typed);
-             return saveAndSee(f, dialog->saveButton(), dialog->acceptedField(),
+             type(namedField(dialog, QStringLiteral("qualityCompleteAccepted")), typed);
+             return saveAndSee(f, dialog->saveButton(), namedField(dialog, QStringLiteral("qualityCompleteAccepted")),
                                QStringLiteral("/companies/c1/quality-inspections/q1/complete"), "/acceptedQuantity");
          }},
         {"quality rejected quantity",
@@ -392,10 +392,10 @@ const std::map<QString, Drive> &forms()
              const Json inspection = Json::parse(R"({"id":"q1","status":"IN_PROGRESS","inspectionType":"FINAL",
                "sampleQuantity":5000,"checks":[]})");
              auto *dialog = f.openDialog<QualityCompleteDialog>(inspection);
-             pick(dialog->outcomeCombo(), QStringLiteral("REJECTED")); // an approval takes no rejections
-             type(dialog->acceptedField(), QStringLiteral("0"));
-             type(dialog->rejectedField(), typed);
-             return saveAndSee(f, dialog->saveButton(), dialog->rejectedField(),
+             pick(namedCombo(dialog, QStringLiteral("qualityCompleteOutcome")), QStringLiteral("REJECTED")); // an approval takes no rejections
+             type(namedField(dialog, QStringLiteral("qualityCompleteAccepted")), QStringLiteral("0"));
+             type(namedField(dialog, QStringLiteral("qualityCompleteRejected")), typed);
+             return saveAndSee(f, dialog->saveButton(), namedField(dialog, QStringLiteral("qualityCompleteRejected")),
                                QStringLiteral("/companies/c1/quality-inspections/q1/complete"), "/rejectedQuantity");
          }},
         {"handheld scan quantity",
@@ -434,8 +434,9 @@ const std::map<QString, Drive> &forms()
              const Json record = Json::parse(R"({"id":"s1","status":"IN_PROGRESS",
                "outputs":[{"productId":"p1","productName":"Masa","quantityExpected":2000,"quantityReceived":0}]})");
              auto *dialog = f.openDialog<SubcontractReceiveDialog>(record);
-             type(dialog->quantityField(0), typed);
-             return saveAndSee(f, dialog->saveButton(), dialog->quantityField(0),
+             type(namedField(dialog, QStringLiteral("subcontractReceiveQuantity")), typed);
+             return saveAndSee(f, dialog->saveButton(),
+                               namedField(dialog, QStringLiteral("subcontractReceiveQuantity")),
                                QStringLiteral("/companies/c1/subcontracts/s1/receive"), "/items/0/quantity");
          }},
         {"stock transfer unit cost",
@@ -462,9 +463,10 @@ const std::map<QString, Drive> &forms()
              const Json record = Json::parse(R"({"id":"s1","status":"IN_PROGRESS",
                "outputs":[{"productId":"p1","productName":"Masa","quantityExpected":2000,"quantityReceived":0}]})");
              auto *dialog = f.openDialog<SubcontractReceiveDialog>(record);
-             type(dialog->quantityField(0), QStringLiteral("2"));
-             type(dialog->unitCostField(0), typed);
-             return saveAndSee(f, dialog->saveButton(), dialog->unitCostField(0),
+             type(namedField(dialog, QStringLiteral("subcontractReceiveQuantity")), QStringLiteral("2"));
+             type(namedField(dialog, QStringLiteral("subcontractReceiveUnitCost")), typed);
+             return saveAndSee(f, dialog->saveButton(),
+                               namedField(dialog, QStringLiteral("subcontractReceiveUnitCost")),
                                QStringLiteral("/companies/c1/subcontracts/s1/receive"), "/items/0/unitCost");
          }},
         {"quote currency rate", quoteRate(QStringLiteral("USD"))},

@@ -9,6 +9,7 @@
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "core/clock.h"
 #include "layouts/panelPage/modules/kit/formFields.h"
+#include "layouts/panelPage/modules/kit/formPickers.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/timePickRequest.h"
@@ -127,10 +128,7 @@ struct CreditPaymentNoticeDialog::Parts
     QDateTime paidAt;
     int paidAtMicros = 0;
     std::shared_ptr<RetrySafeActionKey> key = std::make_shared<RetrySafeActionKey>();
-    std::unique_ptr<DatePicker> ownDatePicker;
-    std::unique_ptr<TimePicker> ownTimePicker;
-    DatePicker *datePicker = nullptr;
-    TimePicker *timePicker = nullptr;
+    FormPickers pickers;
     QComboBox *methodCombo = nullptr;
     PanelTextField *reference = nullptr;
     QLabel *referenceMessage = nullptr;
@@ -140,13 +138,9 @@ struct CreditPaymentNoticeDialog::Parts
 
 CreditPaymentNoticeDialog::CreditPaymentNoticeDialog(PanelController &controller, Json order, QWidget *context)
     : FormDialog(controller, noticeOptions(creditNoticeStart(order, Clock::instance().now()).title), context),
-      m_parts(std::make_unique<Parts>())
+      m_parts(std::make_unique<Parts>(Parts{.pickers = FormPickers(this)}))
 {
     m_parts->order = std::move(order);
-    m_parts->ownDatePicker = std::make_unique<DialogDatePicker>(this);
-    m_parts->ownTimePicker = std::make_unique<DialogTimePicker>(this);
-    m_parts->datePicker = m_parts->ownDatePicker.get();
-    m_parts->timePicker = m_parts->ownTimePicker.get();
     const Clock &clock = Clock::instance();
     const CreditNoticeStart start =
         creditNoticeStart(m_parts->order, clock.now(), static_cast<int>(clock.microsSinceEpoch() % 1000));
@@ -223,9 +217,9 @@ CreditPaymentNoticeDialog::CreditPaymentNoticeDialog(PanelController &controller
 
 CreditPaymentNoticeDialog::~CreditPaymentNoticeDialog() = default;
 
-void CreditPaymentNoticeDialog::setDatePicker(DatePicker *picker) { m_parts->datePicker = picker; }
+void CreditPaymentNoticeDialog::setDatePicker(DatePicker *picker) { m_parts->pickers.setDates(picker); }
 
-void CreditPaymentNoticeDialog::setTimePicker(TimePicker *picker) { m_parts->timePicker = picker; }
+void CreditPaymentNoticeDialog::setTimePicker(TimePicker *picker) { m_parts->pickers.setTimes(picker); }
 
 QString CreditPaymentNoticeDialog::paymentMethod() const { return m_parts->method; }
 
@@ -239,11 +233,11 @@ QCoro::Task<void> CreditPaymentNoticeDialog::selectPaidAt()
         co_return;
     const QPointer<CreditPaymentNoticeDialog> self(this);
     const DatePickRequest dayRequest = creditPaidAtDayRequest(Clock::instance().now(), m_parts->paidAt);
-    const std::optional<QDate> day = co_await m_parts->datePicker->pick(dayRequest);
+    const std::optional<QDate> day = co_await m_parts->pickers.dates().pick(dayRequest);
     if (!self || !day || !isVisible())
         co_return;
     const std::optional<QTime> time =
-        co_await m_parts->timePicker->pick(formTimePickRequest(m_parts->paidAt.time(), QStringLiteral("Ödeme Saati")));
+        co_await m_parts->pickers.times().pick(formTimePickRequest(m_parts->paidAt.time(), QStringLiteral("Ödeme Saati")));
     if (!self || !time || !isVisible())
         co_return;
     m_parts->paidAt = QDateTime(*day, QTime(time->hour(), time->minute()));

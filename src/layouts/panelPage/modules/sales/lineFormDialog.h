@@ -164,7 +164,7 @@ private:
 };
 
 // A draft that is new or a record read for editing and saved again whole; a loaded one without an
-// id cannot be saved.
+// id cannot be saved. The loaded record's id is the form's record id.
 template <typename Draft> class RecordDraftFormDialog : public DraftLineFormDialog<Draft>
 {
 public:
@@ -177,17 +177,22 @@ protected:
     RecordDraftFormDialog(PanelController &controller, FormDialogOptions options, const Json &record, Draft draft,
                           QWidget *context)
         : DraftLineFormDialog<Draft>(controller, std::move(options), std::move(draft), context),
-          m_editing(isRecord(record)),
-          m_recordId(edocRecordId(record))
-    {}
+          m_editing(isRecord(record))
+    {
+        if (m_editing)
+            this->setRecordId(edocRecordId(record));
+    }
 
-    bool canSend() const override { return !m_editing || !m_recordId.trimmed().isEmpty(); }
+    // An id of blanks is no id.
+    bool canSend() const override { return !m_editing || !this->recordId().trimmed().isEmpty(); }
     // Where a save goes: the loaded record, or none for a new draft.
-    std::optional<QString> savedId() const { return m_editing ? std::optional<QString>(m_recordId) : std::nullopt; }
+    std::optional<QString> savedId() const
+    {
+        return m_editing ? std::optional<QString>(this->recordId()) : std::nullopt;
+    }
 
 private:
     bool m_editing = false;
-    QString m_recordId;
 };
 
 } // namespace korvane

@@ -3,6 +3,7 @@
 #include "cli/panelCli/panelController.h"
 #include "layouts/panelPage/modules/kit/moduleFormOptions.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/rememberedPick.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/quoteRules.h"
 
@@ -28,53 +29,43 @@ FormDialogOptions convertOptions()
 } // namespace
 
 QuoteConvertDialog::QuoteConvertDialog(PanelController &controller, QString quoteId, QWidget *context)
-    : FormDialog(controller, convertOptions(), context), m_quoteId(std::move(quoteId))
+    : DraftFormDialog(controller, convertOptions(), context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    form->addWidget(edocFormDropdown(QStringLiteral("Fatura Belge Türü"), "quoteConvertType", &m_type, content));
+    QComboBox *type = nullptr;
+    QComboBox *warehouse = nullptr;
+    form->addWidget(edocFormDropdown(QStringLiteral("Fatura Belge Türü"), "quoteConvertType", &type, content));
     form->addWidget(edocFormDropdown(QStringLiteral("Stok Çıkış Deposu (gerekirse)"), "quoteConvertWarehouse",
-                                     &m_warehouse, content));
-    formFillChoices(m_type, quoteInvoiceTypeChoices());
+                                     &warehouse, content));
+    formFillChoices(type, quoteInvoiceTypeChoices());
     form->addStretch(1);
-    formSelectValue(m_type, m_documentType);
-    fillWarehouses();
 
-    connect(m_type, &QComboBox::activated, this,
-            [this] { chooseDocumentType(formComboValue(m_type).value_or(m_documentType)); });
-    connect(m_warehouse, &QComboBox::activated, this, [this] { chooseWarehouse(formComboValue(m_warehouse)); });
-    connect(&controller.warehouses, &ObservableBase::changed, this, &QuoteConvertDialog::fillWarehouses);
-    markClean();
-}
+    // The choice, held by the parts, which live as long as the dialog.
+    auto choice = std::make_shared<QuoteConvertChoice>();
+    formSelectValue(type, choice->documentType);
+    connect(type, &QComboBox::activated, this, [type, choice] {
+        choice->documentType = formComboValue(type).value_or(choice->documentType);
+        const QSignalBlocker quiet(type);
+        formSelectValue(type, choice->documentType);
+    });
+    auto *picks = new RememberedPicks(this);
+    picks->add(warehouse, choice->warehouseId,
+               [&panel = controller] { return quoteWarehouseChoices(panel.warehouses.get()); },
+               RememberedPicks::Empty::Entry, [picks] { picks->refill(); });
+    picks->follow({&controller.warehouses});
 
-QuoteConvertDialog::~QuoteConvertDialog() = default;
-
-void QuoteConvertDialog::chooseDocumentType(const QString &documentType)
-{
-    m_documentType = documentType;
-    const QSignalBlocker quiet(m_type);
-    formSelectValue(m_type, m_documentType);
-}
-
-void QuoteConvertDialog::chooseWarehouse(const std::optional<QString> &warehouseId)
-{
-    m_warehouseId = warehouseId;
-    fillWarehouses();
-}
-
-void QuoteConvertDialog::fillWarehouses()
-{
-    formRefillChoices(m_warehouse, quoteWarehouseChoices(controller().warehouses.get()), m_warehouseId);
-}
-
-QStringList QuoteConvertDialog::formState() const { return {m_documentType, m_warehouseId.value_or(QString())}; }
-
-bool QuoteConvertDialog::canSend() const { return !m_quoteId.trimmed().isEmpty(); }
-
-QCoro::Task<bool> QuoteConvertDialog::send()
-{
-    // The confirmation is the controller's, asked while "Dönüştürülüyor..." shows.
-    co_return co_await controller().convertQuoteToInvoice(m_quoteId, m_documentType, m_warehouseId);
+    // A quote id of blanks names no quote: nothing is sent.
+    setRecordId(quoteId.trimmed().isEmpty() ? QString() : quoteId);
+    setParts({.draft = [choice] { return *choice; },
+              .state = [](const QuoteConvertChoice &c) -> QStringList {
+                  return {c.documentType, c.warehouseId.value_or(QString())};
+              },
+              .problem = [](const QuoteConvertChoice &) -> std::optional<FormProblem> { return std::nullopt; },
+              // The confirmation is the controller's, asked while "Dönüştürülüyor..." shows.
+              .send = [&panel = controller, quoteId](QuoteConvertChoice c) {
+                  return panel.convertQuoteToInvoice(quoteId, c.documentType, c.warehouseId);
+              }});
 }
 
 } // namespace korvane

@@ -7,9 +7,11 @@
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
 #include "layouts/panelPage/modules/kit/fieldRow.h"
+#include "layouts/panelPage/modules/kit/formPickers.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/namedDropdown.h"
 #include "layouts/panelPage/modules/kit/rememberedPick.h"
+#include "layouts/panelPage/modules/kit/timePickRequest.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
 
@@ -134,7 +136,8 @@ FieldServiceScheduleDialog::FieldServiceScheduleDialog(PanelController &controll
                                         .cancelName = QStringLiteral("fieldServiceScheduleCancel"),
                                         .keyboardShortcuts = false}),
                  context),
-      m_jobId(std::move(jobId)), m_key(std::make_shared<RetrySafeActionKey>())
+      m_jobId(std::move(jobId)), m_pickers(std::make_unique<FormPickers>(this)),
+      m_key(std::make_shared<RetrySafeActionKey>())
 {
     // An hour after the moment the dialog opened, to the microsecond the clock gives.
     const qint64 opened = Clock::instance().microsSinceEpoch() + qint64(3600) * 1000 * 1000;
@@ -169,8 +172,8 @@ FieldServiceScheduleDialog::~FieldServiceScheduleDialog() = default;
 
 void FieldServiceScheduleDialog::setPickers(DatePicker *dates, TimePicker *times)
 {
-    m_dates = dates;
-    m_times = times;
+    m_pickers->setDates(dates);
+    m_pickers->setTimes(times);
 }
 
 void FieldServiceScheduleDialog::showStart() { m_startLabel->setText(panelDate(m_start)); }
@@ -181,12 +184,6 @@ QCoro::Task<void> FieldServiceScheduleDialog::pickStart()
 {
     if (saving())
         co_return;
-    if (!m_dates && !m_ownDates)
-        m_ownDates = std::make_unique<DialogDatePicker>(this);
-    if (!m_times && !m_ownTimes)
-        m_ownTimes = std::make_unique<DialogTimePicker>(this);
-    DatePicker *dates = m_dates ? m_dates : m_ownDates.get();
-    TimePicker *times = m_times ? m_times : m_ownTimes.get();
     const QDate today = Clock::instance().now().toLocalTime().date();
     DatePickRequest day;
     day.initial = m_start.date();
@@ -196,15 +193,11 @@ QCoro::Task<void> FieldServiceScheduleDialog::pickStart()
     day.cancelText = QStringLiteral("Vazgeç");
     day.confirmText = QStringLiteral("Seç");
     const QPointer<FieldServiceScheduleDialog> self(this);
-    const std::optional<QDate> pickedDay = co_await dates->pick(std::move(day));
+    const std::optional<QDate> pickedDay = co_await m_pickers->dates().pick(std::move(day));
     if (!self || !isVisible() || !pickedDay || !pickedDay->isValid())
         co_return;
-    TimePickRequest time;
-    time.initial = QTime(m_start.time().hour(), m_start.time().minute());
-    time.helpText = QStringLiteral("Planlanan Başlangıç");
-    time.cancelText = QStringLiteral("Vazgeç");
-    time.confirmText = QStringLiteral("Seç");
-    const std::optional<QTime> pickedTime = co_await times->pick(std::move(time));
+    const std::optional<QTime> pickedTime =
+        co_await m_pickers->times().pick(formTimePickRequest(m_start.time(), QStringLiteral("Planlanan Başlangıç")));
     if (!self || !pickedTime || !pickedTime->isValid())
         co_return;
     m_start = fieldServicePickedStart(*pickedDay, *pickedTime);

@@ -17,6 +17,7 @@
 
 namespace korvane {
 
+class FormPickers;
 class TimePicker;
 
 class FieldServiceCreateDialog final : public DraftFormDialog<FieldServiceDraft>
@@ -57,10 +58,7 @@ private:
     QString m_jobId;
     QDateTime m_start;
     int m_micros = 0;
-    DatePicker *m_dates = nullptr;
-    TimePicker *m_times = nullptr;
-    std::unique_ptr<DatePicker> m_ownDates;
-    std::unique_ptr<TimePicker> m_ownTimes;
+    std::unique_ptr<FormPickers> m_pickers;
     std::shared_ptr<RetrySafeActionKey> m_key;
     QLabel *m_startLabel = nullptr;
     QPushButton *m_pick = nullptr;

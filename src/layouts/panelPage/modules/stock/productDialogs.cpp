@@ -14,15 +14,19 @@ namespace korvane {
 
 namespace {
 
+// The form's column, and the width below which a pair of fields stands one under the other.
+constexpr int kContentWidth = 500;
+constexpr int kPairBreakpoint = 520;
+
 FormDialogOptions formOptions(bool create)
 {
     FormDialogOptions options;
     options.objectName = create ? QStringLiteral("productCreateDialog") : QStringLiteral("productEditDialog");
     options.title = create ? QStringLiteral("Yeni Ürün / Stok Kartı") : QStringLiteral("Ürünü Düzenle");
     options.titleName = QStringLiteral("productFormTitle");
-    options.shape = formDialogShape(ProductFormDialog::kContentWidth, 720);
+    options.shape = formDialogShape(kContentWidth, 720);
     options.columnSpacing = 16;
-    options.contentMinWidth = ProductFormDialog::kContentWidth;
+    options.contentMinWidth = kContentWidth;
     options.fitHeight = 520;
     options.saveLook = FormDialogOptions::SaveLook::Primary;
     options.saveText = create ? QStringLiteral("Ürünü Oluştur") : QStringLiteral("Kaydet");

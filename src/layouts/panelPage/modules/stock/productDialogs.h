@@ -19,9 +19,6 @@ class ProductFormDialog : public RecordFormDialog
 {
     Q_OBJECT
 public:
-    static constexpr int kContentWidth = 500;
-    static constexpr int kPairBreakpoint = 520;
-
     ~ProductFormDialog() override;
     ProductForm form() const;
 

@@ -8,7 +8,7 @@
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/chosenLabels.h"
-#include "layouts/panelPage/modules/kit/filteredTableOptions.h"
+#include "layouts/panelPage/modules/kit/listTable.h"
 #include "layouts/panelPage/modules/kit/recordCard.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
@@ -150,9 +150,9 @@ ModuleListScreen *ProductionModule::buildOrders()
         this);
     orders->addTopBlock(buildFilters());
     SmartDataTableOptions table =
-        filteredTableOptions(QStringLiteral("work_orders"), workOrderColumns(),
-                             QStringLiteral("İş emri kodu, başlık veya mamul..."), QStringLiteral("İş emri bulunamadı"),
-                             QStringLiteral("code"));
+        listTableOptions(QStringLiteral("work_orders"), workOrderColumns(),
+                         QStringLiteral("İş emri kodu, başlık veya mamul..."), QStringLiteral("İş emri bulunamadı"),
+                         kListFilteredEmptyMessage, QStringLiteral("code"));
     const QPointer<ProductionModule> self(this);
     table.onOpen = [self](const Json &row) {
         if (self)

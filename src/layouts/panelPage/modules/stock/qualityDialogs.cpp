@@ -99,28 +99,36 @@ void QualityDetailDialog::renderRecord(QVBoxLayout *column)
 // ---- Completion ----
 
 QualityCompleteDialog::QualityCompleteDialog(PanelController &controller, Json inspection, QWidget *context)
-    : FormDialog(controller,
-                 productionFormOptions({.objectName = QStringLiteral("qualityCompleteDialog"),
-                                        .title = QStringLiteral("Kalite Kontrol Sonucu"), .width = 620,
-                                        .saveText = QStringLiteral("Sonucu Kaydet"),
-                                        .saveName = QStringLiteral("qualityCompleteSave"),
-                                        .cancelName = QStringLiteral("qualityCompleteCancel")}),
-                 context),
-      m_inspection(std::move(inspection)), m_key(std::make_shared<RetrySafeActionKey>())
+    : DraftFormDialog(controller,
+                      productionFormOptions({.objectName = QStringLiteral("qualityCompleteDialog"),
+                                             .title = QStringLiteral("Kalite Kontrol Sonucu"), .width = 620,
+                                             .saveText = QStringLiteral("Sonucu Kaydet"),
+                                             .saveName = QStringLiteral("qualityCompleteSave"),
+                                             .cancelName = QStringLiteral("qualityCompleteCancel")}),
+                      context)
 {
-    const QualityCompletionDraft start = qualityCompletionDraftFrom(m_inspection);
+    const QualityCompletionDraft start = qualityCompletionDraftFrom(inspection);
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
 
-    form->addWidget(namedFormDropdown(QStringLiteral("Genel Sonuç"), "qualityCompleteOutcome", &m_outcome, content,
-                                       qualityOutcomeChoices()));
-    formSelectValue(m_outcome, start.outcome);
-    m_accepted = productionNumberField(QStringLiteral("Kabul Miktarı"), "qualityCompleteAccepted", content);
-    m_accepted->setText(start.accepted);
-    m_rejected = productionNumberField(QStringLiteral("Red Miktarı"), "qualityCompleteRejected", content);
-    m_rejected->setText(start.rejected);
-    addFieldRow(form, {m_accepted, m_rejected});
+    QComboBox *outcome = nullptr;
+    form->addWidget(namedFormDropdown(QStringLiteral("Genel Sonuç"), "qualityCompleteOutcome", &outcome, content,
+                                      qualityOutcomeChoices()));
+    formSelectValue(outcome, start.outcome);
+    PanelTextField *accepted = productionNumberField(QStringLiteral("Kabul Miktarı"), "qualityCompleteAccepted", content);
+    accepted->setText(start.accepted);
+    PanelTextField *rejected = productionNumberField(QStringLiteral("Red Miktarı"), "qualityCompleteRejected", content);
+    rejected->setText(start.rejected);
+    addFieldRow(form, {accepted, rejected});
 
+    // Each check item as read, with the two inputs that change it.
+    struct CheckRow
+    {
+        QualityCheckDraft draft;
+        PanelTextField *actual = nullptr;
+        QComboBox *result = nullptr;
+    };
+    std::vector<CheckRow> checks;
     form->addWidget(detailSectionTitle(QStringLiteral("Kontrol Maddeleri"), content));
     for (const QualityCheckDraft &check : start.checks) {
         auto *row = new QWidget(content);
@@ -129,66 +137,57 @@ QualityCompleteDialog::QualityCompleteDialog(PanelController &controller, Json i
         entry.actual = formTextField(QStringLiteral("Gerçek Değer"), QString(), "qualityCompleteActual", row);
         entry.actual->setText(check.actualValue);
         QWidget *result = namedFormDropdown(QStringLiteral("Sonuç"), "qualityCompleteResult", &entry.result, row,
-                                             qualityCheckResultChoices());
+                                            qualityCheckResultChoices());
         formSelectValue(entry.result, check.result);
         productionFormLine(row, "qualityCompleteCheck", check.name, "qualityCompleteCheckName",
                            {{entry.actual, 170}, {result, 150}});
         form->addWidget(row);
-        m_checks.push_back(entry);
+        checks.push_back(entry);
     }
-    m_conclusion = formTextField(QStringLiteral("Sonuç Notu"), QString(), "qualityCompleteConclusion", content, 2);
-    form->addWidget(m_conclusion);
+    PanelTextField *conclusion =
+        formTextField(QStringLiteral("Sonuç Notu"), QString(), "qualityCompleteConclusion", content, 2);
+    form->addWidget(conclusion);
     form->addStretch(1);
-    markClean();
-}
 
-QualityCompleteDialog::~QualityCompleteDialog() = default;
-
-QualityCompletionDraft QualityCompleteDialog::draft() const
-{
-    QualityCompletionDraft draft;
-    // A cleared choice counts as the first one.
-    draft.outcome = formComboValue(m_outcome).value_or(QStringLiteral("APPROVED"));
-    draft.accepted = m_accepted->text();
-    draft.rejected = m_rejected->text();
-    draft.conclusion = m_conclusion->text();
-    for (const CheckRow &row : m_checks) {
-        QualityCheckDraft check = row.draft;
-        check.actualValue = row.actual->text();
-        check.result = formComboValue(row.result).value_or(QStringLiteral("PASS"));
-        draft.checks.push_back(std::move(check));
-    }
-    return draft;
-}
-
-QStringList QualityCompleteDialog::formState() const
-{
-    const QualityCompletionDraft d = draft();
-    QStringList state{d.outcome, d.accepted, d.rejected, d.conclusion};
-    for (const QualityCheckDraft &check : d.checks)
-        state << check.actualValue << check.result;
-    return state;
-}
-
-std::optional<FormProblem> QualityCompleteDialog::formProblem() const
-{
-    const auto problem = qualityCompletionProblem(draft(), jsonMember(m_inspection, "sampleQuantity"));
-    if (!problem)
-        return std::nullopt;
-    QWidget *field = m_outcome;
-    if (problem->field == QualityCompletionField::Accepted)
-        field = m_accepted;
-    else if (problem->field == QualityCompletionField::Rejected)
-        field = m_rejected;
-    return FormProblem{problem->title, problem->message, field, true};
-}
-
-QCoro::Task<bool> QualityCompleteDialog::send()
-{
-    Json body = qualityCompletionBody(draft());
-    const QString id = toQString(jsonText(jsonMember(m_inspection, "id")));
-    std::shared_ptr<RetrySafeActionKey> key = m_key;
-    co_return co_await controller().completeQualityInspection(id, std::move(body), std::move(key));
+    auto key = std::make_shared<RetrySafeActionKey>();
+    setParts({.draft =
+                  [outcome, accepted, rejected, conclusion, checks] {
+                      QualityCompletionDraft draft;
+                      // A cleared choice counts as the first one.
+                      draft.outcome = formComboValue(outcome).value_or(QStringLiteral("APPROVED"));
+                      draft.accepted = accepted->text();
+                      draft.rejected = rejected->text();
+                      draft.conclusion = conclusion->text();
+                      for (const CheckRow &row : checks) {
+                          QualityCheckDraft check = row.draft;
+                          check.actualValue = row.actual->text();
+                          check.result = formComboValue(row.result).value_or(QStringLiteral("PASS"));
+                          draft.checks.push_back(std::move(check));
+                      }
+                      return draft;
+                  },
+              .state = [](const QualityCompletionDraft &d) -> QStringList {
+                  QStringList state{d.outcome, d.accepted, d.rejected, d.conclusion};
+                  for (const QualityCheckDraft &check : d.checks)
+                      state << check.actualValue << check.result;
+                  return state;
+              },
+              .problem = [outcome, accepted, rejected, sample = Json(jsonMember(inspection, "sampleQuantity"))](
+                             const QualityCompletionDraft &d) -> std::optional<FormProblem> {
+                  const auto problem = qualityCompletionProblem(d, sample);
+                  if (!problem)
+                      return std::nullopt;
+                  QWidget *field = outcome;
+                  if (problem->field == QualityCompletionField::Accepted)
+                      field = accepted;
+                  else if (problem->field == QualityCompletionField::Rejected)
+                      field = rejected;
+                  return FormProblem{problem->title, problem->message, field, true};
+              },
+              .send = [&panel = controller, id = toQString(jsonText(jsonMember(inspection, "id"))),
+                       key](QualityCompletionDraft d) {
+                  return panel.completeQualityInspection(id, qualityCompletionBody(d), key);
+              }});
 }
 
 } // namespace korvane

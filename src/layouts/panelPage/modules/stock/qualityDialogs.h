@@ -8,7 +8,7 @@
 // sends them only when the outcome agrees with them.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/draftFormDialog.h"
 #include "layouts/panelPage/modules/kit/recordDetailDialog.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/qualityRules.h"
@@ -53,43 +53,11 @@ private:
 
 // "Kalite Kontrol Sonucu": its drafts are made once, from the inspection it was opened with.
 // Closes accepted after a completion sent or kept, rejected on "Vazgeç".
-class QualityCompleteDialog final : public FormDialog
+class QualityCompleteDialog final : public DraftFormDialog<QualityCompletionDraft>
 {
     Q_OBJECT
 public:
     QualityCompleteDialog(PanelController &controller, Json inspection, QWidget *context);
-    ~QualityCompleteDialog() override;
-
-    QualityCompletionDraft draft() const;
-
-    QComboBox *outcomeCombo() const { return m_outcome; }
-    PanelTextField *acceptedField() const { return m_accepted; }
-    PanelTextField *rejectedField() const { return m_rejected; }
-    PanelTextField *conclusionField() const { return m_conclusion; }
-    int checkCount() const { return int(m_checks.size()); }
-    PanelTextField *actualField(int index) const { return m_checks.at(size_t(index)).actual; }
-    QComboBox *resultCombo(int index) const { return m_checks.at(size_t(index)).result; }
-
-protected:
-    QStringList formState() const override;
-    std::optional<FormProblem> formProblem() const override;
-    QCoro::Task<bool> send() override;
-
-private:
-    struct CheckRow
-    {
-        QualityCheckDraft draft;
-        PanelTextField *actual = nullptr;
-        QComboBox *result = nullptr;
-    };
-
-    Json m_inspection;
-    std::shared_ptr<RetrySafeActionKey> m_key;
-    QComboBox *m_outcome = nullptr;
-    PanelTextField *m_accepted = nullptr;
-    PanelTextField *m_rejected = nullptr;
-    PanelTextField *m_conclusion = nullptr;
-    std::vector<CheckRow> m_checks;
 };
 
 } // namespace korvane

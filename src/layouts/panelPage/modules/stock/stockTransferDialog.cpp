@@ -312,7 +312,7 @@ StockTransferDialog::~StockTransferDialog() = default;
 
 StockTransferDialog *StockTransferDialog::openFor(QWidget *context)
 {
-    PanelController *controller = ControllerRegistry::instance().find<PanelController>();
+    PanelController *controller = workspaceController();
     if (!controller)
         return nullptr;
     if (!stockTransferCanOpen(controller->products.get(), controller->warehouses.get())) {

@@ -198,75 +198,69 @@ SubcontractCreateDialog::SubcontractCreateDialog(PanelController &controller, QW
 // ---- Receipt of output ----
 
 SubcontractReceiveDialog::SubcontractReceiveDialog(PanelController &controller, const Json &record, QWidget *context)
-    : FormDialog(controller,
-                 productionFormOptions({.objectName = QStringLiteral("subcontractReceiveDialog"),
-                                        .title = QStringLiteral("Fason Ürün Kabulü"), .width = 560,
-                                        .saveText = QStringLiteral("Depoya Kabul Et"),
-                                        .saveName = QStringLiteral("subcontractReceiveSave"),
-                                        .cancelName = QStringLiteral("subcontractReceiveCancel"),
-                                        .busyText = QStringLiteral("İşleniyor..."), .keyboardShortcuts = false}),
-                 context),
-      m_id(toQString(jsonText(jsonMember(record, "id")))), m_rows(subcontractReceiveRows(record)),
-      m_key(std::make_shared<RetrySafeActionKey>())
+    : DraftFormDialog(controller,
+                      productionFormOptions({.objectName = QStringLiteral("subcontractReceiveDialog"),
+                                             .title = QStringLiteral("Fason Ürün Kabulü"), .width = 560,
+                                             .saveText = QStringLiteral("Depoya Kabul Et"),
+                                             .saveName = QStringLiteral("subcontractReceiveSave"),
+                                             .cancelName = QStringLiteral("subcontractReceiveCancel"),
+                                             .busyText = QStringLiteral("İşleniyor..."), .keyboardShortcuts = false}),
+                      context)
 {
+    const std::vector<SubcontractReceiveRow> rows = subcontractReceiveRows(record);
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    for (const SubcontractReceiveRow &row : m_rows) {
+    std::vector<PanelTextField *> quantities;
+    std::vector<PanelTextField *> costs;
+    for (const SubcontractReceiveRow &row : rows) {
         QLabel *label = moduleText(row.label, 13, QFont::DemiBold, false, content);
         label->setTextFormat(Qt::PlainText);
         label->setObjectName(QStringLiteral("subcontractReceiveProduct"));
         form->addWidget(label);
         PanelTextField *quantity = formTextField(QStringLiteral("Miktar"), QString(), "subcontractReceiveQuantity",
-                                                       content, 1, PanelKeyboardType::number);
+                                                 content, 1, PanelKeyboardType::number);
         quantity->setText(row.quantity);
-        PanelTextField *cost = formTextField(QStringLiteral("Birim Maliyet"), QString(),
-                                                   "subcontractReceiveUnitCost", content, 1, PanelKeyboardType::number);
+        PanelTextField *cost = formTextField(QStringLiteral("Birim Maliyet"), QString(), "subcontractReceiveUnitCost",
+                                             content, 1, PanelKeyboardType::number);
         cost->setText(row.unitCost);
         addFieldRow(form, {quantity, cost});
-        m_quantities.push_back(quantity);
-        m_costs.push_back(cost);
+        quantities.push_back(quantity);
+        costs.push_back(cost);
     }
     form->addStretch(1);
-    markClean();
-}
 
-SubcontractReceiveDialog::~SubcontractReceiveDialog() = default;
-
-std::vector<SubcontractReceiveRow> SubcontractReceiveDialog::typedRows() const
-{
-    std::vector<SubcontractReceiveRow> typed = m_rows;
-    for (std::size_t i = 0; i < typed.size(); ++i) {
-        typed[i].quantity = m_quantities[i]->text();
-        typed[i].unitCost = m_costs[i]->text();
-    }
-    return typed;
-}
-
-QStringList SubcontractReceiveDialog::formState() const
-{
-    QStringList state;
-    for (const SubcontractReceiveRow &row : typedRows())
-        state << row.quantity << row.unitCost;
-    return state;
-}
-
-bool SubcontractReceiveDialog::canSend() const { return !m_id.trimmed().isEmpty(); }
-
-std::optional<FormProblem> SubcontractReceiveDialog::formProblem() const
-{
-    if (const std::optional<SubcontractReceiveFault> fault = subcontractReceiveFault(typedRows()))
-        return FormProblem{QStringLiteral("Miktarı Kontrol Edin"), panelTypedNumberRefusal(),
-                           (fault->cost ? m_costs : m_quantities)[size_t(fault->row)], true};
-    if (!subcontractReceiptItems(typedRows()).empty())
-        return std::nullopt;
-    return FormProblem{QStringLiteral("Miktar Gerekli"), QStringLiteral("En az bir kabul miktarı girin."),
-                       m_quantities.empty() ? nullptr : m_quantities.front(), true};
-}
-
-QCoro::Task<bool> SubcontractReceiveDialog::send()
-{
-    Json items = subcontractReceiptItems(typedRows());
-    co_return co_await controller().receiveSubcontract(m_id, std::move(items), m_key);
+    const QString id = toQString(jsonText(jsonMember(record, "id")));
+    // An id of blanks names no operation: nothing is sent.
+    setRecordId(id.trimmed().isEmpty() ? QString() : id);
+    auto key = std::make_shared<RetrySafeActionKey>();
+    setParts({.draft =
+                  [rows, quantities, costs] {
+                      std::vector<SubcontractReceiveRow> typed = rows;
+                      for (std::size_t i = 0; i < typed.size(); ++i) {
+                          typed[i].quantity = quantities[i]->text();
+                          typed[i].unitCost = costs[i]->text();
+                      }
+                      return typed;
+                  },
+              .state = [](const std::vector<SubcontractReceiveRow> &typed) -> QStringList {
+                  QStringList state;
+                  for (const SubcontractReceiveRow &row : typed)
+                      state << row.quantity << row.unitCost;
+                  return state;
+              },
+              .problem = [quantities, costs](const std::vector<SubcontractReceiveRow> &typed)
+                  -> std::optional<FormProblem> {
+                  if (const std::optional<SubcontractReceiveFault> fault = subcontractReceiveFault(typed))
+                      return FormProblem{QStringLiteral("Miktarı Kontrol Edin"), panelTypedNumberRefusal(),
+                                         (fault->cost ? costs : quantities)[size_t(fault->row)], true};
+                  if (!subcontractReceiptItems(typed).empty())
+                      return std::nullopt;
+                  return FormProblem{QStringLiteral("Miktar Gerekli"), QStringLiteral("En az bir kabul miktarı girin."),
+                                     quantities.empty() ? nullptr : quantities.front(), true};
+              },
+              .send = [&panel = controller, id, key](std::vector<SubcontractReceiveRow> typed) {
+                  return panel.receiveSubcontract(id, subcontractReceiptItems(typed), key);
+              }});
 }
 
 } // namespace korvane

@@ -22,33 +22,13 @@ public:
     SubcontractCreateDialog(PanelController &controller, QWidget *context);
 };
 
-class SubcontractReceiveDialog final : public FormDialog
+// One row per output of `record` as the detail shows it, prefilled with what is left to receive;
+// the rows are not recomputed while the dialog is open.
+class SubcontractReceiveDialog final : public DraftFormDialog<std::vector<SubcontractReceiveRow>>
 {
     Q_OBJECT
 public:
-    // One row per output of `record` as the detail shows it, prefilled with what is left to
-    // receive; the rows are not recomputed while the dialog is open.
     SubcontractReceiveDialog(PanelController &controller, const Json &record, QWidget *context);
-    ~SubcontractReceiveDialog() override;
-
-    // The rows as typed now.
-    std::vector<SubcontractReceiveRow> typedRows() const;
-    PanelTextField *quantityField(int row) const { return m_quantities.at(std::size_t(row)); }
-    PanelTextField *unitCostField(int row) const { return m_costs.at(std::size_t(row)); }
-    int rowCount() const { return int(m_rows.size()); }
-
-protected:
-    QStringList formState() const override;
-    bool canSend() const override;
-    std::optional<FormProblem> formProblem() const override;
-    QCoro::Task<bool> send() override;
-
-private:
-    QString m_id;
-    std::vector<SubcontractReceiveRow> m_rows;
-    std::vector<PanelTextField *> m_quantities;
-    std::vector<PanelTextField *> m_costs;
-    std::shared_ptr<RetrySafeActionKey> m_key;
 };
 
 } // namespace korvane

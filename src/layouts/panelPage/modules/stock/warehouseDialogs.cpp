@@ -43,10 +43,10 @@ FormDialogOptions formOptions(bool create)
 
 } // namespace
 
+// The branch bound is the one "Bağlı Şube" shows: until the user picks one, the stored binding
+// once its branch is held, else the company-wide choice.
 struct WarehouseFormDialog::Fields
 {
-    QString storedBranch;
-    QString branchId;
     bool branchChosen = false;
     PanelTextField *code = nullptr;
     PanelTextField *city = nullptr;
@@ -64,8 +64,6 @@ WarehouseFormDialog::WarehouseFormDialog(PanelController &controller, Mode mode,
     Fields &f = *m_fields;
     const bool create = creating();
     const WarehouseForm start = create ? WarehouseForm() : warehouseEditForm(record(), controller.branches.get());
-    f.storedBranch = create ? QString() : warehouseStoredBranch(record());
-    f.branchId = start.branchId;
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
 
@@ -107,10 +105,7 @@ WarehouseFormDialog::WarehouseFormDialog(PanelController &controller, Mode mode,
     f.isDefault->setChecked(start.isDefault);
     fillBranches();
 
-    connect(f.branch, &QComboBox::activated, this, [this](int index) {
-        m_fields->branchId = m_fields->branch->itemData(index).toString();
-        m_fields->branchChosen = true;
-    });
+    connect(f.branch, &QComboBox::activated, this, [this] { m_fields->branchChosen = true; });
     // The branches may arrive or change while the dialog is open (the module's reads go on).
     connect(&controller.branches, &ObservableBase::changed, this, &WarehouseFormDialog::fillBranches);
     markClean();
@@ -118,18 +113,19 @@ WarehouseFormDialog::WarehouseFormDialog(PanelController &controller, Mode mode,
 
 WarehouseFormDialog::~WarehouseFormDialog() = default;
 
+QString WarehouseFormDialog::storedBranch() const { return creating() ? QString() : warehouseStoredBranch(record()); }
+
 void WarehouseFormDialog::fillBranches()
 {
     Fields &f = *m_fields;
     const std::vector<Json> &branches = controller().branches.get();
+    // Until the user picks one the stored binding is shown, once its branch is held.
+    const QString wanted = f.branchChosen ? f.branch->currentData().toString() : storedBranch();
     formFillChoices(f.branch, warehouseBranchChoices(branches));
     const QSignalBlocker blocker(f.branch);
-    // Until the user picks one the stored binding is shown, once its branch is held.
-    const QString wanted = f.branchChosen ? f.branchId : f.storedBranch;
     const int index = wanted.isEmpty() ? 0 : f.branch->findData(wanted);
-    f.branch->setCurrentIndex(std::max(index, 0));
     // A branch no longer offered is shown, and counts, as the company-wide choice.
-    f.branchId = index > 0 ? wanted : QString();
+    f.branch->setCurrentIndex(std::max(index, 0));
     f.branchBox->setVisible(!branches.empty());
     fitContent();
 }
@@ -148,14 +144,15 @@ WarehouseForm WarehouseFormDialog::form() const
 {
     const Fields &f = *m_fields;
     return WarehouseForm{.code = f.code->text(), .name = f.name->text(), .city = f.city->text(),
-                         .address = f.address->text(), .branchId = f.branchId, .isDefault = f.isDefault->isChecked()};
+                         .address = f.address->text(), .branchId = f.branch->currentData().toString(),
+                         .isDefault = f.isDefault->isChecked()};
 }
 
 QStringList WarehouseFormDialog::formState() const
 {
     const WarehouseForm f = form();
     // The binding counts once the user picked one: a list read meanwhile changes nothing.
-    const QString branch = m_fields->branchChosen ? f.branchId : m_fields->storedBranch;
+    const QString branch = m_fields->branchChosen ? f.branchId : storedBranch();
     return {f.code, f.name, f.city, f.address, branch, f.isDefault ? QStringLiteral("1") : QStringLiteral("0")};
 }
 
@@ -175,8 +172,7 @@ QCoro::Task<bool> WarehouseFormDialog::sendCreate()
 
 QCoro::Task<bool> WarehouseFormDialog::sendEdit(QString id)
 {
-    const Fields &f = *m_fields;
-    return controller().updateWarehouse(id, warehouseUpdateBody(form(), f.storedBranch, f.branchChosen));
+    return controller().updateWarehouse(id, warehouseUpdateBody(form(), storedBranch(), m_fields->branchChosen));
 }
 
 } // namespace korvane

@@ -39,6 +39,8 @@ protected:
 
 private:
     void fillBranches();
+    // The binding the record was read with; none for a new warehouse.
+    QString storedBranch() const;
 
     // The branch binding and the inputs, named for tests ("warehouseCodeField", "warehouseBranchBox", ...).
     struct Fields;

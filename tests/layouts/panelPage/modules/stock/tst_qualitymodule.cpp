@@ -13,6 +13,7 @@
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "support/testEntry.h"
 
 #include <QComboBox>
@@ -302,19 +303,19 @@ void TestQualityModule::completion()
     Fixture f;
     f.server.on("POST", apiRoute(kQ1 + "/complete"), envelopeOk(Json{{"id", "q1"}}));
     QPointer<QualityCompleteDialog> dialog = f.openDialog<QualityCompleteDialog>(inspection(QStringLiteral("IN_PROGRESS")));
-    QCOMPARE(dialog->acceptedField()->text(), QStringLiteral("10"));
-    QCOMPARE(dialog->rejectedField()->text(), QStringLiteral("0"));
-    choose(dialog->outcomeCombo(), outcome);
-    dialog->acceptedField()->setText(accepted);
-    dialog->rejectedField()->setText(rejected);
-    choose(dialog->resultCombo(1), second);
+    QCOMPARE(namedField(dialog, QStringLiteral("qualityCompleteAccepted"))->text(), QStringLiteral("10"));
+    QCOMPARE(namedField(dialog, QStringLiteral("qualityCompleteRejected"))->text(), QStringLiteral("0"));
+    choose(namedCombo(dialog, QStringLiteral("qualityCompleteOutcome")), outcome);
+    namedField(dialog, QStringLiteral("qualityCompleteAccepted"))->setText(accepted);
+    namedField(dialog, QStringLiteral("qualityCompleteRejected"))->setText(rejected);
+    choose(namedRowPart<QComboBox>(dialog, QStringLiteral("qualityCompleteResult"), 1), second);
     dialog->saveButton()->click();
     if (!refusal.isEmpty()) {
         QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
         QCOMPARE(f.notifier.notices.front().title, refusal);
         QVERIFY(f.changes().isEmpty());
         QVERIFY(dialog && dialog->isVisible());
-        QCOMPARE(dialog->rejectedField()->text(), rejected); // the input stays
+        QCOMPARE(namedField(dialog, QStringLiteral("qualityCompleteRejected"))->text(), rejected); // the input stays
         return;
     }
     QVERIFY(waitUntil([&] { return !dialog; }));
@@ -334,11 +335,12 @@ void TestQualityModule::completionBodyAndReload()
     QPointer<QualityCompleteDialog> dialog = detail->openCompletion();
     QVERIFY(dialog);
     QVERIFY(!detail->button(QStringLiteral("complete"))->isEnabled());
-    choose(dialog->outcomeCombo(), QStringLiteral("REJECTED"));
-    dialog->acceptedField()->setText(QStringLiteral("6"));
-    dialog->rejectedField()->setText(QStringLiteral("4"));
-    dialog->actualField(0)->setText(QStringLiteral(" 119 cm "));
-    dialog->conclusionField()->setText(QStringLiteral("  "));
+    choose(namedCombo(dialog, QStringLiteral("qualityCompleteOutcome")), QStringLiteral("REJECTED"));
+    namedField(dialog, QStringLiteral("qualityCompleteAccepted"))->setText(QStringLiteral("6"));
+    namedField(dialog, QStringLiteral("qualityCompleteRejected"))->setText(QStringLiteral("4"));
+    namedRowPart<PanelTextField>(dialog, QStringLiteral("qualityCompleteActual"), 0)
+        ->setText(QStringLiteral(" 119 cm "));
+    namedField(dialog, QStringLiteral("qualityCompleteConclusion"))->setText(QStringLiteral("  "));
     const int reads = f.readsOf(kQ1);
     const int lists = f.readsOf(kInspections);
     dialog->saveButton()->click();
@@ -361,8 +363,11 @@ void TestQualityModule::lowerCaseFailStaysAFail()
     Json record = inspection(QStringLiteral("IN_PROGRESS"));
     record["checks"][1]["result"] = "fail";
     QPointer<QualityCompleteDialog> dialog = f.openDialog<QualityCompleteDialog>(record);
-    QCOMPARE(formComboValue(dialog->resultCombo(0)), std::optional<QString>(QStringLiteral("PASS")));
-    QCOMPARE(formComboValue(dialog->resultCombo(1)), std::optional<QString>(QStringLiteral("FAIL")));
+    const auto result = [&](int row) {
+        return formComboValue(namedRowPart<QComboBox>(dialog, QStringLiteral("qualityCompleteResult"), row));
+    };
+    QCOMPARE(result(0), std::optional<QString>(QStringLiteral("PASS")));
+    QCOMPARE(result(1), std::optional<QString>(QStringLiteral("FAIL")));
     dialog->saveButton()->click(); // APPROVED, rejected 0
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Onay Sonucu Uyuşmuyor"));

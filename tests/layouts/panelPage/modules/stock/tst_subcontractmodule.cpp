@@ -33,6 +33,17 @@ using namespace korvane::test;
 
 namespace {
 
+// The typed inputs of row `row` of the receipt form.
+PanelTextField *receivedQuantity(const QObject *form, int row)
+{
+    return namedRowPart<PanelTextField>(form, QStringLiteral("subcontractReceiveQuantity"), row);
+}
+
+PanelTextField *receivedCost(const QObject *form, int row)
+{
+    return namedRowPart<PanelTextField>(form, QStringLiteral("subcontractReceiveUnitCost"), row);
+}
+
 const QString kList = QStringLiteral("/companies/c1/subcontracts");
 const QString kS1 = kList + QStringLiteral("/s1");
 const QString kBalances = QStringLiteral("/companies/c1/stock/balances");
@@ -418,16 +429,16 @@ void TestSubcontractModule::receiveDialogRowsAndItems()
     QVERIFY(dialog);
     QPointer<SubcontractReceiveDialog> form = dialog->openReceive();
     QVERIFY(form);
-    QCOMPARE(form->rowCount(), 3);
+    QCOMPARE(form->findChildren<PanelTextField *>(QStringLiteral("subcontractReceiveQuantity")).size(), 3);
     QCOMPARE(labelTexts(form, QStringLiteral("subcontractReceiveProduct")), (QStringList{"Kasa", "Kapak", "Çıktı"}));
-    QCOMPARE(form->quantityField(0)->text(), QStringLiteral("5.0"));
-    QCOMPARE(form->quantityField(1)->text(), QStringLiteral("0"));
-    QCOMPARE(form->quantityField(2)->text(), QStringLiteral("3.0"));
-    QCOMPARE(form->unitCostField(0)->text(), QString());
-    QCOMPARE(form->unitCostField(2)->text(), QStringLiteral("7,25"));
+    QCOMPARE(receivedQuantity(form, 0)->text(), QStringLiteral("5.0"));
+    QCOMPARE(receivedQuantity(form, 1)->text(), QStringLiteral("0"));
+    QCOMPARE(receivedQuantity(form, 2)->text(), QStringLiteral("3.0"));
+    QCOMPARE(receivedCost(form, 0)->text(), QString());
+    QCOMPARE(receivedCost(form, 2)->text(), QStringLiteral("7,25"));
 
-    form->quantityField(0)->setText(QStringLiteral("0"));
-    form->quantityField(2)->setText(QStringLiteral("-1"));
+    receivedQuantity(form, 0)->setText(QStringLiteral("0"));
+    receivedQuantity(form, 2)->setText(QStringLiteral("-1"));
     form->saveButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices.back(),
@@ -436,12 +447,12 @@ void TestSubcontractModule::receiveDialogRowsAndItems()
 
     f.server.on("POST", apiRoute(kS1 + QStringLiteral("/receive")), envelopeOk(Json{{"id", "s1"}}));
     f.confirmer.answers = {true};
-    form->quantityField(0)->setText(QStringLiteral("2,5"));
-    form->unitCostField(0)->setText(QStringLiteral("12,5"));
-    form->quantityField(1)->setText(QStringLiteral("1"));
-    form->unitCostField(1)->setText(QStringLiteral("on iki"));
-    form->quantityField(2)->setText(QStringLiteral("3"));
-    form->unitCostField(2)->setText(QStringLiteral("  "));
+    receivedQuantity(form, 0)->setText(QStringLiteral("2,5"));
+    receivedCost(form, 0)->setText(QStringLiteral("12,5"));
+    receivedQuantity(form, 1)->setText(QStringLiteral("1"));
+    receivedCost(form, 1)->setText(QStringLiteral("on iki"));
+    receivedQuantity(form, 2)->setText(QStringLiteral("3"));
+    receivedCost(form, 2)->setText(QStringLiteral("  "));
     form->saveButton()->click();
     QVERIFY(waitUntil([&] { return !form; }));
     QCOMPARE(f.bodiesTo(kS1 + QStringLiteral("/receive")).size(), 1);
@@ -587,11 +598,11 @@ void TestSubcontractModule::keptOfflineWithStockAndReplayed()
     for (int receipt = 1; receipt <= 3; ++receipt) {
         QPointer<SubcontractReceiveDialog> form = dialog->openReceive();
         QVERIFY(form);
-        QCOMPARE(form->quantityField(0)->text(), receipt == 1 ? QStringLiteral("10.0")
+        QCOMPARE(receivedQuantity(form, 0)->text(), receipt == 1 ? QStringLiteral("10.0")
                                                  : receipt == 2 ? QStringLiteral("6.0")
                                                                 : QStringLiteral("2.0"));
         if (receipt < 3)
-            form->quantityField(0)->setText(QStringLiteral("4"));
+            receivedQuantity(form, 0)->setText(QStringLiteral("4"));
         f.confirmer.answers = {true};
         form->saveButton()->click();
         QVERIFY(waitUntil([&] { return !form; }));
@@ -693,7 +704,7 @@ void TestSubcontractModule::screenshots()
     QVERIFY(partial);
     QVERIFY(shootInBothThemes(QStringLiteral("subcontract-receive"), [&]() -> QWidget * {
         SubcontractReceiveDialog *form = partial->openReceive();
-        form->unitCostField(0)->setText(QStringLiteral("12,5"));
+        receivedCost(form, 0)->setText(QStringLiteral("12,5"));
         return form;
     }));
 }
