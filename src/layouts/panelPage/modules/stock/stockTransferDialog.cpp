@@ -8,10 +8,12 @@
 #include "layouts/panelPage/modules/kit/fieldRow.h"
 #include "layouts/panelPage/modules/kit/entryFields.h"
 #include "layouts/panelPage/modules/kit/entryFormOptions.h"
+#include "layouts/panelPage/modules/kit/formNote.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -213,18 +215,13 @@ StockTransferDialog::StockTransferDialog(PanelController &controller, QWidget *c
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
 
-    auto *info = new QFrame(content);
+    QLabel *infoText = nullptr;
+    QFrame *info = formNote(QStringLiteral("Stok transferi kaynak depodan düşer ve hedef depoya eklenir. Yetersiz "
+                                           "kullanılabilir stok varsa işlem backend tarafından engellenir."),
+                            {.property = "transferBox", .kind = QStringLiteral("info"), .pointSize = 12,
+                             .weight = QFont::Normal, .secondary = true},
+                            &infoText, content);
     info->setObjectName(QStringLiteral("stockTransferInfo"));
-    info->setProperty("transferBox", QStringLiteral("info"));
-    info->setAttribute(Qt::WA_StyledBackground);
-    auto *infoRow = new QHBoxLayout(info);
-    infoRow->setContentsMargins(12, 10, 12, 10);
-    QLabel *infoText = moduleText(QStringLiteral("Stok transferi kaynak depodan düşer ve hedef depoya eklenir. "
-                                                     "Yetersiz kullanılabilir stok varsa işlem backend tarafından "
-                                                     "engellenir."),
-                                      12, QFont::Normal, true, info);
-    infoText->setWordWrap(true);
-    infoRow->addWidget(infoText);
     form->addWidget(info);
 
     form->addWidget(formDropdown(QStringLiteral("Stok Ürünü"), {}, &m_product, content));
