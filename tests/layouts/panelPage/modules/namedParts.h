@@ -5,11 +5,14 @@
 // such child exists.
 
 #include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/kit/fieldLines.h"
 
 #include <QComboBox>
 #include <QDebug>
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 namespace korvane::test {
 
@@ -35,5 +38,36 @@ inline PanelTextField *namedField(const QObject *root, const QString &name)
 }
 
 inline QComboBox *namedCombo(const QObject *root, const QString &name) { return namedPart<QComboBox>(root, name); }
+
+// Input `name` of line `line` of the kit line list named `list`: its lines share their names, and
+// a line taken out may linger until it is deleted.
+template <typename T = PanelTextField> T *linePart(const QObject *root, const QString &list, int line, const char *name)
+{
+    const auto *lines = namedPart<FieldLineList>(root, list);
+    T *found = lines ? qobject_cast<T *>(lines->input(line, name)) : nullptr;
+    if (!found)
+        qWarning() << "no line part" << name << "in line" << line << "of" << list;
+    return found;
+}
+
+// A part of line `line` of the kit line list named `list` that is not one of its inputs (its
+// remove button, its total).
+template <typename T> T *lineChild(const QObject *root, const QString &list, int line, const char *name)
+{
+    const auto *lines = namedPart<LineList>(root, list);
+    return lines && line >= 0 && line < lines->count() ? namedPart<T>(lines->line(line), QString::fromLatin1(name))
+                                                       : nullptr;
+}
+
+// Chooses the entry carrying `value` (none: the entry without a value) as the user does, so the
+// form hears of it.
+inline void pickValue(QComboBox *combo, const std::optional<QString> &value)
+{
+    const int index = value ? combo->findData(*value) : combo->findData(QVariant());
+    if (index < 0)
+        qWarning() << "no entry" << value.value_or(QString()) << "in" << combo;
+    combo->setCurrentIndex(index);
+    Q_EMIT combo->activated(index);
+}
 
 } // namespace korvane::test

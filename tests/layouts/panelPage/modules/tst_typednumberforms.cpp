@@ -372,7 +372,7 @@ const std::map<QString, Drive> &forms()
         {"work order material quantity",
          [](Fixture &f, const QString &typed) {
              WorkOrderCreateDialog *dialog = workOrder(f);
-             dialog->addMaterial();
+             namedPart<QPushButton>(dialog, "workOrderAddMaterial")->click();
              pick(namedRowPart<QComboBox>(dialog, "workOrderMaterialProduct", 0), QStringLiteral("p2"));
              type(namedRowPart<PanelTextField>(dialog, "workOrderMaterialQuantity", 0), typed);
              return saveAndSee(f, dialog->saveButton(), namedRowPart<PanelTextField>(dialog, "workOrderMaterialQuantity", 0),

@@ -63,19 +63,20 @@ const QString kJournals = QStringLiteral("/companies/c1/accounting/journals");
 PurchaseCreateDialog *purchase(Fixture &f)
 {
     auto *dialog = f.openDialog<PurchaseCreateDialog>();
-    dialog->chooseSupplier(QStringLiteral("s1"));
-    typedFormType(dialog->documentNoField(), QStringLiteral("KZY-1"));
-    typedFormType(dialog->line(0).description, QStringLiteral("Fotokopi"));
-    typedFormType(dialog->line(0).quantity, QStringLiteral("3"));
-    typedFormType(dialog->line(0).unitPrice, QStringLiteral("10"));
+    typedFormPick(namedCombo(dialog, QStringLiteral("purchaseSupplier")), QStringLiteral("s1"));
+    typedFormType(namedField(dialog, QStringLiteral("purchaseDocumentNo")), QStringLiteral("KZY-1"));
+    typedFormType(linePart(dialog, QStringLiteral("purchaseLines"), 0, "purchaseLineDescription"),
+                  QStringLiteral("Fotokopi"));
+    typedFormType(linePart(dialog, QStringLiteral("purchaseLines"), 0, "purchaseLineQuantity"), QStringLiteral("3"));
+    typedFormType(linePart(dialog, QStringLiteral("purchaseLines"), 0, "purchaseLinePrice"), QStringLiteral("10"));
     return dialog;
 }
 
-Drive purchaseLine(PanelTextField *PurchaseCreateDialog::Line::*field, const char *pointer)
+Drive purchaseLine(const char *field, const char *pointer)
 {
     return [field, pointer](Fixture &f, const QString &typed) {
         PurchaseCreateDialog *dialog = purchase(f);
-        PanelTextField *typedField = dialog->line(0).*field;
+        PanelTextField *typedField = linePart(dialog, QStringLiteral("purchaseLines"), 0, field);
         typedFormType(typedField, typed);
         return typedFormSave(f, dialog->saveButton(), typedField, kPurchases, pointer);
     };
@@ -86,11 +87,15 @@ Drive journalSide(bool debit)
 {
     return [debit](Fixture &f, const QString &typed) {
         auto *dialog = f.openDialog<ManualJournalDialog>();
-        typedFormType(dialog->descriptionField(), QStringLiteral("Mart kira tahakkuku"));
-        dialog->chooseAccount(0, QStringLiteral("k1"));
-        dialog->chooseAccount(1, QStringLiteral("k2"));
-        PanelTextField *typedField = debit ? dialog->line(0).debit : dialog->line(1).credit;
-        typedFormType(debit ? dialog->line(1).credit : dialog->line(0).debit, QStringLiteral("1500"));
+        const QString lines = QStringLiteral("manualJournalLines");
+        typedFormType(namedField(dialog, QStringLiteral("manualJournalDescription")),
+                      QStringLiteral("Mart kira tahakkuku"));
+        typedFormPick(linePart<QComboBox>(dialog, lines, 0, "manualJournalLineAccount"), QStringLiteral("k1"));
+        typedFormPick(linePart<QComboBox>(dialog, lines, 1, "manualJournalLineAccount"), QStringLiteral("k2"));
+        PanelTextField *debitField = linePart(dialog, lines, 0, "manualJournalLineDebit");
+        PanelTextField *creditField = linePart(dialog, lines, 1, "manualJournalLineCredit");
+        PanelTextField *typedField = debit ? debitField : creditField;
+        typedFormType(debit ? creditField : debitField, QStringLiteral("1500"));
         typedFormType(typedField, typed);
         return typedFormSave(f, dialog->saveButton(), typedField, kJournals,
                              debit ? "/lines/0/debitAmount" : "/lines/1/creditAmount");
@@ -160,15 +165,16 @@ const std::map<QString, Drive> &forms()
              return typedFormSave(f, dialog->saveButton(), namedPart<PanelTextField>(dialog, "hrPerformanceScore"),
                                   QStringLiteral("/companies/c1/hr/performance"), "/score");
          }},
-        {"purchase line quantity", purchaseLine(&PurchaseCreateDialog::Line::quantity, "/lines/0/quantity")},
-        {"purchase line price", purchaseLine(&PurchaseCreateDialog::Line::unitPrice, "/lines/0/unitPrice")},
-        {"purchase line VAT rate", purchaseLine(&PurchaseCreateDialog::Line::vatRate, "/lines/0/vatRate")},
+        {"purchase line quantity", purchaseLine("purchaseLineQuantity", "/lines/0/quantity")},
+        {"purchase line price", purchaseLine("purchaseLinePrice", "/lines/0/unitPrice")},
+        {"purchase line VAT rate", purchaseLine("purchaseLineVat", "/lines/0/vatRate")},
         {"purchase currency rate",
          [](Fixture &f, const QString &typed) {
              PurchaseCreateDialog *dialog = purchase(f);
-             typedFormType(dialog->currencyField(), QStringLiteral("USD"));
-             typedFormType(dialog->rateField(), typed);
-             return typedFormSave(f, dialog->saveButton(), dialog->rateField(), kPurchases, "/currencyRate");
+             PanelTextField *rate = namedField(dialog, QStringLiteral("purchaseRate"));
+             typedFormType(namedField(dialog, QStringLiteral("purchaseCurrency")), QStringLiteral("USD"));
+             typedFormType(rate, typed);
+             return typedFormSave(f, dialog->saveButton(), rate, kPurchases, "/currencyRate");
          }},
         {"manual journal debit", journalSide(true)},
         {"manual journal credit", journalSide(false)},

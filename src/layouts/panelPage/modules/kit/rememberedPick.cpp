@@ -20,6 +20,11 @@ void RememberedPicks::add(QComboBox *combo, std::optional<QString> &value, Choic
     m_picks.push_back(Pick{combo, &value, std::move(choices), empty});
 }
 
+void RememberedPicks::add(QComboBox *combo, Choices choices, Empty empty, std::function<void()> picked)
+{
+    add(combo, m_kept.emplace_back(), std::move(choices), empty, std::move(picked));
+}
+
 void RememberedPicks::follow(std::initializer_list<ObservableBase *> lists)
 {
     for (ObservableBase *list : lists)

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -32,6 +33,8 @@ public:
     // refill with `choices()`; a value no longer offered is dropped as the refill says.
     void add(QComboBox *combo, std::optional<QString> &value, Choices choices, Empty empty = Empty::Entry,
              std::function<void()> picked = {});
+    // The same, the value kept here: the form reads the pick from the dropdown (formComboValue).
+    void add(QComboBox *combo, Choices choices, Empty empty = Empty::Entry, std::function<void()> picked = {});
     // Fills every dropdown now, and again whenever one of `lists` changes.
     void follow(std::initializer_list<ObservableBase *> lists);
     void refill();
@@ -45,6 +48,7 @@ private:
         Empty empty;
     };
     std::vector<Pick> m_picks;
+    std::deque<std::optional<QString>> m_kept; // stays where it is as more are added
 };
 
 } // namespace korvane

@@ -47,15 +47,6 @@ public:
     void addComponent();
     void removeLine(int index);
 
-    PanelTextField *codeField() const { return m_code; }
-    PanelTextField *nameField() const { return m_name; }
-    PanelTextField *outputField() const { return m_output; }
-    PanelTextField *notesField() const { return m_notes; }
-    QComboBox *statusCombo() const { return m_status; }
-    QComboBox *componentCombo() const { return m_component; }
-    QPushButton *addButton() const { return m_add; }
-    PanelErrorState *errorState() const { return m_error; }
-    QWidget *formBody() const { return m_body; }
     // The three inputs of line `index`: quantity, waste, note.
     PanelTextField *lineField(int index, int which) const;
 

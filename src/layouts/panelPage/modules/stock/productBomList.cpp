@@ -75,23 +75,22 @@ ProductBomCard::ProductBomCard(const Json &entry, bool bomManage, QWidget *paren
     ModuleCardLayout layout = moduleCardLayout(this, moduleGlyph(ModuleGlyph::AccountTree, QColor::fromRgba(kBlue)),
                                                22, QColor::fromRgba(kBlue), texts.title,
                                                QStringLiteral("productBomCardTitle"));
-    m_title = layout.title;
     const QColor chip = QColor::fromRgba(texts.active ? kGreen : kAmber);
-    m_status = moduleCardChip(texts.statusText, chip, QStringLiteral("productBomCardStatus"), this);
-    layout.head->addWidget(m_status);
+    layout.head->addWidget(moduleCardChip(texts.statusText, chip, QStringLiteral("productBomCardStatus"), this));
     layout.head->addStretch(1);
-    m_product = moduleText(texts.productLine, 13, QFont::DemiBold, true, this);
-    m_product->setObjectName(QStringLiteral("productBomCardProduct"));
-    m_detail = moduleText(texts.detailLine, 12, QFont::Normal, true, this);
-    m_detail->setObjectName(QStringLiteral("productBomCardDetail"));
-    m_detail->setWordWrap(true);
-    layout.texts->addWidget(m_product);
-    layout.texts->addWidget(m_detail);
+    QLabel *product = moduleText(texts.productLine, 13, QFont::DemiBold, true, this);
+    product->setObjectName(QStringLiteral("productBomCardProduct"));
+    QLabel *detail = moduleText(texts.detailLine, 12, QFont::Normal, true, this);
+    detail->setObjectName(QStringLiteral("productBomCardDetail"));
+    detail->setWordWrap(true);
+    layout.texts->addWidget(product);
+    layout.texts->addWidget(detail);
+    // Offered only to who may change recipes, and only for the current one.
     if (productBomCardOpens(entry, bomManage)) {
-        m_open = textButton(moduleGlyph(ModuleGlyph::Edit, QColor::fromRgba(kBlue)), QStringLiteral("Aç"),
-                            QStringLiteral("productBomCardOpen"), this);
-        connect(m_open, &QPushButton::clicked, this, &ProductBomCard::openRequested);
-        layout.row->addWidget(m_open, 0, Qt::AlignVCenter);
+        QPushButton *open = textButton(moduleGlyph(ModuleGlyph::Edit, QColor::fromRgba(kBlue)), QStringLiteral("Aç"),
+                                       QStringLiteral("productBomCardOpen"), this);
+        connect(open, &QPushButton::clicked, this, &ProductBomCard::openRequested);
+        layout.row->addWidget(open, 0, Qt::AlignVCenter);
     }
 }
 

@@ -24,22 +24,12 @@ public:
     ProductBomCard(const Json &entry, bool bomManage, QWidget *parent = nullptr);
 
     const Json &entry() const { return m_entry; }
-    QLabel *titleLabel() const { return m_title; }
-    QLabel *statusChip() const { return m_status; }
-    QLabel *productLine() const { return m_product; }
-    QLabel *detailLine() const { return m_detail; }
-    QPushButton *openButton() const { return m_open; } // null when not offered
 
 Q_SIGNALS:
     void openRequested();
 
 private:
     Json m_entry;
-    QLabel *m_title = nullptr;
-    QLabel *m_status = nullptr;
-    QLabel *m_product = nullptr;
-    QLabel *m_detail = nullptr;
-    QPushButton *m_open = nullptr;
 };
 
 class ProductBomList : public ModuleListScreen

@@ -8,10 +8,12 @@
 #include "layouts/panelPage/modules/kit/fieldRow.h"
 #include "layouts/panelPage/modules/kit/entryFields.h"
 #include "layouts/panelPage/modules/kit/entryFormOptions.h"
+#include "layouts/panelPage/modules/kit/formNote.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -108,9 +110,9 @@ StockTransferStockCard::StockTransferStockCard(StockTransferSide side, QWidget *
     auto *head = new QHBoxLayout;
     head->setSpacing(6);
     head->addWidget(iconLabel(diagonalArrow(source, tint), 16, this));
-    m_label = new QLabel(this);
-    m_label->setStyleSheet(colorSheet(tint, 13, true));
-    head->addWidget(m_label);
+    auto *label = new QLabel(this);
+    label->setStyleSheet(colorSheet(tint, 13, true));
+    head->addWidget(label);
     m_spinner = new PanelSpinner(12, this);
     m_spinner->setColor(tint);
     m_spinner->hide();
@@ -118,9 +120,9 @@ StockTransferStockCard::StockTransferStockCard(StockTransferSide side, QWidget *
     head->addStretch(1);
     column->addLayout(head);
 
-    m_name = moduleText(QString(), 14, QFont::Bold, false, this);
-    m_name->setWordWrap(true);
-    column->addWidget(m_name);
+    QLabel *name = moduleText(QString(), 14, QFont::Bold, false, this);
+    name->setWordWrap(true);
+    column->addWidget(name);
 
     const auto metric = [&](const QString &caption, QLabel **value, const QColor &color) {
         auto *box = new QFrame(this);
@@ -135,12 +137,19 @@ StockTransferStockCard::StockTransferStockCard(StockTransferSide side, QWidget *
         lines->addWidget(*value);
         return box;
     };
+    QLabel *onHand = nullptr;
+    QLabel *reserved = nullptr;
     auto *metrics = new QHBoxLayout;
     metrics->setSpacing(4);
-    metrics->addWidget(metric(QStringLiteral("Mevcut"), &m_onHand, tint), 1);
-    metrics->addWidget(metric(QStringLiteral("Rezerve"), &m_reserved, kAmber), 1);
+    metrics->addWidget(metric(QStringLiteral("Mevcut"), &onHand, tint), 1);
+    metrics->addWidget(metric(QStringLiteral("Rezerve"), &reserved, kAmber), 1);
     metrics->addWidget(metric(QStringLiteral("Kullanılabilir"), &m_available, kGreen), 1);
     column->addLayout(metrics);
+    m_texts = {{&StockTransferCard::label, label},
+               {&StockTransferCard::warehouseName, name},
+               {&StockTransferCard::onHand, onHand},
+               {&StockTransferCard::reserved, reserved},
+               {&StockTransferCard::available, m_available}};
 
     m_estimate = moduleText(QString(), 12, QFont::DemiBold, true, this);
     m_estimate->setWordWrap(true);
@@ -149,12 +158,9 @@ StockTransferStockCard::StockTransferStockCard(StockTransferSide side, QWidget *
 
 void StockTransferStockCard::display(const StockTransferCard &texts, bool loading)
 {
-    m_label->setText(texts.label);
+    for (const auto &[text, label] : m_texts)
+        label->setText(texts.*text);
     m_spinner->setVisible(loading);
-    m_name->setText(texts.warehouseName);
-    m_onHand->setText(texts.onHand);
-    m_reserved->setText(texts.reserved);
-    m_available->setText(texts.available);
     m_availableColor = texts.availablePositive ? kGreen : kRose;
     m_available->setStyleSheet(colorSheet(m_availableColor, 13, true));
     m_estimate->setText(texts.estimate);
@@ -164,11 +170,8 @@ void StockTransferStockCard::display(const StockTransferCard &texts, bool loadin
 StockTransferCard StockTransferStockCard::shown() const
 {
     StockTransferCard texts;
-    texts.label = m_label->text();
-    texts.warehouseName = m_name->text();
-    texts.onHand = m_onHand->text();
-    texts.reserved = m_reserved->text();
-    texts.available = m_available->text();
+    for (const auto &[text, label] : m_texts)
+        texts.*text = label->text();
     texts.availablePositive = m_availableColor == kGreen;
     texts.estimate = m_estimate->isVisibleTo(this) ? m_estimate->text() : QString();
     return texts;
@@ -213,18 +216,13 @@ StockTransferDialog::StockTransferDialog(PanelController &controller, QWidget *c
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
 
-    auto *info = new QFrame(content);
+    QLabel *infoText = nullptr;
+    QFrame *info = formNote(QStringLiteral("Stok transferi kaynak depodan düşer ve hedef depoya eklenir. Yetersiz "
+                                           "kullanılabilir stok varsa işlem backend tarafından engellenir."),
+                            {.property = "transferBox", .kind = QStringLiteral("info"), .pointSize = 12,
+                             .weight = QFont::Normal, .secondary = true},
+                            &infoText, content);
     info->setObjectName(QStringLiteral("stockTransferInfo"));
-    info->setProperty("transferBox", QStringLiteral("info"));
-    info->setAttribute(Qt::WA_StyledBackground);
-    auto *infoRow = new QHBoxLayout(info);
-    infoRow->setContentsMargins(12, 10, 12, 10);
-    QLabel *infoText = moduleText(QStringLiteral("Stok transferi kaynak depodan düşer ve hedef depoya eklenir. "
-                                                     "Yetersiz kullanılabilir stok varsa işlem backend tarafından "
-                                                     "engellenir."),
-                                      12, QFont::Normal, true, info);
-    infoText->setWordWrap(true);
-    infoRow->addWidget(infoText);
     form->addWidget(info);
 
     form->addWidget(formDropdown(QStringLiteral("Stok Ürünü"), {}, &m_product, content));

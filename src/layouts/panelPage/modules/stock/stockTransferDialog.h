@@ -13,6 +13,7 @@
 #include <QFrame>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace korvane {
@@ -31,13 +32,11 @@ public:
     QColor availableColor() const { return m_availableColor; }
 
 private:
-    QLabel *m_label = nullptr;
+    // The labels that show a text of the card as it is.
+    std::vector<std::pair<QString StockTransferCard::*, QLabel *>> m_texts;
     PanelSpinner *m_spinner = nullptr;
-    QLabel *m_name = nullptr;
-    QLabel *m_onHand = nullptr;
-    QLabel *m_reserved = nullptr;
-    QLabel *m_available = nullptr;
-    QLabel *m_estimate = nullptr;
+    QLabel *m_available = nullptr; // coloured by its sign
+    QLabel *m_estimate = nullptr;  // only while there is one
     QColor m_availableColor;
 };
 

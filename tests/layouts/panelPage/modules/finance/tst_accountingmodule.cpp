@@ -10,6 +10,7 @@
 #include "layouts/panelPage/modules/finance/manualJournalDialog.h"
 
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/panelTextField.h"
@@ -67,14 +68,49 @@ void typeInto(PanelTextField *field, const QString &text)
     field->setText(text);
 }
 
+template <typename T = PanelTextField> T *journalPart(const ManualJournalDialog *dialog, int line, const char *name)
+{
+    return linePart<T>(dialog, QStringLiteral("manualJournalLines"), line, name);
+}
+
+PanelTextField *debitOf(const ManualJournalDialog *dialog, int line)
+{
+    return journalPart(dialog, line, "manualJournalLineDebit");
+}
+
+PanelTextField *creditOf(const ManualJournalDialog *dialog, int line)
+{
+    return journalPart(dialog, line, "manualJournalLineCredit");
+}
+
+QComboBox *accountOf(const ManualJournalDialog *dialog, int line)
+{
+    return journalPart<QComboBox>(dialog, line, "manualJournalLineAccount");
+}
+
+QToolButton *removeOf(const ManualJournalDialog *dialog, int line)
+{
+    return lineChild<QToolButton>(dialog, QStringLiteral("manualJournalLines"), line, "manualJournalLineRemove");
+}
+
+int journalLineCount(const ManualJournalDialog *dialog)
+{
+    return namedPart<LineList>(dialog, QStringLiteral("manualJournalLines"))->count();
+}
+
+QLabel *journalLabel(const ManualJournalDialog *dialog, const char *name)
+{
+    return namedPart<QLabel>(dialog, QString::fromLatin1(name));
+}
+
 // Fills a valid two-line entry: a1 debit, a2 credit.
 void fillJournal(ManualJournalDialog *dialog, const QString &debit, const QString &credit)
 {
-    typeInto(dialog->descriptionField(), QStringLiteral("Mart kira tahakkuku"));
-    dialog->chooseAccount(0, QStringLiteral("a1"));
-    typeInto(dialog->line(0).debit, debit);
-    dialog->chooseAccount(1, QStringLiteral("a2"));
-    typeInto(dialog->line(1).credit, credit);
+    typeInto(namedField(dialog, QStringLiteral("manualJournalDescription")), QStringLiteral("Mart kira tahakkuku"));
+    pickValue(accountOf(dialog, 0), QStringLiteral("a1"));
+    typeInto(debitOf(dialog, 0), debit);
+    pickValue(accountOf(dialog, 1), QStringLiteral("a2"));
+    typeInto(creditOf(dialog, 1), credit);
 }
 
 } // namespace
@@ -270,23 +306,23 @@ void TestAccountingModule::manualJournalStart()
     view.manualJournalButton()->click();
     auto *dialog = CentreFixture::shownDialog<ManualJournalDialog>();
     QVERIFY(dialog);
-    QCOMPARE(dialog->dateField()->text(), QStringLiteral("05.03.2026"));
-    QCOMPARE(dialog->lineCount(), 2);
+    QCOMPARE(namedField(dialog, QStringLiteral("manualJournalDate"))->text(), QStringLiteral("05.03.2026"));
+    QCOMPARE(journalLineCount(dialog), 2);
     for (int i = 0; i < 2; ++i) {
-        QCOMPARE(dialog->line(i).debit->text(), QStringLiteral("0"));
-        QCOMPARE(dialog->line(i).credit->text(), QStringLiteral("0"));
-        QCOMPARE(dialog->line(i).account->currentIndex(), -1);
+        QCOMPARE(debitOf(dialog, i)->text(), QStringLiteral("0"));
+        QCOMPARE(creditOf(dialog, i)->text(), QStringLiteral("0"));
+        QCOMPARE(accountOf(dialog, i)->currentIndex(), -1);
     }
-    QCOMPARE(dialog->cashFlowCombo()->currentData().toString(), QStringLiteral("UNCLASSIFIED"));
-    QVERIFY(!dialog->branchCombo()); // a company without branches
-    QCOMPARE(dialog->debitTotalLabel()->text(), QStringLiteral("₺0,00"));
-    QCOMPARE(dialog->creditTotalLabel()->text(), QStringLiteral("₺0,00"));
-    QCOMPARE(dialog->balanceLabel()->text(), QStringLiteral("Dengede"));
+    QCOMPARE(namedCombo(dialog, QStringLiteral("manualJournalCashFlow"))->currentData().toString(), QStringLiteral("UNCLASSIFIED"));
+    QVERIFY(!dialog->findChild<QComboBox *>(QStringLiteral("manualJournalBranch"))); // a company without branches
+    QCOMPARE(journalLabel(dialog, "manualJournalDebitTotal")->text(), QStringLiteral("₺0,00"));
+    QCOMPARE(journalLabel(dialog, "manualJournalCreditTotal")->text(), QStringLiteral("₺0,00"));
+    QCOMPARE(journalLabel(dialog, "manualJournalBalance")->text(), QStringLiteral("Dengede"));
 
     // Balanced at zero, yet the lines carry no amount: it cannot be saved.
-    typeInto(dialog->descriptionField(), QStringLiteral("Kira"));
-    dialog->chooseAccount(0, QStringLiteral("a1"));
-    dialog->chooseAccount(1, QStringLiteral("a2"));
+    typeInto(namedField(dialog, QStringLiteral("manualJournalDescription")), QStringLiteral("Kira"));
+    pickValue(accountOf(dialog, 0), QStringLiteral("a1"));
+    pickValue(accountOf(dialog, 1), QStringLiteral("a2"));
     dialog->saveButton()->click();
     QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.notifier.notices.size(), 1);
@@ -304,29 +340,29 @@ void TestAccountingModule::manualJournalLinesAndAccounts()
     dialog->open();
 
     // Only active accounts that allow manual posting.
-    QCOMPARE(dialog->line(0).account->count(), 2);
-    QCOMPARE(dialog->line(0).account->itemText(1), QStringLiteral("600 • Yurt İçi Satışlar"));
-    QVERIFY(dialog->branchCombo());
-    QCOMPARE(dialog->branchCombo()->currentText(), QStringLiteral("Firma Geneli / Şube Seçmeden"));
+    QCOMPARE(accountOf(dialog, 0)->count(), 2);
+    QCOMPARE(accountOf(dialog, 0)->itemText(1), QStringLiteral("600 • Yurt İçi Satışlar"));
+    QVERIFY(namedCombo(dialog, QStringLiteral("manualJournalBranch")));
+    QCOMPARE(namedCombo(dialog, QStringLiteral("manualJournalBranch"))->currentText(), QStringLiteral("Firma Geneli / Şube Seçmeden"));
 
-    QVERIFY(dialog->line(0).remove->isHidden());
-    dialog->addLineButton()->click();
-    QCOMPARE(dialog->lineCount(), 3);
+    QVERIFY(removeOf(dialog, 0)->isHidden());
+    namedPart<QPushButton>(dialog, QStringLiteral("manualJournalAddLine"))->click();
+    QCOMPARE(journalLineCount(dialog), 3);
     for (int i = 0; i < 3; ++i)
-        QVERIFY(!dialog->line(i).remove->isHidden());
-    dialog->line(2).remove->click();
-    QCOMPARE(dialog->lineCount(), 2);
-    QVERIFY(dialog->line(0).remove->isHidden());
-    QVERIFY(dialog->line(1).remove->isHidden());
+        QVERIFY(!removeOf(dialog, i)->isHidden());
+    removeOf(dialog, 2)->click();
+    QCOMPARE(journalLineCount(dialog), 2);
+    QVERIFY(removeOf(dialog, 0)->isHidden());
+    QVERIFY(removeOf(dialog, 1)->isHidden());
 
-    typeInto(dialog->line(0).debit, QStringLiteral("150,25"));
-    QCOMPARE(dialog->debitTotal(), 150.25);
-    QCOMPARE(dialog->debitTotalLabel()->text(), QStringLiteral("₺150,25"));
-    QCOMPARE(dialog->balanceLabel()->text(), QStringLiteral("Dengede Değil"));
-    typeInto(dialog->line(1).credit, QStringLiteral("1.234,50")); // thousands point, decimal comma
-    QCOMPARE(dialog->creditTotal(), 1234.5);
-    dialog->addLineButton()->click();
-    dialog->chooseAccount(0, QStringLiteral("a1"));
+    typeInto(debitOf(dialog, 0), QStringLiteral("150,25"));
+    QCOMPARE(manualJournalDebitTotal(dialog->draft().lines), 150.25);
+    QCOMPARE(journalLabel(dialog, "manualJournalDebitTotal")->text(), QStringLiteral("₺150,25"));
+    QCOMPARE(journalLabel(dialog, "manualJournalBalance")->text(), QStringLiteral("Dengede Değil"));
+    typeInto(creditOf(dialog, 1), QStringLiteral("1.234,50")); // thousands point, decimal comma
+    QCOMPARE(manualJournalCreditTotal(dialog->draft().lines), 1234.5);
+    namedPart<QPushButton>(dialog, QStringLiteral("manualJournalAddLine"))->click();
+    pickValue(accountOf(dialog, 0), QStringLiteral("a1"));
     flushEvents();
     QVERIFY(saveTestPicture(dialog, QStringLiteral("manual-journal-lines")));
 }
@@ -340,7 +376,7 @@ void TestAccountingModule::manualJournalUnbalanced()
     dialog->open();
 
     fillJournal(dialog, QStringLiteral("100"), QStringLiteral("100.02"));
-    QCOMPARE(dialog->balanceLabel()->text(), QStringLiteral("Dengede Değil"));
+    QCOMPARE(journalLabel(dialog, "manualJournalBalance")->text(), QStringLiteral("Dengede Değil"));
     dialog->saveButton()->click();
     QVERIFY(waitForClientIdle(*f.api));
 
@@ -351,8 +387,8 @@ void TestAccountingModule::manualJournalUnbalanced()
     QVERIFY(f.changes().isEmpty());
     QVERIFY(dialog->isVisible());
 
-    typeInto(dialog->line(1).credit, QStringLiteral("100,005"));
-    QCOMPARE(dialog->balanceLabel()->text(), QStringLiteral("Dengede"));
+    typeInto(creditOf(dialog, 1), QStringLiteral("100,005"));
+    QCOMPARE(journalLabel(dialog, "manualJournalBalance")->text(), QStringLiteral("Dengede"));
 }
 
 void TestAccountingModule::manualJournalDeclinedKeepsDialog()
@@ -366,7 +402,7 @@ void TestAccountingModule::manualJournalDeclinedKeepsDialog()
     fillJournal(dialog, QStringLiteral("100"), QStringLiteral("100,005"));
 
     dialog->saveButton()->click();
-    QVERIFY(waitUntil([&] { return !f.confirmer.asked.isEmpty() && !dialog->busy(); }));
+    QVERIFY(waitUntil([&] { return !f.confirmer.asked.isEmpty() && !dialog->saving(); }));
     QVERIFY(waitForClientIdle(*f.api));
 
     QCOMPARE(f.confirmer.asked.front().title, QStringLiteral("Manuel Yevmiye Kaydedilsin mi?"));
@@ -375,7 +411,7 @@ void TestAccountingModule::manualJournalDeclinedKeepsDialog()
     QCOMPARE(f.notifier.notices, QList<Notice>());
     QVERIFY(dialog->isVisible());
     QVERIFY(dialog->saveButton()->isEnabled());
-    QCOMPARE(dialog->line(0).debit->text(), QStringLiteral("100"));
+    QCOMPARE(debitOf(dialog, 0)->text(), QStringLiteral("100"));
 }
 
 void TestAccountingModule::manualJournalSaved()
@@ -388,7 +424,7 @@ void TestAccountingModule::manualJournalSaved()
     auto *dialog = new ManualJournalDialog(*f.panel, &f.host);
     dialog->open();
     fillJournal(dialog, QStringLiteral("150,25"), QStringLiteral("150.25"));
-    typeInto(dialog->dateField(), QStringLiteral("5.3.2026"));
+    typeInto(namedField(dialog, QStringLiteral("manualJournalDate")), QStringLiteral("5.3.2026"));
     const QPointer<ManualJournalDialog> watched(dialog);
 
     dialog->saveButton()->click();

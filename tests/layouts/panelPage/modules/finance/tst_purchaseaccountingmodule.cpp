@@ -9,6 +9,7 @@
 #include "layouts/panelPage/modules/finance/purchaseDetailDialog.h"
 
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
 #include "support/testEntry.h"
@@ -67,14 +68,28 @@ std::vector<Json> listOf(const Json &array) { return std::vector<Json>(array.beg
 
 const QStringList kPurchaseManager = {QStringLiteral("accounting.read"), QStringLiteral("accounting.purchase.manage")};
 
+const QString kLines = QStringLiteral("purchaseLines");
+
+template <typename T = PanelTextField> T *linePartOf(const PurchaseCreateDialog *dialog, int line, const char *name)
+{
+    return linePart<T>(dialog, kLines, line, name);
+}
+
+int lineCountOf(const PurchaseCreateDialog *dialog) { return namedPart<LineList>(dialog, kLines)->count(); }
+
+void addLineTo(PurchaseCreateDialog *dialog)
+{
+    namedPart<QPushButton>(dialog, QStringLiteral("purchaseAddLine"))->click();
+}
+
 // A valid draft in the dialog: supplier s1, a number, one free line of 3 × 10,50 at 20 %.
 void fillValidDraft(PurchaseCreateDialog *dialog)
 {
-    dialog->chooseSupplier(QStringLiteral("s1"));
-    dialog->documentNoField()->setText(QStringLiteral("KZY-2026-0142"));
-    dialog->line(0).description->setText(QStringLiteral("Fotokopi kağıdı"));
-    dialog->line(0).quantity->setText(QStringLiteral("3"));
-    dialog->line(0).unitPrice->setText(QStringLiteral("10,50"));
+    pickValue(namedCombo(dialog, QStringLiteral("purchaseSupplier")), QStringLiteral("s1"));
+    namedField(dialog, QStringLiteral("purchaseDocumentNo"))->setText(QStringLiteral("KZY-2026-0142"));
+    linePartOf(dialog, 0, "purchaseLineDescription")->setText(QStringLiteral("Fotokopi kağıdı"));
+    linePartOf(dialog, 0, "purchaseLineQuantity")->setText(QStringLiteral("3"));
+    linePartOf(dialog, 0, "purchaseLinePrice")->setText(QStringLiteral("10,50"));
 }
 
 } // namespace
@@ -372,30 +387,30 @@ void TestPurchaseAccountingModule::draftTotals()
     PurchaseAccountingModule screen(*f.panel, &f.host);
     QPointer<PurchaseCreateDialog> dialog = screen.openCreate();
 
-    QCOMPARE(dialog->lineCount(), 1);
-    QVERIFY(!dialog->line(0).remove->isVisibleTo(dialog));
-    QCOMPARE(dialog->issueDateField()->text(), QStringLiteral("2026-03-05"));
-    QCOMPARE(dialog->grandTotalLabel()->text(), QStringLiteral("Genel Toplam: ₺0,00"));
+    QCOMPARE(lineCountOf(dialog), 1);
+    QVERIFY(!lineChild<QToolButton>(dialog, kLines, 0, "purchaseLineRemove")->isVisibleTo(dialog));
+    QCOMPARE(namedField(dialog, QStringLiteral("purchaseIssueDate"))->text(), QStringLiteral("2026-03-05"));
+    QCOMPARE(namedPart<QLabel>(dialog, QStringLiteral("purchaseGrandTotal"))->text(), QStringLiteral("Genel Toplam: ₺0,00"));
 
     fillValidDraft(dialog);
-    dialog->addLine();
-    QVERIFY(dialog->line(0).remove->isVisibleTo(dialog));
-    dialog->line(1).description->setText(QStringLiteral("Zımba teli"));
-    dialog->line(1).unitPrice->setText(QStringLiteral("0.333"));
-    dialog->line(1).vatRate->setText(QStringLiteral("10"));
+    addLineTo(dialog);
+    QVERIFY(lineChild<QToolButton>(dialog, kLines, 0, "purchaseLineRemove")->isVisibleTo(dialog));
+    linePartOf(dialog, 1, "purchaseLineDescription")->setText(QStringLiteral("Zımba teli"));
+    linePartOf(dialog, 1, "purchaseLinePrice")->setText(QStringLiteral("0.333"));
+    linePartOf(dialog, 1, "purchaseLineVat")->setText(QStringLiteral("10"));
 
-    QCOMPARE(dialog->subtotalLabel()->text(), QStringLiteral("Ara Toplam: ₺31,83"));
-    QCOMPARE(dialog->vatTotalLabel()->text(), QStringLiteral("KDV: ₺6,33"));
-    QCOMPARE(dialog->grandTotalLabel()->text(), QStringLiteral("Genel Toplam: ₺38,16"));
-    QCOMPARE(dialog->line(1).total->text(), QStringLiteral("Satır Toplamı: ₺0,37"));
+    QCOMPARE(namedPart<QLabel>(dialog, QStringLiteral("purchaseSubtotal"))->text(), QStringLiteral("Ara Toplam: ₺31,83"));
+    QCOMPARE(namedPart<QLabel>(dialog, QStringLiteral("purchaseVatTotal"))->text(), QStringLiteral("KDV: ₺6,33"));
+    QCOMPARE(namedPart<QLabel>(dialog, QStringLiteral("purchaseGrandTotal"))->text(), QStringLiteral("Genel Toplam: ₺38,16"));
+    QCOMPARE(lineChild<QLabel>(dialog, kLines, 1, "purchaseLineTotal")->text(), QStringLiteral("Satır Toplamı: ₺0,37"));
     flushEvents();
     QVERIFY(saveTestPicture(dialog, QStringLiteral("purchase-create-lines")));
 
-    dialog->currencyField()->setText(QStringLiteral("usd"));
-    QCOMPARE(dialog->grandTotalLabel()->text(), QStringLiteral("Genel Toplam: $38,16"));
-    dialog->removeLine(1);
-    QCOMPARE(dialog->lineCount(), 1);
-    QCOMPARE(dialog->grandTotalLabel()->text(), QStringLiteral("Genel Toplam: $37,80"));
+    namedField(dialog, QStringLiteral("purchaseCurrency"))->setText(QStringLiteral("usd"));
+    QCOMPARE(namedPart<QLabel>(dialog, QStringLiteral("purchaseGrandTotal"))->text(), QStringLiteral("Genel Toplam: $38,16"));
+    lineChild<QToolButton>(dialog, kLines, 1, "purchaseLineRemove")->click();
+    QCOMPARE(lineCountOf(dialog), 1);
+    QCOMPARE(namedPart<QLabel>(dialog, QStringLiteral("purchaseGrandTotal"))->text(), QStringLiteral("Genel Toplam: $37,80"));
 }
 
 void TestPurchaseAccountingModule::draftRefusals_data()
@@ -422,18 +437,18 @@ void TestPurchaseAccountingModule::draftRefusals()
     QPointer<PurchaseCreateDialog> dialog = screen.openCreate();
     fillValidDraft(dialog);
     if (breakWhat == QLatin1String("line2")) {
-        dialog->addLine(); // a second line left without a description
+        addLineTo(dialog); // a second line left without a description
     } else if (breakWhat == QLatin1String("stock")) {
-        dialog->addLine();
-        dialog->chooseProduct(1, QStringLiteral("p-stock"));
-        QCOMPARE(dialog->line(1).description->text(), QStringLiteral("A4 Fotokopi Kağıdı"));
-        QCOMPARE(dialog->line(1).unit->text(), QStringLiteral("PAKET"));
+        addLineTo(dialog);
+        pickValue(linePartOf<QComboBox>(dialog, 1, "purchaseLineProduct"), QStringLiteral("p-stock"));
+        QCOMPARE(linePartOf(dialog, 1, "purchaseLineDescription")->text(), QStringLiteral("A4 Fotokopi Kağıdı"));
+        QCOMPARE(linePartOf(dialog, 1, "purchaseLineUnit")->text(), QStringLiteral("PAKET"));
     } else if (breakWhat == QLatin1String("rate")) {
-        dialog->rateField()->setText(QStringLiteral("0"));
+        namedField(dialog, QStringLiteral("purchaseRate"))->setText(QStringLiteral("0"));
     } else if (breakWhat == QLatin1String("price")) {
-        dialog->line(0).unitPrice->setText(QStringLiteral("1,250.00"));
+        linePartOf(dialog, 0, "purchaseLinePrice")->setText(QStringLiteral("1,250.00"));
     } else {
-        dialog->line(0).vatRate->setText(QStringLiteral("%20"));
+        linePartOf(dialog, 0, "purchaseLineVat")->setText(QStringLiteral("%20"));
     }
 
     dialog->saveButton()->click();
@@ -457,11 +472,11 @@ void TestPurchaseAccountingModule::draftSaved()
     PurchaseAccountingModule screen(*f.panel, &f.host);
     QPointer<PurchaseCreateDialog> dialog = screen.openCreate();
     fillValidDraft(dialog);
-    dialog->addLine();
-    dialog->chooseProduct(1, QStringLiteral("p-stock"));
-    dialog->line(1).unitPrice->setText(QStringLiteral("2"));
-    dialog->chooseWarehouse(QStringLiteral("w1"));
-    dialog->rateField()->setText(QStringLiteral("1"));
+    addLineTo(dialog);
+    pickValue(linePartOf<QComboBox>(dialog, 1, "purchaseLineProduct"), QStringLiteral("p-stock"));
+    linePartOf(dialog, 1, "purchaseLinePrice")->setText(QStringLiteral("2"));
+    pickValue(namedCombo(dialog, QStringLiteral("purchaseWarehouse")), QStringLiteral("w1"));
+    namedField(dialog, QStringLiteral("purchaseRate"))->setText(QStringLiteral("1"));
 
     dialog->saveButton()->click();
 
@@ -497,27 +512,34 @@ void TestPurchaseAccountingModule::draftLockedWhileSaving()
     PurchaseAccountingModule screen(*f.panel, &f.host);
     QPointer<PurchaseCreateDialog> dialog = screen.openCreate();
     fillValidDraft(dialog);
-    dialog->addLine();
-    dialog->line(1).description->setText(QStringLiteral("Zımba teli"));
+    addLineTo(dialog);
+    linePartOf(dialog, 1, "purchaseLineDescription")->setText(QStringLiteral("Zımba teli"));
 
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("save")) == 1; }));
     QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Kaydediliyor..."));
-    const QList<QWidget *> locked = {dialog->saveButton(), dialog->cancelButton(), dialog->addLineButton(),
-                                     dialog->supplierCombo(), dialog->branchCombo(), dialog->warehouseCombo(),
-                                     dialog->line(0).product, dialog->line(1).remove};
+    const QList<QWidget *> locked = {dialog->saveButton(),
+                                     dialog->cancelButton(),
+                                     namedPart<QPushButton>(dialog, QStringLiteral("purchaseAddLine")),
+                                     namedCombo(dialog, QStringLiteral("purchaseSupplier")),
+                                     namedCombo(dialog, QStringLiteral("purchaseBranch")),
+                                     namedCombo(dialog, QStringLiteral("purchaseWarehouse")),
+                                     linePartOf<QComboBox>(dialog, 0, "purchaseLineProduct"),
+                                     lineChild<QToolButton>(dialog, kLines, 1, "purchaseLineRemove")};
     for (QWidget *widget : locked)
         QVERIFY2(!widget->isEnabled(), qPrintable(widget->objectName()));
-    for (PanelTextField *field : {dialog->documentNoField(), dialog->line(0).description, dialog->line(1).unitPrice})
+    for (PanelTextField *field : {namedField(dialog, QStringLiteral("purchaseDocumentNo")),
+                                  linePartOf(dialog, 0, "purchaseLineDescription"),
+                                  linePartOf(dialog, 1, "purchaseLinePrice")})
         QVERIFY2(field->isEnabled() && !field->lineEdit()->isReadOnly(), qPrintable(field->objectName()));
     // Neither a second click, nor the save step, nor a line change gets through while it runs.
     dialog->saveButton()->click();
     dialog->save();
-    dialog->addLine();
-    dialog->removeLine(1);
+    addLineTo(dialog);
+    lineChild<QToolButton>(dialog, kLines, 1, "purchaseLineRemove")->click();
     QTest::qWait(100); // shows that nothing more is sent while the first runs
     QCOMPARE(f.changes().size(), 1);
-    QCOMPARE(dialog->lineCount(), 2);
+    QCOMPARE(lineCountOf(dialog), 2);
 
     f.server.release(QStringLiteral("save"));
     if (accepted) {
@@ -527,8 +549,8 @@ void TestPurchaseAccountingModule::draftLockedWhileSaving()
         QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Taslağı Kaydet"));
         for (QWidget *widget : locked)
             QVERIFY2(widget->isEnabled(), qPrintable(widget->objectName()));
-        QCOMPARE(dialog->documentNoField()->text(), QStringLiteral("KZY-2026-0142"));
-        QCOMPARE(dialog->lineCount(), 2);
+        QCOMPARE(namedField(dialog, QStringLiteral("purchaseDocumentNo"))->text(), QStringLiteral("KZY-2026-0142"));
+        QCOMPARE(lineCountOf(dialog), 2);
     }
     QCOMPARE(f.changes().size(), 1);
 }
@@ -541,16 +563,17 @@ void TestPurchaseAccountingModule::branchNarrowsWarehouses()
     f.panel->warehouses.assign(listOf(kWarehouses));
     PurchaseAccountingModule screen(*f.panel, &f.host);
     QPointer<PurchaseCreateDialog> dialog = screen.openCreate();
-    QCOMPARE(dialog->warehouseCombo()->count(), 3);
-    dialog->chooseWarehouse(QStringLiteral("w1"));
+    QCOMPARE(namedCombo(dialog, QStringLiteral("purchaseWarehouse"))->count(), 3);
+    pickValue(namedCombo(dialog, QStringLiteral("purchaseWarehouse")), QStringLiteral("w1"));
 
-    dialog->chooseBranch(QStringLiteral("b2"));
+    pickValue(namedCombo(dialog, QStringLiteral("purchaseBranch")), QStringLiteral("b2"));
 
-    QCOMPARE(dialog->warehouseCombo()->count(), 2);
-    QCOMPARE(dialog->warehouseCombo()->currentText(), QStringLiteral("Depo Seçilmedi"));
-    QCOMPARE(dialog->input().warehouseId, std::nullopt);
-    dialog->chooseBranch(std::nullopt);
-    QCOMPARE(dialog->warehouseCombo()->count(), 3);
+    QCOMPARE(namedCombo(dialog, QStringLiteral("purchaseWarehouse"))->count(), 2);
+    QCOMPARE(namedCombo(dialog, QStringLiteral("purchaseWarehouse"))->currentText(),
+             QStringLiteral("Depo Seçilmedi"));
+    QCOMPARE(dialog->draft().warehouseId, std::nullopt);
+    pickValue(namedCombo(dialog, QStringLiteral("purchaseBranch")), std::nullopt);
+    QCOMPARE(namedCombo(dialog, QStringLiteral("purchaseWarehouse"))->count(), 3);
 }
 
 // ---- Detail ----
@@ -747,10 +770,10 @@ void TestPurchaseAccountingModule::screenshots()
     QVERIFY(shootInBothThemes(QStringLiteral("purchase-create"), [&] {
         PurchaseCreateDialog *create = screen->openCreate();
         fillValidDraft(create);
-        create->addLine();
-        create->chooseProduct(1, QStringLiteral("p-stock"));
-        create->line(1).unitPrice->setText(QStringLiteral("0.333"));
-        create->line(1).vatRate->setText(QStringLiteral("10"));
+        addLineTo(create);
+        pickValue(linePartOf<QComboBox>(create, 1, "purchaseLineProduct"), QStringLiteral("p-stock"));
+        linePartOf(create, 1, "purchaseLinePrice")->setText(QStringLiteral("0.333"));
+        linePartOf(create, 1, "purchaseLineVat")->setText(QStringLiteral("10"));
         return create;
     }));
     bool loaded = true;

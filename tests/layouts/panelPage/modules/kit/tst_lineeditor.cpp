@@ -1,10 +1,14 @@
 // The kit's line list: which line a button belongs to as lines come and go, the minimum that
 // stays, and nothing coming or going while a save runs.
 
+#include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/kit/fieldLines.h"
 #include "layouts/panelPage/modules/kit/lineEditor.h"
 
 #include "support/testEntry.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -47,6 +51,31 @@ LineListOptions options(int minimum)
     return options;
 }
 
+enum Column { kProduct, kAmount };
+
+QAbstractButton *namedRemove(const FieldLineList &list, int line)
+{
+    return list.line(line)->findChild<QAbstractButton *>(QStringLiteral("testRemove"));
+}
+
+// A line of a product choice and an amount the rules know as field 7.
+FieldLinesOptions fieldOptions(bool dropUnoffered, int unchosenIndex)
+{
+    return {.list = options(1),
+            .lineName = QStringLiteral("testLine"),
+            .inputs = {{.kind = LineInput::Kind::Choice, .name = "testProduct", .label = QStringLiteral("Ürün"),
+                        .unchosenIndex = unchosenIndex, .dropUnoffered = dropUnoffered},
+                       {.name = "testAmount", .label = QStringLiteral("Tutar"), .start = QStringLiteral("0"),
+                        .ruleField = 7, .figures = true}},
+            .title = QStringLiteral("Satır %1"),
+            .totalName = QStringLiteral("testTotal"),
+            .removeName = QStringLiteral("testRemove")};
+}
+
+const std::vector<FormChoice> kProducts = {{QStringLiteral("Serbest satır"), std::nullopt},
+                                           {QStringLiteral("Masa"), QStringLiteral("p1")},
+                                           {QStringLiteral("Sandalye"), QStringLiteral("p2")}};
+
 } // namespace
 
 class TestLineEditor : public QObject
@@ -58,6 +87,9 @@ private Q_SLOTS:
     void removeButtonsFollowTheMinimum();
     void aButtonRemovesItsOwnLineAfterOthersWent();
     void nothingComesOrGoesWhileBusy();
+    void fieldLinesKeepAPickOverNewChoices_data();
+    void fieldLinesKeepAPickOverNewChoices();
+    void fieldLinesReadByPlaceAfterALineWent();
 };
 
 void TestLineEditor::removeButtonsFollowTheMinimum_data()
@@ -134,6 +166,69 @@ void TestLineEditor::nothingComesOrGoesWhileBusy()
     list.addButton()->click();
     QCOMPARE(added.count(), 1);
     QVERIFY(list.remove(1));
+}
+
+void TestLineEditor::fieldLinesKeepAPickOverNewChoices_data()
+{
+    QTest::addColumn<bool>("dropUnoffered");
+    QTest::addColumn<int>("unchosenIndex");
+    QTest::addColumn<bool>("stillOffered");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("still offered") << true << -1 << true << QStringLiteral("p2") << 2;
+    QTest::newRow("gone, kept as the line's, free entry shown") << false << 0 << false << QStringLiteral("p2") << 0;
+    QTest::newRow("gone, dropped, nothing shown") << true << -1 << false << QString() << -1;
+}
+
+void TestLineEditor::fieldLinesKeepAPickOverNewChoices()
+{
+    QFETCH(bool, dropUnoffered);
+    QFETCH(int, unchosenIndex);
+    QFETCH(bool, stillOffered);
+    QFETCH(QString, kept);
+    QFETCH(int, shown);
+    FieldLineList list(fieldOptions(dropUnoffered, unchosenIndex));
+    list.setChoices(kProduct, kProducts);
+    list.addLine();
+    auto *combo = qobject_cast<QComboBox *>(list.input(0, "testProduct"));
+    QVERIFY(combo);
+    QCOMPARE(combo->currentIndex(), unchosenIndex); // nothing picked yet
+    QSignalSpy picked(&list, &FieldLineList::picked);
+    combo->setCurrentIndex(2);
+    Q_EMIT combo->activated(2);
+    QCOMPARE(picked.count(), 1);
+    QCOMPARE(list.chosen(0, kProduct), std::optional<QString>(QStringLiteral("p2")));
+
+    // The products are read again: the chosen one may be among them or not.
+    std::vector<FormChoice> fresh = {kProducts[0], kProducts[1]};
+    if (stillOffered)
+        fresh.push_back(kProducts[2]);
+    list.setChoices(kProduct, fresh);
+    QCOMPARE(list.chosen(0, kProduct).value_or(QString()), kept);
+    QCOMPARE(combo->currentIndex(), shown);
+}
+
+void TestLineEditor::fieldLinesReadByPlaceAfterALineWent()
+{
+    FieldLineList list(fieldOptions(false, 0));
+    QSignalSpy edited(&list, &FieldLineList::figuresEdited);
+    for (int i = 0; i < 3; ++i) {
+        list.addLine();
+        list.setText(i, kAmount, QString::number((i + 1) * 10));
+    }
+    QCOMPARE(edited.count(), 3);
+    namedRemove(list, 0)->click();
+
+    QCOMPARE(list.count(), 2);
+    QCOMPARE(list.text(0, kAmount), QStringLiteral("20"));
+    QCOMPARE(list.text(1, kAmount), QStringLiteral("30"));
+    QCOMPARE(list.inputFor(1, 7), list.input(1, kAmount)); // a refusal about line 2 focuses its amount
+    QVERIFY(!list.inputFor(1, 3));                            // a field no line input answers for
+    QVERIFY(!list.inputFor(2, 7));                            // a line that is gone
+    // The titles count the lines as they stand now.
+    QCOMPARE(list.line(1)->findChild<QLabel *>()->text(), QStringLiteral("Satır 2"));
+    list.setLineTotal(1, QStringLiteral("30,00"));
+    QCOMPARE(list.line(1)->findChild<QLabel *>(QStringLiteral("testTotal"))->text(), QStringLiteral("30,00"));
 }
 
 KORVANE_TEST_MAIN(TestLineEditor)

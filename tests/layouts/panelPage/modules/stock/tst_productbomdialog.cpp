@@ -8,6 +8,7 @@
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "layouts/panelPage/modules/stock/productBomList.h"
 #include "support/testEntry.h"
 
@@ -89,11 +90,11 @@ void TestProductBomDialog::withoutRecipeCreates()
     QCOMPARE(f.dialog->stage(), ProductBomDialog::Stage::Ready);
     QVERIFY(!f.dialog->exists());
     QVERIFY(f.notifier.notices.isEmpty()); // a missing recipe is no error
-    QCOMPARE(f.dialog->codeField()->text(), QStringLiteral("MAS-1-RECETE"));
-    QCOMPARE(f.dialog->nameField()->text(), QStringLiteral("Masa Reçetesi"));
+    QCOMPARE(namedField(f.dialog, QStringLiteral("productBomCode"))->text(), QStringLiteral("MAS-1-RECETE"));
+    QCOMPARE(namedField(f.dialog, QStringLiteral("productBomName"))->text(), QStringLiteral("Masa Reçetesi"));
     QCOMPARE(f.dialog->saveButton()->text(), QStringLiteral("Reçeteyi Oluştur"));
 
-    f.dialog->addButton()->click();
+    namedPart<QPushButton>(f.dialog, QStringLiteral("productBomAdd"))->click();
     flushEvents();
     QVERIFY(saveTestPicture(f.dialog, QStringLiteral("recipe-lines")));
     f.confirmer.answers = {true};
@@ -118,7 +119,7 @@ void TestProductBomDialog::existingRecipeUpdates()
     f.server.on("PATCH", apiRoute(kBom), envelopeOk(Json{{"id", "b1"}}));
     f.open();
     QVERIFY(f.dialog->exists());
-    QCOMPARE(f.dialog->codeField()->text(), QStringLiteral("MAS-R"));
+    QCOMPARE(namedField(f.dialog, QStringLiteral("productBomCode"))->text(), QStringLiteral("MAS-R"));
     QCOMPARE(f.dialog->saveButton()->text(), QStringLiteral("Reçeteyi Güncelle"));
     QCOMPARE(f.dialog->form().lines.size(), std::size_t(1));
     QVERIFY(!f.dialog->isDirty());
@@ -156,8 +157,8 @@ void TestProductBomDialog::unreadableRecipeNeverSavesDefaults()
         f.server.on("GET", apiRoute(kBom), envelopeFail(500, "SERVER_ERROR", "Sunucu hatası."));
     f.open();
     QCOMPARE(f.dialog->stage(), ProductBomDialog::Stage::Unreadable);
-    QVERIFY(f.dialog->errorState()->isVisible());
-    QVERIFY(!f.dialog->formBody()->isVisible());
+    QVERIFY(namedPart<PanelErrorState>(f.dialog, QStringLiteral("productBomReadError"))->isVisible());
+    QVERIFY(!namedPart<QWidget>(f.dialog, QStringLiteral("productBomForm"))->isVisible());
     QVERIFY(!f.dialog->saveButton()->isEnabled());
     QCOMPARE(f.notifier.notices.size(), 1); // the read's own error
     f.confirmer.answers = {true};
@@ -170,7 +171,7 @@ void TestProductBomDialog::unreadableRecipeNeverSavesDefaults()
     f.server.resumeListening();
     f.server.clearRoutes();
     f.server.on("GET", apiRoute(kBom), envelopeOk(kRecipe));
-    f.dialog->errorState()->retryButton()->click();
+    namedPart<PanelErrorState>(f.dialog, QStringLiteral("productBomReadError"))->retryButton()->click();
     QVERIFY(waitUntil([&] { return f.dialog->stage() == ProductBomDialog::Stage::Ready; }, 15000));
     QVERIFY(f.dialog->exists());
     QVERIFY(f.dialog->saveButton()->isEnabled());
@@ -183,7 +184,7 @@ void TestProductBomDialog::checksComeBeforeTheQuestion()
     f.open();
     awaitTask(f.dialog->save()); // no lines yet
     QCOMPARE(f.notifier.notices.back().title, QStringLiteral("Bileşen Ekleyin"));
-    f.dialog->addButton()->click();
+    namedPart<QPushButton>(f.dialog, QStringLiteral("productBomAdd"))->click();
     f.type(f.dialog->lineField(0, 1), QStringLiteral("100,5"));
     awaitTask(f.dialog->save());
     QCOMPARE(f.notifier.notices.back().title, QStringLiteral("Fire Oranını Kontrol Edin"));
@@ -214,18 +215,18 @@ void TestProductBomDialog::summaryFollowsTheLines()
     f.open();
     QCOMPARE(f.dialog->summary().lines.front().perOutput, QStringLiteral("1 Adet çıktı için 0,55 ADT"));
     // The recipe's own product and a used one are never offered again.
-    QCOMPARE(f.dialog->componentCombo()->count(), 1);
-    QCOMPARE(f.dialog->componentCombo()->itemText(0), QStringLiteral("TAH • Tahta"));
+    QCOMPARE(namedCombo(f.dialog, QStringLiteral("productBomComponent"))->count(), 1);
+    QCOMPARE(namedCombo(f.dialog, QStringLiteral("productBomComponent"))->itemText(0), QStringLiteral("TAH • Tahta"));
     f.dialog->addComponent();
-    QVERIFY(!f.dialog->addButton()->isEnabled()); // nothing left to add
+    QVERIFY(!namedPart<QPushButton>(f.dialog, QStringLiteral("productBomAdd"))->isEnabled()); // nothing left to add
     f.dialog->addComponent();
     QCOMPARE(f.notifier.notices.back().title, QStringLiteral("Bileşen Seçin"));
     QCOMPARE(f.dialog->form().lines.size(), std::size_t(2));
-    f.type(f.dialog->outputField(), QString());
+    f.type(namedField(f.dialog, QStringLiteral("productBomOutput")), QString());
     QCOMPARE(f.dialog->summary().lines.front().perOutput, QStringLiteral("1 Adet çıktı için 2,2 ADT"));
     f.dialog->removeLine(0);
     QCOMPARE(f.dialog->form().lines.size(), std::size_t(1));
-    QCOMPARE(f.dialog->componentCombo()->itemText(0), QStringLiteral("VDA • Vida"));
+    QCOMPARE(namedCombo(f.dialog, QStringLiteral("productBomComponent"))->itemText(0), QStringLiteral("VDA • Vida"));
 }
 
 void TestProductBomDialog::savedOfflineReopensAsSaved()
@@ -233,7 +234,7 @@ void TestProductBomDialog::savedOfflineReopensAsSaved()
     DialogFixture f;
     f.server.on("GET", apiRoute(kBom), envelopeFail(404, "BOM_NOT_FOUND", "Yok."));
     f.open();
-    f.dialog->addButton()->click();
+    namedPart<QPushButton>(f.dialog, QStringLiteral("productBomAdd"))->click();
     f.type(f.dialog->lineField(0, 0), QStringLiteral("2,5"));
     f.goOffline();
     f.confirmer.answers = {true};

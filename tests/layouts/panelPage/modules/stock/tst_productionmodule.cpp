@@ -565,7 +565,7 @@ void TestProductionModule::screenshots()
         WorkOrderCreateDialog *dialog = screen->openCreate();
         namedField(dialog, "workOrderCode")->setText(QStringLiteral("WO-2026-016"));
         namedField(dialog, "workOrderTitle")->setText(QStringLiteral("Raf"));
-        dialog->addMaterial();
+        namedPart<QPushButton>(dialog, "workOrderAddMaterial")->click();
         return dialog;
     }));
     QVERIFY(shootInBothThemes(QStringLiteral("production-posting"), [&]() -> QWidget * {

@@ -8,6 +8,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/smartDataTable.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "layouts/panelPage/modules/stock/productBomDialog.h"
 #include "layouts/panelPage/modules/stock/productBomList.h"
 #include "layouts/panelPage/modules/stock/productDialogs.h"
@@ -266,10 +267,16 @@ void TestStockModule::recipeTabScansOnce()
     QVERIFY(waitUntil([&] { return f.screen->recipeList()->cards().size() == 2; }));
     QCOMPARE(f.bomReads(), 2); // p1 and p2; the passive p3 is not read
     const std::vector<ProductBomCard *> cards = f.screen->recipeList()->cards();
-    QVERIFY(cards[0]->productLine()->text().endsWith(QStringLiteral(" • Güncel reçete")));
-    QVERIFY(cards[1]->productLine()->text().endsWith(QStringLiteral(" • Geçmiş reçete")));
-    QVERIFY(cards[0]->openButton());
-    QVERIFY(!cards[1]->openButton());
+    const auto productLine = [](const ProductBomCard *card) {
+        return namedPart<QLabel>(card, QStringLiteral("productBomCardProduct"))->text();
+    };
+    const auto opens = [](const ProductBomCard *card) {
+        return card->findChild<QPushButton *>(QStringLiteral("productBomCardOpen")) != nullptr;
+    };
+    QVERIFY(productLine(cards[0]).endsWith(QStringLiteral(" • Güncel reçete")));
+    QVERIFY(productLine(cards[1]).endsWith(QStringLiteral(" • Geçmiş reçete")));
+    QVERIFY(opens(cards[0]));
+    QVERIFY(!opens(cards[1])); // a past recipe is not opened
 
     f.screen->tabButton(QStringLiteral("products"))->click();
     f.screen->tabButton(QStringLiteral("recipes"))->click();
@@ -279,7 +286,7 @@ void TestStockModule::recipeTabScansOnce()
 
     // "Aç" opens the current recipe; closing it scans again.
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/products/p1/bom")), envelopeOk(Json{{"code", "R2"}}));
-    f.screen->recipeList()->cards().front()->openButton()->click();
+    namedPart<QPushButton>(f.screen->recipeList()->cards().front(), QStringLiteral("productBomCardOpen"))->click();
     auto *dialog = ModuleTestFixture::awaitDialog<ProductBomDialog>();
     QVERIFY(dialog);
     QVERIFY(waitUntil([&] { return dialog->stage() == ProductBomDialog::Stage::Ready; }));
