@@ -27,8 +27,6 @@ namespace korvane {
 namespace {
 
 const QString kManage = QStringLiteral("payment.virtual_pos.manage");
-const QString kPaymentsTab = QStringLiteral("payments");
-const QString kAccountsTab = QStringLiteral("accounts");
 
 QColor accent() { return QColor::fromRgba(panelTone::accent); }
 
@@ -121,7 +119,7 @@ VirtualPosAccountCard::VirtualPosAccountCard(const Json &account, QWidget *paren
 
 VirtualPosModule::VirtualPosModule(PanelController &controller, QWidget *parent)
     : EnumTabsScreen(controller, QStringLiteral("virtualPosModule"), true, parent,
-                     TabKeys{{VirtualPosTab::Payments, kPaymentsTab}, {VirtualPosTab::Accounts, kAccountsTab}})
+                     TabKeys{{VirtualPosTab::Payments, QStringLiteral("payments")}, {VirtualPosTab::Accounts, QStringLiteral("accounts")}})
 {
     // One filled button a tab, the shown tab's alone visible.
     const ModuleHeaderActions actions = startHeaderActions(
@@ -144,7 +142,7 @@ VirtualPosModule::VirtualPosModule(PanelController &controller, QWidget *parent)
                                       false, this);
     column()->addWidget(m_notice);
 
-    addEnumTabs({{kPaymentsTab, QStringLiteral("Online Tahsilatlar"),
+    addEnumTabs({{keyOf(VirtualPosTab::Payments), QStringLiteral("Online Tahsilatlar"),
                   [&] {
                       return m_intents = new ModuleListScreen(
                                  controller,
@@ -155,7 +153,7 @@ VirtualPosModule::VirtualPosModule(PanelController &controller, QWidget *parent)
                                  this);
                   },
                   m_intentButton, {kManage}},
-                 {kAccountsTab, QStringLiteral("Sanal POS Hesapları"),
+                 {keyOf(VirtualPosTab::Accounts), QStringLiteral("Sanal POS Hesapları"),
                   [&] {
                       return m_accounts = new ModuleListScreen(
                                  controller,
