@@ -215,8 +215,6 @@ ModuleListScreen *BankingModule::buildTransactions()
     return m_transactions;
 }
 
-BankingModule::~BankingModule() = default;
-
 QWidget *BankingModule::buildFilters()
 {
     m_filterCard = moduleFilterCard(QStringLiteral("bankFilterCard"), this);

@@ -171,8 +171,6 @@ VirtualPosModule::VirtualPosModule(PanelController &controller, QWidget *parent)
     rebuild();
 }
 
-VirtualPosModule::~VirtualPosModule() = default;
-
 bool VirtualPosModule::canManage() const { return controller().hasPermission(kManage); }
 
 std::vector<PaymentIntentCard *> VirtualPosModule::intentCards() const

@@ -71,7 +71,6 @@ class VirtualPosModule : public EnumTabsScreen<VirtualPosTab>
     Q_OBJECT
 public:
     explicit VirtualPosModule(PanelController &controller, QWidget *parent = nullptr);
-    ~VirtualPosModule() override;
 
     // Both lists read again at once.
     void refresh();

@@ -168,8 +168,6 @@ NotificationsModule::NotificationsModule(PanelController &controller, QWidget *p
     rebuild();
 }
 
-NotificationsModule::~NotificationsModule() = default;
-
 void NotificationsModule::tabChosen()
 {
     showTab();

@@ -70,7 +70,6 @@ class NotificationsModule : public EnumTabsScreen<NotificationsTab>
     Q_OBJECT
 public:
     explicit NotificationsModule(PanelController &controller, QWidget *parent = nullptr);
-    ~NotificationsModule() override;
 
     // The shown tab's list read again.
     QCoro::Task<void> refresh();
