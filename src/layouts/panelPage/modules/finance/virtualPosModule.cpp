@@ -136,15 +136,15 @@ VirtualPosModule::VirtualPosModule(PanelController &controller, QWidget *parent)
                                               "saklamaz."),
                                WorkspaceGlyph::Wallet, QStringLiteral("virtualPosHeader")));
 
-    m_notice = new NoticeBox(QStringLiteral("Güvenlik: Kart PAN/CVV ve son kullanma bilgileri Korvane’ye "
-                                                     "girilmez veya kaydedilmez. Gerçek ödeme sağlayıcısı sunucu "
-                                                     "tarafında güvenli entegrasyonla çalışır."),
-                                      false, this);
-    column()->addWidget(m_notice);
+    auto *notice = new NoticeBox(QStringLiteral("Güvenlik: Kart PAN/CVV ve son kullanma bilgileri Korvane’ye "
+                                                "girilmez veya kaydedilmez. Gerçek ödeme sağlayıcısı sunucu "
+                                                "tarafında güvenli entegrasyonla çalışır."),
+                                 false, this);
+    column()->addWidget(notice);
 
     addEnumTabs({{keyOf(VirtualPosTab::Payments), QStringLiteral("Online Tahsilatlar"),
                   [&] {
-                      return m_intents = new ModuleListScreen(
+                      return new ModuleListScreen(
                                  controller,
                                  moduleCardListOptions(QStringLiteral("paymentIntentList"), walletGlyph(accent()),
                                                       QStringLiteral("Online tahsilat bulunamadı"),
@@ -155,7 +155,7 @@ VirtualPosModule::VirtualPosModule(PanelController &controller, QWidget *parent)
                   m_intentButton, {kManage}},
                  {keyOf(VirtualPosTab::Accounts), QStringLiteral("Sanal POS Hesapları"),
                   [&] {
-                      return m_accounts = new ModuleListScreen(
+                      return new ModuleListScreen(
                                  controller,
                                  moduleCardListOptions(QStringLiteral("virtualPosAccountList"), cardGlyph(accent()),
                                                       QStringLiteral("Sanal POS hesabı bulunamadı"),
@@ -175,12 +175,12 @@ bool VirtualPosModule::canManage() const { return controller().hasPermission(kMa
 
 std::vector<PaymentIntentCard *> VirtualPosModule::intentCards() const
 {
-    return m_intents->cardsOf<PaymentIntentCard>();
+    return list(VirtualPosTab::Payments)->cardsOf<PaymentIntentCard>();
 }
 
 std::vector<VirtualPosAccountCard *> VirtualPosModule::accountCards() const
 {
-    return m_accounts->cardsOf<VirtualPosAccountCard>();
+    return list(VirtualPosTab::Accounts)->cardsOf<VirtualPosAccountCard>();
 }
 
 void VirtualPosModule::tabChosen()
@@ -200,8 +200,9 @@ void VirtualPosModule::rebuild()
     PanelController &panel = controller();
     refreshButton()->setEnabled(!panel.virtualPosLoading.get());
     rebuildIntents();
-    m_accounts->showCards(m_accounts->readOf(panel.virtualPosAccounts), panel.virtualPosAccounts.get(),
-                          [this](const Json &row) { return new VirtualPosAccountCard(row, this); });
+    ModuleListScreen *accounts = list(VirtualPosTab::Accounts);
+    accounts->showCards(accounts->readOf(panel.virtualPosAccounts), panel.virtualPosAccounts.get(),
+                        [this](const Json &row) { return new VirtualPosAccountCard(row, this); });
     showTab();
 }
 
@@ -209,16 +210,17 @@ void VirtualPosModule::rebuildIntents()
 {
     PanelController &panel = controller();
     const bool manage = canManage();
-    m_intents->showCards(m_intents->readOf(panel.paymentIntents), panel.paymentIntents.get(),
-                         [this, manage](const Json &row) {
-                             const QString id = toQString(jsonText(jsonMember(row, "id"))).trimmed();
-                             auto *card = new PaymentIntentCard(row, manage, charging(id), this);
-                             connect(card, &PaymentIntentCard::confirmRequested, this,
-                                     [this, card] { confirmCharge(card->intent()); });
-                             connect(card, &PaymentIntentCard::refundRequested, this,
-                                     [this, card] { openRefund(card->intent()); });
-                             return card;
-                         });
+    ModuleListScreen *intents = list(VirtualPosTab::Payments);
+    intents->showCards(intents->readOf(panel.paymentIntents), panel.paymentIntents.get(),
+                       [this, manage](const Json &row) {
+                           const QString id = toQString(jsonText(jsonMember(row, "id"))).trimmed();
+                           auto *card = new PaymentIntentCard(row, manage, charging(id), this);
+                           connect(card, &PaymentIntentCard::confirmRequested, this,
+                                   [this, card] { confirmCharge(card->intent()); });
+                           connect(card, &PaymentIntentCard::refundRequested, this,
+                                   [this, card] { openRefund(card->intent()); });
+                           return card;
+                       });
 }
 
 void VirtualPosModule::showTab()
