@@ -41,11 +41,6 @@ class SmsTemplateCard : public PanelCard
     Q_OBJECT
 public:
     explicit SmsTemplateCard(const Json &smsTemplate, QWidget *parent = nullptr);
-
-    const SmsTemplateCardTexts &texts() const { return m_texts; }
-
-private:
-    SmsTemplateCardTexts m_texts;
 };
 
 class InAppNoticeCard : public PanelCard

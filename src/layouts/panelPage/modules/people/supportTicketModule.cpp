@@ -109,8 +109,6 @@ SupportTicketModule::SupportTicketModule(PanelController &controller, QWidget *p
     rebuild();
 }
 
-SupportTicketModule::~SupportTicketModule() = default;
-
 void SupportTicketModule::refresh()
 {
     controller().loadSupportTickets(formComboValue(m_filter).value_or(QString()));

@@ -32,7 +32,6 @@ class SupportTicketModule : public ModuleListScreen
     Q_OBJECT
 public:
     explicit SupportTicketModule(PanelController &controller, QWidget *parent = nullptr);
-    ~SupportTicketModule() override;
 
     SupportTicketCreateDialog *openCreate();
     SupportTicketDetailDialog *openTicket(const Json &ticket);
