@@ -4,6 +4,7 @@
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelIcons.h"
+#include "components/panelComponent/sheetRgba.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -18,19 +19,6 @@
 namespace korvane {
 
 using professional::DashboardTone;
-
-namespace {
-
-QString rgba(QColor color, qreal opacity)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(QString::number(opacity, 'f', 2));
-}
-
-} // namespace
 
 QString dashboardToneName(DashboardTone tone)
 {
@@ -102,7 +90,7 @@ QToolButton[dashRole="guideLink"] { color: %5; background: transparent; border: 
     return sheet.arg(ThemaColor::textPrimary(context).name(), ThemaColor::textSecondary(context).name(),
                      ThemaColor::background(context).name(), ThemaColor::border(context).name(), accent.name(),
                      QColor::fromRgba(panelTone::success).name(), QColor::fromRgba(panelTone::error).name(),
-                     QColor::fromRgba(panelTone::warning).name(), rgba(accent, 0.10));
+                     QColor::fromRgba(panelTone::warning).name(), sheetRgba(accent, 0.10));
 }
 
 QColor dashboardToneColor(DashboardTone tone, const QWidget *context)
@@ -133,7 +121,7 @@ QWidget *dashboardIconTile(const QIcon &icon, int tileSize, int iconSize, int ra
     tile->setAlignment(Qt::AlignCenter);
     tile->setPixmap(icon.pixmap(iconSize, iconSize));
     tile->setStyleSheet(QStringLiteral("background-color:%1;border-radius:%2px;")
-                            .arg(rgba(QColor::fromRgba(panelTone::accent), tileOpacity))
+                            .arg(sheetRgba(QColor::fromRgba(panelTone::accent), tileOpacity))
                             .arg(radius));
     return tile;
 }

@@ -33,8 +33,6 @@ namespace korvane {
 namespace {
 
 const QString kManage = QStringLiteral("finance.bank.manage");
-const QString kAccountsTab = QStringLiteral("accounts");
-const QString kTransactionsTab = QStringLiteral("transactions");
 // Below this width every filter takes a whole line.
 constexpr int kFilterBreakpoint = 760;
 
@@ -111,7 +109,7 @@ BankAccountCard::BankAccountCard(const Json &account, bool canManage, QWidget *p
 
 BankingModule::BankingModule(PanelController &controller, QWidget *parent)
     : EnumTabsScreen(controller, QStringLiteral("bankingModule"), true, parent,
-                     TabKeys{{BankingTab::Accounts, kAccountsTab}, {BankingTab::Transactions, kTransactionsTab}}),
+                     TabKeys{{BankingTab::Accounts, QStringLiteral("accounts")}, {BankingTab::Transactions, QStringLiteral("transactions")}}),
       m_syncKey(std::make_shared<RetrySafeActionKey>())
 {
     const ModuleHeaderActions actions = startHeaderActions(
@@ -154,7 +152,7 @@ BankingModule::BankingModule(PanelController &controller, QWidget *parent)
                                WorkspaceGlyph::Bank, QStringLiteral("bankingHeader")));
 
     // The header's buttons follow the tab, the rights and the accounts together (showTab).
-    addEnumTabs({{kAccountsTab, QStringLiteral("Banka Hesapları"),
+    addEnumTabs({{keyOf(BankingTab::Accounts), QStringLiteral("Banka Hesapları"),
                   [&] {
                       return m_accounts = new ModuleListScreen(
                                  controller,
@@ -166,7 +164,7 @@ BankingModule::BankingModule(PanelController &controller, QWidget *parent)
                                              QStringLiteral("Firma banka hesapları hazırlanıyor.")),
                                  this);
                   }},
-                 {kTransactionsTab, QStringLiteral("Banka Hareketleri"), [this] { return buildTransactions(); }}});
+                 {keyOf(BankingTab::Transactions), QStringLiteral("Banka Hareketleri"), [this] { return buildTransactions(); }}});
 
     watch({&controller.bankAccounts}, [this] {
         rebuildAccounts();
@@ -216,8 +214,6 @@ ModuleListScreen *BankingModule::buildTransactions()
     m_table = made.table;
     return m_transactions;
 }
-
-BankingModule::~BankingModule() = default;
 
 QWidget *BankingModule::buildFilters()
 {

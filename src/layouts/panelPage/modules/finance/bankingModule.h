@@ -55,7 +55,6 @@ class BankingModule : public EnumTabsScreen<BankingTab>
     Q_OBJECT
 public:
     explicit BankingModule(PanelController &controller, QWidget *parent = nullptr);
-    ~BankingModule() override;
 
     // The accounts on their tab, else the movements with the filter bar's values.
     void refresh();

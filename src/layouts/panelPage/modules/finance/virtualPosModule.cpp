@@ -27,8 +27,6 @@ namespace korvane {
 namespace {
 
 const QString kManage = QStringLiteral("payment.virtual_pos.manage");
-const QString kPaymentsTab = QStringLiteral("payments");
-const QString kAccountsTab = QStringLiteral("accounts");
 
 QColor accent() { return QColor::fromRgba(panelTone::accent); }
 
@@ -121,7 +119,7 @@ VirtualPosAccountCard::VirtualPosAccountCard(const Json &account, QWidget *paren
 
 VirtualPosModule::VirtualPosModule(PanelController &controller, QWidget *parent)
     : EnumTabsScreen(controller, QStringLiteral("virtualPosModule"), true, parent,
-                     TabKeys{{VirtualPosTab::Payments, kPaymentsTab}, {VirtualPosTab::Accounts, kAccountsTab}})
+                     TabKeys{{VirtualPosTab::Payments, QStringLiteral("payments")}, {VirtualPosTab::Accounts, QStringLiteral("accounts")}})
 {
     // One filled button a tab, the shown tab's alone visible.
     const ModuleHeaderActions actions = startHeaderActions(
@@ -138,15 +136,15 @@ VirtualPosModule::VirtualPosModule(PanelController &controller, QWidget *parent)
                                               "saklamaz."),
                                WorkspaceGlyph::Wallet, QStringLiteral("virtualPosHeader")));
 
-    m_notice = new NoticeBox(QStringLiteral("Güvenlik: Kart PAN/CVV ve son kullanma bilgileri Korvane’ye "
-                                                     "girilmez veya kaydedilmez. Gerçek ödeme sağlayıcısı sunucu "
-                                                     "tarafında güvenli entegrasyonla çalışır."),
-                                      false, this);
-    column()->addWidget(m_notice);
+    auto *notice = new NoticeBox(QStringLiteral("Güvenlik: Kart PAN/CVV ve son kullanma bilgileri Korvane’ye "
+                                                "girilmez veya kaydedilmez. Gerçek ödeme sağlayıcısı sunucu "
+                                                "tarafında güvenli entegrasyonla çalışır."),
+                                 false, this);
+    column()->addWidget(notice);
 
-    addEnumTabs({{kPaymentsTab, QStringLiteral("Online Tahsilatlar"),
+    addEnumTabs({{keyOf(VirtualPosTab::Payments), QStringLiteral("Online Tahsilatlar"),
                   [&] {
-                      return m_intents = new ModuleListScreen(
+                      return new ModuleListScreen(
                                  controller,
                                  moduleCardListOptions(QStringLiteral("paymentIntentList"), walletGlyph(accent()),
                                                       QStringLiteral("Online tahsilat bulunamadı"),
@@ -155,9 +153,9 @@ VirtualPosModule::VirtualPosModule(PanelController &controller, QWidget *parent)
                                  this);
                   },
                   m_intentButton, {kManage}},
-                 {kAccountsTab, QStringLiteral("Sanal POS Hesapları"),
+                 {keyOf(VirtualPosTab::Accounts), QStringLiteral("Sanal POS Hesapları"),
                   [&] {
-                      return m_accounts = new ModuleListScreen(
+                      return new ModuleListScreen(
                                  controller,
                                  moduleCardListOptions(QStringLiteral("virtualPosAccountList"), cardGlyph(accent()),
                                                       QStringLiteral("Sanal POS hesabı bulunamadı"),
@@ -173,18 +171,16 @@ VirtualPosModule::VirtualPosModule(PanelController &controller, QWidget *parent)
     rebuild();
 }
 
-VirtualPosModule::~VirtualPosModule() = default;
-
 bool VirtualPosModule::canManage() const { return controller().hasPermission(kManage); }
 
 std::vector<PaymentIntentCard *> VirtualPosModule::intentCards() const
 {
-    return m_intents->cardsOf<PaymentIntentCard>();
+    return list(VirtualPosTab::Payments)->cardsOf<PaymentIntentCard>();
 }
 
 std::vector<VirtualPosAccountCard *> VirtualPosModule::accountCards() const
 {
-    return m_accounts->cardsOf<VirtualPosAccountCard>();
+    return list(VirtualPosTab::Accounts)->cardsOf<VirtualPosAccountCard>();
 }
 
 void VirtualPosModule::tabChosen()
@@ -204,8 +200,9 @@ void VirtualPosModule::rebuild()
     PanelController &panel = controller();
     refreshButton()->setEnabled(!panel.virtualPosLoading.get());
     rebuildIntents();
-    m_accounts->showCards(m_accounts->readOf(panel.virtualPosAccounts), panel.virtualPosAccounts.get(),
-                          [this](const Json &row) { return new VirtualPosAccountCard(row, this); });
+    ModuleListScreen *accounts = list(VirtualPosTab::Accounts);
+    accounts->showCards(accounts->readOf(panel.virtualPosAccounts), panel.virtualPosAccounts.get(),
+                        [this](const Json &row) { return new VirtualPosAccountCard(row, this); });
     showTab();
 }
 
@@ -213,16 +210,17 @@ void VirtualPosModule::rebuildIntents()
 {
     PanelController &panel = controller();
     const bool manage = canManage();
-    m_intents->showCards(m_intents->readOf(panel.paymentIntents), panel.paymentIntents.get(),
-                         [this, manage](const Json &row) {
-                             const QString id = toQString(jsonText(jsonMember(row, "id"))).trimmed();
-                             auto *card = new PaymentIntentCard(row, manage, charging(id), this);
-                             connect(card, &PaymentIntentCard::confirmRequested, this,
-                                     [this, card] { confirmCharge(card->intent()); });
-                             connect(card, &PaymentIntentCard::refundRequested, this,
-                                     [this, card] { openRefund(card->intent()); });
-                             return card;
-                         });
+    ModuleListScreen *intents = list(VirtualPosTab::Payments);
+    intents->showCards(intents->readOf(panel.paymentIntents), panel.paymentIntents.get(),
+                       [this, manage](const Json &row) {
+                           const QString id = toQString(jsonText(jsonMember(row, "id"))).trimmed();
+                           auto *card = new PaymentIntentCard(row, manage, charging(id), this);
+                           connect(card, &PaymentIntentCard::confirmRequested, this,
+                                   [this, card] { confirmCharge(card->intent()); });
+                           connect(card, &PaymentIntentCard::refundRequested, this,
+                                   [this, card] { openRefund(card->intent()); });
+                           return card;
+                       });
 }
 
 void VirtualPosModule::showTab()

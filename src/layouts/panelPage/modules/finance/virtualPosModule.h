@@ -71,7 +71,6 @@ class VirtualPosModule : public EnumTabsScreen<VirtualPosTab>
     Q_OBJECT
 public:
     explicit VirtualPosModule(PanelController &controller, QWidget *parent = nullptr);
-    ~VirtualPosModule() override;
 
     // Both lists read again at once.
     void refresh();
@@ -87,7 +86,6 @@ public:
     // ---- What tests look at ----
     // The filled button of the tab shown; null for a user without the manage right.
     PanelPrimaryButton *primaryButton() const { return shownPrimary(); }
-    NoticeBox *notice() const { return m_notice; }
     std::vector<PaymentIntentCard *> intentCards() const;
     std::vector<VirtualPosAccountCard *> accountCards() const;
 
@@ -102,9 +100,6 @@ private:
     QSet<QString> m_charging;
     PanelPrimaryButton *m_intentButton = nullptr;
     PanelPrimaryButton *m_accountButton = nullptr;
-    NoticeBox *m_notice = nullptr;
-    ModuleListScreen *m_intents = nullptr;
-    ModuleListScreen *m_accounts = nullptr;
 };
 
 } // namespace korvane

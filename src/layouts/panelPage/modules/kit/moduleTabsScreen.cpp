@@ -70,10 +70,13 @@ void ModuleTabsScreen::addTabs(const QString &firstKey, std::vector<ModuleTabPag
                                std::function<void(const QString &)> onChosen)
 {
     ModuleTabList chips;
-    for (const ModuleTabPage &page : pages)
+    for (const ModuleTabPage &page : pages) {
         chips.push_back({page.key, page.label});
+        if (m_iconTabs)
+            m_iconTabs->icons.push_back(page.icon);
+    }
     m_shown = firstKey;
-    m_tabs = new ModuleTabStrip(firstKey, std::move(chips), std::move(onChosen), this);
+    m_tabs = new ModuleTabStrip(firstKey, std::move(chips), std::move(onChosen), this, m_iconTabs);
     m_column->addWidget(m_tabs);
     for (const ModuleTabPage &page : pages) {
         m_views.push_back(page.makeView());
@@ -83,6 +86,11 @@ void ModuleTabsScreen::addTabs(const QString &firstKey, std::vector<ModuleTabPag
     }
     m_column->addStretch(1);
     m_pages = std::move(pages);
+}
+
+void ModuleTabsScreen::useIconTabs(const QString &barName, const QString &buttonPrefix)
+{
+    m_iconTabs = ModuleIconTabs{barName, buttonPrefix, {}};
 }
 
 void ModuleTabsScreen::watch(std::initializer_list<ObservableBase *> fields, std::function<void()> onChange)

@@ -8,13 +8,16 @@
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/screenPieces.h"
 
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace korvane {
@@ -31,6 +34,8 @@ struct ModuleTabPage
     PanelPrimaryButton *primary = nullptr;
     // The rights its button needs, every one; none when anyone may press it.
     QStringList rights;
+    // Its glyph, for tabs in the icon form.
+    QIcon icon;
 };
 
 // A list with its empty state (named `emptyName`, else `objectName` + "Empty") in the module look
@@ -73,6 +78,9 @@ protected:
     // stretch under them.
     void addTabs(const QString &firstKey, std::vector<ModuleTabPage> pages,
                  std::function<void(const QString &)> onChosen);
+    // Before `addTabs`: the tabs in the icon form, the card named `barName`, each tab
+    // `buttonPrefix` + its key.
+    void useIconTabs(const QString &barName, const QString &buttonPrefix);
     // Every change of these fields runs `onChange`.
     void watch(std::initializer_list<ObservableBase *> fields, std::function<void()> onChange);
     // Selects the chip of `key` and shows its view and, by right, its button.
@@ -92,6 +100,7 @@ private:
     QToolButton *m_refresh = nullptr;
     PanelModuleHeader *m_header = nullptr;
     ModuleTabStrip *m_tabs = nullptr;
+    std::optional<ModuleIconTabs> m_iconTabs;
     std::vector<ModuleTabPage> m_pages;
     std::vector<QWidget *> m_views;
     QString m_shown;

@@ -18,6 +18,10 @@ namespace {
 
 QColor accent() { return QColor::fromRgba(panelTone::accent); }
 
+// The icon tabs' selected fill and glyph size.
+constexpr QRgb kIconTabBlue = 0xFF3B82F6;
+constexpr int kIconTabGlyph = 18;
+
 QColor tinted(QColor color, qreal alpha)
 {
     color.setAlphaF(alpha);
@@ -29,33 +33,61 @@ QColor tinted(QColor color, qreal alpha)
 // ---- Tabs ----
 
 ModuleTabStrip::ModuleTabStrip(const QString &selectedKey, ModuleTabList tabs,
-                             std::function<void(const QString &)> onChosen, QWidget *parent)
-    : PanelCard(nullptr, {12, 12, 12, 12}, 20, parent), m_selectedKey(selectedKey), m_tabs(std::move(tabs))
+                             std::function<void(const QString &)> onChosen, QWidget *parent,
+                             std::optional<ModuleIconTabs> iconTabs)
+    : PanelCard(nullptr, iconTabs ? QMargins(6, 6, 6, 6) : QMargins(12, 12, 12, 12), iconTabs ? 16 : 20, parent),
+      m_selectedKey(selectedKey), m_tabs(std::move(tabs)), m_iconTabs(std::move(iconTabs))
 {
-    setObjectName(QStringLiteral("systemOpsTabs"));
-    auto *host = new QWidget(this);
-    cardColumn(this)->addWidget(host);
-    auto *flow = new FlowLayout(host, 8);
-    flow->setContentsMargins(0, 0, 0, 0);
+    setObjectName(m_iconTabs ? m_iconTabs->barName : QStringLiteral("systemOpsTabs"));
+    QHBoxLayout *row = nullptr;
+    FlowLayout *flow = nullptr;
+    if (m_iconTabs) {
+        row = new QHBoxLayout;
+        row->setSpacing(6);
+        cardColumn(this)->addLayout(row);
+    } else {
+        auto *host = new QWidget(this);
+        cardColumn(this)->addWidget(host);
+        flow = new FlowLayout(host, 8);
+        flow->setContentsMargins(0, 0, 0, 0);
+    }
     for (const auto &[key, label] : m_tabs) {
-        // "&" is a label's own character here ("Prim & Komisyon"), not a shortcut mark.
-        auto *chip = new QPushButton(QString(label).replace(u'&', QStringLiteral("&&")), host);
-        chip->setObjectName(QStringLiteral("systemOpsTab"));
+        QPushButton *chip = row ? iconTab(key, label, row) : textChip(key, label, flow);
         chip->setProperty("tabKey", key);
         chip->setCursor(Qt::PointingHandCursor);
         chip->setAutoDefault(false);
-        chip->setCheckable(true);
-        chip->setChecked(key == m_selectedKey);
         // The chip's look follows the screen's key, not the click.
         connect(chip, &QPushButton::clicked, this, [this, chip, key = key, onChosen] {
             chip->setChecked(key == m_selectedKey);
             if (onChosen)
                 onChosen(key);
         });
-        flow->addWidget(chip);
         m_chips.push_back(chip);
     }
     restyle();
+}
+
+QPushButton *ModuleTabStrip::textChip(const QString &key, const QString &label, FlowLayout *flow)
+{
+    // "&" is a label's own character here ("Prim & Komisyon"), not a shortcut mark.
+    auto *chip = new QPushButton(QString(label).replace(u'&', QStringLiteral("&&")), flow->parentWidget());
+    chip->setObjectName(QStringLiteral("systemOpsTab"));
+    chip->setCheckable(true);
+    chip->setChecked(key == m_selectedKey);
+    flow->addWidget(chip);
+    return chip;
+}
+
+QPushButton *ModuleTabStrip::iconTab(const QString &key, const QString &label, QHBoxLayout *row)
+{
+    auto *tab = new QPushButton(label, this);
+    tab->setObjectName(m_iconTabs->buttonPrefix + key);
+    tab->setMinimumWidth(60);
+    tab->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    tab->setFixedHeight(42);
+    tab->setIconSize(QSize(kIconTabGlyph, kIconTabGlyph));
+    row->addWidget(tab, 1);
+    return tab;
 }
 
 QPushButton *ModuleTabStrip::selectedChip() const
@@ -85,6 +117,22 @@ void ModuleTabStrip::changeEvent(QEvent *event)
 void ModuleTabStrip::restyle()
 {
     m_restyling = true;
+    if (m_iconTabs) {
+        for (std::size_t i = 0; i < m_chips.size(); ++i) {
+            QPushButton *tab = m_chips[i];
+            const bool selected = m_tabs[i].first == m_selectedKey;
+            const QColor ink = selected ? QColor(Qt::white) : ThemaColor::textSecondary(tab);
+            tab->setIcon(panelTintedPixmap(m_iconTabs->icons.at(i), ink, kIconTabGlyph, tab->devicePixelRatioF()));
+            tab->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: none; "
+                                              "border-radius: 12px; font-weight: 700; font-size: 12pt; "
+                                              "padding: 0 8px; }")
+                                   .arg(selected ? QColor::fromRgba(kIconTabBlue).name()
+                                                 : QStringLiteral("transparent"),
+                                        ink.name()));
+        }
+        m_restyling = false;
+        return;
+    }
     // Tall enough for the radius: Qt draws square corners when it exceeds half the height.
     const QString selected = QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %2; "
                                             "border-radius: 15px; padding: 6px 14px; min-height: 18px; "

@@ -11,21 +11,32 @@
 #include <QLabel>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace korvane {
 
 class FlowLayout;
 
-// One chip per tab, in order, wrapping onto more lines when narrow, on a card. It keeps no
-// choice of its own: a click, on the selected chip as well, hands the key to `onChosen`, and the
-// screen builds it again with its new selected key.
+// The icon form of the tab strip: one button a tab, side by side across the card, with the tab's
+// icon (`icons`, in the tabs' order) before its label; the selected one is filled in the primary
+// blue. The card is named `barName`, each button `buttonPrefix` + its key.
+struct ModuleIconTabs
+{
+    QString barName;
+    QString buttonPrefix;
+    std::vector<QIcon> icons;
+};
+
+// One chip per tab, in order, wrapping onto more lines when narrow, on a card (or the icon form
+// when `iconTabs` is given). It keeps no choice of its own: a click, on the selected chip as well,
+// hands the key to `onChosen`, and the screen builds it again with its new selected key.
 class ModuleTabStrip : public PanelCard
 {
     Q_OBJECT
 public:
     ModuleTabStrip(const QString &selectedKey, ModuleTabList tabs, std::function<void(const QString &)> onChosen,
-                  QWidget *parent = nullptr);
+                  QWidget *parent = nullptr, std::optional<ModuleIconTabs> iconTabs = std::nullopt);
 
     const std::vector<QPushButton *> &chips() const { return m_chips; }
     // The screen's new selected key, for a screen that keeps its tabs rather than building them again.
@@ -39,8 +50,12 @@ protected:
 private:
     void restyle();
 
+    QPushButton *textChip(const QString &key, const QString &label, FlowLayout *flow);
+    QPushButton *iconTab(const QString &key, const QString &label, QHBoxLayout *row);
+
     QString m_selectedKey;
     ModuleTabList m_tabs;
+    std::optional<ModuleIconTabs> m_iconTabs;
     std::vector<QPushButton *> m_chips;
     bool m_restyling = false;
 };

@@ -25,9 +25,6 @@ namespace korvane {
 namespace {
 
 const QString kManage = QStringLiteral("backup.manage");
-const QString kRunsTab = QStringLiteral("runs");
-const QString kPoliciesTab = QStringLiteral("policies");
-const QString kDestinationsTab = QStringLiteral("destinations");
 
 QColor accent() { return QColor::fromRgba(panelTone::accent); }
 
@@ -111,9 +108,9 @@ BackupDestinationCard::BackupDestinationCard(const Json &destination, QWidget *p
 
 BackupModule::BackupModule(PanelController &controller, QWidget *parent)
     : EnumTabsScreen(controller, QStringLiteral("backupModule"), true, parent,
-                     TabKeys{{BackupTab::Runs, kRunsTab},
-                             {BackupTab::Policies, kPoliciesTab},
-                             {BackupTab::Destinations, kDestinationsTab}})
+                     TabKeys{{BackupTab::Runs, QStringLiteral("runs")},
+                             {BackupTab::Policies, QStringLiteral("policies")},
+                             {BackupTab::Destinations, QStringLiteral("destinations")}})
 {
     // One filled button a tab, the shown tab's alone visible.
     const ModuleHeaderActions actions = startHeaderActions(
@@ -136,7 +133,7 @@ BackupModule::BackupModule(PanelController &controller, QWidget *parent)
                                       false, this);
     column()->addWidget(m_notice);
 
-    addEnumTabs({{kRunsTab, QStringLiteral("Yedek Geçmişi"),
+    addEnumTabs({{keyOf(BackupTab::Runs), QStringLiteral("Yedek Geçmişi"),
                   [&] {
                       return m_runs = new ModuleListScreen(
                                  controller,
@@ -147,7 +144,7 @@ BackupModule::BackupModule(PanelController &controller, QWidget *parent)
                                  this);
                   },
                   m_runButton, {kManage}},
-                 {kPoliciesTab, QStringLiteral("Otomatik Planlar"),
+                 {keyOf(BackupTab::Policies), QStringLiteral("Otomatik Planlar"),
                   [&] {
                       return m_policies = new ModuleListScreen(
                                  controller,
@@ -159,7 +156,7 @@ BackupModule::BackupModule(PanelController &controller, QWidget *parent)
                                  this);
                   },
                   m_policyButton, {kManage}},
-                 {kDestinationsTab, QStringLiteral("Yedek Hedefleri"),
+                 {keyOf(BackupTab::Destinations), QStringLiteral("Yedek Hedefleri"),
                   [&] {
                       return m_destinations = new ModuleListScreen(
                                  controller,

@@ -30,8 +30,6 @@ namespace {
 
 const QString kEmployeeManage = QStringLiteral("hr.employee.manage");
 const QString kAttendanceManage = QStringLiteral("hr.attendance.manage");
-const QString kEmployeesTab = QStringLiteral("employees");
-const QString kAttendanceTab = QStringLiteral("attendance");
 constexpr int kFilterWidth = 240;
 
 QColor accent() { return QColor::fromRgba(panelTone::accent); }
@@ -79,7 +77,8 @@ void HrAttendanceList::rebuild()
 // ---- Screen ----
 
 HrPdksModule::HrPdksModule(PanelController &controller, QWidget *parent)
-    : ModuleTabsScreen(controller, QStringLiteral("hrPdksModule"), false, parent)
+    : EnumTabsScreen(controller, QStringLiteral("hrPdksModule"), false, parent,
+                     {{View::Employees, QStringLiteral("employees")}, {View::Attendance, QStringLiteral("attendance")}})
 {
     // The kit's refresh and primary action, and the punch beside them for the attendance view.
     const ModuleHeaderActions actions = startHeaderActions(
@@ -95,12 +94,11 @@ HrPdksModule::HrPdksModule(PanelController &controller, QWidget *parent)
                                               "tek yerden takip edin."),
                                WorkspaceGlyph::Clock, QStringLiteral("hrPdksHeader")));
 
-    addTabs(kEmployeesTab,
-            {{kEmployeesTab, QStringLiteral("Personel Kartları"), [this] { return buildEmployees(); }, m_create,
-              {kEmployeeManage}},
-             {kAttendanceTab, QStringLiteral("Giriş / Çıkış Kayıtları"),
-              [&] { return m_attendance = new HrAttendanceList(controller, this); }, m_punch, {kAttendanceManage}}},
-            [this](const QString &key) { choose(key == kAttendanceTab ? View::Attendance : View::Employees); });
+    addEnumTabs({{keyOf(View::Employees), QStringLiteral("Personel Kartları"), [this] { return buildEmployees(); },
+                  m_create, {kEmployeeManage}},
+                 {keyOf(View::Attendance), QStringLiteral("Giriş / Çıkış Kayıtları"),
+                  [&] { return m_attendance = new HrAttendanceList(controller, this); }, m_punch,
+                  {kAttendanceManage}}});
 
     // A new card names its branch by id; the branch's name comes from the branches list.
     watch({&controller.hrEmployees, &controller.branches}, [this] {
@@ -108,10 +106,10 @@ HrPdksModule::HrPdksModule(PanelController &controller, QWidget *parent)
         rebuildEmployees();
     });
     watch({&controller.hrLoading}, [this] { rebuildEmployees(); });
-    watch({&controller.permissions}, [this] { showView(); });
+    watch({&controller.permissions}, [this] { showKeptTab(); });
     showEmployeeRows();
     rebuildEmployees();
-    showView();
+    showKeptTab();
 }
 
 ModuleListScreen *HrPdksModule::buildEmployees()
@@ -147,8 +145,6 @@ void HrPdksModule::showEmployeeRows()
     }));
 }
 
-HrPdksModule::~HrPdksModule() = default;
-
 QWidget *HrPdksModule::buildFilters()
 {
     m_filters = moduleSearchFilter({QStringLiteral("hrFilterCard"), QStringLiteral("Personel Ara"),
@@ -161,12 +157,11 @@ QWidget *HrPdksModule::buildFilters()
 
 bool HrPdksModule::canManageEmployees() const { return controller().hasPermission(kEmployeeManage); }
 
-void HrPdksModule::choose(View view)
+void HrPdksModule::tabChosen()
 {
-    m_view = view;
-    showView();
+    showKeptTab();
     // Started, not awaited: the lists and the loading flag tell the views how it went.
-    if (view == View::Employees)
+    if (tab() == View::Employees)
         controller().loadHrEmployees();
     else
         controller().loadHrAttendance();
@@ -174,14 +169,12 @@ void HrPdksModule::choose(View view)
 
 void HrPdksModule::refresh()
 {
-    if (m_view == View::Attendance) {
+    if (tab() == View::Attendance) {
         controller().loadHrAttendance();
         return;
     }
     controller().loadHrEmployees(formComboValue(m_filters.choice).value_or(QString()), m_filters.search->text());
 }
-
-void HrPdksModule::showView() { showKey(m_view == View::Employees ? kEmployeesTab : kAttendanceTab); }
 
 void HrPdksModule::rebuildEmployees()
 {

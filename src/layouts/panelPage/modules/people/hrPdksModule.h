@@ -8,6 +8,7 @@
 
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/enumTabsScreen.h"
 #include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/hrPdksRules.h"
@@ -51,19 +52,15 @@ private:
     void rebuild();
 };
 
-class HrPdksModule : public ModuleTabsScreen
+enum class HrPdksView { Employees, Attendance };
+
+class HrPdksModule : public EnumTabsScreen<HrPdksView>
 {
     Q_OBJECT
 public:
-    enum class View { Employees, Attendance };
+    using View = HrPdksView;
 
     explicit HrPdksModule(PanelController &controller, QWidget *parent = nullptr);
-    ~HrPdksModule() override;
-
-    View view() const { return m_view; }
-    // A chip: the view shows and its list is read again; the employees without the filter card's
-    // values, which stay as they are.
-    void choose(View view);
     // "Yenile", "Filtrele" and Enter in the search: the view's list read again, the employees with
     // the filter card's status and search.
     void refresh();
@@ -87,13 +84,14 @@ public:
 private:
     ModuleListScreen *buildEmployees();
     QWidget *buildFilters();
-    void showView();
+    // A chip: the view shows and its list is read again; the employees without the filter card's
+    // values, which stay as they are.
+    void tabChosen() override;
     void rebuildEmployees();
     // The cards with the name of the branch they name by id.
     void showEmployeeRows();
     bool canManageEmployees() const;
 
-    View m_view = View::Employees;
     PanelPrimaryButton *m_create = nullptr;
     PanelPrimaryButton *m_punch = nullptr;
     ModuleSearchFilter m_filters;

@@ -9,6 +9,7 @@
 #include "layouts/panelPage/modules/kit/cardLine.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/cardMenu.h"
+#include "layouts/panelPage/modules/kit/confirmedController.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/kit/recordListTop.h"
 #include "layouts/panelPage/modules/kit/watchedFields.h"
@@ -199,11 +200,9 @@ QCoro::Task<void> MemberModule::runEntry(Json member, QString value)
     const std::optional<MemberStatusQuestion> question = memberStatusQuestion(value, memberDisplayName(member));
     if (!question)
         co_return;
-    const QPointer<PanelController> panel(&controller());
-    const bool confirmed = co_await panel->confirmAction(question->confirmLabel, question->text, question->title);
-    if (!confirmed || !panel)
-        co_return;
-    co_await panel->changeMemberStatus(id, value);
+    if (PanelController *panel =
+            co_await confirmedController(controller(), question->title, question->text, question->confirmLabel))
+        co_await panel->changeMemberStatus(id, value);
 }
 
 } // namespace korvane

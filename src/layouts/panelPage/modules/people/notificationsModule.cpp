@@ -60,14 +60,15 @@ SmsMessageCard::SmsMessageCard(const Json &message, QWidget *parent)
 }
 
 SmsTemplateCard::SmsTemplateCard(const Json &smsTemplate, QWidget *parent)
-    : PanelCard(nullptr, {16, 14, 16, 14}, 20, parent), m_texts(smsTemplateCardTexts(smsTemplate))
+    : PanelCard(nullptr, {16, 14, 16, 14}, 20, parent)
 {
     setObjectName(QStringLiteral("smsTemplateCard"));
+    const SmsTemplateCardTexts texts = smsTemplateCardTexts(smsTemplate);
     const ModuleCardLayout layout = moduleCardLayout(this, notificationGlyph(NotificationGlyph::Document, accent()), 22,
-                                                     accent(), m_texts.heading, QStringLiteral("smsTemplateHeading"));
+                                                     accent(), texts.heading, QStringLiteral("smsTemplateHeading"));
     layout.head->addStretch(1);
-    layout.head->addWidget(badge(m_texts.badge, "smsTemplateStatus", this));
-    layout.texts->addWidget(cardLine(m_texts.body, "smsTemplateBody", false, this));
+    layout.head->addWidget(badge(texts.badge, "smsTemplateStatus", this));
+    layout.texts->addWidget(cardLine(texts.body, "smsTemplateBody", false, this));
 }
 
 InAppNoticeCard::InAppNoticeCard(const Json &notice, QWidget *parent)
@@ -167,8 +168,6 @@ NotificationsModule::NotificationsModule(PanelController &controller, QWidget *p
           [this] { rebuild(); });
     rebuild();
 }
-
-NotificationsModule::~NotificationsModule() = default;
 
 void NotificationsModule::tabChosen()
 {

@@ -41,11 +41,6 @@ class SmsTemplateCard : public PanelCard
     Q_OBJECT
 public:
     explicit SmsTemplateCard(const Json &smsTemplate, QWidget *parent = nullptr);
-
-    const SmsTemplateCardTexts &texts() const { return m_texts; }
-
-private:
-    SmsTemplateCardTexts m_texts;
 };
 
 class InAppNoticeCard : public PanelCard
@@ -70,7 +65,6 @@ class NotificationsModule : public EnumTabsScreen<NotificationsTab>
     Q_OBJECT
 public:
     explicit NotificationsModule(PanelController &controller, QWidget *parent = nullptr);
-    ~NotificationsModule() override;
 
     // The shown tab's list read again.
     QCoro::Task<void> refresh();

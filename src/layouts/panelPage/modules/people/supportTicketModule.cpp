@@ -36,7 +36,7 @@ ModuleListOptions supportListOptions()
 } // namespace
 
 SupportTicketCard::SupportTicketCard(const Json &ticket, QWidget *parent)
-    : PanelCard(nullptr, {16, 14, 16, 14}, 18, parent), m_ticket(ticket)
+    : PanelCard(nullptr, {16, 14, 16, 14}, 18, parent)
 {
     setObjectName(QStringLiteral("supportTicketCard"));
     setCursor(Qt::PointingHandCursor);
@@ -50,10 +50,8 @@ SupportTicketCard::SupportTicketCard(const Json &ticket, QWidget *parent)
     number->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(tone::blue500).name()));
     head->addWidget(number);
     head->addWidget(supportBadge(texts.status, false, this));
-    if (!texts.priority.isEmpty()) {
-        m_priority = supportBadge(texts.priority, true, this);
-        head->addWidget(m_priority);
-    }
+    if (!texts.priority.isEmpty())
+        head->addWidget(supportBadge(texts.priority, true, this));
     head->addStretch(1);
     column->addLayout(head);
     QLabel *subject = moduleText(texts.subject, 14, QFont::DemiBold, false, this);
@@ -80,7 +78,6 @@ SupportTicketModule::SupportTicketModule(PanelController &controller, QWidget *p
         moduleGlyph(ModuleGlyph::Add, Qt::white), QStringLiteral("supportCreate"), [this] { openCreate(); });
     m_refresh = headerActions.refresh;
     connect(m_refresh, &QToolButton::clicked, this, &SupportTicketModule::refresh);
-    m_create = headerActions.primary;
     setHeader(moduleHeaderSpec({QStringLiteral("destek")}, QStringLiteral("Destek Talepleri"), QString(),
                                WorkspaceGlyph::Module, QStringLiteral("supportHeader"), true),
               headerActions.box);
@@ -111,8 +108,6 @@ SupportTicketModule::SupportTicketModule(PanelController &controller, QWidget *p
     connect(&controller.supportLoading, &ObservableBase::changed, this, &SupportTicketModule::rebuild);
     rebuild();
 }
-
-SupportTicketModule::~SupportTicketModule() = default;
 
 void SupportTicketModule::refresh()
 {
@@ -148,7 +143,7 @@ void SupportTicketModule::rebuild()
     m_count->setText(QString::number(rows.size()) + QStringLiteral(" talep"));
     showCards(readOf(controller().supportTickets, &controller().supportLoading), rows, [this](const Json &row) {
         auto *card = new SupportTicketCard(row, this);
-        connect(card, &SupportTicketCard::opened, this, [this, card] { openTicket(card->ticket()); });
+        connect(card, &SupportTicketCard::opened, this, [this, row] { openTicket(row); });
         return card;
     });
 }

@@ -19,18 +19,12 @@ class SupportTicketCard : public PanelCard
     Q_OBJECT
 public:
     explicit SupportTicketCard(const Json &ticket, QWidget *parent = nullptr);
-    const Json &ticket() const { return m_ticket; }
-    QLabel *priorityBadge() const { return m_priority; } // null for LOW and NORMAL
 
 Q_SIGNALS:
     void opened();
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    Json m_ticket;
-    QLabel *m_priority = nullptr;
 };
 
 class SupportTicketModule : public ModuleListScreen
@@ -38,17 +32,11 @@ class SupportTicketModule : public ModuleListScreen
     Q_OBJECT
 public:
     explicit SupportTicketModule(PanelController &controller, QWidget *parent = nullptr);
-    ~SupportTicketModule() override;
 
     SupportTicketCreateDialog *openCreate();
     SupportTicketDetailDialog *openTicket(const Json &ticket);
     // Reads the list with the held filter ("Yenile", "Filtrele").
     void refresh();
-
-    QComboBox *statusFilter() const { return m_filter; }
-    QPushButton *filterButton() const { return m_filterButton; }
-    QToolButton *refreshButton() const { return m_refresh; }
-    QWidget *createButton() const { return m_create; }
 
 private:
     void rebuild();
@@ -57,7 +45,6 @@ private:
     QPushButton *m_filterButton = nullptr;
     QLabel *m_count = nullptr;
     QToolButton *m_refresh = nullptr;
-    QWidget *m_create = nullptr;
 };
 
 } // namespace korvane

@@ -37,12 +37,10 @@ EdocRecordCard::EdocRecordCard(const Json &record, const EdocCardLook &look, QWi
     setObjectName(look.name + QStringLiteral("Card"));
     const ModuleCardLayout layout = moduleCardLayout(this, workspaceGlyph(look.glyph, accent()), 40, accent(),
                                                      look.title, look.name + QStringLiteral("CardTitle"));
-    m_badge = new EdocStatusBadge(look.status, this);
-    layout.head->addWidget(m_badge);
+    layout.head->addWidget(new EdocStatusBadge(look.status, this));
     layout.head->addStretch(1);
-    m_details = edocCardLine(look.details, look.name + QStringLiteral("CardDetails"), this);
+    layout.texts->addWidget(edocCardLine(look.details, look.name + QStringLiteral("CardDetails"), this));
     m_second = edocCardLine(look.second, look.name + QStringLiteral("Card") + look.secondName, this);
-    layout.texts->addWidget(m_details);
     layout.texts->addWidget(m_second);
     if (!look.withMenu)
         return;
@@ -55,9 +53,7 @@ EdocRecordCard::EdocRecordCard(const Json &record, const EdocCardLook &look, QWi
     menu.entries = m_entries;
     menu.label = look.label;
     const EdocCardMenu made = edocCardMenu(menu, this, [this](const QString &key) { Q_EMIT actionChosen(key); });
-    m_menuButton = made.button;
-    m_menu = made.menu;
-    layout.row->addWidget(m_menuButton, 0, Qt::AlignTop);
+    layout.row->addWidget(made.button, 0, Qt::AlignTop);
 }
 
 // ---- Screen ----

@@ -49,10 +49,6 @@ public:
     const Json &record() const { return m_record; }
     // The menu's entries by key, dividers included, in order.
     QStringList entries() const { return m_entries; }
-    EdocStatusBadge *statusBadge() const { return m_badge; }
-    QLabel *detailsLabel() const { return m_details; }
-    QToolButton *menuButton() const { return m_menuButton; } // null without a menu
-    QMenu *menu() const { return m_menu; }
 
 Q_SIGNALS:
     void actionChosen(const QString &key);
@@ -64,11 +60,7 @@ protected:
 private:
     Json m_record;
     QStringList m_entries;
-    EdocStatusBadge *m_badge = nullptr;
-    QLabel *m_details = nullptr;
     QLabel *m_second = nullptr;
-    QToolButton *m_menuButton = nullptr;
-    QMenu *m_menu = nullptr;
 };
 
 // What a document screen shows: `name` prefixes the names of its header ("<name>ModuleHeader"),

@@ -10,7 +10,6 @@
 #include "layouts/panelPage/modules/stock/handheldDialogs.h"
 #include "layouts/panelPage/modules/stock/handheldSessionDialog.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
-#include "layouts/panelPage/modules/stock/stockModule.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -313,73 +312,53 @@ void HandheldLookup::showResult()
 // ---- Screen ----
 
 HandheldModule::HandheldModule(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller, moduleCardListOptions(QStringLiteral("handheldModule"), QIcon(), QString(), QString()),
-                       parent)
+    : EnumTabsScreen(controller, QStringLiteral("handheldModule"), true, parent,
+                     {{HandheldTab::Sessions, QStringLiteral("sessions")},
+                      {HandheldTab::Barcode, QStringLiteral("barcode")},
+                      {HandheldTab::Devices, QStringLiteral("devices")}})
 {
     auto *actions = new QWidget(this);
     auto *row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
-    m_refresh = moduleRefreshButton(QStringLiteral("handheldRefresh"), "accountingAction", QStringLiteral("Yenile"),
-                                    logisticsBlue(), actions);
-    connect(m_refresh, &QToolButton::clicked, this, &HandheldModule::refresh);
-    row->addWidget(m_refresh);
-    setHeader(moduleHeaderSpec({QStringLiteral("barkod")}, QStringLiteral("Barkod & El Terminali"),
+    QToolButton *refresh = moduleRefreshButton(QStringLiteral("handheldRefresh"), "accountingAction",
+                                               QStringLiteral("Yenile"), logisticsBlue(), actions);
+    connect(refresh, &QToolButton::clicked, this, &HandheldModule::refresh);
+    row->addWidget(refresh);
+    addHeader(moduleHeaderSpec({QStringLiteral("barkod")}, QStringLiteral("Barkod & El Terminali"),
                                QStringLiteral("Fiziksel barkod okuyucuyu klavye gibi kullanın, ürün/stok sorgulayın ve "
                                               "depo sayım veya tarama oturumlarını yönetin."),
                                WorkspaceGlyph::QrCode, QStringLiteral("handheldModuleHeader")),
               actions);
 
-    auto *bar = new PanelCard(nullptr, {6, 6, 6, 6}, 16, this);
-    bar->setObjectName(QStringLiteral("handheldTabBar"));
-    auto *tabs = new QHBoxLayout;
-    tabs->setSpacing(6);
-    cardColumn(bar)->addLayout(tabs);
-    const std::tuple<QString, QString, QIcon> tabDefs[] = {
-        {QStringLiteral("sessions"), QStringLiteral("Tarama Oturumları"), workspaceGlyph(WorkspaceGlyph::List, Qt::black)},
-        {QStringLiteral("barcode"), QStringLiteral("Barkod Sorgula"), workspaceGlyph(WorkspaceGlyph::QrCode, Qt::black)},
-        {QStringLiteral("devices"), QStringLiteral("Cihazlar"), workspaceGlyph(WorkspaceGlyph::Touch, Qt::black)}};
-    for (const auto &[value, label, icon] : tabDefs) {
-        auto *button = new StockTabButton(value, label, icon, bar);
-        button->setObjectName(QStringLiteral("handheldTab_") + value);
-        connect(button, &QPushButton::clicked, this, [this, tab = value] { chooseTab(tab); });
-        tabs->addWidget(button, 1);
-        m_tabs[value] = button;
-    }
-    addTopBlock(bar);
+    useIconTabs(QStringLiteral("handheldTabBar"), QStringLiteral("handheldTab_"));
+    const auto page = [](const QString &key, const QString &label, WorkspaceGlyph glyph,
+                         std::function<QWidget *()> makeView) {
+        ModuleTabPage tab{key, label, std::move(makeView)};
+        tab.icon = workspaceGlyph(glyph, Qt::black);
+        return tab;
+    };
+    addEnumTabs({page(QStringLiteral("sessions"), QStringLiteral("Tarama Oturumları"), WorkspaceGlyph::List,
+                      [&] { return new HandheldSessionList(controller, this); }),
+                 page(QStringLiteral("barcode"), QStringLiteral("Barkod Sorgula"), WorkspaceGlyph::QrCode,
+                      [&] { return new HandheldLookup(controller, this); }),
+                 page(QStringLiteral("devices"), QStringLiteral("Cihazlar"), WorkspaceGlyph::Touch,
+                      [&] { return new HandheldDeviceList(controller, this); })});
 
-    m_sessions = new HandheldSessionList(controller, this);
-    m_lookup = new HandheldLookup(controller, this);
-    m_devices = new HandheldDeviceList(controller, this);
-    for (QWidget *body : {static_cast<QWidget *>(m_sessions), static_cast<QWidget *>(m_lookup),
-                          static_cast<QWidget *>(m_devices)})
-        addTopBlock(body);
-
-    connect(&controller.handheldLoading, &ObservableBase::changed, this, &HandheldModule::refreshLoading);
+    const auto refreshLoading = [this, refresh] { refresh->setEnabled(!this->controller().handheldLoading.get()); };
+    watch({&controller.handheldLoading}, refreshLoading);
     refreshLoading();
-    chooseTab(m_tab);
+    showKeptTab();
 }
 
 HandheldModule::~HandheldModule() = default;
 
-void HandheldModule::chooseTab(const QString &tab)
+void HandheldModule::tabChosen()
 {
-    if (!m_tabs.count(tab))
-        return;
     // A lookup result lives until the tab is left.
-    if (m_tab == QLatin1String("barcode") && tab != m_tab)
-        m_lookup->forget();
-    m_tab = tab;
-    for (const auto &[value, button] : m_tabs)
-        button->setSelected(value == tab);
-    m_sessions->setVisible(tab == QLatin1String("sessions"));
-    m_lookup->setVisible(tab == QLatin1String("barcode"));
-    m_devices->setVisible(tab == QLatin1String("devices"));
-}
-
-StockTabButton *HandheldModule::tabButton(const QString &tab) const
-{
-    const auto it = m_tabs.find(tab);
-    return it == m_tabs.end() ? nullptr : it->second;
+    const QString barcode = keyOf(HandheldTab::Barcode);
+    if (shownKey() == barcode && tab() != HandheldTab::Barcode)
+        static_cast<HandheldLookup *>(viewOf(barcode))->forget();
+    showKeptTab();
 }
 
 void HandheldModule::refresh()
@@ -387,7 +366,5 @@ void HandheldModule::refresh()
     controller().loadHandheldDevices();
     controller().loadHandheldSessions();
 }
-
-void HandheldModule::refreshLoading() { m_refresh->setEnabled(!controller().handheldLoading.get()); }
 
 } // namespace korvane

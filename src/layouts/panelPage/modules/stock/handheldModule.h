@@ -8,13 +8,13 @@
 
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/enumTabsScreen.h"
 #include "layouts/panelPage/modules/kit/recordCard.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/handheldRules.h"
 
 #include <QCoro/QCoroTask>
 
-#include <map>
 #include <optional>
 
 namespace korvane {
@@ -23,7 +23,6 @@ class HandheldDeviceDialog;
 class HandheldSessionCreateDialog;
 class HandheldSessionDialog;
 class LogisticsStatusChip;
-class StockTabButton;
 
 // "Oturumu Aç" (detailButton()) is there only for a session with an id.
 class HandheldSessionCard : public RecordCard
@@ -129,34 +128,20 @@ private:
     PanelCard *m_resultCard = nullptr;
 };
 
-class HandheldModule : public ModuleListScreen
+enum class HandheldTab { Sessions, Barcode, Devices };
+
+class HandheldModule : public EnumTabsScreen<HandheldTab>
 {
     Q_OBJECT
 public:
     explicit HandheldModule(PanelController &controller, QWidget *parent = nullptr);
     ~HandheldModule() override;
 
-    // "sessions", "barcode" or "devices".
-    void chooseTab(const QString &tab);
-    const QString &tab() const { return m_tab; }
     // "Yenile": the devices and the sessions read together.
     void refresh();
 
-    QToolButton *refreshButton() const { return m_refresh; }
-    StockTabButton *tabButton(const QString &tab) const;
-    HandheldSessionList *sessionList() const { return m_sessions; }
-    HandheldLookup *lookup() const { return m_lookup; }
-    HandheldDeviceList *deviceList() const { return m_devices; }
-
 private:
-    void refreshLoading();
-
-    QString m_tab = QStringLiteral("sessions");
-    QToolButton *m_refresh = nullptr;
-    std::map<QString, StockTabButton *> m_tabs;
-    HandheldSessionList *m_sessions = nullptr;
-    HandheldLookup *m_lookup = nullptr;
-    HandheldDeviceList *m_devices = nullptr;
+    void tabChosen() override;
 };
 
 } // namespace korvane

@@ -83,31 +83,6 @@ StockMovementDialog *openStockMovementIfReady(PanelController &controller, QWidg
     return dialog;
 }
 
-// ---- Tab button ----
-
-StockTabButton::StockTabButton(const QString &value, const QString &label, const QIcon &icon, QWidget *parent)
-    : QPushButton(label, parent), m_value(value), m_icon(icon)
-{
-    setObjectName(QStringLiteral("stockTab_") + value);
-    setCursor(Qt::PointingHandCursor);
-    setAutoDefault(false);
-    setMinimumWidth(60);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    setFixedHeight(42);
-    setIconSize(QSize(18, 18));
-    setSelected(false);
-}
-
-void StockTabButton::setSelected(bool selected)
-{
-    m_selected = selected;
-    const QColor ink = selected ? QColor(Qt::white) : ThemaColor::textSecondary(this);
-    setIcon(panelTintedPixmap(m_icon, ink, 18, devicePixelRatioF()));
-    setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: none; border-radius: 12px; "
-                                 "font-weight: 700; font-size: 12pt; padding: 0 8px; }")
-                      .arg(selected ? QColor::fromRgba(kBlue).name() : QStringLiteral("transparent"), ink.name()));
-}
-
 // ---- Products ----
 
 ProductList::ProductList(PanelController &controller, QWidget *parent)
@@ -366,83 +341,67 @@ void MovementList::rebuild()
 // ---- Screen ----
 
 StockModule::StockModule(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller, moduleCardListOptions(QStringLiteral("stockModule"), QIcon(), QString(), QString()),
-                       parent)
+    : ModuleTabsScreen(controller, QStringLiteral("stockModule"), true, parent)
 {
     auto *actions = new QWidget(this);
     auto *row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    m_refresh = moduleRefreshButton(QStringLiteral("stockRefresh"), "accountingAction", QStringLiteral("Yenile"),
-                                    QColor::fromRgba(kBlue), actions);
-    connect(m_refresh, &QToolButton::clicked, this, [this] { this->controller().loadActiveModule(); });
-    row->addWidget(m_refresh);
-    m_transfer = new PanelPrimaryButton(QStringLiteral("Depo Transferi"), [this] { openTransfer(); },
-                                        workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::white), QString(), actions);
-    m_transfer->setObjectName(QStringLiteral("stockTransfer"));
-    row->addWidget(m_transfer);
-    m_movement = new PanelPrimaryButton(QStringLiteral("Stok Hareketi"), [this] { openMovement(); },
-                                        workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::white), QString(), actions);
-    m_movement->setObjectName(QStringLiteral("stockMovement"));
-    row->addWidget(m_movement);
-    showWhenAllowed(m_transfer, [this] { return stockHeaderActions(rightsOf(this->controller())).transfer; });
-    showWhenAllowed(m_movement, [this] { return stockHeaderActions(rightsOf(this->controller())).movement; });
-    setHeader(moduleHeaderSpec({QStringLiteral("stok")}, QStringLiteral("Stok & Ürün Yönetimi"),
+    QToolButton *refresh = moduleRefreshButton(QStringLiteral("stockRefresh"), "accountingAction",
+                                               QStringLiteral("Yenile"), QColor::fromRgba(kBlue), actions);
+    connect(refresh, &QToolButton::clicked, this, [this] { this->controller().loadActiveModule(); });
+    row->addWidget(refresh);
+    auto *transfer = new PanelPrimaryButton(QStringLiteral("Depo Transferi"), [this] { StockTransferDialog::openFor(this); },
+                                            workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::white), QString(), actions);
+    transfer->setObjectName(QStringLiteral("stockTransfer"));
+    row->addWidget(transfer);
+    auto *movement = new PanelPrimaryButton(QStringLiteral("Stok Hareketi"), [this] { openMovement(); },
+                                            workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::white), QString(), actions);
+    movement->setObjectName(QStringLiteral("stockMovement"));
+    row->addWidget(movement);
+    addHeader(moduleHeaderSpec({QStringLiteral("stok")}, QStringLiteral("Stok & Ürün Yönetimi"),
                                QStringLiteral("Ürünler, stok bakiyeleri, hareketler, depolar arası transfer ve ürün "
                                               "reçeteleri."),
                                WorkspaceGlyph::Box, QStringLiteral("stockModuleHeader"), true),
               actions);
 
-    m_tabBar = new PanelCard(nullptr, {6, 6, 6, 6}, 16, this);
-    m_tabBar->setObjectName(QStringLiteral("stockTabBar"));
-    auto *tabs = new QHBoxLayout;
-    tabs->setSpacing(6);
-    cardColumn(m_tabBar)->addLayout(tabs);
-    const std::pair<QString, QIcon> tabIcons[] = {
-        {QStringLiteral("products"), workspaceGlyph(WorkspaceGlyph::Box, Qt::black)},
-        {QStringLiteral("recipes"), moduleGlyph(ModuleGlyph::AccountTree, Qt::black)},
-        {QStringLiteral("balances"), workspaceGlyph(WorkspaceGlyph::Chart, Qt::black)},
-        {QStringLiteral("movements"), workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::black)}};
-    for (const auto &[tab, icon] : tabIcons) {
-        auto *button = new StockTabButton(tab, stockTabLabel(tab), icon, m_tabBar);
-        connect(button, &QPushButton::clicked, this, [this, value = tab] { chooseTab(value); });
-        tabs->addWidget(button, 1);
-        m_tabs[tab] = button;
-    }
-    addTopBlock(m_tabBar);
+    useIconTabs(QStringLiteral("stockTabBar"), QStringLiteral("stockTab_"));
+    const auto page = [](const QString &key, const QIcon &icon, std::function<QWidget *()> makeView) {
+        ModuleTabPage tab{key, stockTabLabel(key), std::move(makeView)};
+        tab.icon = icon;
+        return tab;
+    };
+    addTabs(controller.stockTab.get(),
+            {page(QStringLiteral("products"), workspaceGlyph(WorkspaceGlyph::Box, Qt::black),
+                  [&] { return new ProductList(controller, this); }),
+             page(QStringLiteral("recipes"), moduleGlyph(ModuleGlyph::AccountTree, Qt::black),
+                  [&] { return new ProductBomList(controller, this); }),
+             page(QStringLiteral("balances"), workspaceGlyph(WorkspaceGlyph::Chart, Qt::black),
+                  [&] { return new BalanceList(controller, this); }),
+             page(QStringLiteral("movements"), workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::black),
+                  [&] { return new MovementList(controller, this); })},
+            [this](const QString &key) { chooseTab(key); });
 
-    m_products = new ProductList(controller, this);
-    m_recipes = new ProductBomList(controller, this);
-    m_balances = new BalanceList(controller, this);
-    m_movements = new MovementList(controller, this);
-    m_bodies = {{QStringLiteral("products"), m_products},
-                {QStringLiteral("recipes"), m_recipes},
-                {QStringLiteral("balances"), m_balances},
-                {QStringLiteral("movements"), m_movements}};
-    for (QWidget *body : {static_cast<QWidget *>(m_products), static_cast<QWidget *>(m_recipes),
-                          static_cast<QWidget *>(m_balances), static_cast<QWidget *>(m_movements)})
-        addTopBlock(body);
-
-    connect(&controller.stockTab, &ObservableBase::changed, this, &StockModule::refreshTabs);
-    connect(&controller.permissions, &ObservableBase::changed, this, &StockModule::refreshTabs);
+    // Tabs, bodies and header actions follow the user's rights; the tab chosen is the controller's.
+    const auto refreshTabs = [this, transfer, movement] {
+        const StockRights rights = rightsOf(this->controller());
+        const QStringList shown = stockTabs(rights);
+        const QString chosen = this->controller().stockTab.get();
+        showKey(chosen);
+        for (QPushButton *tab : tabs()->chips())
+            tab->setVisible(shown.contains(tab->property("tabKey").toString()));
+        tabs()->setVisible(!shown.isEmpty());
+        if (QWidget *view = viewOf(chosen))
+            view->setVisible(stockTabBodyShown(chosen, rights));
+        const StockHeaderActions header = stockHeaderActions(rights);
+        transfer->setVisible(header.transfer);
+        movement->setVisible(header.movement);
+    };
+    watch({&controller.stockTab, &controller.permissions, &controller.access}, refreshTabs);
     refreshTabs();
 }
 
 StockModule::~StockModule() = default;
-
-void StockModule::refreshTabs()
-{
-    const StockRights rights = rightsOf(controller());
-    const QStringList shown = stockTabs(rights);
-    const QString chosen = controller().stockTab.get();
-    for (const auto &[tab, button] : m_tabs) {
-        button->setVisible(shown.contains(tab));
-        button->setSelected(tab == chosen);
-    }
-    m_tabBar->setVisible(!shown.isEmpty());
-    for (const auto &[tab, body] : m_bodies)
-        body->setVisible(tab == chosen && stockTabBodyShown(tab, rights));
-}
 
 void StockModule::chooseTab(const QString &tab)
 {
@@ -451,35 +410,6 @@ void StockModule::chooseTab(const QString &tab)
         controller().loadProductBoms();
 }
 
-void StockModule::openTransfer() { StockTransferDialog::openFor(this); }
-
 StockMovementDialog *StockModule::openMovement() { return openStockMovementIfReady(controller(), this, false); }
-
-std::vector<StockTabButton *> StockModule::shownTabs() const
-{
-    std::vector<StockTabButton *> shown;
-    for (const QString &tab : {QStringLiteral("products"), QStringLiteral("recipes"), QStringLiteral("balances"),
-                               QStringLiteral("movements")}) {
-        StockTabButton *button = m_tabs.at(tab);
-        if (!button->isHidden())
-            shown.push_back(button);
-    }
-    return shown;
-}
-
-StockTabButton *StockModule::tabButton(const QString &tab) const
-{
-    const auto it = m_tabs.find(tab);
-    return it == m_tabs.end() ? nullptr : it->second;
-}
-
-QWidget *StockModule::shownBody() const
-{
-    for (const auto &[tab, body] : m_bodies) {
-        if (!body->isHidden())
-            return body;
-    }
-    return nullptr;
-}
 
 } // namespace korvane

@@ -5,6 +5,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/cardMenu.h"
+#include "layouts/panelPage/modules/kit/confirmedController.h"
 #include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/watchedFields.h"
@@ -166,11 +167,9 @@ QCoro::Task<void> WarehouseModule::runEntry(Json warehouse, QString value)
         warehouseStatusQuestion(value, warehouseCardName(warehouse));
     if (!question)
         co_return;
-    const QPointer<PanelController> panel(&controller());
-    const bool confirmed = co_await panel->confirmAction(question->confirmLabel, question->text, question->title);
-    if (!confirmed || !panel)
-        co_return;
-    co_await panel->changeWarehouseStatus(*id, question->newStatus);
+    if (PanelController *panel =
+            co_await confirmedController(controller(), question->title, question->text, question->confirmLabel))
+        co_await panel->changeWarehouseStatus(*id, question->newStatus);
 }
 
 void WarehouseModule::openTransfer() { StockTransferDialog::openFor(this); }

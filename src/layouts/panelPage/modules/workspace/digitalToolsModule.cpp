@@ -9,6 +9,7 @@
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/workspaceGlyphs.h"
+#include "components/panelComponent/sheetRgba.h"
 #include "layouts/panelPage/modules/workspace/digitalToolRules.h"
 #include "layouts/panelPage/professional/dashboardGlyphs.h"
 #include "layouts/panelPage/professional/dashboardPieces.h"
@@ -28,15 +29,6 @@ namespace korvane {
 namespace {
 
 QColor accent() { return QColor::fromRgba(panelTone::accent); }
-
-QString rgba(QColor color, qreal opacity)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(QString::number(opacity, 'f', 2));
-}
 
 QLabel *styledLabel(const QString &text, const QString &style, QWidget *parent, bool wrap = true)
 {
@@ -196,7 +188,7 @@ void DigitalToolModule::build()
     auto *banner = new QFrame(card);
     banner->setObjectName(QStringLiteral("digitalToolErrorBanner"));
     banner->setStyleSheet(QStringLiteral("QFrame#digitalToolErrorBanner{background-color:%1;border:none;}")
-                              .arg(rgba(QColor::fromRgba(panelTone::error), 0.08)));
+                              .arg(sheetRgba(QColor::fromRgba(panelTone::error), 0.08)));
     auto *bannerRow = new QHBoxLayout(banner);
     bannerRow->setContentsMargins(14, 10, 14, 10);
     bannerRow->setSpacing(8);
@@ -250,7 +242,7 @@ void DigitalToolModule::applyCardLook()
     m_bannerText->setStyleSheet(QStringLiteral("background:transparent;font-size:13px;color:%1;")
                                     .arg(ThemaColor::textSecondary(this).name()));
     m_cover->setStyleSheet(QStringLiteral("QWidget#digitalToolLoadingCover{background-color:%1;}")
-                               .arg(rgba(ThemaColor::card(this), 0.88)));
+                               .arg(sheetRgba(ThemaColor::card(this), 0.88)));
     m_waiting->setStyleSheet(QStringLiteral("background:transparent;font-size:13px;font-weight:700;color:%1;")
                                  .arg(ThemaColor::textPrimary(this).name()));
 }
@@ -263,7 +255,7 @@ void DigitalToolModule::applyToolbarLook()
         clearDashboardLayout(old);
         delete old;
     }
-    const QString background = rgba(ThemaColor::background(this), 0.58);
+    const QString background = sheetRgba(ThemaColor::background(this), 0.58);
     m_toolbar->setStyleSheet(QStringLiteral("QFrame#digitalToolToolbar{background-color:%1;border:none;"
                                             "border-bottom:1px solid %2;border-top-left-radius:16px;"
                                             "border-top-right-radius:16px;}")

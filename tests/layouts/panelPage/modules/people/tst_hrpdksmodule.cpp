@@ -221,7 +221,7 @@ void TestHrPdksModule::filterAndChips()
     // The filter card keeps what it shows.
     QCOMPARE(screen->searchField()->text(), search);
     QCOMPARE(screen->statusCombo()->currentIndex(), status);
-    QCOMPARE(screen->view(), HrPdksModule::View::Employees);
+    QCOMPARE(screen->tab(), HrPdksModule::View::Employees);
 }
 
 void TestHrPdksModule::listsSayWhenCutShort()
@@ -271,7 +271,7 @@ void TestHrPdksModule::viewsAndActionsByRight()
     QVERIFY(!screen->attendanceList()->isVisibleTo(screen));
 
     screen->tabs()->chips().back()->click();
-    QCOMPARE(screen->view(), HrPdksModule::View::Attendance);
+    QCOMPARE(screen->tab(), HrPdksModule::View::Attendance);
     QCOMPARE(screen->tabs()->selectedChip()->text(), QStringLiteral("Giriş / Çıkış Kayıtları"));
     QVERIFY(!screen->createButton()->isVisibleTo(screen));
     QCOMPARE(screen->punchButton()->isVisibleTo(screen), punch);

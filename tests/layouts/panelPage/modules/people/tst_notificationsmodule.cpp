@@ -260,9 +260,10 @@ void TestNotificationsModule::cards()
     QVERIFY(!messages[2]->failureLabel());
 
     screen->choose(NotificationsTab::Templates);
-    QCOMPARE(screen->templateCards()[0]->texts().body,
-             QStringLiteral("Sayın @cariUnvan, @firmaAdi bakiyeniz @bakiye (@tarih)."));
-    QCOMPARE(screen->templateCards()[2]->texts().heading, QStringLiteral("KARSILAMA • Karşılama"));
+    QCOMPARE(labelTexts(screen->templateCards()[0], QStringLiteral("smsTemplateBody")),
+             QStringList{QStringLiteral("Sayın @cariUnvan, @firmaAdi bakiyeniz @bakiye (@tarih).")});
+    QCOMPARE(labelTexts(screen->templateCards()[2], QStringLiteral("smsTemplateHeading")),
+             QStringList{QStringLiteral("KARSILAMA • Karşılama")});
 
     screen->choose(NotificationsTab::InApp);
     const std::vector<InAppNoticeCard *> notices = screen->noticeCards();

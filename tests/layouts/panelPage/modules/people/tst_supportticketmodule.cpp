@@ -173,7 +173,7 @@ void TestSupportTicketModule::failingPageKeepsTheList()
                                                            {"pagination", Json{{"hasMore", true}, {"nextOffset", 200}}}}));
     f.server.on("GET", apiRoute(kTickets), envelopeFail(400, "TICKETS_UNAVAILABLE", "Talepler okunamadı."));
     SupportTicketModule *screen = f.screen();
-    screen->refreshButton()->click();
+    namedPart<QToolButton>(screen, QStringLiteral("supportRefresh"))->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty() && !f.panel->supportLoading.get(); }));
     QCOMPARE(f.server.countTo("GET", apiRoute(kTickets)), 3);
     // The pages read before the failure stay, each ticket once, and the warning says the list is cut.
@@ -187,12 +187,12 @@ void TestSupportTicketModule::filterAndDetailReload()
     Fixture f;
     f.server.on("GET", apiRoute(kTickets + QStringLiteral("/t3")), envelopeOk(detailOf("CLOSED")));
     SupportTicketModule *screen = f.screen();
-    QComboBox *filter = screen->statusFilter();
+    QComboBox *filter = namedCombo(screen, QStringLiteral("supportStatusFilter"));
     filter->setCurrentIndex(filter->findData(QStringLiteral("CLOSED")));
     Q_EMIT filter->activated(filter->currentIndex());
     QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.countTo("GET", apiRoute(kTickets)), 0); // choosing only holds the filter
-    screen->filterButton()->click();
+    namedPart<QPushButton>(screen, QStringLiteral("supportFilterButton"))->click();
     QVERIFY(waitUntil([&] { return f.server.countTo("GET", apiRoute(kTickets)) == 1; }));
     QCOMPARE(f.ticketQueries().back(), QStringLiteral("limit=100&offset=0&status=CLOSED"));
     QVERIFY(waitUntil([&] { return !f.panel->supportLoading.get(); }));
@@ -212,10 +212,9 @@ void TestSupportTicketModule::cards()
     SupportTicketModule *screen = f.screen();
     const std::vector<SupportTicketCard *> cards = screen->cardsOf<SupportTicketCard>();
     QCOMPARE(int(cards.size()), 3);
-    QVERIFY(cards[0]->priorityBadge());
-    QCOMPARE(cards[0]->priorityBadge()->text(), QStringLiteral("Acil"));
-    QVERIFY(!cards[1]->priorityBadge());
-    QVERIFY(!cards[2]->priorityBadge());
+    QCOMPARE(labelTexts(cards[0], QStringLiteral("supportBadgeHighlighted")), QStringList{QStringLiteral("Acil")});
+    QCOMPARE(labelTexts(cards[1], QStringLiteral("supportBadgeHighlighted")), QStringList{});
+    QCOMPARE(labelTexts(cards[2], QStringLiteral("supportBadgeHighlighted")), QStringList{});
     QCOMPARE(labelTexts(cards[1], QStringLiteral("supportTicketMeta")),
              QStringList{QStringLiteral("Hesap • 4 mesaj • 02.03.2026 17:00")});
     QCOMPARE(labelTexts(f.pageContent(), QStringLiteral("supportCount")), QStringList{QStringLiteral("3 talep")});

@@ -95,7 +95,8 @@ DespatchCard *cardOf(DespatchModule *screen, const QString &id)
 
 void trigger(DespatchCard *card, const QString &key)
 {
-    QAction *action = card->menu()->findChild<QAction *>(QStringLiteral("despatchAction_") + key);
+    QAction *action =
+        namedPart<QMenu>(card, "despatchCardMenuList")->findChild<QAction *>(QStringLiteral("despatchAction_") + key);
     QVERIFY2(action, qPrintable(key));
     action->trigger();
 }
@@ -229,17 +230,21 @@ void TestDespatchModule::cardsAndMenus()
     DespatchModule *screen = f.open();
     QCOMPARE(screen->cards().size(), std::size_t(5));
     DespatchCard *sent = cardOf(screen, QStringLiteral("d3"));
-    QCOMPARE(sent->detailsLabel()->text(), QString::fromUtf8("Ege A.Ş. • 04.03.2026 • 1 kalem"));
+    QCOMPARE(namedPart<QLabel>(sent, "despatchCardDetails")->text(),
+             QString::fromUtf8("Ege A.Ş. • 04.03.2026 • 1 kalem"));
     // The provider's state as it stored it.
     QCOMPARE(sent->postingLabel()->text(), QString::fromUtf8("Stok: İşlendi • MYS AltYapı Sağlayıcı: WAITING_FOR_GIB"));
-    QCOMPARE(sent->statusBadge()->text(), QString::fromUtf8("Gönderildi"));
-    QCOMPARE(sent->statusBadge()->color(), ThemaColor::success(sent));
-    QCOMPARE(cardOf(screen, QStringLiteral("d5"))->statusBadge()->color(), ThemaColor::error(sent));
-    QCOMPARE(cardOf(screen, QStringLiteral("d2"))->statusBadge()->color(), QColor(0x3B, 0x82, 0xF6));
-    QCOMPARE(cardOf(screen, QStringLiteral("d1"))->statusBadge()->color(), ThemaColor::warning(sent));
-    QCOMPARE(sent->menuButton()->toolTip(), QString::fromUtf8("E-İrsaliye İşlemleri"));
+    QCOMPARE(namedPart<EdocStatusBadge>(sent, "edocStatusBadge")->text(), QString::fromUtf8("Gönderildi"));
+    QCOMPARE(namedPart<EdocStatusBadge>(sent, "edocStatusBadge")->color(), ThemaColor::success(sent));
+    QCOMPARE(namedPart<EdocStatusBadge>(cardOf(screen, QStringLiteral("d5")), "edocStatusBadge")->color(),
+             ThemaColor::error(sent));
+    QCOMPARE(namedPart<EdocStatusBadge>(cardOf(screen, QStringLiteral("d2")), "edocStatusBadge")->color(),
+             QColor(0x3B, 0x82, 0xF6));
+    QCOMPARE(namedPart<EdocStatusBadge>(cardOf(screen, QStringLiteral("d1")), "edocStatusBadge")->color(),
+             ThemaColor::warning(sent));
+    QCOMPARE(namedPart<QToolButton>(sent, "despatchCardMenu")->toolTip(), QString::fromUtf8("E-İrsaliye İşlemleri"));
     QStringList labels;
-    for (QAction *action : cardOf(screen, QStringLiteral("d1"))->menu()->actions())
+    for (QAction *action : namedPart<QMenu>(cardOf(screen, QStringLiteral("d1")), "despatchCardMenuList")->actions())
         labels.append(action->isSeparator() ? QStringLiteral("—") : action->text());
     QCOMPARE(labels, (QStringList{"Taslağı Düzenle", "Stoktan Düş", "—", "—", "Taslağı Arşivle"}));
     QVERIFY(screen->createButton()->isVisible());
@@ -277,7 +282,7 @@ void TestDespatchModule::menuByRights()
     Fixture f(rights);
     DespatchModule *screen = f.open();
     QStringList labels;
-    for (QAction *action : cardOf(screen, id)->menu()->actions())
+    for (QAction *action : namedPart<QMenu>(cardOf(screen, id), "despatchCardMenuList")->actions())
         labels.append(action->isSeparator() ? QStringLiteral("—") : action->text());
     QCOMPARE(labels, menu);
     QCOMPARE(screen->createButton()->isVisible(), create);
@@ -585,11 +590,13 @@ void TestDespatchModule::screenshots()
     QVERIFY(screen);
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("despatches"), QSize(640, 900)));
     DespatchCard *card = cardOf(screen, QStringLiteral("d1"));
-    card->menu()->popup(card->menuButton()->mapToGlobal(QPoint(0, card->menuButton()->height())));
-    QVERIFY(waitUntil([&] { return card->menu()->isVisible(); }));
+    auto *menu = namedPart<QMenu>(card, "despatchCardMenuList");
+    auto *menuButton = namedPart<QToolButton>(card, "despatchCardMenu");
+    menu->popup(menuButton->mapToGlobal(QPoint(0, menuButton->height())));
+    QVERIFY(waitUntil([&] { return menu->isVisible(); }));
     flushEvents();
-    QVERIFY(saveTestPicture(card->menu(), QStringLiteral("despatch-menu-light")));
-    card->menu()->close();
+    QVERIFY(saveTestPicture(menu, QStringLiteral("despatch-menu-light")));
+    menu->close();
     QVERIFY(shootInBothThemes(QStringLiteral("despatch-edit-wide"), [&]() -> QWidget * {
         return f.openDialog<DespatchEditDialog>(kFull);
     }));

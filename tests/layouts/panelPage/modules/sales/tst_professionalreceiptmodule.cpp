@@ -86,7 +86,7 @@ ProfessionalReceiptCard *cardOf(ProfessionalReceiptModule *screen, const QString
 void trigger(ProfessionalReceiptCard *card, const QString &key)
 {
     QVERIFY2(card, qPrintable(key));
-    QAction *action = card->menu()->findChild<QAction *>(QStringLiteral("smmAction_") + key);
+    QAction *action = namedPart<QMenu>(card, "smmCardMenuList")->findChild<QAction *>(QStringLiteral("smmAction_") + key);
     QVERIFY2(action, qPrintable(key));
     action->trigger();
 }
@@ -102,7 +102,7 @@ void pick(QComboBox *combo, const std::optional<QString> &value)
 QStringList menuLabels(ProfessionalReceiptCard *card)
 {
     QStringList labels;
-    for (QAction *action : card->menu()->actions())
+    for (QAction *action : namedPart<QMenu>(card, "smmCardMenuList")->actions())
         labels.append(action->isSeparator() ? QStringLiteral("—") : action->text());
     return labels;
 }
@@ -150,14 +150,14 @@ void TestProfessionalReceiptModule::cardsAndMenus()
     QCOMPARE(screen->cards().size(), std::size_t(4));
     QVERIFY(screen->filterBar()->searchField() == nullptr);
     ProfessionalReceiptCard *posted = cardOf(screen, QStringLiteral("r2"));
-    QCOMPARE(posted->detailsLabel()->text(), QString::fromUtf8("Deniz • 03.03.2026"));
+    QCOMPARE(namedPart<QLabel>(posted, "smmCardDetails")->text(), QString::fromUtf8("Deniz • 03.03.2026"));
     QCOMPARE(posted->amountLabel()->text(), QString::fromUtf8("Net Ödenecek: $150,50 • İşletme Kaydı: İşlendi"));
-    QCOMPARE(posted->statusBadge()->text(), QString::fromUtf8("İşlendi"));
+    QCOMPARE(namedPart<EdocStatusBadge>(posted, "edocStatusBadge")->text(), QString::fromUtf8("İşlendi"));
     // Without totals the payable amount is not known.
     QCOMPARE(cardOf(screen, QStringLiteral("r4"))->amountLabel()->text(),
              QString::fromUtf8("Net Ödenecek: - • İşletme Kaydı: İşlenmedi"));
     QCOMPARE(cardOf(screen, QStringLiteral("r4"))->texts().title, QString::fromUtf8("Taslak E-SMM"));
-    QCOMPARE(posted->menuButton()->toolTip(), QString::fromUtf8("E-SMM İşlemleri"));
+    QCOMPARE(namedPart<QToolButton>(posted, "smmCardMenu")->toolTip(), QString::fromUtf8("E-SMM İşlemleri"));
     QCOMPARE(menuLabels(cardOf(screen, QStringLiteral("r1"))),
              (QStringList{"Taslağı Düzenle", QString::fromUtf8("İşletme Kayıtlarına İşle"), "—", "—",
                           QString::fromUtf8("Taslağı Arşivle")}));
@@ -203,7 +203,7 @@ void TestProfessionalReceiptModule::menuByRights()
     ProfessionalReceiptModule *screen = f.open();
     ProfessionalReceiptCard *card = cardOf(screen, id);
     QCOMPARE(menuLabels(card), menu);
-    QCOMPARE(card->menuButton()->isEnabled(), !menu.isEmpty());
+    QCOMPARE(namedPart<QToolButton>(card, "smmCardMenu")->isEnabled(), !menu.isEmpty());
     QCOMPARE(screen->createButton()->isVisible(), create);
 }
 
@@ -481,11 +481,13 @@ void TestProfessionalReceiptModule::screenshots()
     QVERIFY(screen);
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("smm-list"), QSize(640, 900)));
     ProfessionalReceiptCard *card = cardOf(screen, QStringLiteral("r1"));
-    card->menu()->popup(card->menuButton()->mapToGlobal(QPoint(0, card->menuButton()->height())));
-    QVERIFY(waitUntil([&] { return card->menu()->isVisible(); }));
+    auto *menu = namedPart<QMenu>(card, "smmCardMenuList");
+    auto *menuButton = namedPart<QToolButton>(card, "smmCardMenu");
+    menu->popup(menuButton->mapToGlobal(QPoint(0, menuButton->height())));
+    QVERIFY(waitUntil([&] { return menu->isVisible(); }));
     flushEvents();
-    QVERIFY(saveTestPicture(card->menu(), QStringLiteral("smm-menu-light")));
-    card->menu()->close();
+    QVERIFY(saveTestPicture(menu, QStringLiteral("smm-menu-light")));
+    menu->close();
     QVERIFY(shootInBothThemes(QStringLiteral("smm-edit-wide"), [&]() -> QWidget * {
         return f.openDialog<ProfessionalReceiptEditDialog>(kFull);
     }));

@@ -13,6 +13,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "layouts/panelPage/modules/workspace/quickCommandRules.h"
 #include "support/testEntry.h"
 
@@ -79,8 +80,8 @@ ReconciliationCard *cardOf(ReconciliationModule *screen, const QString &id)
 
 void trigger(ReconciliationCard *card, const QString &key)
 {
-    QVERIFY2(card && card->menu(), qPrintable(key));
-    QAction *action = card->menu()->findChild<QAction *>(QStringLiteral("reconciliationAction_") + key);
+    QVERIFY2(card && namedPart<QMenu>(card, "reconciliationCardMenuList"), qPrintable(key));
+    QAction *action = namedPart<QMenu>(card, "reconciliationCardMenuList")->findChild<QAction *>(QStringLiteral("reconciliationAction_") + key);
     QVERIFY2(action, qPrintable(key));
     action->trigger();
 }
@@ -96,7 +97,7 @@ void pick(QComboBox *combo, const QString &value)
 QStringList menuLabels(ReconciliationCard *card)
 {
     QStringList labels;
-    for (QAction *action : card->menu()->actions())
+    for (QAction *action : namedPart<QMenu>(card, "reconciliationCardMenuList")->actions())
         labels.append(action->isSeparator() ? QStringLiteral("—") : action->text());
     return labels;
 }
@@ -158,15 +159,15 @@ void TestReconciliationModule::cardsAndMenus()
     QVERIFY(screen->filterBar()->searchField() == nullptr);
     ReconciliationCard *draft = cardOf(screen, QStringLiteral("m1"));
     QCOMPARE(draft->texts().title, QStringLiteral("Ada Ltd"));
-    QCOMPARE(draft->detailsLabel()->text(), QString::fromUtf8("Mutabakat tarihi: 28.02.2026 • ₺1.500,50 Borç Bakiyesi"));
+    QCOMPARE(namedPart<QLabel>(draft, "reconciliationCardDetails")->text(), QString::fromUtf8("Mutabakat tarihi: 28.02.2026 • ₺1.500,50 Borç Bakiyesi"));
     QCOMPARE(draft->recipientLabel()->text(), QString::fromUtf8("Alıcı: muhasebe@ada.com.tr"));
-    QCOMPARE(cardOf(screen, QStringLiteral("m2"))->detailsLabel()->text(),
+    QCOMPARE(namedPart<QLabel>(cardOf(screen, QStringLiteral("m2")), "reconciliationCardDetails")->text(),
              QString::fromUtf8("Mutabakat tarihi: 28.02.2026 • €250,00 Alacak Bakiyesi"));
     // Lower case is no side; an unreadable balance is zero.
-    QCOMPARE(cardOf(screen, QStringLiteral("m4"))->detailsLabel()->text(),
+    QCOMPARE(namedPart<QLabel>(cardOf(screen, QStringLiteral("m4")), "reconciliationCardDetails")->text(),
              QString::fromUtf8("Mutabakat tarihi: - • ₺0,00 Dengede"));
     QCOMPARE(cardOf(screen, QStringLiteral("m4"))->recipientLabel()->text(), QString::fromUtf8("Alıcı: -"));
-    QCOMPARE(draft->menuButton()->toolTip(), QString::fromUtf8("Mutabakat İşlemleri"));
+    QCOMPARE(namedPart<QToolButton>(draft, "reconciliationCardMenu")->toolTip(), QString::fromUtf8("Mutabakat İşlemleri"));
     QCOMPARE(menuLabels(draft), (QStringList{"Taslağı Düzenle", QString::fromUtf8("MYS AltYapı Sağlayıcı ile Gönder"),
                                              "—", QString::fromUtf8("Arşivle")}));
     QCOMPARE(menuLabels(cardOf(screen, QStringLiteral("m2"))),
@@ -174,7 +175,7 @@ void TestReconciliationModule::cardsAndMenus()
                           QString::fromUtf8("Reddedildi Olarak İşaretle"), "—", QString::fromUtf8("Arşivle")}));
     // An accepted one offers nothing; a rejected one can still be archived.
     QVERIFY(menuLabels(cardOf(screen, QStringLiteral("m3"))).isEmpty());
-    QVERIFY(!cardOf(screen, QStringLiteral("m3"))->menuButton()->isEnabled());
+    QVERIFY(!namedPart<QToolButton>(cardOf(screen, QStringLiteral("m3")), "reconciliationCardMenu")->isEnabled());
     QCOMPARE(menuLabels(cardOf(screen, QStringLiteral("m4"))), (QStringList{"—", QString::fromUtf8("Arşivle")}));
     QVERIFY(screen->createButton()->isVisible());
 
@@ -195,7 +196,7 @@ void TestReconciliationModule::noMenuWithoutTheRight()
     ReconciliationModule *screen = f.open();
     QCOMPARE(screen->cards().size(), std::size_t(4));
     for (ReconciliationCard *card : screen->cards()) {
-        QCOMPARE(card->menuButton(), nullptr);
+        QCOMPARE(card->findChild<QToolButton *>(QStringLiteral("reconciliationCardMenu")), nullptr);
         QVERIFY(card->findChildren<QToolButton *>(QStringLiteral("reconciliationCardMenu")).isEmpty());
     }
     QVERIFY(!screen->createButton()->isVisible());
@@ -420,11 +421,13 @@ void TestReconciliationModule::screenshots()
         ReconciliationModule *screen = f.open();
         QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("reconciliation-list"), QSize(640, 900)));
         ReconciliationCard *card = cardOf(screen, QStringLiteral("m2"));
-        card->menu()->popup(card->menuButton()->mapToGlobal(QPoint(0, card->menuButton()->height())));
-        QVERIFY(waitUntil([&] { return card->menu()->isVisible(); }));
+        auto *menu = namedPart<QMenu>(card, "reconciliationCardMenuList");
+        auto *menuButton = namedPart<QToolButton>(card, "reconciliationCardMenu");
+        menu->popup(menuButton->mapToGlobal(QPoint(0, menuButton->height())));
+        QVERIFY(waitUntil([&] { return menu->isVisible(); }));
         flushEvents();
-        QVERIFY(saveTestPicture(card->menu(), QStringLiteral("reconciliation-menu-light")));
-        card->menu()->close();
+        QVERIFY(saveTestPicture(menu, QStringLiteral("reconciliation-menu-light")));
+        menu->close();
         QVERIFY(shootInBothThemes(QStringLiteral("reconciliation-new"), [&]() -> QWidget * {
             return f.openDialog<ReconciliationEditDialog>(Json::object());
         }));

@@ -15,7 +15,6 @@
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "layouts/panelPage/modules/namedParts.h"
-#include "layouts/panelPage/modules/stock/stockModule.h"
 #include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
@@ -83,6 +82,16 @@ QStringList comboValues(const QComboBox *combo)
 
 QString pathOf(const RecordedRequest &request) { return QString::fromLatin1(request.rawPath).mid(kApiPath.size()); }
 
+HandheldSessionList *sessionsOf(const HandheldModule *screen)
+{
+    return qobject_cast<HandheldSessionList *>(screen->list(HandheldTab::Sessions));
+}
+HandheldDeviceList *devicesOf(const HandheldModule *screen)
+{
+    return qobject_cast<HandheldDeviceList *>(screen->list(HandheldTab::Devices));
+}
+HandheldLookup *lookupOf(const HandheldModule *screen) { return namedPart<HandheldLookup>(screen, "handheldLookup"); }
+
 struct Fixture : ModuleTestFixture
 {
     explicit Fixture(const QStringList &rights = kManager) : ModuleTestFixture(rights)
@@ -110,7 +119,7 @@ struct Fixture : ModuleTestFixture
 
     HandheldSessionDialog *openDetail(HandheldModule *screen, const QString &id)
     {
-        HandheldSessionDialog *dialog = screen->sessionList()->openDetail(id);
+        HandheldSessionDialog *dialog = sessionsOf(screen)->openDetail(id);
         if (!dialog)
             return nullptr;
         dialog->usePrompter(&prompter);
@@ -390,8 +399,8 @@ void TestHandheldModule::lookupQueriesAndForgets()
 {
     Fixture f;
     HandheldModule *screen = f.screen();
-    screen->chooseTab(QStringLiteral("barcode"));
-    HandheldLookup *lookup = screen->lookup();
+    screen->choose(HandheldTab::Barcode);
+    HandheldLookup *lookup = lookupOf(screen);
     QVERIFY(waitUntil([&] { return lookup->barcodeField()->lineEdit()->hasFocus(); }));
     QCOMPARE(comboValues(lookup->warehouseCombo()), (QStringList{"Sadece ürün sorgula", "Merkez Depo", "Anadolu Depo"}));
     const QString route = QStringLiteral("/companies/c1/handheld/barcodes/8690001000011");
@@ -427,8 +436,8 @@ void TestHandheldModule::lookupQueriesAndForgets()
 
     lookup->searchButton()->click();
     QVERIFY(waitUntil([&] { return lookup->resultTexts().has_value(); }));
-    screen->tabButton(QStringLiteral("sessions"))->click();
-    screen->tabButton(QStringLiteral("barcode"))->click();
+    namedPart<QPushButton>(screen, "handheldTab_sessions")->click();
+    namedPart<QPushButton>(screen, "handheldTab_barcode")->click();
     QVERIFY(!lookup->result());
 }
 
@@ -438,9 +447,9 @@ void TestHandheldModule::createDevice()
 {
     Fixture f;
     HandheldModule *screen = f.screen();
-    screen->chooseTab(QStringLiteral("devices"));
-    QCOMPARE(screen->deviceList()->cards().size(), std::size_t(2));
-    QPointer<HandheldDeviceDialog> dialog = screen->deviceList()->openCreate();
+    screen->choose(HandheldTab::Devices);
+    QCOMPARE(devicesOf(screen)->cards().size(), std::size_t(2));
+    QPointer<HandheldDeviceDialog> dialog = devicesOf(screen)->openCreate();
     QCOMPARE(comboValues(namedCombo(dialog, "handheldDeviceWarehouse")), (QStringList{"Depo bağlama", "Merkez Depo", "Anadolu Depo"}));
     namedField(dialog, "handheldDeviceCode")->setText(QStringLiteral(" HT-3 "));
     dialog->saveButton()->click();
@@ -468,7 +477,7 @@ void TestHandheldModule::createSession()
 {
     Fixture f;
     HandheldModule *screen = f.screen();
-    QPointer<HandheldSessionCreateDialog> dialog = screen->sessionList()->openCreate();
+    QPointer<HandheldSessionCreateDialog> dialog = sessionsOf(screen)->openCreate();
     QCOMPARE(comboValues(namedCombo(dialog, "handheldSessionOperation")),
              (QStringList{"Stok Sayımı", "Toplama / Çıkış Hazırlığı", "Mal Kabul Tarama"}));
     QCOMPARE(comboValues(namedCombo(dialog, "handheldSessionDevice")), (QStringList{"Cihaz bağlama", "El Terminali 1"}));
@@ -501,29 +510,29 @@ void TestHandheldModule::readOnlyUserAndLoadingStates()
 {
     Fixture f(kReader);
     HandheldModule *screen = f.screen();
-    QVERIFY(!screen->sessionList()->createButton()->isVisibleTo(screen));
-    screen->chooseTab(QStringLiteral("devices"));
-    QVERIFY(!screen->deviceList()->createButton()->isVisibleTo(screen));
-    screen->chooseTab(QStringLiteral("sessions"));
+    QVERIFY(!sessionsOf(screen)->createButton()->isVisibleTo(screen));
+    screen->choose(HandheldTab::Devices);
+    QVERIFY(!devicesOf(screen)->createButton()->isVisibleTo(screen));
+    screen->choose(HandheldTab::Sessions);
 
     f.serveList(kSessions, Json::array({session(QStringLiteral("OPEN"))}), QStringLiteral("sessions"));
     f.serveList(kSessions, Json::array({session(QStringLiteral("OPEN"))}), QStringLiteral("again"));
-    screen->refreshButton()->click();
+    namedPart<QToolButton>(screen, "handheldRefresh")->click();
     QVERIFY(waitUntil([&] { return f.panel->handheldLoading.get(); }));
-    QVERIFY(!screen->refreshButton()->isEnabled());
-    QVERIFY(screen->sessionList()->loadingState());
+    QVERIFY(!namedPart<QToolButton>(screen, "handheldRefresh")->isEnabled());
+    QVERIFY(sessionsOf(screen)->loadingState());
     QVERIFY(waitUntil([&] { return f.readsOf(kDevices) == 1; }));
     f.server.release(QStringLiteral("sessions"));
-    QVERIFY(waitUntil([&] { return screen->sessionList()->cards().size() == 1 && !f.panel->handheldLoading.get(); }));
-    QVERIFY(screen->refreshButton()->isEnabled());
+    QVERIFY(waitUntil([&] { return sessionsOf(screen)->cards().size() == 1 && !f.panel->handheldLoading.get(); }));
+    QVERIFY(namedPart<QToolButton>(screen, "handheldRefresh")->isEnabled());
 
     screen->refresh();
     QVERIFY(waitUntil([&] { return f.panel->handheldLoading.get(); }));
-    QCOMPARE(screen->sessionList()->cards().size(), std::size_t(1));
-    QVERIFY(!screen->sessionList()->loadingState());
+    QCOMPARE(sessionsOf(screen)->cards().size(), std::size_t(1));
+    QVERIFY(!sessionsOf(screen)->loadingState());
     f.server.release(QStringLiteral("again"));
 
-    HandheldSessionCard *card = screen->sessionList()->cards().front();
+    HandheldSessionCard *card = sessionsOf(screen)->cards().front();
     QCOMPARE(card->texts().title, QStringLiteral("SAY-2026-03 • Stok Sayımı"));
     f.server.on("GET", apiRoute(kH1), envelopeOk(session(QStringLiteral("OPEN"))));
     card->detailButton()->click();
@@ -544,14 +553,14 @@ void TestHandheldModule::offlineSessionTakesScansAndReplays()
     awaitTask(f.panel->loadHandheldSessions()); // an empty list in the cache
     f.goOffline();
 
-    QPointer<HandheldSessionCreateDialog> create = screen->sessionList()->openCreate();
+    QPointer<HandheldSessionCreateDialog> create = sessionsOf(screen)->openCreate();
     namedField(create, "handheldSessionCode")->setText(QStringLiteral("SAY-9"));
     choose(namedCombo(create, "handheldSessionWarehouse"), QStringLiteral("w1"));
     create->saveButton()->click();
     QVERIFY(waitUntil([&] { return !create; }));
     QCOMPARE(f.notifier.notices.back().title, panelQueuedTitle());
-    QVERIFY(waitUntil([&] { return screen->sessionList()->cards().size() == 1; }));
-    const HandheldSessionCardTexts card = screen->sessionList()->cards().front()->texts();
+    QVERIFY(waitUntil([&] { return sessionsOf(screen)->cards().size() == 1; }));
+    const HandheldSessionCardTexts card = sessionsOf(screen)->cards().front()->texts();
     QVERIFY(card.id.startsWith(QLatin1String("offline:")));
     QCOMPARE(card.status, QStringLiteral("Açık"));
 
@@ -611,32 +620,32 @@ void TestHandheldModule::screenshots()
     f.serveList(kSessions, Json::array({open, pick}));
     HandheldModule *screen = f.screen();
     awaitTask(f.panel->loadHandheldSessions());
-    QVERIFY(waitUntil([&] { return screen->sessionList()->cards().size() == 2; }));
+    QVERIFY(waitUntil([&] { return sessionsOf(screen)->cards().size() == 2; }));
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("handheld-sessions"), QSize(640, 900)));
 
-    screen->chooseTab(QStringLiteral("barcode"));
+    screen->choose(HandheldTab::Barcode);
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/handheld/barcodes/8690001000011")),
                 envelopeOk(Json::parse(R"({"product":{"productCode":"P-100","productName":"Çay 500 g",
                   "barcode":"8690001000011","unitName":"Adet"},
                   "stock":{"quantity":120,"reservedQuantity":15,"availableQuantity":105}})")));
-    screen->lookup()->barcodeField()->setText(QStringLiteral("8690001000011"));
-    choose(screen->lookup()->warehouseCombo(), QStringLiteral("w1"));
-    screen->lookup()->searchButton()->click();
-    QVERIFY(waitUntil([&] { return screen->lookup()->resultTexts().has_value(); }));
+    lookupOf(screen)->barcodeField()->setText(QStringLiteral("8690001000011"));
+    choose(lookupOf(screen)->warehouseCombo(), QStringLiteral("w1"));
+    lookupOf(screen)->searchButton()->click();
+    QVERIFY(waitUntil([&] { return lookupOf(screen)->resultTexts().has_value(); }));
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("handheld-lookup"), QSize(640, 900)));
-    screen->chooseTab(QStringLiteral("devices"));
+    screen->choose(HandheldTab::Devices);
     QVERIFY(shootInBothThemes(f.page(), QStringLiteral("handheld-devices")));
-    screen->chooseTab(QStringLiteral("sessions"));
+    screen->choose(HandheldTab::Sessions);
 
     f.server.on("GET", apiRoute(kH1), envelopeOk(open));
     QVERIFY(shootInBothThemes(QStringLiteral("handheld-count-session"), [&]() -> QWidget * {
-        HandheldSessionDialog *dialog = screen->sessionList()->openDetail(QStringLiteral("h1"));
+        HandheldSessionDialog *dialog = sessionsOf(screen)->openDetail(QStringLiteral("h1"));
         waitUntil([&] { return !dialog->loading(); });
         dialog->barcodeField()->setText(QStringLiteral("8690002000028"));
         return dialog;
     }));
     QVERIFY(shootInBothThemes(QStringLiteral("handheld-session-create"), [&]() -> QWidget * {
-        HandheldSessionCreateDialog *dialog = screen->sessionList()->openCreate();
+        HandheldSessionCreateDialog *dialog = sessionsOf(screen)->openCreate();
         namedField(dialog, "handheldSessionCode")->setText(QStringLiteral("SAY-2026-04"));
         return dialog;
     }));

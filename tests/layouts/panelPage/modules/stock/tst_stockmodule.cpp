@@ -73,13 +73,24 @@ struct StockFixture : ModuleTestFixture
     QStringList tabLabels() const
     {
         QStringList labels;
-        for (StockTabButton *tab : screen->shownTabs())
-            labels.append(tab->text());
+        for (QPushButton *tab : screen->tabs()->chips())
+            if (!tab->isHidden())
+                labels.append(tab->text());
         return labels;
     }
-
-    std::vector<PanelCard *> balanceCards() const { return screen->balanceList()->cardsOf<PanelCard>(); }
-    std::vector<PanelCard *> movementCards() const { return screen->movementList()->cardsOf<PanelCard>(); }
+    QPushButton *tabButton(const QString &tab) const { return namedPart<QPushButton>(screen, "stockTab_" + tab); }
+    // The body now under the tab bar; null when the chosen tab's rights do not hold.
+    QWidget *shownBody() const
+    {
+        for (const char *tab : {"products", "recipes", "balances", "movements"})
+            if (!screen->viewOf(tab)->isHidden())
+                return screen->viewOf(tab);
+        return nullptr;
+    }
+    ProductList *productList() const { return namedPart<ProductList>(screen, "productList"); }
+    ProductBomList *recipeList() const { return qobject_cast<ProductBomList *>(screen->viewOf("recipes")); }
+    std::vector<PanelCard *> balanceCards() const { return screen->listOf("balances")->cardsOf<PanelCard>(); }
+    std::vector<PanelCard *> movementCards() const { return screen->listOf("movements")->cardsOf<PanelCard>(); }
 
     int bomReads() const { return readsOf(QStringLiteral("/companies/c1/products/*/boms")); }
 
@@ -155,15 +166,14 @@ void TestStockModule::usersSeeTheirTabsAndActions()
     f.panel->stockBalances.assign(listOf(kBalances));
     f.open();
     QCOMPARE(f.tabLabels(), tabs);
-    QVERIFY(f.screen->tabButton(tab)->selected());
-    QVERIFY(f.screen->shownBody());
-    QCOMPARE(f.screen->transferButton()->isVisibleTo(f.screen), headerActions);
-    QCOMPARE(f.screen->movementButton()->isVisibleTo(f.screen), headerActions);
-    QVERIFY(f.screen->refreshButton()->isVisibleTo(f.screen));
-    QCOMPARE(f.screen->productList()->createButton()->isVisibleTo(f.screen->productList()),
-             rights.contains("inventory.product.create"));
+    QCOMPARE(f.screen->tabs()->selectedChip(), f.tabButton(tab));
+    QVERIFY(f.shownBody());
+    QCOMPARE(namedPart<PanelPrimaryButton>(f.screen, "stockTransfer")->isVisibleTo(f.screen), headerActions);
+    QCOMPARE(namedPart<PanelPrimaryButton>(f.screen, "stockMovement")->isVisibleTo(f.screen), headerActions);
+    QVERIFY(namedPart<QToolButton>(f.screen, "stockRefresh")->isVisibleTo(f.screen));
+    QCOMPARE(f.productList()->createButton()->isVisibleTo(f.productList()), rights.contains("inventory.product.create"));
     if (!rowMenu.isEmpty())
-        QCOMPARE(f.screen->productList()->table()->rowMenuEntries(kProducts[0]), rowMenu);
+        QCOMPARE(f.productList()->table()->rowMenuEntries(kProducts[0]), rowMenu);
     if (rights.contains("inventory.stock.read"))
         QCOMPARE(f.balanceCards().front()->findChild<QToolButton *>(QStringLiteral("stockBalanceMenu")) != nullptr,
                  balanceMenu);
@@ -177,14 +187,14 @@ void TestStockModule::tabSurvivesACompanySwitch()
     f.panel->clearCompanyData();
     f.grant(kEvery); // the next company's access
     QCOMPARE(f.panel->stockTab.get(), QStringLiteral("movements"));
-    QCOMPARE(f.screen->shownBody(), static_cast<QWidget *>(f.screen->movementList()));
+    QCOMPARE(f.shownBody(), f.screen->viewOf("movements"));
     // The recipes remembered from another company show the empty list until chosen again.
     f.screen->chooseTab(QStringLiteral("recipes"));
     QVERIFY(waitUntil([&] { return !f.panel->productBomsLoading.get(); }));
     f.panel->clearCompanyData();
     f.grant(kEvery);
     QCOMPARE(f.panel->stockTab.get(), QStringLiteral("recipes"));
-    QVERIFY(f.screen->recipeList()->emptyState());
+    QVERIFY(f.recipeList()->emptyState());
 }
 
 void TestStockModule::refreshNeverReadsRecipes()
@@ -193,7 +203,7 @@ void TestStockModule::refreshNeverReadsRecipes()
     f.panel->stockTab.set(QStringLiteral("recipes"));
     f.panel->activeModuleKey.set(QStringLiteral("stok"));
     f.open();
-    f.screen->refreshButton()->click();
+    namedPart<QToolButton>(f.screen, "stockRefresh")->click();
     QCOMPARE(f.panel->modulesLoaded, QStringList{"stok"});
     awaitTask(f.panel->PanelController::loadActiveModule());
     QCOMPARE(f.bomReads(), 0);
@@ -216,7 +226,7 @@ void TestStockModule::openingAProductRow()
         rights << "inventory.product.update";
     StockFixture f(rights);
     f.open();
-    ProductEditDialog *dialog = f.screen->productList()->openRow(kProducts[0]);
+    ProductEditDialog *dialog = f.productList()->openRow(kProducts[0]);
     QCOMPARE(dialog != nullptr, update);
     QVERIFY(waitUntil([&] { return !f.panel->recentEntities.empty(); }));
     const Json &ref = f.panel->recentEntities.get().front();
@@ -263,10 +273,10 @@ void TestStockModule::recipeTabScansOnce()
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/products/p1/boms")),
                 envelopeOk(Json{{"items", Json::parse(R"([{"bomName":"Güncel","bomCode":"R2"},{"bomName":"Eski"}])")}}));
     f.open();
-    f.screen->tabButton(QStringLiteral("recipes"))->click();
-    QVERIFY(waitUntil([&] { return f.screen->recipeList()->cards().size() == 2; }));
+    f.tabButton(QStringLiteral("recipes"))->click();
+    QVERIFY(waitUntil([&] { return f.recipeList()->cards().size() == 2; }));
     QCOMPARE(f.bomReads(), 2); // p1 and p2; the passive p3 is not read
-    const std::vector<ProductBomCard *> cards = f.screen->recipeList()->cards();
+    const std::vector<ProductBomCard *> cards = f.recipeList()->cards();
     const auto productLine = [](const ProductBomCard *card) {
         return namedPart<QLabel>(card, QStringLiteral("productBomCardProduct"))->text();
     };
@@ -278,15 +288,15 @@ void TestStockModule::recipeTabScansOnce()
     QVERIFY(opens(cards[0]));
     QVERIFY(!opens(cards[1])); // a past recipe is not opened
 
-    f.screen->tabButton(QStringLiteral("products"))->click();
-    f.screen->tabButton(QStringLiteral("recipes"))->click();
+    f.tabButton(QStringLiteral("products"))->click();
+    f.tabButton(QStringLiteral("recipes"))->click();
     QCOMPARE(f.bomReads(), 2); // chosen again: the list in memory
-    f.screen->recipeList()->rescanButton()->click();
+    f.recipeList()->rescanButton()->click();
     QVERIFY(waitUntil([&] { return f.bomReads() == 4 && !f.panel->productBomsLoading.get(); }));
 
     // "Aç" opens the current recipe; closing it scans again.
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/products/p1/bom")), envelopeOk(Json{{"code", "R2"}}));
-    namedPart<QPushButton>(f.screen->recipeList()->cards().front(), QStringLiteral("productBomCardOpen"))->click();
+    namedPart<QPushButton>(f.recipeList()->cards().front(), QStringLiteral("productBomCardOpen"))->click();
     auto *dialog = ModuleTestFixture::awaitDialog<ProductBomDialog>();
     QVERIFY(dialog);
     QVERIFY(waitUntil([&] { return dialog->stage() == ProductBomDialog::Stage::Ready; }));
@@ -341,7 +351,7 @@ void TestStockModule::headerMovementNeedsCards()
     f.open();
     QVERIFY(!f.screen->openMovement());
     QCOMPARE(f.notifier.notices.back().title, QStringLiteral("Önce Kartları Oluşturun"));
-    f.screen->openTransfer();
+    namedPart<PanelPrimaryButton>(f.screen, "stockTransfer")->click();
     QCOMPARE(f.notifier.notices.back().title, QStringLiteral("Transfer İçin Hazırlık Gerekli"));
 }
 
