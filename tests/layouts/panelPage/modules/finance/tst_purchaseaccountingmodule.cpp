@@ -9,6 +9,7 @@
 #include "layouts/panelPage/modules/finance/purchaseDetailDialog.h"
 
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
 #include "support/testEntry.h"
@@ -181,10 +182,10 @@ void TestPurchaseAccountingModule::newPeriodStartsWithTheYearAndSends()
 
     QPointer<AccountingPeriodDialog> dialog = view.openNewPeriod();
 
-    QCOMPARE(dialog->codeField()->text(), QStringLiteral("2026"));
-    QCOMPARE(dialog->nameField()->text(), QStringLiteral("2026 Muhasebe Dönemi"));
-    QCOMPARE(dialog->startField()->text(), QStringLiteral("01.01.2026"));
-    QCOMPARE(dialog->endField()->text(), QStringLiteral("31.12.2026"));
+    QCOMPARE(namedField(dialog, QStringLiteral("accountingPeriodCode"))->text(), QStringLiteral("2026"));
+    QCOMPARE(namedField(dialog, QStringLiteral("accountingPeriodName"))->text(), QStringLiteral("2026 Muhasebe Dönemi"));
+    QCOMPARE(namedField(dialog, QStringLiteral("accountingPeriodStart"))->text(), QStringLiteral("01.01.2026"));
+    QCOMPARE(namedField(dialog, QStringLiteral("accountingPeriodEnd"))->text(), QStringLiteral("31.12.2026"));
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
     QCOMPARE(f.changes().size(), 1);
@@ -202,7 +203,7 @@ void TestPurchaseAccountingModule::newPeriodBlankFieldSendsNothing()
     AccountingPeriodView view(*f.panel, f.prompter, &f.host);
     QPointer<AccountingPeriodDialog> dialog = view.openNewPeriod();
 
-    dialog->endField()->setText(QStringLiteral("  "));
+    namedField(dialog, QStringLiteral("accountingPeriodEnd"))->setText(QStringLiteral("  "));
     dialog->saveButton()->click();
     QVERIFY(waitForClientIdle(*f.api));
 
@@ -236,8 +237,8 @@ void TestPurchaseAccountingModule::newPeriodLockedWhileSaving()
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("save")) == 1; }));
     QVERIFY(!dialog->saveButton()->isEnabled());
     QVERIFY(!dialog->cancelButton()->isEnabled());
-    QVERIFY(!dialog->codeField()->lineEdit()->isReadOnly());
-    QVERIFY(dialog->codeField()->isEnabled());
+    QVERIFY(!namedField(dialog, QStringLiteral("accountingPeriodCode"))->lineEdit()->isReadOnly());
+    QVERIFY(namedField(dialog, QStringLiteral("accountingPeriodCode"))->isEnabled());
     // A second attempt while the first runs, by click or by the save step itself, sends nothing.
     dialog->saveButton()->click();
     dialog->save();
@@ -251,7 +252,7 @@ void TestPurchaseAccountingModule::newPeriodLockedWhileSaving()
         QVERIFY(waitUntil([&] { return dialog->saveButton()->isEnabled(); }));
         QVERIFY(dialog->isVisible());
         QVERIFY(dialog->cancelButton()->isEnabled());
-        QCOMPARE(dialog->codeField()->text(), QStringLiteral("2026"));
+        QCOMPARE(namedField(dialog, QStringLiteral("accountingPeriodCode"))->text(), QStringLiteral("2026"));
     }
     QCOMPARE(f.changes().size(), 1);
 }
