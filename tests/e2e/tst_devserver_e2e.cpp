@@ -22,6 +22,7 @@
 #include "layouts/panelPage/modules/finance/costAnalysisModule.h"
 #include "layouts/panelPage/modules/finance/financialReportsModule.h"
 #include "layouts/panelPage/modules/finance/currentAccountsModule.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "layouts/panelPage/modules/workspace/offlineSyncDialog.h"
 #include "layouts/panelPage/panelPage.h"
 #include "layouts/panelPage/simpleActionChooser.h"
@@ -477,7 +478,7 @@ void TestDevServerE2e::accountingScreensTellOneStory()
     QVERIFY(waitUntil([&] { return !panel.financialReportsLoading.get(); }, 10000));
     reports->findChild<PanelTextField *>(QStringLiteral("financialReportStart"))->setText(QStringLiteral("2025-01-01"));
     reports->findChild<PanelTextField *>(QStringLiteral("financialReportEnd"))->setText(QStringLiteral("2025-01-31"));
-    QTest::mouseClick(reports->fetchButton(), Qt::LeftButton);
+    QTest::mouseClick(namedPart<QPushButton>(reports, QStringLiteral("financialReportFetch")), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return !panel.financialReportsLoading.get(); }, 10000));
     QString stockValue;
     const std::pair<const char *, const char *> tabs[] = {
@@ -526,7 +527,7 @@ void TestDevServerE2e::accountingScreensTellOneStory()
     reports->findChild<PanelTextField *>(QStringLiteral("financialReportStart"))->setText(QStringLiteral("2026-01-01"));
     reports->findChild<PanelTextField *>(QStringLiteral("financialReportEnd"))->setText(QStringLiteral("2026-03-31"));
     QTest::mouseClick(reports->findChild<QPushButton *>(QStringLiteral("financialReportTab_balance")), Qt::LeftButton);
-    QTest::mouseClick(reports->fetchButton(), Qt::LeftButton);
+    QTest::mouseClick(namedPart<QPushButton>(reports, QStringLiteral("financialReportFetch")), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return !panel.financialReportsLoading.get(); }, 10000));
     QVERIFY(viewBuilt(reports, "balanceSheetView"));
     flushEvents();

@@ -21,6 +21,40 @@ QColor accent(const QWidget *) { return QColor::fromRgba(panelTone::accent); }
 
 } // namespace
 
+// "Güncellemeleri Kontrol Et"; while a check runs, off, with the spinner where its icon was.
+class UpdateCheckButton final : public QPushButton
+{
+public:
+    explicit UpdateCheckButton(QWidget *parent) : QPushButton(parent)
+    {
+        setObjectName(QStringLiteral("checkUpdates"));
+        setProperty("panelButton", QStringLiteral("outlined"));
+        setIconSize(QSize(18, 18));
+        setCursor(Qt::PointingHandCursor);
+        m_spinner = new PanelSpinner(16, this);
+        m_spinner->hide();
+    }
+
+    void setChecking(bool checking)
+    {
+        setEnabled(!checking);
+        setText(PanelHomeUtilityBar::checkButtonText(checking));
+        if (checking) {
+            // The icon keeps its room, drawn invisible, while the spinner stands in for it.
+            bindShellIcon(this, ShellIcon::Update, [](const QWidget *) { return QColor(Qt::transparent); });
+            // Where the icon would be: the button's left padding, centred down.
+            m_spinner->move(16, (height() - 16) / 2);
+            m_spinner->show();
+        } else {
+            m_spinner->hide();
+            bindShellIcon(this, ShellIcon::Update, &accent);
+        }
+    }
+
+private:
+    PanelSpinner *m_spinner = nullptr;
+};
+
 PanelHomeUtilityBar::PanelHomeUtilityBar(PanelReleaseCycle &cycle, bool wide, std::function<void()> onSupport,
                                          QWidget *parent)
     : QWidget(parent), m_cycle(cycle)
@@ -52,34 +86,28 @@ PanelHomeUtilityBar::PanelHomeUtilityBar(PanelReleaseCycle &cycle, bool wide, st
     versionTexts->addWidget(m_version);
     versionRow->addLayout(versionTexts, 1);
 
-    m_actionGroup = new QWidget(m_box);
-    auto *actions = new QHBoxLayout(m_actionGroup);
+    auto *actionGroup = new QWidget(m_box);
+    auto *actions = new QHBoxLayout(actionGroup);
     actions->setContentsMargins(0, 0, 0, 0);
     actions->setSpacing(8);
-    m_check = new QPushButton(m_actionGroup);
-    m_check->setObjectName(QStringLiteral("checkUpdates"));
-    m_check->setProperty("panelButton", QStringLiteral("outlined"));
-    m_check->setIconSize(QSize(18, 18));
-    m_check->setCursor(Qt::PointingHandCursor);
-    m_checkSpinner = new PanelSpinner(16, m_check);
-    m_checkSpinner->hide();
+    m_check = new UpdateCheckButton(actionGroup);
     connect(m_check, &QPushButton::clicked, this, [this] { m_cycle.manualCheckWindowsRelease(); });
     actions->addWidget(m_check);
 
-    m_support = new QPushButton(QStringLiteral("Destek Talebi"), m_actionGroup);
-    m_support->setObjectName(QStringLiteral("openSupport"));
-    m_support->setProperty("shellButton", QStringLiteral("tonal"));
-    m_support->setIconSize(QSize(18, 18));
-    m_support->setCursor(Qt::PointingHandCursor);
-    bindShellIcon(m_support, ShellIcon::SupportAgent, &accent);
-    connect(m_support, &QPushButton::clicked, this, [onSupport = std::move(onSupport)] {
+    auto *support = new QPushButton(QStringLiteral("Destek Talebi"), actionGroup);
+    support->setObjectName(QStringLiteral("openSupport"));
+    support->setProperty("shellButton", QStringLiteral("tonal"));
+    support->setIconSize(QSize(18, 18));
+    support->setCursor(Qt::PointingHandCursor);
+    bindShellIcon(support, ShellIcon::SupportAgent, &accent);
+    connect(support, &QPushButton::clicked, this, [onSupport = std::move(onSupport)] {
         if (onSupport)
             onSupport();
     });
-    actions->addWidget(m_support);
+    actions->addWidget(support);
 
     m_groups->addWidget(m_versionGroup, 1);
-    m_groups->addWidget(m_actionGroup, 0);
+    m_groups->addWidget(actionGroup, 0);
 
     connect(&cycle.versionLoading, &ObservableBase::changed, this, &PanelHomeUtilityBar::refreshVersion);
     connect(&cycle.checkingRelease, &ObservableBase::changed, this, &PanelHomeUtilityBar::refreshChecking);
@@ -114,19 +142,7 @@ void PanelHomeUtilityBar::refreshVersion()
 
 void PanelHomeUtilityBar::refreshChecking()
 {
-    const bool checking = m_cycle.checkingRelease.get();
-    m_check->setEnabled(!checking);
-    m_check->setText(checkButtonText(checking));
-    if (checking) {
-        // The icon keeps its room, drawn invisible, while the spinner stands in for it.
-        bindShellIcon(m_check, ShellIcon::Update, [](const QWidget *) { return QColor(Qt::transparent); });
-        // Where the icon would be: the button's left padding, centred down.
-        m_checkSpinner->move(16, (m_check->height() - 16) / 2);
-        m_checkSpinner->show();
-    } else {
-        m_checkSpinner->hide();
-        bindShellIcon(m_check, ShellIcon::Update, &accent);
-    }
+    m_check->setChecking(m_cycle.checkingRelease.get());
 }
 
 void PanelHomeUtilityBar::arrange(int innerWidth)

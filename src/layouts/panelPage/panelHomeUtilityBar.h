@@ -7,12 +7,11 @@
 class QBoxLayout;
 class QFrame;
 class QLabel;
-class QPushButton;
 
 namespace korvane {
 
 class PanelReleaseCycle;
-class PanelSpinner;
+class UpdateCheckButton;
 
 // The bar above the dashboard: the installed version, the manual update check and the support
 // button. Its two groups stand in one row when the box offers 720 or more inside, stacked
@@ -28,9 +27,6 @@ public:
 
     void setWide(bool wide);
     bool stacked() const { return m_stacked; }
-    QLabel *versionLabel() const { return m_version; }
-    QPushButton *checkButton() const { return m_check; }
-    QPushButton *supportButton() const { return m_support; }
 
     static QString checkButtonText(bool checking);
 
@@ -44,13 +40,10 @@ private:
 
     PanelReleaseCycle &m_cycle;
     QFrame *m_box = nullptr;
-    QBoxLayout *m_groups = nullptr;
+    QBoxLayout *m_groups = nullptr; // the version group and the buttons, in a row or stacked
     QWidget *m_versionGroup = nullptr;
-    QWidget *m_actionGroup = nullptr;
     QLabel *m_version = nullptr;
-    QPushButton *m_check = nullptr;
-    PanelSpinner *m_checkSpinner = nullptr;
-    QPushButton *m_support = nullptr;
+    UpdateCheckButton *m_check = nullptr;
     bool m_stacked = false;
 };
 

@@ -11,7 +11,7 @@
 #include "components/panelComponent/primaryActionKey.h"
 #include "core/processExit.h"
 #include "layouts/panelPage/panelGlobalKeys.h"
-#include "layouts/panelPage/panelHomeUtilityBar.h"
+#include "layouts/panelPage/panelPageStates.h"
 #include "layouts/panelPage/panelShell.h"
 #include "layouts/panelPage/panelUiMode.h"
 #include "layouts/panelPage/professionalPlaceholder.h"
@@ -26,8 +26,6 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace korvane {
@@ -46,17 +44,6 @@ void pressShownPrimaryAction(const QWidget *page, const QWidget *frame)
         return;
     if (PanelPrimaryButton *button = shownPrimaryAction(frame))
         button->click();
-}
-
-QWidget *centredSpinner(QWidget *parent)
-{
-    auto *page = new QWidget(parent);
-    page->setObjectName(QStringLiteral("panelPageLoading"));
-    auto *layout = new QVBoxLayout(page);
-    layout->addStretch(1);
-    layout->addWidget(new PanelSpinner(36, page), 0, Qt::AlignHCenter);
-    layout->addStretch(1);
-    return page;
 }
 
 } // namespace
@@ -108,39 +95,15 @@ PanelPage::PanelPage(AppContext context, PanelPageServices services, QWidget *pa
             else if (action == PanelKeyAction::help)
                 openHelp();
             else if (action == PanelKeyAction::primaryAction)
-                pressShownPrimaryAction(this, m_frame);
+                pressShownPrimaryAction(this, m_states->frame());
         },
         this);
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
-    m_states = new QStackedWidget(this);
+    m_states = new PanelPageStates(*m_releaseCycle, [this] { openSupportTicketsFromHome(); }, this);
     root->addWidget(m_states);
-
-    m_loading = centredSpinner(m_states);
-    m_states->addWidget(m_loading);
-
-    m_errorPage = new QScrollArea(m_states);
-    m_errorPage->setObjectName(QStringLiteral("panelPageError"));
-    m_errorPage->setProperty("shellScroll", true);
-    static_cast<QScrollArea *>(m_errorPage)->setWidgetResizable(true);
-    static_cast<QScrollArea *>(m_errorPage)->setFrameShape(QFrame::NoFrame);
-    m_states->addWidget(m_errorPage);
-
-    m_frame = new QWidget(m_states);
-    m_frame->setObjectName(QStringLiteral("panelPageFrame"));
-    m_frameLayout = new QVBoxLayout(m_frame);
-    m_frameLayout->setContentsMargins(0, 0, 0, 0);
-    m_frameLayout->setSpacing(0);
-    auto *divider = new QFrame(m_frame);
-    divider->setObjectName(QStringLiteral("panelPageDivider"));
-    divider->setProperty("shellRole", QStringLiteral("divider"));
-    divider->setFixedHeight(1);
-    m_frameLayout->addWidget(divider);
-    m_utilityBar = new PanelHomeUtilityBar(*m_releaseCycle, false, [this] { openSupportTicketsFromHome(); }, m_frame);
-    m_frameLayout->addWidget(m_utilityBar);
-    m_states->addWidget(m_frame);
 
     connect(&panel.sessionLoading, &ObservableBase::changed, this, &PanelPage::refreshState);
     connect(&panel.sessionError, &ObservableBase::changed, this, &PanelPage::refreshState);
@@ -170,80 +133,58 @@ PanelPage::~PanelPage()
 QString PanelPage::connectionErrorTitle() { return QStringLiteral("Korvane’ye bağlanılamadı"); }
 
 QWidget *PanelPage::shownState() const { return m_states->currentWidget(); }
+QWidget *PanelPage::frameState() const { return m_states->frame(); }
+bool PanelPage::showsProfessionalFrame() const { return m_states->frame()->isProfessional(); }
+QWidget *PanelPage::frameHeader() const { return m_states->frame()->header(); }
+QWidget *PanelPage::frameContent() const { return m_states->frame()->content(); }
+PanelHomeUtilityBar *PanelPage::homeUtilityBar() const { return m_states->frame()->homeBar(); }
 
 void PanelPage::refreshState()
 {
     if (!m_controller)
         return;
     if (m_controller->sessionLoading.get()) {
-        m_states->setCurrentWidget(m_loading);
+        m_states->showLoading();
         return;
     }
     if (!m_controller->sessionError.get().isEmpty()) {
-        refreshError();
-        m_states->setCurrentWidget(m_errorPage);
+        const QPointer<PanelController> controller = m_controller;
+        m_states->showError(connectionErrorTitle(), m_controller->sessionError.get(), [controller] {
+            if (controller)
+                controller->loadSession();
+        });
         return;
     }
     // The frame is made once the session is there; it follows the UI mode from then on.
     if (!m_frameBuilt)
         buildFrame();
-    m_states->setCurrentWidget(m_frame);
-}
-
-void PanelPage::refreshError()
-{
-    auto *scroll = static_cast<QScrollArea *>(m_errorPage);
-    auto *content = new QWidget;
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->addStretch(1);
-    const QPointer<PanelController> controller = m_controller;
-    m_error = new PanelErrorState(
-        connectionErrorTitle(), m_controller->sessionError.get(),
-        [controller] {
-            if (controller)
-                controller->loadSession();
-        },
-        shellIcon(ShellIcon::CloudOff, Qt::black), QStringLiteral("Tekrar Dene"), content);
-    m_error->setMaximumWidth(600);
-    layout->addWidget(m_error, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
-    // The old state goes with its content once the new one is in place.
-    delete scroll->takeWidget();
-    scroll->setWidget(content);
+    m_states->showFrame();
 }
 
 void PanelPage::buildFrame()
 {
     m_frameBuilt = true;
     const bool professional = m_uiMode->isProfessional();
-    delete m_frameHeader;
-    delete m_frameContent;
-
-    PanelFrameContext context{*m_controller, *m_uiMode, m_context.theme, m_context.api,
-                              [this] { openQuickCommand(); }, [this] { openHelp(); }};
-    PanelFrameParts parts;
-    if (professional) {
-        const auto &frame = PanelShell::instance().hooks.professionalFrame;
-        parts = frame ? frame(context, m_frame) : makeProfessionalPlaceholder(context, m_frame);
-    } else {
-        parts.header = new simple::PanelHeader(*m_controller, m_context.theme, *m_uiMode, m_context.api, m_frame);
-        parts.content = new simple::PanelContent(*m_controller, m_frame);
-    }
-    m_frameIsProfessional = professional;
-    m_frameHeader = parts.header;
-    m_frameContent = parts.content;
-    // Header, divider, home bar, content.
-    m_frameLayout->insertWidget(0, m_frameHeader);
-    m_frameLayout->addWidget(m_frameContent, 1);
-    m_utilityBar->setWide(professional);
+    m_states->frame()->rebuild(
+        [this, professional](QWidget *frame) {
+            PanelFrameContext context{*m_controller, *m_uiMode, m_context.theme, m_context.api,
+                                      [this] { openQuickCommand(); }, [this] { openHelp(); }};
+            if (professional) {
+                const auto &make = PanelShell::instance().hooks.professionalFrame;
+                return make ? make(context, frame) : makeProfessionalPlaceholder(context, frame);
+            }
+            return PanelFrameParts{
+                new simple::PanelHeader(*m_controller, m_context.theme, *m_uiMode, m_context.api, frame),
+                new simple::PanelContent(*m_controller, frame)};
+        },
+        professional);
     refreshUtilityBar();
 }
 
 void PanelPage::refreshUtilityBar()
 {
     if (m_controller)
-        m_utilityBar->setVisible(m_controller->activeModuleKey.get() == kDashboard);
+        m_states->frame()->setHomeBarShown(m_controller->activeModuleKey.get() == kDashboard);
 }
 
 QCoro::Task<void> PanelPage::openQuickCommand()

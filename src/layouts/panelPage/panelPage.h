@@ -10,14 +10,12 @@
 
 #include <memory>
 
-class QStackedWidget;
-class QVBoxLayout;
 
 namespace korvane {
 
-class PanelErrorState;
 class PanelGlobalKeys;
 class PanelHomeUtilityBar;
+class PanelPageStates;
 class PanelReleaseDialogs;
 class PanelUiModeController;
 class ProcessExit;
@@ -51,13 +49,11 @@ public:
 
     // What the page shows now: the spinner, the error state or the frame.
     QWidget *shownState() const;
-    QWidget *loadingState() const { return m_loading; }
-    PanelErrorState *errorState() const { return m_error; }
-    QWidget *frameState() const { return m_frame; }
-    bool showsProfessionalFrame() const { return m_frameIsProfessional; }
-    QWidget *frameHeader() const { return m_frameHeader; }
-    QWidget *frameContent() const { return m_frameContent; }
-    PanelHomeUtilityBar *homeUtilityBar() const { return m_utilityBar; }
+    QWidget *frameState() const;
+    bool showsProfessionalFrame() const;
+    QWidget *frameHeader() const;
+    QWidget *frameContent() const;
+    PanelHomeUtilityBar *homeUtilityBar() const;
     bool quickCommandOpen() const { return m_quickCommandOpen; }
 
     // Opens the quick command unless this page's is already open.
@@ -70,7 +66,6 @@ public:
 
 private:
     void refreshState();
-    void refreshError();
     void buildFrame();
     void refreshUtilityBar();
     void showNextVersionPopup(const QString &title, const QString &message);
@@ -84,16 +79,7 @@ private:
     PanelGlobalKeys *m_keys = nullptr;
     bool m_quickCommandOpen = false;
 
-    QStackedWidget *m_states = nullptr;
-    QWidget *m_loading = nullptr;
-    QWidget *m_errorPage = nullptr;
-    PanelErrorState *m_error = nullptr;
-    QWidget *m_frame = nullptr;
-    QVBoxLayout *m_frameLayout = nullptr;
-    QWidget *m_frameHeader = nullptr;
-    QWidget *m_frameContent = nullptr;
-    PanelHomeUtilityBar *m_utilityBar = nullptr;
-    bool m_frameIsProfessional = false;
+    PanelPageStates *m_states = nullptr;
     bool m_frameBuilt = false;
 };
 

@@ -164,6 +164,31 @@ private:
 
 } // namespace
 
+// The synchronisation badge and the mode switch: on wide windows only, the switch with its label
+// where there is room for it.
+class HeaderWideTools final : public QWidget
+{
+public:
+    HeaderWideTools(ApiController &api, PanelUiModeController &uiMode, QWidget *parent) : QWidget(parent)
+    {
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(10, 0, 0, 0);
+        row->setSpacing(8);
+        row->addWidget(new OfflineSyncBadge(api, this));
+        m_modeSwitch = new PanelUiModeSwitch(uiMode, false, this);
+        row->addWidget(m_modeSwitch);
+    }
+
+    void applyWindowWidth(int width)
+    {
+        setVisible(headerIsWide(width));
+        m_modeSwitch->setShowLabel(modeSwitchLabelled(width));
+    }
+
+private:
+    PanelUiModeSwitch *m_modeSwitch = nullptr;
+};
+
 ElidedButton::ElidedButton(QWidget *parent) : QPushButton(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -216,17 +241,16 @@ PanelHeader::PanelHeader(PanelController &controller, DarkLightController &theme
     setProperty("shellRole", QStringLiteral("header"));
     setAttribute(Qt::WA_StyledBackground);
 
-    m_row = new QHBoxLayout(this);
-    m_row->setSpacing(0);
+    auto *row = new QHBoxLayout(this);
+    row->setSpacing(0);
 
     auto *home = new HomeButton(this);
-    m_home = home;
     m_word = home->word;
-    connect(m_home, &QAbstractButton::clicked, this,
+    connect(home, &QAbstractButton::clicked, this,
             [this] { m_controller.openModuleByKey(QStringLiteral("dashboard")); });
-    m_row->addWidget(m_home);
+    row->addWidget(home);
     m_homeGap = new QWidget(this);
-    m_row->addWidget(m_homeGap);
+    row->addWidget(m_homeGap);
 
     m_main = new ElidedButton(this);
     m_main->setObjectName(QStringLiteral("simpleMainButton"));
@@ -237,35 +261,28 @@ PanelHeader::PanelHeader(PanelController &controller, DarkLightController &theme
         if (const auto &chooser = PanelShell::instance().hooks.showSimpleActionChooser)
             chooser(this);
     });
-    m_row->addWidget(m_main, 1);
+    row->addWidget(m_main, 1);
 
-    m_wideOnly = new QWidget(this);
-    auto *wideRow = new QHBoxLayout(m_wideOnly);
-    wideRow->setContentsMargins(10, 0, 0, 0);
-    wideRow->setSpacing(8);
-    m_badge = new OfflineSyncBadge(api, m_wideOnly);
-    wideRow->addWidget(m_badge);
-    m_modeSwitch = new PanelUiModeSwitch(uiMode, false, m_wideOnly);
-    wideRow->addWidget(m_modeSwitch);
-    m_row->addWidget(m_wideOnly);
+    m_wideTools = new HeaderWideTools(api, uiMode, this);
+    row->addWidget(m_wideTools);
 
-    m_row->addSpacing(6);
-    m_menuButton = new QToolButton(this);
-    m_menuButton->setObjectName(QStringLiteral("simpleMenuButton"));
-    m_menuButton->setProperty("shellButton", QStringLiteral("icon"));
-    m_menuButton->setToolTip(QStringLiteral("Menü"));
-    m_menuButton->setAccessibleName(QStringLiteral("Menü"));
-    m_menuButton->setIconSize(QSize(30, 30));
-    m_menuButton->setCursor(Qt::PointingHandCursor);
-    bindShellIcon(m_menuButton, ShellIcon::Menu, &shellTextPrimary);
-    connect(m_menuButton, &QToolButton::clicked, this, [this] {
+    row->addSpacing(6);
+    auto *menuButton = new QToolButton(this);
+    menuButton->setObjectName(QStringLiteral("simpleMenuButton"));
+    menuButton->setProperty("shellButton", QStringLiteral("icon"));
+    menuButton->setToolTip(QStringLiteral("Menü"));
+    menuButton->setAccessibleName(QStringLiteral("Menü"));
+    menuButton->setIconSize(QSize(30, 30));
+    menuButton->setCursor(Qt::PointingHandCursor);
+    bindShellIcon(menuButton, ShellIcon::Menu, &shellTextPrimary);
+    connect(menuButton, &QToolButton::clicked, this, [this, menuButton] {
         QMenu *menu = buildMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         m_openMenu = menu;
-        menu->popup(m_menuButton->mapToGlobal(QPoint(m_menuButton->width() - menu->sizeHint().width(),
-                                                     m_menuButton->height())));
+        menu->popup(menuButton->mapToGlobal(QPoint(menuButton->width() - menu->sizeHint().width(),
+                                                   menuButton->height())));
     });
-    m_row->addWidget(m_menuButton);
+    row->addWidget(menuButton);
 
     connect(&controller.activeModuleKey, &ObservableBase::changed, this, &PanelHeader::refreshMainButton);
     new WindowSizeWatch(this, [this](QSize size) { applyWindowWidth(size.width()); });
@@ -277,11 +294,10 @@ void PanelHeader::applyWindowWidth(int width)
     m_wide = headerIsWide(width);
     setFixedHeight(headerHeight(m_wide));
     const int padding = headerPadding(m_wide);
-    m_row->setContentsMargins(padding, 0, padding, 0);
+    layout()->setContentsMargins(padding, 0, padding, 0);
     m_word->setVisible(m_wide);
     m_homeGap->setFixedWidth(headerGap(m_wide));
-    m_wideOnly->setVisible(m_wide);
-    m_modeSwitch->setShowLabel(modeSwitchLabelled(width));
+    m_wideTools->applyWindowWidth(width);
     refreshMainButton();
 }
 

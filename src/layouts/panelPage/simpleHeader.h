@@ -4,24 +4,20 @@
 #include <QPointer>
 #include <QPushButton>
 
-class QAbstractButton;
-class QHBoxLayout;
 class QLabel;
 class QMenu;
-class QToolButton;
 
 namespace korvane {
 
 class ApiController;
 class DarkLightController;
-class OfflineSyncBadge;
 class PanelController;
 class PanelUiModeController;
-class PanelUiModeSwitch;
 
 namespace simple {
 
 class CompanyChooserDialog;
+class HeaderWideTools;
 
 // A button whose one-line label is cut with an ellipsis when the room runs out; the layout
 // sizes it by its full label.
@@ -59,12 +55,6 @@ public:
                 ApiController &api, QWidget *parent = nullptr);
 
     bool isWide() const { return m_wide; }
-    QAbstractButton *homeButton() const { return m_home; }
-    QLabel *productWord() const { return m_word; }
-    ElidedButton *mainButton() const { return m_main; }
-    OfflineSyncBadge *syncBadge() const { return m_badge; }
-    PanelUiModeSwitch *modeSwitch() const { return m_modeSwitch; }
-    QToolButton *menuButton() const { return m_menuButton; }
 
     // The menu as it opens now: entries by the window width, the theme and the companies.
     QMenu *buildMenu(QWidget *parent);
@@ -80,15 +70,11 @@ private:
     DarkLightController &m_theme;
     PanelUiModeController &m_uiMode;
     bool m_wide = true;
-    QHBoxLayout *m_row = nullptr;
-    QAbstractButton *m_home = nullptr;
+    // The home button's product word and the gap after it narrow away with the window.
     QLabel *m_word = nullptr;
     QWidget *m_homeGap = nullptr;
     ElidedButton *m_main = nullptr;
-    QWidget *m_wideOnly = nullptr;
-    OfflineSyncBadge *m_badge = nullptr;
-    PanelUiModeSwitch *m_modeSwitch = nullptr;
-    QToolButton *m_menuButton = nullptr;
+    HeaderWideTools *m_wideTools = nullptr;
     QPointer<QMenu> m_openMenu;
 };
 

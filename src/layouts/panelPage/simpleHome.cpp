@@ -115,18 +115,57 @@ void StartTile::paintEvent(QPaintEvent *)
                lineMetrics.elidedText(QStringLiteral("Sana tek tek soracağım."), Qt::ElideRight, textWidth));
 }
 
+namespace {
+
+// "Nothing is lost": the tick and the line beside it, centred on one line where it fits and
+// wrapped over the whole width only where it does not.
+class ReassureLine final : public QWidget
+{
+public:
+    explicit ReassureLine(QWidget *parent) : QWidget(parent)
+    {
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(7);
+        row->addStretch(1);
+        row->addWidget(new PanelIconLabel(shellIcon(ShellIcon::CheckCircle, Qt::black), 20,
+                                          [](const QWidget *) { return QColor::fromRgba(panelTone::success); }),
+                       0, Qt::AlignTop);
+        m_note = panelLabel(
+            QStringLiteral("Yanlış yere girsen bile geri dönebilirsin. Hiçbir menüyü ezberlemen gerekmiyor."),
+            "homeReassure", this);
+        row->addWidget(m_note, 0);
+        row->addStretch(1);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        const int room = qMax(0, width() - 27);
+        const bool wrap = m_note->fontMetrics().horizontalAdvance(m_note->text()) > room;
+        m_note->setWordWrap(wrap);
+        m_note->setMinimumWidth(wrap ? room : 0);
+    }
+
+private:
+    QLabel *m_note = nullptr;
+};
+
+} // namespace
+
 DashboardModule::DashboardModule(PanelController &controller, QWidget *parent)
     : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("simpleDashboard"));
-    m_outer = new QVBoxLayout(this);
-    m_outer->setContentsMargins(0, 28, 0, 28);
-    m_outer->setSpacing(0);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 28, 0, 28);
+    outer->setSpacing(0);
     m_content = new QWidget(this);
     m_content->setMaximumWidth(900);
     m_content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_outer->addWidget(m_content, 0, Qt::AlignHCenter | Qt::AlignTop);
-    m_outer->addStretch(1);
+    outer->addWidget(m_content, 0, Qt::AlignHCenter | Qt::AlignTop);
+    outer->addStretch(1);
 
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -151,39 +190,28 @@ DashboardModule::DashboardModule(PanelController &controller, QWidget *parent)
     column->addWidget(subtitle);
 
     column->addWidget(gap(32 - kShadowRoom / 2, m_content));
-    m_start = new StartTile(m_content);
-    connect(m_start, &QAbstractButton::clicked, this, [this] {
+    auto *start = new StartTile(m_content);
+    connect(start, &QAbstractButton::clicked, this, [this] {
         if (const auto &chooser = PanelShell::instance().hooks.showSimpleActionChooser)
             chooser(this);
     });
-    column->addWidget(m_start);
+    column->addWidget(start);
 
     column->addWidget(gap(14 - kShadowRoom / 2, m_content));
-    m_import = new QPushButton(QStringLiteral("Eski Programdan Kayıtları Aktar"), m_content);
-    m_import->setObjectName(QStringLiteral("simpleImportButton"));
-    m_import->setProperty("shellButton", QStringLiteral("import"));
-    m_import->setFixedHeight(58);
-    m_import->setIconSize(QSize(24, 24));
-    m_import->setCursor(Qt::PointingHandCursor);
-    bindShellIcon(m_import, ShellIcon::Inbox, [](const QWidget *) { return QColor::fromRgba(panelTone::primary); });
-    connect(m_import, &QPushButton::clicked, this, [this] { m_controller.openModuleByKey(QStringLiteral("aktarim")); });
-    column->addWidget(m_import);
+    auto *importButton = new QPushButton(QStringLiteral("Eski Programdan Kayıtları Aktar"), m_content);
+    importButton->setObjectName(QStringLiteral("simpleImportButton"));
+    importButton->setProperty("shellButton", QStringLiteral("import"));
+    importButton->setFixedHeight(58);
+    importButton->setIconSize(QSize(24, 24));
+    importButton->setCursor(Qt::PointingHandCursor);
+    bindShellIcon(importButton, ShellIcon::Inbox,
+                  [](const QWidget *) { return QColor::fromRgba(panelTone::primary); });
+    connect(importButton, &QPushButton::clicked, this,
+            [this] { m_controller.openModuleByKey(QStringLiteral("aktarim")); });
+    column->addWidget(importButton);
 
     column->addWidget(gap(22, m_content));
-    auto *reassure = new QWidget(m_content);
-    auto *row = new QHBoxLayout(reassure);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(7);
-    row->addStretch(1);
-    row->addWidget(new PanelIconLabel(shellIcon(ShellIcon::CheckCircle, Qt::black), 20,
-                                      [](const QWidget *) { return QColor::fromRgba(panelTone::success); }),
-                   0, Qt::AlignTop);
-    m_note = panelLabel(
-        QStringLiteral("Yanlış yere girsen bile geri dönebilirsin. Hiçbir menüyü ezberlemen gerekmiyor."),
-        "homeReassure", reassure);
-    row->addWidget(m_note, 0);
-    row->addStretch(1);
-    column->addWidget(reassure);
+    column->addWidget(new ReassureLine(m_content));
     column->addWidget(new SelfServiceDashboardSlot(controller, m_content));
 
     connect(&controller.profile, &ObservableBase::changed, this, &DashboardModule::refreshTexts);
@@ -192,7 +220,7 @@ DashboardModule::DashboardModule(PanelController &controller, QWidget *parent)
     new WindowSizeWatch(this, [this](QSize size) { applyWindowSize(size); });
 }
 
-int DashboardModule::verticalPadding() const { return m_outer->contentsMargins().top(); }
+int DashboardModule::verticalPadding() const { return layout()->contentsMargins().top(); }
 
 void DashboardModule::refreshTexts()
 {
@@ -212,7 +240,7 @@ void DashboardModule::refreshTexts()
 void DashboardModule::applyWindowSize(QSize size)
 {
     const int padding = homeVerticalPadding(size.height());
-    m_outer->setContentsMargins(0, padding, 0, padding);
+    layout()->setContentsMargins(0, padding, 0, padding);
     QFont font = m_headline->font();
     font.setPixelSize(homeHeadlineSize(size.width()));
     font.setWeight(QFont::Black);
@@ -224,11 +252,6 @@ void DashboardModule::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     refreshTexts();
-    // One centred line where it fits; wrapped over the whole width only where it does not.
-    const int room = qMax(0, m_content->width() - 27);
-    const bool wrap = m_note->fontMetrics().horizontalAdvance(m_note->text()) > room;
-    m_note->setWordWrap(wrap);
-    m_note->setMinimumWidth(wrap ? room : 0);
 }
 
 } // namespace korvane::simple

@@ -4,8 +4,6 @@
 #include <QWidget>
 
 class QLabel;
-class QPushButton;
-class QVBoxLayout;
 
 namespace korvane {
 
@@ -35,11 +33,6 @@ class DashboardModule : public QWidget
 public:
     explicit DashboardModule(PanelController &controller, QWidget *parent = nullptr);
 
-    QLabel *greeting() const { return m_greeting; }
-    QLabel *companyLine() const { return m_company; }
-    QLabel *headline() const { return m_headline; }
-    StartTile *startTile() const { return m_start; }
-    QPushButton *importButton() const { return m_import; }
     int verticalPadding() const;
 
 protected:
@@ -50,15 +43,11 @@ private:
     void applyWindowSize(QSize size);
 
     PanelController &m_controller;
-    QVBoxLayout *m_outer = nullptr;
-    QWidget *m_content = nullptr;
+    QWidget *m_content = nullptr; // the centred column, 900 wide at the most
     QLabel *m_greeting = nullptr;
     QWidget *m_companyGap = nullptr;
     QLabel *m_company = nullptr;
     QLabel *m_headline = nullptr;
-    StartTile *m_start = nullptr;
-    QPushButton *m_import = nullptr;
-    QLabel *m_note = nullptr;
     QString m_companyName;
 };
 

@@ -12,6 +12,7 @@
 #include "layouts/panelPage/panelPage.h"
 #include "layouts/panelPage/panelShell.h"
 #include "layouts/panelPage/panelUiMode.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "layouts/panelPage/modules/workspace/uxFoundationDialogs.h"
 #include "layouts/panelPage/releaseTestSupport.h"
 #include "layouts/panelPage/simpleCompanyChooser.h"
@@ -145,7 +146,7 @@ void TestPanelPage::pageRegistersAndReleasesItsController()
     QVERIFY(qobject_cast<PanelTablePreferences *>(&TablePreferenceStore::defaultStore()));
     QCOMPARE(panel->sessionLoading.get(), true);
     QVERIFY(panel->offlineSyncWorker);
-    QCOMPARE(page->shownState(), page->loadingState());
+    QCOMPARE(page->shownState(), namedPart<QWidget>(page.get(), QStringLiteral("panelPageLoading")));
     // The session is on its way before the page is first drawn.
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("me")) == 1; }));
 
@@ -195,10 +196,13 @@ void TestPanelPage::sessionFailureShowsTheConnectionErrorAndRetries()
                   envelopeFail(500, QStringLiteral("SERVER_ERROR"), QStringLiteral("Sunucu hatası")));
     p.f.serveSession(Json::array());
     PanelPage &page = p.open();
-    QVERIFY(waitUntil([&] { return page.shownState() != page.loadingState(); }));
+    QWidget *loading = namedPart<QWidget>(&page, QStringLiteral("panelPageLoading"));
+    QVERIFY(waitUntil([&] { return page.shownState() != loading; }));
 
-    PanelErrorState *error = page.errorState();
-    QVERIFY(error);
+    // The error page holds only the last error state.
+    const QList<PanelErrorState *> errors = page.findChildren<PanelErrorState *>();
+    QCOMPARE(errors.size(), 1);
+    PanelErrorState *error = errors.front();
     QCOMPARE(page.shownState()->findChild<PanelErrorState *>(), error);
     QStringList texts;
     for (QLabel *label : error->findChildren<QLabel *>())
@@ -413,11 +417,13 @@ void TestPanelPage::homeBarOnTheDashboardOnly()
     QVERIFY(p.waitForFrame());
     PanelHomeUtilityBar *bar = page.homeUtilityBar();
     QVERIFY(bar->isVisibleTo(&page));
-    QTRY_COMPARE(bar->versionLabel()->text(), QStringLiteral("Korvane v1.2.3 · Build 7"));
-    QCOMPARE(bar->checkButton()->text(), QStringLiteral("Güncellemeleri Kontrol Et"));
+    auto *check = namedPart<QPushButton>(bar, QStringLiteral("checkUpdates"));
+    QTRY_COMPARE(namedPart<QLabel>(bar, QStringLiteral("installedVersion"))->text(),
+                 QStringLiteral("Korvane v1.2.3 · Build 7"));
+    QCOMPARE(check->text(), QStringLiteral("Güncellemeleri Kontrol Et"));
 
     // The support button goes straight to the support tickets, where the bar is not shown.
-    bar->supportButton()->click();
+    namedPart<QPushButton>(bar, QStringLiteral("openSupport"))->click();
     QCOMPARE(page.controller().activeModuleKey.get(), QStringLiteral("destek"));
     QVERIFY(!bar->isVisibleTo(&page));
 
@@ -425,7 +431,7 @@ void TestPanelPage::homeBarOnTheDashboardOnly()
     awaitTask(page.controller().openModuleByKey(QStringLiteral("dashboard")));
     QVERIFY(bar->isVisibleTo(&page));
     const int before = p.release->checks;
-    bar->checkButton()->click();
+    check->click();
     QTRY_COMPARE(p.release->checks, before + 1);
 }
 

@@ -3,6 +3,7 @@
 #include "cli/darkLightCli/darkLightController.h"
 #include "cli/panelCli/panelTestSupport.h"
 #include "components/panelComponent/panelStates.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "layouts/panelPage/modules/workspace/offlineSyncDialog.h"
 #include "layouts/panelPage/panelActiveModule.h"
 #include "layouts/panelPage/panelShell.h"
@@ -40,6 +41,11 @@ Json membership(const QString &id, const QString &shortName)
         company["shortName"] = toStd(shortName);
     entry["company"] = company;
     return entry;
+}
+
+simple::ElidedButton *mainButton(const simple::PanelHeader *header)
+{
+    return namedPart<simple::ElidedButton>(header, QStringLiteral("simpleMainButton"));
 }
 
 // A window of the given size holding one frame part.
@@ -115,13 +121,16 @@ void TestSimpleFrame::headerAtWindowWidths()
 
     QCOMPARE(header->isWide(), wide);
     QCOMPARE(header->height(), wide ? 74 : 66);
-    QCOMPARE(header->productWord()->isVisibleTo(header), wide);
-    QCOMPARE(header->modeSwitch()->isVisibleTo(header), wide);
-    QCOMPARE(header->syncBadge()->parentWidget()->isVisibleTo(header), wide);
-    QTEST(header->modeSwitch()->showLabel(), "labelledSwitch");
-    QTEST(header->mainButton()->fullText(), "mainLabel");
-    QCOMPARE(header->homeButton()->accessibleName(), QStringLiteral("Ana sayfa"));
-    QCOMPARE(header->menuButton()->toolTip(), QStringLiteral("Menü"));
+    auto *modeSwitch = header->findChild<PanelUiModeSwitch *>();
+    QVERIFY(modeSwitch);
+    QCOMPARE(namedPart<QLabel>(header, QStringLiteral("simpleProductWord"))->isVisibleTo(header), wide);
+    QCOMPARE(modeSwitch->isVisibleTo(header), wide);
+    QCOMPARE(header->findChild<OfflineSyncBadge *>()->parentWidget()->isVisibleTo(header), wide);
+    QTEST(modeSwitch->showLabel(), "labelledSwitch");
+    QTEST(mainButton(header)->fullText(), "mainLabel");
+    QCOMPARE(namedPart<QAbstractButton>(header, QStringLiteral("simpleHomeButton"))->accessibleName(),
+             QStringLiteral("Ana sayfa"));
+    QCOMPARE(namedPart<QToolButton>(header, QStringLiteral("simpleMenuButton"))->toolTip(), QStringLiteral("Menü"));
 
     std::unique_ptr<QMenu> menu(header->buildMenu(nullptr));
     // Where the header has no switch of its own, the menu offers the mode change.
@@ -136,17 +145,17 @@ void TestSimpleFrame::mainButtonFollowsTheModuleAndOpensTheChooser()
     PanelUiModeController uiMode(f.storage);
     Host host(QSize(700, 700));
     auto *header = host.hold(new simple::PanelHeader(*f.panel, theme, uiMode, *f.api));
-    QCOMPARE(header->mainButton()->accessibleName(),
-             QStringLiteral("Başla. Korvane size ne yapmak istediğinizi soracak."));
+    simple::ElidedButton *main = mainButton(header);
+    QCOMPARE(main->accessibleName(), QStringLiteral("Başla. Korvane size ne yapmak istediğinizi soracak."));
     f.panel->activeModuleKey.set(QStringLiteral("stok"));
-    QCOMPARE(header->mainButton()->fullText(), QStringLiteral("BAŞKA İŞ"));
-    QCOMPARE(header->mainButton()->accessibleName(), QStringLiteral("Başka bir işlem yap"));
+    QCOMPARE(main->fullText(), QStringLiteral("BAŞKA İŞ"));
+    QCOMPARE(main->accessibleName(), QStringLiteral("Başka bir işlem yap"));
 
     int opened = 0;
     auto &hooks = PanelShell::instance().hooks;
     const auto previous = hooks.showSimpleActionChooser;
     hooks.showSimpleActionChooser = [&](QWidget *) { ++opened; };
-    header->mainButton()->click();
+    main->click();
     hooks.showSimpleActionChooser = previous;
     QCOMPARE(opened, 1);
 }
@@ -301,29 +310,33 @@ void TestSimpleFrame::homeTextsAndSizes()
     f.panel->profile.set(Json{{"user", Json{{"firstName", "Ayşe"}, {"lastName", "Kaya"}}}});
     Host host(QSize(619, 719));
     auto *home = host.hold(new simple::DashboardModule(*f.panel));
-    QCOMPARE(home->greeting()->text(), QStringLiteral("Merhaba Ayşe Kaya"));
+    QLabel *company = namedPart<QLabel>(home, QStringLiteral("simpleHomeCompany"));
+    QLabel *headline = namedPart<QLabel>(home, QStringLiteral("simpleHomeHeadline"));
+    auto *start = namedPart<simple::StartTile>(home, QStringLiteral("simpleStartTile"));
+    auto *importButton = namedPart<QPushButton>(home, QStringLiteral("simpleImportButton"));
+    QCOMPARE(namedPart<QLabel>(home, QStringLiteral("simpleHomeGreeting"))->text(), QStringLiteral("Merhaba Ayşe Kaya"));
     // Without a company the headline follows the greeting.
-    QVERIFY(!home->companyLine()->isVisibleTo(home));
+    QVERIFY(!company->isVisibleTo(home));
     QCOMPARE(home->verticalPadding(), 8);
-    QCOMPARE(home->headline()->font().pixelSize(), 30);
-    QCOMPARE(home->headline()->text(), QStringLiteral("Sistemi öğrenmene gerek yok."));
-    QCOMPARE(home->startTile()->accessibleName(), QStringLiteral("Başla. Korvane sizi adım adım yönlendirecek."));
-    QCOMPARE(home->importButton()->text(), QStringLiteral("Eski Programdan Kayıtları Aktar"));
-    QCOMPARE(home->importButton()->height(), 58);
+    QCOMPARE(headline->font().pixelSize(), 30);
+    QCOMPARE(headline->text(), QStringLiteral("Sistemi öğrenmene gerek yok."));
+    QCOMPARE(start->accessibleName(), QStringLiteral("Başla. Korvane sizi adım adım yönlendirecek."));
+    QCOMPARE(importButton->text(), QStringLiteral("Eski Programdan Kayıtları Aktar"));
+    QCOMPARE(importButton->height(), 58);
 
     f.panel->currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Ege Gıda")));
-    QVERIFY(home->companyLine()->isVisibleTo(home));
-    QCOMPARE(home->companyLine()->text(), QStringLiteral("Ege Gıda"));
+    QVERIFY(company->isVisibleTo(home));
+    QCOMPARE(company->text(), QStringLiteral("Ege Gıda"));
 
     host.window.resize(620, 720);
     QVERIFY(waitUntil([&] { return home->verticalPadding() == 28; }));
-    QCOMPARE(home->headline()->font().pixelSize(), 38);
+    QCOMPARE(headline->font().pixelSize(), 38);
 
     int opened = 0;
     auto &hooks = PanelShell::instance().hooks;
     const auto previous = hooks.showSimpleActionChooser;
     hooks.showSimpleActionChooser = [&](QWidget *) { ++opened; };
-    home->startTile()->click();
+    start->click();
     hooks.showSimpleActionChooser = previous;
     QCOMPARE(opened, 1);
 }
@@ -334,7 +347,7 @@ void TestSimpleFrame::importWithoutTheRightKeepsTheHome()
     f.panel->currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Ege")));
     Host host(QSize(1000, 800));
     auto *home = host.hold(new simple::DashboardModule(*f.panel));
-    home->importButton()->click();
+    namedPart<QPushButton>(home, QStringLiteral("simpleImportButton"))->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Yetkiniz Bulunmuyor"));
     QCOMPARE(f.panel->activeModuleKey.get(), QStringLiteral("dashboard"));

@@ -146,55 +146,46 @@ FormDialogOptions periodDialogOptions()
 } // namespace
 
 AccountingPeriodDialog::AccountingPeriodDialog(PanelController &controller, QWidget *context)
-    : FormDialog(controller, periodDialogOptions(), context)
+    : DraftFormDialog(controller, periodDialogOptions(), context)
 {
     const AccountingPeriodForm start = accountingPeriodFormFor(Clock::instance().now().toLocalTime().date().year());
     QWidget *content = formContent();
     auto *names = new QHBoxLayout;
     names->setSpacing(12);
-    m_code = periodField(QStringLiteral("Dönem Kodu *"), QStringLiteral("2026"), "accountingPeriodCode", content);
-    m_name = periodField(QStringLiteral("Dönem Adı *"), QStringLiteral("2026 Muhasebe Dönemi"), "accountingPeriodName",
-                         content);
-    names->addWidget(m_code, 1);
-    names->addWidget(m_name, 2);
+    PanelTextField *code =
+        periodField(QStringLiteral("Dönem Kodu *"), QStringLiteral("2026"), "accountingPeriodCode", content);
+    PanelTextField *name = periodField(QStringLiteral("Dönem Adı *"), QStringLiteral("2026 Muhasebe Dönemi"),
+                                       "accountingPeriodName", content);
+    names->addWidget(code, 1);
+    names->addWidget(name, 2);
     formLayout()->addLayout(names);
     auto *dates = new QHBoxLayout;
     dates->setSpacing(12);
-    m_start = periodField(QStringLiteral("Başlangıç *"), QStringLiteral("GG.AA.YYYY"), "accountingPeriodStart", content);
-    m_end = periodField(QStringLiteral("Bitiş *"), QStringLiteral("GG.AA.YYYY"), "accountingPeriodEnd", content);
-    dates->addWidget(m_start, 1);
-    dates->addWidget(m_end, 1);
+    PanelTextField *first =
+        periodField(QStringLiteral("Başlangıç *"), QStringLiteral("GG.AA.YYYY"), "accountingPeriodStart", content);
+    PanelTextField *last =
+        periodField(QStringLiteral("Bitiş *"), QStringLiteral("GG.AA.YYYY"), "accountingPeriodEnd", content);
+    dates->addWidget(first, 1);
+    dates->addWidget(last, 1);
     formLayout()->addLayout(dates);
-    m_code->setText(start.code);
-    m_name->setText(start.name);
-    m_start->setText(start.start);
-    m_end->setText(start.end);
-    markClean();
-}
-
-AccountingPeriodForm AccountingPeriodDialog::form() const
-{
-    return {m_code->text(), m_name->text(), m_start->text(), m_end->text()};
-}
-
-QStringList AccountingPeriodDialog::formState() const
-{
-    const AccountingPeriodForm now = form();
-    return {now.code, now.name, now.start, now.end};
-}
-
-std::optional<FormProblem> AccountingPeriodDialog::formProblem() const
-{
-    const std::optional<FormWarning> problem = accountingPeriodProblem(form());
-    if (!problem)
-        return std::nullopt;
-    return FormProblem{problem->title, problem->message};
-}
-
-QCoro::Task<bool> AccountingPeriodDialog::send()
-{
-    PanelController &panel = controller();
-    co_return co_await panel.createAccountingPeriod(accountingPeriodBody(form()));
+    code->setText(start.code);
+    name->setText(start.name);
+    first->setText(start.start);
+    last->setText(start.end);
+    setParts({.draft = [=] { return AccountingPeriodForm{code->text(), name->text(), first->text(), last->text()}; },
+              .state =
+                  [](const AccountingPeriodForm &now) {
+                      return QStringList{now.code, now.name, now.start, now.end};
+                  },
+              .problem = [](const AccountingPeriodForm &now) -> std::optional<FormProblem> {
+                  const std::optional<FormWarning> problem = accountingPeriodProblem(now);
+                  if (!problem)
+                      return std::nullopt;
+                  return FormProblem{problem->title, problem->message};
+              },
+              .send = [&panel = controller](const AccountingPeriodForm &now) {
+                  return panel.createAccountingPeriod(accountingPeriodBody(now));
+              }});
 }
 
 // ---- Periods tab ----

@@ -6,7 +6,7 @@
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/accountingPeriodRules.h"
-#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/draftFormDialog.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 
@@ -50,30 +50,13 @@ private:
 // Closes only when the period was created (or kept in the outbox). Deleted on close. "Vazgeç"
 // closes at once; Escape asks first when something changed; the inputs stay editable while the
 // request runs.
-class AccountingPeriodDialog : public FormDialog
+class AccountingPeriodDialog final : public DraftFormDialog<AccountingPeriodForm>
 {
     Q_OBJECT
 public:
     AccountingPeriodDialog(PanelController &controller, QWidget *context);
 
-    AccountingPeriodForm form() const;
     bool busy() const { return saving(); }
-
-    PanelTextField *codeField() const { return m_code; }
-    PanelTextField *nameField() const { return m_name; }
-    PanelTextField *startField() const { return m_start; }
-    PanelTextField *endField() const { return m_end; }
-
-protected:
-    QStringList formState() const override;
-    std::optional<FormProblem> formProblem() const override;
-    QCoro::Task<bool> send() override;
-
-private:
-    PanelTextField *m_code = nullptr;
-    PanelTextField *m_name = nullptr;
-    PanelTextField *m_start = nullptr;
-    PanelTextField *m_end = nullptr;
 };
 
 // The "Dönemler" tab: title and note, "Yeni Dönem" for a manager of every branch, and one card

@@ -2,27 +2,20 @@
 
 #include "cli/panelCli/panelController.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelDatePicker.h"
-#include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelStates.h"
-#include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "core/clock.h"
-#include "core/datePicker.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/finance/financialReportFilter.h"
 #include "layouts/panelPage/modules/finance/financialReportRules.h"
 #include "layouts/panelPage/modules/finance/financialReportViews.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
-#include "layouts/panelPage/modules/kit/apiDates.h"
 
-#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -53,100 +46,51 @@ FinancialReportGlyph tabGlyph(const QString &key)
     return FinancialReportGlyph::Summary;
 }
 
-PanelTextField *dateField(const QString &label, const char *name, QWidget *parent)
-{
-    PanelTextFieldOptions options;
-    options.label = label;
-    auto *field = new PanelTextField(std::move(options), parent);
-    field->setObjectName(QString::fromLatin1(name));
-    // Picked, never typed or cleared: the server always gets a day the picker wrote.
-    field->lineEdit()->setReadOnly(true);
-    field->lineEdit()->setCursor(Qt::PointingHandCursor);
-    field->lineEdit()->addAction(moduleGlyph(ModuleGlyph::DateRange, ThemaColor::textSecondary(parent)),
-                                 QLineEdit::TrailingPosition);
-    field->setMinimumWidth(180);
-    return field;
-}
-
 } // namespace
 
 FinancialReportsModule::FinancialReportsModule(PanelController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_dialogPicker(std::make_unique<DialogDatePicker>(this))
+    : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("financialReportsModule"));
-    m_picker = m_dialogPicker.get();
     setStyleSheet(moduleStyleSheet(this));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
 
     // ---- Header ----
-    auto *actions = new QWidget;
-    auto *actionRow = new QHBoxLayout(actions);
+    m_actions = new QWidget;
+    auto *actionRow = new QHBoxLayout(m_actions);
     actionRow->setContentsMargins(0, 0, 0, 0);
     actionRow->setSpacing(6);
-    m_snapshot = new QPushButton(financialReportGlyph(FinancialReportGlyph::Camera, accent()),
-                                 QStringLiteral("Anlık Görüntü Kaydet"), actions);
-    m_snapshot->setObjectName(QStringLiteral("financialReportSnapshot"));
-    m_snapshot->setProperty("panelButton", QStringLiteral("outlined"));
-    m_snapshot->setAutoDefault(false);
-    connect(m_snapshot, &QPushButton::clicked, this, &FinancialReportsModule::takeSnapshot);
-    actionRow->addWidget(m_snapshot);
-    m_refresh = moduleRefreshButton(QStringLiteral("financialReportRefresh"), "accountingAction",
-                                    QStringLiteral("Yenile"), accent(), actions);
-    connect(m_refresh, &QToolButton::clicked, this, [this] { refresh(); });
-    actionRow->addWidget(m_refresh);
+    auto *snapshot = new QPushButton(financialReportGlyph(FinancialReportGlyph::Camera, accent()),
+                                     QStringLiteral("Anlık Görüntü Kaydet"), m_actions);
+    snapshot->setObjectName(QStringLiteral("financialReportSnapshot"));
+    snapshot->setProperty("panelButton", QStringLiteral("outlined"));
+    snapshot->setAutoDefault(false);
+    connect(snapshot, &QPushButton::clicked, this, &FinancialReportsModule::takeSnapshot);
+    actionRow->addWidget(snapshot);
+    QToolButton *refreshButton = moduleRefreshButton(QStringLiteral("financialReportRefresh"), "accountingAction",
+                                                     QStringLiteral("Yenile"), accent(), m_actions);
+    connect(refreshButton, &QToolButton::clicked, this, [this] { refresh(); });
+    actionRow->addWidget(refreshButton);
 
     // The catalogue entry of the open module gives the icon and the note.
-    m_header = moduleHeader(controller,
-                            moduleHeaderSpec({QStringLiteral("karzarar"), QStringLiteral("nakit")},
-                                             financialReportsTitle(controller.financialReportTab.get()),
-                                             QStringLiteral("Muhasebe kayıtlarınızdan üretilen mizan, bilanço, "
-                                                            "kâr/zarar, KDV, nakit akışı ve büyük defter raporlarını "
-                                                            "gerçek verilerle inceleyin."),
-                                             WorkspaceGlyph::Chart, QStringLiteral("financialReportsHeader")),
-                            actions, this);
-    m_title = m_header->findChild<QLabel *>(QStringLiteral("panelModuleTitle"));
-    column->addWidget(m_header);
+    PanelModuleHeader *header =
+        moduleHeader(controller,
+                     moduleHeaderSpec({QStringLiteral("karzarar"), QStringLiteral("nakit")},
+                                      financialReportsTitle(controller.financialReportTab.get()),
+                                      QStringLiteral("Muhasebe kayıtlarınızdan üretilen mizan, bilanço, "
+                                                     "kâr/zarar, KDV, nakit akışı ve büyük defter raporlarını "
+                                                     "gerçek verilerle inceleyin."),
+                                      WorkspaceGlyph::Chart, QStringLiteral("financialReportsHeader")),
+                     m_actions, this);
+    m_title = header->findChild<QLabel *>(QStringLiteral("panelModuleTitle"));
+    column->addWidget(header);
 
     // ---- Filters ----
-    auto *filterCard = new PanelCard(nullptr, {16, 16, 16, 16}, 20, this);
-    filterCard->setObjectName(QStringLiteral("financialReportFilters"));
-    auto *filterBox = new QWidget(filterCard);
-    auto *filters = new FlowLayout(filterBox, 12);
-    cardColumn(filterCard)->addWidget(filterBox);
-    m_start = dateField(QStringLiteral("Başlangıç"), "financialReportStart", filterBox);
-    m_end = dateField(QStringLiteral("Bitiş"), "financialReportEnd", filterBox);
-    const FinancialReportRange range = financialReportDefaultRange(Clock::instance().now());
-    // Shown as every date is shown; the server gets "yyyy-MM-dd".
-    m_start->setText(panelDateOnly(Json(toStd(range.from))));
-    m_end->setText(panelDateOnly(Json(toStd(range.to))));
-    for (PanelTextField *date : {m_start, m_end}) {
-        date->lineEdit()->installEventFilter(this);
-        filters->addWidget(date);
-    }
-    QWidget *branch = formDropdown(QStringLiteral("Şube"), {}, &m_branchCombo, filterBox);
-    m_branchCombo->setObjectName(QStringLiteral("financialReportBranch"));
-    // Long branch names are cut, not allowed to widen the card.
-    m_branchCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_branchCombo->setMinimumContentsLength(22);
-    filters->addWidget(branch);
-    // Choosing a branch only stores it; "Raporu Getir" applies it.
-    connect(m_branchCombo, &QComboBox::activated, this, [this] { m_branch = formComboValue(m_branchCombo); });
-    auto *fetchBox = new QWidget(filterBox);
-    auto *fetchColumn = new QVBoxLayout(fetchBox);
-    fetchColumn->setContentsMargins(0, 0, 0, 0);
-    fetchColumn->addStretch(1);
-    m_fetch = new QPushButton(moduleGlyph(ModuleGlyph::Filter, Qt::white), QStringLiteral("Raporu Getir"),
-                              fetchBox);
-    m_fetch->setObjectName(QStringLiteral("financialReportFetch"));
-    m_fetch->setProperty("panelButton", QStringLiteral("filled"));
-    m_fetch->setAutoDefault(false);
-    fetchColumn->addWidget(m_fetch);
-    fetchBox->setFixedHeight(branch->sizeHint().height());
-    filters->addWidget(fetchBox);
-    connect(m_fetch, &QPushButton::clicked, this, [this] { refresh(); });
-    column->addWidget(filterCard);
+    m_filter = new FinancialReportFilter(controller, this);
+    connect(m_filter, &FinancialReportFilter::fetchRequested, this, [this] { refresh(); });
+    column->addWidget(m_filter);
 
     // ---- Tabs ----
     auto *strip = new PanelCard(nullptr, {12, 12, 12, 12}, 18, this);
@@ -197,28 +141,17 @@ FinancialReportsModule::FinancialReportsModule(PanelController &controller, QWid
                                                        &controller.generalLedger, &controller.accountingChart}) {
         connect(field, &ObservableBase::changed, this, &FinancialReportsModule::rebuildView);
     }
-    connect(&controller.branches, &ObservableBase::changed, this, &FinancialReportsModule::rebuildBranches);
-    rebuildBranches();
     showTab();
     refreshBusy();
 }
 
 FinancialReportsModule::~FinancialReportsModule() = default;
 
-void FinancialReportsModule::setDatePicker(DatePicker *picker)
-{
-    m_picker = picker ? picker : m_dialogPicker.get();
-}
+void FinancialReportsModule::setDatePicker(DatePicker *picker) { m_filter->setDatePicker(picker); }
 
-ModuleTabButton *FinancialReportsModule::tabButton(const QString &key) const
-{
-    const std::vector<FinancialReportTab> &tabs = financialReportTabs();
-    for (std::size_t i = 0; i < tabs.size(); ++i) {
-        if (tabs[i].key == key)
-            return m_tabs[i];
-    }
-    return nullptr;
-}
+QCoro::Task<void> FinancialReportsModule::pickDate(bool start) { return m_filter->pickDate(start); }
+
+std::optional<QString> FinancialReportsModule::chosenBranch() const { return m_filter->branch(); }
 
 void FinancialReportsModule::showEvent(QShowEvent *event)
 {
@@ -240,24 +173,13 @@ void FinancialReportsModule::changeEvent(QEvent *event)
     keepModuleLook(this, event);
 }
 
-bool FinancialReportsModule::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == m_start->lineEdit())
-            pickDate(true);
-        else if (watched == m_end->lineEdit())
-            pickDate(false);
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 QCoro::Task<void> FinancialReportsModule::refresh()
 {
     const QPointer<FinancialReportsModule> self(this);
     const QPointer<PanelController> controller(&m_controller);
-    const QString from = apiDateFromTyped(m_start->text());
-    const QString to = apiDateFromTyped(m_end->text());
-    const QString branch = m_branch.value_or(QString());
+    const QString from = m_filter->from();
+    const QString to = m_filter->to();
+    const QString branch = m_filter->branch().value_or(QString());
     co_await m_controller.loadFinancialReports(from, to, branch);
     if (!self || !controller)
         co_return;
@@ -271,24 +193,6 @@ QCoro::Task<void> FinancialReportsModule::refresh()
     }
 }
 
-QCoro::Task<void> FinancialReportsModule::pickDate(bool start)
-{
-    const QPointer<FinancialReportsModule> self(this);
-    const QPointer<PanelTextField> target(start ? m_start : m_end);
-    DatePickRequest request;
-    request.initial = financialReportPickerStart(apiDateFromTyped(target->text()), Clock::instance().now().date());
-    request.first = QDate(2000, 1, 1);
-    request.last = QDate(2100, 1, 1);
-    request.helpText = start ? QStringLiteral("Başlangıç") : QStringLiteral("Bitiş");
-    request.cancelText = QStringLiteral("Vazgeç");
-    request.confirmText = QStringLiteral("Seç");
-    const std::optional<QDate> day = co_await m_picker->pick(std::move(request));
-    // Cancelled: the input stays as it was; a chosen day loads nothing by itself.
-    if (!self || !target || !day)
-        co_return;
-    target->setText(panelDateOnly(QDateTime(*day, QTime(0, 0))));
-}
-
 void FinancialReportsModule::takeSnapshot()
 {
     const std::optional<QString> type = financialReportSnapshotType(m_controller.financialReportTab.get());
@@ -298,8 +202,8 @@ void FinancialReportsModule::takeSnapshot()
                                                 "rapor tipi için backend sözleşmesinde bulunmuyor."));
         return;
     }
-    m_controller.createFinancialReportSnapshot(*type, m_branch.value_or(QString()), apiDateFromTyped(m_start->text()),
-                                               apiDateFromTyped(m_end->text()));
+    m_controller.createFinancialReportSnapshot(*type, chosenBranch().value_or(QString()), m_filter->from(),
+                                               m_filter->to());
 }
 
 void FinancialReportsModule::chooseLedgerAccount(std::optional<QString> accountId)
@@ -311,8 +215,7 @@ void FinancialReportsModule::chooseLedgerAccount(std::optional<QString> accountI
         m_controller.clearGeneralLedger();
         return;
     }
-    m_controller.loadGeneralLedger(*accountId, m_branch.value_or(QString()), apiDateFromTyped(m_start->text()),
-                                   apiDateFromTyped(m_end->text()));
+    m_controller.loadGeneralLedger(*accountId, chosenBranch().value_or(QString()), m_filter->from(), m_filter->to());
 }
 
 void FinancialReportsModule::showTab()
@@ -330,14 +233,8 @@ void FinancialReportsModule::showTab()
 void FinancialReportsModule::refreshBusy()
 {
     const bool loading = m_controller.financialReportsLoading.get();
-    m_snapshot->setEnabled(!loading);
-    m_refresh->setEnabled(!loading);
+    m_actions->setEnabled(!loading);
     rebuildView();
-}
-
-void FinancialReportsModule::rebuildBranches()
-{
-    formRefillChoices(m_branchCombo, financialReportBranchChoices(m_controller.branches.get()), m_branch);
 }
 
 void FinancialReportsModule::rebuildView()

@@ -12,12 +12,12 @@
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
-#include <memory>
 #include <optional>
 #include <vector>
 
 namespace korvane {
 
+class FinancialReportFilter;
 class ModuleTabButton;
 
 class FinancialReportsModule : public QWidget
@@ -40,48 +40,27 @@ public:
     // The ledger's account list reported a choice: loads that ledger, or empties it for none.
     void chooseLedgerAccount(std::optional<QString> accountId);
 
-    std::optional<QString> chosenBranch() const { return m_branch; }
+    std::optional<QString> chosenBranch() const;
     std::optional<QString> chosenLedgerAccount() const { return m_ledgerAccount; }
-
-    // ---- What tests look at ----
-    PanelModuleHeader *header() const { return m_header; }
-    QLabel *titleLabel() const { return m_title; }
-    QPushButton *snapshotButton() const { return m_snapshot; }
-    QToolButton *refreshButton() const { return m_refresh; }
-    QPushButton *fetchButton() const { return m_fetch; }
-    PanelTextField *startField() const { return m_start; }
-    PanelTextField *endField() const { return m_end; }
-    QComboBox *branchCombo() const { return m_branchCombo; }
-    ModuleTabButton *tabButton(const QString &key) const;
-    QWidget *ledgerNote() const { return m_ledgerNote; }
-    QWidget *reportView() const { return m_view; } // the loading state while the reports load
+    // The report of the current tab, or the loading state while the reports load.
+    QWidget *reportView() const { return m_view; }
 
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showTab();
     void rebuildView();
-    void rebuildBranches();
     void refreshBusy();
 
     PanelController &m_controller;
-    std::unique_ptr<DatePicker> m_dialogPicker;
-    DatePicker *m_picker = nullptr;
-    std::optional<QString> m_branch;
     std::optional<QString> m_ledgerAccount;
     bool m_firstRefreshDue = true;
 
-    PanelModuleHeader *m_header = nullptr;
     QLabel *m_title = nullptr;
-    QPushButton *m_snapshot = nullptr;
-    QToolButton *m_refresh = nullptr;
-    QPushButton *m_fetch = nullptr;
-    PanelTextField *m_start = nullptr;
-    PanelTextField *m_end = nullptr;
-    QComboBox *m_branchCombo = nullptr;
+    QWidget *m_actions = nullptr; // the snapshot and refresh buttons, off while the reports load
+    FinancialReportFilter *m_filter = nullptr;
     std::vector<ModuleTabButton *> m_tabs;
     QWidget *m_ledgerNote = nullptr;
     QVBoxLayout *m_body = nullptr;

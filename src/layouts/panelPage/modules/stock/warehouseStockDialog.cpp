@@ -245,6 +245,38 @@ private:
 
 } // namespace
 
+// "Stoku Yenile", with the ring standing where its glyph was while a read runs.
+class WarehouseStockRefresh final : public QWidget {
+public:
+  explicit WarehouseStockRefresh(QWidget *parent) : QWidget(parent) {
+    auto *stack = new QGridLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    m_button = headerButton(
+        panelIcon(PanelIconKind::Refresh, QColor::fromRgba(kBlue)),
+        QStringLiteral("Stoku Yenile"), this);
+    m_button->setObjectName(QStringLiteral("warehouseStockRefresh"));
+    m_spinner = new PanelSpinner(18, this);
+    m_spinner->setObjectName(QStringLiteral("warehouseStockRefreshSpinner"));
+    m_spinner->hide();
+    stack->addWidget(m_button, 0, 0, Qt::AlignCenter);
+    stack->addWidget(m_spinner, 0, 0, Qt::AlignCenter);
+  }
+
+  QToolButton *button() const { return m_button; }
+
+  void setBusy(bool busy) {
+    m_button->setEnabled(!busy);
+    m_button->setIcon(
+        busy ? QIcon()
+             : panelIcon(PanelIconKind::Refresh, QColor::fromRgba(kBlue)));
+    m_spinner->setVisible(busy);
+  }
+
+private:
+  QToolButton *m_button = nullptr;
+  PanelSpinner *m_spinner = nullptr;
+};
+
 WarehouseStockDialog::WarehouseStockDialog(PanelController &controller,
                                            Json warehouse, QWidget *context)
     : PanelOverlayDialog(context, stockShape(context)),
@@ -269,10 +301,8 @@ WarehouseStockDialog::WarehouseStockDialog(PanelController &controller,
   metrics->setSpacing(12);
   for (const WarehouseStockMetric &metric : warehouseStockMetrics({})) {
     QLabel *value = nullptr;
-    QWidget *box = metricBox(metric, &value, content);
-    m_metricBoxes.push_back(box);
+    metrics->addWidget(metricBox(metric, &value, content), 1);
     m_metricValues.push_back(value);
-    metrics->addWidget(box, 1);
   }
   form->addLayout(metrics);
 
@@ -294,18 +324,18 @@ WarehouseStockDialog::WarehouseStockDialog(PanelController &controller,
 
   // The counts and the search stay in view; the list scrolls under them.
   m_body = new QStackedWidget(content);
-  m_loadingState =
+  auto *loadingState =
       new PanelLoadingState(QStringLiteral("Depo stoku yükleniyor"),
                             QStringLiteral("Güncel stok bakiyeleri alınıyor."));
-  m_loadingState->setObjectName(QStringLiteral("warehouseStockLoading"));
-  m_emptyState = new PanelEmpty(
+  loadingState->setObjectName(QStringLiteral("warehouseStockLoading"));
+  auto *emptyState = new PanelEmpty(
       workspaceGlyph(WorkspaceGlyph::Box, QColor::fromRgba(kBlue)),
       QStringLiteral("Bu depoda stok görünmüyor"),
       QStringLiteral(
           "Arama filtresini temizleyin veya bu depoda henüz stok hareketi olup "
           "olmadığını kontrol edin."));
-  m_emptyState->setObjectName(QStringLiteral("warehouseStockEmpty"));
-  for (QWidget *state : {m_loadingState, m_emptyState}) {
+  emptyState->setObjectName(QStringLiteral("warehouseStockEmpty"));
+  for (QWidget *state : std::initializer_list<QWidget *>{loadingState, emptyState}) {
     auto *page = new QWidget;
     auto *pageColumn = new QVBoxLayout(page);
     pageColumn->setContentsMargins(0, 0, 0, 0);
@@ -372,12 +402,12 @@ QWidget *WarehouseStockDialog::buildHeader() {
 
   auto *names = new QVBoxLayout;
   names->setSpacing(3);
-  m_title = moduleText(warehouseStockTitle(m_warehouse), 18,
-                           QFont::ExtraBold, false, bar);
-  m_title->setObjectName(QStringLiteral("warehouseStockTitle"));
-  m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  m_title->setToolTip(m_title->text());
-  names->addWidget(m_title);
+  QLabel *title = moduleText(warehouseStockTitle(m_warehouse), 18,
+                             QFont::ExtraBold, false, bar);
+  title->setObjectName(QStringLiteral("warehouseStockTitle"));
+  title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  title->setToolTip(title->text());
+  names->addWidget(title);
   QLabel *subtitle =
       moduleText(QStringLiteral("Bu depodaki ürünlerin mevcut, rezerve ve "
                                     "kullanılabilir miktarları."),
@@ -386,28 +416,16 @@ QWidget *WarehouseStockDialog::buildHeader() {
   names->addWidget(subtitle);
   row->addLayout(names, 1);
 
-  // The ring stands where the refresh glyph was while a read runs.
-  auto *refreshHolder = new QWidget(bar);
-  auto *stack = new QGridLayout(refreshHolder);
-  stack->setContentsMargins(0, 0, 0, 0);
-  m_refresh =
-      headerButton(panelIcon(PanelIconKind::Refresh, QColor::fromRgba(kBlue)),
-                   QStringLiteral("Stoku Yenile"), refreshHolder);
-  m_refresh->setObjectName(QStringLiteral("warehouseStockRefresh"));
-  m_spinner = new PanelSpinner(18, refreshHolder);
-  m_spinner->setObjectName(QStringLiteral("warehouseStockRefreshSpinner"));
-  m_spinner->hide();
-  stack->addWidget(m_refresh, 0, 0, Qt::AlignCenter);
-  stack->addWidget(m_spinner, 0, 0, Qt::AlignCenter);
-  connect(m_refresh, &QToolButton::clicked, this, [this] { refresh(); });
-  row->addWidget(refreshHolder);
+  m_refresh = new WarehouseStockRefresh(bar);
+  connect(m_refresh->button(), &QToolButton::clicked, this, [this] { refresh(); });
+  row->addWidget(m_refresh);
 
-  m_close = headerButton(
+  QToolButton *close = headerButton(
       panelIcon(PanelIconKind::Close, ThemaColor::textSecondary(this)),
       QStringLiteral("Kapat"), bar);
-  m_close->setObjectName(QStringLiteral("warehouseStockClose"));
-  connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
-  row->addWidget(m_close);
+  close->setObjectName(QStringLiteral("warehouseStockClose"));
+  connect(close, &QToolButton::clicked, this, &QDialog::reject);
+  row->addWidget(close);
   return bar;
 }
 
@@ -451,11 +469,7 @@ void WarehouseStockDialog::render() {
 
 void WarehouseStockDialog::setLoading(bool loading) {
   m_loading = loading;
-  m_refresh->setEnabled(!loading);
-  m_refresh->setIcon(
-      loading ? QIcon()
-              : panelIcon(PanelIconKind::Refresh, QColor::fromRgba(kBlue)));
-  m_spinner->setVisible(loading);
+  m_refresh->setBusy(loading);
   render();
 }
 

@@ -23,6 +23,7 @@ class QStackedWidget;
 namespace korvane {
 
 class WarehouseStockListModel;
+class WarehouseStockRefresh;
 
 class WarehouseStockDialog final : public PanelOverlayDialog {
   Q_OBJECT
@@ -45,25 +46,16 @@ public:
   // The last read reached the server's last page; otherwise the dialog says the rows and
   // counts cover only what was read.
   bool complete() const { return m_complete; }
-  QLabel *partialNotice() const { return m_partialText; }
   bool partialShown() const;
   const std::vector<Json> &rows() const { return m_rows; }
   // The lines the list shows now: the rows that pass the search, in the
   // server's order.
   const std::vector<WarehouseStockLine> &shownLines() const;
 
-  QLabel *titleLabel() const { return m_title; }
-  QLineEdit *searchField() const { return m_search; }
-  QToolButton *refreshButton() const { return m_refresh; }
-  PanelSpinner *refreshSpinner() const { return m_spinner; }
-  QToolButton *closeButton() const { return m_close; }
-  QListView *listView() const { return m_list; }
   // The value labels of the four counts, in their order.
   const std::vector<QLabel *> &metricValues() const { return m_metricValues; }
   // The loading state, the list or the empty state: whichever is on screen.
   QWidget *currentBody() const;
-  QWidget *loadingState() const { return m_loadingState; }
-  QWidget *emptyState() const { return m_emptyState; }
 
 protected:
   void mousePressEvent(QMouseEvent *event) override;
@@ -80,18 +72,13 @@ private:
   bool m_loading = false;
   bool m_complete = true;
 
-  QLabel *m_title = nullptr;
   QLineEdit *m_search = nullptr;
-  QToolButton *m_refresh = nullptr;
-  PanelSpinner *m_spinner = nullptr;
-  QToolButton *m_close = nullptr;
+  WarehouseStockRefresh *m_refresh = nullptr;
+  std::vector<QLabel *> m_metricValues;
+  // The strip that says the rows cover only the pages read, and its text.
   QFrame *m_partial = nullptr;
   QLabel *m_partialText = nullptr;
-  std::vector<QLabel *> m_metricValues;
-  std::vector<QWidget *> m_metricBoxes;
-  QStackedWidget *m_body = nullptr;
-  QWidget *m_loadingState = nullptr;
-  QWidget *m_emptyState = nullptr;
+  QStackedWidget *m_body = nullptr; // the loading state, the empty state, the list
   QListView *m_list = nullptr;
   WarehouseStockListModel *m_model = nullptr;
 };

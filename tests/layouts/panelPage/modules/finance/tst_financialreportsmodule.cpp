@@ -8,6 +8,7 @@
 #include "layouts/panelPage/modules/finance/financialReportViews.h"
 
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/panelTextField.h"
@@ -77,6 +78,13 @@ struct ReportsFixture : ModuleTestFixture
     }
 };
 
+ModuleTabButton *tabButton(const QWidget *screen, const char *key)
+{
+    return namedPart<ModuleTabButton>(screen, QStringLiteral("financialReportTab_") + QLatin1String(key));
+}
+
+QLabel *titleLabel(const QWidget *screen) { return namedPart<QLabel>(screen, QStringLiteral("panelModuleTitle")); }
+
 QStringList tileTexts(const QWidget *view)
 {
     QStringList texts;
@@ -122,17 +130,17 @@ void TestFinancialReportsModule::cashFlowEntryTitleFollowsTab()
     f.panel->financialReportTab.set(QStringLiteral("cashflow"));
     auto screen = f.shownScreen();
 
-    QCOMPARE(screen->titleLabel()->text(), QStringLiteral("Nakit Akışı"));
-    QVERIFY(screen->tabButton(QStringLiteral("cashflow"))->isSelected());
-    QVERIFY(!screen->ledgerNote()->isVisibleTo(screen.get()));
+    QCOMPARE(titleLabel(screen.get())->text(), QStringLiteral("Nakit Akışı"));
+    QVERIFY(tabButton(screen.get(), "cashflow")->isSelected());
+    QVERIFY(!namedPart<QWidget>(screen.get(), QStringLiteral("financialReportLedgerNote"))->isVisibleTo(screen.get()));
 
-    screen->tabButton(QStringLiteral("profitloss"))->click();
+    tabButton(screen.get(), "profitloss")->click();
     QCOMPARE(f.panel->financialReportTab.get(), QStringLiteral("profitloss"));
-    QCOMPARE(screen->titleLabel()->text(), QStringLiteral("Finansal Raporlar"));
-    QVERIFY(!screen->tabButton(QStringLiteral("cashflow"))->isSelected());
+    QCOMPARE(titleLabel(screen.get())->text(), QStringLiteral("Finansal Raporlar"));
+    QVERIFY(!tabButton(screen.get(), "cashflow")->isSelected());
 
-    screen->tabButton(QStringLiteral("ledger"))->click();
-    QVERIFY(screen->ledgerNote()->isVisibleTo(screen.get()));
+    tabButton(screen.get(), "ledger")->click();
+    QVERIFY(namedPart<QWidget>(screen.get(), QStringLiteral("financialReportLedgerNote"))->isVisibleTo(screen.get()));
     QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.server.requests().isEmpty());
 }
@@ -141,8 +149,8 @@ void TestFinancialReportsModule::firstRefreshUsesTheYearSoFar()
 {
     ReportsFixture f;
     FinancialReportsModule screen(*f.panel, &f.host);
-    QCOMPARE(screen.startField()->text(), QStringLiteral("01.01.2026"));
-    QCOMPARE(screen.endField()->text(), QStringLiteral("05.03.2026"));
+    QCOMPARE(namedField(&screen, QStringLiteral("financialReportStart"))->text(), QStringLiteral("01.01.2026"));
+    QCOMPARE(namedField(&screen, QStringLiteral("financialReportEnd"))->text(), QStringLiteral("05.03.2026"));
     QVERIFY(f.server.requests().isEmpty());
 
     screen.show();
@@ -168,18 +176,19 @@ void TestFinancialReportsModule::filtersLoadNothing()
     auto screen = f.shownScreen();
     screen->setDatePicker(&picker);
 
-    QCOMPARE(screen->branchCombo()->count(), 3);
-    QCOMPARE(screen->branchCombo()->itemText(0), QStringLiteral("Erişebildiğim Tüm Şubeler"));
-    screen->branchCombo()->setCurrentIndex(2);
-    Q_EMIT screen->branchCombo()->activated(2);
+    QComboBox *branches = namedCombo(screen.get(), QStringLiteral("financialReportBranch"));
+    QCOMPARE(branches->count(), 3);
+    QCOMPARE(branches->itemText(0), QStringLiteral("Erişebildiğim Tüm Şubeler"));
+    branches->setCurrentIndex(2);
+    Q_EMIT branches->activated(2);
     QCOMPARE(screen->chosenBranch().value_or(QString()), QStringLiteral("b2"));
     awaitTask(screen->pickDate(true));
-    QCOMPARE(screen->startField()->text(), QStringLiteral("01.02.2026"));
+    QCOMPARE(namedField(screen.get(), QStringLiteral("financialReportStart"))->text(), QStringLiteral("01.02.2026"));
     QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.server.requests().isEmpty());
 
     // "Raporu Getir" applies both.
-    screen->fetchButton()->click();
+    namedPart<QPushButton>(screen.get(), QStringLiteral("financialReportFetch"))->click();
     QVERIFY(waitUntil([&] { return f.countReportReads() == 6; }));
     QVERIFY(f.requestLines().contains(QStringLiteral("GET ") + kReports
                                       + QStringLiteral("profit-loss?from=2026-02-01&to=2026-03-05&branchId=b2")));
@@ -207,7 +216,7 @@ void TestFinancialReportsModule::fetchReadsLedgerOnlyOnItsTab()
     f.server.clearRequests();
     f.panel->financialReportTab.set(tab);
 
-    screen->fetchButton()->click();
+    namedPart<QPushButton>(screen.get(), QStringLiteral("financialReportFetch"))->click();
     QVERIFY(waitUntil([&] { return f.countReportReads() == 6; }));
     QVERIFY(waitForClientIdle(*f.api));
 
@@ -242,7 +251,7 @@ void TestFinancialReportsModule::snapshot()
     f.panel->financialReportTab.set(tab);
     auto screen = f.shownScreen();
 
-    screen->snapshotButton()->click();
+    namedPart<QPushButton>(screen.get(), QStringLiteral("financialReportSnapshot"))->click();
     QVERIFY(waitForClientIdle(*f.api));
 
     if (body.isEmpty()) {
@@ -327,7 +336,7 @@ void TestFinancialReportsModule::pickerStart()
     ScriptedDatePicker picker;
     auto screen = f.shownScreen();
     screen->setDatePicker(&picker);
-    screen->startField()->setText(text);
+    namedField(screen.get(), QStringLiteral("financialReportStart"))->setText(text);
 
     awaitTask(screen->pickDate(true));
 
@@ -336,7 +345,7 @@ void TestFinancialReportsModule::pickerStart()
     QCOMPARE(picker.asked.front().first, QDate(2000, 1, 1));
     QCOMPARE(picker.asked.front().last, QDate(2100, 1, 1));
     // Cancelled: the input stays as it was.
-    QCOMPARE(screen->startField()->text(), text);
+    QCOMPARE(namedField(screen.get(), QStringLiteral("financialReportStart"))->text(), text);
 }
 
 void TestFinancialReportsModule::headerActionsWhileLoading()
@@ -349,17 +358,17 @@ void TestFinancialReportsModule::headerActionsWhileLoading()
         f.server.on("GET", apiRoute(kReports + QLatin1String(name)), answer);
     }
 
-    screen->fetchButton()->click();
+    namedPart<QPushButton>(screen.get(), QStringLiteral("financialReportFetch"))->click();
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("slow")) == 6; }));
-    QVERIFY(!screen->snapshotButton()->isEnabled());
-    QVERIFY(!screen->refreshButton()->isEnabled());
-    QVERIFY(screen->fetchButton()->isEnabled());
+    QVERIFY(!namedPart<QPushButton>(screen.get(), QStringLiteral("financialReportSnapshot"))->isEnabled());
+    QVERIFY(!namedPart<QToolButton>(screen.get(), QStringLiteral("financialReportRefresh"))->isEnabled());
+    QVERIFY(namedPart<QPushButton>(screen.get(), QStringLiteral("financialReportFetch"))->isEnabled());
     QCOMPARE(screen->reportView()->objectName(), QStringLiteral("financialReportLoading"));
 
     f.server.releaseAll();
     QVERIFY(waitUntil([&] { return !f.panel->financialReportsLoading.get(); }));
-    QVERIFY(screen->snapshotButton()->isEnabled());
-    QVERIFY(screen->refreshButton()->isEnabled());
+    QVERIFY(namedPart<QPushButton>(screen.get(), QStringLiteral("financialReportSnapshot"))->isEnabled());
+    QVERIFY(namedPart<QToolButton>(screen.get(), QStringLiteral("financialReportRefresh"))->isEnabled());
     QVERIFY(screen->reportView()->objectName() != QLatin1String("financialReportLoading"));
 }
 

@@ -196,10 +196,10 @@ void TestPurchaseAccountingModule::newPeriodStartsWithTheYearAndSends()
 
     QPointer<AccountingPeriodDialog> dialog = view.openNewPeriod();
 
-    QCOMPARE(dialog->codeField()->text(), QStringLiteral("2026"));
-    QCOMPARE(dialog->nameField()->text(), QStringLiteral("2026 Muhasebe Dönemi"));
-    QCOMPARE(dialog->startField()->text(), QStringLiteral("01.01.2026"));
-    QCOMPARE(dialog->endField()->text(), QStringLiteral("31.12.2026"));
+    QCOMPARE(namedField(dialog, QStringLiteral("accountingPeriodCode"))->text(), QStringLiteral("2026"));
+    QCOMPARE(namedField(dialog, QStringLiteral("accountingPeriodName"))->text(), QStringLiteral("2026 Muhasebe Dönemi"));
+    QCOMPARE(namedField(dialog, QStringLiteral("accountingPeriodStart"))->text(), QStringLiteral("01.01.2026"));
+    QCOMPARE(namedField(dialog, QStringLiteral("accountingPeriodEnd"))->text(), QStringLiteral("31.12.2026"));
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
     QCOMPARE(f.changes().size(), 1);
@@ -217,7 +217,7 @@ void TestPurchaseAccountingModule::newPeriodBlankFieldSendsNothing()
     AccountingPeriodView view(*f.panel, f.prompter, &f.host);
     QPointer<AccountingPeriodDialog> dialog = view.openNewPeriod();
 
-    dialog->endField()->setText(QStringLiteral("  "));
+    namedField(dialog, QStringLiteral("accountingPeriodEnd"))->setText(QStringLiteral("  "));
     dialog->saveButton()->click();
     QVERIFY(waitForClientIdle(*f.api));
 
@@ -251,8 +251,8 @@ void TestPurchaseAccountingModule::newPeriodLockedWhileSaving()
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("save")) == 1; }));
     QVERIFY(!dialog->saveButton()->isEnabled());
     QVERIFY(!dialog->cancelButton()->isEnabled());
-    QVERIFY(!dialog->codeField()->lineEdit()->isReadOnly());
-    QVERIFY(dialog->codeField()->isEnabled());
+    QVERIFY(!namedField(dialog, QStringLiteral("accountingPeriodCode"))->lineEdit()->isReadOnly());
+    QVERIFY(namedField(dialog, QStringLiteral("accountingPeriodCode"))->isEnabled());
     // A second attempt while the first runs, by click or by the save step itself, sends nothing.
     dialog->saveButton()->click();
     dialog->save();
@@ -266,7 +266,7 @@ void TestPurchaseAccountingModule::newPeriodLockedWhileSaving()
         QVERIFY(waitUntil([&] { return dialog->saveButton()->isEnabled(); }));
         QVERIFY(dialog->isVisible());
         QVERIFY(dialog->cancelButton()->isEnabled());
-        QCOMPARE(dialog->codeField()->text(), QStringLiteral("2026"));
+        QCOMPARE(namedField(dialog, QStringLiteral("accountingPeriodCode"))->text(), QStringLiteral("2026"));
     }
     QCOMPARE(f.changes().size(), 1);
 }

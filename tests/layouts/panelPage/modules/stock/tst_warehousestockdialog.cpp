@@ -6,6 +6,7 @@
 #include "layouts/panelPage/modules/stock/warehouseStockDialog.h"
 
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "components/panelComponent/panelCard.h"
 #include "support/testEntry.h"
 
@@ -47,6 +48,15 @@ const Json kProductList = Json::parse(
 
 std::vector<Json> listOf(const Json &array) {
   return std::vector<Json>(array.begin(), array.end());
+}
+
+template <typename T>
+T *part(const WarehouseStockDialog *dialog, const char *name) {
+  return namedPart<T>(dialog, QString::fromLatin1(name));
+}
+
+QListView *listView(const WarehouseStockDialog *dialog) {
+  return part<QListView>(dialog, "warehouseStockList");
 }
 
 QStringList metricTexts(const WarehouseStockDialog *dialog) {
@@ -120,7 +130,7 @@ void TestWarehouseStockDialog::firstReadWithProducts() {
   f.server.on("GET", apiRoute(kProducts),
               envelopeOk(Json{{"items", kProductList}}));
   f.open();
-  QCOMPARE(f.dialog->titleLabel()->text(),
+  QCOMPARE(part<QLabel>(f.dialog, "warehouseStockTitle")->text(),
            QStringLiteral("Merkez Depo • Güncel Stok"));
   QVERIFY(waitUntil([&] { return f.read(); }));
   QVERIFY(f.requestLines().contains(QStringLiteral(
@@ -140,8 +150,8 @@ void TestWarehouseStockDialog::firstReadWithProducts() {
   QCOMPARE(metricTexts(f.dialog),
            (QStringList{"3", "3 kalem", "2 kalem", "1 kalem"}));
   QCOMPARE(f.dialog->currentBody(),
-           static_cast<QWidget *>(f.dialog->listView()));
-  QCOMPARE(f.dialog->listView()->model()->rowCount(), 3);
+           static_cast<QWidget *>(listView(f.dialog)));
+  QCOMPARE(listView(f.dialog)->model()->rowCount(), 3);
   QVERIFY(!f.dialog->partialShown()); // the last page was read
   QVERIFY(f.changes().isEmpty());
   // Kept in the dialog only.
@@ -170,8 +180,8 @@ void TestWarehouseStockDialog::emptyWarehouse() {
   QVERIFY(waitUntil([&] { return f.read(); }));
   QCOMPARE(metricTexts(f.dialog),
            (QStringList{"0", "0 kalem", "0 kalem", "0 kalem"}));
-  QCOMPARE(f.dialog->currentBody(), f.dialog->emptyState());
-  QVERIFY(f.dialog->emptyState()->isVisible());
+  QCOMPARE(f.dialog->currentBody(), part<QWidget>(f.dialog, "warehouseStockEmpty"));
+  QVERIFY(part<QWidget>(f.dialog, "warehouseStockEmpty")->isVisible());
 }
 
 void TestWarehouseStockDialog::search_data() {
@@ -202,14 +212,14 @@ void TestWarehouseStockDialog::search() {
   f.server.on("GET", apiRoute(kBalances), envelopeOk(page(kRows)));
   f.open();
   QVERIFY(waitUntil([&] { return f.read(); }));
-  f.dialog->searchField()->insert(typed);
+  part<QLineEdit>(f.dialog, "warehouseStockSearch")->insert(typed);
   QCOMPARE(shownNames(f.dialog), names);
   QCOMPARE(metricTexts(f.dialog), metrics);
   QCOMPARE(f.dialog->currentBody(),
-           names.isEmpty() ? f.dialog->emptyState()
-                           : static_cast<QWidget *>(f.dialog->listView()));
+           names.isEmpty() ? part<QWidget>(f.dialog, "warehouseStockEmpty")
+                           : listView(f.dialog));
   // Clearing the search brings every row back; nothing was read again.
-  f.dialog->searchField()->clear();
+  part<QLineEdit>(f.dialog, "warehouseStockSearch")->clear();
   QCOMPARE(f.dialog->shownLines().size(), std::size_t(3));
   QCOMPARE(metricTexts(f.dialog),
            (QStringList{"3", "3 kalem", "2 kalem", "1 kalem"}));
@@ -226,18 +236,18 @@ void TestWarehouseStockDialog::refreshKeepsRowsWhileRunning() {
   f.open();
   QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
   QVERIFY(waitUntil([&] { return f.read(); }));
-  QVERIFY(f.dialog->refreshButton()->isEnabled());
-  QVERIFY(!f.dialog->refreshSpinner()->isVisible());
+  QVERIFY(part<QToolButton>(f.dialog, "warehouseStockRefresh")->isEnabled());
+  QVERIFY(!part<QWidget>(f.dialog, "warehouseStockRefreshSpinner")->isVisible());
 
-  QTest::mouseClick(f.dialog->refreshButton(), Qt::LeftButton);
+  QTest::mouseClick(part<QToolButton>(f.dialog, "warehouseStockRefresh"), Qt::LeftButton);
   QVERIFY(waitUntil(
       [&] { return f.server.heldCount(QStringLiteral("read")) == 1; }));
   QVERIFY(f.dialog->loading());
-  QVERIFY(!f.dialog->refreshButton()->isEnabled());
-  QVERIFY(f.dialog->refreshSpinner()->isVisible());
+  QVERIFY(!part<QToolButton>(f.dialog, "warehouseStockRefresh")->isEnabled());
+  QVERIFY(part<QWidget>(f.dialog, "warehouseStockRefreshSpinner")->isVisible());
   // The rows already shown stay; a second refresh does not start another read.
   QCOMPARE(f.dialog->currentBody(),
-           static_cast<QWidget *>(f.dialog->listView()));
+           static_cast<QWidget *>(listView(f.dialog)));
   QCOMPARE(f.dialog->shownLines().size(), std::size_t(3));
   f.dialog->refresh();
   QVERIFY(waitUntil([&] { return f.balanceReads() == 2; }));
@@ -246,8 +256,8 @@ void TestWarehouseStockDialog::refreshKeepsRowsWhileRunning() {
   f.server.release(QStringLiteral("read"));
   QVERIFY(waitUntil([&] { return !f.dialog->loading(); }));
   QCOMPARE(shownNames(f.dialog), QStringList{"Tükenmez Kalem"});
-  QVERIFY(f.dialog->refreshButton()->isEnabled());
-  QVERIFY(!f.dialog->refreshSpinner()->isVisible());
+  QVERIFY(part<QToolButton>(f.dialog, "warehouseStockRefresh")->isEnabled());
+  QVERIFY(!part<QWidget>(f.dialog, "warehouseStockRefreshSpinner")->isVisible());
 }
 
 void TestWarehouseStockDialog::loadingStateOnlyWithoutRows() {
@@ -260,12 +270,12 @@ void TestWarehouseStockDialog::loadingStateOnlyWithoutRows() {
   QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
   QVERIFY(waitUntil(
       [&] { return f.server.heldCount(QStringLiteral("read")) == 1; }));
-  QCOMPARE(f.dialog->currentBody(), f.dialog->loadingState());
-  QVERIFY(f.dialog->loadingState()->isVisible());
+  QCOMPARE(f.dialog->currentBody(), part<QWidget>(f.dialog, "warehouseStockLoading"));
+  QVERIFY(part<QWidget>(f.dialog, "warehouseStockLoading")->isVisible());
   f.server.release(QStringLiteral("read"));
   QVERIFY(waitUntil([&] { return !f.dialog->loading(); }));
   QCOMPARE(f.dialog->currentBody(),
-           static_cast<QWidget *>(f.dialog->listView()));
+           static_cast<QWidget *>(listView(f.dialog)));
 }
 
 void TestWarehouseStockDialog::failedPage_data() {
@@ -305,24 +315,24 @@ void TestWarehouseStockDialog::failedPage() {
   QCOMPARE(f.notifier.notices.front().message,
            QStringLiteral("Stok özeti hazırlanıyor."));
   QCOMPARE(f.dialog->currentBody(),
-           shown ? static_cast<QWidget *>(f.dialog->listView())
-                 : f.dialog->emptyState());
+           shown ? listView(f.dialog)
+                 : part<QWidget>(f.dialog, "warehouseStockEmpty"));
   // The rows and counts are what was read, never passed off as the whole.
   QVERIFY(!f.dialog->complete());
   QVERIFY(f.dialog->partialShown());
-  QCOMPARE(f.dialog->partialNotice()->text(), partial);
+  QCOMPARE(part<QLabel>(f.dialog, "moduleListTruncatedText")->text(), partial);
 }
 
 void TestWarehouseStockDialog::warehouseWithoutIdReadsNothing() {
   StockDialogFixture f;
   f.panel->products.assign(listOf(kProductList));
   f.open(Json::parse(R"({"warehouseName":"Eski Depo"})"));
-  QCOMPARE(f.dialog->titleLabel()->text(),
+  QCOMPARE(part<QLabel>(f.dialog, "warehouseStockTitle")->text(),
            QStringLiteral("Eski Depo • Güncel Stok"));
   QVERIFY(waitForClientIdle(*f.api));
   QVERIFY(!f.dialog->loading());
   QCOMPARE(f.balanceReads(), 0);
-  QCOMPARE(f.dialog->currentBody(), f.dialog->emptyState());
+  QCOMPARE(f.dialog->currentBody(), part<QWidget>(f.dialog, "warehouseStockEmpty"));
 }
 
 void TestWarehouseStockDialog::closesOnlyWithItsButton() {
@@ -334,8 +344,8 @@ void TestWarehouseStockDialog::closesOnlyWithItsButton() {
   QTest::mouseClick(f.dialog, Qt::LeftButton, {}, QPoint(4, 4));
   QVERIFY(waitForClientIdle(*f.api));
   QVERIFY(f.dialog && f.dialog->isVisible());
-  QCOMPARE(f.dialog->closeButton()->toolTip(), QStringLiteral("Kapat"));
-  QTest::mouseClick(f.dialog->closeButton(), Qt::LeftButton);
+  QCOMPARE(part<QToolButton>(f.dialog, "warehouseStockClose")->toolTip(), QStringLiteral("Kapat"));
+  QTest::mouseClick(part<QToolButton>(f.dialog, "warehouseStockClose"), Qt::LeftButton);
   QVERIFY(waitUntil([&] { return f.dialog.isNull(); }));
 }
 
