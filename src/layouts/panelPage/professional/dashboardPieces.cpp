@@ -262,7 +262,7 @@ bool DashboardFlow::event(QEvent *event)
 }
 
 DashboardPair::DashboardPair(QWidget *first, QWidget *second, int firstStretch, int secondStretch, QWidget *parent)
-    : QWidget(parent), m_first(first), m_second(second), m_firstStretch(firstStretch), m_secondStretch(secondStretch)
+    : QWidget(parent), m_firstStretch(firstStretch), m_secondStretch(secondStretch)
 {
     m_layout = new QBoxLayout(QBoxLayout::TopToBottom, this);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -271,6 +271,9 @@ DashboardPair::DashboardPair(QWidget *first, QWidget *second, int firstStretch, 
     m_layout->addWidget(second, 0);
     arrange(width());
 }
+
+// The layout's direction is the arrangement: left to right only side by side.
+bool DashboardPair::sideBySide() const { return m_layout->direction() == QBoxLayout::LeftToRight; }
 
 void DashboardPair::resizeEvent(QResizeEvent *event)
 {
@@ -281,14 +284,13 @@ void DashboardPair::resizeEvent(QResizeEvent *event)
 void DashboardPair::arrange(int width)
 {
     const bool side = professional::dashboardPairSideBySide(width);
-    if (side == m_sideBySide && m_layout->direction() == (side ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom))
+    if (side == sideBySide())
         return;
-    m_sideBySide = side;
     m_layout->setDirection(side ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_layout->setStretch(0, side ? m_firstStretch : 0);
     m_layout->setStretch(1, side ? m_secondStretch : 0);
-    m_layout->setAlignment(m_first, side ? Qt::AlignTop : Qt::Alignment());
-    m_layout->setAlignment(m_second, side ? Qt::AlignTop : Qt::Alignment());
+    for (int i = 0; i < m_layout->count(); ++i)
+        m_layout->setAlignment(m_layout->itemAt(i)->widget(), side ? Qt::AlignTop : Qt::Alignment());
 }
 
 } // namespace korvane

@@ -108,7 +108,7 @@ class DashboardPair : public QWidget
 public:
     DashboardPair(QWidget *first, QWidget *second, int firstStretch, int secondStretch, QWidget *parent = nullptr);
 
-    bool sideBySide() const { return m_sideBySide; }
+    bool sideBySide() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -117,11 +117,8 @@ private:
     void arrange(int width);
 
     QBoxLayout *m_layout = nullptr;
-    QWidget *m_first = nullptr;
-    QWidget *m_second = nullptr;
     int m_firstStretch;
     int m_secondStretch;
-    bool m_sideBySide = false;
 };
 
 } // namespace korvane
