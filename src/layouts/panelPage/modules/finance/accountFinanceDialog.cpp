@@ -10,6 +10,7 @@
 #include "layouts/panelPage/modules/finance/accountFinanceRules.h"
 #include "layouts/panelPage/modules/finance/accountGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
+#include "layouts/panelPage/modules/kit/bareColumn.h"
 #include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
 #include "layouts/panelPage/modules/kit/plainScrollArea.h"
 #include "layouts/panelPage/panelActiveModule.h"
@@ -236,11 +237,9 @@ void AccountFinanceDialog::rebuild()
 
 QWidget *AccountFinanceDialog::buildOverview(QWidget *parent)
 {
-    auto *page = new QWidget(parent);
-    page->setObjectName(QStringLiteral("accountFinanceOverview"));
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    const BareColumn part = bareColumn(QStringLiteral("accountFinanceOverview"), 12, parent);
+    QWidget *page = part.widget;
+    QVBoxLayout *column = part.column;
 
     auto *cards = new QWidget(page);
     auto *flow = new FlowLayout(cards, 12);
@@ -277,11 +276,9 @@ QWidget *AccountFinanceDialog::buildOverview(QWidget *parent)
 
 QWidget *AccountFinanceDialog::buildMovements(QWidget *parent)
 {
-    auto *page = new QWidget(parent);
-    page->setObjectName(QStringLiteral("accountFinanceMovements"));
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    const BareColumn part = bareColumn(QStringLiteral("accountFinanceMovements"), 8, parent);
+    QWidget *page = part.widget;
+    QVBoxLayout *column = part.column;
 
     const long long total = accountMovementTotal(m_state.pagination, int(m_state.items.size()));
     auto *filters = new QHBoxLayout;

@@ -5,6 +5,7 @@
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/bareColumn.h"
 #include "layouts/panelPage/modules/kit/formFields.h"
 #include "layouts/panelPage/modules/finance/bankingRules.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
@@ -58,11 +59,9 @@ VirtualPosAccountDialog::VirtualPosAccountDialog(PanelController &controller, QW
     form->addWidget(merchantRef);
 
     // Kept while the test provider is chosen, but not sent then.
-    auto *keys = new QWidget(content);
-    keys->setObjectName(QStringLiteral("virtualPosKeyFields"));
-    auto *keyColumn = new QVBoxLayout(keys);
-    keyColumn->setContentsMargins(0, 0, 0, 0);
-    keyColumn->setSpacing(form->spacing());
+    const BareColumn keyGroup = bareColumn(QStringLiteral("virtualPosKeyFields"), form->spacing(), content);
+    QWidget *keys = keyGroup.widget;
+    QVBoxLayout *keyColumn = keyGroup.column;
     PanelTextField *apiToken = formTextField(
         {"virtualPosApiToken", QStringLiteral("API Token"), QStringLiteral("Sağlayıcı API anahtarı"), true, true}, keys);
     keyColumn->addWidget(apiToken);

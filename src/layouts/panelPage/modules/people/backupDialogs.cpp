@@ -5,6 +5,7 @@
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/bareColumn.h"
 #include "layouts/panelPage/modules/kit/formFields.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
 
@@ -51,11 +52,9 @@ BackupDestinationDialog::BackupDestinationDialog(PanelController &controller, QW
     form->addWidget(name);
 
     // Kept while LOCAL is chosen, but not sent then.
-    auto *s3 = new QWidget(content);
-    s3->setObjectName(QStringLiteral("backupS3Fields"));
-    auto *s3Column = new QVBoxLayout(s3);
-    s3Column->setContentsMargins(0, 0, 0, 0);
-    s3Column->setSpacing(form->spacing());
+    const BareColumn s3Group = bareColumn(QStringLiteral("backupS3Fields"), form->spacing(), content);
+    QWidget *s3 = s3Group.widget;
+    QVBoxLayout *s3Column = s3Group.column;
     PanelTextField *endpoint =
         formTextField({"backupS3Endpoint", QStringLiteral("S3 Endpoint"), QStringLiteral("https://...")}, s3);
     PanelTextField *bucket =

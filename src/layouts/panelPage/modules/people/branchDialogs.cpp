@@ -3,6 +3,7 @@
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/kit/bareColumn.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include <QCheckBox>
@@ -136,10 +137,9 @@ BranchEditDialog::BranchEditDialog(PanelController &controller, std::optional<Js
     connect(combo, &QComboBox::activated, this,
             [combo, chosenStatus] { *chosenStatus = formComboValue(combo).value_or(QStringLiteral("ACTIVE")); });
 
-    auto *mark = new QWidget(content);
-    auto *markColumn = new QVBoxLayout(mark);
-    markColumn->setContentsMargins(0, 0, 0, 0);
-    markColumn->setSpacing(2);
+    const BareColumn markGroup = bareColumn({}, 2, content);
+    QWidget *mark = markGroup.widget;
+    QVBoxLayout *markColumn = markGroup.column;
     auto *headOffice = new QCheckBox(QStringLiteral("Merkez şube"), mark);
     headOffice->setObjectName(QStringLiteral("branchHeadOffice"));
     headOffice->setChecked(start.isHeadOffice);

@@ -5,6 +5,7 @@
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/kit/bareColumn.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "components/panelComponent/flowLayout.h"
 
@@ -151,11 +152,9 @@ MemberFormDialog::MemberFormDialog(PanelController &controller, std::optional<Js
     form->addWidget(allBranches);
 
     // Hidden while every branch is open; the chips keep their choice for when it is turned off.
-    auto *branchSection = new QWidget(content);
-    branchSection->setObjectName(QStringLiteral("memberBranchSection"));
-    auto *branchColumn = new QVBoxLayout(branchSection);
-    branchColumn->setContentsMargins(0, 0, 0, 0);
-    branchColumn->setSpacing(10);
+    const BareColumn section = bareColumn(QStringLiteral("memberBranchSection"), 10, content);
+    QWidget *branchSection = section.widget;
+    QVBoxLayout *branchColumn = section.column;
     branchColumn->addWidget(heading(QStringLiteral("Erişebileceği Şubeler"), "memberBranchesHeading", branchSection));
     const std::vector<FormChoice> branchChoices = memberBranchChoices(controller.branches.get());
     auto *branches = new MemberChoiceChips(branchChoices, start.branchIds, QStringLiteral("memberBranches"), branchSection);

@@ -4,6 +4,7 @@
 #include "cli/registry/controllerRegistry.h"
 #include "core/objectGone.h"
 #include "colors/themaColor.h"
+#include "components/panelComponent/panelIconLabel.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/uxFoundationHelpers.h"
 #include "components/panelComponent/workspaceGlyphs.h"
@@ -41,14 +42,6 @@ QLabel *wrapped(const QString &value, int pixelSize, bool bold, QWidget *parent)
     return label;
 }
 
-QLabel *iconLabel(const QIcon &icon, int size, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(icon.pixmap(size, size));
-    label->setFixedSize(size, size);
-    return label;
-}
-
 // The dialog goes first; the module switches in the next turn of the event loop, so the
 // module's screen is never covered by it.
 void closeThenOpen(QDialog *dialog, const QPointer<PanelController> &panel, const QString &key)
@@ -73,7 +66,7 @@ SetupGuideDialog::SetupGuideDialog(PanelController &panel, QWidget *context)
     root->setSpacing(14);
 
     auto *header = new QHBoxLayout;
-    header->addWidget(iconLabel(workspaceGlyph(WorkspaceGlyph::Bolt, kAccent), 28, card()));
+    header->addWidget(panelIconLabel(workspaceGlyph(WorkspaceGlyph::Bolt, kAccent), 28, card()));
     auto *titles = new QVBoxLayout;
     titles->addWidget(wrapped(QStringLiteral("Korvane İlk Kurulum Rehberi"), 18, true, card()));
     titles->addWidget(wrapped(QStringLiteral("Yeni bir işletmenin Korvane’de temel düzenini kurması için önerilen sıra."),
@@ -162,10 +155,9 @@ SetupGuideDialog::SetupGuideDialog(PanelController &panel, QWidget *context)
             row->setFrameShape(QFrame::StyledPanel);
             auto *line = new QHBoxLayout(row);
             line->setContentsMargins(12, 10, 12, 10);
-            line->addWidget(iconLabel(complete ? panelIcon(PanelIconKind::CheckCircle, ThemaColor::success(this))
-                                               : shellIcon(ShellIcon::Inbox, QColor(0xFF9CA3AF)),
-                                      22, row),
-                            0, Qt::AlignTop);
+            const QIcon mark = complete ? panelIcon(PanelIconKind::CheckCircle, ThemaColor::success(this))
+                                        : shellIcon(ShellIcon::Inbox, QColor(0xFF9CA3AF));
+            line->addWidget(panelIconLabel(mark, 22, row), 0, Qt::AlignTop);
             auto *texts = new QVBoxLayout;
             auto *titleLine = new QHBoxLayout;
             auto *stepTitle = wrapped(text(step, "title"), 14, true, row);
@@ -220,7 +212,7 @@ ContextHelpDialog::ContextHelpDialog(PanelController &panel, const Json &entry, 
     root->setSpacing(10);
 
     auto *head = new QHBoxLayout;
-    head->addWidget(iconLabel(workspaceGlyph(workspaceGlyphForName(text(entry, "icon")), kAccent), 24, this));
+    head->addWidget(panelIconLabel(workspaceGlyph(workspaceGlyphForName(text(entry, "icon")), kAccent), 24, this));
     head->addWidget(wrapped(windowTitle(), 17, true, this), 1);
     root->addLayout(head);
     root->addWidget(wrapped(text(entry, "desc"), 13, false, this));
@@ -236,7 +228,7 @@ ContextHelpDialog::ContextHelpDialog(PanelController &panel, const Json &entry, 
         box->setStyleSheet(QStringLiteral("#contextHelpImpact { background: rgba(245, 158, 11, 30);"
                                           " border: 1px solid rgba(245, 158, 11, 110); border-radius: 12px; }"));
         auto *line = new QHBoxLayout(box);
-        line->addWidget(iconLabel(panelIcon(PanelIconKind::Info, QColor(0xFFF59E0B)), 20, box), 0, Qt::AlignTop);
+        line->addWidget(panelIconLabel(panelIcon(PanelIconKind::Info, QColor(0xFFF59E0B)), 20, box), 0, Qt::AlignTop);
         line->addWidget(wrapped(impact, 12, false, box), 1);
         root->addWidget(box);
     }

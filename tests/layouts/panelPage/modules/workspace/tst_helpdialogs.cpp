@@ -44,6 +44,13 @@ QPushButton *buttonNamed(QWidget *root, const QString &label)
     return nullptr;
 }
 
+// The guide's step rows, in their order.
+QList<QFrame *> guideSteps(const QObject *guide)
+{
+    return namedPart<QWidget>(guide, QStringLiteral("setupGuideSteps"))->findChildren<QFrame *>(
+        QStringLiteral("setupGuideStep"));
+}
+
 struct Fixture : ModuleTestFixture
 {
     Fixture()
@@ -97,13 +104,16 @@ void TestHelpDialogs::guideFullWithOptionalOpen()
     QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.host);
     QVERIFY(guide);
     QCOMPARE(namedPart<QLabel>(guide, "setupGuidePercent")->text(), QStringLiteral("%100"));
-    QCOMPARE(namedPart<QProgressBar>(guide, "setupGuideProgress")->value(), namedPart<QProgressBar>(guide, "setupGuideProgress")->maximum());
-    QCOMPARE(labelTexts(namedPart<QWidget>(guide, "setupGuideSteps"), QStringLiteral("setupGuideOptional")), QStringList{"İSTEĞE BAĞLI"});
-    const QList<QFrame *> steps = namedPart<QWidget>(guide, "setupGuideSteps")->findChildren<QFrame *>(QStringLiteral("setupGuideStep"));
+    const QProgressBar *bar = namedPart<QProgressBar>(guide, "setupGuideProgress");
+    QCOMPARE(bar->value(), bar->maximum());
+    QCOMPARE(labelTexts(namedPart<QWidget>(guide, "setupGuideSteps"), QStringLiteral("setupGuideOptional")),
+             QStringList{"İSTEĞE BAĞLI"});
+    const QList<QFrame *> steps = guideSteps(guide);
     QCOMPARE(steps.size(), 7);
     for (int i = 0; i < 6; ++i)
         QVERIFY(buttonNamed(steps[i], QStringLiteral("Kontrol Et")));
     QVERIFY(buttonNamed(steps[6], QStringLiteral("Aç"))); // one user only: the team step stays open
+    QVERIFY(shootInBothThemes(guide, QStringLiteral("setup-guide")));
     guide->reject();
 }
 
@@ -112,7 +122,7 @@ void TestHelpDialogs::guideCountsOnlyPermittedSteps()
     Fixture x;
     x.useCompany(QStringLiteral("c1"), {"crm.account.read", "inventory.product.read"});
     QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.host);
-    QCOMPARE(namedPart<QWidget>(guide, "setupGuideSteps")->findChildren<QFrame *>(QStringLiteral("setupGuideStep")).size(), 2);
+    QCOMPARE(guideSteps(guide).size(), 2);
     QCOMPARE(namedPart<QLabel>(guide, "setupGuidePercent")->text(), QStringLiteral("%0"));
     x.panel->accounts.assign(rows(2)); // the open guide follows the lists
     QTRY_COMPARE(namedPart<QLabel>(guide, "setupGuidePercent")->text(), QStringLiteral("%50"));
@@ -142,7 +152,7 @@ void TestHelpDialogs::guideOpensModuleAfterClosing()
     Fixture x;
     x.useCompany(QStringLiteral("c1"), kEveryStep);
     QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.host);
-    const QList<QFrame *> steps = namedPart<QWidget>(guide, "setupGuideSteps")->findChildren<QFrame *>(QStringLiteral("setupGuideStep"));
+    const QList<QFrame *> steps = guideSteps(guide);
     QPushButton *open = buttonNamed(steps[3], QStringLiteral("Aç")); // the current account step
     QVERIFY(open);
     const QString before = x.panel->activeModuleKey.get();
