@@ -159,12 +159,6 @@ QCoro::Task<void> HandheldSessionDialog::reversePosting(QString postingId)
         m_controller.reverseHandheldPosting(m_id, postingId, *reason, keyFor(QStringLiteral("reverse/") + postingId)));
 }
 
-QPushButton *HandheldSessionDialog::reverseButton(int index) const
-{
-    const auto it = m_reverse.find(index);
-    return it == m_reverse.end() ? nullptr : it->second;
-}
-
 void HandheldSessionDialog::showBusy(bool busy)
 {
     RecordDetailDialog::showBusy(busy);

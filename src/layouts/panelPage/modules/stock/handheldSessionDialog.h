@@ -50,8 +50,6 @@ public:
     PanelTextField *quantityField() const { return m_quantity; }
     QPushButton *addButton() const { return m_add; }
     // (button() and buttonTexts(), from the base: "cancel", "archive", "complete", "close".)
-    // "Geri Al" of posting `index`; null when that posting offers none.
-    QPushButton *reverseButton(int index) const;
 
 private:
     QCoro::Task<std::optional<Json>> readRecord() override;

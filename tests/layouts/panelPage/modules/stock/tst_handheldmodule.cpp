@@ -19,6 +19,7 @@
 #include "support/testTimeZone.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +31,13 @@ using namespace korvane;
 using namespace korvane::test;
 
 namespace {
+
+// "Geri Al" of count posting `index`; null when that posting offers none.
+QPushButton *postingReverse(const QObject *dialog, int index)
+{
+    auto *posting = namedRowPart<QFrame>(dialog, QStringLiteral("handheldPosting"), index);
+    return posting ? posting->findChild<QPushButton *>(QStringLiteral("handheldPostingReverse")) : nullptr;
+}
 
 const QString kSessions = QStringLiteral("/companies/c1/handheld/sessions");
 const QString kDevices = QStringLiteral("/companies/c1/handheld/devices");
@@ -193,8 +201,8 @@ void TestHandheldModule::detailByStatus()
     QVERIFY(dialog);
     QCOMPARE(dialog->buttonTexts(), buttons);
     QCOMPARE(dialog->barcodeField()->isVisibleTo(dialog), scanRow);
-    QCOMPARE(dialog->reverseButton(0) != nullptr, manage);
-    QVERIFY(!dialog->reverseButton(1));
+    QCOMPARE(postingReverse(dialog, 0) != nullptr, manage);
+    QVERIFY(!postingReverse(dialog, 1));
     QCOMPARE(labelTexts(dialog, QStringLiteral("handheldRowTitle")),
              (QStringList{"Çay 500 g", "Şeker 1 kg", "Sayım Kaydı • POSTED", "Sayım Kaydı • REVERSED"}));
     if (QPushButton *complete = dialog->button(QStringLiteral("complete")))
@@ -361,15 +369,15 @@ void TestHandheldModule::promptsNeedTwoCharactersAndSendReasons()
     QVERIFY(waitUntil([&] { return f.prompter.asked.size() == 1 && !dialog->busy(); }));
     dialog->button(QStringLiteral("cancel"))->click();
     QVERIFY(waitUntil([&] { return f.prompter.asked.size() == 2 && !dialog->busy(); }));
-    dialog->reverseButton(0)->click();
+    postingReverse(dialog, 0)->click();
     QVERIFY(waitUntil([&] { return f.prompter.asked.size() == 3 && !dialog->busy(); }));
     QVERIFY(f.changes().isEmpty());
 
     f.server.on("POST", apiRoute(QStringLiteral("/**")), envelopeOk(Json{{"id", "h1"}}));
     f.prompter.answers = {QStringLiteral("  Yanlış sayım  ")};
-    dialog->reverseButton(0)->click();
+    postingReverse(dialog, 0)->click();
     QVERIFY(waitUntil([&] { return !dialog->busy() && f.changes().size() == 1; }));
-    QVERIFY(waitUntil([&] { return !dialog->reverseButton(0); })); // gone once REVERSED
+    QVERIFY(waitUntil([&] { return !postingReverse(dialog, 0); })); // gone once REVERSED
     f.prompter.answers = {QStringLiteral("ok")};
     dialog->button(QStringLiteral("cancel"))->click();
     QVERIFY(waitUntil([&] { return !dialog->busy() && dialog->texts().status == QLatin1String("CANCELLED"); }));
