@@ -24,9 +24,13 @@ FormDialogOptions hrFormOptions(const QString &objectName, const QString &title,
 PanelTextField *hrTextField(const char *name, const QString &label, QWidget *parent, const QString &hint,
                             bool required, bool enabled, int lines)
 {
-    return namedTextField(QString::fromLatin1(name),
-                          {.label = label, .hint = hint, .maxLines = lines, .enabled = enabled, .required = required},
-                          parent);
+    PanelTextFieldOptions options;
+    options.label = label;
+    options.hint = hint;
+    options.required = required;
+    options.enabled = enabled;
+    options.maxLines = lines;
+    return namedTextField(QString::fromLatin1(name), options, parent);
 }
 
 PanelResponsiveFields *hrFieldRow(std::vector<QWidget *> fields, QWidget *parent)

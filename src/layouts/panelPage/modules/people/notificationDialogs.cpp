@@ -23,10 +23,14 @@ PanelTextField *notificationField(const char *objectName, const QString &label, 
                                   int lines, bool required, const QString &helper,
                                   std::optional<PanelKeyboardType> keyboard)
 {
-    return namedTextField(QString::fromLatin1(objectName),
-                          {.label = label, .hint = hint, .keyboardType = keyboard, .maxLines = lines,
-                           .required = required, .helperText = helper},
-                          parent);
+    PanelTextFieldOptions options;
+    options.label = label;
+    options.hint = hint;
+    options.maxLines = lines;
+    options.required = required;
+    options.helperText = helper;
+    options.keyboardType = keyboard;
+    return namedTextField(QString::fromLatin1(objectName), options, parent);
 }
 
 FormDialogOptions notificationFormOptions(const QString &objectName, const QString &title, int width,
