@@ -1,6 +1,7 @@
 #include "components/panelComponent/creditRules.h"
 
 #include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/panelCodeLabels.h"
 #include "services/offline/offlineEffects.h"
 
 #include <algorithm>
@@ -35,16 +36,38 @@ const Json &orderQuantity(const Json &order)
 
 QString orderCurrency(const Json &order) { return panelMapValue(order, {QStringLiteral("currencyCode")}, QStringLiteral("TRY")); }
 
-// The label of the trimmed, upper-cased code; any other value as it came.
-template <std::size_t N>
-QString labelOf(const QString &status, const std::pair<const char *, const char *> (&labels)[N])
+const PanelCodeTable &paymentStatuses()
 {
-    const QString key = code(status);
-    for (const auto &[known, label] : labels) {
-        if (key == QLatin1String(known))
-            return QString::fromUtf8(label);
-    }
-    return status;
+    static const PanelCodeTable table = panelCodeTable({
+        {"NOT_SUBMITTED", "Ödeme bildirilmedi"},
+        {"SUBMITTED", "Ödeme incelemede"},
+        {"VERIFIED", "Ödeme doğrulandı"},
+        {"REJECTED", "Ödeme reddedildi"},
+        {"VOIDED", "Ödeme geri alındı"},
+    });
+    return table;
+}
+
+const PanelCodeTable &orderStatuses()
+{
+    static const PanelCodeTable table = panelCodeTable({
+        {"PENDING_PAYMENT", "Ödeme bekliyor"},
+        {"PROVIDER_SENDING", "Kontör yükleniyor"},
+        {"PROVIDER_CONFIRMED", "Kontör tanımlandı"},
+        {"PROVIDER_REJECTED", "Sağlayıcı reddetti"},
+        {"RESULT_UNKNOWN", "Sağlayıcı sonucu doğrulanıyor"},
+        {"CANCELLED", "İptal edildi"},
+    });
+    return table;
+}
+
+// The order's `payment` map as it is; one holding only `status` "NOT_SUBMITTED" when it has none.
+Json paymentData(const Json &order)
+{
+    const Json &payment = jsonMember(order, "payment");
+    if (payment.is_object())
+        return payment;
+    return Json{{"status", toStd(kNotSubmitted)}};
 }
 
 bool waitsForPayment(const Json &order) { return code(textOf(jsonMember(order, "status"))) == kPendingPayment; }
@@ -53,40 +76,10 @@ bool waitsForPayment(const Json &order) { return code(textOf(jsonMember(order, "
 
 // ---- Order and payment states ----
 
-Json creditPaymentData(const Json &order)
-{
-    const Json &payment = jsonMember(order, "payment");
-    if (payment.is_object())
-        return payment;
-    return Json{{"status", toStd(kNotSubmitted)}};
-}
-
 QString creditPaymentStatus(const Json &order)
 {
     const QString status = code(textOf(jsonMember(jsonMember(order, "payment"), "status")));
     return status.isEmpty() ? kNotSubmitted : status;
-}
-
-QString creditPaymentStatusText(const QString &status)
-{
-    static const std::pair<const char *, const char *> labels[] = {
-        {"NOT_SUBMITTED", "Ödeme bildirilmedi"}, {"SUBMITTED", "Ödeme incelemede"}, {"VERIFIED", "Ödeme doğrulandı"},
-        {"REJECTED", "Ödeme reddedildi"},        {"VOIDED", "Ödeme geri alındı"},
-    };
-    return labelOf(status, labels);
-}
-
-QString creditOrderStatusText(const QString &status)
-{
-    static const std::pair<const char *, const char *> labels[] = {
-        {"PENDING_PAYMENT", "Ödeme bekliyor"},
-        {"PROVIDER_SENDING", "Kontör yükleniyor"},
-        {"PROVIDER_CONFIRMED", "Kontör tanımlandı"},
-        {"PROVIDER_REJECTED", "Sağlayıcı reddetti"},
-        {"RESULT_UNKNOWN", "Sağlayıcı sonucu doğrulanıyor"},
-        {"CANCELLED", "İptal edildi"},
-    };
-    return labelOf(status, labels);
 }
 
 bool canCancelCreditOrder(const Json &order)
@@ -104,7 +97,7 @@ CreditChip creditOrderChip(const Json &order)
 {
     // A code outside the table shows in capitals, a missing one as "-".
     CreditChip chip;
-    chip.text = creditOrderStatusText(code(panelValue(jsonMember(order, "status"))));
+    chip.text = panelCodeLabel(orderStatuses(), code(panelValue(jsonMember(order, "status"))));
     return chip;
 }
 
@@ -112,7 +105,7 @@ CreditChip creditPaymentChip(const Json &order)
 {
     const QString status = creditPaymentStatus(order);
     CreditChip chip;
-    chip.text = creditPaymentStatusText(status);
+    chip.text = panelCodeLabel(paymentStatuses(), status);
     if (status == u"VERIFIED") {
         chip.icon = CreditChipIcon::Verified;
         chip.tone = CreditChipTone::Success;
@@ -239,7 +232,7 @@ CreditNoticeStart creditNoticeStart(const Json &order, const QDateTime &now, int
                     + panelMoney(jsonMember(order, "amount"), orderCurrency(order))
                     + QStringLiteral("\nTutar ve para birimi siparişten gelir ve değiştirilemez.");
 
-    const Json payment = creditPaymentData(order);
+    const Json payment = paymentData(order);
     if (status == u"REJECTED") {
         start.rejection = QStringLiteral("Önceki red nedeni: ")
                           + panelValue(jsonMember(payment, "rejectionReason"), QStringLiteral("Belirtilmedi"));

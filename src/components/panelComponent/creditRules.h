@@ -18,13 +18,8 @@ namespace korvane {
 
 // ---- Order and payment states ----
 
-// The order's `payment` map as it is; one holding only `status` "NOT_SUBMITTED" when it has none.
-Json creditPaymentData(const Json &order);
 // The payment map's `status`, trimmed and upper-cased; "NOT_SUBMITTED" without a map or status.
 QString creditPaymentStatus(const Json &order);
-// Labels of the trimmed, upper-cased code; any other value comes back unchanged.
-QString creditPaymentStatusText(const QString &status);
-QString creditOrderStatusText(const QString &status);
 
 // Only an order still waiting for payment: cancelled while its payment is not verified, a notice
 // while no notice or one under review or rejected stands.
@@ -39,7 +34,9 @@ struct CreditChip
     QString text;
     CreditChipTone tone = CreditChipTone::Neutral;
 };
-// The order's status (neutral) and its payment's (green when verified, red when rejected).
+// The order's status (neutral) and its payment's (green when verified, red when rejected), by
+// their labels ("Ödeme bekliyor", "Ödeme doğrulandı" …); a code outside the tables shows trimmed
+// and in capitals, a missing order status as "-".
 CreditChip creditOrderChip(const Json &order);
 CreditChip creditPaymentChip(const Json &order);
 

@@ -2,30 +2,9 @@
 
 #include "components/panelComponent/panelFormat.h"
 
-#include <QHash>
-
 namespace korvane {
 
 namespace {
-
-using LabelTable = QHash<QString, QString>;
-
-LabelTable table(std::initializer_list<std::pair<const char *, const char *>> rows)
-{
-    LabelTable labels;
-    for (const auto &[code, label] : rows)
-        labels.insert(QString::fromLatin1(code), QString::fromUtf8(label));
-    return labels;
-}
-
-QString labelOfText(const LabelTable &labels, const QString &code) { return labels.value(code.toUpper(), code); }
-
-QString labelOfValue(const LabelTable &labels, const Json &value)
-{
-    if (value.is_null())
-        return QStringLiteral("-");
-    return labelOfText(labels, toQString(jsonText(value)));
-}
 
 // A number as is; any other value's text with "." as the point (blanks around it allowed), else 0.
 double pointNumber(const Json &value)
@@ -39,82 +18,103 @@ double pointNumber(const Json &value)
 
 } // namespace
 
-QString logisticsRouteStatusText(const Json &value)
+const PanelCodeTable &logisticsRouteStatuses()
 {
-    static const LabelTable labels = table({{"DRAFT", "Taslak"},
-                                            {"PLANNED", "Planlandı"},
-                                            {"IN_PROGRESS", "Yolda"},
-                                            {"COMPLETED", "Tamamlandı"},
-                                            {"CANCELLED", "İptal Edildi"},
-                                            {"ARCHIVED", "Arşivde"}});
-    return labelOfValue(labels, value);
+    static const PanelCodeTable table = panelCodeTable({
+        {"DRAFT", "Taslak"},
+        {"PLANNED", "Planlandı"},
+        {"IN_PROGRESS", "Yolda"},
+        {"COMPLETED", "Tamamlandı"},
+        {"CANCELLED", "İptal Edildi"},
+        {"ARCHIVED", "Arşivde"},
+    });
+    return table;
 }
 
-QString logisticsStopStatusText(const QString &code)
+const PanelCodeTable &logisticsStopStatuses()
 {
-    static const LabelTable labels = table({{"PENDING", "Bekliyor"},
-                                            {"ARRIVED", "Adrese Ulaşıldı"},
-                                            {"COMPLETED", "Tamamlandı"},
-                                            {"SKIPPED", "Atlandı"},
-                                            {"FAILED", "Başarısız"}});
-    return labelOfText(labels, code);
+    static const PanelCodeTable table = panelCodeTable({
+        {"PENDING", "Bekliyor"},
+        {"ARRIVED", "Adrese Ulaşıldı"},
+        {"COMPLETED", "Tamamlandı"},
+        {"SKIPPED", "Atlandı"},
+        {"FAILED", "Başarısız"},
+    });
+    return table;
 }
 
-QString logisticsStopTypeText(const Json &value)
+const PanelCodeTable &logisticsStopTypes()
 {
-    static const LabelTable labels = table({{"DELIVERY", "Teslimat"},
-                                            {"PICKUP", "Teslim Alma"},
-                                            {"SERVICE", "Servis"},
-                                            {"CUSTOMER", "Müşteri Ziyareti"},
-                                            {"OTHER", "Diğer"}});
-    return labelOfValue(labels, value);
+    static const PanelCodeTable table = panelCodeTable({
+        {"DELIVERY", "Teslimat"},
+        {"PICKUP", "Teslim Alma"},
+        {"SERVICE", "Servis"},
+        {"CUSTOMER", "Müşteri Ziyareti"},
+        {"OTHER", "Diğer"},
+    });
+    return table;
 }
 
-QString fieldServiceStatusText(const Json &value)
+const PanelCodeTable &fieldServiceStatuses()
 {
-    static const LabelTable labels = table({{"DRAFT", "Taslak"},
-                                            {"SCHEDULED", "Planlandı"},
-                                            {"DISPATCHED", "Ekip Yolda"},
-                                            {"ARRIVED", "Adrese Ulaşıldı"},
-                                            {"IN_PROGRESS", "Servis Devam Ediyor"},
-                                            {"PAUSED", "Duraklatıldı"},
-                                            {"COMPLETED", "Tamamlandı"},
-                                            {"CANCELLED", "İptal Edildi"},
-                                            {"ARCHIVED", "Arşivde"}});
-    return labelOfValue(labels, value);
+    static const PanelCodeTable table = panelCodeTable({
+        {"DRAFT", "Taslak"},
+        {"SCHEDULED", "Planlandı"},
+        {"DISPATCHED", "Ekip Yolda"},
+        {"ARRIVED", "Adrese Ulaşıldı"},
+        {"IN_PROGRESS", "Servis Devam Ediyor"},
+        {"PAUSED", "Duraklatıldı"},
+        {"COMPLETED", "Tamamlandı"},
+        {"CANCELLED", "İptal Edildi"},
+        {"ARCHIVED", "Arşivde"},
+    });
+    return table;
 }
 
-QString fieldServicePriorityText(const Json &value)
+const PanelCodeTable &fieldServicePriorities()
 {
-    static const LabelTable labels =
-        table({{"LOW", "Düşük"}, {"NORMAL", "Normal"}, {"HIGH", "Yüksek"}, {"URGENT", "Acil"}});
-    return labelOfValue(labels, value);
+    static const PanelCodeTable table = panelCodeTable({
+        {"LOW", "Düşük"},
+        {"NORMAL", "Normal"},
+        {"HIGH", "Yüksek"},
+        {"URGENT", "Acil"},
+    });
+    return table;
 }
 
-QString handheldSessionStatusText(const Json &value)
+const PanelCodeTable &handheldSessionStatuses()
 {
-    static const LabelTable labels = table({{"OPEN", "Açık"},
-                                            {"COMPLETED", "Tamamlandı"},
-                                            {"REVERSED", "Geri Alındı"},
-                                            {"CANCELLED", "İptal Edildi"},
-                                            {"ARCHIVED", "Arşivde"}});
-    return labelOfValue(labels, value);
+    static const PanelCodeTable table = panelCodeTable({
+        {"OPEN", "Açık"},
+        {"COMPLETED", "Tamamlandı"},
+        {"REVERSED", "Geri Alındı"},
+        {"CANCELLED", "İptal Edildi"},
+        {"ARCHIVED", "Arşivde"},
+    });
+    return table;
 }
 
-QString handheldOperationText(const Json &value)
+const PanelCodeTable &handheldOperations()
 {
-    static const LabelTable labels = table(
-        {{"COUNT", "Stok Sayımı"}, {"PICK", "Toplama / Çıkış Hazırlığı"}, {"RECEIVE", "Mal Kabul Tarama"}});
-    return labelOfValue(labels, value);
+    static const PanelCodeTable table = panelCodeTable({
+        {"COUNT", "Stok Sayımı"},
+        {"PICK", "Toplama / Çıkış Hazırlığı"},
+        {"RECEIVE", "Mal Kabul Tarama"},
+    });
+    return table;
 }
 
 bool handheldIsCount(const QString &operationType) { return panelUpper(operationType) == QLatin1String("COUNT"); }
 
-QString fieldServiceTaskStatusText(const QString &code)
+const PanelCodeTable &fieldServiceTaskStatuses()
 {
-    static const LabelTable labels = table(
-        {{"PENDING", "Bekliyor"}, {"DONE", "Tamamlandı"}, {"SKIPPED", "Atlandı"}, {"FAILED", "Başarısız"}});
-    return labelOfText(labels, code);
+    static const PanelCodeTable table = panelCodeTable({
+        {"PENDING", "Bekliyor"},
+        {"DONE", "Tamamlandı"},
+        {"SKIPPED", "Atlandı"},
+        {"FAILED", "Başarısız"},
+    });
+    return table;
 }
 
 double logisticsAvailableStock(const Json &row)

@@ -106,13 +106,13 @@ void TestCreditRules::labels_data()
     QTest::newRow("provider rejected") << false << "PROVIDER_REJECTED" << "Sağlayıcı reddetti";
     QTest::newRow("unknown result") << false << "RESULT_UNKNOWN" << "Sağlayıcı sonucu doğrulanıyor";
     QTest::newRow("cancelled") << false << "cancelled" << "İptal edildi";
-    QTest::newRow("order code outside the table") << false << " on_hold " << " on_hold ";
+    QTest::newRow("order code outside the table") << false << " on_hold " << "ON_HOLD";
     QTest::newRow("not submitted") << true << "NOT_SUBMITTED" << "Ödeme bildirilmedi";
     QTest::newRow("submitted") << true << "submitted " << "Ödeme incelemede";
     QTest::newRow("verified") << true << "VERIFIED" << "Ödeme doğrulandı";
     QTest::newRow("rejected") << true << "REJECTED" << "Ödeme reddedildi";
     QTest::newRow("voided") << true << "VOIDED" << "Ödeme geri alındı";
-    QTest::newRow("payment code outside the table") << true << "Refunded" << "Refunded";
+    QTest::newRow("payment code outside the table") << true << "Refunded" << "REFUNDED";
 }
 
 void TestCreditRules::labels()
@@ -120,7 +120,10 @@ void TestCreditRules::labels()
     QFETCH(bool, payment);
     QFETCH(QString, status);
     QFETCH(QString, label);
-    QCOMPARE(payment ? creditPaymentStatusText(status) : creditOrderStatusText(status), label);
+    const QByteArray code = status.toUtf8();
+    QCOMPARE(payment ? creditPaymentChip(order("PENDING_PAYMENT", code.constData())).text
+                     : creditOrderChip(order(code.constData(), nullptr)).text,
+             label);
 }
 
 void TestCreditRules::paymentChip_data()

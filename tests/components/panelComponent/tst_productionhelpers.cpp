@@ -75,17 +75,17 @@ void TestProductionHelpers::labels()
     if (function == QLatin1String("production"))
         shown = productionStatusText(value);
     else if (function == QLatin1String("route"))
-        shown = logisticsRouteStatusText(value);
+        shown = panelCodeLabel(logisticsRouteStatuses(), value);
     else if (function == QLatin1String("stopType"))
-        shown = logisticsStopTypeText(value);
+        shown = panelCodeLabel(logisticsStopTypes(), value);
     else if (function == QLatin1String("job"))
-        shown = fieldServiceStatusText(value);
+        shown = panelCodeLabel(fieldServiceStatuses(), value);
     else if (function == QLatin1String("session"))
-        shown = handheldSessionStatusText(value);
+        shown = panelCodeLabel(handheldSessionStatuses(), value);
     else if (function == QLatin1String("operation"))
-        shown = handheldOperationText(value);
+        shown = panelCodeLabel(handheldOperations(), value);
     else
-        shown = fieldServicePriorityText(value);
+        shown = panelCodeLabel(fieldServicePriorities(), value);
     QCOMPARE(shown, label);
 }
 
@@ -106,7 +106,7 @@ void TestProductionHelpers::textLabels()
     QFETCH(bool, stop);
     QFETCH(QString, code);
     QFETCH(QString, label);
-    QCOMPARE(stop ? logisticsStopStatusText(code) : fieldServiceTaskStatusText(code), label);
+    QCOMPARE(panelCodeLabel(stop ? logisticsStopStatuses() : fieldServiceTaskStatuses(), code), label);
 }
 
 void TestProductionHelpers::decimalText_data()

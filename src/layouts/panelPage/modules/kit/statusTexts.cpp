@@ -1,17 +1,14 @@
 #include "layouts/panelPage/modules/kit/statusTexts.h"
 
-#include <QHash>
 #include <QStringList>
 
 namespace korvane {
 
 namespace {
 
-using LabelTable = QHash<QString, QString>;
-
-const LabelTable &statusTable()
+const PanelCodeTable &statusTable()
 {
-    static const LabelTable table{
+    static const PanelCodeTable table{
         {QStringLiteral("ACTIVE"), QStringLiteral("Aktif")},
         {QStringLiteral("PASSIVE"), QStringLiteral("Pasif")},
         {QStringLiteral("ARCHIVED"), QStringLiteral("Arşivde")},
@@ -49,9 +46,9 @@ const LabelTable &statusTable()
     return table;
 }
 
-const LabelTable &backupRunTable()
+const PanelCodeTable &backupRunTable()
 {
-    static const LabelTable table{
+    static const PanelCodeTable table{
         {QStringLiteral("PENDING"), QStringLiteral("Yedekleme Kuyruğunda")},
         {QStringLiteral("QUEUED"), QStringLiteral("Yedekleme Kuyruğunda")},
         {QStringLiteral("RUNNING"), QStringLiteral("Yedekleniyor")},
@@ -64,55 +61,13 @@ const LabelTable &backupRunTable()
     return table;
 }
 
-const LabelTable &entityTable()
-{
-    static const LabelTable table{
-        {QStringLiteral("FINANCE_BANK_ACCOUNT"), QStringLiteral("Banka Hesabı")},
-        {QStringLiteral("FINANCE_BANK_TRANSACTION"), QStringLiteral("Banka Hareketi")},
-        {QStringLiteral("SMS_TEMPLATE"), QStringLiteral("SMS Şablonu")},
-        {QStringLiteral("SMS_MESSAGE"), QStringLiteral("SMS Mesajı")},
-        {QStringLiteral("INAPP_NOTIFICATION"), QStringLiteral("Uygulama Bildirimi")},
-        {QStringLiteral("VIRTUAL_POS_ACCOUNT"), QStringLiteral("Sanal POS Hesabı")},
-        {QStringLiteral("PAYMENT_INTENT"), QStringLiteral("Online Tahsilat")},
-        {QStringLiteral("PAYMENT_REFUND"), QStringLiteral("Online Tahsilat İadesi")},
-        {QStringLiteral("BACKUP_DESTINATION"), QStringLiteral("Yedek Hedefi")},
-        {QStringLiteral("BACKUP_POLICY"), QStringLiteral("Yedekleme Planı")},
-        {QStringLiteral("BACKUP_RUN"), QStringLiteral("Yedekleme Çalışması")},
-        {QStringLiteral("BACKUP_RESTORE_DRILL"), QStringLiteral("Kurtarma Testi")},
-    };
-    return table;
-}
-
-const LabelTable &auditActionTable()
-{
-    static const LabelTable table{
-        {QStringLiteral("FINANCE_BANK_ACCOUNT_CREATED"), QStringLiteral("Banka hesabı oluşturuldu")},
-        {QStringLiteral("FINANCE_BANK_ACCOUNT_UPDATED"), QStringLiteral("Banka hesabı güncellendi")},
-        {QStringLiteral("FINANCE_BANK_TRANSACTION_MANUAL_CREATED"), QStringLiteral("Manuel banka hareketi oluşturuldu")},
-        {QStringLiteral("FINANCE_BANK_TRANSACTION_MATCHED"), QStringLiteral("Banka hareketi cari ile eşleştirildi")},
-        {QStringLiteral("FINANCE_BANK_TRANSACTION_MATCH_REVERSED"), QStringLiteral("Banka eşleştirmesi geri alındı")},
-        {QStringLiteral("NOTIFICATION_SMS_TEMPLATE_CREATED"), QStringLiteral("SMS şablonu oluşturuldu")},
-        {QStringLiteral("NOTIFICATION_SMS_QUEUED"), QStringLiteral("SMS gönderim kuyruğuna alındı")},
-        {QStringLiteral("NOTIFICATION_INAPP_CREATED"), QStringLiteral("Uygulama içi bildirim oluşturuldu")},
-        {QStringLiteral("VIRTUAL_POS_ACCOUNT_CREATED"), QStringLiteral("Sanal POS hesabı oluşturuldu")},
-        {QStringLiteral("VIRTUAL_POS_INTENT_CREATED"), QStringLiteral("Online tahsilat oluşturuldu")},
-        {QStringLiteral("VIRTUAL_POS_PAYMENT_SUCCEEDED"), QStringLiteral("Sanal POS tahsilatı başarılı")},
-        {QStringLiteral("VIRTUAL_POS_REFUND_SUCCEEDED"), QStringLiteral("Sanal POS iadesi tamamlandı")},
-        {QStringLiteral("BACKUP_DESTINATION_CREATED"), QStringLiteral("Yedek hedefi oluşturuldu")},
-        {QStringLiteral("BACKUP_POLICY_CREATED"), QStringLiteral("Yedekleme planı oluşturuldu")},
-        {QStringLiteral("BACKUP_RUN_REQUESTED"), QStringLiteral("Yedekleme çalıştırıldı")},
-        {QStringLiteral("BACKUP_RESTORE_DRILL_RECORDED"), QStringLiteral("Kurtarma testi sonucu kaydedildi")},
-    };
-    return table;
-}
-
 // Plain Unicode upper case (QString's is not locale-bound): "i" becomes "I", never "İ", so a
 // code typed in lower case still finds its row.
 QString codeOf(const QString &text) { return text.trimmed().toUpper(); }
 
 QString codeOf(const Json &value) { return codeOf(toQString(jsonText(value))); }
 
-QString lookUp(const LabelTable &table, const QString &code)
+QString lookUp(const PanelCodeTable &table, const QString &code)
 {
     const auto it = table.constFind(code);
     return it != table.constEnd() ? *it : systemOpsHumanizeCode(code);
@@ -136,7 +91,7 @@ QString systemOpsHumanizeCode(const QString &code)
     return words.isEmpty() ? QStringLiteral("-") : words.join(u' ');
 }
 
-QString systemOpsStatusText(const Json &value) { return lookUp(statusTable(), codeOf(value)); }
+QString systemOpsStatusText(const Json &value) { return systemOpsCodeText(statusTable(), value); }
 
 QString backupRunStatusText(const QString &status)
 {
@@ -145,8 +100,48 @@ QString backupRunStatusText(const QString &status)
     return it != backupRunTable().constEnd() ? *it : lookUp(statusTable(), code);
 }
 
-QString systemOpsEntityText(const Json &value) { return lookUp(entityTable(), codeOf(value)); }
+const PanelCodeTable &systemOpsEntities()
+{
+    static const PanelCodeTable table{
+        {QStringLiteral("FINANCE_BANK_ACCOUNT"), QStringLiteral("Banka Hesabı")},
+        {QStringLiteral("FINANCE_BANK_TRANSACTION"), QStringLiteral("Banka Hareketi")},
+        {QStringLiteral("SMS_TEMPLATE"), QStringLiteral("SMS Şablonu")},
+        {QStringLiteral("SMS_MESSAGE"), QStringLiteral("SMS Mesajı")},
+        {QStringLiteral("INAPP_NOTIFICATION"), QStringLiteral("Uygulama Bildirimi")},
+        {QStringLiteral("VIRTUAL_POS_ACCOUNT"), QStringLiteral("Sanal POS Hesabı")},
+        {QStringLiteral("PAYMENT_INTENT"), QStringLiteral("Online Tahsilat")},
+        {QStringLiteral("PAYMENT_REFUND"), QStringLiteral("Online Tahsilat İadesi")},
+        {QStringLiteral("BACKUP_DESTINATION"), QStringLiteral("Yedek Hedefi")},
+        {QStringLiteral("BACKUP_POLICY"), QStringLiteral("Yedekleme Planı")},
+        {QStringLiteral("BACKUP_RUN"), QStringLiteral("Yedekleme Çalışması")},
+        {QStringLiteral("BACKUP_RESTORE_DRILL"), QStringLiteral("Kurtarma Testi")},
+    };
+    return table;
+}
 
-QString systemOpsAuditActionText(const Json &value) { return lookUp(auditActionTable(), codeOf(value)); }
+const PanelCodeTable &systemOpsAuditActions()
+{
+    static const PanelCodeTable table{
+        {QStringLiteral("FINANCE_BANK_ACCOUNT_CREATED"), QStringLiteral("Banka hesabı oluşturuldu")},
+        {QStringLiteral("FINANCE_BANK_ACCOUNT_UPDATED"), QStringLiteral("Banka hesabı güncellendi")},
+        {QStringLiteral("FINANCE_BANK_TRANSACTION_MANUAL_CREATED"), QStringLiteral("Manuel banka hareketi oluşturuldu")},
+        {QStringLiteral("FINANCE_BANK_TRANSACTION_MATCHED"), QStringLiteral("Banka hareketi cari ile eşleştirildi")},
+        {QStringLiteral("FINANCE_BANK_TRANSACTION_MATCH_REVERSED"), QStringLiteral("Banka eşleştirmesi geri alındı")},
+        {QStringLiteral("NOTIFICATION_SMS_TEMPLATE_CREATED"), QStringLiteral("SMS şablonu oluşturuldu")},
+        {QStringLiteral("NOTIFICATION_SMS_QUEUED"), QStringLiteral("SMS gönderim kuyruğuna alındı")},
+        {QStringLiteral("NOTIFICATION_INAPP_CREATED"), QStringLiteral("Uygulama içi bildirim oluşturuldu")},
+        {QStringLiteral("VIRTUAL_POS_ACCOUNT_CREATED"), QStringLiteral("Sanal POS hesabı oluşturuldu")},
+        {QStringLiteral("VIRTUAL_POS_INTENT_CREATED"), QStringLiteral("Online tahsilat oluşturuldu")},
+        {QStringLiteral("VIRTUAL_POS_PAYMENT_SUCCEEDED"), QStringLiteral("Sanal POS tahsilatı başarılı")},
+        {QStringLiteral("VIRTUAL_POS_REFUND_SUCCEEDED"), QStringLiteral("Sanal POS iadesi tamamlandı")},
+        {QStringLiteral("BACKUP_DESTINATION_CREATED"), QStringLiteral("Yedek hedefi oluşturuldu")},
+        {QStringLiteral("BACKUP_POLICY_CREATED"), QStringLiteral("Yedekleme planı oluşturuldu")},
+        {QStringLiteral("BACKUP_RUN_REQUESTED"), QStringLiteral("Yedekleme çalıştırıldı")},
+        {QStringLiteral("BACKUP_RESTORE_DRILL_RECORDED"), QStringLiteral("Kurtarma testi sonucu kaydedildi")},
+    };
+    return table;
+}
+
+QString systemOpsCodeText(const PanelCodeTable &table, const Json &value) { return lookUp(table, codeOf(value)); }
 
 } // namespace korvane

@@ -11,14 +11,31 @@ namespace {
 
 QString trimmedText(const Json &value) { return toQString(jsonText(value)).trimmed(); }
 
+QString plainValue(const Json &value);
+
 QString joinedValues(const Json &container, const QString &separator, bool named)
 {
     QStringList parts;
     for (auto it = container.begin(); it != container.end(); ++it) {
-        const QString shown = auditPlainValue(*it);
+        const QString shown = plainValue(*it);
         parts.append(named ? toQString(it.key()) + QStringLiteral(": ") + shown : shown);
     }
     return parts.join(separator);
+}
+
+// A detail value in its plain form: text as is, numbers as written, null for nothing, maps
+// as "{a: 1, b: 2}" and lists as "[1, 2]".
+QString plainValue(const Json &value)
+{
+    if (value.is_null())
+        return QStringLiteral("null");
+    if (value.is_string())
+        return toQString(value.get<std::string>());
+    if (value.is_object())
+        return u'{' + joinedValues(value, QStringLiteral(", "), true) + u'}';
+    if (value.is_array())
+        return u'[' + joinedValues(value, QStringLiteral(", "), false) + u']';
+    return toQString(value.dump());
 }
 
 } // namespace
@@ -40,19 +57,6 @@ QString auditUserText(const Json &event)
         return QStringLiteral("Sistem işlemi");
     const QString id = trimmedText(userId);
     return QStringLiteral("Kullanıcı: ") + (id.isEmpty() ? QStringLiteral("-") : id);
-}
-
-QString auditPlainValue(const Json &value)
-{
-    if (value.is_null())
-        return QStringLiteral("null");
-    if (value.is_string())
-        return toQString(value.get<std::string>());
-    if (value.is_object())
-        return u'{' + joinedValues(value, QStringLiteral(", "), true) + u'}';
-    if (value.is_array())
-        return u'[' + joinedValues(value, QStringLiteral(", "), false) + u']';
-    return toQString(value.dump());
 }
 
 QString auditMetadataText(const Json &event)
@@ -79,9 +83,9 @@ std::vector<SmartTableColumn> auditLogColumns()
     };
     return {
         column("action", "İşlem", 235, true,
-               [](const Json &row) { return systemOpsAuditActionText(jsonMember(row, "action")); }),
+               [](const Json &row) { return systemOpsCodeText(systemOpsAuditActions(), jsonMember(row, "action")); }),
         column("entity", "Kayıt Türü", 175, true,
-               [](const Json &row) { return systemOpsEntityText(jsonMember(row, "entityType")); }),
+               [](const Json &row) { return systemOpsCodeText(systemOpsEntities(), jsonMember(row, "entityType")); }),
         column("user", "Kullanıcı", 245, false, &auditUserText),
         column("date", "Tarih", 175, false, [](const Json &row) { return panelDate(jsonMember(row, "createdAt")); }),
         column("metadata", "Detay", 360, false, &auditMetadataText),

@@ -17,10 +17,6 @@ namespace korvane {
 // map "Sistem işlemi" when no `userId` is there, else "Kullanıcı: " and the identifier.
 QString auditUserText(const Json &event);
 
-// A detail value in its plain form: text as is, numbers as written, null for nothing, maps
-// as "{a: 1, b: 2}" and lists as "[1, 2]".
-QString auditPlainValue(const Json &value);
-
 // The `metadata` map as "name: value" entries joined with " • " in the map's order (an empty map
 // gives an empty cell); anything else trimmed, "-" when missing or blank.
 QString auditMetadataText(const Json &event);

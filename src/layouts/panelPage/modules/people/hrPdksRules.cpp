@@ -43,7 +43,7 @@ std::vector<SmartTableColumn> hrEmployeeColumns()
         smartRuleColumn(QStringLiteral("hireDate"), QStringLiteral("İşe Giriş"), 130, false,
                [](const Json &row) { return panelDateOnly(jsonMember(row, "hireDate")); }),
         smartRuleColumn(QStringLiteral("status"), QStringLiteral("Durum"), 125, true,
-               [](const Json &row) { return hrEmployeeStatusText(jsonMember(row, "status")); },
+               [](const Json &row) { return panelCodeLabel(hrEmployeeStatuses(), jsonMember(row, "status")); },
                SmartColumnKind::Status),
     };
 }
@@ -160,7 +160,7 @@ HrAttendanceTexts hrAttendanceTexts(const Json &record)
 {
     HrAttendanceTexts texts;
     texts.heading = hrEmployeeName(record) + QStringLiteral(" • ") + panelDateOnly(jsonMember(record, "workDate"));
-    texts.badge = hrAttendanceStatusText(jsonMember(record, "status"));
+    texts.badge = panelCodeLabel(hrAttendanceStatuses(), jsonMember(record, "status"));
     texts.times = QStringLiteral("Giriş: ") + panelDate(jsonMember(record, "firstIn")) + QStringLiteral(" • Çıkış: ")
                   + panelDate(jsonMember(record, "lastOut"));
     if (recordMemberText(record, "status") == QLatin1String("OPEN"))

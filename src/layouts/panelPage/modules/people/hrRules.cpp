@@ -4,46 +4,10 @@
 
 #include <cmath>
 #include <optional>
-#include <utility>
 
 namespace korvane {
 
 namespace {
-
-using LabelTable = std::vector<std::pair<QString, QString>>;
-
-const LabelTable &employeeStatuses()
-{
-    static const LabelTable table = {
-        {QStringLiteral("ACTIVE"), QStringLiteral("Aktif")},
-        {QStringLiteral("PASSIVE"), QStringLiteral("Pasif")},
-        {QStringLiteral("LEFT"), QStringLiteral("İşten Ayrıldı")},
-        {QStringLiteral("ARCHIVED"), QStringLiteral("Arşivde")},
-    };
-    return table;
-}
-
-const LabelTable &attendanceStatuses()
-{
-    static const LabelTable table = {
-        {QStringLiteral("OPEN"), QStringLiteral("Çalışıyor")},
-        {QStringLiteral("CLOSED"), QStringLiteral("Çıkış Yapıldı")},
-    };
-    return table;
-}
-
-QString labelFrom(const LabelTable &table, const Json &value)
-{
-    if (value.is_null())
-        return QStringLiteral("-");
-    const QString text = toQString(jsonText(value));
-    const QString code = panelUpper(text);
-    for (const auto &[key, label] : table) {
-        if (key == code)
-            return label;
-    }
-    return text;
-}
 
 QString trimmedText(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))).trimmed(); }
 
@@ -73,9 +37,22 @@ QString hrEmployeeName(const Json &record)
     return number.isEmpty() ? QStringLiteral("-") : number;
 }
 
-QString hrEmployeeStatusText(const Json &value) { return labelFrom(employeeStatuses(), value); }
+const PanelCodeTable &hrEmployeeStatuses()
+{
+    static const PanelCodeTable table = panelCodeTable({
+        {"ACTIVE", "Aktif"},
+        {"PASSIVE", "Pasif"},
+        {"LEFT", "İşten Ayrıldı"},
+        {"ARCHIVED", "Arşivde"},
+    });
+    return table;
+}
 
-QString hrAttendanceStatusText(const Json &value) { return labelFrom(attendanceStatuses(), value); }
+const PanelCodeTable &hrAttendanceStatuses()
+{
+    static const PanelCodeTable table = panelCodeTable({{"OPEN", "Çalışıyor"}, {"CLOSED", "Çıkış Yapıldı"}});
+    return table;
+}
 
 QString hrMinutesText(const Json &value)
 {
@@ -96,8 +73,8 @@ QString hrMinutesText(const Json &value)
 std::vector<FormChoice> hrEmployeeStatusChoices()
 {
     std::vector<FormChoice> choices;
-    for (const auto &[code, label] : employeeStatuses())
-        choices.push_back({label, code});
+    for (const char *code : {"ACTIVE", "PASSIVE", "LEFT", "ARCHIVED"})
+        choices.push_back({hrEmployeeStatuses().value(QLatin1String(code)), QString::fromLatin1(code)});
     return choices;
 }
 

@@ -5,6 +5,7 @@
 // and the employees a picker offers. The advance, expense, commission and performance screens use
 // them as the attendance screen does.
 
+#include "components/panelComponent/panelCodeLabels.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
@@ -19,12 +20,12 @@ namespace korvane {
 // else "-".
 QString hrEmployeeName(const Json &record);
 
-// "ACTIVE" "Aktif", "PASSIVE" "Pasif", "LEFT" "İşten Ayrıldı", "ARCHIVED" "Arşivde", looked up in
-// capitals. Employees leave the company here, unlike company users ("Firmadan Ayrıldı"): this
-// table is not the shared status table. A code it lacks comes back as received; absent is "-".
-QString hrEmployeeStatusText(const Json &value);
-// "OPEN" "Çalışıyor", "CLOSED" "Çıkış Yapıldı", by the same rule.
-QString hrAttendanceStatusText(const Json &value);
+// Read through panelCodeLabel: "ACTIVE" "Aktif", "PASSIVE" "Pasif", "LEFT" "İşten Ayrıldı",
+// "ARCHIVED" "Arşivde". Employees leave the company here, unlike company users ("Firmadan
+// Ayrıldı"): this table is not the shared status table.
+const PanelCodeTable &hrEmployeeStatuses();
+// "OPEN" "Çalışıyor", "CLOSED" "Çıkış Yapıldı".
+const PanelCodeTable &hrAttendanceStatuses();
 
 // Whole minutes as "2 sa 5 dk", "1 sa", "45 dk"; below one minute "0 dk". A number loses its
 // fraction; a text must be a whole number ("90.5" is not): otherwise "-".

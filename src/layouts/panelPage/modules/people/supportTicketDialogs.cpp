@@ -207,13 +207,12 @@ void SupportTicketDetailDialog::rebuild()
     }
     const Json &detail = *m_detail;
     const Json ticket = detail.contains("ticket") ? detail.at("ticket") : Json::object();
-    auto member = [&ticket](const char *key) { return ticket.is_object() && ticket.contains(key) ? ticket.at(key) : Json(); };
     auto *badges = new QHBoxLayout;
     badges->setSpacing(8);
-    badges->addWidget(supportBadge(supportTicketStatusText(member("status")), false, m_content));
-    badges->addWidget(supportBadge(supportTicketCategoryText(member("category")), false, m_content));
-    badges->addWidget(supportBadge(supportTicketPriorityText(member("priority")), supportPriorityHighlighted(member("priority")),
-                            m_content));
+    const SupportTicketLabels labels = supportTicketLabels(ticket);
+    badges->addWidget(supportBadge(labels.status, false, m_content));
+    badges->addWidget(supportBadge(labels.category, false, m_content));
+    badges->addWidget(supportBadge(labels.priority, labels.priorityHighlighted, m_content));
     badges->addStretch(1);
     auto *badgeRow = new QWidget(m_content);
     badgeRow->setLayout(badges);

@@ -61,31 +61,21 @@ const std::vector<std::pair<QString, QString>> &supportStatusFilterChoices()
     return table;
 }
 
-QString supportTicketStatusText(const Json &status)
+SupportTicketLabels supportTicketLabels(const Json &ticket)
 {
-    const QString code = textOf(status);
-    if (code.isEmpty())
-        return QStringLiteral("-");
-    const QString label = labelFrom(supportStatusFilterChoices(), code);
-    return label.isEmpty() ? code : label;
-}
-
-QString supportTicketPriorityText(const Json &priority)
-{
-    const QString label = labelFrom(supportPriorityChoices(), textOf(priority));
-    return label.isEmpty() ? QStringLiteral("Normal") : label;
-}
-
-QString supportTicketCategoryText(const Json &category)
-{
-    const QString label = labelFrom(supportCategoryChoices(), textOf(category));
-    return label.isEmpty() ? QStringLiteral("Genel") : label;
-}
-
-bool supportPriorityHighlighted(const Json &priority)
-{
-    const QString code = textOf(priority);
-    return code == u"HIGH" || code == u"URGENT";
+    SupportTicketLabels labels;
+    const QString status = textOf(member(ticket, "status"));
+    const QString statusLabel = labelFrom(supportStatusFilterChoices(), status);
+    labels.status = status.isEmpty() ? QStringLiteral("-") : statusLabel.isEmpty() ? status : statusLabel;
+    labels.category = labelFrom(supportCategoryChoices(), textOf(member(ticket, "category")));
+    if (labels.category.isEmpty())
+        labels.category = QStringLiteral("Genel");
+    const QString priority = textOf(member(ticket, "priority"));
+    labels.priority = labelFrom(supportPriorityChoices(), priority);
+    if (labels.priority.isEmpty())
+        labels.priority = QStringLiteral("Normal");
+    labels.priorityHighlighted = priority == u"HIGH" || priority == u"URGENT";
+    return labels;
 }
 
 QString supportDateText(const Json &value)
@@ -109,10 +99,10 @@ SupportTicketCardTexts supportTicketCardTexts(const Json &ticket)
     texts.number = textOf(member(ticket, "ticketNo"));
     if (texts.number.isEmpty())
         texts.number = QStringLiteral("Destek Talebi");
-    texts.status = textOf(member(ticket, "status")).isEmpty() ? QString()
-                                                               : supportTicketStatusText(member(ticket, "status"));
-    if (supportPriorityHighlighted(member(ticket, "priority")))
-        texts.priority = supportTicketPriorityText(member(ticket, "priority"));
+    const SupportTicketLabels labels = supportTicketLabels(ticket);
+    texts.status = textOf(member(ticket, "status")).isEmpty() ? QString() : labels.status;
+    if (labels.priorityHighlighted)
+        texts.priority = labels.priority;
     texts.subject = textOf(member(ticket, "subject"));
     if (texts.subject.isEmpty())
         texts.subject = QStringLiteral("-");
@@ -120,7 +110,7 @@ SupportTicketCardTexts supportTicketCardTexts(const Json &ticket)
     const int messages = textOf(member(ticket, "messageCount")).toInt();
     const Json &last = textOf(member(ticket, "lastMessageAt")).isEmpty() ? member(ticket, "updatedAt")
                                                                          : member(ticket, "lastMessageAt");
-    texts.meta = supportTicketCategoryText(member(ticket, "category")) + QStringLiteral(" • ") +
+    texts.meta = labels.category + QStringLiteral(" • ") +
                  QString::number(messages) + QStringLiteral(" mesaj • ") + supportDateText(last);
     return texts;
 }

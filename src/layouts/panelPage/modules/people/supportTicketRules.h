@@ -14,11 +14,17 @@
 
 namespace korvane {
 
-QString supportTicketStatusText(const Json &status);
-QString supportTicketPriorityText(const Json &priority);
-QString supportTicketCategoryText(const Json &category);
-// HIGH and URGENT are drawn in the warning colour.
-bool supportPriorityHighlighted(const Json &priority);
+// What a ticket's badges say: its status ("-" when missing, a code outside the table as it came),
+// its category ("Genel" for a code outside the table) and priority ("Normal" likewise); HIGH and
+// URGENT are drawn in the warning colour. Codes are compared as written.
+struct SupportTicketLabels
+{
+    QString status;
+    QString category;
+    QString priority;
+    bool priorityHighlighted = false;
+};
+SupportTicketLabels supportTicketLabels(const Json &ticket);
 // The create dialog's categories and priorities, code then label, in list order.
 const std::vector<std::pair<QString, QString>> &supportCategoryChoices();
 const std::vector<std::pair<QString, QString>> &supportPriorityChoices();

@@ -20,6 +20,15 @@ const Json &integrationOf(const Json &providerInfo)
 
 bool hasLink(const Json &providerInfo) { return providerInfo.is_object() && !providerInfo.empty(); }
 
+// `integration` → `status`, upper-cased; "PASIF" when missing or blank.
+QString integrationStatus(const Json &providerInfo)
+{
+    const QString status = trimmedText(jsonMember(integrationOf(providerInfo), "status")).toUpper();
+    return status.isEmpty() ? QStringLiteral("PASIF") : status;
+}
+
+bool integrationActive(const Json &providerInfo) { return integrationStatus(providerInfo) == QLatin1String("ACTIVE"); }
+
 QString readinessLabel(const std::string &key)
 {
     static const std::vector<std::pair<std::string, const char *>> labels = {
@@ -40,14 +49,6 @@ void putTrimmed(Json &body, const char *key, const QString &text)
 }
 
 } // namespace
-
-QString integrationStatus(const Json &providerInfo)
-{
-    const QString status = trimmedText(jsonMember(integrationOf(providerInfo), "status")).toUpper();
-    return status.isEmpty() ? QStringLiteral("PASIF") : status;
-}
-
-bool integrationActive(const Json &providerInfo) { return integrationStatus(providerInfo) == QLatin1String("ACTIVE"); }
 
 std::optional<IntegrationChip> integrationChip(const Json &providerInfo)
 {

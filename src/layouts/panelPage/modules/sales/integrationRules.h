@@ -14,17 +14,13 @@ namespace korvane {
 
 // ---- Provider status screen ----
 
-// `integration` → `status`, upper-cased; "PASIF" when missing or blank.
-QString integrationStatus(const Json &providerInfo);
-bool integrationActive(const Json &providerInfo);
-
 struct IntegrationChip
 {
     QString text;
     bool active = false; // green; amber otherwise
     bool operator==(const IntegrationChip &) const = default;
 };
-// None without a link.
+// None without a link; "Aktif" (green) for an active one, else the label of its status (amber).
 std::optional<IntegrationChip> integrationChip(const Json &providerInfo);
 
 struct IntegrationCell

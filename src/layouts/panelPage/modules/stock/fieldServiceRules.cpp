@@ -51,7 +51,7 @@ std::vector<FormChoice> fieldServiceStatusChoices()
 {
     std::vector<FormChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
     for (const QString &code : kStatuses)
-        choices.push_back({fieldServiceStatusText(Json(toStd(code))), code});
+        choices.push_back({panelCodeLabel(fieldServiceStatuses(), code), code});
     return choices;
 }
 
@@ -59,7 +59,7 @@ std::vector<FormChoice> fieldServicePriorityChoices()
 {
     std::vector<FormChoice> choices;
     for (const QString &code : kPriorities)
-        choices.push_back({fieldServicePriorityText(Json(toStd(code))), code});
+        choices.push_back({panelCodeLabel(fieldServicePriorities(), code), code});
     return choices;
 }
 
@@ -75,11 +75,11 @@ FieldServiceCardTexts fieldServiceCardTexts(const Json &job)
     texts.title = panelValue(jsonMember(job, "code")) + QStringLiteral(" • ")
                   + panelValue(jsonMember(job, "title"), QStringLiteral("Servis"));
     texts.customer = panelValue(jsonMember(job, "accountName"), QStringLiteral("Cari")) + QStringLiteral(" • ")
-                     + fieldServicePriorityText(jsonMember(job, "priority"));
+                     + panelCodeLabel(fieldServicePriorities(), jsonMember(job, "priority"));
     const Json &start = jsonMember(job, "scheduledStart");
     texts.schedule = jsonText(start).empty() ? QStringLiteral("Henüz planlama tarihi yok")
                                      : QStringLiteral("Plan: ") + panelDate(start);
-    texts.status = fieldServiceStatusText(jsonMember(job, "status"));
+    texts.status = panelCodeLabel(fieldServiceStatuses(), jsonMember(job, "status"));
     return texts;
 }
 
@@ -90,9 +90,9 @@ FieldServiceDetailTexts fieldServiceDetailTexts(const Json &job)
     FieldServiceDetailTexts texts;
     texts.status = recordMemberText(job, "status");
     texts.title = panelValue(jsonMember(job, "code")) + QStringLiteral(" • ") + panelValue(jsonMember(job, "title"));
-    texts.chip = fieldServiceStatusText(Json(toStd(texts.status)));
+    texts.chip = panelCodeLabel(fieldServiceStatuses(), texts.status);
     texts.facts = {QStringLiteral("Cari: ") + panelValue(jsonMember(job, "accountName")),
-                   QStringLiteral("Öncelik: ") + fieldServicePriorityText(jsonMember(job, "priority"))};
+                   QStringLiteral("Öncelik: ") + panelCodeLabel(fieldServicePriorities(), jsonMember(job, "priority"))};
     if (!jsonText(jsonMember(job, "scheduledStart")).empty())
         texts.facts.append(QStringLiteral("Plan: ") + panelDate(jsonMember(job, "scheduledStart")));
     if (shownText(jsonMember(job, "addressText")))
@@ -113,7 +113,7 @@ FieldServiceDetailTexts fieldServiceDetailTexts(const Json &job)
             line.done = line.status == QLatin1String("DONE");
             line.subtitle = (jsonMember(task, "required") == Json(true) ? QStringLiteral("Zorunlu")
                                                                          : QStringLiteral("Opsiyonel"))
-                            + QStringLiteral(" • ") + fieldServiceTaskStatusText(line.status);
+                            + QStringLiteral(" • ") + panelCodeLabel(fieldServiceTaskStatuses(), line.status);
             texts.tasks.push_back(std::move(line));
         }
     }

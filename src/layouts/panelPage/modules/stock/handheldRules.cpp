@@ -42,12 +42,12 @@ HandheldSessionCardTexts handheldSessionCardTexts(const Json &session)
     HandheldSessionCardTexts texts;
     texts.id = routeRecordId(session);
     texts.title = panelValue(jsonMember(session, "code")) + kSeparator
-                  + handheldOperationText(jsonMember(session, "operationType"));
+                  + panelCodeLabel(handheldOperations(), jsonMember(session, "operationType"));
     const Json &count = jsonMember(session, "scanCount");
     texts.subtitle = panelValue(jsonMember(session, "warehouseName"), QStringLiteral("Depo")) + kSeparator
                      + panelValue(jsonMember(session, "deviceName"), QStringLiteral("Cihazsız")) + kSeparator
                      + (count.is_null() ? QStringLiteral("0") : toQString(jsonText(count))) + QStringLiteral(" tarama");
-    texts.status = handheldSessionStatusText(jsonMember(session, "status"));
+    texts.status = panelCodeLabel(handheldSessionStatuses(), jsonMember(session, "status"));
     return texts;
 }
 
@@ -89,8 +89,8 @@ HandheldSessionTexts handheldSessionTexts(const Json &session)
     texts.status = recordMemberText(session, "status");
     texts.operationType = recordMemberText(session, "operationType");
     texts.title = panelValue(jsonMember(session, "code")) + kSeparator
-                  + handheldOperationText(Json(toStd(texts.operationType)));
-    texts.chip = texts.status.isEmpty() ? QString() : handheldSessionStatusText(Json(toStd(texts.status)));
+                  + panelCodeLabel(handheldOperations(), texts.operationType);
+    texts.chip = texts.status.isEmpty() ? QString() : panelCodeLabel(handheldSessionStatuses(), texts.status);
     texts.warehouse = QStringLiteral("Depo: ") + panelValue(jsonMember(session, "warehouseName"));
     texts.device = QStringLiteral("Cihaz: ") + panelValue(jsonMember(session, "deviceName"), QStringLiteral("Bağlı değil"));
     for (const Json &scan : entriesOf(session, "scans")) {
@@ -215,7 +215,7 @@ std::vector<FormChoice> handheldOperationChoices()
 {
     std::vector<FormChoice> choices;
     for (const char *code : {"COUNT", "PICK", "RECEIVE"})
-        choices.push_back({handheldOperationText(Json(code)), QString::fromLatin1(code)});
+        choices.push_back({panelCodeLabel(handheldOperations(), QString::fromLatin1(code)), QString::fromLatin1(code)});
     return choices;
 }
 

@@ -70,7 +70,7 @@ std::vector<FormChoice> routeStatusFilterChoices()
 {
     return codeFilterChoices(QStringLiteral("Tüm Durumlar"),
                              {"DRAFT", "PLANNED", "IN_PROGRESS", "COMPLETED", "CANCELLED", "ARCHIVED"},
-                             &logisticsRouteStatusText);
+                             [](const Json &value) { return panelCodeLabel(logisticsRouteStatuses(), value); });
 }
 
 QString routeRecordId(const Json &record)
@@ -92,7 +92,7 @@ RouteCardTexts routeCardTexts(const Json &route)
     texts.stops = QStringLiteral("Durak: ") + countText(jsonMember(route, "terminalStopCount")) + QStringLiteral(" / ")
                   + countText(jsonMember(route, "stopCount")) + QStringLiteral(" sonuçlandı • ")
                   + panelValue(jsonMember(route, "warehouseName"), QStringLiteral("Depo belirtilmedi"));
-    texts.status = logisticsRouteStatusText(jsonMember(route, "status"));
+    texts.status = panelCodeLabel(logisticsRouteStatuses(), jsonMember(route, "status"));
     return texts;
 }
 
@@ -103,7 +103,7 @@ RouteDetailTexts routeDetailTexts(const Json &route)
     RouteDetailTexts texts;
     texts.status = recordMemberText(route, "status");
     texts.title = panelValue(jsonMember(route, "code")) + QStringLiteral(" • ") + panelValue(jsonMember(route, "name"));
-    texts.chip = logisticsRouteStatusText(Json(toStd(texts.status)));
+    texts.chip = panelCodeLabel(logisticsRouteStatuses(), texts.status);
     texts.date = QStringLiteral("Tarih: ") + panelDateOnly(jsonMember(route, "routeDate"));
     texts.vehicle = QStringLiteral("Araç: ") + panelValue(jsonMember(route, "vehiclePlate"));
     texts.driver = QStringLiteral("Sürücü: ") + panelValue(jsonMember(route, "driverName"));
@@ -115,12 +115,12 @@ RouteDetailTexts routeDetailTexts(const Json &route)
             line.id = routeRecordId(stop);
             line.sequence = panelValue(jsonMember(stop, "sequenceNo"));
             line.title = panelValue(jsonMember(stop, "title"), QStringLiteral("Durak"));
-            line.detail = logisticsStopTypeText(jsonMember(stop, "stopType")) + QStringLiteral(" • ")
+            line.detail = panelCodeLabel(logisticsStopTypes(), jsonMember(stop, "stopType")) + QStringLiteral(" • ")
                           + panelValue(jsonMember(stop, "addressText"), QStringLiteral("Adres yok"));
             line.status = recordMemberText(stop, "status");
             if (line.status.isEmpty())
                 line.status = QStringLiteral("PENDING");
-            line.statusText = logisticsStopStatusText(line.status);
+            line.statusText = panelCodeLabel(logisticsStopStatuses(), line.status);
             texts.stops.push_back(std::move(line));
         }
     }
@@ -160,7 +160,7 @@ std::vector<FormChoice> routeStopTypeChoices()
 {
     std::vector<FormChoice> choices;
     for (const char *code : {"DELIVERY", "PICKUP", "SERVICE", "CUSTOMER", "OTHER"})
-        choices.push_back({logisticsStopTypeText(Json(code)), QString::fromLatin1(code)});
+        choices.push_back({panelCodeLabel(logisticsStopTypes(), QString::fromLatin1(code)), QString::fromLatin1(code)});
     return choices;
 }
 

@@ -80,7 +80,7 @@ std::vector<SmartTableColumn> workOrderColumns()
         planned,
         completed,
         smartRuleColumn(QStringLiteral("priority"), QStringLiteral("Öncelik"), 120, true,
-               [](const Json &row) { return fieldServicePriorityText(jsonMember(row, "priority")); }),
+               [](const Json &row) { return panelCodeLabel(fieldServicePriorities(), jsonMember(row, "priority")); }),
         smartRuleColumn(QStringLiteral("status"), QStringLiteral("Durum"), 140, true,
                [](const Json &row) { return productionStatusText(jsonMember(row, "status")); },
                SmartColumnKind::Status),
@@ -130,7 +130,7 @@ WorkOrderDetailTexts workOrderDetailTexts(const Json &workOrder, bool canManage)
     texts.title = orElse(of(workOrder, "code"), QStringLiteral("-")) + QStringLiteral(" • ")
                   + orElse(of(workOrder, "title"), QStringLiteral("İş Emri"));
     texts.status = status.isEmpty() ? QString() : productionStatusText(jsonMember(workOrder, "status"));
-    texts.priority = fieldServicePriorityText(jsonMember(workOrder, "priority"));
+    texts.priority = panelCodeLabel(fieldServicePriorities(), jsonMember(workOrder, "priority"));
     texts.planned = (QStringLiteral("Plan: ") + panelNumber(jsonMember(workOrder, "plannedQuantity")) + u' '
                      + of(workOrder, "unitCode"))
                         .trimmed();

@@ -99,7 +99,7 @@ void TestStatusTexts::entityText()
 {
     QFETCH(Json, value);
     QFETCH(QString, label);
-    QCOMPARE(systemOpsEntityText(value), label);
+    QCOMPARE(systemOpsCodeText(systemOpsEntities(), value), label);
 }
 
 void TestStatusTexts::auditActionText_data()
@@ -122,7 +122,7 @@ void TestStatusTexts::auditActionText()
 {
     QFETCH(Json, value);
     QFETCH(QString, label);
-    QCOMPARE(systemOpsAuditActionText(value), label);
+    QCOMPARE(systemOpsCodeText(systemOpsAuditActions(), value), label);
 }
 
 void TestStatusTexts::humanizeCode_data()

@@ -75,7 +75,7 @@ void TestHrRules::statusTexts()
     QFETCH(bool, attendance);
     QFETCH(Json, value);
     QFETCH(QString, expected);
-    QCOMPARE(attendance ? hrAttendanceStatusText(value) : hrEmployeeStatusText(value), expected);
+    QCOMPARE(panelCodeLabel(attendance ? hrAttendanceStatuses() : hrEmployeeStatuses(), value), expected);
     // An employee leaves the company; a company user leaves the firm: the tables stay apart.
     if (!attendance && value == Json("left"))
         QVERIFY(panelStatusText(value) != expected);

@@ -56,12 +56,13 @@ void TestSupportTicketRules::labels()
     QFETCH(QString, code);
     QFETCH(QString, label);
     QFETCH(bool, highlighted);
-    const Json value = Json::parse(code.toStdString());
-    const QString shown = kind == u"status"     ? supportTicketStatusText(value)
-                          : kind == u"priority" ? supportTicketPriorityText(value)
-                                                : supportTicketCategoryText(value);
+    const Json ticket{{kind.toStdString(), Json::parse(code.toStdString())}};
+    const SupportTicketLabels labels = supportTicketLabels(ticket);
+    const QString shown = kind == u"status"     ? labels.status
+                          : kind == u"priority" ? labels.priority
+                                                : labels.category;
     QCOMPARE(shown, label);
-    QCOMPARE(supportPriorityHighlighted(value), highlighted);
+    QCOMPARE(labels.priorityHighlighted, highlighted);
 }
 
 void TestSupportTicketRules::dateText_data()
