@@ -3,48 +3,23 @@
 #include "cli/panelCli/panelController.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
+#include "components/panelComponent/elidedLabel.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelStates.h"
 #include "layouts/panelPage/shellIcons.h"
 #include "layouts/panelPage/simpleFrameRules.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
-#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace korvane::simple {
 
-QString elidedLines(const QString &text, const QFont &font, int width, int maxLines)
-{
-    if (width <= 0 || maxLines <= 0)
-        return {};
-    const QFontMetrics metrics(font);
-    QTextLayout layout(text, font);
-    QStringList lines;
-    layout.beginLayout();
-    for (int index = 0; index < maxLines; ++index) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (index == maxLines - 1) {
-            // The last line takes everything that is left, cut to the width.
-            lines << metrics.elidedText(text.mid(line.textStart()).trimmed(), Qt::ElideRight, width);
-        } else {
-            lines << text.mid(line.textStart(), line.textLength()).trimmed();
-        }
-    }
-    layout.endLayout();
-    return lines.join(QLatin1Char('\n'));
-}
-
 CompanyButton::CompanyButton(const QString &name, bool current, QWidget *parent)
-    : QPushButton(parent), m_name(name), m_current(current)
+    : QPushButton(parent)
 {
     setObjectName(QStringLiteral("simpleCompanyButton"));
     setProperty("shellButton", QStringLiteral("company"));
@@ -59,26 +34,16 @@ CompanyButton::CompanyButton(const QString &name, bool current, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(12);
-    m_text = new QLabel(this);
-    m_text->setObjectName(QStringLiteral("simpleCompanyName"));
-    m_text->setProperty("panelRole", QStringLiteral("companyChoice"));
-    m_text->setTextFormat(Qt::PlainText);
-    m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    row->addWidget(m_text, 1);
+    auto *text = new ElidedLabel(name, 2, this);
+    text->setObjectName(QStringLiteral("simpleCompanyName"));
+    text->setProperty("panelRole", QStringLiteral("companyChoice"));
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    row->addWidget(text, 1);
     auto *icon = new PanelIconLabel(shellIcon(current ? ShellIcon::CheckCircle : ShellIcon::Business, Qt::black), 24,
                                     [](const QWidget *) { return QColor::fromRgba(panelTone::primary); }, this);
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(icon);
-    m_text->setText(name);
-}
-
-QString CompanyButton::shownName() const { return m_text->text(); }
-
-void CompanyButton::resizeEvent(QResizeEvent *event)
-{
-    QPushButton::resizeEvent(event);
-    m_text->setText(elidedLines(m_name, m_text->font(), m_text->width(), 2));
 }
 
 CompanyChooserDialog::CompanyChooserDialog(PanelController &controller, QWidget *parent)

@@ -5,7 +5,6 @@
 
 #include <vector>
 
-class QLabel;
 class QVBoxLayout;
 
 namespace korvane {
@@ -15,24 +14,12 @@ class PanelController;
 namespace simple {
 
 // One company of the chooser: its name on up to two lines and a check mark for the company in
-// use.
+// use. The name is the button's accessible name; the company in use is the checked one.
 class CompanyButton : public QPushButton
 {
     Q_OBJECT
 public:
     CompanyButton(const QString &name, bool current, QWidget *parent = nullptr);
-
-    QString name() const { return m_name; }
-    bool isCurrent() const { return m_current; }
-    QString shownName() const;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    QString m_name;
-    bool m_current;
-    QLabel *m_text = nullptr;
 };
 
 // "Hangi firma?": one button per membership; choosing one closes the chooser and switches the
@@ -55,9 +42,6 @@ private:
     QVBoxLayout *m_list = nullptr;
     std::vector<CompanyButton *> m_buttons;
 };
-
-// `text` on at most `maxLines` lines of `width`, the last one cut with an ellipsis.
-QString elidedLines(const QString &text, const QFont &font, int width, int maxLines);
 
 } // namespace simple
 } // namespace korvane

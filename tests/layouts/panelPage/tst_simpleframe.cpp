@@ -194,14 +194,13 @@ void TestSimpleFrame::chooserListsEveryMembership()
     simple::CompanyChooserDialog chooser(*f.panel);
     const auto &buttons = chooser.buttons();
     QCOMPARE(buttons.size(), std::size_t(3));
-    QCOMPARE(buttons[0]->name(), QStringLiteral("Ege Gıda"));
-    QVERIFY(buttons[0]->isCurrent());
+    QCOMPARE(buttons[0]->accessibleName(), QStringLiteral("Ege Gıda"));
     QVERIFY(buttons[0]->isChecked());
     QVERIFY(buttons[0]->isEnabled());
-    QCOMPARE(buttons[1]->name(), QStringLiteral("Kimliksiz Şube"));
+    QCOMPARE(buttons[1]->accessibleName(), QStringLiteral("Kimliksiz Şube"));
     QVERIFY(!buttons[1]->isEnabled());
-    QCOMPARE(buttons[2]->name(), QStringLiteral("Firma"));
-    QVERIFY(!buttons[2]->isCurrent());
+    QCOMPARE(buttons[2]->accessibleName(), QStringLiteral("Firma"));
+    QVERIFY(!buttons[2]->isChecked());
     QVERIFY(buttons[2]->isEnabled());
 
     // While a switch runs nothing can be chosen.

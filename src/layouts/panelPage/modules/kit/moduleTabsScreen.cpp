@@ -62,8 +62,7 @@ PanelPrimaryButton *ModuleTabsScreen::addPrimary(const QString &text, std::funct
 
 void ModuleTabsScreen::addHeader(const ModuleHeaderSpec &spec, QWidget *actions)
 {
-    m_header = moduleHeader(m_controller, spec, actions ? actions : m_actions, this);
-    m_column->addWidget(m_header);
+    m_column->addWidget(moduleHeader(m_controller, spec, actions ? actions : m_actions, this));
 }
 
 void ModuleTabsScreen::addTabs(const QString &firstKey, std::vector<ModuleTabPage> pages,

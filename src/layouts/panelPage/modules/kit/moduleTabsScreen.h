@@ -48,7 +48,6 @@ class ModuleTabsScreen : public QWidget
     Q_OBJECT
 public:
     PanelController &controller() const { return m_controller; }
-    PanelModuleHeader *header() const { return m_header; }
     QToolButton *refreshButton() const { return m_refresh; }
     ModuleTabStrip *tabs() const { return m_tabs; }
     const QString &shownKey() const { return m_shown; }
@@ -98,7 +97,6 @@ private:
     QVBoxLayout *m_column = nullptr;
     QWidget *m_actions = nullptr;
     QToolButton *m_refresh = nullptr;
-    PanelModuleHeader *m_header = nullptr;
     ModuleTabStrip *m_tabs = nullptr;
     std::optional<ModuleIconTabs> m_iconTabs;
     std::vector<ModuleTabPage> m_pages;

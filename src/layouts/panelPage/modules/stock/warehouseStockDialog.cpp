@@ -6,6 +6,7 @@
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/dialogHeaderRow.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
 #include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
@@ -383,38 +384,24 @@ WarehouseStockDialog *WarehouseStockDialog::openFor(QWidget *context,
 }
 
 QWidget *WarehouseStockDialog::buildHeader() {
-  auto *bar = new QWidget(card());
-  bar->setObjectName(QStringLiteral("warehouseStockHeader"));
-  auto *row = new QHBoxLayout(bar);
-  row->setContentsMargins(22, 18, 16, 16);
-  row->setSpacing(12);
-
-  auto *tile = new QLabel(bar);
-  tile->setFixedSize(46, 46);
-  tile->setAlignment(Qt::AlignCenter);
-  tile->setStyleSheet(
-      QStringLiteral("background-color: %1; border-radius: 14px;")
-          .arg(rgba(kBlue, 0.12)));
-  tile->setPixmap(
-      workspaceGlyph(WorkspaceGlyph::Warehouse, QColor::fromRgba(kBlue))
-          .pixmap(24, 24));
-  row->addWidget(tile);
-
-  auto *names = new QVBoxLayout;
-  names->setSpacing(3);
+  const DialogHeaderRow head = dialogHeaderRow(
+      QStringLiteral("warehouseStockHeader"),
+      workspaceGlyph(WorkspaceGlyph::Warehouse, QColor::fromRgba(kBlue)),
+      card());
+  QWidget *bar = head.bar;
+  QHBoxLayout *row = head.row;
   QLabel *title = moduleText(warehouseStockTitle(m_warehouse), 18,
                              QFont::ExtraBold, false, bar);
   title->setObjectName(QStringLiteral("warehouseStockTitle"));
   title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   title->setToolTip(title->text());
-  names->addWidget(title);
+  head.names->addWidget(title);
   QLabel *subtitle =
       moduleText(QStringLiteral("Bu depodaki ürünlerin mevcut, rezerve ve "
                                     "kullanılabilir miktarları."),
                      13, QFont::Normal, true, bar);
   subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  names->addWidget(subtitle);
-  row->addLayout(names, 1);
+  head.names->addWidget(subtitle);
 
   m_refresh = new WarehouseStockRefresh(bar);
   connect(m_refresh->button(), &QToolButton::clicked, this, [this] { refresh(); });

@@ -360,7 +360,7 @@ void TestMarketplaceModule::shellReachesTheModule()
         QVERIFY(f.switchShows<MarketplaceModule>(QStringLiteral("pazaryeri")));
         QVERIFY(f.switchShows<MarketplaceModule>(QStringLiteral("pazaryeri"), PanelFrameKind::professional));
         MarketplaceModule *screen = f.open();
-        QVERIFY(labelTexts(screen->header(), QString())
+        QVERIFY(labelTexts(screen->findChild<PanelModuleHeader *>(), QString())
                     .contains(QStringLiteral("Pazaryeri bağlantılarını tanımlayın, ürünlerinizi harici SKU’larla "
                                              "eşleştirin ve siparişleri Korvane satış faturası taslağına dönüştürün.")));
     }

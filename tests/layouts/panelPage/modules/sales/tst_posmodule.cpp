@@ -531,7 +531,7 @@ void TestPosModule::shellReachesTheModule()
         QVERIFY(f.switchShows<PosModule>(QStringLiteral("pos"), PanelFrameKind::professional));
         PosModule *screen = f.open();
         // The screen's own description stands over the catalogue's.
-        QVERIFY(labelTexts(screen->header(), QString())
+        QVERIFY(labelTexts(screen->findChild<PanelModuleHeader *>(), QString())
                     .contains(QStringLiteral("Mağaza veya satış noktanızdaki perakende satışları stok, tahsilat ve "
                                              "muhasebe etkileriyle birlikte yönetin.")));
     }
