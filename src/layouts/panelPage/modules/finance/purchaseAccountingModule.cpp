@@ -33,14 +33,12 @@ QColor accent() { return QColor::fromRgba(tone::blue500); }
 // ---- Badge ----
 
 PurchaseBadge::PurchaseBadge(const QString &label, PurchaseBadgeTone tone, QWidget *parent)
-    : QWidget(parent), m_label(label), m_tone(tone)
+    : TintBadge(label, QSize(20, 8), 9, parent), m_tone(tone)
 {
     setObjectName(QStringLiteral("purchaseBadge"));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(label);
 }
 
-QColor PurchaseBadge::color() const
+QColor PurchaseBadge::ink() const
 {
     switch (m_tone) {
     case PurchaseBadgeTone::Posted:
@@ -51,34 +49,6 @@ QColor PurchaseBadge::color() const
         break;
     }
     return QColor::fromRgba(tone::blue500);
-}
-
-QFont PurchaseBadge::badgeFont() const
-{
-    QFont font = this->font();
-    font.setPixelSize(12);
-    font.setWeight(QFont::Bold);
-    return font;
-}
-
-QSize PurchaseBadge::sizeHint() const
-{
-    const QFontMetrics metrics(badgeFont());
-    return {metrics.horizontalAdvance(m_label) + 20, metrics.height() + 8};
-}
-
-void PurchaseBadge::paintEvent(QPaintEvent *)
-{
-    QColor fill = color();
-    fill.setAlphaF(0.10);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
-    painter.setPen(color());
-    painter.setFont(badgeFont());
-    painter.drawText(rect(), Qt::AlignCenter, m_label);
 }
 
 // ---- Card ----

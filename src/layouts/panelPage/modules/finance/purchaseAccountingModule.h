@@ -10,6 +10,7 @@
 #include "layouts/panelPage/modules/finance/purchaseAccountingRules.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/recordListTop.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 
@@ -24,25 +25,18 @@ class PurchaseCreateDialog;
 class PurchaseDetailDialog;
 
 // The status of a card: the label in bold, in the status colour on a light tint of it.
-class PurchaseBadge : public QWidget
+class PurchaseBadge : public TintBadge
 {
     Q_OBJECT
 public:
     PurchaseBadge(const QString &label, PurchaseBadgeTone tone, QWidget *parent = nullptr);
 
-    QString text() const { return m_label; }
-    PurchaseBadgeTone tone() const { return m_tone; }
-    QColor color() const;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    QColor ink() const override;
+    qreal tintStrength() const override { return 0.10; }
+    int textPixels() const override { return 12; }
 
 private:
-    QFont badgeFont() const;
-
-    QString m_label;
     PurchaseBadgeTone m_tone;
 };
 

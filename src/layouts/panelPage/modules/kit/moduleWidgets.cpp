@@ -184,7 +184,7 @@ TintBadge::TintBadge(const QString &text, QSize padding, qreal radius, QWidget *
 QFont TintBadge::badgeFont() const
 {
     QFont font = this->font();
-    font.setPixelSize(11);
+    font.setPixelSize(textPixels());
     font.setWeight(QFont::Bold);
     return font;
 }

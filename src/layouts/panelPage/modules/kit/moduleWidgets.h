@@ -58,6 +58,8 @@ public:
     TintBadge(const QString &text, QSize padding, qreal radius, QWidget *parent = nullptr);
 
     QString text() const { return m_text; }
+    // The colour of its text, its fill a tint of it.
+    QColor color() const { return ink(); }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -65,6 +67,8 @@ protected:
     virtual QColor ink() const = 0;
     // How strongly the fill takes the colour.
     virtual qreal tintStrength() const { return 0.12; }
+    // The text's size in pixels.
+    virtual int textPixels() const { return 11; }
     void paintEvent(QPaintEvent *event) override;
 
 private:
