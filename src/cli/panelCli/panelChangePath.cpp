@@ -83,6 +83,14 @@ QCoro::Task<bool> sendRecordChange(PanelController &p, const QString &recordId, 
     return sendPanelChange(p, std::move(change));
 }
 
+QCoro::Task<bool> sendConfirmedRecordChange(PanelController &p, PanelChange change, const QString &recordId,
+                                            PanelChangeConfirmation confirmation)
+{
+    change.recordId = recordId;
+    change.confirmation = std::move(confirmation);
+    return sendPanelChange(p, std::move(change));
+}
+
 PanelChange savedRecordChange(const QString &collection, Json body, const std::optional<QString> &id)
 {
     PanelChange change = keyedPanelChange(collection, std::move(body), nullptr);

@@ -128,6 +128,9 @@ QCoro::Task<bool> sendRecordChange(PanelController &p, const QString &recordId, 
                                    const PanelNotice &notice, std::function<void()> reload,
                                    const std::shared_ptr<RetrySafeActionKey> &key,
                                    std::initializer_list<QString> partIds = {});
+// `change` of the record `recordId`, sent once the user has confirmed it (a blank id asks nothing).
+QCoro::Task<bool> sendConfirmedRecordChange(PanelController &p, PanelChange change, const QString &recordId,
+                                            PanelChangeConfirmation confirmation);
 // The save of one record of the list at `collection`: without `id` a POST of a new one, with it a
 // PATCH of "<collection>/<id>" (a blank id is sent nowhere, never turned into a new record).
 PanelChange savedRecordChange(const QString &collection, Json body, const std::optional<QString> &id);

@@ -122,12 +122,11 @@ QCoro::Task<bool> PanelSalesFamily::voidPosSale(QString saleId, QString reason)
     PanelChange change = noticedPanelChange(
         path, std::move(body), QStringLiteral("POS Satışı Geri Alındı"),
         QStringLiteral("Satışın stok ve finans etkileri geri alındı."), [self] { reloadAfterSale(*self); });
-    change.recordId = saleId;
-    change.confirmation = PanelChangeConfirmation{
-        QStringLiteral("Satışı Geri Al"),
-        QStringLiteral("Satış silinmez. Stok ve muhasebe etkileri ters kayıtla geri alınır; işlem geçmişi korunur."),
-        QStringLiteral("POS Satışı İptal Edilsin mi?")};
-    co_return co_await sendPanelChange(p, std::move(change));
+    co_return co_await sendConfirmedRecordChange(
+        p, std::move(change), saleId,
+        {QStringLiteral("Satışı Geri Al"),
+         QStringLiteral("Satış silinmez. Stok ve muhasebe etkileri ters kayıtla geri alınır; işlem geçmişi korunur."),
+         QStringLiteral("POS Satışı İptal Edilsin mi?")});
 }
 
 QCoro::Task<bool> PanelSalesFamily::createMarketplaceConnection(Json body)

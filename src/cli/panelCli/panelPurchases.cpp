@@ -82,13 +82,12 @@ QCoro::Task<bool> PanelFinanceFamily::postAccountingPurchase(QString purchaseId,
                                             QStringLiteral("Alış Belgesi İşlendi"),
                                             QStringLiteral("Cari, stok ve muhasebe kayıtları başarıyla oluşturuldu."),
                                             reloadAfterPurchaseChange(p), key);
-    change.recordId = purchaseId;
-    change.confirmation = PanelChangeConfirmation{
-        QStringLiteral("İşletme Kayıtlarına İşle"),
-        QStringLiteral("Bu işlem tedarikçi cari borcunu ve muhasebe kaydını oluşturur. Stoklu ürünler seçilen depoya "
-                       "girer. İşlem gerçek mali ve stok kayıtlarını etkiler."),
-        QStringLiteral("Alış Belgesi İşlensin mi?")};
-    co_return co_await sendPanelChange(p, std::move(change));
+    co_return co_await sendConfirmedRecordChange(
+        p, std::move(change), purchaseId,
+        {QStringLiteral("İşletme Kayıtlarına İşle"),
+         QStringLiteral("Bu işlem tedarikçi cari borcunu ve muhasebe kaydını oluşturur. Stoklu ürünler seçilen depoya "
+                        "girer. İşlem gerçek mali ve stok kayıtlarını etkiler."),
+         QStringLiteral("Alış Belgesi İşlensin mi?")});
 }
 
 QCoro::Task<bool> PanelFinanceFamily::reverseAccountingPurchase(QString purchaseId, QString reason,
@@ -111,13 +110,12 @@ QCoro::Task<bool> PanelFinanceFamily::reverseAccountingPurchase(QString purchase
         purchasePath(p, purchaseId, QStringLiteral("reverse")), std::move(body),
         QStringLiteral("Alış İşletme Kaydı Geri Alındı"),
         QStringLiteral("Cari, stok ve muhasebe etkileri ters kayıtlarla geri alındı."), reloadAfterPurchaseChange(p), key);
-    change.recordId = purchaseId;
-    change.confirmation = PanelChangeConfirmation{
-        QStringLiteral("İşletme Kaydını Geri Al"),
-        QStringLiteral("Belge silinmez. Tedarikçi cari, stok ve muhasebe etkilerini ters yönde dengeleyen kayıtlar "
-                       "oluşturulur. Depoda ilgili stok kalmadıysa backend işlemi güvenli şekilde engeller."),
-        QStringLiteral("Alış İşletme Kaydı Geri Alınsın mı?")};
-    co_return co_await sendPanelChange(p, std::move(change));
+    co_return co_await sendConfirmedRecordChange(
+        p, std::move(change), purchaseId,
+        {QStringLiteral("İşletme Kaydını Geri Al"),
+         QStringLiteral("Belge silinmez. Tedarikçi cari, stok ve muhasebe etkilerini ters yönde dengeleyen kayıtlar "
+                        "oluşturulur. Depoda ilgili stok kalmadıysa backend işlemi güvenli şekilde engeller."),
+         QStringLiteral("Alış İşletme Kaydı Geri Alınsın mı?")});
 }
 
 } // namespace korvane

@@ -73,13 +73,12 @@ QCoro::Task<bool> PanelSalesFamily::convertQuoteToInvoice(QString quoteId, QStri
             loadQuotes();
             loadInvoices();
         });
-    change.recordId = quoteId;
-    change.confirmation = PanelChangeConfirmation{
-        QStringLiteral("Fatura Taslağı Oluştur"),
-        QStringLiteral("Teklifteki cari ve satırlar kullanılarak yeni bir satış faturası taslağı oluşturulur. Teklif "
-                       "geçmişi korunur."),
-        QStringLiteral("Fatura Taslağı Oluşturulsun mu?")};
-    co_return co_await sendPanelChange(p, std::move(change));
+    co_return co_await sendConfirmedRecordChange(
+        p, std::move(change), quoteId,
+        {QStringLiteral("Fatura Taslağı Oluştur"),
+         QStringLiteral("Teklifteki cari ve satırlar kullanılarak yeni bir satış faturası taslağı oluşturulur. Teklif "
+                        "geçmişi korunur."),
+         QStringLiteral("Fatura Taslağı Oluşturulsun mu?")});
 }
 
 QCoro::Task<bool> PanelSalesFamily::convertB2bOrderToQuote(QString orderId)
