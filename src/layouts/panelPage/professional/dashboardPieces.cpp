@@ -176,7 +176,7 @@ void DashboardBar::paintEvent(QPaintEvent *)
 }
 
 DashboardFlow::DashboardFlow(int gap, std::function<int(int)> columnsForWidth, QWidget *parent)
-    : QWidget(parent), m_gap(gap), m_columnsForWidth(std::move(columnsForWidth))
+    : WidthBoundWidget(parent), m_gap(gap), m_columnsForWidth(std::move(columnsForWidth))
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -233,14 +233,6 @@ int DashboardFlow::place(int width, bool apply) const
 }
 
 int DashboardFlow::heightForWidth(int width) const { return place(width, false); }
-
-QSize DashboardFlow::sizeHint() const
-{
-    const int width = this->width() > 0 ? this->width() : 600;
-    return QSize(width, place(width, false));
-}
-
-QSize DashboardFlow::minimumSizeHint() const { return QSize(0, 0); }
 
 void DashboardFlow::resizeEvent(QResizeEvent *event)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/panelComponent/elidedLabel.h"
+#include "components/panelComponent/widthBoundWidget.h"
 #include "layouts/panelPage/professional/dashboardChartRules.h"
 
 #include <QColor>
@@ -72,7 +73,7 @@ private:
 
 // Children in rows with `gap` between them both ways. With a column rule every child gets the
 // same width; without one each keeps its own width and the row wraps when it is full.
-class DashboardFlow : public QWidget
+class DashboardFlow : public WidthBoundWidget
 {
     Q_OBJECT
 public:
@@ -82,10 +83,7 @@ public:
     int columns() const { return m_columns; }
     QList<QWidget *> items() const { return m_items; }
 
-    bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

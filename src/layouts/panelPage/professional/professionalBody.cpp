@@ -137,7 +137,7 @@ void PanelContextHelpBanner::arrange(int width)
 
 // ---- Result banner ----
 
-ResultBannerSwitcher::ResultBannerSwitcher(QWidget *parent) : QWidget(parent)
+ResultBannerSwitcher::ResultBannerSwitcher(QWidget *parent) : WidthBoundWidget(parent)
 {
     setObjectName(QStringLiteral("professionalResultBanners"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -256,14 +256,6 @@ int ResultBannerSwitcher::heightForWidth(int width) const
         height = std::max(height, qRound(fullHeight(item, width) * item.reveal));
     return height;
 }
-
-QSize ResultBannerSwitcher::sizeHint() const
-{
-    const int w = width() > 0 ? width() : 600;
-    return {w, heightForWidth(w)};
-}
-
-QSize ResultBannerSwitcher::minimumSizeHint() const { return {0, 0}; }
 
 void ResultBannerSwitcher::resizeEvent(QResizeEvent *event)
 {

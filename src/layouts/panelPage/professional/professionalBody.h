@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/panelComponent/widthBoundWidget.h"
 #include "layouts/panelPage/panelBodyPages.h"
 
 #include <QFrame>
@@ -47,7 +48,7 @@ private:
 // The last operation's banner. A banner with other texts takes the place of the shown one with
 // a 220 ms fade and grow (the old one fades and shrinks), both held at their top edge; the
 // first banner and the removal are not animated.
-class ResultBannerSwitcher : public QWidget
+class ResultBannerSwitcher : public WidthBoundWidget
 {
     Q_OBJECT
 public:
@@ -65,10 +66,7 @@ public:
     int bannerCount() const { return int(m_items.size()); }
     bool animating() const;
 
-    bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
