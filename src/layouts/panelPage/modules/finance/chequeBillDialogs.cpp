@@ -8,6 +8,7 @@
 #include "core/datePicker.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/kit/pickRequests.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -280,14 +281,8 @@ QCoro::Task<void> ChequeBillEditDialog::pickDueDate() { return pick(false); }
 QCoro::Task<void> ChequeBillEditDialog::pick(bool issue)
 {
     const QPointer<ChequeBillEditDialog> self(this);
-    DatePickRequest request;
-    request.initial = (issue ? m_start.issueDate : m_start.dueDate).date();
-    request.first = QDate(2000, 1, 1);
-    request.last = QDate(2100, 1, 1);
-    request.helpText = issue ? QStringLiteral("Düzenleme") : QStringLiteral("Vade");
-    request.cancelText = QStringLiteral("Vazgeç");
-    request.confirmText = QStringLiteral("Seç");
-    const std::optional<QDate> day = co_await m_picker->pick(std::move(request));
+    const std::optional<QDate> day = co_await m_picker->pick(dayPickRequest(
+        (issue ? m_start.issueDate : m_start.dueDate).date(), issue ? QStringLiteral("Düzenleme") : QStringLiteral("Vade")));
     if (!self || !day)
         co_return;
     if (issue)

@@ -16,6 +16,7 @@
 #include "layouts/panelPage/modules/kit/apiDates.h"
 #include "layouts/panelPage/modules/kit/strokedIcon.h"
 #include "layouts/panelPage/modules/kit/watchedFields.h"
+#include "layouts/panelPage/modules/kit/pickRequests.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -441,14 +442,8 @@ QString CostAnalysisModule::valuationDay() const { return apiDateFromTyped(m_dat
 QCoro::Task<void> CostAnalysisModule::pickDate()
 {
     const QPointer<CostAnalysisModule> self(this);
-    DatePickRequest request;
-    request.initial = costInputDate(valuationDay(), now().date());
-    request.first = QDate(2000, 1, 1);
-    request.last = QDate(2100, 1, 1);
-    request.helpText = QStringLiteral("Değerleme Tarihi");
-    request.cancelText = QStringLiteral("Vazgeç");
-    request.confirmText = QStringLiteral("Seç");
-    const std::optional<QDate> day = co_await m_picker->pick(std::move(request));
+    const std::optional<QDate> day = co_await m_picker->pick(
+        dayPickRequest(costInputDate(valuationDay(), now().date()), QStringLiteral("Değerleme Tarihi")));
     if (!self || !day)
         co_return;
     // Only the field changes: the valuation is read again by "Hesapla" or "Yenile".

@@ -8,7 +8,7 @@
 #include "core/clock.h"
 #include "layouts/panelPage/modules/finance/financialReportRules.h"
 #include "layouts/panelPage/modules/kit/apiDates.h"
-#include "layouts/panelPage/modules/kit/dayPickRequest.h"
+#include "layouts/panelPage/modules/kit/pickRequests.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include <QComboBox>
@@ -86,7 +86,7 @@ FinancialReportFilter::FinancialReportFilter(PanelController &controller, QWidge
     refillBranches();
 }
 
-void FinancialReportFilter::setDatePicker(DatePicker *picker) { m_picker.set(picker); }
+void FinancialReportFilter::setDatePicker(DatePicker *picker) { m_picker.setDates(picker); }
 
 QString FinancialReportFilter::from() const { return apiDateFromTyped(m_start->text()); }
 
@@ -107,7 +107,7 @@ QCoro::Task<void> FinancialReportFilter::pickDate(bool start)
 {
     const QPointer<FinancialReportFilter> self(this);
     const QPointer<PanelTextField> target(start ? m_start : m_end);
-    const std::optional<QDate> day = co_await m_picker.get().pick(
+    const std::optional<QDate> day = co_await m_picker.dates().pick(
         dayPickRequest(financialReportPickerStart(apiDateFromTyped(target->text()), Clock::instance().now().date()),
                        start ? QStringLiteral("Başlangıç") : QStringLiteral("Bitiş")));
     // Cancelled: the input stays as it was; a chosen day loads nothing by itself.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "components/panelComponent/panelCard.h"
-#include "layouts/panelPage/modules/kit/datePickerSlot.h"
+#include "layouts/panelPage/modules/kit/formPickers.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 
 // The financial reports' filter card: the start and end days, picked and never typed, the
@@ -37,7 +37,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    DatePickerSlot m_picker;
+    FormPickers m_picker;
     PanelTextField *m_start = nullptr;
     PanelTextField *m_end = nullptr;
     QComboBox *m_branchCombo = nullptr;

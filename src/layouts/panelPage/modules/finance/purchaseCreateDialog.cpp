@@ -13,6 +13,7 @@
 #include "layouts/panelPage/modules/kit/formRuleProblem.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/rememberedPick.h"
+#include "layouts/panelPage/modules/kit/pickRequests.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -285,16 +286,11 @@ QCoro::Task<void> PurchaseCreateDialog::pickInto(PanelTextField *field)
 {
     const QPointer<PurchaseCreateDialog> self(this);
     const QPointer<PanelTextField> target(field);
-    DatePickRequest request;
-    request.initial = QDate::fromString(field->text().trimmed(), kDateFormat);
-    if (!request.initial.isValid())
-        request.initial = today();
-    request.first = QDate(2000, 1, 1);
-    request.last = QDate(2100, 1, 1);
-    request.helpText = field == m_issueDate ? QStringLiteral("Belge Tarihi") : QStringLiteral("Vade Tarihi");
-    request.cancelText = QStringLiteral("Vazgeç");
-    request.confirmText = QStringLiteral("Seç");
-    const std::optional<QDate> day = co_await m_picker->pick(std::move(request));
+    QDate initial = QDate::fromString(field->text().trimmed(), kDateFormat);
+    if (!initial.isValid())
+        initial = today();
+    const std::optional<QDate> day = co_await m_picker->pick(dayPickRequest(
+        initial, field == m_issueDate ? QStringLiteral("Belge Tarihi") : QStringLiteral("Vade Tarihi")));
     // Cancelled: the input stays as it was (a due date once chosen is not emptied again).
     if (!self || !target || !day)
         co_return;

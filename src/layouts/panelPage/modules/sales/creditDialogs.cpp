@@ -12,7 +12,7 @@
 #include "layouts/panelPage/modules/kit/formPickers.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/timePickRequest.h"
+#include "layouts/panelPage/modules/kit/pickRequests.h"
 
 #include <QComboBox>
 #include <QFrame>
