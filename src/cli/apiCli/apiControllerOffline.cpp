@@ -84,9 +84,9 @@ QCoro::Task<QString> ApiController::enqueueMutation(const Call &call)
     co_return standing.value;
 }
 
-ApiResult ApiController::queuedAnswerFor(const Call &call, const QString &mutationId) const
+ApiResult ApiController::queuedAnswerFor(const Call &call, const QString &mutationId, bool behindEarlierChange) const
 {
-    return buildOfflineQueuedResult(call.options.body, call.method, mutationId, call.relPath);
+    return buildOfflineQueuedResult(call.options.body, call.method, mutationId, call.relPath, behindEarlierChange);
 }
 
 QCoro::Task<std::optional<ApiResult>> ApiController::cachedAnswerFor(Call call)

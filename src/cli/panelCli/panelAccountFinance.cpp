@@ -7,6 +7,8 @@
 #include "cli/panelCli/panelPaths.h"
 #include "components/panelComponent/panelFormat.h"
 
+#include <QPointer>
+
 namespace korvane {
 
 namespace {
@@ -98,6 +100,52 @@ QCoro::Task<ApiResult> PanelFinanceFamily::loadAccountFinance(QString accountId,
     co_return ApiResult(std::move(combined));
 }
 
+QCoro::Task<ApiResult> PanelFinanceFamily::loadAccountFinanceView(QString accountId, QString movementType, int offset)
+{
+    PanelController &p = panel();
+    const QPointer<PanelController> self(&p);
+    ApiResult read = co_await loadAccountFinance(accountId, movementType, offset);
+    if (!self || read.success() || (!p.api.isOffline.get() && !ApiController::isTransientError(read)))
+        co_return read;
+    co_return co_await loadOfflineAccountFinance(std::move(accountId), std::move(movementType));
+}
+
+QCoro::Task<ApiResult> PanelFinanceFamily::loadOfflineAccountFinance(QString accountId, QString movementType)
+{
+    PanelController &p = panel();
+    if (panelRecordIdMissing(accountId))
+        co_return panelMissingRecordResult();
+    ApiController &api = p.api;
+    const QString companyId = p.currentCompanyId();
+    const QString balancePath = companyPath(companyId, {kAccounts, accountId, QStringLiteral("balance")});
+    const QString movementsPath = companyPath(companyId, {kAccounts, accountId, QStringLiteral("movements")});
+    QueryMap query{{QStringLiteral("limit"), QStringLiteral("100")}, {QStringLiteral("offset"), QStringLiteral("0")}};
+    PanelController::addTrimmed(query, QStringLiteral("movementType"), movementType);
+    QCoro::Task<ApiResult> balanceRead = api.get(balancePath);
+    QCoro::Task<ApiResult> movementsRead = api.get(movementsPath, std::move(query));
+    const ApiResult balance = co_await balanceRead;
+    const ApiResult movements = co_await movementsRead;
+    if (!balance.success() || !balance.data().is_object())
+        co_return balance;
+
+    Json items = Json::array();
+    if (movements.success())
+        for (Json &row : ApiController::dataList(movements.data(), {"items", "movements"}))
+            items.push_back(std::move(row));
+    const auto count = static_cast<long long>(items.size());
+    Json pagination = Json::object();
+    pagination["limit"] = count;
+    pagination["offset"] = 0;
+    pagination["total"] = count;
+    pagination["hasMore"] = false;
+    Json combined = Json::object();
+    combined["success"] = true;
+    combined["balance"] = balance.data();
+    combined["items"] = std::move(items);
+    combined["pagination"] = std::move(pagination);
+    co_return ApiResult(std::move(combined));
+}
+
 QCoro::Task<ApiResult> PanelFinanceFamily::loadAccountStatement(QString accountId, std::optional<QDate> from,
                                                                 std::optional<QDate> to, QString whatsappPhone)
 {
@@ -133,7 +181,13 @@ QCoro::Task<bool> PanelFinanceFamily::createAccountCashMovement(AccountCashMovem
     // Queued, the notice keeps its title and tells with the REST client's text that the movement
     // waits here; the account's movements show it through their offline projection.
     change.queuedTitle = change.successTitle;
-    change.reload = [this] { panel().loadDashboard(); };
+    // The accounts table, once read, shows the account's new balance: read again, it is the
+    // server's, or while the movement waits the offline store's with the movement laid over it.
+    change.reload = [this] {
+        if (!panel().accounts.get().empty())
+            panel().loadAccounts();
+        panel().loadDashboard();
+    };
     co_return co_await sendPanelChange(p, std::move(change));
 }
 

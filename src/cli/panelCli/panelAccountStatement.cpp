@@ -9,6 +9,7 @@
 #include "components/panelComponent/panelFormat.h"
 #include "core/clock.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -247,6 +248,28 @@ QCoro::Task<Json> PanelFinanceFamily::enrichStatementForPdf(Json statement)
     if (unconfirmed)
         enriched["_runningBalanceUnconfirmed"] = true;
     co_return enriched;
+}
+
+QCoro::Task<ApiResult> PanelFinanceFamily::loadAccountStatementView(QString accountId, std::optional<QDate> from,
+                                                                    std::optional<QDate> to, QString whatsappPhone,
+                                                                    QString movementType)
+{
+    PanelController &p = panel();
+    const QPointer<PanelController> self(&p);
+    if (!p.api.isOffline.get()) {
+        ApiResult read = co_await loadFullAccountStatement(accountId, from, to, std::move(whatsappPhone));
+        if (!self)
+            co_return read;
+        // A statement kept from an earlier read holds none of what waits here.
+        if (read.success() && read.data().is_object() && !read.offline())
+            co_return read;
+        if (!read.success() && !p.api.isOffline.get() && !ApiController::isTransientError(read))
+            co_return read;
+    }
+    ApiResult held = co_await loadOfflineAccountFinance(std::move(accountId), std::move(movementType));
+    if (held.success())
+        held.set("offlineView", true);
+    co_return held;
 }
 
 } // namespace korvane

@@ -13,7 +13,6 @@
 #include "components/pdfComponent/accountStatementPdfRules.h"
 #include "core/clock.h"
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
-#include "layouts/panelPage/modules/finance/accountFinanceOffline.h"
 #include "layouts/panelPage/modules/finance/accountFinanceRules.h"
 #include "layouts/panelPage/modules/finance/accountGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
@@ -222,29 +221,6 @@ QWidget *resultCard(AccountFinanceDialog &dialog, QWidget *parent)
     return new PanelCard(content, QMargins(20, 18, 20, 18), 18, parent);
 }
 
-// The statement built from this computer's copy: the cached movements with the pending cash
-// movements completed, the projected balance, published to the accounts list.
-QCoro::Task<void> prepareLocalStatement(QPointer<AccountFinanceDialog> dialog)
-{
-    PanelController &controller = dialog->controller();
-    ApiController &api = controller.api;
-    std::vector<Json> items = co_await loadOfflineMovementProjection(api, controller.currentCompanyId(), dialog->accountId(),
-                                                                     dialog->state().movementType);
-    if (!dialog)
-        co_return;
-    const Json listed = co_await loadOfflineAccountRow(api, controller.currentCompanyId(), dialog->account());
-    if (!dialog)
-        co_return;
-    AccountFinanceState &state = dialog->state();
-    state.balance = fallbackBalanceFromAccount(items, listed, std::nullopt);
-    state.items = std::move(items);
-    state.statement = accountLocalStatement(dialog->account(), state.balance, state.items, state.from, state.to,
-                                            Clock::instance().now());
-    state.statementLoading = false;
-    dialog->rebuild();
-    publishAccountBalance(controller.accounts, dialog->account(), state.balance, api.isOffline.get());
-}
-
 } // namespace
 
 AccountStatementServices &AccountStatementServices::instance()
@@ -342,26 +318,33 @@ QCoro::Task<void> loadAccountStatement(QPointer<AccountFinanceDialog> dialog)
     dialog->rebuild();
 
     PanelController &controller = dialog->controller();
-    if (!controller.api.isOffline.get()) {
-        const ApiResult result = co_await controller.loadFullAccountStatement(dialog->accountId(), state.from, state.to,
-                                                                              state.whatsappPhone.trimmed());
-        if (!dialog)
-            co_return;
-        AccountFinanceState &now = dialog->state();
-        if (result.success() && result.data().is_object()) {
-            now.statement = result.data();
-            now.statementLoading = false;
-            dialog->rebuild();
-            co_return;
-        }
-        if (!ApiController::isTransientError(result)) {
-            now.statementLoading = false;
-            dialog->rebuild();
-            controller.showApiError(result);
-            co_return;
-        }
+    const ApiResult result = co_await controller.loadAccountStatementView(
+        dialog->accountId(), state.from, state.to, state.whatsappPhone.trimmed(), state.movementType);
+    if (!dialog)
+        co_return;
+    AccountFinanceState &now = dialog->state();
+    now.statementLoading = false;
+    if (!result.success()) {
+        dialog->rebuild();
+        controller.showApiError(result);
+        co_return;
     }
-    co_await prepareLocalStatement(dialog);
+    if (result.value("offlineView") != Json(true)) {
+        now.statement = result.data();
+        dialog->rebuild();
+        co_return;
+    }
+    // Made here from what the controller hands over offline: the balance the accounts table
+    // shows and the movements with what waits laid over them.
+    const Json &balance = result.value("balance");
+    now.balance = balance.is_object() ? balance : Json::object();
+    now.items.clear();
+    for (const Json &item : result.value("items"))
+        if (item.is_object())
+            now.items.push_back(item);
+    now.statement = accountLocalStatement(dialog->account(), now.balance, now.items, now.from, now.to,
+                                          Clock::instance().now());
+    dialog->rebuild();
 }
 
 QCoro::Task<void> selectStatementPeriod(QPointer<AccountFinanceDialog> dialog)

@@ -1,8 +1,8 @@
 // One account's money end to end, through the real screens and the test server: the finance
 // dialog opened from the accounts list, a collection recorded through the cash dialog (answered
-// by the server, or kept in the outbox while it cannot be reached), the finance view read again
-// and its balance in the accounts list, then the statement prepared and its PDF saved through
-// the file chooser and read back by a PDF reader.
+// by the server, or kept in the outbox while it cannot be reached), the finance view and the
+// accounts table read again showing one balance, then the statement prepared and its PDF saved
+// through the file chooser and read back by a PDF reader.
 #include "layouts/panelPage/modules/finance/currentAccountsModule.h"
 
 #include "layouts/panelPage/modules/finance/accountTestData.h"
@@ -88,6 +88,8 @@ struct FlowFixture : ModuleTestFixture
 
     double accountsBalance() const
     {
+        if (panel->accounts.get().empty())
+            return -1;
         return panelReadNumber(jsonMember(panel->accounts.get().front(), "balance")).value_or(-1);
     }
 
@@ -125,7 +127,10 @@ void TestAccountFinanceFlow::collectionThenStatementPdf()
     QFETCH(int, postsSeen);
     QFETCH(QString, noticeMessage);
     FlowFixture f;
-    f.panel->accounts.assign({accountRow("a1", "Demir Yapı", "CR-0007", 5000)});
+    // The accounts table was read online: this computer keeps the answer.
+    f.serveList(kAccountsRoute, Json::array({accountRow("a1", "Demir Yapı", "CR-0007", 5000)}));
+    awaitTask(f.panel->loadAccounts());
+    QCOMPARE(f.accountsBalance(), 5000.0);
     f.openAccounts();
 
     // The row's "Bakiye ve Hareketler" opens the finance dialog on the account.
@@ -140,7 +145,7 @@ void TestAccountFinanceFlow::collectionThenStatementPdf()
 
     // The last answer of a route stays: the figures after the collection replace the routes.
     f.server.clearRoutes();
-    f.server.on("GET", apiRoute(kAccountsRoute), envelopeOk(Json{{"items", Json::array()}}));
+    f.serveList(kAccountsRoute, Json::array({accountRow("a1", "Demir Yapı", "CR-0007", 3749.5)}));
     f.server.on("POST", apiRoute(kCollectionsRoute), envelopeOk(Json{{"id", "m2"}}, QStringLiteral("Tahsilat 1.250,50 TL olarak işlendi."), 201));
     f.server.on("GET", apiRoute(kBalanceRoute),
                 envelopeOk(Json{{"balance", 3749.5}, {"balanceSide", "RECEIVABLE"}, {"currencyCode", "TRY"},
@@ -179,7 +184,7 @@ void TestAccountFinanceFlow::collectionThenStatementPdf()
     if (serverReachable)
         QVERIFY(!posts.front().header("Idempotency-Key").isEmpty());
 
-    // The finance view reads again, and its balance reaches the accounts list.
+    // The finance view reads again, and so does the accounts table: one balance on both.
     const bool reloaded = waitUntil([&] { return finance && !finance->state().loading && f.accountsBalance() == 3749.5; }, 10000);
     QVERIFY2(reloaded, qPrintable(QStringLiteral("reads %1, list %2, shown %3")
                                       .arg(f.readsOf(kBalanceRoute))
@@ -204,7 +209,8 @@ void TestAccountFinanceFlow::collectionThenStatementPdf()
         const Json &pending = *pendingAt;
         QCOMPARE(textAt(pending, "movementType"), QStringLiteral("COLLECTION"));
         QCOMPARE(panelReadNumber(jsonMember(pending, "baseCreditAmount")).value_or(0), 1250.5);
-        QVERIFY(jsonMember(f.panel->accounts.get().front(), "_offlineProjected").get<bool>());
+        // The table's row is the kept copy with the waiting collection laid over it.
+        QVERIFY(jsonMember(f.panel->accounts.get().front(), "_offlinePending").get<bool>());
     }
 
     // The statement tab prepares the statement: the server's, or this computer's.
