@@ -22,6 +22,20 @@ void addWhenNotBlank(Json &body, const char *key, const QString &value)
         body[key] = toStd(trimmed);
 }
 
+// The account's balance and a page of its movements: both reads are on their way before either
+// answer is awaited.
+QCoro::Task<std::pair<ApiResult, ApiResult>> readBalanceAndMovements(PanelController &p, QString accountId, QueryMap query)
+{
+    const QString companyId = p.currentCompanyId();
+    const QString balancePath = companyPath(companyId, {kAccounts, accountId, QStringLiteral("balance")});
+    const QString movementsPath = companyPath(companyId, {kAccounts, accountId, QStringLiteral("movements")});
+    QCoro::Task<ApiResult> balanceRead = p.api.get(balancePath);
+    QCoro::Task<ApiResult> movementsRead = p.api.get(movementsPath, std::move(query));
+    ApiResult balance = co_await balanceRead;
+    ApiResult movements = co_await movementsRead;
+    co_return std::make_pair(std::move(balance), std::move(movements));
+}
+
 } // namespace
 
 QString accountDayStamp(const QDate &day, const QTime &utcTime)
@@ -72,16 +86,7 @@ QCoro::Task<ApiResult> PanelFinanceFamily::loadAccountFinance(QString accountId,
     PanelController &p = panel();
     if (panelRecordIdMissing(accountId))
         co_return panelMissingRecordResult();
-    ApiController &api = p.api;
-    const QString companyId = p.currentCompanyId();
-    // Both reads are on their way before either answer is awaited.
-    const QString balancePath = companyPath(companyId, {kAccounts, accountId, QStringLiteral("balance")});
-    const QString movementsPath = companyPath(companyId, {kAccounts, accountId, QStringLiteral("movements")});
-    QueryMap query = accountMovementsQuery(movementType, offset);
-    QCoro::Task<ApiResult> balanceRead = api.get(balancePath);
-    QCoro::Task<ApiResult> movementsRead = api.get(movementsPath, std::move(query));
-    const ApiResult balance = co_await balanceRead;
-    const ApiResult movements = co_await movementsRead;
+    const auto [balance, movements] = co_await readBalanceAndMovements(p, accountId, accountMovementsQuery(movementType, offset));
     // The balance decides first: figures without it would mislead even with movements.
     if (!balance.success())
         co_return balance;
@@ -115,16 +120,9 @@ QCoro::Task<ApiResult> PanelFinanceFamily::loadOfflineAccountFinance(QString acc
     PanelController &p = panel();
     if (panelRecordIdMissing(accountId))
         co_return panelMissingRecordResult();
-    ApiController &api = p.api;
-    const QString companyId = p.currentCompanyId();
-    const QString balancePath = companyPath(companyId, {kAccounts, accountId, QStringLiteral("balance")});
-    const QString movementsPath = companyPath(companyId, {kAccounts, accountId, QStringLiteral("movements")});
     QueryMap query{{QStringLiteral("limit"), QStringLiteral("100")}, {QStringLiteral("offset"), QStringLiteral("0")}};
     PanelController::addTrimmed(query, QStringLiteral("movementType"), movementType);
-    QCoro::Task<ApiResult> balanceRead = api.get(balancePath);
-    QCoro::Task<ApiResult> movementsRead = api.get(movementsPath, std::move(query));
-    const ApiResult balance = co_await balanceRead;
-    const ApiResult movements = co_await movementsRead;
+    const auto [balance, movements] = co_await readBalanceAndMovements(p, accountId, std::move(query));
     if (!balance.success() || !balance.data().is_object())
         co_return balance;
 
