@@ -133,10 +133,9 @@ public:
                                                       QString mutationId, QString path, OfflineQuery query);
     // The row is about to be sent. Kept in the file until its outcome is recorded (delivered,
     // refused, in conflict), so that it outlives a process killed in between: from then on the
-    // server may hold the change without this computer knowing. An answer read while such a row
-    // of its scopes is not recorded is not kept (it may or may not hold the change); and a
-    // delivery the server answers as already made counts from the moment the row was first
-    // marked. True when this call marked it (it was not marked by an earlier attempt).
+    // server may hold the change without this computer knowing. A delivery the server answers
+    // as already made counts from the moment the row was first marked. True when this call
+    // marked it (it was not marked by an earlier attempt).
     QCoro::Task<StoreResult<bool>> markMutationSending(QString mutationId);
     // The attempt that marked the row is known not to have reached the server (the connection
     // was refused, or the server answered that it did not carry it out): the mark goes.
