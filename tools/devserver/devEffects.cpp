@@ -378,8 +378,10 @@ AccountMove postingMoveOf(const Json &document, PostedDocument kind, bool post, 
         amount = cents(jsonMember(totals, "payableAmount"));
     else
         amount = cents(jsonMember(document, kind == PostedDocument::Receipt ? "payableAmount" : "grandTotal"));
-    const double rate = numberIfAny(jsonMember(document, "currencyRate")).value_or(1.0);
-    amount = std::llround(double(amount) * (rate > 0 ? rate : 1.0));
+    const double given = numberIfAny(jsonMember(document, "currencyRate")).value_or(1.0);
+    const double rate = given > 0 ? given : 1.0;
+    const Cents inCurrency = amount;
+    amount = std::llround(double(amount) * rate);
 
     AccountMove move;
     move.accountId = !purchase             ? text(jsonMember(document, "accountId"))
@@ -398,6 +400,10 @@ AccountMove postingMoveOf(const Json &document, PostedDocument kind, bool post, 
     move.movement["sourceType"] = source;
     move.movement["sourceId"] = jsonMember(document, "id");
     move.movement["documentNo"] = documentNo;
+    move.movement["currencyCode"] = text(jsonMember(document, "currencyCode")).isEmpty() ? Json("TRY") : document["currencyCode"];
+    move.movement["currencyRate"] = rate;
+    move.movement["debitAmount"] = money(move.delta > 0 ? inCurrency : 0);
+    move.movement["creditAmount"] = money(move.delta < 0 ? inCurrency : 0);
     move.movement["movementDate"] = (post && !issued.isEmpty() ? issued : today).toStdString();
     if (!jsonMember(document, "dueDate").is_null())
         move.movement["dueDate"] = document["dueDate"];

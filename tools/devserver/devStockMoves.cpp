@@ -95,7 +95,7 @@ void moveStock(ResourceStore &store, const Json &warehouse, const Json &product,
     store.insert(kStockBalances, balanceRowOf(warehouse, product, change));
 }
 
-Json balanceRowOf(const Json &warehouse, const Json &product, double quantity)
+Json balanceRowNames(const Json &warehouse, const Json &product)
 {
     Json row = Json::object();
     row["warehouseId"] = jsonMember(warehouse, "id");
@@ -104,6 +104,12 @@ Json balanceRowOf(const Json &warehouse, const Json &product, double quantity)
     row["productId"] = jsonMember(product, "id");
     for (const char *key : {"productCode", "productName", "barcode", "unitCode", "unitName"})
         row[key] = jsonMember(product, key);
+    return row;
+}
+
+Json balanceRowOf(const Json &warehouse, const Json &product, double quantity)
+{
+    Json row = balanceRowNames(warehouse, product);
     row["quantity"] = quantityOf(quantity);
     row["reservedQuantity"] = 0;
     row["availableQuantity"] = quantityOf(quantity);

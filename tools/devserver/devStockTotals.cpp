@@ -72,6 +72,14 @@ void settleStock(ResourceStore &store)
         const auto pair = std::pair{text(jsonMember(row, "warehouseId")), text(jsonMember(row, "productId"))};
         const double quantity = quantityOf(held.count(pair) ? held.at(pair) : 0.0);
         held.erase(pair);
+        // Named as a row the server makes names them, whatever the seed wrote.
+        const Json *warehouse = store.findRecord(kWarehouses, pair.first);
+        const Json *product = store.findRecord(kProducts, pair.second);
+        if (warehouse && product) {
+            const Json names = balanceRowNames(*warehouse, *product);
+            for (const auto &[key, value] : names.items())
+                row[key] = value;
+        }
         const double reserved = quantityOf(number(jsonMember(row, "reservedQuantity")));
         row["quantity"] = quantity;
         row["reservedQuantity"] = reserved;

@@ -143,6 +143,8 @@ QString stockDisagrees(DevFixture &fx)
             return what + QStringLiteral(": on hand is not available + reserved");
         if (onHand != moved[textOf(member(row, "warehouseId")) + u'/' + textOf(member(row, "productId"))])
             return what + QStringLiteral(": on hand is not what its movements brought");
+        if (onHand < 0)
+            return what + QStringLiteral(": more left the warehouse than it held");
         heldByProduct[textOf(member(row, "productId"))] += onHand;
         ++rowsByProduct[textOf(member(row, "productId"))];
     }
@@ -192,9 +194,9 @@ void TestDevServerDemoBooks::figuresComeFromMovements_data()
         << Json::array({step({"accounts", "$120.01.001", "collections"}, cashBody("2025-01-29", 12500.75)),
                         step({"accounts", "$320.01.004", "payments"}, cashBody("2025-01-30", 4000))});
     QTest::newRow("a sales invoice posted") << Json::array(
-        {step({"invoices"}, invoiceBody()), step({"invoices", "@", "post"}, Json{{"warehouseId", "$D01"}})});
+        {step({"invoices"}, invoiceBody()), step({"invoices", "@", "post"}, Json{{"warehouseId", "$D02"}})});
     QTest::newRow("a sales invoice posted and taken back")
-        << Json::array({step({"invoices"}, invoiceBody()), step({"invoices", "@", "post"}, Json{{"warehouseId", "$D01"}}),
+        << Json::array({step({"invoices"}, invoiceBody()), step({"invoices", "@", "post"}, Json{{"warehouseId", "$D02"}}),
                         step({"invoices", "@", "reverse-posting"}, Json::object())});
     QTest::newRow("a purchase posted") << Json::array(
         {step({"accounting", "purchases"},
