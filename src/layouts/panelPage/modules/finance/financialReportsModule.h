@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 
 // "Finansal Raporlar" / "Nakit Akışı", the entry screen of "karzarar" and "nakit": the date
@@ -13,14 +14,12 @@
 #include <QWidget>
 
 #include <optional>
-#include <vector>
 
 namespace korvane {
 
 class FinancialReportFilter;
-class ModuleTabButton;
 
-class FinancialReportsModule : public QWidget
+class FinancialReportsModule : public ModuleTabsScreen
 {
     Q_OBJECT
 public:
@@ -43,28 +42,24 @@ public:
     std::optional<QString> chosenBranch() const;
     std::optional<QString> chosenLedgerAccount() const { return m_ledgerAccount; }
     // The report of the current tab, or the loading state while the reports load.
-    QWidget *reportView() const { return m_view; }
+    QWidget *reportView() const { return viewOf(shownKey()); }
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     void showTab();
-    void rebuildView();
     void refreshBusy();
+    // The report of `tab` as the controller holds it now, or the loading state while it reads.
+    QWidget *makeReport(const QString &tab);
 
-    PanelController &m_controller;
     std::optional<QString> m_ledgerAccount;
     bool m_firstRefreshDue = true;
 
     QLabel *m_title = nullptr;
     QWidget *m_actions = nullptr; // the snapshot and refresh buttons, off while the reports load
     FinancialReportFilter *m_filter = nullptr;
-    std::vector<ModuleTabButton *> m_tabs;
     QWidget *m_ledgerNote = nullptr;
-    QVBoxLayout *m_body = nullptr;
-    QWidget *m_view = nullptr;
 };
 
 } // namespace korvane
