@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "services/offline/offlineJsonText.h"
+#include "services/offline/offlineLocalIds.h"
 #include "services/offline/offlineOutboxScopes.h"
 #include "services/offline/offlineSql.h"
 #include "services/offline/offlineStoreFile.h"
@@ -576,12 +577,43 @@ QCoro::Task<StoreResult<std::optional<QString>>> OfflineStore::resolveLocalEntit
         result.value = id;
         co_return result;
     }
-    const QVariantList params{id};
-    const SqlResult row = co_await exec(
-        QStringLiteral("SELECT server_entity_id FROM offline_entity_map WHERE local_entity_id = ?"), params);
-    result.error = row.error;
-    if (row.ok() && !row.rows.empty())
-        result.value = row.first().toString();
+    // Named, not a braced temporary: GCC 12 mishandles those as arguments of a coroutine call.
+    const QStringList ids{id};
+    const StoreResult<std::map<QString, OfflineLocalIdentity>> looked = co_await lookUpLocalIds(ids);
+    result.error = looked.error;
+    if (!looked.ok())
+        co_return result;
+    const OfflineLocalIdentity &identity = looked.value.at(id);
+    if (identity.kind == OfflineLocalIdentity::Kind::UserText)
+        result.value = id;
+    else if (identity.kind == OfflineLocalIdentity::Kind::Delivered)
+        result.value = identity.serverId;
+    co_return result;
+}
+
+QCoro::Task<StoreResult<std::map<QString, OfflineLocalIdentity>>> OfflineStore::lookUpLocalIds(QStringList texts)
+{
+    StoreResult<std::map<QString, OfflineLocalIdentity>> result;
+    const StoreStatus open = co_await initialize();
+    if (!open.ok()) {
+        result.error = open.error;
+        co_return result;
+    }
+    const auto found = std::make_shared<std::map<QString, OfflineLocalIdentity>>();
+    const SqliteWorker::Job look = [texts, found](SqliteConnection &db) {
+        for (const QString &text : texts) {
+            QString error;
+            OfflineLocalIdentity identity = offlineLocalIdentity(db, text, &error);
+            if (!error.isEmpty())
+                return SqlResult::failure(error);
+            found->insert_or_assign(text, std::move(identity));
+        }
+        return SqlResult{};
+    };
+    const SqlResult looked = co_await m_worker->run(look);
+    result.error = looked.error;
+    if (looked.ok())
+        result.value = std::move(*found);
     co_return result;
 }
 
