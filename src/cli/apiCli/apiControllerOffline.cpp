@@ -91,8 +91,9 @@ ApiResult ApiController::queuedAnswerFor(const Call &call, const QString &mutati
 
 QCoro::Task<std::optional<ApiResult>> ApiController::cachedAnswerFor(Call call)
 {
+    const QPointer<ApiController> self(this);
     std::optional<ApiResult> cached = co_await readCachedResponse(call.cacheKey, call.relPath);
-    if (!cached && !call.askedCacheKey.isEmpty())
+    if (!cached && self && !call.askedCacheKey.isEmpty())
         cached = co_await readCachedResponse(call.askedCacheKey, call.askedRelPath);
     co_return cached;
 }
@@ -143,10 +144,16 @@ QCoro::Task<void> ApiController::markMutationDiscarded(QString mutationId, QStri
 
 QCoro::Task<void> ApiController::refreshOfflineState()
 {
+    // A store still opening wakes its callers from the event loop: the client may be gone by then.
+    const QPointer<ApiController> self(this);
     const StoreResult<int> pending = co_await m_offlineStore->pendingCount();
+    if (!self)
+        co_return;
     if (pending.ok())
         pendingCount.set(pending.value);
     const StoreResult<int> problems = co_await m_offlineStore->conflictCount();
+    if (!self)
+        co_return;
     if (problems.ok())
         conflictCount.set(problems.value);
     if (!pending.ok() || !problems.ok())

@@ -21,6 +21,7 @@ namespace korvane {
 namespace {
 
 const char *const kNotOpen = "Korvane offline veritabanı başlatılmadı.";
+const char *const kClosed = "Korvane offline veritabanı kapatıldı.";
 const char *const kCachedMessage =
     "Çevrimdışı mod: Bu veri bilgisayardaki son Korvane kopyasından ve bekleyen yerel işlemlerden gösteriliyor.";
 const char *const kPendingOnlyMessage = "Çevrimdışı mod: Bu ekran bekleyen yerel Korvane işlemlerinden oluşturuldu.";
@@ -184,7 +185,13 @@ QCoro::Task<StoreStatus> OfflineStore::initialize()
     if (!m_opening || m_opening->done())
         m_opening.emplace(openDatabase());
     const SharedTask<StoreStatus> opening = *m_opening;
-    co_return co_await opening.wait();
+    // The opening wakes its waiters from the event loop once it has ended, not from the worker:
+    // the store may be gone by then, and no caller may go on with it.
+    const QPointer<OfflineStore> self(this);
+    const StoreStatus opened = co_await opening.wait();
+    if (!self)
+        co_return StoreStatus{QString::fromUtf8(kClosed)};
+    co_return opened;
 }
 
 QCoro::Task<StoreStatus> OfflineStore::openDatabase()
@@ -263,8 +270,11 @@ QCoro::Task<std::vector<UnusableStoreFile>> OfflineStore::unusableStoreFiles()
     // A store that could not be opened is not tried again here: a locked file would hold the
     // answer back for the lock's whole wait.
     StoreResult<std::optional<QString>> kept;
+    const QPointer<OfflineStore> self(this);
     if (isOpen())
         kept = co_await readMeta(QString::fromLatin1(kSetAsideFilesKey));
+    if (!self)
+        co_return files;
     const std::optional<Json> list =
         kept.ok() && kept.value ? parseJson(kept.value->toUtf8()) : std::optional<Json>();
     if (list && list->is_array()) {
@@ -454,6 +464,7 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::readCachedRespo
     }
 
     const StockRowScope stockRows = stockRowScopeOfCacheKey(cacheKey);
+    const QPointer<OfflineStore> self(this);
     std::optional<ApiResult> answer;
     std::optional<QString> cacheTime;
     if (!row.rows.empty()) {
@@ -474,6 +485,12 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::readCachedRespo
             if (projected.ok())
                 answer = std::move(projected.value);
         }
+    }
+    // A failed projection falls back on the waiting changes alone, which a store gone meanwhile
+    // cannot give.
+    if (!self) {
+        result.error = QString::fromUtf8(kClosed);
+        co_return result;
     }
     if (!answer) {
         m_givenAnswers[cacheKey] = QString();
