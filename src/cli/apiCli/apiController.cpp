@@ -320,17 +320,30 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
             // (When the outbox cannot say, the change is sent as before.)
             if (!isOffline.get() && !replay) {
                 const StoreResult<bool> behind = co_await m_offlineStore->waitsForEarlierChange(call.key);
+                if (!self)
+                    co_return clientClosed();
                 if (behind.ok() && behind.value) {
                     startSyncWithoutWaiting();
                     co_return queuedAnswerFor(call, call.key);
                 }
+                // A pass may have delivered the earlier change while this one was being kept: the
+                // version checked above was read before that. A pass keeps the version a change
+                // made before its row reads as delivered, so read now it is the one to send.
+                const OfflineOutboxChange kept{owner, call.key};
+                co_await checkAgainstDeliveredVersion(*m_offlineStore, call.relPath, options.body, kept);
+                if (!self)
+                    co_return clientClosed();
+                call.options = options;
             }
         }
     }
 
     if (isOffline.get() && !replay) {
         if (auth && isGet) {
-            if (auto cached = co_await cachedAnswerFor(call)) {
+            std::optional<ApiResult> cached = co_await cachedAnswerFor(call);
+            if (!self)
+                co_return clientClosed();
+            if (cached) {
                 startBackgroundRefresh(method, address);
                 co_return *cached;
             }
