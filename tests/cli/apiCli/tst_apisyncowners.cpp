@@ -121,7 +121,7 @@ void TestApiSyncOwners::keptEditAndAnOnlineEditOfTheSameAccount()
         QVERIFY2(online.success(), online.codeText().c_str());
         // The same user's edit after their kept one goes behind it; any other is sent at once.
         if (editor == 0 && !editedBefore)
-            QCOMPARE(online.codeText(), std::string("OFFLINE_QUEUED"));
+            QCOMPARE(QString::fromStdString(online.codeText()), QStringLiteral("OFFLINE_QUEUED"));
         else
             QVERIFY(!online.offline());
     };
