@@ -237,29 +237,36 @@ std::optional<Reply> productionPosting(ResourceStore &store, const QString &meth
     return reply;
 }
 
-// The first string that begins with the local prefix, with where it was found.
-std::optional<std::string> localIdIn(const Json &value, const std::string &where)
+// A key whose value names records: "id", "accountId", "productIds".
+bool isReferenceKey(const std::string &key)
+{
+    return key == "id" || key.ends_with("Id") || key.ends_with("Ids");
+}
+
+// The first reference (the value of a reference key, or an element of a list under one) that
+// begins with the local prefix, with where it was found: a record this server does not know.
+// Free text that begins so (an account named "offline:1234") is the user's, and is kept.
+std::optional<std::string> localIdIn(const Json &value, const std::string &where, bool reference = false)
 {
     if (value.is_string()) {
-        if (value.get<std::string>().rfind(kLocalPrefix, 0) == 0)
-            return where.empty() ? std::string("body") : where;
+        if (reference && value.get<std::string>().rfind(kLocalPrefix, 0) == 0)
+            return where;
         return std::nullopt;
     }
     if (value.is_object()) {
         for (const auto &[key, member] : value.items()) {
-            if (auto found = localIdIn(member, where.empty() ? key : where + '.' + key))
+            if (auto found = localIdIn(member, where.empty() ? key : where + '.' + key, isReferenceKey(key)))
                 return found;
         }
     }
     if (value.is_array()) {
         for (std::size_t i = 0; i < value.size(); ++i) {
-            if (auto found = localIdIn(value[i], where + '[' + std::to_string(i) + ']'))
+            if (auto found = localIdIn(value[i], where + '[' + std::to_string(i) + ']', reference))
                 return found;
         }
     }
     return std::nullopt;
 }
-
 
 // An invoice's or a professional receipt's posting is noted in `erpPosting` (an invoice's also in
 // `erpPostingStatus`, with the warehouse it left); the document keeps its own status, which is

@@ -307,6 +307,13 @@ void DevServer::finish(const HttpRequest &request, const HttpListener::Answer &a
         answer(std::nullopt);
         return;
     }
+    if (request.method != "GET" && m_faults.misshapenAnswers > 0) {
+        --m_faults.misshapenAnswers;
+        HttpResponse misshapen;
+        misshapen.body = m_faults.misshapenBody;
+        answer(std::move(misshapen));
+        return;
+    }
     answer(std::move(response));
 }
 

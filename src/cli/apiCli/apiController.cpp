@@ -32,6 +32,10 @@ const char *const kNetworkMessage = "Sunucuya bağlanılamadı. İnternet bağla
 const char *const kOfflineOnlyMessage =
     "Bu işlem canlı bağlantı gerektirir. İnternet bağlantısı geldiğinde tekrar deneyin.";
 const char *const kServerErrorMessage = "Korvane servisinde geçici bir sorun oluştu. Lütfen tekrar deneyin.";
+const char *const kClientClosedMessage = "Uygulama kapatılırken işlem yarıda kaldı.";
+
+// The answer of a call whose client was closed while the call waited for the offline store.
+ApiResult clientClosed() { return errorResult("CLIENT_CLOSED", kClientClosedMessage, 0); }
 
 // Reads the charset parameter of a Content-Type value ("" when none).
 QByteArray charsetOf(const QByteArray &contentType)
@@ -209,6 +213,9 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
                                                   SendOptions options)
 {
     const UnderWay underWay(this);
+    // The offline store wakes a call that waited for it to open from the event loop: the client
+    // may be gone by then.
+    const QPointer<ApiController> self(this);
     Call call;
     call.method = method;
     call.address = address;
@@ -236,6 +243,8 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
     // Offline, the read as asked still answers when nothing is kept for the server's one.
     if (auth && isGet && !replay && call.relPath.contains(QLatin1String("offline:"))) {
         const ResolvedChange resolved = co_await resolveLocalIds(call.relPath, queryOf(address), Json());
+        if (!self)
+            co_return clientClosed();
         if (resolved.changed && resolved.error.isEmpty()) {
             call.askedCacheKey = call.cacheKey;
             call.askedRelPath = call.relPath;
@@ -249,6 +258,8 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
         if (resolved.stillLocal || !resolved.error.isEmpty()) {
             if (auto cached = co_await cachedAnswerFor(call))
                 co_return *cached;
+            if (!self)
+                co_return clientClosed();
             co_return errorResult("OFFLINE_RECORD_NOT_DELIVERED",
                                   "Kayıt bu bilgisayarda oluşturuldu ve henüz merkezi Korvane veritabanına aktarılmadı.",
                                   404);
@@ -261,6 +272,8 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
         // A record created offline whose creation has been delivered is named by the server's
         // identifier from the first attempt on (a list not yet read again still shows the local one).
         const ResolvedChange resolved = co_await resolveLocalIds(call.relPath, queryOf(address), options.body);
+        if (!self)
+            co_return clientClosed();
         if (resolved.changed) {
             address = buildUri(resolved.path, resolved.query);
             options.body = resolved.body;
@@ -276,15 +289,21 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
             // Named, not a temporary: GCC 12 destroys a temporary argument of a coroutine call twice.
             const OfflineOutboxChange asking{owner, {}};
             co_await checkAgainstDeliveredVersion(*m_offlineStore, call.relPath, options.body, asking);
+            if (!self)
+                co_return clientClosed();
             call.options = options;
         }
         const QString standing = co_await enqueueMutation(call);
+        if (!self)
+            co_return clientClosed();
         if (standing.isEmpty()) {
             // The outbox could not keep it: send it as a plain keyed call, so that a failure is
             // never reported as a change kept on this computer.
             call.queueable = false;
         } else {
             co_await refreshOfflineState();
+            if (!self)
+                co_return clientClosed();
             if (standing != call.key) {
                 // An equal change is already waiting: answer with it instead of sending twice.
                 if (!isOffline.get())
@@ -301,17 +320,30 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
             // (When the outbox cannot say, the change is sent as before.)
             if (!isOffline.get() && !replay) {
                 const StoreResult<bool> behind = co_await m_offlineStore->waitsForEarlierChange(call.key);
+                if (!self)
+                    co_return clientClosed();
                 if (behind.ok() && behind.value) {
                     startSyncWithoutWaiting();
                     co_return queuedAnswerFor(call, call.key);
                 }
+                // A pass may have delivered the earlier change while this one was being kept: the
+                // version checked above was read before that. A pass keeps the version a change
+                // made before its row reads as delivered, so read now it is the one to send.
+                const OfflineOutboxChange kept{owner, call.key};
+                co_await checkAgainstDeliveredVersion(*m_offlineStore, call.relPath, options.body, kept);
+                if (!self)
+                    co_return clientClosed();
+                call.options = options;
             }
         }
     }
 
     if (isOffline.get() && !replay) {
         if (auth && isGet) {
-            if (auto cached = co_await cachedAnswerFor(call)) {
+            std::optional<ApiResult> cached = co_await cachedAnswerFor(call);
+            if (!self)
+                co_return clientClosed();
+            if (cached) {
                 startBackgroundRefresh(method, address);
                 co_return *cached;
             }
@@ -324,7 +356,6 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
 
     // While the first attempt is on its way a pass leaves the row alone: replaying it meanwhile
     // would only meet the server's "request in progress".
-    const QPointer<ApiController> self(this);
     const bool firstAttempt = call.queueable;
     if (firstAttempt)
         m_firstAttempts.insert(call.key);
@@ -383,6 +414,8 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
         if (isGet && offlineUserKey() == owner && !(owner.isEmpty() && isOfflineIdentityPath(call.relPath))) {
             const StoreStatus written = co_await m_offlineStore->cacheResponse(call.cacheKey, call.relPath, answer,
                                                                                OfflineStore::CacheStamp::Now, read);
+            if (!self)
+                co_return answer;
             if (!written.ok())
                 qCWarning(lcOffline) << "cache write failed:" << written.error;
         }
@@ -403,7 +436,10 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
 
     const bool transient = isTransientError(answer);
     if (transient && isGet) {
-        if (auto cached = co_await cachedAnswerFor(call)) {
+        std::optional<ApiResult> cached = co_await cachedAnswerFor(call);
+        if (!self)
+            co_return answer;
+        if (cached) {
             isOffline.set(true);
             co_return *cached;
         }
@@ -436,7 +472,11 @@ QCoro::Task<ApiResult> ApiController::handleTransportFailure(const Call &call, c
     const QString message = QString::fromUtf8(exchange.timedOut ? kTimeoutMessage : kNetworkMessage);
     const Json details = exchange.timedOut ? Json(nullptr) : Json(exchange.failureText.toStdString());
     if (call.method == QLatin1String("GET")) {
-        if (auto cached = co_await cachedAnswerFor(call))
+        const QPointer<ApiController> self(this);
+        std::optional<ApiResult> cached = co_await cachedAnswerFor(call);
+        if (!self)
+            co_return clientClosed();
+        if (cached)
             co_return *cached;
     }
     if (call.queueable) {

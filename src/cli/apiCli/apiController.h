@@ -299,8 +299,9 @@ private:
     // Keys of replays whose success answer had a body that could not be read; the
     // synchronisation pass takes each out right after its replay.
     QSet<QString> m_unreadableReplayKeys;
-    // Creations delivered with such an answer, by mutation id: how often in this run.
-    std::map<QString, int> m_unreadableCreationAnswers;
+    // Creations answered as done with no readable identifier of the new record (an unreadable
+    // body, or one that names none), by mutation id: how often in this run.
+    std::map<QString, int> m_creationsWithoutId;
 };
 
 } // namespace korvane

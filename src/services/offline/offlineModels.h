@@ -59,6 +59,16 @@ struct OfflineEntityMapping
     QString serverEntityId;
 };
 
+// What a text that reads as a local identifier ("offline:…") stands for: a record this program
+// created offline, still waiting for its server identifier or delivered with one, or nothing of
+// the program's own (the user's text, sent as it is).
+struct OfflineLocalIdentity
+{
+    enum class Kind { UserText, Waiting, Delivered };
+    Kind kind = Kind::UserText;
+    QString serverId; // when Delivered
+};
+
 // A store operation that completed, or the text of why it did not.
 struct StoreStatus
 {

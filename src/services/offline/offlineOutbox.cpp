@@ -327,6 +327,14 @@ QCoro::Task<StoreStatus> OfflineStore::markMutationFailed(QString mutationId, QS
     co_return co_await setMutationStatus(std::move(change));
 }
 
+QCoro::Task<StoreStatus> OfflineStore::markCreationAnsweredWithoutId(QString mutationId, QString errorText,
+                                                                     const ApiResult &answer)
+{
+    StatusChange change = outcomeOfWaiting(std::move(mutationId), OfflineMutationStatus::Failed, std::move(errorText));
+    change.response = &answer;
+    co_return co_await setMutationStatus(std::move(change));
+}
+
 QCoro::Task<StoreStatus> OfflineStore::discardMutation(QString mutationId)
 {
     StatusChange change;
@@ -405,12 +413,7 @@ struct RowTexts
 OfflineMutationRecord recordFromTexts(const RowTexts &texts, bool *timesRead = nullptr, bool orNow = true)
 {
     OfflineMutationRecord record;
-    // Most changes have no query: "{}" needs no parser.
-    const bool noQuery = !texts.query || *texts.query == QByteArrayLiteral("{}");
-    const std::optional<Json> query = noQuery ? std::nullopt : parseJson(*texts.query);
-    if (query && query->is_object())
-        for (auto it = query->begin(); it != query->end(); ++it)
-            record.query.emplace_back(QString::fromStdString(it.key()), QString::fromStdString(jsonText(it.value())));
+    record.query = offlineQueryFromJson(texts.query);
     if (texts.body) {
         std::optional<Json> body = parseJson(*texts.body);
         if (body && body->is_object())

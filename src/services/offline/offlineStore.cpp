@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "services/offline/offlineJsonText.h"
+#include "services/offline/offlineLocalIds.h"
 #include "services/offline/offlineOutboxScopes.h"
 #include "services/offline/offlineSql.h"
 #include "services/offline/offlineStoreFile.h"
@@ -20,6 +21,7 @@ namespace korvane {
 namespace {
 
 const char *const kNotOpen = "Korvane offline veritabanı başlatılmadı.";
+const char *const kClosed = "Korvane offline veritabanı kapatıldı.";
 const char *const kCachedMessage =
     "Çevrimdışı mod: Bu veri bilgisayardaki son Korvane kopyasından ve bekleyen yerel işlemlerden gösteriliyor.";
 const char *const kPendingOnlyMessage = "Çevrimdışı mod: Bu ekran bekleyen yerel Korvane işlemlerinden oluşturuldu.";
@@ -183,7 +185,13 @@ QCoro::Task<StoreStatus> OfflineStore::initialize()
     if (!m_opening || m_opening->done())
         m_opening.emplace(openDatabase());
     const SharedTask<StoreStatus> opening = *m_opening;
-    co_return co_await opening.wait();
+    // The opening wakes its waiters from the event loop once it has ended, not from the worker:
+    // the store may be gone by then, and no caller may go on with it.
+    const QPointer<OfflineStore> self(this);
+    const StoreStatus opened = co_await opening.wait();
+    if (!self)
+        co_return StoreStatus{QString::fromUtf8(kClosed)};
+    co_return opened;
 }
 
 QCoro::Task<StoreStatus> OfflineStore::openDatabase()
@@ -262,8 +270,11 @@ QCoro::Task<std::vector<UnusableStoreFile>> OfflineStore::unusableStoreFiles()
     // A store that could not be opened is not tried again here: a locked file would hold the
     // answer back for the lock's whole wait.
     StoreResult<std::optional<QString>> kept;
+    const QPointer<OfflineStore> self(this);
     if (isOpen())
         kept = co_await readMeta(QString::fromLatin1(kSetAsideFilesKey));
+    if (!self)
+        co_return files;
     const std::optional<Json> list =
         kept.ok() && kept.value ? parseJson(kept.value->toUtf8()) : std::optional<Json>();
     if (list && list->is_array()) {
@@ -453,6 +464,7 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::readCachedRespo
     }
 
     const StockRowScope stockRows = stockRowScopeOfCacheKey(cacheKey);
+    const QPointer<OfflineStore> self(this);
     std::optional<ApiResult> answer;
     std::optional<QString> cacheTime;
     if (!row.rows.empty()) {
@@ -473,6 +485,12 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::readCachedRespo
             if (projected.ok())
                 answer = std::move(projected.value);
         }
+    }
+    // A failed projection falls back on the waiting changes alone, which a store gone meanwhile
+    // cannot give.
+    if (!self) {
+        result.error = QString::fromUtf8(kClosed);
+        co_return result;
     }
     if (!answer) {
         m_givenAnswers[cacheKey] = QString();
@@ -576,12 +594,43 @@ QCoro::Task<StoreResult<std::optional<QString>>> OfflineStore::resolveLocalEntit
         result.value = id;
         co_return result;
     }
-    const QVariantList params{id};
-    const SqlResult row = co_await exec(
-        QStringLiteral("SELECT server_entity_id FROM offline_entity_map WHERE local_entity_id = ?"), params);
-    result.error = row.error;
-    if (row.ok() && !row.rows.empty())
-        result.value = row.first().toString();
+    // Named, not a braced temporary: GCC 12 mishandles those as arguments of a coroutine call.
+    const QStringList ids{id};
+    const StoreResult<std::map<QString, OfflineLocalIdentity>> looked = co_await lookUpLocalIds(ids);
+    result.error = looked.error;
+    if (!looked.ok())
+        co_return result;
+    const OfflineLocalIdentity &identity = looked.value.at(id);
+    if (identity.kind == OfflineLocalIdentity::Kind::UserText)
+        result.value = id;
+    else if (identity.kind == OfflineLocalIdentity::Kind::Delivered)
+        result.value = identity.serverId;
+    co_return result;
+}
+
+QCoro::Task<StoreResult<std::map<QString, OfflineLocalIdentity>>> OfflineStore::lookUpLocalIds(QStringList texts)
+{
+    StoreResult<std::map<QString, OfflineLocalIdentity>> result;
+    const StoreStatus open = co_await initialize();
+    if (!open.ok()) {
+        result.error = open.error;
+        co_return result;
+    }
+    const auto found = std::make_shared<std::map<QString, OfflineLocalIdentity>>();
+    const SqliteWorker::Job look = [texts, found](SqliteConnection &db) {
+        for (const QString &text : texts) {
+            QString error;
+            OfflineLocalIdentity identity = offlineLocalIdentity(db, text, &error);
+            if (!error.isEmpty())
+                return SqlResult::failure(error);
+            found->insert_or_assign(text, std::move(identity));
+        }
+        return SqlResult{};
+    };
+    const SqlResult looked = co_await m_worker->run(look);
+    result.error = looked.error;
+    if (looked.ok())
+        result.value = std::move(*found);
     co_return result;
 }
 

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <map>
@@ -143,6 +144,11 @@ public:
     QCoro::Task<StoreStatus> markMutationRetry(QString mutationId, QString errorText);
     QCoro::Task<StoreStatus> markMutationConflict(QString mutationId, QString errorText);
     QCoro::Task<StoreStatus> markMutationFailed(QString mutationId, QString errorText);
+    // A creation the server answered as done without naming the new record: not a delivery. The
+    // row waits for the user's look (FAILED, with the answer kept), and the changes that name the
+    // record keep waiting until the user removes it (endOrphanedMutations leaves them).
+    QCoro::Task<StoreStatus> markCreationAnsweredWithoutId(QString mutationId, QString errorText,
+                                                           const ApiResult &answer);
     QCoro::Task<StoreStatus> discardMutation(QString mutationId);
     // A first attempt the server refused while the user watched: the form has shown the error,
     // so the row leaves the queue (DISCARDED, with the server's text) instead of waiting as a problem.
@@ -155,8 +161,8 @@ public:
     // come earlier in the same batch: such rows can only wait, and must not fill the batch.
     QCoro::Task<StoreResult<std::vector<OfflineMutationRecord>>> pendingMutations();
     // Waiting rows that name a record created offline whose creation will never give a server
-    // identifier (refused, in conflict, discarded, or gone) end FAILED with a text of their own,
-    // so the user can remove them. Returns how many ended.
+    // identifier (refused, in conflict or discarded) end FAILED with a text of their own, so the
+    // user can remove them. Returns how many ended.
     QCoro::Task<StoreResult<int>> endOrphanedMutations();
     // An earlier row of the same user still waiting for delivery touches the record this row
     // changes (offlineChangeWaitsFor): this row must not be sent before it.
@@ -171,7 +177,11 @@ public:
     QCoro::Task<StoreStatus> saveEntityMapping(QString localEntityId, QString mutationId, QString resourcePath,
                                                QString serverEntityId);
     // A non-local identifier comes back as it is; a local one gives its server identifier or none.
+    // Only identifiers this program made are local (offlineLocalIds.h): the user's own text that
+    // begins "offline:" comes back as it is too.
     QCoro::Task<StoreResult<std::optional<QString>>> resolveLocalEntityId(QString id);
+    // What each text stands for, in one read.
+    QCoro::Task<StoreResult<std::map<QString, OfflineLocalIdentity>>> lookUpLocalIds(QStringList texts);
 
     // Versions of records this computer changed: change `by`, checked against `expected`, was
     // delivered to `recordPath` and the server answered with `serverVersion`. Kept across passes

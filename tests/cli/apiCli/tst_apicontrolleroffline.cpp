@@ -586,7 +586,11 @@ void TestApiControllerOffline::readOfADeliveredLocalRecordUsesItsServerId()
     QCOMPARE_JSON(read.data()["balance"], Json(7));
     QCOMPARE(f.server.requests().size(), size_t(1));
     QCOMPARE(QString::fromLatin1(f.server.requests().front().rawPath), f.path(byServerId));
-    // Never delivered: the server knows no such record and is not asked; nothing is kept for it.
+    // Made here and never delivered: the server knows no such record and is not asked; nothing
+    // is kept for it.
+    QVERIFY(awaitTask(f.api->offlineStore().enqueueMutation(Json{{"name", "B"}}, "korvane-8", "POST", "korvane-8",
+                                                            kAccounts, {}))
+                .ok());
     const ApiResult undelivered = awaitTask(f.api->get(kAccounts + QStringLiteral("/offline:korvane-8/balance")));
     QVERIFY(!undelivered.success());
     QCOMPARE(undelivered.codeText(), std::string("OFFLINE_RECORD_NOT_DELIVERED"));

@@ -73,6 +73,8 @@ private Q_SLOTS:
     void stockRefusals();
     void localIdsAreRefused_data();
     void localIdsAreRefused();
+    void textThatReadsAsALocalIdIsKept_data();
+    void textThatReadsAsALocalIdIsKept();
     void replayedKeyMovesOnce();
     void repeatWhileFirstIsHandledIsInProgress();
     void droppedAnswerKeepsTheWork();
@@ -451,6 +453,28 @@ void TestDevServerEffects::localIdsAreRefused()
     QVERIFY(!answer.success());
     QCOMPARE(fx.server.records(fx.companyId, QStringLiteral("invoices")).size(), invoices);
     QCOMPARE(fx.server.records(fx.companyId, QStringLiteral("quotes")).size(), quotes);
+}
+
+void TestDevServerEffects::textThatReadsAsALocalIdIsKept_data()
+{
+    QTest::addColumn<Json>("body");
+    QTest::addColumn<QString>("field");
+
+    QTest::newRow("an account named so") << Json{{"name", "offline:1234"}, {"accountType", "CUSTOMER"}} << "name";
+    QTest::newRow("a note beside the name") << Json{{"name", "Not Cari"}, {"accountType", "CUSTOMER"}, {"notes", "offline:99"}}
+                                            << "notes";
+}
+
+// Free text is the user's: only references to records are refused when they name a local one.
+void TestDevServerEffects::textThatReadsAsALocalIdIsKept()
+{
+    QFETCH(Json, body);
+    QFETCH(QString, field);
+    DevFixture fx;
+    QVERIFY(fx.signIn());
+    const ApiResult answer = fx.send(QStringLiteral("POST"), fx.company(QStringLiteral("/accounts")), body);
+    QVERIFY2(answer.success(), answer.codeText().c_str());
+    QCOMPARE(jsonText(jsonMember(answer.data(), field.toStdString())), jsonText(body[field.toStdString()]));
 }
 
 void TestDevServerEffects::replayedKeyMovesOnce()
