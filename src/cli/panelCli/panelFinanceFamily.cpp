@@ -266,8 +266,10 @@ QCoro::Task<void> PanelFinanceFamily::loadChequeBills(QString q, QString instrum
     PanelPagedRead read = co_await readPagedList(p, std::move(list));
     if (read.end == PanelPagedRead::End::Abandoned)
         co_return;
-    // The pages before a failure stay.
-    if (read.end != PanelPagedRead::End::Complete)
+    // The pages before a failure (or before pages that stopped moving on) stay.
+    if (read.end == PanelPagedRead::End::Stalled)
+        p.showMessage(QStringLiteral("Çek & Senet"), panelPagedReadCutText(read.rows.size(), read.failure));
+    else if (read.end != PanelPagedRead::End::Complete)
         p.showApiError(read.failure);
     chequeBills.assign(std::move(read.rows));
     chequeBillsLoading.set(false);

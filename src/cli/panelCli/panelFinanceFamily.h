@@ -120,8 +120,9 @@ public:
     QCoro::Task<bool> createAccountCashMovement(AccountCashMovement movement);
 
     // ---- The statement in full and for the PDF (panelAccountStatement.cpp) ----
-    // The statement read with every page followed (up to 2000 movements), the stamps sent kept
-    // under `_requestedPeriod`, `_itemsCut` when movements are left out; failures as answered.
+    // The statement read with every page followed once (up to 2000 movements), the stamps sent
+    // kept under `_requestedPeriod`, `_itemsCut` when movements are left out, `_itemsUnconfirmed`
+    // when the server's pages stopped moving on; failures as answered.
     QCoro::Task<ApiResult> loadFullAccountStatement(QString accountId, std::optional<QDate> from,
                                                     std::optional<QDate> to, QString whatsappPhone);
     // A copy with each movement's `runningBalance` and its invoice's `documentDetail`; flags
