@@ -49,7 +49,8 @@ void PanelFinanceFamily::registerFinanceModuleLoaders()
         return [this, tab] {
             financialReportTab.set(tab);
             std::vector<QCoro::Task<void>> reads;
-            reads.push_back(loadFinancialReports());
+            // The days and branch the screen's filter shows, never all time under this year's dates.
+            reads.push_back(loadChosenFinancialReports());
             if (panel().hasPermission(kAccountingRead))
                 reads.push_back(loadAccountingChart());
             panel().startCoreReads(reads, {CoreRead::Branches});
