@@ -1,11 +1,13 @@
 #include "devServer.h"
 
+#include "devAccountBooks.h"
 #include "devBooks.h"
 #include "devCashJournals.h"
 #include "devEffects.h"
 #include "devMembers.h"
 #include "devPostingJournals.h"
 #include "devSeedParts.h"
+#include "devStockTotals.h"
 #include "devSupport.h"
 #include "devWorkJournals.h"
 
@@ -178,6 +180,9 @@ bool DevServer::loadSeed(const Json &seed, QString *error)
         company.store = std::make_unique<ResourceStore>(m_stamps);
         company.store->load(jsonMember(entry, "collections"), jsonMember(entry, "documents"), m_defaults);
         bookStandingPostings(*company.store);
+        // Balances and stock are what the movements make them, whatever the seed states.
+        settleAccounts(*company.store);
+        settleStock(*company.store);
         m_companies.push_back(std::move(company));
     }
     m_userStore.load(jsonMember(seed, "userCollections"), jsonMember(seed, "userDocuments"), m_defaults);
@@ -441,6 +446,10 @@ Reply DevServer::routeCompany(Company &company, const QByteArray &method, const 
         return *refusal;
     if (auto added = memberReply(*company.store, QString::fromLatin1(method), rest, query, body))
         return *added;
+    if (auto accountBooks = accountBooksReply(*company.store, QString::fromLatin1(method), rest, query))
+        return *accountBooks;
+    if (auto stock = stockTotalsReply(*company.store, QString::fromLatin1(method), rest, query, body))
+        return *stock;
     if (auto cash = cashMovementReply(*company.store, QString::fromLatin1(method), rest, query, body))
         return *cash;
     if (auto posted = postingJournalReply(*company.store, QString::fromLatin1(method), rest, query, body))
