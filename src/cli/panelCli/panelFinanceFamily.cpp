@@ -209,7 +209,8 @@ QCoro::Task<void> PanelFinanceFamily::loadInventoryValuation(QString asOf)
     PanelPagedRead read = co_await readPagedList(p, std::move(list));
     if (read.end == PanelPagedRead::End::Abandoned)
         co_return;
-    if (read.end != PanelPagedRead::End::Complete) {
+    const bool stalled = read.end == PanelPagedRead::End::Stalled;
+    if (read.end != PanelPagedRead::End::Complete && !stalled) {
         // A valuation missing pages would understate the stock's value: show none at all.
         setValuationLoading(false);
         inventoryValuation.set(Json::object());
@@ -217,6 +218,7 @@ QCoro::Task<void> PanelFinanceFamily::loadInventoryValuation(QString asOf)
         co_return;
     }
     Json lastPage = std::move(read.lastPage);
+    const std::size_t valued = read.rows.size();
     Json rows = Json::array();
     for (Json &row : read.rows)
         rows.push_back(std::move(row));
@@ -230,6 +232,10 @@ QCoro::Task<void> PanelFinanceFamily::loadInventoryValuation(QString asOf)
     lastPage["pagination"] = std::move(pagination);
     inventoryValuation.set(std::move(lastPage));
     setValuationLoading(false);
+    // Pages that stopped moving on: every product read is valued once, and the user is told the
+    // server may have more.
+    if (stalled)
+        p.showMessage(QStringLiteral("Ürün Maliyet Analizi"), panelPagedReadCutText(valued, read.failure));
 }
 
 void PanelFinanceFamily::setValuationLoading(bool loading)
