@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -162,6 +163,13 @@ void TestFinancialReportsE2e::homeSaysWhichDaysItsSummaryCovers()
     // The home reads its summary without days: all of the books.
     for (const QLabel *period : periods)
         QCOMPARE(period->text(), QStringLiteral("Dönem: Tüm kayıtlar (tarih sınırı yok)"));
+    // The cards in sight for the picture.
+    for (QWidget *w = periods.front()->parentWidget(); w; w = w->parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
+            scroll->ensureWidgetVisible(periods.front(), 0, 200);
+            break;
+        }
+    }
     run.shot(QStringLiteral("home-finance-period"));
 }
 
