@@ -30,11 +30,9 @@ using namespace korvane::test::e2e;
 namespace {
 
 // Every stamp of the run, the server's and the client's, comes from this clock.
-struct ClockScope
+struct ClockScope : RunClock
 {
-    FixedClock clock{QDateTime(QDate(2026, 12, 15), QTime(9, 0), Qt::UTC)};
-    ClockScope() { Clock::setInstance(&clock); }
-    ~ClockScope() { Clock::setInstance(nullptr); }
+    ClockScope() : RunClock(QDateTime(QDate(2026, 12, 15), QTime(9, 0), Qt::UTC)) {}
 };
 
 // "label (module)" of every column of a shown table that is out of sight without scrolling, by

@@ -128,7 +128,7 @@ double manualJournalDebitTotal(const std::vector<ManualJournalLineInput> &lines)
 {
     double total = 0;
     for (const ManualJournalLineInput &line : lines)
-        total += panelReadTypedNumber(line.debit).value_or(0);
+        total += panelReadTypedMoney(line.debit).value_or(0);
     return total;
 }
 
@@ -136,7 +136,7 @@ double manualJournalCreditTotal(const std::vector<ManualJournalLineInput> &lines
 {
     double total = 0;
     for (const ManualJournalLineInput &line : lines)
-        total += panelReadTypedNumber(line.credit).value_or(0);
+        total += panelReadTypedMoney(line.credit).value_or(0);
     return total;
 }
 
@@ -165,8 +165,8 @@ std::optional<ManualJournalProblem> manualJournalProblem(const ManualJournalInpu
                                         panelTypedNumberRefused(line.debit) ? ManualJournalField::Debit
                                                                             : ManualJournalField::Credit,
                                         index};
-        const bool debit = panelReadTypedNumber(line.debit).value_or(0) > 0;
-        const bool credit = panelReadTypedNumber(line.credit).value_or(0) > 0;
+        const bool debit = panelReadTypedMoney(line.debit).value_or(0) > 0;
+        const bool credit = panelReadTypedMoney(line.credit).value_or(0) > 0;
         // Neither side: the debit is asked for first; both: the credit is the one to clear.
         if (debit == credit)
             return ManualJournalProblem{{QStringLiteral("Borç / Alacak"),
@@ -189,8 +189,8 @@ Json manualJournalBody(const ManualJournalInput &input)
     for (const ManualJournalLineInput &line : input.lines) {
         Json map = Json::object();
         map["accountId"] = toStd(line.accountId.value_or(QString()));
-        map["debitAmount"] = panelReadTypedNumber(line.debit).value_or(0);
-        map["creditAmount"] = panelReadTypedNumber(line.credit).value_or(0);
+        map["debitAmount"] = panelReadTypedMoney(line.debit).value_or(0);
+        map["creditAmount"] = panelReadTypedMoney(line.credit).value_or(0);
         const QString description = line.description.trimmed();
         map["description"] = description.isEmpty() ? Json(nullptr) : Json(toStd(description));
         map["metadata"] = Json::object();

@@ -13,17 +13,18 @@ namespace {
 
 QString currencyOf(const Json &record) { return recordCodeOr(record, "currencyCode", QStringLiteral("TRY")); }
 
+std::optional<double> aboveZero(std::optional<double> number)
+{
+    return number && *number > 0 ? number : std::nullopt;
+}
+
 } // namespace
 
 // ---- Shared ----
 
-std::optional<double> positiveTypedAmount(const QString &typed)
-{
-    const std::optional<double> number = panelReadTypedNumber(typed);
-    if (!number || *number <= 0)
-        return std::nullopt;
-    return number;
-}
+std::optional<double> positiveTypedAmount(const QString &typed) { return aboveZero(panelReadTypedMoney(typed)); }
+
+std::optional<double> positiveTypedRate(const QString &typed) { return aboveZero(panelReadTypedNumber(typed)); }
 
 std::vector<FormChoice> companyWideBranchChoices(const std::vector<Json> &branches)
 {
@@ -231,14 +232,14 @@ Json manualBankBody(const ManualBankDraft &draft, const std::vector<Json> &accou
 
 bool bankMatchComplete(const BankMatchDraft &draft)
 {
-    return idChosen(draft.accountId) && positiveTypedAmount(draft.rate);
+    return idChosen(draft.accountId) && positiveTypedRate(draft.rate);
 }
 
 Json bankMatchBody(const BankMatchDraft &draft)
 {
     Json body = Json::object();
     body["accountId"] = draft.accountId.value_or(QString()).toStdString();
-    body["currencyRate"] = positiveTypedAmount(draft.rate).value_or(0);
+    body["currencyRate"] = positiveTypedRate(draft.rate).value_or(0);
     putTrimmedText(body, "note", draft.note);
     return body;
 }

@@ -18,9 +18,11 @@ namespace korvane {
 
 // ---- Shared by the system-operation forms ----
 
-// A typed amount or rate (panelReadTypedNumber), only when greater than zero: "1.250,50" reads
-// 1250.5; "0", "-5" and a blank do not.
+// A typed amount of money (panelReadTypedMoney: to the kuruş), only when greater than zero:
+// "1.250,50" reads 1250.5; "0", "0,004", "-5" and a blank do not.
 std::optional<double> positiveTypedAmount(const QString &typed);
+// A typed rate (panelReadTypedNumber, every decimal kept), only when greater than zero.
+std::optional<double> positiveTypedRate(const QString &typed);
 // "Firma Geneli" (no branch), then each branch with an id by its `name`, else `branchName`, else "-".
 std::vector<FormChoice> companyWideBranchChoices(const std::vector<Json> &branches);
 

@@ -369,7 +369,7 @@ std::optional<ChequeBillRefusal> chequeBillDraftProblem(const ChequeBillDraft &d
     if (creating && !draft.accountId)
         return ChequeBillRefusal{{missing, QStringLiteral("Cari hesap seçmelisiniz.")}, ChequeBillField::Account};
     if (creating) {
-        const std::optional<double> amount = panelReadTypedNumber(draft.amount);
+        const std::optional<double> amount = panelReadTypedMoney(draft.amount);
         if (!amount || *amount <= 0)
             return ChequeBillRefusal{
                 {missing, panelTypedNumberMessage(draft.amount, QStringLiteral("Geçerli bir tutar girin."))},
@@ -400,7 +400,7 @@ Json chequeBillCreateBody(const ChequeBillDraft &draft)
     body["documentNo"] = trimmedTextOrNull(draft.document);
     body["issueDate"] = toStd(chequeBillDateOnly(draft.issueDate));
     body["dueDate"] = toStd(chequeBillDateOnly(draft.dueDate));
-    body["amount"] = panelReadTypedNumber(draft.amount).value_or(0);
+    body["amount"] = panelReadTypedMoney(draft.amount).value_or(0);
     body["currencyCode"] = toStd(currency);
     if (chequeBillRateEditable(currency))
         body["currencyRate"] = panelReadTypedNumber(draft.rate).value_or(0);

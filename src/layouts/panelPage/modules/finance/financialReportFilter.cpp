@@ -40,7 +40,7 @@ PanelTextField *dateField(const QString &label, const char *name, QWidget *paren
 } // namespace
 
 FinancialReportFilter::FinancialReportFilter(PanelController &controller, QWidget *parent)
-    : PanelCard(nullptr, {16, 16, 16, 16}, 20, parent), m_picker(this)
+    : PanelCard(nullptr, {16, 16, 16, 16}, 20, parent), m_controller(controller), m_picker(this)
 {
     setObjectName(QStringLiteral("financialReportFilters"));
     auto *filterBox = new QWidget(this);
@@ -48,13 +48,15 @@ FinancialReportFilter::FinancialReportFilter(PanelController &controller, QWidge
     cardColumn(this)->addWidget(filterBox);
     m_start = dateField(QStringLiteral("Başlangıç"), "financialReportStart", filterBox);
     m_end = dateField(QStringLiteral("Bitiş"), "financialReportEnd", filterBox);
-    const FinancialReportRange range = financialReportDefaultRange(Clock::instance().now());
+    const FinancialReportRange range = controller.financialReportDays();
     // Shown as every date is shown; the server gets "yyyy-MM-dd".
     m_start->setText(panelDateOnly(Json(toStd(range.from))));
     m_end->setText(panelDateOnly(Json(toStd(range.to))));
     for (PanelTextField *date : {m_start, m_end}) {
         date->lineEdit()->installEventFilter(this);
         filters->addWidget(date);
+        // Whatever writes a day here, it becomes the workspace's report day.
+        connect(date, &PanelTextField::textChanged, this, &FinancialReportFilter::keepDays);
     }
     QWidget *branch = formDropdown(QStringLiteral("Şube"), {}, &m_branchCombo, filterBox);
     m_branchCombo->setObjectName(QStringLiteral("financialReportBranch"));
@@ -63,7 +65,13 @@ FinancialReportFilter::FinancialReportFilter(PanelController &controller, QWidge
     m_branchCombo->setMinimumContentsLength(22);
     filters->addWidget(branch);
     // Choosing a branch only stores it; "Raporu Getir" applies it.
-    connect(m_branchCombo, &QComboBox::activated, this, [this] { m_branch = formComboValue(m_branchCombo); });
+    const QString keptBranch = controller.financialReportBranch.get();
+    if (!keptBranch.isEmpty())
+        m_branch = keptBranch;
+    connect(m_branchCombo, &QComboBox::activated, this, [this] {
+        m_branch = formComboValue(m_branchCombo);
+        m_controller.financialReportBranch.set(m_branch.value_or(QString()));
+    });
     auto *fetchBox = new QWidget(filterBox);
     auto *fetchColumn = new QVBoxLayout(fetchBox);
     fetchColumn->setContentsMargins(0, 0, 0, 0);
@@ -91,6 +99,8 @@ void FinancialReportFilter::setDatePicker(DatePicker *picker) { m_picker.setDate
 QString FinancialReportFilter::from() const { return apiDateFromTyped(m_start->text()); }
 
 QString FinancialReportFilter::to() const { return apiDateFromTyped(m_end->text()); }
+
+void FinancialReportFilter::keepDays() { m_controller.financialReportRange.set({from(), to()}); }
 
 bool FinancialReportFilter::eventFilter(QObject *watched, QEvent *event)
 {

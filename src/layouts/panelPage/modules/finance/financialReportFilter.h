@@ -5,8 +5,9 @@
 #include "layouts/panelPage/modules/kit/screenForward.h"
 
 // The financial reports' filter card: the start and end days, picked and never typed, the
-// branch, and "Raporu Getir". A changed filter loads nothing: it only holds the choice that the
-// next fetch reads.
+// branch, and "Raporu Getir". It shows the workspace's report days and branch and writes every
+// choice back there, so that any read of the reports asks for what it shows. A changed filter
+// loads nothing: it only holds the choice that the next fetch reads.
 
 #include <QCoro/QCoroTask>
 
@@ -37,6 +38,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The days on screen become the workspace's report days (on every change of either input).
+    void keepDays();
+
+    PanelController &m_controller;
     FormPickers m_picker;
     PanelTextField *m_start = nullptr;
     PanelTextField *m_end = nullptr;

@@ -138,8 +138,8 @@ void FinancialReportsModule::showEvent(QShowEvent *event)
     if (!m_firstRefreshDue)
         return;
     m_firstRefreshDue = false;
-    // After the first frame, and only while still shown: the module switch read the reports
-    // without a range, this replaces them with those of the year so far.
+    // After the first frame, and only while still shown: a screen shown without the module
+    // switch (or before its read began) gets the reports of the days it shows.
     QTimer::singleShot(0, this, [this] {
         if (isVisible())
             refresh();

@@ -7,8 +7,8 @@
 // range and branch of the reports, the tab strip bound to the controller's
 // `financialReportTab`, and the report of the current tab (or the general ledger of a chosen
 // account). Changing a filter or a tab loads nothing: "Raporu Getir" and "Yenile" refresh,
-// and the screen refreshes once itself after it is first shown (the module switch read the
-// reports without a range).
+// and the screen refreshes once itself after it is first shown. The filter's days and branch are
+// the workspace's, so the module switch reads the reports for them too.
 
 #include <QCoro/QCoroTask>
 #include <QWidget>

@@ -56,7 +56,7 @@ bool hasId(const Json &record) { return !recordMemberText(record, "id").trimmed(
 
 bool positive(const QString &typed)
 {
-    const std::optional<double> amount = panelReadTypedNumber(typed);
+    const std::optional<double> amount = panelReadTypedMoney(typed);
     return amount && *amount > 0;
 }
 
@@ -221,7 +221,7 @@ QString hrFinanceMissingText(HrFinanceKind kind)
 
 Json hrFinanceRequestBody(HrFinanceKind kind, const HrFinanceDraft &draft)
 {
-    const Json amount = panelReadTypedNumber(draft.amount).value_or(0);
+    const Json amount = panelReadTypedMoney(draft.amount).value_or(0);
     Json body = Json::object();
     body["employeeId"] = toStd(draft.employeeId.value_or(QString()));
     switch (kind) {

@@ -67,6 +67,18 @@ struct ReportsFixture : ModuleTestFixture
         return screen;
     }
 
+    // The six report reads that reached the server, sorted.
+    QStringList reportReads() const
+    {
+        QStringList lines;
+        for (const QString &line : requestLines()) {
+            if (line.startsWith(QStringLiteral("GET ") + kReports) && !line.contains(QLatin1String("general-ledger")))
+                lines.append(line);
+        }
+        lines.sort();
+        return lines;
+    }
+
     int countReportReads() const
     {
         int count = 0;
@@ -77,6 +89,20 @@ struct ReportsFixture : ModuleTestFixture
         return count;
     }
 };
+
+// The six report reads for `from` to `to`, sorted (the balance sheet takes the end alone).
+QStringList reportReadsFor(const QString &from, const QString &to)
+{
+    QStringList lines;
+    for (const char *name : kReportNames) {
+        const QString query = QLatin1String(name) == QLatin1String("balance-sheet")
+                                  ? QStringLiteral("to=") + to
+                                  : QStringLiteral("from=%1&to=%2").arg(from, to);
+        lines.append(QStringLiteral("GET ") + kReports + QLatin1String(name) + u'?' + query);
+    }
+    lines.sort();
+    return lines;
+}
 
 ModuleTabButton *tabButton(const QWidget *screen, const char *key)
 {
@@ -106,6 +132,7 @@ private Q_SLOTS:
     void cashFlowEntryTitleFollowsTab();
     void firstRefreshUsesTheYearSoFar();
     void filtersLoadNothing();
+    void moduleReadsTheDaysOnScreen();
     void fetchReadsLedgerOnlyOnItsTab_data();
     void fetchReadsLedgerOnlyOnItsTab();
     void snapshot_data();
@@ -165,6 +192,32 @@ void TestFinancialReportsModule::firstRefreshUsesTheYearSoFar()
     lines.sort();
     expected.sort();
     QCOMPARE(lines, expected);
+}
+
+// The module's own read asks for the days the filter shows: the year so far at first, the days
+// picked once picked, also when the screen's other entry is opened and the screen stays.
+void TestFinancialReportsModule::moduleReadsTheDaysOnScreen()
+{
+    ReportsFixture f;
+    f.panel->activeModuleKey.set(QStringLiteral("karzarar"));
+    awaitTask(f.panel->PanelController::loadActiveModule());
+    QCOMPARE(f.reportReads(), reportReadsFor(QStringLiteral("2026-01-01"), QStringLiteral("2026-03-05")));
+
+    ScriptedDatePicker picker;
+    auto screen = f.shownScreen();
+    screen->setDatePicker(&picker);
+    picker.answer = QDate(2025, 1, 1);
+    awaitTask(screen->pickDate(true));
+    picker.answer = QDate(2025, 1, 31);
+    awaitTask(screen->pickDate(false));
+    QVERIFY(waitForClientIdle(*f.api));
+    QVERIFY(f.reportReads().isEmpty()); // picking loads nothing
+
+    f.panel->activeModuleKey.set(QStringLiteral("nakit"));
+    awaitTask(f.panel->PanelController::loadActiveModule());
+    QCOMPARE(f.reportReads(), reportReadsFor(QStringLiteral("2025-01-01"), QStringLiteral("2025-01-31")));
+    QCOMPARE(titleLabel(screen.get())->text(), QStringLiteral("Nakit Akışı"));
+    QCOMPARE(namedField(screen.get(), QStringLiteral("financialReportStart"))->text(), QStringLiteral("01.01.2025"));
 }
 
 void TestFinancialReportsModule::filtersLoadNothing()
