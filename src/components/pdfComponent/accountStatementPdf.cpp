@@ -275,21 +275,6 @@ void drawFooter(QPainter &painter, const Json &statement, const QDateTime &madeA
     text(painter, QStringLiteral("Oluşturma: ") + panelDate(madeAt), 720, 1640, 420, kFaint, kSemiBold, 12, Qt::AlignRight);
 }
 
-// One page in the design space: the header, the account, the summary, the rows and the footer.
-void paintPage(QPainter &painter, const Json &account, const QString &companyName, const QString &accountName,
-               const std::vector<Json> &rows, int pageCount, int pageNumber, const Json &statement,
-               const QDateTime &madeAt)
-{
-    const QString currency = panelValue(jsonMember(statement, "currencyCode"), QStringLiteral("TRY"));
-    painter.fillRect(QRectF(0, 0, AccountStatementPdf::kDesignWidth, AccountStatementPdf::kDesignHeight),
-                     QColor::fromRgba(0xFFF5F7FB));
-    drawHeader(painter, companyName, pageCount, pageNumber, statement);
-    drawAccount(painter, account, accountName, statement, currency, madeAt);
-    drawSummary(painter, statement, currency);
-    drawRows(painter, rows, statement, currency);
-    drawFooter(painter, statement, madeAt);
-}
-
 QByteArray pdfText(const QString &value)
 {
     QByteArray hex = "<FEFF";
@@ -307,10 +292,16 @@ QImage AccountStatementPdf::renderPage(const Json &account, const QString &compa
     QImage image(kImageWidth, kImageHeight, QImage::Format_RGB32);
     if (image.isNull())
         return image;
+    const QString currency = panelValue(jsonMember(statement, "currencyCode"), QStringLiteral("TRY"));
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     painter.scale(kImageWidth / kDesignWidth, kImageHeight / kDesignHeight);
-    paintPage(painter, account, companyName, accountName, rows, pageCount, pageNumber, statement, madeAt);
+    painter.fillRect(QRectF(0, 0, kDesignWidth, kDesignHeight), QColor::fromRgba(0xFFF5F7FB));
+    drawHeader(painter, companyName, pageCount, pageNumber, statement);
+    drawAccount(painter, account, accountName, statement, currency, madeAt);
+    drawSummary(painter, statement, currency);
+    drawRows(painter, rows, statement, currency);
+    drawFooter(painter, statement, madeAt);
     painter.end();
     return image;
 }
@@ -353,14 +344,6 @@ QCoro::Task<std::optional<QByteArray>> AccountStatementPdf::build(Json account, 
             painter.setRenderHint(QPainter::LosslessImageRendering);
             // The image fills the page exactly: no margins, stretched to the page's size.
             painter.drawImage(QRectF(0, 0, writer.width(), writer.height()), image);
-            // The same page once more, fully transparent, over the image: its words and figures
-            // can then be searched, copied and read back, while the page looks as drawn.
-            painter.save();
-            painter.scale(writer.width() / kDesignWidth, writer.height() / kDesignHeight);
-            painter.setOpacity(0.0);
-            paintPage(painter, account, companyName, accountName, pageRows, int(pages.size()), int(n + 1), statement,
-                      madeAt);
-            painter.restore();
         }
         painter.end();
     }

@@ -1,9 +1,8 @@
 #pragma once
 
-// One current account's statement as an A4 PDF: every page drawn off-screen as one image with
-// the header, the account, its balance, four summary cards and the movement rows with the first
-// invoice lines under each sales invoice. The same words lie over the image as invisible text,
-// so the figures can be searched and copied.
+// One current account's statement as an A4 PDF: every page drawn off-screen as one image (no
+// text layer) with the header, the account, its balance, four summary cards and the movement
+// rows with the first invoice lines under each sales invoice.
 
 #include "core/json.h"
 
