@@ -148,8 +148,8 @@ QLineEdit, QComboBox, QTextEdit, QPlainTextEdit, QAbstractSpinBox {
     color: ${onSurface};
     border: 1px solid ${cardBorder};
     border-radius: 8px;
-    selection-background-color: ${primary};
-    selection-color: ${onPrimary};
+    selection-background-color: ${textSelection};
+    selection-color: ${onTextSelection};
 }
 QLineEdit, QComboBox, QAbstractSpinBox {
     padding: 4px 8px;
@@ -263,6 +263,8 @@ QString themeStyleSheet(const ThemeData &theme)
         {"onSurface", css(theme.onSurface)},
         {"muted", css(theme.mutedText)},
         {"scrollHandle", css(withAlpha(theme.mutedText, 110))},
+        {"textSelection", css(textSelectionColor(theme))},
+        {"onTextSelection", css(theme.textPrimary)},
     };
     const QString sheet = filledStyleSheet(QString::fromUtf8(kTemplate).trimmed(), tokens, "themeStyleSheet");
     return sheet + QLatin1Char('\n') + panelStyleSheet(theme) + QLatin1Char('\n') + signInStyleSheet(theme);
