@@ -1,11 +1,10 @@
 #pragma once
 
 #include "components/panelComponent/panelCard.h"
-#include "layouts/panelPage/modules/kit/formPickers.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 
-// The financial reports' filter card: the start and end days, picked and never typed, the
-// branch, and "Raporu Getir". A changed filter loads nothing: it only holds the choice that the
+// The financial reports' filter card: the start and end days, typed or picked, the branch, and
+// "Raporu Getir". A changed filter loads nothing: it only holds the choice that the
 // next fetch reads.
 
 #include <QCoro/QCoroTask>
@@ -13,6 +12,8 @@
 #include <optional>
 
 namespace korvane {
+
+class DateField;
 
 class FinancialReportFilter : public PanelCard
 {
@@ -33,13 +34,9 @@ public:
 Q_SIGNALS:
     void fetchRequested();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    FormPickers m_picker;
-    PanelTextField *m_start = nullptr;
-    PanelTextField *m_end = nullptr;
+    DateField *m_start = nullptr;
+    DateField *m_end = nullptr;
     QComboBox *m_branchCombo = nullptr;
     std::optional<QString> m_branch;
 };
