@@ -68,8 +68,8 @@ QLineEdit[panelField="true"], QPlainTextEdit[panelField="true"] {
     border: 1px solid ${border};
     border-radius: 11px;
     padding: 15px;
-    selection-background-color: ${accent};
-    selection-color: #ffffff;
+    selection-background-color: ${textSelection};
+    selection-color: ${onTextSelection};
     lineedit-password-character: 8226;
 }
 QPlainTextEdit[panelField="true"] { padding: 9px; }
@@ -137,8 +137,8 @@ QLineEdit[smartTable="search"] {
     border: 1px solid ${border};
     border-radius: 11px;
     padding: 0px 6px;
-    selection-background-color: ${accent};
-    selection-color: #ffffff;
+    selection-background-color: ${textSelection};
+    selection-color: ${onTextSelection};
 }
 QLineEdit[smartTable="search"]:focus { border: 2px solid ${accent}; padding: 0px 5px; }
 QFrame[smartTable="countChip"], QFrame[smartTable="filterChip"] {
@@ -197,7 +197,8 @@ QPushButton[quickCommand="tile"] {
     padding: 0px;
     text-align: left;
 }
-QPushButton[quickCommand="tile"]:hover, QPushButton[quickCommand="tile"]:focus {
+QPushButton[quickCommand="tile"]:hover, QPushButton[quickCommand="tile"]:focus,
+QPushButton[quickCommand="tile"][marked="true"] {
     border-color: ${accent};
     background-color: ${accentSoft};
 }

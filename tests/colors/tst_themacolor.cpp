@@ -2,8 +2,10 @@
 #include "colors/darkThema.h"
 #include "colors/lightThema.h"
 #include "colors/themaColor.h"
+#include "colors/styleSheetTokens.h"
 #include "colors/themeApplier.h"
 #include "core/secureStorage.h"
+#include "support/colorContrast.h"
 #include "support/testEntry.h"
 
 #include <QApplication>
@@ -70,6 +72,8 @@ private Q_SLOTS:
     void styleSheetCarriesTokens();
     void cardsDividersAndPrimaryButtonsAreDrawn_data();
     void cardsDividersAndPrimaryButtonsAreDrawn();
+    void selectedTextUnlikeTheFocusRing_data();
+    void selectedTextUnlikeTheFocusRing();
 };
 
 void TestThemaColor::init()
@@ -121,6 +125,28 @@ void TestThemaColor::colorForTheme()
     applyTheme(*qApp, theme);
     QCOMPARE(ThemaColor::isDark(nullptr), dark);
     QCOMPARE(colorOf(nullptr).rgba(), QRgb(expected));
+}
+
+void TestThemaColor::selectedTextUnlikeTheFocusRing_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// Tab into a field selects its text: the selection's fill must not read as the keyboard's ring
+// (the accent, a line around the field), and the text on it stays readable; every field's sheet
+// uses it.
+void TestThemaColor::selectedTextUnlikeTheFocusRing()
+{
+    QFETCH(bool, dark);
+    const ThemeData theme = themeFor(dark);
+    const QColor selection = textSelectionColor(theme);
+    const QColor ring = QColor::fromRgba(tone::blue500);
+    QVERIFY2(test::contrastRatio(selection, ring) >= 2.0, qPrintable(selection.name()));
+    QVERIFY2(test::contrastRatio(selection, theme.textPrimary) >= 4.5, qPrintable(selection.name()));
+    const QString sheet = themeStyleSheet(theme);
+    QVERIFY(sheet.contains(QStringLiteral("selection-background-color: ") + selection.name()));
 }
 
 void TestThemaColor::themesDifferOnlyWhereTheyShould_data()

@@ -12,8 +12,12 @@
 #include "support/pictureChecks.h"
 #include "support/testEntry.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -109,6 +113,7 @@ private Q_SLOTS:
     void everyScreenInSight();
     void newKeyPressesTheMainAction_data();
     void newKeyPressesTheMainAction();
+    void newFormsFocusTheirFirstInput();
 };
 
 void TestModuleScreensE2e::initTestCase()
@@ -267,6 +272,65 @@ void TestModuleScreensE2e::newKeyPressesTheMainAction()
     QCOMPARE(dialogs(), open);
     QCOMPARE(QApplication::activeModalWidget(), dialog.data());
     dialog->close();
+}
+
+// Every module's Ctrl+N, as a keyboard user meets it: the form that opens has the caret in an
+// input (a text, a dropdown, a number or date box), not on the dialog or a button, so typing
+// starts at once.
+void TestModuleScreensE2e::newFormsFocusTheirFirstInput()
+{
+    ClockScope time;
+    AppRun run;
+    QVERIFY(run.signInThroughThePage());
+    QVERIFY(run.switchToProfessional());
+    run.window->resize(1200, 760);
+    PanelController &panel = run.panelPage()->controller();
+    auto *search = run.find<QLineEdit>(QStringLiteral("professionalSidebarSearch"));
+    QVERIFY(search);
+    const auto takesInput = [](const QWidget *widget) {
+        if (const auto *line = qobject_cast<const QLineEdit *>(widget))
+            return !line->isReadOnly();
+        if (const auto *text = qobject_cast<const QPlainTextEdit *>(widget))
+            return !text->isReadOnly();
+        return qobject_cast<const QComboBox *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget);
+    };
+    QStringList opened;
+    QStringList unfocused;
+    for (const QString &key : moduleCatalogKeys(buildModuleCatalog())) {
+        awaitTask(panel.openModuleByKey(key));
+        QVERIFY2(waitUntil([&] { return !panel.moduleLoading.get(); }, 10000), qPrintable(key));
+        QVERIFY(waitForClientIdle(run.api()));
+        flushEvents();
+        if (QWidget *left = QApplication::activeModalWidget()) { // a screen that opens a dialog itself
+            left->close();
+            QVERIFY(waitUntil([] { return !QApplication::activeModalWidget(); }));
+        }
+        PanelPrimaryButton *action = shownPrimaryAction(run.window.get());
+        if (!action)
+            continue;
+        QApplication::setActiveWindow(run.window.get());
+        search->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(search, Qt::Key_N, Qt::ControlModifier);
+        if (!waitUntil([] { return QApplication::activeModalWidget() != nullptr; }, 3000))
+            continue; // the action opens no form (a page, a menu)
+        QPointer<QWidget> dialog = QApplication::activeModalWidget();
+        flushEvents();
+        const QWidget *focused = dialog->focusWidget();
+        const QString name = key + QStringLiteral(" (") + dialog->objectName() + QStringLiteral(")");
+        opened.append(name);
+        if (!focused || !takesInput(focused) || !dialog->isAncestorOf(focused))
+            unfocused.append(name + QStringLiteral(": ")
+                             + (focused ? QString::fromLatin1(focused->metaObject()->className()) + u' '
+                                              + focused->objectName()
+                                        : QStringLiteral("none")));
+        dialog->close();
+        QVERIFY2(waitUntil([&] { return !dialog || !dialog->isVisible(); }), qPrintable(name));
+        flushEvents();
+        KorvaneNotice::instance().clear();
+    }
+    qInfo().noquote() << "forms opened by Ctrl+N:" << opened.size() << opened;
+    QVERIFY(opened.size() >= 10);
+    QVERIFY2(unfocused.isEmpty(), qPrintable(unfocused.join(u", ")));
 }
 
 KORVANE_TEST_MAIN(TestModuleScreensE2e)

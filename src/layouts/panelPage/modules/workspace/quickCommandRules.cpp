@@ -183,4 +183,13 @@ QString quickCommandEntityIcon(const QString &type)
     return QStringLiteral("search");
 }
 
+int quickCommandStep(int current, int count, int step)
+{
+    if (count <= 0)
+        return -1;
+    if (current < 0 || current >= count)
+        return step < 0 ? count - 1 : 0;
+    return ((current + step) % count + count) % count;
+}
+
 } // namespace korvane

@@ -67,6 +67,11 @@ struct QuickCommandTarget
 std::optional<QuickCommandTarget> quickCommandEnterTarget(const std::vector<Json> &searchResults,
                                                           const std::vector<Json> &matchingEntries);
 
+// The result the arrow keys mark after a step (+1 down, -1 up) from `current` among `count`
+// results: the first (down) or the last (up) when none is marked, round past either end; -1
+// when there are none.
+int quickCommandStep(int current, int count, int step);
+
 // The icon (Material name) of a record row by its Turkish kind.
 QString quickCommandEntityIcon(const QString &type);
 

@@ -9,13 +9,19 @@
 
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "layouts/panelPage/modules/namedParts.h"
+#include "components/panelComponent/panelDatePicker.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/panelTextField.h"
 #include "support/testEntry.h"
 
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -141,6 +147,8 @@ private Q_SLOTS:
     void ledgerAccountChosenLoads();
     void pickerStart_data();
     void pickerStart();
+    void datesTypedOrPickedWithAClick();
+    void calendarShowsNoTypedDateBox();
     void headerActionsWhileLoading();
     void views_data();
     void views();
@@ -378,7 +386,8 @@ void TestFinancialReportsModule::pickerStart_data()
 
     QTest::newRow("a picked day") << "01.01.2026" << QDate(2026, 1, 1);
     QTest::newRow("the server's form") << "2026-01-01" << QDate(2026, 1, 1);
-    QTest::newRow("unreadable text starts today") << "geçen ay" << QDate(2026, 3, 5);
+    // Letters cannot be typed into a date; a day the calendar has not starts today.
+    QTest::newRow("no such day starts today") << "31.02.2026" << QDate(2026, 3, 5);
 }
 
 void TestFinancialReportsModule::pickerStart()
@@ -399,6 +408,65 @@ void TestFinancialReportsModule::pickerStart()
     QCOMPARE(picker.asked.front().last, QDate(2100, 1, 1));
     // Cancelled: the input stays as it was.
     QCOMPARE(namedField(screen.get(), QStringLiteral("financialReportStart"))->text(), text);
+}
+
+// The report's days take typing in the style they are shown in; one click on the calendar mark
+// opens the calendar on the typed day, and the day chosen replaces the text.
+void TestFinancialReportsModule::datesTypedOrPickedWithAClick()
+{
+    ReportsFixture f;
+    ScriptedDatePicker picker;
+    picker.answer = QDate(2026, 2, 10);
+    auto screen = f.shownScreen();
+    screen->setDatePicker(&picker);
+    PanelTextField *start = namedField(screen.get(), QStringLiteral("financialReportStart"));
+    start->lineEdit()->selectAll();
+    QTest::keyClicks(start->lineEdit(), QStringLiteral("15.01.2026"));
+    QCOMPARE(start->text(), QStringLiteral("15.01.2026"));
+    QToolButton *mark = nullptr;
+    for (QToolButton *button : start->lineEdit()->findChildren<QToolButton *>())
+        if (button->defaultAction() && button->defaultAction()->objectName() == u"financialReportStartPick")
+            mark = button;
+    QVERIFY(mark && mark->isVisible());
+    QTest::mouseClick(mark, Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return start->text() == QStringLiteral("10.02.2026"); }));
+    QCOMPARE(picker.offeredDays(), QList<QDate>{QDate(2026, 1, 15)});
+    // Typed again: the fetch sends what was typed, as the server takes it.
+    start->lineEdit()->selectAll();
+    QTest::keyClicks(start->lineEdit(), QStringLiteral("2.1.2026"));
+    namedPart<QPushButton>(screen.get(), QStringLiteral("financialReportFetch"))->click();
+    QVERIFY(waitUntil([&] { return f.countReportReads() == 6; }));
+    QVERIFY(f.requestLines().contains(QStringLiteral("GET ") + kReports
+                                      + QStringLiteral("profit-loss?from=2026-01-02&to=2026-03-05")));
+}
+
+// Keys over the calendar's days pick days; they do not raise Qt's own small date box on top of
+// the grid.
+void TestFinancialReportsModule::calendarShowsNoTypedDateBox()
+{
+    ReportsFixture f;
+    auto screen = f.shownScreen();
+    QPointer<PanelTextField> start = namedField(screen.get(), QStringLiteral("financialReportStart"));
+    QCoro::Task<void> picking = screen->pickDate(true);
+    PanelDatePickerDialog *dialog = nullptr;
+    QVERIFY(waitUntil([&] {
+        dialog = qobject_cast<PanelDatePickerDialog *>(QApplication::activeModalWidget());
+        return dialog != nullptr;
+    }));
+    QAbstractItemView *days = dialog->calendar()->findChild<QAbstractItemView *>();
+    QVERIFY(days);
+    QTest::keyClick(days, Qt::Key_1);
+    QTest::keyClick(days, Qt::Key_6);
+    flushEvents();
+    QStringList boxes;
+    for (const QLabel *label : dialog->calendar()->findChildren<QLabel *>())
+        if (label->isVisible() && label->text().contains(QStringLiteral("2026")))
+            boxes.append(label->text());
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(u", ")));
+    QVERIFY(saveTestPicture(dialog, QStringLiteral("report-date-calendar")));
+    dialog->reject();
+    awaitTask(std::move(picking));
+    QCOMPARE(start->text(), QStringLiteral("01.01.2026"));
 }
 
 void TestFinancialReportsModule::headerActionsWhileLoading()

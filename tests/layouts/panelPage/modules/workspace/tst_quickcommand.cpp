@@ -129,6 +129,9 @@ private Q_SLOTS:
     void enterOnAnExactTitleOpensThatModule_data();
     void enterOnAnExactTitleOpensThatModule();
     void presetQuerySearchesAtOnce();
+    void arrowSteps_data();
+    void arrowSteps();
+    void arrowsMoveTheMarkAndEnterOpensIt();
     void screenshot();
 };
 
@@ -464,6 +467,64 @@ void TestQuickCommand::enterOnAnExactTitleOpensThatModule()
     QTest::keyClick(dialog->searchField(), Qt::Key_Return);
     QTRY_VERIFY(!p.dialog);
     QTRY_COMPARE(p.panel->activeModuleKey.get(), moduleKey);
+}
+
+void TestQuickCommand::arrowSteps_data()
+{
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("marked");
+    QTest::newRow("down from none: the first") << -1 << 5 << 1 << 0;
+    QTest::newRow("up from none: the last") << -1 << 5 << -1 << 4;
+    QTest::newRow("down") << 1 << 5 << 1 << 2;
+    QTest::newRow("up") << 2 << 5 << -1 << 1;
+    QTest::newRow("down past the last: the first") << 4 << 5 << 1 << 0;
+    QTest::newRow("up past the first: the last") << 0 << 5 << -1 << 4;
+    QTest::newRow("a mark beyond a shorter list: the first") << 7 << 3 << 1 << 0;
+    QTest::newRow("no results") << -1 << 0 << 1 << -1;
+}
+
+void TestQuickCommand::arrowSteps()
+{
+    QFETCH(int, current);
+    QFETCH(int, count);
+    QFETCH(int, step);
+    QFETCH(int, marked);
+    QCOMPARE(quickCommandStep(current, count, step), marked);
+}
+
+// Down and Up move the mark through the results while the caret stays in the field; Enter opens
+// the marked result rather than the best match; typing drops the mark.
+void TestQuickCommand::arrowsMoveTheMarkAndEnterOpensIt()
+{
+    PaletteFixture p;
+    p.grant(everyModulePermission(*p.panel));
+    QuickCommandDialog *dialog = p.open();
+    dialog->searchField()->setText(QStringLiteral("depo"));
+    const QStringList shown = p.shownTitles();
+    QVERIFY2(shown.size() >= 3, qPrintable(shown.join(u", ")));
+    QVERIFY(!dialog->markedResult());
+    QTest::keyClick(dialog->searchField(), Qt::Key_Down);
+    QTest::keyClick(dialog->searchField(), Qt::Key_Down);
+    QTest::keyClick(dialog->searchField(), Qt::Key_Down);
+    QTest::keyClick(dialog->searchField(), Qt::Key_Up);
+    QPushButton *marked = dialog->markedResult();
+    QVERIFY(marked);
+    QCOMPARE(marked->findChild<QLabel *>(QStringLiteral("quickResultTitle"))->text(), shown.at(1));
+    QVERIFY(marked->property("marked").toBool());
+    QVERIFY(saveTestPicture(dialog, QStringLiteral("quick-command-marked")));
+    // Typing starts over from the best match.
+    QTest::keyClicks(dialog->searchField(), QStringLiteral("l"));
+    QVERIFY(!dialog->markedResult());
+    dialog->searchField()->setText(QStringLiteral("depo"));
+    QTest::keyClick(dialog->searchField(), Qt::Key_Up); // the last result
+    const QString last = p.shownTitles().constLast();
+    bool opened = false;
+    connect(dialog->markedResult(), &QPushButton::clicked, dialog, [&opened] { opened = true; });
+    QTest::keyClick(dialog->searchField(), Qt::Key_Return);
+    QVERIFY2(opened, qPrintable(last));
+    QTRY_VERIFY(!p.dialog);
 }
 
 void TestQuickCommand::presetQuerySearchesAtOnce()
