@@ -220,12 +220,16 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
         const bool switched = signedInSince(started);
 
         const QString text = QString::fromStdString(userMessage(answer));
-        const bool unreadable = m_unreadableReplayKeys.remove(row.idempotencyKey);
+        // A success whose answer was too large or too deep to read: done on the server, its
+        // answer unread, as a success whose body was not JSON; never a server out of reach.
+        const bool answeredUnread = answer.codeText() == kServerAnswerUnreadable;
+        const bool done = answer.success() || answeredUnread;
+        const bool unreadable = m_unreadableReplayKeys.remove(row.idempotencyKey) || answeredUnread;
         StoreStatus marked;
         bool stop = false;
         std::optional<OfflineEntityMapping> created =
             answer.success() ? createdEntityMapping(row.method, row.mutationId, row.path, answer) : std::nullopt;
-        if (answer.success() && unreadable && !created && offlineMutationLikelyCreatesEntity(row.method, row.path)) {
+        if (done && unreadable && !created && offlineMutationLikelyCreatesEntity(row.method, row.path)) {
             // Delivered, but the new record's server identifier was in no readable answer: synced
             // so, the changes made to it on this computer could never be sent. The same key asks
             // the server for its answer again on the next pass; after a few tries the row is given
@@ -239,7 +243,7 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
             }
             if (self)
                 isOffline.set(false);
-        } else if (answer.success()) {
+        } else if (done) {
             // Marked and mapped in one commit; a change checked against a version also keeps the
             // version it produced, in a write of its own.
             m_unreadableCreationAnswers.erase(row.mutationId);
