@@ -476,26 +476,31 @@ void TestApiController::overLongSearchIsRefusedBeforeSending()
     QVERIFY(!f.api->isOffline.get());
 }
 
-// An answer without a stated length is cut as soon as it passes the limit, and the bytes read
-// meanwhile stay within it: the network reads only a little ahead of what is taken. The answer
-// to a change is cut as a read's is.
+// An answer without a stated length, endless or merely large, is cut as soon as it passes the
+// limit, and the bytes read meanwhile stay within it: the network reads only a little ahead of
+// what is taken. The answer to a change is cut as a read's is.
 void TestApiController::endlessAnswerIsCutAtTheLimit_data()
 {
     QTest::addColumn<QString>("method");
     QTest::addColumn<bool>("auth");
-    QTest::newRow("a read") << "GET" << true;
-    QTest::newRow("a change kept in the outbox") << "POST" << true;
-    QTest::newRow("a change without a session") << "POST" << false;
-    QTest::newRow("an edit") << "PATCH" << true;
+    QTest::addColumn<int>("chunkedMb"); // 0: without end
+    QTest::newRow("a read") << "GET" << true << 0;
+    QTest::newRow("a read, chunked 200 MB") << "GET" << true << 200;
+    QTest::newRow("a change kept in the outbox") << "POST" << true << 0;
+    QTest::newRow("a change kept in the outbox, chunked 200 MB") << "POST" << true << 200;
+    QTest::newRow("a change without a session") << "POST" << false << 0;
+    QTest::newRow("an edit") << "PATCH" << true << 0;
 }
 
 void TestApiController::endlessAnswerIsCutAtTheLimit()
 {
     QFETCH(QString, method);
     QFETCH(bool, auth);
+    QFETCH(int, chunkedMb);
     Fixture f;
     ScriptedAnswer endless;
     endless.endlessChunk = QByteArray(64 * 1024, ' ');
+    endless.chunkedTotalBytes = qint64(chunkedMb) * 1024 * 1024;
     const QString path = QStringLiteral("/companies/c1/accounts/import");
     f.server.on(method.toLatin1(), kRoot + path, endless);
     if (!resetResidentPeak())
@@ -511,8 +516,9 @@ void TestApiController::endlessAnswerIsCutAtTheLimit()
         r = awaitTask(f.api->post(path, {.auth = auth, .body = Json::object()}));
     const qint64 peakGrowthMb = (residentKb("VmHWM") - before) / 1024;
     const qint64 sentMb = f.server.endlessBytesSent() / (1024 * 1024);
-    qInfo("endless answer to a %s: cut after %lld MB sent; peak memory %lld MB above the start", qPrintable(method),
-          static_cast<long long>(sentMb), static_cast<long long>(peakGrowthMb));
+    qInfo("%s answer to a %s: cut after %lld MB sent; peak memory %lld MB above the start",
+          chunkedMb ? "chunked 200 MB" : "endless", qPrintable(method), static_cast<long long>(sentMb),
+          static_cast<long long>(peakGrowthMb));
 
     QVERIFY(!r.success());
     QCOMPARE(r.statusCode(), 200);
