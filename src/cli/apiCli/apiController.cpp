@@ -3,6 +3,7 @@
 #include "cli/apiCli/apiDeliveredVersions.h"
 #include "cli/apiCli/apiErrorTexts.h"
 #include "cli/apiCli/sessionCodes.h"
+#include "components/panelComponent/workspaceUxHelpers.h"
 #include "core/clock.h"
 #include "core/offThread.h"
 #include "core/secureStorage.h"
@@ -36,6 +37,9 @@ const char *const kClientClosedMessage = "Uygulama kapatılırken işlem yarıda
 
 // The answer of a call whose client was closed while the call waited for the offline store.
 ApiResult clientClosed() { return errorResult("CLIENT_CLOSED", kClientClosedMessage, 0); }
+const char *const kUnreadableAnswerMessage =
+    "Korvane sunucusu yanıt verdi ancak yanıtı okunamadı (sunucu hatası): yanıt çok büyük ya da bozuk. Bir "
+    "değişiklik gönderdiyseniz sonucunu listeyi yenileyerek kontrol edin.";
 
 // Reads the charset parameter of a Content-Type value ("" when none).
 QByteArray charsetOf(const QByteArray &contentType)
@@ -79,8 +83,10 @@ struct ReadAnswer
 };
 
 // The API result of an answer's decoded body. `serverFault`: the body is one the client refuses
-// to take in (too large, nested too deep); it is answered as a failed server answer without a
-// code is, with SERVER_ERROR and the client's text, whatever the status.
+// to take in (too large, nested too deep). With a success status the server did what it was
+// asked and only its answer is lost: SERVER_ANSWER_UNREADABLE, which no one takes for a server
+// that cannot be reached. With any other status it is answered as a failed server answer without
+// a code is, with SERVER_ERROR and the client's text.
 ApiResult resultFrom(int status, Json value, bool serverFault)
 {
     if (!value.is_object()) {
@@ -96,7 +102,10 @@ ApiResult resultFrom(int status, Json value, bool serverFault)
     Json message = jsonMember(value, "message").is_null()
                        ? Json(success ? "İşlem başarılı." : "İşlem tamamlanamadı.")
                        : Json(jsonText(value["message"]));
-    if (serverFault || (!success && status >= 500 && jsonText(code).empty())) {
+    if (serverFault && status >= 200 && status <= 299) {
+        code = kServerAnswerUnreadable;
+        message = kUnreadableAnswerMessage;
+    } else if (serverFault || (!success && status >= 500 && jsonText(code).empty())) {
         code = "SERVER_ERROR";
         message = kServerErrorMessage;
     }
@@ -156,6 +165,8 @@ ApiController::ApiController(SecureStorage &storage, QString apiRoot, std::share
 {
     while (m_apiRoot.endsWith(u'/'))
         m_apiRoot.chop(1);
+    connect(m_offlineStore.get(), &OfflineStore::unusableStoreFound, this, &ApiController::offlineDatabaseUnusable);
+    connect(m_offlineStore.get(), &OfflineStore::fileFreed, this, [this] { resumeOfflineSupport(); });
 }
 
 ApiController::~ApiController() = default;
@@ -186,6 +197,13 @@ QString ApiController::relativePath(const QUrl &address) const
 
 QCoro::Task<ApiResult> ApiController::get(QString path, QueryMap query)
 {
+    // A search text too long to send is refused before an address is made of it.
+    for (const auto &[name, value] : query) {
+        if (name != QLatin1String("q"))
+            continue;
+        if (const std::optional<QString> refused = searchTextRefusal(value))
+            co_return errorResult("SEARCH_TEXT_TOO_LONG", refused->toStdString(), 0);
+    }
     co_return co_await sendRequest(QStringLiteral("GET"), buildUri(path, query), true, true);
 }
 
@@ -293,13 +311,15 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
                 co_return clientClosed();
             call.options = options;
         }
-        const QString standing = co_await enqueueMutation(call);
+        const StoreResult<QString> enqueued = co_await enqueueMutation(call);
         if (!self)
             co_return clientClosed();
-        if (standing.isEmpty()) {
+        const QString &standing = enqueued.value;
+        if (!enqueued.ok()) {
             // The outbox could not keep it: send it as a plain keyed call, so that a failure is
-            // never reported as a change kept on this computer.
+            // never reported as a change kept on this computer, and is told with the reason.
             call.queueable = false;
+            call.notKept = enqueued.fault;
         } else {
             co_await refreshOfflineState();
             if (!self)
@@ -454,10 +474,14 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
             co_await refreshOfflineState();
             co_return queuedAnswerFor(call, call.key);
         }
-        // The form that sent the change shows the refusal, a plain 409 included, and nothing will
-        // replay it: it leaves the queue. Only a conflict the server names as a synchronisation
-        // conflict waits for the user in the synchronisation centre, as its text tells them.
-        if (answer.codeText() == "OFFLINE_SYNC_CONFLICT")
+        // The server said it was done and only its answer could not be read: delivered, neither
+        // refused nor waiting. Otherwise the form that sent the change shows the refusal, a plain
+        // 409 included, and nothing will replay it: it leaves the queue. Only a conflict the
+        // server names as a synchronisation conflict waits for the user in the synchronisation
+        // centre, as its text tells them.
+        if (answer.codeText() == kServerAnswerUnreadable)
+            co_await markMutationSynced(call.key, answer);
+        else if (answer.codeText() == "OFFLINE_SYNC_CONFLICT")
             co_await markMutationConflict(call.key, text, answer);
         else
             co_await markMutationDiscarded(call.key, text);
@@ -469,6 +493,8 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
 QCoro::Task<ApiResult> ApiController::handleTransportFailure(const Call &call, const Exchange &exchange)
 {
     isOffline.set(true);
+    if (call.notKept)
+        co_return notKeptFailure(call, exchange);
     const QString message = QString::fromUtf8(exchange.timedOut ? kTimeoutMessage : kNetworkMessage);
     const Json details = exchange.timedOut ? Json(nullptr) : Json(exchange.failureText.toStdString());
     if (call.method == QLatin1String("GET")) {
@@ -541,11 +567,16 @@ QCoro::Task<ApiController::Exchange> ApiController::performHttpRequest(bool auth
         reply->abort();
     });
     // An answer over the size limit is cut off as soon as its length is known or its bytes pass
-    // the limit, with or without a stated length: it is never held whole. The bytes are taken as
-    // they arrive, and the network reads no more than kReadAheadBytes ahead of them.
+    // the limit, with or without a stated length, whatever the method: it is never held whole.
+    // The bytes are taken as they arrive, in the pieces they come in (a buffer grown by doubling
+    // held twice the limit before the cut), and the network reads no more than kReadAheadBytes
+    // ahead of them. A request with a body hands its read limit on only once it has started:
+    // set before, it is lost, and Qt then reads an endless answer into memory without telling.
     reply->setReadBufferSize(kReadAheadBytes);
+    QMetaObject::invokeMethod(reply, [reply] { reply->setReadBufferSize(kReadAheadBytes); }, Qt::QueuedConnection);
     auto tooLarge = std::make_shared<bool>(false);
-    auto received = std::make_shared<QByteArray>();
+    auto received = std::make_shared<QByteArrayList>();
+    auto receivedBytes = std::make_shared<qint64>(0);
     connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, tooLarge] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (*tooLarge || !length.isValid() || length.toLongLong() <= kMaxAnswerBytes)
@@ -554,15 +585,16 @@ QCoro::Task<ApiController::Exchange> ApiController::performHttpRequest(bool auth
         // Queued: nothing is read meanwhile, so the read-ahead limit holds the download back.
         QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
     });
-    connect(reply, &QNetworkReply::readyRead, reply, [reply, tooLarge, received] {
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, tooLarge, received, receivedBytes] {
         if (*tooLarge)
             return;
-        if (received->size() + reply->bytesAvailable() <= kMaxAnswerBytes) {
+        if (*receivedBytes + reply->bytesAvailable() <= kMaxAnswerBytes) {
             received->append(reply->readAll());
+            *receivedBytes += received->back().size();
             return;
         }
         *tooLarge = true;
-        *received = QByteArray();
+        received->clear();
         reply->abort();
     });
 
@@ -596,10 +628,17 @@ QCoro::Task<ApiController::Exchange> ApiController::performHttpRequest(bool auth
             answer.set(kReplayedAnswerKey, true);
         return answer;
     };
-    QByteArray answerBody = std::move(*received);
-    if (answerBody.size() + reply->bytesAvailable() > kMaxAnswerBytes)
+    if (*receivedBytes + reply->bytesAvailable() > kMaxAnswerBytes)
         co_return Exchange{.answer = resultFrom(httpStatus, Json::object(), true)};
-    answerBody.append(reply->readAll());
+    QByteArray answerBody;
+    if (received->size() == 1 && reply->bytesAvailable() == 0) {
+        answerBody = std::move(received->front());
+    } else {
+        answerBody.reserve(*receivedBytes + reply->bytesAvailable());
+        for (const QByteArray &piece : std::exchange(*received, {}))
+            answerBody.append(piece);
+        answerBody.append(reply->readAll());
+    }
     if (answerBody.size() < kParseOffThreadBytes) {
         ReadAnswer read = readAnswer(httpStatus, contentType, answerBody);
         co_return Exchange{.answer = marked(std::move(read.result)), .bodyUnreadable = read.bodyUnreadable};

@@ -7,8 +7,10 @@
 #include "services/offline/offlinePathRules.h"
 #include "services/offline/offlineServerIds.h"
 #include "services/offline/offlineStore.h"
+#include "services/offline/offlineStoreFile.h"
 #include "services/offline/offlineSyncHelpers.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QUrlQuery>
 
@@ -70,18 +72,46 @@ bool ApiController::isProviderSensitive(const QString &relPath) const
 
 QString ApiController::cacheKeyFor(const QUrl &address) const { return normalizeOfflineCacheKey(address); }
 
-QCoro::Task<QString> ApiController::enqueueMutation(const Call &call)
+QCoro::Task<StoreResult<QString>> ApiController::enqueueMutation(const Call &call)
 {
     OfflineQuery query;
     for (const auto &[name, value] : QUrlQuery(call.address).queryItems(QUrl::FullyDecoded))
         query.emplace_back(name, value);
-    const StoreResult<QString> standing = co_await m_offlineStore->enqueueMutation(
+    StoreResult<QString> standing = co_await m_offlineStore->enqueueMutation(
         call.options.body, call.key, call.method, call.key, call.relPath, std::move(query));
-    if (!standing.ok()) {
+    if (!standing.ok())
         qCWarning(lcOffline) << "outbox write failed, sending without the outbox:" << standing.error;
-        co_return QString();
-    }
-    co_return standing.value;
+    co_return standing;
+}
+
+ApiResult ApiController::notKeptFailure(const Call &call, const Exchange &exchange) const
+{
+    const StoreFault fault = call.notKept.value_or(StoreFault::Other);
+    const QString folder = QFileInfo(m_offlineStore->databasePath()).path();
+    const QString lead = exchange.timedOut
+                             ? QStringLiteral("İşlem bu bilgisayarda saklanamadı ve sunucudan zamanında yanıt alınamadı.")
+                             : QStringLiteral("İşlem bu bilgisayarda saklanamadı ve sunucuya da bağlanılamadı; işlem "
+                                              "kaydedilmedi.");
+    const QString text = lead + u' ' + storeFaultText(fault, folder) + u' ' + storeFaultAdvice(fault);
+    const Json details = exchange.timedOut ? Json(nullptr) : Json(exchange.failureText.toStdString());
+    ApiResult failure = errorResult("OFFLINE_STORE_UNAVAILABLE", text.toStdString(), 0, details);
+    // A lost answer may still belong to a done change.
+    if (exchange.timedOut || exchange.requestSent)
+        failure.set("mayHaveReachedServer", true);
+    return failure;
+}
+
+void ApiController::resumeOfflineSupport()
+{
+    if (m_offlineReady)
+        return;
+    [](QPointer<ApiController> self) -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        const StoreStatus started = co_await self->initializeOfflineSupport();
+        if (!started.ok())
+            qCWarning(lcOffline) << "offline support still unavailable:" << started.error;
+    }(QPointer<ApiController>(this));
 }
 
 ApiResult ApiController::queuedAnswerFor(const Call &call, const QString &mutationId) const

@@ -225,7 +225,11 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
         const bool switched = signedInSince(started);
 
         const QString text = QString::fromStdString(userMessage(answer));
-        const bool unreadable = m_unreadableReplayKeys.remove(row.idempotencyKey);
+        // A success whose answer was too large or too deep to read: done on the server, its
+        // answer unread, as a success whose body was not JSON; never a server out of reach.
+        const bool answeredUnread = answer.codeText() == kServerAnswerUnreadable;
+        const bool done = answer.success() || answeredUnread;
+        const bool unreadable = m_unreadableReplayKeys.remove(row.idempotencyKey) || answeredUnread;
         StoreStatus marked;
         bool stop = false;
         std::optional<OfflineEntityMapping> created =
@@ -234,7 +238,7 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
         // to it on this computer could never be sent. The same key asks the server for its answer
         // again on the next passes; after a few tries the row shows in the synchronisation centre.
         const bool namesNoRecord =
-            answer.success() && !created && offlineMutationLikelyCreatesEntity(row.method, row.path);
+            done && !created && offlineMutationLikelyCreatesEntity(row.method, row.path);
         if (namesNoRecord) {
             const int tries = ++m_creationsWithoutId[row.mutationId];
             if (tries < kCreationIdTries) {
@@ -252,7 +256,7 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
             }
             if (self)
                 isOffline.set(false);
-        } else if (answer.success()) {
+        } else if (done) {
             m_creationsWithoutId.erase(row.mutationId);
             // The version the change made is kept before its row reads as delivered (as the first
             // attempt does): an edit of the record kept meanwhile, which goes behind this change

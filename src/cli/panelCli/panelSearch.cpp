@@ -5,6 +5,7 @@
 
 #include "cli/apiCli/apiController.h"
 #include "cli/panelCli/panelPaths.h"
+#include "components/panelComponent/workspaceUxHelpers.h"
 
 #include <QPointer>
 
@@ -103,6 +104,13 @@ QCoro::Task<std::vector<Json>> PanelController::searchWorkspace(QString text)
     if (query.size() < 2 || companyId.isEmpty()) {
         searchResults.clear();
         searchError.set(QString());
+        searching.set(false);
+        co_return std::vector<Json>{};
+    }
+    // Refused before any address is made of it: a pasted page held the window while it was encoded.
+    if (const std::optional<QString> refused = searchTextRefusal(query)) {
+        searchResults.clear();
+        searchError.set(*refused);
         searching.set(false);
         co_return std::vector<Json>{};
     }

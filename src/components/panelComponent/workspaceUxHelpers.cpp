@@ -78,6 +78,22 @@ QString normalizeSearchText(const QString &text)
 
 QString normalizeSearchText(const Json &value) { return normalizeSearchText(toQString(jsonText(value))); }
 
+std::optional<QString> searchTextRefusal(const QString &text)
+{
+    // Counted without the blanks around it, which are never sent; no copy is made of a long text.
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (first < end && text.at(first).isSpace())
+        ++first;
+    while (end > first && text.at(end - 1).isSpace())
+        --end;
+    if (end - first <= kMaxSearchTextLength)
+        return std::nullopt;
+    return QStringLiteral("Arama metni çok uzun: en fazla %1 karakterle arayabilirsiniz. Daha kısa bir metinle "
+                          "tekrar deneyin.")
+        .arg(kMaxSearchTextLength);
+}
+
 QStringList sanitizeHiddenColumns(const QStringList &hiddenKeys, const QStringList &columnKeys,
                                   const std::optional<QString> &lockedKey)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-// Search-text folding, hidden table columns, ordered key lists, recent records and density.
+// Search-text folding and its length limit, hidden table columns, ordered key lists, recent records and density.
 // Stateless: each takes plain values and returns new ones; what does not fit is dropped.
 
 #include "core/json.h"
@@ -17,6 +17,13 @@ namespace korvane {
 // "IŞIK" and "ışık" -> "isik"); nothing else is changed. Null or absent gives "".
 QString normalizeSearchText(const QString &text);
 QString normalizeSearchText(const Json &value);
+
+// The longest search text, trimmed, that is sent to the server. A longer one is refused before
+// any address is made of it: a pasted page of text held the window while it was encoded, and
+// the server refuses an address that long anyway.
+inline constexpr qsizetype kMaxSearchTextLength = 200;
+// The Turkish refusal of a search text longer than that; none for one that may be sent.
+std::optional<QString> searchTextRefusal(const QString &text);
 
 // The trimmed hidden keys that name a column other than the locked one, each once, in order.
 QStringList sanitizeHiddenColumns(const QStringList &hiddenKeys, const QStringList &columnKeys,

@@ -7,6 +7,7 @@
 #include "services/offline/offlineOutboxRows.h"
 #include "services/offline/offlineOutboxScopes.h"
 #include "services/offline/offlineSql.h"
+#include "services/offline/offlineStoreFile.h"
 #include "services/offline/offlineSyncHelpers.h"
 #include "services/offline/sqliteWorker.h"
 
@@ -187,6 +188,7 @@ QCoro::Task<StoreResult<QString>> OfflineStore::enqueueMutation(Json body, QStri
     const StoreStatus open = co_await initialize();
     if (!open.ok()) {
         result.error = open.error;
+        result.fault = open.fault;
         co_return result;
     }
 
@@ -223,6 +225,7 @@ QCoro::Task<StoreResult<QString>> OfflineStore::enqueueMutation(Json body, QStri
     const SqliteWorker::Job write = [change](SqliteConnection &db) { return writeChange(db, change); };
     const SqlResult written = co_await m_worker->transaction(write);
     result.error = written.error;
+    result.fault = storeFaultOf(written.code);
     if (written.ok())
         result.value = written.first().toString();
     co_return result;

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -89,49 +90,27 @@ SqlResult addDeliveredVersionsBy(SqliteConnection &db)
     });
 }
 
-// Runs on the worker thread right after the file is opened.
-SqlResult prepareSchema(SqliteConnection &db, StoreDurability durability)
+// Creates what a store of this version has and files of older versions lack. Runs inside the
+// exclusive transaction of the opening, with the version read there.
+SqlResult upgradeSchema(SqliteConnection &db, qint64 version)
 {
-    SqlResult versionRow = db.exec(QStringLiteral("PRAGMA user_version"));
-    if (!versionRow.ok())
-        return versionRow;
-    const qint64 version = versionRow.first().toLongLong();
-    // Before anything is written: a file that is no store is set aside as it was found. Its one
-    // row says how many changes were waiting in it (null when they cannot be counted).
-    SqlResult content = checkStoreContent(db, version);
-    if (!content.ok()) {
-        const std::optional<qint64> waiting = waitingChangesIn(db);
-        content.rows = {QVariantList{waiting ? QVariant(*waiting) : QVariant()}};
-        return content;
-    }
-    // Every COMMIT waits until the committed row is on disk, so it survives the process being
-    // killed and a power cut right after (StoreDurability says which settings, and why).
-    for (const char *pragma : {durability.journalMode, durability.synchronous}) {
-        SqlResult set = db.exec(QString::fromLatin1(pragma));
-        if (!set.ok())
-            return set;
-    }
     // A file of a newer program is left as it is: writing 2 into it would make that program
     // run its own upgrades a second time.
     if (version == 0 || version == 1) {
-        SqlResult upgraded = db.transaction(
-            [version](SqliteConnection &c) {
-                if (version == 0) {
-                    for (const char *statement : kCreateSchema) {
-                        SqlResult created = c.exec(QString::fromLatin1(statement));
-                        if (!created.ok())
-                            return created;
-                    }
-                } else {
-                    SqlResult created = c.exec(QString::fromLatin1(kCreateEntityMapIfMissing));
-                    if (!created.ok())
-                        return created;
-                }
-                return c.exec(QStringLiteral("PRAGMA user_version = %1").arg(OfflineStore::kSchemaVersion));
-            },
-            "BEGIN EXCLUSIVE");
-        if (!upgraded.ok())
-            return upgraded;
+        if (version == 0) {
+            for (const char *statement : kCreateSchema) {
+                SqlResult created = db.exec(QString::fromLatin1(statement));
+                if (!created.ok())
+                    return created;
+            }
+        } else {
+            SqlResult created = db.exec(QString::fromLatin1(kCreateEntityMapIfMissing));
+            if (!created.ok())
+                return created;
+        }
+        SqlResult set = db.exec(QStringLiteral("PRAGMA user_version = %1").arg(OfflineStore::kSchemaVersion));
+        if (!set.ok())
+            return set;
     }
     for (const char *statement : kCreateOwnerTables) {
         SqlResult created = db.exec(QString::fromLatin1(statement));
@@ -155,13 +134,106 @@ SqlResult prepareSchema(SqliteConnection &db, StoreDurability durability)
                        .arg(offlinesql::timeOrder(QStringLiteral("updated_at"))));
 }
 
+qint64 userVersion(const SqlResult &row) { return row.first().toLongLong(); }
+
+// Runs on the worker thread right after the file is opened. Another process may be creating or
+// upgrading the same file at this very moment: the version and the tables are read in one view,
+// and the version is read again inside the exclusive transaction that creates what is missing.
+SqlResult prepareSchema(SqliteConnection &db, StoreDurability durability)
+{
+    // Before anything is written: a file that is no store is set aside as it was found. Its one
+    // row says how many changes were waiting in it (null when they cannot be counted).
+    const SqlResult content = db.transaction(
+        [](SqliteConnection &c) {
+            const SqlResult versionRow = c.exec(QStringLiteral("PRAGMA user_version"));
+            if (!versionRow.ok())
+                return versionRow;
+            SqlResult checked = checkStoreContent(c, userVersion(versionRow));
+            if (!checked.ok()) {
+                const std::optional<qint64> waiting = waitingChangesIn(c);
+                checked.rows = {QVariantList{waiting ? QVariant(*waiting) : QVariant()}};
+            }
+            return checked;
+        },
+        "BEGIN");
+    if (!content.ok())
+        return content;
+    // Every COMMIT waits until the committed row is on disk, so it survives the process being
+    // killed and a power cut right after (StoreDurability says which settings, and why). The
+    // journal's change takes the file for itself: another program opening it at the same moment
+    // has SQLite refuse it at once rather than wait.
+    for (const char *pragma : {durability.journalMode, durability.synchronous}) {
+        SqlResult set = db.execWaitingForLock(QString::fromLatin1(pragma));
+        if (!set.ok())
+            return set;
+    }
+    return db.transaction(
+        [](SqliteConnection &c) {
+            const SqlResult versionRow = c.exec(QStringLiteral("PRAGMA user_version"));
+            if (!versionRow.ok())
+                return versionRow;
+            return upgradeSchema(c, userVersion(versionRow));
+        },
+        "BEGIN EXCLUSIVE");
+}
+
 } // namespace
 
 OfflineStore::OfflineStore(std::shared_ptr<const Environment> environment, QObject *parent)
-    : QObject(parent), m_environment(std::move(environment)), m_worker(std::make_unique<SqliteWorker>())
+    : QObject(parent), m_environment(std::move(environment)), m_worker(std::make_unique<SqliteWorker>()),
+      m_lockCheck(new QTimer(this))
 {
     if (!m_environment)
         m_environment = Environment::system();
+    m_lockCheck->setInterval(SqliteWorker::kLockRecheckMs);
+    connect(m_lockCheck, &QTimer::timeout, this, [this] { checkLockedFile(); });
+    connect(m_worker.get(), &SqliteWorker::fileLockChanged, this, [this](bool locked) { lockChanged(locked); });
+}
+
+bool OfflineStore::fileLocked() const { return m_worker->fileLocked(); }
+
+void OfflineStore::setLockRecheckMs(int ms)
+{
+    m_worker->setLockRecheckMs(ms);
+    m_lockCheck->setInterval(ms);
+}
+
+void OfflineStore::lockChanged(bool locked)
+{
+    if (!locked) {
+        m_lockCheck->stop();
+        if (m_unopenedFile && m_unopenedFile->fault == StoreFault::InUse)
+            m_unopenedFile.reset();
+        emit fileFreed();
+        return;
+    }
+    // Kept in view while it lasts; told once a run.
+    const UnusableStoreFile file{m_databasePath, false, std::nullopt, offlineNow(), StoreFault::InUse};
+    m_unopenedFile = file;
+    m_lockCheck->start();
+    if (m_lockTold)
+        return;
+    m_lockTold = true;
+    m_unusableNotice = file;
+    emit unusableStoreFound();
+}
+
+void OfflineStore::checkLockedFile()
+{
+    if (!m_worker->fileLocked() || !m_worker->lockCheckDue())
+        return;
+    // Taking the write lock and letting it go at once: a file that only lets readers in is still
+    // of no use for the outbox.
+    [](QPointer<OfflineStore> self) -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        if (!self->m_worker->isOpen()) {
+            co_await self->initialize();
+            co_return;
+        }
+        const SqliteWorker::Job nothing = [](SqliteConnection &) { return SqlResult{}; };
+        co_await self->m_worker->transaction(nothing);
+    }(QPointer<OfflineStore>(this));
 }
 
 OfflineStore::~OfflineStore() = default;
@@ -203,6 +275,7 @@ QCoro::Task<StoreStatus> OfflineStore::openDatabase()
     if (!makeOwnerOnlyFolder(folder)) {
         StoreStatus failed;
         failed.error = QStringLiteral("Korvane offline klasörü oluşturulamadı: %1").arg(QDir::toNativeSeparators(folder));
+        failed.fault = StoreFault::NotWritable;
         co_return failed;
     }
     std::optional<UnusableStoreFile> setAside;
@@ -231,17 +304,23 @@ QCoro::Task<StoreStatus> OfflineStore::openDatabase()
         if (opened.ok())
             co_await keepSetAsideRecord(*setAside);
     } else if (!opened.ok()) {
-        // Left where it is (locked by another program, not readable for this user): offline work
-        // stays off until an opening succeeds, and the user learns it once.
-        qWarning("offline database cannot be opened: %s", qPrintable(opened.error));
-        if (!m_unopenedFile)
-            m_unusableNotice = UnusableStoreFile{m_databasePath, false, std::nullopt, offlineNow()};
-        m_unopenedFile = UnusableStoreFile{m_databasePath, false, std::nullopt, offlineNow()};
+        // Left where it is (locked by another program, not writable for this user, no room on
+        // the disk): offline work stays off until an opening succeeds, and the user learns it
+        // once, with its cause. (A lock is told as the worker learns it.)
+        const StoreFault fault = storeFaultOf(opened.code);
+        const UnusableStoreFile file{m_databasePath, false, std::nullopt, offlineNow(), fault};
+        if (!m_unopenedFile && !isLockFailure(opened)) {
+            qWarning("offline database cannot be opened: %s", qPrintable(opened.error));
+            m_unusableNotice = file;
+            emit unusableStoreFound();
+        }
+        m_unopenedFile = file;
     }
     if (opened.ok())
         m_unopenedFile.reset();
     StoreStatus status;
     status.error = opened.error;
+    status.fault = storeFaultOf(opened.code);
     co_return status;
 }
 

@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+class QTimer;
+
 namespace korvane {
 
 // Set by the REST client on an answer that the server sent again for a change it had already
@@ -77,6 +79,11 @@ public:
     // Every file set aside so far, oldest first, kept in the new store for good, and a file that
     // could not be opened in this run: the synchronisation centre lists them.
     QCoro::Task<std::vector<UnusableStoreFile>> unusableStoreFiles();
+
+    // Another program holds the file locked: nothing waits for it. Every operation fails at once
+    // (with StoreFault::InUse) while the store checks again, every lockRecheckMs, whether it is free.
+    bool fileLocked() const;
+    void setLockRecheckMs(int ms);
 
     // Whose rows the following operations read and write.
     void setUserKey(QString userKey) { m_userKey = std::move(userKey); }
@@ -199,6 +206,12 @@ public:
     QCoro::Task<StoreResult<std::optional<QString>>> deliveredVersion(QString recordPath, QString expected,
                                                                       OfflineOutboxChange asking);
 
+signals:
+    // A file found unusable (takeUnusableStoreNotice has its notice), told once.
+    void unusableStoreFound();
+    // The file that another program held locked is free again.
+    void fileFreed();
+
 private:
     struct StatusChange
     {
@@ -213,6 +226,9 @@ private:
     };
 
     QCoro::Task<StoreStatus> openDatabase();
+    void lockChanged(bool locked);
+    // While the file is locked: whether it is free again, once a check is due.
+    void checkLockedFile();
     // Adds the file set aside to the list kept in the new store (the worker is open).
     QCoro::Task<void> keepSetAsideRecord(UnusableStoreFile file);
     QCoro::Task<SqlResult> exec(QString sql, QVariantList params);
@@ -336,8 +352,11 @@ private:
     std::optional<SharedTask<StoreStatus>> m_opening;
     QString m_databasePath;
     std::optional<UnusableStoreFile> m_unusableNotice;
-    std::optional<UnusableStoreFile> m_unopenedFile; // in this run, when the file could not be opened
+    std::optional<UnusableStoreFile> m_unopenedFile; // in this run, when the file could not be opened or used
     QString m_userKey;
+    // While the file is locked: checks whether it is free again.
+    QTimer *m_lockCheck = nullptr;
+    bool m_lockTold = false; // a lock met in this run has been told
 };
 
 } // namespace korvane

@@ -50,6 +50,7 @@ class TestPanelSearch : public QObject
 private Q_SLOTS:
     void tooShortClearsAndSendsNothing_data();
     void tooShortClearsAndSendsNothing();
+    void tooLongIsRefusedAtOnce();
     void fiveKindsWithTheirQuery();
     void onlyPermittedKinds();
     void labels_data();
@@ -80,6 +81,21 @@ void TestPanelSearch::tooShortClearsAndSendsNothing()
     QVERIFY(awaitTask(f.panel->searchWorkspace(text)).empty());
     QVERIFY(f.panel->searchResults.empty());
     QCOMPARE(f.panel->searchError.get(), QString());
+    QVERIFY(!f.panel->searching.get());
+    QVERIFY(f.server.requests().isEmpty());
+}
+
+// A pasted page of text is refused before any address is made of it, with a text that says why.
+void TestPanelSearch::tooLongIsRefusedAtOnce()
+{
+    WorkspaceFixture f;
+    f.useCompany(QStringLiteral("c1"), kAllKinds);
+    f.server.onAny(items(records("x", 1)));
+    f.panel->searchResults.assign({parsed(R"({"id":"old"})")});
+    QVERIFY(awaitTask(f.panel->searchWorkspace(QString(1024 * 1024, u'a'))).empty());
+    QVERIFY(f.panel->searchResults.empty());
+    QCOMPARE(f.panel->searchError.get(), QStringLiteral("Arama metni çok uzun: en fazla 200 karakterle "
+                                                       "arayabilirsiniz. Daha kısa bir metinle tekrar deneyin."));
     QVERIFY(!f.panel->searching.get());
     QVERIFY(f.server.requests().isEmpty());
 }

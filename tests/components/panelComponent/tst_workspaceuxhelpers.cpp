@@ -23,6 +23,8 @@ class TestWorkspaceUxHelpers : public QObject
 private Q_SLOTS:
     void searchText_data();
     void searchText();
+    void searchTextLength_data();
+    void searchTextLength();
     void hiddenColumns_data();
     void hiddenColumns();
     void workspaceOrder_data();
@@ -64,6 +66,29 @@ void TestWorkspaceUxHelpers::searchText()
     QFETCH(QString, value);
     QFETCH(QString, expected);
     QCOMPARE(normalizeSearchText(Json::parse(value.toStdString())), expected);
+}
+
+void TestWorkspaceUxHelpers::searchTextLength_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("refused");
+    const QString longest(200, u'ş');
+    QTest::newRow("200 letters") << longest << false;
+    QTest::newRow("200 letters with blanks around") << QStringLiteral("   ") + longest + QStringLiteral("\t\n ") << false;
+    QTest::newRow("201 letters") << longest + u'a' << true;
+    QTest::newRow("a pasted megabyte") << QString(1024 * 1024, u'x') << true;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestWorkspaceUxHelpers::searchTextLength()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, refused);
+    const std::optional<QString> refusal = searchTextRefusal(text);
+    QCOMPARE(refusal.has_value(), refused);
+    if (refused)
+        QCOMPARE(*refusal, QStringLiteral("Arama metni çok uzun: en fazla 200 karakterle arayabilirsiniz. Daha kısa "
+                                          "bir metinle tekrar deneyin."));
 }
 
 void TestWorkspaceUxHelpers::hiddenColumns_data()
