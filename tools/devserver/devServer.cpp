@@ -4,6 +4,7 @@
 #include "devCashJournals.h"
 #include "devEffects.h"
 #include "devMembers.h"
+#include "devOutsideOrders.h"
 #include "devPostingJournals.h"
 #include "devSeedParts.h"
 #include "devSupport.h"
@@ -441,6 +442,8 @@ Reply DevServer::routeCompany(Company &company, const QByteArray &method, const 
         return *refusal;
     if (auto added = memberReply(*company.store, QString::fromLatin1(method), rest, query, body))
         return *added;
+    if (auto ordered = outsideOrderReply(*company.store, QString::fromLatin1(method), rest, query, body))
+        return *ordered;
     if (auto cash = cashMovementReply(*company.store, QString::fromLatin1(method), rest, query, body))
         return *cash;
     if (auto posted = postingJournalReply(*company.store, QString::fromLatin1(method), rest, query, body))

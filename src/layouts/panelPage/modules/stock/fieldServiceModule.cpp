@@ -9,6 +9,7 @@
 #include "layouts/panelPage/modules/stock/fieldServiceDetailDialog.h"
 #include "layouts/panelPage/modules/stock/fieldServiceDialogs.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
+#include "layouts/panelPage/modules/stock/stockRecordLabels.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -74,6 +75,7 @@ FieldServiceModule::FieldServiceModule(PanelController &controller, QWidget *par
 
     connect(&controller.fieldServiceJobs, &ObservableBase::changed, this, &FieldServiceModule::rebuild);
     connect(&controller.fieldServiceLoading, &ObservableBase::changed, this, &FieldServiceModule::rebuild);
+    connect(&controller.accounts, &ObservableBase::changed, this, &FieldServiceModule::rebuild); // the cards' account
     rebuild();
 }
 
@@ -106,7 +108,8 @@ void FieldServiceModule::rebuild()
     const ModuleListRead read = readOf(panel.fieldServiceJobs, &panel.fieldServiceLoading);
     m_top.refresh->setEnabled(!read.loading);
     showRecordCards(
-        *this, read, panel.fieldServiceJobs.get(), [this](const Json &row) { return new FieldServiceCard(row, this); },
+        *this, read, panel.fieldServiceJobs.get(),
+        [this, &panel](const Json &row) { return new FieldServiceCard(fieldServiceShown(row, panel.accounts.get()), this); },
         [this](const QString &id) { openDetail(id); });
 }
 

@@ -9,6 +9,7 @@
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
 #include "layouts/panelPage/modules/stock/routeDetailDialog.h"
 #include "layouts/panelPage/modules/stock/routeDialogs.h"
+#include "layouts/panelPage/modules/stock/stockRecordLabels.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -72,6 +73,7 @@ LogisticsModule::LogisticsModule(PanelController &controller, QWidget *parent)
 
     connect(&controller.logisticsRoutes, &ObservableBase::changed, this, &LogisticsModule::rebuild);
     connect(&controller.logisticsLoading, &ObservableBase::changed, this, &LogisticsModule::rebuild);
+    connect(&controller.warehouses, &ObservableBase::changed, this, &LogisticsModule::rebuild); // the cards' warehouse
     rebuild();
 }
 
@@ -100,7 +102,8 @@ void LogisticsModule::rebuild()
     const ModuleListRead read = readOf(panel.logisticsRoutes, &panel.logisticsLoading);
     m_top.refresh->setEnabled(!read.loading);
     showRecordCards(
-        *this, read, panel.logisticsRoutes.get(), [this](const Json &row) { return new RouteCard(row, this); },
+        *this, read, panel.logisticsRoutes.get(),
+        [this, &panel](const Json &row) { return new RouteCard(routeShown(row, panel.warehouses.get()), this); },
         [this](const QString &id) { openDetail(id); });
 }
 

@@ -12,6 +12,7 @@
 #include "layouts/panelPage/modules/stock/productionPieces.h"
 #include "layouts/panelPage/modules/stock/subcontractDetailDialog.h"
 #include "layouts/panelPage/modules/stock/subcontractDialogs.h"
+#include "layouts/panelPage/modules/stock/stockRecordLabels.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -85,6 +86,9 @@ SubcontractModule::SubcontractModule(PanelController &controller, QWidget *paren
 
     connect(&controller.subcontracts, &ObservableBase::changed, this, &SubcontractModule::rebuild);
     connect(&controller.subcontractsLoading, &ObservableBase::changed, this, &SubcontractModule::rebuild);
+    // The cards name the supplier and the warehouses from their lists, which may come later.
+    connect(&controller.accounts, &ObservableBase::changed, this, &SubcontractModule::rebuild);
+    connect(&controller.warehouses, &ObservableBase::changed, this, &SubcontractModule::rebuild);
     rebuild();
 }
 
@@ -103,7 +107,10 @@ void SubcontractModule::rebuild()
     const ModuleListRead read = readOf(panel.subcontracts, &panel.subcontractsLoading);
     m_top.refresh->setEnabled(!read.loading);
     showRecordCards(
-        *this, read, panel.subcontracts.get(), [this](const Json &row) { return new SubcontractCard(row, this); },
+        *this, read, panel.subcontracts.get(),
+        [this, &panel](const Json &row) {
+            return new SubcontractCard(subcontractShown(row, panel.accounts.get(), panel.warehouses.get()), this);
+        },
         [this](const QString &id) { openDetail(id); });
 }
 
