@@ -105,7 +105,8 @@ NewRecordGiven cheque(NewRecordRun &r)
     draft.dueDate = QDateTime(QDate(2027, 2, 14), QTime(12, 0));
     const bool sent = r.settle(r.panel.saveChequeBill(chequeBillCreateBody(draft), std::nullopt));
     return {sent, draft.serial,
-            {QStringLiteral("Boğaziçi Gıda Ltd. Şti."), QStringLiteral("14.02.2027"), QStringLiteral("₺18.500,00"),
+            // The card writes its amount as "18500.00 TRY", two decimals and the currency's code.
+            {QStringLiteral("Boğaziçi Gıda Ltd. Şti."), QStringLiteral("14.02.2027"), QStringLiteral("18500.00 TRY"),
              QStringLiteral("Akbank / Kadıköy"), QStringLiteral("BLG-12")}};
 }
 

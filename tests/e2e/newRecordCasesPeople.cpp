@@ -193,7 +193,8 @@ NewRecordGiven bankAccount(NewRecordRun &r)
     draft.iban = QStringLiteral("TR12 0001 0000 0000 1234 5678 90");
     draft.branchId = r.idWhere(QStringLiteral("branches"), "code", QStringLiteral("ANK"));
     const bool sent = r.settle(r.panel.saveBankAccount(bankAccountBody(draft, true)));
-    return {sent, draft.accountName, {QStringLiteral("Ziraat Bankası"), QStringLiteral("TR12 0001 0000 0000 1234 5678 90")}};
+    // The IBAN is kept and shown without the blanks it was typed with.
+    return {sent, draft.accountName, {QStringLiteral("Ziraat Bankası"), QStringLiteral("TR120001000000001234567890")}};
 }
 
 NewRecordGiven manualBankTransaction(NewRecordRun &r)
@@ -233,9 +234,9 @@ std::vector<NewRecordCase> peopleNewRecordCases()
         {"sms", "Yeni SMS Şablonu", "templates", true, &peopleCases::smsTemplate},
         {"sms", "Yeni Bildirim", "inapp", true, &peopleCases::inAppNotice},
         {"destek", "Yeni Destek Talebi", "", false, &peopleCases::supportTicket},
-        {"odeme", "Sanal POS Hesabı Ekle", "", false, &peopleCases::virtualPosAccount},
+        {"odeme", "Sanal POS Hesabı Ekle", "accounts", false, &peopleCases::virtualPosAccount},
         {"banka", "Banka Hesabı Ekle", "", true, &peopleCases::bankAccount},
-        {"banka", "Manuel Banka Hareketi", "", true, &peopleCases::manualBankTransaction},
+        {"banka", "Manuel Banka Hareketi", "transactions", true, &peopleCases::manualBankTransaction},
     };
 }
 

@@ -5,6 +5,7 @@
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/smartTableModel.h"
 #include "components/panelComponent/smartTableView.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,20 +25,28 @@ QString labelText(const QLabel *label)
     return label->text();
 }
 
-// The texts under `card` a user reads: labels, badges and button captions, in creation order.
+// The text a user reads on `widget`: a label's, a badge's or chip's, a button's caption; "" for
+// any other widget.
+QString shownText(const QWidget *widget)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return labelText(label);
+    if (const auto *badge = qobject_cast<const PanelStatusBadge *>(widget))
+        return badge->text();
+    if (const auto *chip = qobject_cast<const TintBadge *>(widget))
+        return chip->text();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    return {};
+}
+
+// The texts under `card` a user reads, in creation order.
 QStringList cardTexts(const QWidget *card)
 {
     QStringList texts;
-    for (const QWidget *widget : card->findChildren<QWidget *>()) {
-        if (!widget->isVisibleTo(card))
-            continue;
-        if (const auto *label = qobject_cast<const QLabel *>(widget))
-            texts.append(labelText(label));
-        else if (const auto *badge = qobject_cast<const PanelStatusBadge *>(widget))
-            texts.append(badge->text());
-        else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
-            texts.append(button->text());
-    }
+    for (const QWidget *widget : card->findChildren<QWidget *>())
+        if (widget->isVisibleTo(card))
+            texts.append(shownText(widget));
     texts.removeAll(QString());
     return texts;
 }
@@ -109,8 +118,8 @@ QStringList recordTextsShowing(const QWidget *root, const QString &marker, const
         }
     }
     std::vector<const QWidget *> cards;
-    for (const QLabel *label : root->findChildren<QLabel *>()) {
-        if (!label->isVisibleTo(root) || !labelText(label).contains(marker))
+    for (const QWidget *label : root->findChildren<QWidget *>()) {
+        if (!label->isVisibleTo(root) || !shownText(label).contains(marker))
             continue;
         for (const QWidget *up = label->parentWidget(); up && up != root; up = up->parentWidget()) {
             if (qobject_cast<const PanelCard *>(up)) {

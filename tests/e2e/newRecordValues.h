@@ -57,9 +57,9 @@ std::vector<NewRecordCase> salesNewRecordCases();
 std::vector<NewRecordCase> stockNewRecordCases();
 
 // Every text of the card or table row under `root` that shows `marker`, in reading order; empty
-// when none does. A card is the PanelCard around a label that shows the marker; a row is a table
-// row of which one cell does. Where several do (an older record of the same account), the one
-// that shows most of `expected`.
+// when none does. A card is the PanelCard around a label, badge, chip or button that shows the
+// marker; a row is a table row of which one cell does. Where several do (an older record of the
+// same account), the one that shows most of `expected`.
 QStringList recordTextsShowing(const QWidget *root, const QString &marker, const QStringList &expected);
 
 } // namespace korvane::test::e2e

@@ -142,6 +142,12 @@ void TestNewRecordValues::newRecordShowsWhatWasGiven()
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1: missing %2 in [%3]")
                                                    .arg(QLatin1String(when), missing.join(u" | "), shown.join(u" | "))));
     }
+    const QString picture = QStringList{module, form, offline ? QStringLiteral("offline") : QStringLiteral("online")}
+                                .join(u'-')
+                                .replace(u'/', u' ')
+                                .simplified()
+                                .replace(u' ', u'-');
+    QVERIFY(saveTestPicture(app.window.get(), picture));
 }
 
 KORVANE_TEST_MAIN(TestNewRecordValues)

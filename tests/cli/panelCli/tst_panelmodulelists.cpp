@@ -102,8 +102,8 @@ void TestPanelModuleLists::searchListsEachCategoryOnce_data()
     QTest::addColumn<QStringList>("expected"); // "category=key,key" per group, top to bottom
 
     QTest::newRow("stok") << "stok"
-                          << QStringList{"Operasyon & Üretim=stok,isemri,fire", "Genel=dashboard",
-                                         "Finans & E-Belge=irsaliye,alis"};
+                          << QStringList{"Operasyon & Üretim=stok,isemri,fire", "Genel=dashboard,aktarim",
+                                         "Finans & E-Belge=irsaliye,alis", "Analitik & Raporlar=maliyet"};
     QTest::newRow("depolar") << "Depolar"
                              << QStringList{"Lojistik & Saha=depo", "Operasyon & Üretim=stok"};
 }

@@ -227,7 +227,7 @@ void TestProfessionalFrame::filterWritesAtOnceAndShowsHiddenMatches()
     // The matches stand under their categories, each category once, the best match's first.
     QStringList titles = host.categoryTitles();
     QVERIFY2(titles.removeDuplicates() == 0, qPrintable(host.categoryTitles().join(u'|')));
-    QCOMPARE(titles.value(0), QStringLiteral("OPERASYON & ÜRETIM"));
+    QCOMPARE(titles.value(0), QStringLiteral("OPERASYON && ÜRETIM")); // "&&" draws one "&"
     QVERIFY(saveTestPicture(&host.window, QStringLiteral("professional-search-stok")));
 
     search->setText(QStringLiteral("qwertz"));
