@@ -87,7 +87,6 @@ QString panelUnitText(const Json &value)
     // The e-document unit codes the forms and the catalogue use, named as the products name them.
     static const PanelCodeTable table = panelCodeTable({
         {"C62", "Adet"},
-        {"ADET", "Adet"},
         {"KGM", "Kg"},
         {"GRM", "Gram"},
         {"TNE", "Ton"},

@@ -378,6 +378,7 @@ void TestPanelFormat::codeTexts_data()
     QTest::newRow("unit square metre") << "unit" << R"("MTK")" << "m²";
     QTest::newRow("unit hour") << "unit" << R"("HUR")" << "Saat";
     QTest::newRow("unit already a name") << "unit" << R"("Adet")" << "Adet";
+    QTest::newRow("unit name in capitals stays") << "unit" << R"("ADET")" << "ADET";
     QTest::newRow("unit name outside the table") << "unit" << R"("Koli")" << "Koli";
     QTest::newRow("missing unit") << "unit" << "null" << "-";
 }
