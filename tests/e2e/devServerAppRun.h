@@ -9,6 +9,7 @@
 #include "cli/registry/controllerRegistry.h"
 #include "components/buttonComponent/darkButton.h"
 #include "components/noticeComponent/korvaneNotice.h"
+#include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/smartDataTable.h"
 #include "components/panelComponent/smartTableModel.h"

@@ -5,6 +5,7 @@
 #include "devCashJournals.h"
 #include "devEffects.h"
 #include "devMembers.h"
+#include "devOutsideOrders.h"
 #include "devPostingJournals.h"
 #include "devSeedParts.h"
 #include "devStockTotals.h"
@@ -457,6 +458,8 @@ Reply DevServer::routeCompany(Company &company, const QByteArray &method, const 
         return *accountBooks;
     if (auto stock = stockTotalsReply(*company.store, QString::fromLatin1(method), rest, query, body))
         return *stock;
+    if (auto ordered = outsideOrderReply(*company.store, QString::fromLatin1(method), rest, query, body))
+        return *ordered;
     if (auto cash = cashMovementReply(*company.store, QString::fromLatin1(method), rest, query, body))
         return *cash;
     if (auto posted = postingJournalReply(*company.store, QString::fromLatin1(method), rest, query, body))

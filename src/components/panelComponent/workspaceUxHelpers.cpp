@@ -163,4 +163,27 @@ QString normalizeDensity(const QString &density)
     return density == QLatin1String("compact") ? QStringLiteral("compact") : QStringLiteral("comfortable");
 }
 
+namespace {
+
+bool holdsFolded(const Json &value, const QString &needle)
+{
+    if (value.is_string())
+        return normalizeSearchText(value).contains(needle);
+    if (value.is_object()) {
+        for (const auto &[key, member] : value.items()) {
+            if (holdsFolded(member, needle))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool recordHoldsSearchText(const Json &record, const QString &query)
+{
+    const QString needle = normalizeSearchText(query);
+    return needle.isEmpty() || (record.is_object() && holdsFolded(record, needle));
+}
+
 } // namespace korvane

@@ -25,6 +25,13 @@ inline constexpr qsizetype kMaxSearchTextLength = 200;
 // The Turkish refusal of a search text longer than that; none for one that may be sent.
 std::optional<QString> searchTextRefusal(const QString &text);
 
+// Whether a record holds the searched text the way the server's search finds it: a text member
+// of the record, or of a map inside it (an account snapshot), holds the query, both through
+// normalizeSearchText; lists (document lines) are not looked into. A blank query finds every
+// record. Rows of an answer served from this computer's cache are matched here,
+// since nobody filtered them: a change waiting to be sent lists its record under every search.
+bool recordHoldsSearchText(const Json &record, const QString &query);
+
 // The trimmed hidden keys that name a column other than the locked one, each once, in order.
 QStringList sanitizeHiddenColumns(const QStringList &hiddenKeys, const QStringList &columnKeys,
                                   const std::optional<QString> &lockedKey = std::nullopt);

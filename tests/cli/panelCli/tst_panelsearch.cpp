@@ -152,7 +152,7 @@ void TestPanelSearch::labels_data()
                              << "Vida | 869";
     QTest::newRow("invoice draft") << "edoc.invoice.read"
                                    << R"({"id":"i1","accountSnapshot":{"shortName":"Acme"},"status":"DRAFT"})"
-                                   << "Taslak Fatura | Acme • DRAFT";
+                                   << "Taslak Fatura | Acme • Taslak";
     QTest::newRow("invoice snapshot not a map") << "edoc.invoice.read"
                                                 << R"({"id":"i1","invoiceNo":"F-1","accountSnapshot":"Acme"})"
                                                 << "F-1 | ";
@@ -163,8 +163,13 @@ void TestPanelSearch::labels_data()
                                       << "Ali Veli | Satış";
     QTest::newRow("employee last name only") << "hr.employee.read" << R"({"id":"e1","lastName":"Veli"})"
                                              << "Veli | ";
+    // Statuses in words, as the module shows them; a code outside the table stays as given.
     QTest::newRow("work order") << "production.workorder.read"
-                                << R"({"workOrderId":"w1","status":"OPEN","note":"acil"})" << "İş Emri | OPEN • acil";
+                                << R"({"workOrderId":"w1","status":"IN_PROGRESS","note":"acil"})"
+                                << "İş Emri | Üretimde • acil";
+    QTest::newRow("work order in an unknown status") << "production.workorder.read"
+                                                     << R"({"workOrderId":"w1","status":"OPEN","note":"acil"})"
+                                                     << "İş Emri | OPEN • acil";
     QTest::newRow("without an identifier") << "crm.account.read" << R"({"name":"Acme"})" << "<none>";
     QTest::newRow("identifier a dash") << "crm.account.read" << R"({"id":" - ","name":"Acme"})" << "<none>";
 }

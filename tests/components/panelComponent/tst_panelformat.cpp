@@ -420,6 +420,15 @@ void TestPanelFormat::codeTexts_data()
     QTest::newRow("movement") << "movement" << R"("sales_invoice")" << "Satış Faturası";
     QTest::newRow("unknown movement") << "movement" << R"("TRANSFER")" << "Cari Hareketi";
     QTest::newRow("missing movement") << "movement" << "null" << "Cari Hareketi";
+    // Units by their names, as the products name them.
+    QTest::newRow("unit piece code") << "unit" << R"("C62")" << "Adet";
+    QTest::newRow("unit code in small letters") << "unit" << R"(" kgm ")" << "Kg";
+    QTest::newRow("unit square metre") << "unit" << R"("MTK")" << "m²";
+    QTest::newRow("unit hour") << "unit" << R"("HUR")" << "Saat";
+    QTest::newRow("unit already a name") << "unit" << R"("Adet")" << "Adet";
+    QTest::newRow("unit name in capitals stays") << "unit" << R"("ADET")" << "ADET";
+    QTest::newRow("unit name outside the table") << "unit" << R"("Koli")" << "Koli";
+    QTest::newRow("missing unit") << "unit" << "null" << "-";
 }
 
 void TestPanelFormat::searchLower_data()
@@ -454,6 +463,8 @@ void TestPanelFormat::codeTexts()
         text = panelAccountTypeText(code);
     else if (table == QLatin1String("balanceSide"))
         text = panelBalanceSideText(code);
+    else if (table == QLatin1String("unit"))
+        text = panelUnitText(code);
     else
         text = panelAccountMovementText(code);
     QCOMPARE(text, expected);

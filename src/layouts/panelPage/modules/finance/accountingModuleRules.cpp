@@ -252,6 +252,26 @@ bool journalReversalOffered(const Json &entry, bool holdsManage)
            && codeOf(entry, "status", QStringLiteral("POSTED")) == QLatin1String("POSTED");
 }
 
+namespace {
+
+// The entry's own total; one just entered brings its lines alone, so theirs added up.
+Json journalTotal(const Json &entry, const char *totalKey, const char *lineKey)
+{
+    const Json &total = jsonMember(entry, totalKey);
+    if (!total.is_null() || !jsonMember(entry, "lines").is_array())
+        return total;
+    double sum = 0;
+    for (const Json &line : entry["lines"]) {
+        const std::optional<double> amount = panelReadNumber(jsonMember(line, lineKey));
+        if (!amount)
+            return total;
+        sum += *amount;
+    }
+    return Json(erpRound2(sum));
+}
+
+} // namespace
+
 JournalCardTexts journalCardTexts(const Json &entry)
 {
     JournalCardTexts texts;
@@ -262,8 +282,8 @@ JournalCardTexts journalCardTexts(const Json &entry)
     texts.dateSource = panelDateOnly(jsonMember(entry, "entryDate")) + kSeparator
                        + accountingSourceText(Json(toStd(panelUpper(recordMemberText(entry, "sourceType")))));
     texts.description = panelValue(jsonMember(entry, "description"));
-    texts.debitText = QStringLiteral("Borç: ") + panelMoney(jsonMember(entry, "debitTotal"));
-    texts.creditText = QStringLiteral("Alacak: ") + panelMoney(jsonMember(entry, "creditTotal"));
+    texts.debitText = QStringLiteral("Borç: ") + panelMoney(journalTotal(entry, "debitTotal", "debitAmount"));
+    texts.creditText = QStringLiteral("Alacak: ") + panelMoney(journalTotal(entry, "creditTotal", "creditAmount"));
     return texts;
 }
 

@@ -2,6 +2,7 @@
 
 #include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/kit/chosenLabels.h"
 #include "layouts/panelPage/modules/kit/draftTexts.h"
 #include "layouts/panelPage/modules/kit/formChoices.h"
 #include "layouts/panelPage/modules/kit/recordText.h"
@@ -92,6 +93,18 @@ BankTransactionTexts bankTransactionTexts(const Json &row)
     texts.match = match.isEmpty() ? QStringLiteral("-") : systemOpsStatusText(Json(match.toStdString()));
     texts.description = panelValue(jsonMember(row, "description"));
     return texts;
+}
+
+std::vector<Json> bankTransactionsShown(const std::vector<Json> &rows, const std::vector<Json> &bankAccounts)
+{
+    return chosenLabelRows(rows, [&bankAccounts](Json row) {
+        fillChosenText(row, "bankName", "bankAccountId", bankAccounts, {QStringLiteral("bankName")});
+        fillChosenText(row, "bankAccountName", "bankAccountId", bankAccounts,
+                       {QStringLiteral("accountName"), QStringLiteral("name")});
+        if (row.is_object() && !chosenPresent(row, "transactionDate") && chosenPresent(row, "createdAt"))
+            row["transactionDate"] = row["createdAt"];
+        return row;
+    });
 }
 
 QStringList bankTransactionActions(const Json &row, bool canManage, bool accountsLoaded)

@@ -75,6 +75,10 @@ struct BankTransactionTexts
     bool operator==(const BankTransactionTexts &) const = default;
 };
 BankTransactionTexts bankTransactionTexts(const Json &row);
+// The rows as the table shows them: one entered a moment ago names its bank account by
+// `bankAccountId` alone, so `bankName` and `bankAccountName` come from that account of
+// `bankAccounts`, and a row without `transactionDate` shows the day it was made.
+std::vector<Json> bankTransactionsShown(const std::vector<Json> &rows, const std::vector<Json> &bankAccounts);
 
 // The row's match status as given: the `status` of its `match` map; for a row with a change
 // still waiting on this computer, the status that change gives it (the outbox lays it over the

@@ -3,6 +3,7 @@
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelFormat.h"
 #include "layouts/panelPage/modules/finance/cashMovementRules.h"
+#include "layouts/panelPage/modules/kit/chosenLabels.h"
 #include "layouts/panelPage/modules/kit/draftTexts.h"
 #include "layouts/panelPage/modules/kit/recordText.h"
 
@@ -215,6 +216,13 @@ ChequeBillHeaderLine chequeBillHeaderLine(const std::vector<Json> &rows, const Q
             ++overdue;
     }
     return {QStringLiteral("%1 kayıt • %2 vadesi geçmiş açık kayıt").arg(rows.size()).arg(overdue), overdue > 0};
+}
+
+Json chequeBillShown(Json record, const std::vector<Json> &accounts)
+{
+    fillChosenText(record, "accountName", "accountId", accounts,
+                   {QStringLiteral("accountName"), QStringLiteral("name"), QStringLiteral("shortName")});
+    return record;
 }
 
 ChequeBillCardTexts chequeBillCardTexts(const Json &record, const QDate &today, bool canManage)

@@ -341,7 +341,9 @@ void CreditModule::rebuild()
                              return card;
                          });
     m_orders->showCards(m_orders->readOf(controller().edocCreditOrders), controller().edocCreditOrders.get(),
-                        [&](const Json &row) -> QWidget * {
+                        [&](const Json &stored) -> QWidget * {
+                            // A package just ordered is named and priced from its tariff.
+                            const Json row = creditOrderShown(stored, controller().edocTariffs.get());
                             const QString id = creditOrderTexts(row, canOrder).id;
                             auto *card = new CreditOrderCard(row, canOrder, m_cancelling.contains(id), m_orders);
                             connect(card, &CreditOrderCard::cancelRequested, this, [self](const QString &orderId) {

@@ -9,6 +9,7 @@
 #include "layouts/panelPage/modules/stock/fieldServiceDetailDialog.h"
 #include "layouts/panelPage/modules/stock/fieldServiceDialogs.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
+#include "layouts/panelPage/modules/stock/stockRecordLabels.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -68,6 +69,7 @@ FieldServiceModule::FieldServiceModule(PanelController &controller, QWidget *par
     : RecordCardListScreen(controller, jobListSpec(controller), parent)
 {
     addTopBlock(buildFilter());
+    connect(&controller.accounts, &ObservableBase::changed, this, &FieldServiceModule::rebuild); // the cards' account
     rebuild();
 }
 
@@ -92,7 +94,10 @@ void FieldServiceModule::refresh()
     controller().loadFieldServiceJobs(m_status.value_or(QString()), m_priority.value_or(QString()));
 }
 
-RecordCard *FieldServiceModule::makeCard(const Json &row) { return new FieldServiceCard(row, this); }
+RecordCard *FieldServiceModule::makeCard(const Json &row)
+{
+    return new FieldServiceCard(fieldServiceShown(row, controller().accounts.get()), this);
+}
 
 FieldServiceCreateDialog *FieldServiceModule::openCreate()
 {

@@ -9,6 +9,7 @@
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
 #include "layouts/panelPage/modules/stock/routeDetailDialog.h"
 #include "layouts/panelPage/modules/stock/routeDialogs.h"
+#include "layouts/panelPage/modules/stock/stockRecordLabels.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -67,6 +68,7 @@ LogisticsModule::LogisticsModule(PanelController &controller, QWidget *parent)
     : RecordCardListScreen(controller, routeListSpec(controller), parent)
 {
     addTopBlock(buildFilter());
+    connect(&controller.warehouses, &ObservableBase::changed, this, &LogisticsModule::rebuild); // the cards' warehouse
     rebuild();
 }
 
@@ -87,7 +89,10 @@ void LogisticsModule::chooseStatus(const std::optional<QString> &status) { m_sta
 
 void LogisticsModule::refresh() { controller().loadLogisticsRoutes(m_status.value_or(QString())); }
 
-RecordCard *LogisticsModule::makeCard(const Json &row) { return new RouteCard(row, this); }
+RecordCard *LogisticsModule::makeCard(const Json &row)
+{
+    return new RouteCard(routeShown(row, controller().warehouses.get()), this);
+}
 
 RouteCreateDialog *LogisticsModule::openCreate() { return opened(new RouteCreateDialog(controller(), this)); }
 

@@ -12,6 +12,8 @@
 #include "layouts/panelPage/modules/kit/recordCard.h"
 #include "layouts/panelPage/modules/stock/materialQualityPieces.h"
 #include "layouts/panelPage/modules/stock/materialUsageDialogs.h"
+#include "layouts/panelPage/modules/stock/productionDialogs.h"
+#include "layouts/panelPage/modules/stock/stockRecordLabels.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -99,7 +101,9 @@ MaterialUsageModule::MaterialUsageModule(PanelController &controller, QWidget *p
       m_prompter(std::make_unique<DialogReasonPrompter>(this))
 {
     // A card offers its undo by the manage right, as the create button does.
-    onFieldsChanged(this, {&controller.materialUsages, &controller.materialUsagesLoading, &controller.permissions},
+    // The cards name products and warehouses from their lists, which may come after the usages.
+    onFieldsChanged(this, {&controller.materialUsages, &controller.materialUsagesLoading, &controller.permissions,
+                           &controller.products, &controller.warehouses},
           [this] { rebuild(); });
     rebuild();
 }
@@ -119,7 +123,8 @@ void MaterialUsageModule::rebuild()
     const QPointer<MaterialUsageModule> self(this);
     showCards(readOf(panel.materialUsages, &panel.materialUsagesLoading), panel.materialUsages.get(),
               [&](const Json &row) -> QWidget * {
-                  auto *card = new MaterialUsageCard(row, manage, this);
+                  auto *card = new MaterialUsageCard(materialUsageShown(row, panel.products.get(), panel.warehouses.get()),
+                                                     manage, this);
                   connect(card, &MaterialUsageCard::reverseRequested, this, [self](const QString &id) {
                       if (self)
                           self->reverse(id);

@@ -12,6 +12,7 @@
 #include "layouts/panelPage/modules/stock/materialQualityPieces.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
 #include "layouts/panelPage/modules/stock/qualityDialogs.h"
+#include "layouts/panelPage/modules/stock/stockRecordLabels.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -76,7 +77,9 @@ QualityModule::QualityModule(PanelController &controller, QWidget *parent)
                             QStringLiteral("Kontrol Türü"), qualityTypeFilterChoices(), qualityStatusFilterChoices()},
                            parent)
 {
-    onFieldsChanged(this, {&controller.qualityInspections, &controller.qualityLoading}, [this] { rebuild(); });
+    // The cards name their products from the product list, which may come after the inspections.
+    onFieldsChanged(this, {&controller.qualityInspections, &controller.qualityLoading, &controller.products},
+                    [this] { rebuild(); });
     rebuild();
 }
 
@@ -93,7 +96,8 @@ void QualityModule::rebuild()
     refreshButton()->setEnabled(!panel.qualityLoading.get());
     showRecordCards(
         *this, readOf(panel.qualityInspections, &panel.qualityLoading), panel.qualityInspections.get(),
-        [this](const Json &row) { return new QualityCard(row, this); }, [this](const QString &id) { openDetail(id); });
+        [this, &panel](const Json &row) { return new QualityCard(qualityShown(row, panel.products.get()), this); },
+        [this](const QString &id) { openDetail(id); });
 }
 
 QualityCreateDialog *QualityModule::openCreate()

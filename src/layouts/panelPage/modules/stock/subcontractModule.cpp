@@ -12,6 +12,7 @@
 #include "layouts/panelPage/modules/stock/productionPieces.h"
 #include "layouts/panelPage/modules/stock/subcontractDetailDialog.h"
 #include "layouts/panelPage/modules/stock/subcontractDialogs.h"
+#include "layouts/panelPage/modules/stock/stockRecordLabels.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -77,6 +78,9 @@ SubcontractModule::SubcontractModule(PanelController &controller, QWidget *paren
     m_statusCombo = filter.choice;
     m_filter = filter.apply;
     addTopBlock(filter.card);
+    // The cards name the supplier and the warehouses from their lists, which may come later.
+    connect(&controller.accounts, &ObservableBase::changed, this, &SubcontractModule::rebuild);
+    connect(&controller.warehouses, &ObservableBase::changed, this, &SubcontractModule::rebuild);
     rebuild();
 }
 
@@ -87,7 +91,11 @@ void SubcontractModule::refresh()
     controller().loadSubcontracts(m_search->text(), formComboValue(m_statusCombo).value_or(QString()));
 }
 
-RecordCard *SubcontractModule::makeCard(const Json &row) { return new SubcontractCard(row, this); }
+RecordCard *SubcontractModule::makeCard(const Json &row)
+{
+    return new SubcontractCard(subcontractShown(row, controller().accounts.get(), controller().warehouses.get()),
+                               this);
+}
 
 SubcontractCreateDialog *SubcontractModule::openCreate()
 {

@@ -384,7 +384,8 @@ void QuickCommandDialog::openFirst()
         return;
     const std::vector<Json> matching =
         matchQuickCommandEntries(quickCommandEntries(quickCommandState(*m_panel)), m_search->text());
-    const std::optional<QuickCommandTarget> target = quickCommandEnterTarget(m_panel->searchResults.get(), matching);
+    const std::optional<QuickCommandTarget> target =
+        quickCommandEnterTarget(m_panel->searchResults.get(), matching, m_search->text());
     if (!target)
         return;
     if (target->record)

@@ -115,6 +115,7 @@ private Q_SLOTS:
     void exactTitleRanksItsModuleFirst_data();
     void exactTitleRanksItsModuleFirst();
     void resultList();
+    void enterTarget_data();
     void enterTarget();
     void entityIcons_data();
     void entityIcons();
@@ -128,6 +129,8 @@ private Q_SLOTS:
     void enterWithoutRecordsOpensTheFirstEntry();
     void enterOnAnExactTitleOpensThatModule_data();
     void enterOnAnExactTitleOpensThatModule();
+    void offlineEnterOnAnExactTitleOpensThatModule_data();
+    void offlineEnterOnAnExactTitleOpensThatModule();
     void presetQuerySearchesAtOnce();
     void arrowSteps_data();
     void arrowSteps();
@@ -300,16 +303,56 @@ void TestQuickCommand::resultList()
     QCOMPARE(view.error, QStringLiteral("olmadı"));
 }
 
+namespace {
+
+std::vector<Json> rowsTitled(const QStringList &titles)
+{
+    std::vector<Json> rows;
+    for (const QString &title : titles)
+        rows.push_back(Json{{"id", toStd(title)}, {"title", toStd(title)}, {"moduleKey", "m"}});
+    return rows;
+}
+
+} // namespace
+
+void TestQuickCommand::enterTarget_data()
+{
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<QStringList>("entries"); // the matching entries, ranked
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("opened"); // "record <title>", "entry <title>" or "" for nothing
+
+    QTest::newRow("the first record before the entries") << QStringList{"ABC", "ABD"} << QStringList{"Modül"}
+                                                         << "ab" << "record ABC";
+    QTest::newRow("no records: the first entry") << QStringList{} << QStringList{"Modül", "Modül 2"} << "mod"
+                                                 << "entry Modül";
+    QTest::newRow("nothing") << QStringList{} << QStringList{} << "x" << "";
+    // Offline the search lists a waiting draft under any text; the module's title wins.
+    QTest::newRow("exact module title over a listed record")
+        << QStringList{"Taslak Fatura"} << QStringList{"Cari Hesaplar"} << "Cari Hesaplar" << "entry Cari Hesaplar";
+    QTest::newRow("exact title typed in another case and with blanks")
+        << QStringList{"IE-UX-01"} << QStringList{"E-Fatura / E-Arşiv"} << "  e-fatura / e-arşiv "
+        << "entry E-Fatura / E-Arşiv";
+    QTest::newRow("an exact title further down the entries")
+        << QStringList{"ABC"} << QStringList{"Depolar ve stok", "Depolar"} << "depolar" << "entry Depolar";
+    QTest::newRow("a record titled exactly so comes first")
+        << QStringList{"Depo A", "Depolar"} << QStringList{"Depolar"} << "Depolar" << "record Depolar";
+    QTest::newRow("a title that only starts with the text is no exact title")
+        << QStringList{"ABC"} << QStringList{"Cari Hesaplar"} << "Cari" << "record ABC";
+}
+
 void TestQuickCommand::enterTarget()
 {
-    const std::vector<Json> records = {Json{{"id", "a1"}, {"title", "ABC"}}};
-    const std::vector<Json> entries = {Json{{"title", "Modül"}, {"moduleKey", "cari"}}};
-    std::optional<QuickCommandTarget> target = quickCommandEnterTarget(records, entries);
-    QVERIFY(target && target->record);
-    QCOMPARE(text(target->row, "id"), QStringLiteral("a1"));
-    target = quickCommandEnterTarget({}, entries);
-    QVERIFY(target && !target->record);
-    QVERIFY(!quickCommandEnterTarget({}, {}));
+    QFETCH(QStringList, records);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, query);
+    QFETCH(QString, opened);
+    const std::optional<QuickCommandTarget> target =
+        quickCommandEnterTarget(rowsTitled(records), rowsTitled(entries), query);
+    const QString shown = target ? (target->record ? QStringLiteral("record ") : QStringLiteral("entry "))
+                                       + text(target->row, "title")
+                                 : QString();
+    QCOMPARE(shown, opened);
 }
 
 void TestQuickCommand::entityIcons_data()
@@ -525,6 +568,58 @@ void TestQuickCommand::arrowsMoveTheMarkAndEnterOpensIt()
     QTest::keyClick(dialog->searchField(), Qt::Key_Return);
     QVERIFY2(opened, qPrintable(last));
     QTRY_VERIFY(!p.dialog);
+}
+
+void TestQuickCommand::offlineEnterOnAnExactTitleOpensThatModule_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("moduleKey");
+    QTest::addColumn<QStringList>("records"); // "title | subtitle" of the rows listed under "Kayıt Sonuçları"
+    QTest::newRow("Cari Hesaplar") << "Cari Hesaplar" << "cari" << QStringList{};
+    QTest::newRow("E-Fatura / E-Arşiv") << "E-Fatura / E-Arşiv" << "fatura" << QStringList{};
+    // What a waiting record does hold is still found, its status in words.
+    QTest::newRow("a waiting work order's code") << "IE-UX-01" << "isemri"
+                                                 << QStringList{QStringLiteral("IE-UX-01 | Taslak • Raf montajı")};
+}
+
+// With the server out of reach the record search reads this computer's cache, where an invoice
+// draft and a work order made offline wait: they are listed only under a text they hold, and
+// a module's exact title still opens that module.
+void TestQuickCommand::offlineEnterOnAnExactTitleOpensThatModule()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, moduleKey);
+    QFETCH(QStringList, records);
+    PaletteFixture p;
+    p.grant(everyModulePermission(*p.panel));
+    p.goOffline();
+    QVERIFY(awaitTask(p.panel->createInvoice(Json{{"documentType", "SATIS"}, {"status", "DRAFT"}})));
+    QVERIFY(awaitTask(p.panel->createWorkOrder(
+        Json{{"code", "IE-UX-01"}, {"title", "Raf montajı"}, {"description", "Raf montajı"}, {"status", "DRAFT"}})));
+    QTRY_COMPARE(p.api->pendingCount.get(), 2);
+    p.panel->activeModuleKey.set(QStringLiteral("dashboard"));
+
+    QuickCommandDialog *dialog = p.open();
+    bool started = false;
+    bool finished = false;
+    QObject::connect(&p.panel->searching, &ObservableBase::changed, dialog, [&] {
+        if (p.panel->searching.get())
+            started = true;
+        else if (started)
+            finished = true;
+    });
+    dialog->searchField()->setText(query);
+    QTRY_VERIFY(finished);
+    QVERIFY(p.api->isOffline.get());
+    QStringList listed;
+    for (const Json &record : p.panel->searchResults.get())
+        listed.append(text(record, "title") + QStringLiteral(" | ") + text(record, "subtitle"));
+    QCOMPARE(listed, records);
+    if (!records.isEmpty())
+        QVERIFY(saveTestPicture(dialog, QStringLiteral("quick-command-offline-record")));
+    QTest::keyClick(dialog->searchField(), Qt::Key_Return);
+    QTRY_VERIFY(!p.dialog);
+    QTRY_COMPARE(p.panel->activeModuleKey.get(), moduleKey);
 }
 
 void TestQuickCommand::presetQuerySearchesAtOnce()
