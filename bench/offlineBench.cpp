@@ -395,10 +395,14 @@ void getWhileStoreLocked(benchmark::State &state)
     }
     server.on("GET", QStringLiteral("/api/v1/korvane") + kAccountsPath, test::envelopeOk(Json{{"items", Json::array()}}));
     ApiController api(storage, server.baseUrl() + QStringLiteral("/api/v1/korvane"), test::appDataIn(folder.path()));
+    if (!awaitTask(api.initializeOfflineSupport()).ok()) {
+        state.SkipWithError("store did not open");
+        return;
+    }
+    // Opened once the store made its file and folder: another program in the middle of a long write.
     test::RawDatabase holder(test::databaseFileIn(folder.path()));
-    if (!awaitTask(api.initializeOfflineSupport()).ok()
-        || !holder.run(QStringLiteral("BEGIN IMMEDIATE; INSERT INTO offline_meta VALUES ('held', '1', 'now');"))) {
-        state.SkipWithError("store did not open or could not be locked");
+    if (!holder.run(QStringLiteral("BEGIN IMMEDIATE; INSERT INTO offline_meta VALUES ('held', '1', 'now');"))) {
+        state.SkipWithError("store could not be locked");
         return;
     }
     bool first = true;
