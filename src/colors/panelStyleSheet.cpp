@@ -313,8 +313,8 @@ QMenu#professionalAccountMenu::item:selected { background-color: ${accentTile}; 
 QMenu#professionalAccountMenu::separator { height: 1px; background: ${border}; margin: 7px 8px; }
 QLabel[proRole="bannerHeading"] { color: ${textPrimary}; font-size: 10px; font-weight: 900; background: transparent; }
 QLabel[proRole="bannerText"] { color: ${textSecondary}; font-size: 10px; background: transparent; }
-QLabel[proRole="bannerImpactHeading"] { color: #F59E0B; font-size: 9px; font-weight: 900; background: transparent; }
-QLabel[proRole="bannerImpactLine"] { color: #F59E0B; font-size: 9px; font-weight: 700; background: transparent; }
+QLabel[proRole="bannerImpactHeading"] { color: ${warningText}; font-size: 9px; font-weight: 900; background: transparent; }
+QLabel[proRole="bannerImpactLine"] { color: ${warningText}; font-size: 9px; font-weight: 700; background: transparent; }
 QToolButton[proButton="explain"] { color: #3B82F6; font-size: 9px; font-weight: 800; background: transparent; border: none; border-radius: 8px; padding: 4px 8px; }
 QToolButton[proButton="explain"]:hover { background-color: ${accentTile}; }
 QLineEdit[proField="sidebarSearch"] { background-color: ${card}; color: ${textPrimary}; font-size: 12px; border: 1px solid ${border}; border-radius: 12px; padding: 10px; }
@@ -411,6 +411,8 @@ QString panelStyleSheet(const ThemeData &theme)
         {"onPrimaryDisabled", css(alpha(tone::white, 0.75))},
         {"error", css(QColor::fromRgba(panelTone::error))},
         {"warning", css(QColor::fromRgba(panelTone::warning))},
+        // Amber reads on a dark card; on a light one it needs the deeper shade.
+        {"warningText", css(QColor::fromRgba(theme.isDark() ? panelTone::warning : 0xFFB45309))},
         {"warningFill", css(alpha(panelTone::warning, 0.08))},
         {"warningBorder", css(alpha(panelTone::warning, 0.25))},
         {"successFill", css(alpha(panelTone::success, 0.07))},

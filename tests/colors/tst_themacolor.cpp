@@ -67,6 +67,8 @@ private Q_SLOTS:
     void themesDifferOnlyWhereTheyShould();
     void sectionUnderOtherThemeGetsItsColours_data();
     void sectionUnderOtherThemeGetsItsColours();
+    void seeThroughSectionTakesTheThemeBehindIt_data();
+    void seeThroughSectionTakesTheThemeBehindIt();
     void switchingKeepsOpenDialogAndPage();
     void styleSheetCarriesTokens_data();
     void styleSheetCarriesTokens();
@@ -219,6 +221,43 @@ void TestThemaColor::sectionUnderOtherThemeGetsItsColours()
     QCoreApplication::processEvents(); // palette changes reach widgets as events
     QCOMPARE(ThemaColor::isDark(outside), !appDark);
     QCOMPARE(ThemaColor::isDark(inSection), !appDark);
+}
+
+void TestThemaColor::seeThroughSectionTakesTheThemeBehindIt_data()
+{
+    QTest::addColumn<bool>("appDark");
+    QTest::addColumn<QString>("sheet");
+
+    for (const bool dark : {false, true}) {
+        const char *look = dark ? "dark" : "light";
+        QTest::addRow("%s, background transparent", look) << dark << QStringLiteral("background: transparent;");
+        QTest::addRow("%s, background-color transparent", look)
+            << dark << QStringLiteral("background-color: transparent;");
+        QTest::addRow("%s, half see-through tint", look)
+            << dark << QStringLiteral("background-color: rgba(59, 130, 246, 0.5);");
+    }
+}
+
+// A section drawn see-through by a stylesheet (a scroll area over the page) shows the page
+// behind it: what is painted inside it takes the page's theme, not a black window colour.
+void TestThemaColor::seeThroughSectionTakesTheThemeBehindIt()
+{
+    QFETCH(bool, appDark);
+    QFETCH(QString, sheet);
+    applyTheme(*qApp, themeFor(appDark));
+
+    QWidget window;
+    auto *section = new QWidget;
+    section->setObjectName(QStringLiteral("seeThrough"));
+    section->setStyleSheet(QStringLiteral("QWidget#seeThrough { %1 }").arg(sheet));
+    auto *inSection = new QWidget(section);
+    (new QVBoxLayout(&window))->addWidget(section);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QCOMPARE(ThemaColor::isDark(section), appDark);
+    QCOMPARE(ThemaColor::isDark(inSection), appDark);
+    QCOMPARE(ThemaColor::card(inSection), themeFor(appDark).card);
 }
 
 void TestThemaColor::switchingKeepsOpenDialogAndPage()

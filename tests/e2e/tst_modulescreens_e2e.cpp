@@ -9,6 +9,7 @@
 #include "components/panelComponent/smartTableView.h"
 #include "core/clock.h"
 #include "e2e/devServerAppRun.h"
+#include "layouts/panelPage/panelUiMode.h"
 #include "support/pictureChecks.h"
 #include "support/testEntry.h"
 
@@ -114,6 +115,7 @@ private Q_SLOTS:
     void newKeyPressesTheMainAction_data();
     void newKeyPressesTheMainAction();
     void newFormsFocusTheirFirstInput();
+    void everyScreenFollowsTheTheme();
 };
 
 void TestModuleScreensE2e::initTestCase()
@@ -331,6 +333,72 @@ void TestModuleScreensE2e::newFormsFocusTheirFirstInput()
     qInfo().noquote() << "forms opened by Ctrl+N:" << opened.size() << opened;
     QVERIFY(opened.size() >= 10);
     QVERIFY2(unfocused.isEmpty(), qPrintable(unfocused.join(u", ")));
+}
+
+// Every module in both frames and both themes, each frame and theme switched with a module open as
+// a user switches them (professional, light; simple, light; simple, dark; professional, dark):
+// every text of the window stands out from what it is drawn on. The simple frame is pictured as
+// "<key>-simple-<theme>".
+void TestModuleScreensE2e::everyScreenFollowsTheTheme()
+{
+    ClockScope time;
+    AppRun run;
+    QVERIFY(run.signInThroughThePage());
+    QVERIFY(run.switchToProfessional());
+    run.window->resize(1200, 760);
+    PanelPage *page = run.panelPage();
+    QVERIFY(waitUntil([&] { return page->showsProfessionalFrame(); }));
+    DarkLightController *look = ControllerRegistry::instance().find<DarkLightController>();
+    QVERIFY(look);
+    const QString accounts = QStringLiteral("cari");
+    QStringList faint;
+    QStringList weak;
+    int checked = 0;
+    for (const auto &[professional, dark] : {std::pair(true, false), std::pair(false, false), std::pair(false, true),
+                                             std::pair(true, true)}) {
+        PanelController &panel = page->controller();
+        awaitTask(panel.openModuleByKey(accounts));
+        if (page->showsProfessionalFrame() != professional)
+            awaitTask(page->uiModeController().toggleMode());
+        if (look->isDark.get() != dark)
+            awaitTask(look->toggleTheme());
+        QVERIFY(waitUntil([&] { return page->showsProfessionalFrame() == professional; }));
+        const QString suffix = QStringLiteral("-%1-%2").arg(professional ? u"professional" : u"simple",
+                                                              dark ? u"dark" : u"light");
+        // The accounts first: the screen that was open across the switch.
+        QStringList keys = moduleCatalogKeys(buildModuleCatalog());
+        keys.removeAll(accounts);
+        keys.prepend(accounts);
+        for (const QString &key : keys) {
+            awaitTask(panel.openModuleByKey(key));
+            QVERIFY2(waitUntil([&] { return !panel.moduleLoading.get(); }, 10000), qPrintable(key));
+            QVERIFY(waitForClientIdle(run.api()));
+            flushEvents();
+            if (QWidget *left = QApplication::activeModalWidget()) { // a screen that opens a dialog itself
+                left->close();
+                QVERIFY(waitUntil([] { return !QApplication::activeModalWidget(); }));
+                flushEvents();
+            }
+            const QImage picture = run.window->grab().toImage();
+            if (!professional)
+                QVERIFY(saveTestPicture(picture, key + suffix));
+            // Dark on dark or light on light fails; a tinted status chip below the body text's
+            // 3 is listed for a look.
+            for (const QString &text : faintTexts(run.window.get(), picture, 1.5))
+                faint.append(key + suffix + QStringLiteral(": ") + text);
+            for (const QString &text : faintTexts(run.window.get(), picture, 3.0))
+                weak.append(key + suffix + QStringLiteral(": ") + text);
+            ++checked;
+            KorvaneNotice::instance().clear();
+        }
+    }
+    QVERIFY(checked >= 40);
+    if (!weak.isEmpty())
+        qInfo().noquote() << "texts below a contrast of 3:" << weak;
+    // One line each: the failure message alone would cut a long list.
+    for (const QString &text : faint)
+        qWarning().noquote() << "text without contrast:" << text;
+    QVERIFY2(faint.isEmpty(), qPrintable(QStringLiteral("%1 texts without contrast").arg(faint.size())));
 }
 
 KORVANE_TEST_MAIN(TestModuleScreensE2e)
