@@ -49,7 +49,8 @@ void PanelFinanceFamily::registerFinanceModuleLoaders()
         return [this, tab] {
             financialReportTab.set(tab);
             std::vector<QCoro::Task<void>> reads;
-            reads.push_back(loadFinancialReports());
+            // The days and branch the screen's filter shows, never all time under this year's dates.
+            reads.push_back(loadChosenFinancialReports());
             if (panel().hasPermission(kAccountingRead))
                 reads.push_back(loadAccountingChart());
             panel().startCoreReads(reads, {CoreRead::Branches});
@@ -208,7 +209,8 @@ QCoro::Task<void> PanelFinanceFamily::loadInventoryValuation(QString asOf)
     PanelPagedRead read = co_await readPagedList(p, std::move(list));
     if (read.end == PanelPagedRead::End::Abandoned)
         co_return;
-    if (read.end != PanelPagedRead::End::Complete) {
+    const bool stalled = read.end == PanelPagedRead::End::Stalled;
+    if (read.end != PanelPagedRead::End::Complete && !stalled) {
         // A valuation missing pages would understate the stock's value: show none at all.
         setValuationLoading(false);
         inventoryValuation.set(Json::object());
@@ -216,6 +218,7 @@ QCoro::Task<void> PanelFinanceFamily::loadInventoryValuation(QString asOf)
         co_return;
     }
     Json lastPage = std::move(read.lastPage);
+    const std::size_t valued = read.rows.size();
     Json rows = Json::array();
     for (Json &row : read.rows)
         rows.push_back(std::move(row));
@@ -229,6 +232,10 @@ QCoro::Task<void> PanelFinanceFamily::loadInventoryValuation(QString asOf)
     lastPage["pagination"] = std::move(pagination);
     inventoryValuation.set(std::move(lastPage));
     setValuationLoading(false);
+    // Pages that stopped moving on: every product read is valued once, and the user is told the
+    // server may have more.
+    if (stalled)
+        p.showMessage(QStringLiteral("Ürün Maliyet Analizi"), panelPagedReadCutText(valued, read.failure));
 }
 
 void PanelFinanceFamily::setValuationLoading(bool loading)
@@ -266,8 +273,10 @@ QCoro::Task<void> PanelFinanceFamily::loadChequeBills(QString q, QString instrum
     PanelPagedRead read = co_await readPagedList(p, std::move(list));
     if (read.end == PanelPagedRead::End::Abandoned)
         co_return;
-    // The pages before a failure stay.
-    if (read.end != PanelPagedRead::End::Complete)
+    // The pages before a failure (or before pages that stopped moving on) stay.
+    if (read.end == PanelPagedRead::End::Stalled)
+        p.showMessage(QStringLiteral("Çek & Senet"), panelPagedReadCutText(read.rows.size(), read.failure));
+    else if (read.end != PanelPagedRead::End::Complete)
         p.showApiError(read.failure);
     chequeBills.assign(std::move(read.rows));
     chequeBillsLoading.set(false);

@@ -131,7 +131,8 @@ QCoro::Task<void> PanelPeopleFamily::loadSupportTickets(QString status)
         p.showMessage(QStringLiteral("Destek Talepleri"), PanelController::apiResultMessage(read.failure));
         break;
     case PanelPagedRead::End::Cut:
-        // The tickets read so far are shown, and the user is told the rest is missing.
+    case PanelPagedRead::End::Stalled:
+        // The tickets read so far are shown, each once, and the user is told the rest is missing.
         p.showMessage(QStringLiteral("Destek Talepleri"), panelPagedReadCutText(read.rows.size(), read.failure));
         supportTickets.assign(std::move(read.rows));
         break;

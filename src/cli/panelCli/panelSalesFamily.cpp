@@ -91,6 +91,7 @@ void PanelSalesFamily::registerSalesModuleLoaders()
     p.registerModuleLoader(QStringLiteral("pazaryeri"), [this] {
         std::vector<QCoro::Task<void>> reads;
         reads.push_back(loadMarketplaceConnections());
+        reads.push_back(loadMarketplaceOrders());
         panel().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
         return awaitTogether(std::move(reads));
     });
@@ -247,6 +248,17 @@ QCoro::Task<void> PanelSalesFamily::loadMarketplaceConnections()
     const QString path =
         companyPath(p.currentCompanyId(), {QStringLiteral("marketplace"), QStringLiteral("connections")});
     co_await p.readListInto(path, QueryMap(), &marketplaceConnections, "items", ListFailure::EmptyAndShow);
+}
+
+QCoro::Task<void> PanelSalesFamily::loadMarketplaceOrders()
+{
+    PanelController &p = panel();
+    if (!p.hasPermission(QStringLiteral("marketplace.read")))
+        co_return;
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("marketplace"), QStringLiteral("orders")});
+    // A failed read keeps what is listed: an order imported a moment ago stays convertible.
+    co_await p.readListInto(path, firstPage(QStringLiteral("50")), &importedMarketplaceOrders, "items",
+                            ListFailure::KeepAndShow);
 }
 
 QCoro::Task<void> PanelSalesFamily::loadB2bOrders(QString status)

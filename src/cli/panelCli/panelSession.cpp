@@ -238,6 +238,8 @@ void PanelController::clearCompanyData()
     accountingPurchases.clear();
     accountingPurchasesLoading.set(false);
     financialReportTab.set(QStringLiteral("summary"));
+    financialReportRange.set({});
+    financialReportBranch.set(QString());
     reportFinancialSummary.set(Json::object());
     reportProfitLoss.set(Json::object());
     reportBalanceSheet.set(Json::object());

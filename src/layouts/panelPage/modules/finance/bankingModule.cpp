@@ -166,12 +166,18 @@ BankingModule::BankingModule(PanelController &controller, QWidget *parent)
                   }},
                  {keyOf(BankingTab::Transactions), QStringLiteral("Banka Hareketleri"), [this] { return buildTransactions(); }}});
 
-    watch({&controller.bankAccounts}, [this] {
+    // A movement entered a moment ago names its bank account from the account list.
+    const auto showTransactions = [this] {
+        m_table->setRows(bankTransactionsShown(this->controller().bankTransactions.get(),
+                                               this->controller().bankAccounts.get()));
+    };
+    watch({&controller.bankAccounts}, [this, showTransactions] {
+        showTransactions();
         rebuildAccounts();
         showTab();
     });
-    watch({&controller.bankTransactions}, [this] {
-        m_table->setRows(this->controller().bankTransactions.get());
+    watch({&controller.bankTransactions}, [this, showTransactions] {
+        showTransactions();
         rebuildTransactions();
     });
     watch({&controller.bankingLoading}, [this] {
@@ -182,7 +188,7 @@ BankingModule::BankingModule(PanelController &controller, QWidget *parent)
         rebuildAccounts();
         showTab();
     });
-    m_table->setRows(controller.bankTransactions.get());
+    showTransactions();
     rebuildAccounts();
     rebuildTransactions();
     showTab();

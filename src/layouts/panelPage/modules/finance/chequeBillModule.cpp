@@ -227,7 +227,9 @@ ChequeBillModule::ChequeBillModule(PanelController &controller, QWidget *parent)
     buildFilters();
 
     // A card offers its changes by the same right.
-    onFieldsChanged(this, {&controller.chequeBills, &controller.chequeBillsLoading, &controller.permissions},
+    // A new record's account is named from the account list, which may come after the records.
+    onFieldsChanged(this, {&controller.chequeBills, &controller.chequeBillsLoading, &controller.permissions,
+                           &controller.accounts},
                     [this] { rebuildBody(); });
     rebuildBody();
 }
@@ -394,8 +396,9 @@ void ChequeBillModule::rebuildBody()
     }
     // Read once per build and handed to every card.
     const bool manage = canManage();
+    const std::vector<Json> &accounts = controller().accounts.get();
     showCards(readOf(controller().chequeBills, &controller().chequeBillsLoading), rows, [&](const Json &row) {
-        auto *card = new ChequeBillCard(row, manage, day, this);
+        auto *card = new ChequeBillCard(chequeBillShown(row, accounts), manage, day, this);
         connect(card, &ChequeBillCard::historyRequested, this,
                 [this, card] { showHistory(card->record(), QPointer<QWidget>(card)); });
         connect(card, &ChequeBillCard::editRequested, this, [this, card] { openEdit(card->record()); });

@@ -1,18 +1,20 @@
 #pragma once
 
 #include "components/panelComponent/panelCard.h"
-#include "layouts/panelPage/modules/kit/formPickers.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 
-// The financial reports' filter card: the start and end days, picked and never typed, the
-// branch, and "Raporu Getir". A changed filter loads nothing: it only holds the choice that the
-// next fetch reads.
+// The financial reports' filter card: the start and end days, typed or picked, the branch, and
+// "Raporu Getir". It shows the workspace's report days and branch and writes every choice back
+// there, so that any read of the reports asks for what it shows. A changed filter loads nothing:
+// it only holds the choice that the next fetch reads.
 
 #include <QCoro/QCoroTask>
 
 #include <optional>
 
 namespace korvane {
+
+class DateField;
 
 class FinancialReportFilter : public PanelCard
 {
@@ -33,13 +35,13 @@ public:
 Q_SIGNALS:
     void fetchRequested();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    FormPickers m_picker;
-    PanelTextField *m_start = nullptr;
-    PanelTextField *m_end = nullptr;
+    // The days on screen become the workspace's report days (on every change of either input).
+    void keepDays();
+
+    PanelController &m_controller;
+    DateField *m_start = nullptr;
+    DateField *m_end = nullptr;
     QComboBox *m_branchCombo = nullptr;
     std::optional<QString> m_branch;
 };

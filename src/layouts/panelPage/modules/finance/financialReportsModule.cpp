@@ -49,14 +49,8 @@ FinancialReportGlyph tabGlyph(const QString &key)
 } // namespace
 
 FinancialReportsModule::FinancialReportsModule(PanelController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller)
+    : ModuleTabsScreen(controller, QStringLiteral("financialReportsModule"), true, parent)
 {
-    setObjectName(QStringLiteral("financialReportsModule"));
-    setStyleSheet(moduleStyleSheet(this));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-
     // ---- Header ----
     m_actions = new QWidget;
     auto *actionRow = new QHBoxLayout(m_actions);
@@ -76,71 +70,56 @@ FinancialReportsModule::FinancialReportsModule(PanelController &controller, QWid
 
     // The catalogue entry of the open module gives the icon and the note.
     PanelModuleHeader *header =
-        moduleHeader(controller,
-                     moduleHeaderSpec({QStringLiteral("karzarar"), QStringLiteral("nakit")},
-                                      financialReportsTitle(controller.financialReportTab.get()),
-                                      QStringLiteral("Muhasebe kayıtlarınızdan üretilen mizan, bilanço, "
-                                                     "kâr/zarar, KDV, nakit akışı ve büyük defter raporlarını "
-                                                     "gerçek verilerle inceleyin."),
-                                      WorkspaceGlyph::Chart, QStringLiteral("financialReportsHeader")),
-                     m_actions, this);
+        addHeader(moduleHeaderSpec({QStringLiteral("karzarar"), QStringLiteral("nakit")},
+                                   financialReportsTitle(controller.financialReportTab.get()),
+                                   QStringLiteral("Muhasebe kayıtlarınızdan üretilen mizan, bilanço, "
+                                                  "kâr/zarar, KDV, nakit akışı ve büyük defter raporlarını "
+                                                  "gerçek verilerle inceleyin."),
+                                   WorkspaceGlyph::Chart, QStringLiteral("financialReportsHeader")),
+                  m_actions);
     m_title = header->findChild<QLabel *>(QStringLiteral("panelModuleTitle"));
-    column->addWidget(header);
 
     // ---- Filters ----
     m_filter = new FinancialReportFilter(controller, this);
     connect(m_filter, &FinancialReportFilter::fetchRequested, this, [this] { refresh(); });
-    column->addWidget(m_filter);
+    column()->addWidget(m_filter);
 
     // ---- Tabs ----
-    auto *strip = new PanelCard(nullptr, {12, 12, 12, 12}, 18, this);
-    strip->setObjectName(QStringLiteral("financialReportTabs"));
-    auto *tabBox = new QWidget(strip);
-    auto *tabs = new FlowLayout(tabBox, 10);
-    cardColumn(strip)->addWidget(tabBox);
+    std::vector<ModuleTabPage> pages;
     for (const FinancialReportTab &tab : financialReportTabs()) {
-        auto *button = new ModuleTabButton(
-            [glyph = tabGlyph(tab.key)](const QColor &color) { return financialReportGlyph(glyph, color); }, tab.label,
-            14, tabBox);
-        button->setObjectName(QStringLiteral("financialReportTab_") + tab.key);
-        const QString tabKey = tab.key;
-        connect(button, &QPushButton::clicked, this, [this, tabKey] { m_controller.financialReportTab.set(tabKey); });
-        tabs->addWidget(button);
-        m_tabs.push_back(button);
+        ModuleTabPage page{tab.key, tab.label, [this, key = tab.key] { return makeReport(key); }};
+        page.glyph = [glyph = tabGlyph(tab.key)](const QColor &color) { return financialReportGlyph(glyph, color); };
+        pages.push_back(std::move(page));
     }
-    column->addWidget(strip);
+    useButtonTabs({QStringLiteral("financialReportTabs"), QStringLiteral("financialReportTab_"), {}, 14, true});
+    makeViewsWhenShown(true);
+    addTabs(controller.financialReportTab.get(), std::move(pages),
+            [this](const QString &key) { this->controller().financialReportTab.set(key); });
 
-    m_ledgerNote = new PanelCard(nullptr, {16, 14, 16, 14}, 18, this);
-    m_ledgerNote->setObjectName(QStringLiteral("financialReportLedgerNote"));
+    auto *ledgerNote = new PanelCard(nullptr, {16, 14, 16, 14}, 18, this);
+    ledgerNote->setObjectName(QStringLiteral("financialReportLedgerNote"));
     auto *noteRow = new QHBoxLayout;
     noteRow->setSpacing(12);
-    cardColumn(m_ledgerNote)->addLayout(noteRow);
+    cardColumn(ledgerNote)->addLayout(noteRow);
     noteRow->addWidget(new PanelIconLabel(workspaceGlyph(WorkspaceGlyph::School, Qt::black), 24,
-                                          [](const QWidget *) { return accent(); }, m_ledgerNote),
+                                          [](const QWidget *) { return accent(); }, ledgerNote),
                        0, Qt::AlignTop);
     QLabel *note = moduleText(
         QStringLiteral("Büyük Defter, seçtiğiniz tek bir muhasebe hesabının hareketlerini ayrıntılı gösterir. Örneğin "
                        "“120 • Alıcılar” hesabını seçerseniz bu hesabı etkileyen borç/alacak kayıtlarını tarih "
                        "sırasıyla görürsünüz. Bu ekran daha çok muhasebeci ve mali müşavir kontrolü içindir."),
-        13, QFont::Medium, true, m_ledgerNote);
+        13, QFont::Medium, true, ledgerNote);
     note->setWordWrap(true);
     noteRow->addWidget(note, 1);
-    column->addWidget(m_ledgerNote);
+    m_ledgerNote = ledgerNote;
+    addUnderTabs(m_ledgerNote);
 
-    m_body = new QVBoxLayout;
-    m_body->setSpacing(14);
-    column->addLayout(m_body);
-    column->addStretch(1);
-
-    connect(&controller.financialReportTab, &ObservableBase::changed, this, &FinancialReportsModule::showTab);
-    connect(&controller.financialReportsLoading, &ObservableBase::changed, this, &FinancialReportsModule::refreshBusy);
-    for (const ObservableBase *field :
-         std::initializer_list<const ObservableBase *>{&controller.reportFinancialSummary, &controller.reportProfitLoss,
-                                                       &controller.reportBalanceSheet, &controller.reportTrialBalance,
-                                                       &controller.reportVatSummary, &controller.reportCashFlow,
-                                                       &controller.generalLedger, &controller.accountingChart}) {
-        connect(field, &ObservableBase::changed, this, &FinancialReportsModule::rebuildView);
-    }
+    watch({&controller.financialReportTab}, [this] { showTab(); });
+    watch({&controller.financialReportsLoading}, [this] { refreshBusy(); });
+    watch({&controller.reportFinancialSummary, &controller.reportProfitLoss, &controller.reportBalanceSheet,
+           &controller.reportTrialBalance, &controller.reportVatSummary, &controller.reportCashFlow,
+           &controller.generalLedger, &controller.accountingChart},
+          [this] { remakeShownView(); });
     showTab();
     refreshBusy();
 }
@@ -159,50 +138,44 @@ void FinancialReportsModule::showEvent(QShowEvent *event)
     if (!m_firstRefreshDue)
         return;
     m_firstRefreshDue = false;
-    // After the first frame, and only while still shown: the module switch read the reports
-    // without a range, this replaces them with those of the year so far.
+    // After the first frame, and only while still shown: a screen shown without the module
+    // switch (or before its read began) gets the reports of the days it shows.
     QTimer::singleShot(0, this, [this] {
         if (isVisible())
             refresh();
     });
 }
 
-void FinancialReportsModule::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    keepModuleLook(this, event);
-}
-
 QCoro::Task<void> FinancialReportsModule::refresh()
 {
     const QPointer<FinancialReportsModule> self(this);
-    const QPointer<PanelController> controller(&m_controller);
+    const QPointer<PanelController> panel(&controller());
     const QString from = m_filter->from();
     const QString to = m_filter->to();
     const QString branch = m_filter->branch().value_or(QString());
-    co_await m_controller.loadFinancialReports(from, to, branch);
-    if (!self || !controller)
+    co_await controller().loadFinancialReports(from, to, branch);
+    if (!self || !panel)
         co_return;
     // The ledger is read only where it is shown.
     // An account the chart no longer offers is not a choice any more.
     const std::optional<QString> account =
-        ledgerChosenAccount(ledgerAccountChoices(m_controller.accountingChart.get()), m_ledgerAccount);
-    if (account && m_controller.financialReportTab.get() == QLatin1String("ledger")) {
+        ledgerChosenAccount(ledgerAccountChoices(controller().accountingChart.get()), m_ledgerAccount);
+    if (account && controller().financialReportTab.get() == QLatin1String("ledger")) {
         const QString accountId = *account;
-        co_await m_controller.loadGeneralLedger(accountId, branch, from, to);
+        co_await controller().loadGeneralLedger(accountId, branch, from, to);
     }
 }
 
 void FinancialReportsModule::takeSnapshot()
 {
-    const std::optional<QString> type = financialReportSnapshotType(m_controller.financialReportTab.get());
+    const std::optional<QString> type = financialReportSnapshotType(controller().financialReportTab.get());
     if (!type) {
-        m_controller.showMessage(QStringLiteral("Büyük Defter"),
+        controller().showMessage(QStringLiteral("Büyük Defter"),
                                  QStringLiteral("Büyük defter hesap bazlı canlı rapordur. Anlık görüntü desteği bu "
                                                 "rapor tipi için backend sözleşmesinde bulunmuyor."));
         return;
     }
-    m_controller.createFinancialReportSnapshot(*type, chosenBranch().value_or(QString()), m_filter->from(),
+    controller().createFinancialReportSnapshot(*type, chosenBranch().value_or(QString()), m_filter->from(),
                                                m_filter->to());
 }
 
@@ -212,57 +185,44 @@ void FinancialReportsModule::chooseLedgerAccount(std::optional<QString> accountI
         accountId.reset();
     m_ledgerAccount = accountId;
     if (!accountId) {
-        m_controller.clearGeneralLedger();
+        controller().clearGeneralLedger();
         return;
     }
-    m_controller.loadGeneralLedger(*accountId, chosenBranch().value_or(QString()), m_filter->from(), m_filter->to());
+    controller().loadGeneralLedger(*accountId, chosenBranch().value_or(QString()), m_filter->from(), m_filter->to());
 }
 
 void FinancialReportsModule::showTab()
 {
-    const QString tab = m_controller.financialReportTab.get();
-    const std::vector<FinancialReportTab> &tabs = financialReportTabs();
-    for (std::size_t i = 0; i < tabs.size(); ++i)
-        m_tabs[i]->setSelected(tabs[i].key == tab);
+    const QString tab = controller().financialReportTab.get();
     if (m_title)
         m_title->setText(financialReportsTitle(tab));
     m_ledgerNote->setVisible(tab == QLatin1String("ledger"));
-    rebuildView();
+    showKey(tab);
 }
 
 void FinancialReportsModule::refreshBusy()
 {
-    const bool loading = m_controller.financialReportsLoading.get();
-    m_actions->setEnabled(!loading);
-    rebuildView();
+    m_actions->setEnabled(!controller().financialReportsLoading.get());
+    remakeShownView();
 }
 
-void FinancialReportsModule::rebuildView()
+QWidget *FinancialReportsModule::makeReport(const QString &tab)
 {
-    // Later, not now: the view may hold the combo whose choice led here.
-    if (m_view) {
-        m_body->removeWidget(m_view);
-        m_view->hide();
-        m_view->deleteLater();
-        m_view = nullptr;
-    }
-    if (m_controller.financialReportsLoading.get()) {
+    PanelController &panel = controller();
+    if (panel.financialReportsLoading.get()) {
         auto *loading = new PanelLoadingState(QStringLiteral("Finansal raporlar hazırlanıyor"),
                                               QStringLiteral("Yevmiye, cari, stok ve muhasebe hareketleri hesaplanıyor."),
                                               this);
         loading->setObjectName(QStringLiteral("financialReportLoading"));
-        m_view = loading;
-    } else {
-        const QPointer<FinancialReportsModule> self(this);
-        m_view = makeFinancialReportView(m_controller.financialReportTab.get(), m_controller, m_ledgerAccount,
-                                         [self](std::optional<QString> account) {
-                                             if (self)
-                                                 self->chooseLedgerAccount(std::move(account));
-                                         },
-                                         this);
+        return loading;
     }
-    if (m_view)
-        m_body->addWidget(m_view);
+    const QPointer<FinancialReportsModule> self(this);
+    return makeFinancialReportView(tab, panel, m_ledgerAccount,
+                                   [self](std::optional<QString> account) {
+                                       if (self)
+                                           self->chooseLedgerAccount(std::move(account));
+                                   },
+                                   this);
 }
 
 } // namespace korvane

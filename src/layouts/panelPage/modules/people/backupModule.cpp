@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/people/backupModule.h"
 
 #include "cli/panelCli/panelController.h"
+#include "core/clock.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
@@ -195,13 +196,18 @@ void BackupModule::rebuild()
     PanelController &panel = controller();
     const bool manage = canManage();
     refreshButton()->setEnabled(!panel.backupLoading.get());
-    m_runs->showCards(m_runs->readOf(panel.backupRuns), panel.backupRuns.get(), [this, manage](const Json &row) {
-        auto *card = new BackupRunCard(row, manage, this);
+    // A run or a plan just made names its destination by id alone, and a plan has no next run yet.
+    const std::vector<Json> &destinations = panel.backupDestinations.get();
+    m_runs->showCards(m_runs->readOf(panel.backupRuns), panel.backupRuns.get(), [this, manage, &destinations](const Json &row) {
+        auto *card = new BackupRunCard(backupRunShown(row, destinations), manage, this);
         connect(card, &BackupRunCard::drillRequested, this, [this, card] { openDrill(card->run()); });
         return card;
     });
     m_policies->showCards(m_policies->readOf(panel.backupPolicies), panel.backupPolicies.get(),
-                          [this](const Json &row) { return new BackupPolicyCard(row, this); });
+                          [this, &destinations](const Json &row) {
+                              return new BackupPolicyCard(
+                                  backupPolicyShown(row, destinations, Clock::instance().nowUtc()), this);
+                          });
     m_destinations->showCards(m_destinations->readOf(panel.backupDestinations), panel.backupDestinations.get(),
                               [this](const Json &row) { return new BackupDestinationCard(row, this); });
     showTab();

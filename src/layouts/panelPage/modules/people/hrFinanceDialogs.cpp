@@ -5,6 +5,8 @@
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
+#include "layouts/panelPage/modules/kit/apiDates.h"
+#include "layouts/panelPage/modules/kit/dateField.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/people/hrEmployeePicker.h"
 #include "layouts/panelPage/modules/people/hrPieces.h"
@@ -62,7 +64,7 @@ HrFinanceCreateDialog::HrFinanceCreateDialog(PanelController &controller, HrFina
     PanelTextField *number = hrTextField(
         "hrFinanceNumber", commission ? QStringLiteral("Kayıt No") : QStringLiteral("Belge / Talep No"), content, {},
         true);
-    PanelTextField *date = hrTextField("hrFinanceDate", QStringLiteral("Tarih"), content, QStringLiteral("GG.AA.YYYY"));
+    auto *date = new DateField({"hrFinanceDate", QStringLiteral("Tarih")}, content);
     form->addWidget(hrFieldRow({number, date}, content));
     PanelTextField *category = nullptr;
     if (kind == HrFinanceKind::Expense) {
@@ -80,7 +82,7 @@ HrFinanceCreateDialog::HrFinanceCreateDialog(PanelController &controller, HrFina
 
     const HrFinanceFormStart start = hrFinanceFormStart(kind, localNow());
     number->setText(start.number);
-    date->setText(start.date);
+    date->setDay(dayFromTyped(start.date)); // shown as every date is shown
 
     setParts({.draft =
                   [=] {
@@ -136,9 +138,8 @@ HrPerformanceDialog::HrPerformanceDialog(PanelController &controller, QWidget *c
     QVBoxLayout *form = formLayout();
     auto *employee = new HrEmployeePicker(controller, content);
     form->addWidget(employee);
-    PanelTextField *start =
-        hrTextField("hrPeriodStart", QStringLiteral("Dönem Başlangıç"), content, QStringLiteral("GG.AA.YYYY"));
-    PanelTextField *end = hrTextField("hrPeriodEnd", QStringLiteral("Dönem Bitiş"), content, QStringLiteral("GG.AA.YYYY"));
+    auto *start = new DateField({"hrPeriodStart", QStringLiteral("Dönem Başlangıç")}, content);
+    auto *end = new DateField({"hrPeriodEnd", QStringLiteral("Dönem Bitiş")}, content);
     form->addWidget(hrFieldRow({start, end}, content));
     PanelTextField *score = unitField("hrPerformanceScore", QStringLiteral("Puan"), QStringLiteral("/ 100"), content);
     form->addWidget(score);
@@ -148,8 +149,8 @@ HrPerformanceDialog::HrPerformanceDialog(PanelController &controller, QWidget *c
     form->addStretch(1);
 
     const HrPeriod period = hrPerformancePeriod(localNow());
-    start->setText(period.start);
-    end->setText(period.end);
+    start->setDay(dayFromTyped(period.start));
+    end->setDay(dayFromTyped(period.end));
 
     setParts({.draft =
                   [=] {

@@ -7,6 +7,7 @@
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/people/hrFinanceDialogs.h"
 #include "layouts/panelPage/modules/people/hrPieces.h"
+#include "layouts/panelPage/modules/people/hrRules.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
 
 #include <QLayout>
@@ -63,8 +64,9 @@ HrStepsScreen::HrStepsScreen(PanelController &controller, HrScreenSpec spec, QWi
     });
 
     watch({&controller.hrLoading}, [this] { showLoading(); });
-    // Whoever may manage sees the steps and the create button: both follow the rights.
-    watch({&controller.permissions}, [this] {
+    // Whoever may manage sees the steps and the create button: both follow the rights. The cards
+    // name their employees from the employee list, which may come after the records.
+    watch({&controller.permissions, &controller.hrEmployees}, [this] {
         showTab();
         for (HrRecordList *list : m_lists)
             list->rebuild();
@@ -97,8 +99,10 @@ QWidget *HrStepsScreen::openCreate()
     return dialog;
 }
 
-HrCardContent HrStepsScreen::cardContent(int tab, const Json &record) const
+HrCardContent HrStepsScreen::cardContent(int tab, const Json &stored) const
 {
+    // A record just created names its employee by id: the card names the employee.
+    const Json record = hrRecordWithEmployee(stored, controller().hrEmployees.get());
     if (const std::optional<HrFinanceKind> kind = m_spec.tabs.at(tab).kind) {
         const HrFinanceCardTexts texts = hrFinanceCardTexts(*kind, record);
         HrCardContent content{texts.heading, texts.badge, texts.amount, {texts.dateLine, texts.note}, {}};

@@ -9,9 +9,7 @@
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "components/panelComponent/flowLayout.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
-#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
-#include "layouts/panelPage/modules/kit/refreshHeader.h"
 #include "layouts/panelPage/modules/sales/creditDialogs.h"
 
 #include <QEvent>
@@ -62,19 +60,6 @@ QLabel *line(const QString &text, const char *name, int size, int weight, bool s
     label->setObjectName(QString::fromLatin1(name));
     label->setWordWrap(true);
     return label;
-}
-
-// A titled list of the screen. No loading or error state: a list that could not be read shows as
-// empty, and only a complete failure is told (by the controller).
-ModuleListScreen *section(PanelController &controller, const QString &objectName, const QString &emptyTitle,
-                          const QString &emptyText, const QString &heading, const char *headingName, QWidget *parent)
-{
-    ModuleListOptions options =
-        moduleCardListOptions(objectName, workspaceGlyph(WorkspaceGlyph::Bolt, accent()), emptyTitle, emptyText);
-    options.spacing = 10;
-    auto *list = new ModuleListScreen(controller, std::move(options), parent);
-    list->addTopBlock(line(heading, headingName, 17, QFont::ExtraBold, false, list));
-    return list;
 }
 
 } // namespace
@@ -282,47 +267,53 @@ QStringList CreditOrderCard::reasonLines() const
 
 // ---- Screen ----
 
-CreditModule::CreditModule(PanelController &controller, QWidget *parent) : QWidget(parent), m_controller(controller)
+CreditModule::CreditModule(PanelController &controller, QWidget *parent)
+    : ModuleListsScreen(controller, QStringLiteral("creditModule"), true, parent)
 {
-    QVBoxLayout *column = moduleScreenColumn(this, QStringLiteral("creditModule"), 16);
-    const RefreshHeader top = refreshHeader(
-        controller,
+    column()->setSpacing(16);
+    m_header = addRefreshHeader(
         moduleHeaderSpec({QStringLiteral("kontor")}, QStringLiteral("E-Belge Kontör & Paketler"),
                          QStringLiteral("MYS AltYapı Sağlayıcı tarifeleri, kontör bilgisi ve paket talepleri."),
                          WorkspaceGlyph::Bolt, QStringLiteral("creditModuleHeader"), true),
-        QStringLiteral("creditRefresh"), this, [this] { refresh(); });
-    m_header = top.header;
-    m_refresh = top.refresh;
-    column->addWidget(m_header);
+        QStringLiteral("creditRefresh"), [this] { refresh(); });
 
     m_counterSlot = new QWidget(this);
     auto *slot = new QVBoxLayout(m_counterSlot);
     slot->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_counterSlot);
+    column()->addWidget(m_counterSlot);
 
-    m_tariffs = section(controller, QStringLiteral("creditTariffList"), QStringLiteral("Tarife bulunamadı"),
-                        QStringLiteral("MYS AltYapı Sağlayıcı tarife servisi bu firma için kullanılabilir paket "
-                                       "döndürmedi."),
-                        QStringLiteral("Canlı Tarifeler"), "creditTariffsTitle", this);
-    column->addWidget(m_tariffs);
-    m_orders = section(controller, QStringLiteral("creditOrderList"), QStringLiteral("Paket talebi bulunamadı"),
-                       QStringLiteral("Tarifelerden bir kontör paketi seçtiğinizde talep ve ödeme süreci burada "
-                                      "görünecektir."),
-                       QStringLiteral("Paket Talepleri & Ödemeler"), "creditOrdersTitle", this);
-    column->addWidget(m_orders);
-    column->addStretch(1);
+    m_tariffs = addSection(QStringLiteral("creditTariffList"), QStringLiteral("Tarife bulunamadı"),
+                           QStringLiteral("MYS AltYapı Sağlayıcı tarife servisi bu firma için kullanılabilir paket "
+                                          "döndürmedi."),
+                           QStringLiteral("Canlı Tarifeler"), "creditTariffsTitle");
+    m_orders = addSection(QStringLiteral("creditOrderList"), QStringLiteral("Paket talebi bulunamadı"),
+                          QStringLiteral("Tarifelerden bir kontör paketi seçtiğinizde talep ve ödeme süreci burada "
+                                         "görünecektir."),
+                          QStringLiteral("Paket Talepleri & Ödemeler"), "creditOrdersTitle");
+    column()->addStretch(1);
 
-    connect(&controller.edocCounter, &ObservableBase::changed, this, &CreditModule::showCounter);
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &controller.edocTariffs, &controller.edocCreditOrders, &controller.permissions})
-        connect(field, &ObservableBase::changed, this, &CreditModule::rebuild);
+    watch({&controller.edocCounter}, [this] { showCounter(); });
+    watch({&controller.edocTariffs, &controller.edocCreditOrders, &controller.permissions}, [this] { rebuild(); });
     showCounter();
     rebuild();
 }
 
 CreditModule::~CreditModule() = default;
 
-void CreditModule::refresh() { m_controller.loadCredits(); }
+// A titled list of the screen. No loading or error state: a list that could not be read shows as
+// empty, and only a complete failure is told (by the controller).
+ModuleListScreen *CreditModule::addSection(const QString &objectName, const QString &emptyTitle,
+                                           const QString &emptyText, const QString &heading, const char *headingName)
+{
+    ModuleListOptions options =
+        moduleCardListOptions(objectName, workspaceGlyph(WorkspaceGlyph::Bolt, accent()), emptyTitle, emptyText);
+    options.spacing = 10;
+    ModuleListScreen *list = addList(std::move(options));
+    list->addTopBlock(line(heading, headingName, 17, QFont::ExtraBold, false, list));
+    return list;
+}
+
+void CreditModule::refresh() { controller().loadCredits(); }
 
 void CreditModule::showCounter()
 {
@@ -330,15 +321,15 @@ void CreditModule::showCounter()
         m_counter->hide();
         m_counter->deleteLater();
     }
-    m_counter = new CreditCounterCard(m_controller.edocCounter.get(), m_counterSlot);
+    m_counter = new CreditCounterCard(controller().edocCounter.get(), m_counterSlot);
     m_counterSlot->layout()->addWidget(m_counter);
 }
 
 void CreditModule::rebuild()
 {
-    const bool canOrder = m_controller.hasPermission(kOrderRight);
+    const bool canOrder = controller().hasPermission(kOrderRight);
     const QPointer<CreditModule> self(this);
-    m_tariffs->showCards(m_tariffs->readOf(m_controller.edocTariffs), m_controller.edocTariffs.get(),
+    m_tariffs->showCards(m_tariffs->readOf(controller().edocTariffs), controller().edocTariffs.get(),
                          [&](const Json &row) -> QWidget * {
                              auto *card = new CreditTariffCard(row, canOrder, m_tariffs);
                              const CreditTariffTexts tariff = card->texts();
@@ -349,8 +340,10 @@ void CreditModule::rebuild()
                                      });
                              return card;
                          });
-    m_orders->showCards(m_orders->readOf(m_controller.edocCreditOrders), m_controller.edocCreditOrders.get(),
-                        [&](const Json &row) -> QWidget * {
+    m_orders->showCards(m_orders->readOf(controller().edocCreditOrders), controller().edocCreditOrders.get(),
+                        [&](const Json &stored) -> QWidget * {
+                            // A package just ordered is named and priced from its tariff.
+                            const Json row = creditOrderShown(stored, controller().edocTariffs.get());
                             const QString id = creditOrderTexts(row, canOrder).id;
                             auto *card = new CreditOrderCard(row, canOrder, m_cancelling.contains(id), m_orders);
                             connect(card, &CreditOrderCard::cancelRequested, this, [self](const QString &orderId) {
@@ -367,7 +360,7 @@ void CreditModule::rebuild()
 
 CreditOrderConfirmDialog *CreditModule::openOrder(const CreditTariffTexts &tariff, const CreditTariffOption &option)
 {
-    auto *dialog = new CreditOrderConfirmDialog(m_controller, tariff.code, tariff.title, option.qty, option.priceText,
+    auto *dialog = new CreditOrderConfirmDialog(controller(), tariff.code, tariff.title, option.qty, option.priceText,
                                                 option.currency, this);
     dialog->open();
     return dialog;
@@ -375,7 +368,7 @@ CreditOrderConfirmDialog *CreditModule::openOrder(const CreditTariffTexts &tarif
 
 CreditPaymentNoticeDialog *CreditModule::openNotice(const Json &order)
 {
-    auto *dialog = new CreditPaymentNoticeDialog(m_controller, order, this);
+    auto *dialog = new CreditPaymentNoticeDialog(controller(), order, this);
     dialog->open();
     return dialog;
 }
@@ -390,7 +383,7 @@ QCoro::Task<void> CreditModule::cancelOrder(QString orderId)
         key = std::make_shared<RetrySafeActionKey>();
     const std::shared_ptr<RetrySafeActionKey> held = key;
     m_cancelling.insert(orderId);
-    co_await m_controller.cancelCreditOrder(orderId, held);
+    co_await controller().cancelCreditOrder(orderId, held);
     if (!self)
         co_return;
     m_cancelling.remove(orderId);
@@ -400,11 +393,5 @@ QCoro::Task<void> CreditModule::cancelOrder(QString orderId)
 std::vector<CreditTariffCard *> CreditModule::tariffCards() const { return m_tariffs->cardsOf<CreditTariffCard>(); }
 
 std::vector<CreditOrderCard *> CreditModule::orderCards() const { return m_orders->cardsOf<CreditOrderCard>(); }
-
-void CreditModule::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    keepModuleLook(this, event);
-}
 
 } // namespace korvane

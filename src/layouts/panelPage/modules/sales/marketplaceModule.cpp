@@ -9,6 +9,7 @@
 #include "layouts/panelPage/modules/kit/screenPieces.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/marketplaceDialogs.h"
+#include "layouts/panelPage/modules/sales/salesRecordLabels.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -119,7 +120,9 @@ MarketplaceModule::MarketplaceModule(PanelController &controller, QWidget *paren
 
     watch({&controller.importedMarketplaceOrders, &controller.marketplaceConversionsRunning},
           [this] { rebuildOrders(); });
+    watch({&controller.accounts}, [this] { rebuildOrders(); }); // the orders' account
     watch({&controller.marketplaceConnections}, [this] {
+        rebuildOrders();
         rebuildConnections();
         showHeaderActions();
     });
@@ -143,9 +146,9 @@ ModuleListScreen *MarketplaceModule::buildOrders()
                                     this);
     auto *info = new PanelCard(nullptr, {16, 14, 16, 14}, 16, orders);
     info->setObjectName(QStringLiteral("marketplaceInfoCard"));
-    QLabel *text = edocCardLine(QStringLiteral("Bu sürümde pazaryeri siparişleri içe aktarıldıkları oturumda gösterilir. "
-                                         "İçe aktardığınız siparişi aynı ekrandan satış faturası taslağına "
-                                         "dönüştürebilirsiniz."),
+    QLabel *text = edocCardLine(QStringLiteral("Firmanızın pazaryeri siparişleri ve içe aktardığınız siparişler burada "
+                                               "listelenir. Bir siparişi aynı ekrandan satış faturası taslağına "
+                                               "dönüştürebilirsiniz."),
                           "marketplaceInfoText", true, info);
     cardColumn(info)->addWidget(text);
     orders->addTopBlock(info);
@@ -176,13 +179,15 @@ void MarketplaceModule::rebuildOrders()
     const bool manage = canManage();
     const std::vector<QString> &running = controller().marketplaceConversionsRunning.get();
     const QPointer<MarketplaceModule> self(this);
-    // Only this session's imports are listed: there is no read to wait for or to fail.
     ModuleListScreen *orders = orderList();
-    orders->showCards(ModuleListRead(), controller().importedMarketplaceOrders.get(),
+    orders->showCards(orders->readOf(controller().importedMarketplaceOrders), controller().importedMarketplaceOrders.get(),
                       [&](const Json &row) -> QWidget * {
                           const bool converting =
                               std::find(running.cbegin(), running.cend(), edocRecordId(row)) != running.cend();
-                          auto *card = new MarketplaceOrderCard(row, manage, converting, orders);
+                          auto *card = new MarketplaceOrderCard(
+                              marketplaceOrderShown(row, controller().marketplaceConnections.get(),
+                                                    controller().accounts.get()),
+                              manage, converting, orders);
                           connect(card, &MarketplaceOrderCard::convertRequested, this, [self](const QString &id) {
                               if (self)
                                   self->convertOrder(id);

@@ -11,6 +11,7 @@
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/posDialogs.h"
 #include "layouts/panelPage/modules/sales/posSaleDialog.h"
+#include "layouts/panelPage/modules/sales/salesRecordLabels.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -132,10 +133,13 @@ PosModule::PosModule(PanelController &controller, QWidget *parent)
     tabs()->setObjectName(QStringLiteral("posTabs"));
 
     watch({&controller.posSales, &controller.posLoading}, [this] { rebuildSales(); });
+    // A sale names its terminal, a terminal its warehouse, from their lists.
     watch({&controller.posTerminals}, [this] {
         rebuildTerminals();
+        rebuildSales();
         showHeaderActions();
     });
+    watch({&controller.warehouses}, [this] { rebuildTerminals(); });
     watch({&controller.permissions}, [this] {
         rebuildSales();
         showHeaderActions();
@@ -200,7 +204,8 @@ void PosModule::rebuildSales()
     const QPointer<PosModule> self(this);
     m_sales->showCards(m_sales->readOf(controller().posSales, &controller().posLoading), controller().posSales.get(),
                        [&](const Json &row) -> QWidget * {
-                           auto *card = new PosSaleCard(row, manage, m_sales);
+                           auto *card = new PosSaleCard(posSaleShown(row, controller().posTerminals.get()), manage,
+                                                        m_sales);
                            connect(card, &PosSaleCard::voidRequested, this, [self](const QString &id) {
                                if (self)
                                    self->openVoid(id);
@@ -214,7 +219,10 @@ void PosModule::rebuildTerminals()
     formRefillChoices(m_filter->kindCombo(), posTerminalFilterChoices(controller().posTerminals.get()),
                             m_terminal);
     m_terminals->showCards(m_terminals->readOf(controller().posTerminals), controller().posTerminals.get(),
-                           [this](const Json &row) { return new PosTerminalCard(row, m_terminals); });
+                           [this](const Json &row) {
+                               return new PosTerminalCard(posTerminalShown(row, controller().warehouses.get()),
+                                                          m_terminals);
+                           });
 }
 
 PosTerminalDialog *PosModule::openTerminal()

@@ -12,6 +12,7 @@
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/quoteConvertDialog.h"
 #include "layouts/panelPage/modules/sales/quoteCreateDialog.h"
+#include "layouts/panelPage/modules/sales/salesRecordLabels.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -109,6 +110,7 @@ QuoteModule::QuoteModule(PanelController &controller, QWidget *parent)
     connect(&controller.quotes, &ObservableBase::changed, this, &QuoteModule::rebuild);
     connect(&controller.quotesLoading, &ObservableBase::changed, this, &QuoteModule::rebuild);
     connect(&controller.permissions, &ObservableBase::changed, this, &QuoteModule::rebuild);
+    connect(&controller.accounts, &ObservableBase::changed, this, &QuoteModule::rebuild); // the cards' account
     rebuild();
 }
 
@@ -130,7 +132,7 @@ void QuoteModule::rebuild()
     const QPointer<QuoteModule> self(this);
     showCards(readOf(controller().quotes, &controller().quotesLoading), controller().quotes.get(),
               [&](const Json &row) -> QWidget * {
-                  auto *card = new QuoteCard(row, canManage, this);
+                  auto *card = new QuoteCard(quoteShown(row, controller().accounts.get()), canManage, this);
                   connect(card, &QuoteCard::convertRequested, this, [self](const QString &id) {
                       if (self)
                           self->openConvert(id);

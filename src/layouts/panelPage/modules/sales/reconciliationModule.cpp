@@ -66,6 +66,7 @@ ReconciliationModule::ReconciliationModule(PanelController &controller, QWidget 
     showWhenAllowed(headerActions(), [this] { return !locked(); });
     connect(&controller.reconciliations, &ObservableBase::changed, this, &ReconciliationModule::rebuild);
     connect(&controller.permissions, &ObservableBase::changed, this, &ReconciliationModule::rebuild);
+    connect(&controller.accounts, &ObservableBase::changed, this, &ReconciliationModule::rebuild); // the cards' account
     // Asked again whenever the access changes, not once when the screen opened.
     connect(&controller.access, &ObservableBase::changed, this, &ReconciliationModule::rebuild);
     rebuild();

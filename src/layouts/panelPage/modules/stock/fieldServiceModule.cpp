@@ -9,6 +9,7 @@
 #include "layouts/panelPage/modules/stock/fieldServiceDetailDialog.h"
 #include "layouts/panelPage/modules/stock/fieldServiceDialogs.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
+#include "layouts/panelPage/modules/stock/stockRecordLabels.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -22,17 +23,23 @@ namespace korvane {
 
 namespace {
 
-const QString kManage = QStringLiteral("field_service.manage");
-
 QIcon jobGlyph() { return workspaceGlyph(WorkspaceGlyph::Headset, logisticsBlue()); }
 
-ModuleListOptions jobListOptions()
+RecordCardListSpec jobListSpec(const PanelController &controller)
 {
-    return recordListOptions({QStringLiteral("fieldServiceModule"), jobGlyph(),
-                              QStringLiteral("Saha servis kaydı bulunamadı"),
-                              QStringLiteral("Bakım, kurulum veya müşteri servis işleri burada takip edilir."),
-                              QStringLiteral("fieldService"), QStringLiteral("Servis kayıtları yükleniyor"),
-                              QStringLiteral("Müşteri, planlama ve saha durumları hazırlanıyor.")});
+    return {{QStringLiteral("fieldServiceModule"), jobGlyph(), QStringLiteral("Saha servis kaydı bulunamadı"),
+             QStringLiteral("Bakım, kurulum veya müşteri servis işleri burada takip edilir."),
+             QStringLiteral("fieldService"), QStringLiteral("Servis kayıtları yükleniyor"),
+             QStringLiteral("Müşteri, planlama ve saha durumları hazırlanıyor.")},
+            {QStringLiteral("fieldServiceRefresh"), QStringLiteral("Yeni Servis Kaydı"),
+             logisticsGlyph(LogisticsGlyph::CalendarCheck, Qt::white), QStringLiteral("fieldServiceCreate"),
+             moduleHeaderSpec({QStringLiteral("saha")}, QStringLiteral("Saha Servis & Bakım"),
+                              QStringLiteral("Müşteri servis işini planlayın, ekibin sahadaki aşamalarını, "
+                                             "görevleri ve kullanılan stok parçalarını tek kayıtta izleyin."),
+                              WorkspaceGlyph::Headset, QStringLiteral("fieldServiceModuleHeader"))},
+            QStringLiteral("field_service.manage"),
+            &controller.fieldServiceJobs,
+            &controller.fieldServiceLoading};
 }
 
 } // namespace
@@ -59,21 +66,10 @@ FieldServiceCard::FieldServiceCard(const Json &job, QWidget *parent)
 // ---- Screen ----
 
 FieldServiceModule::FieldServiceModule(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller, jobListOptions(), parent)
+    : RecordCardListScreen(controller, jobListSpec(controller), parent)
 {
-    m_top = setRecordListHeader(
-        *this,
-        {QStringLiteral("fieldServiceRefresh"), QStringLiteral("Yeni Servis Kaydı"),
-         logisticsGlyph(LogisticsGlyph::CalendarCheck, Qt::white), QStringLiteral("fieldServiceCreate"),
-         moduleHeaderSpec({QStringLiteral("saha")}, QStringLiteral("Saha Servis & Bakım"),
-                          QStringLiteral("Müşteri servis işini planlayın, ekibin sahadaki aşamalarını, "
-                                         "görevleri ve kullanılan stok parçalarını tek kayıtta izleyin."),
-                          WorkspaceGlyph::Headset, QStringLiteral("fieldServiceModuleHeader"))},
-        [this] { refresh(); }, [this] { openCreate(); }, [this] { return canManage(); });
     addTopBlock(buildFilter());
-
-    connect(&controller.fieldServiceJobs, &ObservableBase::changed, this, &FieldServiceModule::rebuild);
-    connect(&controller.fieldServiceLoading, &ObservableBase::changed, this, &FieldServiceModule::rebuild);
+    connect(&controller.accounts, &ObservableBase::changed, this, &FieldServiceModule::rebuild); // the cards' account
     rebuild();
 }
 
@@ -93,37 +89,24 @@ QWidget *FieldServiceModule::buildFilter()
     return filter.card;
 }
 
-bool FieldServiceModule::canManage() const { return controller().hasPermission(kManage); }
-
 void FieldServiceModule::refresh()
 {
     controller().loadFieldServiceJobs(m_status.value_or(QString()), m_priority.value_or(QString()));
 }
 
-void FieldServiceModule::rebuild()
+RecordCard *FieldServiceModule::makeCard(const Json &row)
 {
-    PanelController &panel = controller();
-    const ModuleListRead read = readOf(panel.fieldServiceJobs, &panel.fieldServiceLoading);
-    m_top.refresh->setEnabled(!read.loading);
-    showRecordCards(
-        *this, read, panel.fieldServiceJobs.get(), [this](const Json &row) { return new FieldServiceCard(row, this); },
-        [this](const QString &id) { openDetail(id); });
+    return new FieldServiceCard(fieldServiceShown(row, controller().accounts.get()), this);
 }
 
 FieldServiceCreateDialog *FieldServiceModule::openCreate()
 {
-    auto *dialog = new FieldServiceCreateDialog(controller(), this);
-    dialog->open();
-    return dialog;
+    return opened(new FieldServiceCreateDialog(controller(), this));
 }
 
 FieldServiceDetailDialog *FieldServiceModule::openDetail(const QString &jobId)
 {
-    if (jobId.trimmed().isEmpty())
-        return nullptr;
-    auto *dialog = new FieldServiceDetailDialog(controller(), jobId, canManage(), this);
-    dialog->open();
-    return dialog;
+    return openedDetail<FieldServiceDetailDialog>(jobId);
 }
 
 } // namespace korvane

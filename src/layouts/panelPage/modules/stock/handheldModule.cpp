@@ -10,6 +10,7 @@
 #include "layouts/panelPage/modules/stock/handheldDialogs.h"
 #include "layouts/panelPage/modules/stock/handheldSessionDialog.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
+#include "layouts/panelPage/modules/stock/stockRecordLabels.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -115,6 +116,9 @@ HandheldSessionList::HandheldSessionList(PanelController &controller, QWidget *p
     showWhenAllowed(m_create, [this] { return canManage(this->controller()); });
     connect(&controller.handheldSessions, &ObservableBase::changed, this, &HandheldSessionList::rebuild);
     connect(&controller.handheldLoading, &ObservableBase::changed, this, &HandheldSessionList::rebuild);
+    // The cards name the warehouse and the terminal from their lists, which may come later.
+    connect(&controller.warehouses, &ObservableBase::changed, this, &HandheldSessionList::rebuild);
+    connect(&controller.handheldDevices, &ObservableBase::changed, this, &HandheldSessionList::rebuild);
     rebuild();
 }
 
@@ -123,7 +127,10 @@ void HandheldSessionList::rebuild()
     PanelController &panel = controller();
     showRecordCards(
         *this, readOf(panel.handheldSessions, &panel.handheldLoading), panel.handheldSessions.get(),
-        [this](const Json &row) { return new HandheldSessionCard(row, this); },
+        [this, &panel](const Json &row) {
+            return new HandheldSessionCard(
+                handheldSessionShown(row, panel.warehouses.get(), panel.handheldDevices.get()), this);
+        },
         [this](const QString &id) { openDetail(id); });
 }
 
@@ -160,6 +167,7 @@ HandheldDeviceList::HandheldDeviceList(PanelController &controller, QWidget *par
                         "handheldDevicesNote", m_create, this));
     showWhenAllowed(m_create, [this] { return canManage(this->controller()); });
     connect(&controller.handheldDevices, &ObservableBase::changed, this, &HandheldDeviceList::rebuild);
+    connect(&controller.warehouses, &ObservableBase::changed, this, &HandheldDeviceList::rebuild); // the cards' warehouse
     rebuild();
 }
 
@@ -168,7 +176,9 @@ void HandheldDeviceList::rebuild()
     PanelController &panel = controller();
     // This tab shows no loading state: the devices or the empty state.
     showCards(readOf(panel.handheldDevices), panel.handheldDevices.get(),
-              [&](const Json &row) -> QWidget * { return new HandheldDeviceCard(row, this); });
+              [&](const Json &row) -> QWidget * {
+                  return new HandheldDeviceCard(handheldDeviceShown(row, panel.warehouses.get()), this);
+              });
 }
 
 HandheldDeviceDialog *HandheldDeviceList::openCreate()

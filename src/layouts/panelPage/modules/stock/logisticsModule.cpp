@@ -9,6 +9,7 @@
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
 #include "layouts/panelPage/modules/stock/routeDetailDialog.h"
 #include "layouts/panelPage/modules/stock/routeDialogs.h"
+#include "layouts/panelPage/modules/stock/stockRecordLabels.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -22,15 +23,22 @@ namespace korvane {
 
 namespace {
 
-const QString kManage = QStringLiteral("logistics.route.manage");
-
-ModuleListOptions routeListOptions()
+RecordCardListSpec routeListSpec(const PanelController &controller)
 {
-    return recordListOptions({QStringLiteral("logisticsModule"), logisticsGlyph(LogisticsGlyph::Route, logisticsBlue()),
-                              QStringLiteral("Rota bulunamadı"),
-                              QStringLiteral("Teslimat veya saha ziyaretleri için ilk rotanızı oluşturabilirsiniz."),
-                              QStringLiteral("route"), QStringLiteral("Rotalar yükleniyor"),
-                              QStringLiteral("Durak ve teslimat durumları hazırlanıyor.")});
+    return {{QStringLiteral("logisticsModule"), logisticsGlyph(LogisticsGlyph::Route, logisticsBlue()),
+             QStringLiteral("Rota bulunamadı"),
+             QStringLiteral("Teslimat veya saha ziyaretleri için ilk rotanızı oluşturabilirsiniz."),
+             QStringLiteral("route"), QStringLiteral("Rotalar yükleniyor"),
+             QStringLiteral("Durak ve teslimat durumları hazırlanıyor.")},
+            {QStringLiteral("routeRefresh"), QStringLiteral("Yeni Rota"),
+             logisticsGlyph(LogisticsGlyph::AddRoute, Qt::white), QStringLiteral("routeCreate"),
+             moduleHeaderSpec({QStringLiteral("sevkiyat")}, QStringLiteral("Lojistik & Rota Planlama"),
+                              QStringLiteral("Teslimat ve ziyaret rotalarını planlayın, araç/sürücü "
+                                             "bilgisini kaydedin ve durak sonuçlarını sahadan takip edin."),
+                              WorkspaceGlyph::Truck, QStringLiteral("logisticsModuleHeader"))},
+            QStringLiteral("logistics.route.manage"),
+            &controller.logisticsRoutes,
+            &controller.logisticsLoading};
 }
 
 } // namespace
@@ -57,21 +65,10 @@ RouteCard::RouteCard(const Json &route, QWidget *parent)
 // ---- Screen ----
 
 LogisticsModule::LogisticsModule(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller, routeListOptions(), parent)
+    : RecordCardListScreen(controller, routeListSpec(controller), parent)
 {
-    m_top = setRecordListHeader(
-        *this,
-        {QStringLiteral("routeRefresh"), QStringLiteral("Yeni Rota"), logisticsGlyph(LogisticsGlyph::AddRoute, Qt::white),
-         QStringLiteral("routeCreate"),
-         moduleHeaderSpec({QStringLiteral("sevkiyat")}, QStringLiteral("Lojistik & Rota Planlama"),
-                          QStringLiteral("Teslimat ve ziyaret rotalarını planlayın, araç/sürücü "
-                                         "bilgisini kaydedin ve durak sonuçlarını sahadan takip edin."),
-                          WorkspaceGlyph::Truck, QStringLiteral("logisticsModuleHeader"))},
-        [this] { refresh(); }, [this] { openCreate(); }, [this] { return canManage(); });
     addTopBlock(buildFilter());
-
-    connect(&controller.logisticsRoutes, &ObservableBase::changed, this, &LogisticsModule::rebuild);
-    connect(&controller.logisticsLoading, &ObservableBase::changed, this, &LogisticsModule::rebuild);
+    connect(&controller.warehouses, &ObservableBase::changed, this, &LogisticsModule::rebuild); // the cards' warehouse
     rebuild();
 }
 
@@ -88,37 +85,21 @@ QWidget *LogisticsModule::buildFilter()
     return filter.card;
 }
 
-bool LogisticsModule::canManage() const { return controller().hasPermission(kManage); }
-
 void LogisticsModule::chooseStatus(const std::optional<QString> &status) { m_status = status; }
 
 void LogisticsModule::refresh() { controller().loadLogisticsRoutes(m_status.value_or(QString())); }
 
-void LogisticsModule::rebuild()
+RecordCard *LogisticsModule::makeCard(const Json &row)
 {
-    PanelController &panel = controller();
-    const ModuleListRead read = readOf(panel.logisticsRoutes, &panel.logisticsLoading);
-    m_top.refresh->setEnabled(!read.loading);
-    showRecordCards(
-        *this, read, panel.logisticsRoutes.get(), [this](const Json &row) { return new RouteCard(row, this); },
-        [this](const QString &id) { openDetail(id); });
+    return new RouteCard(routeShown(row, controller().warehouses.get()), this);
 }
 
-RouteCreateDialog *LogisticsModule::openCreate()
-{
-    auto *dialog = new RouteCreateDialog(controller(), this);
-    dialog->open();
-    return dialog;
-}
+RouteCreateDialog *LogisticsModule::openCreate() { return opened(new RouteCreateDialog(controller(), this)); }
 
 RouteDetailDialog *LogisticsModule::openDetail(const QString &routeId)
 {
-    if (routeId.trimmed().isEmpty())
-        return nullptr;
     // The manage right as it is now: the detail follows it for as long as it is open.
-    auto *dialog = new RouteDetailDialog(controller(), routeId, canManage(), this);
-    dialog->open();
-    return dialog;
+    return openedDetail<RouteDetailDialog>(routeId);
 }
 
 } // namespace korvane

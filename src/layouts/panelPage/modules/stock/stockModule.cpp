@@ -15,6 +15,7 @@
 #include "layouts/panelPage/modules/stock/productDialogs.h"
 #include "layouts/panelPage/modules/stock/stockMovementDialog.h"
 #include "layouts/panelPage/modules/stock/stockTransferDialog.h"
+#include "layouts/panelPage/modules/stock/stockRecordLabels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -327,13 +328,19 @@ MovementList::MovementList(PanelController &controller, QWidget *parent)
     addTopBlock(bar);
     showWhenAllowed(bar, [this] { return rightsOf(this->controller()).stockManage; });
     connect(&controller.stockMovements, &ObservableBase::changed, this, &MovementList::rebuild);
+    // A new movement is named from the product and warehouse lists, which may come later.
+    connect(&controller.products, &ObservableBase::changed, this, &MovementList::rebuild);
+    connect(&controller.warehouses, &ObservableBase::changed, this, &MovementList::rebuild);
     rebuild();
 }
 
 void MovementList::rebuild()
 {
     showCards(readOf(controller().stockMovements), controller().stockMovements.get(),
-              [this](const Json &row) { return new StockMovementCard(row, this); });
+              [this](const Json &row) {
+                  return new StockMovementCard(
+                      stockMovementShown(row, controller().products.get(), controller().warehouses.get()), this);
+              });
 }
 
 } // namespace

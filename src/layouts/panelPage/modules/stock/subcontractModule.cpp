@@ -12,6 +12,7 @@
 #include "layouts/panelPage/modules/stock/productionPieces.h"
 #include "layouts/panelPage/modules/stock/subcontractDetailDialog.h"
 #include "layouts/panelPage/modules/stock/subcontractDialogs.h"
+#include "layouts/panelPage/modules/stock/stockRecordLabels.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -24,17 +25,22 @@ namespace korvane {
 
 namespace {
 
-const QString kManage = QStringLiteral("procurement.subcontract.manage");
-
 QIcon subcontractGlyph() { return workspaceGlyph(WorkspaceGlyph::Factory, logisticsBlue()); }
 
-ModuleListOptions subcontractListOptions()
+RecordCardListSpec subcontractListSpec(const PanelController &controller)
 {
-    return recordListOptions({QStringLiteral("subcontractModule"), subcontractGlyph(),
-                              QStringLiteral("Fason operasyon bulunamadı"),
-                              QStringLiteral("Dış üretim yaptırdığınız işler burada takip edilir."),
-                              QStringLiteral("subcontract"), QStringLiteral("Fason operasyonlar yükleniyor"),
-                              QStringLiteral("Tedarikçi ve stok durumu hazırlanıyor.")});
+    return {{QStringLiteral("subcontractModule"), subcontractGlyph(), QStringLiteral("Fason operasyon bulunamadı"),
+             QStringLiteral("Dış üretim yaptırdığınız işler burada takip edilir."), QStringLiteral("subcontract"),
+             QStringLiteral("Fason operasyonlar yükleniyor"), QStringLiteral("Tedarikçi ve stok durumu hazırlanıyor.")},
+            {QStringLiteral("subcontractRefresh"), QStringLiteral("Yeni Fason Operasyon"),
+             workspaceGlyph(WorkspaceGlyph::BoxAdd, Qt::white), QStringLiteral("subcontractCreate"),
+             moduleHeaderSpec({QStringLiteral("fason")}, QStringLiteral("Dış Tedarik & Fason Operasyon"),
+                              QStringLiteral("Malzemeyi dış üreticiye gönderin, fason çıktıları hedef depoya "
+                                             "kabul edin ve her stok hareketini izlenebilir şekilde yönetin."),
+                              WorkspaceGlyph::Factory, QStringLiteral("subcontractModuleHeader"))},
+            QStringLiteral("procurement.subcontract.manage"),
+            &controller.subcontracts,
+            &controller.subcontractsLoading};
 }
 
 } // namespace
@@ -62,18 +68,8 @@ SubcontractCard::SubcontractCard(const Json &record, QWidget *parent)
 // ---- Screen ----
 
 SubcontractModule::SubcontractModule(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller, subcontractListOptions(), parent)
+    : RecordCardListScreen(controller, subcontractListSpec(controller), parent)
 {
-    m_top = setRecordListHeader(
-        *this,
-        {QStringLiteral("subcontractRefresh"), QStringLiteral("Yeni Fason Operasyon"),
-         workspaceGlyph(WorkspaceGlyph::BoxAdd, Qt::white), QStringLiteral("subcontractCreate"),
-         moduleHeaderSpec({QStringLiteral("fason")}, QStringLiteral("Dış Tedarik & Fason Operasyon"),
-                          QStringLiteral("Malzemeyi dış üreticiye gönderin, fason çıktıları hedef depoya "
-                                         "kabul edin ve her stok hareketini izlenebilir şekilde yönetin."),
-                          WorkspaceGlyph::Factory, QStringLiteral("subcontractModuleHeader"))},
-        [this] { refresh(); }, [this] { openCreate(); }, [this] { return canManage(); });
-
     // Choosing a status only records it; "Filtrele", Enter or "Yenile" reads with it.
     const ModuleSearchFilter filter =
         productionSearchFilter(QStringLiteral("subcontract"), QStringLiteral("Ara"), QStringLiteral("Kod veya başlık"),
@@ -82,45 +78,33 @@ SubcontractModule::SubcontractModule(PanelController &controller, QWidget *paren
     m_statusCombo = filter.choice;
     m_filter = filter.apply;
     addTopBlock(filter.card);
-
-    connect(&controller.subcontracts, &ObservableBase::changed, this, &SubcontractModule::rebuild);
-    connect(&controller.subcontractsLoading, &ObservableBase::changed, this, &SubcontractModule::rebuild);
+    // The cards name the supplier and the warehouses from their lists, which may come later.
+    connect(&controller.accounts, &ObservableBase::changed, this, &SubcontractModule::rebuild);
+    connect(&controller.warehouses, &ObservableBase::changed, this, &SubcontractModule::rebuild);
     rebuild();
 }
 
 SubcontractModule::~SubcontractModule() = default;
-
-bool SubcontractModule::canManage() const { return controller().hasPermission(kManage); }
 
 void SubcontractModule::refresh()
 {
     controller().loadSubcontracts(m_search->text(), formComboValue(m_statusCombo).value_or(QString()));
 }
 
-void SubcontractModule::rebuild()
+RecordCard *SubcontractModule::makeCard(const Json &row)
 {
-    PanelController &panel = controller();
-    const ModuleListRead read = readOf(panel.subcontracts, &panel.subcontractsLoading);
-    m_top.refresh->setEnabled(!read.loading);
-    showRecordCards(
-        *this, read, panel.subcontracts.get(), [this](const Json &row) { return new SubcontractCard(row, this); },
-        [this](const QString &id) { openDetail(id); });
+    return new SubcontractCard(subcontractShown(row, controller().accounts.get(), controller().warehouses.get()),
+                               this);
 }
 
 SubcontractCreateDialog *SubcontractModule::openCreate()
 {
-    auto *dialog = new SubcontractCreateDialog(controller(), this);
-    dialog->open();
-    return dialog;
+    return opened(new SubcontractCreateDialog(controller(), this));
 }
 
 SubcontractDetailDialog *SubcontractModule::openDetail(const QString &subcontractId)
 {
-    if (subcontractId.trimmed().isEmpty())
-        return nullptr;
-    auto *dialog = new SubcontractDetailDialog(controller(), subcontractId, canManage(), this);
-    dialog->open();
-    return dialog;
+    return openedDetail<SubcontractDetailDialog>(subcontractId);
 }
 
 } // namespace korvane
