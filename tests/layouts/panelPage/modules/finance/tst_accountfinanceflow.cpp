@@ -65,7 +65,8 @@ struct FlowFixture : ModuleTestFixture
         scope["allowedBranchIds"] = Json::array();
         panel->access.set(scope);
 
-        server.on("GET", apiRoute(kAccountsRoute), envelopeOk(Json{{"items", Json::array()}}));
+        // The accounts table as read online before the collection: this computer keeps the answer.
+        serveList(kAccountsRoute, Json::array({accountRow("a1", "Demir Yapı", "CR-0007", 5000)}));
         // Before the collection, then after it.
         server.on("GET", apiRoute(kBalanceRoute),
                   envelopeOk(Json{{"balance", 5000}, {"balanceSide", "RECEIVABLE"}, {"currencyCode", "TRY"},
@@ -127,8 +128,6 @@ void TestAccountFinanceFlow::collectionThenStatementPdf()
     QFETCH(int, postsSeen);
     QFETCH(QString, noticeMessage);
     FlowFixture f;
-    // The accounts table was read online: this computer keeps the answer.
-    f.serveList(kAccountsRoute, Json::array({accountRow("a1", "Demir Yapı", "CR-0007", 5000)}));
     awaitTask(f.panel->loadAccounts());
     QCOMPARE(f.accountsBalance(), 5000.0);
     f.openAccounts();
