@@ -474,7 +474,32 @@ QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString r
     const auto given = m_givenAnswers.find(cacheKey);
     const std::optional<QString> madeFrom =
         keepReadTime && given != m_givenAnswers.end() ? std::optional<QString>(given->second) : std::nullopt;
+    // A server's answer of a read whose scopes hold a change sent and not recorded (a pass that
+    // ended before its answer) may or may not hold it. Like one read while a delivery is on its
+    // way here, it does not replace the answer kept before; it is kept only where there is none.
+    const QStringList doubtScopes = read ? offlineReadScopes(requestPath) : QStringList();
+    const auto inDoubt = std::make_shared<bool>(false);
     const SqliteWorker::Job write = [=](SqliteConnection &db) {
+        if (!doubtScopes.isEmpty()) {
+            QVariantList params{owner};
+            for (const QString &scope : doubtScopes)
+                params << scope;
+            params << cacheKey << owner;
+            const SqlResult doubt = db.exec(
+                QStringLiteral("SELECT 1 FROM offline_outbox_sending AS s "
+                               "JOIN offline_outbox_owner AS o ON o.mutation_id = s.mutation_id "
+                               "JOIN offline_outbox_scope AS f ON f.mutation_id = s.mutation_id "
+                               "WHERE %1 AND f.scope IN (%2) "
+                               "AND EXISTS (SELECT 1 FROM offline_http_cache_owner WHERE cache_key = ? AND user_key = ?) LIMIT 1")
+                    .arg(offlinesql::kOwnedBy, QStringLiteral("?,").repeated(int(doubtScopes.size())).chopped(1)),
+                params);
+            if (!doubt.ok())
+                return doubt;
+            if (!doubt.rows.empty()) {
+                *inDoubt = true;
+                return SqlResult{};
+            }
+        }
         const QVariant json = QVariant::fromValue(SqlUtf8Text{*text});
         QString storedAt = now;
         if (keepReadTime) {
@@ -529,6 +554,10 @@ QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString r
     };
     const SqlResult written = co_await m_worker->transaction(write);
     status.error = written.error;
+    if (written.ok() && *inDoubt) {
+        m_unkeptReads.insert(cacheKey);
+        co_return status;
+    }
     if (written.ok() && !written.rows.empty() && stamp != CacheStamp::Refresh)
         m_givenAnswers[cacheKey] = written.first().toString();
     co_return status;

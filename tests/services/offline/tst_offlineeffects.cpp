@@ -178,6 +178,7 @@ private Q_SLOTS:
     void productCreatedHereGainsOneRow();
     void changeSentByAnEndedPassCountsOnce_data();
     void changeSentByAnEndedPassCountsOnce();
+    void onlyAnswerReadWhileAChangeIsSentIsKept();
     void accountCreatedHereTakesItsCash_data();
     void accountCreatedHereTakesItsCash();
     void snapshotOfAccountsKeepsItsBalances();
@@ -810,10 +811,6 @@ void TestOfflineEffects::changeSentByAnEndedPassCountsOnce()
     QVERIFY(awaitTask(f.store->cacheResponse(key, kBalances, answerWith(replayed ? heldByServer : notHeld),
                                              OfflineStore::CacheStamp::Now, f.store->markRead()))
                 .ok());
-    // Open: an answer read while the change is marked as sent is kept and the waiting change is
-    // laid over it again; leaving such an answer out of the cache lost the only answer some
-    // screens had, so that rule is not in yet.
-    QEXPECT_FAIL("the server had carried it out", "an answer read while the change is marked as sent is kept", Abort);
     QCOMPARE(balanceLines(f.readOffline(key, kBalances)), QStringList{"w1/p1 8/8  "});
 
     f.clock.advanceSeconds(1);
@@ -827,6 +824,28 @@ void TestOfflineEffects::changeSentByAnEndedPassCountsOnce()
     QVERIFY(awaitTask(f.store->cacheResponse(key, kBalances, answerWith(heldByServer), OfflineStore::CacheStamp::Now,
                                              f.store->markRead()))
                 .ok());
+    QCOMPARE(balanceLines(f.readOffline(key, kBalances)), QStringList{"w1/p1 8/8  "});
+}
+
+// The same read where no answer was kept before: it is kept, being the only figure the screen
+// can show offline, and once the delivery is recorded as made before it the usage counts once.
+void TestOfflineEffects::onlyAnswerReadWhileAChangeIsSentIsKept()
+{
+    const QString key = kBalances + kStockQuery;
+    StockRowsFixture f(key, false);
+    f.enqueue("m-use", "/companies/c1/material-usages", j(R"({"warehouseId": "w1", "productId": "p1", "quantity": 2})"));
+    f.clock.advanceSeconds(1);
+    QVERIFY(awaitTask(f.store->markMutationSending(QStringLiteral("m-use"))).ok());
+    f.clock.advanceSeconds(1);
+    const Json heldByServer =
+        j(R"({"items": [{"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 8, "availableQuantity": 8}]})");
+    QVERIFY(awaitTask(f.store->cacheResponse(key, kBalances, answerWith(heldByServer), OfflineStore::CacheStamp::Now,
+                                             f.store->markRead()))
+                .ok());
+    f.clock.advanceSeconds(1);
+    ApiResult delivered = answerWith(j(R"({"id": "u1"})"));
+    delivered.set(kReplayedAnswerKey, true);
+    QVERIFY(awaitTask(f.store->markMutationSynced("m-use", delivered)).ok());
     QCOMPARE(balanceLines(f.readOffline(key, kBalances)), QStringList{"w1/p1 8/8  "});
 }
 
