@@ -198,10 +198,49 @@ void syncPassBesideLongQueue(benchmark::State &state)
             state.SkipWithError("sync pass left changes behind");
             return;
         }
-        addSample("sync.pass50_paired.per_change", *alonePass / queued);
+        addSample("sync.pass50_paired_" + std::to_string(state.range(0)) + ".per_change", *alonePass / queued);
         addSample(figure, *besidePass);
         addSample(figure + ".per_change", *besidePass / queued);
         state.SetIterationTime(*besidePass / 1000.0);
+    }
+}
+
+// 1,000 changes delivered by 20 passes, in turn with a pass of 50 of a second client against the
+// same server: the cost per change of the long delivery against the single pass's, in one run.
+void syncThousandPaired(benchmark::State &state)
+{
+    const int queued = smokeRun() ? 100 : 1000;
+    const int single = 50;
+    SyncServer server;
+    QTemporaryDir alone;
+    QTemporaryDir longRun;
+    if (!alone.isValid() || !longRun.isValid() || !server.up) {
+        state.SkipWithError("development server did not start");
+        return;
+    }
+    SyncClient plain(*server.server, alone.path());
+    SyncClient loaded(*server.server, longRun.path());
+    if (!plain.ready() || !loaded.ready()) {
+        state.SkipWithError("sign-in failed");
+        return;
+    }
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        if (!plain.queueRound(round, single) || !loaded.queueRound(round, queued)) {
+            state.SkipWithError("outbox write failed");
+            return;
+        }
+        const std::optional<double> alonePass = plain.deliver(1, 0);
+        const std::optional<double> longPass = loaded.deliver(queued / OfflineStore::kPendingBatch + 1, 0);
+        if (!alonePass || !longPass) {
+            noteProblem("sync pass: not every change was delivered");
+            state.SkipWithError("sync pass left changes behind");
+            return;
+        }
+        addSample("sync.pass50_paired_1000.per_change", *alonePass / single);
+        addSample("sync.pass1000_paired.per_change", *longPass / queued);
+        state.SetIterationTime(*longPass / 1000.0);
     }
 }
 
@@ -221,9 +260,15 @@ void registerSyncBenchmarks()
         ->Iterations(iterationsFor(3, 1))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("sync/pass_1000_paired", syncThousandPaired)
+        ->Iterations(iterationsFor(5, 1))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("sync/pass_beside_long_queue", syncPassBesideLongQueue)
         ->ArgName("waiting_beside")
+        ->Arg(0)
         ->Arg(10000)
+        ->Arg(50000)
         ->Iterations(iterationsFor(30, 1))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
