@@ -30,6 +30,9 @@ std::string formatValue(double value, Unit unit)
     case Unit::Megabytes:
         std::snprintf(text, sizeof text, "%.1f MB", value);
         break;
+    case Unit::Kilobytes:
+        std::snprintf(text, sizeof text, "%.2f KB", value);
+        break;
     case Unit::Count:
         std::snprintf(text, sizeof text, "%.0f", value);
         break;
@@ -72,14 +75,20 @@ const std::vector<Figure> &figures()
         {"queue.read.0.0", "Cached 1,000 rec, nothing waiting", Unit::Milliseconds, {}, "queue.read.0.0", {}},
         {"queue.read.1000.0", "  1,000 waiting, none touch it", Unit::Milliseconds, {}, "queue.read.0.0", {}},
         {"queue.read.1000.50", "  1,000 waiting, 50 touch it", Unit::Milliseconds, {}, "queue.read.0.0", {}},
-        {"queue.read.1000.all", "  1,000 waiting, all touch it", Unit::Milliseconds, {}, "queue.read.0.0", {}},
+        {"queue.read.1000.all", "  1,000 waiting, all touch it", Unit::Milliseconds, 10.0, "queue.read.0.0", {}},
         {"queue.read.5000.0", "  5,000 waiting, none touch it", Unit::Milliseconds, {}, "queue.read.0.0", {}},
         {"queue.read.5000.50", "  5,000 waiting, 50 touch it", Unit::Milliseconds, {}, "queue.read.0.0", {}},
-        {"queue.read.5000.all", "  5,000 waiting, all touch it", Unit::Milliseconds, {}, "queue.read.0.0", {}},
+        {"queue.read.5000.all", "  5,000 waiting, all touch it", Unit::Milliseconds, 50.0, "queue.read.0.0", {}},
         {"queue.read.10000.0", "  10,000 waiting, none touch it", Unit::Milliseconds, {}, "queue.read.0.0", 1.5},
         {"queue.read.10000.50", "  10,000 waiting, 50 touch it", Unit::Milliseconds, {}, "queue.read.0.0", {}},
         {"queue.read.10000.200", "  10,000 waiting, 200 touch it", Unit::Milliseconds, 10.0, "queue.read.0.0", {}},
-        {"queue.read.10000.all", "  10,000 waiting, all touch it", Unit::Milliseconds, {}, "queue.read.0.0", {}},
+        {"queue.read.10000.all", "  10,000 waiting, all touch it", Unit::Milliseconds, 100.0, "queue.read.0.0", {}},
+        {"queue.read.50000.all", "  50,000 waiting, all touch it", Unit::Milliseconds, 500.0, "queue.read.0.0", {}},
+        {"queue.read_created.1000", "  1,000 new accounts waiting, nothing else", Unit::Milliseconds, {}, "queue.read.0.0", {}},
+        {"queue.read_created.2000", "  2,000 new accounts waiting", Unit::Milliseconds, {}, "queue.read.0.0", {}},
+        {"queue.read_created.4000", "  4,000 new accounts waiting", Unit::Milliseconds, {}, "queue.read.0.0", {}},
+        {"queue.read_created.8000", "  8,000 new accounts waiting", Unit::Milliseconds, {}, "queue.read.0.0", {}},
+        {"queue.read_created.16000", "  16,000 new accounts waiting", Unit::Milliseconds, 100.0, "queue.read.0.0", {}},
         {"sqlite.bare_answer", "Bare SQLite INSERT+COMMIT of the answer", Unit::Milliseconds, {}, "sqlite.bare_answer", {}},
         {"cache.write", "cacheResponse 1,000 rec (full cache, prune)", Unit::Milliseconds, 5.0, "sqlite.bare_answer", {}},
         {"locked.get.first", "GET, store locked by another program: 1st", Unit::Milliseconds, {}, {}, {}},
@@ -99,20 +108,39 @@ const std::vector<Figure> &figures()
         {"table.warm_up_turn.100000", "  longest event-loop turn meanwhile", Unit::Milliseconds, {}, {}, {}},
         {"table.first_search_sort.100000", "  first search + sort after opening", Unit::Milliseconds, {}, {}, {}},
         {"table.row_widgets.100000", "SmartDataTable 100,000 rows: per-row widgets", Unit::Count, 0.0, {}, {}},
+        {"table.open.1000", "SmartDataTable 1,000 rows: open + paint", Unit::Milliseconds, {}, {}, {}},
+        {"table.open.500000", "SmartDataTable 500,000 rows: open + paint", Unit::Milliseconds, 250.0, {}, {}},
+        {"table.warm_up.500000", "  caches made after opening (wall)", Unit::Milliseconds, {}, {}, {}},
+        {"table.warm_up_turn.500000", "  longest event-loop turn meanwhile", Unit::Milliseconds, {}, {}, {}},
+        {"table.first_search_sort.500000", "  first search + sort after opening", Unit::Milliseconds, {}, {}, {}},
+        {"table.row_widgets.500000", "SmartDataTable 500,000 rows: per-row widgets", Unit::Count, 0.0, {}, {}},
+        {"json.library_parse.100000", "JSON library's parse, 100,000-row list", Unit::Milliseconds, {}, "json.library_parse.100000", {}},
+        {"json.read.100000", "  the client's read of the same pages", Unit::Milliseconds, {}, "json.library_parse.100000", 1.5},
         {"startup.first_paint", "Start-up to first painted frame", Unit::Milliseconds, 400.0, {}, {}},
         {"startup.rss", "Resident memory after start", Unit::Megabytes, 120.0, {}, {}},
         {"startup.workspace.offline", "Start to painted workspace, offline", Unit::Milliseconds, 500.0, {}, {}},
         {"startup.workspace.offline.10000", "  same, 10,000 changes waiting", Unit::Milliseconds, 500.0, {}, {}},
+        {"startup.workspace.offline.50000", "  same, 50,000 changes waiting", Unit::Milliseconds, 500.0, {}, {}},
         {"startup.workspace.online", "Start to painted workspace, online", Unit::Milliseconds, 800.0, {}, {}},
         {"table.rss", "Resident memory, 20,000-row list open", Unit::Megabytes, 250.0, {}, {}},
         {"table.rss.100000", "Resident memory, 100,000-row list open", Unit::Megabytes, 400.0, {}, {}},
+        {"table.rss.500000", "Resident memory, 500,000-row list open", Unit::Megabytes, {}, {}, {}},
+        {"table.rss_per_row.500000", "  per row, above the program without it", Unit::Kilobytes, 1.5, {}, {}},
         {"sync.pass50", "Sync pass, 50 queued changes", Unit::Milliseconds, 1000.0, {}, {}},
         {"sync.pass50.per_change", "  per change", Unit::Milliseconds, {}, "sync.pass50.per_change", {}},
         {"sync.pass1000", "Sync, 1,000 queued changes (20 passes)", Unit::Milliseconds, 5000.0, {}, {}},
         {"sync.pass1000.per_change", "  per change (× the pass of 50)", Unit::Milliseconds, {}, "sync.pass50.per_change", 1.0},
+        {"sync.pass50_paired_1000.per_change", "Sync pass of 50 in turn with the next line", Unit::Milliseconds, {}, "sync.pass50_paired_1000.per_change", {}},
+        {"sync.pass1000_paired.per_change", "  1,000 queued (20 passes), per change", Unit::Milliseconds, {}, "sync.pass50_paired_1000.per_change", 1.1},
+        {"sync.pass50_beside_0", "Sync pass of 50, nothing more waiting", Unit::Milliseconds, {}, {}, {}},
+        {"sync.pass50_paired_0.per_change", "  a pass of 50 in turn with it, per change", Unit::Milliseconds, {}, "sync.pass50_paired_0.per_change", {}},
+        {"sync.pass50_beside_0.per_change", "  per change (× the pass in turn)", Unit::Milliseconds, {}, "sync.pass50_paired_0.per_change", 1.1},
         {"sync.pass50_beside_10000", "Sync pass of 50, 10,000 more waiting", Unit::Milliseconds, {}, {}, {}},
-        {"sync.pass50_paired.per_change", "  a pass of 50 in turn with it, per change", Unit::Milliseconds, {}, "sync.pass50_paired.per_change", {}},
-        {"sync.pass50_beside_10000.per_change", "  per change (× the pass in turn)", Unit::Milliseconds, {}, "sync.pass50_paired.per_change", 1.2},
+        {"sync.pass50_paired_10000.per_change", "  a pass of 50 in turn with it, per change", Unit::Milliseconds, {}, "sync.pass50_paired_10000.per_change", {}},
+        {"sync.pass50_beside_10000.per_change", "  per change (× the pass in turn)", Unit::Milliseconds, {}, "sync.pass50_paired_10000.per_change", 1.1},
+        {"sync.pass50_beside_50000", "Sync pass of 50, 50,000 more waiting", Unit::Milliseconds, {}, {}, {}},
+        {"sync.pass50_paired_50000.per_change", "  a pass of 50 in turn with it, per change", Unit::Milliseconds, {}, "sync.pass50_paired_50000.per_change", {}},
+        {"sync.pass50_beside_50000.per_change", "  per change (× the pass in turn)", Unit::Milliseconds, {}, "sync.pass50_paired_50000.per_change", 1.1},
     };
     return all;
 }

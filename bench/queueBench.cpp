@@ -87,18 +87,12 @@ void enqueueIntoLongQueue(benchmark::State &state)
     }
 }
 
-// The cached list of 1,000 accounts with `waiting` changes of which `touching` concern it
-// (kAll: every one).
-void readBesideLongQueue(benchmark::State &state)
+// The cached list of 1,000 accounts read with `day` waiting; every new account must show.
+void readCachedAccounts(benchmark::State &state, const std::vector<WaitingChange> &day, const std::string &figure)
 {
-    const int fullWaiting = int(state.range(0));
-    const int waiting = smokeRun() ? fullWaiting / 100 : fullWaiting;
-    const int touching = state.range(1) == kAll ? waiting : std::min(waiting, int(state.range(1)));
-    const std::string figure = "queue.read." + std::to_string(fullWaiting) + "."
-                               + (state.range(1) == kAll ? std::string("all") : std::to_string(state.range(1)));
+    const int waiting = int(day.size());
     QTemporaryDir folder;
     OfflineStore store(test::appDataIn(folder.path()));
-    const std::vector<WaitingChange> day = shopDay(kCompanyPath, waiting, touching);
     const bool ready =
         folder.isValid()
         && awaitTask(store.cacheResponse(kAccountsCacheKey, kAccountsPath, listAnswer(accountRecords(1000)))).ok()
@@ -132,6 +126,25 @@ void readBesideLongQueue(benchmark::State &state)
     }
 }
 
+// The cached list of 1,000 accounts with `waiting` changes of which `touching` concern it
+// (kAll: every one).
+void readBesideLongQueue(benchmark::State &state)
+{
+    const int fullWaiting = int(state.range(0));
+    const int waiting = smokeRun() ? fullWaiting / 100 : fullWaiting;
+    const int touching = state.range(1) == kAll ? waiting : std::min(waiting, int(state.range(1)));
+    readCachedAccounts(state, shopDay(kCompanyPath, waiting, touching),
+                       "queue.read." + std::to_string(fullWaiting) + "."
+                           + (state.range(1) == kAll ? std::string("all") : std::to_string(state.range(1))));
+}
+
+// The same list with nothing but `created` new accounts waiting: each is put first in it.
+void readWithCreations(benchmark::State &state)
+{
+    const int created = smokeRun() ? int(state.range(0)) / 100 : int(state.range(0));
+    readCachedAccounts(state, newAccounts(kCompanyPath, created), "queue.read_created." + std::to_string(state.range(0)));
+}
+
 } // namespace
 
 void registerQueueBenchmarks()
@@ -150,6 +163,18 @@ void registerQueueBenchmarks()
             read->Args({waiting, touching});
     read->Args({10000, 200});
     read->Iterations(iterationsFor(30, 2))->UseManualTime()->Unit(benchmark::kMillisecond);
+    // The longest day: fewer reads, each laying all of it.
+    benchmark::RegisterBenchmark("queue/read_cached_1000_records", readBesideLongQueue)
+        ->ArgNames({"waiting", "touching"})
+        ->Args({50000, kAll})
+        ->Iterations(iterationsFor(11, 1))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    auto *created = benchmark::RegisterBenchmark("queue/read_cached_1000_records_created", readWithCreations);
+    created->ArgName("created");
+    for (const int count : {1000, 2000, 4000, 8000, 16000})
+        created->Arg(count);
+    created->Iterations(iterationsFor(15, 2))->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 } // namespace korvane::bench

@@ -93,6 +93,8 @@ void startup(benchmark::State &state)
 void listMemory(benchmark::State &state)
 {
     const int rows = int(state.range(0));
+    // The smoke run probes a smaller list under the same figure.
+    const int built = smokeRun() && rows > 100'000 ? rows / 100 : rows;
     const std::string figure = rows == 20'000 ? "table.rss" : "table.rss." + std::to_string(rows);
     QTemporaryDir home;
     QProcess child;
@@ -100,7 +102,7 @@ void listMemory(benchmark::State &state)
     for (auto _ : state) {
         double ms = 0;
         const std::optional<QString> line =
-            runChild(child, selfPath(), {QStringLiteral("--list-probe"), QString::number(rows)}, &ms);
+            runChild(child, selfPath(), {QStringLiteral("--list-probe"), QString::number(built)}, &ms);
         if (!line || !line->startsWith(QLatin1String("korvane-list-probe"))) {
             noteProblem("the list memory probe did not report");
             state.SkipWithError("no report");
@@ -109,6 +111,8 @@ void listMemory(benchmark::State &state)
         const double before = numberAfter(*line, QStringLiteral("rss-before-kb")) / 1024.0;
         const double after = numberAfter(*line, QStringLiteral("rss-kb")) / 1024.0;
         addSample(figure, after);
+        if (rows >= 500'000)
+            addSample("table.rss_per_row." + std::to_string(rows), (after - before) * 1024.0 / built);
         state.counters["rss_before_list_mb"] = before;
         state.counters["rss_list_mb"] = after;
         state.counters["rss_rows_mb"] = numberAfter(*line, QStringLiteral("rss-rows-kb")) / 1024.0;
@@ -196,6 +200,7 @@ void registerStartupBenchmarks()
     benchmark::RegisterBenchmark("startup/resident_memory_list", listMemory)
         ->Arg(20'000)
         ->Arg(100'000)
+        ->Arg(500'000)
         ->Iterations(iterationsFor(3, 1))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

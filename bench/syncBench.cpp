@@ -110,6 +110,33 @@ struct SyncServer
     bool up = false;
 };
 
+// Two signed-in clients of one server, each with a store of its own: the one measured and the
+// one whose pass of 50 runs in turn with it.
+struct PairedClients
+{
+    SyncServer server;
+    QTemporaryDir aloneFolder;
+    QTemporaryDir measuredFolder;
+    std::unique_ptr<SyncClient> plain;
+    std::unique_ptr<SyncClient> measured;
+
+    // False, with the benchmark skipped and why, when the pair could not be made.
+    bool start(benchmark::State &state)
+    {
+        if (!aloneFolder.isValid() || !measuredFolder.isValid() || !server.up) {
+            state.SkipWithError("development server did not start");
+            return false;
+        }
+        plain = std::make_unique<SyncClient>(*server.server, aloneFolder.path());
+        measured = std::make_unique<SyncClient>(*server.server, measuredFolder.path());
+        if (!plain->ready() || !measured->ready()) {
+            state.SkipWithError("sign-in failed");
+            return false;
+        }
+        return true;
+    }
+};
+
 // A pass of 50, or 1,000 changes delivered by 20 passes, from a store holding nothing else.
 void syncPass(benchmark::State &state)
 {
@@ -157,19 +184,11 @@ void syncPassBesideLongQueue(benchmark::State &state)
     const int queued = 50;
     const int beside = smokeRun() ? int(state.range(0)) / 100 : int(state.range(0));
     const std::string figure = "sync.pass50_beside_" + std::to_string(state.range(0));
-    SyncServer server;
-    QTemporaryDir alone;
-    QTemporaryDir besideQueue;
-    if (!alone.isValid() || !besideQueue.isValid() || !server.up) {
-        state.SkipWithError("development server did not start");
+    PairedClients pair;
+    if (!pair.start(state))
         return;
-    }
-    SyncClient plain(*server.server, alone.path());
-    SyncClient loaded(*server.server, besideQueue.path());
-    if (!plain.ready() || !loaded.ready()) {
-        state.SkipWithError("sign-in failed");
-        return;
-    }
+    SyncClient &plain = *pair.plain;
+    SyncClient &loaded = *pair.measured;
     // The changes of every pass come first, then the shop's day waits behind them, through every
     // pass measured.
     const int rounds = int(state.max_iterations);
@@ -178,7 +197,7 @@ void syncPassBesideLongQueue(benchmark::State &state)
             state.SkipWithError("outbox write failed");
             return;
         }
-    if (!writeWaitingChanges(test::databaseFileIn(besideQueue.path()), loaded.api().offlineStore().userKey(),
+    if (!writeWaitingChanges(test::databaseFileIn(pair.measuredFolder.path()), loaded.api().offlineStore().userKey(),
                              shopDay(QStringLiteral("/companies/") + loaded.company(), beside, beside / 10),
                              QStringLiteral("day"))) {
         state.SkipWithError("the waiting changes were not written");
@@ -198,10 +217,41 @@ void syncPassBesideLongQueue(benchmark::State &state)
             state.SkipWithError("sync pass left changes behind");
             return;
         }
-        addSample("sync.pass50_paired.per_change", *alonePass / queued);
+        addSample("sync.pass50_paired_" + std::to_string(state.range(0)) + ".per_change", *alonePass / queued);
         addSample(figure, *besidePass);
         addSample(figure + ".per_change", *besidePass / queued);
         state.SetIterationTime(*besidePass / 1000.0);
+    }
+}
+
+// 1,000 changes delivered by 20 passes, in turn with a pass of 50 of a second client against the
+// same server: the cost per change of the long delivery against the single pass's, in one run.
+void syncThousandPaired(benchmark::State &state)
+{
+    const int queued = smokeRun() ? 100 : 1000;
+    const int single = 50;
+    PairedClients pair;
+    if (!pair.start(state))
+        return;
+    SyncClient &plain = *pair.plain;
+    SyncClient &loaded = *pair.measured;
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        if (!plain.queueRound(round, single) || !loaded.queueRound(round, queued)) {
+            state.SkipWithError("outbox write failed");
+            return;
+        }
+        const std::optional<double> alonePass = plain.deliver(1, 0);
+        const std::optional<double> longPass = loaded.deliver(queued / OfflineStore::kPendingBatch + 1, 0);
+        if (!alonePass || !longPass) {
+            noteProblem("sync pass: not every change was delivered");
+            state.SkipWithError("sync pass left changes behind");
+            return;
+        }
+        addSample("sync.pass50_paired_1000.per_change", *alonePass / single);
+        addSample("sync.pass1000_paired.per_change", *longPass / queued);
+        state.SetIterationTime(*longPass / 1000.0);
     }
 }
 
@@ -221,9 +271,15 @@ void registerSyncBenchmarks()
         ->Iterations(iterationsFor(3, 1))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("sync/pass_1000_paired", syncThousandPaired)
+        ->Iterations(iterationsFor(5, 1))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("sync/pass_beside_long_queue", syncPassBesideLongQueue)
         ->ArgName("waiting_beside")
+        ->Arg(0)
         ->Arg(10000)
+        ->Arg(50000)
         ->Iterations(iterationsFor(30, 1))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

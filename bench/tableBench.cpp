@@ -1,10 +1,11 @@
 // The table of every list: the model's search and sort over 20,000 and 100,000 rows, and the
-// widget opened on them (time to the first frame, the first search and sort a user makes after
-// opening, and that it makes no widget per row).
+// widget opened on 1,000 to 500,000 (time to the first frame, the first search and sort a user
+// makes after opening, and that it makes no widget per row); the read of a long list's JSON.
 #include "benchReport.h"
 #include "benchSupport.h"
 #include "benchmarks.h"
 
+#include "cli/apiCli/apiController.h"
 #include "components/panelComponent/smartDataTable.h"
 #include "components/panelComponent/smartTableModel.h"
 #include "components/panelComponent/smartTableView.h"
@@ -20,6 +21,8 @@ namespace korvane::bench {
 
 constexpr int kTableRows = 20'000;
 constexpr int kLargeTableRows = 100'000;
+constexpr int kSmallTableRows = 1'000;
+constexpr int kHugeTableRows = 500'000;
 
 std::vector<SmartTableColumn> accountColumns()
 {
@@ -149,8 +152,9 @@ double warmUp(SmartTableModel &model, double *longestTurnMs)
 
 void tableOpen(benchmark::State &state, int rowCount)
 {
-    const std::vector<Json> rows = accountRecords(rowCount);
-    const std::vector<Json> few(rows.begin(), rows.begin() + 20);
+    // The smoke run opens a smaller list under the same figure.
+    const std::vector<Json> rows = accountRecords(smokeRun() && rowCount > kLargeTableRows ? rowCount / 100 : rowCount);
+    const std::vector<Json> few(rows.begin(), rows.begin() + std::min<size_t>(20, rows.size()));
     for (auto _ : state) {
         double ms = 0;
         const std::unique_ptr<OpenTable> small = openAndPaint(few, nullptr);
@@ -181,6 +185,51 @@ void tableOpen(benchmark::State &state, int rowCount)
     }
 }
 
+// The 100,000-row list as the server sends it, in pages of 100: the client's read of each page
+// (decoding, parsing, the answer, the rows taken out of it) in turn with the JSON library's own
+// parse of the same bytes.
+void readListJson(benchmark::State &state)
+{
+    const int rowCount = smokeRun() ? kLargeTableRows / 100 : kLargeTableRows;
+    constexpr int kPage = 100;
+    std::vector<QByteArray> pages;
+    qint64 bytes = 0;
+    for (int first = 0; first < rowCount; first += kPage) {
+        std::vector<Json> records;
+        for (int i = first; i < std::min(rowCount, first + kPage); ++i)
+            records.push_back(accountRecord(i));
+        pages.push_back(QByteArray::fromStdString(listAnswer(records).dump()));
+        bytes += pages.back().size();
+    }
+    const QByteArray contentType("application/json; charset=utf-8");
+    for (auto _ : state) {
+        auto start = Clock::now();
+        size_t parsed = 0;
+        for (const QByteArray &page : pages)
+            parsed += Json::parse(page.constBegin(), page.constEnd(), nullptr, false).size();
+        const double libraryMs = msSince(start);
+
+        start = Clock::now();
+        std::vector<Json> rows;
+        rows.reserve(size_t(rowCount));
+        for (const QByteArray &page : pages) {
+            ApiResult answer = ApiController::parseResponse(200, contentType, page);
+            for (Json &row : ApiController::dataList(answer.take("data"), {"items"}))
+                rows.push_back(std::move(row));
+        }
+        const double readMs = msSince(start);
+        if (int(rows.size()) != rowCount || parsed == 0) {
+            noteProblem("the list read did not bring every row");
+            state.SkipWithError("rows missing");
+            return;
+        }
+        addSample("json.library_parse.100000", libraryMs);
+        addSample("json.read.100000", readMs);
+        state.counters["megabytes"] = double(bytes) / (1024.0 * 1024.0);
+        state.SetIterationTime(readMs / 1000.0);
+    }
+}
+
 } // namespace
 
 void registerTableBenchmarks()
@@ -203,6 +252,18 @@ void registerTableBenchmarks()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("table/open_100000_rows", tableOpen, kLargeTableRows)
         ->Iterations(iterationsFor(5, 1))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("table/open_1000_rows", tableOpen, kSmallTableRows)
+        ->Iterations(iterationsFor(15, 1))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("table/open_500000_rows", tableOpen, kHugeTableRows)
+        ->Iterations(iterationsFor(3, 1))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("table/read_json_100000_rows", readListJson)
+        ->Iterations(iterationsFor(7, 1))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
 }

@@ -72,6 +72,15 @@ std::vector<WaitingChange> shopDay(const QString &company, int count, int touchi
     return changes;
 }
 
+std::vector<WaitingChange> newAccounts(const QString &company, int count)
+{
+    std::vector<WaitingChange> changes;
+    changes.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        changes.push_back(accountListChange(company, 3 * i + 1));
+    return changes;
+}
+
 bool writeWaitingChanges(const QString &file, const QString &owner, const std::vector<WaitingChange> &changes,
                          const QString &prefix)
 {

@@ -27,6 +27,8 @@ WaitingChange shopFloorChange(const QString &company, int index);
 WaitingChange accountListChange(const QString &company, int index);
 // `count` changes of which `touching` (spread evenly) show in the account list.
 std::vector<WaitingChange> shopDay(const QString &company, int count, int touching);
+// `count` new accounts, nothing else.
+std::vector<WaitingChange> newAccounts(const QString &company, int count);
 
 // Writes the changes as waiting rows of `owner` into the store file, in one transaction, with
 // what the outbox files beside each row; identifiers "<prefix>-<n>". False on any failure.

@@ -136,10 +136,11 @@ std::optional<double> runServedChild(const QTemporaryDir &home, const QString &s
 void workspaceStart(benchmark::State &state)
 {
     const bool online = state.range(0) == 1;
-    // Offline with a shop's day of changes waiting (10,000) in the store.
-    const bool longQueue = state.range(0) == 2;
-    const std::string figure = online ? "startup.workspace.online"
-                               : longQueue ? "startup.workspace.offline.10000"
+    // Offline with a shop's day of changes waiting (10,000), or five days' (50,000), in the store.
+    const int waitingFull = state.range(0) == 2 ? 10'000 : state.range(0) == 3 ? 50'000 : 0;
+    const bool longQueue = waitingFull > 0;
+    const std::string figure = online      ? "startup.workspace.online"
+                               : longQueue ? "startup.workspace.offline." + std::to_string(waitingFull)
                                            : "startup.workspace.offline";
     devserver::DevServerOptions options;
     options.auth.passwordIterations = 1000; // sign-in is set-up, not the figure
@@ -174,7 +175,7 @@ void workspaceStart(benchmark::State &state)
         const QString file = test::databaseFileIn(home.filePath(QStringLiteral("appdata")));
         const QString owner =
             test::RawDatabase(file).scalar(QStringLiteral("SELECT user_key FROM offline_http_cache_owner LIMIT 1"));
-        const int waiting = smokeRun() ? 100 : 10'000;
+        const int waiting = smokeRun() ? waitingFull / 100 : waitingFull;
         if (!writeWaitingChanges(file, owner, shopDay(QStringLiteral("/companies/") + server.demoCompanyId(), waiting, waiting / 10),
                                  QStringLiteral("day"))) {
             state.SkipWithError("the waiting changes were not written");
@@ -222,12 +223,13 @@ int runWorkspaceProbe(const QString &sessionFile, const QString &apiRoot)
 
 void registerWorkspaceStartBenchmarks()
 {
-    // 0: offline, 1: online, 2: offline with 10,000 changes waiting.
+    // 0: offline, 1: online, 2: offline with 10,000 changes waiting, 3: with 50,000.
     benchmark::RegisterBenchmark("startup/workspace", workspaceStart)
         ->ArgName("start")
         ->Arg(0)
         ->Arg(1)
         ->Arg(2)
+        ->Arg(3)
         ->Iterations(iterationsFor(9, 1))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

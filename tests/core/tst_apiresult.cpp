@@ -81,6 +81,26 @@ void TestApiResult::parseResponse_data()
     QTest::newRow("invalid utf-8 gives empty object")
         << 200 << QByteArray("application/json") << QByteArray("{\"message\":\"\xff\xfe\"}") << true << none
         << "İşlem başarılı." << QByteArray("null");
+    // UTF-8 read as it is must accept and refuse what the decoder does.
+    const QString unread = QStringLiteral("İşlem başarılı.");
+    QTest::newRow("a byte-order mark before utf-8 is dropped")
+        << 200 << QByteArray("application/json") << QByteArray("\xEF\xBB\xBF{\"message\":\"\xC5\x9Eirket\"}") << true
+        << none << "Şirket" << QByteArray("null");
+    QTest::newRow("utf-8 named in capitals")
+        << 200 << QByteArray("application/json; charset=UTF-8") << QByteArray("{\"message\":\"\xF0\x9F\x98\x80 \xE2\x82\xAC\"}")
+        << true << none << QString::fromUtf8("\xF0\x9F\x98\x80 \xE2\x82\xAC") << QByteArray("null");
+    QTest::newRow("overlong utf-8 gives empty object")
+        << 200 << QByteArray("application/json") << QByteArray("{\"message\":\"\xC0\xAF\"}") << true << none << unread
+        << QByteArray("null");
+    QTest::newRow("utf-8 surrogate gives empty object")
+        << 200 << QByteArray("application/json") << QByteArray("{\"message\":\"\xED\xA0\x80\"}") << true << none
+        << unread << QByteArray("null");
+    QTest::newRow("utf-8 past the last code point gives empty object")
+        << 200 << QByteArray("application/json") << QByteArray("{\"message\":\"\xF4\x90\x80\x80\"}") << true << none
+        << unread << QByteArray("null");
+    QTest::newRow("a cut utf-8 sequence gives empty object")
+        << 200 << QByteArray("application/json") << QByteArray("{\"message\":\"abcdefgh\xE2\x82\"}") << true << none
+        << unread << QByteArray("null");
     QTest::newRow("broken json gives empty object")
         << 502 << QByteArray("application/json") << QByteArray("{\"success\":") << false << "SERVER_ERROR"
         << "Korvane servisinde geçici bir sorun oluştu. Lütfen tekrar deneyin." << QByteArray("null");

@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <cstring>
+
 namespace korvane {
 
 namespace {
@@ -62,6 +64,50 @@ QByteArray charsetOf(const QByteArray &contentType)
     return {};
 }
 
+// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or code points past
+// U+10FFFF): what the decoder accepts without an error.
+bool isWellFormedUtf8(std::string_view text)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(text.data());
+    const size_t n = text.size();
+    const auto follows = [s](size_t at) { return (s[at] & 0xC0) == 0x80; };
+    size_t i = 0;
+    while (i < n) {
+        // Runs of ASCII, most of an answer, eight bytes at a time.
+        if (i + 8 <= n) {
+            quint64 word;
+            std::memcpy(&word, s + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            ++i;
+        } else if (c < 0xC2) {
+            return false;
+        } else if (c < 0xE0) {
+            if (i + 1 >= n || !follows(i + 1))
+                return false;
+            i += 2;
+        } else if (c < 0xF0) {
+            if (i + 2 >= n || !follows(i + 1) || !follows(i + 2) || (c == 0xE0 && s[i + 1] < 0xA0)
+                || (c == 0xED && s[i + 1] > 0x9F))
+                return false;
+            i += 3;
+        } else if (c < 0xF5) {
+            if (i + 3 >= n || !follows(i + 1) || !follows(i + 2) || !follows(i + 3) || (c == 0xF0 && s[i + 1] < 0x90)
+                || (c == 0xF4 && s[i + 1] > 0x8F))
+                return false;
+            i += 4;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The body as text by the answer's character set: JSON without one is UTF-8, an unnamed or
 // unknown set is Latin-1. None when the bytes are not valid in that set.
 std::optional<std::string> decodeBody(const QByteArray &contentType, const QByteArray &body)
@@ -70,6 +116,17 @@ std::optional<std::string> decodeBody(const QByteArray &contentType, const QByte
     const QByteArray mime = contentType.split(';').value(0).trimmed().toLower();
     if (charset.isEmpty() && mime == "application/json")
         charset = "utf-8";
+    // UTF-8 is kept as it is once checked (a long list's answer is tens of megabytes: decoding it
+    // to UTF-16 and back cost more than parsing it); a leading byte-order mark goes, as the
+    // decoder drops it.
+    if (charset.toLower() == "utf-8") {
+        std::string_view text(body.constData(), size_t(body.size()));
+        if (text.substr(0, 3) == "\xEF\xBB\xBF")
+            text.remove_prefix(3);
+        if (!isWellFormedUtf8(text))
+            return std::nullopt;
+        return std::string(text);
+    }
     QStringDecoder decoder(charset.isEmpty() ? "ISO-8859-1" : charset.constData());
     if (!decoder.isValid())
         decoder = QStringDecoder(QStringDecoder::Latin1);
@@ -77,6 +134,25 @@ std::optional<std::string> decodeBody(const QByteArray &contentType, const QByte
     if (decoder.hasError())
         return std::nullopt;
     return text.toStdString();
+}
+
+// The list dataList reads: `data` itself, or its first member named in `keys`, then among the
+// usual names, that is a list; none otherwise.
+template <typename J>
+J *dataListIn(J &data, const std::vector<std::string> &keys)
+{
+    static const std::vector<std::string> usual = {
+        "items", "rows", "results", "companies", "accounts", "products", "warehouses", "balances",
+        "movements", "invoices", "members", "branches", "orders", "tariffs", "credits", "months"};
+    if (data.is_array())
+        return &data;
+    if (!data.is_object())
+        return nullptr;
+    for (const auto *names : {&keys, &usual})
+        for (const std::string &name : *names)
+            if (const auto it = data.find(name); it != data.end() && it->is_array())
+                return &*it;
+    return nullptr;
 }
 
 // An answer as the client reads it, and whether its body could not be read.
@@ -746,29 +822,25 @@ ApiResult ApiController::parseResponse(int status, const QByteArray &contentType
 
 std::vector<Json> ApiController::dataList(const Json &data, const std::vector<std::string> &keys)
 {
-    static const std::vector<std::string> defaults = {
-        "items", "rows", "results", "companies", "accounts", "products", "warehouses", "balances",
-        "movements", "invoices", "members", "branches", "orders", "tariffs", "credits", "months"};
-
-    const auto objectsOf = [](const Json &list) {
-        std::vector<Json> out;
-        for (const Json &element : list)
+    std::vector<Json> out;
+    if (const Json *list = dataListIn(data, keys))
+        for (const Json &element : *list)
             if (element.is_object())
                 out.push_back(element);
-        return out;
-    };
-    if (data.is_array())
-        return objectsOf(data);
-    if (!data.is_object())
-        return {};
-    for (const auto *names : {&keys, &defaults}) {
-        for (const std::string &name : *names) {
-            const Json &value = jsonMember(data, name);
-            if (value.is_array())
-                return objectsOf(value);
-        }
+    return out;
+}
+
+std::vector<Json> ApiController::dataList(Json &&data, const std::vector<std::string> &keys)
+{
+    // A page read for its rows alone: they are moved out, not copied.
+    std::vector<Json> out;
+    if (Json *list = dataListIn(data, keys)) {
+        out.reserve(list->size());
+        for (Json &element : *list)
+            if (element.is_object())
+                out.push_back(std::move(element));
     }
-    return {};
+    return out;
 }
 
 bool ApiController::isTransientError(const ApiResult &result)

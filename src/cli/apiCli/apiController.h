@@ -102,6 +102,8 @@ public:
                                        SendOptions options = {});
 
     static std::vector<Json> dataList(const Json &data, const std::vector<std::string> &keys = {});
+    // The same from a `data` the caller gives up: the records are moved out.
+    static std::vector<Json> dataList(Json &&data, const std::vector<std::string> &keys = {});
     static bool isTransientError(const ApiResult &result);
     QString createIdempotencyKey() const;
     // "korvane-", the microsecond clock, "-" and a random number.

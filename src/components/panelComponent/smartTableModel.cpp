@@ -284,15 +284,54 @@ QString SmartTableModel::longestShownText(int section) const
         m_longest.assign(m_visible.size(), -2);
     const int column = m_visible[section];
     if (m_longest[section] == -2) {
-        const ColumnCache &cache = textCache(column);
+        const int shown = int(m_shown.size());
         int longest = -1;
         qsizetype length = 0;
-        for (int position = 0; position < int(m_shown.size()); ++position) {
-            const qsizetype size = cache.text[m_shown[position]].size();
+        const auto consider = [&](int position, qsizetype size) {
             if (size > length) {
                 length = size;
                 longest = position;
             }
+        };
+        const ColumnCache &made = m_cache[column];
+        if (shown <= kLongestSample || made.textRows >= m_rows.size()) {
+            const ColumnCache &cache = textCache(column);
+            for (int position = 0; position < shown; ++position)
+                consider(position, cache.text[m_shown[position]].size());
+        } else {
+            // A long list is sized from a bounded sample: the first rows, rows spread over the
+            // rest, and the largest and smallest amounts (the longest figures), without making
+            // the text of every row before the first paint.
+            std::vector<int> positions;
+            positions.reserve(kLongestSample + 2);
+            const int first = kLongestSample / 2;
+            for (int position = 0; position < first; ++position)
+                positions.push_back(position);
+            const int spread = kLongestSample - first;
+            for (int i = 0; i < spread; ++i)
+                positions.push_back(first + int(qint64(i) * (shown - first) / spread));
+            const SmartTableColumn &descriptor = m_columns[column];
+            if (descriptor.sortValue) {
+                int smallest = -1;
+                int largest = -1;
+                double low = 0;
+                double high = 0;
+                for (int position = 0; position < shown; ++position) {
+                    const SmartSortValue value = descriptor.sortValue(m_rows[m_shown[position]]);
+                    const double *number = std::get_if<double>(&value);
+                    if (!number)
+                        continue;
+                    if (smallest < 0 || *number < low)
+                        low = *number, smallest = position;
+                    if (largest < 0 || *number > high)
+                        high = *number, largest = position;
+                }
+                for (const int position : {smallest, largest})
+                    if (position >= 0)
+                        positions.push_back(position);
+            }
+            for (const int position : positions)
+                consider(position, cellTextOf(column, m_shown[position]).size());
         }
         m_longest[section] = longest;
     }

@@ -131,6 +131,8 @@ public:
     QString cellText(int position, int section) const;
 
     // The longest shown text of a visible column (the width an amount needs); empty without rows.
+    // Of a long list whose texts are not made yet, the longest of a bounded sample that holds the
+    // largest and the smallest amount.
     QString longestShownText(int section) const;
 
     // The texts, folded forms and sort keys of the visible columns are made ahead of the first
@@ -206,6 +208,9 @@ private:
     bool m_shownReady = false;
     mutable std::vector<ColumnCache> m_cache;
     mutable std::vector<int> m_longest; // per visible section: shown row of the longest text, -2 unknown
+    // Above this many shown rows whose texts are not made yet, the longest text is looked for
+    // in a sample of this many rows (and the extreme amounts).
+    static constexpr int kLongestSample = 2048;
     QTimer m_warmUp;
 };
 

@@ -212,9 +212,11 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(c
                 result.error = deltas.error;
                 co_return result;
             }
-            if (!deltas.value.empty())
+            if (!deltas.value.empty()) {
+                unindexed();
                 projected.set("data", applyAccountBalanceDeltasToBalance(projected.take("data"), deltas.value, *account,
                                                                          row.mutationId));
+            }
         }
     } else if (requestedPath.endsWith(QLatin1String("/work-orders")) || isWorkOrderDetailPath(requestedPath)) {
         // The detail too: the posting dialog offers what is left to consume from it.

@@ -1,5 +1,7 @@
 #include "services/offline/offlineRecordIndex.h"
 
+#include <algorithm>
+
 namespace korvane {
 
 std::optional<std::string> OfflineRecordIndex::idText(const Json &record)
@@ -34,8 +36,24 @@ const void *OfflineRecordIndex::containerOf(const Json &value)
     return nullptr;
 }
 
+void OfflineRecordIndex::settle()
+{
+    for (const auto &[owner, held] : m_heldBack) {
+        // Added oldest first at the back; shown newest first at the front.
+        auto &list = *static_cast<Json::array_t *>(const_cast<void *>(owner));
+        std::reverse(list.begin() + held.kept, list.end());
+        std::rotate(list.begin(), list.begin() + held.kept, list.end());
+    }
+    m_heldBack.clear();
+    // Positions were counted with the records held at the back: built again on the next look-up.
+    m_built = false;
+    m_byId.clear();
+    m_frontInserts.clear();
+}
+
 void OfflineRecordIndex::invalidate()
 {
+    settle();
     m_built = false;
     m_root = nullptr;
     m_byId.clear();
@@ -44,6 +62,9 @@ void OfflineRecordIndex::invalidate()
 
 void OfflineRecordIndex::build(Json &data)
 {
+    // Only reached with records held back when `data` is not the one they were held for (a step
+    // replaced it without invalidating): that one is gone, and its lists with it.
+    m_heldBack.clear();
     invalidate();
     m_root = containerOf(data);
     if (!m_root)
@@ -115,8 +136,14 @@ Json *OfflineRecordIndex::resolve(Json &data, const Location &location) const
         // Owners stay alive while the index is valid: steps that could drop a list or map
         // invalidate it instead of updating it.
         auto *list = static_cast<Json::array_t *>(const_cast<void *>(location.owner));
-        const auto shifted = m_frontInserts.find(location.owner);
-        const qsizetype position = location.base + (shifted == m_frontInserts.end() ? 0 : shifted->second);
+        qsizetype position = location.base;
+        if (const auto held = m_heldBack.find(location.owner); held != m_heldBack.end()) {
+            // A held-back record: the n-th held (base -n) stands n-1 places after the kept ones.
+            if (location.base < 0)
+                position = held->second.kept - location.base - 1;
+        } else if (const auto shifted = m_frontInserts.find(location.owner); shifted != m_frontInserts.end()) {
+            position += shifted->second;
+        }
         if (position < 0 || position >= qsizetype(list->size()))
             return nullptr;
         return &(*list)[size_t(position)];
@@ -128,6 +155,29 @@ Json *OfflineRecordIndex::resolve(Json &data, const Location &location) const
     }
     }
     return nullptr;
+}
+
+void OfflineRecordIndex::putFirst(Json &data, Json &list, const Json &record)
+{
+    const void *owner = list.get_ptr<Json::array_t *>();
+    // A list keeps the one way its front insertions are counted until the index is built again.
+    const bool hold = owner && m_built && m_root == containerOf(data) && !m_frontInserts.count(owner)
+                      && (m_holdBack || m_heldBack.count(owner));
+    if (!hold) {
+        list.insert(list.begin(), record);
+        noteFrontInsert(list);
+        return;
+    }
+    HeldBack &held = m_heldBack.try_emplace(owner, HeldBack{qsizetype(list.size()), 0}).first->second;
+    list.push_back(record);
+    ++held.held;
+    if (!list.back().is_structured())
+        return;
+    Location location;
+    location.kind = Location::Kind::InList;
+    location.owner = owner;
+    location.base = -held.held;
+    add(list.back(), std::move(location));
 }
 
 void OfflineRecordIndex::noteFrontInsert(Json &list)

@@ -45,6 +45,20 @@ public:
     // `list` (inside the indexed `data`) gained an element at its front: later positions move by
     // one, and the new element's maps are indexed.
     void noteFrontInsert(Json &list);
+
+    // A record to go first in `list` (inside the indexed `data`). Putting records one by one at
+    // the front of a vector moves every record behind them each time: thousands of creations laid
+    // over a list cost the square of their number. While the index holds back (holdBackFrontInserts),
+    // the record is added at the back and indexed where it will stand; settle() puts every held
+    // record in front, newest first, in one pass per list. Without holding back, or when the
+    // index was not built for `data`, the record goes first at once.
+    void putFirst(Json &data, Json &list, const Json &record);
+    // Whether putFirst holds records back until settle(). A caller that turns it on reads `data`
+    // only through the index, or after settle() (invalidate() settles too).
+    void holdBackFrontInserts(bool hold) { m_holdBack = hold; }
+    // Puts every held-back record where it belongs; `data` is then as if each had gone first at once.
+    void settle();
+    // Settles, then forgets everything.
     void invalidate();
 
     // Whether a map holds maps or lists of them among its members. A member added to such a map
@@ -61,10 +75,19 @@ private:
     void add(Json &node, Location location);
     static const void *containerOf(const Json &value);
 
+    // Records held back at the back of one list: `kept` records were there before the first.
+    struct HeldBack
+    {
+        qsizetype kept = 0;
+        qsizetype held = 0;
+    };
+
     bool m_built = false;
+    bool m_holdBack = false;
     const void *m_root = nullptr;
     std::unordered_map<std::string, std::vector<Location>> m_byId;
     std::unordered_map<const void *, qsizetype> m_frontInserts;
+    std::unordered_map<const void *, HeldBack> m_heldBack;
 };
 
 } // namespace korvane

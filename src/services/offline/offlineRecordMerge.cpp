@@ -167,8 +167,7 @@ bool prependUniqueIndexed(Json &data, Json &list, const Json &record, OfflineRec
             return true;
         }
     }
-    list.insert(list.begin(), record);
-    index.noteFrontInsert(list);
+    index.putFirst(data, list, record);
     return true;
 }
 

@@ -269,8 +269,10 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
 
     ApiResult current = std::move(envelope);
     // Where the records of `data` stand, kept across the rows: each row finds its record
-    // without searching the answer.
+    // without searching the answer. New records are held at the back of their list and put first
+    // once, after the rows (a day of creations would otherwise move the list once each).
     OfflineRecordIndex index;
+    index.holdBackFrontInserts(true);
     // A balance list's stock deltas, laid in one walk after the rows: a day of postings would
     // otherwise walk the list once per posting.
     std::vector<StockDeltaRow> heldStock;
@@ -293,6 +295,7 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
         }
         current = std::move(effects.value);
     }
+    index.settle();
     if (!heldStock.empty()) {
         StoreResult<ApiResult> laidStock =
             co_await layStockDeltaRows(requestPath, std::move(current), std::move(heldStock), stockRows, serverIds.value);

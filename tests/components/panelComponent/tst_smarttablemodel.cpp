@@ -142,6 +142,8 @@ private Q_SLOTS:
     void warmUpRunsOnTheEventLoop();
     void longestShownText_data();
     void longestShownText();
+    void longestShownTextOfALongList_data();
+    void longestShownTextOfALongList();
 };
 
 void TestSmartTableModel::initTestCase()
@@ -613,6 +615,32 @@ void TestSmartTableModel::longestShownText()
     const int section = int(table.model.visibleColumnKeys().indexOf(QStringLiteral("balance")));
     QCOMPARE(table.model.longestShownText(section), expected);
     QCOMPARE(table.model.longestShownText(-1), QString());
+}
+
+// A list too long to make every text before its first paint is sized from a sample; the widest
+// amounts are still found wherever they stand, so no amount is cut.
+void TestSmartTableModel::longestShownTextOfALongList_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("every row") << "" << QStringLiteral("-₺98.765.432,50");
+    QTest::newRow("only the shown rows count") << "cari 77" << QStringLiteral("₺1.234.567,25");
+}
+
+void TestSmartTableModel::longestShownTextOfALongList()
+{
+    QFETCH(QString, search);
+    QFETCH(QString, expected);
+    std::vector<Json> rows = longAccountRows(20'000);
+    rows[7777]["balance"] = 1234567.25;
+    rows[18889]["balance"] = -98765432.5;
+    SmartTableModel model;
+    model.setColumns(accountColumns());
+    model.setRows(rows);
+    model.setSearchText(search);
+    const int section = int(model.visibleColumnKeys().indexOf(QStringLiteral("balance")));
+    QCOMPARE(model.longestShownText(section), expected);
 }
 
 // Each column as (asked width, minimum): built-in types, which any data table can carry.

@@ -50,7 +50,10 @@ private Q_SLOTS:
 
     void sameAsThePlainSearch_data();
     void sameAsThePlainSearch();
+    void heldBackRecordsSettleAsThePlainSearch_data() { sameAsThePlainSearch_data(); }
+    void heldBackRecordsSettleAsThePlainSearch();
     void frontInsertsKeepPositions();
+    void heldBackRecordsAreFoundWhereTheyStand();
 
 private:
     FixedClock m_clock{QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7), Qt::UTC)};
@@ -94,6 +97,13 @@ void TestOfflineRecordIndex::sameAsThePlainSearch_data()
         << "{'id':'r1','status':'OPEN'}"
         << QStringList{"insert|{'id':'s1','balance':0}|stops", "insert|{'id':'s2','balance':0}|stops", "balance|s1|2",
                        "merge|s2|{'x':1}"};
+    QTest::newRow("creations with edits, duplicates and balances between them")
+        << accounts
+        << QStringList{"insert|{'id':'offline:n1','balance':0}|items", "insert|{'id':'offline:n2','balance':1}|items",
+                       "merge|offline:n1|{'city':'Van'}", "balance|offline:n2|5", "insert|{'id':'offline:n1','x':1}|items",
+                       "insert|{'id':'offline:n3'}|items", "merge|a2|{'city':'Muş'}", "balance|offline:n3|2",
+                       "insert|{'id':'a1','y':2}|items", "merge|offline:n2|{'lines':[{'id':'l1'}]}",
+                       "insert|{'id':'offline:n4'}|items", "balance|l1|1", "merge|offline:n4|{'z':3}"};
     QTest::newRow("several lists under data")
         << "{'items':[{'id':'a1','balance':1}],'rows':[{'id':'a1','balance':5}]}"
         << QStringList{"merge|a1|{'x':1}", "insert|{'id':'a1','z':1}|rows", "insert|{'id':'n1'}|rows", "balance|a1|2"};
@@ -116,6 +126,24 @@ void TestOfflineRecordIndex::sameAsThePlainSearch()
     }
 }
 
+void TestOfflineRecordIndex::heldBackRecordsSettleAsThePlainSearch()
+{
+    QFETCH(QString, data);
+    QFETCH(QStringList, steps);
+    Json plain = json(data.toUtf8());
+    Json indexed = json(data.toUtf8());
+    OfflineRecordIndex index;
+    index.holdBackFrontInserts(true);
+    for (int i = 0; i < steps.size(); ++i) {
+        plain = applyStep(std::move(plain), steps[i], i, nullptr);
+        indexed = applyStep(std::move(indexed), steps[i], i, &index);
+    }
+    index.settle();
+    QVERIFY2(plain == indexed, qPrintable(QStringLiteral("plain   %1\nindexed %2")
+                                              .arg(QString::fromStdString(plain.dump()),
+                                                   QString::fromStdString(indexed.dump()))));
+}
+
 void TestOfflineRecordIndex::frontInsertsKeepPositions()
 {
     Json data = json("{'items':[{'id':'a'},{'id':'b'}]}");
@@ -133,6 +161,28 @@ void TestOfflineRecordIndex::frontInsertsKeepPositions()
     // A change made behind the index's back is noticed, not answered wrongly.
     data["items"].erase(data["items"].begin());
     QVERIFY(!index.find(data, "a"));
+}
+
+void TestOfflineRecordIndex::heldBackRecordsAreFoundWhereTheyStand()
+{
+    Json data = json("{'items':[{'id':'a'},{'id':'b'}],'rows':[{'id':'r'}]}");
+    OfflineRecordIndex index;
+    index.holdBackFrontInserts(true);
+    QCOMPARE(index.find(data, "b")->size(), size_t(1));
+    for (const char *id : {"x", "y", "z"})
+        index.putFirst(data, data["items"], json(QByteArray("{'id':'") + id + "'}"));
+    index.putFirst(data, data["rows"], json("{'id':'s'}"));
+    for (const char *id : {"a", "b", "x", "y", "z", "r", "s"}) {
+        const std::optional<std::vector<OfflineRecordIndex::Location>> found = index.find(data, id);
+        QVERIFY(found && found->size() == 1);
+        QCOMPARE(QString::fromStdString(jsonText((*index.resolve(data, found->front()))["id"])), QString::fromLatin1(id));
+    }
+    index.settle();
+    QVERIFY(data == json("{'items':[{'id':'z'},{'id':'y'},{'id':'x'},{'id':'a'},{'id':'b'}],'rows':[{'id':'s'},{'id':'r'}]}"));
+    // Built again after settling, and found where they now stand.
+    const std::optional<std::vector<OfflineRecordIndex::Location>> found = index.find(data, "x");
+    QVERIFY(found && found->size() == 1);
+    QCOMPARE(index.resolve(data, found->front()), &data["items"][2]);
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestOfflineRecordIndex)
