@@ -156,8 +156,8 @@ void TestModuleScreensE2e::everyScreenInSight()
     QStringList looks;
     QStringList fewRows; // screens whose table shows fewer than three rows above the fold
     for (const QString &key : moduleCatalogKeys(buildModuleCatalog())) {
-        awaitTask(panel.openModuleByKey(key));
-        QVERIFY2(waitUntil([&] { return !panel.moduleLoading.get(); }, 10000), qPrintable(key));
+        awaitTask(panel.core().openModuleByKey(key));
+        QVERIFY2(waitUntil([&] { return !panel.core().moduleLoading.get(); }, 10000), qPrintable(key));
         QVERIFY(waitForClientIdle(run.api()));
         flushEvents();
         QVERIFY(saveTestPicture(run.window.get(), key + suffix));
@@ -228,8 +228,8 @@ void TestModuleScreensE2e::newKeyPressesTheMainAction()
     QVERIFY(run.signInThroughThePage());
     QVERIFY(run.switchToProfessional());
     PanelController &panel = run.panelPage()->controller();
-    awaitTask(panel.openModuleByKey(key));
-    QVERIFY(waitUntil([&] { return !panel.moduleLoading.get(); }, 10000));
+    awaitTask(panel.core().openModuleByKey(key));
+    QVERIFY(waitUntil([&] { return !panel.core().moduleLoading.get(); }, 10000));
     QVERIFY(waitForClientIdle(run.api()));
     if (!tab.isEmpty()) {
         QPushButton *tabButton = nullptr;

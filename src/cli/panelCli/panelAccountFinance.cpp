@@ -1,9 +1,10 @@
 // One current account's finance: its balance with a page of movements, its statement for a
 // period, and the cash collections and payments recorded for it.
 #include "cli/panelCli/panelAccountFinance.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 #include "components/panelComponent/panelFormat.h"
 
@@ -35,7 +36,7 @@ QueryMap accountMovementsQuery(const QString &movementType, int offset)
 {
     QueryMap query{{QStringLiteral("limit"), QString::number(kAccountMovementsPage)},
                    {QStringLiteral("offset"), QString::number(offset)}};
-    PanelController::addTrimmed(query, QStringLiteral("movementType"), movementType);
+    WorkspaceCore::addTrimmed(query, QStringLiteral("movementType"), movementType);
     return query;
 }
 
@@ -47,7 +48,7 @@ QueryMap accountStatementQuery(const std::optional<QDate> &from, const std::opti
         query.emplace_back(QStringLiteral("from"), accountStatementStart(*from));
     if (to && to->isValid())
         query.emplace_back(QStringLiteral("to"), accountStatementEnd(*to));
-    PanelController::addTrimmed(query, QStringLiteral("whatsappPhone"), whatsappPhone);
+    WorkspaceCore::addTrimmed(query, QStringLiteral("whatsappPhone"), whatsappPhone);
     return query;
 }
 
@@ -65,9 +66,9 @@ Json accountCashMovementBody(const AccountCashMovement &movement)
     return body;
 }
 
-QCoro::Task<ApiResult> PanelFinanceFamily::loadAccountFinance(QString accountId, QString movementType, int offset)
+QCoro::Task<ApiResult> FinanceFamily::loadAccountFinance(QString accountId, QString movementType, int offset)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (panelRecordIdMissing(accountId))
         co_return panelMissingRecordResult();
     ApiController &api = p.api;
@@ -98,10 +99,10 @@ QCoro::Task<ApiResult> PanelFinanceFamily::loadAccountFinance(QString accountId,
     co_return ApiResult(std::move(combined));
 }
 
-QCoro::Task<ApiResult> PanelFinanceFamily::loadAccountStatement(QString accountId, std::optional<QDate> from,
+QCoro::Task<ApiResult> FinanceFamily::loadAccountStatement(QString accountId, std::optional<QDate> from,
                                                                 std::optional<QDate> to, QString whatsappPhone)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (panelRecordIdMissing(accountId))
         co_return panelMissingRecordResult();
     ApiController &api = p.api;
@@ -116,9 +117,9 @@ QCoro::Task<ApiResult> PanelFinanceFamily::loadAccountStatement(QString accountI
     co_return ApiResult(std::move(statement));
 }
 
-QCoro::Task<bool> PanelFinanceFamily::createAccountCashMovement(AccountCashMovement movement)
+QCoro::Task<bool> FinanceFamily::createAccountCashMovement(AccountCashMovement movement)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const bool collection = movement.isCollection;
     PanelChange change;
     change.recordId = movement.accountId;
@@ -133,7 +134,7 @@ QCoro::Task<bool> PanelFinanceFamily::createAccountCashMovement(AccountCashMovem
     // Queued, the notice keeps its title and tells with the REST client's text that the movement
     // waits here; the account's movements show it through their offline projection.
     change.queuedTitle = change.successTitle;
-    change.reload = [this] { panel().loadDashboard(); };
+    change.reload = [this] { core().loadDashboard(); };
     co_return co_await sendPanelChange(p, std::move(change));
 }
 

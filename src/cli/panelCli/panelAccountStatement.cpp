@@ -3,7 +3,8 @@
 #include "cli/panelCli/panelAccountStatement.h"
 
 #include "cli/panelCli/panelAccountFinance.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelFinanceFamily.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPagedRead.h"
 #include "cli/panelCli/panelPaths.h"
 #include "components/panelComponent/panelFormat.h"
@@ -122,10 +123,10 @@ void applyStatementRunningBalances(Json &items, double closingBalance, const std
     }
 }
 
-QCoro::Task<ApiResult> PanelFinanceFamily::loadFullAccountStatement(QString accountId, std::optional<QDate> from,
+QCoro::Task<ApiResult> FinanceFamily::loadFullAccountStatement(QString accountId, std::optional<QDate> from,
                                                                     std::optional<QDate> to, QString whatsappPhone)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     ApiController &api = p.api;
     const QString path = companyPath(p.currentCompanyId(), {kAccounts, accountId, QStringLiteral("statement")});
     ApiResult first = co_await loadAccountStatement(accountId, from, to, whatsappPhone);
@@ -179,9 +180,9 @@ QCoro::Task<ApiResult> PanelFinanceFamily::loadFullAccountStatement(QString acco
     co_return ApiResult(std::move(answer));
 }
 
-QCoro::Task<Json> PanelFinanceFamily::enrichStatementForPdf(Json statement)
+QCoro::Task<Json> FinanceFamily::enrichStatementForPdf(Json statement)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     ApiController &api = p.api;
     const QString companyId = p.currentCompanyId();
     Json enriched = statement;

@@ -1,6 +1,6 @@
 #include "cli/panelCli/panelPagedRead.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 
 #include <QPointer>
 
@@ -24,7 +24,7 @@ std::optional<ApiResult> panelPageFailure(const ApiResult &page, long long offse
 QString panelPagedReadCutText(std::size_t shown, const ApiResult &failure)
 {
     return QStringLiteral("Listenin ilk %1 kaydı gösteriliyor; devamı okunamadı. ").arg(shown)
-           + PanelController::apiResultMessage(failure);
+           + WorkspaceCore::apiResultMessage(failure);
 }
 
 Json wholeListPagination(long long count)
@@ -38,9 +38,9 @@ Json wholeListPagination(long long count)
     return pagination;
 }
 
-QCoro::Task<PanelPagedRead> readPagedList(PanelController &p, PanelPagedList list)
+QCoro::Task<PanelPagedRead> readPagedList(WorkspaceCore &p, PanelPagedList list)
 {
-    const QPointer<PanelController> self(&p);
+    const QPointer<WorkspaceCore> self(&p);
     PanelPagedRead read;
     std::optional<bool> firstFromCache;
     long long offset = 0;
@@ -62,7 +62,7 @@ QCoro::Task<PanelPagedRead> readPagedList(PanelController &p, PanelPagedList lis
         const bool brought = !rows.empty();
         for (Json &row : rows)
             read.rows.push_back(std::move(row));
-        const std::optional<long long> next = PanelController::nextPageOffset(read.lastPage, offset);
+        const std::optional<long long> next = WorkspaceCore::nextPageOffset(read.lastPage, offset);
         if (!next || (list.emptyPageEnds && !brought))
             break;
         offset = *next;

@@ -46,7 +46,7 @@ struct DevPanelFixture
         if (!fx.signIn())
             qFatal("development server sign-in failed");
         panel = std::make_unique<PanelController>(*fx.api, navigator, notifier, confirmer);
-        panel->currentCompany.set(Json{{"id", fx.companyId.toStdString()}});
+        panel->core().currentCompany.set(Json{{"id", fx.companyId.toStdString()}});
     }
 
     // Delivers what waits; true once the pass ended without a failure of its own. The reads a
@@ -84,9 +84,9 @@ struct DevPanelFixture
 // and published into the accounts list as the dialog publishes it.
 inline double financeDialogBalance(PanelController &panel, const QString &accountId)
 {
-    ApiController &api = panel.api;
-    Json account = PanelController::_findLocalEntity(panel.accounts, accountId).value_or(Json::object());
-    const ApiResult result = awaitTask(panel.loadAccountFinance(accountId, QString(), 0));
+    ApiController &api = panel.core().api;
+    Json account = WorkspaceCore::_findLocalEntity(panel.core().accounts, accountId).value_or(Json::object());
+    const ApiResult result = awaitTask(panel.finance().loadAccountFinance(accountId, QString(), 0));
     Json balance = Json::object();
     if (result.success()) {
         std::vector<Json> items;
@@ -100,11 +100,11 @@ inline double financeDialogBalance(PanelController &panel, const QString &accoun
         }
     } else {
         std::vector<Json> items =
-            awaitTask(loadOfflineMovementProjection(api, panel.currentCompanyId(), accountId, QString()));
-        const Json listed = awaitTask(loadOfflineAccountRow(api, panel.currentCompanyId(), account));
+            awaitTask(loadOfflineMovementProjection(api, panel.core().currentCompanyId(), accountId, QString()));
+        const Json listed = awaitTask(loadOfflineAccountRow(api, panel.core().currentCompanyId(), account));
         balance = fallbackBalanceFromAccount(items, listed, std::nullopt);
     }
-    publishAccountBalance(panel.accounts, account, balance, api.isOffline.get());
+    publishAccountBalance(panel.core().accounts, account, balance, api.isOffline.get());
     const Json &figure = jsonMember(balance, "balance");
     return figure.is_number() ? figure.get<double>() : 0.0;
 }

@@ -95,8 +95,8 @@ struct WorkspaceFixture
     // The company is in use with these permissions, without asking the server.
     void useCompany(const QString &companyId, const QStringList &granted = {})
     {
-        panel->currentCompany.set(flatCompany(companyId, QStringLiteral("Firma ") + companyId));
-        panel->permissions.assign(std::vector<QString>(granted.cbegin(), granted.cend()));
+        panel->core().currentCompany.set(flatCompany(companyId, QStringLiteral("Firma ") + companyId));
+        panel->core().permissions.assign(std::vector<QString>(granted.cbegin(), granted.cend()));
     }
 
     QStringList everyPermission() const { return everyModulePermission(*panel); }

@@ -169,7 +169,7 @@ void TestPanelCoreRecords::accountsFilters()
     QVERIFY(f.listening);
     f.openCompany({"crm.account.read"});
     f.server.on("GET", apiRoute(kAccounts), envelopeOk(page(numberedRows(0, 2))));
-    PanelController::AccountQuery filters;
+    WorkspaceCore::AccountQuery filters;
     filters.q = q;
     filters.accountType = accountType;
     filters.status = status;
@@ -249,11 +249,11 @@ void TestPanelCoreRecords::singleRequestLoaders()
     f.server.on("GET", apiRoute(QStringLiteral("/**")), answer);
     PanelController &w = f.workspace;
     const std::map<QString, std::pair<ObservableList<Json> *, std::function<QCoro::Task<void>()>>> loaders = {
-        {"products", {&w.products, [&] { return w.loadProducts(); }}},
-        {"balances", {&w.stockBalances, [&] { return w.loadStockBalances(); }}},
-        {"movements", {&w.stockMovements, [&] { return w.loadStockMovements(); }}},
-        {"warehouses", {&w.warehouses, [&] { return w.loadWarehouses(); }}},
-        {"branches", {&w.branches, [&] { return w.loadBranches(); }}}};
+        {"products", {&w.core().products, [&] { return w.core().loadProducts(); }}},
+        {"balances", {&w.core().stockBalances, [&] { return w.core().loadStockBalances(); }}},
+        {"movements", {&w.core().stockMovements, [&] { return w.core().loadStockMovements(); }}},
+        {"warehouses", {&w.core().warehouses, [&] { return w.core().loadWarehouses(); }}},
+        {"branches", {&w.core().branches, [&] { return w.core().loadBranches(); }}}};
     const auto &[list, load] = loaders.at(loader);
     list->assign({Json{{"id", "earlier"}}});
     awaitTask(load());
@@ -306,7 +306,7 @@ void TestPanelCoreRecords::warehouseStockBalances()
     f.openCompany({});
     for (const ScriptedAnswer &answer : answers)
         f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/stock/balances")), answer);
-    const PanelController::WarehouseStockRead balances =
+    const WorkspaceCore::WarehouseStockRead balances =
         awaitTask(f.workspace.getWarehouseStockBalances(QStringLiteral("w 1/2")));
     QCOMPARE(int(balances.rows.size()), rows);
     QCOMPARE(balances.complete, complete);
@@ -428,35 +428,35 @@ void TestPanelCoreRecords::snapshotsAreReadBackOffline()
     // The server has answered once, so each later read has a cached answer to fall back on.
     f.serveEmptyLists();
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1")), envelopeOk(Json{{"legalName", "Sunucu"}}));
-    awaitTask(w.primeOfflineCoreCache());
-    awaitTask(w.loadCompanyDetail());
+    awaitTask(w.core().primeOfflineCoreCache());
+    awaitTask(w.core().loadCompanyDetail());
 
     // What the lists hold on this computer is stored under each loader's own request...
     QString path;
     if (list == QLatin1String("products")) {
-        w.products.assign(rowsOf(local));
-        w._persistOfflineProductsSnapshot();
+        w.core().products.assign(rowsOf(local));
+        w.core()._persistOfflineProductsSnapshot();
         path = QStringLiteral("/companies/c1/products");
     } else if (list == QLatin1String("warehouses")) {
-        w.warehouses.assign(rowsOf(local));
-        w._persistOfflineWarehousesSnapshot();
+        w.core().warehouses.assign(rowsOf(local));
+        w.core()._persistOfflineWarehousesSnapshot();
         path = QStringLiteral("/companies/c1/warehouses");
     } else if (list == QLatin1String("branches")) {
-        w.branches.assign(rowsOf(local));
-        w._persistOfflineBranchesSnapshot();
+        w.core().branches.assign(rowsOf(local));
+        w.core()._persistOfflineBranchesSnapshot();
         path = QStringLiteral("/companies/c1/branches");
     } else if (list == QLatin1String("stock")) {
-        w.stockBalances.assign(rowsOf(local));
-        w.stockMovements.assign(rowsOf(local));
-        w._persistOfflineStockSnapshots();
+        w.core().stockBalances.assign(rowsOf(local));
+        w.core().stockMovements.assign(rowsOf(local));
+        w.core()._persistOfflineStockSnapshots();
         path = QStringLiteral("/companies/c1/stock/movements");
     } else {
-        w.companyDetail.set(Json{{"legalName", "Yerel"}, {"_offlinePending", true}});
-        w._persistOfflineCompanySnapshot();
+        w.core().companyDetail.set(Json{{"legalName", "Yerel"}, {"_offlinePending", true}});
+        w.core()._persistOfflineCompanySnapshot();
         path = QStringLiteral("/companies/c1");
     }
     const QueryMap query = path.endsWith(QLatin1String("/products")) || path.contains(QLatin1String("/stock/"))
-                               ? PanelController::firstPageQuery(QStringLiteral("100"))
+                               ? WorkspaceCore::firstPageQuery(QStringLiteral("100"))
                                : QueryMap{};
     QVERIFY(f.waitForCachedData(path, query, [&](const Json &data) {
         if (list == QLatin1String("company"))
@@ -466,29 +466,29 @@ void TestPanelCoreRecords::snapshotsAreReadBackOffline()
 
     // ...so that the loader, answered from the cache, reads them back.
     f.server.stopListening();
-    w.products.clear();
-    w.warehouses.clear();
-    w.branches.clear();
-    w.stockBalances.clear();
-    w.stockMovements.clear();
-    w.companyDetail.set(Json::object());
+    w.core().products.clear();
+    w.core().warehouses.clear();
+    w.core().branches.clear();
+    w.core().stockBalances.clear();
+    w.core().stockMovements.clear();
+    w.core().companyDetail.set(Json::object());
     if (list == QLatin1String("products")) {
-        awaitTask(w.loadProducts());
-        QCOMPARE_JSON(listJson(w.products.get()), local);
+        awaitTask(w.core().loadProducts());
+        QCOMPARE_JSON(listJson(w.core().products.get()), local);
     } else if (list == QLatin1String("warehouses")) {
-        awaitTask(w.loadWarehouses());
-        QCOMPARE_JSON(listJson(w.warehouses.get()), local);
+        awaitTask(w.core().loadWarehouses());
+        QCOMPARE_JSON(listJson(w.core().warehouses.get()), local);
     } else if (list == QLatin1String("branches")) {
-        awaitTask(w.loadBranches());
-        QCOMPARE_JSON(listJson(w.branches.get()), local);
+        awaitTask(w.core().loadBranches());
+        QCOMPARE_JSON(listJson(w.core().branches.get()), local);
     } else if (list == QLatin1String("stock")) {
-        awaitTask(w.loadStockBalances());
-        awaitTask(w.loadStockMovements());
-        QCOMPARE_JSON(listJson(w.stockBalances.get()), local);
-        QCOMPARE_JSON(listJson(w.stockMovements.get()), local);
+        awaitTask(w.core().loadStockBalances());
+        awaitTask(w.core().loadStockMovements());
+        QCOMPARE_JSON(listJson(w.core().stockBalances.get()), local);
+        QCOMPARE_JSON(listJson(w.core().stockMovements.get()), local);
     } else {
-        awaitTask(w.loadCompanyDetail());
-        QCOMPARE_JSON(w.companyDetail.get(), parsed(R"({"legalName":"Yerel","_offlinePending":true})"));
+        awaitTask(w.core().loadCompanyDetail());
+        QCOMPARE_JSON(w.core().companyDetail.get(), parsed(R"({"legalName":"Yerel","_offlinePending":true})"));
     }
     QVERIFY(f.notifier.notices.isEmpty());
 }
@@ -503,7 +503,7 @@ void TestPanelCoreRecords::snapshotWritersNeedACompany()
     f.workspace._persistOfflineAccountsSnapshot();
     f.workspace._persistOfflineCompanySnapshot();
     QVERIFY(waitForClientIdle(*f.api));
-    const QueryMap firstPage = PanelController::firstPageQuery(QStringLiteral("100"));
+    const QueryMap firstPage = WorkspaceCore::firstPageQuery(QStringLiteral("100"));
     QVERIFY(!f.cachedAnswer(QStringLiteral("/companies//products"), firstPage));
     QVERIFY(!f.cachedAnswer(QStringLiteral("/companies/"), {}));
 }
@@ -527,9 +527,9 @@ void TestPanelCoreRecords::offlineReloadsDoNotAddPendingDeltasTwice()
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/stock/balances")),
                 envelopeOk(page(parsed(
                     R"([{"warehouseId":"w1","productId":"p1","quantity":10,"reservedQuantity":0,"availableQuantity":10}])"))));
-    awaitTask(w.loadInvoices());
-    awaitTask(w.loadAccounts());
-    awaitTask(w.loadStockBalances());
+    awaitTask(w.core().loadInvoices());
+    awaitTask(w.core().loadAccounts());
+    awaitTask(w.core().loadStockBalances());
     QVERIFY(f.waitForCachedData(kAccounts, kAccountsSnapshotQuery, isAccountsSnapshot));
 
     // Offline: the invoice is posted (+100 on its account) and 2 units are used from stock.
@@ -547,19 +547,19 @@ void TestPanelCoreRecords::offlineReloadsDoNotAddPendingDeltasTwice()
     QList<double> balances;
     QList<double> quantities;
     for (int round = 0; round < 3; ++round) {
-        awaitTask(w.loadAccounts()); // writes its snapshot itself
-        awaitTask(w.loadStockBalances());
-        w._persistOfflineStockSnapshots();
+        awaitTask(w.core().loadAccounts()); // writes its snapshot itself
+        awaitTask(w.core().loadStockBalances());
+        w.core()._persistOfflineStockSnapshots();
         QVERIFY(waitForClientIdle(*f.api)); // both snapshots of this round land before the next read
-        QCOMPARE(w.accounts.size(), std::size_t(1));
-        QCOMPARE(w.stockBalances.size(), std::size_t(1));
-        balances.append(jsonMember(w.accounts.get().front(), "balance").get<double>());
-        quantities.append(jsonMember(w.stockBalances.get().front(), "quantity").get<double>());
+        QCOMPARE(w.core().accounts.size(), std::size_t(1));
+        QCOMPARE(w.core().stockBalances.size(), std::size_t(1));
+        balances.append(jsonMember(w.core().accounts.get().front(), "balance").get<double>());
+        quantities.append(jsonMember(w.core().stockBalances.get().front(), "quantity").get<double>());
     }
     QCOMPARE(balances, (QList<double>{100, 100, 100}));
     QCOMPARE(quantities, (QList<double>{8, 8, 8}));
-    QCOMPARE_JSON(jsonMember(w.accounts.get().front(), "balanceSide"), Json("RECEIVABLE"));
-    QCOMPARE(jsonMember(w.stockBalances.get().front(), "availableQuantity").get<double>(), 8.0);
+    QCOMPARE_JSON(jsonMember(w.core().accounts.get().front(), "balanceSide"), Json("RECEIVABLE"));
+    QCOMPARE(jsonMember(w.core().stockBalances.get().front(), "availableQuantity").get<double>(), 8.0);
 }
 
 // A list read again before the first answer came (another filter, a refresh): the first

@@ -23,8 +23,8 @@ const QString kSummaryLine = QStringLiteral("GET /companies/c1/accounting/report
 
 QList<bool> flagsOf(const PanelController &p)
 {
-    return {p.dashboardInvoicesOk.get(), p.dashboardAccountsOk.get(), p.dashboardProductsOk.get(),
-            p.dashboardStockOk.get(),    p.dashboardCounterOk.get(),  p.dashboardSummaryOk.get()};
+    return {p.core().dashboardInvoicesOk.get(), p.core().dashboardAccountsOk.get(), p.core().dashboardProductsOk.get(),
+            p.core().dashboardStockOk.get(),    p.core().dashboardCounterOk.get(),  p.core().dashboardSummaryOk.get()};
 }
 
 } // namespace
@@ -71,7 +71,7 @@ void TestPanelDashboard::paginationTotal()
 {
     QFETCH(Json, data);
     QFETCH(int, total);
-    QCOMPARE(PanelController::paginationTotal(data), total);
+    QCOMPARE(WorkspaceCore::paginationTotal(data), total);
 }
 
 void TestPanelDashboard::firstValue_data()
@@ -90,7 +90,7 @@ void TestPanelDashboard::firstValue()
 {
     QFETCH(Json, map);
     QFETCH(QString, value);
-    QCOMPARE(PanelController::firstValue(map, {"a", "b", "c"}), value);
+    QCOMPARE(WorkspaceCore::firstValue(map, {"a", "b", "c"}), value);
 }
 
 void TestPanelDashboard::creditText_data()
@@ -125,7 +125,7 @@ void TestPanelDashboard::creditText()
 {
     QFETCH(Json, counter);
     QFETCH(QString, text);
-    QCOMPARE(PanelController::calculateCreditText(counter), text);
+    QCOMPARE(WorkspaceCore::calculateCreditText(counter), text);
 }
 
 void TestPanelDashboard::readsFollowPermissions_data()
@@ -185,14 +185,14 @@ void TestPanelDashboard::figuresFromTheAnswers()
     awaitTask(f.workspace.loadDashboard());
     const PanelController &p = f.workspace;
     QCOMPARE(flagsOf(p), (QList<bool>{true, true, true, true, true, true}));
-    QCOMPARE(p.dashboardInvoiceTotal.get(), 250);
-    QCOMPARE(p.dashboardRecentInvoices.size(), std::size_t(100));
-    QCOMPARE(p.dashboardAccountTotal.get(), 12);
-    QCOMPARE(p.dashboardProductTotal.get(), 3);
-    QCOMPARE(p.dashboardStockBalanceTotal.get(), 0);
-    QCOMPARE(p.dashboardCreditText.get(), QStringLiteral("79,5"));
-    QCOMPARE_JSON(p.dashboardFinancialSummary.get(), parsed(R"({"revenue":1000,"expense":400})"));
-    QCOMPARE(p.dashboardError.get(), QString());
+    QCOMPARE(p.core().dashboardInvoiceTotal.get(), 250);
+    QCOMPARE(p.core().dashboardRecentInvoices.size(), std::size_t(100));
+    QCOMPARE(p.core().dashboardAccountTotal.get(), 12);
+    QCOMPARE(p.core().dashboardProductTotal.get(), 3);
+    QCOMPARE(p.core().dashboardStockBalanceTotal.get(), 0);
+    QCOMPARE(p.core().dashboardCreditText.get(), QStringLiteral("79,5"));
+    QCOMPARE_JSON(p.core().dashboardFinancialSummary.get(), parsed(R"({"revenue":1000,"expense":400})"));
+    QCOMPARE(p.core().dashboardError.get(), QString());
     QVERIFY(f.notifier.notices.isEmpty());
 }
 

@@ -99,7 +99,7 @@ void TestPanelDevBooks::cashMovementIsInTheBooksOfItsDay()
     movement.paymentDate = QDate(2025, 1, 29);
     movement.paymentMethod = method;
     movement.note = QStringLiteral("Ocak mutabakatı");
-    QVERIFY(awaitTask(f.panel->createAccountCashMovement(movement)));
+    QVERIFY(awaitTask(f.finance().createAccountCashMovement(movement)));
     waitUntilQuiet(f.fx.server);
 
     const std::vector<Json> made = f.fx.server.records(
@@ -122,7 +122,7 @@ void TestPanelDevBooks::cashMovementIsInTheBooksOfItsDay()
 void TestPanelDevBooks::postedPurchaseMovesItsSupplierByItsTotal()
 {
     DevPanelFixture f;
-    f.panel->permissions.assign({QStringLiteral("accounting.read"), QStringLiteral("accounting.purchase.manage"),
+    f.core().permissions.assign({QStringLiteral("accounting.read"), QStringLiteral("accounting.purchase.manage"),
                                  QStringLiteral("inventory.stock.read")});
     const QString supplier = idWhere(f.fx, "accounts", "accountCode", "320.01.001");
     const double before = serverBalance(f.fx, supplier);
@@ -142,12 +142,12 @@ void TestPanelDevBooks::postedPurchaseMovesItsSupplierByItsTotal()
     carriage.unitPrice = QStringLiteral("50");
     carriage.vatRate = QStringLiteral("10");
     input.lines = {goods, carriage};
-    QVERIFY(awaitTask(f.panel->createAccountingPurchase(purchaseDraftBody(input))));
+    QVERIFY(awaitTask(f.finance().createAccountingPurchase(purchaseDraftBody(input))));
     const QString purchase = idWhere(f.fx, "accounting/purchases", "documentNo", "ALS-2025-0120");
     QVERIFY(!purchase.isEmpty());
 
     f.confirmer.answers = {true};
-    QVERIFY(awaitTask(f.panel->postAccountingPurchase(purchase)));
+    QVERIFY(awaitTask(f.finance().postAccountingPurchase(purchase)));
     waitUntilQuiet(f.fx.server);
 
     QCOMPARE(cents(serverBalance(f.fx, supplier)), cents(before - 295.0));

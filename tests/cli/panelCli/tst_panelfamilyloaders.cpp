@@ -16,40 +16,40 @@ using Loader = std::function<QCoro::Task<void>(PanelController &)>;
 const std::map<QString, Loader> &loaders()
 {
     static const std::map<QString, Loader> table = {
-        {"loadInvoices", [](PanelController &p) { return p.loadInvoices(); }},
-        {"loadDespatches", [](PanelController &p) { return p.loadDespatches(); }},
-        {"loadProfessionalReceipts", [](PanelController &p) { return p.loadProfessionalReceipts(); }},
-        {"loadReconciliations", [](PanelController &p) { return p.loadReconciliations(); }},
-        {"loadQuotes", [](PanelController &p) { return p.loadQuotes(); }},
-        {"loadPosTerminals", [](PanelController &p) { return p.loadPosTerminals(); }},
-        {"loadPosSales", [](PanelController &p) { return p.loadPosSales(); }},
-        {"loadMarketplaceConnections", [](PanelController &p) { return p.loadMarketplaceConnections(); }},
-        {"loadB2bOrders", [](PanelController &p) { return p.loadB2bOrders(); }},
-        {"loadAccountingChart", [](PanelController &p) { return p.loadAccountingChart(); }},
-        {"loadAccountingJournals", [](PanelController &p) { return p.loadAccountingJournals(); }},
-        {"loadAccountingPeriods", [](PanelController &p) { return p.loadAccountingPeriods(); }},
-        {"loadAccountingPurchases", [](PanelController &p) { return p.loadAccountingPurchases(); }},
-        {"loadWorkOrders", [](PanelController &p) { return p.loadWorkOrders(); }},
-        {"loadProductionShifts", [](PanelController &p) { return p.loadProductionShifts(); }},
-        {"loadMaterialUsages", [](PanelController &p) { return p.loadMaterialUsages(); }},
-        {"loadSubcontracts", [](PanelController &p) { return p.loadSubcontracts(); }},
-        {"loadQualityInspections", [](PanelController &p) { return p.loadQualityInspections(); }},
-        {"loadLogisticsRoutes", [](PanelController &p) { return p.loadLogisticsRoutes(); }},
-        {"loadFieldServiceJobs", [](PanelController &p) { return p.loadFieldServiceJobs(); }},
-        {"loadHandheldDevices", [](PanelController &p) { return p.loadHandheldDevices(); }},
-        {"loadHandheldSessions", [](PanelController &p) { return p.loadHandheldSessions(); }},
-        {"loadHrEmployees", [](PanelController &p) { return p.loadHrEmployees(); }},
-        {"loadHrAttendance", [](PanelController &p) { return p.loadHrAttendance(); }},
-        {"loadHrAdvances", [](PanelController &p) { return p.loadHrAdvances(); }},
-        {"loadBankAccounts", [](PanelController &p) { return p.loadBankAccounts(); }},
-        {"loadBankTransactions", [](PanelController &p) { return p.loadBankTransactions(); }},
-        {"loadNotificationTemplates", [](PanelController &p) { return p.loadNotificationTemplates(); }},
-        {"loadInAppNotifications", [](PanelController &p) { return p.loadInAppNotifications(); }},
-        {"loadPaymentIntents", [](PanelController &p) { return p.loadPaymentIntents(); }},
-        {"loadBackupRuns", [](PanelController &p) { return p.loadBackupRuns(); }},
-        {"loadAuditEvents", [](PanelController &p) { return p.loadAuditEvents(); }},
-        {"loadMembers", [](PanelController &p) { return p.loadMembers(); }},
-        {"loadRoles", [](PanelController &p) { return p.loadRoles(); }},
+        {"loadInvoices", [](PanelController &p) { return p.core().loadInvoices(); }},
+        {"loadDespatches", [](PanelController &p) { return p.sales().loadDespatches(); }},
+        {"loadProfessionalReceipts", [](PanelController &p) { return p.sales().loadProfessionalReceipts(); }},
+        {"loadReconciliations", [](PanelController &p) { return p.sales().loadReconciliations(); }},
+        {"loadQuotes", [](PanelController &p) { return p.sales().loadQuotes(); }},
+        {"loadPosTerminals", [](PanelController &p) { return p.sales().loadPosTerminals(); }},
+        {"loadPosSales", [](PanelController &p) { return p.sales().loadPosSales(); }},
+        {"loadMarketplaceConnections", [](PanelController &p) { return p.sales().loadMarketplaceConnections(); }},
+        {"loadB2bOrders", [](PanelController &p) { return p.sales().loadB2bOrders(); }},
+        {"loadAccountingChart", [](PanelController &p) { return p.finance().loadAccountingChart(); }},
+        {"loadAccountingJournals", [](PanelController &p) { return p.finance().loadAccountingJournals(); }},
+        {"loadAccountingPeriods", [](PanelController &p) { return p.finance().loadAccountingPeriods(); }},
+        {"loadAccountingPurchases", [](PanelController &p) { return p.finance().loadAccountingPurchases(); }},
+        {"loadWorkOrders", [](PanelController &p) { return p.stock().loadWorkOrders(); }},
+        {"loadProductionShifts", [](PanelController &p) { return p.stock().loadProductionShifts(); }},
+        {"loadMaterialUsages", [](PanelController &p) { return p.stock().loadMaterialUsages(); }},
+        {"loadSubcontracts", [](PanelController &p) { return p.stock().loadSubcontracts(); }},
+        {"loadQualityInspections", [](PanelController &p) { return p.stock().loadQualityInspections(); }},
+        {"loadLogisticsRoutes", [](PanelController &p) { return p.stock().loadLogisticsRoutes(); }},
+        {"loadFieldServiceJobs", [](PanelController &p) { return p.stock().loadFieldServiceJobs(); }},
+        {"loadHandheldDevices", [](PanelController &p) { return p.stock().loadHandheldDevices(); }},
+        {"loadHandheldSessions", [](PanelController &p) { return p.stock().loadHandheldSessions(); }},
+        {"loadHrEmployees", [](PanelController &p) { return p.people().loadHrEmployees(); }},
+        {"loadHrAttendance", [](PanelController &p) { return p.people().loadHrAttendance(); }},
+        {"loadHrAdvances", [](PanelController &p) { return p.people().loadHrAdvances(); }},
+        {"loadBankAccounts", [](PanelController &p) { return p.finance().loadBankAccounts(); }},
+        {"loadBankTransactions", [](PanelController &p) { return p.finance().loadBankTransactions(); }},
+        {"loadNotificationTemplates", [](PanelController &p) { return p.people().loadNotificationTemplates(); }},
+        {"loadInAppNotifications", [](PanelController &p) { return p.people().loadInAppNotifications(); }},
+        {"loadPaymentIntents", [](PanelController &p) { return p.finance().loadPaymentIntents(); }},
+        {"loadBackupRuns", [](PanelController &p) { return p.people().loadBackupRuns(); }},
+        {"loadAuditEvents", [](PanelController &p) { return p.people().loadAuditEvents(); }},
+        {"loadMembers", [](PanelController &p) { return p.core().loadMembers(); }},
+        {"loadRoles", [](PanelController &p) { return p.people().loadRoles(); }},
     };
     return table;
 }
@@ -181,20 +181,20 @@ void TestPanelFamilyLoaders::filters()
     f.openCompany(kFamilyReads);
     PanelController &p = f.workspace;
     if (request == QLatin1String("despatches"))
-        awaitTask(p.loadDespatches(QStringLiteral("  abc "), QStringLiteral("DRAFT")));
+        awaitTask(p.sales().loadDespatches(QStringLiteral("  abc "), QStringLiteral("DRAFT")));
     else if (request == QLatin1String("quotes"))
-        awaitTask(p.loadQuotes(QStringLiteral("   "), QStringLiteral("SENT"), QStringLiteral("PROFORMA")));
+        awaitTask(p.sales().loadQuotes(QStringLiteral("   "), QStringLiteral("SENT"), QStringLiteral("PROFORMA")));
     else if (request == QLatin1String("purchases"))
-        awaitTask(p.loadAccountingPurchases(QStringLiteral(" posted "), QStringLiteral("s1")));
+        awaitTask(p.finance().loadAccountingPurchases(QStringLiteral(" posted "), QStringLiteral("s1")));
     else if (request == QLatin1String("workOrders"))
-        awaitTask(p.loadWorkOrders(QStringLiteral(" mü "), QStringLiteral("PLANNED")));
+        awaitTask(p.stock().loadWorkOrders(QStringLiteral(" mü "), QStringLiteral("PLANNED")));
     else if (request == QLatin1String("employees"))
-        awaitTask(p.loadHrEmployees(QStringLiteral(" ACTIVE "), QStringLiteral(" ay")));
+        awaitTask(p.people().loadHrEmployees(QStringLiteral(" ACTIVE "), QStringLiteral(" ay")));
     else if (request == QLatin1String("audit"))
-        awaitTask(p.loadAuditEvents(QStringLiteral(" "), QStringLiteral("LOGIN"), QString(), QString(),
+        awaitTask(p.people().loadAuditEvents(QStringLiteral(" "), QStringLiteral("LOGIN"), QString(), QString(),
                                     QStringLiteral("2025-01-31 ")));
     else
-        awaitTask(p.loadBankTransactions(QStringLiteral("b1"), QStringLiteral("  "), QStringLiteral("IN")));
+        awaitTask(p.finance().loadBankTransactions(QStringLiteral("b1"), QStringLiteral("  "), QStringLiteral("IN")));
     QCOMPARE(f.requestLines(), QStringList{"GET " + expected});
 }
 
@@ -225,17 +225,17 @@ void TestPanelFamilyLoaders::failureEmptiesOrKeeps()
     f.openCompany(kFamilyReads);
     PanelController &p = f.workspace;
     const std::map<QString, ObservableList<Json> *> lists = {
-        {"loadDespatches", &p.despatches}, {"loadWorkOrders", &p.workOrders},
-        {"loadAccountingJournals", &p.accountingJournals}, {"loadHrEmployees", &p.hrEmployees},
-        {"loadAuditEvents", &p.auditEvents}, {"loadMembers", &p.members}, {"loadRoles", &p.roles}};
+        {"loadDespatches", &p.sales().despatches}, {"loadWorkOrders", &p.stock().workOrders},
+        {"loadAccountingJournals", &p.finance().accountingJournals}, {"loadHrEmployees", &p.people().hrEmployees},
+        {"loadAuditEvents", &p.people().auditEvents}, {"loadMembers", &p.core().members}, {"loadRoles", &p.people().roles}};
     ObservableList<Json> *list = lists.at(loader);
     list->assign({Json{{"id", "earlier"}}});
     awaitTask(loaders().at(loader)(p));
     QCOMPARE(list->size(), std::size_t(kept ? 1 : 0));
     QCOMPARE(f.notifier.notices.size(), notices);
-    QCOMPARE(p.hrLoading.get(), false);
-    QCOMPARE(p.auditLoading.get(), false);
-    QCOMPARE(p.productionLoading.get(), false);
+    QCOMPARE(p.people().hrLoading.get(), false);
+    QCOMPARE(p.people().auditLoading.get(), false);
+    QCOMPARE(p.stock().productionLoading.get(), false);
 }
 
 void TestPanelFamilyLoaders::chequeBillsPagesAndKeepsRowsOnFailure()

@@ -23,18 +23,18 @@ const QStringList kEveryFinanceRead = {QStringLiteral("accounting.read"), QStrin
 QCoro::Task<void> runRead(PanelController &p, const QString &read)
 {
     if (read == u"chart")
-        return p.loadAccountingChart();
+        return p.finance().loadAccountingChart();
     if (read == u"journals")
-        return p.loadAccountingJournals();
+        return p.finance().loadAccountingJournals();
     if (read == u"periods")
-        return p.loadAccountingPeriods();
+        return p.finance().loadAccountingPeriods();
     if (read == u"core")
-        return p.loadAccountingCore();
+        return p.finance().loadAccountingCore();
     if (read == u"purchases")
-        return p.loadAccountingPurchases();
+        return p.finance().loadAccountingPurchases();
     if (read == u"valuation")
-        return p.loadInventoryValuation();
-    return p.loadFinancialReports();
+        return p.finance().loadInventoryValuation();
+    return p.finance().loadFinancialReports();
 }
 
 // `count` valuation rows worth 1 each.

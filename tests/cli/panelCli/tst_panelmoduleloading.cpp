@@ -17,7 +17,7 @@ const QStringList kEveryCoreRead = {"crm.account.read", "inventory.product.read"
 
 QString toolAddress(const PanelController &panel, const char *key)
 {
-    return toQString(jsonText(jsonMember(*panel.moduleByKey(QString::fromLatin1(key)), "toolUrl")));
+    return toQString(jsonText(jsonMember(*panel.core().moduleByKey(QString::fromLatin1(key)), "toolUrl")));
 }
 
 } // namespace
@@ -338,13 +338,13 @@ void TestPanelModuleLoading::controllerGoneWhileReading()
     held.holdTag = QStringLiteral("late");
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/**")), held);
     auto panel = std::make_unique<PanelController>(*f.api, f.navigator, f.notifier, f.confirmer);
-    panel->currentCompany.set(flatCompany("c1"));
+    panel->core().currentCompany.set(flatCompany("c1"));
     const QStringList granted = QStringList{"edoc.despatch.read", "edoc.invoice.read", "edoc.credit.read",
                                             "accounting.report.read"} + kEveryCoreRead;
-    panel->permissions.assign(std::vector<QString>(granted.cbegin(), granted.cend()));
-    panel->activeModuleKey.set(key);
+    panel->core().permissions.assign(std::vector<QString>(granted.cbegin(), granted.cend()));
+    panel->core().activeModuleKey.set(key);
 
-    auto loading = panel->loadActiveModule();
+    auto loading = panel->core().loadActiveModule();
     QVERIFY(waitUntil([&] { return f.server.heldCount() == inFlight; }));
     panel.reset();
     f.server.releaseAll();
@@ -390,7 +390,7 @@ void TestPanelModuleLoading::unreleasedModuleAsksForTheDialog()
     LoadingFixture f;
     QVERIFY(f.listening);
     f.openCompany({});
-    QSignalSpy popup(&f.workspace, &PanelController::nextVersionPopupRequested);
+    QSignalSpy popup(&f.workspace, &WorkspaceCore::nextVersionPopupRequested);
     Json entry = Json{{"key", "yeni"}, {"live", false}, {"title", "Yeni Modül"}, {"version", "Korvane V3.1.0"}};
     awaitTask(f.workspace.selectModule(entry));
     QCOMPARE(popup.size(), 1);

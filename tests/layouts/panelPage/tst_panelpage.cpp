@@ -144,8 +144,8 @@ void TestPanelPage::pageRegistersAndReleasesItsController()
     QVERIFY(panel);
     // Tables keep their layout in this controller's preferences while the page lives.
     QVERIFY(qobject_cast<PanelTablePreferences *>(&TablePreferenceStore::defaultStore()));
-    QCOMPARE(panel->sessionLoading.get(), true);
-    QVERIFY(panel->offlineSyncWorker);
+    QCOMPARE(panel->core().sessionLoading.get(), true);
+    QVERIFY(panel->core().offlineSyncWorker);
     QCOMPARE(page->shownState(), namedPart<QWidget>(page.get(), QStringLiteral("panelPageLoading")));
     // The session is on its way before the page is first drawn.
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("me")) == 1; }));
@@ -251,18 +251,18 @@ void TestPanelPage::switchingTheModeKeepsTheModule()
     PanelPage &page = p.open();
     QVERIFY(p.waitForFrame());
     PanelController *controller = &page.controller();
-    awaitTask(controller->openModuleByKey(QStringLiteral("destek")));
-    QCOMPARE(controller->activeModuleKey.get(), QStringLiteral("destek"));
+    awaitTask(controller->core().openModuleByKey(QStringLiteral("destek")));
+    QCOMPARE(controller->core().activeModuleKey.get(), QStringLiteral("destek"));
 
     awaitTask(page.uiModeController().toggleMode());
     QVERIFY(page.showsProfessionalFrame());
     QCOMPARE(&page.controller(), controller);
-    QCOMPARE(controller->activeModuleKey.get(), QStringLiteral("destek"));
+    QCOMPARE(controller->core().activeModuleKey.get(), QStringLiteral("destek"));
     QCOMPARE(p.f.storage.peek(kUiModeKey), std::optional<QString>(QStringLiteral("professional")));
 
     awaitTask(page.uiModeController().toggleMode());
     QVERIFY(p.simpleHeader());
-    QCOMPARE(controller->activeModuleKey.get(), QStringLiteral("destek"));
+    QCOMPARE(controller->core().activeModuleKey.get(), QStringLiteral("destek"));
 }
 
 void TestPanelPage::modeOutlivesThePage()
@@ -565,10 +565,10 @@ void TestPanelPage::screenshots()
                 offer.done(WindowsUpdateDialog::Later);
                 // A module without its screen yet, with the way back and a result banner.
                 PanelController &controller = page.controller();
-                controller.activeModuleKey.set(QStringLiteral("stok"));
-                controller.lastOperationModule.set(QStringLiteral("stok"));
-                controller.lastOperationTitle.set(QStringLiteral("Stok Hareketi Kaydedildi"));
-                controller.lastOperationText.set(QStringLiteral("Depo bakiyesi güncellendi."));
+                controller.core().activeModuleKey.set(QStringLiteral("stok"));
+                controller.core().lastOperationModule.set(QStringLiteral("stok"));
+                controller.core().lastOperationTitle.set(QStringLiteral("Stok Hareketi Kaydedildi"));
+                controller.core().lastOperationText.set(QStringLiteral("Depo bakiyesi güncellendi."));
                 flushEvents();
                 QVERIFY(saveTestPicture(&page, QStringLiteral("simple-module-") + look));
             }

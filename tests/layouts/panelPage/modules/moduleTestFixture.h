@@ -142,8 +142,8 @@ struct ModuleTestFixture : ChangesFixture
         // construction are the ones the user gets.
         applyTheme(*qApp, themeFor(false));
         grant(rights, allBranches);
-        panel->profile.set(Json{{"user", {{"id", "u1"}}}});
-        panel->setUrlOpener(opener);
+        panel->core().profile.set(Json{{"user", {{"id", "u1"}}}});
+        panel->core().setUrlOpener(opener);
         // Dialogs opened the way the shell opens them find the workspace here, as on the page.
         ControllerRegistry::instance().putUnowned<PanelController>(*panel);
         host.resize(1280, 900);
@@ -157,8 +157,8 @@ struct ModuleTestFixture : ChangesFixture
 
     void grant(const QStringList &rights, bool allBranches = true)
     {
-        panel->permissions.assign(std::vector<QString>(rights.cbegin(), rights.cend()));
-        panel->access.set(Json{{"allBranches", allBranches}});
+        panel->core().permissions.assign(std::vector<QString>(rights.cbegin(), rights.cend()));
+        panel->core().access.set(Json{{"allBranches", allBranches}});
     }
 
     void showHost()
@@ -300,7 +300,7 @@ struct ModuleTestFixture : ChangesFixture
             qWarning().noquote() << "the module switch has no screen for" << moduleKey << "(" << identity << ")";
             return nullptr;
         }
-        const PanelModuleScreenContext context{*panel, panel->moduleByKey(moduleKey).value_or(Json::object()), frame};
+        const PanelModuleScreenContext context{*panel, panel->core().moduleByKey(moduleKey).value_or(Json::object()), frame};
         std::unique_ptr<QWidget> built((*factory)(context, nullptr));
         auto *screen = qobject_cast<Screen *>(built.get());
         if (!screen) {

@@ -72,17 +72,17 @@ void TestDashboardCustomizationDialog::choicesAreWrittenAtOnce()
     settle();
     rowOf(dialog, QStringLiteral("metrics"))->findChild<QCheckBox *>()->setChecked(false);
     settle();
-    QVERIFY(!f.panel->dashboardSectionVisible(QStringLiteral("metrics")));
+    QVERIFY(!f.core().dashboardSectionVisible(QStringLiteral("metrics")));
     QVERIFY(!rowOf(dialog, QStringLiteral("metrics"))->findChild<QCheckBox *>()->isChecked());
 
     dialog.findChild<QPushButton *>(QStringLiteral("dashboardDensity_compact"))->click();
     settle();
-    QCOMPARE(f.panel->workspaceDensity.get(), QStringLiteral("compact"));
+    QCOMPARE(f.core().workspaceDensity.get(), QStringLiteral("compact"));
     QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("dashboardDensity_compact"))->isChecked());
 
     rowOf(dialog, QStringLiteral("goals"))->findChild<QToolButton *>(QStringLiteral("dashboardSectionUp"))->click();
     settle();
-    QCOMPARE(listOf(f.panel->dashboardSectionOrder()).mid(0, 2), (QStringList{"goals", "gettingStarted"}));
+    QCOMPARE(listOf(f.core().dashboardSectionOrder()).mid(0, 2), (QStringList{"goals", "gettingStarted"}));
 }
 
 void TestDashboardCustomizationDialog::firstCannotGoUpLastCannotGoDown()
@@ -101,15 +101,15 @@ void TestDashboardCustomizationDialog::resetKeepsTheDensity()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    awaitTask(f.panel->setWorkspaceDensity(QStringLiteral("compact")));
-    awaitTask(f.panel->setDashboardSectionVisibility(QStringLiteral("recent"), false));
+    awaitTask(f.core().setWorkspaceDensity(QStringLiteral("compact")));
+    awaitTask(f.core().setDashboardSectionVisibility(QStringLiteral("recent"), false));
     DashboardCustomizationDialog dialog(*f.panel);
     dialog.show();
     dialog.findChild<QPushButton *>(QStringLiteral("dashboardCustomizationReset"))->click();
-    QVERIFY(waitUntil([&] { return f.panel->dashboardSectionVisible(QStringLiteral("recent")); }));
+    QVERIFY(waitUntil([&] { return f.core().dashboardSectionVisible(QStringLiteral("recent")); }));
     settle();
-    QCOMPARE(f.panel->workspaceDensity.get(), QStringLiteral("compact"));
-    QCOMPARE(listOf(f.panel->dashboardSectionOrder()), dashboardSectionKeys());
+    QCOMPARE(f.core().workspaceDensity.get(), QStringLiteral("compact"));
+    QCOMPARE(listOf(f.core().dashboardSectionOrder()), dashboardSectionKeys());
     QVERIFY(dialog.isVisible());
 }
 
@@ -150,7 +150,7 @@ void TestDashboardCustomizationDialog::draggingASectionStoresTheOrder()
     QDropEvent drop(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(dialog.rows(), &drop);
     settle();
-    QCOMPARE(listOf(f.panel->dashboardSectionOrder()), order);
+    QCOMPARE(listOf(f.core().dashboardSectionOrder()), order);
     QCOMPARE(dialog.rows()->rows().front()->property("sectionKey").toString(), order.front());
 }
 
@@ -187,7 +187,7 @@ void TestDashboardCustomizationDialog::compactSwitchesEveryTable()
     settle();
     QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("dashboardDensity_compact"))->isChecked());
     QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("dashboardDensity_comfortable"))->isChecked());
-    QCOMPARE(f.panel->workspaceDensity.get(), QStringLiteral("compact"));
+    QCOMPARE(f.core().workspaceDensity.get(), QStringLiteral("compact"));
     QVERIFY(saveTestPicture(&dialog, QStringLiteral("dashboard-customization")));
     ControllerRegistry::instance().clear();
 }

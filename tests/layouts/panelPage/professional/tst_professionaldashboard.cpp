@@ -142,7 +142,7 @@ void TestProfessionalDashboard::userWithoutReadRights()
     DashboardHost host(f);
 
     QCOMPARE(host.dashboard->screenState(), DashboardScreenState::content);
-    QCOMPARE(host.dashboard->sectionKeys(), PanelController::defaultDashboardSectionOrder());
+    QCOMPARE(host.dashboard->sectionKeys(), WorkspaceCore::defaultDashboardSectionOrder());
     const QStringList texts = visibleTexts(host.dashboard);
     QVERIFY(texts.contains(QStringLiteral("Firmanızı Korvane’ye Hazırlayın")));
     QVERIFY(texts.contains(QStringLiteral("Ne yapmak istiyorsunuz?")));

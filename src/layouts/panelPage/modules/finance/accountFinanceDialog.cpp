@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
@@ -11,7 +12,6 @@
 #include "layouts/panelPage/modules/finance/accountGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
 #include "layouts/panelPage/modules/kit/bareColumn.h"
-#include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
 #include "layouts/panelPage/modules/kit/plainScrollArea.h"
 #include "layouts/panelPage/panelActiveModule.h"
 
@@ -81,9 +81,9 @@ AccountFinanceExtensions &AccountFinanceExtensions::instance()
     return extensions;
 }
 
-AccountFinanceDialog::AccountFinanceDialog(PanelController &controller, Json account, QWidget *context)
-    : PanelOverlayDialog(context, financeShape(context)), m_controller(controller), m_account(std::move(account)),
-      m_controllerAlive(&controller)
+AccountFinanceDialog::AccountFinanceDialog(WorkspaceCore &core, FinanceFamily &finance, Json account, QWidget *context)
+    : PanelOverlayDialog(context, financeShape(context)), m_core(core), m_finance(finance), m_account(std::move(account)),
+      m_coreAlive(&core)
 {
     setObjectName(QStringLiteral("accountFinanceDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -124,11 +124,6 @@ AccountFinanceDialog::AccountFinanceDialog(PanelController &controller, Json acc
 }
 
 AccountFinanceDialog::~AccountFinanceDialog() = default;
-
-AccountFinanceDialog *AccountFinanceDialog::openFor(QWidget *context, Json account)
-{
-    return openWorkspaceDialog<AccountFinanceDialog>(context, std::move(account));
-}
 
 QString AccountFinanceDialog::accountId() const { return accountFinanceId(m_account); }
 
@@ -359,10 +354,10 @@ QCoro::Task<void> AccountFinanceDialog::loadFinance(bool resetOffset)
     const QPointer<AccountFinanceDialog> self(this);
     // Only an answer to the newest read of a dialog still open is shown.
     const auto current = [&] { return self && !m_closed && serial == m_loadSerial; };
-    ApiController &api = m_controller.api;
-    const QString companyId = m_controller.currentCompanyId();
+    WorkspaceCore &core = m_core;
+    const QString companyId = m_core.currentCompanyId();
     const QString movementType = m_state.movementType;
-    const ApiResult result = co_await m_controller.loadAccountFinance(id, movementType, m_state.offset);
+    const ApiResult result = co_await m_finance.loadAccountFinance(id, movementType, m_state.offset);
     if (!current())
         co_return;
 
@@ -374,8 +369,8 @@ QCoro::Task<void> AccountFinanceDialog::loadFinance(bool resetOffset)
             if (item.is_object())
                 items.push_back(item);
         }
-        if (api.isOffline.get()) {
-            items = co_await enrichOfflineCashMovements(api, std::move(items));
+        if (core.isOffline.get()) {
+            items = co_await enrichOfflineCashMovements(core, std::move(items));
             if (!current())
                 co_return;
             balance = fallbackBalanceFromAccount(items, m_account, balance);
@@ -390,19 +385,19 @@ QCoro::Task<void> AccountFinanceDialog::loadFinance(bool resetOffset)
         co_return;
     }
 
-    if (!api.isOffline.get() && !ApiController::isTransientError(result)) {
+    if (!core.isOffline.get() && !WorkspaceCore::isTransientError(result)) {
         m_state.loading = false;
-        m_state.errorText = PanelController::apiResultMessage(result);
+        m_state.errorText = WorkspaceCore::apiResultMessage(result);
         rebuild();
         co_return;
     }
 
     // No connection, or a failure that passes: what this computer knows of the account.
-    std::vector<Json> items = co_await loadOfflineMovementProjection(api, companyId, id, movementType);
+    std::vector<Json> items = co_await loadOfflineMovementProjection(core, companyId, id, movementType);
     if (!current())
         co_return;
     // A posting kept since the table was read shows in the list's copy, not in the row held.
-    const Json listed = co_await loadOfflineAccountRow(api, companyId, m_account);
+    const Json listed = co_await loadOfflineAccountRow(core, companyId, m_account);
     if (!current())
         co_return;
     const auto count = static_cast<long long>(items.size());
@@ -422,9 +417,9 @@ QCoro::Task<void> AccountFinanceDialog::loadFinance(bool resetOffset)
 
 void AccountFinanceDialog::publishBalance()
 {
-    if (!m_controllerAlive)
+    if (!m_coreAlive)
         return;
-    publishAccountBalance(m_controller.accounts, m_account, m_state.balance, m_controller.api.isOffline.get());
+    publishAccountBalance(m_core.accounts, m_account, m_state.balance, m_core.isOffline.get());
 }
 
 void AccountFinanceDialog::changeTab(int index)
@@ -449,7 +444,8 @@ QCoro::Task<void> AccountFinanceDialog::openCashMovement(bool isCollection)
         co_return;
     const QPointer<AccountFinanceDialog> self(this);
     Json account = m_account;
-    const bool recorded = co_await extensions.openCashMovement(this, std::move(account), isCollection);
+    const bool recorded =
+        co_await extensions.openCashMovement(m_core, m_finance, this, std::move(account), isCollection);
     if (!recorded || !self || m_closed)
         co_return;
     co_await loadFinance(true);

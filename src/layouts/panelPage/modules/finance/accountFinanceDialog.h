@@ -41,7 +41,9 @@ struct AccountFinanceState
 struct AccountFinanceExtensions
 {
     // The collection (true) or payment dialog for the account; true when it was recorded or kept.
-    std::function<QCoro::Task<bool>(QWidget *context, Json account, bool isCollection)> openCashMovement;
+    std::function<QCoro::Task<bool>(WorkspaceCore &core, FinanceFamily &finance, QWidget *context, Json account,
+                                    bool isCollection)>
+        openCashMovement;
     // Reads (prepares) the dialog's statement into its state. The dialog may be closed before
     // the read answers: test the pointer after every suspension.
     std::function<QCoro::Task<void>(QPointer<AccountFinanceDialog> dialog)> loadStatement;
@@ -60,13 +62,11 @@ class AccountFinanceDialog : public PanelOverlayDialog
 {
     Q_OBJECT
 public:
-    AccountFinanceDialog(PanelController &controller, Json account, QWidget *context);
+    AccountFinanceDialog(WorkspaceCore &core, FinanceFamily &finance, Json account, QWidget *context);
     ~AccountFinanceDialog() override;
 
-    // Opens it over `context` for the registered workspace controller; none without one.
-    static AccountFinanceDialog *openFor(QWidget *context, Json account);
-
-    PanelController &controller() const { return m_controller; }
+    WorkspaceCore &core() const { return m_core; }
+    FinanceFamily &finance() const { return m_finance; }
     const Json &account() const { return m_account; }
     Json &account() { return m_account; }
     QString accountId() const;
@@ -110,7 +110,8 @@ private:
     void publishBalance();
     void startStatementRead();
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
+    FinanceFamily &m_finance;
     Json m_account;
     AccountFinanceState m_state;
     QPushButton *m_collection = nullptr;
@@ -122,7 +123,7 @@ private:
     QWidget *m_body = nullptr;
     QLabel *m_name = nullptr;
     QLabel *m_subtitle = nullptr;
-    QPointer<PanelController> m_controllerAlive; // the workspace may end while the dialog is open
+    QPointer<WorkspaceCore> m_coreAlive; // the workspace may end while the dialog is open
     int m_loadSerial = 0;
     bool m_closed = false;
 };

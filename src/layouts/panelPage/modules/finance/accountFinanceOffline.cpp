@@ -1,7 +1,7 @@
 #include "layouts/panelPage/modules/finance/accountFinanceOffline.h"
 
 #include "cli/apiCli/apiController.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 #include "components/panelComponent/panelFormat.h"
 #include "services/offline/offlineEffects.h"
@@ -52,35 +52,35 @@ std::optional<Json> rowWithId(const Json &data, const QString &id)
 
 } // namespace
 
-QCoro::Task<std::vector<Json>> loadOfflineMovementProjection(ApiController &api, QString companyId, QString accountId,
+QCoro::Task<std::vector<Json>> loadOfflineMovementProjection(WorkspaceCore &core, QString companyId, QString accountId,
                                                              QString movementType)
 {
     const QString path = companyPath(companyId, {QStringLiteral("accounts"), accountId, QStringLiteral("movements")});
     QueryMap query{{QStringLiteral("limit"), QStringLiteral("100")}, {QStringLiteral("offset"), QStringLiteral("0")}};
-    PanelController::addTrimmed(query, QStringLiteral("movementType"), movementType);
-    const ApiResult answer = co_await api.get(path, std::move(query));
+    WorkspaceCore::addTrimmed(query, QStringLiteral("movementType"), movementType);
+    const ApiResult answer = co_await core.api.get(path, std::move(query));
     if (!answer.success())
         co_return std::vector<Json>();
     std::vector<Json> rows = ApiController::dataList(answer.data(), {"items", "movements"});
-    co_return co_await enrichOfflineCashMovements(api, std::move(rows));
+    co_return co_await enrichOfflineCashMovements(core, std::move(rows));
 }
 
-QCoro::Task<Json> loadOfflineAccountRow(ApiController &api, QString companyId, Json shown)
+QCoro::Task<Json> loadOfflineAccountRow(WorkspaceCore &core, QString companyId, Json shown)
 {
     const QString id = idOf(shown);
     if (id.isEmpty())
         co_return shown;
     const QString path = companyPath(companyId, {QStringLiteral("accounts")});
-    const ApiResult answer = co_await api.get(path, unfilteredAccountsQuery());
+    const ApiResult answer = co_await core.api.get(path, unfilteredAccountsQuery());
     co_return answer.success() ? rowWithId(answer.data(), id).value_or(std::move(shown)) : std::move(shown);
 }
 
-QCoro::Task<std::vector<Json>> enrichOfflineCashMovements(ApiController &api, std::vector<Json> movements)
+QCoro::Task<std::vector<Json>> enrichOfflineCashMovements(WorkspaceCore &core, std::vector<Json> movements)
 {
     const bool anyPending = std::any_of(movements.cbegin(), movements.cend(), isPending);
     if (!anyPending)
         co_return movements;
-    const std::vector<Json> outbox = co_await api.offlineRecentMutations(kOutboxRowsRead);
+    const std::vector<Json> outbox = co_await core.api.offlineRecentMutations(kOutboxRowsRead);
     std::unordered_map<std::string, const Json *> byMutation;
     for (const Json &row : outbox) {
         const std::string id = jsonText(jsonMember(row, "mutation_id"));

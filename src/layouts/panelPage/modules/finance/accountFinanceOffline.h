@@ -17,22 +17,22 @@
 
 namespace korvane {
 
-class ApiController;
+class WorkspaceCore;
 
 // GET of the account's movements, 100 from the start, with the type filter when one is set;
 // offline the REST client answers from its cache with pending rows laid over it. An empty list
-// when even that fails. Await it directly: the client is held by reference.
-QCoro::Task<std::vector<Json>> loadOfflineMovementProjection(ApiController &api, QString companyId, QString accountId,
+// when even that fails. Await it directly: the core is held by reference.
+QCoro::Task<std::vector<Json>> loadOfflineMovementProjection(WorkspaceCore &core, QString companyId, QString accountId,
                                                              QString movementType);
 
 // The account's row as the accounts list read offline shows it now, with the postings kept here
 // laid over it; `shown` when that list holds no such row. Await it directly.
-QCoro::Task<Json> loadOfflineAccountRow(ApiController &api, QString companyId, Json shown);
+QCoro::Task<Json> loadOfflineAccountRow(WorkspaceCore &core, QString companyId, Json shown);
 
 // Copies of the movements; a pending collection or payment found among the 250 newest outbox
 // rows gets its type, amounts, balance effect, date and note from the request it was made by.
 // Await it directly.
-QCoro::Task<std::vector<Json>> enrichOfflineCashMovements(ApiController &api, std::vector<Json> movements);
+QCoro::Task<std::vector<Json>> enrichOfflineCashMovements(WorkspaceCore &core, std::vector<Json> movements);
 
 // The same completion for one pending row and its outbox row; pure, so the arithmetic can be
 // checked on its own. `path` decides collection or payment; any other path leaves it unchanged.

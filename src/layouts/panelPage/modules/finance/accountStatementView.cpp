@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/finance/accountStatementView.h"
 
 #include "cli/panelCli/panelAccountStatement.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 #include "components/panelComponent/calendarLook.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelFormKeyboardScope.h"
@@ -226,13 +227,12 @@ QWidget *resultCard(AccountFinanceDialog &dialog, QWidget *parent)
 // movements completed, the projected balance, published to the accounts list.
 QCoro::Task<void> prepareLocalStatement(QPointer<AccountFinanceDialog> dialog)
 {
-    PanelController &controller = dialog->controller();
-    ApiController &api = controller.api;
-    std::vector<Json> items = co_await loadOfflineMovementProjection(api, controller.currentCompanyId(), dialog->accountId(),
+    WorkspaceCore &core = dialog->core();
+    std::vector<Json> items = co_await loadOfflineMovementProjection(core, core.currentCompanyId(), dialog->accountId(),
                                                                      dialog->state().movementType);
     if (!dialog)
         co_return;
-    const Json listed = co_await loadOfflineAccountRow(api, controller.currentCompanyId(), dialog->account());
+    const Json listed = co_await loadOfflineAccountRow(core, core.currentCompanyId(), dialog->account());
     if (!dialog)
         co_return;
     AccountFinanceState &state = dialog->state();
@@ -242,7 +242,7 @@ QCoro::Task<void> prepareLocalStatement(QPointer<AccountFinanceDialog> dialog)
                                             Clock::instance().now());
     state.statementLoading = false;
     dialog->rebuild();
-    publishAccountBalance(controller.accounts, dialog->account(), state.balance, api.isOffline.get());
+    publishAccountBalance(core.accounts, dialog->account(), state.balance, core.isOffline.get());
 }
 
 } // namespace
@@ -341,9 +341,10 @@ QCoro::Task<void> loadAccountStatement(QPointer<AccountFinanceDialog> dialog)
     state.statement = Json::object();
     dialog->rebuild();
 
-    PanelController &controller = dialog->controller();
-    if (!controller.api.isOffline.get()) {
-        const ApiResult result = co_await controller.loadFullAccountStatement(dialog->accountId(), state.from, state.to,
+    WorkspaceCore &core = dialog->core();
+    FinanceFamily &finance = dialog->finance();
+    if (!core.isOffline.get()) {
+        const ApiResult result = co_await finance.loadFullAccountStatement(dialog->accountId(), state.from, state.to,
                                                                               state.whatsappPhone.trimmed());
         if (!dialog)
             co_return;
@@ -354,10 +355,10 @@ QCoro::Task<void> loadAccountStatement(QPointer<AccountFinanceDialog> dialog)
             dialog->rebuild();
             co_return;
         }
-        if (!ApiController::isTransientError(result)) {
+        if (!WorkspaceCore::isTransientError(result)) {
             now.statementLoading = false;
             dialog->rebuild();
-            controller.showApiError(result);
+            core.showApiError(result);
             co_return;
         }
     }
@@ -398,7 +399,8 @@ QCoro::Task<void> shareStatementPdf(QPointer<AccountFinanceDialog> dialog)
     if (!dialog)
         co_return;
 
-    PanelController &controller = dialog->controller();
+    WorkspaceCore &core = dialog->core();
+    FinanceFamily &finance = dialog->finance();
     DesktopFileSaveChooser desktopChooser(dialog);
     DialogConfirmer desktopConfirmer(dialog);
     FileSaveChooser *chooser = services.fileChooser ? services.fileChooser : &desktopChooser;
@@ -407,13 +409,13 @@ QCoro::Task<void> shareStatementPdf(QPointer<AccountFinanceDialog> dialog)
     StatementSaveResult saved;
     bool balancesPrinted = true;
     try {
-        Json enriched = co_await controller.enrichStatementForPdf(dialog->state().statement);
+        Json enriched = co_await finance.enrichStatementForPdf(dialog->state().statement);
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         if (!dialog)
             co_return;
         balancesPrinted = statementPrintsRunningBalance(enriched);
         Json account = dialog->account();
-        saved = co_await AccountStatementPdf::share(std::move(account), controller.currentCompanyName(),
+        saved = co_await AccountStatementPdf::share(std::move(account), core.currentCompanyName(),
                                                     dialogAccountName(dialog->account()), std::move(enriched), chooser,
                                                     confirmer);
     } catch (...) {
@@ -422,13 +424,13 @@ QCoro::Task<void> shareStatementPdf(QPointer<AccountFinanceDialog> dialog)
     if (!dialog)
         co_return;
     if (saved.outcome == StatementSaveOutcome::Saved && balancesPrinted) {
-        controller.showSuccess(QStringLiteral("Ekstre PDF Kaydedildi"), QStringLiteral("PDF seçtiğiniz Windows klasörüne kaydedildi."));
+        core.showSuccess(QStringLiteral("Ekstre PDF Kaydedildi"), QStringLiteral("PDF seçtiğiniz Windows klasörüne kaydedildi."));
     } else if (saved.outcome == StatementSaveOutcome::Saved) {
         // Saved, but the reader must know why the balance column is empty.
-        controller.showMessage(QStringLiteral("Ekstre PDF Kaydedildi"),
+        core.showMessage(QStringLiteral("Ekstre PDF Kaydedildi"),
                                QStringLiteral("Dönem sonu bakiyesi doğrulanamadığı için PDF'te bakiye sütunu boş bırakıldı."));
     } else if (saved.outcome == StatementSaveOutcome::Failed) {
-        controller.showError(QStringLiteral("PDF Paylaşılamadı"),
+        core.showError(QStringLiteral("PDF Paylaşılamadı"),
                              QStringLiteral("Cari ekstre PDF dosyası hazırlanamadı veya paylaşım ekranı açılamadı."));
     }
     dialog->state().pdfBusy = false;

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/finance/accountingModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelModuleHeader.h"
@@ -40,8 +41,8 @@ AccountingModule::PeriodViewFactory &periodViewFactory()
 
 void AccountingModule::setPeriodViewFactory(PeriodViewFactory factory) { periodViewFactory() = std::move(factory); }
 
-AccountingModule::AccountingModule(PanelController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_prompts(std::make_unique<DialogReasonPrompter>(this))
+AccountingModule::AccountingModule(WorkspaceCore &core, FinanceFamily &finance, QWidget *parent)
+    : QWidget(parent), m_core(core), m_finance(finance), m_prompts(std::make_unique<DialogReasonPrompter>(this))
 {
     setObjectName(QStringLiteral("accountingModule"));
     setStyleSheet(moduleStyleSheet(this));
@@ -51,7 +52,7 @@ AccountingModule::AccountingModule(PanelController &controller, QWidget *parent)
 
     QToolButton *refresh = moduleRefreshButton(QStringLiteral("accountingRefresh"), "accountingAction",
                                                QStringLiteral("Yenile"), QColor::fromRgba(tone::blue500), nullptr);
-    connect(refresh, &QToolButton::clicked, this, [this] { m_controller.loadAccountingCore(); });
+    connect(refresh, &QToolButton::clicked, this, [this] { m_finance.loadAccountingCore(); });
     column->addWidget(new PanelModuleHeader(
         moduleGlyph(ModuleGlyph::AccountBalance, Qt::black), QStringLiteral("Muhasebe Merkezi"),
         QStringLiteral("Hesap planınızı, yevmiye kayıtlarınızı ve muhasebe dönemlerinizi tek ekrandan yönetin."), {},
@@ -65,13 +66,13 @@ AccountingModule::AccountingModule(PanelController &controller, QWidget *parent)
         const QString key = QString::fromLatin1(kTabs[i].key);
         m_tabs[i] = new ModuleTabButton(kTabs[i].glyph, QString::fromUtf8(kTabs[i].label), strip);
         m_tabs[i]->setObjectName(QStringLiteral("accountingTab_") + key);
-        connect(m_tabs[i], &QPushButton::clicked, this, [this, key] { m_controller.accountingTab.set(key); });
+        connect(m_tabs[i], &QPushButton::clicked, this, [this, key] { m_finance.accountingTab.set(key); });
         tabs->addWidget(m_tabs[i]);
     }
     tabs->addStretch(1);
     column->addWidget(strip);
 
-    connect(&controller.accountingTab, &ObservableBase::changed, this, &AccountingModule::showTab);
+    connect(&finance.accountingTab, &ObservableBase::changed, this, &AccountingModule::showTab);
     showTab();
 }
 
@@ -98,7 +99,7 @@ void AccountingModule::changeEvent(QEvent *event)
 
 void AccountingModule::showTab()
 {
-    const QString key = m_controller.accountingTab.get();
+    const QString key = m_finance.accountingTab.get();
     for (int i = 0; i < 3; ++i)
         m_tabs[i]->setSelected(key == QLatin1String(kTabs[i].key));
     if (m_view && key == m_viewKey)
@@ -110,16 +111,16 @@ void AccountingModule::showTab()
     TextPrompter &forwarder = m_prompts;
     QWidget *view = nullptr;
     if (key == QLatin1String("journals")) {
-        view = new AccountingJournalView(m_controller, forwarder, this);
+        view = new AccountingJournalView(m_core, m_finance, forwarder, this);
     } else if (key == QLatin1String("periods")) {
         if (periodViewFactory())
-            view = periodViewFactory()(m_controller, forwarder, this);
+            view = periodViewFactory()(m_core, m_finance, forwarder, this);
         if (!view) {
             view = new PanelEmpty(moduleGlyph(ModuleGlyph::DateRange, Qt::black), QStringLiteral("Dönemler"),
                                   QStringLiteral("Muhasebe dönemleri bu ekranda henüz gösterilemiyor."), {}, {}, this);
         }
     } else {
-        view = new AccountingChartView(m_controller, this);
+        view = new AccountingChartView(m_core, m_finance, this);
     }
     m_view = view;
     m_viewKey = key;

@@ -21,10 +21,10 @@ class AccountingModule : public QWidget
 public:
     // The periods tab is built by the screen that owns periods; it gets the workspace
     // controller and the reason prompter (closing and reopening ask for a note).
-    using PeriodViewFactory = std::function<QWidget *(PanelController &, TextPrompter &, QWidget *parent)>;
+    using PeriodViewFactory = std::function<QWidget *(WorkspaceCore &, FinanceFamily &, TextPrompter &, QWidget *parent)>;
     static void setPeriodViewFactory(PeriodViewFactory factory);
 
-    explicit AccountingModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit AccountingModule(WorkspaceCore &core, FinanceFamily &finance, QWidget *parent = nullptr);
     ~AccountingModule() override;
 
     // Tests answer the reason prompts themselves; the default asks in a dialog.
@@ -40,7 +40,8 @@ protected:
 private:
     void showTab();
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
+    FinanceFamily &m_finance;
     SwitchablePrompter m_prompts;
     QWidget *m_view = nullptr;
     QString m_viewKey;

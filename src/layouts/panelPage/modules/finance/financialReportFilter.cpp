@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/finance/financialReportFilter.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/flowLayout.h"
 #include "components/panelComponent/panelFormat.h"
@@ -39,7 +40,7 @@ PanelTextField *dateField(const QString &label, const char *name, QWidget *paren
 
 } // namespace
 
-FinancialReportFilter::FinancialReportFilter(PanelController &controller, QWidget *parent)
+FinancialReportFilter::FinancialReportFilter(WorkspaceCore &core, QWidget *parent)
     : PanelCard(nullptr, {16, 16, 16, 16}, 20, parent), m_picker(this)
 {
     setObjectName(QStringLiteral("financialReportFilters"));
@@ -79,10 +80,10 @@ FinancialReportFilter::FinancialReportFilter(PanelController &controller, QWidge
     connect(fetch, &QPushButton::clicked, this, &FinancialReportFilter::fetchRequested);
 
     // A new branch list keeps the stored choice while it is still offered.
-    const auto refillBranches = [this, &branches = controller.branches] {
+    const auto refillBranches = [this, &branches = core.branches] {
         formRefillChoices(m_branchCombo, financialReportBranchChoices(branches.get()), m_branch);
     };
-    connect(&controller.branches, &ObservableBase::changed, this, refillBranches);
+    connect(&core.branches, &ObservableBase::changed, this, refillBranches);
     refillBranches();
 }
 

@@ -18,7 +18,7 @@ class FinancialReportFilter : public PanelCard
 {
     Q_OBJECT
 public:
-    FinancialReportFilter(PanelController &controller, QWidget *parent);
+    FinancialReportFilter(WorkspaceCore &core, QWidget *parent);
 
     // Tests answer the date picker themselves; the default shows a calendar.
     void setDatePicker(DatePicker *picker);

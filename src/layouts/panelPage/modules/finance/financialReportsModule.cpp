@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/finance/financialReportsModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelModuleHeader.h"
@@ -48,8 +49,8 @@ FinancialReportGlyph tabGlyph(const QString &key)
 
 } // namespace
 
-FinancialReportsModule::FinancialReportsModule(PanelController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller)
+FinancialReportsModule::FinancialReportsModule(WorkspaceCore &core, FinanceFamily &finance, QWidget *parent)
+    : QWidget(parent), m_core(core), m_finance(finance)
 {
     setObjectName(QStringLiteral("financialReportsModule"));
     setStyleSheet(moduleStyleSheet(this));
@@ -76,9 +77,9 @@ FinancialReportsModule::FinancialReportsModule(PanelController &controller, QWid
 
     // The catalogue entry of the open module gives the icon and the note.
     PanelModuleHeader *header =
-        moduleHeader(controller,
+        moduleHeader(core,
                      moduleHeaderSpec({QStringLiteral("karzarar"), QStringLiteral("nakit")},
-                                      financialReportsTitle(controller.financialReportTab.get()),
+                                      financialReportsTitle(finance.financialReportTab.get()),
                                       QStringLiteral("Muhasebe kayıtlarınızdan üretilen mizan, bilanço, "
                                                      "kâr/zarar, KDV, nakit akışı ve büyük defter raporlarını "
                                                      "gerçek verilerle inceleyin."),
@@ -88,7 +89,7 @@ FinancialReportsModule::FinancialReportsModule(PanelController &controller, QWid
     column->addWidget(header);
 
     // ---- Filters ----
-    m_filter = new FinancialReportFilter(controller, this);
+    m_filter = new FinancialReportFilter(core, this);
     connect(m_filter, &FinancialReportFilter::fetchRequested, this, [this] { refresh(); });
     column->addWidget(m_filter);
 
@@ -104,7 +105,7 @@ FinancialReportsModule::FinancialReportsModule(PanelController &controller, QWid
             14, tabBox);
         button->setObjectName(QStringLiteral("financialReportTab_") + tab.key);
         const QString tabKey = tab.key;
-        connect(button, &QPushButton::clicked, this, [this, tabKey] { m_controller.financialReportTab.set(tabKey); });
+        connect(button, &QPushButton::clicked, this, [this, tabKey] { m_finance.financialReportTab.set(tabKey); });
         tabs->addWidget(button);
         m_tabs.push_back(button);
     }
@@ -132,13 +133,13 @@ FinancialReportsModule::FinancialReportsModule(PanelController &controller, QWid
     column->addLayout(m_body);
     column->addStretch(1);
 
-    connect(&controller.financialReportTab, &ObservableBase::changed, this, &FinancialReportsModule::showTab);
-    connect(&controller.financialReportsLoading, &ObservableBase::changed, this, &FinancialReportsModule::refreshBusy);
+    connect(&finance.financialReportTab, &ObservableBase::changed, this, &FinancialReportsModule::showTab);
+    connect(&finance.financialReportsLoading, &ObservableBase::changed, this, &FinancialReportsModule::refreshBusy);
     for (const ObservableBase *field :
-         std::initializer_list<const ObservableBase *>{&controller.reportFinancialSummary, &controller.reportProfitLoss,
-                                                       &controller.reportBalanceSheet, &controller.reportTrialBalance,
-                                                       &controller.reportVatSummary, &controller.reportCashFlow,
-                                                       &controller.generalLedger, &controller.accountingChart}) {
+         std::initializer_list<const ObservableBase *>{&finance.reportFinancialSummary, &finance.reportProfitLoss,
+                                                       &finance.reportBalanceSheet, &finance.reportTrialBalance,
+                                                       &finance.reportVatSummary, &finance.reportCashFlow,
+                                                       &finance.generalLedger, &finance.accountingChart}) {
         connect(field, &ObservableBase::changed, this, &FinancialReportsModule::rebuildView);
     }
     showTab();
@@ -176,33 +177,33 @@ void FinancialReportsModule::changeEvent(QEvent *event)
 QCoro::Task<void> FinancialReportsModule::refresh()
 {
     const QPointer<FinancialReportsModule> self(this);
-    const QPointer<PanelController> controller(&m_controller);
+    const QPointer<WorkspaceCore> core(&m_core);
     const QString from = m_filter->from();
     const QString to = m_filter->to();
     const QString branch = m_filter->branch().value_or(QString());
-    co_await m_controller.loadFinancialReports(from, to, branch);
-    if (!self || !controller)
+    co_await m_finance.loadFinancialReports(from, to, branch);
+    if (!self || !core)
         co_return;
     // The ledger is read only where it is shown.
     // An account the chart no longer offers is not a choice any more.
     const std::optional<QString> account =
-        ledgerChosenAccount(ledgerAccountChoices(m_controller.accountingChart.get()), m_ledgerAccount);
-    if (account && m_controller.financialReportTab.get() == QLatin1String("ledger")) {
+        ledgerChosenAccount(ledgerAccountChoices(m_finance.accountingChart.get()), m_ledgerAccount);
+    if (account && m_finance.financialReportTab.get() == QLatin1String("ledger")) {
         const QString accountId = *account;
-        co_await m_controller.loadGeneralLedger(accountId, branch, from, to);
+        co_await m_finance.loadGeneralLedger(accountId, branch, from, to);
     }
 }
 
 void FinancialReportsModule::takeSnapshot()
 {
-    const std::optional<QString> type = financialReportSnapshotType(m_controller.financialReportTab.get());
+    const std::optional<QString> type = financialReportSnapshotType(m_finance.financialReportTab.get());
     if (!type) {
-        m_controller.showMessage(QStringLiteral("Büyük Defter"),
+        m_core.showMessage(QStringLiteral("Büyük Defter"),
                                  QStringLiteral("Büyük defter hesap bazlı canlı rapordur. Anlık görüntü desteği bu "
                                                 "rapor tipi için backend sözleşmesinde bulunmuyor."));
         return;
     }
-    m_controller.createFinancialReportSnapshot(*type, chosenBranch().value_or(QString()), m_filter->from(),
+    m_finance.createFinancialReportSnapshot(*type, chosenBranch().value_or(QString()), m_filter->from(),
                                                m_filter->to());
 }
 
@@ -212,15 +213,15 @@ void FinancialReportsModule::chooseLedgerAccount(std::optional<QString> accountI
         accountId.reset();
     m_ledgerAccount = accountId;
     if (!accountId) {
-        m_controller.clearGeneralLedger();
+        m_finance.clearGeneralLedger();
         return;
     }
-    m_controller.loadGeneralLedger(*accountId, chosenBranch().value_or(QString()), m_filter->from(), m_filter->to());
+    m_finance.loadGeneralLedger(*accountId, chosenBranch().value_or(QString()), m_filter->from(), m_filter->to());
 }
 
 void FinancialReportsModule::showTab()
 {
-    const QString tab = m_controller.financialReportTab.get();
+    const QString tab = m_finance.financialReportTab.get();
     const std::vector<FinancialReportTab> &tabs = financialReportTabs();
     for (std::size_t i = 0; i < tabs.size(); ++i)
         m_tabs[i]->setSelected(tabs[i].key == tab);
@@ -232,7 +233,7 @@ void FinancialReportsModule::showTab()
 
 void FinancialReportsModule::refreshBusy()
 {
-    const bool loading = m_controller.financialReportsLoading.get();
+    const bool loading = m_finance.financialReportsLoading.get();
     m_actions->setEnabled(!loading);
     rebuildView();
 }
@@ -246,7 +247,7 @@ void FinancialReportsModule::rebuildView()
         m_view->deleteLater();
         m_view = nullptr;
     }
-    if (m_controller.financialReportsLoading.get()) {
+    if (m_finance.financialReportsLoading.get()) {
         auto *loading = new PanelLoadingState(QStringLiteral("Finansal raporlar hazırlanıyor"),
                                               QStringLiteral("Yevmiye, cari, stok ve muhasebe hareketleri hesaplanıyor."),
                                               this);
@@ -254,7 +255,7 @@ void FinancialReportsModule::rebuildView()
         m_view = loading;
     } else {
         const QPointer<FinancialReportsModule> self(this);
-        m_view = makeFinancialReportView(m_controller.financialReportTab.get(), m_controller, m_ledgerAccount,
+        m_view = makeFinancialReportView(m_finance.financialReportTab.get(), m_finance, m_ledgerAccount,
                                          [self](std::optional<QString> account) {
                                              if (self)
                                                  self->chooseLedgerAccount(std::move(account));

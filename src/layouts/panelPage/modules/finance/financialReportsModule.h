@@ -24,7 +24,7 @@ class FinancialReportsModule : public QWidget
 {
     Q_OBJECT
 public:
-    explicit FinancialReportsModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit FinancialReportsModule(WorkspaceCore &core, FinanceFamily &finance, QWidget *parent = nullptr);
     ~FinancialReportsModule() override;
 
     // Tests answer the date picker themselves; the default shows a calendar.
@@ -54,7 +54,8 @@ private:
     void rebuildView();
     void refreshBusy();
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
+    FinanceFamily &m_finance;
     std::optional<QString> m_ledgerAccount;
     bool m_firstRefreshDue = true;
 

@@ -1,6 +1,6 @@
 #include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/primaryActionKey.h"
@@ -25,9 +25,9 @@ ModuleListOptions moduleCardListOptions(const QString &objectName, const QIcon &
     return options;
 }
 
-ModuleTabsScreen::ModuleTabsScreen(PanelController &controller, const QString &objectName, bool themed,
+ModuleTabsScreen::ModuleTabsScreen(WorkspaceCore &core, const QString &objectName, bool themed,
                                    QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_themed(themed)
+    : QWidget(parent), m_core(core), m_themed(themed)
 {
     setObjectName(objectName);
     // The header's refresh action is drawn by the screen's sheet, as on the list screens.
@@ -62,7 +62,7 @@ PanelPrimaryButton *ModuleTabsScreen::addPrimary(const QString &text, std::funct
 
 void ModuleTabsScreen::addHeader(const ModuleHeaderSpec &spec, QWidget *actions)
 {
-    m_column->addWidget(moduleHeader(m_controller, spec, actions ? actions : m_actions, this));
+    m_column->addWidget(moduleHeader(m_core, spec, actions ? actions : m_actions, this));
 }
 
 void ModuleTabsScreen::addTabs(const QString &firstKey, std::vector<ModuleTabPage> pages,
@@ -101,7 +101,7 @@ void ModuleTabsScreen::watch(std::initializer_list<ObservableBase *> fields, std
 bool ModuleTabsScreen::mayPress(const ModuleTabPage &page) const
 {
     return std::all_of(page.rights.cbegin(), page.rights.cend(),
-                       [this](const QString &right) { return m_controller.hasPermission(right); });
+                       [this](const QString &right) { return m_core.hasPermission(right); });
 }
 
 void ModuleTabsScreen::showKey(const QString &key)

@@ -47,7 +47,7 @@ class ModuleTabsScreen : public QWidget
 {
     Q_OBJECT
 public:
-    PanelController &controller() const { return m_controller; }
+    WorkspaceCore &core() const { return m_core; }
     QToolButton *refreshButton() const { return m_refresh; }
     ModuleTabStrip *tabs() const { return m_tabs; }
     const QString &shownKey() const { return m_shown; }
@@ -60,7 +60,7 @@ public:
 
 protected:
     // `themed`: the screen carries the module sheet and keeps it across theme changes.
-    ModuleTabsScreen(PanelController &controller, const QString &objectName, bool themed, QWidget *parent);
+    ModuleTabsScreen(WorkspaceCore &core, const QString &objectName, bool themed, QWidget *parent);
 
     QVBoxLayout *column() const { return m_column; }
     // The header's refresh (pressing it runs `onRefresh`) and the first filled button; the refresh
@@ -92,7 +92,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
     bool m_themed;
     QVBoxLayout *m_column = nullptr;
     QWidget *m_actions = nullptr;

@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/sales/creditModule.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelSalesFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelModuleHeader.h"
@@ -66,13 +67,13 @@ QLabel *line(const QString &text, const char *name, int size, int weight, bool s
 
 // A titled list of the screen. No loading or error state: a list that could not be read shows as
 // empty, and only a complete failure is told (by the controller).
-ModuleListScreen *section(PanelController &controller, const QString &objectName, const QString &emptyTitle,
+ModuleListScreen *section(WorkspaceCore &core, const QString &objectName, const QString &emptyTitle,
                           const QString &emptyText, const QString &heading, const char *headingName, QWidget *parent)
 {
     ModuleListOptions options =
         moduleCardListOptions(objectName, workspaceGlyph(WorkspaceGlyph::Bolt, accent()), emptyTitle, emptyText);
     options.spacing = 10;
-    auto *list = new ModuleListScreen(controller, std::move(options), parent);
+    auto *list = new ModuleListScreen(core, std::move(options), parent);
     list->addTopBlock(line(heading, headingName, 17, QFont::ExtraBold, false, list));
     return list;
 }
@@ -150,7 +151,7 @@ CreditCounterCard::CreditCounterCard(const Json &counter, QWidget *parent)
     texts->setSpacing(2);
     texts->addWidget(line(QStringLiteral("Mevcut E-Belge Kontörü"), "creditCounterCaption", 13, QFont::DemiBold, true,
                           this));
-    m_remaining = line(PanelController::calculateCreditText(counter), "creditCounterRemaining", 30, QFont::ExtraBold,
+    m_remaining = line(WorkspaceCore::calculateCreditText(counter), "creditCounterRemaining", 30, QFont::ExtraBold,
                        false, this);
     m_remaining->setStyleSheet(QStringLiteral("color: %1;").arg(green().name()));
     texts->addWidget(m_remaining);
@@ -233,7 +234,7 @@ CreditOrderCard::CreditOrderCard(const Json &order, bool canOrder, bool cancelli
     column->addLayout(chips);
 
     for (const QString &reason : m_texts.reasons) {
-        QLabel *shown = line(PanelController::userVisibleText(reason), "creditOrderReason", 13, QFont::DemiBold, false,
+        QLabel *shown = line(WorkspaceCore::userVisibleText(reason), "creditOrderReason", 13, QFont::DemiBold, false,
                              this);
         shown->setStyleSheet(QStringLiteral("color: %1;").arg(red().name()));
         column->addWidget(shown);
@@ -282,11 +283,11 @@ QStringList CreditOrderCard::reasonLines() const
 
 // ---- Screen ----
 
-CreditModule::CreditModule(PanelController &controller, QWidget *parent) : QWidget(parent), m_controller(controller)
+CreditModule::CreditModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent) : QWidget(parent), m_core(core), m_sales(sales)
 {
     QVBoxLayout *column = moduleScreenColumn(this, QStringLiteral("creditModule"), 16);
     const RefreshHeader top = refreshHeader(
-        controller,
+        core,
         moduleHeaderSpec({QStringLiteral("kontor")}, QStringLiteral("E-Belge Kontör & Paketler"),
                          QStringLiteral("MYS AltYapı Sağlayıcı tarifeleri, kontör bilgisi ve paket talepleri."),
                          WorkspaceGlyph::Bolt, QStringLiteral("creditModuleHeader"), true),
@@ -300,21 +301,21 @@ CreditModule::CreditModule(PanelController &controller, QWidget *parent) : QWidg
     slot->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_counterSlot);
 
-    m_tariffs = section(controller, QStringLiteral("creditTariffList"), QStringLiteral("Tarife bulunamadı"),
+    m_tariffs = section(core, QStringLiteral("creditTariffList"), QStringLiteral("Tarife bulunamadı"),
                         QStringLiteral("MYS AltYapı Sağlayıcı tarife servisi bu firma için kullanılabilir paket "
                                        "döndürmedi."),
                         QStringLiteral("Canlı Tarifeler"), "creditTariffsTitle", this);
     column->addWidget(m_tariffs);
-    m_orders = section(controller, QStringLiteral("creditOrderList"), QStringLiteral("Paket talebi bulunamadı"),
+    m_orders = section(core, QStringLiteral("creditOrderList"), QStringLiteral("Paket talebi bulunamadı"),
                        QStringLiteral("Tarifelerden bir kontör paketi seçtiğinizde talep ve ödeme süreci burada "
                                       "görünecektir."),
                        QStringLiteral("Paket Talepleri & Ödemeler"), "creditOrdersTitle", this);
     column->addWidget(m_orders);
     column->addStretch(1);
 
-    connect(&controller.edocCounter, &ObservableBase::changed, this, &CreditModule::showCounter);
+    connect(&sales.edocCounter, &ObservableBase::changed, this, &CreditModule::showCounter);
     for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &controller.edocTariffs, &controller.edocCreditOrders, &controller.permissions})
+             &sales.edocTariffs, &sales.edocCreditOrders, &core.permissions})
         connect(field, &ObservableBase::changed, this, &CreditModule::rebuild);
     showCounter();
     rebuild();
@@ -322,7 +323,7 @@ CreditModule::CreditModule(PanelController &controller, QWidget *parent) : QWidg
 
 CreditModule::~CreditModule() = default;
 
-void CreditModule::refresh() { m_controller.loadCredits(); }
+void CreditModule::refresh() { m_sales.loadCredits(); }
 
 void CreditModule::showCounter()
 {
@@ -330,15 +331,15 @@ void CreditModule::showCounter()
         m_counter->hide();
         m_counter->deleteLater();
     }
-    m_counter = new CreditCounterCard(m_controller.edocCounter.get(), m_counterSlot);
+    m_counter = new CreditCounterCard(m_sales.edocCounter.get(), m_counterSlot);
     m_counterSlot->layout()->addWidget(m_counter);
 }
 
 void CreditModule::rebuild()
 {
-    const bool canOrder = m_controller.hasPermission(kOrderRight);
+    const bool canOrder = m_core.hasPermission(kOrderRight);
     const QPointer<CreditModule> self(this);
-    m_tariffs->showCards(m_tariffs->readOf(m_controller.edocTariffs), m_controller.edocTariffs.get(),
+    m_tariffs->showCards(m_tariffs->readOf(m_sales.edocTariffs), m_sales.edocTariffs.get(),
                          [&](const Json &row) -> QWidget * {
                              auto *card = new CreditTariffCard(row, canOrder, m_tariffs);
                              const CreditTariffTexts tariff = card->texts();
@@ -349,7 +350,7 @@ void CreditModule::rebuild()
                                      });
                              return card;
                          });
-    m_orders->showCards(m_orders->readOf(m_controller.edocCreditOrders), m_controller.edocCreditOrders.get(),
+    m_orders->showCards(m_orders->readOf(m_sales.edocCreditOrders), m_sales.edocCreditOrders.get(),
                         [&](const Json &row) -> QWidget * {
                             const QString id = creditOrderTexts(row, canOrder).id;
                             auto *card = new CreditOrderCard(row, canOrder, m_cancelling.contains(id), m_orders);
@@ -367,7 +368,7 @@ void CreditModule::rebuild()
 
 CreditOrderConfirmDialog *CreditModule::openOrder(const CreditTariffTexts &tariff, const CreditTariffOption &option)
 {
-    auto *dialog = new CreditOrderConfirmDialog(m_controller, tariff.code, tariff.title, option.qty, option.priceText,
+    auto *dialog = new CreditOrderConfirmDialog(m_core, m_sales, tariff.code, tariff.title, option.qty, option.priceText,
                                                 option.currency, this);
     dialog->open();
     return dialog;
@@ -375,7 +376,7 @@ CreditOrderConfirmDialog *CreditModule::openOrder(const CreditTariffTexts &tarif
 
 CreditPaymentNoticeDialog *CreditModule::openNotice(const Json &order)
 {
-    auto *dialog = new CreditPaymentNoticeDialog(m_controller, order, this);
+    auto *dialog = new CreditPaymentNoticeDialog(m_core, m_sales, order, this);
     dialog->open();
     return dialog;
 }
@@ -390,7 +391,7 @@ QCoro::Task<void> CreditModule::cancelOrder(QString orderId)
         key = std::make_shared<RetrySafeActionKey>();
     const std::shared_ptr<RetrySafeActionKey> held = key;
     m_cancelling.insert(orderId);
-    co_await m_controller.cancelCreditOrder(orderId, held);
+    co_await m_sales.cancelCreditOrder(orderId, held);
     if (!self)
         co_return;
     m_cancelling.remove(orderId);

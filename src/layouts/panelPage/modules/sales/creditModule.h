@@ -119,7 +119,7 @@ class CreditModule : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CreditModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit CreditModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent = nullptr);
     ~CreditModule() override;
 
     // "Yenile": the tariffs, orders, credits and counter read again.
@@ -132,7 +132,7 @@ public:
     bool cancelling(const QString &orderId) const { return m_cancelling.contains(orderId); }
 
     // ---- What tests look at ----
-    PanelController &controller() const { return m_controller; }
+    WorkspaceCore &core() const { return m_core; }
     PanelModuleHeader *header() const { return m_header; }
     QToolButton *refreshButton() const { return m_refresh; }
     CreditCounterCard *counterCard() const { return m_counter; }
@@ -148,7 +148,8 @@ private:
     void rebuild();
     void showCounter();
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
+    SalesFamily &m_sales;
     QSet<QString> m_cancelling;
     // The key of each order's cancellation, kept while a retry must be the same request.
     std::map<QString, std::shared_ptr<RetrySafeActionKey>> m_cancelKeys;

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/stock/fieldServiceModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
@@ -58,8 +59,8 @@ FieldServiceCard::FieldServiceCard(const Json &job, QWidget *parent)
 
 // ---- Screen ----
 
-FieldServiceModule::FieldServiceModule(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller, jobListOptions(), parent)
+FieldServiceModule::FieldServiceModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent)
+    : ModuleListScreen(core, jobListOptions(), parent), m_stock(stock)
 {
     m_top = setRecordListHeader(
         *this,
@@ -72,8 +73,8 @@ FieldServiceModule::FieldServiceModule(PanelController &controller, QWidget *par
         [this] { refresh(); }, [this] { openCreate(); }, [this] { return canManage(); });
     addTopBlock(buildFilter());
 
-    connect(&controller.fieldServiceJobs, &ObservableBase::changed, this, &FieldServiceModule::rebuild);
-    connect(&controller.fieldServiceLoading, &ObservableBase::changed, this, &FieldServiceModule::rebuild);
+    connect(&stock.fieldServiceJobs, &ObservableBase::changed, this, &FieldServiceModule::rebuild);
+    connect(&stock.fieldServiceLoading, &ObservableBase::changed, this, &FieldServiceModule::rebuild);
     rebuild();
 }
 
@@ -93,26 +94,26 @@ QWidget *FieldServiceModule::buildFilter()
     return filter.card;
 }
 
-bool FieldServiceModule::canManage() const { return controller().hasPermission(kManage); }
+bool FieldServiceModule::canManage() const { return core().hasPermission(kManage); }
 
 void FieldServiceModule::refresh()
 {
-    controller().loadFieldServiceJobs(m_status.value_or(QString()), m_priority.value_or(QString()));
+    m_stock.loadFieldServiceJobs(m_status.value_or(QString()), m_priority.value_or(QString()));
 }
 
 void FieldServiceModule::rebuild()
 {
-    PanelController &panel = controller();
-    const ModuleListRead read = readOf(panel.fieldServiceJobs, &panel.fieldServiceLoading);
+    StockFamily &stock = m_stock;
+    const ModuleListRead read = readOf(stock.fieldServiceJobs, &stock.fieldServiceLoading);
     m_top.refresh->setEnabled(!read.loading);
     showRecordCards(
-        *this, read, panel.fieldServiceJobs.get(), [this](const Json &row) { return new FieldServiceCard(row, this); },
+        *this, read, stock.fieldServiceJobs.get(), [this](const Json &row) { return new FieldServiceCard(row, this); },
         [this](const QString &id) { openDetail(id); });
 }
 
 FieldServiceCreateDialog *FieldServiceModule::openCreate()
 {
-    auto *dialog = new FieldServiceCreateDialog(controller(), this);
+    auto *dialog = new FieldServiceCreateDialog(core(), m_stock, this);
     dialog->open();
     return dialog;
 }
@@ -121,7 +122,7 @@ FieldServiceDetailDialog *FieldServiceModule::openDetail(const QString &jobId)
 {
     if (jobId.trimmed().isEmpty())
         return nullptr;
-    auto *dialog = new FieldServiceDetailDialog(controller(), jobId, canManage(), this);
+    auto *dialog = new FieldServiceDetailDialog(core(), m_stock, jobId, canManage(), this);
     dialog->open();
     return dialog;
 }

@@ -39,7 +39,7 @@ class FieldServiceModule : public ModuleListScreen
 {
     Q_OBJECT
 public:
-    explicit FieldServiceModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit FieldServiceModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent = nullptr);
     ~FieldServiceModule() override;
 
     // "Yenile" and "Filtrele": the jobs read with the status and priority chosen now.
@@ -64,6 +64,7 @@ private:
     void rebuild();
     bool canManage() const;
 
+    StockFamily &m_stock;
     std::optional<QString> m_status;
     std::optional<QString> m_priority;
     RecordListHeader m_top;

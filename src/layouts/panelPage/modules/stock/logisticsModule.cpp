@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/stock/logisticsModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
@@ -56,8 +57,8 @@ RouteCard::RouteCard(const Json &route, QWidget *parent)
 
 // ---- Screen ----
 
-LogisticsModule::LogisticsModule(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller, routeListOptions(), parent)
+LogisticsModule::LogisticsModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent)
+    : ModuleListScreen(core, routeListOptions(), parent), m_stock(stock)
 {
     m_top = setRecordListHeader(
         *this,
@@ -70,8 +71,8 @@ LogisticsModule::LogisticsModule(PanelController &controller, QWidget *parent)
         [this] { refresh(); }, [this] { openCreate(); }, [this] { return canManage(); });
     addTopBlock(buildFilter());
 
-    connect(&controller.logisticsRoutes, &ObservableBase::changed, this, &LogisticsModule::rebuild);
-    connect(&controller.logisticsLoading, &ObservableBase::changed, this, &LogisticsModule::rebuild);
+    connect(&stock.logisticsRoutes, &ObservableBase::changed, this, &LogisticsModule::rebuild);
+    connect(&stock.logisticsLoading, &ObservableBase::changed, this, &LogisticsModule::rebuild);
     rebuild();
 }
 
@@ -88,25 +89,25 @@ QWidget *LogisticsModule::buildFilter()
     return filter.card;
 }
 
-bool LogisticsModule::canManage() const { return controller().hasPermission(kManage); }
+bool LogisticsModule::canManage() const { return core().hasPermission(kManage); }
 
 void LogisticsModule::chooseStatus(const std::optional<QString> &status) { m_status = status; }
 
-void LogisticsModule::refresh() { controller().loadLogisticsRoutes(m_status.value_or(QString())); }
+void LogisticsModule::refresh() { m_stock.loadLogisticsRoutes(m_status.value_or(QString())); }
 
 void LogisticsModule::rebuild()
 {
-    PanelController &panel = controller();
-    const ModuleListRead read = readOf(panel.logisticsRoutes, &panel.logisticsLoading);
+    StockFamily &stock = m_stock;
+    const ModuleListRead read = readOf(stock.logisticsRoutes, &stock.logisticsLoading);
     m_top.refresh->setEnabled(!read.loading);
     showRecordCards(
-        *this, read, panel.logisticsRoutes.get(), [this](const Json &row) { return new RouteCard(row, this); },
+        *this, read, stock.logisticsRoutes.get(), [this](const Json &row) { return new RouteCard(row, this); },
         [this](const QString &id) { openDetail(id); });
 }
 
 RouteCreateDialog *LogisticsModule::openCreate()
 {
-    auto *dialog = new RouteCreateDialog(controller(), this);
+    auto *dialog = new RouteCreateDialog(core(), m_stock, this);
     dialog->open();
     return dialog;
 }
@@ -116,7 +117,7 @@ RouteDetailDialog *LogisticsModule::openDetail(const QString &routeId)
     if (routeId.trimmed().isEmpty())
         return nullptr;
     // The manage right as it is now: the detail follows it for as long as it is open.
-    auto *dialog = new RouteDetailDialog(controller(), routeId, canManage(), this);
+    auto *dialog = new RouteDetailDialog(core(), m_stock, routeId, canManage(), this);
     dialog->open();
     return dialog;
 }

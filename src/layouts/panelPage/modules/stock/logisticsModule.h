@@ -39,7 +39,7 @@ class LogisticsModule : public ModuleListScreen
 {
     Q_OBJECT
 public:
-    explicit LogisticsModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit LogisticsModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent = nullptr);
     ~LogisticsModule() override;
 
     // "Yenile" and "Filtrele": the routes read with the status chosen now.
@@ -64,6 +64,7 @@ private:
     void rebuild();
     bool canManage() const;
 
+    StockFamily &m_stock;
     std::optional<QString> m_status;
     RecordListHeader m_top;
     QComboBox *m_statusCombo = nullptr;

@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/stock/materialUsageModule.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
@@ -86,13 +87,13 @@ MaterialUsageCard::MaterialUsageCard(const Json &usage, bool canManage, QWidget 
 
 // ---- New record ----
 
-MaterialUsageCreateDialog::MaterialUsageCreateDialog(PanelController &controller, QWidget *context)
-    : FormDialog(controller,
+MaterialUsageCreateDialog::MaterialUsageCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context)
+    : FormDialog(core,
                  productionFormOptions(QStringLiteral("materialUsageCreateDialog"),
                                        QStringLiteral("Yeni Fire / Sarf Kaydı"), 620, QStringLiteral("Stoka İşle"),
                                        QStringLiteral("İşleniyor..."), QStringLiteral("materialUsageSave"),
                                        QStringLiteral("materialUsageCancel")),
-                 context),
+                 context), m_stock(stock),
       m_key(std::make_shared<RetrySafeActionKey>())
 {
     QWidget *content = formContent();
@@ -147,7 +148,7 @@ MaterialUsageCreateDialog::MaterialUsageCreateDialog(PanelController &controller
     connect(m_workOrder, &QComboBox::activated, this, [this] { m_workOrderId = formComboValue(m_workOrder); });
     // The module's reads may still be arriving while the form is open.
     for (ObservableBase *list :
-         std::initializer_list<ObservableBase *>{&controller.warehouses, &controller.products, &controller.workOrders})
+         std::initializer_list<ObservableBase *>{&core.warehouses, &core.products, &stock.workOrders})
         connect(list, &ObservableBase::changed, this, &MaterialUsageCreateDialog::refreshChoices);
     refreshChoices();
     markClean();
@@ -157,10 +158,11 @@ MaterialUsageCreateDialog::~MaterialUsageCreateDialog() = default;
 
 void MaterialUsageCreateDialog::refreshChoices()
 {
-    const PanelController &panel = controller();
-    productionRefillRequired(m_warehouse, materialUsageWarehouseChoices(panel.warehouses.get()), m_warehouseId);
-    productionRefillRequired(m_product, materialUsageProductChoices(panel.products.get()), m_productId);
-    formRefillChoices(m_workOrder, materialUsageWorkOrderChoices(panel.workOrders.get()), m_workOrderId);
+    const WorkspaceCore &core = this->core();
+    const StockFamily &stock = m_stock;
+    productionRefillRequired(m_warehouse, materialUsageWarehouseChoices(core.warehouses.get()), m_warehouseId);
+    productionRefillRequired(m_product, materialUsageProductChoices(core.products.get()), m_productId);
+    formRefillChoices(m_workOrder, materialUsageWorkOrderChoices(stock.workOrders.get()), m_workOrderId);
 }
 
 MaterialUsageDraft MaterialUsageCreateDialog::draft() const
@@ -204,13 +206,13 @@ QCoro::Task<bool> MaterialUsageCreateDialog::send()
     Json body = materialUsageBody(draft());
     // Held here, not through the dialog: it may be gone when the answer comes.
     std::shared_ptr<RetrySafeActionKey> key = m_key;
-    co_return co_await controller().createMaterialUsage(std::move(body), std::move(key));
+    co_return co_await m_stock.createMaterialUsage(std::move(body), std::move(key));
 }
 
 // ---- Screen ----
 
-MaterialUsageModule::MaterialUsageModule(PanelController &controller, QWidget *parent)
-    : TypeStatusListScreen(controller, usageListOptions(),
+MaterialUsageModule::MaterialUsageModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent)
+    : TypeStatusListScreen(core, usageListOptions(),
                            {QStringLiteral("materialUsage"), kManage, QStringLiteral("Yeni Fire / Sarf"),
                             QStringLiteral("fire"), QStringLiteral("Fire & Sarf Malzeme Takibi"),
                             QStringLiteral("Üretim sırasında stoktan çıkan sarf ve fireleri ayrı kaydedin. Her kayıt "
@@ -218,11 +220,11 @@ MaterialUsageModule::MaterialUsageModule(PanelController &controller, QWidget *p
                                            "alınabilir."),
                             QStringLiteral("Kayıt Türü"), materialUsageTypeFilterChoices(),
                             materialUsageStatusFilterChoices()},
-                           parent),
+                           parent), m_stock(stock),
       m_prompter(std::make_unique<DialogReasonPrompter>(this))
 {
     // A card offers its undo by the manage right, as the create button does.
-    onFieldsChanged(this, {&controller.materialUsages, &controller.materialUsagesLoading, &controller.permissions},
+    onFieldsChanged(this, {&stock.materialUsages, &stock.materialUsagesLoading, &core.permissions},
           [this] { rebuild(); });
     rebuild();
 }
@@ -231,16 +233,16 @@ MaterialUsageModule::~MaterialUsageModule() = default;
 
 void MaterialUsageModule::refresh()
 {
-    controller().loadMaterialUsages(typeFilter().value_or(QString()), statusFilter().value_or(QString()));
+    m_stock.loadMaterialUsages(typeFilter().value_or(QString()), statusFilter().value_or(QString()));
 }
 
 void MaterialUsageModule::rebuild()
 {
-    PanelController &panel = controller();
-    refreshButton()->setEnabled(!panel.materialUsagesLoading.get());
+    StockFamily &stock = m_stock;
+    refreshButton()->setEnabled(!stock.materialUsagesLoading.get());
     const bool manage = canManage();
     const QPointer<MaterialUsageModule> self(this);
-    showCards(readOf(panel.materialUsages, &panel.materialUsagesLoading), panel.materialUsages.get(),
+    showCards(readOf(stock.materialUsages, &stock.materialUsagesLoading), stock.materialUsages.get(),
               [&](const Json &row) -> QWidget * {
                   auto *card = new MaterialUsageCard(row, manage, this);
                   connect(card, &MaterialUsageCard::reverseRequested, this, [self](const QString &id) {
@@ -254,7 +256,7 @@ void MaterialUsageModule::rebuild()
 MaterialUsageCreateDialog *MaterialUsageModule::openCreate()
 {
     // Nothing is read when it closes: the save reloads the list itself.
-    auto *dialog = new MaterialUsageCreateDialog(controller(), this);
+    auto *dialog = new MaterialUsageCreateDialog(core(), m_stock, this);
     dialog->open();
     return dialog;
 }
@@ -269,8 +271,8 @@ QCoro::Task<void> MaterialUsageModule::reverse(QString usageId)
     if (!key)
         key = std::make_shared<RetrySafeActionKey>();
     std::shared_ptr<RetrySafeActionKey> held = key;
-    PanelController &panel = controller();
-    co_await panel.reverseMaterialUsage(usageId, *reason, std::move(held));
+    StockFamily &stock = m_stock;
+    co_await stock.reverseMaterialUsage(usageId, *reason, std::move(held));
 }
 
 } // namespace korvane

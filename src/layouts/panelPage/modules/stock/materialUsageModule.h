@@ -54,7 +54,7 @@ class MaterialUsageCreateDialog final : public FormDialog
 {
     Q_OBJECT
 public:
-    MaterialUsageCreateDialog(PanelController &controller, QWidget *context);
+    MaterialUsageCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context);
     ~MaterialUsageCreateDialog() override;
 
     MaterialUsageDraft draft() const;
@@ -77,6 +77,7 @@ protected:
 private:
     void refreshChoices();
 
+    StockFamily &m_stock;
     std::shared_ptr<RetrySafeActionKey> m_key;
     QString m_usageType = QStringLiteral("CONSUMPTION");
     std::optional<QString> m_warehouseId;
@@ -96,7 +97,7 @@ class MaterialUsageModule : public TypeStatusListScreen
 {
     Q_OBJECT
 public:
-    explicit MaterialUsageModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit MaterialUsageModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent = nullptr);
     ~MaterialUsageModule() override;
 
     void refresh() override;
@@ -116,6 +117,7 @@ protected:
 private:
     void rebuild();
 
+    StockFamily &m_stock;
     SwitchablePrompter m_prompter;
     // One reversal of one record is one action: its retries keep the key.
     std::map<QString, std::shared_ptr<RetrySafeActionKey>> m_reverseKeys;

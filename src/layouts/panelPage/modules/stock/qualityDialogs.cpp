@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/stock/qualityDialogs.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelTextField.h"
@@ -26,12 +27,12 @@ namespace korvane {
 
 // ---- Detail ----
 
-QualityDetailDialog::QualityDetailDialog(PanelController &controller, QString inspectionId, bool canManage,
+QualityDetailDialog::QualityDetailDialog(WorkspaceCore &core, StockFamily &stock, QString inspectionId, bool canManage,
                                          QWidget *context)
-    : RecordDetailDialog(controller, std::move(inspectionId), canManage,
+    : RecordDetailDialog(core, std::move(inspectionId), canManage,
                          {QStringLiteral("qualityDetailDialog"), QStringLiteral("Kalite Kontrol"),
                           Shape{640, 720, 14, 20, false}, QSize(0, 160), {"start", "complete", "close"}},
-                         context)
+                         context), m_stock(stock)
 {
     render();
     load();
@@ -41,21 +42,21 @@ QualityDetailDialog::~QualityDetailDialog() = default;
 
 QCoro::Task<std::optional<Json>> QualityDetailDialog::readRecord()
 {
-    return m_controller.getQualityInspection(m_id);
+    return m_stock.getQualityInspection(m_id);
 }
 
 QCoro::Task<void> QualityDetailDialog::start()
 {
     if (!beginAction())
         co_return;
-    co_await finishAction(m_controller.startQualityInspection(m_id, keyFor(QStringLiteral("start"))));
+    co_await finishAction(m_stock.startQualityInspection(m_id, keyFor(QStringLiteral("start"))));
 }
 
 QualityCompleteDialog *QualityDetailDialog::openCompletion()
 {
     if (m_busy || m_loading || !m_record)
         return nullptr;
-    auto *completion = new QualityCompleteDialog(m_controller, *m_record, this);
+    auto *completion = new QualityCompleteDialog(m_core, m_stock, *m_record, this);
     followForm(completion);
     return completion;
 }
@@ -98,8 +99,8 @@ void QualityDetailDialog::renderRecord(QVBoxLayout *column)
 
 // ---- Completion ----
 
-QualityCompleteDialog::QualityCompleteDialog(PanelController &controller, Json inspection, QWidget *context)
-    : DraftFormDialog(controller,
+QualityCompleteDialog::QualityCompleteDialog(WorkspaceCore &core, StockFamily &stock, Json inspection, QWidget *context)
+    : DraftFormDialog(core,
                       productionFormOptions({.objectName = QStringLiteral("qualityCompleteDialog"),
                                              .title = QStringLiteral("Kalite Kontrol Sonucu"), .width = 620,
                                              .saveText = QStringLiteral("Sonucu Kaydet"),
@@ -184,9 +185,9 @@ QualityCompleteDialog::QualityCompleteDialog(PanelController &controller, Json i
                       field = rejected;
                   return FormProblem{problem->title, problem->message, field, true};
               },
-              .send = [&panel = controller, id = toQString(jsonText(jsonMember(inspection, "id"))),
+              .send = [&core, &stock, id = toQString(jsonText(jsonMember(inspection, "id"))),
                        key](QualityCompletionDraft d) {
-                  return panel.completeQualityInspection(id, qualityCompletionBody(d), key);
+                  return stock.completeQualityInspection(id, qualityCompletionBody(d), key);
               }});
 }
 

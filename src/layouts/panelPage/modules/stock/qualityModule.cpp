@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/stock/qualityModule.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
@@ -67,12 +68,12 @@ QualityCard::QualityCard(const Json &inspection, QWidget *parent)
 
 // ---- New inspection ----
 
-QualityCreateDialog::QualityCreateDialog(PanelController &controller, QWidget *context)
-    : FormDialog(controller,
+QualityCreateDialog::QualityCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context)
+    : FormDialog(core,
                  productionFormOptions(QStringLiteral("qualityCreateDialog"), QStringLiteral("Yeni Kalite Kontrol"), 620,
                                        QStringLiteral("Taslak Oluştur"), QStringLiteral("Kaydediliyor..."),
                                        QStringLiteral("qualityCreateSave"), QStringLiteral("qualityCreateCancel")),
-                 context),
+                 context), m_stock(stock),
       m_key(std::make_shared<RetrySafeActionKey>())
 {
     QWidget *content = formContent();
@@ -103,8 +104,8 @@ QualityCreateDialog::QualityCreateDialog(PanelController &controller, QWidget *c
             [this] { m_inspectionType = formComboValue(m_type).value_or(QStringLiteral("INCOMING")); });
     connect(m_product, &QComboBox::activated, this, [this] { m_productId = formComboValue(m_product); });
     connect(m_workOrder, &QComboBox::activated, this, [this] { m_workOrderId = formComboValue(m_workOrder); });
-    connect(&controller.products, &ObservableBase::changed, this, &QualityCreateDialog::refreshChoices);
-    connect(&controller.workOrders, &ObservableBase::changed, this, &QualityCreateDialog::refreshChoices);
+    connect(&core.products, &ObservableBase::changed, this, &QualityCreateDialog::refreshChoices);
+    connect(&stock.workOrders, &ObservableBase::changed, this, &QualityCreateDialog::refreshChoices);
     refreshChoices();
     markClean();
 }
@@ -113,9 +114,10 @@ QualityCreateDialog::~QualityCreateDialog() = default;
 
 void QualityCreateDialog::refreshChoices()
 {
-    const PanelController &panel = controller();
-    formRefillChoices(m_product, qualityProductChoices(panel.products.get()), m_productId);
-    formRefillChoices(m_workOrder, qualityWorkOrderChoices(panel.workOrders.get()), m_workOrderId);
+    const WorkspaceCore &core = this->core();
+    const StockFamily &stock = m_stock;
+    formRefillChoices(m_product, qualityProductChoices(core.products.get()), m_productId);
+    formRefillChoices(m_workOrder, qualityWorkOrderChoices(stock.workOrders.get()), m_workOrderId);
 }
 
 QualityDraft QualityCreateDialog::draft() const
@@ -154,21 +156,21 @@ QCoro::Task<bool> QualityCreateDialog::send()
 {
     Json body = qualityDraftBody(draft());
     std::shared_ptr<RetrySafeActionKey> key = m_key;
-    co_return co_await controller().createQualityInspection(std::move(body), std::move(key));
+    co_return co_await m_stock.createQualityInspection(std::move(body), std::move(key));
 }
 
 // ---- Screen ----
 
-QualityModule::QualityModule(PanelController &controller, QWidget *parent)
-    : TypeStatusListScreen(controller, qualityListOptions(),
+QualityModule::QualityModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent)
+    : TypeStatusListScreen(core, qualityListOptions(),
                            {QStringLiteral("quality"), kManage, QStringLiteral("Yeni Kalite Kontrol"),
                             QStringLiteral("kalite"), QStringLiteral("Kalite Kontrol & Onay"),
                             QStringLiteral("Girdi, üretim içi, final ve sevk öncesi kontrolleri kayıt altına alın. "
                                            "Numune, kontrol maddeleri ve kabul/red sonucunu izlenebilir tutun."),
                             QStringLiteral("Kontrol Türü"), qualityTypeFilterChoices(), qualityStatusFilterChoices()},
-                           parent)
+                           parent), m_stock(stock)
 {
-    onFieldsChanged(this, {&controller.qualityInspections, &controller.qualityLoading}, [this] { rebuild(); });
+    onFieldsChanged(this, {&stock.qualityInspections, &stock.qualityLoading}, [this] { rebuild(); });
     rebuild();
 }
 
@@ -176,21 +178,21 @@ QualityModule::~QualityModule() = default;
 
 void QualityModule::refresh()
 {
-    controller().loadQualityInspections(statusFilter().value_or(QString()), typeFilter().value_or(QString()));
+    m_stock.loadQualityInspections(statusFilter().value_or(QString()), typeFilter().value_or(QString()));
 }
 
 void QualityModule::rebuild()
 {
-    PanelController &panel = controller();
-    refreshButton()->setEnabled(!panel.qualityLoading.get());
+    StockFamily &stock = m_stock;
+    refreshButton()->setEnabled(!stock.qualityLoading.get());
     showRecordCards(
-        *this, readOf(panel.qualityInspections, &panel.qualityLoading), panel.qualityInspections.get(),
+        *this, readOf(stock.qualityInspections, &stock.qualityLoading), stock.qualityInspections.get(),
         [this](const Json &row) { return new QualityCard(row, this); }, [this](const QString &id) { openDetail(id); });
 }
 
 QualityCreateDialog *QualityModule::openCreate()
 {
-    auto *dialog = new QualityCreateDialog(controller(), this);
+    auto *dialog = new QualityCreateDialog(core(), m_stock, this);
     dialog->open();
     return dialog;
 }
@@ -198,7 +200,7 @@ QualityCreateDialog *QualityModule::openCreate()
 QualityDetailDialog *QualityModule::openDetail(const QString &inspectionId)
 {
     // The manage right as it stands now: the detail offers its actions by it.
-    auto *dialog = new QualityDetailDialog(controller(), inspectionId, canManage(), this);
+    auto *dialog = new QualityDetailDialog(core(), m_stock, inspectionId, canManage(), this);
     dialog->open();
     return dialog;
 }

@@ -41,7 +41,7 @@ class QualityCreateDialog final : public FormDialog
 {
     Q_OBJECT
 public:
-    QualityCreateDialog(PanelController &controller, QWidget *context);
+    QualityCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context);
     ~QualityCreateDialog() override;
 
     QualityDraft draft() const;
@@ -61,6 +61,7 @@ protected:
 private:
     void refreshChoices();
 
+    StockFamily &m_stock;
     std::shared_ptr<RetrySafeActionKey> m_key;
     QString m_inspectionType = QStringLiteral("INCOMING");
     std::optional<QString> m_productId;
@@ -77,7 +78,7 @@ class QualityModule : public TypeStatusListScreen
 {
     Q_OBJECT
 public:
-    explicit QualityModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit QualityModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent = nullptr);
     ~QualityModule() override;
 
     void refresh() override;
@@ -92,6 +93,9 @@ protected:
 
 private:
     void rebuild();
+
+private:
+    StockFamily &m_stock;
 };
 
 } // namespace korvane

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/stock/subcontractModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/panelTextField.h"
@@ -61,8 +62,8 @@ SubcontractCard::SubcontractCard(const Json &record, QWidget *parent)
 
 // ---- Screen ----
 
-SubcontractModule::SubcontractModule(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller, subcontractListOptions(), parent)
+SubcontractModule::SubcontractModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent)
+    : ModuleListScreen(core, subcontractListOptions(), parent), m_stock(stock)
 {
     m_top = setRecordListHeader(
         *this,
@@ -83,33 +84,33 @@ SubcontractModule::SubcontractModule(PanelController &controller, QWidget *paren
     m_filter = filter.apply;
     addTopBlock(filter.card);
 
-    connect(&controller.subcontracts, &ObservableBase::changed, this, &SubcontractModule::rebuild);
-    connect(&controller.subcontractsLoading, &ObservableBase::changed, this, &SubcontractModule::rebuild);
+    connect(&stock.subcontracts, &ObservableBase::changed, this, &SubcontractModule::rebuild);
+    connect(&stock.subcontractsLoading, &ObservableBase::changed, this, &SubcontractModule::rebuild);
     rebuild();
 }
 
 SubcontractModule::~SubcontractModule() = default;
 
-bool SubcontractModule::canManage() const { return controller().hasPermission(kManage); }
+bool SubcontractModule::canManage() const { return core().hasPermission(kManage); }
 
 void SubcontractModule::refresh()
 {
-    controller().loadSubcontracts(m_search->text(), formComboValue(m_statusCombo).value_or(QString()));
+    m_stock.loadSubcontracts(m_search->text(), formComboValue(m_statusCombo).value_or(QString()));
 }
 
 void SubcontractModule::rebuild()
 {
-    PanelController &panel = controller();
-    const ModuleListRead read = readOf(panel.subcontracts, &panel.subcontractsLoading);
+    StockFamily &stock = m_stock;
+    const ModuleListRead read = readOf(stock.subcontracts, &stock.subcontractsLoading);
     m_top.refresh->setEnabled(!read.loading);
     showRecordCards(
-        *this, read, panel.subcontracts.get(), [this](const Json &row) { return new SubcontractCard(row, this); },
+        *this, read, stock.subcontracts.get(), [this](const Json &row) { return new SubcontractCard(row, this); },
         [this](const QString &id) { openDetail(id); });
 }
 
 SubcontractCreateDialog *SubcontractModule::openCreate()
 {
-    auto *dialog = new SubcontractCreateDialog(controller(), this);
+    auto *dialog = new SubcontractCreateDialog(core(), m_stock, this);
     dialog->open();
     return dialog;
 }
@@ -118,7 +119,7 @@ SubcontractDetailDialog *SubcontractModule::openDetail(const QString &subcontrac
 {
     if (subcontractId.trimmed().isEmpty())
         return nullptr;
-    auto *dialog = new SubcontractDetailDialog(controller(), subcontractId, canManage(), this);
+    auto *dialog = new SubcontractDetailDialog(core(), m_stock, subcontractId, canManage(), this);
     dialog->open();
     return dialog;
 }

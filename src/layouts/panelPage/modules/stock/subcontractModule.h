@@ -34,7 +34,7 @@ class SubcontractModule : public ModuleListScreen
 {
     Q_OBJECT
 public:
-    explicit SubcontractModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit SubcontractModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent = nullptr);
     ~SubcontractModule() override;
 
     // "Yenile", "Filtrele" and Enter: the operations read with the search and status chosen now.
@@ -56,6 +56,7 @@ private:
     void rebuild();
     bool canManage() const;
 
+    StockFamily &m_stock;
     RecordListHeader m_top;
     PanelTextField *m_search = nullptr;
     QComboBox *m_statusCombo = nullptr;

@@ -181,11 +181,11 @@ void TestAccountFinanceDialog::overviewCards()
     QCOMPARE(f.movementCards(), 6);
     QVERIFY(labelTexts(f.dialog->body(), QStringLiteral("accountMovementDetails")).isEmpty());
     // The balance shown goes into the accounts list when the account is there.
-    f.panel->accounts.assign({account()});
+    f.core().accounts.assign({account()});
     f.dialog->loadFinance();
     QVERIFY(waitUntil([&] { return f.loaded(); }));
-    QCOMPARE(textAt(f.panel->accounts.get().front(), "balanceSide"), QStringLiteral("PAYABLE"));
-    QVERIFY(jsonMember(f.panel->accounts.get().front(), "_offlineProjected").is_null());
+    QCOMPARE(textAt(f.core().accounts.get().front(), "balanceSide"), QStringLiteral("PAYABLE"));
+    QVERIFY(jsonMember(f.core().accounts.get().front(), "_offlineProjected").is_null());
 }
 
 void TestAccountFinanceDialog::readsTogether()
@@ -288,7 +288,7 @@ void TestAccountFinanceDialog::passingFailureShowsOfflineView()
                 envelopeFail(503, QStringLiteral("SERVER_ERROR"), QStringLiteral("Bakımda")));
     f.server.on("GET", apiRoute(kMovementsRoute),
                 envelopeFail(503, QStringLiteral("SERVER_ERROR"), QStringLiteral("Bakımda")));
-    f.panel->accounts.assign({account()});
+    f.core().accounts.assign({account()});
     f.open(account());
     QVERIFY(waitUntil([&] { return f.loaded(); }));
     // No error: what this computer knows, here the account row's balance of 300.
@@ -300,14 +300,14 @@ void TestAccountFinanceDialog::passingFailureShowsOfflineView()
     // The offline view read the movements from the start, a hundred at a time.
     QCOMPARE(f.queryOf(kMovementsRoute, f.readsOf(kMovementsRoute) - 1), (QStringList{"limit=100", "offset=0"}));
     // The projected balance went into the accounts list too.
-    QCOMPARE(textAt(f.panel->accounts.get().front(), "balanceSide"), QStringLiteral("RECEIVABLE"));
+    QCOMPARE(textAt(f.core().accounts.get().front(), "balanceSide"), QStringLiteral("RECEIVABLE"));
 }
 
 void TestAccountFinanceDialog::offlineShowsPendingCollection()
 {
     FinanceFixture f;
     f.serve(balanceData(5000, "RECEIVABLE"), page(2, 0, 2, false));
-    f.panel->accounts.assign({account()});
+    f.core().accounts.assign({account()});
     // Read once online: the answers are in the cache.
     f.open(account());
     QVERIFY(waitUntil([&] { return f.loaded(); }));
@@ -322,7 +322,7 @@ void TestAccountFinanceDialog::offlineShowsPendingCollection()
     collection.currencyRate = 32.5;
     collection.paymentDate = QDate(2026, 3, 4);
     collection.paymentMethod = QStringLiteral("CASH");
-    QVERIFY(awaitTask(f.panel->createAccountCashMovement(std::move(collection))));
+    QVERIFY(awaitTask(f.finance().createAccountCashMovement(std::move(collection))));
     QVERIFY(f.api->isOffline.get());
 
     f.open(account());
@@ -332,7 +332,7 @@ void TestAccountFinanceDialog::offlineShowsPendingCollection()
     QCOMPARE(textAt(items.front(), "movementType"), QStringLiteral("COLLECTION"));
     QCOMPARE(jsonMember(items.front(), "balanceDelta").get<double>(), -3250.0);
     QCOMPARE(f.cardValues().value(0), QStringLiteral("₺1.750,00"));
-    QCOMPARE(textAt(f.panel->accounts.get().front(), "balance"), QStringLiteral("1750.0"));
+    QCOMPARE(textAt(f.core().accounts.get().front(), "balance"), QStringLiteral("1750.0"));
 }
 
 void TestAccountFinanceDialog::closedDialogIgnoresLateAnswers()
@@ -342,7 +342,7 @@ void TestAccountFinanceDialog::closedDialogIgnoresLateAnswers()
     balance.holdTag = QStringLiteral("late");
     f.server.on("GET", apiRoute(kBalanceRoute), balance);
     f.server.on("GET", apiRoute(kMovementsRoute), envelopeOk(page(1, 0, 1, false)));
-    f.panel->accounts.assign({account()});
+    f.core().accounts.assign({account()});
     f.open(account());
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("late")) == 1; }));
     f.dialog->closeButton()->click();
@@ -351,7 +351,7 @@ void TestAccountFinanceDialog::closedDialogIgnoresLateAnswers()
     QVERIFY(waitUntil([&] { return f.balanceAnswered(); }));
     QVERIFY(waitForClientIdle(*f.api));
     // Nothing was published from the closed dialog.
-    QCOMPARE(textAt(f.panel->accounts.get().front(), "balance"), QStringLiteral("300"));
+    QCOMPARE(textAt(f.core().accounts.get().front(), "balance"), QStringLiteral("300"));
 }
 
 void TestAccountFinanceDialog::closedButNotYetGoneIgnoresAnswers()
@@ -363,7 +363,7 @@ void TestAccountFinanceDialog::closedButNotYetGoneIgnoresAnswers()
     balance.holdTag = QStringLiteral("late");
     f.server.on("GET", apiRoute(kBalanceRoute), balance);
     f.server.on("GET", apiRoute(kMovementsRoute), envelopeOk(page(1, 0, 1, false)));
-    f.panel->accounts.assign({account()});
+    f.core().accounts.assign({account()});
     f.open(account());
     f.dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("late")) == 1; }));
@@ -375,7 +375,7 @@ void TestAccountFinanceDialog::closedButNotYetGoneIgnoresAnswers()
     QVERIFY(f.dialog);
     QVERIFY(f.dialog->state().loading);
     QVERIFY(f.dialog->state().items.empty());
-    QCOMPARE(textAt(f.panel->accounts.get().front(), "balance"), QStringLiteral("300"));
+    QCOMPARE(textAt(f.core().accounts.get().front(), "balance"), QStringLiteral("300"));
     delete f.dialog;
 }
 

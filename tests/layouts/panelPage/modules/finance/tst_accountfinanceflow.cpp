@@ -63,7 +63,7 @@ struct FlowFixture : ModuleTestFixture
         Json scope = Json::object();
         scope["allBranches"] = true;
         scope["allowedBranchIds"] = Json::array();
-        panel->access.set(scope);
+        panel->core().access.set(scope);
 
         server.on("GET", apiRoute(kAccountsRoute), envelopeOk(Json{{"items", Json::array()}}));
         // Before the collection, then after it.
@@ -82,13 +82,13 @@ struct FlowFixture : ModuleTestFixture
 
     AccountModule *openAccounts()
     {
-        module = showOnPage(new AccountModule(*panel, *panel->moduleByKey(QStringLiteral("cari"))), host.size());
+        module = showOnPage(new AccountModule(*panel, *panel->core().moduleByKey(QStringLiteral("cari"))), host.size());
         return module;
     }
 
     double accountsBalance() const
     {
-        return panelReadNumber(jsonMember(panel->accounts.get().front(), "balance")).value_or(-1);
+        return panelReadNumber(jsonMember(panel->core().accounts.get().front(), "balance")).value_or(-1);
     }
 
     ScriptedFileChooser chooser;
@@ -125,11 +125,11 @@ void TestAccountFinanceFlow::collectionThenStatementPdf()
     QFETCH(int, postsSeen);
     QFETCH(QString, noticeMessage);
     FlowFixture f;
-    f.panel->accounts.assign({accountRow("a1", "Demir Yapı", "CR-0007", 5000)});
+    f.core().accounts.assign({accountRow("a1", "Demir Yapı", "CR-0007", 5000)});
     f.openAccounts();
 
     // The row's "Bakiye ve Hareketler" opens the finance dialog on the account.
-    f.module->table()->runRowMenuEntry(f.panel->accounts.get().front(), QStringLiteral("Bakiye ve Hareketler"));
+    f.module->table()->runRowMenuEntry(f.core().accounts.get().front(), QStringLiteral("Bakiye ve Hareketler"));
     QPointer<AccountFinanceDialog> finance = f.awaitDialog<AccountFinanceDialog>();
     QVERIFY(finance);
     QVERIFY(waitUntil([&] { return !finance->state().loading; }));
@@ -204,7 +204,7 @@ void TestAccountFinanceFlow::collectionThenStatementPdf()
         const Json &pending = *pendingAt;
         QCOMPARE(textAt(pending, "movementType"), QStringLiteral("COLLECTION"));
         QCOMPARE(panelReadNumber(jsonMember(pending, "baseCreditAmount")).value_or(0), 1250.5);
-        QVERIFY(jsonMember(f.panel->accounts.get().front(), "_offlineProjected").get<bool>());
+        QVERIFY(jsonMember(f.core().accounts.get().front(), "_offlineProjected").get<bool>());
     }
 
     // The statement tab prepares the statement: the server's, or this computer's.

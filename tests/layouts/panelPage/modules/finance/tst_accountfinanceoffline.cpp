@@ -129,7 +129,7 @@ void TestAccountFinanceOffline::reopenedOfflineCountsOnce()
     f.server.on("GET", apiRoute(kBalanceRoute), envelopeFail(503, QStringLiteral("SERVER_ERROR"), QStringLiteral("Bakımda")));
     f.server.on("GET", apiRoute(kMovementsRoute), envelopeOk(Json{{"items", Json::array()}}));
     const Json row = accountRow("a1", "Demir Yapı", "CR-0007", 5000);
-    f.panel->accounts.assign({row});
+    f.core().accounts.assign({row});
     const auto openAndRead = [&](const Json &account) {
         QPointer<AccountFinanceDialog> dialog = new AccountFinanceDialog(*f.panel, account, &f.host);
         dialog->open();
@@ -151,15 +151,15 @@ void TestAccountFinanceOffline::reopenedOfflineCountsOnce()
     collection.currencyRate = 32.5;
     collection.paymentDate = QDate(2026, 3, 4);
     collection.paymentMethod = QStringLiteral("CASH");
-    QVERIFY(awaitTask(f.panel->createAccountCashMovement(std::move(collection))));
+    QVERIFY(awaitTask(f.finance().createAccountCashMovement(std::move(collection))));
 
     // Opened three times from the accounts list's row, as the accounts table does.
     for (int round = 1; round <= 3; ++round) {
-        const auto [loaded, balance, items] = openAndRead(f.panel->accounts.get().front());
+        const auto [loaded, balance, items] = openAndRead(f.core().accounts.get().front());
         QVERIFY(loaded);
         QCOMPARE(items, std::size_t(1));
         QCOMPARE(number(balance, "balance"), 1750.0);
-        QCOMPARE(number(f.panel->accounts.get().front(), "balance"), 1750.0);
+        QCOMPARE(number(f.core().accounts.get().front(), "balance"), 1750.0);
     }
 }
 

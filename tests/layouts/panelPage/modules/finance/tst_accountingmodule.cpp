@@ -167,7 +167,7 @@ void TestAccountingModule::chartAccess()
     QFETCH(bool, note);
     CentreFixture f;
     f.grant(manage ? kManage : QStringList{QStringLiteral("accounting.read")}, allBranches);
-    f.panel->accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
+    f.finance().accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
 
     AccountingChartView view(*f.panel, &f.host);
 
@@ -189,7 +189,7 @@ void TestAccountingModule::chartCardsAndEmptyState()
     QVERIFY(view.emptyState());
     QVERIFY(view.cards().empty());
 
-    f.panel->accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
+    f.finance().accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
 
     const std::vector<AccountingAccountCard *> cards = view.cards();
     QCOMPARE(cards.size(), std::size_t(4));
@@ -242,7 +242,7 @@ void TestAccountingModule::editDialogSendsOnlyChangeableKeys()
     Json chart = kChart;
     chart.push_back(Json::parse(R"({"id":"a9","code":"120.01","name":"Alt Hesap","accountType":"asset",
         "normalBalance":"DEBIT","status":"ACTIVE","parentId":"p-far"})"));
-    f.panel->accountingChart.assign(std::vector<Json>(chart.begin(), chart.end()));
+    f.finance().accountingChart.assign(std::vector<Json>(chart.begin(), chart.end()));
     AccountingChartView view(*f.panel, &f.host);
 
     view.cards().back()->editButton()->click();
@@ -300,7 +300,7 @@ void TestAccountingModule::manualJournalStart()
 {
     CentreFixture f;
     f.grant(kManage);
-    f.panel->accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
+    f.finance().accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
     AccountingJournalView view(*f.panel, f.prompter, &f.host);
 
     view.manualJournalButton()->click();
@@ -334,8 +334,8 @@ void TestAccountingModule::manualJournalLinesAndAccounts()
 {
     CentreFixture f;
     f.grant(kManage);
-    f.panel->accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
-    f.panel->branches.assign({Json::parse(R"({"id":"b1","branchName":"Merkez"})")});
+    f.finance().accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
+    f.core().branches.assign({Json::parse(R"({"id":"b1","branchName":"Merkez"})")});
     auto *dialog = new ManualJournalDialog(*f.panel, &f.host);
     dialog->open();
 
@@ -371,7 +371,7 @@ void TestAccountingModule::manualJournalUnbalanced()
 {
     CentreFixture f;
     f.grant(kManage);
-    f.panel->accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
+    f.finance().accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
     auto *dialog = new ManualJournalDialog(*f.panel, &f.host);
     dialog->open();
 
@@ -395,7 +395,7 @@ void TestAccountingModule::manualJournalDeclinedKeepsDialog()
 {
     CentreFixture f;
     f.grant(kManage);
-    f.panel->accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
+    f.finance().accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
     f.confirmer.answers = {false};
     auto *dialog = new ManualJournalDialog(*f.panel, &f.host);
     dialog->open();
@@ -418,7 +418,7 @@ void TestAccountingModule::manualJournalSaved()
 {
     CentreFixture f;
     f.grant(kManage);
-    f.panel->accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
+    f.finance().accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
     f.confirmer.answers = {true};
     f.server.on("POST", apiRoute(QStringLiteral("/companies/c1/accounting/journals")), envelopeOk(Json{{"id", "j9"}}));
     auto *dialog = new ManualJournalDialog(*f.panel, &f.host);
@@ -471,7 +471,7 @@ void TestAccountingModule::reversalOffered()
     CentreFixture f;
     // Branch access plays no part in the journal tab.
     f.grant(manage ? kManage : QStringList{QStringLiteral("accounting.read")}, false);
-    f.panel->accountingJournals.assign(std::vector<Json>(kJournals.begin(), kJournals.end()));
+    f.finance().accountingJournals.assign(std::vector<Json>(kJournals.begin(), kJournals.end()));
     AccountingJournalView view(*f.panel, f.prompter, &f.host);
 
     QCOMPARE(view.manualJournalButton() != nullptr, manage);
@@ -490,10 +490,10 @@ void TestAccountingModule::recordsWithoutAnIdOfferNothing()
 {
     CentreFixture f;
     f.grant(kManage + QStringList{QStringLiteral("accounting.period.manage")});
-    f.panel->accountingChart.assign({kChart[0], Json::parse(R"({"code":"101","name":"Alınan Çekler","status":"ACTIVE"})")});
-    f.panel->accountingJournals.assign({kJournals[0], Json::parse(R"({"entryNo":"YEV-2026-0013","status":"POSTED",
+    f.finance().accountingChart.assign({kChart[0], Json::parse(R"({"code":"101","name":"Alınan Çekler","status":"ACTIVE"})")});
+    f.finance().accountingJournals.assign({kJournals[0], Json::parse(R"({"entryNo":"YEV-2026-0013","status":"POSTED",
         "sourceType":"MANUAL_JOURNAL","description":"Kimliksiz kayıt","debitTotal":10,"creditTotal":10})")});
-    f.panel->accountingPeriods.assign({Json::parse(R"({"id":"p26","code":"2026","name":"2026 Muhasebe Dönemi"})"),
+    f.finance().accountingPeriods.assign({Json::parse(R"({"id":"p26","code":"2026","name":"2026 Muhasebe Dönemi"})"),
                                        Json::parse(R"({"code":"2027","name":"2027 Muhasebe Dönemi"})")});
     QWidget page;
     auto *column = new QVBoxLayout(&page);
@@ -527,7 +527,7 @@ void TestAccountingModule::reversalAsksReasonThenConfirms()
 {
     CentreFixture f;
     f.grant(kManage);
-    f.panel->accountingJournals.assign(std::vector<Json>(kJournals.begin(), kJournals.end()));
+    f.finance().accountingJournals.assign(std::vector<Json>(kJournals.begin(), kJournals.end()));
     f.prompter.answers = {QStringLiteral("Yanlış hesap seçildi")};
     f.confirmer.answers = {true};
     f.server.on("POST", apiRoute(QStringLiteral("/companies/c1/accounting/journals/j1/reverse")),
@@ -552,7 +552,7 @@ void TestAccountingModule::reversalPromptCancelledSendsNothing()
 {
     CentreFixture f;
     f.grant(kManage);
-    f.panel->accountingJournals.assign(std::vector<Json>(kJournals.begin(), kJournals.end()));
+    f.finance().accountingJournals.assign(std::vector<Json>(kJournals.begin(), kJournals.end()));
     AccountingJournalView view(*f.panel, f.prompter, &f.host);
 
     view.cards().front()->reverseButton()->click();
@@ -617,7 +617,7 @@ void TestAccountingModule::journalDetailOpens()
 {
     CentreFixture f;
     f.grant(kManage);
-    f.panel->accountingJournals.assign(std::vector<Json>(kJournals.begin(), kJournals.end()));
+    f.finance().accountingJournals.assign(std::vector<Json>(kJournals.begin(), kJournals.end()));
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/accounting/journals/j1")), envelopeOk(kJournalDetail));
     AccountingJournalView view(*f.panel, f.prompter, &f.host);
 
@@ -639,7 +639,7 @@ void TestAccountingModule::tabsAndModuleSwitch()
     QVERIFY(module.tabButton(QStringLiteral("chart"))->isSelected());
 
     module.tabButton(QStringLiteral("journals"))->click();
-    QCOMPARE(f.panel->accountingTab.get(), QStringLiteral("journals"));
+    QCOMPARE(f.finance().accountingTab.get(), QStringLiteral("journals"));
     QVERIFY(qobject_cast<AccountingJournalView *>(module.tabView()));
     QVERIFY(module.tabButton(QStringLiteral("journals"))->isSelected());
     QVERIFY(!module.tabButton(QStringLiteral("chart"))->isSelected());
@@ -655,8 +655,8 @@ void TestAccountingModule::screenshots()
 {
     CentreFixture f;
     f.grant(kManage);
-    f.panel->accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
-    f.panel->accountingJournals.assign(std::vector<Json>(kJournals.begin(), kJournals.end()));
+    f.finance().accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
+    f.finance().accountingJournals.assign(std::vector<Json>(kJournals.begin(), kJournals.end()));
     auto *module = f.openModule<AccountingModule>(QStringLiteral("muhasebe"), QSize(1180, 980));
     QVERIFY(module);
     QVERIFY(shootInBothThemes(f.page(), QStringLiteral("accounting-chart")));

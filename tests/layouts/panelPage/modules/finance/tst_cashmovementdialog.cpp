@@ -64,7 +64,7 @@ struct CashFixture : ModuleTestFixture
         scope["allowedBranchIds"] = Json::array();
         for (const QString &id : allowed)
             scope["allowedBranchIds"].push_back(toStd(id));
-        panel->access.set(scope);
+        panel->core().access.set(scope);
     }
 
     // Opens the dialog the way the finance dialog does; the answer comes when it closes.
@@ -189,7 +189,7 @@ void TestCashMovementDialog::partsByKind()
     QFETCH(QString, noteHint);
     QFETCH(QString, explanation);
     CashFixture f;
-    f.panel->branches.assign({Json{{"id", "b1"}, {"name", "Merkez"}}});
+    f.core().branches.assign({Json{{"id", "b1"}, {"name", "Merkez"}}});
     QCoro::Task<bool> answer = f.open(collection);
     QVERIFY(f.dialog);
     QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
@@ -265,7 +265,7 @@ void TestCashMovementDialog::sendsTheMovement()
     QFETCH(QString, confirmation);
     QFETCH(QByteArray, body);
     CashFixture f;
-    f.panel->branches.assign({Json{{"id", "b1"}, {"name", "Merkez"}}});
+    f.core().branches.assign({Json{{"id", "b1"}, {"name", "Merkez"}}});
     f.server.on("POST", apiRoute(route), envelopeOk(Json{{"id", "mv1"}}, QString(), 201));
     f.confirmer.answers = {true};
     QCoro::Task<bool> answer = f.open(collection);
@@ -445,7 +445,7 @@ void TestCashMovementDialog::unlimitedUserBranches()
     // A company without branches shows no branch section at all.
     f.server.clearRoutes();
     f.server.on("GET", apiRoute(kBranches), envelopeOk(Json{{"items", Json::array()}}));
-    f.panel->branches.assign({});
+    f.core().branches.assign({});
     QCoro::Task<bool> again = f.open(true);
     QVERIFY(f.dialog);
     QVERIFY(waitUntil([&] { return !f.dialog->branchesLoading(); }));
@@ -459,7 +459,7 @@ void TestCashMovementDialog::limitedUserStartsOnTheFirstAllowedBranch()
     CashFixture f;
     // Allowed Ankara before Merkez; the workspace lists Merkez first.
     f.setAccess(false, {QStringLiteral("b2"), QStringLiteral("b1")});
-    f.panel->branches.assign({Json{{"id", "b1"}, {"name", "Merkez"}}, Json{{"id", "b2"}, {"name", "Ankara"}}});
+    f.core().branches.assign({Json{{"id", "b1"}, {"name", "Merkez"}}, Json{{"id", "b2"}, {"name", "Ankara"}}});
     QCoro::Task<bool> answer = f.open(true);
     QVERIFY(f.dialog);
     QCOMPARE(CashFixture::entries(f.dialog->branchField()), (QStringList{"Merkez", "Ankara"}));
@@ -520,7 +520,7 @@ void TestCashMovementDialog::refusedByServer()
 void TestCashMovementDialog::lockedWhileSending()
 {
     CashFixture f;
-    f.panel->branches.assign({Json{{"id", "b1"}, {"name", "Merkez"}}});
+    f.core().branches.assign({Json{{"id", "b1"}, {"name", "Merkez"}}});
     ScriptedAnswer held = envelopeOk(Json{{"id", "mv1"}}, QString(), 201);
     held.holdTag = QStringLiteral("post");
     f.server.on("POST", apiRoute(kCollections), held);
@@ -665,7 +665,7 @@ void TestCashMovementDialog::keptOfflineReloadsFinance()
                 envelopeOk(Json{{"balance", 5000}, {"balanceSide", "RECEIVABLE"}, {"currencyCode", "TRY"}}));
     f.server.on("GET", apiRoute(kMovementsRoute),
                 envelopeOk(Json{{"items", Json::array()}, {"pagination", Json{{"total", 0}, {"hasMore", false}}}}));
-    f.panel->accounts.assign({account()});
+    f.core().accounts.assign({account()});
     // The shell installs the dialog into the finance dialog's header.
     PanelShell::instance();
     QVERIFY(AccountFinanceExtensions::instance().openCashMovement);
@@ -690,7 +690,7 @@ void TestCashMovementDialog::keptOfflineReloadsFinance()
     QVERIFY(waitUntil([&] { return !finance->state().loading && finance->state().items.size() == 1; }));
     QCOMPARE(textAt(finance->state().items.front(), "movementType"), QStringLiteral("COLLECTION"));
     QCOMPARE(jsonMember(finance->state().balance, "balance").get<double>(), 3749.5);
-    QCOMPARE(jsonMember(f.panel->accounts.get().front(), "balance").get<double>(), 3749.5);
+    QCOMPARE(jsonMember(f.core().accounts.get().front(), "balance").get<double>(), 3749.5);
     QCOMPARE(f.readsOf(kBalanceRoute), readsBefore); // nothing reached the stopped server
     delete finance.data();
 }
@@ -740,7 +740,7 @@ void TestCashMovementDialog::screenshot()
     if (limited)
         f.setAccess(false, {QStringLiteral("x7"), QStringLiteral("x9")});
     else
-        f.panel->branches.assign({Json{{"id", "b1"}, {"name", "Merkez Şube"}}});
+        f.core().branches.assign({Json{{"id", "b1"}, {"name", "Merkez Şube"}}});
     f.host.resize(1280, 860);
     QCoro::Task<bool> answer = f.open(collection, account(collection ? "CUSTOMER" : "SUPPLIER"));
     QVERIFY(f.dialog);

@@ -54,13 +54,13 @@ struct Fixture : ModuleTestFixture
     Fixture(const QStringList &rights = kManager) : ModuleTestFixture(rights)
     {
         clock.set(kFifthOfMarch);
-        panel->chequeBills.assign(listOf(kRows));
-        panel->accounts.assign(listOf(kAccounts));
+        panel->finance().chequeBills.assign(listOf(kRows));
+        panel->core().accounts.assign(listOf(kAccounts));
     }
     // A reload started by a save stores its answer in the offline cache: it ends first.
     ~Fixture()
     {
-        waitUntil([this] { return !panel->chequeBillsLoading.get(); });
+        waitUntil([this] { return !panel->finance().chequeBillsLoading.get(); });
         waitForClientIdle(*api);
     }
 };
@@ -157,7 +157,7 @@ void TestChequeBillModule::headerCount()
     QCOMPARE(screen.headerLine()->text(), QStringLiteral("4 kayıt • 1 vadesi geçmiş açık kayıt"));
     QVERIFY(screen.headerLine()->styleSheet().contains(QColor::fromRgba(tone::amber500).name()));
 
-    f.panel->chequeBills.assign({kRows[1]});
+    f.finance().chequeBills.assign({kRows[1]});
     QCOMPARE(screen.headerLine()->text(), QStringLiteral("1 kayıt • 0 vadesi geçmiş açık kayıt"));
     QVERIFY(screen.headerLine()->styleSheet().isEmpty());
 }
@@ -165,18 +165,18 @@ void TestChequeBillModule::headerCount()
 void TestChequeBillModule::loadingAndEmpty()
 {
     Fixture f;
-    f.panel->chequeBills.assign({});
-    f.panel->chequeBillsLoading.set(true);
+    f.finance().chequeBills.assign({});
+    f.finance().chequeBillsLoading.set(true);
     ChequeBillModule screen(*f.panel, &f.host);
     QVERIFY(screen.loadingState());
 
     // Rows held stay visible during a reload.
-    f.panel->chequeBills.assign(listOf(kRows));
+    f.finance().chequeBills.assign(listOf(kRows));
     QCOMPARE(screen.cards().size(), std::size_t(4));
     QVERIFY(!screen.loadingState() || !screen.loadingState()->isVisibleTo(&screen));
 
-    f.panel->chequeBills.assign({});
-    f.panel->chequeBillsLoading.set(false);
+    f.finance().chequeBills.assign({});
+    f.finance().chequeBillsLoading.set(false);
     QVERIFY(screen.emptyState());
     QVERIFY(screen.cards().empty());
 }
@@ -221,7 +221,7 @@ void TestChequeBillModule::filtersAppliedOnlyOnDemand()
              QStringLiteral("GET /companies/c1/cheque-bills?limit=100&offset=0&dueState=ALL&q=Ziraat&direction=GIVEN"
                             "&status=BANK_COLLECTION"));
     // The reads store their answers in the offline cache: let them end before the fixture does.
-    QVERIFY(waitUntil([&] { return !f.panel->chequeBillsLoading.get(); }));
+    QVERIFY(waitUntil([&] { return !f.finance().chequeBillsLoading.get(); }));
     QVERIFY(waitForClientIdle(*f.api));
 }
 
@@ -310,7 +310,7 @@ void TestChequeBillModule::createRefusals()
 void TestChequeBillModule::createSaved()
 {
     Fixture f;
-    f.panel->branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"}])")));
+    f.core().branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"}])")));
     f.server.on("POST", apiRoute(kCheques), envelopeOk(Json{{"id", "cb9"}}, {}, 201));
     ChequeBillModule screen(*f.panel, &f.host);
     QPointer<ChequeBillEditDialog> dialog = screen.openCreate();
@@ -520,11 +520,11 @@ void TestChequeBillModule::offlineChangesKeepTheServerVersion()
 {
     Fixture f;
     f.serveList(kCheques, kRows);
-    awaitTask(f.panel->loadChequeBills());
+    awaitTask(f.finance().loadChequeBills());
     f.goOffline();
     ChequeBillModule screen(*f.panel, &f.host);
     const auto cb1 = [&f]() -> Json {
-        for (const Json &row : f.panel->chequeBills.get())
+        for (const Json &row : f.finance().chequeBills.get())
             if (textAt(row, "id") == QLatin1String("cb1"))
                 return row;
         return Json();
@@ -592,7 +592,7 @@ void TestChequeBillModule::shellShowsTheScreen()
 void TestChequeBillModule::screenshots()
 {
     Fixture f;
-    f.panel->branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"}])")));
+    f.core().branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"}])")));
     auto *screen = f.openModule<ChequeBillModule>(QStringLiteral("ceksenet"), QSize(1180, 1300));
     QVERIFY(screen);
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("cheques"), QSize(640, 1300)));

@@ -45,7 +45,7 @@ struct CostFixture : ModuleTestFixture
     CostFixture() : ModuleTestFixture({QStringLiteral("accounting.cost.read")})
     {
         clock.set(kFifthOfMarch);
-        panel->inventoryValuation.set(kValuation);
+        panel->finance().inventoryValuation.set(kValuation);
     }
 
     QStringList tileValues(const CostAnalysisModule &screen) const
@@ -263,7 +263,7 @@ void TestCostAnalysisModule::pickedDateChangesOnlyTheField()
     QFETCH(QDate, offered);
     QFETCH(QString, field);
     CostFixture f;
-    f.panel->inventoryValuation.set(Json::object());
+    f.finance().inventoryValuation.set(Json::object());
     ScriptedDatePicker picker;
     picker.answer = answer;
     CostAnalysisModule screen(*f.panel, &f.host);
@@ -289,7 +289,7 @@ void TestCostAnalysisModule::pickedDateChangesOnlyTheField()
 void TestCostAnalysisModule::calculateReadsForTheDay()
 {
     CostFixture f;
-    f.panel->productCost.set(kAnalysis);
+    f.finance().productCost.set(kAnalysis);
     Json answer = kValuation;
     answer["asOf"] = "2025-12-31";
     ScriptedAnswer held = envelopeOk(answer);
@@ -298,7 +298,7 @@ void TestCostAnalysisModule::calculateReadsForTheDay()
     f.server.on("GET", apiRoute(kProducts + QStringLiteral("/p2")), envelopeOk(kAnalysis));
     CostAnalysisModule screen(*f.panel, &f.host);
     screen.valuationList()->tap(1);
-    QVERIFY(waitUntil([&] { return screen.productPanel() && !f.panel->costLoading.get(); }));
+    QVERIFY(waitUntil([&] { return screen.productPanel() && !f.finance().costLoading.get(); }));
     screen.dateField()->setText(QStringLiteral(" 31.12.2025 "));
 
     screen.calculateButton()->click();
@@ -308,7 +308,7 @@ void TestCostAnalysisModule::calculateReadsForTheDay()
     QVERIFY(!screen.refreshButton()->isEnabled());
     QVERIFY(screen.loadingState());
     f.server.release(QStringLiteral("valuation"));
-    QVERIFY(waitUntil([&] { return !f.panel->costLoading.get(); }));
+    QVERIFY(waitUntil([&] { return !f.finance().costLoading.get(); }));
 
     QVERIFY(f.requestLines().contains(QStringLiteral("GET ") + kValuationPath
                                       + QStringLiteral("?limit=500&offset=0&asOf=2025-12-31")));
@@ -349,7 +349,7 @@ void TestCostAnalysisModule::failedValuation()
     CostAnalysisModule screen(*f.panel, &f.host);
 
     screen.refreshButton()->click();
-    QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty() && !f.panel->costLoading.get(); }));
+    QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty() && !f.finance().costLoading.get(); }));
 
     QCOMPARE(f.tileValues(screen), (QStringList{QStringLiteral("Toplam Stok Değeri: -"), QStringLiteral("Stok Ürünü: 0"),
                                                 QStringLiteral("Değerleme Tarihi: 05.03.2026")}));
@@ -366,7 +366,7 @@ void TestCostAnalysisModule::failedCostKeepsTheRows()
     CostAnalysisModule screen(*f.panel, &f.host);
 
     screen.valuationList()->tap(0);
-    QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty() && !f.panel->costLoading.get(); }));
+    QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty() && !f.finance().costLoading.get(); }));
 
     QVERIFY(!screen.productPanel());
     QCOMPARE(f.rowIds(screen).size(), 4);

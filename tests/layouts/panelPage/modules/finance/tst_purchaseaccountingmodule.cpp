@@ -152,7 +152,7 @@ void TestPurchaseAccountingModule::periodButtons()
     if (manage)
         keys.append(QStringLiteral("accounting.period.manage"));
     f.grant(keys, allBranches);
-    f.panel->accountingPeriods.assign(listOf(kPeriods));
+    f.finance().accountingPeriods.assign(listOf(kPeriods));
 
     AccountingPeriodView view(*f.panel, f.prompter, &f.host);
 
@@ -167,7 +167,7 @@ void TestPurchaseAccountingModule::periodButtons()
     QCOMPARE(cards[1]->closeButton(), nullptr);
 
     // Access narrowed while the tab is open: the buttons go at once.
-    f.panel->access.set(Json{{"allBranches", false}});
+    f.core().access.set(Json{{"allBranches", false}});
     QVERIFY(!view.newPeriodButton()->isVisibleTo(&view));
     QVERIFY(waitForClientIdle(*f.api));
     for (AccountingPeriodCard *card : view.cards())
@@ -275,7 +275,7 @@ void TestPurchaseAccountingModule::periodClosedFromItsCard()
 {
     ScreenFixture f;
     f.grant({QStringLiteral("accounting.read"), QStringLiteral("accounting.period.manage")});
-    f.panel->accountingPeriods.assign(listOf(kPeriods));
+    f.finance().accountingPeriods.assign(listOf(kPeriods));
     f.server.on("POST", apiRoute(QStringLiteral("/companies/c1/accounting/periods/p26/close")),
                 envelopeOk(Json{{"id", "p26"}}));
     f.prompter.answers = {QString()};
@@ -301,7 +301,7 @@ void TestPurchaseAccountingModule::purchaseFiltersAppliedOnlyByFilter()
 {
     ScreenFixture f;
     f.grant(kPurchaseManager);
-    f.panel->accounts.assign(listOf(kAccounts));
+    f.core().accounts.assign(listOf(kAccounts));
     PurchaseAccountingModule screen(*f.panel, &f.host);
     QComboBox *status = screen.statusCombo();
     QComboBox *supplier = screen.supplierCombo();
@@ -334,12 +334,12 @@ void TestPurchaseAccountingModule::purchaseCardsAndStates()
     PurchaseAccountingModule screen(*f.panel, &f.host);
     QVERIFY(screen.emptyState());
 
-    f.panel->accountingPurchasesLoading.set(true);
+    f.finance().accountingPurchasesLoading.set(true);
     QVERIFY(screen.loadingState());
     QVERIFY(!screen.refreshButton()->isEnabled());
 
-    f.panel->accountingPurchases.assign(listOf(kDocuments));
-    f.panel->accountingPurchasesLoading.set(false);
+    f.finance().accountingPurchases.assign(listOf(kDocuments));
+    f.finance().accountingPurchasesLoading.set(false);
     QVERIFY(screen.refreshButton()->isEnabled());
     const std::vector<PurchaseCard *> cards = screen.cards();
     QCOMPARE(cards.size(), std::size_t(3));
@@ -356,7 +356,7 @@ void TestPurchaseAccountingModule::purchaseCardsAndStates()
     QVERIFY(cards[0]->detailButton());
 
     // A document without an id is listed, but offers no detail (it would read the whole list).
-    f.panel->accountingPurchases.assign({Json::parse(R"({"documentNo":"KZY-2026-0143","status":"DRAFT"})")});
+    f.finance().accountingPurchases.assign({Json::parse(R"({"documentNo":"KZY-2026-0143","status":"DRAFT"})")});
     QCOMPARE(screen.cards().size(), std::size_t(1));
     QVERIFY(!screen.cards().front()->detailButton());
 }
@@ -365,7 +365,7 @@ void TestPurchaseAccountingModule::createButtonNeedsItsRight()
 {
     ScreenFixture f;
     f.grant({QStringLiteral("accounting.read")});
-    f.panel->accountingPurchases.assign(listOf(kDocuments));
+    f.finance().accountingPurchases.assign(listOf(kDocuments));
     f.server.on("GET", apiRoute(kPurchases + QStringLiteral("/pu1")), envelopeOk(kDocuments[0]));
     PurchaseAccountingModule screen(*f.panel, &f.host);
 
@@ -431,8 +431,8 @@ void TestPurchaseAccountingModule::draftRefusals()
     QFETCH(QString, title);
     ScreenFixture f;
     f.grant(kPurchaseManager);
-    f.panel->accounts.assign(listOf(kAccounts));
-    f.panel->products.assign(listOf(kProductsList));
+    f.core().accounts.assign(listOf(kAccounts));
+    f.core().products.assign(listOf(kProductsList));
     PurchaseAccountingModule screen(*f.panel, &f.host);
     QPointer<PurchaseCreateDialog> dialog = screen.openCreate();
     fillValidDraft(dialog);
@@ -465,9 +465,9 @@ void TestPurchaseAccountingModule::draftSaved()
 {
     ScreenFixture f;
     f.grant(kPurchaseManager);
-    f.panel->accounts.assign(listOf(kAccounts));
-    f.panel->products.assign(listOf(kProductsList));
-    f.panel->warehouses.assign(listOf(kWarehouses));
+    f.core().accounts.assign(listOf(kAccounts));
+    f.core().products.assign(listOf(kProductsList));
+    f.core().warehouses.assign(listOf(kWarehouses));
     f.server.on("POST", apiRoute(kPurchases), envelopeOk(Json{{"id", "pu9"}}, {}, 201));
     PurchaseAccountingModule screen(*f.panel, &f.host);
     QPointer<PurchaseCreateDialog> dialog = screen.openCreate();
@@ -504,7 +504,7 @@ void TestPurchaseAccountingModule::draftLockedWhileSaving()
     QFETCH(bool, accepted);
     ScreenFixture f;
     f.grant(kPurchaseManager);
-    f.panel->accounts.assign(listOf(kAccounts));
+    f.core().accounts.assign(listOf(kAccounts));
     ScriptedAnswer held = accepted ? envelopeOk(Json{{"id", "pu9"}}, {}, 201)
                                    : envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Belge no var."));
     held.holdTag = QStringLiteral("save");
@@ -559,8 +559,8 @@ void TestPurchaseAccountingModule::branchNarrowsWarehouses()
 {
     ScreenFixture f;
     f.grant(kPurchaseManager);
-    f.panel->branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"},{"id":"b2","branchName":"Ankara"}])")));
-    f.panel->warehouses.assign(listOf(kWarehouses));
+    f.core().branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"},{"id":"b2","branchName":"Ankara"}])")));
+    f.core().warehouses.assign(listOf(kWarehouses));
     PurchaseAccountingModule screen(*f.panel, &f.host);
     QPointer<PurchaseCreateDialog> dialog = screen.openCreate();
     QCOMPARE(namedCombo(dialog, QStringLiteral("purchaseWarehouse"))->count(), 3);
@@ -735,7 +735,7 @@ void TestPurchaseAccountingModule::shellShowsBothScreens()
     QVERIFY(f.switchShows<PurchaseAccountingModule>(QStringLiteral("alis")));
 
     // The accounting centre's "Dönemler" tab is this periods view, not the placeholder.
-    f.panel->accountingTab.set(QStringLiteral("periods"));
+    f.finance().accountingTab.set(QStringLiteral("periods"));
     std::unique_ptr<AccountingModule> accounting = f.screenFromSwitch<AccountingModule>(QStringLiteral("muhasebe"));
     QVERIFY(accounting);
     QVERIFY(qobject_cast<AccountingPeriodView *>(accounting->tabView()));
@@ -746,11 +746,11 @@ void TestPurchaseAccountingModule::screenshots()
     ScreenFixture f;
     f.grant({QStringLiteral("accounting.read"), QStringLiteral("accounting.period.manage"),
              QStringLiteral("accounting.purchase.manage")});
-    f.panel->accountingPeriods.assign(listOf(kPeriods));
-    f.panel->accountingPurchases.assign(listOf(kDocuments));
-    f.panel->accounts.assign(listOf(kAccounts));
-    f.panel->products.assign(listOf(kProductsList));
-    f.panel->warehouses.assign(listOf(kWarehouses));
+    f.finance().accountingPeriods.assign(listOf(kPeriods));
+    f.finance().accountingPurchases.assign(listOf(kDocuments));
+    f.core().accounts.assign(listOf(kAccounts));
+    f.core().products.assign(listOf(kProductsList));
+    f.core().warehouses.assign(listOf(kWarehouses));
     Json withLines = kDocuments[0];
     withLines["note"] = "Mart ayı kırtasiye alımı";
     withLines["lines"] = Json::parse(R"([

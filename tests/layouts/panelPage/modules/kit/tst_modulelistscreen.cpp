@@ -178,13 +178,13 @@ void TestModuleListScreen::blockForEachRead()
 void TestModuleListScreen::headerFromTheCatalogue()
 {
     AccountingScreenFixture f;
-    f.panel->activeModuleKey.set(QStringLiteral("sube"));
+    f.core().activeModuleKey.set(QStringLiteral("sube"));
     DemoListScreen own(*f.panel, {}, &f.host);
     QVERIFY(labelTextsUnder(own.header).contains(QStringLiteral("Şube Yönetimi")));
     QCOMPARE(own.header->objectName(), QStringLiteral("demoHeader"));
 
     // Another module's entry lends nothing: the screen's own title stands.
-    f.panel->activeModuleKey.set(QStringLiteral("alis"));
+    f.core().activeModuleKey.set(QStringLiteral("alis"));
     DemoListScreen other(*f.panel, {}, &f.host);
     const QStringList texts = labelTextsUnder(other.header);
     QVERIFY(texts.contains(QStringLiteral("Deneme Listesi")));
@@ -244,7 +244,7 @@ void TestModuleListScreen::serverCutTheChartShort()
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/accounting/chart")), envelopeOk(data));
     AccountingChartView view(*f.panel, &f.host);
 
-    awaitTask(f.panel->loadAccountingChart());
+    awaitTask(f.finance().loadAccountingChart());
     QCOMPARE(view.cards().size(), std::size_t(2));
     QCOMPARE(view.truncatedShown(), !notice.isEmpty());
     QCOMPARE(view.truncatedNotice()->text(), notice);
@@ -276,7 +276,7 @@ void TestModuleListScreen::screenshots()
         column->addWidget(chart);
         page.setWidget(margin);
         page.show();
-        awaitTask(f.panel->loadAccountingChart());
+        awaitTask(f.finance().loadAccountingChart());
         flushEvents();
         QVERIFY(saveTestPicture(&page, QStringLiteral("list-truncated") + look));
         QCOMPARE(cutTexts(&page) + overlappingButtons(&page), QStringList());

@@ -45,7 +45,7 @@ struct Fixture : ModuleTestFixture
     explicit Fixture(const QStringList &rights = kManager, bool allBranches = true)
         : ModuleTestFixture(rights, allBranches)
     {
-        panel->branches.assign(listOf(kRows));
+        panel->core().branches.assign(listOf(kRows));
     }
     // A reload started by a save stores its answer in the offline cache: it ends first.
     ~Fixture() { waitForClientIdle(*api); }
@@ -145,7 +145,7 @@ void TestBranchModule::cards()
     QVERIFY(!cards[2]->contactLabel());
 
     // The screen follows the controller's list.
-    f.panel->branches.assign({kRows[2]});
+    f.core().branches.assign({kRows[2]});
     QCOMPARE(screen.cards().size(), std::size_t(1));
 }
 
@@ -168,7 +168,7 @@ void TestBranchModule::emptyTexts()
     QFETCH(bool, allBranches);
     QFETCH(QString, message);
     Fixture f(rights, allBranches);
-    f.panel->branches.assign({});
+    f.core().branches.assign({});
     BranchManagementModule screen(*f.panel, &f.host);
     QVERIFY(screen.cards().empty());
     QVERIFY(screen.emptyState());
@@ -384,7 +384,7 @@ void TestBranchModule::recordWithoutIdStaysOpen()
     Json record = kRows[1];
     record.erase("id");
     // Its card offers no edit at all.
-    f.panel->branches.assign({record});
+    f.core().branches.assign({record});
     QCOMPARE(screen.cards().size(), std::size_t(1));
     QVERIFY(!screen.cards().front()->editButton());
 
@@ -426,7 +426,7 @@ void TestBranchModule::screenshots()
     QVERIFY(screen);
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("branches"), QSize(560, 900)));
     QVERIFY(shootInBothThemes(QStringLiteral("branch-edit"), [&] { return screen->openEdit(kRows[0]); }));
-    f.panel->branches.assign({});
+    f.core().branches.assign({});
     QVERIFY(shootInBothThemes(f.page(), QStringLiteral("branches-empty")));
 }
 

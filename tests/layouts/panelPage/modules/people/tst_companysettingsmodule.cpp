@@ -40,7 +40,7 @@ struct Fixture : ModuleTestFixture
     explicit Fixture(const QStringList &rights = kManager, bool allBranches = true)
         : ModuleTestFixture(rights, allBranches)
     {
-        panel->companyDetail.set(kRecord);
+        panel->core().companyDetail.set(kRecord);
     }
     // A reload started by a save stores its answer in the offline cache: it ends first.
     ~Fixture() { waitForClientIdle(*api); }
@@ -114,7 +114,7 @@ void TestCompanySettingsModule::overviewShowsTheRecord()
     Json record = kRecord;
     record.erase("status");
     record["companyType"] = "COOPERATIVE";
-    f.panel->companyDetail.set(record);
+    f.core().companyDetail.set(record);
     CompanySettingsModule screen(*f.panel, &f.host);
     QVERIFY(screen.overview());
     QVERIFY(!screen.emptyState());
@@ -137,21 +137,21 @@ void TestCompanySettingsModule::overviewShowsTheRecord()
 
     // The screen follows the controller's record.
     record["legalName"] = "Yeni Unvan";
-    f.panel->companyDetail.set(record);
+    f.core().companyDetail.set(record);
     QVERIFY(waitUntil([&] { return screen.overview() && screen.overview()->metrics()[0]->value() == u"Yeni Unvan"; }));
 }
 
 void TestCompanySettingsModule::fallsBackToMembershipThenEmpty()
 {
     Fixture f;
-    f.panel->companyDetail.set(Json::object());
-    f.panel->currentCompany.set(Json{{"id", "c1"}, {"legalName", "Üyelikteki Firma"}});
+    f.core().companyDetail.set(Json::object());
+    f.core().currentCompany.set(Json{{"id", "c1"}, {"legalName", "Üyelikteki Firma"}});
     CompanySettingsModule screen(*f.panel, &f.host);
     QVERIFY(screen.overview());
     QCOMPARE(screen.overview()->metrics()[0]->value(), QStringLiteral("Üyelikteki Firma"));
     QVERIFY(screen.editButton()->isEnabled());
 
-    f.panel->currentCompany.set(Json::object());
+    f.core().currentCompany.set(Json::object());
     QVERIFY(waitUntil([&] { return screen.emptyState() != nullptr; }));
     QVERIFY(!screen.overview());
     const QStringList texts = labelTexts(screen.emptyState());
@@ -201,7 +201,7 @@ void TestCompanySettingsModule::formStartsFromRecord()
 void TestCompanySettingsModule::formFillsDefaults()
 {
     Fixture f;
-    f.panel->companyDetail.set(Json{{"id", "c1"}, {"legalName", "Örnek"}, {"shortName", "Ö"}, {"status", "passive"},
+    f.core().companyDetail.set(Json{{"id", "c1"}, {"legalName", "Örnek"}, {"shortName", "Ö"}, {"status", "passive"},
                                     {"defaultCurrencyCode", ""}});
     f.server.on("PATCH", apiRoute(kCompany), envelopeOk(kRecord));
     CompanySettingsModule screen(*f.panel, &f.host);
@@ -374,13 +374,13 @@ void TestCompanySettingsModule::shellShowsTheScreen()
 void TestCompanySettingsModule::screenshots()
 {
     Fixture f;
-    f.panel->activeModuleKey.set(QStringLiteral("firma"));
+    f.core().activeModuleKey.set(QStringLiteral("firma"));
     auto *screen = f.openModule<CompanySettingsModule>(QStringLiteral("firma"), QSize(1180, 820));
     QVERIFY(screen);
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("company"), QSize(620, 1000)));
     QVERIFY(shootInBothThemes(QStringLiteral("company-edit"), [&] { return screen->openEdit(); }));
-    f.panel->companyDetail.set(Json::object());
-    f.panel->currentCompany.set(Json::object());
+    f.core().companyDetail.set(Json::object());
+    f.core().currentCompany.set(Json::object());
     QVERIFY(shootInBothThemes(f.page(), QStringLiteral("company-empty")));
 }
 

@@ -516,7 +516,7 @@ void TestMigrationModule::leavingMidUploadStopsQuietly()
 void TestMigrationModule::nothingSentWithoutCompany()
 {
     Fixture f;
-    f.panel->currentCompany.set(Json::object());
+    f.core().currentCompany.set(Json::object());
     MigrationModule *screen = f.screen();
     screen->session().setFiles({f.file(QStringLiteral("cari.xlsx"), 10)});
     screen->readButton()->click();

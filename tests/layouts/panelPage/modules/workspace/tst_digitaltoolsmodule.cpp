@@ -31,7 +31,7 @@ void settle()
     }
 }
 
-Json entryOf(PanelController &panel, const char *key) { return *panel.moduleByKey(QString::fromLatin1(key)); }
+Json entryOf(PanelController &panel, const char *key) { return *panel.core().moduleByKey(QString::fromLatin1(key)); }
 
 Json withAddress(Json entry, Json address)
 {

@@ -66,7 +66,7 @@ struct PaletteFixture : ModuleTestFixture
 {
     explicit PaletteFixture(const QStringList &rights = kAllReads) : ModuleTestFixture(rights)
     {
-        panel->currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Deneme")));
+        panel->core().currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Deneme")));
         host.resize(1100, 820);
         showHost();
     }
@@ -146,7 +146,7 @@ void TestQuickCommand::cleanup()
 void TestQuickCommand::entriesInOrder()
 {
     PaletteFixture p;
-    p.panel->recentModuleKeys.assign({QStringLiteral("stok"), QStringLiteral("dashboard"), QStringLiteral("cari")});
+    p.panel->core().recentModuleKeys.assign({QStringLiteral("stok"), QStringLiteral("dashboard"), QStringLiteral("cari")});
     const std::vector<Json> entries = quickCommandEntries(quickCommandState(*p.panel));
     QVERIFY(entries.size() > 13);
     QCOMPARE(text(entries[0], "group"), QStringLiteral("Son Kullanılan"));
@@ -259,7 +259,7 @@ void TestQuickCommand::exactTitleRanksItsModuleFirst()
     QFETCH(QString, moduleKey);
     PaletteFixture p;
     p.grant(everyModulePermission(*p.panel));
-    p.panel->recentModuleKeys.assign({QStringLiteral("irsaliye"), QStringLiteral("dashboard"), QStringLiteral("stok")});
+    p.panel->core().recentModuleKeys.assign({QStringLiteral("irsaliye"), QStringLiteral("dashboard"), QStringLiteral("stok")});
     const std::vector<Json> matching = matchQuickCommandEntries(quickCommandEntries(quickCommandState(*p.panel)), query);
     QVERIFY(!matching.empty());
     QCOMPARE(text(matching.front(), "moduleKey"), moduleKey);
@@ -332,7 +332,7 @@ void TestQuickCommand::oneCharacterSendsNoRequest()
 {
     PaletteFixture p({QStringLiteral("crm.account.read")});
     p.server.on("GET", apiRoute(kAccountsRoute), accountsAnswer({QStringLiteral("ABC Mobilya")}));
-    p.panel->searchResults.assign({Json{{"id", "old"}, {"title", "Eski Sonuç"}, {"type", "Cari"}, {"moduleKey", "cari"}}});
+    p.panel->core().searchResults.assign({Json{{"id", "old"}, {"title", "Eski Sonuç"}, {"type", "Cari"}, {"moduleKey", "cari"}}});
     QuickCommandDialog *dialog = p.open();
     QVERIFY(p.shownTitles().contains(QStringLiteral("Eski Sonuç")));
     QTest::keyClicks(dialog->searchField(), QStringLiteral("m"));
@@ -340,7 +340,7 @@ void TestQuickCommand::oneCharacterSendsNoRequest()
     QVERIFY(!dialog->searchPending());
     QCOMPARE(p.accountReads(), 0);
     // Earlier record results are cleared; local entries follow the keystroke.
-    QVERIFY(p.panel->searchResults.empty());
+    QVERIFY(p.panel->core().searchResults.empty());
     QVERIFY(!p.shownTitles().contains(QStringLiteral("Eski Sonuç")));
     QVERIFY(p.shownTitles().contains(QStringLiteral("Müşteri / tedarikçi eklemek")));
     QCOMPARE(p.sectionHeadings(), QStringList{QStringLiteral("MODÜL / İŞLEM SONUÇLARI")});
@@ -378,7 +378,7 @@ void TestQuickCommand::searchRunsAfterThePause()
     QVERIFY(dialog->spinner()->isVisible());
     QVERIFY(!dialog->clearAction()->isVisible());
     p.server.release(QStringLiteral("held"));
-    QTRY_VERIFY(!p.panel->searching.get());
+    QTRY_VERIFY(!p.panel->core().searching.get());
     QVERIFY(!dialog->spinner()->isVisible());
     QVERIFY(dialog->clearAction()->isVisible());
     QCOMPARE(p.shownTitles().first(), QStringLiteral("ABC Mobilya"));
@@ -386,7 +386,7 @@ void TestQuickCommand::searchRunsAfterThePause()
     // Closing clears the controller's search for the next reader.
     dialog->reject();
     QTRY_VERIFY(!p.dialog);
-    QVERIFY(p.panel->searchResults.empty());
+    QVERIFY(p.panel->core().searchResults.empty());
 }
 
 void TestQuickCommand::lateAnswerOfAnOlderQueryIsIgnored()
@@ -403,9 +403,9 @@ void TestQuickCommand::lateAnswerOfAnOlderQueryIsIgnored()
     p.server.release(QStringLiteral("old"));
     QTRY_COMPARE(p.server.heldCount(QStringLiteral("old")), 0);
     QVERIFY(waitForClientIdle(*p.api)); // the late answer has been read
-    QCOMPARE(titles(p.panel->searchResults.get()), QStringList{QStringLiteral("Yeni Sorgu Carisi")});
+    QCOMPARE(titles(p.panel->core().searchResults.get()), QStringList{QStringLiteral("Yeni Sorgu Carisi")});
     QVERIFY(!p.shownTitles().contains(QStringLiteral("Eski Sorgu Carisi")));
-    QVERIFY(!p.panel->searching.get());
+    QVERIFY(!p.panel->core().searching.get());
 }
 
 void TestQuickCommand::enterOpensTheFirstRecord()
@@ -415,14 +415,14 @@ void TestQuickCommand::enterOpensTheFirstRecord()
                   accountsAnswer({QStringLiteral("ABC Mobilya"), QStringLiteral("ABD Gıda")}));
     QuickCommandDialog *dialog = p.open();
     QTest::keyClicks(dialog->searchField(), QStringLiteral("ab"));
-    QTRY_COMPARE(p.panel->searchResults.size(), std::size_t(2));
+    QTRY_COMPARE(p.panel->core().searchResults.size(), std::size_t(2));
     QTest::keyClick(dialog->searchField(), Qt::Key_Return);
     QTRY_VERIFY(!p.dialog);
-    QTRY_COMPARE(p.panel->activeModuleKey.get(), QStringLiteral("cari"));
-    QTRY_VERIFY(!p.panel->recentEntities.empty());
-    QCOMPARE(text(p.panel->recentEntities.get().front(), "title"), QStringLiteral("ABC Mobilya"));
-    QCOMPARE(text(p.panel->recentEntities.get().front(), "companyId"), QStringLiteral("c1"));
-    QCOMPARE(p.panel->modulesLoaded, QStringList{QStringLiteral("cari")});
+    QTRY_COMPARE(p.panel->core().activeModuleKey.get(), QStringLiteral("cari"));
+    QTRY_VERIFY(!p.panel->core().recentEntities.empty());
+    QCOMPARE(text(p.panel->core().recentEntities.get().front(), "title"), QStringLiteral("ABC Mobilya"));
+    QCOMPARE(text(p.panel->core().recentEntities.get().front(), "companyId"), QStringLiteral("c1"));
+    QCOMPARE(p.probe->modulesLoaded, QStringList{QStringLiteral("cari")});
 }
 
 void TestQuickCommand::enterWithoutRecordsOpensTheFirstEntry()
@@ -434,12 +434,12 @@ void TestQuickCommand::enterWithoutRecordsOpensTheFirstEntry()
     QTest::keyClick(dialog->searchField(), Qt::Key_Return);
     QTest::qWait(50); // shows that nothing opens
     QVERIFY(p.dialog && p.dialog->isVisible());
-    QCOMPARE(p.panel->activeModuleKey.get(), QStringLiteral("dashboard"));
+    QCOMPARE(p.panel->core().activeModuleKey.get(), QStringLiteral("dashboard"));
     dialog->searchField()->setText(QStringLiteral("ü"));
     QTest::keyClick(dialog->searchField(), Qt::Key_Return);
     QTRY_VERIFY(!p.dialog);
     // "Ürün veya hizmet kartı oluşturmak" is the first title that starts with "ü".
-    QTRY_COMPARE(p.panel->activeModuleKey.get(), QStringLiteral("stok"));
+    QTRY_COMPARE(p.panel->core().activeModuleKey.get(), QStringLiteral("stok"));
 }
 
 void TestQuickCommand::enterOnAnExactTitleOpensThatModule_data()
@@ -458,12 +458,12 @@ void TestQuickCommand::enterOnAnExactTitleOpensThatModule()
     QFETCH(QString, moduleKey);
     PaletteFixture p;
     p.grant(everyModulePermission(*p.panel));
-    p.panel->activeModuleKey.set(QStringLiteral("cari"));
+    p.panel->core().activeModuleKey.set(QStringLiteral("cari"));
     QuickCommandDialog *dialog = p.open();
     dialog->searchField()->setText(query);
     QTest::keyClick(dialog->searchField(), Qt::Key_Return);
     QTRY_VERIFY(!p.dialog);
-    QTRY_COMPARE(p.panel->activeModuleKey.get(), moduleKey);
+    QTRY_COMPARE(p.panel->core().activeModuleKey.get(), moduleKey);
 }
 
 void TestQuickCommand::presetQuerySearchesAtOnce()
@@ -482,8 +482,8 @@ void TestQuickCommand::presetQuerySearchesAtOnce()
 void TestQuickCommand::screenshot()
 {
     PaletteFixture p;
-    p.panel->recentModuleKeys.assign({QStringLiteral("cari")});
-    p.panel->recentEntities.assign({Json{{"id", "p9"}, {"type", "Ürün"}, {"moduleKey", "stok"}, {"companyId", "c1"},
+    p.panel->core().recentModuleKeys.assign({QStringLiteral("cari")});
+    p.panel->core().recentEntities.assign({Json{{"id", "p9"}, {"type", "Ürün"}, {"moduleKey", "stok"}, {"companyId", "c1"},
                                          {"title", "Masa Ayağı 70 cm"}, {"subtitle", "URN-0042 • 8690000000421"}}});
     p.server.on("GET", apiRoute(kAccountsRoute),
                 accountsAnswer({QStringLiteral("ABC Mobilya Sanayi"), QStringLiteral("ABC Yapı Market")}));
