@@ -82,6 +82,8 @@ const std::vector<Figure> &figures()
         {"queue.read.10000.all", "  10,000 waiting, all touch it", Unit::Milliseconds, {}, "queue.read.0.0", {}},
         {"sqlite.bare_answer", "Bare SQLite INSERT+COMMIT of the answer", Unit::Milliseconds, {}, "sqlite.bare_answer", {}},
         {"cache.write", "cacheResponse 1,000 rec (full cache, prune)", Unit::Milliseconds, 5.0, "sqlite.bare_answer", {}},
+        {"locked.get.first", "GET, store locked by another program: 1st", Unit::Milliseconds, {}, {}, {}},
+        {"locked.get", "  each later GET while it stays locked", Unit::Milliseconds, 50.0, {}, {}},
         {"sqlite.bare_run", "Bare SQLite 1,000 INSERT+COMMIT in a row", Unit::Milliseconds, {}, "sqlite.bare_run", {}},
         {"outbox.enqueue_run", "Outbox enqueue, 1,000 changes in a row", Unit::Milliseconds, {}, "sqlite.bare_run", 1.5},
         {"table.search_sort", "Table model 20,000 rows: search + sort", Unit::Milliseconds, 10.0, {}, {}},

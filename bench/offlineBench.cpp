@@ -5,6 +5,8 @@
 #include "benchSupport.h"
 #include "benchmarks.h"
 
+#include "cli/apiCli/apiController.h"
+#include "core/secureStorage.h"
 #include "services/offline/offlineJsonText.h"
 #include "services/offline/offlineStore.h"
 #include "services/offline/offlineStoreFile.h"
@@ -380,6 +382,44 @@ void cacheWrite(benchmark::State &state)
         noteProblem("cacheResponse: the cache did not stay at its limit");
 }
 
+// GETs that the server answers while another program holds the store's write lock: the first
+// learns the lock (SQLite's busy wait); the later ones must not wait again.
+void getWhileStoreLocked(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    test::TestHttpServer server;
+    InMemorySecureStorage storage;
+    if (!folder.isValid() || !server.listen()) {
+        state.SkipWithError("fixture did not start");
+        return;
+    }
+    server.on("GET", QStringLiteral("/api/v1/korvane") + kAccountsPath, test::envelopeOk(Json{{"items", Json::array()}}));
+    ApiController api(storage, server.baseUrl() + QStringLiteral("/api/v1/korvane"), test::appDataIn(folder.path()));
+    if (!awaitTask(api.initializeOfflineSupport()).ok()) {
+        state.SkipWithError("store did not open");
+        return;
+    }
+    // Opened once the store made its file and folder: another program in the middle of a long write.
+    test::RawDatabase holder(test::databaseFileIn(folder.path()));
+    if (!holder.run(QStringLiteral("BEGIN IMMEDIATE; INSERT INTO offline_meta VALUES ('held', '1', 'now');"))) {
+        state.SkipWithError("store could not be locked");
+        return;
+    }
+    bool first = true;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const ApiResult read = awaitTask(api.get(kAccountsPath));
+        const double ms = msSince(start);
+        if (!read.success()) {
+            state.SkipWithError("the read was not answered");
+            return;
+        }
+        addSample(first ? "locked.get.first" : "locked.get", ms);
+        first = false;
+        state.SetIterationTime(ms / 1000.0);
+    }
+}
+
 } // namespace
 
 void registerOfflineBenchmarks()
@@ -397,6 +437,10 @@ void registerOfflineBenchmarks()
         ->Arg(200)
         ->Arg(600)
         ->Iterations(iterationsFor(30, 2))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("offline/get_while_store_locked", getWhileStoreLocked)
+        ->Iterations(iterationsFor(20, 3))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("offline/cache_write_1000_records_full_cache", cacheWrite)

@@ -1,8 +1,11 @@
 #include "cli/registry/controllerRegistry.h"
+#include "cli/startup/profileLock.h"
+#include "core/environment.h"
 #include "layouts/mainWindow.h"
 #include "layouts/myApp.h"
 #include "layouts/startupProbe.h"
 #include "services/keychainSecureStorage.h"
+#include "services/offline/offlineStore.h"
 
 #include <QApplication>
 
@@ -13,8 +16,18 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
     korvane::installStartupProbe(app); // only with KORVANE_STARTUP_PROBE set (bench/)
 
+    // One program per profile: a later start brings the first one's window forward and ends.
+    korvane::ProfileLock profile(korvane::OfflineStore::databaseFolder(*korvane::Environment::system()));
+    if (profile.acquire() == korvane::ProfileLock::Outcome::HeldElsewhere)
+        return 0;
+
     korvane::KeychainSecureStorage storage;
     std::unique_ptr<korvane::MainWindow> window;
+    QObject::connect(&profile, &korvane::ProfileLock::laterStart, &app, [&window] {
+        qInfo("a later start on this profile handed over; the window comes forward");
+        if (window)
+            window->bringForward();
+    });
     // Start-up runs on the event loop: the window appears once the session has been looked at.
     [[maybe_unused]] auto startup = korvane::startApplication(QApplication::arguments(), &storage,
                                              QStringLiteral(KORVANE_API_ROOT), &window);

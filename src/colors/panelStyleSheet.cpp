@@ -68,8 +68,8 @@ QLineEdit[panelField="true"], QPlainTextEdit[panelField="true"] {
     border: 1px solid ${border};
     border-radius: 11px;
     padding: 15px;
-    selection-background-color: ${accent};
-    selection-color: #ffffff;
+    selection-background-color: ${textSelection};
+    selection-color: ${onTextSelection};
     lineedit-password-character: 8226;
 }
 QPlainTextEdit[panelField="true"] { padding: 9px; }
@@ -137,8 +137,8 @@ QLineEdit[smartTable="search"] {
     border: 1px solid ${border};
     border-radius: 11px;
     padding: 0px 6px;
-    selection-background-color: ${accent};
-    selection-color: #ffffff;
+    selection-background-color: ${textSelection};
+    selection-color: ${onTextSelection};
 }
 QLineEdit[smartTable="search"]:focus { border: 2px solid ${accent}; padding: 0px 5px; }
 QFrame[smartTable="countChip"], QFrame[smartTable="filterChip"] {
@@ -197,7 +197,8 @@ QPushButton[quickCommand="tile"] {
     padding: 0px;
     text-align: left;
 }
-QPushButton[quickCommand="tile"]:hover, QPushButton[quickCommand="tile"]:focus {
+QPushButton[quickCommand="tile"]:hover, QPushButton[quickCommand="tile"]:focus,
+QPushButton[quickCommand="tile"][marked="true"] {
     border-color: ${accent};
     background-color: ${accentSoft};
 }
@@ -312,8 +313,8 @@ QMenu#professionalAccountMenu::item:selected { background-color: ${accentTile}; 
 QMenu#professionalAccountMenu::separator { height: 1px; background: ${border}; margin: 7px 8px; }
 QLabel[proRole="bannerHeading"] { color: ${textPrimary}; font-size: 10px; font-weight: 900; background: transparent; }
 QLabel[proRole="bannerText"] { color: ${textSecondary}; font-size: 10px; background: transparent; }
-QLabel[proRole="bannerImpactHeading"] { color: #F59E0B; font-size: 9px; font-weight: 900; background: transparent; }
-QLabel[proRole="bannerImpactLine"] { color: #F59E0B; font-size: 9px; font-weight: 700; background: transparent; }
+QLabel[proRole="bannerImpactHeading"] { color: ${warningText}; font-size: 9px; font-weight: 900; background: transparent; }
+QLabel[proRole="bannerImpactLine"] { color: ${warningText}; font-size: 9px; font-weight: 700; background: transparent; }
 QToolButton[proButton="explain"] { color: #3B82F6; font-size: 9px; font-weight: 800; background: transparent; border: none; border-radius: 8px; padding: 4px 8px; }
 QToolButton[proButton="explain"]:hover { background-color: ${accentTile}; }
 QLineEdit[proField="sidebarSearch"] { background-color: ${card}; color: ${textPrimary}; font-size: 12px; border: 1px solid ${border}; border-radius: 12px; padding: 10px; }
@@ -410,6 +411,8 @@ QString panelStyleSheet(const ThemeData &theme)
         {"onPrimaryDisabled", css(alpha(tone::white, 0.75))},
         {"error", css(QColor::fromRgba(panelTone::error))},
         {"warning", css(QColor::fromRgba(panelTone::warning))},
+        // Amber reads on a dark card; on a light one it needs the deeper shade.
+        {"warningText", css(QColor::fromRgba(theme.isDark() ? panelTone::warning : 0xFFB45309))},
         {"warningFill", css(alpha(panelTone::warning, 0.08))},
         {"warningBorder", css(alpha(panelTone::warning, 0.25))},
         {"successFill", css(alpha(panelTone::success, 0.07))},

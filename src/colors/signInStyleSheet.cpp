@@ -41,8 +41,8 @@ QLineEdit[fieldStyle="signIn"], QLineEdit[fieldStyle="reset"] {
     border: 1px solid ${border};
     border-radius: 12px;
     padding: 10px 14px;
-    selection-background-color: ${accent};
-    selection-color: #ffffff;
+    selection-background-color: ${textSelection};
+    selection-color: ${onTextSelection};
     lineedit-password-character: 8226;
 }
 QLineEdit[fieldStyle="reset"] { background-color: ${background}; }

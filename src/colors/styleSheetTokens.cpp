@@ -13,6 +13,16 @@ QString cssColor(const QColor &color)
         .arg(color.alpha());
 }
 
+QColor textSelectionColor(const ThemeData &theme)
+{
+    // The accent laid over the page: light on the light theme, deep on the dark one.
+    const QColor accent = QColor::fromRgba(tone::blue500);
+    const QColor base = theme.pageBackground;
+    const double opacity = theme.isDark() ? 0.42 : 0.24;
+    const auto mix = [opacity](int top, int under) { return int(top * opacity + under * (1 - opacity) + 0.5); };
+    return QColor(mix(accent.red(), base.red()), mix(accent.green(), base.green()), mix(accent.blue(), base.blue()));
+}
+
 StyleSheetTokens themeStyleSheetTokens(const ThemeData &theme)
 {
     return {
@@ -21,6 +31,8 @@ StyleSheetTokens themeStyleSheetTokens(const ThemeData &theme)
         {"border", cssColor(theme.cardBorder)},
         {"textPrimary", cssColor(theme.textPrimary)},
         {"textSecondary", cssColor(theme.mutedText)},
+        {"textSelection", cssColor(textSelectionColor(theme))},
+        {"onTextSelection", cssColor(theme.textPrimary)},
     };
 }
 

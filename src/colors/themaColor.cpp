@@ -15,8 +15,14 @@ QColor pick(const QWidget *context, QRgb dark, QRgb light)
 
 bool ThemaColor::isDark(const QWidget *context)
 {
-    const QPalette palette = context ? context->palette() : QApplication::palette();
-    return palette.color(QPalette::Window).lightness() < 128;
+    // A see-through section shows what lies behind it, so its theme is that of its parents: a
+    // stylesheet's "background: transparent" leaves no window brush or a transparent black one.
+    for (const QWidget *widget = context; widget; widget = widget->parentWidget()) {
+        const QBrush &window = widget->palette().brush(QPalette::Window);
+        if (window.style() != Qt::NoBrush && window.color().alpha() == 255)
+            return window.color().lightness() < 128;
+    }
+    return QApplication::palette().color(QPalette::Window).lightness() < 128;
 }
 
 QColor ThemaColor::background(const QWidget *context)

@@ -76,7 +76,8 @@ class ThemaColor
 public:
     ThemaColor() = delete;
 
-    // Dark when the widget's own window colour is dark; a null widget means the app palette.
+    // Dark when the widget's window colour is dark; a see-through widget takes its nearest
+    // parent's with an opaque one. A null widget means the app palette.
     static bool isDark(const QWidget *context);
 
     static QColor background(const QWidget *context);

@@ -7,6 +7,10 @@
 #include "colors/styleSheetTokens.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 
 #include <utility>
 #include <vector>
@@ -21,6 +25,40 @@ QColor withAlpha(QColor c, int alpha)
 {
     c.setAlpha(alpha);
     return c;
+}
+
+// The base style draws a check box's edge a shade darker than the window, which vanishes on the
+// dark theme's cards: the edge is drawn again in the text colour, faded, so the box shows on both
+// themes and follows the palette of the box itself.
+class EdgedCheckStyle final : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element != PE_IndicatorCheckBox)
+            return;
+        QColor edge = option->palette.color(QPalette::Active, QPalette::Text);
+        edge.setAlphaF(option->state & State_Enabled ? 0.6f : 0.3f);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(edge, 1.2));
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(0.6, 0.6, -0.6, -0.6), 2, 2);
+        painter->restore();
+    }
+};
+
+// Put under the application's style sheet once, over the style the application runs with.
+void edgeCheckBoxes(QApplication &app)
+{
+    if (app.property("korvaneEdgedChecks").toBool())
+        return;
+    app.setProperty("korvaneEdgedChecks", true);
+    app.setStyle(new EdgedCheckStyle(QStyleFactory::create(QApplication::style()->name())));
 }
 
 // Hover and pressed shades move away from the page: lighter on dark, darker on light.
@@ -110,8 +148,8 @@ QLineEdit, QComboBox, QTextEdit, QPlainTextEdit, QAbstractSpinBox {
     color: ${onSurface};
     border: 1px solid ${cardBorder};
     border-radius: 8px;
-    selection-background-color: ${primary};
-    selection-color: ${onPrimary};
+    selection-background-color: ${textSelection};
+    selection-color: ${onTextSelection};
 }
 QLineEdit, QComboBox, QAbstractSpinBox {
     padding: 4px 8px;
@@ -225,6 +263,8 @@ QString themeStyleSheet(const ThemeData &theme)
         {"onSurface", css(theme.onSurface)},
         {"muted", css(theme.mutedText)},
         {"scrollHandle", css(withAlpha(theme.mutedText, 110))},
+        {"textSelection", css(textSelectionColor(theme))},
+        {"onTextSelection", css(theme.textPrimary)},
     };
     const QString sheet = filledStyleSheet(QString::fromUtf8(kTemplate).trimmed(), tokens, "themeStyleSheet");
     return sheet + QLatin1Char('\n') + panelStyleSheet(theme) + QLatin1Char('\n') + signInStyleSheet(theme);
@@ -235,6 +275,7 @@ void applyTheme(QApplication &app, const ThemeData &theme)
     // Without this, an app stylesheet stops palettes reaching child widgets, and a section
     // set to the other theme would keep the app theme in everything below it.
     QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, true);
+    edgeCheckBoxes(app);
     app.setPalette(themePalette(theme));
     const QString sheet = themeStyleSheet(theme);
     // Setting a stylesheet re-polishes every widget; skip it when nothing would change.

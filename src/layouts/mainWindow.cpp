@@ -44,6 +44,16 @@ void MainWindow::showNotice(NoticeType type, const QString &title, const QString
     KorvaneNotice::show(title, message, type, noticeDurationMs(type));
 }
 
+void MainWindow::bringForward()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
 QWidget *MainWindow::currentPage() const { return m_pages->currentWidget(); }
 
 } // namespace korvane

@@ -25,6 +25,10 @@ public:
     void replaceAll(PageKind page, const QString &argument = {}) override;
     void showNotice(NoticeType type, const QString &title, const QString &message) override;
 
+    // Shows the window in front of the others, out of the task bar when it was minimised: a later
+    // start of the program handed over to this one.
+    void bringForward();
+
     QWidget *currentPage() const;
     PageKind currentPageKind() const { return m_kind; }
 

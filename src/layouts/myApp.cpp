@@ -18,6 +18,7 @@
 #include "services/release/interruptedInstall.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <optional>
 
@@ -71,10 +72,17 @@ QCoro::Task<void> startApplication(QStringList arguments, SecureStorage *storage
     confirmer->emplace(created.get());
     created->replaceAll(firstPage(sessionRestored, resetToken), resetToken);
     created->show();
-    if (const std::optional<UnusableStoreFile> unusable = api.takeUnusableOfflineDatabase()) {
+    // An offline database found unusable at start or later in the run (another program locks
+    // it) is told once, with its cause.
+    const auto tellUnusable = [&api, shown = QPointer<MainWindow>(created.get())] {
+        const std::optional<UnusableStoreFile> unusable = api.takeUnusableOfflineDatabase();
+        if (!unusable || !shown)
+            return;
         const StartupNotice notice = unusableOfflineDatabaseNotice(*unusable);
-        created->showNotice(NoticeType::Warning, notice.title, notice.message);
-    }
+        shown->showNotice(NoticeType::Warning, notice.title, notice.message);
+    };
+    tellUnusable();
+    QObject::connect(&api, &ApiController::offlineDatabaseUnusable, created.get(), tellUnusable);
     *window = std::move(created);
 }
 

@@ -2,8 +2,10 @@
 #include "colors/darkThema.h"
 #include "colors/lightThema.h"
 #include "colors/themaColor.h"
+#include "colors/styleSheetTokens.h"
 #include "colors/themeApplier.h"
 #include "core/secureStorage.h"
+#include "support/colorContrast.h"
 #include "support/testEntry.h"
 
 #include <QApplication>
@@ -65,11 +67,15 @@ private Q_SLOTS:
     void themesDifferOnlyWhereTheyShould();
     void sectionUnderOtherThemeGetsItsColours_data();
     void sectionUnderOtherThemeGetsItsColours();
+    void seeThroughSectionTakesTheThemeBehindIt_data();
+    void seeThroughSectionTakesTheThemeBehindIt();
     void switchingKeepsOpenDialogAndPage();
     void styleSheetCarriesTokens_data();
     void styleSheetCarriesTokens();
     void cardsDividersAndPrimaryButtonsAreDrawn_data();
     void cardsDividersAndPrimaryButtonsAreDrawn();
+    void selectedTextUnlikeTheFocusRing_data();
+    void selectedTextUnlikeTheFocusRing();
 };
 
 void TestThemaColor::init()
@@ -121,6 +127,28 @@ void TestThemaColor::colorForTheme()
     applyTheme(*qApp, theme);
     QCOMPARE(ThemaColor::isDark(nullptr), dark);
     QCOMPARE(colorOf(nullptr).rgba(), QRgb(expected));
+}
+
+void TestThemaColor::selectedTextUnlikeTheFocusRing_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// Tab into a field selects its text: the selection's fill must not read as the keyboard's ring
+// (the accent, a line around the field), and the text on it stays readable; every field's sheet
+// uses it.
+void TestThemaColor::selectedTextUnlikeTheFocusRing()
+{
+    QFETCH(bool, dark);
+    const ThemeData theme = themeFor(dark);
+    const QColor selection = textSelectionColor(theme);
+    const QColor ring = QColor::fromRgba(tone::blue500);
+    QVERIFY2(test::contrastRatio(selection, ring) >= 2.0, qPrintable(selection.name()));
+    QVERIFY2(test::contrastRatio(selection, theme.textPrimary) >= 4.5, qPrintable(selection.name()));
+    const QString sheet = themeStyleSheet(theme);
+    QVERIFY(sheet.contains(QStringLiteral("selection-background-color: ") + selection.name()));
 }
 
 void TestThemaColor::themesDifferOnlyWhereTheyShould_data()
@@ -193,6 +221,43 @@ void TestThemaColor::sectionUnderOtherThemeGetsItsColours()
     QCoreApplication::processEvents(); // palette changes reach widgets as events
     QCOMPARE(ThemaColor::isDark(outside), !appDark);
     QCOMPARE(ThemaColor::isDark(inSection), !appDark);
+}
+
+void TestThemaColor::seeThroughSectionTakesTheThemeBehindIt_data()
+{
+    QTest::addColumn<bool>("appDark");
+    QTest::addColumn<QString>("sheet");
+
+    for (const bool dark : {false, true}) {
+        const char *look = dark ? "dark" : "light";
+        QTest::addRow("%s, background transparent", look) << dark << QStringLiteral("background: transparent;");
+        QTest::addRow("%s, background-color transparent", look)
+            << dark << QStringLiteral("background-color: transparent;");
+        QTest::addRow("%s, half see-through tint", look)
+            << dark << QStringLiteral("background-color: rgba(59, 130, 246, 0.5);");
+    }
+}
+
+// A section drawn see-through by a stylesheet (a scroll area over the page) shows the page
+// behind it: what is painted inside it takes the page's theme, not a black window colour.
+void TestThemaColor::seeThroughSectionTakesTheThemeBehindIt()
+{
+    QFETCH(bool, appDark);
+    QFETCH(QString, sheet);
+    applyTheme(*qApp, themeFor(appDark));
+
+    QWidget window;
+    auto *section = new QWidget;
+    section->setObjectName(QStringLiteral("seeThrough"));
+    section->setStyleSheet(QStringLiteral("QWidget#seeThrough { %1 }").arg(sheet));
+    auto *inSection = new QWidget(section);
+    (new QVBoxLayout(&window))->addWidget(section);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QCOMPARE(ThemaColor::isDark(section), appDark);
+    QCOMPARE(ThemaColor::isDark(inSection), appDark);
+    QCOMPARE(ThemaColor::card(inSection), themeFor(appDark).card);
 }
 
 void TestThemaColor::switchingKeepsOpenDialogAndPage()

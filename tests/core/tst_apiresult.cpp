@@ -95,7 +95,10 @@ void TestApiResult::parseResponse_data()
                                          << "İşlem başarılı." << deepest;
     QTest::newRow("513 levels: a server fault, not a success")
         << 200 << QByteArray("application/json") << QByteArray(513, '[') + QByteArray(513, ']') << false
-        << "SERVER_ERROR" << "Korvane servisinde geçici bir sorun oluştu. Lütfen tekrar deneyin." << QByteArray("null");
+        << "SERVER_ANSWER_UNREADABLE"
+        << "Korvane sunucusu yanıt verdi ancak yanıtı okunamadı (sunucu hatası): yanıt çok büyük ya da bozuk. Bir "
+           "değişiklik gönderdiyseniz sonucunu listeyi yenileyerek kontrol edin."
+        << QByteArray("null");
     const QByteArray inText = R"({"data":"\")" + QByteArray(600, '[') + R"(\\"})";
     QTest::newRow("brackets inside a text do not nest")
         << 200 << QByteArray("application/json") << inText << true << none << "İşlem başarılı."

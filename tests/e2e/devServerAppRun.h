@@ -9,9 +9,11 @@
 #include "cli/registry/controllerRegistry.h"
 #include "components/buttonComponent/darkButton.h"
 #include "components/noticeComponent/korvaneNotice.h"
+#include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/smartDataTable.h"
 #include "components/panelComponent/smartTableModel.h"
+#include "core/clock.h"
 #include "core/secureStorage.h"
 #include "devServer.h"
 #include "layouts/mainWindow.h"
@@ -35,6 +37,15 @@ namespace korvane::test::e2e {
 
 inline const QString kAccounts = QStringLiteral("accounts");
 inline const QString kOfflinePrefix = QStringLiteral("offline:");
+
+// While it lives, every stamp of the run, the server's and the client's, comes from this clock.
+// Made before the run, so that the server starts under it.
+struct RunClock
+{
+    explicit RunClock(QDateTime at) : clock(std::move(at)) { Clock::setInstance(&clock); }
+    ~RunClock() { Clock::setInstance(nullptr); }
+    FixedClock clock;
+};
 
 inline QString textOf(const Json &record, const char *key) { return QString::fromStdString(jsonText(jsonMember(record, key))); }
 

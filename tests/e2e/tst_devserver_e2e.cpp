@@ -589,6 +589,8 @@ void TestDevServerE2e::demoModulesShowTheirRecords_data()
     QTest::newRow("backups") << "yedek" << "Hedef diske yazılamadı";
     QTest::newRow("support tickets") << "destek" << "E-fatura gönderiminde GİB onayı gecikiyor";
     QTest::newRow("point of sale") << "pos" << "POS-2025-000001";
+    // The server's orders on the first tab, without importing one first.
+    QTest::newRow("marketplace orders") << "pazaryeri" << "TY-2025-0001";
 }
 
 void TestDevServerE2e::demoModulesShowTheirRecords()

@@ -9,11 +9,16 @@
 #include "components/panelComponent/smartTableView.h"
 #include "core/clock.h"
 #include "e2e/devServerAppRun.h"
+#include "layouts/panelPage/panelUiMode.h"
 #include "support/pictureChecks.h"
 #include "support/testEntry.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -30,11 +35,9 @@ using namespace korvane::test::e2e;
 namespace {
 
 // Every stamp of the run, the server's and the client's, comes from this clock.
-struct ClockScope
+struct ClockScope : RunClock
 {
-    FixedClock clock{QDateTime(QDate(2026, 12, 15), QTime(9, 0), Qt::UTC)};
-    ClockScope() { Clock::setInstance(&clock); }
-    ~ClockScope() { Clock::setInstance(nullptr); }
+    ClockScope() : RunClock(QDateTime(QDate(2026, 12, 15), QTime(9, 0), Qt::UTC)) {}
 };
 
 // "label (module)" of every column of a shown table that is out of sight without scrolling, by
@@ -111,6 +114,8 @@ private Q_SLOTS:
     void everyScreenInSight();
     void newKeyPressesTheMainAction_data();
     void newKeyPressesTheMainAction();
+    void newFormsFocusTheirFirstInput();
+    void everyScreenFollowsTheTheme();
 };
 
 void TestModuleScreensE2e::initTestCase()
@@ -269,6 +274,131 @@ void TestModuleScreensE2e::newKeyPressesTheMainAction()
     QCOMPARE(dialogs(), open);
     QCOMPARE(QApplication::activeModalWidget(), dialog.data());
     dialog->close();
+}
+
+// Every module's Ctrl+N, as a keyboard user meets it: the form that opens has the caret in an
+// input (a text, a dropdown, a number or date box), not on the dialog or a button, so typing
+// starts at once.
+void TestModuleScreensE2e::newFormsFocusTheirFirstInput()
+{
+    ClockScope time;
+    AppRun run;
+    QVERIFY(run.signInThroughThePage());
+    QVERIFY(run.switchToProfessional());
+    run.window->resize(1200, 760);
+    PanelController &panel = run.panelPage()->controller();
+    auto *search = run.find<QLineEdit>(QStringLiteral("professionalSidebarSearch"));
+    QVERIFY(search);
+    const auto takesInput = [](const QWidget *widget) {
+        if (const auto *line = qobject_cast<const QLineEdit *>(widget))
+            return !line->isReadOnly();
+        if (const auto *text = qobject_cast<const QPlainTextEdit *>(widget))
+            return !text->isReadOnly();
+        return qobject_cast<const QComboBox *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget);
+    };
+    QStringList opened;
+    QStringList unfocused;
+    for (const QString &key : moduleCatalogKeys(buildModuleCatalog())) {
+        awaitTask(panel.core().openModuleByKey(key));
+        QVERIFY2(waitUntil([&] { return !panel.core().moduleLoading.get(); }, 10000), qPrintable(key));
+        QVERIFY(waitForClientIdle(run.api()));
+        flushEvents();
+        if (QWidget *left = QApplication::activeModalWidget()) { // a screen that opens a dialog itself
+            left->close();
+            QVERIFY(waitUntil([] { return !QApplication::activeModalWidget(); }));
+        }
+        PanelPrimaryButton *action = shownPrimaryAction(run.window.get());
+        if (!action)
+            continue;
+        QApplication::setActiveWindow(run.window.get());
+        search->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(search, Qt::Key_N, Qt::ControlModifier);
+        if (!waitUntil([] { return QApplication::activeModalWidget() != nullptr; }, 3000))
+            continue; // the action opens no form (a page, a menu)
+        QPointer<QWidget> dialog = QApplication::activeModalWidget();
+        flushEvents();
+        const QWidget *focused = dialog->focusWidget();
+        const QString name = key + QStringLiteral(" (") + dialog->objectName() + QStringLiteral(")");
+        opened.append(name);
+        if (!focused || !takesInput(focused) || !dialog->isAncestorOf(focused))
+            unfocused.append(name + QStringLiteral(": ")
+                             + (focused ? QString::fromLatin1(focused->metaObject()->className()) + u' '
+                                              + focused->objectName()
+                                        : QStringLiteral("none")));
+        dialog->close();
+        QVERIFY2(waitUntil([&] { return !dialog || !dialog->isVisible(); }), qPrintable(name));
+        flushEvents();
+        KorvaneNotice::instance().clear();
+    }
+    qInfo().noquote() << "forms opened by Ctrl+N:" << opened.size() << opened;
+    QVERIFY(opened.size() >= 10);
+    QVERIFY2(unfocused.isEmpty(), qPrintable(unfocused.join(u", ")));
+}
+
+// Every module in both frames and both themes, each frame and theme switched with a module open as
+// a user switches them (professional, light; simple, light; simple, dark; professional, dark):
+// every text of the window stands out from what it is drawn on. The simple frame is pictured as
+// "<key>-simple-<theme>".
+void TestModuleScreensE2e::everyScreenFollowsTheTheme()
+{
+    ClockScope time;
+    AppRun run;
+    QVERIFY(run.signInThroughThePage());
+    QVERIFY(run.switchToProfessional());
+    run.window->resize(1200, 760);
+    PanelPage *page = run.panelPage();
+    QVERIFY(waitUntil([&] { return page->showsProfessionalFrame(); }));
+    DarkLightController *look = ControllerRegistry::instance().find<DarkLightController>();
+    QVERIFY(look);
+    const QString accounts = QStringLiteral("cari");
+    QStringList faint;
+    QStringList weak;
+    int checked = 0;
+    for (const auto &[professional, dark] : {std::pair(true, false), std::pair(false, false), std::pair(false, true),
+                                             std::pair(true, true)}) {
+        PanelController &panel = page->controller();
+        awaitTask(panel.core().openModuleByKey(accounts));
+        if (page->showsProfessionalFrame() != professional)
+            awaitTask(page->uiModeController().toggleMode());
+        if (look->isDark.get() != dark)
+            awaitTask(look->toggleTheme());
+        QVERIFY(waitUntil([&] { return page->showsProfessionalFrame() == professional; }));
+        const QString suffix = QStringLiteral("-%1-%2").arg(professional ? u"professional" : u"simple",
+                                                              dark ? u"dark" : u"light");
+        // The accounts first: the screen that was open across the switch.
+        QStringList keys = moduleCatalogKeys(buildModuleCatalog());
+        keys.removeAll(accounts);
+        keys.prepend(accounts);
+        for (const QString &key : keys) {
+            awaitTask(panel.core().openModuleByKey(key));
+            QVERIFY2(waitUntil([&] { return !panel.core().moduleLoading.get(); }, 10000), qPrintable(key));
+            QVERIFY(waitForClientIdle(run.api()));
+            flushEvents();
+            if (QWidget *left = QApplication::activeModalWidget()) { // a screen that opens a dialog itself
+                left->close();
+                QVERIFY(waitUntil([] { return !QApplication::activeModalWidget(); }));
+                flushEvents();
+            }
+            const QImage picture = run.window->grab().toImage();
+            if (!professional)
+                QVERIFY(saveTestPicture(picture, key + suffix));
+            // Dark on dark or light on light fails; a tinted status chip below the body text's
+            // 3 is listed for a look.
+            for (const QString &text : faintTexts(run.window.get(), picture, 1.5))
+                faint.append(key + suffix + QStringLiteral(": ") + text);
+            for (const QString &text : faintTexts(run.window.get(), picture, 3.0))
+                weak.append(key + suffix + QStringLiteral(": ") + text);
+            ++checked;
+            KorvaneNotice::instance().clear();
+        }
+    }
+    QVERIFY(checked >= 40);
+    if (!weak.isEmpty())
+        qInfo().noquote() << "texts below a contrast of 3:" << weak;
+    // One line each: the failure message alone would cut a long list.
+    for (const QString &text : faint)
+        qWarning().noquote() << "text without contrast:" << text;
+    QVERIFY2(faint.isEmpty(), qPrintable(QStringLiteral("%1 texts without contrast").arg(faint.size())));
 }
 
 KORVANE_TEST_MAIN(TestModuleScreensE2e)

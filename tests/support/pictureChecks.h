@@ -1,13 +1,19 @@
 #pragma once
 
 // What a picture of a screen is for, checked beside it: the one-line texts it shows are not cut,
-// and buttons side by side do not cover each other.
+// buttons side by side do not cover each other, and texts stand out from what they are drawn on.
+
+#include "support/colorContrast.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QStringList>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace korvane::test {
 
@@ -75,6 +81,44 @@ inline QStringList overlappingButtons(const QWidget *root)
         }
     }
     return overlaps;
+}
+
+// "name: text (contrast)" of every visible label with a text under `root` that stands out from its
+// background by less than `least` in `picture`, a grab of `root`. Read from the pixels as drawn:
+// the background is the label's most common colour, the text its colour furthest from that.
+inline QStringList faintTexts(const QWidget *root, const QImage &picture, double least = 3.0)
+{
+    QStringList faint;
+    const qreal scale = picture.devicePixelRatio();
+    for (const QLabel *label : root->findChildren<QLabel *>()) {
+        if (!label->isVisible() || !label->isVisibleTo(root) || label->text().trimmed().isEmpty())
+            continue;
+        // Only what is in sight: a label scrolled out of view is not in the picture.
+        const QRect seen = label->visibleRegion().boundingRect();
+        if (seen.height() < 6 || seen.width() < 6)
+            continue;
+        const QRect inRoot(label->mapTo(root, seen.topLeft()), seen.size());
+        const QRect area = QRect((inRoot.topLeft() * scale), inRoot.size() * scale) & picture.rect();
+        if (area.isEmpty())
+            continue;
+        QHash<QRgb, int> counts;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                ++counts[picture.pixel(x, y) | 0xFF000000u];
+        QRgb background = 0;
+        int most = -1;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > most) {
+                background = it.key();
+                most = it.value();
+            }
+        double best = 1.0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            best = std::max(best, contrastRatio(QColor(it.key()), QColor(background)));
+        if (best < least)
+            faint.append(detail::describe(label, label->text()) + QStringLiteral(" (%1)").arg(best, 0, 'f', 2));
+    }
+    return faint;
 }
 
 } // namespace korvane::test

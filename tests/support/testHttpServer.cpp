@@ -789,10 +789,19 @@ void TestHttpServer::sendMoreOfEndless(quint64 connId)
         closeConnection(conn, CloseMode::AbortNow);
         return;
     }
-    const QByteArray &chunk = conn->queue.front().answer.endlessChunk;
+    Pending &pending = conn->queue.front();
+    const QByteArray &chunk = pending.answer.endlessChunk;
     const QByteArray framed = QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+    const qint64 total = pending.answer.chunkedTotalBytes;
     while (socket->bytesToWrite() < kQueuedBytes) {
+        if (total > 0 && pending.chunkedSent >= total) {
+            socket->write("0\r\n\r\n");
+            finishFront(conn);
+            advance(connId);
+            return;
+        }
         socket->write(framed);
+        pending.chunkedSent += chunk.size();
         m_endlessBytesSent += chunk.size();
     }
 }

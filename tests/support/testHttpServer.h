@@ -47,6 +47,9 @@ struct ScriptedAnswer
     // Not empty: a chunked answer without end, this chunk again and again as fast as the client
     // takes it, until the client goes (the body and the framing headers are the server's own).
     QByteArray endlessChunk;
+    // > 0 with endlessChunk: the chunked answer ends once this many body bytes are sent (a large
+    // answer without a stated length that the server never holds whole).
+    qint64 chunkedTotalBytes = 0;
 };
 
 // {"success":true,"message":..(only when non-empty),"data":..,"requestId":"req-<n>"}
@@ -145,6 +148,7 @@ private:
         Stage stage = Stage::Waiting;
         QByteArray trickleBody;
         qsizetype trickleSent = 0;
+        qint64 chunkedSent = 0; // body bytes of a chunked answer sent so far
     };
     struct Head
     {

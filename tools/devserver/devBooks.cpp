@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace korvane::devserver {
@@ -556,34 +557,12 @@ namespace {
 
 QString today() { return Clock::instance().now().date().toString(Qt::ISODate); }
 
-int queryInt(const QUrlQuery &query, const char *key, int fallback)
-{
-    bool ok = false;
-    const int value = query.queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded).trimmed().toInt(&ok);
-    return ok ? value : fallback;
-}
-
 // Rows (the valuation's, the journals of a period) a page at a time, with the totals of all of them.
 Json valuationPage(Json valuation, const QUrlQuery &query)
 {
-    Json rows = std::move(valuation["items"]);
-    const int total = int(rows.size());
-    const int offset = std::clamp(queryInt(query, "offset", 0), 0, total);
-    int limit = queryInt(query, "limit", 500);
-    if (limit <= 0)
-        limit = 500;
-    const int end = std::min(total, offset + limit);
-    Json items = Json::array();
-    for (int i = offset; i < end; ++i)
-        items.push_back(rows[std::size_t(i)]);
-    Json pagination = Json::object();
-    pagination["limit"] = limit;
-    pagination["offset"] = offset;
-    pagination["total"] = total;
-    pagination["hasMore"] = end < total;
-    pagination["nextOffset"] = end < total ? Json(end) : Json(nullptr);
-    valuation["items"] = std::move(items);
-    valuation["pagination"] = std::move(pagination);
+    const Json page = pageOf(valuation["items"].get<std::vector<Json>>(), query, 500, std::numeric_limits<int>::max());
+    valuation["items"] = page["items"];
+    valuation["pagination"] = page["pagination"];
     return valuation;
 }
 

@@ -22,21 +22,12 @@ constexpr const char *kLocalPrefix = "offline:";
 
 std::optional<double> numberIn(const Json &body, const char *key) { return numberIfAny(jsonMember(body, key)); }
 
-std::string balanceSide(double balance)
-{
-    if (balance > 0)
-        return "RECEIVABLE";
-    if (balance < 0)
-        return "PAYABLE";
-    return "CLOSED";
-}
-
 Json balanceOf(const Json &account)
 {
     Json balance = Json::object();
     balance["accountId"] = jsonMember(account, "id");
     balance["balance"] = money(cents(jsonMember(account, "balance")));
-    balance["balanceSide"] = balanceSide(number(jsonMember(account, "balance")));
+    balance["balanceSide"] = balanceSideOf(number(jsonMember(account, "balance")));
     balance["currencyCode"] = jsonMember(account, "currencyCode").is_null() ? Json("TRY") : account["currencyCode"];
     balance["debitTotal"] = money(cents(jsonMember(account, "debitTotal")));
     balance["creditTotal"] = money(cents(jsonMember(account, "creditTotal")));
@@ -53,6 +44,11 @@ Json moveAccount(ResourceStore &store, Json &account, const std::string &type, C
     const Cents credit = delta < 0 ? -delta : 0;
     movement["accountId"] = accountId.toStdString();
     movement["movementType"] = type;
+    // The statement names the document behind a movement by these, as the client reads them.
+    if (jsonMember(movement, "referenceType").is_null())
+        movement["referenceType"] = jsonMember(movement, "sourceType");
+    if (jsonMember(movement, "referenceId").is_null())
+        movement["referenceId"] = jsonMember(movement, "sourceId");
     if (jsonMember(movement, "debitAmount").is_null())
         movement["debitAmount"] = money(debit);
     if (jsonMember(movement, "creditAmount").is_null())
@@ -66,7 +62,7 @@ Json moveAccount(ResourceStore &store, Json &account, const std::string &type, C
     // The balance is a figure of the movements, not an edit of the account: its version stays,
     // so an edit made with the version read before the payment still goes through.
     account["balance"] = money(balance);
-    account["balanceSide"] = balanceSide(double(balance));
+    account["balanceSide"] = balanceSideOf(double(balance));
     account["debitTotal"] = money(cents(jsonMember(account, "debitTotal")) + debit);
     account["creditTotal"] = money(cents(jsonMember(account, "creditTotal")) + credit);
     return stored;
@@ -89,8 +85,7 @@ Reply cashMovement(ResourceStore &store, const QString &accountId, bool collecti
             return *branch.refusal;
     }
 
-    const Cents amountCents = cents(*amount);
-    const Cents base = std::llround(double(amountCents) * rate);
+    const Cents base = std::llround(double(cents(*amount)) * rate);
     const QString documentsPath =
         kAccounts + u'/' + accountId + (collection ? QStringLiteral("/collections") : QStringLiteral("/payments"));
 
@@ -98,25 +93,13 @@ Reply cashMovement(ResourceStore &store, const QString &accountId, bool collecti
     document["accountId"] = accountId.toStdString();
     document["status"] = "POSTED";
     document["baseAmount"] = money(base);
+    // Without a day of its own the payment is made now.
+    if (jsonMember(document, "paymentDate").is_null())
+        document["paymentDate"] = store.nextStamp().toStdString();
     Json stored = store.insert(documentsPath, document);
 
-    const std::string type = collection ? "COLLECTION" : "PAYMENT";
-    const std::string note = text(jsonMember(body, "note")).toStdString();
-    Json movement = Json::object();
-    movement["sourceType"] = type;
-    movement["sourceId"] = stored["id"];
-    movement["currencyCode"] = jsonMember(body, "currencyCode").is_null() ? Json("TRY") : body["currencyCode"];
-    movement["currencyAmount"] = money(amountCents);
-    movement["currencyRate"] = rate;
-    movement["debitAmount"] = collection ? money(0) : money(amountCents);
-    movement["creditAmount"] = collection ? money(amountCents) : money(0);
-    movement["movementDate"] = jsonMember(body, "paymentDate").is_null() ? Json(store.nextStamp().toStdString())
-                                                                         : body["paymentDate"];
-    movement["externalReference"] = jsonMember(body, "externalReference");
-    movement["note"] = note;
-    movement["description"] = note;
-    const Json movementRecord = moveAccount(store, *account, type, collection ? -base : base, movement);
-
+    AccountMove move = cashMoveOf(stored, collection, QString());
+    const Json movementRecord = moveAccount(store, *account, move.type, move.delta, std::move(move.movement));
     stored["movementId"] = movementRecord["id"];
     stored["balance"] = balanceOf(*account);
     return Reply::success(std::move(stored), collection ? "Tahsilat kaydedildi." : "Ödeme kaydedildi.", 201);
@@ -254,29 +237,36 @@ std::optional<Reply> productionPosting(ResourceStore &store, const QString &meth
     return reply;
 }
 
-// The first string that begins with the local prefix, with where it was found.
-std::optional<std::string> localIdIn(const Json &value, const std::string &where)
+// A key whose value names records: "id", "accountId", "productIds".
+bool isReferenceKey(const std::string &key)
+{
+    return key == "id" || key.ends_with("Id") || key.ends_with("Ids");
+}
+
+// The first reference (the value of a reference key, or an element of a list under one) that
+// begins with the local prefix, with where it was found: a record this server does not know.
+// Free text that begins so (an account named "offline:1234") is the user's, and is kept.
+std::optional<std::string> localIdIn(const Json &value, const std::string &where, bool reference = false)
 {
     if (value.is_string()) {
-        if (value.get<std::string>().rfind(kLocalPrefix, 0) == 0)
-            return where.empty() ? std::string("body") : where;
+        if (reference && value.get<std::string>().rfind(kLocalPrefix, 0) == 0)
+            return where;
         return std::nullopt;
     }
     if (value.is_object()) {
         for (const auto &[key, member] : value.items()) {
-            if (auto found = localIdIn(member, where.empty() ? key : where + '.' + key))
+            if (auto found = localIdIn(member, where.empty() ? key : where + '.' + key, isReferenceKey(key)))
                 return found;
         }
     }
     if (value.is_array()) {
         for (std::size_t i = 0; i < value.size(); ++i) {
-            if (auto found = localIdIn(value[i], where + '[' + std::to_string(i) + ']'))
+            if (auto found = localIdIn(value[i], where + '[' + std::to_string(i) + ']', reference))
                 return found;
         }
     }
     return std::nullopt;
 }
-
 
 // An invoice's or a professional receipt's posting is noted in `erpPosting` (an invoice's also in
 // `erpPostingStatus`, with the warehouse it left); the document keeps its own status, which is
@@ -346,18 +336,9 @@ std::optional<Reply> posting(ResourceStore &store, const QString &method, const 
     if (post == posted)
         return statusRefusal(post ? "Belge zaten muhasebeleştirilmiş." : "Yalnızca muhasebeleştirilmiş belge geri alınabilir.");
 
-    const Json &totals = jsonMember(*document, "totals");
-    const Json &supplier = jsonMember(*document, "supplier");
-    const QString accountId = invoice ? text(jsonMember(*document, "accountId"))
-                              : supplier.is_object() ? text(jsonMember(supplier, "id"))
-                                                     : text(jsonMember(*document, "supplierAccountId"));
-    const char *documentTotal = receipt ? "payableAmount" : "grandTotal";
-    Cents amount = invoice ? cents(totals.is_object() ? jsonMember(totals, "payableAmount") : jsonMember(*document, documentTotal))
-                           : cents(jsonMember(*document, "grandTotalAmount"));
-    const double rate = numberIfAny(jsonMember(*document, "currencyRate")).value_or(1.0);
-    amount = std::llround(double(amount) * (rate > 0 ? rate : 1.0));
+    const PostedDocument kind = receipt ? PostedDocument::Receipt : invoice ? PostedDocument::Invoice : PostedDocument::Purchase;
+    AccountMove move = postingMoveOf(*document, kind, post, Clock::instance().now().date().toString(Qt::ISODate));
     const QString documentId = text(jsonMember(*document, "id"));
-    const std::string documentNo = text(jsonMember(*document, "documentNo")).toStdString();
 
     const Json lines = jsonMember(*document, "lines");
     // Taken back, the goods return to the warehouse they left.
@@ -376,23 +357,98 @@ std::optional<Reply> posting(ResourceStore &store, const QString &method, const 
     for (const Json &line : receipt ? Json::array() : lines)
         moveDocumentStock(store, warehouseId, text(jsonMember(line, "productId")),
                           stockSign * number(jsonMember(line, "quantity")), invoice ? "SALE" : "PURCHASE", documentId);
-    Json *account = store.findRecord(kAccounts, accountId);
-    if (!account || amount == 0)
-        return reply;
-    const Cents delta = (invoice == post) ? amount : -amount;
-    Json movement = Json::object();
-    movement["sourceType"] = receipt ? "PROFESSIONAL_RECEIPT" : invoice ? "INVOICE" : "PURCHASE";
-    movement["sourceId"] = documentId.toStdString();
-    movement["documentNo"] = documentNo;
-    movement["movementDate"] = Clock::instance().now().date().toString(Qt::ISODate).toStdString();
-    const char *type = receipt ? (post ? "PROFESSIONAL_RECEIPT" : "PROFESSIONAL_RECEIPT_REVERSAL")
-                       : invoice ? (post ? "INVOICE" : "INVOICE_REVERSAL")
-                                 : (post ? "PURCHASE" : "PURCHASE_REVERSAL");
-    moveAccount(store, *account, type, delta, movement);
+    if (move.delta != 0)
+        moveAccountOf(store, move.accountId, move.type, move.delta, std::move(move.movement));
     return reply;
 }
 
 } // namespace
+
+const char *balanceSideOf(double balance)
+{
+    if (balance > 0)
+        return "RECEIVABLE";
+    if (balance < 0)
+        return "PAYABLE";
+    return "CLOSED";
+}
+
+AccountMove postingMoveOf(const Json &document, PostedDocument kind, bool post, const QString &today)
+{
+    const bool purchase = kind == PostedDocument::Purchase;
+    const Json &totals = jsonMember(document, "totals");
+    const Json &supplier = jsonMember(document, "supplier");
+    Cents amount = 0;
+    if (purchase)
+        amount = cents(jsonMember(document, "grandTotalAmount"));
+    else if (totals.is_object())
+        amount = cents(jsonMember(totals, "payableAmount"));
+    else
+        amount = cents(jsonMember(document, kind == PostedDocument::Receipt ? "payableAmount" : "grandTotal"));
+    const double given = numberIfAny(jsonMember(document, "currencyRate")).value_or(1.0);
+    const double rate = given > 0 ? given : 1.0;
+    const Cents inCurrency = amount;
+    amount = std::llround(double(amount) * rate);
+
+    AccountMove move;
+    move.accountId = !purchase             ? text(jsonMember(document, "accountId"))
+                     : supplier.is_object() ? text(jsonMember(supplier, "id"))
+                                            : text(jsonMember(document, "supplierAccountId"));
+    // A sale raises what the customer owes, a purchase what the company owes the supplier.
+    move.delta = (purchase != post) ? amount : -amount;
+    const char *source = kind == PostedDocument::Receipt ? "PROFESSIONAL_RECEIPT" : purchase ? "PURCHASE" : "INVOICE";
+    move.type = !post ? "REVERSAL"
+                : kind == PostedDocument::Receipt ? "PROFESSIONAL_RECEIPT"
+                : purchase ? "PURCHASE_INVOICE"
+                           : "SALES_INVOICE";
+    const QString issued = dayOf(document, "issueDate");
+    const std::string documentNo = text(jsonMember(document, "documentNo")).toStdString();
+    move.movement = Json::object();
+    move.movement["sourceType"] = source;
+    move.movement["sourceId"] = jsonMember(document, "id");
+    move.movement["documentNo"] = documentNo;
+    move.movement["currencyCode"] = text(jsonMember(document, "currencyCode")).isEmpty() ? Json("TRY") : document["currencyCode"];
+    move.movement["currencyRate"] = rate;
+    move.movement["debitAmount"] = money(move.delta > 0 ? inCurrency : 0);
+    move.movement["creditAmount"] = money(move.delta < 0 ? inCurrency : 0);
+    move.movement["movementDate"] = (post && !issued.isEmpty() ? issued : today).toStdString();
+    if (!jsonMember(document, "dueDate").is_null())
+        move.movement["dueDate"] = document["dueDate"];
+    const char *what = kind == PostedDocument::Receipt ? "serbest meslek makbuzu" : purchase ? "alış belgesi" : "satış faturası";
+    move.movement["note"] =
+        (QString::fromStdString(documentNo) + u' ' + QString::fromUtf8(what) + (post ? QString() : QStringLiteral(" (ters kayıt)")))
+            .trimmed()
+            .toStdString();
+    return move;
+}
+
+AccountMove cashMoveOf(const Json &document, bool collection, const QString &today)
+{
+    const Cents amount = cents(jsonMember(document, "amount"));
+    const double rate = numberIfAny(jsonMember(document, "currencyRate")).value_or(1.0);
+    const Cents base = jsonMember(document, "baseAmount").is_null() ? std::llround(double(amount) * rate)
+                                                                   : cents(jsonMember(document, "baseAmount"));
+    const std::string note = text(jsonMember(document, "note")).toStdString();
+    AccountMove move;
+    move.accountId = text(jsonMember(document, "accountId"));
+    move.delta = collection ? -base : base;
+    move.type = collection ? "COLLECTION" : "PAYMENT";
+    move.movement = Json::object();
+    move.movement["sourceType"] = move.type;
+    move.movement["sourceId"] = jsonMember(document, "id");
+    move.movement["currencyCode"] =
+        jsonMember(document, "currencyCode").is_null() ? Json("TRY") : document["currencyCode"];
+    move.movement["currencyAmount"] = money(amount);
+    move.movement["currencyRate"] = rate;
+    move.movement["debitAmount"] = collection ? money(0) : money(amount);
+    move.movement["creditAmount"] = collection ? money(amount) : money(0);
+    move.movement["movementDate"] =
+        jsonMember(document, "paymentDate").is_null() ? Json(today.toStdString()) : document["paymentDate"];
+    move.movement["externalReference"] = jsonMember(document, "externalReference");
+    move.movement["note"] = note;
+    move.movement["description"] = note;
+    return move;
+}
 
 Json moveAccountOf(ResourceStore &store, const QString &accountId, const std::string &type, Cents delta, Json movement)
 {

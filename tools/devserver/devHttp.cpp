@@ -248,7 +248,7 @@ bool HttpListener::isListening() const
 
 QString HttpListener::errorString() const
 {
-    return m_server->errorString();
+    return m_loopback.errorString().isEmpty() ? m_server->errorString() : m_loopback.errorString();
 }
 
 void HttpListener::close()

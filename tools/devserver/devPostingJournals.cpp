@@ -518,18 +518,9 @@ void bookStandingRecord(ResourceStore &store, const QString &collection, const J
         }
     } else if (collection == u"professional-receipts"
                && text(jsonMember(jsonMember(record, "erpPosting"), "status")).toUpper() == u"POSTED") {
-        const std::optional<Json> entry = professionalReceiptEntry(store, books, record);
-        if (!entry)
-            return;
-        keepEntry(store, *entry, id);
-        // What the client owes: the first line of the entry.
-        Json movement = Json::object();
-        movement["sourceType"] = "PROFESSIONAL_RECEIPT";
-        movement["sourceId"] = id.toStdString();
-        movement["documentNo"] = jsonMember(record, "documentNo");
-        movement["movementDate"] = dayOf(record, "issueDate").toStdString();
-        moveAccountOf(store, text(jsonMember(record, "accountId")), "PROFESSIONAL_RECEIPT",
-                      cents(jsonMember(jsonMember(*entry, "lines").at(0), "debitAmount")), movement);
+        // Its client's movement is the account books' (settleAccounts), as every posted document's.
+        if (const std::optional<Json> entry = professionalReceiptEntry(store, books, record))
+            keepEntry(store, *entry, id);
     }
 }
 

@@ -50,8 +50,8 @@ void keepEntry(ResourceStore &store, const Json &entry, const QString &sourceId)
 // A record of `collection` loaded as already posted gets what its posting would have done, on its
 // own day: a completed point-of-sale sale its entry and its goods out of the till's warehouse, a
 // cheque or note still held or given its entry and its account's movement, a posted
-// self-employment receipt its entry and its client's movement. Nothing for a record that has its
-// entry already, or for any other record.
+// self-employment receipt its entry (its client's movement is settleAccounts', as every posted
+// document's). Nothing for a record that has its entry already, or for any other record.
 void bookStandingRecord(ResourceStore &store, const QString &collection, const Json &record);
 
 // "invoices/<id>/post|reverse-posting" and the same of "professional-receipts", "accounting/purchases/<id>/post|reverse", "pos/sales"

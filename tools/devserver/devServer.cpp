@@ -1,11 +1,14 @@
 #include "devServer.h"
 
+#include "devAccountBooks.h"
 #include "devBooks.h"
 #include "devCashJournals.h"
 #include "devEffects.h"
 #include "devMembers.h"
+#include "devOutsideOrders.h"
 #include "devPostingJournals.h"
 #include "devSeedParts.h"
+#include "devStockTotals.h"
 #include "devSupport.h"
 #include "devWorkJournals.h"
 
@@ -178,6 +181,9 @@ bool DevServer::loadSeed(const Json &seed, QString *error)
         company.store = std::make_unique<ResourceStore>(m_stamps);
         company.store->load(jsonMember(entry, "collections"), jsonMember(entry, "documents"), m_defaults);
         bookStandingPostings(*company.store);
+        // Balances and stock are what the movements make them, whatever the seed states.
+        settleAccounts(*company.store);
+        settleStock(*company.store);
         m_companies.push_back(std::move(company));
     }
     m_userStore.load(jsonMember(seed, "userCollections"), jsonMember(seed, "userDocuments"), m_defaults);
@@ -300,6 +306,13 @@ void DevServer::finish(const HttpRequest &request, const HttpListener::Answer &a
     if (request.method != "GET" && m_faults.dropAnswers > 0) {
         --m_faults.dropAnswers;
         answer(std::nullopt);
+        return;
+    }
+    if (request.method != "GET" && m_faults.misshapenAnswers > 0) {
+        --m_faults.misshapenAnswers;
+        HttpResponse misshapen;
+        misshapen.body = m_faults.misshapenBody;
+        answer(std::move(misshapen));
         return;
     }
     answer(std::move(response));
@@ -441,6 +454,12 @@ Reply DevServer::routeCompany(Company &company, const QByteArray &method, const 
         return *refusal;
     if (auto added = memberReply(*company.store, QString::fromLatin1(method), rest, query, body))
         return *added;
+    if (auto accountBooks = accountBooksReply(*company.store, QString::fromLatin1(method), rest, query))
+        return *accountBooks;
+    if (auto stock = stockTotalsReply(*company.store, QString::fromLatin1(method), rest, query, body))
+        return *stock;
+    if (auto ordered = outsideOrderReply(*company.store, QString::fromLatin1(method), rest, query, body))
+        return *ordered;
     if (auto cash = cashMovementReply(*company.store, QString::fromLatin1(method), rest, query, body))
         return *cash;
     if (auto posted = postingJournalReply(*company.store, QString::fromLatin1(method), rest, query, body))

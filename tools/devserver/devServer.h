@@ -29,6 +29,10 @@ struct DevServerOptions
 struct DevFaults
 {
     int dropAnswers = 0; // the next so many changes (not reads) are done, then their answers are cut off
+    // The next so many changes are done, then answered 200 with `misshapenBody` in place of their
+    // envelope, as a proxy that mangles answers would ("[]", "\"ok\"", "{\"success\":true}").
+    int misshapenAnswers = 0;
+    QByteArray misshapenBody;
     int delayMs = 0;     // every request waits this long before it is handled
     // Keyed changes (those with an Idempotency-Key) are kept until releaseHeld(): before they are
     // handled, or handled at once with only their answers kept back.

@@ -92,17 +92,28 @@ void moveStock(ResourceStore &store, const Json &warehouse, const Json &product,
         balance["updatedAt"] = store.nextStamp().toStdString();
         return;
     }
+    store.insert(kStockBalances, balanceRowOf(warehouse, product, change));
+}
+
+Json balanceRowNames(const Json &warehouse, const Json &product)
+{
     Json row = Json::object();
-    row["warehouseId"] = warehouseId.toStdString();
+    row["warehouseId"] = jsonMember(warehouse, "id");
     row["warehouseCode"] = jsonMember(warehouse, "code");
     row["warehouseName"] = jsonMember(warehouse, "name");
-    row["productId"] = productId.toStdString();
+    row["productId"] = jsonMember(product, "id");
     for (const char *key : {"productCode", "productName", "barcode", "unitCode", "unitName"})
         row[key] = jsonMember(product, key);
-    row["quantity"] = quantityOf(change);
+    return row;
+}
+
+Json balanceRowOf(const Json &warehouse, const Json &product, double quantity)
+{
+    Json row = balanceRowNames(warehouse, product);
+    row["quantity"] = quantityOf(quantity);
     row["reservedQuantity"] = 0;
-    row["availableQuantity"] = quantityOf(change);
-    store.insert(kStockBalances, row);
+    row["availableQuantity"] = quantityOf(quantity);
+    return row;
 }
 
 Json movementRow(const Json &body, const Json &warehouse, const Json &product)

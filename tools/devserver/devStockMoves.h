@@ -58,6 +58,12 @@ double quantityHeld(ResourceStore &store, const QString &warehouseId, const QStr
 // The balance row of one product in one warehouse moves by `change`; a missing row is made.
 void moveStock(ResourceStore &store, const Json &warehouse, const Json &product, double change);
 
+// The ids, codes and names a balance row of one product in one warehouse carries.
+Json balanceRowNames(const Json &warehouse, const Json &product);
+
+// A new balance row of one product in one warehouse that holds `quantity`, none of it reserved.
+Json balanceRowOf(const Json &warehouse, const Json &product, double quantity);
+
 // A stock movement row with the warehouse's and the product's names, dated today unless the
 // body gives a day.
 Json movementRow(const Json &body, const Json &warehouse, const Json &product);

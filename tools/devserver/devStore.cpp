@@ -121,6 +121,33 @@ QString StampSource::next()
     return now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + u'Z';
 }
 
+Json pageOf(const std::vector<Json> &rows, const QUrlQuery &query, int defaultLimit, int maxLimit)
+{
+    int limit = queryInt(query, QStringLiteral("limit"), defaultLimit);
+    if (limit <= 0)
+        limit = defaultLimit;
+    limit = std::min(limit, maxLimit);
+    const int offset = std::max(0, queryInt(query, QStringLiteral("offset"), 0));
+    const int total = int(rows.size());
+
+    Json items = Json::array();
+    for (int i = offset; i < total && i - offset < limit; ++i)
+        items.push_back(rows[std::size_t(i)]);
+    const int end = offset + int(items.size());
+    const bool hasMore = end < total;
+
+    Json pagination = Json::object();
+    pagination["limit"] = limit;
+    pagination["offset"] = offset;
+    pagination["total"] = total;
+    pagination["hasMore"] = hasMore;
+    pagination["nextOffset"] = hasMore ? Json(end) : Json(nullptr);
+    Json data = Json::object();
+    data["items"] = std::move(items);
+    data["pagination"] = std::move(pagination);
+    return data;
+}
+
 QString foldedForSearch(const QString &text)
 {
     static const std::array<std::pair<char16_t, char16_t>, 16> kFolds = {{
@@ -366,29 +393,7 @@ Reply ResourceStore::list(const QString &key, const QUrlQuery &query) const
         });
     }
 
-    int limit = queryInt(query, QStringLiteral("limit"), kDefaultLimit);
-    if (limit <= 0)
-        limit = kDefaultLimit;
-    limit = std::min(limit, kMaxLimit);
-    const int offset = std::max(0, queryInt(query, QStringLiteral("offset"), 0));
-    const int total = int(rows.size());
-
-    Json items = Json::array();
-    for (int i = offset; i < total && i < offset + limit; ++i)
-        items.push_back(rows[std::size_t(i)]);
-    const int end = offset + int(items.size());
-    const bool hasMore = end < total;
-
-    Json pagination = Json::object();
-    pagination["limit"] = limit;
-    pagination["offset"] = offset;
-    pagination["total"] = total;
-    pagination["hasMore"] = hasMore;
-    pagination["nextOffset"] = hasMore ? Json(end) : Json(nullptr);
-    Json data = Json::object();
-    data["items"] = std::move(items);
-    data["pagination"] = std::move(pagination);
-    return Reply::success(std::move(data));
+    return Reply::success(pageOf(rows, query, kDefaultLimit, kMaxLimit));
 }
 
 Reply ResourceStore::create(const QString &key, const Json &body)

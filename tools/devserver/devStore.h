@@ -80,6 +80,11 @@ private:
 // `updatedAt`; none when it matches or is absent or empty.
 std::optional<Reply> staleVersion(const Json &record, const Json &body);
 
+// One page of `rows` as every list answers it: `items` and `pagination` (`limit`, `offset`,
+// `total`, `hasMore`, `nextOffset`). The query's `limit` (`defaultLimit` when absent or not above
+// 0, at most `maxLimit`) and `offset` (at least 0) choose the page.
+Json pageOf(const std::vector<Json> &rows, const QUrlQuery &query, int defaultLimit, int maxLimit);
+
 // Lower case with the Turkish letters folded to ASCII, so "İSTANBUL" finds "istanbul".
 QString foldedForSearch(const QString &text);
 

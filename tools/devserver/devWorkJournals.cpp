@@ -371,7 +371,7 @@ std::optional<Reply> subcontractPosting(ResourceStore &store, const QStringList 
     if (fee > 0 && reply && reply->ok() && reply->data.is_object() && reply->data.contains("journalId")) {
         Json movement{{"sourceType", "SUBCONTRACT"}, {"sourceId", path.at(1).toStdString()},
                       {"documentNo", jsonMember(record, "code")}, {"movementDate", today().toStdString()}};
-        moveAccountOf(store, nestedOrFlatId(record, "supplier", "supplierAccountId"), "PURCHASE", -(fee + feeVat),
+        moveAccountOf(store, nestedOrFlatId(record, "supplier", "supplierAccountId"), "PURCHASE_INVOICE", -(fee + feeVat),
                       std::move(movement));
     }
     return reply;

@@ -59,9 +59,13 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "korvane_devserver: " << error << '\n';
         return 1;
     }
+    // A port another program listens on is refused, never shared: clients would reach either
+    // server at random, one of them perhaps a stale one with other data.
     if (!server.listen(quint16(port))) {
         QTextStream(stderr) << "korvane_devserver: cannot listen on 127.0.0.1:" << port << ": "
-                            << server.errorString() << '\n';
+                            << server.errorString()
+                            << "\n  Is another development server still running there? Stop it, or start this one "
+                               "with --port and another number.\n";
         return 1;
     }
     if (!parser.isSet(quietOption)) {

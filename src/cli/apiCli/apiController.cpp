@@ -3,6 +3,7 @@
 #include "cli/apiCli/apiDeliveredVersions.h"
 #include "cli/apiCli/apiErrorTexts.h"
 #include "cli/apiCli/sessionCodes.h"
+#include "components/panelComponent/workspaceUxHelpers.h"
 #include "core/clock.h"
 #include "core/offThread.h"
 #include "core/secureStorage.h"
@@ -32,6 +33,13 @@ const char *const kNetworkMessage = "Sunucuya bağlanılamadı. İnternet bağla
 const char *const kOfflineOnlyMessage =
     "Bu işlem canlı bağlantı gerektirir. İnternet bağlantısı geldiğinde tekrar deneyin.";
 const char *const kServerErrorMessage = "Korvane servisinde geçici bir sorun oluştu. Lütfen tekrar deneyin.";
+const char *const kClientClosedMessage = "Uygulama kapatılırken işlem yarıda kaldı.";
+
+// The answer of a call whose client was closed while the call waited for the offline store.
+ApiResult clientClosed() { return errorResult("CLIENT_CLOSED", kClientClosedMessage, 0); }
+const char *const kUnreadableAnswerMessage =
+    "Korvane sunucusu yanıt verdi ancak yanıtı okunamadı (sunucu hatası): yanıt çok büyük ya da bozuk. Bir "
+    "değişiklik gönderdiyseniz sonucunu listeyi yenileyerek kontrol edin.";
 
 // Reads the charset parameter of a Content-Type value ("" when none).
 QByteArray charsetOf(const QByteArray &contentType)
@@ -75,8 +83,10 @@ struct ReadAnswer
 };
 
 // The API result of an answer's decoded body. `serverFault`: the body is one the client refuses
-// to take in (too large, nested too deep); it is answered as a failed server answer without a
-// code is, with SERVER_ERROR and the client's text, whatever the status.
+// to take in (too large, nested too deep). With a success status the server did what it was
+// asked and only its answer is lost: SERVER_ANSWER_UNREADABLE, which no one takes for a server
+// that cannot be reached. With any other status it is answered as a failed server answer without
+// a code is, with SERVER_ERROR and the client's text.
 ApiResult resultFrom(int status, Json value, bool serverFault)
 {
     if (!value.is_object()) {
@@ -92,7 +102,10 @@ ApiResult resultFrom(int status, Json value, bool serverFault)
     Json message = jsonMember(value, "message").is_null()
                        ? Json(success ? "İşlem başarılı." : "İşlem tamamlanamadı.")
                        : Json(jsonText(value["message"]));
-    if (serverFault || (!success && status >= 500 && jsonText(code).empty())) {
+    if (serverFault && status >= 200 && status <= 299) {
+        code = kServerAnswerUnreadable;
+        message = kUnreadableAnswerMessage;
+    } else if (serverFault || (!success && status >= 500 && jsonText(code).empty())) {
         code = "SERVER_ERROR";
         message = kServerErrorMessage;
     }
@@ -152,6 +165,8 @@ ApiController::ApiController(SecureStorage &storage, QString apiRoot, std::share
 {
     while (m_apiRoot.endsWith(u'/'))
         m_apiRoot.chop(1);
+    connect(m_offlineStore.get(), &OfflineStore::unusableStoreFound, this, &ApiController::offlineDatabaseUnusable);
+    connect(m_offlineStore.get(), &OfflineStore::fileFreed, this, [this] { resumeOfflineSupport(); });
 }
 
 ApiController::~ApiController() = default;
@@ -182,6 +197,13 @@ QString ApiController::relativePath(const QUrl &address) const
 
 QCoro::Task<ApiResult> ApiController::get(QString path, QueryMap query)
 {
+    // A search text too long to send is refused before an address is made of it.
+    for (const auto &[name, value] : query) {
+        if (name != QLatin1String("q"))
+            continue;
+        if (const std::optional<QString> refused = searchTextRefusal(value))
+            co_return errorResult("SEARCH_TEXT_TOO_LONG", refused->toStdString(), 0);
+    }
     co_return co_await sendRequest(QStringLiteral("GET"), buildUri(path, query), true, true);
 }
 
@@ -209,6 +231,9 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
                                                   SendOptions options)
 {
     const UnderWay underWay(this);
+    // The offline store wakes a call that waited for it to open from the event loop: the client
+    // may be gone by then.
+    const QPointer<ApiController> self(this);
     Call call;
     call.method = method;
     call.address = address;
@@ -236,6 +261,8 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
     // Offline, the read as asked still answers when nothing is kept for the server's one.
     if (auth && isGet && !replay && call.relPath.contains(QLatin1String("offline:"))) {
         const ResolvedChange resolved = co_await resolveLocalIds(call.relPath, queryOf(address), Json());
+        if (!self)
+            co_return clientClosed();
         if (resolved.changed && resolved.error.isEmpty()) {
             call.askedCacheKey = call.cacheKey;
             call.askedRelPath = call.relPath;
@@ -249,6 +276,8 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
         if (resolved.stillLocal || !resolved.error.isEmpty()) {
             if (auto cached = co_await cachedAnswerFor(call))
                 co_return *cached;
+            if (!self)
+                co_return clientClosed();
             co_return errorResult("OFFLINE_RECORD_NOT_DELIVERED",
                                   "Kayıt bu bilgisayarda oluşturuldu ve henüz merkezi Korvane veritabanına aktarılmadı.",
                                   404);
@@ -261,6 +290,8 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
         // A record created offline whose creation has been delivered is named by the server's
         // identifier from the first attempt on (a list not yet read again still shows the local one).
         const ResolvedChange resolved = co_await resolveLocalIds(call.relPath, queryOf(address), options.body);
+        if (!self)
+            co_return clientClosed();
         if (resolved.changed) {
             address = buildUri(resolved.path, resolved.query);
             options.body = resolved.body;
@@ -276,15 +307,23 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
             // Named, not a temporary: GCC 12 destroys a temporary argument of a coroutine call twice.
             const OfflineOutboxChange asking{owner, {}};
             co_await checkAgainstDeliveredVersion(*m_offlineStore, call.relPath, options.body, asking);
+            if (!self)
+                co_return clientClosed();
             call.options = options;
         }
-        const QString standing = co_await enqueueMutation(call);
-        if (standing.isEmpty()) {
+        const StoreResult<QString> enqueued = co_await enqueueMutation(call);
+        if (!self)
+            co_return clientClosed();
+        const QString &standing = enqueued.value;
+        if (!enqueued.ok()) {
             // The outbox could not keep it: send it as a plain keyed call, so that a failure is
-            // never reported as a change kept on this computer.
+            // never reported as a change kept on this computer, and is told with the reason.
             call.queueable = false;
+            call.notKept = enqueued.fault;
         } else {
             co_await refreshOfflineState();
+            if (!self)
+                co_return clientClosed();
             if (standing != call.key) {
                 // An equal change is already waiting: answer with it instead of sending twice.
                 if (!isOffline.get())
@@ -301,17 +340,30 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
             // (When the outbox cannot say, the change is sent as before.)
             if (!isOffline.get() && !replay) {
                 const StoreResult<bool> behind = co_await m_offlineStore->waitsForEarlierChange(call.key);
+                if (!self)
+                    co_return clientClosed();
                 if (behind.ok() && behind.value) {
                     startSyncWithoutWaiting();
                     co_return queuedAnswerFor(call, call.key);
                 }
+                // A pass may have delivered the earlier change while this one was being kept: the
+                // version checked above was read before that. A pass keeps the version a change
+                // made before its row reads as delivered, so read now it is the one to send.
+                const OfflineOutboxChange kept{owner, call.key};
+                co_await checkAgainstDeliveredVersion(*m_offlineStore, call.relPath, options.body, kept);
+                if (!self)
+                    co_return clientClosed();
+                call.options = options;
             }
         }
     }
 
     if (isOffline.get() && !replay) {
         if (auth && isGet) {
-            if (auto cached = co_await cachedAnswerFor(call)) {
+            std::optional<ApiResult> cached = co_await cachedAnswerFor(call);
+            if (!self)
+                co_return clientClosed();
+            if (cached) {
                 startBackgroundRefresh(method, address);
                 co_return *cached;
             }
@@ -324,7 +376,6 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
 
     // While the first attempt is on its way a pass leaves the row alone: replaying it meanwhile
     // would only meet the server's "request in progress".
-    const QPointer<ApiController> self(this);
     const bool firstAttempt = call.queueable;
     if (firstAttempt)
         m_firstAttempts.insert(call.key);
@@ -383,6 +434,8 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
         if (isGet && offlineUserKey() == owner && !(owner.isEmpty() && isOfflineIdentityPath(call.relPath))) {
             const StoreStatus written = co_await m_offlineStore->cacheResponse(call.cacheKey, call.relPath, answer,
                                                                                OfflineStore::CacheStamp::Now, read);
+            if (!self)
+                co_return answer;
             if (!written.ok())
                 qCWarning(lcOffline) << "cache write failed:" << written.error;
         }
@@ -403,7 +456,10 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
 
     const bool transient = isTransientError(answer);
     if (transient && isGet) {
-        if (auto cached = co_await cachedAnswerFor(call)) {
+        std::optional<ApiResult> cached = co_await cachedAnswerFor(call);
+        if (!self)
+            co_return answer;
+        if (cached) {
             isOffline.set(true);
             co_return *cached;
         }
@@ -418,10 +474,14 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
             co_await refreshOfflineState();
             co_return queuedAnswerFor(call, call.key);
         }
-        // The form that sent the change shows the refusal, a plain 409 included, and nothing will
-        // replay it: it leaves the queue. Only a conflict the server names as a synchronisation
-        // conflict waits for the user in the synchronisation centre, as its text tells them.
-        if (answer.codeText() == "OFFLINE_SYNC_CONFLICT")
+        // The server said it was done and only its answer could not be read: delivered, neither
+        // refused nor waiting. Otherwise the form that sent the change shows the refusal, a plain
+        // 409 included, and nothing will replay it: it leaves the queue. Only a conflict the
+        // server names as a synchronisation conflict waits for the user in the synchronisation
+        // centre, as its text tells them.
+        if (answer.codeText() == kServerAnswerUnreadable)
+            co_await markMutationSynced(call.key, answer);
+        else if (answer.codeText() == "OFFLINE_SYNC_CONFLICT")
             co_await markMutationConflict(call.key, text, answer);
         else
             co_await markMutationDiscarded(call.key, text);
@@ -433,10 +493,16 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
 QCoro::Task<ApiResult> ApiController::handleTransportFailure(const Call &call, const Exchange &exchange)
 {
     isOffline.set(true);
+    if (call.notKept)
+        co_return notKeptFailure(call, exchange);
     const QString message = QString::fromUtf8(exchange.timedOut ? kTimeoutMessage : kNetworkMessage);
     const Json details = exchange.timedOut ? Json(nullptr) : Json(exchange.failureText.toStdString());
     if (call.method == QLatin1String("GET")) {
-        if (auto cached = co_await cachedAnswerFor(call))
+        const QPointer<ApiController> self(this);
+        std::optional<ApiResult> cached = co_await cachedAnswerFor(call);
+        if (!self)
+            co_return clientClosed();
+        if (cached)
             co_return *cached;
     }
     if (call.queueable) {
@@ -501,11 +567,16 @@ QCoro::Task<ApiController::Exchange> ApiController::performHttpRequest(bool auth
         reply->abort();
     });
     // An answer over the size limit is cut off as soon as its length is known or its bytes pass
-    // the limit, with or without a stated length: it is never held whole. The bytes are taken as
-    // they arrive, and the network reads no more than kReadAheadBytes ahead of them.
+    // the limit, with or without a stated length, whatever the method: it is never held whole.
+    // The bytes are taken as they arrive, in the pieces they come in (a buffer grown by doubling
+    // held twice the limit before the cut), and the network reads no more than kReadAheadBytes
+    // ahead of them. A request with a body hands its read limit on only once it has started:
+    // set before, it is lost, and Qt then reads an endless answer into memory without telling.
     reply->setReadBufferSize(kReadAheadBytes);
+    QMetaObject::invokeMethod(reply, [reply] { reply->setReadBufferSize(kReadAheadBytes); }, Qt::QueuedConnection);
     auto tooLarge = std::make_shared<bool>(false);
-    auto received = std::make_shared<QByteArray>();
+    auto received = std::make_shared<QByteArrayList>();
+    auto receivedBytes = std::make_shared<qint64>(0);
     connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, tooLarge] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (*tooLarge || !length.isValid() || length.toLongLong() <= kMaxAnswerBytes)
@@ -514,15 +585,16 @@ QCoro::Task<ApiController::Exchange> ApiController::performHttpRequest(bool auth
         // Queued: nothing is read meanwhile, so the read-ahead limit holds the download back.
         QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
     });
-    connect(reply, &QNetworkReply::readyRead, reply, [reply, tooLarge, received] {
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, tooLarge, received, receivedBytes] {
         if (*tooLarge)
             return;
-        if (received->size() + reply->bytesAvailable() <= kMaxAnswerBytes) {
+        if (*receivedBytes + reply->bytesAvailable() <= kMaxAnswerBytes) {
             received->append(reply->readAll());
+            *receivedBytes += received->back().size();
             return;
         }
         *tooLarge = true;
-        *received = QByteArray();
+        received->clear();
         reply->abort();
     });
 
@@ -556,10 +628,17 @@ QCoro::Task<ApiController::Exchange> ApiController::performHttpRequest(bool auth
             answer.set(kReplayedAnswerKey, true);
         return answer;
     };
-    QByteArray answerBody = std::move(*received);
-    if (answerBody.size() + reply->bytesAvailable() > kMaxAnswerBytes)
+    if (*receivedBytes + reply->bytesAvailable() > kMaxAnswerBytes)
         co_return Exchange{.answer = resultFrom(httpStatus, Json::object(), true)};
-    answerBody.append(reply->readAll());
+    QByteArray answerBody;
+    if (received->size() == 1 && reply->bytesAvailable() == 0) {
+        answerBody = std::move(received->front());
+    } else {
+        answerBody.reserve(*receivedBytes + reply->bytesAvailable());
+        for (const QByteArray &piece : std::exchange(*received, {}))
+            answerBody.append(piece);
+        answerBody.append(reply->readAll());
+    }
     if (answerBody.size() < kParseOffThreadBytes) {
         ReadAnswer read = readAnswer(httpStatus, contentType, answerBody);
         co_return Exchange{.answer = marked(std::move(read.result)), .bodyUnreadable = read.bodyUnreadable};

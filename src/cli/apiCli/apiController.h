@@ -28,6 +28,11 @@ namespace korvane {
 class SecureStorage;
 class OfflineStore;
 
+// An answer whose status said success but whose body the client refused (too large, nested too
+// deep): the server did what it was asked and only its answer is lost. A server fault, never a
+// missing connection.
+inline constexpr const char *kServerAnswerUnreadable = "SERVER_ANSWER_UNREADABLE";
+
 // Query parameters in the order the caller gives them.
 using QueryMap = std::vector<std::pair<QString, QString>>;
 
@@ -58,8 +63,9 @@ class ApiController : public QObject
     Q_OBJECT
 public:
     static constexpr int kDefaultTimeoutMs = 20'000;
-    // An answer larger than this is cut off and answered as an unreadable server answer
-    // (SERVER_ERROR), as is one nested deeper than kMaxJsonDepth.
+    // An answer larger than this, to any method, is cut off the moment it passes the limit and
+    // answered as an unreadable server answer (kServerAnswerUnreadable with a success status,
+    // else SERVER_ERROR), as is one nested deeper than kMaxJsonDepth.
     static constexpr qint64 kMaxAnswerBytes = 32LL * 1024 * 1024;
     // Answers from this size on are decoded and parsed off the UI thread.
     static constexpr qsizetype kParseOffThreadBytes = 64 * 1024;
@@ -160,6 +166,8 @@ public:
     int workUnderWay() const { return m_workUnderWay; }
 
 signals:
+    // The offline database was found unusable (takeUnusableOfflineDatabase has its notice).
+    void offlineDatabaseUnusable();
     // A call that runs on its own (a synchronisation pass, the refresh of a cached read) met an
     // answer that needs a new sign-in; the session is already cleared and no screen shows that
     // answer. Said once per signed-in user; the user's queued changes wait for the next sign-in.
@@ -203,6 +211,9 @@ private:
         // A read made by a server identifier in place of a local one: the read as it was asked.
         QString askedCacheKey;
         QString askedRelPath;
+        // A change the outbox could not keep, and why: sent as a plain keyed call, and told as
+        // not kept when it cannot be delivered either.
+        std::optional<StoreFault> notKept;
     };
     // The cached answer of a read, else that of the read as it was asked.
     QCoro::Task<std::optional<ApiResult>> cachedAnswerFor(Call call);
@@ -233,8 +244,12 @@ private:
     bool isQueueableChange(const QString &method, const QString &relPath) const;
     bool isProviderSensitive(const QString &relPath) const;
     QString cacheKeyFor(const QUrl &address) const;
-    // The identifier that stands for the change in the outbox; "" when the outbox could not keep it.
-    QCoro::Task<QString> enqueueMutation(const Call &call);
+    // The identifier that stands for the change in the outbox, or why the outbox could not keep it.
+    QCoro::Task<StoreResult<QString>> enqueueMutation(const Call &call);
+    // The failure of a change that neither the outbox kept nor the server received.
+    ApiResult notKeptFailure(const Call &call, const Exchange &exchange) const;
+    // Offline support that could not start because the database was locked starts once it is free.
+    void resumeOfflineSupport();
     ApiResult queuedAnswerFor(const Call &call, const QString &mutationId) const;
     QCoro::Task<std::optional<ApiResult>> readCachedResponse(QString cacheKey, QString relPath);
     QCoro::Task<void> markMutationSynced(QString mutationId, const ApiResult &answer);
@@ -299,8 +314,9 @@ private:
     // Keys of replays whose success answer had a body that could not be read; the
     // synchronisation pass takes each out right after its replay.
     QSet<QString> m_unreadableReplayKeys;
-    // Creations delivered with such an answer, by mutation id: how often in this run.
-    std::map<QString, int> m_unreadableCreationAnswers;
+    // Creations answered as done with no readable identifier of the new record (an unreadable
+    // body, or one that names none), by mutation id: how often in this run.
+    std::map<QString, int> m_creationsWithoutId;
 };
 
 } // namespace korvane

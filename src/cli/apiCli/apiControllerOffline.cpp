@@ -7,8 +7,10 @@
 #include "services/offline/offlinePathRules.h"
 #include "services/offline/offlineServerIds.h"
 #include "services/offline/offlineStore.h"
+#include "services/offline/offlineStoreFile.h"
 #include "services/offline/offlineSyncHelpers.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QUrlQuery>
 
@@ -70,18 +72,46 @@ bool ApiController::isProviderSensitive(const QString &relPath) const
 
 QString ApiController::cacheKeyFor(const QUrl &address) const { return normalizeOfflineCacheKey(address); }
 
-QCoro::Task<QString> ApiController::enqueueMutation(const Call &call)
+QCoro::Task<StoreResult<QString>> ApiController::enqueueMutation(const Call &call)
 {
     OfflineQuery query;
     for (const auto &[name, value] : QUrlQuery(call.address).queryItems(QUrl::FullyDecoded))
         query.emplace_back(name, value);
-    const StoreResult<QString> standing = co_await m_offlineStore->enqueueMutation(
+    StoreResult<QString> standing = co_await m_offlineStore->enqueueMutation(
         call.options.body, call.key, call.method, call.key, call.relPath, std::move(query));
-    if (!standing.ok()) {
+    if (!standing.ok())
         qCWarning(lcOffline) << "outbox write failed, sending without the outbox:" << standing.error;
-        co_return QString();
-    }
-    co_return standing.value;
+    co_return standing;
+}
+
+ApiResult ApiController::notKeptFailure(const Call &call, const Exchange &exchange) const
+{
+    const StoreFault fault = call.notKept.value_or(StoreFault::Other);
+    const QString folder = QFileInfo(m_offlineStore->databasePath()).path();
+    const QString lead = exchange.timedOut
+                             ? QStringLiteral("İşlem bu bilgisayarda saklanamadı ve sunucudan zamanında yanıt alınamadı.")
+                             : QStringLiteral("İşlem bu bilgisayarda saklanamadı ve sunucuya da bağlanılamadı; işlem "
+                                              "kaydedilmedi.");
+    const QString text = lead + u' ' + storeFaultText(fault, folder) + u' ' + storeFaultAdvice(fault);
+    const Json details = exchange.timedOut ? Json(nullptr) : Json(exchange.failureText.toStdString());
+    ApiResult failure = errorResult("OFFLINE_STORE_UNAVAILABLE", text.toStdString(), 0, details);
+    // A lost answer may still belong to a done change.
+    if (exchange.timedOut || exchange.requestSent)
+        failure.set("mayHaveReachedServer", true);
+    return failure;
+}
+
+void ApiController::resumeOfflineSupport()
+{
+    if (m_offlineReady)
+        return;
+    [](QPointer<ApiController> self) -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        const StoreStatus started = co_await self->initializeOfflineSupport();
+        if (!started.ok())
+            qCWarning(lcOffline) << "offline support still unavailable:" << started.error;
+    }(QPointer<ApiController>(this));
 }
 
 ApiResult ApiController::queuedAnswerFor(const Call &call, const QString &mutationId) const
@@ -91,8 +121,9 @@ ApiResult ApiController::queuedAnswerFor(const Call &call, const QString &mutati
 
 QCoro::Task<std::optional<ApiResult>> ApiController::cachedAnswerFor(Call call)
 {
+    const QPointer<ApiController> self(this);
     std::optional<ApiResult> cached = co_await readCachedResponse(call.cacheKey, call.relPath);
-    if (!cached && !call.askedCacheKey.isEmpty())
+    if (!cached && self && !call.askedCacheKey.isEmpty())
         cached = co_await readCachedResponse(call.askedCacheKey, call.askedRelPath);
     co_return cached;
 }
@@ -143,10 +174,16 @@ QCoro::Task<void> ApiController::markMutationDiscarded(QString mutationId, QStri
 
 QCoro::Task<void> ApiController::refreshOfflineState()
 {
+    // A store still opening wakes its callers from the event loop: the client may be gone by then.
+    const QPointer<ApiController> self(this);
     const StoreResult<int> pending = co_await m_offlineStore->pendingCount();
+    if (!self)
+        co_return;
     if (pending.ok())
         pendingCount.set(pending.value);
     const StoreResult<int> problems = co_await m_offlineStore->conflictCount();
+    if (!self)
+        co_return;
     if (problems.ok())
         conflictCount.set(problems.value);
     if (!pending.ok() || !problems.ok())
@@ -166,36 +203,37 @@ QCoro::Task<ApiController::ResolvedChange> ApiController::resolveLocalIds(QStrin
     resolved.path = path;
     resolved.query = query;
     resolved.body = body;
-    const QStringList localIds = offlineLocalIdsIn(path, query, body);
-    if (localIds.isEmpty())
+    const QStringList named = offlineLocalIdsIn(path, query, body);
+    if (named.isEmpty())
         co_return resolved;
 
-    std::map<QString, QString> known;
-    for (const QString &localId : localIds) {
-        const StoreResult<std::optional<QString>> serverId = co_await m_offlineStore->resolveLocalEntityId(localId);
-        if (!serverId.ok()) {
-            resolved.error = serverId.error;
-            resolved.stillLocal = true;
-            co_return resolved;
-        }
-        if (serverId.value && !serverId.value->isEmpty())
-            known.emplace(localId, *serverId.value);
+    // Only the identifiers this program made are local: the user's own text that reads like one
+    // (an account named "offline:1234") is sent as it is.
+    const StoreResult<std::map<QString, OfflineLocalIdentity>> looked = co_await m_offlineStore->lookUpLocalIds(named);
+    if (!looked.ok()) {
+        resolved.error = looked.error;
+        resolved.stillLocal = true;
+        co_return resolved;
     }
+    std::map<QString, QString> known;
+    for (const auto &[localId, identity] : looked.value) {
+        if (identity.kind == OfflineLocalIdentity::Kind::Delivered && !identity.serverId.isEmpty())
+            known.emplace(localId, identity.serverId);
+        else if (identity.kind == OfflineLocalIdentity::Kind::Waiting)
+            resolved.stillLocal = true;
+    }
+    if (known.empty())
+        co_return resolved;
     const LocalIdResolver resolve = [&known](const QString &localId) -> std::optional<QString> {
         const auto it = known.find(localId);
         return it == known.end() ? std::nullopt : std::optional<QString>(it->second);
     };
     resolved.path = resolveStringReferences(path, resolve);
     resolved.query.clear();
-    for (const auto &[name, value] : query) {
-        const QString text = resolveStringReferences(value, resolve);
-        resolved.query.emplace_back(name, text);
-        resolved.stillLocal = resolved.stillLocal || text.startsWith(QLatin1String("offline:"));
-    }
+    for (const auto &[name, value] : query)
+        resolved.query.emplace_back(name, resolveStringReferences(value, resolve));
     resolved.body = body.is_null() ? body : resolveJsonReferences(body, resolve);
-    resolved.stillLocal = resolved.stillLocal || resolved.path.contains(QLatin1String("offline:"))
-                          || !collectOfflineLocalIds(resolved.body).empty();
-    resolved.changed = !known.empty();
+    resolved.changed = true;
     co_return resolved;
 }
 

@@ -154,6 +154,12 @@ std::string errorTitle(const ApiResult &result)
         return "Senkronizasyon Çakışması";
     if (code == "OFFLINE_ACTION_REQUIRES_ONLINE")
         return "İnternet Bağlantısı Gerekli";
+    if (code == "OFFLINE_STORE_UNAVAILABLE")
+        return "İşlem Kaydedilemedi";
+    if (code == "SEARCH_TEXT_TOO_LONG")
+        return "Arama Metni Çok Uzun";
+    if (code == "SERVER_ANSWER_UNREADABLE")
+        return "Sunucu Yanıtı Okunamadı";
     if (status == 429)
         return "Biraz Bekleyin";
     if (isProviderCode(code))

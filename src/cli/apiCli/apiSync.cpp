@@ -29,8 +29,13 @@ const QString kUnreadableCreationRetry =
     QStringLiteral("Sunucunun yanıtı okunamadı; kaydın sunucu kimliği için işlem yeniden sorulacak.");
 const QString kUnreadableCreationFailed = QStringLiteral(
     "Sunucunun yanıtı okunamadı; kaydın sunucu kimliği öğrenilemedi. Kaydı kontrol edip bu işlemi kaldırabilirsiniz.");
+const QString kUnnamedCreationRetry =
+    QStringLiteral("Sunucunun yanıtında kaydın kimliği yok; kaydın sunucu kimliği için işlem yeniden sorulacak.");
+const QString kUnnamedCreationHeld = QStringLiteral(
+    "Sunucunun yanıtında kaydın kimliği yok; bu kayda bağlı işlemler bekletiliyor. Kaydı kontrol edip bu işlemi "
+    "kaldırabilirsiniz.");
 // Passes in one run that ask again for the answer of a delivered creation before it is given up.
-constexpr int kUnreadableCreationTries = 3;
+constexpr int kCreationIdTries = 3;
 
 // The server's identifier of the record a delivered creation made; none for any other change.
 std::optional<OfflineEntityMapping> createdEntityMapping(const QString &method, const QString &mutationId,
@@ -220,36 +225,52 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
         const bool switched = signedInSince(started);
 
         const QString text = QString::fromStdString(userMessage(answer));
-        const bool unreadable = m_unreadableReplayKeys.remove(row.idempotencyKey);
+        // A success whose answer was too large or too deep to read: done on the server, its
+        // answer unread, as a success whose body was not JSON; never a server out of reach.
+        const bool answeredUnread = answer.codeText() == kServerAnswerUnreadable;
+        const bool done = answer.success() || answeredUnread;
+        const bool unreadable = m_unreadableReplayKeys.remove(row.idempotencyKey) || answeredUnread;
         StoreStatus marked;
         bool stop = false;
         std::optional<OfflineEntityMapping> created =
             answer.success() ? createdEntityMapping(row.method, row.mutationId, row.path, answer) : std::nullopt;
-        if (answer.success() && unreadable && !created && offlineMutationLikelyCreatesEntity(row.method, row.path)) {
-            // Delivered, but the new record's server identifier was in no readable answer: synced
-            // so, the changes made to it on this computer could never be sent. The same key asks
-            // the server for its answer again on the next pass; after a few tries the row is given
-            // up and shows in the synchronisation centre.
-            const int tries = ++m_unreadableCreationAnswers[row.mutationId];
-            if (tries < kUnreadableCreationTries) {
-                marked = co_await m_offlineStore->markMutationRetry(row.mutationId, kUnreadableCreationRetry);
-            } else {
-                m_unreadableCreationAnswers.erase(row.mutationId);
+        // Done, says the server, but no answer named the new record: synced so, the changes made
+        // to it on this computer could never be sent. The same key asks the server for its answer
+        // again on the next passes; after a few tries the row shows in the synchronisation centre.
+        const bool namesNoRecord =
+            done && !created && offlineMutationLikelyCreatesEntity(row.method, row.path);
+        if (namesNoRecord) {
+            const int tries = ++m_creationsWithoutId[row.mutationId];
+            if (tries < kCreationIdTries) {
+                marked = co_await m_offlineStore->markMutationRetry(
+                    row.mutationId, unreadable ? kUnreadableCreationRetry : kUnnamedCreationRetry);
+            } else if (unreadable) {
+                m_creationsWithoutId.erase(row.mutationId);
                 marked = co_await m_offlineStore->markMutationFailed(row.mutationId, kUnreadableCreationFailed);
+            } else {
+                // Readable, and it names no record: the user decides. Until they remove it, the
+                // changes made to the record wait with it instead of ending.
+                m_creationsWithoutId.erase(row.mutationId);
+                marked = co_await m_offlineStore->markCreationAnsweredWithoutId(row.mutationId, kUnnamedCreationHeld,
+                                                                               answer);
             }
             if (self)
                 isOffline.set(false);
-        } else if (answer.success()) {
-            // Marked and mapped in one commit; a change checked against a version also keeps the
-            // version it produced, in a write of its own.
-            m_unreadableCreationAnswers.erase(row.mutationId);
+        } else if (done) {
+            m_creationsWithoutId.erase(row.mutationId);
+            // The version the change made is kept before its row reads as delivered (as the first
+            // attempt does): an edit of the record kept meanwhile, which goes behind this change
+            // only while it waits, is then always sent against that version.
+            if (const auto record = offlineVersionedRecordPath(row.method, resolved.path, asKept, answer.data())) {
+                co_await keepDeliveredVersion(*m_offlineStore, *record, asKept, answer, change);
+                if (!self)
+                    co_return StoreStatus{};
+            }
+            // Marked and mapped in one commit.
             marked = co_await m_offlineStore->markMutationSynced(row.mutationId, answer, std::move(created));
             if (self)
                 isOffline.set(false);
             delivered = true;
-            const auto record = offlineVersionedRecordPath(row.method, resolved.path, asKept, answer.data());
-            if (self && marked.ok() && record)
-                co_await keepDeliveredVersion(*m_offlineStore, *record, asKept, answer, change);
         } else if (requiresLogin(answer)) {
             // Kept for the same user's next sign-in, which the workspace is asked for.
             marked = co_await m_offlineStore->markMutationRetry(row.mutationId, text);

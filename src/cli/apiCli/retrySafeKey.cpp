@@ -10,7 +10,10 @@ bool retrySafeKeyKept(const ApiResult &answer)
     if (answer.success())
         return false;
     const int status = answer.statusCode();
-    return status == 0 || status >= 500 || status == 429 || answer.codeText() == "IDEMPOTENCY_REQUEST_IN_PROGRESS";
+    // A success whose answer could not be read may have done the action: its retry is the same one.
+    const std::string code = answer.codeText();
+    return status == 0 || status >= 500 || status == 429 || code == "IDEMPOTENCY_REQUEST_IN_PROGRESS"
+           || code == kServerAnswerUnreadable;
 }
 
 RetrySafeActionKey::RetrySafeActionKey() { renew(); }

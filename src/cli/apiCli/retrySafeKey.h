@@ -17,8 +17,9 @@
 namespace korvane {
 
 // Whether the next attempt of the action must reuse this attempt's keys: after no answer (a
-// time-out, a dropped or refused connection), a server failure (5xx), too many requests or a
-// request still in progress. A success or any other refusal settles the action.
+// time-out, a dropped or refused connection), a server failure (5xx), too many requests, a
+// request still in progress or a success whose answer could not be read. A success or any other
+// refusal settles the action.
 bool retrySafeKeyKept(const ApiResult &answer);
 
 class RetrySafeActionKey

@@ -5,6 +5,7 @@
 #include "cli/panelCli/panelAccountFinance.h"
 #include "cli/panelCli/panelFinanceFamily.h"
 #include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelPagedRead.h"
 #include "cli/panelCli/panelPaths.h"
 #include "components/panelComponent/panelFormat.h"
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace korvane {
@@ -41,18 +43,27 @@ std::optional<QDateTime> utcInstant(const Json &value)
     return stamp.toUTC();
 }
 
-bool hasMorePages(const Json &pagination)
-{
-    const Json &more = jsonMember(pagination, "hasMore");
-    return more.is_boolean() && more.get<bool>();
-}
-
 std::optional<long long> wholeNumber(const Json &value)
 {
     const std::optional<double> number = panelReadNumber(value);
     if (!number || *number != static_cast<double>(static_cast<long long>(*number)))
         return std::nullopt;
     return static_cast<long long>(*number);
+}
+
+// The statement's pages and the movements after its period are read alike: 100 a page, a page
+// without a `nextOffset` followed at its offset plus its movements, an empty page the end, and
+// no page asked for at or past `ceiling`.
+PanelPagedList statementPages(QString path, std::function<QueryMap(long long)> query, long long ceiling)
+{
+    PanelPagedList list;
+    list.path = std::move(path);
+    list.query = std::move(query);
+    list.offsetCeiling = ceiling;
+    list.maxPages = int(ceiling / kStatementPageSize);
+    list.emptyPageEnds = true;
+    list.advanceByRows = true;
+    return list;
 }
 
 Json mapItems(const Json &items)
@@ -127,13 +138,23 @@ QCoro::Task<ApiResult> FinanceFamily::loadFullAccountStatement(QString accountId
                                                                     std::optional<QDate> to, QString whatsappPhone)
 {
     WorkspaceCore &p = core();
-    ApiController &api = p.api;
-    const QString path = companyPath(p.currentCompanyId(), {kAccounts, accountId, QStringLiteral("statement")});
-    ApiResult first = co_await loadAccountStatement(accountId, from, to, whatsappPhone);
-    if (!first.success())
-        co_return first;
+    if (panelRecordIdMissing(accountId))
+        co_return panelMissingRecordResult();
+    // The server pages a long statement; without paging it would stop at the first hundred.
+    PanelPagedList pages = statementPages(
+        companyPath(p.currentCompanyId(), {kAccounts, accountId, QStringLiteral("statement")}),
+        [from, to, whatsappPhone](long long offset) { return accountStatementQuery(from, to, whatsappPhone, int(offset)); },
+        kStatementItemLimit);
+    PanelPagedRead read = co_await readPagedList(p, std::move(pages));
+    if (read.end == PanelPagedRead::End::Abandoned)
+        co_return errorResult("CANCELLED", "Ekstre okuması yarıda kaldı.", 0);
+    if (read.end == PanelPagedRead::End::FirstPageFailed)
+        co_return read.failure;
+    // A first answer without a statement map comes back as it was, for the screen to refuse.
+    if (!read.firstAnswer.data().is_object())
+        co_return read.firstAnswer;
 
-    Json statement = first.data();
+    Json statement = read.firstAnswer.data();
     Json requested = Json::object();
     if (from && from->isValid())
         requested["from"] = toStd(accountStatementStart(*from));
@@ -141,38 +162,22 @@ QCoro::Task<ApiResult> FinanceFamily::loadFullAccountStatement(QString accountId
         requested["to"] = toStd(accountStatementEnd(*to));
     statement["_requestedPeriod"] = std::move(requested);
 
-    Json items = mapItems(jsonMember(statement, "items"));
-    Json pagination = jsonMember(statement, "pagination");
-    bool cut = false;
-    long long offset = 0;
-    std::size_t pageCount = items.size();
-    // The server pages a long statement; without paging it would stop at the first hundred.
-    while (hasMorePages(pagination) && pageCount > 0) {
-        if (items.size() >= std::size_t(kStatementItemLimit)) {
-            cut = true;
-            break;
-        }
-        offset = wholeNumber(jsonMember(pagination, "nextOffset")).value_or(offset + static_cast<long long>(pageCount));
-        QueryMap query = accountStatementQuery(from, to, whatsappPhone, int(offset));
-        const ApiResult page = co_await api.get(path, std::move(query));
-        if (panelPageFailure(page, offset, first.offline()) || !page.data().is_object()) {
-            cut = true;
-            break;
-        }
-        const Json more = mapItems(jsonMember(page.data(), "items"));
-        pageCount = more.size();
-        for (const Json &item : more)
-            items.push_back(item);
-        pagination = jsonMember(page.data(), "pagination");
-    }
+    Json items = mapItems(Json(std::move(read.rows)));
+    const Json &pagination = jsonMember(read.lastPage, "pagination");
+    bool cut = read.end == PanelPagedRead::End::Cut || read.capped;
     // Without paging information a full first page may hide more movements.
     if (!pagination.is_object() && items.size() >= std::size_t(kStatementPageSize))
         cut = true;
-    if (const std::optional<long long> total = wholeNumber(jsonMember(pagination, "total")))
-        cut = cut || *total > static_cast<long long>(items.size());
+    const std::optional<long long> total = wholeNumber(jsonMember(pagination, "total"));
+    const bool shortOfTotal = total && *total > static_cast<long long>(items.size());
+    // Pages that stopped moving on leave open whether the period has more; a total the
+    // movements read reach settles it.
+    const bool unconfirmed = read.end == PanelPagedRead::End::Stalled && !total;
     statement["items"] = std::move(items);
-    if (cut)
+    if (cut || shortOfTotal)
         statement["_itemsCut"] = true;
+    else if (unconfirmed)
+        statement["_itemsUnconfirmed"] = true;
 
     Json answer = Json::object();
     answer["success"] = true;
@@ -211,36 +216,21 @@ QCoro::Task<Json> FinanceFamily::enrichStatementForPdf(Json statement)
         const QString movementsPath = companyPath(
             companyId, {kAccounts, toQString(jsonText(jsonMember(statement, "accountId"))), QStringLiteral("movements")});
         const QString after = statementLaterMovementsFrom(*periodEnd);
-        long long offset = 0;
-        std::optional<bool> firstFromCache;
-        for (;;) {
-            QueryMap query{{QStringLiteral("from"), after},
-                           {QStringLiteral("limit"), QString::number(kStatementPageSize)},
-                           {QStringLiteral("offset"), QString::number(offset)}};
-            const ApiResult page = co_await api.get(movementsPath, std::move(query));
-            if (panelPageFailure(page, offset, firstFromCache)) {
-                unconfirmed = true;
-                break;
-            }
-            firstFromCache = page.offline();
-            // The cache may lack movements the server has since recorded.
-            if (page.offline())
-                unconfirmed = true;
-            const std::vector<Json> later = ApiController::dataList(page.data(), {"items"});
-            for (const Json &movement : later)
-                closing -= statementMovementDelta(movement);
-            if (later.empty())
-                break;
-            const Json &pagination = jsonMember(page.data(), "pagination");
-            if (!hasMorePages(pagination))
-                break;
-            offset = wholeNumber(jsonMember(pagination, "nextOffset"))
-                         .value_or(offset + static_cast<long long>(later.size()));
-            if (offset >= kStatementLaterMovementsLimit) {
-                unconfirmed = true;
-                break;
-            }
-        }
+        PanelPagedList pages = statementPages(
+            movementsPath,
+            [after](long long offset) {
+                return QueryMap{{QStringLiteral("from"), after},
+                                {QStringLiteral("limit"), QString::number(kStatementPageSize)},
+                                {QStringLiteral("offset"), QString::number(offset)}};
+            },
+            kStatementLaterMovementsLimit);
+        const PanelPagedRead later = co_await readPagedList(p, std::move(pages));
+        // Each movement read once is taken off, also when the reading stopped early; the cache
+        // may lack movements the server has since recorded.
+        for (const Json &movement : later.rows)
+            closing -= statementMovementDelta(movement);
+        if (!later.whole() || later.fromCache)
+            unconfirmed = true;
     }
 
     applyStatementRunningBalances(items, closing, details);

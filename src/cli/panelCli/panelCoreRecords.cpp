@@ -210,8 +210,13 @@ QCoro::Task<void> WorkspaceCore::loadAccounts(AccountQuery query)
     }
     if (read.end == PanelPagedRead::End::Cut)
         co_return;
+    // A server whose pages stop moving on: what was read is shown and said to be partial, and it
+    // is not kept as the whole list for offline use.
+    const bool stalled = read.end == PanelPagedRead::End::Stalled;
+    if (stalled)
+        showMessage(QStringLiteral("Cari Hesaplar"), panelPagedReadCutText(read.rows.size(), read.failure));
     accounts.assign(std::move(read.rows));
-    if (q.isEmpty() && query.accountType.isEmpty() && query.status.isEmpty())
+    if (!stalled && q.isEmpty() && query.accountType.isEmpty() && query.status.isEmpty())
         _persistOfflineAccountsSnapshot(query.sortBy, query.sortDir);
 }
 

@@ -37,7 +37,8 @@ FinanceFamily::~FinanceFamily() = default;
 void FinanceFamily::clearCompanyData()
 {
     resetFields({&accountingChart, &accountingJournals, &accountingPeriods, &accountingTab, &accountingPurchases,
-                 &accountingPurchasesLoading, &financialReportTab, &reportFinancialSummary, &reportProfitLoss,
+                 &accountingPurchasesLoading, &financialReportTab, &financialReportRange, &financialReportBranch,
+                 &reportFinancialSummary, &reportProfitLoss,
                  &reportBalanceSheet, &reportTrialBalance, &reportVatSummary, &reportCashFlow, &generalLedger,
                  &financialReportsLoading, &inventoryValuation, &productCost, &costLoading, &chequeBills,
                  &chequeBillsLoading, &bankAccounts, &bankTransactions, &bankingLoading, &virtualPosAccounts,
@@ -65,7 +66,8 @@ void FinanceFamily::registerModuleLoaders()
         return [this, tab] {
             financialReportTab.set(tab);
             std::vector<QCoro::Task<void>> reads;
-            reads.push_back(loadFinancialReports());
+            // The days and branch the screen's filter shows, never all time under this year's dates.
+            reads.push_back(loadChosenFinancialReports());
             if (core().hasPermission(kAccountingRead))
                 reads.push_back(loadAccountingChart());
             core().startCoreReads(reads, {CoreRead::Branches});
@@ -238,7 +240,8 @@ QCoro::Task<void> FinanceFamily::loadInventoryValuation(QString asOf)
     PanelPagedRead read = co_await readPagedList(p, std::move(list));
     if (read.end == PanelPagedRead::End::Abandoned)
         co_return;
-    if (read.end != PanelPagedRead::End::Complete) {
+    const bool stalled = read.end == PanelPagedRead::End::Stalled;
+    if (read.end != PanelPagedRead::End::Complete && !stalled) {
         // A valuation missing pages would understate the stock's value: show none at all.
         setValuationLoading(false);
         inventoryValuation.set(Json::object());
@@ -246,6 +249,7 @@ QCoro::Task<void> FinanceFamily::loadInventoryValuation(QString asOf)
         co_return;
     }
     Json lastPage = std::move(read.lastPage);
+    const std::size_t valued = read.rows.size();
     Json rows = Json::array();
     for (Json &row : read.rows)
         rows.push_back(std::move(row));
@@ -259,6 +263,10 @@ QCoro::Task<void> FinanceFamily::loadInventoryValuation(QString asOf)
     lastPage["pagination"] = std::move(pagination);
     inventoryValuation.set(std::move(lastPage));
     setValuationLoading(false);
+    // Pages that stopped moving on: every product read is valued once, and the user is told the
+    // server may have more.
+    if (stalled)
+        p.showMessage(QStringLiteral("Ürün Maliyet Analizi"), panelPagedReadCutText(valued, read.failure));
 }
 
 void FinanceFamily::setValuationLoading(bool loading)
@@ -296,8 +304,10 @@ QCoro::Task<void> FinanceFamily::loadChequeBills(QString q, QString instrumentTy
     PanelPagedRead read = co_await readPagedList(p, std::move(list));
     if (read.end == PanelPagedRead::End::Abandoned)
         co_return;
-    // The pages before a failure stay.
-    if (read.end != PanelPagedRead::End::Complete)
+    // The pages before a failure (or before pages that stopped moving on) stay.
+    if (read.end == PanelPagedRead::End::Stalled)
+        p.showMessage(QStringLiteral("Çek & Senet"), panelPagedReadCutText(read.rows.size(), read.failure));
+    else if (read.end != PanelPagedRead::End::Complete)
         p.showApiError(read.failure);
     chequeBills.assign(std::move(read.rows));
     chequeBillsLoading.set(false);

@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <map>
@@ -17,6 +18,16 @@ namespace korvane {
 
 class RetrySafeActionKey;
 struct AccountCashMovement; // panelAccountFinance.h
+
+// The days of the financial reports, as year-month-day texts.
+struct FinancialReportRange
+{
+    QString from;
+    QString to;
+    bool operator==(const FinancialReportRange &) const = default;
+};
+// The first day of the year of `now` and `now`'s own day (its local calendar day).
+FinancialReportRange financialReportDefaultRange(const QDateTime &now);
 
 // The finance and accounting family of the workspace: current accounts' finance and statements,
 // accounting centre, purchase accounting, financial reports, cost analysis, cheques and
@@ -42,6 +53,12 @@ public:
 
     // Financial reports
     Observable<QString> financialReportTab{QStringLiteral("summary")};
+    // The days and branch the reports are read for, the ones the reports screen's filter shows:
+    // it writes every choice here, and every read of the reports, the one that opens the module
+    // included, asks for them. Empty days stand for the year so far; an empty branch for every
+    // branch the user may see.
+    Observable<FinancialReportRange> financialReportRange;
+    Observable<QString> financialReportBranch;
     Observable<Json> reportFinancialSummary{Json::object()};
     Observable<Json> reportProfitLoss{Json::object()};
     Observable<Json> reportBalanceSheet{Json::object()};
@@ -81,6 +98,10 @@ public:
     // The six reports together; one notice for the first that failed.
     QCoro::Task<void> loadFinancialReports(QString from = QString(), QString to = QString(),
                                            QString branchId = QString());
+    // The days of `financialReportRange`, the year so far (by the clock) for an empty one.
+    FinancialReportRange financialReportDays() const;
+    // The six reports for the days and branch the reports screen shows.
+    QCoro::Task<void> loadChosenFinancialReports();
     // Every page of 500, as one valuation with its total.
     QCoro::Task<void> loadInventoryValuation(QString asOf = QString());
     // Every page of 100; a failed page keeps the rows before it.
@@ -142,8 +163,9 @@ public:
     QCoro::Task<bool> createAccountCashMovement(AccountCashMovement movement);
 
     // ---- The statement in full and for the PDF (panelAccountStatement.cpp) ----
-    // The statement read with every page followed (up to 2000 movements), the stamps sent kept
-    // under `_requestedPeriod`, `_itemsCut` when movements are left out; failures as answered.
+    // The statement read with every page followed once (up to 2000 movements), the stamps sent
+    // kept under `_requestedPeriod`, `_itemsCut` when movements are left out, `_itemsUnconfirmed`
+    // when the server's pages stopped moving on; failures as answered.
     QCoro::Task<ApiResult> loadFullAccountStatement(QString accountId, std::optional<QDate> from,
                                                     std::optional<QDate> to, QString whatsappPhone);
     // A copy with each movement's `runningBalance` and its invoice's `documentDetail`; flags

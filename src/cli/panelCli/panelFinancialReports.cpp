@@ -6,6 +6,7 @@
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
+#include "core/clock.h"
 
 #include <QPointer>
 
@@ -16,6 +17,31 @@ namespace {
 const QString kReportRead = QStringLiteral("accounting.report.read");
 
 } // namespace
+
+FinancialReportRange financialReportDefaultRange(const QDateTime &now)
+{
+    const QDate today = now.date();
+    if (!today.isValid())
+        return {};
+    return {QDate(today.year(), 1, 1).toString(QStringLiteral("yyyy-MM-dd")), today.toString(QStringLiteral("yyyy-MM-dd"))};
+}
+
+FinancialReportRange FinanceFamily::financialReportDays() const
+{
+    FinancialReportRange days = financialReportRange.get();
+    const FinancialReportRange yearSoFar = financialReportDefaultRange(Clock::instance().now());
+    if (days.from.isEmpty())
+        days.from = yearSoFar.from;
+    if (days.to.isEmpty())
+        days.to = yearSoFar.to;
+    return days;
+}
+
+QCoro::Task<void> FinanceFamily::loadChosenFinancialReports()
+{
+    const FinancialReportRange days = financialReportDays();
+    co_await loadFinancialReports(days.from, days.to, financialReportBranch.get());
+}
 
 void FinanceFamily::clearGeneralLedger()
 {

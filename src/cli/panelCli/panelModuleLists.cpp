@@ -56,13 +56,14 @@ std::vector<Json> WorkspaceCore::filteredModules() const
     // A search looks through everything the user may open, hidden modules too. Both sides are
     // lower-cased by the Turkish rule, not folded to ASCII. Title matches come first (the exact
     // title, its start, a word of it, anywhere in it) and category or description matches
-    // after; each rank keeps the catalogue order.
+    // after; each rank keeps the catalogue order. The menu shows matches by category: each
+    // category once, the one of the best match first, its modules in their ranked order.
     std::vector<Json> found;
     for (const Json &entry : visibleModules())
         if (lowerText(entry, "title").contains(query) || lowerText(entry, "category").contains(query) ||
             lowerText(entry, "desc").contains(query))
             found.push_back(entry);
-    return panelRankedByTitle(std::move(found), query);
+    return modulesGroupedByCategory(panelRankedByTitle(std::move(found), query));
 }
 
 std::vector<Json> WorkspaceCore::favoriteSidebarModules() const

@@ -4,7 +4,38 @@
 
 #include <QPointer>
 
+#include <algorithm>
+#include <set>
+
 namespace korvane {
+
+namespace {
+
+ApiResult connectionFailure()
+{
+    return errorResult("NETWORK_ERROR", "Sunucuya bağlanılamadı. İnternet bağlantınızı kontrol edin.", 0);
+}
+
+ApiResult stalledFailure()
+{
+    return errorResult("PAGING_STALLED", "Sunucu listenin sonraki sayfasını vermedi.", 0);
+}
+
+// The names of the rows that have one, as texts.
+std::vector<std::string> recordIds(const std::vector<Json> &rows, const char *idKey)
+{
+    std::vector<std::string> ids;
+    for (const Json &row : rows) {
+        const Json &id = jsonMember(row, idKey);
+        if (!id.is_null() && !jsonText(id).empty())
+            ids.push_back(jsonText(id));
+    }
+    return ids;
+}
+
+bool saysMore(const Json &data) { return jsonMember(jsonMember(data, "pagination"), "hasMore") == Json(true); }
+
+} // namespace
 
 std::optional<ApiResult> panelPageFailure(const ApiResult &page, long long offset, std::optional<bool> firstFromCache)
 {
@@ -18,7 +49,7 @@ std::optional<ApiResult> panelPageFailure(const ApiResult &page, long long offse
     }
     if (!another)
         return std::nullopt;
-    return errorResult("NETWORK_ERROR", "Sunucuya bağlanılamadı. İnternet bağlantınızı kontrol edin.", 0);
+    return connectionFailure();
 }
 
 QString panelPagedReadCutText(std::size_t shown, const ApiResult &failure)
@@ -43,9 +74,14 @@ QCoro::Task<PanelPagedRead> readPagedList(WorkspaceCore &p, PanelPagedList list)
     const QPointer<WorkspaceCore> self(&p);
     PanelPagedRead read;
     std::optional<bool> firstFromCache;
+    std::set<std::string> seen;
     long long offset = 0;
-    for (int page = 0; page < list.maxPages; ++page) {
-        const ApiResult answer = co_await p.api.get(list.path, list.query(offset));
+    for (int page = 0;; ++page) {
+        if (page >= list.maxPages || (list.offsetCeiling > 0 && offset >= list.offsetCeiling)) {
+            read.capped = true;
+            break;
+        }
+        ApiResult answer = co_await p.api.get(list.path, list.query(offset));
         if (!self || (list.stillWanted && !list.stillWanted())) {
             read.end = PanelPagedRead::End::Abandoned;
             co_return read;
@@ -53,19 +89,47 @@ QCoro::Task<PanelPagedRead> readPagedList(WorkspaceCore &p, PanelPagedList list)
         if (std::optional<ApiResult> failure = panelPageFailure(answer, offset, firstFromCache)) {
             read.failure = std::move(*failure);
             read.end = firstFromCache ? PanelPagedRead::End::Cut : PanelPagedRead::End::FirstPageFailed;
+            if (!firstFromCache)
+                read.firstAnswer = std::move(answer);
             co_return read;
         }
-        if (!firstFromCache)
+        Json data = answer.data().is_object() ? answer.data() : Json::object();
+        std::vector<Json> rows = ApiController::dataList(data, {list.itemsKey});
+        const std::vector<std::string> ids = recordIds(rows, list.idKey);
+        // Records already read: not the page asked for. From the cache it is another request's
+        // page; from the server, a list that does not move on.
+        if (std::any_of(ids.cbegin(), ids.cend(), [&seen](const std::string &id) { return seen.count(id) > 0; })) {
+            read.end = answer.offline() ? PanelPagedRead::End::Cut : PanelPagedRead::End::Stalled;
+            read.failure = answer.offline() ? connectionFailure() : stalledFailure();
+            co_return read;
+        }
+        if (!firstFromCache) {
             firstFromCache = answer.offline();
-        read.lastPage = answer.data().is_object() ? answer.data() : Json::object();
-        std::vector<Json> rows = ApiController::dataList(read.lastPage, {list.itemsKey});
-        const bool brought = !rows.empty();
+            read.fromCache = answer.offline();
+            read.firstAnswer = std::move(answer);
+        }
+        seen.insert(ids.cbegin(), ids.cend());
+        const auto brought = static_cast<long long>(rows.size());
         for (Json &row : rows)
             read.rows.push_back(std::move(row));
-        const std::optional<long long> next = WorkspaceCore::nextPageOffset(read.lastPage, offset);
-        if (!next || (list.emptyPageEnds && !brought))
+        read.lastPage = std::move(data);
+
+        if (!saysMore(read.lastPage) || (list.emptyPageEnds && brought == 0))
             break;
-        offset = *next;
+        const std::optional<long long> named =
+            jsonWholeNumber(jsonMember(jsonMember(read.lastPage, "pagination"), "nextOffset"));
+        if (named && *named <= offset) {
+            read.end = PanelPagedRead::End::Stalled;
+            read.failure = stalledFailure();
+            break;
+        }
+        if (named) {
+            offset = *named;
+        } else if (list.advanceByRows && brought > 0) {
+            offset += brought;
+        } else {
+            break;
+        }
     }
     co_return read;
 }

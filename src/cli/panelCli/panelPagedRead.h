@@ -1,9 +1,11 @@
 #pragma once
 
-// The one loop that reads a list the server gives page by page. While the server cannot be
-// reached the REST client answers a page from the cache, and where the cache lacks that page it
-// gives the newest answer of the same path: another page. Taken as the page asked for it would
-// list rows twice, so such a page ends the loop like a failed one.
+// The one loop that reads a list the server gives page by page. The server promises only
+// `hasMore` and `nextOffset`; a page whose `nextOffset` does not move past the one asked for, or
+// that brings records already read, ends the loop with what was read before. While the server
+// cannot be reached the REST client answers a page from the cache, and where the cache lacks that
+// page it gives the newest answer of the same path: another page. Taken as the page asked for it
+// would list rows twice, so such a page ends the loop like a failed one.
 
 #include "cli/apiCli/apiController.h"
 #include "core/apiResult.h"
@@ -27,10 +29,18 @@ struct PanelPagedList
     std::function<QueryMap(long long offset)> query;
     // Where `data` keeps the rows (ApiController::dataList tries its defaults after it).
     const char *itemsKey = "items";
+    // The key that names a record: a page that brings a record already read is not the next one.
+    // Rows without it are taken as they come.
+    const char *idKey = "id";
     // A server that keeps saying "more" cannot hold the client in the loop.
     int maxPages = 100;
+    // > 0: no page is asked for at or past this offset.
+    long long offsetCeiling = 0;
     // A page that brings no rows ends the list, whatever its pagination says.
     bool emptyPageEnds = false;
+    // A page that says "more" without a `nextOffset` that reads is followed at its offset plus
+    // its rows (otherwise it ends the list).
+    bool advanceByRows = false;
     // The read still owns its list when a page arrives (a newer read of it has not begun).
     std::function<bool()> stillWanted;
 };
@@ -38,9 +48,12 @@ struct PanelPagedList
 struct PanelPagedRead
 {
     enum class End {
-        Complete,        // the last page said there is no more (or the page limit was reached)
+        Complete,        // the last page said there is no more, or a limit ended the read (`capped`)
         FirstPageFailed, // nothing was read: `failure` says why
         Cut,             // a later page failed: `rows` hold the pages before it, `failure` says why
+        Stalled,         // the server said there is more but did not move on (its `nextOffset`
+                         // was not past the offset, or its next page brought records already
+                         // read): `rows` hold every record read once, `failure` says so
         Abandoned,       // the controller went away or a newer read took the list over
     };
     End end = End::Complete;
@@ -48,8 +61,16 @@ struct PanelPagedRead
     // The answer that stopped the loop; for a page the cache gave in place of the one asked for,
     // the connection failure that made the client answer from the cache.
     ApiResult failure;
-    // The `data` map of the last page taken.
+    // The first page's answer as it came, and the `data` map of the last page taken.
+    ApiResult firstAnswer;
     Json lastPage = Json::object();
+    // The pages came from this computer's cache.
+    bool fromCache = false;
+    // The page limit or the offset ceiling ended the read while the server still had more.
+    bool capped = false;
+
+    // Every record the server has was read: the read completed and no limit ended it.
+    bool whole() const { return end == End::Complete && !capped; }
 };
 
 // Why the answer to the page at `offset` cannot be taken, none when it can: its own failure, or,

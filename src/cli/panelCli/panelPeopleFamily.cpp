@@ -130,7 +130,8 @@ QCoro::Task<void> PeopleFamily::loadSupportTickets(QString status)
         p.showMessage(QStringLiteral("Destek Talepleri"), WorkspaceCore::apiResultMessage(read.failure));
         break;
     case PanelPagedRead::End::Cut:
-        // The tickets read so far are shown, and the user is told the rest is missing.
+    case PanelPagedRead::End::Stalled:
+        // The tickets read so far are shown, each once, and the user is told the rest is missing.
         p.showMessage(QStringLiteral("Destek Talepleri"), panelPagedReadCutText(read.rows.size(), read.failure));
         supportTickets.assign(std::move(read.rows));
         break;

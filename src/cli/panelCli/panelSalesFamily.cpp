@@ -102,6 +102,7 @@ void SalesFamily::registerModuleLoaders()
     addModuleLoader(QStringLiteral("pazaryeri"), [this] {
         std::vector<QCoro::Task<void>> reads;
         reads.push_back(loadMarketplaceConnections());
+        reads.push_back(loadMarketplaceOrders());
         core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
         return awaitTogether(std::move(reads));
     });
@@ -250,6 +251,17 @@ QCoro::Task<void> SalesFamily::loadMarketplaceConnections()
     const QString path =
         companyPath(p.currentCompanyId(), {QStringLiteral("marketplace"), QStringLiteral("connections")});
     co_await p.readListInto(path, QueryMap(), &marketplaceConnections, "items", ListFailure::EmptyAndShow);
+}
+
+QCoro::Task<void> SalesFamily::loadMarketplaceOrders()
+{
+    WorkspaceCore &p = core();
+    if (!p.hasPermission(QStringLiteral("marketplace.read")))
+        co_return;
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("marketplace"), QStringLiteral("orders")});
+    // A failed read keeps what is listed: an order imported a moment ago stays convertible.
+    co_await p.readListInto(path, firstPage(QStringLiteral("50")), &importedMarketplaceOrders, "items",
+                            ListFailure::KeepAndShow);
 }
 
 QCoro::Task<void> SalesFamily::loadB2bOrders(QString status)

@@ -74,7 +74,9 @@ public:
 
     // Marketplaces
     ObservableList<Json> marketplaceConnections;
-    ObservableList<Json> importedMarketplaceOrders; // imported since the company was selected, newest first
+    // The company's marketplace orders as the server lists them (the first 50), and an order
+    // imported since then in front of them.
+    ObservableList<Json> importedMarketplaceOrders;
 
     // Dealer orders
     ObservableList<Json> b2bOrders;
@@ -209,6 +211,7 @@ public:
     QCoro::Task<void> loadPosTerminals();
     QCoro::Task<void> loadPosSales(QString status = QString(), QString terminalId = QString());
     QCoro::Task<void> loadMarketplaceConnections();
+    QCoro::Task<void> loadMarketplaceOrders();
     QCoro::Task<void> loadB2bOrders(QString status = QString());
     // The e-document provider link; a company without one is not an error.
     QCoro::Task<void> loadProviderInfo();

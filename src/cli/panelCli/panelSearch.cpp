@@ -1,10 +1,13 @@
 // The record search of the quick command: five kinds of record of the selected company asked
-// for at once, each behind its permission, the matches turned into uniform record references.
-// Only the latest search (or clearing) may publish.
+// for at once, each behind its permission, the matches turned into uniform record references
+// with their statuses in words. Only the latest search (or clearing) may publish.
 #include "cli/panelCli/workspaceCore.h"
 
 #include "cli/apiCli/apiController.h"
 #include "cli/panelCli/panelPaths.h"
+#include "components/panelComponent/panelStatusTexts.h"
+#include "components/panelComponent/productionHelpers.h"
+#include "components/panelComponent/workspaceUxHelpers.h"
 
 #include <QPointer>
 
@@ -74,8 +77,9 @@ std::pair<QString, QString> labels(std::string_view moduleKey, const Json &recor
         const Json &snapshot = jsonMember(record, "accountSnapshot");
         const QString account =
             snapshot.is_object() ? labelValue(snapshot, {"accountName", "name", "shortName"}, {}) : QString();
+        const QString status = labelValue(record, {"status"}, {});
         return {labelValue(record, {"documentNo", "invoiceNo"}, QStringLiteral("Taslak Fatura")),
-                joined({account, labelValue(record, {"status"}, {})})};
+                joined({account, status.isEmpty() ? status : panelStatusText(Json(toStd(status)))})};
     }
     if (moduleKey == "pdks") {
         QStringList names;
@@ -88,8 +92,10 @@ std::pair<QString, QString> labels(std::string_view moduleKey, const Json &recor
             title = labelValue(record, {"personnelNo"});
         return {title, joined({labelValue(record, {"personnelNo"}, {}), labelValue(record, {"department"}, {})})};
     }
+    const QString status = labelValue(record, {"status"}, {});
     return {labelValue(record, {"workOrderNo", "orderNo", "code"}, QStringLiteral("İş Emri")),
-            joined({labelValue(record, {"status"}, {}), labelValue(record, {"description", "note"}, {})})};
+            joined({status.isEmpty() ? status : productionStatusText(Json(toStd(status))),
+                    labelValue(record, {"description", "note"}, {})})};
 }
 
 } // namespace
@@ -103,6 +109,13 @@ QCoro::Task<std::vector<Json>> WorkspaceCore::searchWorkspace(QString text)
     if (query.size() < 2 || companyId.isEmpty()) {
         searchResults.clear();
         searchError.set(QString());
+        searching.set(false);
+        co_return std::vector<Json>{};
+    }
+    // Refused before any address is made of it: a pasted page held the window while it was encoded.
+    if (const std::optional<QString> refused = searchTextRefusal(query)) {
+        searchResults.clear();
+        searchError.set(*refused);
         searching.set(false);
         co_return std::vector<Json>{};
     }
@@ -141,6 +154,11 @@ QCoro::Task<std::vector<Json>> WorkspaceCore::searchWorkspace(QString text)
             if (!answer.success())
                 continue; // a refused or failed kind simply contributes nothing
             for (const Json &record : ApiController::dataList(answer.data(), {"items"})) {
+                // The server filters what it answers; an answer from this computer's cache may
+                // carry records nobody matched (a change still waiting is listed under every
+                // search), so they must hold the text as the server would have found it.
+                if (answer.offline() && !recordHoldsSearchText(record, query))
+                    continue;
                 const QString id = labelValue(record, {"id", "employeeId", "workOrderId"});
                 if (id == QLatin1String("-"))
                     continue;

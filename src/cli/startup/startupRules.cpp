@@ -1,5 +1,8 @@
 #include "cli/startup/startupRules.h"
 
+#include "services/offline/offlineStoreFile.h"
+
+#include <QFileInfo>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -44,13 +47,17 @@ PageKind firstPage(bool sessionRestored, const QString &resetToken)
 
 StartupNotice unusableOfflineDatabaseNotice(const UnusableStoreFile &file)
 {
-    if (!file.setAside)
-        return StartupNotice{
-            QStringLiteral("Çevrimdışı Veritabanı Açılamadı"),
-            QStringLiteral("Bu bilgisayardaki çevrimdışı Korvane veritabanı açılamadı; başka bir program kullanıyor "
-                           "olabilir. Dosya yerinde bırakıldı: %1. Açılana kadar bağlantı yokken yapılan işlemler "
-                           "bu bilgisayarda saklanamaz.")
-                .arg(file.path)};
+    if (!file.setAside) {
+        // Left where it is: what keeps it from being used, as the file system said.
+        const QString folder = QFileInfo(file.path).path();
+        QString why = storeFaultText(file.fault, folder);
+        if (file.fault == StoreFault::None || file.fault == StoreFault::Other)
+            why = QStringLiteral("Bu bilgisayardaki çevrimdışı Korvane veritabanı kullanılamıyor.");
+        return StartupNotice{QStringLiteral("Çevrimdışı Veritabanı Kullanılamıyor"),
+                             QStringLiteral("%1 Dosya yerinde bırakıldı: %2. Bu giderilene kadar bağlantı yokken "
+                                            "yapılan işlemler bu bilgisayarda saklanamaz.")
+                                 .arg(why, file.path)};
+    }
     QString waiting;
     if (!file.waitingChanges)
         waiting = QStringLiteral("içinde kaç bekleyen işlem olduğu okunamadı; bunlar gönderilemeyecek");

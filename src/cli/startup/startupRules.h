@@ -23,9 +23,10 @@ struct StartupNotice
     QString message;
 };
 
-// The offline database could not be used at start: set aside (the changes waiting in it cannot
-// be sent; the user learns how many and where the file is), or left where it is (offline work is
-// off until it can be opened).
+// The offline database could not be used: set aside (the changes waiting in it cannot be sent;
+// the user learns how many and where the file is), or left where it is (offline work is off
+// until it can be used; the user learns why: another program holds it, its folder cannot be
+// written, the disk is full).
 StartupNotice unusableOfflineDatabaseNotice(const UnusableStoreFile &file);
 
 // The first screen: the reset page for a token, the workspace for a (possibly unchecked)

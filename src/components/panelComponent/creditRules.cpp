@@ -178,6 +178,32 @@ QString creditOrderConfirmText(const QString &title, long long qty, const QStrin
 
 // ---- Order card ----
 
+Json creditOrderShown(Json order, const std::vector<Json> &tariffs)
+{
+    if (!order.is_object())
+        return order;
+    const QString code = textOf(jsonMember(order, "tariffCode")).trimmed();
+    const auto tariff = std::find_if(tariffs.cbegin(), tariffs.cend(), [&code](const Json &row) {
+        return !code.isEmpty() && textOf(jsonMember(row, "tariffCode")).trimmed() == code;
+    });
+    if (tariff == tariffs.cend())
+        return order;
+    if (textOf(jsonMember(order, "tariffName")).trimmed().isEmpty())
+        order["tariffName"] = jsonMember(*tariff, "tariffName");
+    const std::optional<double> quantity = panelReadNumber(orderQuantity(order));
+    if (!jsonMember(order, "amount").is_null() || !quantity || !jsonMember(*tariff, "options").is_array())
+        return order;
+    for (const Json &option : (*tariff)["options"]) {
+        if (panelReadNumber(jsonMember(option, "qty")) != quantity)
+            continue;
+        order["amount"] = jsonMember(option, "amount");
+        if (textOf(jsonMember(order, "currencyCode")).trimmed().isEmpty())
+            order["currencyCode"] = jsonMember(option, "currencyCode");
+        break;
+    }
+    return order;
+}
+
 CreditOrderTexts creditOrderTexts(const Json &order, bool canOrder)
 {
     CreditOrderTexts texts;

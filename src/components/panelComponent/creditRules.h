@@ -96,6 +96,10 @@ struct CreditOrderTexts
     bool actionsEnabled = false;
 };
 CreditOrderTexts creditOrderTexts(const Json &order, bool canOrder);
+// The order as its card shows it: one just placed names its tariff by `tariffCode` and its
+// package by the quantity alone, so the tariff's name and the package's price (with its currency)
+// come from that tariff of `tariffs` when the order has none of its own.
+Json creditOrderShown(Json order, const std::vector<Json> &tariffs);
 
 // ---- Payment notice ----
 

@@ -115,6 +115,9 @@ PanelDatePickerDialog::PanelDatePickerDialog(QWidget *context, const DatePickReq
     m_calendar->setFirstDayOfWeek(Qt::Monday);
     m_calendar->setGridVisible(false);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // Typing over the grid would open Qt's own small date box on top of the days; the day is
+    // typed into the date field, the calendar is for picking.
+    m_calendar->setDateEditEnabled(false);
     if (request.first.isValid() && request.last.isValid())
         m_calendar->setDateRange(request.first, request.last);
     if (request.initial.isValid())

@@ -148,7 +148,18 @@ std::optional<double> panelReadNumber(const Json &value)
     return number;
 }
 
-std::optional<double> panelReadTypedNumber(const QString &typed)
+namespace {
+
+// A typed number as its sign and its digits before and after the decimal separator, by the one
+// rule of panelReadTypedNumber.
+struct TypedDecimal
+{
+    bool negative = false;
+    std::string whole;    // digits, "0" when none were typed
+    std::string decimals; // digits, possibly empty
+};
+
+std::optional<TypedDecimal> readTypedDecimal(const QString &typed)
 {
     QString text = typed.trimmed();
     text.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' '));
@@ -168,16 +179,51 @@ std::optional<double> panelReadTypedNumber(const QString &typed)
     // A point after a grouped whole part ("1.500.5") is no decimal point; nor is anything without digits.
     if ((!plain && !point.isEmpty()) || (whole.isEmpty() && comma.isEmpty() && point.isEmpty()))
         return std::nullopt;
-    const QString decimals = comma.isEmpty() ? point : comma;
-    const std::string normal = (QString(m.captured(1) == QLatin1String("-") ? QStringLiteral("-") : QString())
-                                + (whole.isEmpty() ? QStringLiteral("0") : whole)
-                                + (decimals.isEmpty() ? QString() : QLatin1Char('.') + decimals))
-                                   .toStdString();
+    TypedDecimal decimal;
+    decimal.negative = m.captured(1) == QLatin1String("-");
+    decimal.whole = whole.isEmpty() ? std::string("0") : whole.toStdString();
+    decimal.decimals = (comma.isEmpty() ? point : comma).toStdString();
+    return decimal;
+}
+
+std::optional<double> decimalValue(const TypedDecimal &decimal)
+{
+    const std::string normal = (decimal.negative ? "-" : "") + decimal.whole
+                               + (decimal.decimals.empty() ? std::string() : "." + decimal.decimals);
     double number = 0;
     const auto [end, error] = std::from_chars(normal.data(), normal.data() + normal.size(), number);
     if (error != std::errc() || end != normal.data() + normal.size() || !std::isfinite(number))
         return std::nullopt;
     return number + 0.0; // "-0" is 0
+}
+
+} // namespace
+
+std::optional<double> panelReadTypedNumber(const QString &typed)
+{
+    const std::optional<TypedDecimal> decimal = readTypedDecimal(typed);
+    return decimal ? decimalValue(*decimal) : std::nullopt;
+}
+
+std::optional<double> panelReadTypedMoney(const QString &typed)
+{
+    std::optional<TypedDecimal> decimal = readTypedDecimal(typed);
+    if (!decimal)
+        return std::nullopt;
+    // Rounded on the digits typed, not on the nearest double: "1,005" is 1,01 as the user reads it.
+    std::string kurus = decimal->whole + (decimal->decimals + "00").substr(0, 2);
+    if (decimal->decimals.size() > 2 && decimal->decimals[2] >= '5') {
+        std::size_t i = kurus.size();
+        while (i > 0 && kurus[i - 1] == '9')
+            kurus[--i] = '0';
+        if (i == 0)
+            kurus.insert(kurus.begin(), '1');
+        else
+            ++kurus[i - 1];
+    }
+    decimal->whole = kurus.substr(0, kurus.size() - 2);
+    decimal->decimals = kurus.substr(kurus.size() - 2);
+    return decimalValue(*decimal);
 }
 
 QString panelTypedNumberRefusal()

@@ -45,6 +45,12 @@ std::optional<double> panelReadNumber(const Json &value);
 //   as is anything else: words, "1e3", "1,2,3", a grouping out of threes ("1.50.0").
 // A blank reads as no value: the form decides whether a blank is refused or has a default.
 std::optional<double> panelReadTypedNumber(const QString &typed);
+// The one reader of a typed amount of money (a sum paid, booked or allowed, as opposed to a
+// price per unit, a rate or a quantity): read as panelReadTypedNumber, then rounded to the kuruş,
+// half away from zero, on the digits typed: "12,345" = 12.35, "1.234,567" = 1234.57,
+// "0,004" = 0. A form confirms and sends this figure, so what is asked is what is sent; an
+// amount that rounds to 0 meets the form's own zero-amount refusal.
+std::optional<double> panelReadTypedMoney(const QString &typed);
 // What a form tells the user when a typed number does not read.
 QString panelTypedNumberRefusal();
 // What a posting question shows of figures it will send: `label` and each figure with all its

@@ -82,6 +82,36 @@ QString panelBalanceSideText(const Json &value)
     return panelCodeText(table, value);
 }
 
+QString panelUnitText(const Json &value)
+{
+    // The e-document unit codes the forms and the catalogue use, named as the products name them.
+    static const PanelCodeTable table = panelCodeTable({
+        {"C62", "Adet"},
+        {"KGM", "Kg"},
+        {"GRM", "Gram"},
+        {"TNE", "Ton"},
+        {"LTR", "Litre"},
+        {"MTR", "Metre"},
+        {"MTK", "m²"},
+        {"MTQ", "m³"},
+        {"HUR", "Saat"},
+        {"DAY", "Gün"},
+        {"MON", "Ay"},
+        {"PR", "Çift"},
+        {"SET", "Set"},
+        {"BX", "Kutu"},
+        {"PA", "Paket"},
+        {"KWH", "kWh"},
+    });
+    return panelCodeText(table, value);
+}
+
+QString panelUnitName(const QString &unit)
+{
+    const QString trimmed = unit.trimmed();
+    return trimmed.isEmpty() ? trimmed : panelUnitText(Json(toStd(trimmed)));
+}
+
 QString panelAccountMovementText(const Json &value)
 {
     static const PanelCodeTable table = panelCodeTable({

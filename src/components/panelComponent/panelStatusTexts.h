@@ -21,6 +21,11 @@ QString panelCodeText(const PanelCodeTable &table, const Json &value);
 QString panelStatusText(const Json &value);
 QString panelAccountTypeText(const Json &value);
 QString panelBalanceSideText(const Json &value);
+// A unit of measure by its name ("C62" "Adet", "KGM" "Kg", "MTK" "m²" …); a unit outside the
+// table, which may already be a name ("Adet"), comes back as it came (trimmed), a missing one "-".
+QString panelUnitText(const Json &value);
+// The same for a unit written as text, a name or a code alike; a blank one stays blank.
+QString panelUnitName(const QString &unit);
 // Every code outside the table, and a missing one, reads "Cari Hareketi".
 QString panelAccountMovementText(const Json &value);
 

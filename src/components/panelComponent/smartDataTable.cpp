@@ -296,11 +296,9 @@ void SmartDataTable::updateAfterRebuild()
     m_empty->setVisible(shown == 0);
 
     const int area = tableAreaHeight();
-    const SmartTableMetrics metrics = smartTableMetrics(m_view->density());
-    const bool rowsScroll = metrics.headerHeight + qint64(metrics.rowHeight) * shown > area;
     const int scrollBar = m_view->horizontalScrollBar()->sizeHint().height();
     m_view->setFixedHeight(area + scrollBar);
-    m_view->setMaximumWidth(m_view->contentWidth() + (rowsScroll ? m_view->verticalScrollBar()->sizeHint().width() : 0));
+    // No maximum width: the table takes the width it is given and its columns share it.
 
     if (m_filterDot) {
         m_filterDot->setVisible(m_model->hasActiveFilter());

@@ -2,6 +2,7 @@
 
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
+#include "components/panelComponent/chevronComboBox.h"
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/smartTableModel.h"
 #include "components/panelComponent/tablePreferenceStore.h"
@@ -42,25 +43,6 @@ QVBoxLayout *dialogFrame(QDialog *dialog, const QString &title, int width)
     column->addWidget(panelLabel(title, "dialogTitle"));
     return column;
 }
-
-// A drop-down with the panel's chevron at its end; the sheet hides the style's own arrow.
-class ChevronComboBox final : public QComboBox
-{
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QComboBox::paintEvent(event);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box(width() - 26, (height() - 12) / 2.0, 12, 12);
-        QPainterPath chevron;
-        chevron.moveTo(box.left() + 1, box.top() + 3.5);
-        chevron.lineTo(box.center().x(), box.bottom() - 3);
-        chevron.lineTo(box.right() - 1, box.top() + 3.5);
-        painter.setPen(QPen(ThemaColor::textSecondary(window()), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPath(chevron);
-    }
-};
 
 QPushButton *dialogButton(const QString &text, const char *look, const QIcon &icon = {})
 {

@@ -20,6 +20,9 @@ namespace korvane {
 
 namespace {
 
+// The least a row's name keeps while lesser columns give way: about two dozen characters.
+constexpr int kNameReadableWidth = 200;
+
 constexpr int kCellPadding = 10;
 constexpr int kFadeMs = 110;
 constexpr int kFadeTickMs = 16;
@@ -183,7 +186,8 @@ SmartTableView::SmartTableView(SmartTableModel *model, QWidget *parent) : QTable
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
     setMouseTracking(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Only columns that overrun the room scroll sideways; columns that fit show no bar.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -256,12 +260,18 @@ void SmartTableView::applyColumnWidths()
     const int count = m_model->columnCount();
     std::vector<SmartColumnRoom> rooms;
     rooms.reserve(std::size_t(std::max(0, count)));
+    bool named = false;
     for (int section = 0; section < count; ++section) {
         const int width = sectionWidth(section);
         const SmartTableColumn &column = m_model->visibleColumn(section);
         // Texts give way (an ellipsis cuts them anyway); statuses, amounts and dates stay whole.
+        // The first text is the row's name: it keeps a readable width while lesser ones give way
+        // and fold.
         const bool givesWay = column.kind == SmartColumnKind::Text;
-        rooms.push_back({width, givesWay ? std::min(width, kTextMinimumWidth) : width, givesWay ? column.foldRank : 0});
+        const bool name = givesWay && !named && column.foldRank == 0;
+        named = named || name;
+        const int least = std::min(width, name ? kNameReadableWidth : kTextMinimumWidth);
+        rooms.push_back({width, givesWay ? least : width, givesWay ? column.foldRank : 0, name, givesWay});
     }
     // Narrower than its columns only when the room holds it back, never by its own maximum (the
     // columns themselves): then the texts share what the room lacks, so nothing needs scrolling,
@@ -270,10 +280,19 @@ void SmartTableView::applyColumnWidths()
     const int room = heldBack ? viewport()->width() - 20 : std::numeric_limits<int>::max();
     const std::vector<bool> folded = smartFoldedColumns(rooms, room);
     std::vector<SmartColumnRoom> kept;
+    long long least = 0;
     for (int section = 0; section < count; ++section)
-        if (!folded[std::size_t(section)])
+        if (!folded[std::size_t(section)]) {
             kept.push_back(rooms[std::size_t(section)]);
-    const std::vector<int> widths = smartFittedWidths(kept, room);
+            least += kept.back().minimum;
+        }
+    // Where nothing more can fold, the name gives way further rather than the table scrolling.
+    if (least > room)
+        for (SmartColumnRoom &column : kept)
+            if (column.name)
+                column.minimum = std::min(column.width, kTextMinimumWidth);
+    // Where the room is known the columns fill it: no table stops short of its width.
+    const std::vector<int> widths = heldBack ? smartFilledWidths(kept, room) : smartFittedWidths(kept, room);
     int last = count - 1;
     while (last >= 0 && folded[std::size_t(last)])
         --last;

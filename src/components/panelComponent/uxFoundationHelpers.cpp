@@ -103,14 +103,22 @@ std::vector<Json> applyModuleMenuPreferences(const QStringList &hiddenKeys, cons
     return result;
 }
 
+namespace {
+
+// The name a module's section is shown under.
+QString sectionName(const Json &module)
+{
+    const QString category = toQString(jsonText(jsonMember(module, "category")));
+    return category.trimmed().isEmpty() ? QStringLiteral("Diğer") : category;
+}
+
+} // namespace
+
 std::vector<Json> menuSectionsPreservingOrder(const std::vector<Json> &modules)
 {
     std::vector<Json> sections;
     for (const Json &module : modules) {
-        QString category = toQString(jsonText(jsonMember(module, "category")));
-        if (category.trimmed().isEmpty())
-            category = QStringLiteral("Diğer");
-        const std::string name = toStd(category);
+        const std::string name = toStd(sectionName(module));
         if (!sections.empty() && sections.back()["category"] == name) {
             sections.back()["modules"].push_back(module);
             continue;
@@ -121,6 +129,28 @@ std::vector<Json> menuSectionsPreservingOrder(const std::vector<Json> &modules)
         sections.push_back(std::move(section));
     }
     return sections;
+}
+
+std::vector<Json> modulesGroupedByCategory(const std::vector<Json> &modules)
+{
+    QStringList order;
+    std::vector<std::vector<const Json *>> groups;
+    for (const Json &module : modules) {
+        const QString name = sectionName(module);
+        qsizetype at = order.indexOf(name);
+        if (at < 0) {
+            at = order.size();
+            order.append(name);
+            groups.emplace_back();
+        }
+        groups[std::size_t(at)].push_back(&module);
+    }
+    std::vector<Json> grouped;
+    grouped.reserve(modules.size());
+    for (const std::vector<const Json *> &group : groups)
+        for (const Json *module : group)
+            grouped.push_back(*module);
+    return grouped;
 }
 
 double completionRatio(const std::vector<bool> &flags)

@@ -39,6 +39,12 @@ std::vector<Json> applyModuleMenuPreferences(const QStringList &hiddenKeys, cons
 // changed. A missing or blank category is "Diğer".
 std::vector<Json> menuSectionsPreservingOrder(const std::vector<Json> &modules);
 
+// The modules with each category's modules brought together: the categories in the order of
+// their first module, the modules of one category in their given order. A search ranks its
+// matches and then groups them, so each category is listed once, led by its best match, and
+// the category of the best match comes first. A missing or blank category is "Diğer".
+std::vector<Json> modulesGroupedByCategory(const std::vector<Json> &modules);
+
 // The share of true flags; 0 for no flags.
 double completionRatio(const std::vector<bool> &flags);
 

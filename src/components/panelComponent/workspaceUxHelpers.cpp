@@ -78,6 +78,22 @@ QString normalizeSearchText(const QString &text)
 
 QString normalizeSearchText(const Json &value) { return normalizeSearchText(toQString(jsonText(value))); }
 
+std::optional<QString> searchTextRefusal(const QString &text)
+{
+    // Counted without the blanks around it, which are never sent; no copy is made of a long text.
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (first < end && text.at(first).isSpace())
+        ++first;
+    while (end > first && text.at(end - 1).isSpace())
+        --end;
+    if (end - first <= kMaxSearchTextLength)
+        return std::nullopt;
+    return QStringLiteral("Arama metni çok uzun: en fazla %1 karakterle arayabilirsiniz. Daha kısa bir metinle "
+                          "tekrar deneyin.")
+        .arg(kMaxSearchTextLength);
+}
+
 QStringList sanitizeHiddenColumns(const QStringList &hiddenKeys, const QStringList &columnKeys,
                                   const std::optional<QString> &lockedKey)
 {
@@ -145,6 +161,29 @@ std::vector<Json> normalizeRecentEntities(const std::vector<Json> &entries)
 QString normalizeDensity(const QString &density)
 {
     return density == QLatin1String("compact") ? QStringLiteral("compact") : QStringLiteral("comfortable");
+}
+
+namespace {
+
+bool holdsFolded(const Json &value, const QString &needle)
+{
+    if (value.is_string())
+        return normalizeSearchText(value).contains(needle);
+    if (value.is_object()) {
+        for (const auto &[key, member] : value.items()) {
+            if (holdsFolded(member, needle))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool recordHoldsSearchText(const Json &record, const QString &query)
+{
+    const QString needle = normalizeSearchText(query);
+    return needle.isEmpty() || (record.is_object() && holdsFolded(record, needle));
 }
 
 } // namespace korvane

@@ -229,6 +229,10 @@ QStringList statementPdfWarnings(const Json &statement)
     if (statementFlag(statement, "_itemsCut"))
         warnings.append(QStringLiteral("Bu ekstre dönemin tüm hareketlerini içermiyor: yalnız %1 hareket listelendi.")
                             .arg(statementTotals(statement).count));
+    if (statementFlag(statement, "_itemsUnconfirmed"))
+        warnings.append(QStringLiteral("Sunucu ekstrenin sonraki sayfasını vermedi: bu ekstrede %1 hareket listelendi; "
+                                       "dönemde başka hareket olup olmadığı doğrulanamadı.")
+                            .arg(statementTotals(statement).count));
     if (statementFlag(statement, "_offlineLocalStatement"))
         warnings.append(QStringLiteral("Sunucuya ulaşılamadı: ekstre bu bilgisayardaki kayıtlardan hazırlandı."));
     if (!statementPrintsRunningBalance(statement))

@@ -66,7 +66,8 @@ struct StatementTotals
 };
 StatementTotals statementTotals(const Json &statement);
 
-// Printed in red under the table: movements left out, running balances left blank.
+// Printed in red under the table: movements left out, pages that stopped moving on, running
+// balances left blank.
 QStringList statementPdfWarnings(const Json &statement);
 // Whether the running balance column is printed: only when the closing balance was confirmed.
 bool statementPrintsRunningBalance(const Json &statement);

@@ -38,7 +38,16 @@ struct OfflineMutationRecord
     QDateTime updatedAt;
 };
 
-// The server's identifier of a record created offline, kept when its change is delivered.
+// Why the store could not use its file, as far as the file system says: what the user is told.
+enum class StoreFault
+{
+    None,        // nothing known
+    DiskFull,    // no room left on the disk
+    NotWritable, // the folder or the file may not be written
+    InUse,       // another program holds the file locked
+    Other,       // the file could not be read or written for another reason
+};
+
 // A database file the store found it could not use when it opened it: set aside for a new store
 // (unreadable content, a newer program's file without this program's tables, a folder in the
 // file's place), or left where it is because it could not be reached (locked by another program,
@@ -49,9 +58,11 @@ struct UnusableStoreFile
     bool setAside = true;
     std::optional<qint64> waitingChanges; // outbox rows waiting for delivery in it; none when unknown
     QString foundAt;   // UTC time, in the store's time form
+    StoreFault fault = StoreFault::None; // why a file left in place cannot be used
     bool operator==(const UnusableStoreFile &) const = default;
 };
 
+// The server's identifier of a record created offline, kept when its change is delivered.
 struct OfflineEntityMapping
 {
     QString localEntityId; // "offline:<mutation id>"
@@ -59,10 +70,21 @@ struct OfflineEntityMapping
     QString serverEntityId;
 };
 
+// What a text that reads as a local identifier ("offline:…") stands for: a record this program
+// created offline, still waiting for its server identifier or delivered with one, or nothing of
+// the program's own (the user's text, sent as it is).
+struct OfflineLocalIdentity
+{
+    enum class Kind { UserText, Waiting, Delivered };
+    Kind kind = Kind::UserText;
+    QString serverId; // when Delivered
+};
+
 // A store operation that completed, or the text of why it did not.
 struct StoreStatus
 {
     QString error;
+    StoreFault fault = StoreFault::None; // with an error the file system explains
     bool ok() const { return error.isEmpty(); }
 };
 
@@ -71,6 +93,7 @@ struct StoreResult
 {
     T value{};
     QString error;
+    StoreFault fault = StoreFault::None;
     bool ok() const { return error.isEmpty(); }
 };
 

@@ -7,6 +7,7 @@
 #include "services/offline/offlineOutboxRows.h"
 #include "services/offline/offlineOutboxScopes.h"
 #include "services/offline/offlineSql.h"
+#include "services/offline/offlineStoreFile.h"
 #include "services/offline/offlineSyncHelpers.h"
 #include "services/offline/sqliteWorker.h"
 
@@ -187,6 +188,7 @@ QCoro::Task<StoreResult<QString>> OfflineStore::enqueueMutation(Json body, QStri
     const StoreStatus open = co_await initialize();
     if (!open.ok()) {
         result.error = open.error;
+        result.fault = open.fault;
         co_return result;
     }
 
@@ -223,6 +225,7 @@ QCoro::Task<StoreResult<QString>> OfflineStore::enqueueMutation(Json body, QStri
     const SqliteWorker::Job write = [change](SqliteConnection &db) { return writeChange(db, change); };
     const SqlResult written = co_await m_worker->transaction(write);
     result.error = written.error;
+    result.fault = storeFaultOf(written.code);
     if (written.ok())
         result.value = written.first().toString();
     co_return result;
@@ -327,6 +330,14 @@ QCoro::Task<StoreStatus> OfflineStore::markMutationFailed(QString mutationId, QS
     co_return co_await setMutationStatus(std::move(change));
 }
 
+QCoro::Task<StoreStatus> OfflineStore::markCreationAnsweredWithoutId(QString mutationId, QString errorText,
+                                                                     const ApiResult &answer)
+{
+    StatusChange change = outcomeOfWaiting(std::move(mutationId), OfflineMutationStatus::Failed, std::move(errorText));
+    change.response = &answer;
+    co_return co_await setMutationStatus(std::move(change));
+}
+
 QCoro::Task<StoreStatus> OfflineStore::discardMutation(QString mutationId)
 {
     StatusChange change;
@@ -405,12 +416,7 @@ struct RowTexts
 OfflineMutationRecord recordFromTexts(const RowTexts &texts, bool *timesRead = nullptr, bool orNow = true)
 {
     OfflineMutationRecord record;
-    // Most changes have no query: "{}" needs no parser.
-    const bool noQuery = !texts.query || *texts.query == QByteArrayLiteral("{}");
-    const std::optional<Json> query = noQuery ? std::nullopt : parseJson(*texts.query);
-    if (query && query->is_object())
-        for (auto it = query->begin(); it != query->end(); ++it)
-            record.query.emplace_back(QString::fromStdString(it.key()), QString::fromStdString(jsonText(it.value())));
+    record.query = offlineQueryFromJson(texts.query);
     if (texts.body) {
         std::optional<Json> body = parseJson(*texts.body);
         if (body && body->is_object())

@@ -156,9 +156,7 @@ SqlResult fileUnscopedOutboxRows(SqliteConnection &db)
             if (!stored.value(3).isNull())
                 if (std::optional<Json> body = parseJson(stored.value(3).toString().toUtf8()); body && body->is_object())
                     row.body = std::move(*body);
-            if (std::optional<Json> query = parseJson(stored.value(4).toString().toUtf8()); query && query->is_object())
-                for (auto it = query->begin(); it != query->end(); ++it)
-                    row.query.emplace_back(QString::fromStdString(it.key()), QString::fromStdString(jsonText(it.value())));
+            row.query = offlineQueryFromJson(stored.value(4).toString().toUtf8());
             // What it was filed under before may no longer hold (its path was rewritten).
             filed = c.exec(QStringLiteral("DELETE FROM offline_outbox_scope WHERE mutation_id = ?"), {row.mutationId});
             if (filed.ok())

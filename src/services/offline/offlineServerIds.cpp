@@ -129,7 +129,7 @@ QString resolveStringReferences(const QString &text, const LocalIdResolver &reso
 Json resolveJsonReferences(const Json &value, const LocalIdResolver &resolve)
 {
     if (value.is_string()) {
-        const QString text = QString::fromStdString(value.get<std::string>());
+        const QString text = offlineText(value.get_ref<const std::string &>());
         if (!text.contains(QLatin1String("offline:")))
             return value;
         return resolveStringReferences(text, resolve).toStdString();

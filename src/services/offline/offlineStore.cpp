@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "services/offline/offlineJsonText.h"
+#include "services/offline/offlineLocalIds.h"
 #include "services/offline/offlineOutboxScopes.h"
 #include "services/offline/offlineSql.h"
 #include "services/offline/offlineStoreFile.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -20,6 +22,7 @@ namespace korvane {
 namespace {
 
 const char *const kNotOpen = "Korvane offline veritabanı başlatılmadı.";
+const char *const kClosed = "Korvane offline veritabanı kapatıldı.";
 const char *const kCachedMessage =
     "Çevrimdışı mod: Bu veri bilgisayardaki son Korvane kopyasından ve bekleyen yerel işlemlerden gösteriliyor.";
 const char *const kPendingOnlyMessage = "Çevrimdışı mod: Bu ekran bekleyen yerel Korvane işlemlerinden oluşturuldu.";
@@ -87,49 +90,27 @@ SqlResult addDeliveredVersionsBy(SqliteConnection &db)
     });
 }
 
-// Runs on the worker thread right after the file is opened.
-SqlResult prepareSchema(SqliteConnection &db, StoreDurability durability)
+// Creates what a store of this version has and files of older versions lack. Runs inside the
+// exclusive transaction of the opening, with the version read there.
+SqlResult upgradeSchema(SqliteConnection &db, qint64 version)
 {
-    SqlResult versionRow = db.exec(QStringLiteral("PRAGMA user_version"));
-    if (!versionRow.ok())
-        return versionRow;
-    const qint64 version = versionRow.first().toLongLong();
-    // Before anything is written: a file that is no store is set aside as it was found. Its one
-    // row says how many changes were waiting in it (null when they cannot be counted).
-    SqlResult content = checkStoreContent(db, version);
-    if (!content.ok()) {
-        const std::optional<qint64> waiting = waitingChangesIn(db);
-        content.rows = {QVariantList{waiting ? QVariant(*waiting) : QVariant()}};
-        return content;
-    }
-    // Every COMMIT waits until the committed row is on disk, so it survives the process being
-    // killed and a power cut right after (StoreDurability says which settings, and why).
-    for (const char *pragma : {durability.journalMode, durability.synchronous}) {
-        SqlResult set = db.exec(QString::fromLatin1(pragma));
-        if (!set.ok())
-            return set;
-    }
     // A file of a newer program is left as it is: writing 2 into it would make that program
     // run its own upgrades a second time.
     if (version == 0 || version == 1) {
-        SqlResult upgraded = db.transaction(
-            [version](SqliteConnection &c) {
-                if (version == 0) {
-                    for (const char *statement : kCreateSchema) {
-                        SqlResult created = c.exec(QString::fromLatin1(statement));
-                        if (!created.ok())
-                            return created;
-                    }
-                } else {
-                    SqlResult created = c.exec(QString::fromLatin1(kCreateEntityMapIfMissing));
-                    if (!created.ok())
-                        return created;
-                }
-                return c.exec(QStringLiteral("PRAGMA user_version = %1").arg(OfflineStore::kSchemaVersion));
-            },
-            "BEGIN EXCLUSIVE");
-        if (!upgraded.ok())
-            return upgraded;
+        if (version == 0) {
+            for (const char *statement : kCreateSchema) {
+                SqlResult created = db.exec(QString::fromLatin1(statement));
+                if (!created.ok())
+                    return created;
+            }
+        } else {
+            SqlResult created = db.exec(QString::fromLatin1(kCreateEntityMapIfMissing));
+            if (!created.ok())
+                return created;
+        }
+        SqlResult set = db.exec(QStringLiteral("PRAGMA user_version = %1").arg(OfflineStore::kSchemaVersion));
+        if (!set.ok())
+            return set;
     }
     for (const char *statement : kCreateOwnerTables) {
         SqlResult created = db.exec(QString::fromLatin1(statement));
@@ -153,13 +134,106 @@ SqlResult prepareSchema(SqliteConnection &db, StoreDurability durability)
                        .arg(offlinesql::timeOrder(QStringLiteral("updated_at"))));
 }
 
+qint64 userVersion(const SqlResult &row) { return row.first().toLongLong(); }
+
+// Runs on the worker thread right after the file is opened. Another process may be creating or
+// upgrading the same file at this very moment: the version and the tables are read in one view,
+// and the version is read again inside the exclusive transaction that creates what is missing.
+SqlResult prepareSchema(SqliteConnection &db, StoreDurability durability)
+{
+    // Before anything is written: a file that is no store is set aside as it was found. Its one
+    // row says how many changes were waiting in it (null when they cannot be counted).
+    const SqlResult content = db.transaction(
+        [](SqliteConnection &c) {
+            const SqlResult versionRow = c.exec(QStringLiteral("PRAGMA user_version"));
+            if (!versionRow.ok())
+                return versionRow;
+            SqlResult checked = checkStoreContent(c, userVersion(versionRow));
+            if (!checked.ok()) {
+                const std::optional<qint64> waiting = waitingChangesIn(c);
+                checked.rows = {QVariantList{waiting ? QVariant(*waiting) : QVariant()}};
+            }
+            return checked;
+        },
+        "BEGIN");
+    if (!content.ok())
+        return content;
+    // Every COMMIT waits until the committed row is on disk, so it survives the process being
+    // killed and a power cut right after (StoreDurability says which settings, and why). The
+    // journal's change takes the file for itself: another program opening it at the same moment
+    // has SQLite refuse it at once rather than wait.
+    for (const char *pragma : {durability.journalMode, durability.synchronous}) {
+        SqlResult set = db.execWaitingForLock(QString::fromLatin1(pragma));
+        if (!set.ok())
+            return set;
+    }
+    return db.transaction(
+        [](SqliteConnection &c) {
+            const SqlResult versionRow = c.exec(QStringLiteral("PRAGMA user_version"));
+            if (!versionRow.ok())
+                return versionRow;
+            return upgradeSchema(c, userVersion(versionRow));
+        },
+        "BEGIN EXCLUSIVE");
+}
+
 } // namespace
 
 OfflineStore::OfflineStore(std::shared_ptr<const Environment> environment, QObject *parent)
-    : QObject(parent), m_environment(std::move(environment)), m_worker(std::make_unique<SqliteWorker>())
+    : QObject(parent), m_environment(std::move(environment)), m_worker(std::make_unique<SqliteWorker>()),
+      m_lockCheck(new QTimer(this))
 {
     if (!m_environment)
         m_environment = Environment::system();
+    m_lockCheck->setInterval(SqliteWorker::kLockRecheckMs);
+    connect(m_lockCheck, &QTimer::timeout, this, [this] { checkLockedFile(); });
+    connect(m_worker.get(), &SqliteWorker::fileLockChanged, this, [this](bool locked) { lockChanged(locked); });
+}
+
+bool OfflineStore::fileLocked() const { return m_worker->fileLocked(); }
+
+void OfflineStore::setLockRecheckMs(int ms)
+{
+    m_worker->setLockRecheckMs(ms);
+    m_lockCheck->setInterval(ms);
+}
+
+void OfflineStore::lockChanged(bool locked)
+{
+    if (!locked) {
+        m_lockCheck->stop();
+        if (m_unopenedFile && m_unopenedFile->fault == StoreFault::InUse)
+            m_unopenedFile.reset();
+        emit fileFreed();
+        return;
+    }
+    // Kept in view while it lasts; told once a run.
+    const UnusableStoreFile file{m_databasePath, false, std::nullopt, offlineNow(), StoreFault::InUse};
+    m_unopenedFile = file;
+    m_lockCheck->start();
+    if (m_lockTold)
+        return;
+    m_lockTold = true;
+    m_unusableNotice = file;
+    emit unusableStoreFound();
+}
+
+void OfflineStore::checkLockedFile()
+{
+    if (!m_worker->fileLocked() || !m_worker->lockCheckDue())
+        return;
+    // Taking the write lock and letting it go at once: a file that only lets readers in is still
+    // of no use for the outbox.
+    [](QPointer<OfflineStore> self) -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        if (!self->m_worker->isOpen()) {
+            co_await self->initialize();
+            co_return;
+        }
+        const SqliteWorker::Job nothing = [](SqliteConnection &) { return SqlResult{}; };
+        co_await self->m_worker->transaction(nothing);
+    }(QPointer<OfflineStore>(this));
 }
 
 OfflineStore::~OfflineStore() = default;
@@ -183,7 +257,13 @@ QCoro::Task<StoreStatus> OfflineStore::initialize()
     if (!m_opening || m_opening->done())
         m_opening.emplace(openDatabase());
     const SharedTask<StoreStatus> opening = *m_opening;
-    co_return co_await opening.wait();
+    // The opening wakes its waiters from the event loop once it has ended, not from the worker:
+    // the store may be gone by then, and no caller may go on with it.
+    const QPointer<OfflineStore> self(this);
+    const StoreStatus opened = co_await opening.wait();
+    if (!self)
+        co_return StoreStatus{QString::fromUtf8(kClosed)};
+    co_return opened;
 }
 
 QCoro::Task<StoreStatus> OfflineStore::openDatabase()
@@ -195,6 +275,7 @@ QCoro::Task<StoreStatus> OfflineStore::openDatabase()
     if (!makeOwnerOnlyFolder(folder)) {
         StoreStatus failed;
         failed.error = QStringLiteral("Korvane offline klasörü oluşturulamadı: %1").arg(QDir::toNativeSeparators(folder));
+        failed.fault = StoreFault::NotWritable;
         co_return failed;
     }
     std::optional<UnusableStoreFile> setAside;
@@ -223,17 +304,23 @@ QCoro::Task<StoreStatus> OfflineStore::openDatabase()
         if (opened.ok())
             co_await keepSetAsideRecord(*setAside);
     } else if (!opened.ok()) {
-        // Left where it is (locked by another program, not readable for this user): offline work
-        // stays off until an opening succeeds, and the user learns it once.
-        qWarning("offline database cannot be opened: %s", qPrintable(opened.error));
-        if (!m_unopenedFile)
-            m_unusableNotice = UnusableStoreFile{m_databasePath, false, std::nullopt, offlineNow()};
-        m_unopenedFile = UnusableStoreFile{m_databasePath, false, std::nullopt, offlineNow()};
+        // Left where it is (locked by another program, not writable for this user, no room on
+        // the disk): offline work stays off until an opening succeeds, and the user learns it
+        // once, with its cause. (A lock is told as the worker learns it.)
+        const StoreFault fault = storeFaultOf(opened.code);
+        const UnusableStoreFile file{m_databasePath, false, std::nullopt, offlineNow(), fault};
+        if (!m_unopenedFile && !isLockFailure(opened)) {
+            qWarning("offline database cannot be opened: %s", qPrintable(opened.error));
+            m_unusableNotice = file;
+            emit unusableStoreFound();
+        }
+        m_unopenedFile = file;
     }
     if (opened.ok())
         m_unopenedFile.reset();
     StoreStatus status;
     status.error = opened.error;
+    status.fault = storeFaultOf(opened.code);
     co_return status;
 }
 
@@ -262,8 +349,11 @@ QCoro::Task<std::vector<UnusableStoreFile>> OfflineStore::unusableStoreFiles()
     // A store that could not be opened is not tried again here: a locked file would hold the
     // answer back for the lock's whole wait.
     StoreResult<std::optional<QString>> kept;
+    const QPointer<OfflineStore> self(this);
     if (isOpen())
         kept = co_await readMeta(QString::fromLatin1(kSetAsideFilesKey));
+    if (!self)
+        co_return files;
     const std::optional<Json> list =
         kept.ok() && kept.value ? parseJson(kept.value->toUtf8()) : std::optional<Json>();
     if (list && list->is_array()) {
@@ -453,6 +543,7 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::readCachedRespo
     }
 
     const StockRowScope stockRows = stockRowScopeOfCacheKey(cacheKey);
+    const QPointer<OfflineStore> self(this);
     std::optional<ApiResult> answer;
     std::optional<QString> cacheTime;
     if (!row.rows.empty()) {
@@ -473,6 +564,12 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::readCachedRespo
             if (projected.ok())
                 answer = std::move(projected.value);
         }
+    }
+    // A failed projection falls back on the waiting changes alone, which a store gone meanwhile
+    // cannot give.
+    if (!self) {
+        result.error = QString::fromUtf8(kClosed);
+        co_return result;
     }
     if (!answer) {
         m_givenAnswers[cacheKey] = QString();
@@ -576,12 +673,43 @@ QCoro::Task<StoreResult<std::optional<QString>>> OfflineStore::resolveLocalEntit
         result.value = id;
         co_return result;
     }
-    const QVariantList params{id};
-    const SqlResult row = co_await exec(
-        QStringLiteral("SELECT server_entity_id FROM offline_entity_map WHERE local_entity_id = ?"), params);
-    result.error = row.error;
-    if (row.ok() && !row.rows.empty())
-        result.value = row.first().toString();
+    // Named, not a braced temporary: GCC 12 mishandles those as arguments of a coroutine call.
+    const QStringList ids{id};
+    const StoreResult<std::map<QString, OfflineLocalIdentity>> looked = co_await lookUpLocalIds(ids);
+    result.error = looked.error;
+    if (!looked.ok())
+        co_return result;
+    const OfflineLocalIdentity &identity = looked.value.at(id);
+    if (identity.kind == OfflineLocalIdentity::Kind::UserText)
+        result.value = id;
+    else if (identity.kind == OfflineLocalIdentity::Kind::Delivered)
+        result.value = identity.serverId;
+    co_return result;
+}
+
+QCoro::Task<StoreResult<std::map<QString, OfflineLocalIdentity>>> OfflineStore::lookUpLocalIds(QStringList texts)
+{
+    StoreResult<std::map<QString, OfflineLocalIdentity>> result;
+    const StoreStatus open = co_await initialize();
+    if (!open.ok()) {
+        result.error = open.error;
+        co_return result;
+    }
+    const auto found = std::make_shared<std::map<QString, OfflineLocalIdentity>>();
+    const SqliteWorker::Job look = [texts, found](SqliteConnection &db) {
+        for (const QString &text : texts) {
+            QString error;
+            OfflineLocalIdentity identity = offlineLocalIdentity(db, text, &error);
+            if (!error.isEmpty())
+                return SqlResult::failure(error);
+            found->insert_or_assign(text, std::move(identity));
+        }
+        return SqlResult{};
+    };
+    const SqlResult looked = co_await m_worker->run(look);
+    result.error = looked.error;
+    if (looked.ok())
+        result.value = std::move(*found);
     co_return result;
 }
 

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <map>
@@ -19,6 +20,8 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+class QTimer;
 
 namespace korvane {
 
@@ -76,6 +79,11 @@ public:
     // Every file set aside so far, oldest first, kept in the new store for good, and a file that
     // could not be opened in this run: the synchronisation centre lists them.
     QCoro::Task<std::vector<UnusableStoreFile>> unusableStoreFiles();
+
+    // Another program holds the file locked: nothing waits for it. Every operation fails at once
+    // (with StoreFault::InUse) while the store checks again, every lockRecheckMs, whether it is free.
+    bool fileLocked() const;
+    void setLockRecheckMs(int ms);
 
     // Whose rows the following operations read and write.
     void setUserKey(QString userKey) { m_userKey = std::move(userKey); }
@@ -143,6 +151,11 @@ public:
     QCoro::Task<StoreStatus> markMutationRetry(QString mutationId, QString errorText);
     QCoro::Task<StoreStatus> markMutationConflict(QString mutationId, QString errorText);
     QCoro::Task<StoreStatus> markMutationFailed(QString mutationId, QString errorText);
+    // A creation the server answered as done without naming the new record: not a delivery. The
+    // row waits for the user's look (FAILED, with the answer kept), and the changes that name the
+    // record keep waiting until the user removes it (endOrphanedMutations leaves them).
+    QCoro::Task<StoreStatus> markCreationAnsweredWithoutId(QString mutationId, QString errorText,
+                                                           const ApiResult &answer);
     QCoro::Task<StoreStatus> discardMutation(QString mutationId);
     // A first attempt the server refused while the user watched: the form has shown the error,
     // so the row leaves the queue (DISCARDED, with the server's text) instead of waiting as a problem.
@@ -155,8 +168,8 @@ public:
     // come earlier in the same batch: such rows can only wait, and must not fill the batch.
     QCoro::Task<StoreResult<std::vector<OfflineMutationRecord>>> pendingMutations();
     // Waiting rows that name a record created offline whose creation will never give a server
-    // identifier (refused, in conflict, discarded, or gone) end FAILED with a text of their own,
-    // so the user can remove them. Returns how many ended.
+    // identifier (refused, in conflict or discarded) end FAILED with a text of their own, so the
+    // user can remove them. Returns how many ended.
     QCoro::Task<StoreResult<int>> endOrphanedMutations();
     // An earlier row of the same user still waiting for delivery touches the record this row
     // changes (offlineChangeWaitsFor): this row must not be sent before it.
@@ -171,7 +184,11 @@ public:
     QCoro::Task<StoreStatus> saveEntityMapping(QString localEntityId, QString mutationId, QString resourcePath,
                                                QString serverEntityId);
     // A non-local identifier comes back as it is; a local one gives its server identifier or none.
+    // Only identifiers this program made are local (offlineLocalIds.h): the user's own text that
+    // begins "offline:" comes back as it is too.
     QCoro::Task<StoreResult<std::optional<QString>>> resolveLocalEntityId(QString id);
+    // What each text stands for, in one read.
+    QCoro::Task<StoreResult<std::map<QString, OfflineLocalIdentity>>> lookUpLocalIds(QStringList texts);
 
     // Versions of records this computer changed: change `by`, checked against `expected`, was
     // delivered to `recordPath` and the server answered with `serverVersion`. Kept across passes
@@ -189,6 +206,12 @@ public:
     QCoro::Task<StoreResult<std::optional<QString>>> deliveredVersion(QString recordPath, QString expected,
                                                                       OfflineOutboxChange asking);
 
+signals:
+    // A file found unusable (takeUnusableStoreNotice has its notice), told once.
+    void unusableStoreFound();
+    // The file that another program held locked is free again.
+    void fileFreed();
+
 private:
     struct StatusChange
     {
@@ -203,6 +226,9 @@ private:
     };
 
     QCoro::Task<StoreStatus> openDatabase();
+    void lockChanged(bool locked);
+    // While the file is locked: whether it is free again, once a check is due.
+    void checkLockedFile();
     // Adds the file set aside to the list kept in the new store (the worker is open).
     QCoro::Task<void> keepSetAsideRecord(UnusableStoreFile file);
     QCoro::Task<SqlResult> exec(QString sql, QVariantList params);
@@ -326,8 +352,11 @@ private:
     std::optional<SharedTask<StoreStatus>> m_opening;
     QString m_databasePath;
     std::optional<UnusableStoreFile> m_unusableNotice;
-    std::optional<UnusableStoreFile> m_unopenedFile; // in this run, when the file could not be opened
+    std::optional<UnusableStoreFile> m_unopenedFile; // in this run, when the file could not be opened or used
     QString m_userKey;
+    // While the file is locked: checks whether it is free again.
+    QTimer *m_lockCheck = nullptr;
+    bool m_lockTold = false; // a lock met in this run has been told
 };
 
 } // namespace korvane

@@ -141,6 +141,59 @@ bool isUnreadableContent(const SqlResult &opening)
     return !opening.ok() && (opening.code == SQLITE_NOTADB || opening.code == SQLITE_CORRUPT);
 }
 
+StoreFault storeFaultOf(int sqliteCode)
+{
+    switch (sqliteCode) {
+    case SQLITE_OK:
+        return StoreFault::None;
+    case SQLITE_FULL:
+        return StoreFault::DiskFull;
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return StoreFault::NotWritable;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return StoreFault::InUse;
+    default:
+        return StoreFault::Other;
+    }
+}
+
+QString storeFaultText(StoreFault fault, const QString &folder)
+{
+    const QString where = QDir::toNativeSeparators(folder);
+    switch (fault) {
+    case StoreFault::DiskFull:
+        return QStringLiteral("Diskte yer kalmadı (%1).").arg(where);
+    case StoreFault::NotWritable:
+        return QStringLiteral("Çevrimdışı veri klasörüne yazılamıyor (%1).").arg(where);
+    case StoreFault::InUse:
+        return QStringLiteral("Çevrimdışı veritabanı başka bir program tarafından kullanılıyor (%1).").arg(where);
+    case StoreFault::None:
+    case StoreFault::Other:
+        break;
+    }
+    return QStringLiteral("Çevrimdışı veritabanı kullanılamadı (%1).").arg(where);
+}
+
+QString storeFaultAdvice(StoreFault fault)
+{
+    switch (fault) {
+    case StoreFault::DiskFull:
+        return QStringLiteral("Diskte yer açıp tekrar deneyin.");
+    case StoreFault::NotWritable:
+        return QStringLiteral("Klasörün yazma iznini kontrol edip tekrar deneyin.");
+    case StoreFault::InUse:
+        return QStringLiteral("Dosyayı kullanan programı kapatıp tekrar deneyin.");
+    case StoreFault::None:
+    case StoreFault::Other:
+        break;
+    }
+    return QStringLiteral("Tekrar deneyin.");
+}
+
 std::optional<QString> setStoreFileAside(const QString &file, const QDateTime &nowUtc)
 {
     const QFileInfo info(file);

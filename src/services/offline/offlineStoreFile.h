@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/offline/offlineModels.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -53,6 +55,13 @@ std::optional<qint64> waitingChangesIn(SqliteConnection &db);
 // The failure of an opening says the file's content cannot be read (not a database, damaged),
 // not that the file could not be reached (locked, no permission, disk full).
 bool isUnreadableContent(const SqlResult &opening);
+
+// What a failure SQLite reported (its primary result code) says about the file.
+StoreFault storeFaultOf(int sqliteCode);
+// The fault as the user is told it, one sentence that names the store's folder.
+QString storeFaultText(StoreFault fault, const QString &folder);
+// What the user can do about it, one sentence.
+QString storeFaultAdvice(StoreFault fault);
 
 // Moves the file (or a folder standing in its place), with any journal beside it, to a name that
 // carries the time, in the same folder ("korvane_offline_v1.damaged-20260304-100000.db"); the

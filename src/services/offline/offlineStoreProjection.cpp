@@ -143,10 +143,11 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
 {
     StoreResult<ApiResult> result;
     ++m_passDepth;
-    const auto leavePass = qScopeGuard([this] {
-        if (--m_passDepth == 0) {
-            m_passReads.clear();
-            m_passCachedPaths.reset();
+    // Run when the projection ends, also when it ends because the store went away meanwhile.
+    const auto leavePass = qScopeGuard([self = QPointer<OfflineStore>(this)] {
+        if (self && --self->m_passDepth == 0) {
+            self->m_passReads.clear();
+            self->m_passCachedPaths.reset();
         }
     });
     // Only the rows filed under a scope of this read: no other row can change its answer, so a

@@ -4,6 +4,7 @@
 #include "services/offline/offlineActionProjection.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QUrlQuery>
 
@@ -75,7 +76,7 @@ bool isPerSubmissionKey(const std::string &key)
 void collectLocalIds(const Json &value, std::vector<QString> &out)
 {
     if (value.is_string()) {
-        const QString text = QString::fromStdString(value.get<std::string>());
+        const QString text = offlineText(value.get_ref<const std::string &>());
         if (isOfflineLocalEntityId(text))
             out.push_back(text);
     } else if (value.is_array() || value.is_object()) {
@@ -85,6 +86,29 @@ void collectLocalIds(const Json &value, std::vector<QString> &out)
 }
 
 } // namespace
+
+QString offlineText(const std::string &utf8)
+{
+    // Only a text that begins with the mark needs more than the usual conversion.
+    if (utf8.size() < 3 || utf8.compare(0, 3, "\xEF\xBB\xBF") != 0)
+        return QString::fromStdString(utf8);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
+}
+
+OfflineQuery offlineQueryFromJson(const std::optional<QByteArray> &text)
+{
+    OfflineQuery query;
+    // Most changes have no query: "{}" needs no parser.
+    if (!text || *text == QByteArrayLiteral("{}"))
+        return query;
+    const std::optional<Json> decoded = parseJson(*text);
+    if (!decoded || !decoded->is_object())
+        return query;
+    for (auto it = decoded->begin(); it != decoded->end(); ++it)
+        query.emplace_back(offlineText(it.key()), offlineText(jsonText(it.value())));
+    return query;
+}
 
 QString offlineTimestamp(qint64 microsSinceEpoch)
 {
@@ -324,7 +348,7 @@ Json offlineCanonicalize(const Json &value)
         std::vector<std::pair<QString, const Json *>> entries;
         for (auto it = value.begin(); it != value.end(); ++it)
             if (!isPerSubmissionKey(it.key()))
-                entries.emplace_back(QString::fromStdString(it.key()), &it.value());
+                entries.emplace_back(offlineText(it.key()), &it.value());
         // Code-unit order of the keys as texts.
         std::sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         Json out = Json::object();

@@ -4,12 +4,14 @@
 #include "core/json.h"
 #include "services/offline/offlineModels.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace korvane {
@@ -23,6 +25,15 @@ QString offlineTimestamp(qint64 microsSinceEpoch);
 QString offlineNow();
 // Reads an ISO-8601 time with any number of fraction digits; none when unreadable.
 std::optional<QDateTime> parseOfflineTime(const QString &text);
+
+// --- Texts of stored JSON ------------------------------------------------------------------
+
+// A UTF-8 text of a JSON value as a QString, every character kept: QString::fromStdString drops
+// a leading U+FEFF as a byte order mark, and a value that begins with one goes on as it was given.
+QString offlineText(const std::string &utf8);
+// The query of an outbox row from its stored JSON object (none, "{}" or not an object: no
+// parameters), each value as text.
+OfflineQuery offlineQueryFromJson(const std::optional<QByteArray> &text);
 
 // --- Cache keys ----------------------------------------------------------------------------
 
@@ -79,12 +90,14 @@ QString offlineLocalEntityId(const QString &mutationId);
 // The answer of a change kept in the outbox; `body` is an object or null. Touches no storage.
 ApiResult buildOfflineQueuedResult(const Json &body, const QString &method, const QString &mutationId,
                                    const QString &relPath);
+// The text reads as a local identifier: it begins with "offline:". Whether it is one (this
+// program made it) only the store can say (offlineLocalIds.h); the user's text may begin so too.
 bool isOfflineLocalEntityId(const QString &id);
 // Every text that begins with "offline:" in list elements and map values at any depth, in the
 // order met; map keys are not searched.
 std::vector<QString> collectOfflineLocalIds(const Json &value);
-// Every local identifier a change names, once each, in the order met: in its path, its query
-// values and the texts of its body that begin with "offline:".
+// Everything a change names that reads as a local identifier, once each, in the order met: in its
+// path, its query values and the texts of its body that begin with "offline:".
 QStringList offlineLocalIdsIn(const QString &path, const OfflineQuery &query, const Json &body);
 // The outbox row whose creation gave this local identifier ("offline:<mutation id>").
 QString offlineCreatingMutationId(const QString &localId);

@@ -3,6 +3,7 @@
 #include "services/offline/offlineStore.h"
 
 #include "core/clock.h"
+#include "services/offline/offlineLocalIds.h"
 #include "services/offline/offlineOutboxScopes.h"
 #include "services/offline/offlineServerIds.h"
 #include "services/offline/offlineSql.h"
@@ -18,6 +19,9 @@ namespace {
 
 const char *const kCreationLost =
     "Bu işlem, çevrimdışı oluşturulan ve sunucuya aktarılamayan bir kayda bağlı olduğu için gönderilmedi.";
+// A creation the server answered as done without naming the new record (markCreationAnsweredWithoutId):
+// the only rows that are FAILED with an answer kept.
+const char *const kAnsweredWithoutId = "(status = 'FAILED' AND response_json IS NOT NULL)";
 // Rows read at a time: the usual batch is read in one go, like before any row could be passed over.
 constexpr int kPageRows = OfflineStore::kPendingBatch;
 
@@ -32,27 +36,12 @@ bool namesLocalRecord(const QVariantList &texts)
 // The local identifiers a stored row names, read from its columns as stored.
 QStringList localIdsOfRow(const QString &path, const QVariant &queryJson, const QVariant &bodyJson)
 {
-    OfflineQuery query;
-    if (const std::optional<Json> decoded = parseJson(queryJson.toString().toUtf8()); decoded && decoded->is_object())
-        for (auto it = decoded->begin(); it != decoded->end(); ++it)
-            query.emplace_back(QString::fromStdString(it.key()), QString::fromStdString(jsonText(it.value())));
+    const OfflineQuery query = offlineQueryFromJson(queryJson.toString().toUtf8());
     Json body = nullptr;
     if (!bodyJson.isNull())
         if (std::optional<Json> decoded = parseJson(bodyJson.toString().toUtf8()); decoded && decoded->is_object())
             body = std::move(*decoded);
     return offlineLocalIdsIn(path, query, body);
-}
-
-// The server identifier of a local one is known.
-std::optional<bool> isMapped(SqliteConnection &db, const QString &localId, QString *error)
-{
-    const SqlResult row =
-        db.exec(QStringLiteral("SELECT 1 FROM offline_entity_map WHERE local_entity_id = ?"), {localId});
-    if (!row.ok()) {
-        *error = row.error;
-        return std::nullopt;
-    }
-    return !row.rows.empty();
 }
 
 // Runs on the worker thread: the oldest waiting rows of `owner`, page by page, until 50 are taken.
@@ -92,10 +81,10 @@ SqlResult replayBatch(SqliteConnection &db, const QString &owner)
                     if (taken.count(offlineCreatingMutationId(localId)))
                         continue;
                     QString error;
-                    const std::optional<bool> mapped = isMapped(db, localId, &error);
-                    if (!mapped)
+                    const OfflineLocalIdentity identity = offlineLocalIdentity(db, localId, &error);
+                    if (!error.isEmpty())
                         return SqlResult::failure(error);
-                    if (!*mapped) {
+                    if (identity.kind == OfflineLocalIdentity::Kind::Waiting) {
                         ready = false;
                         break;
                     }
@@ -135,21 +124,26 @@ SqlResult endOrphans(SqliteConnection &db, const QString &text, const QString &n
             bool orphan = false;
             for (const QString &localId : localIdsOfRow(row.value(1).toString(), row.value(2), row.value(3))) {
                 QString error;
-                const std::optional<bool> mapped = isMapped(db, localId, &error);
-                if (!mapped)
+                const OfflineLocalIdentity identity = offlineLocalIdentity(db, localId, &error);
+                if (!error.isEmpty())
                     return SqlResult::failure(error);
-                if (*mapped)
+                // Delivered with its identifier, or the user's own text: nothing to wait for.
+                if (identity.kind != OfflineLocalIdentity::Kind::Waiting)
                     continue;
                 const SqlResult creation =
-                    db.exec(QStringLiteral("SELECT status FROM offline_outbox WHERE mutation_id = ?"),
+                    db.exec(QStringLiteral("SELECT status, %1 FROM offline_outbox WHERE mutation_id = ?")
+                                .arg(QLatin1String(kAnsweredWithoutId)),
                             {offlineCreatingMutationId(localId)});
                 if (!creation.ok())
                     return creation;
-                // Delivered without an identifier, refused, in conflict, discarded or never
-                // written: no server identifier will ever come for this local one.
+                // Refused, in conflict, discarded, or synced without an identifier (as earlier
+                // versions took such an answer): no server identifier will ever come for this local
+                // one. One the server answered without naming it waits for the user's look, and so
+                // do the changes to it.
                 const QString status = creation.first().toString();
                 const bool stillComing = status == QLatin1String("PENDING") || status == QLatin1String("RETRY");
-                if (creation.rows.empty() || !stillComing) {
+                const bool withTheUser = !creation.rows.empty() && creation.rows.front().value(1).toLongLong() == 1;
+                if (creation.rows.empty() || !(stillComing || withTheUser)) {
                     orphan = true;
                     break;
                 }

@@ -1,5 +1,8 @@
 #include "services/offline/sqliteWorker.h"
 
+#include "core/clock.h"
+
+#include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QThread>
 
@@ -171,14 +174,26 @@ SqlResult SqliteConnection::exec(const QString &sql, const QVariantList &params)
     if (rc != SQLITE_DONE)
         return failureOf(m_db);
     result.changes = sqlite3_changes64(m_db);
+    if (!sqlite3_stmt_readonly(stmt) || sqlite3_txn_state(m_db, nullptr) == SQLITE_TXN_WRITE)
+        m_tookWriteLock = true;
     return result;
 }
 
 SqlResult SqliteConnection::transaction(const std::function<SqlResult(SqliteConnection &)> &body, const char *begin)
 {
-    SqlResult started = exec(QString::fromLatin1(begin));
+    // Inside a transaction already (a step of a larger one), a savepoint: the outer one commits.
+    const bool nested = m_db && sqlite3_get_autocommit(m_db) == 0;
+    SqlResult started = exec(nested ? QStringLiteral("SAVEPOINT nested_step") : QString::fromLatin1(begin));
     if (!started.ok())
         return started;
+    const auto undo = [this, nested] {
+        if (nested) {
+            exec(QStringLiteral("ROLLBACK TO nested_step"));
+            exec(QStringLiteral("RELEASE nested_step"));
+        } else {
+            exec(QStringLiteral("ROLLBACK"));
+        }
+    };
     SqlResult result;
     try {
         result = body(*this);
@@ -188,27 +203,69 @@ SqlResult SqliteConnection::transaction(const std::function<SqlResult(SqliteConn
         result = SqlResult::failure(QStringLiteral("unknown failure"));
     }
     if (!result.ok()) {
-        exec(QStringLiteral("ROLLBACK"));
+        undo();
         return result;
     }
-    SqlResult committed = exec(QStringLiteral("COMMIT"));
+    SqlResult committed = exec(nested ? QStringLiteral("RELEASE nested_step") : QStringLiteral("COMMIT"));
     if (!committed.ok()) {
-        exec(QStringLiteral("ROLLBACK"));
+        undo();
         return committed;
     }
     return result;
 }
 
+void SqliteConnection::setBusyTimeout(int ms)
+{
+    m_busyTimeoutMs = ms;
+    if (m_db)
+        sqlite3_busy_timeout(m_db, ms);
+}
+
+SqlResult SqliteConnection::execWaitingForLock(const QString &sql)
+{
+    const QDeadlineTimer deadline(m_busyTimeoutMs);
+    while (true) {
+        SqlResult result = exec(sql);
+        if (result.code != SQLITE_BUSY || deadline.hasExpired())
+            return result;
+        QThread::msleep(5);
+    }
+}
+
+bool isLockFailure(const SqlResult &outcome)
+{
+    return !outcome.ok() && (outcome.code == SQLITE_BUSY || outcome.code == SQLITE_LOCKED);
+}
+
 struct SqliteWorker::Shared
 {
-    std::unique_ptr<SqliteConnection> connection; // touched on the worker thread only
+    // Both touched on the worker thread only.
+    std::unique_ptr<SqliteConnection> connection;
+    // The last statement met another connection's lock: the next ones only check, without waiting.
+    bool locked = false;
+
+    int busyTimeoutMs() const { return locked ? 0 : SqliteWorker::kBusyTimeoutMs; }
+    // After each job: a lock met makes the next statements check without waiting; a job that
+    // could write makes them wait for a brief lock again. Marks the outcome with the latter.
+    void note(SqlResult &outcome, SqliteConnection *used)
+    {
+        outcome.tookWriteLock = used && used->takeWriteLockTaken();
+        const bool wasLocked = locked;
+        if (isLockFailure(outcome))
+            locked = true;
+        else if (outcome.ok() && outcome.tookWriteLock)
+            locked = false;
+        if (connection && locked != wasLocked)
+            connection->setBusyTimeout(busyTimeoutMs());
+    }
 };
 
 namespace {
 
 // Opens the file on the worker thread; the connection is kept only when `setup` succeeds.
-SqlResult openConnection(std::unique_ptr<SqliteConnection> &slot, const QString &path, const SqliteWorker::Job &setup)
+SqlResult openConnection(SqliteWorker::Shared &shared, const QString &path, const SqliteWorker::Job &setup)
 {
+    std::unique_ptr<SqliteConnection> &slot = shared.connection;
     if (slot)
         return {};
     sqlite3 *db = nullptr;
@@ -221,12 +278,16 @@ SqlResult openConnection(std::unique_ptr<SqliteConnection> &slot, const QString 
             sqlite3_close_v2(db);
         return SqlResult::failure(text, rc & 0xff);
     }
-    // Another process (a second instance, a test reading the file) may briefly hold the lock.
-    sqlite3_busy_timeout(db, 5000);
+    // Another process (a test reading the file, a backup) may briefly hold the lock; a file
+    // found locked is only checked.
     auto connection = std::make_unique<SqliteConnection>(db);
+    connection->setBusyTimeout(shared.busyTimeoutMs());
     SqlResult result = runGuarded(setup, connection.get());
-    if (result.ok())
+    shared.note(result, connection.get());
+    if (result.ok()) {
+        connection->setBusyTimeout(shared.busyTimeoutMs());
         slot = std::move(connection);
+    }
     return result;
 }
 
@@ -294,33 +355,90 @@ void SqliteWorker::post(std::function<void()> work)
 
 QCoro::Task<SqlResult> SqliteWorker::open(QString path, Job setup)
 {
-    Awaiter opening(this, [path, setup](Shared &shared) { return openConnection(shared.connection, path, setup); });
+    if (std::optional<SqlResult> refused = refusedWhileLocked())
+        co_return std::move(*refused);
+    Awaiter opening(this, [path, setup](Shared &shared) { return openConnection(shared, path, setup); });
     SqlResult result = co_await opening;
     if (result.ok())
         m_open = true;
+    noteLock(result);
     co_return result;
 }
 
 QCoro::Task<SqlResult> SqliteWorker::exec(QString sql, QVariantList params)
 {
+    if (std::optional<SqlResult> refused = refusedWhileLocked())
+        co_return std::move(*refused);
     Awaiter statement(this, [sql, params](Shared &shared) {
-        return runGuarded([&](SqliteConnection &c) { return c.exec(sql, params); }, shared.connection.get());
+        SqlResult result = runGuarded([&](SqliteConnection &c) { return c.exec(sql, params); }, shared.connection.get());
+        shared.note(result, shared.connection.get());
+        return result;
     });
-    co_return co_await statement;
+    SqlResult result = co_await statement;
+    noteLock(result);
+    co_return result;
 }
 
 QCoro::Task<SqlResult> SqliteWorker::run(Job job)
 {
-    Awaiter running(this, [job](Shared &shared) { return runGuarded(job, shared.connection.get()); });
-    co_return co_await running;
+    if (std::optional<SqlResult> refused = refusedWhileLocked())
+        co_return std::move(*refused);
+    Awaiter running(this, [job](Shared &shared) {
+        SqlResult result = runGuarded(job, shared.connection.get());
+        shared.note(result, shared.connection.get());
+        return result;
+    });
+    SqlResult result = co_await running;
+    noteLock(result);
+    co_return result;
 }
 
 QCoro::Task<SqlResult> SqliteWorker::transaction(Job job)
 {
+    if (std::optional<SqlResult> refused = refusedWhileLocked())
+        co_return std::move(*refused);
     Awaiter running(this, [job](Shared &shared) {
-        return runGuarded([&](SqliteConnection &c) { return c.transaction(job); }, shared.connection.get());
+        SqlResult result =
+            runGuarded([&](SqliteConnection &c) { return c.transaction(job); }, shared.connection.get());
+        shared.note(result, shared.connection.get());
+        return result;
     });
-    co_return co_await running;
+    SqlResult result = co_await running;
+    noteLock(result);
+    co_return result;
+}
+
+bool SqliteWorker::lockCheckDue() const
+{
+    if (!m_lockedAt)
+        return true;
+    const QDateTime now = Clock::instance().nowUtc();
+    // A clock set back since the lock was found does not put the check off.
+    return now >= m_lockCheckAt || now < *m_lockedAt;
+}
+
+std::optional<SqlResult> SqliteWorker::refusedWhileLocked() const
+{
+    if (!m_lockedAt || lockCheckDue())
+        return std::nullopt;
+    return m_lockFailure;
+}
+
+void SqliteWorker::noteLock(const SqlResult &outcome)
+{
+    if (isLockFailure(outcome)) {
+        const QDateTime now = Clock::instance().nowUtc();
+        const bool learnt = !m_lockedAt;
+        if (learnt)
+            m_lockedAt = now;
+        m_lockCheckAt = now.addMSecs(m_lockRecheckMs);
+        m_lockFailure = SqlResult::failure(outcome.error, outcome.code);
+        if (learnt)
+            emit fileLockChanged(true);
+    } else if (outcome.ok() && outcome.tookWriteLock && m_lockedAt) {
+        m_lockedAt.reset();
+        emit fileLockChanged(false);
+    }
 }
 
 } // namespace korvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QByteArray>
@@ -10,7 +11,9 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -28,6 +31,9 @@ struct SqlResult
     std::vector<QVariantList> rows;
     qint64 changes = 0;
     int code = 0; // SQLite's primary result code of a failure that SQLite reported; 0 otherwise
+    // A statement of the job wrote or held the write lock: no other connection held the file
+    // against writers then. Set by the worker.
+    bool tookWriteLock = false;
 
     bool ok() const { return error.isEmpty(); }
     // The value of `column` in row `row`; invalid when either does not exist.
@@ -65,8 +71,19 @@ public:
     SqlResult exec(const QString &sql, const QVariantList &params = {});
 
     // Runs `body` between BEGIN IMMEDIATE and COMMIT; a failed result or an exception rolls back.
+    // Inside a transaction already, `body` runs as a savepoint of it.
     SqlResult transaction(const std::function<SqlResult(SqliteConnection &)> &body,
                           const char *begin = "BEGIN IMMEDIATE");
+
+    // How long a statement waits for a lock another connection holds before it fails with SQLITE_BUSY.
+    void setBusyTimeout(int ms);
+    int busyTimeout() const { return m_busyTimeoutMs; }
+    // Runs `sql` as exec does, and again while SQLite answers SQLITE_BUSY at once, up to the busy
+    // time: a statement that takes the file for itself from a lock it already shares (a change of
+    // journal) is refused without waiting while another connection is taking it too.
+    SqlResult execWaitingForLock(const QString &sql);
+    // Whether a statement since the last call wrote or held the write lock; starts the count again.
+    bool takeWriteLockTaken() { return std::exchange(m_tookWriteLock, false); }
 
 private:
     // A prepared statement for `sql`, kept for the next call with the same text.
@@ -74,15 +91,26 @@ private:
 
     sqlite3 *m_db = nullptr;
     std::unordered_map<QString, sqlite3_stmt *> m_statements;
+    bool m_tookWriteLock = false;
+    int m_busyTimeoutMs = 0;
 };
 
 // Runs every statement of one SQLite connection on one thread of its own, in the order they
 // were posted; the awaiting coroutine resumes on the thread that owns the worker (the UI thread).
+//
+// A file another program holds locked is learnt once: the statement that meets the lock waits
+// SQLite's busy time (kBusyTimeoutMs) and fails with SQLITE_BUSY; from then on every statement
+// and opening fails at once with that failure, until a check, at most every lockRecheckMs of the
+// application's clock, finds the file free again. Checks wait for no lock, and only one that
+// could write (took the write lock) finds it free: a program holding the write lock still lets
+// readers in.
 class SqliteWorker : public QObject
 {
     Q_OBJECT
 public:
     using Job = std::function<SqlResult(SqliteConnection &)>;
+    static constexpr int kBusyTimeoutMs = 5000;
+    static constexpr int kLockRecheckMs = 2000;
 
     explicit SqliteWorker(QObject *parent = nullptr);
     // Lets the jobs already posted finish, closes the connection and joins the thread.
@@ -97,17 +125,40 @@ public:
     QCoro::Task<SqlResult> run(Job job);
     QCoro::Task<SqlResult> transaction(Job job);
 
-private:
+    // Another program holds the file locked, as far as the last statement or check found.
+    bool fileLocked() const { return m_lockedAt.has_value(); }
+    // Whether a check of a locked file is due, by the application's clock.
+    bool lockCheckDue() const;
+    void setLockRecheckMs(int ms) { m_lockRecheckMs = ms; }
+
+    // What the worker thread keeps: the connection and whether it last met a lock.
     struct Shared;
+
+signals:
+    // The file was found locked by another program, or free again.
+    void fileLockChanged(bool locked);
+
+private:
     class Awaiter;
 
     void start();
     void post(std::function<void()> work);
+    // The failure a statement gets at once while the file is known to be locked and no check is due.
+    std::optional<SqlResult> refusedWhileLocked() const;
+    // Learns from a statement's outcome whether the file is locked.
+    void noteLock(const SqlResult &outcome);
 
     std::shared_ptr<Shared> m_shared;
     QThread *m_thread = nullptr;
     QObject *m_context = nullptr; // lives on m_thread; jobs are queued to it
     bool m_open = false;
+    std::optional<QDateTime> m_lockedAt; // UTC
+    QDateTime m_lockCheckAt;             // UTC
+    SqlResult m_lockFailure;
+    int m_lockRecheckMs = kLockRecheckMs;
 };
+
+// The failure says another connection holds the file locked.
+bool isLockFailure(const SqlResult &outcome);
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 // The REST client against a real local HTTP server: headers, time-outs, failures and the session.
 #include "cli/apiCli/apiController.h"
+#include "cli/apiCli/apiErrorTexts.h"
 #include "core/secureStorage.h"
 #include "services/offline/offlineJsonText.h"
 #include "support/testEntry.h"
@@ -169,6 +170,9 @@ private Q_SLOTS:
     void answerTooDeepOrTooLarge();
     void largeAnswerIsReadOffTheUiThread();
     void largeAnswerToAChangeIsStoredOffTheUiThread();
+    void overLongSearchIsRefusedBeforeSending_data();
+    void overLongSearchIsRefusedBeforeSending();
+    void endlessAnswerIsCutAtTheLimit_data();
     void endlessAnswerIsCutAtTheLimit();
     void unsupportedMethodSendsNothing();
     void offlineFlagFollowsExchanges();
@@ -375,9 +379,11 @@ void TestApiController::answerTooDeepOrTooLarge()
     const ApiResult r = awaitTask(f.api->get(QStringLiteral("/companies/c1/accounts")));
     QVERIFY(!r.success());
     QCOMPARE(r.statusCode(), 200);
-    QCOMPARE(r.codeText(), std::string("SERVER_ERROR"));
+    // A success whose answer cannot be read: the server's fault, told as such.
+    QCOMPARE(r.codeText(), std::string(kServerAnswerUnreadable));
     QCOMPARE(QString::fromStdString(r.message()),
-             QStringLiteral("Korvane servisinde geçici bir sorun oluştu. Lütfen tekrar deneyin."));
+             QStringLiteral("Korvane sunucusu yanıt verdi ancak yanıtı okunamadı (sunucu hatası): yanıt çok büyük ya "
+                            "da bozuk. Bir değişiklik gönderdiyseniz sonucunu listeyi yenileyerek kontrol edin."));
     QVERIFY(r.data().is_null());
     QVERIFY(!f.api->isOffline.get());
 }
@@ -440,26 +446,84 @@ void TestApiController::largeAnswerToAChangeIsStoredOffTheUiThread()
     verifyTurnsShorterThanTheWorkKeptOff(body.size(), longestCpu, longestWall, encodeCpu, "its encoding");
 }
 
-// An answer without a stated length is cut as soon as it passes the limit, and the bytes read
-// meanwhile stay within it: the network reads only a little ahead of what is taken.
+void TestApiController::overLongSearchIsRefusedBeforeSending_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("the longest search") << 200 << true;
+    QTest::newRow("a pasted megabyte") << 1024 * 1024 << false;
+}
+
+// Every list's search reaches the server through one read: a text too long to send is refused
+// there, at once, with a text that says why, and no address is made of it.
+void TestApiController::overLongSearchIsRefusedBeforeSending()
+{
+    QFETCH(int, length);
+    QFETCH(bool, sent);
+    Fixture f;
+    f.server.on("GET", f.path("/companies/c1/products"), envelopeOk(Json::object({{"items", Json::array()}})));
+    const QueryMap query{{QStringLiteral("limit"), QStringLiteral("100")}, {QStringLiteral("q"), QString(length, u'ç')}};
+    const ApiResult r = awaitTask(f.api->get(QStringLiteral("/companies/c1/products"), query));
+    QCOMPARE(r.success(), sent);
+    QCOMPARE(f.server.requests().size(), sent ? 1 : 0);
+    if (sent)
+        return;
+    QCOMPARE(r.codeText(), std::string("SEARCH_TEXT_TOO_LONG"));
+    QCOMPARE(QString::fromStdString(userMessage(r)),
+             QStringLiteral("Arama metni çok uzun: en fazla 200 karakterle arayabilirsiniz. Daha kısa bir metinle "
+                            "tekrar deneyin."));
+    QCOMPARE(QString::fromStdString(errorTitle(r)), QStringLiteral("Arama Metni Çok Uzun"));
+    QVERIFY(!f.api->isOffline.get());
+}
+
+// An answer without a stated length, endless or merely large, is cut as soon as it passes the
+// limit, and the bytes read meanwhile stay within it: the network reads only a little ahead of
+// what is taken. The answer to a change is cut as a read's is.
+void TestApiController::endlessAnswerIsCutAtTheLimit_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<bool>("auth");
+    QTest::addColumn<int>("chunkedMb"); // 0: without end
+    QTest::newRow("a read") << "GET" << true << 0;
+    QTest::newRow("a read, chunked 200 MB") << "GET" << true << 200;
+    QTest::newRow("a change kept in the outbox") << "POST" << true << 0;
+    QTest::newRow("a change kept in the outbox, chunked 200 MB") << "POST" << true << 200;
+    QTest::newRow("a change without a session") << "POST" << false << 0;
+    QTest::newRow("an edit") << "PATCH" << true << 0;
+}
+
 void TestApiController::endlessAnswerIsCutAtTheLimit()
 {
+    QFETCH(QString, method);
+    QFETCH(bool, auth);
+    QFETCH(int, chunkedMb);
     Fixture f;
     ScriptedAnswer endless;
     endless.endlessChunk = QByteArray(64 * 1024, ' ');
-    f.server.on("GET", f.path("/companies/c1/accounts"), endless);
+    endless.chunkedTotalBytes = qint64(chunkedMb) * 1024 * 1024;
+    const QString path = QStringLiteral("/companies/c1/accounts/import");
+    f.server.on(method.toLatin1(), kRoot + path, endless);
     if (!resetResidentPeak())
         QSKIP("this system cannot start the peak of resident memory again");
     const qint64 before = residentKb("VmRSS");
 
-    const ApiResult r = awaitTask(f.api->get(QStringLiteral("/companies/c1/accounts")));
+    ApiResult r;
+    if (method == QLatin1String("GET"))
+        r = awaitTask(f.api->get(path));
+    else if (method == QLatin1String("PATCH"))
+        r = awaitTask(f.api->patch(path, Json::object()));
+    else
+        r = awaitTask(f.api->post(path, {.auth = auth, .body = Json::object()}));
     const qint64 peakGrowthMb = (residentKb("VmHWM") - before) / 1024;
     const qint64 sentMb = f.server.endlessBytesSent() / (1024 * 1024);
-    qInfo("endless answer: cut after %lld MB sent; peak memory %lld MB above the start", static_cast<long long>(sentMb),
+    qInfo("%s answer to a %s: cut after %lld MB sent; peak memory %lld MB above the start",
+          chunkedMb ? "chunked 200 MB" : "endless", qPrintable(method), static_cast<long long>(sentMb),
           static_cast<long long>(peakGrowthMb));
 
     QVERIFY(!r.success());
-    QCOMPARE(r.codeText(), std::string("SERVER_ERROR"));
+    QCOMPARE(r.statusCode(), 200);
+    QCOMPARE(r.codeText(), std::string(kServerAnswerUnreadable));
+    QVERIFY(!f.api->isOffline.get());
     constexpr qint64 limitMb = ApiController::kMaxAnswerBytes / (1024 * 1024);
     // What the server handed over includes what still waited in both sockets' kernel buffers when
     // the client cut the answer; on a busy machine those fill up to their system maximum.

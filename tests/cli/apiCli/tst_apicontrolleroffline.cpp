@@ -13,8 +13,11 @@
 #include "support/testHttpServer.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -131,6 +134,9 @@ private Q_SLOTS:
     void newReceiptWhileTheFirstIsUnansweredIsSentToo();
     void storeFailureIsNeverReportedAsQueued_data();
     void storeFailureIsNeverReportedAsQueued();
+    void unreadableSuccessIsAServerFault_data();
+    void unreadableSuccessIsAServerFault();
+    void lockedStoreIsToldOnceAndOfflineSupportFollows();
     void otherUsersRowsAndAnswersAreHeld();
     void signOutHandsNothingToTheNextUser();
     void unknownUserKeepsNoIdentityAnswers_data();
@@ -403,33 +409,161 @@ void TestApiControllerOffline::newReceiptWhileTheFirstIsUnansweredIsSentToo()
 
 void TestApiControllerOffline::storeFailureIsNeverReportedAsQueued_data()
 {
+    QTest::addColumn<QString>("cause");
     QTest::addColumn<bool>("serverUp");
-    QTest::newRow("server reachable: delivered as a keyed call") << true;
-    QTest::newRow("server unreachable: the failure itself") << false;
+    QTest::addColumn<QString>("told"); // what the failure says after its lead; %1: the store's folder
+    const QString notWritable = QStringLiteral("Çevrimdışı veri klasörüne yazılamıyor (%1). Klasörün yazma iznini "
+                                               "kontrol edip tekrar deneyin.");
+    QTest::newRow("server reachable: delivered as a keyed call") << "no folder" << true << QString();
+    QTest::newRow("no folder can be made, server unreachable") << "no folder" << false << notWritable;
+    QTest::newRow("read-only folder, server unreachable") << "read-only folder" << false << notWritable;
+    QTest::newRow("disk full, server unreachable")
+        << "disk full" << false << QStringLiteral("Diskte yer kalmadı (%1). Diskte yer açıp tekrar deneyin.");
+    QTest::newRow("file locked by another program, server unreachable")
+        << "locked" << false
+        << QStringLiteral("Çevrimdışı veritabanı başka bir program tarafından kullanılıyor (%1). Dosyayı kullanan "
+                          "programı kapatıp tekrar deneyin.");
 }
 
+// A change the outbox cannot keep is never told as kept: delivered when the server answers, and
+// otherwise refused with the cause the file system gave, naming the folder.
 void TestApiControllerOffline::storeFailureIsNeverReportedAsQueued()
 {
+    QFETCH(QString, cause);
     QFETCH(bool, serverUp);
+    QFETCH(QString, told);
     QTemporaryDir dir;
-    QFile blocker(dir.filePath("not-a-folder"));
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    Fixture f(blocker.fileName());
-    f.server.on("POST", f.path(kAccounts), envelopeOk(Json::object({{"id", "a1"}})));
+    const QString blocker = dir.filePath("not-a-folder");
+    if (cause == QLatin1String("no folder")) {
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString appData = cause == QLatin1String("no folder") ? blocker : dir.path();
+    const QString folder = appData + QStringLiteral("/Korvane/ERP");
+    // Before anything starts a thread: the store's thread meets the folder's permissions too.
+    OrdinaryUserFiles asAnOrdinaryUser;
+    if (cause == QLatin1String("read-only folder")) {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    std::optional<FullDisk> disk;
+    if (cause == QLatin1String("disk full"))
+        disk.emplace();
+    std::optional<Fixture> f(std::in_place, appData);
+    std::unique_ptr<RawDatabase> holder;
+    if (cause == QLatin1String("disk full") || cause == QLatin1String("locked"))
+        QVERIFY(awaitTask(f->api->initializeOfflineSupport()).ok());
+    if (disk)
+        disk->setFull(true);
+    if (cause == QLatin1String("locked")) {
+        // Another program in the middle of a long write.
+        holder = std::make_unique<RawDatabase>(databaseFileIn(appData));
+        QVERIFY(holder->run("BEGIN IMMEDIATE; INSERT INTO offline_meta VALUES ('held', '1', 'now');"));
+    }
+    f->server.on("POST", f->path(kAccounts), envelopeOk(Json::object({{"id", "a1"}})));
     if (!serverUp)
-        f.server.stopListening();
+        f->server.stopListening();
 
-    const ApiResult answer = awaitTask(f.api->post(kAccounts, {.body = accountBody()}));
+    const ApiResult answer = awaitTask(f->api->post(kAccounts, {.body = accountBody()}));
     QVERIFY(answer.codeText() != "OFFLINE_QUEUED");
     if (serverUp) {
         QVERIFY(answer.success());
         QCOMPARE(answer.statusCode(), 200);
-        QVERIFY(!f.server.requests().front().header("Idempotency-Key").isEmpty());
-    } else {
-        QVERIFY(!answer.success());
-        QCOMPARE(answer.codeText(), std::string("NETWORK_ERROR"));
+        QVERIFY(!f->server.requests().front().header("Idempotency-Key").isEmpty());
+        return;
     }
+    QVERIFY(!answer.success());
+    QCOMPARE(answer.codeText(), std::string("OFFLINE_STORE_UNAVAILABLE"));
+    QCOMPARE(QString::fromStdString(answer.message()),
+             QStringLiteral("İşlem bu bilgisayarda saklanamadı ve sunucuya da bağlanılamadı; işlem kaydedilmedi. ")
+                 + told.arg(QDir::toNativeSeparators(folder)));
+    QCOMPARE(QString::fromStdString(errorTitle(answer)), QStringLiteral("İşlem Kaydedilemedi"));
+    QVERIFY(!answer.mayHaveReachedServer());
+    holder.reset();
+    if (disk)
+        disk->setFull(false);
+    // Nothing of it stays behind to be sent later.
+    if (QFileInfo::exists(databaseFileIn(appData)))
+        QCOMPARE(RawDatabase(databaseFileIn(appData)).scalar(QStringLiteral("SELECT COUNT(*) FROM offline_outbox")),
+                 QStringLiteral("0"));
+    f.reset();
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void TestApiControllerOffline::unreadableSuccessIsAServerFault_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<bool>("replayed"); // queued offline first, then replayed by a pass
+    QTest::newRow("first attempt, answer over the size limit") << "large" << false;
+    QTest::newRow("first attempt, answer nested too deep") << "deep" << false;
+    QTest::newRow("replayed by a pass, answer nested too deep") << "deep" << true;
+}
+
+// A success status whose answer cannot be read comes from a server that is there and did the
+// change: told as the server's fault, the client stays online and nothing waits to be sent again.
+void TestApiControllerOffline::unreadableSuccessIsAServerFault()
+{
+    QFETCH(QString, body);
+    QFETCH(bool, replayed);
+    Fixture f;
+    const QByteArray unreadable = body == QLatin1String("deep")
+                                      ? QByteArray(100'000, '[') + QByteArray(100'000, ']')
+                                      : R"({"success":true,"data":")" + QByteArray(ApiController::kMaxAnswerBytes, 'x') + R"("})";
+    const QString path = replayed ? QStringLiteral("/companies/c1/accounts/a1") : kAccounts;
+    f.server.on(replayed ? "PATCH" : "POST", f.path(path), rawAnswer(200, unreadable, "application/json"));
+    f.server.on("GET", f.path("/companies"), envelopeOk(Json::array()));
+    QVERIFY(awaitTask(f.api->initializeOfflineSupport()).ok());
+    f.api->setAccessToken(QStringLiteral("token"));
+
+    ApiResult answer;
+    if (replayed) {
+        f.goOfflineButKeepServerUp();
+        QCOMPARE(awaitTask(f.api->patch(path, accountBody())).codeText(), std::string("OFFLINE_QUEUED"));
+        QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+        QCOMPARE(f.server.countTo("PATCH", f.path(path)), 1);
+    } else {
+        answer = awaitTask(f.api->post(path, {.body = accountBody()}));
+        QVERIFY(!answer.success());
+        QCOMPARE(answer.statusCode(), 200);
+        QCOMPARE(answer.codeText(), std::string(kServerAnswerUnreadable));
+        QVERIFY(QString::fromStdString(answer.message()).contains(QStringLiteral("(sunucu hatası)")));
+        QCOMPARE(QString::fromStdString(errorTitle(answer)), QStringLiteral("Sunucu Yanıtı Okunamadı"));
+    }
+    QVERIFY(!f.api->isOffline.get());
+    QCOMPARE(f.rows("status"), (std::vector<QStringList>{{"SYNCED"}}));
+    QCOMPARE(f.api->pendingCount.get(), 0);
+}
+
+// A file another program holds at start: the client works online meanwhile, tells the user once,
+// and starts its offline support by itself once a check finds the file free.
+void TestApiControllerOffline::lockedStoreIsToldOnceAndOfflineSupportFollows()
+{
+    Fixture f;
+    {
+        OfflineStore earlier(appDataIn(f.appData.path()));
+        QVERIFY(awaitTask(earlier.initialize()).ok());
+    }
+    auto holder = std::make_unique<RawDatabase>(f.file());
+    QVERIFY(holder->run("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; "
+                        "INSERT INTO offline_meta VALUES ('held', '1', 'now'); COMMIT;"));
+    QSignalSpy told(f.api.get(), &ApiController::offlineDatabaseUnusable);
+    f.api->offlineStore().setLockRecheckMs(50);
+    f.server.on("GET", f.path(kAccounts), envelopeOk(Json::object({{"items", Json::array()}})));
+
+    QVERIFY(!awaitTask(f.api->initializeOfflineSupport()).ok());
+    QVERIFY(!f.api->offlineReady());
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(awaitTask(f.api->get(kAccounts)).success());
+    QVERIFY(!f.api->isOffline.get());
+    QCOMPARE(told.count(), 1);
+    const std::optional<UnusableStoreFile> notice = f.api->takeUnusableOfflineDatabase();
+    QVERIFY(notice);
+    QCOMPARE(notice->fault, StoreFault::InUse);
+
+    holder.reset();
+    QVERIFY(waitUntil([&] { return f.api->offlineReady() && !f.api->deviceId().isEmpty(); }));
+    QCOMPARE(told.count(), 1);
+    QCOMPARE(f.api->takeUnusableOfflineDatabase(), std::nullopt);
 }
 
 void TestApiControllerOffline::otherUsersRowsAndAnswersAreHeld()
@@ -586,7 +720,11 @@ void TestApiControllerOffline::readOfADeliveredLocalRecordUsesItsServerId()
     QCOMPARE_JSON(read.data()["balance"], Json(7));
     QCOMPARE(f.server.requests().size(), size_t(1));
     QCOMPARE(QString::fromLatin1(f.server.requests().front().rawPath), f.path(byServerId));
-    // Never delivered: the server knows no such record and is not asked; nothing is kept for it.
+    // Made here and never delivered: the server knows no such record and is not asked; nothing
+    // is kept for it.
+    QVERIFY(awaitTask(f.api->offlineStore().enqueueMutation(Json{{"name", "B"}}, "korvane-8", "POST", "korvane-8",
+                                                            kAccounts, {}))
+                .ok());
     const ApiResult undelivered = awaitTask(f.api->get(kAccounts + QStringLiteral("/offline:korvane-8/balance")));
     QVERIFY(!undelivered.success());
     QCOMPARE(undelivered.codeText(), std::string("OFFLINE_RECORD_NOT_DELIVERED"));

@@ -2,10 +2,8 @@
 // outcomes, the pass guard, and a pass killed half-way.
 #include "cli/apiCli/apiController.h"
 
-#include "core/secureStorage.h"
+#include "cli/apiCli/syncFixture.h"
 #include "devServer.h"
-#include "services/offline/offlineTestSupport.h"
-#include "support/testHttpServer.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -23,51 +21,8 @@ using korvane::devserver::HttpRequest;
 
 namespace {
 
-const QString kRoot = QStringLiteral("/api/v1/korvane");
-
-struct Fixture
-{
-    TestHttpServer server;
-    InMemorySecureStorage storage;
-    QTemporaryDir appData;
-    std::unique_ptr<ApiController> api;
-
-    Fixture()
-    {
-        if (!server.listen() || !appData.isValid())
-            qFatal("test fixture did not start");
-        api = makeClient(server.baseUrl() + kRoot);
-    }
-    std::unique_ptr<ApiController> makeClient(const QString &root)
-    {
-        auto client = std::make_unique<ApiController>(storage, root, appDataIn(appData.path()));
-        client->setAccessToken(QStringLiteral("token"));
-        return client;
-    }
-    QString path(const QString &p) const { return kRoot + p; }
-    std::vector<QStringList> rows(const QString &columns) const
-    {
-        return RawDatabase(databaseFileIn(appData.path()))
-            .query(QStringLiteral("SELECT %1 FROM offline_outbox ORDER BY rowid").arg(columns));
-    }
-    // Queues changes while the server refuses connections, then lets it listen again.
-    template <typename Fn>
-    void whileOffline(Fn queue)
-    {
-        server.stopListening();
-        queue();
-        if (!api->isOffline.get())
-            qFatal("client did not go offline");
-        server.resumeListening();
-        server.clearRequests();
-    }
-    ApiResult queueCreate(const char *name)
-    {
-        Json body = Json::object();
-        body["name"] = name;
-        return awaitTask(api->post(QStringLiteral("/companies/c1/accounts"), {.body = body}));
-    }
-};
+const QString kRoot = kSyncRoot;
+using Fixture = SyncFixture;
 
 // The development server with the client signed in as its first seed user; only the passes a
 // test runs.

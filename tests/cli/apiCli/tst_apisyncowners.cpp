@@ -74,6 +74,7 @@ class TestApiSyncOwners : public QObject
 private Q_SLOTS:
     void keptEditAndAnOnlineEditOfTheSameAccount_data();
     void keptEditAndAnOnlineEditOfTheSameAccount();
+    void ownEditWhileAPassDeliversTheKeptOne();
     void versionsKeptBeforeTheyNamedTheirUser();
 };
 
@@ -108,12 +109,19 @@ void TestApiSyncOwners::keptEditAndAnOnlineEditOfTheSameAccount()
     Shop s;
     const Json read = s.account()["updatedAt"];
     const auto editOnline = [&] {
+        // Signing in again with a change waiting starts a pass. The same user's kept edit is held
+        // at the server until the online edit is made, so the edit meets it still waiting
+        // however quickly that pass runs (one delivered before the edit began is another case:
+        // ownEditWhileAPassDeliversTheKeptOne).
+        s.server.faults().holdRequests = editor == 0 && !editedBefore;
         QVERIFY(!s.signInAs(editor).isEmpty());
         const ApiResult online = s.editEmail("ikinci@anadolu.com.tr", read);
+        s.server.faults().holdRequests = false;
+        s.server.releaseHeld();
         QVERIFY2(online.success(), online.codeText().c_str());
         // The same user's edit after their kept one goes behind it; any other is sent at once.
         if (editor == 0 && !editedBefore)
-            QCOMPARE(online.codeText(), std::string("OFFLINE_QUEUED"));
+            QCOMPARE(QString::fromStdString(online.codeText()), QStringLiteral("OFFLINE_QUEUED"));
         else
             QVERIFY(!online.offline());
     };
@@ -143,6 +151,41 @@ void TestApiSyncOwners::keptEditAndAnOnlineEditOfTheSameAccount()
     QCOMPARE((*kept)[0], outcome);
     QCOMPARE(QString::fromStdString(jsonText(s.account()["email"])), serverEmail);
     QCOMPARE(s.api->conflictCount.get(), outcome == QLatin1String("CONFLICT") ? 1 : 0);
+}
+
+// The same user edits the account online while a pass delivers the edit they kept of it: the
+// online edit is made the moment the server has carried out the kept one, before its answer is
+// back. It goes behind the kept edit, or is sent against the version that edit made, and both
+// are delivered; never against the version both were made on, which the server refuses as a
+// conflict (the later edit was lost so).
+void TestApiSyncOwners::ownEditWhileAPassDeliversTheKeptOne()
+{
+    Shop s;
+    const Json read = s.account()["updatedAt"];
+    s.server.stopListening();
+    QCOMPARE(s.editEmail("kept@anadolu.com.tr", read).codeText(), std::string("OFFLINE_QUEUED"));
+    QVERIFY(s.server.resumeListening());
+    // The server is back; the pass below is the only one, and it delivers the kept edit.
+    s.api->isOffline.set(false);
+
+    std::optional<QCoro::Task<ApiResult>> online;
+    const QByteArray account = s.accountPath().toUtf8();
+    QObject::connect(&s.server, &devserver::DevServer::served, &s.server,
+                     [&](const QByteArray &method, const QByteArray &path, int status) {
+                         if (!online && method == "PATCH" && path.endsWith(account) && status == 200)
+                             online.emplace(s.api->patch(s.accountPath(), Json{{"email", "ikinci@anadolu.com.tr"},
+                                                                               {"expectedUpdatedAt", read}}));
+                     });
+    QVERIFY(awaitTask(s.api->syncPendingOfflineMutations()).ok());
+    QVERIFY(online);
+    const ApiResult answer = awaitTask(std::move(*online));
+    QVERIFY2(answer.success(), answer.codeText().c_str());
+
+    QVERIFY(s.deliver());
+    QTRY_COMPARE(s.api->pendingCount.get(), 0);
+    QCOMPARE(s.outbox(QStringLiteral("status")), (std::vector<QStringList>{{"SYNCED"}, {"SYNCED"}}));
+    QCOMPARE(QString::fromStdString(jsonText(s.account()["email"])), QStringLiteral("ikinci@anadolu.com.tr"));
+    QCOMPARE(s.api->conflictCount.get(), 0);
 }
 
 // A file written before the delivered versions named who delivered them: it opens, keeps its

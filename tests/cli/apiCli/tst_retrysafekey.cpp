@@ -131,6 +131,8 @@ void TestRetrySafeKey::keptAfter_data()
     QTest::newRow("too many requests") << R"({"success":false,"statusCode":429})" << true;
     QTest::newRow("still in progress")
         << R"({"success":false,"statusCode":409,"code":"IDEMPOTENCY_REQUEST_IN_PROGRESS"})" << true;
+    QTest::newRow("done, answer unreadable")
+        << R"({"success":false,"statusCode":200,"code":"SERVER_ANSWER_UNREADABLE"})" << true;
     QTest::newRow("conflict") << R"({"success":false,"statusCode":409,"code":"CONFLICT"})" << false;
     QTest::newRow("validation") << R"({"success":false,"statusCode":422,"code":"VALIDATION_ERROR"})" << false;
 }

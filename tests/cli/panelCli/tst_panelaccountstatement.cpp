@@ -10,6 +10,7 @@
 #include "support/testMetaTypes.h"
 #include "support/testTimeZone.h"
 
+#include <QSet>
 #include <QUrlQuery>
 
 namespace tst_panelaccountstatement {
@@ -84,6 +85,8 @@ private Q_SLOTS:
     void initTestCase();
     void followsPages_data();
     void followsPages();
+    void pagesThatDoNotMoveOnAreReadOnce_data();
+    void pagesThatDoNotMoveOnAreReadOnce();
     void keepsSentStamps();
     void invoiceBatches();
     void sameInvoiceReadOnce();
@@ -93,6 +96,8 @@ private Q_SLOTS:
     void noLaterReadWhilePeriodRuns_data();
     void noLaterReadWhilePeriodRuns();
     void laterMovementsPaging();
+    void laterMovementsThatDoNotMoveOn_data();
+    void laterMovementsThatDoNotMoveOn();
     void unconfirmedClosingBalance_data();
     void unconfirmedClosingBalance();
     void walkBack_data();
@@ -155,6 +160,68 @@ void TestPanelAccountStatement::followsPages()
     QCOMPARE(asked, offsets);
     QCOMPARE(int(jsonMember(result.data(), "items").size()), items);
     QCOMPARE(statementFlag(result.data(), "_itemsCut"), cut);
+}
+
+// A server page that says there is more without moving on is not read again: the movements read
+// are listed once, and the statement says only what is known of the rest.
+void TestPanelAccountStatement::pagesThatDoNotMoveOnAreReadOnce_data()
+{
+    QTest::addColumn<QList<QByteArray>>("pages"); // JSON `data` of each answer, in order
+    QTest::addColumn<QStringList>("offsets");
+    QTest::addColumn<int>("items");
+    QTest::addColumn<bool>("cut");         // movements are known to be left out
+    QTest::addColumn<bool>("unconfirmed"); // whether more exist is not known
+    const auto dump = [](const Json &data) { return QByteArray::fromStdString(data.dump()); };
+    QTest::newRow("nextOffset 0 on the first page")
+        << QList<QByteArray>{dump(page(movements(100, 0), Json{{"hasMore", true}, {"nextOffset", 0}}))}
+        << QStringList{"0"} << 100 << false << true;
+    QTest::newRow("nextOffset back to an earlier page")
+        << QList<QByteArray>{dump(page(movements(100, 0), Json{{"hasMore", true}, {"nextOffset", 100}})),
+                             dump(page(movements(100, 100), Json{{"hasMore", true}, {"nextOffset", 50}}))}
+        << QStringList{"0", "100"} << 200 << false << true;
+    QTest::newRow("a later page repeating the first")
+        << QList<QByteArray>{dump(page(movements(100, 0), Json{{"hasMore", true}, {"nextOffset", 100}})),
+                             dump(page(movements(100, 0), Json{{"hasMore", true}, {"nextOffset", 200}}))}
+        << QStringList{"0", "100"} << 100 << false << true;
+    QTest::newRow("a later page without nextOffset repeating part of the first")
+        << QList<QByteArray>{dump(page(movements(100, 0), Json{{"hasMore", true}})),
+                             dump(page(movements(100, 50), Json{{"hasMore", false}}))}
+        << QStringList{"0", "100"} << 100 << false << true;
+    QTest::newRow("nextOffset 0 with a total the movements reach: nothing left out")
+        << QList<QByteArray>{dump(page(movements(100, 0), Json{{"hasMore", true}, {"nextOffset", 0}, {"total", 100}}))}
+        << QStringList{"0"} << 100 << false << false;
+    QTest::newRow("nextOffset 0 short of its total")
+        << QList<QByteArray>{dump(page(movements(100, 0), Json{{"hasMore", true}, {"nextOffset", 0}, {"total", 160}}))}
+        << QStringList{"0"} << 100 << true << false;
+}
+
+void TestPanelAccountStatement::pagesThatDoNotMoveOnAreReadOnce()
+{
+    QFETCH(QList<QByteArray>, pages);
+    QFETCH(QStringList, offsets);
+    QFETCH(int, items);
+    QFETCH(bool, cut);
+    QFETCH(bool, unconfirmed);
+    StatementFixture f;
+    for (const QByteArray &data : pages)
+        f.server.on("GET", apiRoute(kStatementRoute), envelopeOk(Json::parse(data.toStdString())));
+    auto read = f.panel->finance().loadFullAccountStatement(QStringLiteral("a1"), std::nullopt, std::nullopt, QString());
+    QVERIFY2(waitUntil([&] { return read.isReady(); }, 10000),
+             qPrintable(QStringLiteral("still reading after %1 pages").arg(f.server.countTo("GET", apiRoute(kStatementRoute)))));
+    const ApiResult result = awaitTask(std::move(read));
+    QVERIFY(result.success());
+    QStringList asked;
+    for (const RecordedRequest &request : f.server.requestsTo("GET", apiRoute(kStatementRoute)))
+        asked.append(queryValue(request, QStringLiteral("offset")));
+    QCOMPARE(asked, offsets);
+    const Json &listed = jsonMember(result.data(), "items");
+    QCOMPARE(int(listed.size()), items);
+    QSet<QString> ids;
+    for (const Json &item : listed)
+        ids.insert(textAt(item, "id"));
+    QCOMPARE(int(ids.size()), items); // each movement once
+    QCOMPARE(statementFlag(result.data(), "_itemsCut"), cut);
+    QCOMPARE(statementFlag(result.data(), "_itemsUnconfirmed"), unconfirmed);
 }
 
 void TestPanelAccountStatement::keepsSentStamps()
@@ -303,6 +370,44 @@ void TestPanelAccountStatement::laterMovementsPaging()
     QCOMPARE(offsets, (QStringList{"0", "100", "300"}));
     QCOMPARE(balancesOf(enriched), (std::vector<double>{897}));
     QVERIFY(!statementFlag(enriched, "_runningBalanceUnconfirmed"));
+}
+
+// The movements after the period, on pages that stop moving on: each is taken off the closing
+// balance once, the reading ends, and the balance is not printed as a fact.
+void TestPanelAccountStatement::laterMovementsThatDoNotMoveOn_data()
+{
+    QTest::addColumn<QList<QByteArray>>("pages");
+    QTest::addColumn<int>("reads");
+    const Json later = Json::array({Json{{"id", "l1"}, {"balanceDelta", 4}}, Json{{"id", "l2"}, {"balanceDelta", 6}}});
+    const auto dump = [](const Json &data) { return QByteArray::fromStdString(data.dump()); };
+    QTest::newRow("nextOffset 0")
+        << QList<QByteArray>{dump(Json{{"items", later}, {"pagination", Json{{"hasMore", true}, {"nextOffset", 0}}}})}
+        << 1;
+    QTest::newRow("the same page again")
+        << QList<QByteArray>{dump(Json{{"items", later}, {"pagination", Json{{"hasMore", true}, {"nextOffset", 100}}}}),
+                             dump(Json{{"items", later}, {"pagination", Json{{"hasMore", true}, {"nextOffset", 200}}}})}
+        << 2;
+    QTest::newRow("the same page again, no nextOffset")
+        << QList<QByteArray>{dump(Json{{"items", later}, {"pagination", Json{{"hasMore", true}}}}),
+                             dump(Json{{"items", later}, {"pagination", Json{{"hasMore", true}}}})}
+        << 2;
+}
+
+void TestPanelAccountStatement::laterMovementsThatDoNotMoveOn()
+{
+    QFETCH(QList<QByteArray>, pages);
+    QFETCH(int, reads);
+    StatementFixture f;
+    for (const QByteArray &data : pages)
+        f.server.on("GET", apiRoute(kMovementsRoute), envelopeOk(Json::parse(data.toStdString())));
+    auto enrich = f.panel->finance().enrichStatementForPdf(
+        statementWith(Json::array({Json{{"id", "m1"}, {"balanceDelta", 1}}}), 1000, "2025-03-31T23:59:59.999Z"));
+    QVERIFY2(waitUntil([&] { return enrich.isReady(); }, 10000),
+             qPrintable(QStringLiteral("still reading after %1 pages").arg(f.server.countTo("GET", apiRoute(kMovementsRoute)))));
+    const Json enriched = awaitTask(std::move(enrich));
+    QCOMPARE(f.server.countTo("GET", apiRoute(kMovementsRoute)), reads);
+    QCOMPARE(balancesOf(enriched), (std::vector<double>{990}));
+    QVERIFY(statementFlag(enriched, "_runningBalanceUnconfirmed"));
 }
 
 void TestPanelAccountStatement::unconfirmedClosingBalance_data()

@@ -360,15 +360,22 @@ void TestPanelCoreRecordChanges::updateSendsServerVersion()
     QVERIFY(f.listening);
     f.server.on("PATCH", apiRoute(QStringLiteral("/companies/c1/accounts/*")), envelopeOk(Json{{"id", "a1"}}));
     f.core().accounts.assign(Json::parse(rows.toStdString()).get<std::vector<Json>>());
+    // A record only this computer knows: its creation waits in the outbox (only identifiers the
+    // program made there are local ones).
+    const bool madeHere = id.startsWith(QLatin1String("offline:"));
+    if (madeHere)
+        QVERIFY(awaitTask(f.api->offlineStore().enqueueMutation(Json{{"name", "Yeni"}}, "m1", "POST", "m1",
+                                                                QStringLiteral("/companies/c1/accounts"), {}))
+                    .ok());
 
     QVERIFY(awaitTask(f.core().updateAccount(id, Json::parse(changes.toStdString()))));
 
     const QList<RecordedRequest> patches = f.server.requestsTo("PATCH", apiRoute(QStringLiteral("/**")));
-    // A record only this computer knows: the change waits in the outbox for its creation.
-    if (id.startsWith(QLatin1String("offline:"))) {
+    // The change waits in the outbox behind that creation.
+    if (madeHere) {
         QCOMPARE(patches.size(), 0);
-        QCOMPARE(f.outboxBodies().size(), size_t(1));
-        QCOMPARE_JSON(f.outboxBodies().front(), Json::parse(sent.toStdString()));
+        QCOMPARE(f.outboxBodies().size(), size_t(2));
+        QCOMPARE_JSON(f.outboxBodies().back(), Json::parse(sent.toStdString()));
         return;
     }
     QCOMPARE(patches.size(), 1);

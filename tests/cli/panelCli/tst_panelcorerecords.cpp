@@ -188,17 +188,19 @@ void TestPanelCoreRecords::accountsFilters()
 void TestPanelCoreRecords::accountsPagingStops_data()
 {
     QTest::addColumn<Json>("pagination");
-    QTest::newRow("nextOffset equal to the current offset") << Json(moreAt(0));
-    QTest::newRow("nextOffset absent") << Json{{"hasMore", true}};
-    QTest::newRow("nextOffset not a whole number") << Json(moreAt(100.5));
-    QTest::newRow("nextOffset a word") << Json(moreAt("yüz"));
-    QTest::newRow("hasMore as text") << Json{{"hasMore", "true"}, {"nextOffset", 100}};
-    QTest::newRow("no pagination") << Json(nullptr);
+    QTest::addColumn<bool>("warned"); // the server said more but did not move on: the list is partial
+    QTest::newRow("nextOffset equal to the current offset") << Json(moreAt(0)) << true;
+    QTest::newRow("nextOffset absent") << Json{{"hasMore", true}} << false;
+    QTest::newRow("nextOffset not a whole number") << Json(moreAt(100.5)) << false;
+    QTest::newRow("nextOffset a word") << Json(moreAt("yüz")) << false;
+    QTest::newRow("hasMore as text") << Json{{"hasMore", "true"}, {"nextOffset", 100}} << false;
+    QTest::newRow("no pagination") << Json(nullptr) << false;
 }
 
 void TestPanelCoreRecords::accountsPagingStops()
 {
     QFETCH(Json, pagination);
+    QFETCH(bool, warned);
 
     LoadingFixture f;
     QVERIFY(f.listening);
@@ -207,6 +209,11 @@ void TestPanelCoreRecords::accountsPagingStops()
     awaitTask(f.workspace.loadAccounts());
     QCOMPARE(f.server.requests().size(), 1);
     QCOMPARE(f.workspace.accounts.size(), std::size_t(100));
+    QCOMPARE(f.notifier.notices.size(), warned ? 1 : 0);
+    if (warned)
+        QCOMPARE(f.notifier.notices.front().message,
+                 QStringLiteral("Listenin ilk 100 kaydı gösteriliyor; devamı okunamadı. "
+                                "Sunucu listenin sonraki sayfasını vermedi."));
 }
 
 void TestPanelCoreRecords::singleRequestLoaders_data()

@@ -1,6 +1,7 @@
 // The development server's books answer for what the client does: a collection or payment made
-// through the workspace controller is in the journal and the reports of its day, and a purchase
-// drafted and posted through it moves its supplier's balance by the total of its lines.
+// through the workspace controller is in the journal and the reports of its day, a purchase
+// drafted and posted through it moves its supplier's balance by the total of its lines, and the
+// statement the client reads and completes for its PDF walks the same balances as the server.
 #include "layouts/panelPage/modules/finance/purchaseDraftRules.h"
 #include "panelDevServerSupport.h"
 #include "support/testEntry.h"
@@ -55,6 +56,20 @@ std::pair<double, double> trialOfDay(DevFixture &fx, const QString &day, const Q
     return {0.0, 0.0};
 }
 
+// A collection or payment of 29 January 2025 as the cash dialog hands it to the controller.
+AccountCashMovement januaryCash(const QString &accountId, bool isCollection, double amount, const QString &method)
+{
+    AccountCashMovement movement;
+    movement.accountId = accountId;
+    movement.isCollection = isCollection;
+    movement.currencyCode = QStringLiteral("TRY");
+    movement.amount = amount;
+    movement.paymentDate = QDate(2025, 1, 29);
+    movement.paymentMethod = method;
+    movement.note = QStringLiteral("Ocak mutabakatı");
+    return movement;
+}
+
 } // namespace
 
 class TestPanelDevBooks : public QObject
@@ -65,6 +80,8 @@ private Q_SLOTS:
     void cashMovementIsInTheBooksOfItsDay_data();
     void cashMovementIsInTheBooksOfItsDay();
     void postedPurchaseMovesItsSupplierByItsTotal();
+    void statementWalksTheServersBalances_data();
+    void statementWalksTheServersBalances();
 };
 
 void TestPanelDevBooks::cashMovementIsInTheBooksOfItsDay_data()
@@ -91,15 +108,7 @@ void TestPanelDevBooks::cashMovementIsInTheBooksOfItsDay()
     const QString day = QStringLiteral("2025-01-29");
     const auto cashBefore = trialOfDay(f.fx, day, cashCode);
 
-    AccountCashMovement movement;
-    movement.accountId = accountId;
-    movement.isCollection = isCollection;
-    movement.currencyCode = QStringLiteral("TRY");
-    movement.amount = 4321.5;
-    movement.paymentDate = QDate(2025, 1, 29);
-    movement.paymentMethod = method;
-    movement.note = QStringLiteral("Ocak mutabakatı");
-    QVERIFY(awaitTask(f.finance().createAccountCashMovement(movement)));
+    QVERIFY(awaitTask(f.finance().createAccountCashMovement(januaryCash(accountId, isCollection, 4321.5, method))));
     waitUntilQuiet(f.fx.server);
 
     const std::vector<Json> made = f.fx.server.records(
@@ -156,6 +165,50 @@ void TestPanelDevBooks::postedPurchaseMovesItsSupplierByItsTotal()
     QCOMPARE(textOf(jsonMember(entry, "entryDate")), QStringLiteral("2025-01-29"));
     QCOMPARE(cents(numberOf(jsonMember(entry, "creditTotal"))), cents(295.0));
     QCOMPARE(trialOfDay(f.fx, QStringLiteral("2025-01-29"), QStringLiteral("320")).second >= 295.0, true);
+}
+
+void TestPanelDevBooks::statementWalksTheServersBalances_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<double>("closing");
+
+    // Özdemir (120.01.014): 49.363,48 opened on 2 January, invoiced 57.135,70 on the 20th, and
+    // here 10.000,00 collected on the 29th.
+    QTest::newRow("every movement") << QDate() << QDate() << 3 << 96499.18;
+    QTest::newRow("January") << QDate(2025, 1, 1) << QDate(2025, 1, 31) << 3 << 96499.18;
+    QTest::newRow("before the invoice") << QDate(2025, 1, 1) << QDate(2025, 1, 15) << 1 << 49363.48;
+}
+
+void TestPanelDevBooks::statementWalksTheServersBalances()
+{
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(int, count);
+    QFETCH(double, closing);
+    DevPanelFixture f;
+    const QString accountId = idWhere(f.fx, "accounts", "accountCode", "120.01.014");
+    QVERIFY(awaitTask(f.panel->finance().createAccountCashMovement(januaryCash(accountId, true, 10000, QStringLiteral("CASH")))));
+    waitUntilQuiet(f.fx.server);
+
+    const ApiResult read = awaitTask(f.panel->finance().loadAccountStatement(
+        accountId, from.isValid() ? std::optional(from) : std::nullopt, to.isValid() ? std::optional(to) : std::nullopt,
+        QString()));
+    QVERIFY2(read.success(), read.message().c_str());
+    const Json statement = read.data();
+    QCOMPARE(cents(numberOf(jsonMember(statement, "balance"))), cents(96499.18));
+    QCOMPARE(cents(numberOf(jsonMember(statement, "closingBalance"))), cents(closing));
+    const Json &items = jsonMember(statement, "items");
+    QCOMPARE(int(items.size()), count);
+
+    const Json enriched = awaitTask(f.panel->finance().enrichStatementForPdf(statement));
+    const Json &walked = jsonMember(enriched, "items");
+    QCOMPARE(int(walked.size()), count);
+    QCOMPARE(cents(numberOf(jsonMember(walked.at(0), "runningBalance"))), cents(closing));
+    for (std::size_t i = 0; i < walked.size(); ++i)
+        QCOMPARE(cents(numberOf(jsonMember(walked.at(i), "runningBalance"))),
+                 cents(numberOf(jsonMember(items.at(i), "balanceAfter"))));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestPanelDevBooks)

@@ -1,6 +1,10 @@
 // The list loaders of the business families: the request each sends, its filters, its paging,
 // and what a failure leaves in the list and on screen.
 #include "panelLoadingSupport.h"
+
+#include <QSet>
+
+#include <map>
 #include "support/testEntry.h"
 
 namespace tst_panelfamilyloaders {
@@ -24,6 +28,7 @@ const std::map<QString, Loader> &loaders()
         {"loadPosTerminals", [](PanelController &p) { return p.sales().loadPosTerminals(); }},
         {"loadPosSales", [](PanelController &p) { return p.sales().loadPosSales(); }},
         {"loadMarketplaceConnections", [](PanelController &p) { return p.sales().loadMarketplaceConnections(); }},
+        {"loadMarketplaceOrders", [](PanelController &p) { return p.sales().loadMarketplaceOrders(); }},
         {"loadB2bOrders", [](PanelController &p) { return p.sales().loadB2bOrders(); }},
         {"loadAccountingChart", [](PanelController &p) { return p.finance().loadAccountingChart(); }},
         {"loadAccountingJournals", [](PanelController &p) { return p.finance().loadAccountingJournals(); }},
@@ -77,6 +82,8 @@ private Q_SLOTS:
     void inventoryValuationIsOnePage();
     void supportTicketsPageFailure_data();
     void supportTicketsPageFailure();
+    void offlineRereadTakesEachRecordOnce_data();
+    void offlineRereadTakesEachRecordOnce();
     void financialReportsShowOneError();
     void creditsShowAnErrorOnlyWhenAllFour();
     void providerInfoWithoutIntegrationIsQuiet();
@@ -96,6 +103,7 @@ void TestPanelFamilyLoaders::requestWithoutFilters_data()
         {"loadPosTerminals", "/companies/c1/pos/terminals"},
         {"loadPosSales", "/companies/c1/pos/sales?limit=100&offset=0"},
         {"loadMarketplaceConnections", "/companies/c1/marketplace/connections"},
+        {"loadMarketplaceOrders", "/companies/c1/marketplace/orders?limit=50&offset=0"},
         {"loadB2bOrders", "/companies/c1/b2b/orders?limit=100&offset=0"},
         {"loadAccountingChart", "/companies/c1/accounting/chart?limit=500&offset=0"},
         {"loadAccountingJournals", "/companies/c1/accounting/journals?limit=200&offset=0"},
@@ -302,6 +310,10 @@ void TestPanelFamilyLoaders::supportTicketsPageFailure_data()
     // not be taken for the second.
     QTest::newRow("second page server error") << 2 << envelopeFail(500, QString(), QString()) << unreachable;
     QTest::newRow("second page connection dropped") << 2 << dropped << unreachable;
+    // A server that gives the first page again in place of the second.
+    QTest::newRow("second page repeats the first")
+        << 2 << envelopeOk(page(numberedRows(0, 100, "t"), moreAt(200)))
+        << QStringLiteral("Sunucu listenin sonraki sayfasını vermedi.");
 }
 
 void TestPanelFamilyLoaders::supportTicketsPageFailure()
@@ -336,6 +348,77 @@ void TestPanelFamilyLoaders::supportTicketsPageFailure()
     QCOMPARE(f.notifier.notices,
              (QList<Notice>{{NoticeType::Warning, "Destek Talepleri",
                              "Listenin ilk 100 kaydı gösteriliyor; devamı okunamadı. " + reason}}));
+}
+
+// Online the first page is read (and kept in the cache) and the second refused. Read again
+// without the server, the cache has no second page and gives the first in its place: the paged
+// reader must know it for a page already read, whether or not its pagination names an offset.
+void TestPanelFamilyLoaders::offlineRereadTakesEachRecordOnce_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<bool>("offsetNamed"); // the first page's pagination says `offset` 0
+    for (const char *list : {"support tickets", "current accounts", "cheques"}) {
+        QTest::addRow("%s, no offset in the pagination", list) << QString::fromLatin1(list) << false;
+        QTest::addRow("%s, offset in the pagination", list) << QString::fromLatin1(list) << true;
+    }
+}
+
+void TestPanelFamilyLoaders::offlineRereadTakesEachRecordOnce()
+{
+    QFETCH(QString, list);
+    QFETCH(bool, offsetNamed);
+
+    LoadingFixture f;
+    QVERIFY(f.listening);
+    f.openCompany({"crm.account.read"});
+    const std::map<QString, QString> paths = {{QStringLiteral("support tickets"), QStringLiteral("/support/tickets")},
+                                              {QStringLiteral("current accounts"), QStringLiteral("/companies/c1/accounts")},
+                                              {QStringLiteral("cheques"), QStringLiteral("/companies/c1/cheque-bills")}};
+    const auto load = [&] {
+        if (list == u"support tickets")
+            awaitTask(f.workspace.loadSupportTickets());
+        else if (list == u"current accounts")
+            awaitTask(f.workspace.loadAccounts());
+        else
+            awaitTask(f.workspace.loadChequeBills());
+    };
+    const auto rows = [&] {
+        if (list == u"support tickets")
+            return f.workspace.supportTickets.get();
+        if (list == u"current accounts")
+            return f.workspace.accounts.get();
+        return f.workspace.chequeBills.get();
+    };
+    Json pagination = moreAt(100);
+    if (offsetNamed)
+        pagination["offset"] = 0;
+    const QString route = apiRoute(paths.at(list));
+    f.server.on("GET", route, envelopeOk(page(numberedRows(0, 100, "t"), pagination)));
+    f.server.on("GET", route, envelopeFail(400, "PAGE_REFUSED", "Sayfa okunamadı."));
+    f.workspace.accounts.assign({Json{{"id", "earlier"}}});
+    load();
+    QVERIFY(waitForClientIdle(*f.api));
+    const std::vector<Json> online = rows();
+
+    f.server.stopListening();
+    f.notifier.notices.clear();
+    load();
+    const std::vector<Json> offline = rows();
+    QSet<QString> ids;
+    for (const Json &row : offline)
+        ids.insert(QString::fromStdString(jsonText(jsonMember(row, "id"))));
+    QCOMPARE(int(ids.size()), int(offline.size()));
+    if (list == u"current accounts") {
+        // A list cut short keeps what it showed before, without a word.
+        QCOMPARE_JSON(listJson(offline), listJson(online));
+        QVERIFY(f.notifier.notices.isEmpty());
+        return;
+    }
+    QCOMPARE_JSON(listJson(offline), numberedRows(0, 100, "t"));
+    QCOMPARE(f.notifier.notices.size(), 1);
+    if (list == u"support tickets")
+        QVERIFY(f.notifier.notices.front().message.startsWith(
+            QStringLiteral("Listenin ilk 100 kaydı gösteriliyor; devamı okunamadı. ")));
 }
 
 void TestPanelFamilyLoaders::financialReportsShowOneError()

@@ -325,6 +325,12 @@ void TestPanelFinanceReads::valuationStopsOnRepeatedOffset()
 
     QCOMPARE(f.server.requests().size(), 2);
     QCOMPARE(jsonMember(f.workspace.inventoryValuation.get(), "items").size(), std::size_t(1000));
+    // Each product valued once, and the user told the server may have more.
+    QCOMPARE_JSON(jsonMember(f.workspace.inventoryValuation.get(), "totalInventoryValue"), Json(1000.0));
+    QCOMPARE(f.notifier.notices.size(), 1);
+    QCOMPARE(f.notifier.notices.front().message,
+             QStringLiteral("Listenin ilk 1000 kaydı gösteriliyor; devamı okunamadı. "
+                            "Sunucu listenin sonraki sayfasını vermedi."));
 }
 
 void TestPanelFinanceReads::valuationValues()

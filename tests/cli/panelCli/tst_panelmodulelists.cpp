@@ -1,6 +1,7 @@
 // The module lists of the sidebar, the menus and the dashboard: access first, then the user's
 // order, hidden modules, favourites, recent and most used modules, and the sidebar search.
 #include "cli/panelCli/panelCatalog.h"
+#include "components/panelComponent/uxFoundationHelpers.h"
 #include "panelWorkspaceTestSupport.h"
 #include "support/testEntry.h"
 
@@ -26,6 +27,8 @@ private Q_SLOTS:
     void sidebarSearch();
     void exactTitleComesFirst_data();
     void exactTitleComesFirst();
+    void searchListsEachCategoryOnce_data();
+    void searchListsEachCategoryOnce();
     void searchFindsHiddenModulesInCatalogueOrder();
     void userOrderWithNewModulesBehind();
     void modulesWithoutPermissionStayOutOfEveryList();
@@ -89,6 +92,34 @@ void TestPanelModuleLists::exactTitleComesFirst()
     const QStringList found = keysOf(f.core().filteredModules());
     QVERIFY(!found.isEmpty());
     QCOMPARE(found.first(), moduleKey);
+}
+
+// The menu's groups while searching: each category once, the best match's first, its modules in
+// their ranked order.
+void TestPanelModuleLists::searchListsEachCategoryOnce_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("expected"); // "category=key,key" per group, top to bottom
+
+    QTest::newRow("stok") << "stok"
+                          << QStringList{"Operasyon & Üretim=stok,isemri,fire", "Genel=dashboard,aktarim",
+                                         "Finans & E-Belge=irsaliye,alis", "Analitik & Raporlar=maliyet"};
+    QTest::newRow("depolar") << "Depolar"
+                             << QStringList{"Lojistik & Saha=depo", "Operasyon & Üretim=stok"};
+}
+
+void TestPanelModuleLists::searchListsEachCategoryOnce()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, expected);
+    WorkspaceFixture f;
+    f.useCompany(QStringLiteral("c1"), f.everyPermission());
+    f.panel->core().sidebarSearchQuery.set(query);
+    QStringList groups;
+    for (const Json &section : menuSectionsPreservingOrder(f.panel->core().filteredModules()))
+        groups.append(QString::fromStdString(jsonText(section["category"])) + u'=' +
+                      keysOf(std::vector<Json>(section["modules"].begin(), section["modules"].end())).join(u','));
+    QCOMPARE(groups.join(QStringLiteral(" | ")), expected.join(QStringLiteral(" | ")));
 }
 
 void TestPanelModuleLists::searchFindsHiddenModulesInCatalogueOrder()

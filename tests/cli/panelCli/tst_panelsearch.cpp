@@ -50,6 +50,7 @@ class TestPanelSearch : public QObject
 private Q_SLOTS:
     void tooShortClearsAndSendsNothing_data();
     void tooShortClearsAndSendsNothing();
+    void tooLongIsRefusedAtOnce();
     void fiveKindsWithTheirQuery();
     void onlyPermittedKinds();
     void labels_data();
@@ -81,6 +82,21 @@ void TestPanelSearch::tooShortClearsAndSendsNothing()
     QVERIFY(f.core().searchResults.empty());
     QCOMPARE(f.core().searchError.get(), QString());
     QVERIFY(!f.core().searching.get());
+    QVERIFY(f.server.requests().isEmpty());
+}
+
+// A pasted page of text is refused before any address is made of it, with a text that says why.
+void TestPanelSearch::tooLongIsRefusedAtOnce()
+{
+    WorkspaceFixture f;
+    f.useCompany(QStringLiteral("c1"), kAllKinds);
+    f.server.onAny(items(records("x", 1)));
+    f.panel->core().searchResults.assign({parsed(R"({"id":"old"})")});
+    QVERIFY(awaitTask(f.panel->core().searchWorkspace(QString(1024 * 1024, u'a'))).empty());
+    QVERIFY(f.panel->core().searchResults.empty());
+    QCOMPARE(f.panel->core().searchError.get(), QStringLiteral("Arama metni çok uzun: en fazla 200 karakterle "
+                                                       "arayabilirsiniz. Daha kısa bir metinle tekrar deneyin."));
+    QVERIFY(!f.panel->core().searching.get());
     QVERIFY(f.server.requests().isEmpty());
 }
 
@@ -136,7 +152,7 @@ void TestPanelSearch::labels_data()
                              << "Vida | 869";
     QTest::newRow("invoice draft") << "edoc.invoice.read"
                                    << R"({"id":"i1","accountSnapshot":{"shortName":"Acme"},"status":"DRAFT"})"
-                                   << "Taslak Fatura | Acme • DRAFT";
+                                   << "Taslak Fatura | Acme • Taslak";
     QTest::newRow("invoice snapshot not a map") << "edoc.invoice.read"
                                                 << R"({"id":"i1","invoiceNo":"F-1","accountSnapshot":"Acme"})"
                                                 << "F-1 | ";
@@ -147,8 +163,13 @@ void TestPanelSearch::labels_data()
                                       << "Ali Veli | Satış";
     QTest::newRow("employee last name only") << "hr.employee.read" << R"({"id":"e1","lastName":"Veli"})"
                                              << "Veli | ";
+    // Statuses in words, as the module shows them; a code outside the table stays as given.
     QTest::newRow("work order") << "production.workorder.read"
-                                << R"({"workOrderId":"w1","status":"OPEN","note":"acil"})" << "İş Emri | OPEN • acil";
+                                << R"({"workOrderId":"w1","status":"IN_PROGRESS","note":"acil"})"
+                                << "İş Emri | Üretimde • acil";
+    QTest::newRow("work order in an unknown status") << "production.workorder.read"
+                                                     << R"({"workOrderId":"w1","status":"OPEN","note":"acil"})"
+                                                     << "İş Emri | OPEN • acil";
     QTest::newRow("without an identifier") << "crm.account.read" << R"({"name":"Acme"})" << "<none>";
     QTest::newRow("identifier a dash") << "crm.account.read" << R"({"id":" - ","name":"Acme"})" << "<none>";
 }

@@ -76,34 +76,48 @@ void TestStartupRules::unusableDatabaseNotice_data()
 {
     QTest::addColumn<bool>("setAside");
     QTest::addColumn<qint64>("waiting"); // -1: not countable
+    QTest::addColumn<int>("fault"); // StoreFault
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("message");
     const QString unreadable = QStringLiteral("Bekleyen İşlemler Okunamadı");
     const QString opening = QStringLiteral("Bu bilgisayardaki çevrimdışı Korvane veritabanı okunamadı; ");
-    const QString keptAt = QStringLiteral(". Dosya şurada saklandı: K:\\kept.db. Yeni işlemler yeni bir veritabanında "
-                                          "tutuluyor.");
-    QTest::newRow("set aside with 5 waiting")
-        << true << qint64(5) << unreadable << opening + QStringLiteral("içindeki 5 bekleyen işlem gönderilemeyecek") + keptAt;
+    const QString keptAt = QStringLiteral(". Dosya şurada saklandı: K:/ERP/kept.db. Yeni işlemler yeni bir "
+                                          "veritabanında tutuluyor.");
+    QTest::newRow("set aside with 5 waiting") << true << qint64(5) << int(StoreFault::None) << unreadable
+                                              << opening + QStringLiteral("içindeki 5 bekleyen işlem gönderilemeyecek") + keptAt;
     QTest::newRow("set aside, nothing waiting")
-        << true << qint64(0) << unreadable << opening + QStringLiteral("içinde bekleyen işlem yoktu") + keptAt;
+        << true << qint64(0) << int(StoreFault::None) << unreadable
+        << opening + QStringLiteral("içinde bekleyen işlem yoktu") + keptAt;
     QTest::newRow("set aside, not countable")
-        << true << qint64(-1) << unreadable
+        << true << qint64(-1) << int(StoreFault::None) << unreadable
         << opening + QStringLiteral("içinde kaç bekleyen işlem olduğu okunamadı; bunlar gönderilemeyecek") + keptAt;
+    // Left in place: the cause, as the file system gave it, with the folder.
+    const QString title = QStringLiteral("Çevrimdışı Veritabanı Kullanılamıyor");
+    const QString leftAt = QStringLiteral(" Dosya yerinde bırakıldı: K:/ERP/kept.db. Bu giderilene kadar bağlantı "
+                                          "yokken yapılan işlemler bu bilgisayarda saklanamaz.");
     QTest::newRow("left in place, locked")
-        << false << qint64(-1) << QStringLiteral("Çevrimdışı Veritabanı Açılamadı")
-        << QStringLiteral("Bu bilgisayardaki çevrimdışı Korvane veritabanı açılamadı; başka bir program kullanıyor "
-                          "olabilir. Dosya yerinde bırakıldı: K:\\kept.db. Açılana kadar bağlantı yokken yapılan "
-                          "işlemler bu bilgisayarda saklanamaz.");
+        << false << qint64(-1) << int(StoreFault::InUse) << title
+        << QStringLiteral("Çevrimdışı veritabanı başka bir program tarafından kullanılıyor (K:/ERP).") + leftAt;
+    QTest::newRow("left in place, folder not writable")
+        << false << qint64(-1) << int(StoreFault::NotWritable) << title
+        << QStringLiteral("Çevrimdışı veri klasörüne yazılamıyor (K:/ERP).") + leftAt;
+    QTest::newRow("left in place, disk full")
+        << false << qint64(-1) << int(StoreFault::DiskFull) << title << QStringLiteral("Diskte yer kalmadı (K:/ERP).") + leftAt;
+    QTest::newRow("left in place, cause unknown")
+        << false << qint64(-1) << int(StoreFault::Other) << title
+        << QStringLiteral("Bu bilgisayardaki çevrimdışı Korvane veritabanı kullanılamıyor.") + leftAt;
 }
 
 void TestStartupRules::unusableDatabaseNotice()
 {
     QFETCH(bool, setAside);
     QFETCH(qint64, waiting);
+    QFETCH(int, fault);
     QFETCH(QString, title);
     QFETCH(QString, message);
-    const UnusableStoreFile file{QStringLiteral("K:\\kept.db"), setAside,
-                                 waiting < 0 ? std::nullopt : std::optional<qint64>(waiting), {}};
+    const UnusableStoreFile file{QStringLiteral("K:/ERP/kept.db"), setAside,
+                                 waiting < 0 ? std::nullopt : std::optional<qint64>(waiting), {},
+                                 StoreFault(fault)};
     const StartupNotice notice = unusableOfflineDatabaseNotice(file);
     QCOMPARE(notice.title, title);
     QCOMPARE(notice.message, message);

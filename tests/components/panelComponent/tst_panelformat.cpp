@@ -35,6 +35,8 @@ private Q_SLOTS:
     void readNumber();
     void readTypedNumber_data();
     void readTypedNumber();
+    void readTypedMoney_data();
+    void readTypedMoney();
     void typedNumberText_data();
     void typedNumberText();
     void questionWithFigures();
@@ -220,6 +222,52 @@ void TestPanelFormat::readTypedNumber()
     }
 }
 
+// A typed amount of money is the kuruş figure that is confirmed and sent: the money text of what
+// it reads is what was typed, rounded half away from zero on the digits typed.
+void TestPanelFormat::readTypedMoney_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("reads");
+    QTest::addColumn<double>("expected");
+    QTest::addColumn<QString>("shown"); // panelMoney of what it reads
+
+    QTest::newRow("12,345: half a kuruş up") << "12,345" << true << 12.35 << "₺12,35";
+    QTest::newRow("0,004: under half a kuruş is zero") << "0,004" << true << 0.0 << "₺0,00";
+    QTest::newRow("1.234,567: grouped, three decimals") << "1.234,567" << true << 1234.57 << "₺1.234,57";
+    QTest::newRow("1,005: rounded on the digits, not the double") << "1,005" << true << 1.01 << "₺1,01";
+    QTest::newRow("0,995: up into the lira") << "0,995" << true << 1.0 << "₺1,00";
+    QTest::newRow("9.999,999: up into a new digit") << "9.999,999" << true << 10000.0 << "₺10.000,00";
+    QTest::newRow("-12,345: away from zero") << "-12,345" << true << -12.35 << "-₺12,35";
+    QTest::newRow("-0,004: zero without a sign") << "-0,004" << true << 0.0 << "₺0,00";
+    QTest::newRow("1234.567: a point decimal") << "1234.567" << true << 1234.57 << "₺1.234,57";
+    QTest::newRow("1.250,50: two decimals as typed") << "1.250,50" << true << 1250.5 << "₺1.250,50";
+    QTest::newRow("1250,5") << "1250,5" << true << 1250.5 << "₺1.250,50";
+    QTest::newRow("12.345: thousands") << "12.345" << true << 12345.0 << "₺12.345,00";
+    QTest::newRow("100") << "100" << true << 100.0 << "₺100,00";
+    QTest::newRow("blank: no value") << "" << false << 0.0 << "";
+    QTest::newRow("English, refused") << "12,345.6" << false << 0.0 << "";
+    QTest::newRow("word, refused") << "on iki" << false << 0.0 << "";
+}
+
+void TestPanelFormat::readTypedMoney()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, reads);
+    QFETCH(double, expected);
+    QFETCH(QString, shown);
+    const std::optional<double> amount = panelReadTypedMoney(typed);
+    QCOMPARE(amount.has_value(), reads);
+    if (!reads)
+        return;
+    QCOMPARE(*amount, expected);
+    QVERIFY(!std::signbit(*amount) || expected < 0);
+    QCOMPARE(panelMoney(Json(*amount)), shown);
+    // Sent as JSON, the figure has no more than two decimals.
+    const std::string sent = Json(*amount).dump();
+    const std::size_t point = sent.find('.');
+    QVERIFY2(point == std::string::npos || sent.size() - point - 1 <= 2, sent.c_str());
+}
+
 // A stored number offered for editing reads back as itself.
 void TestPanelFormat::typedNumberText_data()
 {
@@ -372,6 +420,15 @@ void TestPanelFormat::codeTexts_data()
     QTest::newRow("movement") << "movement" << R"("sales_invoice")" << "Satış Faturası";
     QTest::newRow("unknown movement") << "movement" << R"("TRANSFER")" << "Cari Hareketi";
     QTest::newRow("missing movement") << "movement" << "null" << "Cari Hareketi";
+    // Units by their names, as the products name them.
+    QTest::newRow("unit piece code") << "unit" << R"("C62")" << "Adet";
+    QTest::newRow("unit code in small letters") << "unit" << R"(" kgm ")" << "Kg";
+    QTest::newRow("unit square metre") << "unit" << R"("MTK")" << "m²";
+    QTest::newRow("unit hour") << "unit" << R"("HUR")" << "Saat";
+    QTest::newRow("unit already a name") << "unit" << R"("Adet")" << "Adet";
+    QTest::newRow("unit name in capitals stays") << "unit" << R"("ADET")" << "ADET";
+    QTest::newRow("unit name outside the table") << "unit" << R"("Koli")" << "Koli";
+    QTest::newRow("missing unit") << "unit" << "null" << "-";
 }
 
 void TestPanelFormat::searchLower_data()
@@ -406,6 +463,8 @@ void TestPanelFormat::codeTexts()
         text = panelAccountTypeText(code);
     else if (table == QLatin1String("balanceSide"))
         text = panelBalanceSideText(code);
+    else if (table == QLatin1String("unit"))
+        text = panelUnitText(code);
     else
         text = panelAccountMovementText(code);
     QCOMPARE(text, expected);

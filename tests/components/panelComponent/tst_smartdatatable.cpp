@@ -204,7 +204,7 @@ void TestSmartDataTable::amountColumnsWidenToTheirLongestFigure()
     const QString longest = f.table->model()->cellText(1, balance);
     QVERIFY2(longest.contains(QStringLiteral("9.876.543.210,99")), qPrintable(longest));
     QVERIFY(view->columnWidth(balance) >= QFontMetrics(font).horizontalAdvance(longest) + 20);
-    QCOMPARE(view->columnWidth(name), 230);
+    QVERIFY(view->columnWidth(name) >= 230); // the long name is not what widens: it takes only room over
     QCOMPARE(view->contentWidth() - 20,
              [&] {
                  int sum = 0;
@@ -240,13 +240,18 @@ void TestSmartDataTable::narrowRoomKeepsFiguresAndStatusesInSight()
     QCOMPARE(width("status"), 120);
     QCOMPARE(width("balance"), 150);
     QCOMPARE(width("updatedAt"), 150 + 20); // the last column carries the breathing room
+    // With room over the texts take it; short of room the name keeps a readable width (200)
+    // while the lesser texts give way, and gives way itself only where nothing else can.
     if (names == u"asked")
-        QCOMPARE(width("name"), 230);
+        QVERIFY2(width("name") >= 230, qPrintable(QString::number(width("name"))));
     else if (names == u"least")
         QCOMPARE(width("name"), SmartTableView::kTextMinimumWidth);
     else
         QVERIFY2(width("name") < 230 && width("name") > SmartTableView::kTextMinimumWidth,
                  qPrintable(QString::number(width("name"))));
+    // The name gives way below its readable width only once the lesser texts are at their least.
+    if (width("name") < 200)
+        QVERIFY(width("code") == SmartTableView::kTextMinimumWidth && width("city") == SmartTableView::kTextMinimumWidth);
     QVERIFY(width("code") >= SmartTableView::kTextMinimumWidth && width("city") >= SmartTableView::kTextMinimumWidth);
     if (!scrolls) {
         const QHeaderView *header = view->horizontalHeader();
@@ -455,9 +460,10 @@ void TestSmartDataTable::heights()
     }
     QVERIFY(!f.table->emptyState()->isVisible());
     QCOMPARE(f.table->tableAreaHeight(), area);
-    // The header and the rows get the area; the sideways scroll bar sits under it.
-    QCOMPARE(view->height() - view->horizontalScrollBar()->height(), area);
-    QCOMPARE(view->horizontalScrollBar()->isVisible(), true);
+    // The header and the rows get the area, with room under it for the sideways scroll bar,
+    // which shows only when the columns overrun the width.
+    QCOMPARE(view->height() - view->horizontalScrollBar()->sizeHint().height(), area);
+    QCOMPARE(view->horizontalScrollBar()->isVisible(), view->horizontalScrollBar()->maximum() > 0);
     QCOMPARE(view->verticalScrollBar()->isVisible(), 52 + rows * 58 > 560);
     // A search without hits shows the empty state in its place, with the owner's texts.
     QTest::keyClicks(f.table->searchField(), QStringLiteral("boyle-bir-kayit-yok"));

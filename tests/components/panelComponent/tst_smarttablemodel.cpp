@@ -114,6 +114,8 @@ class TestSmartTableModel : public QObject
 private Q_SLOTS:
     void narrowRoomShrinksTheTexts_data();
     void narrowRoomShrinksTheTexts();
+    void nameKeepsReadableRoomAndWideRoomIsFilled_data();
+    void nameKeepsReadableRoomAndWideRoomIsFilled();
     void lesserColumnsFoldWhenEvenTheLeastOverruns_data();
     void lesserColumnsFoldWhenEvenTheLeastOverruns();
     void initTestCase();
@@ -644,6 +646,54 @@ void TestSmartTableModel::narrowRoomShrinksTheTexts()
         rooms.push_back({column.x(), column.y()});
     const std::vector<int> fitted = smartFittedWidths(rooms, room);
     QCOMPARE(QList<int>(fitted.begin(), fitted.end()), widths);
+}
+
+// Each column as {asked width, minimum, is the name, grows}.
+using NamedRooms = QList<QList<int>>;
+
+void TestSmartTableModel::nameKeepsReadableRoomAndWideRoomIsFilled_data()
+{
+    QTest::addColumn<NamedRooms>("columns");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<QList<int>>("widths");
+
+    // The current accounts once the e-mail folded at a laptop's width: name (readable at 200),
+    // code, type, balance, tax number, phone, status (1105 asked).
+    const NamedRooms accounts{{240, 200, 1, 1}, {130, 96, 0, 1}, {155, 96, 0, 1}, {170, 170, 0, 0},
+                              {145, 96, 0, 1},  {145, 96, 0, 1}, {120, 120, 0, 0}};
+    // 205 short: the lesser texts spare 191 and give it all; the name gives the last 14.
+    QTest::newRow("lesser texts give way before the name")
+        << accounts << 900 << QList<int>{226, 96, 96, 170, 96, 96, 120};
+    // 55 short: only the lesser texts give, in proportion to what each can spare.
+    QTest::newRow("a little short: the name stays whole")
+        << accounts << 1050 << QList<int>{240, 120, 138, 170, 131, 131, 120};
+    QTest::newRow("never below the name's readable width")
+        << accounts << 600 << QList<int>{200, 96, 96, 170, 96, 96, 120};
+    // 815 over on a desktop: the growing texts (815 asked) take it in proportion.
+    QTest::newRow("wide room: the texts take the rest")
+        << accounts << 1920 << QList<int>{480, 260, 310, 170, 290, 290, 120};
+    QTest::newRow("exactly the room: as asked") << accounts << 1105 << QList<int>{240, 130, 155, 170, 145, 145, 120};
+    QTest::newRow("nothing grows: as asked") << NamedRooms{{100, 100, 0, 0}, {80, 80, 0, 0}} << 400
+                                             << QList<int>{100, 80};
+}
+
+// The width decision of every table: a readable name before lesser columns, and no table short
+// of the width it is given.
+void TestSmartTableModel::nameKeepsReadableRoomAndWideRoomIsFilled()
+{
+    QFETCH(NamedRooms, columns);
+    QFETCH(int, room);
+    QFETCH(QList<int>, widths);
+    std::vector<SmartColumnRoom> rooms;
+    for (const QList<int> &c : columns)
+        rooms.push_back({c[0], c[1], 0, c[2] != 0, c[3] != 0});
+    const std::vector<int> filled = smartFilledWidths(rooms, room);
+    QCOMPARE(QList<int>(filled.begin(), filled.end()), widths);
+    int total = 0;
+    for (int width : filled)
+        total += width;
+    if (room >= 1105)
+        QCOMPARE(total, room); // no gap at the right, no sideways scrolling
 }
 
 void TestSmartTableModel::lesserColumnsFoldWhenEvenTheLeastOverruns_data()

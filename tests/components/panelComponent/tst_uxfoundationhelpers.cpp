@@ -57,6 +57,8 @@ private Q_SLOTS:
     void menuPreferencesTakeTheLaterModuleOfOneKey();
     void menuSections_data();
     void menuSections();
+    void groupedByCategory_data();
+    void groupedByCategory();
     void firstStepText_data();
     void firstStepText();
     void impactTexts_data();
@@ -220,6 +222,35 @@ void TestUxFoundationHelpers::menuSections()
     QFETCH(QStringList, expected);
     QStringList actual;
     for (const Json &section : menuSectionsPreservingOrder(tst_uxfoundationhelpers::modules(modules)))
+        actual.append(QString::fromStdString(section["category"].get<std::string>()) + u'=' +
+                      keysOf(std::vector<Json>(section["modules"].begin(), section["modules"].end())).join(u','));
+    QCOMPARE(actual, expected);
+}
+
+void TestUxFoundationHelpers::groupedByCategory_data()
+{
+    QTest::addColumn<QStringList>("ranked");
+    QTest::addColumn<QStringList>("expected"); // "category=key,key", as the menu's sections
+
+    // A search's matches as ranked: the best match's category first, each category once.
+    QTest::newRow("a category split by another comes together behind its best match")
+        << QStringList{"stok:Üretim", "dashboard:Genel", "irsaliye:Finans", "alis:Finans", "isemri:Üretim",
+                       "fire:Üretim"}
+        << QStringList{"Üretim=stok,isemri,fire", "Genel=dashboard", "Finans=irsaliye,alis"};
+    QTest::newRow("the order inside a category is kept")
+        << QStringList{"c:first", "a:second", "b:first", "d:second"} << QStringList{"first=c,b", "second=a,d"};
+    QTest::newRow("missing and blank categories are one Diğer")
+        << QStringList{"a", "b:x", "c:  ", "d:"} << QStringList{"Diğer=a,c,d", "x=b"};
+    QTest::newRow("one category") << QStringList{"a:x", "b:x"} << QStringList{"x=a,b"};
+    QTest::newRow("no modules") << QStringList{} << QStringList{};
+}
+
+void TestUxFoundationHelpers::groupedByCategory()
+{
+    QFETCH(QStringList, ranked);
+    QFETCH(QStringList, expected);
+    QStringList actual;
+    for (const Json &section : menuSectionsPreservingOrder(modulesGroupedByCategory(modules(ranked))))
         actual.append(QString::fromStdString(section["category"].get<std::string>()) + u'=' +
                       keysOf(std::vector<Json>(section["modules"].begin(), section["modules"].end())).join(u','));
     QCOMPARE(actual, expected);

@@ -23,6 +23,10 @@ class TestWorkspaceUxHelpers : public QObject
 private Q_SLOTS:
     void searchText_data();
     void searchText();
+    void searchTextLength_data();
+    void searchTextLength();
+    void recordHoldsText_data();
+    void recordHoldsText();
     void hiddenColumns_data();
     void hiddenColumns();
     void workspaceOrder_data();
@@ -64,6 +68,59 @@ void TestWorkspaceUxHelpers::searchText()
     QFETCH(QString, value);
     QFETCH(QString, expected);
     QCOMPARE(normalizeSearchText(Json::parse(value.toStdString())), expected);
+}
+
+void TestWorkspaceUxHelpers::searchTextLength_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("refused");
+    const QString longest(200, u'ş');
+    QTest::newRow("200 letters") << longest << false;
+    QTest::newRow("200 letters with blanks around") << QStringLiteral("   ") + longest + QStringLiteral("\t\n ") << false;
+    QTest::newRow("201 letters") << longest + u'a' << true;
+    QTest::newRow("a pasted megabyte") << QString(1024 * 1024, u'x') << true;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestWorkspaceUxHelpers::searchTextLength()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, refused);
+    const std::optional<QString> refusal = searchTextRefusal(text);
+    QCOMPARE(refusal.has_value(), refused);
+    if (refused)
+        QCOMPARE(*refusal, QStringLiteral("Arama metni çok uzun: en fazla 200 karakterle arayabilirsiniz. Daha kısa "
+                                          "bir metinle tekrar deneyin."));
+}
+
+void TestWorkspaceUxHelpers::recordHoldsText_data()
+{
+    QTest::addColumn<QString>("record"); // JSON text
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("holds");
+
+    const QString draft = QStringLiteral(R"({"id":"offline:1","status":"DRAFT","documentType":"SATIS",)"
+                                         R"("accountSnapshot":{"accountName":"Çınar Yapı A.Ş."},)"
+                                         R"("lines":[{"productName":"Cari Hesaplar Kitabı"}],"amount":1250})");
+    // A draft waiting offline is listed under every search; only what it holds finds it.
+    QTest::newRow("a module's title the draft does not hold") << draft << "Cari Hesaplar" << false;
+    QTest::newRow("another module's title") << draft << "E-Fatura / E-Arşiv" << false;
+    QTest::newRow("its status code") << draft << "draft" << true;
+    QTest::newRow("a name inside its account snapshot, folded") << draft << "cinar yapi" << true;
+    QTest::newRow("typed with Turkish capitals") << draft << "ÇINAR" << true;
+    QTest::newRow("its lines are not looked into") << draft << "kitabı" << false;
+    QTest::newRow("numbers are not texts") << draft << "1250" << false;
+    QTest::newRow("a blank query finds it") << draft << "   " << true;
+    QTest::newRow("a code with a hyphen") << R"({"code":"IE-UX-01","title":"Raf montajı"})" << "ie-ux-01" << true;
+    QTest::newRow("not a map") << R"("IE-UX-01")" << "IE" << false;
+}
+
+void TestWorkspaceUxHelpers::recordHoldsText()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, query);
+    QFETCH(bool, holds);
+    QCOMPARE(recordHoldsSearchText(Json::parse(record.toStdString()), query), holds);
 }
 
 void TestWorkspaceUxHelpers::hiddenColumns_data()

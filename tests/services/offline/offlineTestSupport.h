@@ -14,6 +14,11 @@
 
 #include <sqlite3.h>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -134,6 +139,145 @@ public:
 private:
     sqlite3 *m_db = nullptr;
     mutable QString m_lastError;
+};
+
+// A disk that fills up: while it lives, every SQLite file opened is opened through a layer over
+// the system's own that, once full(true), refuses every write with SQLITE_FULL, as the system's
+// does when no room is left. Reads and the shared-memory index pass through.
+class FullDisk
+{
+public:
+    FullDisk()
+    {
+        m_base = sqlite3_vfs_find(nullptr);
+        m_vfs = *m_base;
+        m_vfs.zName = "korvane-full-disk";
+        m_vfs.szOsFile = int(sizeof(File)) + m_base->szOsFile;
+        m_vfs.pAppData = this;
+        m_vfs.xOpen = &FullDisk::open;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~FullDisk()
+    {
+        sqlite3_vfs_unregister(&m_vfs);
+        sqlite3_vfs_register(m_base, 1);
+    }
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+
+    void setFull(bool full) { m_full = full; }
+
+private:
+    // The layer's file: its methods, then the system's file.
+    struct File
+    {
+        sqlite3_file base;
+        FullDisk *disk;
+        sqlite3_file *real() { return reinterpret_cast<sqlite3_file *>(this + 1); }
+    };
+    static File *of(sqlite3_file *file) { return reinterpret_cast<File *>(file); }
+
+    static int open(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flags, int *outFlags)
+    {
+        auto *disk = static_cast<FullDisk *>(vfs->pAppData);
+        File *own = of(file);
+        own->disk = disk;
+        own->base.pMethods = nullptr;
+        const int rc = disk->m_base->xOpen(disk->m_base, name, own->real(), flags, outFlags);
+        if (own->real()->pMethods)
+            own->base.pMethods = &methods();
+        return rc;
+    }
+    static const sqlite3_io_methods &methods()
+    {
+        static const sqlite3_io_methods table = [] {
+            sqlite3_io_methods m{};
+            m.iVersion = 3;
+            m.xClose = [](sqlite3_file *f) {
+                const int rc = of(f)->real()->pMethods->xClose(of(f)->real());
+                f->pMethods = nullptr;
+                return rc;
+            };
+            m.xRead = [](sqlite3_file *f, void *out, int amount, sqlite3_int64 at) {
+                return of(f)->real()->pMethods->xRead(of(f)->real(), out, amount, at);
+            };
+            m.xWrite = [](sqlite3_file *f, const void *in, int amount, sqlite3_int64 at) {
+                if (of(f)->disk->m_full)
+                    return SQLITE_FULL;
+                return of(f)->real()->pMethods->xWrite(of(f)->real(), in, amount, at);
+            };
+            m.xTruncate = [](sqlite3_file *f, sqlite3_int64 size) {
+                return of(f)->real()->pMethods->xTruncate(of(f)->real(), size);
+            };
+            m.xSync = [](sqlite3_file *f, int flags) { return of(f)->real()->pMethods->xSync(of(f)->real(), flags); };
+            m.xFileSize = [](sqlite3_file *f, sqlite3_int64 *size) {
+                return of(f)->real()->pMethods->xFileSize(of(f)->real(), size);
+            };
+            m.xLock = [](sqlite3_file *f, int level) { return of(f)->real()->pMethods->xLock(of(f)->real(), level); };
+            m.xUnlock = [](sqlite3_file *f, int level) { return of(f)->real()->pMethods->xUnlock(of(f)->real(), level); };
+            m.xCheckReservedLock = [](sqlite3_file *f, int *out) {
+                return of(f)->real()->pMethods->xCheckReservedLock(of(f)->real(), out);
+            };
+            m.xFileControl = [](sqlite3_file *f, int op, void *arg) {
+                return of(f)->real()->pMethods->xFileControl(of(f)->real(), op, arg);
+            };
+            m.xSectorSize = [](sqlite3_file *f) { return of(f)->real()->pMethods->xSectorSize(of(f)->real()); };
+            m.xDeviceCharacteristics = [](sqlite3_file *f) {
+                return of(f)->real()->pMethods->xDeviceCharacteristics(of(f)->real());
+            };
+            m.xShmMap = [](sqlite3_file *f, int page, int size, int extend, void volatile **out) {
+                return of(f)->real()->pMethods->xShmMap(of(f)->real(), page, size, extend, out);
+            };
+            m.xShmLock = [](sqlite3_file *f, int offset, int n, int flags) {
+                return of(f)->real()->pMethods->xShmLock(of(f)->real(), offset, n, flags);
+            };
+            m.xShmBarrier = [](sqlite3_file *f) { of(f)->real()->pMethods->xShmBarrier(of(f)->real()); };
+            m.xShmUnmap = [](sqlite3_file *f, int deleteFlag) {
+                return of(f)->real()->pMethods->xShmUnmap(of(f)->real(), deleteFlag);
+            };
+            // No memory-mapped reads: every page goes through xRead.
+            m.xFetch = [](sqlite3_file *, sqlite3_int64, int, void **out) {
+                *out = nullptr;
+                return SQLITE_OK;
+            };
+            m.xUnfetch = [](sqlite3_file *, sqlite3_int64, void *) { return SQLITE_OK; };
+            return m;
+        }();
+        return table;
+    }
+
+    sqlite3_vfs *m_base = nullptr;
+    sqlite3_vfs m_vfs{};
+    std::atomic<bool> m_full{false};
+};
+
+// While it lives, the calling thread, and every thread it starts meanwhile, meets file and folder
+// permissions as an ordinary user does, also when the tests run as root: a folder without write
+// permission is one it cannot write into. (Start it before the code under test starts its threads.)
+class OrdinaryUserFiles
+{
+public:
+    OrdinaryUserFiles()
+    {
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            reduced[CAP_TO_INDEX(capability)].effective &= ~CAP_TO_MASK(capability);
+        m_changed = ::syscall(SYS_capset, &m_header, reduced) == 0;
+    }
+    ~OrdinaryUserFiles()
+    {
+        if (m_changed)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    OrdinaryUserFiles(const OrdinaryUserFiles &) = delete;
+    OrdinaryUserFiles &operator=(const OrdinaryUserFiles &) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_changed = false;
 };
 
 } // namespace korvane::test

@@ -343,6 +343,8 @@ void TestOfflineStore::metaValues()
 void TestOfflineStore::entityMap()
 {
     Fixture f;
+    // The creation the local identifier was made for: only such identifiers are local.
+    f.enqueue(QStringLiteral("m1"), QStringLiteral("/companies/c1/accounts"));
     QCOMPARE(awaitTask(f.store->resolveLocalEntityId("srv-1")).value, std::optional<QString>("srv-1"));
     QCOMPARE(awaitTask(f.store->resolveLocalEntityId("offline:m1")).value, std::nullopt);
     QVERIFY(awaitTask(f.store->saveEntityMapping("offline:m1", "m1", "/companies/c1/accounts", "")).ok());

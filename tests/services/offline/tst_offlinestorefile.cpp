@@ -4,12 +4,14 @@
 
 #include "offlineTestSupport.h"
 #include "services/offline/offlineStore.h"
+#include "services/offline/sqliteWorker.h"
 #include "support/testEntry.h"
 #include "support/testHttpServer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace tst_offlinestorefile {
@@ -47,6 +49,7 @@ private Q_SLOTS:
     void unreadableFileIsSetAside_data();
     void unreadableFileIsSetAside();
     void lockedFileIsReported();
+    void lockedFileIsLearntOnce();
     void storeFilesAreTheOwnersAlone();
     void durabilityByFileSystem_data();
     void durabilityByFileSystem();
@@ -175,9 +178,50 @@ void TestOfflineStoreFile::lockedFileIsReported()
     QVERIFY(QFileInfo(f.file()).isFile());
 
     holder.reset();
+    // Checked again once a check is due, not at every call.
+    f.clock.advanceSeconds(SqliteWorker::kLockRecheckMs / 1000 + 1);
     QVERIFY(awaitTask(f.store->initialize()).ok());
     QCOMPARE(awaitTask(f.store->pendingCount()).value, 1);
     QCOMPARE(awaitTask(f.store->unusableStoreFiles()), std::vector<UnusableStoreFile>());
+    QCOMPARE(f.store->takeUnusableStoreNotice(), std::nullopt);
+}
+
+// A file another program locks while the store works: the first statement that meets the lock
+// waits for it once; every later one fails at once (it does not even go to the file) until a
+// check is due, and the user is told once.
+void TestOfflineStoreFile::lockedFileIsLearntOnce()
+{
+    Fixture f;
+    f.enqueue(QStringLiteral("m1"), QStringLiteral("/companies/c1/accounts"));
+    QSignalSpy found(f.store.get(), &OfflineStore::unusableStoreFound);
+    QSignalSpy freed(f.store.get(), &OfflineStore::fileFreed);
+    auto holder = std::make_unique<RawDatabase>(f.file());
+    // Another program in the middle of a long write: readers still get in, writers wait.
+    QVERIFY(holder->run("BEGIN IMMEDIATE; INSERT INTO offline_meta VALUES ('held', '1', 'now');"));
+
+    QVERIFY(!awaitTask(f.store->saveMeta(QStringLiteral("k"), QStringLiteral("1"))).ok());
+    QVERIFY(f.store->fileLocked());
+    QCOMPARE(found.count(), 1);
+    const std::optional<UnusableStoreFile> notice = f.store->takeUnusableStoreNotice();
+    QVERIFY(notice);
+    QCOMPARE(notice->fault, StoreFault::InUse);
+    QVERIFY(!notice->setAside);
+    QCOMPARE(awaitTask(f.store->unusableStoreFiles()), std::vector<UnusableStoreFile>{*notice});
+
+    // Free again, but nothing looks before the check is due: the calls fail without touching it.
+    holder.reset();
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(!awaitTask(f.store->saveMeta(QStringLiteral("k"), QStringLiteral("2"))).ok());
+    QVERIFY(!awaitTask(f.store->pendingCount()).ok());
+    QCOMPARE(freed.count(), 0);
+
+    f.clock.advanceSeconds(SqliteWorker::kLockRecheckMs / 1000 + 1);
+    QVERIFY(awaitTask(f.store->saveMeta(QStringLiteral("k"), QStringLiteral("3"))).ok());
+    QVERIFY(!f.store->fileLocked());
+    QCOMPARE(freed.count(), 1);
+    QCOMPARE(awaitTask(f.store->pendingCount()).value, 1);
+    QCOMPARE(awaitTask(f.store->unusableStoreFiles()), std::vector<UnusableStoreFile>());
+    QCOMPARE(found.count(), 1);
     QCOMPARE(f.store->takeUnusableStoreNotice(), std::nullopt);
 }
 

@@ -537,6 +537,9 @@ void TestDevServerBooks::journalRefused()
     QCOMPARE(dumped(readReports(fx).trial), dumped(before));
 }
 
+// The unity build puts other test files after this one, each with its own.
+#undef COMPARE_MONEY
+
 KORVANE_TEST_GUILESS_MAIN(TestDevServerBooks)
 
 } // namespace tst_devserverbooks

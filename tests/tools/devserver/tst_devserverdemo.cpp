@@ -508,6 +508,9 @@ void TestDevServerDemo::cashMovementInClosedPeriodIsRefused()
     COMPARE_MONEY(num(member(accountByCode(fx, QStringLiteral("120.01.001")), "balance")), num(member(account, "balance")));
 }
 
+// The unity build puts other test files after this one, each with its own.
+#undef COMPARE_MONEY
+
 KORVANE_TEST_GUILESS_MAIN(TestDevServerDemo)
 
 } // namespace tst_devserverdemo

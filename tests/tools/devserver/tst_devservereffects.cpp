@@ -35,6 +35,12 @@ Json accountRecord(DevFixture &fx, const QString &id)
     return nullptr;
 }
 
+// How many movements the account lists; the demo's accounts start with theirs.
+int movementCount(DevFixture &fx, const QString &accountId)
+{
+    return int(fx.server.records(fx.companyId, QStringLiteral("accounts/") + accountId + QStringLiteral("/movements")).size());
+}
+
 Json cashBody(double amount, double rate = 1.0)
 {
     return Json{{"amount", amount},
@@ -67,6 +73,8 @@ private Q_SLOTS:
     void stockRefusals();
     void localIdsAreRefused_data();
     void localIdsAreRefused();
+    void textThatReadsAsALocalIdIsKept_data();
+    void textThatReadsAsALocalIdIsKept();
     void replayedKeyMovesOnce();
     void repeatWhileFirstIsHandledIsInProgress();
     void droppedAnswerKeepsTheWork();
@@ -97,6 +105,7 @@ void TestDevServerEffects::cashMovementMovesBalance()
     QVERIFY(fx.signIn());
     const QString id = idWhere(fx, "accounts", "accountCode", "120.01.001");
     const double before = numberOf(member(accountRecord(fx, id), "balance"));
+    const int movedBefore = movementCount(fx, id);
     const QString account = fx.company(QStringLiteral("/accounts/")) + id;
 
     const ApiResult answer = fx.post(account + u'/' + kind, cashBody(amount, rate));
@@ -114,8 +123,8 @@ void TestDevServerEffects::cashMovementMovesBalance()
     const ApiResult movements = fx.get(account + QStringLiteral("/movements"));
     QVERIFY(movements.success());
     const Json &items = member(movements.data(), "items");
-    QCOMPARE(int(items.size()), 1);
-    const Json &movement = items.at(0);
+    QCOMPARE(int(items.size()), movedBefore + 1);
+    const Json &movement = items.at(0); // the newest day comes first
     QCOMPARE(textOf(member(movement, "movementType")), QString::fromLatin1(kind == u"collections" ? "COLLECTION" : "PAYMENT"));
     QCOMPARE(numberOf(member(movement, "balanceDelta")), delta);
     QCOMPARE(numberOf(member(movement, "currencyAmount")), amount);
@@ -151,6 +160,7 @@ void TestDevServerEffects::cashMovementRefusals()
     QVERIFY(fx.signIn());
     const QString known = idWhere(fx, "accounts", "accountCode", "120.01.001");
     const Json before = accountRecord(fx, known);
+    const int movedBefore = movementCount(fx, known);
     if (accountId == u"$known")
         accountId = known;
 
@@ -160,7 +170,7 @@ void TestDevServerEffects::cashMovementRefusals()
     QCOMPARE(textOf(Json(answer.codeText())), code);
     QVERIFY(!answer.message().empty());
     QCOMPARE(dumped(accountRecord(fx, known)), dumped(before));
-    QVERIFY(fx.server.records(fx.companyId, QStringLiteral("accounts/") + known + QStringLiteral("/movements")).empty());
+    QCOMPARE(movementCount(fx, known), movedBefore);
 }
 
 void TestDevServerEffects::stockMovementMovesBalance_data()
@@ -287,6 +297,7 @@ void TestDevServerEffects::postingMovesAccount()
     }
     QVERIFY(!path.isEmpty() && total > 0);
     const double before = numberOf(member(accountRecord(fx, accountId), "balance"));
+    const int movedBefore = movementCount(fx, accountId);
 
     for (qsizetype i = 0; i < verbs.size(); ++i)
         QCOMPARE(fx.send(QStringLiteral("POST"), path + u'/' + verbs.at(i), Json::object()).statusCode(), statuses.at(i));
@@ -296,7 +307,7 @@ void TestDevServerEffects::postingMovesAccount()
     int moved = 0;
     for (int status : statuses)
         moved += status == 200 ? 1 : 0;
-    QCOMPARE(int(member(movements.data(), "items").size()), moved);
+    QCOMPARE(int(member(movements.data(), "items").size()), movedBefore + moved);
 }
 
 void TestDevServerEffects::documentMovesStock_data()
@@ -444,6 +455,28 @@ void TestDevServerEffects::localIdsAreRefused()
     QCOMPARE(fx.server.records(fx.companyId, QStringLiteral("quotes")).size(), quotes);
 }
 
+void TestDevServerEffects::textThatReadsAsALocalIdIsKept_data()
+{
+    QTest::addColumn<Json>("body");
+    QTest::addColumn<QString>("field");
+
+    QTest::newRow("an account named so") << Json{{"name", "offline:1234"}, {"accountType", "CUSTOMER"}} << "name";
+    QTest::newRow("a note beside the name") << Json{{"name", "Not Cari"}, {"accountType", "CUSTOMER"}, {"notes", "offline:99"}}
+                                            << "notes";
+}
+
+// Free text is the user's: only references to records are refused when they name a local one.
+void TestDevServerEffects::textThatReadsAsALocalIdIsKept()
+{
+    QFETCH(Json, body);
+    QFETCH(QString, field);
+    DevFixture fx;
+    QVERIFY(fx.signIn());
+    const ApiResult answer = fx.send(QStringLiteral("POST"), fx.company(QStringLiteral("/accounts")), body);
+    QVERIFY2(answer.success(), answer.codeText().c_str());
+    QCOMPARE(jsonText(jsonMember(answer.data(), field.toStdString())), jsonText(body[field.toStdString()]));
+}
+
 void TestDevServerEffects::replayedKeyMovesOnce()
 {
     DevFixture fx;
@@ -451,6 +484,7 @@ void TestDevServerEffects::replayedKeyMovesOnce()
     const QString id = idWhere(fx, "accounts", "accountCode", "120.01.002");
     const QString path = fx.company(QStringLiteral("/accounts/")) + id + QStringLiteral("/payments");
     const double before = numberOf(member(accountRecord(fx, id), "balance"));
+    const int movedBefore = movementCount(fx, id);
     const QString key = QStringLiteral("korvane-1741000000000000-7");
 
     const ApiResult first = fx.send(QStringLiteral("POST"), path, cashBody(40), key);
@@ -468,7 +502,7 @@ void TestDevServerEffects::replayedKeyMovesOnce()
     QCOMPARE(changed.codeText(), std::string("IDEMPOTENCY_KEY_REUSED"));
 
     QCOMPARE(numberOf(member(accountRecord(fx, id), "balance")), std::round((before + 40) * 100) / 100);
-    QCOMPARE(int(fx.server.records(fx.companyId, QStringLiteral("accounts/") + id + QStringLiteral("/movements")).size()), 1);
+    QCOMPARE(movementCount(fx, id), movedBefore + 1);
 }
 
 void TestDevServerEffects::repeatWhileFirstIsHandledIsInProgress()
@@ -478,6 +512,10 @@ void TestDevServerEffects::repeatWhileFirstIsHandledIsInProgress()
     const QString id = idWhere(fx, "accounts", "accountCode", "120.01.002");
     const QString path = fx.company(QStringLiteral("/accounts/")) + id + QStringLiteral("/collections");
     const QString key = QStringLiteral("korvane-1741000000000000-8");
+    const auto collected = [&] {
+        return int(fx.server.records(fx.companyId, QStringLiteral("accounts/") + id + QStringLiteral("/collections")).size());
+    };
+    const int collectedBefore = collected(); // the demo's own collection of January
     auto second = fx.makeClient(fx.storage); // the same user on a second connection
     QVERIFY(awaitTask(second->login(fx.server.demoCredentials().email, fx.server.demoCredentials().password)).success());
 
@@ -503,7 +541,7 @@ void TestDevServerEffects::repeatWhileFirstIsHandledIsInProgress()
     const ApiResult later = fx.send(QStringLiteral("POST"), path, cashBody(15), key, second.get());
     QCOMPARE(later.statusCode(), 201);
     QCOMPARE(textOf(member(later.data(), "id")), textOf(member(first.data(), "id")));
-    QCOMPARE(int(fx.server.records(fx.companyId, QStringLiteral("accounts/") + id + QStringLiteral("/collections")).size()), 1);
+    QCOMPARE(collected(), collectedBefore + 1);
 }
 
 void TestDevServerEffects::droppedAnswerKeepsTheWork()

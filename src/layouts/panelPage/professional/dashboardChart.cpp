@@ -38,6 +38,11 @@ DashboardFinanceCard::DashboardFinanceCard(const DashboardFinanceCardData &data,
     const QIcon icon = dashboardGlyph(
         data.icon == DashboardFinanceIcon::statistics ? DashboardGlyph::BarChart : DashboardGlyph::Waterfall, accent());
     column->addWidget(new DashboardSectionTitle(icon, data.title, data.text, card));
+    // The figures are of these days only: said before them.
+    QLabel *period = dashboardLabel(data.period, "footnote", card);
+    period->setObjectName(QStringLiteral("dashboardFinancePeriod"));
+    column->addSpacing(6);
+    column->addWidget(period);
     column->addSpacing(16);
     const double scale = dashboardFinanceScale(data.values);
     for (const DashboardFinanceValue &value : data.values) {

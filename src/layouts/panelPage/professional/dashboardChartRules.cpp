@@ -100,6 +100,20 @@ Json dashboardMap(const Json &map, const char *key)
     return value.is_object() ? value : Json::object();
 }
 
+QString dashboardFinancePeriodText(const Json &summary)
+{
+    const Json &period = jsonMember(summary, "period");
+    const QString from = panelDateOnly(jsonMember(period, "from"), QString());
+    const QString to = panelDateOnly(jsonMember(period, "to"), QString());
+    if (!from.isEmpty() && !to.isEmpty())
+        return QStringLiteral("Dönem: %1 - %2").arg(from, to);
+    if (!to.isEmpty())
+        return QStringLiteral("Dönem: %1 tarihine kadar tüm kayıtlar").arg(to);
+    if (!from.isEmpty())
+        return QStringLiteral("Dönem: %1 tarihinden bu yana").arg(from);
+    return QStringLiteral("Dönem: Tüm kayıtlar (tarih sınırı yok)");
+}
+
 std::vector<DashboardFinanceCardData> dashboardFinanceCards(const Json &summary, const QString &currencyCode)
 {
     // Each card shows two figures of one map of the summary and their net.
@@ -130,6 +144,7 @@ std::vector<DashboardFinanceCardData> dashboardFinanceCards(const Json &summary,
         card.title = QString::fromUtf8(spec.title);
         card.text = QString::fromUtf8(spec.text);
         card.icon = spec.icon;
+        card.period = dashboardFinancePeriodText(summary);
         // A net result's bar shows its size; the sign stays in the text and the colour.
         DashboardFinanceValue net = value(spec.labels[2], map, "net");
         net.emphasised = true;

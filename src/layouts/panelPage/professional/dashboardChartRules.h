@@ -52,7 +52,13 @@ struct DashboardFinanceCardData
     DashboardFinanceIcon icon = DashboardFinanceIcon::statistics;
     std::vector<DashboardFinanceValue> values;
     QString footnote; // empty: none
+    QString period;   // which days the figures cover (dashboardFinancePeriodText)
 };
+
+// Which days the summary's figures cover, from its `period` {from, to}: "Dönem: 01.01.2026 -
+// 16.12.2026", one end alone, or "Dönem: Tüm kayıtlar (tarih sınırı yok)" for a summary read
+// without days (the home's read asks for none).
+QString dashboardFinancePeriodText(const Json &summary);
 
 // "Gelir & Gider Özeti" and "Nakit Akışı" from the summary's `profitLoss`, `cashFlow` and
 // `inventory` maps.

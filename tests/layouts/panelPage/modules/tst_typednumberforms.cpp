@@ -18,7 +18,7 @@
 #include "layouts/panelPage/modules/sales/quoteCreateDialog.h"
 #include "layouts/panelPage/modules/stock/fieldServiceDialogs.h"
 #include "layouts/panelPage/modules/stock/handheldSessionDialog.h"
-#include "layouts/panelPage/modules/stock/materialUsageModule.h"
+#include "layouts/panelPage/modules/stock/materialUsageDialogs.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
 #include "layouts/panelPage/modules/stock/qualityDialogs.h"
 #include "layouts/panelPage/modules/stock/stockMovementDialog.h"
@@ -199,8 +199,8 @@ ProductionPostingDialog *productionPosting(Fixture &f)
 MaterialUsageCreateDialog *materialUsage(Fixture &f)
 {
     auto *dialog = f.openDialog<MaterialUsageCreateDialog>();
-    pick(dialog->warehouseCombo(), QStringLiteral("w1"));
-    pick(dialog->productCombo(), QStringLiteral("p1"));
+    pick(namedCombo(dialog, "materialUsageWarehouse"), QStringLiteral("w1"));
+    pick(namedCombo(dialog, "materialUsageProduct"), QStringLiteral("p1"));
     return dialog;
 }
 
@@ -351,15 +351,15 @@ const std::map<QString, Drive> &forms()
         {"material usage quantity",
          [](Fixture &f, const QString &typed) {
              MaterialUsageCreateDialog *dialog = materialUsage(f);
-             type(dialog->quantityField(), typed);
-             return saveAndSee(f, dialog->saveButton(), dialog->quantityField(),
+             type(namedField(dialog, "materialUsageQuantity"), typed);
+             return saveAndSee(f, dialog->saveButton(), namedField(dialog, "materialUsageQuantity"),
                                QStringLiteral("/companies/c1/material-usages"), "/quantity");
          }},
         {"material usage unit cost",
          [](Fixture &f, const QString &typed) {
              MaterialUsageCreateDialog *dialog = materialUsage(f);
-             type(dialog->unitCostField(), typed);
-             return saveAndSee(f, dialog->saveButton(), dialog->unitCostField(),
+             type(namedField(dialog, "materialUsageUnitCost"), typed);
+             return saveAndSee(f, dialog->saveButton(), namedField(dialog, "materialUsageUnitCost"),
                                QStringLiteral("/companies/c1/material-usages"), "/unitCost");
          }},
         {"work order planned quantity",

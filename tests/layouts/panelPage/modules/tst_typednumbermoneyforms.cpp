@@ -209,6 +209,9 @@ void TestTypedNumberMoneyForms::formReadsTheTypedNumber_data()
         QTest::addRow("%s: 1.500", form) << name << "1.500" << "" << "1500" << false;
         QTest::addRow("%s: 1.234,50", form) << name << "1.234,50" << "" << "1234.5" << false;
         QTest::addRow("%s: %s", form, other) << name << other << refusal << "" << true;
+        // An amount of money goes to the kuruş, as the form shows it.
+        QTest::addRow("%s: 12,345", form) << name << "12,345" << "" << "12.35" << false;
+        QTest::addRow("%s: 1.234,567", form) << name << "1.234,567" << "" << "1234.57" << false;
     }
     // Rates and scores: a rate is often small, a score at most 100.
     QTest::newRow("bank match rate: 1.500") << "bank match rate" << "1.500" << "" << "1500" << false;

@@ -15,7 +15,7 @@
 #include "layouts/panelPage/modules/sales/professionalReceiptEditDialog.h"
 #include "layouts/panelPage/modules/stock/productBomDialog.h"
 #include "layouts/panelPage/modules/stock/productDialogs.h"
-#include "layouts/panelPage/modules/stock/qualityModule.h"
+#include "layouts/panelPage/modules/stock/qualityDialogs.h"
 #include "layouts/panelPage/modules/typedNumberFormDrive.h"
 #include "support/testEntry.h"
 
@@ -189,10 +189,10 @@ const std::map<QString, Drive> &forms()
         {"quality sample",
          [](Fixture &f, const QString &typed) {
              auto *dialog = f.openDialog<QualityCreateDialog>();
-             typedFormPick(dialog->productCombo(), QStringLiteral("p1"));
-             typedFormType(dialog->checkField(), QStringLiteral("Olcu"));
-             typedFormType(dialog->sampleField(), typed);
-             return typedFormSave(f, dialog->saveButton(), dialog->sampleField(),
+             typedFormPick(namedCombo(dialog, "qualityCreateProduct"), QStringLiteral("p1"));
+             typedFormType(namedField(dialog, "qualityCreateCheck"), QStringLiteral("Olcu"));
+             typedFormType(namedField(dialog, "qualityCreateSample"), typed);
+             return typedFormSave(f, dialog->saveButton(), namedField(dialog, "qualityCreateSample"),
                                   QStringLiteral("/companies/c1/quality-inspections"), "/sampleQuantity");
          }},
     };

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -77,9 +78,11 @@ inline TypedFormOutcome typedFormSave(ModuleTestFixture &f, QPushButton *save, P
     outcome.shown = f.confirmer.asked.isEmpty() ? f.notifier.notices.front().message : f.confirmer.asked.front().message;
     const QStringList bodies = f.bodiesTo(route);
     if (!bodies.isEmpty()) {
-        // As a number: 1500 and 1500.0 are the same figure.
+        // As a number, in the fewest digits that read back as the same double: 1500 and 1500.0
+        // are the same figure, 1234.57 is written so and 1234.5700001 is not.
         const Json figure = Json::parse(bodies.front().toStdString()).at(Json::json_pointer(pointer));
-        outcome.sent = figure.is_null() ? QStringLiteral("null") : QString::number(figure.get<double>(), 'g', 17);
+        outcome.sent = figure.is_null() ? QStringLiteral("null")
+                                        : QString::number(figure.get<double>(), 'g', QLocale::FloatingPointShortest);
     }
     return outcome;
 }

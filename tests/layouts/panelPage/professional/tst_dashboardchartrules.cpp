@@ -55,6 +55,8 @@ private Q_SLOTS:
     void financeBars_data();
     void financeBars();
     void financeCardsFromAMalformedSummary();
+    void financePeriod_data();
+    void financePeriod();
     void trendTakesTheNewestTenOldestFirst();
     void trendChips_data();
     void trendChips();
@@ -147,6 +149,33 @@ void TestDashboardChartRules::statusTones()
     QFETCH(QString, state);
     QFETCH(QString, tone);
     QCOMPARE(toneName(dashboardStatusTone(state)), tone);
+}
+
+// The finance cards say which days their figures cover: the summary's own period, else all of it.
+void TestDashboardChartRules::financePeriod_data()
+{
+    QTest::addColumn<QByteArray>("summary");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("read without days") << QByteArray(R"({"period":{"from":null,"to":null},"profitLoss":{}})")
+                                       << QStringLiteral("Dönem: Tüm kayıtlar (tarih sınırı yok)");
+    QTest::newRow("no period at all") << QByteArray(R"({"profitLoss":{"revenue":5}})")
+                                      << QStringLiteral("Dönem: Tüm kayıtlar (tarih sınırı yok)");
+    QTest::newRow("both days") << QByteArray(R"({"period":{"from":"2026-01-01","to":"2026-12-16"}})")
+                               << QStringLiteral("Dönem: 01.01.2026 - 16.12.2026");
+    QTest::newRow("an end alone") << QByteArray(R"({"period":{"to":"2026-03-31"}})")
+                                  << QStringLiteral("Dönem: 31.03.2026 tarihine kadar tüm kayıtlar");
+    QTest::newRow("a start alone") << QByteArray(R"({"period":{"from":"2026-03-01","to":""}})")
+                                   << QStringLiteral("Dönem: 01.03.2026 tarihinden bu yana");
+}
+
+void TestDashboardChartRules::financePeriod()
+{
+    QFETCH(QByteArray, summary);
+    QFETCH(QString, text);
+    const Json map = Json::parse(summary.toStdString());
+    QCOMPARE(dashboardFinancePeriodText(map), text);
+    for (const DashboardFinanceCardData &card : dashboardFinanceCards(map, QStringLiteral("TRY")))
+        QCOMPARE(card.period, text);
 }
 
 void TestDashboardChartRules::financeBars_data()

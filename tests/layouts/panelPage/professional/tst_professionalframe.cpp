@@ -224,6 +224,11 @@ void TestProfessionalFrame::filterWritesAtOnceAndShowsHiddenMatches()
     for (auto *button : host.window.findChildren<QToolButton *>(QStringLiteral("professionalSidebarButton")))
         keys << button->property("moduleKey").toString();
     QVERIFY(keys.contains(QStringLiteral("stok")));
+    // The matches stand under their categories, each category once, the best match's first.
+    QStringList titles = host.categoryTitles();
+    QVERIFY2(titles.removeDuplicates() == 0, qPrintable(host.categoryTitles().join(u'|')));
+    QCOMPARE(titles.value(0), QStringLiteral("OPERASYON && ÜRETIM")); // "&&" draws one "&"
+    QVERIFY(saveTestPicture(&host.window, QStringLiteral("professional-search-stok")));
 
     search->setText(QStringLiteral("qwertz"));
     settle();

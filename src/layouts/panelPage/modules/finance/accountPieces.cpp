@@ -2,6 +2,7 @@
 
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
+#include "components/panelComponent/chevronComboBox.h"
 #include "components/panelComponent/panelStates.h"
 #include "layouts/panelPage/modules/finance/accountGlyphs.h"
 
@@ -58,27 +59,6 @@ QIcon metricIcon(AccountMetricIcon icon, const QColor &color)
     }
     return {};
 }
-
-// The stylesheet hides the platform's arrow; this one is drawn in the theme's colours.
-class ChevronComboBox final : public QComboBox
-{
-public:
-    using QComboBox::QComboBox;
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QComboBox::paintEvent(event);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor color = ThemaColor::textSecondary(this);
-        if (!isEnabled())
-            color.setAlphaF(0.45f);
-        painter.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        const QPointF centre(width() - 19, height() / 2.0 + 1);
-        painter.drawPolyline(QPolygonF({centre + QPointF(-4.5, -2.5), centre + QPointF(0, 2), centre + QPointF(4.5, -2.5)}));
-    }
-};
 
 } // namespace
 

@@ -96,6 +96,10 @@ QStringList accountStatementWarnings(const Json &statement)
     if (statementFlag(statement, "_itemsCut"))
         warnings.append(QStringLiteral("Ekstre dönemin tüm hareketlerini içermiyor: yalnız %1 hareket alınabildi.")
                             .arg(accountStatementItems(statement).size()));
+    if (statementFlag(statement, "_itemsUnconfirmed"))
+        warnings.append(QStringLiteral("Sunucu ekstrenin sonraki sayfasını vermedi: %1 hareket gösteriliyor; dönemde "
+                                       "başka hareket olup olmadığı doğrulanamadı.")
+                            .arg(accountStatementItems(statement).size()));
     if (statementFlag(statement, "_offlineLocalStatement"))
         warnings.append(QStringLiteral("Sunucuya ulaşılamadı: ekstre bu bilgisayardaki kayıtlardan hazırlandı, "
                                        "bakiye ve hareketler güncel olmayabilir."));

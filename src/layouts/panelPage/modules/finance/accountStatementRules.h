@@ -38,8 +38,8 @@ QString accountStatementText(const Json &statement, const QString &accountName);
 // "12 hareket • Güncel bakiye ₺4.250,00" (a negative balance keeps its sign).
 QString accountStatementSummary(const Json &statement);
 
-// What the user must know before trusting the figures: movements left out, a statement made
-// from this computer's copy. Empty for a complete statement from the server.
+// What the user must know before trusting the figures: movements left out, pages that stopped
+// moving on, a statement made from this computer's copy. Empty for a complete statement from the server.
 QStringList accountStatementWarnings(const Json &statement);
 
 // The statement built here while the server cannot be reached: the account's known movements

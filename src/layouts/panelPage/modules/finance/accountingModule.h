@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QWidget>
@@ -14,8 +15,9 @@ class TextPrompter;
 
 // "Muhasebe Merkezi", the entry screen of "muhasebe": a header with "Yenile", the tab strip
 // ("Hesap Planı", "Yevmiye", "Dönemler") bound to the controller's `accountingTab`, and the
-// selected tab below it. The tab survives leaving the module; a company switch resets it.
-class AccountingModule : public QWidget
+// selected tab below it, made anew each time its tab shows. The tab survives leaving the module;
+// a company switch resets it.
+class AccountingModule : public ModuleTabsScreen
 {
     Q_OBJECT
 public:
@@ -31,21 +33,15 @@ public:
     void setReasonPrompter(TextPrompter *prompter);
     TextPrompter &reasonPrompter();
 
-    QWidget *tabView() const { return m_view; }
+    QWidget *tabView() const { return viewOf(shownKey()); }
     ModuleTabButton *tabButton(const QString &key) const;
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
-    void showTab();
+    QWidget *makeView(const QString &key);
 
-    WorkspaceCore &m_core;
     FinanceFamily &m_finance;
+
     SwitchablePrompter m_prompts;
-    QWidget *m_view = nullptr;
-    QString m_viewKey;
-    ModuleTabButton *m_tabs[3] = {nullptr, nullptr, nullptr};
 };
 
 } // namespace korvane

@@ -128,7 +128,7 @@ double manualJournalDebitTotal(const std::vector<ManualJournalLineInput> &lines)
 {
     double total = 0;
     for (const ManualJournalLineInput &line : lines)
-        total += panelReadTypedNumber(line.debit).value_or(0);
+        total += panelReadTypedMoney(line.debit).value_or(0);
     return total;
 }
 
@@ -136,7 +136,7 @@ double manualJournalCreditTotal(const std::vector<ManualJournalLineInput> &lines
 {
     double total = 0;
     for (const ManualJournalLineInput &line : lines)
-        total += panelReadTypedNumber(line.credit).value_or(0);
+        total += panelReadTypedMoney(line.credit).value_or(0);
     return total;
 }
 
@@ -165,8 +165,8 @@ std::optional<ManualJournalProblem> manualJournalProblem(const ManualJournalInpu
                                         panelTypedNumberRefused(line.debit) ? ManualJournalField::Debit
                                                                             : ManualJournalField::Credit,
                                         index};
-        const bool debit = panelReadTypedNumber(line.debit).value_or(0) > 0;
-        const bool credit = panelReadTypedNumber(line.credit).value_or(0) > 0;
+        const bool debit = panelReadTypedMoney(line.debit).value_or(0) > 0;
+        const bool credit = panelReadTypedMoney(line.credit).value_or(0) > 0;
         // Neither side: the debit is asked for first; both: the credit is the one to clear.
         if (debit == credit)
             return ManualJournalProblem{{QStringLiteral("Borç / Alacak"),
@@ -189,8 +189,8 @@ Json manualJournalBody(const ManualJournalInput &input)
     for (const ManualJournalLineInput &line : input.lines) {
         Json map = Json::object();
         map["accountId"] = toStd(line.accountId.value_or(QString()));
-        map["debitAmount"] = panelReadTypedNumber(line.debit).value_or(0);
-        map["creditAmount"] = panelReadTypedNumber(line.credit).value_or(0);
+        map["debitAmount"] = panelReadTypedMoney(line.debit).value_or(0);
+        map["creditAmount"] = panelReadTypedMoney(line.credit).value_or(0);
         const QString description = line.description.trimmed();
         map["description"] = description.isEmpty() ? Json(nullptr) : Json(toStd(description));
         map["metadata"] = Json::object();
@@ -252,6 +252,26 @@ bool journalReversalOffered(const Json &entry, bool holdsManage)
            && codeOf(entry, "status", QStringLiteral("POSTED")) == QLatin1String("POSTED");
 }
 
+namespace {
+
+// The entry's own total; one just entered brings its lines alone, so theirs added up.
+Json journalTotal(const Json &entry, const char *totalKey, const char *lineKey)
+{
+    const Json &total = jsonMember(entry, totalKey);
+    if (!total.is_null() || !jsonMember(entry, "lines").is_array())
+        return total;
+    double sum = 0;
+    for (const Json &line : entry["lines"]) {
+        const std::optional<double> amount = panelReadNumber(jsonMember(line, lineKey));
+        if (!amount)
+            return total;
+        sum += *amount;
+    }
+    return Json(erpRound2(sum));
+}
+
+} // namespace
+
 JournalCardTexts journalCardTexts(const Json &entry)
 {
     JournalCardTexts texts;
@@ -262,8 +282,8 @@ JournalCardTexts journalCardTexts(const Json &entry)
     texts.dateSource = panelDateOnly(jsonMember(entry, "entryDate")) + kSeparator
                        + accountingSourceText(Json(toStd(panelUpper(recordMemberText(entry, "sourceType")))));
     texts.description = panelValue(jsonMember(entry, "description"));
-    texts.debitText = QStringLiteral("Borç: ") + panelMoney(jsonMember(entry, "debitTotal"));
-    texts.creditText = QStringLiteral("Alacak: ") + panelMoney(jsonMember(entry, "creditTotal"));
+    texts.debitText = QStringLiteral("Borç: ") + panelMoney(journalTotal(entry, "debitTotal", "debitAmount"));
+    texts.creditText = QStringLiteral("Alacak: ") + panelMoney(journalTotal(entry, "creditTotal", "creditAmount"));
     return texts;
 }
 

@@ -167,12 +167,18 @@ BankingModule::BankingModule(WorkspaceCore &core, FinanceFamily &finance, QWidge
                   }},
                  {keyOf(BankingTab::Transactions), QStringLiteral("Banka Hareketleri"), [this] { return buildTransactions(); }}});
 
-    watch({&finance.bankAccounts}, [this] {
+    // A movement entered a moment ago names its bank account from the account list.
+    const auto showTransactions = [this] {
+        m_table->setRows(bankTransactionsShown(m_finance.bankTransactions.get(),
+                                               m_finance.bankAccounts.get()));
+    };
+    watch({&finance.bankAccounts}, [this, showTransactions] {
+        showTransactions();
         rebuildAccounts();
         showTab();
     });
-    watch({&finance.bankTransactions}, [this] {
-        m_table->setRows(this->m_finance.bankTransactions.get());
+    watch({&finance.bankTransactions}, [this, showTransactions] {
+        showTransactions();
         rebuildTransactions();
     });
     watch({&finance.bankingLoading}, [this] {
@@ -183,7 +189,7 @@ BankingModule::BankingModule(WorkspaceCore &core, FinanceFamily &finance, QWidge
         rebuildAccounts();
         showTab();
     });
-    m_table->setRows(finance.bankTransactions.get());
+    showTransactions();
     rebuildAccounts();
     rebuildTransactions();
     showTab();

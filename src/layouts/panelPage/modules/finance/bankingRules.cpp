@@ -2,6 +2,7 @@
 
 #include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/kit/chosenLabels.h"
 #include "layouts/panelPage/modules/kit/draftTexts.h"
 #include "layouts/panelPage/modules/kit/formChoices.h"
 #include "layouts/panelPage/modules/kit/recordText.h"
@@ -13,17 +14,18 @@ namespace {
 
 QString currencyOf(const Json &record) { return recordCodeOr(record, "currencyCode", QStringLiteral("TRY")); }
 
+std::optional<double> aboveZero(std::optional<double> number)
+{
+    return number && *number > 0 ? number : std::nullopt;
+}
+
 } // namespace
 
 // ---- Shared ----
 
-std::optional<double> positiveTypedAmount(const QString &typed)
-{
-    const std::optional<double> number = panelReadTypedNumber(typed);
-    if (!number || *number <= 0)
-        return std::nullopt;
-    return number;
-}
+std::optional<double> positiveTypedAmount(const QString &typed) { return aboveZero(panelReadTypedMoney(typed)); }
+
+std::optional<double> positiveTypedRate(const QString &typed) { return aboveZero(panelReadTypedNumber(typed)); }
 
 std::vector<FormChoice> companyWideBranchChoices(const std::vector<Json> &branches)
 {
@@ -91,6 +93,18 @@ BankTransactionTexts bankTransactionTexts(const Json &row)
     texts.match = match.isEmpty() ? QStringLiteral("-") : systemOpsStatusText(Json(match.toStdString()));
     texts.description = panelValue(jsonMember(row, "description"));
     return texts;
+}
+
+std::vector<Json> bankTransactionsShown(const std::vector<Json> &rows, const std::vector<Json> &bankAccounts)
+{
+    return chosenLabelRows(rows, [&bankAccounts](Json row) {
+        fillChosenText(row, "bankName", "bankAccountId", bankAccounts, {QStringLiteral("bankName")});
+        fillChosenText(row, "bankAccountName", "bankAccountId", bankAccounts,
+                       {QStringLiteral("accountName"), QStringLiteral("name")});
+        if (row.is_object() && !chosenPresent(row, "transactionDate") && chosenPresent(row, "createdAt"))
+            row["transactionDate"] = row["createdAt"];
+        return row;
+    });
 }
 
 QStringList bankTransactionActions(const Json &row, bool canManage, bool accountsLoaded)
@@ -231,14 +245,14 @@ Json manualBankBody(const ManualBankDraft &draft, const std::vector<Json> &accou
 
 bool bankMatchComplete(const BankMatchDraft &draft)
 {
-    return idChosen(draft.accountId) && positiveTypedAmount(draft.rate);
+    return idChosen(draft.accountId) && positiveTypedRate(draft.rate);
 }
 
 Json bankMatchBody(const BankMatchDraft &draft)
 {
     Json body = Json::object();
     body["accountId"] = draft.accountId.value_or(QString()).toStdString();
-    body["currencyRate"] = positiveTypedAmount(draft.rate).value_or(0);
+    body["currencyRate"] = positiveTypedRate(draft.rate).value_or(0);
     putTrimmedText(body, "note", draft.note);
     return body;
 }

@@ -18,9 +18,11 @@ namespace korvane {
 
 // ---- Shared by the system-operation forms ----
 
-// A typed amount or rate (panelReadTypedNumber), only when greater than zero: "1.250,50" reads
-// 1250.5; "0", "-5" and a blank do not.
+// A typed amount of money (panelReadTypedMoney: to the kuruş), only when greater than zero:
+// "1.250,50" reads 1250.5; "0", "0,004", "-5" and a blank do not.
 std::optional<double> positiveTypedAmount(const QString &typed);
+// A typed rate (panelReadTypedNumber, every decimal kept), only when greater than zero.
+std::optional<double> positiveTypedRate(const QString &typed);
 // "Firma Geneli" (no branch), then each branch with an id by its `name`, else `branchName`, else "-".
 std::vector<FormChoice> companyWideBranchChoices(const std::vector<Json> &branches);
 
@@ -73,6 +75,10 @@ struct BankTransactionTexts
     bool operator==(const BankTransactionTexts &) const = default;
 };
 BankTransactionTexts bankTransactionTexts(const Json &row);
+// The rows as the table shows them: one entered a moment ago names its bank account by
+// `bankAccountId` alone, so `bankName` and `bankAccountName` come from that account of
+// `bankAccounts`, and a row without `transactionDate` shows the day it was made.
+std::vector<Json> bankTransactionsShown(const std::vector<Json> &rows, const std::vector<Json> &bankAccounts);
 
 // The row's match status as given: the `status` of its `match` map; for a row with a change
 // still waiting on this computer, the status that change gives it (the outbox lays it over the

@@ -119,7 +119,7 @@ std::optional<CashMovementProblem> cashRateProblem(const QString &currency, cons
 
 std::optional<CashMovementProblem> cashMovementProblem(const CashMovementForm &form, bool allBranches)
 {
-    const std::optional<double> amount = panelReadTypedNumber(form.amount);
+    const std::optional<double> amount = panelReadTypedMoney(form.amount);
     if (!amount || *amount <= 0)
         return CashMovementProblem{
             QStringLiteral("Tutarı Kontrol Edin"),
@@ -144,7 +144,7 @@ AccountCashMovement cashMovementFor(const CashMovementForm &form, const QString 
     movement.isCollection = isCollection;
     movement.currencyCode = cashCurrencyCode(form.currency);
     movement.externalReference = form.reference;
-    movement.amount = panelReadTypedNumber(form.amount).value_or(0);
+    movement.amount = panelReadTypedMoney(form.amount).value_or(0);
     movement.currencyRate = movement.currencyCode == kLira ? 1.0 : panelReadTypedNumber(form.rate).value_or(0);
     movement.note = form.note;
     movement.paymentDate = form.paymentDate;

@@ -228,7 +228,9 @@ ChequeBillModule::ChequeBillModule(WorkspaceCore &core, FinanceFamily &finance, 
     buildFilters();
 
     // A card offers its changes by the same right.
-    onFieldsChanged(this, {&finance.chequeBills, &finance.chequeBillsLoading, &core.permissions},
+    // A new record's account is named from the account list, which may come after the records.
+    onFieldsChanged(this, {&finance.chequeBills, &finance.chequeBillsLoading, &core.permissions,
+                           &core.accounts},
                     [this] { rebuildBody(); });
     rebuildBody();
 }
@@ -395,8 +397,9 @@ void ChequeBillModule::rebuildBody()
     }
     // Read once per build and handed to every card.
     const bool manage = canManage();
+    const std::vector<Json> &accounts = core().accounts.get();
     showCards(readOf(m_finance.chequeBills, &m_finance.chequeBillsLoading), rows, [&](const Json &row) {
-        auto *card = new ChequeBillCard(row, manage, day, this);
+        auto *card = new ChequeBillCard(chequeBillShown(row, accounts), manage, day, this);
         connect(card, &ChequeBillCard::historyRequested, this,
                 [this, card] { showHistory(card->record(), QPointer<QWidget>(card)); });
         connect(card, &ChequeBillCard::editRequested, this, [this, card] { openEdit(card->record()); });

@@ -4,6 +4,7 @@
 #include "cli/panelCli/panelFinanceFamily.h"
 #include "components/panelComponent/panelFormat.h"
 #include "layouts/panelPage/modules/finance/cashMovementRules.h"
+#include "layouts/panelPage/modules/kit/chosenLabels.h"
 #include "layouts/panelPage/modules/kit/draftTexts.h"
 #include "layouts/panelPage/modules/kit/recordText.h"
 
@@ -218,6 +219,13 @@ ChequeBillHeaderLine chequeBillHeaderLine(const std::vector<Json> &rows, const Q
     return {QStringLiteral("%1 kayıt • %2 vadesi geçmiş açık kayıt").arg(rows.size()).arg(overdue), overdue > 0};
 }
 
+Json chequeBillShown(Json record, const std::vector<Json> &accounts)
+{
+    fillChosenText(record, "accountName", "accountId", accounts,
+                   {QStringLiteral("accountName"), QStringLiteral("name"), QStringLiteral("shortName")});
+    return record;
+}
+
 ChequeBillCardTexts chequeBillCardTexts(const Json &record, const QDate &today, bool canManage)
 {
     const auto isTrue = [&record](const char *key) {
@@ -370,7 +378,7 @@ std::optional<ChequeBillRefusal> chequeBillDraftProblem(const ChequeBillDraft &d
     if (creating && !draft.accountId)
         return ChequeBillRefusal{{missing, QStringLiteral("Cari hesap seçmelisiniz.")}, ChequeBillField::Account};
     if (creating) {
-        const std::optional<double> amount = panelReadTypedNumber(draft.amount);
+        const std::optional<double> amount = panelReadTypedMoney(draft.amount);
         if (!amount || *amount <= 0)
             return ChequeBillRefusal{
                 {missing, panelTypedNumberMessage(draft.amount, QStringLiteral("Geçerli bir tutar girin."))},
@@ -401,7 +409,7 @@ Json chequeBillCreateBody(const ChequeBillDraft &draft)
     body["documentNo"] = trimmedTextOrNull(draft.document);
     body["issueDate"] = toStd(chequeBillDateOnly(draft.issueDate));
     body["dueDate"] = toStd(chequeBillDateOnly(draft.dueDate));
-    body["amount"] = panelReadTypedNumber(draft.amount).value_or(0);
+    body["amount"] = panelReadTypedMoney(draft.amount).value_or(0);
     body["currencyCode"] = toStd(currency);
     if (chequeBillRateEditable(currency))
         body["currencyRate"] = panelReadTypedNumber(draft.rate).value_or(0);

@@ -83,6 +83,9 @@ struct ChequeBillCardTexts
     bool operator==(const ChequeBillCardTexts &) const = default;
 };
 ChequeBillCardTexts chequeBillCardTexts(const Json &record, const QDate &today, bool canManage);
+// The record as its card shows it: one just made names its account by `accountId` alone, so
+// `accountName` comes from that account of `accounts` when the record has none.
+Json chequeBillShown(Json record, const std::vector<Json> &accounts);
 
 // A record made offline has no server history yet.
 bool chequeBillHistoryWaitsForSync(const QString &id);

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "components/panelComponent/panelCard.h"
-#include "layouts/panelPage/modules/kit/formPickers.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 
-// The financial reports' filter card: the start and end days, picked and never typed, the
-// branch, and "Raporu Getir". A changed filter loads nothing: it only holds the choice that the
-// next fetch reads.
+// The financial reports' filter card: the start and end days, typed or picked, the branch, and
+// "Raporu Getir". It shows the workspace's report days and branch and writes every choice back
+// there, so that any read of the reports asks for what it shows. A changed filter loads nothing:
+// it only holds the choice that the next fetch reads.
 
 #include <QCoro/QCoroTask>
 
@@ -14,11 +14,13 @@
 
 namespace korvane {
 
+class DateField;
+
 class FinancialReportFilter : public PanelCard
 {
     Q_OBJECT
 public:
-    FinancialReportFilter(WorkspaceCore &core, QWidget *parent);
+    FinancialReportFilter(WorkspaceCore &core, FinanceFamily &finance, QWidget *parent);
 
     // Tests answer the date picker themselves; the default shows a calendar.
     void setDatePicker(DatePicker *picker);
@@ -33,13 +35,13 @@ public:
 Q_SIGNALS:
     void fetchRequested();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    FormPickers m_picker;
-    PanelTextField *m_start = nullptr;
-    PanelTextField *m_end = nullptr;
+    // The days on screen become the workspace's report days (on every change of either input).
+    void keepDays();
+
+    FinanceFamily &m_finance;
+    DateField *m_start = nullptr;
+    DateField *m_end = nullptr;
     QComboBox *m_branchCombo = nullptr;
     std::optional<QString> m_branch;
 };

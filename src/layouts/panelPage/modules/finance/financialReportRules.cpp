@@ -3,7 +3,6 @@
 #include "components/panelComponent/accountingTexts.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelStatusTexts.h"
-#include "layouts/panelPage/modules/kit/apiDates.h"
 #include "layouts/panelPage/modules/kit/formChoices.h"
 #include "services/offline/offlineEffects.h"
 
@@ -66,12 +65,6 @@ std::optional<QString> financialReportSnapshotType(const QString &tab)
 QString financialReportsTitle(const QString &tab)
 {
     return tab == QLatin1String("cashflow") ? QStringLiteral("Nakit Akışı") : QStringLiteral("Finansal Raporlar");
-}
-
-FinancialReportRange financialReportDefaultRange(const QDateTime &now)
-{
-    const QDateTime yearStart(QDate(now.date().year(), 1, 1), QTime(0, 0), now.timeSpec());
-    return {apiDateText(yearStart), apiDateText(now)};
 }
 
 QDate financialReportPickerStart(const QString &input, const QDate &today)

@@ -1,10 +1,11 @@
 #pragma once
 
 // What the financial reports screen decides: its tabs and their snapshot types, the title, the
-// default range and the picker's first day, the branch and ledger-account lists, and every
+// picker's first day (the default range is the workspace's, financialReportDefaultRange), the branch and ledger-account lists, and every
 // tile, line and row each report view shows. The server computes every figure; nothing here
 // adds anything up, it only picks keys and writes them as the user reads them.
 
+#include "cli/panelCli/panelFinanceFamily.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
 
@@ -34,14 +35,6 @@ std::optional<QString> financialReportSnapshotType(const QString &tab);
 
 // "Nakit Akışı" on the cash-flow tab, "Finansal Raporlar" on every other.
 QString financialReportsTitle(const QString &tab);
-
-// The first day of the year of `now` and `now`'s own day, both as year-month-day.
-struct FinancialReportRange
-{
-    QString from;
-    QString to;
-};
-FinancialReportRange financialReportDefaultRange(const QDateTime &now);
 
 // The day a date input's picker opens on: the input read as year-month-day, else `today`.
 QDate financialReportPickerStart(const QString &input, const QDate &today);

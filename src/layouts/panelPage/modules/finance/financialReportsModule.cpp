@@ -1,7 +1,7 @@
 #include "layouts/panelPage/modules/finance/financialReportsModule.h"
 
-#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelFinanceFamily.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelModuleHeader.h"
@@ -50,14 +50,8 @@ FinancialReportGlyph tabGlyph(const QString &key)
 } // namespace
 
 FinancialReportsModule::FinancialReportsModule(WorkspaceCore &core, FinanceFamily &finance, QWidget *parent)
-    : QWidget(parent), m_core(core), m_finance(finance)
+    : ModuleTabsScreen(core, QStringLiteral("financialReportsModule"), true, parent), m_finance(finance)
 {
-    setObjectName(QStringLiteral("financialReportsModule"));
-    setStyleSheet(moduleStyleSheet(this));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-
     // ---- Header ----
     m_actions = new QWidget;
     auto *actionRow = new QHBoxLayout(m_actions);
@@ -77,71 +71,56 @@ FinancialReportsModule::FinancialReportsModule(WorkspaceCore &core, FinanceFamil
 
     // The catalogue entry of the open module gives the icon and the note.
     PanelModuleHeader *header =
-        moduleHeader(core,
-                     moduleHeaderSpec({QStringLiteral("karzarar"), QStringLiteral("nakit")},
-                                      financialReportsTitle(finance.financialReportTab.get()),
-                                      QStringLiteral("Muhasebe kayıtlarınızdan üretilen mizan, bilanço, "
-                                                     "kâr/zarar, KDV, nakit akışı ve büyük defter raporlarını "
-                                                     "gerçek verilerle inceleyin."),
-                                      WorkspaceGlyph::Chart, QStringLiteral("financialReportsHeader")),
-                     m_actions, this);
+        addHeader(moduleHeaderSpec({QStringLiteral("karzarar"), QStringLiteral("nakit")},
+                                   financialReportsTitle(finance.financialReportTab.get()),
+                                   QStringLiteral("Muhasebe kayıtlarınızdan üretilen mizan, bilanço, "
+                                                  "kâr/zarar, KDV, nakit akışı ve büyük defter raporlarını "
+                                                  "gerçek verilerle inceleyin."),
+                                   WorkspaceGlyph::Chart, QStringLiteral("financialReportsHeader")),
+                  m_actions);
     m_title = header->findChild<QLabel *>(QStringLiteral("panelModuleTitle"));
-    column->addWidget(header);
 
     // ---- Filters ----
-    m_filter = new FinancialReportFilter(core, this);
+    m_filter = new FinancialReportFilter(core, finance, this);
     connect(m_filter, &FinancialReportFilter::fetchRequested, this, [this] { refresh(); });
-    column->addWidget(m_filter);
+    column()->addWidget(m_filter);
 
     // ---- Tabs ----
-    auto *strip = new PanelCard(nullptr, {12, 12, 12, 12}, 18, this);
-    strip->setObjectName(QStringLiteral("financialReportTabs"));
-    auto *tabBox = new QWidget(strip);
-    auto *tabs = new FlowLayout(tabBox, 10);
-    cardColumn(strip)->addWidget(tabBox);
+    std::vector<ModuleTabPage> pages;
     for (const FinancialReportTab &tab : financialReportTabs()) {
-        auto *button = new ModuleTabButton(
-            [glyph = tabGlyph(tab.key)](const QColor &color) { return financialReportGlyph(glyph, color); }, tab.label,
-            14, tabBox);
-        button->setObjectName(QStringLiteral("financialReportTab_") + tab.key);
-        const QString tabKey = tab.key;
-        connect(button, &QPushButton::clicked, this, [this, tabKey] { m_finance.financialReportTab.set(tabKey); });
-        tabs->addWidget(button);
-        m_tabs.push_back(button);
+        ModuleTabPage page{tab.key, tab.label, [this, key = tab.key] { return makeReport(key); }};
+        page.glyph = [glyph = tabGlyph(tab.key)](const QColor &color) { return financialReportGlyph(glyph, color); };
+        pages.push_back(std::move(page));
     }
-    column->addWidget(strip);
+    useButtonTabs({QStringLiteral("financialReportTabs"), QStringLiteral("financialReportTab_"), {}, 14, true});
+    makeViewsWhenShown(true);
+    addTabs(finance.financialReportTab.get(), std::move(pages),
+            [this](const QString &key) { m_finance.financialReportTab.set(key); });
 
-    m_ledgerNote = new PanelCard(nullptr, {16, 14, 16, 14}, 18, this);
-    m_ledgerNote->setObjectName(QStringLiteral("financialReportLedgerNote"));
+    auto *ledgerNote = new PanelCard(nullptr, {16, 14, 16, 14}, 18, this);
+    ledgerNote->setObjectName(QStringLiteral("financialReportLedgerNote"));
     auto *noteRow = new QHBoxLayout;
     noteRow->setSpacing(12);
-    cardColumn(m_ledgerNote)->addLayout(noteRow);
+    cardColumn(ledgerNote)->addLayout(noteRow);
     noteRow->addWidget(new PanelIconLabel(workspaceGlyph(WorkspaceGlyph::School, Qt::black), 24,
-                                          [](const QWidget *) { return accent(); }, m_ledgerNote),
+                                          [](const QWidget *) { return accent(); }, ledgerNote),
                        0, Qt::AlignTop);
     QLabel *note = moduleText(
         QStringLiteral("Büyük Defter, seçtiğiniz tek bir muhasebe hesabının hareketlerini ayrıntılı gösterir. Örneğin "
                        "“120 • Alıcılar” hesabını seçerseniz bu hesabı etkileyen borç/alacak kayıtlarını tarih "
                        "sırasıyla görürsünüz. Bu ekran daha çok muhasebeci ve mali müşavir kontrolü içindir."),
-        13, QFont::Medium, true, m_ledgerNote);
+        13, QFont::Medium, true, ledgerNote);
     note->setWordWrap(true);
     noteRow->addWidget(note, 1);
-    column->addWidget(m_ledgerNote);
+    m_ledgerNote = ledgerNote;
+    addUnderTabs(m_ledgerNote);
 
-    m_body = new QVBoxLayout;
-    m_body->setSpacing(14);
-    column->addLayout(m_body);
-    column->addStretch(1);
-
-    connect(&finance.financialReportTab, &ObservableBase::changed, this, &FinancialReportsModule::showTab);
-    connect(&finance.financialReportsLoading, &ObservableBase::changed, this, &FinancialReportsModule::refreshBusy);
-    for (const ObservableBase *field :
-         std::initializer_list<const ObservableBase *>{&finance.reportFinancialSummary, &finance.reportProfitLoss,
-                                                       &finance.reportBalanceSheet, &finance.reportTrialBalance,
-                                                       &finance.reportVatSummary, &finance.reportCashFlow,
-                                                       &finance.generalLedger, &finance.accountingChart}) {
-        connect(field, &ObservableBase::changed, this, &FinancialReportsModule::rebuildView);
-    }
+    watch({&finance.financialReportTab}, [this] { showTab(); });
+    watch({&finance.financialReportsLoading}, [this] { refreshBusy(); });
+    watch({&finance.reportFinancialSummary, &finance.reportProfitLoss, &finance.reportBalanceSheet,
+           &finance.reportTrialBalance, &finance.reportVatSummary, &finance.reportCashFlow,
+           &finance.generalLedger, &finance.accountingChart},
+          [this] { remakeShownView(); });
     showTab();
     refreshBusy();
 }
@@ -160,24 +139,18 @@ void FinancialReportsModule::showEvent(QShowEvent *event)
     if (!m_firstRefreshDue)
         return;
     m_firstRefreshDue = false;
-    // After the first frame, and only while still shown: the module switch read the reports
-    // without a range, this replaces them with those of the year so far.
+    // After the first frame, and only while still shown: a screen shown without the module
+    // switch (or before its read began) gets the reports of the days it shows.
     QTimer::singleShot(0, this, [this] {
         if (isVisible())
             refresh();
     });
 }
 
-void FinancialReportsModule::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    keepModuleLook(this, event);
-}
-
 QCoro::Task<void> FinancialReportsModule::refresh()
 {
     const QPointer<FinancialReportsModule> self(this);
-    const QPointer<WorkspaceCore> core(&m_core);
+    const QPointer<WorkspaceCore> core(&this->core());
     const QString from = m_filter->from();
     const QString to = m_filter->to();
     const QString branch = m_filter->branch().value_or(QString());
@@ -198,7 +171,7 @@ void FinancialReportsModule::takeSnapshot()
 {
     const std::optional<QString> type = financialReportSnapshotType(m_finance.financialReportTab.get());
     if (!type) {
-        m_core.showMessage(QStringLiteral("Büyük Defter"),
+        core().showMessage(QStringLiteral("Büyük Defter"),
                                  QStringLiteral("Büyük defter hesap bazlı canlı rapordur. Anlık görüntü desteği bu "
                                                 "rapor tipi için backend sözleşmesinde bulunmuyor."));
         return;
@@ -222,48 +195,34 @@ void FinancialReportsModule::chooseLedgerAccount(std::optional<QString> accountI
 void FinancialReportsModule::showTab()
 {
     const QString tab = m_finance.financialReportTab.get();
-    const std::vector<FinancialReportTab> &tabs = financialReportTabs();
-    for (std::size_t i = 0; i < tabs.size(); ++i)
-        m_tabs[i]->setSelected(tabs[i].key == tab);
     if (m_title)
         m_title->setText(financialReportsTitle(tab));
     m_ledgerNote->setVisible(tab == QLatin1String("ledger"));
-    rebuildView();
+    showKey(tab);
 }
 
 void FinancialReportsModule::refreshBusy()
 {
-    const bool loading = m_finance.financialReportsLoading.get();
-    m_actions->setEnabled(!loading);
-    rebuildView();
+    m_actions->setEnabled(!m_finance.financialReportsLoading.get());
+    remakeShownView();
 }
 
-void FinancialReportsModule::rebuildView()
+QWidget *FinancialReportsModule::makeReport(const QString &tab)
 {
-    // Later, not now: the view may hold the combo whose choice led here.
-    if (m_view) {
-        m_body->removeWidget(m_view);
-        m_view->hide();
-        m_view->deleteLater();
-        m_view = nullptr;
-    }
     if (m_finance.financialReportsLoading.get()) {
         auto *loading = new PanelLoadingState(QStringLiteral("Finansal raporlar hazırlanıyor"),
                                               QStringLiteral("Yevmiye, cari, stok ve muhasebe hareketleri hesaplanıyor."),
                                               this);
         loading->setObjectName(QStringLiteral("financialReportLoading"));
-        m_view = loading;
-    } else {
-        const QPointer<FinancialReportsModule> self(this);
-        m_view = makeFinancialReportView(m_finance.financialReportTab.get(), m_finance, m_ledgerAccount,
-                                         [self](std::optional<QString> account) {
-                                             if (self)
-                                                 self->chooseLedgerAccount(std::move(account));
-                                         },
-                                         this);
+        return loading;
     }
-    if (m_view)
-        m_body->addWidget(m_view);
+    const QPointer<FinancialReportsModule> self(this);
+    return makeFinancialReportView(tab, m_finance, m_ledgerAccount,
+                                   [self](std::optional<QString> account) {
+                                       if (self)
+                                           self->chooseLedgerAccount(std::move(account));
+                                   },
+                                   this);
 }
 
 } // namespace korvane

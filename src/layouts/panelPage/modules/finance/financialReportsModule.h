@@ -1,26 +1,25 @@
 #pragma once
 
+#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 
 // "Finansal Raporlar" / "Nakit Akışı", the entry screen of "karzarar" and "nakit": the date
-// range and branch of the reports, the tab strip bound to the controller's
+// range and branch of the reports, the tab strip bound to the finance family's
 // `financialReportTab`, and the report of the current tab (or the general ledger of a chosen
 // account). Changing a filter or a tab loads nothing: "Raporu Getir" and "Yenile" refresh,
-// and the screen refreshes once itself after it is first shown (the module switch read the
-// reports without a range).
+// and the screen refreshes once itself after it is first shown. The filter's days and branch are
+// the workspace's, so the module switch reads the reports for them too.
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
 #include <optional>
-#include <vector>
 
 namespace korvane {
 
 class FinancialReportFilter;
-class ModuleTabButton;
 
-class FinancialReportsModule : public QWidget
+class FinancialReportsModule : public ModuleTabsScreen
 {
     Q_OBJECT
 public:
@@ -43,18 +42,17 @@ public:
     std::optional<QString> chosenBranch() const;
     std::optional<QString> chosenLedgerAccount() const { return m_ledgerAccount; }
     // The report of the current tab, or the loading state while the reports load.
-    QWidget *reportView() const { return m_view; }
+    QWidget *reportView() const { return viewOf(shownKey()); }
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     void showTab();
-    void rebuildView();
     void refreshBusy();
+    // The report of `tab` as the controller holds it now, or the loading state while it reads.
+    QWidget *makeReport(const QString &tab);
 
-    WorkspaceCore &m_core;
     FinanceFamily &m_finance;
     std::optional<QString> m_ledgerAccount;
     bool m_firstRefreshDue = true;
@@ -62,10 +60,7 @@ private:
     QLabel *m_title = nullptr;
     QWidget *m_actions = nullptr; // the snapshot and refresh buttons, off while the reports load
     FinancialReportFilter *m_filter = nullptr;
-    std::vector<ModuleTabButton *> m_tabs;
     QWidget *m_ledgerNote = nullptr;
-    QVBoxLayout *m_body = nullptr;
-    QWidget *m_view = nullptr;
 };
 
 } // namespace korvane

@@ -2,6 +2,7 @@
 
 #include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/panelStatusTexts.h"
 #include "layouts/panelPage/modules/kit/chosenLabels.h"
 
 #include <QSet>
@@ -193,7 +194,7 @@ PurchaseDetailTexts purchaseDetailTexts(const Json &document)
                           + panelMapValue(line, {QStringLiteral("productName"), QStringLiteral("description")}))
                              .trimmed();
             shown.quantity = panelNumber(jsonMember(line, "quantity")) + u' '
-                             + panelValue(jsonMember(line, "unitCode"), QString()) + QStringLiteral(" × ")
+                             + panelUnitName(panelValue(jsonMember(line, "unitCode"), QString())) + QStringLiteral(" × ")
                              + panelMoney(jsonMember(line, "unitPrice"), currency);
             shown.total = panelMoney(jsonMember(line, "lineTotal"), currency);
             texts.lines.push_back(std::move(shown));

@@ -30,4 +30,9 @@ QString apiDateFromTyped(const QString &typed)
     return day.captured(3) + u'-' + padded(day.captured(2)) + u'-' + padded(day.captured(1));
 }
 
+QDate dayFromTyped(const QString &typed)
+{
+    return QDate::fromString(apiDateFromTyped(typed), QStringLiteral("yyyy-MM-dd"));
+}
+
 } // namespace korvane

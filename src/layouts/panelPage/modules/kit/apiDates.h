@@ -16,4 +16,8 @@ QString apiDateText(const QDateTime &value);
 // typed. No calendar check: the server judges "31.02.2024". A blank text gives "".
 QString apiDateFromTyped(const QString &typed);
 
+// The day a typed date names, read as apiDateFromTyped reads it ("5.3.2024", "2024-03-05"); an
+// invalid date for a blank text, another shape or a day the calendar has not ("31.02.2024").
+QDate dayFromTyped(const QString &typed);
+
 } // namespace korvane

@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/kit/chosenLabels.h"
 
+#include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/panelFormat.h"
 
 namespace korvane {
@@ -67,6 +68,29 @@ void fillChosenMap(Json &record, const char *mapKey, const char *idKey, const st
 std::optional<double> chosenNumber(const Json &record, const char *key)
 {
     return panelReadNumber(jsonMember(record, key));
+}
+
+double ChosenLineSums::grand() const { return erpRound2(erpRound2(net) + erpRound2(vat)); }
+
+ChosenLineSums chosenLineSums(const Json &lines)
+{
+    ChosenLineSums sums;
+    if (!lines.is_array() || lines.empty()) {
+        sums.complete = false;
+        return sums;
+    }
+    for (const Json &line : lines) {
+        const std::optional<double> quantity = chosenNumber(line, "quantity");
+        const std::optional<double> price = chosenNumber(line, "unitPrice");
+        if (!line.is_object() || !quantity || !price) {
+            sums.complete = false;
+            continue;
+        }
+        const double discount = chosenNumber(line, "discountRate").value_or(0);
+        sums.net += erpLineNet(*quantity, *price, discount);
+        sums.vat += erpLineVat(*quantity, *price, chosenNumber(line, "vatRate").value_or(0), discount);
+    }
+    return sums;
 }
 
 } // namespace korvane

@@ -44,6 +44,19 @@ void fillChosenMap(Json &record, const char *mapKey, const char *idKey, const st
 // A number of the record, whether the server wrote it as a number or as a text; nullopt otherwise.
 std::optional<double> chosenNumber(const Json &record, const char *key);
 
+// What the lines of a record add up to, each line's net from its `quantity`, `unitPrice` and
+// `discountRate` and its VAT at `vatRate` (the shared line arithmetic): a record just made brings
+// its lines and no totals. Not `complete` without lines or when a line's quantity or price does
+// not read.
+struct ChosenLineSums
+{
+    double net = 0;
+    double vat = 0;
+    bool complete = true;
+    double grand() const; // net and VAT, each to the kuruş
+};
+ChosenLineSums chosenLineSums(const Json &lines);
+
 // The rows as a screen shows them, each completed by `complete`.
 template <typename Complete>
 std::vector<Json> chosenLabelRows(const std::vector<Json> &rows, Complete complete)

@@ -31,6 +31,31 @@ namespace {
 
 constexpr int kSpinnerSize = 15;
 
+// What takes typing or a choice: a text (not read-only), a dropdown, a number or date box.
+bool takesInput(const QWidget *widget)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(widget))
+        return !line->isReadOnly();
+    if (const auto *text = qobject_cast<const QPlainTextEdit *>(widget))
+        return !text->isReadOnly();
+    return qobject_cast<const QComboBox *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget);
+}
+
+// A form opens with the caret in its first input (in Tab order) under `content`, so typing starts
+// at once; a form that put the focus on an input of its own keeps it there.
+void focusFirstInput(QWidget *dialog, const QWidget *content)
+{
+    if (QWidget *held = dialog->focusWidget(); held && takesInput(held) && dialog->isAncestorOf(held))
+        return;
+    for (QWidget *widget = dialog->nextInFocusChain(); widget && widget != dialog; widget = widget->nextInFocusChain()) {
+        if (content->isAncestorOf(widget) && takesInput(widget) && widget->isVisibleTo(dialog) && widget->isEnabled()
+            && (widget->focusPolicy() & Qt::TabFocus)) {
+            widget->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
 // Hands the question to the confirmer the dialog names at the moment it is asked (tests set one
 // after the dialog was built); with none named, the confirmation dialog over the form.
 class ChosenConfirmer final : public Confirmer
@@ -353,6 +378,7 @@ void FormDialog::showEvent(QShowEvent *event)
 {
     PanelOverlayDialog::showEvent(event);
     fitContent();
+    focusFirstInput(this, m_content);
 }
 
 void FormDialog::changeEvent(QEvent *event)

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include "colors/themaColor.h"
+#include "components/panelComponent/chevronComboBox.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelTextField.h"
@@ -126,25 +127,6 @@ QColor tint(QColor color, qreal alpha)
     color.setAlphaF(alpha);
     return color;
 }
-
-// A dropdown whose sheet hides the platform's arrow: it draws its own chevron.
-class AccountingCombo final : public QComboBox
-{
-public:
-    using QComboBox::QComboBox;
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QComboBox::paintEvent(event);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(isEnabled() ? ThemaColor::textSecondary(parentWidget()) : ThemaColor::border(parentWidget()),
-                            1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        const QPointF centre(width() - 18, height() / 2.0);
-        painter.drawPolyline(QPolygonF{centre + QPointF(-5, -2.5), centre + QPointF(0, 2.5), centre + QPointF(5, -2.5)});
-    }
-};
 
 } // namespace
 
@@ -490,7 +472,7 @@ QWidget *formDropdown(const QString &label, const std::vector<FormChoice> &choic
     column->setSpacing(6);
     QLabel *caption = moduleText(label, 13, QFont::Bold, true, box);
     column->addWidget(caption);
-    auto *choice = new AccountingCombo(box);
+    auto *choice = new ChevronComboBox(box);
     choice->setProperty("accountingField", true);
     choice->setAccessibleName(label);
     choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

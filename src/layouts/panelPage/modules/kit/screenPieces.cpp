@@ -22,6 +22,22 @@ QColor accent() { return QColor::fromRgba(panelTone::accent); }
 constexpr QRgb kIconTabBlue = 0xFF3B82F6;
 constexpr int kIconTabGlyph = 18;
 
+// The strip's card around each form of tabs.
+struct StripShape
+{
+    QMargins margins;
+    int radius;
+};
+
+StripShape stripShape(const ModuleTabForm &form)
+{
+    if (std::holds_alternative<ModuleIconTabs>(form))
+        return {QMargins(6, 6, 6, 6), 16};
+    if (std::holds_alternative<ModuleButtonTabs>(form))
+        return {QMargins(12, 12, 12, 12), 18};
+    return {QMargins(12, 12, 12, 12), 20};
+}
+
 QColor tinted(QColor color, qreal alpha)
 {
     color.setAlphaF(alpha);
@@ -33,26 +49,32 @@ QColor tinted(QColor color, qreal alpha)
 // ---- Tabs ----
 
 ModuleTabStrip::ModuleTabStrip(const QString &selectedKey, ModuleTabList tabs,
-                             std::function<void(const QString &)> onChosen, QWidget *parent,
-                             std::optional<ModuleIconTabs> iconTabs)
-    : PanelCard(nullptr, iconTabs ? QMargins(6, 6, 6, 6) : QMargins(12, 12, 12, 12), iconTabs ? 16 : 20, parent),
-      m_selectedKey(selectedKey), m_tabs(std::move(tabs)), m_iconTabs(std::move(iconTabs))
+                               std::function<void(const QString &)> onChosen, QWidget *parent, ModuleTabForm form)
+    : PanelCard(nullptr, stripShape(form).margins, stripShape(form).radius, parent),
+      m_selectedKey(selectedKey), m_tabs(std::move(tabs)), m_form(std::move(form))
 {
-    setObjectName(m_iconTabs ? m_iconTabs->barName : QStringLiteral("systemOpsTabs"));
+    const auto *icons = std::get_if<ModuleIconTabs>(&m_form);
+    const auto *buttons = std::get_if<ModuleButtonTabs>(&m_form);
+    if (icons)
+        setObjectName(icons->barName);
+    else if (buttons)
+        setObjectName(buttons->barName);
+    else
+        setObjectName(QStringLiteral("systemOpsTabs"));
     QHBoxLayout *row = nullptr;
     FlowLayout *flow = nullptr;
-    if (m_iconTabs) {
+    if (icons || (buttons && !buttons->flow)) {
         row = new QHBoxLayout;
-        row->setSpacing(6);
+        row->setSpacing(icons ? 6 : 10);
         cardColumn(this)->addLayout(row);
     } else {
         auto *host = new QWidget(this);
         cardColumn(this)->addWidget(host);
-        flow = new FlowLayout(host, 8);
-        flow->setContentsMargins(0, 0, 0, 0);
+        flow = new FlowLayout(host, buttons ? 10 : 8);
     }
-    for (const auto &[key, label] : m_tabs) {
-        QPushButton *chip = row ? iconTab(key, label, row) : textChip(key, label, flow);
+    for (std::size_t i = 0; i < m_tabs.size(); ++i) {
+        const auto &[key, label] = m_tabs[i];
+        QPushButton *chip = buttons ? buttonTab(i, row, flow) : row ? iconTab(key, label, row) : textChip(key, label, flow);
         chip->setProperty("tabKey", key);
         chip->setCursor(Qt::PointingHandCursor);
         chip->setAutoDefault(false);
@@ -64,6 +86,9 @@ ModuleTabStrip::ModuleTabStrip(const QString &selectedKey, ModuleTabList tabs,
         });
         m_chips.push_back(chip);
     }
+    // Buttons in a row start at the left.
+    if (buttons && row)
+        row->addStretch(1);
     restyle();
 }
 
@@ -81,7 +106,7 @@ QPushButton *ModuleTabStrip::textChip(const QString &key, const QString &label, 
 QPushButton *ModuleTabStrip::iconTab(const QString &key, const QString &label, QHBoxLayout *row)
 {
     auto *tab = new QPushButton(label, this);
-    tab->setObjectName(m_iconTabs->buttonPrefix + key);
+    tab->setObjectName(std::get<ModuleIconTabs>(m_form).buttonPrefix + key);
     tab->setMinimumWidth(60);
     tab->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     tab->setFixedHeight(42);
@@ -90,13 +115,31 @@ QPushButton *ModuleTabStrip::iconTab(const QString &key, const QString &label, Q
     return tab;
 }
 
-QPushButton *ModuleTabStrip::selectedChip() const
+QPushButton *ModuleTabStrip::buttonTab(std::size_t index, QHBoxLayout *row, FlowLayout *flow)
+{
+    const auto &buttons = std::get<ModuleButtonTabs>(m_form);
+    auto *tab = new ModuleTabButton(buttons.glyphs.at(index), m_tabs[index].second, buttons.paddingX,
+                                    row ? static_cast<QWidget *>(this) : flow->parentWidget());
+    tab->setObjectName(buttons.buttonPrefix + m_tabs[index].first);
+    if (row)
+        row->addWidget(tab);
+    else
+        flow->addWidget(tab);
+    return tab;
+}
+
+QPushButton *ModuleTabStrip::chip(const QString &key) const
 {
     for (QPushButton *chip : m_chips) {
-        if (chip->property("tabKey").toString() == m_selectedKey)
+        if (chip->property("tabKey").toString() == key)
             return chip;
     }
     return nullptr;
+}
+
+QPushButton *ModuleTabStrip::selectedChip() const
+{
+    return chip(m_selectedKey);
 }
 
 void ModuleTabStrip::setSelectedKey(const QString &key)
@@ -117,12 +160,19 @@ void ModuleTabStrip::changeEvent(QEvent *event)
 void ModuleTabStrip::restyle()
 {
     m_restyling = true;
-    if (m_iconTabs) {
+    if (std::holds_alternative<ModuleButtonTabs>(m_form)) {
+        // Each button keeps its own look in the theme; only the selection is the strip's.
+        for (std::size_t i = 0; i < m_chips.size(); ++i)
+            static_cast<ModuleTabButton *>(m_chips[i])->setSelected(m_tabs[i].first == m_selectedKey);
+        m_restyling = false;
+        return;
+    }
+    if (const auto *icons = std::get_if<ModuleIconTabs>(&m_form)) {
         for (std::size_t i = 0; i < m_chips.size(); ++i) {
             QPushButton *tab = m_chips[i];
             const bool selected = m_tabs[i].first == m_selectedKey;
             const QColor ink = selected ? QColor(Qt::white) : ThemaColor::textSecondary(tab);
-            tab->setIcon(panelTintedPixmap(m_iconTabs->icons.at(i), ink, kIconTabGlyph, tab->devicePixelRatioF()));
+            tab->setIcon(panelTintedPixmap(icons->icons.at(i), ink, kIconTabGlyph, tab->devicePixelRatioF()));
             tab->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: none; "
                                               "border-radius: 12px; font-weight: 700; font-size: 12pt; "
                                               "padding: 0 8px; }")

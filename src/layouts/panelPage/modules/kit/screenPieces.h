@@ -11,7 +11,7 @@
 #include <QLabel>
 
 #include <functional>
-#include <optional>
+#include <variant>
 #include <vector>
 
 namespace korvane {
@@ -28,17 +28,38 @@ struct ModuleIconTabs
     std::vector<QIcon> icons;
 };
 
-// One chip per tab, in order, wrapping onto more lines when narrow, on a card (or the icon form
-// when `iconTabs` is given). It keeps no choice of its own: a click, on the selected chip as well,
+// A tab's glyph in the button form, drawn in the button's ink.
+using ModuleTabGlyph = std::function<QIcon(const QColor &)>;
+
+// The button form of the tab strip: one `ModuleTabButton` a tab with its glyph (`glyphs`, in the
+// tabs' order), filled blue when selected, outlined otherwise, `paddingX` inside, from the left
+// in one row or, with `flow`, wrapping onto more lines when narrow. The card is named `barName`
+// (unnamed when empty), each button `buttonPrefix` + its key.
+struct ModuleButtonTabs
+{
+    QString barName;
+    QString buttonPrefix;
+    std::vector<ModuleTabGlyph> glyphs;
+    int paddingX = 16;
+    bool flow = false;
+};
+
+// How a strip draws its tabs: chips, or the icon or the button form.
+using ModuleTabForm = std::variant<std::monostate, ModuleIconTabs, ModuleButtonTabs>;
+
+// One chip per tab, in order, wrapping onto more lines when narrow, on a card (or the icon or
+// button form when given). It keeps no choice of its own: a click, on the selected chip as well,
 // hands the key to `onChosen`, and the screen builds it again with its new selected key.
 class ModuleTabStrip : public PanelCard
 {
     Q_OBJECT
 public:
     ModuleTabStrip(const QString &selectedKey, ModuleTabList tabs, std::function<void(const QString &)> onChosen,
-                  QWidget *parent = nullptr, std::optional<ModuleIconTabs> iconTabs = std::nullopt);
+                   QWidget *parent = nullptr, ModuleTabForm form = {});
 
     const std::vector<QPushButton *> &chips() const { return m_chips; }
+    // The chip of `key`; null for none.
+    QPushButton *chip(const QString &key) const;
     // The screen's new selected key, for a screen that keeps its tabs rather than building them again.
     void setSelectedKey(const QString &key);
     // Null when no tab has the selected key.
@@ -52,10 +73,11 @@ private:
 
     QPushButton *textChip(const QString &key, const QString &label, FlowLayout *flow);
     QPushButton *iconTab(const QString &key, const QString &label, QHBoxLayout *row);
+    QPushButton *buttonTab(std::size_t index, QHBoxLayout *row, FlowLayout *flow);
 
     QString m_selectedKey;
     ModuleTabList m_tabs;
-    std::optional<ModuleIconTabs> m_iconTabs;
+    ModuleTabForm m_form;
     std::vector<QPushButton *> m_chips;
     bool m_restyling = false;
 };

@@ -2,6 +2,7 @@
 
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPeopleFamily.h"
+#include "core/clock.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
@@ -196,13 +197,18 @@ void BackupModule::rebuild()
     PeopleFamily &people = m_people;
     const bool manage = canManage();
     refreshButton()->setEnabled(!people.backupLoading.get());
-    m_runs->showCards(m_runs->readOf(people.backupRuns), people.backupRuns.get(), [this, manage](const Json &row) {
-        auto *card = new BackupRunCard(row, manage, this);
+    // A run or a plan just made names its destination by id alone, and a plan has no next run yet.
+    const std::vector<Json> &destinations = people.backupDestinations.get();
+    m_runs->showCards(m_runs->readOf(people.backupRuns), people.backupRuns.get(), [this, manage, &destinations](const Json &row) {
+        auto *card = new BackupRunCard(backupRunShown(row, destinations), manage, this);
         connect(card, &BackupRunCard::drillRequested, this, [this, card] { openDrill(card->run()); });
         return card;
     });
     m_policies->showCards(m_policies->readOf(people.backupPolicies), people.backupPolicies.get(),
-                          [this](const Json &row) { return new BackupPolicyCard(row, this); });
+                          [this, &destinations](const Json &row) {
+                              return new BackupPolicyCard(
+                                  backupPolicyShown(row, destinations, Clock::instance().nowUtc()), this);
+                          });
     m_destinations->showCards(m_destinations->readOf(people.backupDestinations), people.backupDestinations.get(),
                               [this](const Json &row) { return new BackupDestinationCard(row, this); });
     showTab();

@@ -1,11 +1,13 @@
 #include "layouts/panelPage/modules/people/backupRules.h"
 
 #include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/kit/chosenLabels.h"
 #include "layouts/panelPage/modules/kit/formChoices.h"
 #include "layouts/panelPage/modules/kit/recordText.h"
 #include "layouts/panelPage/modules/kit/statusTexts.h"
 
 #include <cmath>
+#include <optional>
 
 namespace korvane {
 
@@ -95,6 +97,53 @@ BackupPolicyTexts backupPolicyTexts(const Json &policy)
     texts.times = QStringLiteral("Sonraki: ") + panelDate(jsonMember(policy, "nextRunAt"))
                   + QStringLiteral(" • Son çalıştırma: ") + panelDate(jsonMember(policy, "lastRunAt"));
     return texts;
+}
+
+namespace {
+
+// The first moment after `now` (UTC) that the schedule names; none for a schedule that names none.
+std::optional<QDateTime> nextScheduledRun(const Json &policy, const QDateTime &now)
+{
+    const QDateTime utc = now.toUTC();
+    const QString frequency = recordMemberText(policy, "frequency").trimmed().toUpper();
+    if (frequency == u"HOURLY") {
+        const QDateTime hour(utc.date(), QTime(utc.time().hour(), 0), Qt::UTC);
+        return hour.addSecs(3600);
+    }
+    const std::optional<double> hour = chosenNumber(policy, "hourUtc");
+    if (!hour || *hour < 0 || *hour > 23)
+        return std::nullopt;
+    QDateTime next(utc.date(), QTime(int(*hour), 0), Qt::UTC);
+    if (frequency == u"DAILY")
+        return next > utc ? next : next.addDays(1);
+    if (frequency != u"WEEKLY")
+        return std::nullopt;
+    const std::optional<double> weekday = chosenNumber(policy, "weekdayUtc");
+    if (!weekday || *weekday < 0 || *weekday > 6)
+        return std::nullopt;
+    // QDate counts Monday 1 to Sunday 7; the plan counts Sunday 0 to Saturday 6.
+    const int wanted = int(*weekday) == 0 ? 7 : int(*weekday);
+    next = next.addDays((wanted - next.date().dayOfWeek() + 7) % 7);
+    return next > utc ? next : next.addDays(7);
+}
+
+} // namespace
+
+Json backupPolicyShown(Json policy, const std::vector<Json> &destinations, const QDateTime &now)
+{
+    fillChosenText(policy, "destinationName", "destinationId", destinations, {QStringLiteral("name")});
+    const Json &enabled = jsonMember(policy, "enabled");
+    if (policy.is_object() && !chosenPresent(policy, "nextRunAt") && enabled.is_boolean() && enabled.get<bool>()) {
+        if (const std::optional<QDateTime> next = nextScheduledRun(policy, now))
+            policy["nextRunAt"] = toStd(next->toString(Qt::ISODateWithMs));
+    }
+    return policy;
+}
+
+Json backupRunShown(Json run, const std::vector<Json> &destinations)
+{
+    fillChosenText(run, "destinationName", "destinationId", destinations, {QStringLiteral("name")});
+    return run;
 }
 
 BackupDestinationTexts backupDestinationTexts(const Json &destination)

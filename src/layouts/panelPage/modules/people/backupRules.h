@@ -8,6 +8,7 @@
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -57,6 +58,14 @@ struct BackupPolicyTexts
     bool operator==(const BackupPolicyTexts &) const = default;
 };
 BackupPolicyTexts backupPolicyTexts(const Json &policy);
+
+// A plan or a run as its card shows it. One just made names its destination by `destinationId`
+// alone: `destinationName` comes from that destination of `destinations`. A plan switched on that
+// the server has not scheduled yet gets `nextRunAt` from its own schedule: the next full hour
+// (HOURLY), or the next `hourUtc` o'clock UTC after `now`, on the `weekdayUtc` (0 Sunday) for
+// WEEKLY. What the record brings stands.
+Json backupPolicyShown(Json policy, const std::vector<Json> &destinations, const QDateTime &now);
+Json backupRunShown(Json run, const std::vector<Json> &destinations);
 
 struct BackupDestinationTexts
 {

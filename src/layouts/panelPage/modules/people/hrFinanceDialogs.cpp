@@ -6,6 +6,8 @@
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
+#include "layouts/panelPage/modules/kit/apiDates.h"
+#include "layouts/panelPage/modules/kit/dateField.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/people/hrEmployeePicker.h"
 #include "layouts/panelPage/modules/people/hrPieces.h"
@@ -63,7 +65,7 @@ HrFinanceCreateDialog::HrFinanceCreateDialog(WorkspaceCore &core, PeopleFamily &
     PanelTextField *number = hrTextField(
         "hrFinanceNumber", commission ? QStringLiteral("Kayıt No") : QStringLiteral("Belge / Talep No"), content, {},
         true);
-    PanelTextField *date = hrTextField("hrFinanceDate", QStringLiteral("Tarih"), content, QStringLiteral("GG.AA.YYYY"));
+    auto *date = new DateField({"hrFinanceDate", QStringLiteral("Tarih")}, content);
     form->addWidget(hrFieldRow({number, date}, content));
     PanelTextField *category = nullptr;
     if (kind == HrFinanceKind::Expense) {
@@ -81,7 +83,7 @@ HrFinanceCreateDialog::HrFinanceCreateDialog(WorkspaceCore &core, PeopleFamily &
 
     const HrFinanceFormStart start = hrFinanceFormStart(kind, localNow());
     number->setText(start.number);
-    date->setText(start.date);
+    date->setDay(dayFromTyped(start.date)); // shown as every date is shown
 
     setParts({.draft =
                   [=] {
@@ -137,9 +139,8 @@ HrPerformanceDialog::HrPerformanceDialog(WorkspaceCore &core, PeopleFamily &peop
     QVBoxLayout *form = formLayout();
     auto *employee = new HrEmployeePicker(core, people, content);
     form->addWidget(employee);
-    PanelTextField *start =
-        hrTextField("hrPeriodStart", QStringLiteral("Dönem Başlangıç"), content, QStringLiteral("GG.AA.YYYY"));
-    PanelTextField *end = hrTextField("hrPeriodEnd", QStringLiteral("Dönem Bitiş"), content, QStringLiteral("GG.AA.YYYY"));
+    auto *start = new DateField({"hrPeriodStart", QStringLiteral("Dönem Başlangıç")}, content);
+    auto *end = new DateField({"hrPeriodEnd", QStringLiteral("Dönem Bitiş")}, content);
     form->addWidget(hrFieldRow({start, end}, content));
     PanelTextField *score = unitField("hrPerformanceScore", QStringLiteral("Puan"), QStringLiteral("/ 100"), content);
     form->addWidget(score);
@@ -149,8 +150,8 @@ HrPerformanceDialog::HrPerformanceDialog(WorkspaceCore &core, PeopleFamily &peop
     form->addStretch(1);
 
     const HrPeriod period = hrPerformancePeriod(localNow());
-    start->setText(period.start);
-    end->setText(period.end);
+    start->setDay(dayFromTyped(period.start));
+    end->setDay(dayFromTyped(period.end));
 
     setParts({.draft =
                   [=] {

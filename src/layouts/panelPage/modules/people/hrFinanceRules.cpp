@@ -56,7 +56,7 @@ bool hasId(const Json &record) { return !recordMemberText(record, "id").trimmed(
 
 bool positive(const QString &typed)
 {
-    const std::optional<double> amount = panelReadTypedNumber(typed);
+    const std::optional<double> amount = panelReadTypedMoney(typed);
     return amount && *amount > 0;
 }
 
@@ -146,11 +146,18 @@ HrPaymentQuestion hrPaymentQuestion(HrFinanceKind kind)
 HrFinanceCardTexts hrFinanceCardTexts(HrFinanceKind kind, const Json &record)
 {
     HrFinanceCardTexts texts;
-    texts.heading = panelValue(jsonMember(record, "number")) + QStringLiteral(" • ") + hrEmployeeName(record);
+    // The server answers a record under the names it was sent with (`requestNo`, `expenseDate`
+    // …); `number` and `date` are read when those are blank.
+    const auto [numberKey, dateKey] = kind == HrFinanceKind::Advance   ? std::pair("requestNo", "requestDate")
+                                      : kind == HrFinanceKind::Expense ? std::pair("claimNo", "expenseDate")
+                                                                       : std::pair("commissionNo", "commissionDate");
+    const QString number = panelMapValue(record, {QString::fromLatin1(numberKey), QStringLiteral("number")}).trimmed();
+    const QString date = panelMapValue(record, {QString::fromLatin1(dateKey), QStringLiteral("date")}, QString());
+    texts.heading = number + QStringLiteral(" • ") + hrEmployeeName(record);
     texts.badge = hrFinanceStatusText(Json(toStd(hrRecordStatus(record))));
     texts.amount = panelMoney(jsonMember(record, "amount"), panelValue(jsonMember(record, "currencyCode"),
                                                                        QStringLiteral("TRY")));
-    texts.dateLine = panelDateOnly(jsonMember(record, "date"));
+    texts.dateLine = panelDateOnly(date.isEmpty() ? Json() : Json(toStd(date)));
     switch (kind) {
     case HrFinanceKind::Advance:
         texts.note = recordMemberText(record, "reason").trimmed();
@@ -221,7 +228,7 @@ QString hrFinanceMissingText(HrFinanceKind kind)
 
 Json hrFinanceRequestBody(HrFinanceKind kind, const HrFinanceDraft &draft)
 {
-    const Json amount = panelReadTypedNumber(draft.amount).value_or(0);
+    const Json amount = panelReadTypedMoney(draft.amount).value_or(0);
     Json body = Json::object();
     body["employeeId"] = toStd(draft.employeeId.value_or(QString()));
     switch (kind) {

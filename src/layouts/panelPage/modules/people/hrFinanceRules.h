@@ -113,7 +113,7 @@ struct HrFinanceDraft
     QString number;
     QString date; // as typed
     QString category; // expenses only
-    QString amount;   // as typed; read by panelReadTypedNumber
+    QString amount;   // as typed; read by panelReadTypedMoney
     QString note;     // the advance's reason, else the description
 };
 

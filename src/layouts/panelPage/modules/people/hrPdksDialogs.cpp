@@ -5,6 +5,7 @@
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
+#include "layouts/panelPage/modules/kit/dateField.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/people/hrEmployeePicker.h"
 #include "layouts/panelPage/modules/people/hrPieces.h"
@@ -43,8 +44,8 @@ HrEmployeeDialog::HrEmployeeDialog(WorkspaceCore &core, PeopleFamily &people, st
     m_email = hrTextField("hrEmail", QStringLiteral("E-posta"), content);
     m_phone = hrTextField("hrPhone", QStringLiteral("Telefon"), content);
     form->addWidget(hrFieldRow({m_email, m_phone}, content));
-    m_hireDate = hrTextField("hrHireDate", QStringLiteral("İşe Giriş"), content, QStringLiteral("GG.AA.YYYY"));
-    m_leaveDate = hrTextField("hrLeaveDate", QStringLiteral("Ayrılış"), content, QStringLiteral("GG.AA.YYYY"));
+    m_hireDate = new DateField({"hrHireDate", QStringLiteral("İşe Giriş")}, content);
+    m_leaveDate = new DateField({"hrLeaveDate", QStringLiteral("Ayrılış")}, content);
     form->addWidget(hrFieldRow({m_hireDate, m_leaveDate}, content));
 
     QWidget *branch = formDropdown(QStringLiteral("Şube"), hrBranchChoices(core.branches.get()),

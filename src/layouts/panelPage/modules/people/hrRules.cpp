@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/people/hrRules.h"
 
 #include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/kit/chosenLabels.h"
 
 #include <cmath>
 #include <optional>
@@ -35,6 +36,18 @@ QString hrEmployeeName(const Json &record)
         return name;
     const QString number = trimmedText(source, "personnelNo");
     return number.isEmpty() ? QStringLiteral("-") : number;
+}
+
+Json hrRecordWithEmployee(Json record, const std::vector<Json> &employees)
+{
+    // What the record says of its employee stands.
+    if (hrEmployeeName(record) != QLatin1String("-"))
+        return record;
+    fillChosenMap(record, "employee", "employeeId", employees,
+                  {{"firstName", {QStringLiteral("firstName")}},
+                   {"lastName", {QStringLiteral("lastName")}},
+                   {"personnelNo", {QStringLiteral("personnelNo")}}});
+    return record;
 }
 
 const PanelCodeTable &hrEmployeeStatuses()

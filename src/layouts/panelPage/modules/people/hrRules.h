@@ -19,6 +19,10 @@ namespace korvane {
 // own names are then ignored); of that, first and last name joined, else the personnel number,
 // else "-".
 QString hrEmployeeName(const Json &record);
+// The record as a card shows it: one just created names its employee by `employeeId` alone, so
+// the `employee` map is made from that employee of `employees` (names and personnel number)
+// when the record names nobody itself.
+Json hrRecordWithEmployee(Json record, const std::vector<Json> &employees);
 
 // Read through panelCodeLabel: "ACTIVE" "Aktif", "PASSIVE" "Pasif", "LEFT" "İşten Ayrıldı",
 // "ARCHIVED" "Arşivde". Employees leave the company here, unlike company users ("Firmadan

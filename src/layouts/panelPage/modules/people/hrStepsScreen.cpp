@@ -8,6 +8,7 @@
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/people/hrFinanceDialogs.h"
 #include "layouts/panelPage/modules/people/hrPieces.h"
+#include "layouts/panelPage/modules/people/hrRules.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
 
 #include <QLayout>
@@ -64,8 +65,9 @@ HrStepsScreen::HrStepsScreen(WorkspaceCore &core, PeopleFamily &people, HrScreen
     });
 
     watch({&people.hrLoading}, [this] { showLoading(); });
-    // Whoever may manage sees the steps and the create button: both follow the rights.
-    watch({&core.permissions}, [this] {
+    // Whoever may manage sees the steps and the create button: both follow the rights. The cards
+    // name their employees from the employee list, which may come after the records.
+    watch({&core.permissions, &people.hrEmployees}, [this] {
         showTab();
         for (HrRecordList *list : m_lists)
             list->rebuild();
@@ -98,8 +100,10 @@ QWidget *HrStepsScreen::openCreate()
     return dialog;
 }
 
-HrCardContent HrStepsScreen::cardContent(int tab, const Json &record) const
+HrCardContent HrStepsScreen::cardContent(int tab, const Json &stored) const
 {
+    // A record just created names its employee by id: the card names the employee.
+    const Json record = hrRecordWithEmployee(stored, m_people.hrEmployees.get());
     if (const std::optional<HrFinanceKind> kind = m_spec.tabs.at(tab).kind) {
         const HrFinanceCardTexts texts = hrFinanceCardTexts(*kind, record);
         HrCardContent content{texts.heading, texts.badge, texts.amount, {texts.dateLine, texts.note}, {}};

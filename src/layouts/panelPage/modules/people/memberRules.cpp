@@ -33,6 +33,16 @@ QString firstText(const Json &record, std::initializer_list<const char *> keys)
 
 QString roleCodeOfCatalogue(const Json &role) { return firstText(role, {"code", "roleCode"}); }
 
+// Its user's address, else the one it was added with (a member kept offline has no user yet);
+// "-" when neither says.
+QString emailOf(const Json &member)
+{
+    QString email = firstText(userOf(member), {"email"});
+    if (email.isEmpty())
+        email = firstText(member, {"email"});
+    return email.isEmpty() ? QStringLiteral("-") : email;
+}
+
 } // namespace
 
 QString memberId(const Json &member) { return textOf(jsonMember(member, "id")); }
@@ -50,7 +60,7 @@ QString memberDisplayName(const Json &member)
         (textOf(jsonMember(user, "firstName")) + u' ' + textOf(jsonMember(user, "lastName"))).trimmed();
     if (!name.isEmpty())
         return name;
-    return panelValue(jsonMember(user, "email"));
+    return emailOf(member);
 }
 
 MemberStatusTone memberStatusTone(const QString &status)
@@ -71,7 +81,9 @@ QString memberRoleCode(const Json &element)
 
 QString memberRolesText(const Json &member, const std::vector<Json> &roles)
 {
-    const Json &list = jsonMember(member, "roles");
+    // `roles` as the server lists them, else the `roleCodes` the member was sent with.
+    const Json &listed = jsonMember(member, "roles");
+    const Json &list = listed.is_array() && !listed.empty() ? listed : jsonMember(member, "roleCodes");
     if (!list.is_array() || list.empty())
         return QStringLiteral("-");
     QStringList labels;
@@ -118,7 +130,7 @@ MemberCardTexts memberCardTexts(const Json &member, const std::vector<Json> &rol
 {
     MemberCardTexts texts;
     texts.name = memberDisplayName(member);
-    texts.email = panelValue(jsonMember(userOf(member), "email"));
+    texts.email = emailOf(member);
     texts.status = memberStatus(member);
     texts.statusText = panelStatusText(Json(texts.status.toStdString()));
     texts.tone = memberStatusTone(texts.status);

@@ -181,7 +181,7 @@ Json b2bCatalogBody(const B2bSetupInput &input)
 
 Json b2bCustomerBody(const B2bSetupInput &input, const QString &catalogId)
 {
-    const std::optional<double> limit = panelReadTypedNumber(input.creditLimit);
+    const std::optional<double> limit = panelReadTypedMoney(input.creditLimit);
     Json body = Json::object();
     body["accountId"] = toStd(input.accountId.value_or(QString()));
     body["catalogId"] = toStd(catalogId);

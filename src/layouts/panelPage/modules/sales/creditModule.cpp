@@ -10,9 +10,7 @@
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "components/panelComponent/flowLayout.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
-#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
-#include "layouts/panelPage/modules/kit/refreshHeader.h"
 #include "layouts/panelPage/modules/sales/creditDialogs.h"
 
 #include <QEvent>
@@ -63,19 +61,6 @@ QLabel *line(const QString &text, const char *name, int size, int weight, bool s
     label->setObjectName(QString::fromLatin1(name));
     label->setWordWrap(true);
     return label;
-}
-
-// A titled list of the screen. No loading or error state: a list that could not be read shows as
-// empty, and only a complete failure is told (by the controller).
-ModuleListScreen *section(WorkspaceCore &core, const QString &objectName, const QString &emptyTitle,
-                          const QString &emptyText, const QString &heading, const char *headingName, QWidget *parent)
-{
-    ModuleListOptions options =
-        moduleCardListOptions(objectName, workspaceGlyph(WorkspaceGlyph::Bolt, accent()), emptyTitle, emptyText);
-    options.spacing = 10;
-    auto *list = new ModuleListScreen(core, std::move(options), parent);
-    list->addTopBlock(line(heading, headingName, 17, QFont::ExtraBold, false, list));
-    return list;
 }
 
 } // namespace
@@ -283,45 +268,51 @@ QStringList CreditOrderCard::reasonLines() const
 
 // ---- Screen ----
 
-CreditModule::CreditModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent) : QWidget(parent), m_core(core), m_sales(sales)
+CreditModule::CreditModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent)
+    : ModuleListsScreen(core, QStringLiteral("creditModule"), true, parent), m_sales(sales)
 {
-    QVBoxLayout *column = moduleScreenColumn(this, QStringLiteral("creditModule"), 16);
-    const RefreshHeader top = refreshHeader(
-        core,
+    column()->setSpacing(16);
+    m_header = addRefreshHeader(
         moduleHeaderSpec({QStringLiteral("kontor")}, QStringLiteral("E-Belge Kontör & Paketler"),
                          QStringLiteral("MYS AltYapı Sağlayıcı tarifeleri, kontör bilgisi ve paket talepleri."),
                          WorkspaceGlyph::Bolt, QStringLiteral("creditModuleHeader"), true),
-        QStringLiteral("creditRefresh"), this, [this] { refresh(); });
-    m_header = top.header;
-    m_refresh = top.refresh;
-    column->addWidget(m_header);
+        QStringLiteral("creditRefresh"), [this] { refresh(); });
 
     m_counterSlot = new QWidget(this);
     auto *slot = new QVBoxLayout(m_counterSlot);
     slot->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_counterSlot);
+    column()->addWidget(m_counterSlot);
 
-    m_tariffs = section(core, QStringLiteral("creditTariffList"), QStringLiteral("Tarife bulunamadı"),
-                        QStringLiteral("MYS AltYapı Sağlayıcı tarife servisi bu firma için kullanılabilir paket "
-                                       "döndürmedi."),
-                        QStringLiteral("Canlı Tarifeler"), "creditTariffsTitle", this);
-    column->addWidget(m_tariffs);
-    m_orders = section(core, QStringLiteral("creditOrderList"), QStringLiteral("Paket talebi bulunamadı"),
-                       QStringLiteral("Tarifelerden bir kontör paketi seçtiğinizde talep ve ödeme süreci burada "
-                                      "görünecektir."),
-                       QStringLiteral("Paket Talepleri & Ödemeler"), "creditOrdersTitle", this);
-    column->addWidget(m_orders);
-    column->addStretch(1);
+    m_tariffs = addSection(QStringLiteral("creditTariffList"), QStringLiteral("Tarife bulunamadı"),
+                           QStringLiteral("MYS AltYapı Sağlayıcı tarife servisi bu firma için kullanılabilir paket "
+                                          "döndürmedi."),
+                           QStringLiteral("Canlı Tarifeler"), "creditTariffsTitle");
+    m_orders = addSection(QStringLiteral("creditOrderList"), QStringLiteral("Paket talebi bulunamadı"),
+                          QStringLiteral("Tarifelerden bir kontör paketi seçtiğinizde talep ve ödeme süreci burada "
+                                         "görünecektir."),
+                          QStringLiteral("Paket Talepleri & Ödemeler"), "creditOrdersTitle");
+    column()->addStretch(1);
 
-    connect(&sales.edocCounter, &ObservableBase::changed, this, &CreditModule::showCounter);
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &sales.edocTariffs, &sales.edocCreditOrders, &core.permissions})
-        connect(field, &ObservableBase::changed, this, &CreditModule::rebuild);
+    watch({&sales.edocCounter}, [this] { showCounter(); });
+    watch({&sales.edocTariffs, &sales.edocCreditOrders, &core.permissions}, [this] { rebuild(); });
     showCounter();
     rebuild();
 }
 
 CreditModule::~CreditModule() = default;
+
+// A titled list of the screen. No loading or error state: a list that could not be read shows as
+// empty, and only a complete failure is told (by the controller).
+ModuleListScreen *CreditModule::addSection(const QString &objectName, const QString &emptyTitle,
+                                           const QString &emptyText, const QString &heading, const char *headingName)
+{
+    ModuleListOptions options =
+        moduleCardListOptions(objectName, workspaceGlyph(WorkspaceGlyph::Bolt, accent()), emptyTitle, emptyText);
+    options.spacing = 10;
+    ModuleListScreen *list = addList(std::move(options));
+    list->addTopBlock(line(heading, headingName, 17, QFont::ExtraBold, false, list));
+    return list;
+}
 
 void CreditModule::refresh() { m_sales.loadCredits(); }
 
@@ -337,7 +328,7 @@ void CreditModule::showCounter()
 
 void CreditModule::rebuild()
 {
-    const bool canOrder = m_core.hasPermission(kOrderRight);
+    const bool canOrder = core().hasPermission(kOrderRight);
     const QPointer<CreditModule> self(this);
     m_tariffs->showCards(m_tariffs->readOf(m_sales.edocTariffs), m_sales.edocTariffs.get(),
                          [&](const Json &row) -> QWidget * {
@@ -351,7 +342,9 @@ void CreditModule::rebuild()
                              return card;
                          });
     m_orders->showCards(m_orders->readOf(m_sales.edocCreditOrders), m_sales.edocCreditOrders.get(),
-                        [&](const Json &row) -> QWidget * {
+                        [&](const Json &stored) -> QWidget * {
+                            // A package just ordered is named and priced from its tariff.
+                            const Json row = creditOrderShown(stored, m_sales.edocTariffs.get());
                             const QString id = creditOrderTexts(row, canOrder).id;
                             auto *card = new CreditOrderCard(row, canOrder, m_cancelling.contains(id), m_orders);
                             connect(card, &CreditOrderCard::cancelRequested, this, [self](const QString &orderId) {
@@ -368,7 +361,7 @@ void CreditModule::rebuild()
 
 CreditOrderConfirmDialog *CreditModule::openOrder(const CreditTariffTexts &tariff, const CreditTariffOption &option)
 {
-    auto *dialog = new CreditOrderConfirmDialog(m_core, m_sales, tariff.code, tariff.title, option.qty, option.priceText,
+    auto *dialog = new CreditOrderConfirmDialog(core(), m_sales, tariff.code, tariff.title, option.qty, option.priceText,
                                                 option.currency, this);
     dialog->open();
     return dialog;
@@ -376,7 +369,7 @@ CreditOrderConfirmDialog *CreditModule::openOrder(const CreditTariffTexts &tarif
 
 CreditPaymentNoticeDialog *CreditModule::openNotice(const Json &order)
 {
-    auto *dialog = new CreditPaymentNoticeDialog(m_core, m_sales, order, this);
+    auto *dialog = new CreditPaymentNoticeDialog(core(), m_sales, order, this);
     dialog->open();
     return dialog;
 }
@@ -401,11 +394,5 @@ QCoro::Task<void> CreditModule::cancelOrder(QString orderId)
 std::vector<CreditTariffCard *> CreditModule::tariffCards() const { return m_tariffs->cardsOf<CreditTariffCard>(); }
 
 std::vector<CreditOrderCard *> CreditModule::orderCards() const { return m_orders->cardsOf<CreditOrderCard>(); }
-
-void CreditModule::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    keepModuleLook(this, event);
-}
 
 } // namespace korvane

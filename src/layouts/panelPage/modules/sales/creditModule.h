@@ -1,16 +1,17 @@
 #pragma once
 
-// "E-Belge Kontör & Paketler", the entry screen of "kontor": the remaining credits at the
-// provider, its live tariffs with the quantities that can be bought, and the company's package
-// orders with their payment state. A tariff's quantity opens the order confirmation; an order
+// "E-Belge Kontör & Paketler", the entry screen of "kontor", a screen of two lists: the remaining
+// credits at the provider, its live tariffs with the quantities that can be bought, and the
+// company's package orders with their payment state. A tariff's quantity opens the order confirmation; an order
 // waiting for payment can be cancelled at once or receive a payment notice, each by its rule and
-// only for users who may order credits. The lists are the workspace controller's; "Yenile" reads
+// only for users who may order credits. The lists are the sales family's; "Yenile" reads
 // all four again. A failed list shows its own empty state (the controller speaks only when every
 // read failed).
 
 #include "components/panelComponent/creditRules.h"
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/moduleListsScreen.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QCoro/QCoroTask>
@@ -25,7 +26,6 @@ namespace korvane {
 
 class CreditOrderConfirmDialog;
 class CreditPaymentNoticeDialog;
-class ModuleListScreen;
 
 // A status on an order card: a pill with a small icon and bold text in the chip's colour (red,
 // green or the secondary text), on that colour at 8 % with a border at 25 %.
@@ -115,7 +115,7 @@ private:
     QPushButton *m_notice = nullptr;
 };
 
-class CreditModule : public QWidget
+class CreditModule : public ModuleListsScreen
 {
     Q_OBJECT
 public:
@@ -132,29 +132,24 @@ public:
     bool cancelling(const QString &orderId) const { return m_cancelling.contains(orderId); }
 
     // ---- What tests look at ----
-    WorkspaceCore &core() const { return m_core; }
     PanelModuleHeader *header() const { return m_header; }
-    QToolButton *refreshButton() const { return m_refresh; }
     CreditCounterCard *counterCard() const { return m_counter; }
     ModuleListScreen *tariffList() const { return m_tariffs; }
     ModuleListScreen *orderList() const { return m_orders; }
     std::vector<CreditTariffCard *> tariffCards() const;
     std::vector<CreditOrderCard *> orderCards() const;
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
+    ModuleListScreen *addSection(const QString &objectName, const QString &emptyTitle, const QString &emptyText,
+                                 const QString &heading, const char *headingName);
     void rebuild();
     void showCounter();
 
-    WorkspaceCore &m_core;
     SalesFamily &m_sales;
     QSet<QString> m_cancelling;
     // The key of each order's cancellation, kept while a retry must be the same request.
     std::map<QString, std::shared_ptr<RetrySafeActionKey>> m_cancelKeys;
     PanelModuleHeader *m_header = nullptr;
-    QToolButton *m_refresh = nullptr;
     QWidget *m_counterSlot = nullptr;
     CreditCounterCard *m_counter = nullptr;
     ModuleListScreen *m_tariffs = nullptr;

@@ -7,6 +7,7 @@
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/sales/salesRecordLabels.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -87,8 +88,10 @@ void EdocListScreen::showRecords(const ObservableList<Json> &list,
                                  const std::function<EdocRecordCard *(const Json &)> &makeCard)
 {
     const QPointer<EdocListScreen> self(this);
+    // A document just made names its account by id: the card names the account.
+    const std::vector<Json> &accounts = core().accounts.get();
     showCards(readOf(list), list.get(), [&](const Json &row) -> QWidget * {
-        EdocRecordCard *card = makeCard(row);
+        EdocRecordCard *card = makeCard(edocRecordShown(row, accounts));
         connect(card, &EdocRecordCard::actionChosen, this, [self, row](const QString &key) {
             if (self)
                 self->runAction(key, row);
@@ -168,6 +171,7 @@ SentDocumentScreen::SentDocumentScreen(WorkspaceCore &core, SalesFamily &sales, 
     connect(&(sales.*m_kind.records), &ObservableBase::changed, this, &SentDocumentScreen::rebuild);
     // The menus follow the rights as they are now.
     connect(&core.permissions, &ObservableBase::changed, this, &SentDocumentScreen::rebuild);
+    connect(&core.accounts, &ObservableBase::changed, this, &SentDocumentScreen::rebuild); // the cards' account
 }
 
 SentDocumentScreen::~SentDocumentScreen() = default;

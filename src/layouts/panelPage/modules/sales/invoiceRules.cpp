@@ -82,45 +82,25 @@ std::optional<double> computedLineNet(const Json &line)
     return erpLineNet(*quantity, *price, chosenNumber(line, "discountRate").value_or(0));
 }
 
-struct LineSums
-{
-    double net = 0;
-    double vat = 0;
-    bool complete = true; // every line's figures read
-};
-
 // Fills what each line lacks and sums the lines.
-LineSums completeLines(Json &lines, const std::vector<Json> &products)
+ChosenLineSums completeLines(Json &lines, const std::vector<Json> &products)
 {
-    LineSums sums;
-    if (!lines.is_array() || lines.empty()) {
-        sums.complete = false;
-        return sums;
+    if (lines.is_array()) {
+        for (Json &line : lines) {
+            if (!line.is_object())
+                continue;
+            fillChosenText(line, "productName", "productId", products,
+                           {QStringLiteral("productName"), QStringLiteral("name")});
+            if (!chosenPresent(line, "netAmount") && !chosenPresent(line, "lineExtensionAmount")
+                && !chosenPresent(line, "grossAmount")) {
+                if (const std::optional<double> stored = chosenNumber(line, "lineNetAmount"))
+                    line["netAmount"] = *stored;
+                else if (const std::optional<double> net = computedLineNet(line))
+                    line["netAmount"] = *net;
+            }
+        }
     }
-    for (Json &line : lines) {
-        if (!line.is_object()) {
-            sums.complete = false;
-            continue;
-        }
-        fillChosenText(line, "productName", "productId", products,
-                       {QStringLiteral("productName"), QStringLiteral("name")});
-        const std::optional<double> net = computedLineNet(line);
-        if (!chosenPresent(line, "netAmount") && !chosenPresent(line, "lineExtensionAmount")
-            && !chosenPresent(line, "grossAmount")) {
-            if (const std::optional<double> stored = chosenNumber(line, "lineNetAmount"))
-                line["netAmount"] = *stored;
-            else if (net)
-                line["netAmount"] = *net;
-        }
-        if (!net) {
-            sums.complete = false;
-            continue;
-        }
-        sums.net += *net;
-        sums.vat += erpLineVat(*chosenNumber(line, "quantity"), *chosenNumber(line, "unitPrice"),
-                               chosenNumber(line, "vatRate").value_or(0), chosenNumber(line, "discountRate").value_or(0));
-    }
-    return sums;
+    return chosenLineSums(lines);
 }
 
 } // namespace
@@ -135,7 +115,7 @@ Json invoiceWithChosenLabels(Json invoice, const std::vector<Json> &accounts, co
     if (!chosenPresent(invoice, "issueDate") && chosenPresent(invoice, "createdAt"))
         invoice["issueDate"] = invoice["createdAt"];
 
-    const LineSums sums = completeLines(invoice["lines"], products);
+    const ChosenLineSums sums = completeLines(invoice["lines"], products);
     if (invoice["lines"].is_null())
         invoice.erase("lines");
     Json totals = jsonMember(invoice, "totals").is_object() ? invoice["totals"] : Json::object();

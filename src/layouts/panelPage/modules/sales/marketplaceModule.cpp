@@ -10,6 +10,7 @@
 #include "layouts/panelPage/modules/kit/screenPieces.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/marketplaceDialogs.h"
+#include "layouts/panelPage/modules/sales/salesRecordLabels.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -120,7 +121,9 @@ MarketplaceModule::MarketplaceModule(WorkspaceCore &core, SalesFamily &sales, QW
 
     watch({&sales.importedMarketplaceOrders, &sales.marketplaceConversionsRunning},
           [this] { rebuildOrders(); });
+    watch({&core.accounts}, [this] { rebuildOrders(); }); // the orders' account
     watch({&sales.marketplaceConnections}, [this] {
+        rebuildOrders();
         rebuildConnections();
         showHeaderActions();
     });
@@ -144,9 +147,9 @@ ModuleListScreen *MarketplaceModule::buildOrders()
                                     this);
     auto *info = new PanelCard(nullptr, {16, 14, 16, 14}, 16, orders);
     info->setObjectName(QStringLiteral("marketplaceInfoCard"));
-    QLabel *text = edocCardLine(QStringLiteral("Bu sürümde pazaryeri siparişleri içe aktarıldıkları oturumda gösterilir. "
-                                         "İçe aktardığınız siparişi aynı ekrandan satış faturası taslağına "
-                                         "dönüştürebilirsiniz."),
+    QLabel *text = edocCardLine(QStringLiteral("Firmanızın pazaryeri siparişleri ve içe aktardığınız siparişler burada "
+                                               "listelenir. Bir siparişi aynı ekrandan satış faturası taslağına "
+                                               "dönüştürebilirsiniz."),
                           "marketplaceInfoText", true, info);
     cardColumn(info)->addWidget(text);
     orders->addTopBlock(info);
@@ -177,13 +180,15 @@ void MarketplaceModule::rebuildOrders()
     const bool manage = canManage();
     const std::vector<QString> &running = m_sales.marketplaceConversionsRunning.get();
     const QPointer<MarketplaceModule> self(this);
-    // Only this session's imports are listed: there is no read to wait for or to fail.
     ModuleListScreen *orders = orderList();
-    orders->showCards(ModuleListRead(), m_sales.importedMarketplaceOrders.get(),
+    orders->showCards(orders->readOf(m_sales.importedMarketplaceOrders), m_sales.importedMarketplaceOrders.get(),
                       [&](const Json &row) -> QWidget * {
                           const bool converting =
                               std::find(running.cbegin(), running.cend(), edocRecordId(row)) != running.cend();
-                          auto *card = new MarketplaceOrderCard(row, manage, converting, orders);
+                          auto *card = new MarketplaceOrderCard(
+                              marketplaceOrderShown(row, m_sales.marketplaceConnections.get(),
+                                                    core().accounts.get()),
+                              manage, converting, orders);
                           connect(card, &MarketplaceOrderCard::convertRequested, this, [self](const QString &id) {
                               if (self)
                                   self->convertOrder(id);

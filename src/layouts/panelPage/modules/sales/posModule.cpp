@@ -12,6 +12,7 @@
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/posDialogs.h"
 #include "layouts/panelPage/modules/sales/posSaleDialog.h"
+#include "layouts/panelPage/modules/sales/salesRecordLabels.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -133,10 +134,13 @@ PosModule::PosModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent)
     tabs()->setObjectName(QStringLiteral("posTabs"));
 
     watch({&sales.posSales, &sales.posLoading}, [this] { rebuildSales(); });
+    // A sale names its terminal, a terminal its warehouse, from their lists.
     watch({&sales.posTerminals}, [this] {
         rebuildTerminals();
+        rebuildSales();
         showHeaderActions();
     });
+    watch({&core.warehouses}, [this] { rebuildTerminals(); });
     watch({&core.permissions}, [this] {
         rebuildSales();
         showHeaderActions();
@@ -201,7 +205,8 @@ void PosModule::rebuildSales()
     const QPointer<PosModule> self(this);
     m_saleList->showCards(m_saleList->readOf(m_sales.posSales, &m_sales.posLoading), m_sales.posSales.get(),
                        [&](const Json &row) -> QWidget * {
-                           auto *card = new PosSaleCard(row, manage, m_saleList);
+                           auto *card = new PosSaleCard(posSaleShown(row, m_sales.posTerminals.get()), manage,
+                                                        m_saleList);
                            connect(card, &PosSaleCard::voidRequested, this, [self](const QString &id) {
                                if (self)
                                    self->openVoid(id);
@@ -215,7 +220,10 @@ void PosModule::rebuildTerminals()
     formRefillChoices(m_filter->kindCombo(), posTerminalFilterChoices(m_sales.posTerminals.get()),
                             m_terminal);
     m_terminals->showCards(m_terminals->readOf(m_sales.posTerminals), m_sales.posTerminals.get(),
-                           [this](const Json &row) { return new PosTerminalCard(row, m_terminals); });
+                           [this](const Json &row) {
+                               return new PosTerminalCard(posTerminalShown(row, core().warehouses.get()),
+                                                          m_terminals);
+                           });
 }
 
 PosTerminalDialog *PosModule::openTerminal()

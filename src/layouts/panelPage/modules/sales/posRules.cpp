@@ -14,6 +14,8 @@ QString text(const Json &value) { return panelValue(value, QString()); }
 
 // A typed figure; what does not read counts as 0 (the checks refuse where 0 is wrong).
 double figure(const QString &typed) { return panelReadTypedNumber(typed).value_or(0); }
+// A payment is a sum of money: to the kuruş, as it is shown and sent.
+double money(const QString &typed) { return panelReadTypedMoney(typed).value_or(0); }
 
 PosSaleProblem lineProblem(int index, InvoiceLineField field, const QString &typed = {})
 {
@@ -252,7 +254,7 @@ PosTotals posTotals(const std::vector<InvoiceLineInput> &lines, const std::vecto
     for (const InvoiceLineInput &line : lines)
         totals.grand += erpLineGrand(figure(line.quantity), figure(line.unitPrice), figure(line.vatRate));
     for (const PosPaymentInput &payment : payments)
-        totals.paid += figure(payment.amount);
+        totals.paid += money(payment.amount);
     totals.grand = erpRound2(totals.grand);
     totals.paid = erpRound2(totals.paid);
     return totals;
@@ -285,7 +287,7 @@ std::optional<PosSaleProblem> posSaleProblem(const PosSaleInput &input, const Po
         return PosSaleProblem{noPayment, PosSaleField::Payment};
     for (std::size_t i = 0; i < input.payments.size(); ++i) {
         const QString &amount = input.payments[i].amount;
-        if (figure(amount) <= 0)
+        if (money(amount) <= 0)
             return PosSaleProblem{{noPayment.title, panelTypedNumberMessage(amount, noPayment.message)},
                                   PosSaleField::Payment,
                                   int(i)};
@@ -322,7 +324,7 @@ Json posSaleBody(const PosSaleInput &input, const QString &postingKey)
     for (const PosPaymentInput &payment : input.payments) {
         Json item = Json::object();
         item["paymentType"] = toStd(payment.paymentType);
-        item["amount"] = edocFigureJson(figure(payment.amount));
+        item["amount"] = edocFigureJson(money(payment.amount));
         const QString reference = payment.reference.trimmed();
         item["reference"] = reference.isEmpty() ? Json() : Json(toStd(reference));
         item["metadata"] = Json::object();

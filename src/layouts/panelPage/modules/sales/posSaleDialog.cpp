@@ -10,6 +10,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
 #include "layouts/panelPage/modules/kit/formRuleProblem.h"
+#include "layouts/panelPage/modules/kit/lineEditor.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
@@ -54,13 +55,6 @@ InvoiceLineEditorShape saleLineShape(std::shared_ptr<PosWarehouseStock> stock)
     shape.rowBreakpoint = 520;
     shape.choices = [stock](const std::vector<Json> &products) { return posProductChoices(products, *stock); };
     return shape;
-}
-
-QLabel *heading(const QString &text, const char *name, QWidget *parent)
-{
-    QLabel *label = moduleText(text, 15, QFont::ExtraBold, false, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
 }
 
 } // namespace
@@ -119,7 +113,6 @@ PosPaymentRow::PosPaymentRow(const PosPaymentInput &payment, QWidget *parent)
     cardColumn(this)->addLayout(row);
 
     connect(m_amount, &PanelTextField::textChanged, this, &PosPaymentRow::amountEdited);
-    connect(m_remove, &QToolButton::clicked, this, &PosPaymentRow::removeRequested);
 }
 
 PosPaymentInput PosPaymentRow::payment() const
@@ -140,8 +133,6 @@ void PosPaymentRow::showAmount(const QString &amount)
     m_amount->setText(amount);
 }
 
-void PosPaymentRow::setRemovable(bool removable) { m_remove->setVisible(removable); }
-
 // ---- Dialog ----
 
 struct PosSaleDialog::Parts
@@ -155,8 +146,7 @@ struct PosSaleDialog::Parts
     QComboBox *terminal = nullptr;
     QComboBox *account = nullptr;
     PanelTextField *saleNo = nullptr;
-    QWidget *paymentBox = nullptr;
-    std::vector<PosPaymentRow *> payments;
+    LineList *payments = nullptr;
     PosTotal *saleTotal = nullptr;
     PosTotal *paymentTotal = nullptr;
     PosTotal *balance = nullptr;
@@ -185,21 +175,14 @@ PosSaleDialog::PosSaleDialog(WorkspaceCore &core, SalesFamily &sales, QWidget *c
     lines.shape = saleLineShape(m_parts->stock);
     addLineList(std::move(lines), {&posNewLine, &posLineWithProduct});
 
-    auto *paymentHead = new QHBoxLayout;
-    paymentHead->addWidget(heading(QStringLiteral("Ödemeler"), "posPaymentsHeading", content), 1);
-    auto *addPayment = new QPushButton(moduleGlyph(ModuleGlyph::Add, QColor::fromRgba(tone::blue500)),
-                                       QStringLiteral("Ödeme Satırı Ekle"), content);
-    addPayment->setObjectName(QStringLiteral("posSaleAddPayment"));
-    addPayment->setProperty("panelButton", QStringLiteral("text"));
-    addPayment->setAutoDefault(false);
-    addPayment->setCursor(Qt::PointingHandCursor);
-    paymentHead->addWidget(addPayment);
-    form->addLayout(paymentHead);
-    m_parts->paymentBox = new QWidget(content);
-    auto *payments = new QVBoxLayout(m_parts->paymentBox);
-    payments->setContentsMargins(0, 0, 0, 0);
-    payments->setSpacing(10);
-    form->addWidget(m_parts->paymentBox);
+    LineListOptions payments;
+    payments.heading = QStringLiteral("Ödemeler");
+    payments.headingName = QStringLiteral("posPaymentsHeading");
+    payments.addText = QStringLiteral("Ödeme Satırı Ekle");
+    payments.addName = QStringLiteral("posSaleAddPayment");
+    payments.headSpacing = form->spacing();
+    m_parts->payments = new LineList(std::move(payments), content);
+    form->addWidget(m_parts->payments);
 
     auto *totals = new PanelCard(nullptr, {16, 14, 16, 14}, 14, content);
     totals->setObjectName(QStringLiteral("posSaleTotals"));
@@ -223,7 +206,12 @@ PosSaleDialog::PosSaleDialog(WorkspaceCore &core, SalesFamily &sales, QWidget *c
     connect(m_parts->terminal, &QComboBox::activated, this,
             [this] { chooseTerminal(formComboValue(m_parts->terminal)); });
     connect(m_parts->account, &QComboBox::activated, this, [this] { chooseAccount(formComboValue(m_parts->account)); });
-    connect(addPayment, &QPushButton::clicked, this, &PosSaleDialog::addPayment);
+    connect(m_parts->payments, &LineList::addRequested, this, &PosSaleDialog::addPayment);
+    // A row taken out: one row left holds the whole sale again.
+    connect(m_parts->payments, &LineList::removed, this, [this] {
+        refreshTotals();
+        fitContent();
+    });
     startLines({&sales.posTerminals, &core.accounts, &core.products});
     readStock();
 }
@@ -234,9 +222,12 @@ const PosWarehouseStock &PosSaleDialog::stock() const { return *m_parts->stock; 
 
 bool PosSaleDialog::readingStock() const { return m_parts->readingStock; }
 
-int PosSaleDialog::paymentCount() const { return int(m_parts->payments.size()); }
+int PosSaleDialog::paymentCount() const { return m_parts->payments->count(); }
 
-PosPaymentRow *PosSaleDialog::paymentRow(int index) const { return m_parts->payments.at(std::size_t(index)); }
+PosPaymentRow *PosSaleDialog::paymentRow(int index) const
+{
+    return static_cast<PosPaymentRow *>(m_parts->payments->line(index));
+}
 
 PosSaleInput PosSaleDialog::input() const
 {
@@ -245,8 +236,8 @@ PosSaleInput PosSaleDialog::input() const
     input.accountId = m_parts->accountId;
     input.saleNo = m_parts->saleNo->text();
     input.lines = lineList()->lines();
-    for (const PosPaymentRow *row : m_parts->payments)
-        input.payments.push_back(row->payment());
+    for (int i = 0; i < paymentCount(); ++i)
+        input.payments.push_back(paymentRow(i)->payment());
     return input;
 }
 
@@ -274,37 +265,15 @@ void PosSaleDialog::addPayment()
 
 void PosSaleDialog::removePayment(int index)
 {
-    if (index < 0 || index >= paymentCount() || paymentCount() <= 1)
-        return;
-    PosPaymentRow *row = m_parts->payments[std::size_t(index)];
-    m_parts->payments.erase(m_parts->payments.begin() + index);
-    row->hide();
-    // Its remove button may have sent the signal that led here.
-    row->deleteLater();
-    refreshRemovablePayments();
-    refreshTotals();
-    fitContent();
+    // Only while another row remains; the editor says when it went.
+    m_parts->payments->remove(index);
 }
 
 void PosSaleDialog::appendPayment(const PosPaymentInput &payment)
 {
-    auto *row = new PosPaymentRow(payment, m_parts->paymentBox);
-    m_parts->paymentBox->layout()->addWidget(row);
-    row->show();
-    m_parts->payments.push_back(row);
+    auto *row = new PosPaymentRow(payment, m_parts->payments);
+    m_parts->payments->append(row, row->removeButton());
     connect(row, &PosPaymentRow::amountEdited, this, &PosSaleDialog::refreshTotals);
-    connect(row, &PosPaymentRow::removeRequested, this, [this, row] {
-        const auto found = std::find(m_parts->payments.cbegin(), m_parts->payments.cend(), row);
-        if (found != m_parts->payments.cend())
-            removePayment(int(found - m_parts->payments.cbegin()));
-    });
-    refreshRemovablePayments();
-}
-
-void PosSaleDialog::refreshRemovablePayments()
-{
-    for (PosPaymentRow *row : m_parts->payments)
-        row->setRemovable(m_parts->payments.size() > 1);
 }
 
 QCoro::Task<void> PosSaleDialog::readStock()
@@ -351,8 +320,8 @@ void PosSaleDialog::refreshTotals()
     const PosSaleInput now = input();
     PosTotals totals = posTotals(now.lines, now.payments);
     // One payment row always holds the whole sale; a split is typed into rows of its own.
-    if (m_parts->payments.size() == 1) {
-        m_parts->payments.front()->showAmount(posSinglePaymentAmount(totals.grand));
+    if (paymentCount() == 1) {
+        paymentRow(0)->showAmount(posSinglePaymentAmount(totals.grand));
         totals.paid = totals.grand;
     }
     m_parts->saleTotal->setFigure(QStringLiteral("Satış Toplamı"), panelMoney(Json(totals.grand)));

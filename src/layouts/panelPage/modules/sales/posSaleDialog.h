@@ -36,7 +36,8 @@ private:
     QLabel *m_value = nullptr;
 };
 
-// One payment row: its type, amount and reference, and "Ödemeyi Sil" while another row remains.
+// One payment row, a line of the payments' line editor: its type, amount and reference, and
+// "Ödemeyi Sil", which the editor shows while another row remains.
 class PosPaymentRow : public PanelCard
 {
     Q_OBJECT
@@ -46,13 +47,12 @@ public:
     PosPaymentInput payment() const;
     // Shows another amount without reporting an edit.
     void showAmount(const QString &amount);
-    void setRemovable(bool removable);
 
     PanelTextField *amountField() const { return m_amount; }
+    QToolButton *removeButton() const { return m_remove; }
 
 Q_SIGNALS:
     void amountEdited();
-    void removeRequested();
 
 private:
     QComboBox *m_type = nullptr;
@@ -81,7 +81,7 @@ public:
     void addPayment();
     void removePayment(int index);
 
-    // The payment rows, in order.
+    // The payment rows, in order (the lines of the payments' editor).
     int paymentCount() const;
     PosPaymentRow *paymentRow(int index) const;
 
@@ -95,7 +95,6 @@ protected:
 private:
     QCoro::Task<void> readStock();
     void appendPayment(const PosPaymentInput &payment);
-    void refreshRemovablePayments();
 
     // The choices, the stock read, the sale's key and the widgets; tests find the widgets by name.
     struct Parts;

@@ -13,6 +13,7 @@
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/quoteConvertDialog.h"
 #include "layouts/panelPage/modules/sales/quoteCreateDialog.h"
+#include "layouts/panelPage/modules/sales/salesRecordLabels.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -110,6 +111,7 @@ QuoteModule::QuoteModule(WorkspaceCore &core, SalesFamily &sales, QWidget *paren
     connect(&sales.quotes, &ObservableBase::changed, this, &QuoteModule::rebuild);
     connect(&sales.quotesLoading, &ObservableBase::changed, this, &QuoteModule::rebuild);
     connect(&core.permissions, &ObservableBase::changed, this, &QuoteModule::rebuild);
+    connect(&core.accounts, &ObservableBase::changed, this, &QuoteModule::rebuild); // the cards' account
     rebuild();
 }
 
@@ -131,7 +133,7 @@ void QuoteModule::rebuild()
     const QPointer<QuoteModule> self(this);
     showCards(readOf(m_sales.quotes, &m_sales.quotesLoading), m_sales.quotes.get(),
               [&](const Json &row) -> QWidget * {
-                  auto *card = new QuoteCard(row, canManage, this);
+                  auto *card = new QuoteCard(quoteShown(row, core().accounts.get()), canManage, this);
                   connect(card, &QuoteCard::convertRequested, this, [self](const QString &id) {
                       if (self)
                           self->openConvert(id);

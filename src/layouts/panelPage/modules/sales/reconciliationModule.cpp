@@ -67,6 +67,7 @@ ReconciliationModule::ReconciliationModule(WorkspaceCore &core, SalesFamily &sal
     showWhenAllowed(headerActions(), [this] { return !locked(); });
     connect(&sales.reconciliations, &ObservableBase::changed, this, &ReconciliationModule::rebuild);
     connect(&core.permissions, &ObservableBase::changed, this, &ReconciliationModule::rebuild);
+    connect(&core.accounts, &ObservableBase::changed, this, &ReconciliationModule::rebuild); // the cards' account
     // Asked again whenever the access changes, not once when the screen opened.
     connect(&core.access, &ObservableBase::changed, this, &ReconciliationModule::rebuild);
     rebuild();

@@ -10,6 +10,7 @@
 #include "layouts/panelPage/modules/stock/fieldServiceDetailDialog.h"
 #include "layouts/panelPage/modules/stock/fieldServiceDialogs.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
+#include "layouts/panelPage/modules/stock/stockRecordLabels.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -23,17 +24,23 @@ namespace korvane {
 
 namespace {
 
-const QString kManage = QStringLiteral("field_service.manage");
-
 QIcon jobGlyph() { return workspaceGlyph(WorkspaceGlyph::Headset, logisticsBlue()); }
 
-ModuleListOptions jobListOptions()
+RecordCardListSpec jobListSpec(const StockFamily &stock)
 {
-    return recordListOptions({QStringLiteral("fieldServiceModule"), jobGlyph(),
-                              QStringLiteral("Saha servis kaydı bulunamadı"),
-                              QStringLiteral("Bakım, kurulum veya müşteri servis işleri burada takip edilir."),
-                              QStringLiteral("fieldService"), QStringLiteral("Servis kayıtları yükleniyor"),
-                              QStringLiteral("Müşteri, planlama ve saha durumları hazırlanıyor.")});
+    return {{QStringLiteral("fieldServiceModule"), jobGlyph(), QStringLiteral("Saha servis kaydı bulunamadı"),
+             QStringLiteral("Bakım, kurulum veya müşteri servis işleri burada takip edilir."),
+             QStringLiteral("fieldService"), QStringLiteral("Servis kayıtları yükleniyor"),
+             QStringLiteral("Müşteri, planlama ve saha durumları hazırlanıyor.")},
+            {QStringLiteral("fieldServiceRefresh"), QStringLiteral("Yeni Servis Kaydı"),
+             logisticsGlyph(LogisticsGlyph::CalendarCheck, Qt::white), QStringLiteral("fieldServiceCreate"),
+             moduleHeaderSpec({QStringLiteral("saha")}, QStringLiteral("Saha Servis & Bakım"),
+                              QStringLiteral("Müşteri servis işini planlayın, ekibin sahadaki aşamalarını, "
+                                             "görevleri ve kullanılan stok parçalarını tek kayıtta izleyin."),
+                              WorkspaceGlyph::Headset, QStringLiteral("fieldServiceModuleHeader"))},
+            QStringLiteral("field_service.manage"),
+            &stock.fieldServiceJobs,
+            &stock.fieldServiceLoading};
 }
 
 } // namespace
@@ -60,21 +67,10 @@ FieldServiceCard::FieldServiceCard(const Json &job, QWidget *parent)
 // ---- Screen ----
 
 FieldServiceModule::FieldServiceModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent)
-    : ModuleListScreen(core, jobListOptions(), parent), m_stock(stock)
+    : RecordCardListScreen(core, jobListSpec(stock), parent), m_stock(stock)
 {
-    m_top = setRecordListHeader(
-        *this,
-        {QStringLiteral("fieldServiceRefresh"), QStringLiteral("Yeni Servis Kaydı"),
-         logisticsGlyph(LogisticsGlyph::CalendarCheck, Qt::white), QStringLiteral("fieldServiceCreate"),
-         moduleHeaderSpec({QStringLiteral("saha")}, QStringLiteral("Saha Servis & Bakım"),
-                          QStringLiteral("Müşteri servis işini planlayın, ekibin sahadaki aşamalarını, "
-                                         "görevleri ve kullanılan stok parçalarını tek kayıtta izleyin."),
-                          WorkspaceGlyph::Headset, QStringLiteral("fieldServiceModuleHeader"))},
-        [this] { refresh(); }, [this] { openCreate(); }, [this] { return canManage(); });
     addTopBlock(buildFilter());
-
-    connect(&stock.fieldServiceJobs, &ObservableBase::changed, this, &FieldServiceModule::rebuild);
-    connect(&stock.fieldServiceLoading, &ObservableBase::changed, this, &FieldServiceModule::rebuild);
+    connect(&core.accounts, &ObservableBase::changed, this, &FieldServiceModule::rebuild); // the cards' account
     rebuild();
 }
 
@@ -94,37 +90,24 @@ QWidget *FieldServiceModule::buildFilter()
     return filter.card;
 }
 
-bool FieldServiceModule::canManage() const { return core().hasPermission(kManage); }
-
 void FieldServiceModule::refresh()
 {
     m_stock.loadFieldServiceJobs(m_status.value_or(QString()), m_priority.value_or(QString()));
 }
 
-void FieldServiceModule::rebuild()
+RecordCard *FieldServiceModule::makeCard(const Json &row)
 {
-    StockFamily &stock = m_stock;
-    const ModuleListRead read = readOf(stock.fieldServiceJobs, &stock.fieldServiceLoading);
-    m_top.refresh->setEnabled(!read.loading);
-    showRecordCards(
-        *this, read, stock.fieldServiceJobs.get(), [this](const Json &row) { return new FieldServiceCard(row, this); },
-        [this](const QString &id) { openDetail(id); });
+    return new FieldServiceCard(fieldServiceShown(row, core().accounts.get()), this);
 }
 
 FieldServiceCreateDialog *FieldServiceModule::openCreate()
 {
-    auto *dialog = new FieldServiceCreateDialog(core(), m_stock, this);
-    dialog->open();
-    return dialog;
+    return opened(new FieldServiceCreateDialog(core(), m_stock, this));
 }
 
 FieldServiceDetailDialog *FieldServiceModule::openDetail(const QString &jobId)
 {
-    if (jobId.trimmed().isEmpty())
-        return nullptr;
-    auto *dialog = new FieldServiceDetailDialog(core(), m_stock, jobId, canManage(), this);
-    dialog->open();
-    return dialog;
+    return openedDetail<FieldServiceDetailDialog>(jobId, m_stock);
 }
 
 } // namespace korvane

@@ -7,8 +7,7 @@
 // without filters while the dropdowns keep showing their choices.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/recordCard.h"
-#include "layouts/panelPage/modules/kit/recordListTop.h"
+#include "layouts/panelPage/modules/kit/recordCardList.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/fieldServiceRules.h"
 
@@ -35,7 +34,7 @@ private:
     LogisticsStatusChip *m_chip = nullptr;
 };
 
-class FieldServiceModule : public ModuleListScreen
+class FieldServiceModule : public RecordCardListScreen
 {
     Q_OBJECT
 public:
@@ -43,7 +42,7 @@ public:
     ~FieldServiceModule() override;
 
     // "Yenile" and "Filtrele": the jobs read with the status and priority chosen now.
-    void refresh();
+    void refresh() override;
     std::optional<QString> statusFilter() const { return m_status; }
     std::optional<QString> priorityFilter() const { return m_priority; }
     FieldServiceCreateDialog *openCreate();
@@ -51,23 +50,22 @@ public:
     FieldServiceDetailDialog *openDetail(const QString &jobId);
 
     // ---- What tests look at ----
-    PanelModuleHeader *header() const { return m_top.header; }
-    QToolButton *refreshButton() const { return m_top.refresh; }
-    PanelPrimaryButton *createButton() const { return m_top.create; }
     QComboBox *statusCombo() const { return m_statusCombo; }
     QComboBox *priorityCombo() const { return m_priorityCombo; }
     QPushButton *filterButton() const { return m_filter; }
     std::vector<FieldServiceCard *> cards() const { return cardsOf<FieldServiceCard>(); }
 
+protected:
+    RecordCard *makeCard(const Json &row) override;
+    void startCreate() override { openCreate(); }
+    void startDetail(const QString &id) override { openDetail(id); }
+
 private:
     QWidget *buildFilter();
-    void rebuild();
-    bool canManage() const;
 
     StockFamily &m_stock;
     std::optional<QString> m_status;
     std::optional<QString> m_priority;
-    RecordListHeader m_top;
     QComboBox *m_statusCombo = nullptr;
     QComboBox *m_priorityCombo = nullptr;
     QPushButton *m_filter = nullptr;

@@ -11,6 +11,7 @@
 #include "layouts/panelPage/modules/stock/handheldDialogs.h"
 #include "layouts/panelPage/modules/stock/handheldSessionDialog.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
+#include "layouts/panelPage/modules/stock/stockRecordLabels.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -116,15 +117,22 @@ HandheldSessionList::HandheldSessionList(WorkspaceCore &core, StockFamily &stock
     showWhenAllowed(m_create, [this] { return canManage(this->core()); });
     connect(&stock.handheldSessions, &ObservableBase::changed, this, &HandheldSessionList::rebuild);
     connect(&stock.handheldLoading, &ObservableBase::changed, this, &HandheldSessionList::rebuild);
+    // The cards name the warehouse and the terminal from their lists, which may come later.
+    connect(&core.warehouses, &ObservableBase::changed, this, &HandheldSessionList::rebuild);
+    connect(&stock.handheldDevices, &ObservableBase::changed, this, &HandheldSessionList::rebuild);
     rebuild();
 }
 
 void HandheldSessionList::rebuild()
 {
     StockFamily &stock = m_stock;
+    const WorkspaceCore &core = this->core();
     showRecordCards(
         *this, readOf(stock.handheldSessions, &stock.handheldLoading), stock.handheldSessions.get(),
-        [this](const Json &row) { return new HandheldSessionCard(row, this); },
+        [this, &core, &stock](const Json &row) {
+            return new HandheldSessionCard(
+                handheldSessionShown(row, core.warehouses.get(), stock.handheldDevices.get()), this);
+        },
         [this](const QString &id) { openDetail(id); });
 }
 
@@ -161,15 +169,19 @@ HandheldDeviceList::HandheldDeviceList(WorkspaceCore &core, StockFamily &stock, 
                         "handheldDevicesNote", m_create, this));
     showWhenAllowed(m_create, [this] { return canManage(this->core()); });
     connect(&stock.handheldDevices, &ObservableBase::changed, this, &HandheldDeviceList::rebuild);
+    connect(&core.warehouses, &ObservableBase::changed, this, &HandheldDeviceList::rebuild); // the cards' warehouse
     rebuild();
 }
 
 void HandheldDeviceList::rebuild()
 {
     StockFamily &stock = m_stock;
+    const WorkspaceCore &core = this->core();
     // This tab shows no loading state: the devices or the empty state.
     showCards(readOf(stock.handheldDevices), stock.handheldDevices.get(),
-              [&](const Json &row) -> QWidget * { return new HandheldDeviceCard(row, this); });
+              [&](const Json &row) -> QWidget * {
+                  return new HandheldDeviceCard(handheldDeviceShown(row, core.warehouses.get()), this);
+              });
 }
 
 HandheldDeviceDialog *HandheldDeviceList::openCreate()

@@ -72,7 +72,7 @@ HandheldLookupTexts handheldLookupTexts(const Json &result)
                   + panelValue(jsonMember(product, "productName"));
     texts.barcode = QStringLiteral("Barkod: ") + panelValue(jsonMember(product, "barcode"));
     texts.unit = QStringLiteral("Birim: ")
-                 + panelValue(jsonMember(product, "unitName"), panelValue(jsonMember(product, "unitCode")));
+                 + panelUnitName(panelValue(jsonMember(product, "unitName"), panelValue(jsonMember(product, "unitCode"))));
     texts.hasStock = !stock.empty();
     if (texts.hasStock)
         texts.stock = {QStringLiteral("Mevcut: ") + panelNumber(jsonMember(stock, "quantity")),

@@ -10,6 +10,7 @@
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
 #include "layouts/panelPage/modules/stock/routeDetailDialog.h"
 #include "layouts/panelPage/modules/stock/routeDialogs.h"
+#include "layouts/panelPage/modules/stock/stockRecordLabels.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -23,15 +24,22 @@ namespace korvane {
 
 namespace {
 
-const QString kManage = QStringLiteral("logistics.route.manage");
-
-ModuleListOptions routeListOptions()
+RecordCardListSpec routeListSpec(const StockFamily &stock)
 {
-    return recordListOptions({QStringLiteral("logisticsModule"), logisticsGlyph(LogisticsGlyph::Route, logisticsBlue()),
-                              QStringLiteral("Rota bulunamadı"),
-                              QStringLiteral("Teslimat veya saha ziyaretleri için ilk rotanızı oluşturabilirsiniz."),
-                              QStringLiteral("route"), QStringLiteral("Rotalar yükleniyor"),
-                              QStringLiteral("Durak ve teslimat durumları hazırlanıyor.")});
+    return {{QStringLiteral("logisticsModule"), logisticsGlyph(LogisticsGlyph::Route, logisticsBlue()),
+             QStringLiteral("Rota bulunamadı"),
+             QStringLiteral("Teslimat veya saha ziyaretleri için ilk rotanızı oluşturabilirsiniz."),
+             QStringLiteral("route"), QStringLiteral("Rotalar yükleniyor"),
+             QStringLiteral("Durak ve teslimat durumları hazırlanıyor.")},
+            {QStringLiteral("routeRefresh"), QStringLiteral("Yeni Rota"),
+             logisticsGlyph(LogisticsGlyph::AddRoute, Qt::white), QStringLiteral("routeCreate"),
+             moduleHeaderSpec({QStringLiteral("sevkiyat")}, QStringLiteral("Lojistik & Rota Planlama"),
+                              QStringLiteral("Teslimat ve ziyaret rotalarını planlayın, araç/sürücü "
+                                             "bilgisini kaydedin ve durak sonuçlarını sahadan takip edin."),
+                              WorkspaceGlyph::Truck, QStringLiteral("logisticsModuleHeader"))},
+            QStringLiteral("logistics.route.manage"),
+            &stock.logisticsRoutes,
+            &stock.logisticsLoading};
 }
 
 } // namespace
@@ -58,21 +66,10 @@ RouteCard::RouteCard(const Json &route, QWidget *parent)
 // ---- Screen ----
 
 LogisticsModule::LogisticsModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent)
-    : ModuleListScreen(core, routeListOptions(), parent), m_stock(stock)
+    : RecordCardListScreen(core, routeListSpec(stock), parent), m_stock(stock)
 {
-    m_top = setRecordListHeader(
-        *this,
-        {QStringLiteral("routeRefresh"), QStringLiteral("Yeni Rota"), logisticsGlyph(LogisticsGlyph::AddRoute, Qt::white),
-         QStringLiteral("routeCreate"),
-         moduleHeaderSpec({QStringLiteral("sevkiyat")}, QStringLiteral("Lojistik & Rota Planlama"),
-                          QStringLiteral("Teslimat ve ziyaret rotalarını planlayın, araç/sürücü "
-                                         "bilgisini kaydedin ve durak sonuçlarını sahadan takip edin."),
-                          WorkspaceGlyph::Truck, QStringLiteral("logisticsModuleHeader"))},
-        [this] { refresh(); }, [this] { openCreate(); }, [this] { return canManage(); });
     addTopBlock(buildFilter());
-
-    connect(&stock.logisticsRoutes, &ObservableBase::changed, this, &LogisticsModule::rebuild);
-    connect(&stock.logisticsLoading, &ObservableBase::changed, this, &LogisticsModule::rebuild);
+    connect(&core.warehouses, &ObservableBase::changed, this, &LogisticsModule::rebuild); // the cards' warehouse
     rebuild();
 }
 
@@ -89,37 +86,21 @@ QWidget *LogisticsModule::buildFilter()
     return filter.card;
 }
 
-bool LogisticsModule::canManage() const { return core().hasPermission(kManage); }
-
 void LogisticsModule::chooseStatus(const std::optional<QString> &status) { m_status = status; }
 
 void LogisticsModule::refresh() { m_stock.loadLogisticsRoutes(m_status.value_or(QString())); }
 
-void LogisticsModule::rebuild()
+RecordCard *LogisticsModule::makeCard(const Json &row)
 {
-    StockFamily &stock = m_stock;
-    const ModuleListRead read = readOf(stock.logisticsRoutes, &stock.logisticsLoading);
-    m_top.refresh->setEnabled(!read.loading);
-    showRecordCards(
-        *this, read, stock.logisticsRoutes.get(), [this](const Json &row) { return new RouteCard(row, this); },
-        [this](const QString &id) { openDetail(id); });
+    return new RouteCard(routeShown(row, core().warehouses.get()), this);
 }
 
-RouteCreateDialog *LogisticsModule::openCreate()
-{
-    auto *dialog = new RouteCreateDialog(core(), m_stock, this);
-    dialog->open();
-    return dialog;
-}
+RouteCreateDialog *LogisticsModule::openCreate() { return opened(new RouteCreateDialog(core(), m_stock, this)); }
 
 RouteDetailDialog *LogisticsModule::openDetail(const QString &routeId)
 {
-    if (routeId.trimmed().isEmpty())
-        return nullptr;
     // The manage right as it is now: the detail follows it for as long as it is open.
-    auto *dialog = new RouteDetailDialog(core(), m_stock, routeId, canManage(), this);
-    dialog->open();
-    return dialog;
+    return openedDetail<RouteDetailDialog>(routeId, m_stock);
 }
 
 } // namespace korvane

@@ -7,8 +7,7 @@
 // reads it again without a status while the filter keeps showing its choice.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/recordCard.h"
-#include "layouts/panelPage/modules/kit/recordListTop.h"
+#include "layouts/panelPage/modules/kit/recordCardList.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/logisticsRules.h"
 
@@ -35,7 +34,7 @@ private:
     LogisticsStatusChip *m_chip = nullptr;
 };
 
-class LogisticsModule : public ModuleListScreen
+class LogisticsModule : public RecordCardListScreen
 {
     Q_OBJECT
 public:
@@ -43,7 +42,7 @@ public:
     ~LogisticsModule() override;
 
     // "Yenile" and "Filtrele": the routes read with the status chosen now.
-    void refresh();
+    void refresh() override;
     // Choosing a status only records it.
     void chooseStatus(const std::optional<QString> &status);
     std::optional<QString> statusFilter() const { return m_status; }
@@ -52,21 +51,20 @@ public:
     RouteDetailDialog *openDetail(const QString &routeId);
 
     // ---- What tests look at ----
-    PanelModuleHeader *header() const { return m_top.header; }
-    QToolButton *refreshButton() const { return m_top.refresh; }
-    PanelPrimaryButton *createButton() const { return m_top.create; }
     QComboBox *statusCombo() const { return m_statusCombo; }
     QPushButton *filterButton() const { return m_filter; }
     std::vector<RouteCard *> cards() const { return cardsOf<RouteCard>(); }
 
+protected:
+    RecordCard *makeCard(const Json &row) override;
+    void startCreate() override { openCreate(); }
+    void startDetail(const QString &id) override { openDetail(id); }
+
 private:
     QWidget *buildFilter();
-    void rebuild();
-    bool canManage() const;
 
     StockFamily &m_stock;
     std::optional<QString> m_status;
-    RecordListHeader m_top;
     QComboBox *m_statusCombo = nullptr;
     QPushButton *m_filter = nullptr;
 };

@@ -12,7 +12,9 @@
 #include "layouts/panelPage/modules/kit/watchedFields.h"
 #include "layouts/panelPage/modules/kit/recordCard.h"
 #include "layouts/panelPage/modules/stock/materialQualityPieces.h"
+#include "layouts/panelPage/modules/stock/materialUsageDialogs.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
+#include "layouts/panelPage/modules/stock/stockRecordLabels.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -85,130 +87,6 @@ MaterialUsageCard::MaterialUsageCard(const Json &usage, bool canManage, QWidget 
     }
 }
 
-// ---- New record ----
-
-MaterialUsageCreateDialog::MaterialUsageCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context)
-    : FormDialog(core,
-                 productionFormOptions(QStringLiteral("materialUsageCreateDialog"),
-                                       QStringLiteral("Yeni Fire / Sarf Kaydı"), 620, QStringLiteral("Stoka İşle"),
-                                       QStringLiteral("İşleniyor..."), QStringLiteral("materialUsageSave"),
-                                       QStringLiteral("materialUsageCancel")),
-                 context), m_stock(stock),
-      m_key(std::make_shared<RetrySafeActionKey>())
-{
-    QWidget *content = formContent();
-    QVBoxLayout *form = formLayout();
-
-    auto *warning = new QFrame(content);
-    warning->setObjectName(QStringLiteral("materialUsageWarning"));
-    warning->setProperty("accountingBox", QStringLiteral("warning"));
-    auto *warningRow = new QHBoxLayout(warning);
-    warningRow->setContentsMargins(14, 10, 14, 10);
-    QLabel *warningText = moduleText(QStringLiteral("Bu form taslak değildir. Kaydettiğiniz anda seçilen depodaki "
-                                                        "kullanılabilir stok gerçek olarak azalır."),
-                                         13, QFont::DemiBold, false, warning);
-    warningText->setProperty("accountingRole", QStringLiteral("warning"));
-    warningText->setWordWrap(true);
-    warningRow->addWidget(warningText);
-    form->addWidget(warning);
-
-    form->addWidget(productionDropdown(QStringLiteral("Kayıt Türü"), "materialUsageType", &m_type, content,
-                                       materialUsageTypeChoices()));
-    formSelectValue(m_type, m_usageType);
-    form->addWidget(productionDropdown(QStringLiteral("Depo *"), "materialUsageWarehouse", &m_warehouse, content));
-    m_warehouse->setPlaceholderText(QStringLiteral("Depo seçin"));
-    form->addWidget(productionDropdown(QStringLiteral("Ürün *"), "materialUsageProduct", &m_product, content));
-    m_product->setPlaceholderText(QStringLiteral("Ürün seçin"));
-    form->addWidget(
-        productionDropdown(QStringLiteral("İş Emri (opsiyonel)"), "materialUsageWorkOrder", &m_workOrder, content));
-    for (QComboBox *combo : {m_warehouse, m_product, m_workOrder}) {
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->setMinimumContentsLength(20);
-    }
-
-    auto *amounts = new QHBoxLayout;
-    amounts->setSpacing(12);
-    m_quantity = productionNumberField(QStringLiteral("Miktar *"), "materialUsageQuantity", content);
-    m_quantity->setText(QStringLiteral("1"));
-    m_unitCost = productionNumberField(QStringLiteral("Birim Maliyet"), "materialUsageUnitCost", content);
-    amounts->addWidget(m_quantity, 1, Qt::AlignBottom);
-    amounts->addWidget(m_unitCost, 1, Qt::AlignBottom);
-    form->addLayout(amounts);
-    m_reasonCode = formTextField(QStringLiteral("Neden Kodu"), QStringLiteral("Örn: KESIM_FIRESI"),
-                                       "materialUsageReasonCode", content);
-    form->addWidget(m_reasonCode);
-    m_note = formTextField(QStringLiteral("Not"), QString(), "materialUsageNote", content, 2);
-    form->addWidget(m_note);
-    form->addStretch(1);
-
-    connect(m_type, &QComboBox::activated, this,
-            [this] { m_usageType = formComboValue(m_type).value_or(QStringLiteral("CONSUMPTION")); });
-    connect(m_warehouse, &QComboBox::activated, this, [this] { m_warehouseId = formComboValue(m_warehouse); });
-    connect(m_product, &QComboBox::activated, this, [this] { m_productId = formComboValue(m_product); });
-    connect(m_workOrder, &QComboBox::activated, this, [this] { m_workOrderId = formComboValue(m_workOrder); });
-    // The module's reads may still be arriving while the form is open.
-    for (ObservableBase *list :
-         std::initializer_list<ObservableBase *>{&core.warehouses, &core.products, &stock.workOrders})
-        connect(list, &ObservableBase::changed, this, &MaterialUsageCreateDialog::refreshChoices);
-    refreshChoices();
-    markClean();
-}
-
-MaterialUsageCreateDialog::~MaterialUsageCreateDialog() = default;
-
-void MaterialUsageCreateDialog::refreshChoices()
-{
-    const WorkspaceCore &core = this->core();
-    const StockFamily &stock = m_stock;
-    productionRefillRequired(m_warehouse, materialUsageWarehouseChoices(core.warehouses.get()), m_warehouseId);
-    productionRefillRequired(m_product, materialUsageProductChoices(core.products.get()), m_productId);
-    formRefillChoices(m_workOrder, materialUsageWorkOrderChoices(stock.workOrders.get()), m_workOrderId);
-}
-
-MaterialUsageDraft MaterialUsageCreateDialog::draft() const
-{
-    MaterialUsageDraft draft;
-    draft.usageType = m_usageType;
-    draft.warehouseId = m_warehouseId;
-    draft.productId = m_productId;
-    draft.workOrderId = m_workOrderId;
-    draft.quantity = m_quantity->text();
-    draft.unitCost = m_unitCost->text();
-    draft.reasonCode = m_reasonCode->text();
-    draft.note = m_note->text();
-    return draft;
-}
-
-QStringList MaterialUsageCreateDialog::formState() const
-{
-    const MaterialUsageDraft d = draft();
-    return {d.usageType, d.warehouseId.value_or(QString()), d.productId.value_or(QString()),
-            d.workOrderId.value_or(QString()), d.quantity, d.unitCost, d.reasonCode, d.note};
-}
-
-std::optional<FormProblem> MaterialUsageCreateDialog::formProblem() const
-{
-    const auto problem = materialUsageDraftProblem(draft());
-    if (!problem)
-        return std::nullopt;
-    QWidget *field = m_quantity;
-    if (problem->field == MaterialUsageField::Warehouse)
-        field = m_warehouse;
-    else if (problem->field == MaterialUsageField::Product)
-        field = m_product;
-    else if (problem->field == MaterialUsageField::UnitCost)
-        field = m_unitCost;
-    return FormProblem{problem->title, problem->message, field, true};
-}
-
-QCoro::Task<bool> MaterialUsageCreateDialog::send()
-{
-    Json body = materialUsageBody(draft());
-    // Held here, not through the dialog: it may be gone when the answer comes.
-    std::shared_ptr<RetrySafeActionKey> key = m_key;
-    co_return co_await m_stock.createMaterialUsage(std::move(body), std::move(key));
-}
-
 // ---- Screen ----
 
 MaterialUsageModule::MaterialUsageModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent)
@@ -224,7 +102,9 @@ MaterialUsageModule::MaterialUsageModule(WorkspaceCore &core, StockFamily &stock
       m_prompter(std::make_unique<DialogReasonPrompter>(this))
 {
     // A card offers its undo by the manage right, as the create button does.
-    onFieldsChanged(this, {&stock.materialUsages, &stock.materialUsagesLoading, &core.permissions},
+    // The cards name products and warehouses from their lists, which may come after the usages.
+    onFieldsChanged(this, {&stock.materialUsages, &stock.materialUsagesLoading, &core.permissions,
+                           &core.products, &core.warehouses},
           [this] { rebuild(); });
     rebuild();
 }
@@ -244,7 +124,8 @@ void MaterialUsageModule::rebuild()
     const QPointer<MaterialUsageModule> self(this);
     showCards(readOf(stock.materialUsages, &stock.materialUsagesLoading), stock.materialUsages.get(),
               [&](const Json &row) -> QWidget * {
-                  auto *card = new MaterialUsageCard(row, manage, this);
+                  auto *card = new MaterialUsageCard(materialUsageShown(row, core().products.get(), core().warehouses.get()),
+                                                     manage, this);
                   connect(card, &MaterialUsageCard::reverseRequested, this, [self](const QString &id) {
                       if (self)
                           self->reverse(id);

@@ -10,7 +10,6 @@
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
-#include "layouts/panelPage/modules/kit/formDialog.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/materialQualityPieces.h"
 #include "layouts/panelPage/modules/stock/materialUsageRules.h"
@@ -19,9 +18,10 @@
 
 #include <map>
 #include <memory>
-#include <optional>
 
 namespace korvane {
+
+class MaterialUsageCreateDialog;
 
 class MaterialUsageCard : public PanelCard
 {
@@ -44,53 +44,6 @@ private:
     QLabel *m_status = nullptr;
     QLabel *m_note = nullptr;
     QToolButton *m_undo = nullptr;
-};
-
-// "Yeni Fire / Sarf Kaydı": the warning that the form is no draft, the type, warehouse, product,
-// optional open work order, quantity, unit cost, reason code and note. "Stoka İşle" checks the
-// form, then the controller asks before the stock moves; declined or refused, the form stays open
-// with its input. A retry of the same record keeps its idempotency key.
-class MaterialUsageCreateDialog final : public FormDialog
-{
-    Q_OBJECT
-public:
-    MaterialUsageCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context);
-    ~MaterialUsageCreateDialog() override;
-
-    MaterialUsageDraft draft() const;
-    const RetrySafeActionKey &actionKey() const { return *m_key; }
-
-    QComboBox *typeCombo() const { return m_type; }
-    QComboBox *warehouseCombo() const { return m_warehouse; }
-    QComboBox *productCombo() const { return m_product; }
-    QComboBox *workOrderCombo() const { return m_workOrder; }
-    PanelTextField *quantityField() const { return m_quantity; }
-    PanelTextField *unitCostField() const { return m_unitCost; }
-    PanelTextField *reasonCodeField() const { return m_reasonCode; }
-    PanelTextField *noteField() const { return m_note; }
-
-protected:
-    QStringList formState() const override;
-    std::optional<FormProblem> formProblem() const override;
-    QCoro::Task<bool> send() override;
-
-private:
-    void refreshChoices();
-
-    StockFamily &m_stock;
-    std::shared_ptr<RetrySafeActionKey> m_key;
-    QString m_usageType = QStringLiteral("CONSUMPTION");
-    std::optional<QString> m_warehouseId;
-    std::optional<QString> m_productId;
-    std::optional<QString> m_workOrderId;
-    QComboBox *m_type = nullptr;
-    QComboBox *m_warehouse = nullptr;
-    QComboBox *m_product = nullptr;
-    QComboBox *m_workOrder = nullptr;
-    PanelTextField *m_quantity = nullptr;
-    PanelTextField *m_unitCost = nullptr;
-    PanelTextField *m_reasonCode = nullptr;
-    PanelTextField *m_note = nullptr;
 };
 
 class MaterialUsageModule : public TypeStatusListScreen

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/stock/productBomRules.h"
 
 #include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/panelStatusTexts.h"
 #include "layouts/panelPage/modules/stock/productDialogRules.h"
 
 #include <QSet>
@@ -59,7 +60,7 @@ ProductBomCardTexts productBomCardTexts(const Json &entry)
         count = static_cast<long long>(jsonMember(bom, "items").size());
     texts.detailLine = QStringLiteral("Reçete: ") + text(bom, {QStringLiteral("bomCode"), QStringLiteral("code")})
                        + QStringLiteral(" • Çıktı: ") + panelNumber(jsonMember(bom, "outputQuantity"), QStringLiteral("1"))
-                       + u' ' + text(product, {QStringLiteral("unitName"), QStringLiteral("unitCode")}, QStringLiteral("birim"))
+                       + u' ' + productBomProductUnit(product)
                        + QStringLiteral(" • ") + QString::number(count) + QStringLiteral(" bileşen");
     const Json &cost = jsonMember(bom, "estimatedMaterialCost");
     if (!cost.is_null())
@@ -94,7 +95,7 @@ QString productBomProductName(const Json &product)
 
 QString productBomProductUnit(const Json &product)
 {
-    return text(product, {QStringLiteral("unitName"), QStringLiteral("unitCode")}, QStringLiteral("birim"));
+    return panelUnitName(text(product, {QStringLiteral("unitName"), QStringLiteral("unitCode")}, QStringLiteral("birim")));
 }
 
 ProductBomForm productBomDefaults(const Json &product)

@@ -111,14 +111,6 @@ FormDialogOptions productionFormOptions(const ProductionFormSpec &spec)
     return options;
 }
 
-FormDialogOptions productionFormOptions(const QString &objectName, const QString &title, int width,
-                                        const QString &saveText, const QString &busyText, const QString &saveName,
-                                        const QString &cancelName)
-{
-    return productionFormOptions({.objectName = objectName, .title = title, .width = width, .saveText = saveText,
-                                  .saveName = saveName, .cancelName = cancelName, .busyText = busyText});
-}
-
 // ---- Production posting ----
 
 ProductionPostingDialog::ProductionPostingDialog(WorkspaceCore &core, StockFamily &stock, Json workOrder, QWidget *context)

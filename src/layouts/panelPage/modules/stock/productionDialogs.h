@@ -57,9 +57,6 @@ struct ProductionFormSpec
     int contentMinWidth = 320;
 };
 FormDialogOptions productionFormOptions(const ProductionFormSpec &spec);
-FormDialogOptions productionFormOptions(const QString &objectName, const QString &title, int width,
-                                        const QString &saveText, const QString &busyText, const QString &saveName,
-                                        const QString &cancelName);
 
 class ProductionPostingDialog final : public DraftFormDialog<ProductionPostingDraft>
 {

@@ -63,7 +63,7 @@ std::vector<SmartTableColumn> workOrderColumns()
     SmartTableColumn planned = smartRuleColumn(QStringLiteral("planned"), QStringLiteral("Planlanan"), 125, false,
                                       [](const Json &row) {
                                           return (panelNumber(jsonMember(row, "plannedQuantity")) + u' '
-                                                  + of(row, "unitCode"))
+                                                  + panelUnitName(of(row, "unitCode")))
                                               .trimmed();
                                       });
     planned.sortValue = [](const Json &row) { return numberSort(jsonMember(row, "plannedQuantity")); };
@@ -132,7 +132,7 @@ WorkOrderDetailTexts workOrderDetailTexts(const Json &workOrder, bool canManage)
     texts.status = status.isEmpty() ? QString() : productionStatusText(jsonMember(workOrder, "status"));
     texts.priority = panelCodeLabel(fieldServicePriorities(), jsonMember(workOrder, "priority"));
     texts.planned = (QStringLiteral("Plan: ") + panelNumber(jsonMember(workOrder, "plannedQuantity")) + u' '
-                     + of(workOrder, "unitCode"))
+                     + panelUnitName(of(workOrder, "unitCode")))
                         .trimmed();
     texts.completed = QStringLiteral("Tamamlanan: ") + panelNumber(jsonMember(workOrder, "completedQuantity"));
     texts.scrap = QStringLiteral("Fire: ") + panelNumber(jsonMember(workOrder, "scrapQuantity"));
@@ -145,7 +145,7 @@ WorkOrderDetailTexts workOrderDetailTexts(const Json &workOrder, bool canManage)
             line.name = orElse((of(material, "productCode") + u' ' + of(material, "productName")).trimmed(),
                                QStringLiteral("Malzeme"));
             line.amount = QStringLiteral("Plan: ") + panelNumber(jsonMember(material, "requiredQuantity")) + u' '
-                          + of(material, "unitCode") + QStringLiteral(" • Tüketilen: ")
+                          + panelUnitName(of(material, "unitCode")) + QStringLiteral(" • Tüketilen: ")
                           + panelNumber(jsonMember(material, "consumedQuantity"));
             texts.materials.push_back(std::move(line));
         }

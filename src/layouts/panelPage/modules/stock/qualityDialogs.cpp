@@ -8,8 +8,9 @@
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/fieldRow.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/namedDropdown.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/kit/namedDropdown.h"
+#include "layouts/panelPage/modules/kit/rememberedPick.h"
 #include "layouts/panelPage/modules/stock/materialQualityPieces.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
 #include "layouts/panelPage/modules/stock/productionPieces.h"
@@ -24,6 +25,105 @@
 #include <QVBoxLayout>
 
 namespace korvane {
+
+// ---- New inspection ----
+
+namespace {
+
+struct InspectionFields
+{
+    QComboBox *type = nullptr;
+    QComboBox *product = nullptr;
+    QComboBox *workOrder = nullptr;
+    PanelTextField *sample = nullptr;
+    PanelTextField *check = nullptr;
+    PanelTextField *expected = nullptr;
+};
+
+QualityDraft inspectionDraftOf(const InspectionFields &f)
+{
+    QualityDraft draft;
+    draft.inspectionType = formComboValue(f.type).value_or(QStringLiteral("INCOMING"));
+    draft.productId = formComboValue(f.product);
+    draft.workOrderId = formComboValue(f.workOrder);
+    draft.sampleQuantity = f.sample->text();
+    draft.checkName = f.check->text();
+    draft.expectedValue = f.expected->text();
+    return draft;
+}
+
+QStringList inspectionStateOf(const QualityDraft &d)
+{
+    return {d.inspectionType, d.productId.value_or(QString()), d.workOrderId.value_or(QString()), d.sampleQuantity,
+            d.checkName, d.expectedValue};
+}
+
+std::optional<FormProblem> inspectionProblemOf(const InspectionFields &f, const QualityDraft &d)
+{
+    const auto problem = qualityDraftProblem(d);
+    if (!problem)
+        return std::nullopt;
+    QWidget *field = f.product;
+    if (problem->field == QualityField::Sample)
+        field = f.sample;
+    else if (problem->field == QualityField::CheckName)
+        field = f.check;
+    return FormProblem{problem->title, problem->message, field, true};
+}
+
+} // namespace
+
+QualityCreateDialog::QualityCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context)
+    : DraftFormDialog(core,
+                      productionFormOptions({.objectName = QStringLiteral("qualityCreateDialog"),
+                                             .title = QStringLiteral("Yeni Kalite Kontrol"), .width = 620,
+                                             .saveText = QStringLiteral("Taslak Oluştur"),
+                                             .saveName = QStringLiteral("qualityCreateSave"),
+                                             .cancelName = QStringLiteral("qualityCreateCancel")}),
+                      context)
+{
+    // The inputs, held by the parts, which live as long as the dialog.
+    auto f = std::make_shared<InspectionFields>();
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+    const QualityDraft start;
+    form->addWidget(productionDropdown(QStringLiteral("Kontrol Türü"), "qualityCreateType", &f->type, content,
+                                       qualityInspectionTypeChoices()));
+    formSelectValue(f->type, start.inspectionType);
+    form->addWidget(productionDropdown(QStringLiteral("Ürün"), "qualityCreateProduct", &f->product, content));
+    form->addWidget(
+        productionDropdown(QStringLiteral("İş Emri (opsiyonel)"), "qualityCreateWorkOrder", &f->workOrder, content));
+    for (QComboBox *combo : {f->product, f->workOrder}) {
+        // Long labels are cut with an ellipsis rather than widening the form.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(20);
+    }
+    f->sample = productionNumberField(QStringLiteral("Numune Miktarı *"), "qualityCreateSample", content);
+    f->sample->setText(start.sampleQuantity);
+    form->addWidget(f->sample);
+    f->check = formTextField(QStringLiteral("Kontrol Maddesi *"), QString(), "qualityCreateCheck", content);
+    f->check->setText(start.checkName);
+    form->addWidget(f->check);
+    f->expected = formTextField(QStringLiteral("Beklenen Değer"), QString(), "qualityCreateExpected", content);
+    f->expected->setText(start.expectedValue);
+    form->addWidget(f->expected);
+    form->addStretch(1);
+
+    auto *picks = new RememberedPicks(this);
+    const WorkspaceCore *records = &core;
+    StockFamily *family = &stock;
+    picks->add(f->product, [records] { return qualityProductChoices(records->products.get()); });
+    picks->add(f->workOrder, [family] { return qualityWorkOrderChoices(family->workOrders.get()); });
+    picks->follow({&core.products, &stock.workOrders});
+
+    auto key = std::make_shared<RetrySafeActionKey>();
+    setParts({.draft = [f] { return inspectionDraftOf(*f); },
+              .state = inspectionStateOf,
+              .problem = [f](const QualityDraft &d) { return inspectionProblemOf(*f, d); },
+              .send = [family, key](const QualityDraft &d) {
+                  return family->createQualityInspection(qualityDraftBody(d), key);
+              }});
+}
 
 // ---- Detail ----
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// One quality inspection as the server holds it (type, status, quantities, check items, closing
+// The quality forms: a new inspection, and one inspection as the server holds it (type, status, quantities, check items, closing
 // note) and its completion. With the manage right the detail starts a draft (exactly DRAFT) and
 // completes a started inspection (exactly IN_PROGRESS); both buttons wait while their request
 // or form runs, and after every success the inspection is read again while the dialog stays open. The
@@ -23,6 +23,15 @@
 namespace korvane {
 
 class QualityCompleteDialog;
+
+// "Yeni Kalite Kontrol": the type, a product and/or a work order, the sample, one check item and
+// its expected value. "Taslak Oluştur" asks for a source first, then for the sample and the item.
+class QualityCreateDialog final : public DraftFormDialog<QualityDraft>
+{
+    Q_OBJECT
+public:
+    QualityCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context);
+};
 
 class QualityDetailDialog : public RecordDetailDialog
 {

@@ -13,6 +13,7 @@
 #include "layouts/panelPage/modules/stock/materialQualityPieces.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
 #include "layouts/panelPage/modules/stock/qualityDialogs.h"
+#include "layouts/panelPage/modules/stock/stockRecordLabels.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -66,99 +67,6 @@ QualityCard::QualityCard(const Json &inspection, QWidget *parent)
                     QStringLiteral("qualityCardDetail"));
 }
 
-// ---- New inspection ----
-
-QualityCreateDialog::QualityCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context)
-    : FormDialog(core,
-                 productionFormOptions(QStringLiteral("qualityCreateDialog"), QStringLiteral("Yeni Kalite Kontrol"), 620,
-                                       QStringLiteral("Taslak Oluştur"), QStringLiteral("Kaydediliyor..."),
-                                       QStringLiteral("qualityCreateSave"), QStringLiteral("qualityCreateCancel")),
-                 context), m_stock(stock),
-      m_key(std::make_shared<RetrySafeActionKey>())
-{
-    QWidget *content = formContent();
-    QVBoxLayout *form = formLayout();
-    form->addWidget(productionDropdown(QStringLiteral("Kontrol Türü"), "qualityCreateType", &m_type, content,
-                                       qualityInspectionTypeChoices()));
-    formSelectValue(m_type, m_inspectionType);
-    form->addWidget(productionDropdown(QStringLiteral("Ürün"), "qualityCreateProduct", &m_product, content));
-    form->addWidget(
-        productionDropdown(QStringLiteral("İş Emri (opsiyonel)"), "qualityCreateWorkOrder", &m_workOrder, content));
-    for (QComboBox *combo : {m_product, m_workOrder}) {
-        // Long labels are cut with an ellipsis rather than widening the form.
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->setMinimumContentsLength(20);
-    }
-    m_sample = productionNumberField(QStringLiteral("Numune Miktarı *"), "qualityCreateSample", content);
-    m_sample->setText(QStringLiteral("1"));
-    form->addWidget(m_sample);
-    m_check = formTextField(QStringLiteral("Kontrol Maddesi *"), QString(), "qualityCreateCheck", content);
-    m_check->setText(QStringLiteral("Görsel kontrol"));
-    form->addWidget(m_check);
-    m_expected = formTextField(QStringLiteral("Beklenen Değer"), QString(), "qualityCreateExpected", content);
-    m_expected->setText(QStringLiteral("Uygun"));
-    form->addWidget(m_expected);
-    form->addStretch(1);
-
-    connect(m_type, &QComboBox::activated, this,
-            [this] { m_inspectionType = formComboValue(m_type).value_or(QStringLiteral("INCOMING")); });
-    connect(m_product, &QComboBox::activated, this, [this] { m_productId = formComboValue(m_product); });
-    connect(m_workOrder, &QComboBox::activated, this, [this] { m_workOrderId = formComboValue(m_workOrder); });
-    connect(&core.products, &ObservableBase::changed, this, &QualityCreateDialog::refreshChoices);
-    connect(&stock.workOrders, &ObservableBase::changed, this, &QualityCreateDialog::refreshChoices);
-    refreshChoices();
-    markClean();
-}
-
-QualityCreateDialog::~QualityCreateDialog() = default;
-
-void QualityCreateDialog::refreshChoices()
-{
-    const WorkspaceCore &core = this->core();
-    const StockFamily &stock = m_stock;
-    formRefillChoices(m_product, qualityProductChoices(core.products.get()), m_productId);
-    formRefillChoices(m_workOrder, qualityWorkOrderChoices(stock.workOrders.get()), m_workOrderId);
-}
-
-QualityDraft QualityCreateDialog::draft() const
-{
-    QualityDraft draft;
-    draft.inspectionType = m_inspectionType;
-    draft.productId = m_productId;
-    draft.workOrderId = m_workOrderId;
-    draft.sampleQuantity = m_sample->text();
-    draft.checkName = m_check->text();
-    draft.expectedValue = m_expected->text();
-    return draft;
-}
-
-QStringList QualityCreateDialog::formState() const
-{
-    const QualityDraft d = draft();
-    return {d.inspectionType, d.productId.value_or(QString()), d.workOrderId.value_or(QString()), d.sampleQuantity,
-            d.checkName, d.expectedValue};
-}
-
-std::optional<FormProblem> QualityCreateDialog::formProblem() const
-{
-    const auto problem = qualityDraftProblem(draft());
-    if (!problem)
-        return std::nullopt;
-    QWidget *field = m_product;
-    if (problem->field == QualityField::Sample)
-        field = m_sample;
-    else if (problem->field == QualityField::CheckName)
-        field = m_check;
-    return FormProblem{problem->title, problem->message, field, true};
-}
-
-QCoro::Task<bool> QualityCreateDialog::send()
-{
-    Json body = qualityDraftBody(draft());
-    std::shared_ptr<RetrySafeActionKey> key = m_key;
-    co_return co_await m_stock.createQualityInspection(std::move(body), std::move(key));
-}
-
 // ---- Screen ----
 
 QualityModule::QualityModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent)
@@ -170,7 +78,9 @@ QualityModule::QualityModule(WorkspaceCore &core, StockFamily &stock, QWidget *p
                             QStringLiteral("Kontrol Türü"), qualityTypeFilterChoices(), qualityStatusFilterChoices()},
                            parent), m_stock(stock)
 {
-    onFieldsChanged(this, {&stock.qualityInspections, &stock.qualityLoading}, [this] { rebuild(); });
+    // The cards name their products from the product list, which may come after the inspections.
+    onFieldsChanged(this, {&stock.qualityInspections, &stock.qualityLoading, &core.products},
+                    [this] { rebuild(); });
     rebuild();
 }
 
@@ -187,7 +97,8 @@ void QualityModule::rebuild()
     refreshButton()->setEnabled(!stock.qualityLoading.get());
     showRecordCards(
         *this, readOf(stock.qualityInspections, &stock.qualityLoading), stock.qualityInspections.get(),
-        [this](const Json &row) { return new QualityCard(row, this); }, [this](const QString &id) { openDetail(id); });
+        [this](const Json &row) { return new QualityCard(qualityShown(row, core().products.get()), this); },
+        [this](const QString &id) { openDetail(id); });
 }
 
 QualityCreateDialog *QualityModule::openCreate()

@@ -16,6 +16,7 @@
 #include "layouts/panelPage/modules/stock/productDialogs.h"
 #include "layouts/panelPage/modules/stock/stockMovementDialog.h"
 #include "layouts/panelPage/modules/stock/stockTransferDialog.h"
+#include "layouts/panelPage/modules/stock/stockRecordLabels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -328,13 +329,19 @@ MovementList::MovementList(WorkspaceCore &core, QWidget *parent)
     addTopBlock(bar);
     showWhenAllowed(bar, [this] { return rightsOf(this->core()).stockManage; });
     connect(&core.stockMovements, &ObservableBase::changed, this, &MovementList::rebuild);
+    // A new movement is named from the product and warehouse lists, which may come later.
+    connect(&core.products, &ObservableBase::changed, this, &MovementList::rebuild);
+    connect(&core.warehouses, &ObservableBase::changed, this, &MovementList::rebuild);
     rebuild();
 }
 
 void MovementList::rebuild()
 {
     showCards(readOf(core().stockMovements), core().stockMovements.get(),
-              [this](const Json &row) { return new StockMovementCard(row, this); });
+              [this](const Json &row) {
+                  return new StockMovementCard(
+                      stockMovementShown(row, core().products.get(), core().warehouses.get()), this);
+              });
 }
 
 } // namespace

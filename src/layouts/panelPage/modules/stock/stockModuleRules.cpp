@@ -11,7 +11,8 @@ const QString kSeparator = QStringLiteral("  •  ");
 
 QString value(const Json &row, const QStringList &keys) { return panelMapValue(row, keys); }
 
-QString unitOf(const Json &row) { return value(row, {QStringLiteral("unitName"), QStringLiteral("unitCode")}); }
+// By its name: a row with a code alone ("C62") reads "Adet".
+QString unitOf(const Json &row) { return panelUnitName(value(row, {QStringLiteral("unitName"), QStringLiteral("unitCode")})); }
 
 QString idText(const Json &row, const char *key) { return toQString(jsonText(jsonMember(row, key))).trimmed(); }
 
@@ -114,8 +115,7 @@ std::vector<SmartTableColumn> stockProductColumns()
     type.filterable = true;
     columns.push_back(type);
     columns.push_back(smartTextColumn(QStringLiteral("barcode"), QStringLiteral("Barkod"), 150, {QStringLiteral("barcode")}));
-    columns.push_back(smartTextColumn(QStringLiteral("unit"), QStringLiteral("Birim"), 110,
-                                      {QStringLiteral("unitName"), QStringLiteral("unitCode")}));
+    columns.push_back(smartRuleColumn(QStringLiteral("unit"), QStringLiteral("Birim"), 110, false, unitOf));
     SmartTableColumn price;
     price.key = QStringLiteral("price");
     price.label = QStringLiteral("Satış Fiyatı");

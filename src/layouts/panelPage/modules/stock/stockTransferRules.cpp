@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/stock/stockTransferRules.h"
 
 #include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/panelStatusTexts.h"
 #include "services/offline/offlineEffects.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ std::optional<QString> unitIn(const Json &record)
     const QString unit = panelMapValue(record, {QStringLiteral("unitName"), QStringLiteral("unitCode")}, QString());
     if (unit.isEmpty() || unit == QStringLiteral("-"))
         return std::nullopt;
-    return unit;
+    return panelUnitName(unit);
 }
 
 QString number(double value) { return panelNumber(Json(value)); }

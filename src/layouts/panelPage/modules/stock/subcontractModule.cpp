@@ -13,6 +13,7 @@
 #include "layouts/panelPage/modules/stock/productionPieces.h"
 #include "layouts/panelPage/modules/stock/subcontractDetailDialog.h"
 #include "layouts/panelPage/modules/stock/subcontractDialogs.h"
+#include "layouts/panelPage/modules/stock/stockRecordLabels.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -25,17 +26,22 @@ namespace korvane {
 
 namespace {
 
-const QString kManage = QStringLiteral("procurement.subcontract.manage");
-
 QIcon subcontractGlyph() { return workspaceGlyph(WorkspaceGlyph::Factory, logisticsBlue()); }
 
-ModuleListOptions subcontractListOptions()
+RecordCardListSpec subcontractListSpec(const StockFamily &stock)
 {
-    return recordListOptions({QStringLiteral("subcontractModule"), subcontractGlyph(),
-                              QStringLiteral("Fason operasyon bulunamadı"),
-                              QStringLiteral("Dış üretim yaptırdığınız işler burada takip edilir."),
-                              QStringLiteral("subcontract"), QStringLiteral("Fason operasyonlar yükleniyor"),
-                              QStringLiteral("Tedarikçi ve stok durumu hazırlanıyor.")});
+    return {{QStringLiteral("subcontractModule"), subcontractGlyph(), QStringLiteral("Fason operasyon bulunamadı"),
+             QStringLiteral("Dış üretim yaptırdığınız işler burada takip edilir."), QStringLiteral("subcontract"),
+             QStringLiteral("Fason operasyonlar yükleniyor"), QStringLiteral("Tedarikçi ve stok durumu hazırlanıyor.")},
+            {QStringLiteral("subcontractRefresh"), QStringLiteral("Yeni Fason Operasyon"),
+             workspaceGlyph(WorkspaceGlyph::BoxAdd, Qt::white), QStringLiteral("subcontractCreate"),
+             moduleHeaderSpec({QStringLiteral("fason")}, QStringLiteral("Dış Tedarik & Fason Operasyon"),
+                              QStringLiteral("Malzemeyi dış üreticiye gönderin, fason çıktıları hedef depoya "
+                                             "kabul edin ve her stok hareketini izlenebilir şekilde yönetin."),
+                              WorkspaceGlyph::Factory, QStringLiteral("subcontractModuleHeader"))},
+            QStringLiteral("procurement.subcontract.manage"),
+            &stock.subcontracts,
+            &stock.subcontractsLoading};
 }
 
 } // namespace
@@ -63,18 +69,8 @@ SubcontractCard::SubcontractCard(const Json &record, QWidget *parent)
 // ---- Screen ----
 
 SubcontractModule::SubcontractModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent)
-    : ModuleListScreen(core, subcontractListOptions(), parent), m_stock(stock)
+    : RecordCardListScreen(core, subcontractListSpec(stock), parent), m_stock(stock)
 {
-    m_top = setRecordListHeader(
-        *this,
-        {QStringLiteral("subcontractRefresh"), QStringLiteral("Yeni Fason Operasyon"),
-         workspaceGlyph(WorkspaceGlyph::BoxAdd, Qt::white), QStringLiteral("subcontractCreate"),
-         moduleHeaderSpec({QStringLiteral("fason")}, QStringLiteral("Dış Tedarik & Fason Operasyon"),
-                          QStringLiteral("Malzemeyi dış üreticiye gönderin, fason çıktıları hedef depoya "
-                                         "kabul edin ve her stok hareketini izlenebilir şekilde yönetin."),
-                          WorkspaceGlyph::Factory, QStringLiteral("subcontractModuleHeader"))},
-        [this] { refresh(); }, [this] { openCreate(); }, [this] { return canManage(); });
-
     // Choosing a status only records it; "Filtrele", Enter or "Yenile" reads with it.
     const ModuleSearchFilter filter =
         productionSearchFilter(QStringLiteral("subcontract"), QStringLiteral("Ara"), QStringLiteral("Kod veya başlık"),
@@ -83,45 +79,33 @@ SubcontractModule::SubcontractModule(WorkspaceCore &core, StockFamily &stock, QW
     m_statusCombo = filter.choice;
     m_filter = filter.apply;
     addTopBlock(filter.card);
-
-    connect(&stock.subcontracts, &ObservableBase::changed, this, &SubcontractModule::rebuild);
-    connect(&stock.subcontractsLoading, &ObservableBase::changed, this, &SubcontractModule::rebuild);
+    // The cards name the supplier and the warehouses from their lists, which may come later.
+    connect(&core.accounts, &ObservableBase::changed, this, &SubcontractModule::rebuild);
+    connect(&core.warehouses, &ObservableBase::changed, this, &SubcontractModule::rebuild);
     rebuild();
 }
 
 SubcontractModule::~SubcontractModule() = default;
-
-bool SubcontractModule::canManage() const { return core().hasPermission(kManage); }
 
 void SubcontractModule::refresh()
 {
     m_stock.loadSubcontracts(m_search->text(), formComboValue(m_statusCombo).value_or(QString()));
 }
 
-void SubcontractModule::rebuild()
+RecordCard *SubcontractModule::makeCard(const Json &row)
 {
-    StockFamily &stock = m_stock;
-    const ModuleListRead read = readOf(stock.subcontracts, &stock.subcontractsLoading);
-    m_top.refresh->setEnabled(!read.loading);
-    showRecordCards(
-        *this, read, stock.subcontracts.get(), [this](const Json &row) { return new SubcontractCard(row, this); },
-        [this](const QString &id) { openDetail(id); });
+    return new SubcontractCard(subcontractShown(row, core().accounts.get(), core().warehouses.get()),
+                               this);
 }
 
 SubcontractCreateDialog *SubcontractModule::openCreate()
 {
-    auto *dialog = new SubcontractCreateDialog(core(), m_stock, this);
-    dialog->open();
-    return dialog;
+    return opened(new SubcontractCreateDialog(core(), m_stock, this));
 }
 
 SubcontractDetailDialog *SubcontractModule::openDetail(const QString &subcontractId)
 {
-    if (subcontractId.trimmed().isEmpty())
-        return nullptr;
-    auto *dialog = new SubcontractDetailDialog(core(), m_stock, subcontractId, canManage(), this);
-    dialog->open();
-    return dialog;
+    return openedDetail<SubcontractDetailDialog>(subcontractId, m_stock);
 }
 
 } // namespace korvane

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/stock/warehouseStockRules.h"
 
 #include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/panelStatusTexts.h"
 
 #include <QStringList>
 
@@ -98,7 +99,7 @@ WarehouseStockLine warehouseStockLine(const Json &row, const Json *product) {
           : line.onHand - line.reserved;
   const QStringList units{QStringLiteral("unitName"),
                           QStringLiteral("unitCode")};
-  line.unit = rowOrProduct(row, units, product, units, QStringLiteral("birim"));
+  line.unit = panelUnitName(rowOrProduct(row, units, product, units, QStringLiteral("birim")));
   line.productName =
       rowOrProduct(row, {QStringLiteral("productName")}, product,
                    {QStringLiteral("productName"), QStringLiteral("name")},

@@ -3,6 +3,8 @@
 #include "cli/panelCli/workspaceCore.h"
 #include "components/panelComponent/panelFormat.h"
 
+#include <algorithm>
+
 namespace korvane {
 
 namespace {
@@ -159,8 +161,19 @@ QuickCommandView quickCommandView(const QString &query, const std::vector<Json> 
 }
 
 std::optional<QuickCommandTarget> quickCommandEnterTarget(const std::vector<Json> &searchResults,
-                                                          const std::vector<Json> &matchingEntries)
+                                                          const std::vector<Json> &matchingEntries,
+                                                          const QString &query)
 {
+    const QString needle = panelSearchLower(query.trimmed());
+    const auto exact = [&needle](const Json &row) {
+        return panelTitleMatchRank(panelSearchLower(text(row, "title")), needle) == 0;
+    };
+    const auto record = std::find_if(searchResults.cbegin(), searchResults.cend(), exact);
+    if (record != searchResults.cend())
+        return QuickCommandTarget{true, *record};
+    const auto entry = std::find_if(matchingEntries.cbegin(), matchingEntries.cend(), exact);
+    if (entry != matchingEntries.cend())
+        return QuickCommandTarget{false, *entry};
     if (!searchResults.empty())
         return QuickCommandTarget{true, searchResults.front()};
     if (!matchingEntries.empty())
@@ -181,6 +194,15 @@ QString quickCommandEntityIcon(const QString &type)
     if (type == QStringLiteral("İş Emri"))
         return QStringLiteral("precision_manufacturing");
     return QStringLiteral("search");
+}
+
+int quickCommandStep(int current, int count, int step)
+{
+    if (count <= 0)
+        return -1;
+    if (current < 0 || current >= count)
+        return step < 0 ? count - 1 : 0;
+    return ((current + step) % count + count) % count;
 }
 
 } // namespace korvane

@@ -58,14 +58,23 @@ QuickCommandView quickCommandView(const QString &query, const std::vector<Json> 
                                   const std::vector<Json> &searchResults, const QString &searchError, bool searching,
                                   const std::vector<Json> &recentRecords);
 
-// What Enter opens: the first record found, else the first matching entry, else nothing.
+// What Enter opens for the query: a record titled exactly as typed, else a module or task titled
+// exactly as typed (typing "Cari Hesaplar" opens that module, whatever records the search
+// listed), else the first record found, else the first matching entry (ranked), else nothing.
+// Titles are compared as panelTitleMatchRank compares them.
 struct QuickCommandTarget
 {
     bool record = false; // a record row (opened through the controller's search result)
     Json row;
 };
 std::optional<QuickCommandTarget> quickCommandEnterTarget(const std::vector<Json> &searchResults,
-                                                          const std::vector<Json> &matchingEntries);
+                                                          const std::vector<Json> &matchingEntries,
+                                                          const QString &query);
+
+// The result the arrow keys mark after a step (+1 down, -1 up) from `current` among `count`
+// results: the first (down) or the last (up) when none is marked, round past either end; -1
+// when there are none.
+int quickCommandStep(int current, int count, int step);
 
 // The icon (Material name) of a record row by its Turkish kind.
 QString quickCommandEntityIcon(const QString &type);

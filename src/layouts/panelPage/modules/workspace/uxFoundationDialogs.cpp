@@ -17,10 +17,12 @@
 #include <QCoro/QCoroTask>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -118,7 +120,13 @@ QuickCommandDialog::QuickCommandDialog(WorkspaceCore &core, QWidget *context, co
     m_debounce->setInterval(kDebounceMs);
     connect(m_debounce, &QTimer::timeout, this, [this] { runEntitySearch(); });
     connect(m_search, &QLineEdit::textChanged, this, &QuickCommandDialog::onTextChanged);
-    connect(m_search, &QLineEdit::returnPressed, this, &QuickCommandDialog::openFirst);
+    // Enter opens the result the arrows marked, else the best match.
+    connect(m_search, &QLineEdit::returnPressed, this, [this] {
+        if (QPushButton *marked = markedResult())
+            marked->click();
+        else
+            openFirst();
+    });
     connect(m_clear, &QAction::triggered, this, [this] {
         m_search->clear(); // clears the controller's search through the text change
     });
@@ -142,6 +150,7 @@ bool QuickCommandDialog::searchPending() const
 
 void QuickCommandDialog::onTextChanged()
 {
+    m_marked = -1; // new results: Enter opens the best match again
     m_debounce->stop();
     if (m_search->text().trimmed().size() >= 2) {
         m_debounce->start();
@@ -155,6 +164,14 @@ bool QuickCommandDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_search && event->type() == QEvent::Resize)
         placeSpinner();
+    // The arrows move through the results while the caret stays in the field.
+    if (watched == m_search && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            markResult(quickCommandStep(m_marked, int(resultTiles().size()), key == Qt::Key_Down ? 1 : -1));
+            return true;
+        }
+    }
     return PanelOverlayDialog::eventFilter(watched, event);
 }
 
@@ -262,6 +279,40 @@ void QuickCommandDialog::rebuild()
     m_scroll->setWidget(content);
     content->setAutoFillBackground(false); // the card shows through
     m_results = content;
+    // A late answer redraws the list: the mark stays on its place while that is still a result.
+    markResult(m_marked < int(resultTiles().size()) ? m_marked : -1);
+}
+
+QList<QPushButton *> QuickCommandDialog::resultTiles() const
+{
+    QList<QPushButton *> tiles;
+    if (m_results)
+        for (QPushButton *button : m_results->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly))
+            if (button->property("quickCommand").toString() == u"tile")
+                tiles.append(button);
+    return tiles;
+}
+
+QPushButton *QuickCommandDialog::markedResult() const
+{
+    const QList<QPushButton *> tiles = resultTiles();
+    return m_marked >= 0 && m_marked < tiles.size() ? tiles.at(m_marked) : nullptr;
+}
+
+void QuickCommandDialog::markResult(int index)
+{
+    m_marked = index;
+    const QList<QPushButton *> tiles = resultTiles();
+    for (int i = 0; i < tiles.size(); ++i) {
+        QPushButton *tile = tiles.at(i);
+        if (tile->property("marked").toBool() == (i == index))
+            continue;
+        tile->setProperty("marked", i == index);
+        tile->style()->unpolish(tile);
+        tile->style()->polish(tile);
+    }
+    if (QPushButton *marked = markedResult())
+        m_scroll->ensureWidgetVisible(marked, 0, 8);
 }
 
 QWidget *QuickCommandDialog::tile(const QString &icon, const QString &title, const QString &subtitle,
@@ -327,7 +378,8 @@ void QuickCommandDialog::openFirst()
         return;
     const std::vector<Json> matching =
         matchQuickCommandEntries(quickCommandEntries(quickCommandState(*m_core)), m_search->text());
-    const std::optional<QuickCommandTarget> target = quickCommandEnterTarget(m_core->searchResults.get(), matching);
+    const std::optional<QuickCommandTarget> target =
+        quickCommandEnterTarget(m_core->searchResults.get(), matching, m_search->text());
     if (!target)
         return;
     if (target->record)

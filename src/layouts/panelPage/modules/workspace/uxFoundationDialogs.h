@@ -5,6 +5,7 @@
 #include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QPointer>
 
 class QAction;
@@ -29,6 +30,8 @@ public:
     QAction *clearAction() const { return m_clear; }
     PanelSpinner *spinner() const { return m_spinner; }
     QWidget *results() const { return m_results; }
+    // The result the arrow keys marked (Enter opens it); null when none is.
+    QPushButton *markedResult() const;
     bool searchPending() const;
 
     // The record search now, without waiting for the pause.
@@ -46,6 +49,8 @@ private:
     void openEntry(const Json &entry);
     void openRecord(const Json &record);
     void openFirst();
+    QList<QPushButton *> resultTiles() const;
+    void markResult(int index);
     QWidget *tile(const QString &icon, const QString &title, const QString &subtitle, const QString &group,
                   std::function<void()> onOpen);
 
@@ -57,6 +62,7 @@ private:
     QWidget *m_results = nullptr;
     QTimer *m_debounce = nullptr;
     bool m_closing = false;
+    int m_marked = -1; // the result the arrow keys marked; -1: none (Enter opens the best match)
 };
 
 // Shows the palette over `context` and completes when it has closed.

@@ -387,7 +387,10 @@ void TestAccountingModule::manualJournalUnbalanced()
     QVERIFY(f.changes().isEmpty());
     QVERIFY(dialog->isVisible());
 
+    // A fraction of a kuruş that rounds to the debit balances it; one that rounds up does not.
     typeInto(creditOf(dialog, 1), QStringLiteral("100,005"));
+    QCOMPARE(journalLabel(dialog, "manualJournalBalance")->text(), QStringLiteral("Dengede Değil"));
+    typeInto(creditOf(dialog, 1), QStringLiteral("100,004"));
     QCOMPARE(journalLabel(dialog, "manualJournalBalance")->text(), QStringLiteral("Dengede"));
 }
 
@@ -399,7 +402,7 @@ void TestAccountingModule::manualJournalDeclinedKeepsDialog()
     f.confirmer.answers = {false};
     auto *dialog = new ManualJournalDialog(*f.panel, &f.host);
     dialog->open();
-    fillJournal(dialog, QStringLiteral("100"), QStringLiteral("100,005"));
+    fillJournal(dialog, QStringLiteral("100"), QStringLiteral("100,004"));
 
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !f.confirmer.asked.isEmpty() && !dialog->saving(); }));

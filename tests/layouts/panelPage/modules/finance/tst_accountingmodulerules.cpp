@@ -351,7 +351,10 @@ void TestAccountingModuleRules::journalBalance_data()
         << "100.02" << QString::fromUtf8("Borç (₺100,00) ve alacak (₺100,02) toplamları eşit olmalıdır.");
     QTest::newRow("100 against 100.005 is 100005")
         << "100.005" << QString::fromUtf8("Borç (₺100,00) ve alacak (₺100.005,00) toplamları eşit olmalıdır.");
-    QTest::newRow("100 against 100,005 with a comma") << "100,005" << "";
+    // Typed amounts go to the kuruş before they are added up: what is checked is what is sent.
+    QTest::newRow("100 against 100,004 with a comma is 100,00") << "100,004" << "";
+    QTest::newRow("100 against 100,005 with a comma is 100,01")
+        << "100,005" << QString::fromUtf8("Borç (₺100,00) ve alacak (₺100,01) toplamları eşit olmalıdır.");
     QTest::newRow("100 against 99.98")
         << "99.98" << QString::fromUtf8("Borç (₺100,00) ve alacak (₺99,98) toplamları eşit olmalıdır.");
     QTest::newRow("large totals grouped")

@@ -14,7 +14,10 @@
 #include <QCalendarWidget>
 #include <QFile>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -105,6 +108,8 @@ private Q_SLOTS:
     void cutStatementWarns();
     void pdf_data();
     void pdf();
+    void pdfOfPagesThatDoNotMoveOn_data();
+    void pdfOfPagesThatDoNotMoveOn();
     void closedDialogIgnoresLateStatement();
     void screenshot();
 };
@@ -281,6 +286,74 @@ void TestAccountStatementView::pdf()
     }
     QVERIFY(f.button("accountStatementPdf")->isEnabled());
     QCOMPARE(f.button("accountStatementPdf")->text(), QStringLiteral("PDF Dosyasını Paylaş"));
+}
+
+// The server's pages say there is more but do not move on: the statement and the movements after
+// its period are each read once, and the PDF ends with every movement on it once (three rows fit
+// one page; a movement repeated per read would take several pages). The page is an image, so its
+// figures are checked where they are decided (the statement's enrichment, the summary line).
+void TestAccountStatementView::pdfOfPagesThatDoNotMoveOn_data()
+{
+    QTest::addColumn<QString>("stalled"); // "statement" or "later movements"
+    QTest::addColumn<int>("statementReads");
+    QTest::addColumn<int>("laterReads");
+    QTest::newRow("statement pages") << "statement" << 1 << 0;
+    QTest::newRow("later movements pages") << "later" << 1 << 1;
+}
+
+void TestAccountStatementView::pdfOfPagesThatDoNotMoveOn()
+{
+    QFETCH(QString, stalled);
+    QFETCH(int, statementReads);
+    QFETCH(int, laterReads);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        QSKIP("pdfinfo (poppler-utils) is not installed");
+    StatementFixture f;
+    QTemporaryDir dir;
+    Json data = statementData(0);
+    data["balance"] = 990;
+    data["items"] = Json::array({Json{{"id", "m3"}, {"movementType", "COLLECTION"}, {"movementDate", "2025-03-12T08:00:00Z"},
+                                      {"baseCreditAmount", 50}, {"balanceDelta", -50}},
+                                 Json{{"id", "m2"}, {"movementType", "SALES_INVOICE"}, {"movementDate", "2025-03-08T08:00:00Z"},
+                                      {"baseDebitAmount", 200}, {"balanceDelta", 200}},
+                                 Json{{"id", "m1"}, {"movementType", "SALES_INVOICE"}, {"movementDate", "2025-03-03T08:00:00Z"},
+                                      {"baseDebitAmount", 100}, {"balanceDelta", 100}}});
+    const Json more = Json{{"hasMore", true}, {"nextOffset", 0}};
+    if (stalled == u"statement")
+        data["pagination"] = more;
+    f.server.on("GET", apiRoute(kStatementRoute), envelopeOk(data));
+    // The movements after the end of March (after the dialog's own first read of its movements):
+    // one page that never moves on.
+    if (stalled != u"statement")
+        f.server.on("GET", apiRoute(kMovementsRoute),
+                    envelopeOk(Json{{"items", Json::array({Json{{"id", "l1"}, {"balanceDelta", 4}},
+                                                           Json{{"id", "l2"}, {"balanceDelta", 6}}})},
+                                    {"pagination", more}}));
+    f.open();
+    f.server.clearRequests();
+    if (stalled != u"statement")
+        f.dialog->state().to = QDate(2025, 3, 31);
+    f.dialog->changeTab(2);
+    QVERIFY(waitUntil([&] { return f.prepared(); }));
+    QCOMPARE(f.labelText("accountStatementSummary"), QStringLiteral("3 hareket • Güncel bakiye ₺990,00"));
+    QCOMPARE(f.labelText("accountStatementWarning").contains(QStringLiteral("sonraki sayfasını vermedi")),
+             stalled == u"statement");
+
+    const QString target = dir.filePath(QStringLiteral("ekstre.pdf"));
+    f.chooser.answer = target;
+    f.button("accountStatementPdf")->click();
+    QVERIFY2(waitUntil([&] { return !f.dialog->state().pdfBusy; }, 20000),
+             qPrintable(QStringLiteral("PDF still in the making after %1 reads").arg(f.readsOf(kMovementsRoute))));
+    QCOMPARE(f.readsOf(kStatementRoute), statementReads);
+    QCOMPARE(f.readsOf(kMovementsRoute), laterReads);
+    QVERIFY(QFile::exists(target));
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {target});
+    QVERIFY(info.waitForFinished(20000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(QRegularExpression(QStringLiteral("^Pages:\\s+1$"), QRegularExpression::MultilineOption).match(text).hasMatch(),
+             qPrintable(text));
 }
 
 void TestAccountStatementView::closedDialogIgnoresLateStatement()

@@ -3,6 +3,7 @@
 // users, the confirmation sentence and the days the picker allows.
 #include "layouts/panelPage/modules/finance/cashMovementRules.h"
 
+#include "cli/panelCli/panelAccountFinance.h"
 #include "components/panelComponent/panelFormat.h"
 #include "support/testEntry.h"
 
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void branchChoices();
     void confirmation_data();
     void confirmation();
+    void confirmedIsSent_data();
+    void confirmedIsSent();
     void dateRange();
     void texts();
 };
@@ -231,6 +234,43 @@ void TestCashMovementRules::confirmation()
     QFETCH(bool, collection);
     QFETCH(QString, message);
     QCOMPARE(cashConfirmationMessage(QStringLiteral("Demir Yapı"), amount, currency, collection), message);
+}
+
+// The question names the amount that is sent, to the kuruş; an amount that rounds to nothing
+// meets the ordinary zero-amount refusal.
+void TestCashMovementRules::confirmedIsSent_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("confirmed"); // "" when refused
+    QTest::addColumn<double>("sent");
+    QTest::newRow("12,345") << "12,345" << "₺12,35" << 12.35;
+    QTest::newRow("1.234,567") << "1.234,567" << "₺1.234,57" << 1234.57;
+    QTest::newRow("0,004 refused as zero") << "0,004" << "" << 0.0;
+    QTest::newRow("0,005 is a kuruş") << "0,005" << "₺0,01" << 0.01;
+    QTest::newRow("1.250,50") << "1.250,50" << "₺1.250,50" << 1250.5;
+    QTest::newRow("1250,5") << "1250,5" << "₺1.250,50" << 1250.5;
+}
+
+void TestCashMovementRules::confirmedIsSent()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, confirmed);
+    QFETCH(double, sent);
+    CashMovementForm form = validForm();
+    form.amount = typed;
+    const std::optional<CashMovementProblem> problem = cashMovementProblem(form, true);
+    if (confirmed.isEmpty()) {
+        QVERIFY(problem);
+        QCOMPARE(problem->title, QStringLiteral("Tutarı Kontrol Edin"));
+        QCOMPARE(problem->message, QStringLiteral("İşlem tutarı sıfırdan büyük olmalıdır."));
+        return;
+    }
+    QVERIFY(!problem);
+    const AccountCashMovement movement = cashMovementFor(form, QStringLiteral("a1"), true);
+    QCOMPARE(movement.amount, sent);
+    QCOMPARE(accountCashMovementBody(movement).at("amount").get<double>(), sent);
+    QVERIFY(cashConfirmationMessage(QStringLiteral("Demir Yapı"), movement.amount, movement.currencyCode, true)
+                .startsWith(QStringLiteral("Demir Yapı için ") + confirmed + QStringLiteral(" tutarında tahsilat")));
 }
 
 void TestCashMovementRules::dateRange()

@@ -9,13 +9,19 @@
 
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "layouts/panelPage/modules/namedParts.h"
+#include "components/panelComponent/panelDatePicker.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/panelTextField.h"
 #include "support/testEntry.h"
 
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -67,6 +73,18 @@ struct ReportsFixture : ModuleTestFixture
         return screen;
     }
 
+    // The six report reads that reached the server, sorted.
+    QStringList reportReads() const
+    {
+        QStringList lines;
+        for (const QString &line : requestLines()) {
+            if (line.startsWith(QStringLiteral("GET ") + kReports) && !line.contains(QLatin1String("general-ledger")))
+                lines.append(line);
+        }
+        lines.sort();
+        return lines;
+    }
+
     int countReportReads() const
     {
         int count = 0;
@@ -77,6 +95,20 @@ struct ReportsFixture : ModuleTestFixture
         return count;
     }
 };
+
+// The six report reads for `from` to `to`, sorted (the balance sheet takes the end alone).
+QStringList reportReadsFor(const QString &from, const QString &to)
+{
+    QStringList lines;
+    for (const char *name : kReportNames) {
+        const QString query = QLatin1String(name) == QLatin1String("balance-sheet")
+                                  ? QStringLiteral("to=") + to
+                                  : QStringLiteral("from=%1&to=%2").arg(from, to);
+        lines.append(QStringLiteral("GET ") + kReports + QLatin1String(name) + u'?' + query);
+    }
+    lines.sort();
+    return lines;
+}
 
 ModuleTabButton *tabButton(const QWidget *screen, const char *key)
 {
@@ -106,6 +138,7 @@ private Q_SLOTS:
     void cashFlowEntryTitleFollowsTab();
     void firstRefreshUsesTheYearSoFar();
     void filtersLoadNothing();
+    void moduleReadsTheDaysOnScreen();
     void fetchReadsLedgerOnlyOnItsTab_data();
     void fetchReadsLedgerOnlyOnItsTab();
     void snapshot_data();
@@ -114,6 +147,8 @@ private Q_SLOTS:
     void ledgerAccountChosenLoads();
     void pickerStart_data();
     void pickerStart();
+    void datesTypedOrPickedWithAClick();
+    void calendarShowsNoTypedDateBox();
     void headerActionsWhileLoading();
     void views_data();
     void views();
@@ -165,6 +200,32 @@ void TestFinancialReportsModule::firstRefreshUsesTheYearSoFar()
     lines.sort();
     expected.sort();
     QCOMPARE(lines, expected);
+}
+
+// The module's own read asks for the days the filter shows: the year so far at first, the days
+// picked once picked, also when the screen's other entry is opened and the screen stays.
+void TestFinancialReportsModule::moduleReadsTheDaysOnScreen()
+{
+    ReportsFixture f;
+    f.panel->core().activeModuleKey.set(QStringLiteral("karzarar"));
+    awaitTask(f.panel->PanelController::loadActiveModule());
+    QCOMPARE(f.reportReads(), reportReadsFor(QStringLiteral("2026-01-01"), QStringLiteral("2026-03-05")));
+
+    ScriptedDatePicker picker;
+    auto screen = f.shownScreen();
+    screen->setDatePicker(&picker);
+    picker.answer = QDate(2025, 1, 1);
+    awaitTask(screen->pickDate(true));
+    picker.answer = QDate(2025, 1, 31);
+    awaitTask(screen->pickDate(false));
+    QVERIFY(waitForClientIdle(*f.api));
+    QVERIFY(f.reportReads().isEmpty()); // picking loads nothing
+
+    f.panel->core().activeModuleKey.set(QStringLiteral("nakit"));
+    awaitTask(f.panel->PanelController::loadActiveModule());
+    QCOMPARE(f.reportReads(), reportReadsFor(QStringLiteral("2025-01-01"), QStringLiteral("2025-01-31")));
+    QCOMPARE(titleLabel(screen.get())->text(), QStringLiteral("Nakit Akışı"));
+    QCOMPARE(namedField(screen.get(), QStringLiteral("financialReportStart"))->text(), QStringLiteral("01.01.2025"));
 }
 
 void TestFinancialReportsModule::filtersLoadNothing()
@@ -325,7 +386,8 @@ void TestFinancialReportsModule::pickerStart_data()
 
     QTest::newRow("a picked day") << "01.01.2026" << QDate(2026, 1, 1);
     QTest::newRow("the server's form") << "2026-01-01" << QDate(2026, 1, 1);
-    QTest::newRow("unreadable text starts today") << "geçen ay" << QDate(2026, 3, 5);
+    // Letters cannot be typed into a date; a day the calendar has not starts today.
+    QTest::newRow("no such day starts today") << "31.02.2026" << QDate(2026, 3, 5);
 }
 
 void TestFinancialReportsModule::pickerStart()
@@ -346,6 +408,65 @@ void TestFinancialReportsModule::pickerStart()
     QCOMPARE(picker.asked.front().last, QDate(2100, 1, 1));
     // Cancelled: the input stays as it was.
     QCOMPARE(namedField(screen.get(), QStringLiteral("financialReportStart"))->text(), text);
+}
+
+// The report's days take typing in the style they are shown in; one click on the calendar mark
+// opens the calendar on the typed day, and the day chosen replaces the text.
+void TestFinancialReportsModule::datesTypedOrPickedWithAClick()
+{
+    ReportsFixture f;
+    ScriptedDatePicker picker;
+    picker.answer = QDate(2026, 2, 10);
+    auto screen = f.shownScreen();
+    screen->setDatePicker(&picker);
+    PanelTextField *start = namedField(screen.get(), QStringLiteral("financialReportStart"));
+    start->lineEdit()->selectAll();
+    QTest::keyClicks(start->lineEdit(), QStringLiteral("15.01.2026"));
+    QCOMPARE(start->text(), QStringLiteral("15.01.2026"));
+    QToolButton *mark = nullptr;
+    for (QToolButton *button : start->lineEdit()->findChildren<QToolButton *>())
+        if (button->defaultAction() && button->defaultAction()->objectName() == u"financialReportStartPick")
+            mark = button;
+    QVERIFY(mark && mark->isVisible());
+    QTest::mouseClick(mark, Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return start->text() == QStringLiteral("10.02.2026"); }));
+    QCOMPARE(picker.offeredDays(), QList<QDate>{QDate(2026, 1, 15)});
+    // Typed again: the fetch sends what was typed, as the server takes it.
+    start->lineEdit()->selectAll();
+    QTest::keyClicks(start->lineEdit(), QStringLiteral("2.1.2026"));
+    namedPart<QPushButton>(screen.get(), QStringLiteral("financialReportFetch"))->click();
+    QVERIFY(waitUntil([&] { return f.countReportReads() == 6; }));
+    QVERIFY(f.requestLines().contains(QStringLiteral("GET ") + kReports
+                                      + QStringLiteral("profit-loss?from=2026-01-02&to=2026-03-05")));
+}
+
+// Keys over the calendar's days pick days; they do not raise Qt's own small date box on top of
+// the grid.
+void TestFinancialReportsModule::calendarShowsNoTypedDateBox()
+{
+    ReportsFixture f;
+    auto screen = f.shownScreen();
+    QPointer<PanelTextField> start = namedField(screen.get(), QStringLiteral("financialReportStart"));
+    QCoro::Task<void> picking = screen->pickDate(true);
+    PanelDatePickerDialog *dialog = nullptr;
+    QVERIFY(waitUntil([&] {
+        dialog = qobject_cast<PanelDatePickerDialog *>(QApplication::activeModalWidget());
+        return dialog != nullptr;
+    }));
+    QAbstractItemView *days = dialog->calendar()->findChild<QAbstractItemView *>();
+    QVERIFY(days);
+    QTest::keyClick(days, Qt::Key_1);
+    QTest::keyClick(days, Qt::Key_6);
+    flushEvents();
+    QStringList boxes;
+    for (const QLabel *label : dialog->calendar()->findChildren<QLabel *>())
+        if (label->isVisible() && label->text().contains(QStringLiteral("2026")))
+            boxes.append(label->text());
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(u", ")));
+    QVERIFY(saveTestPicture(dialog, QStringLiteral("report-date-calendar")));
+    dialog->reject();
+    awaitTask(std::move(picking));
+    QCOMPARE(start->text(), QStringLiteral("01.01.2026"));
 }
 
 void TestFinancialReportsModule::headerActionsWhileLoading()

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void ownCalendarDay();
     void typedDate_data();
     void typedDate();
+    void typedDay_data();
+    void typedDay();
 };
 
 void TestApiDates::ownCalendarDay_data()
@@ -72,6 +74,27 @@ void TestApiDates::typedDate()
     QFETCH(QString, typed);
     QFETCH(QString, expected);
     QCOMPARE(apiDateFromTyped(typed), expected);
+}
+
+// The day a date field's calendar starts on: what was typed when it names a real day.
+void TestApiDates::typedDay_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("expected");
+
+    QTest::newRow("shown style") << "05.03.2024" << QDate(2024, 3, 5);
+    QTest::newRow("unpadded, blanks around") << " 5.3.2024 " << QDate(2024, 3, 5);
+    QTest::newRow("server style") << "2024-03-05" << QDate(2024, 3, 5);
+    QTest::newRow("no such day") << "31.02.2024" << QDate();
+    QTest::newRow("two-digit year") << "5.3.24" << QDate();
+    QTest::newRow("blank") << "" << QDate();
+}
+
+void TestApiDates::typedDay()
+{
+    QFETCH(QString, typed);
+    QFETCH(QDate, expected);
+    QCOMPARE(dayFromTyped(typed), expected);
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestApiDates)

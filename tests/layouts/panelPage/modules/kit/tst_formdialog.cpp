@@ -48,6 +48,7 @@ struct ProbeSetup
     bool keyboardShortcuts = true;
     bool escapeAsks = true;
     bool problemsAsErrors = false;
+    bool leadingButton = false; // a button above the fields, first in Tab order
 };
 
 class ProbeDialog final : public FormDialog
@@ -57,6 +58,11 @@ public:
         : FormDialog(controller, optionsFor(setup), context), m_gate(&gate), m_sends(&sends),
           m_problemsAsErrors(setup.problemsAsErrors)
     {
+        if (setup.leadingButton) {
+            auto *button = new QPushButton(QStringLiteral("Şablondan Doldur"), formContent());
+            button->setObjectName(QStringLiteral("probeLeading"));
+            formLayout()->addWidget(button);
+        }
         m_first = field(QStringLiteral("probeFirst"), QStringLiteral("Birinci"));
         m_second = field(QStringLiteral("probeSecond"), QStringLiteral("İkinci"));
         m_choice = new QComboBox(formContent());
@@ -185,6 +191,8 @@ private Q_SLOTS:
     void withoutShortcuts();
     void escapeWithoutQuestion();
     void problemAsError();
+    void opensWithTheCaretInTheFirstInput_data();
+    void opensWithTheCaretInTheFirstInput();
     void firstInvalidFieldFocused_data();
     void firstInvalidFieldFocused();
     void answer_data();
@@ -362,6 +370,24 @@ void TestFormDialog::lockedWhileSaving()
     QVERIFY(!d.first()->lineEdit()->isReadOnly());
     // What the form kept off before the lock stays off after it.
     QVERIFY(!d.keptOff()->isEnabled());
+}
+
+void TestFormDialog::opensWithTheCaretInTheFirstInput_data()
+{
+    QTest::addColumn<bool>("leadingButton");
+    QTest::newRow("fields only") << false;
+    QTest::newRow("a button before the fields") << true;
+}
+
+// A form opened (as Ctrl+N opens it) takes typing at once: the focus is in its first input, not
+// on the dialog or a button before the fields.
+void TestFormDialog::opensWithTheCaretInTheFirstInput()
+{
+    QFETCH(bool, leadingButton);
+    ProbeSetup setup;
+    setup.leadingButton = leadingButton;
+    Fixture f(setup);
+    QCOMPARE(f.dialog->focusWidget(), f.dialog->first()->lineEdit());
 }
 
 void TestFormDialog::firstInvalidFieldFocused_data()

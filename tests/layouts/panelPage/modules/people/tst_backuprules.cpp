@@ -36,6 +36,8 @@ private Q_SLOTS:
     void drillOnlyForExactStatuses_data();
     void drillOnlyForExactStatuses();
     void policyAndDestinationTexts();
+    void policyShown_data();
+    void policyShown();
     void destinationBodies_data();
     void destinationBodies();
     void policyChecks_data();
@@ -135,6 +137,63 @@ void TestBackupRules::policyAndDestinationTexts()
                                      QStringLiteral("Kimlik bilgileri şifreli kayıtlı"), QStringLiteral("Aktif")}));
     QCOMPARE(backupDestinationTexts(Json::parse(R"({"providerCode":"LOCAL"})")).credentials,
              QStringLiteral("Harici kimlik bilgisi gerekmiyor"));
+}
+
+// A plan just made names its destination by id and has no next run from the server: the card
+// names the destination and the next run its schedule gives, after Tuesday 15 December 2026
+// 09:00 UTC. What the server says stands.
+void TestBackupRules::policyShown_data()
+{
+    QTest::addColumn<QString>("policy");
+    QTest::addColumn<QString>("times");
+    QTest::addColumn<QString>("summary");
+
+    const QString plan = QStringLiteral(R"({"destinationId":"d1","enabled":true,"retentionDays":30,%1})");
+    QTest::newRow("weekly, next Monday") << plan.arg(R"("frequency":"WEEKLY","hourUtc":3,"weekdayUtc":1)")
+                                         << "Sonraki: 21.12.2026 03:00 • Son çalıştırma: -"
+                                         << "Haftalık • Korvane Sunucusu • 30 gün saklama";
+    QTest::newRow("weekly, today but later") << plan.arg(R"("frequency":"WEEKLY","hourUtc":22,"weekdayUtc":2)")
+                                             << "Sonraki: 15.12.2026 22:00 • Son çalıştırma: -"
+                                             << "Haftalık • Korvane Sunucusu • 30 gün saklama";
+    QTest::newRow("weekly, today but gone") << plan.arg(R"("frequency":"WEEKLY","hourUtc":8,"weekdayUtc":2)")
+                                            << "Sonraki: 22.12.2026 08:00 • Son çalıştırma: -"
+                                            << "Haftalık • Korvane Sunucusu • 30 gün saklama";
+    QTest::newRow("weekly on Sunday") << plan.arg(R"("frequency":"WEEKLY","hourUtc":0,"weekdayUtc":0)")
+                                      << "Sonraki: 20.12.2026 00:00 • Son çalıştırma: -"
+                                      << "Haftalık • Korvane Sunucusu • 30 gün saklama";
+    QTest::newRow("daily, later today") << plan.arg(R"("frequency":"DAILY","hourUtc":10)")
+                                        << "Sonraki: 15.12.2026 10:00 • Son çalıştırma: -"
+                                        << "Günlük • Korvane Sunucusu • 30 gün saklama";
+    QTest::newRow("daily, tomorrow") << plan.arg(R"("frequency":"DAILY","hourUtc":9)")
+                                     << "Sonraki: 16.12.2026 09:00 • Son çalıştırma: -"
+                                     << "Günlük • Korvane Sunucusu • 30 gün saklama";
+    QTest::newRow("hourly") << plan.arg(R"("frequency":"HOURLY")")
+                            << "Sonraki: 15.12.2026 10:00 • Son çalıştırma: -"
+                            << "Saatlik • Korvane Sunucusu • 30 gün saklama";
+    QTest::newRow("the server's own next run and name stand")
+        << plan.arg(R"("frequency":"DAILY","hourUtc":2,"nextRunAt":"2026-12-20T02:00:00Z","destinationName":"Arşiv")")
+        << "Sonraki: 20.12.2026 02:00 • Son çalıştırma: -" << "Günlük • Arşiv • 30 gün saklama";
+    QTest::newRow("switched off: no next run") << R"({"destinationId":"d1","enabled":false,"frequency":"DAILY","hourUtc":2})"
+                                               << "Sonraki: - • Son çalıştırma: -" << "Günlük • Korvane Sunucusu • - gün saklama";
+    QTest::newRow("an hour that does not read") << plan.arg(R"("frequency":"DAILY","hourUtc":"yarın")")
+                                                << "Sonraki: - • Son çalıştırma: -"
+                                                << "Günlük • Korvane Sunucusu • 30 gün saklama";
+    QTest::newRow("a destination not listed") << R"({"destinationId":"d9","enabled":true,"frequency":"DAILY","hourUtc":10})"
+                                              << "Sonraki: 15.12.2026 10:00 • Son çalıştırma: -"
+                                              << "Günlük • - • - gün saklama";
+}
+
+void TestBackupRules::policyShown()
+{
+    QFETCH(QString, policy);
+    QFETCH(QString, times);
+    QFETCH(QString, summary);
+    const std::vector<Json> destinations{Json{{"id", "d1"}, {"name", "Korvane Sunucusu"}}};
+    const QDateTime now(QDate(2026, 12, 15), QTime(9, 0), Qt::UTC);
+    const BackupPolicyTexts texts =
+        backupPolicyTexts(backupPolicyShown(Json::parse(policy.toStdString()), destinations, now));
+    QCOMPARE(texts.times, times);
+    QCOMPARE(texts.summary, summary);
 }
 
 void TestBackupRules::destinationBodies_data()

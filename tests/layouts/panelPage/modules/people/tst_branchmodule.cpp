@@ -10,12 +10,15 @@
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/namedParts.h"
+#include "support/colorContrast.h"
 #include "support/testEntry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolButton>
 
 namespace tst_branchmodule {
@@ -85,6 +88,8 @@ private Q_SLOTS:
     void recordWithoutIdStaysOpen();
     void cancelClosesAChangedForm();
     void narrowFormStacksFields();
+    void createFormShowsItsBox_data();
+    void createFormShowsItsBox();
     void shellShowsTheScreen();
     void screenshots();
 };
@@ -426,8 +431,48 @@ void TestBranchModule::screenshots()
     QVERIFY(screen);
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("branches"), QSize(560, 900)));
     QVERIFY(shootInBothThemes(QStringLiteral("branch-edit"), [&] { return screen->openEdit(kRows[0]); }));
+    QVERIFY(shootInBothThemes(QStringLiteral("branch-create"), [&] { return screen->openCreate(); }));
     f.core().branches.assign({});
     QVERIFY(shootInBothThemes(f.page(), QStringLiteral("branches-empty")));
+}
+
+void TestBranchModule::createFormShowsItsBox_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// The empty form as a new user meets it: no field filled in but the country, and the "Merkez
+// şube" box has an edge that stands out from the card in both themes.
+void TestBranchModule::createFormShowsItsBox()
+{
+    QFETCH(bool, dark);
+    Fixture f;
+    applyTheme(*qApp, themeFor(dark));
+    flushEvents();
+    BranchManagementModule screen(*f.panel, &f.host);
+    QPointer<BranchEditDialog> dialog = screen.openCreate();
+    QVERIFY(dialog);
+    flushEvents();
+    for (const PanelTextField *field : dialog->findChildren<PanelTextField *>())
+        QVERIFY2(field->text().isEmpty() || field->objectName() == u"branchCountry", qPrintable(field->objectName()));
+
+    auto *box = namedPart<QCheckBox>(dialog, "branchHeadOffice");
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect edge = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    const QImage picture = box->grab().toImage();
+    const QColor beside = picture.pixelColor(std::min(edge.right() + 3, picture.width() - 1), edge.center().y());
+    double best = 1;
+    for (int x = edge.left(); x <= edge.right(); ++x)
+        best = std::max({best, contrastRatio(picture.pixelColor(x, edge.top()), beside),
+                         contrastRatio(picture.pixelColor(x, edge.bottom()), beside)});
+    QVERIFY2(best >= 2.0, qPrintable(QString::number(best)));
+    QVERIFY(saveTestPicture(dialog, dark ? QStringLiteral("branch-create-box-dark")
+                                         : QStringLiteral("branch-create-box-light")));
+    delete dialog.data();
+    applyTheme(*qApp, themeFor(false));
 }
 
 // "Vazgeç" closes the dialog, changed or not, without the discard question.

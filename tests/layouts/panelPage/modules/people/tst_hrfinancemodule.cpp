@@ -2,6 +2,8 @@
 // controller and the local server: buttons and create actions by right, the chips, the steps from
 // the cards with their reason prompt and payment method, a card's buttons off while its step runs,
 // the forms, the offline path, how a new user reaches both screens, and their pictures.
+#include "layouts/panelPage/modules/kit/apiDates.h"
+#include "layouts/panelPage/modules/kit/dateField.h"
 #include "layouts/panelPage/modules/people/hrEmployeePicker.h"
 #include "layouts/panelPage/modules/people/hrFinanceDialogs.h"
 #include "layouts/panelPage/modules/people/hrFinanceModule.h"
@@ -565,7 +567,9 @@ void TestHrFinanceModule::createForms()
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), title);
     QCOMPARE(namedPart<PanelTextField>(dialog, "hrFinanceNumber")->text(), number);
-    QCOMPARE(namedPart<PanelTextField>(dialog, "hrFinanceDate")->text(), QStringLiteral("2026-03-04"));
+    // Shown in the style every date is shown and typed in.
+    QCOMPARE(namedPart<PanelTextField>(dialog, "hrFinanceDate")->text(), QStringLiteral("04.03.2026"));
+    QVERIFY(qobject_cast<DateField *>(namedPart<PanelTextField>(dialog, "hrFinanceDate")));
     QCOMPARE(namedPart<PanelTextField>(dialog, "hrFinanceAmount")->options().suffixText, QStringLiteral("TRY"));
     QCOMPARE(namedPart<PanelTextField>(dialog, "hrFinanceNote")->lines(), commissionScreen ? 2 : 3);
     QComboBox *picker = dialog->findChild<HrEmployeePicker *>()->combo();
@@ -603,9 +607,9 @@ void TestHrFinanceModule::performanceForm_data()
     QTest::addColumn<QDateTime>("now");
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
-    QTest::newRow("mid-month") << QDateTime(QDate(2026, 3, 4), QTime(10, 0), Qt::UTC) << "2026-03-01" << "2026-03-04";
+    QTest::newRow("mid-month") << QDateTime(QDate(2026, 3, 4), QTime(10, 0), Qt::UTC) << "01.03.2026" << "04.03.2026";
     // 31 March 22:30 UTC is already 1 April in Istanbul: that one day.
-    QTest::newRow("on the first") << QDateTime(QDate(2026, 3, 31), QTime(22, 30), Qt::UTC) << "2026-04-01" << "2026-04-01";
+    QTest::newRow("on the first") << QDateTime(QDate(2026, 3, 31), QTime(22, 30), Qt::UTC) << "01.04.2026" << "01.04.2026";
 }
 
 void TestHrFinanceModule::performanceForm()
@@ -646,7 +650,7 @@ void TestHrFinanceModule::performanceForm()
     QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
     QCOMPARE(QString::fromUtf8(f.changes().front().body),
              QStringLiteral(R"({"employeeId":"e1","periodStart":"%1","periodEnd":"%2","score":72.5,"note":null})")
-                 .arg(start, end));
+                 .arg(apiDateFromTyped(start), apiDateFromTyped(end)));
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Performans Kaydı Oluşturuldu"));
 }
 

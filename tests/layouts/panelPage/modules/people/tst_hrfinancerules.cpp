@@ -2,6 +2,7 @@
 // offers (exact, while the badge is not), the card texts, where the forms start, what stops a save
 // and the bodies sent.
 #include "layouts/panelPage/modules/people/hrFinanceRules.h"
+#include "layouts/panelPage/modules/people/hrRules.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
 
@@ -157,6 +158,30 @@ void TestHrFinanceRules::cardTexts_data()
         << kCommission
         << Json::parse(R"({"number":"PRM-2","firstName":"Can","amount":250,"date":"2026-03-04","description":"Şubat"})")
         << HrFinanceCardTexts{"PRM-2 • Can", "Taslak", "₺250,00", "04.03.2026 • Şubat", ""};
+    // A record as the server stores it: under the names it was sent with, the employee by id
+    // alone (named from the employee list).
+    QTest::newRow("advance under the names it was sent with")
+        << kAdvance
+        << Json::parse(R"({"requestNo":"AVN-9","requestDate":"2026-12-15","employeeId":"e1","amount":300,
+                           "reason":"Yol"})")
+        << HrFinanceCardTexts{"AVN-9 • Ayşe Kaya", "Taslak", "₺300,00", "15.12.2026", "Yol"};
+    QTest::newRow("expense under the names it was sent with")
+        << kExpense
+        << Json::parse(R"({"claimNo":"MSR-9","expenseDate":"2026-12-14","employeeId":"e1","amount":80,
+                           "category":"Yakıt","description":"Servis"})")
+        << HrFinanceCardTexts{"MSR-9 • Ayşe Kaya", "Taslak", "₺80,00", "14.12.2026 • Yakıt", "Servis"};
+    QTest::newRow("commission under the names it was sent with")
+        << kCommission
+        << Json::parse(R"({"commissionNo":"PRM-9","commissionDate":"2026-12-13","employeeId":"e1","amount":250})")
+        << HrFinanceCardTexts{"PRM-9 • Ayşe Kaya", "Taslak", "₺250,00", "13.12.2026 • Açıklama yok", ""};
+    QTest::newRow("blank sent names fall back to number and date")
+        << kAdvance
+        << Json::parse(R"({"requestNo":" ","number":"AVN-8","requestDate":"","date":"2026-12-12",
+                           "employee":{"firstName":"Can"},"employeeId":"e1","amount":10})")
+        << HrFinanceCardTexts{"AVN-8 • Can", "Taslak", "₺10,00", "12.12.2026", ""};
+    QTest::newRow("an employee not listed stays unnamed")
+        << kAdvance << Json::parse(R"({"requestNo":"AVN-10","requestDate":"2026-12-15","employeeId":"e9","amount":5})")
+        << HrFinanceCardTexts{"AVN-10 • -", "Taslak", "₺5,00", "15.12.2026", ""};
 }
 
 void TestHrFinanceRules::cardTexts()
@@ -164,7 +189,8 @@ void TestHrFinanceRules::cardTexts()
     QFETCH(HrFinanceKind, kind);
     QFETCH(Json, record);
     QFETCH(HrFinanceCardTexts, texts);
-    const HrFinanceCardTexts shown = hrFinanceCardTexts(kind, record);
+    const std::vector<Json> employees{Json{{"id", "e1"}, {"firstName", "Ayşe"}, {"lastName", "Kaya"}}};
+    const HrFinanceCardTexts shown = hrFinanceCardTexts(kind, hrRecordWithEmployee(record, employees));
     QCOMPARE(shown.heading, texts.heading);
     QCOMPARE(shown.badge, texts.badge);
     QCOMPARE(shown.amount, texts.amount);

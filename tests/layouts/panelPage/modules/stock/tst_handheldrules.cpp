@@ -181,7 +181,7 @@ void TestHandheldRules::lookupTexts_data()
                                {"Mevcut: 12", "Rezerve: 2,5", "Kullanılabilir: 9,5"}};
     QTest::newRow("unit code only, no stock")
         << Json::parse(R"({"product":{"productCode":"P-2","productName":"Şeker","unitCode":"KGM"}})")
-        << HandheldLookupTexts{"P-2 • Şeker", "Barkod: -", "Birim: KGM", false, {}};
+        << HandheldLookupTexts{"P-2 • Şeker", "Barkod: -", "Birim: Kg", false, {}}; // the code by its name
     QTest::newRow("empty stock map shows no quantities")
         << Json::parse(R"({"product":{"productName":"Tuz"},"stock":{}})")
         << HandheldLookupTexts{"- • Tuz", "Barkod: -", "Birim: -", false, {}};

@@ -4,6 +4,7 @@
 // against the unfiltered reload; a usage kept offline; how a new user reaches the screen; and
 // pictures of the screen and the form.
 #include "layouts/panelPage/modules/stock/materialUsageModule.h"
+#include "layouts/panelPage/modules/stock/materialUsageDialogs.h"
 
 #include "cli/panelCli/panelChangePath.h"
 #include "components/panelComponent/panelModuleHeader.h"
@@ -12,6 +13,7 @@
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
 
@@ -171,17 +173,17 @@ void TestMaterialUsageModule::createChecksAsksAndSends()
     f.server.on("POST", apiRoute(kUsages), envelopeOk(Json{{"id", "u9"}}));
     f.confirmer.answers = {true};
     QPointer<MaterialUsageCreateDialog> dialog = screen->openCreate();
-    choose(dialog->typeCombo(), type);
+    choose(namedCombo(dialog, "materialUsageType"), type);
     if (!warehouse.isEmpty())
-        choose(dialog->warehouseCombo(), warehouse);
+        choose(namedCombo(dialog, "materialUsageWarehouse"), warehouse);
     if (!product.isEmpty())
-        choose(dialog->productCombo(), product);
+        choose(namedCombo(dialog, "materialUsageProduct"), product);
     if (!workOrder.isEmpty())
-        choose(dialog->workOrderCombo(), workOrder);
-    dialog->quantityField()->setText(quantity);
-    dialog->unitCostField()->setText(unitCost);
-    dialog->reasonCodeField()->setText(QStringLiteral(" KESIM_FIRESI "));
-    dialog->noteField()->setText(QStringLiteral("  "));
+        choose(namedCombo(dialog, "materialUsageWorkOrder"), workOrder);
+    namedField(dialog, "materialUsageQuantity")->setText(quantity);
+    namedField(dialog, "materialUsageUnitCost")->setText(unitCost);
+    namedField(dialog, "materialUsageReasonCode")->setText(QStringLiteral(" KESIM_FIRESI "));
+    namedField(dialog, "materialUsageNote")->setText(QStringLiteral("  "));
     dialog->saveButton()->click();
     if (asked.isEmpty()) {
         QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
@@ -206,9 +208,9 @@ void TestMaterialUsageModule::declinedKeepsTheFormUsable()
     f.server.on("POST", apiRoute(kUsages), envelopeOk(Json{{"id", "u9"}}));
     f.confirmer.answers = {false, true};
     QPointer<MaterialUsageCreateDialog> dialog = screen->openCreate();
-    choose(dialog->typeCombo(), QStringLiteral("SCRAP"));
-    choose(dialog->warehouseCombo(), QStringLiteral("w1"));
-    choose(dialog->productCombo(), QStringLiteral("m1"));
+    choose(namedCombo(dialog, "materialUsageType"), QStringLiteral("SCRAP"));
+    choose(namedCombo(dialog, "materialUsageWarehouse"), QStringLiteral("w1"));
+    choose(namedCombo(dialog, "materialUsageProduct"), QStringLiteral("m1"));
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return f.confirmer.asked.size() == 1 && !dialog->saving(); }));
     QCOMPARE(f.confirmer.asked.front().title, QStringLiteral("Fire Stoka İşlensin mi?"));
@@ -228,10 +230,10 @@ void TestMaterialUsageModule::openWorkOrdersOnly()
     Fixture f;
     MaterialUsageModule *screen = f.screen();
     MaterialUsageCreateDialog *dialog = screen->openCreate();
-    QCOMPARE(comboValues(dialog->workOrderCombo()), (QStringList{"", "wo1", "wo2", "wo4"}));
-    QCOMPARE(dialog->workOrderCombo()->itemText(0), QStringLiteral("İş Emrine Bağlama"));
-    QCOMPARE(comboValues(dialog->warehouseCombo()), (QStringList{"w1", "w2"}));
-    QCOMPARE(dialog->productCombo()->itemText(0), QStringLiteral("SAC-2 Sac Levha"));
+    QCOMPARE(comboValues(namedCombo(dialog, "materialUsageWorkOrder")), (QStringList{"", "wo1", "wo2", "wo4"}));
+    QCOMPARE(namedCombo(dialog, "materialUsageWorkOrder")->itemText(0), QStringLiteral("İş Emrine Bağlama"));
+    QCOMPARE(comboValues(namedCombo(dialog, "materialUsageWarehouse")), (QStringList{"w1", "w2"}));
+    QCOMPARE(namedCombo(dialog, "materialUsageProduct")->itemText(0), QStringLiteral("SAC-2 Sac Levha"));
 }
 
 void TestMaterialUsageModule::cards()
@@ -315,8 +317,8 @@ void TestMaterialUsageModule::filtersStayWhileTheReloadIsUnfiltered()
     f.server.on("POST", apiRoute(kUsages), envelopeOk(Json{{"id", "u9"}}));
     f.confirmer.answers = {true};
     QPointer<MaterialUsageCreateDialog> dialog = screen->openCreate();
-    choose(dialog->warehouseCombo(), QStringLiteral("w1"));
-    choose(dialog->productCombo(), QStringLiteral("m1"));
+    choose(namedCombo(dialog, "materialUsageWarehouse"), QStringLiteral("w1"));
+    choose(namedCombo(dialog, "materialUsageProduct"), QStringLiteral("m1"));
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !dialog && f.readsOf(kUsages) == before + 2 && f.readsOf(kBalances) == 1; }));
     QCOMPARE(f.queryOf(kUsages, before + 1), (QStringList{"limit=100", "offset=0"}));
@@ -333,9 +335,9 @@ void TestMaterialUsageModule::keptOfflineIsListedAsPosted()
     f.goOffline();
     f.confirmer.answers = {true};
     QPointer<MaterialUsageCreateDialog> dialog = screen->openCreate();
-    choose(dialog->typeCombo(), QStringLiteral("SCRAP"));
-    choose(dialog->warehouseCombo(), QStringLiteral("w1"));
-    choose(dialog->productCombo(), QStringLiteral("m1"));
+    choose(namedCombo(dialog, "materialUsageType"), QStringLiteral("SCRAP"));
+    choose(namedCombo(dialog, "materialUsageWarehouse"), QStringLiteral("w1"));
+    choose(namedCombo(dialog, "materialUsageProduct"), QStringLiteral("m1"));
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !dialog; }));
     QCOMPARE(f.notifier.notices.front().title, panelQueuedTitle());
@@ -375,10 +377,10 @@ void TestMaterialUsageModule::screenshots()
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("material-usage"), QSize(560, 900)));
     QVERIFY(shootInBothThemes(QStringLiteral("material-usage-create"), [&]() -> QWidget * {
         MaterialUsageCreateDialog *dialog = screen->openCreate();
-        choose(dialog->typeCombo(), QStringLiteral("SCRAP"));
-        choose(dialog->warehouseCombo(), QStringLiteral("w1"));
-        choose(dialog->productCombo(), QStringLiteral("m1"));
-        choose(dialog->workOrderCombo(), QStringLiteral("wo1"));
+        choose(namedCombo(dialog, "materialUsageType"), QStringLiteral("SCRAP"));
+        choose(namedCombo(dialog, "materialUsageWarehouse"), QStringLiteral("w1"));
+        choose(namedCombo(dialog, "materialUsageProduct"), QStringLiteral("m1"));
+        choose(namedCombo(dialog, "materialUsageWorkOrder"), QStringLiteral("wo1"));
         return dialog;
     }));
     QVERIFY(shootInBothThemes(QStringLiteral("material-usage-reverse"), [&]() -> QWidget * {

@@ -53,6 +53,8 @@ private Q_SLOTS:
     void operationActions_data();
     void operationActions();
     void detailTexts();
+    void unitsByName_data();
+    void unitsByName();
     void emptyDetail();
     void tableCells_data();
     void tableCells();
@@ -138,6 +140,33 @@ void TestProductionRules::detailTexts()
     QCOMPARE(texts.operations[0].actions, (QStringList{"start", "complete"}));
     QCOMPARE(texts.operations[1].actions, QStringList{"complete"});
     QVERIFY(texts.operations[2].actions.isEmpty());
+}
+
+// A work order planned in pieces and a material the catalogue keeps as "C62": both read "Adet",
+// in the table and in the detail.
+void TestProductionRules::unitsByName_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("piece code") << "C62" << "Adet";
+    QTest::newRow("kilogram code") << "KGM" << "Kg";
+    QTest::newRow("already a name") << "Adet" << "Adet";
+    QTest::newRow("no unit") << "" << "";
+}
+
+void TestProductionRules::unitsByName()
+{
+    QFETCH(QString, unit);
+    QFETCH(QString, shown);
+    Json workOrder = kWorkOrder;
+    workOrder["unitCode"] = unit.toStdString();
+    workOrder["materials"][0]["unitCode"] = unit.toStdString();
+    const WorkOrderDetailTexts texts = workOrderDetailTexts(workOrder, true);
+    QCOMPARE(texts.planned, (QStringLiteral("Plan: 10 ") + shown).trimmed());
+    QCOMPARE(texts.materials[0].amount, QStringLiteral("Plan: 5 %1 • Tüketilen: 2").arg(shown));
+    for (const SmartTableColumn &column : workOrderColumns())
+        if (column.key == QLatin1String("planned"))
+            QCOMPARE(column.value(workOrder), (QStringLiteral("10 ") + shown).trimmed());
 }
 
 void TestProductionRules::emptyDetail()

@@ -199,14 +199,14 @@ void TestQualityModule::createSourceAndDefaults()
     QualityModule *screen = f.screen();
     f.server.on("POST", apiRoute(kInspections), envelopeOk(Json{{"id", "q9"}}));
     QPointer<QualityCreateDialog> dialog = screen->openCreate();
-    QCOMPARE(dialog->productCombo()->itemText(0), QStringLiteral("Ürün Seçilmedi"));
-    QCOMPARE(dialog->workOrderCombo()->itemText(0), QStringLiteral("Bağlama"));
+    QCOMPARE(namedCombo(dialog, "qualityCreateProduct")->itemText(0), QStringLiteral("Ürün Seçilmedi"));
+    QCOMPARE(namedCombo(dialog, "qualityCreateWorkOrder")->itemText(0), QStringLiteral("Bağlama"));
     if (!product.isEmpty())
-        choose(dialog->productCombo(), product);
+        choose(namedCombo(dialog, "qualityCreateProduct"), product);
     if (!workOrder.isEmpty())
-        choose(dialog->workOrderCombo(), workOrder);
-    dialog->checkField()->setText(check);
-    dialog->expectedField()->setText(expected);
+        choose(namedCombo(dialog, "qualityCreateWorkOrder"), workOrder);
+    namedField(dialog, "qualityCreateCheck")->setText(check);
+    namedField(dialog, "qualityCreateExpected")->setText(expected);
     dialog->saveButton()->click();
     if (!refusal.isEmpty()) {
         QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
@@ -381,7 +381,7 @@ void TestQualityModule::keptOfflineDraftStarts()
     awaitTask(f.stock().loadQualityInspections());
     f.goOffline();
     QPointer<QualityCreateDialog> dialog = screen->openCreate();
-    choose(dialog->productCombo(), QStringLiteral("p1"));
+    choose(namedCombo(dialog, "qualityCreateProduct"), QStringLiteral("p1"));
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !dialog; }));
     QCOMPARE(f.notifier.notices.front().title, panelQueuedTitle());
@@ -412,7 +412,7 @@ void TestQualityModule::screenshots()
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("quality"), QSize(560, 900)));
     QVERIFY(shootInBothThemes(QStringLiteral("quality-create"), [&]() -> QWidget * {
         QualityCreateDialog *dialog = screen->openCreate();
-        choose(dialog->productCombo(), QStringLiteral("p1"));
+        choose(namedCombo(dialog, "qualityCreateProduct"), QStringLiteral("p1"));
         return dialog;
     }));
     f.server.on("GET", apiRoute(kQ1), envelopeOk(inspection(QStringLiteral("IN_PROGRESS"))));

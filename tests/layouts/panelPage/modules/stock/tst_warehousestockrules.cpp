@@ -169,10 +169,11 @@ void TestWarehouseStockRules::line_data() {
       << QStringLiteral(
              R"({"quantity":4,"reservedQuantity":1,"availableQuantity":0})")
       << none << lineOf(4, 1, 0);
+  // The code read by its name.
   QTest::newRow("unit code when no unit name")
       << QStringLiteral(R"({"unitName":" ","unitCode":"KGM"})") << none
       << lineOf(0, 0, 0, QStringLiteral("-"), QStringLiteral("-"), {},
-                QStringLiteral("KGM"));
+                QStringLiteral("Kg"));
   QTest::newRow("the product fills the gaps")
       << QStringLiteral(R"({"productId":"p2","quantity":1})")
       << QStringLiteral(

@@ -115,6 +115,7 @@ private Q_SLOTS:
     void exactTitleRanksItsModuleFirst_data();
     void exactTitleRanksItsModuleFirst();
     void resultList();
+    void enterTarget_data();
     void enterTarget();
     void entityIcons_data();
     void entityIcons();
@@ -128,7 +129,12 @@ private Q_SLOTS:
     void enterWithoutRecordsOpensTheFirstEntry();
     void enterOnAnExactTitleOpensThatModule_data();
     void enterOnAnExactTitleOpensThatModule();
+    void offlineEnterOnAnExactTitleOpensThatModule_data();
+    void offlineEnterOnAnExactTitleOpensThatModule();
     void presetQuerySearchesAtOnce();
+    void arrowSteps_data();
+    void arrowSteps();
+    void arrowsMoveTheMarkAndEnterOpensIt();
     void screenshot();
 };
 
@@ -297,16 +303,56 @@ void TestQuickCommand::resultList()
     QCOMPARE(view.error, QStringLiteral("olmadı"));
 }
 
+namespace {
+
+std::vector<Json> rowsTitled(const QStringList &titles)
+{
+    std::vector<Json> rows;
+    for (const QString &title : titles)
+        rows.push_back(Json{{"id", toStd(title)}, {"title", toStd(title)}, {"moduleKey", "m"}});
+    return rows;
+}
+
+} // namespace
+
+void TestQuickCommand::enterTarget_data()
+{
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<QStringList>("entries"); // the matching entries, ranked
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("opened"); // "record <title>", "entry <title>" or "" for nothing
+
+    QTest::newRow("the first record before the entries") << QStringList{"ABC", "ABD"} << QStringList{"Modül"}
+                                                         << "ab" << "record ABC";
+    QTest::newRow("no records: the first entry") << QStringList{} << QStringList{"Modül", "Modül 2"} << "mod"
+                                                 << "entry Modül";
+    QTest::newRow("nothing") << QStringList{} << QStringList{} << "x" << "";
+    // Offline the search lists a waiting draft under any text; the module's title wins.
+    QTest::newRow("exact module title over a listed record")
+        << QStringList{"Taslak Fatura"} << QStringList{"Cari Hesaplar"} << "Cari Hesaplar" << "entry Cari Hesaplar";
+    QTest::newRow("exact title typed in another case and with blanks")
+        << QStringList{"IE-UX-01"} << QStringList{"E-Fatura / E-Arşiv"} << "  e-fatura / e-arşiv "
+        << "entry E-Fatura / E-Arşiv";
+    QTest::newRow("an exact title further down the entries")
+        << QStringList{"ABC"} << QStringList{"Depolar ve stok", "Depolar"} << "depolar" << "entry Depolar";
+    QTest::newRow("a record titled exactly so comes first")
+        << QStringList{"Depo A", "Depolar"} << QStringList{"Depolar"} << "Depolar" << "record Depolar";
+    QTest::newRow("a title that only starts with the text is no exact title")
+        << QStringList{"ABC"} << QStringList{"Cari Hesaplar"} << "Cari" << "record ABC";
+}
+
 void TestQuickCommand::enterTarget()
 {
-    const std::vector<Json> records = {Json{{"id", "a1"}, {"title", "ABC"}}};
-    const std::vector<Json> entries = {Json{{"title", "Modül"}, {"moduleKey", "cari"}}};
-    std::optional<QuickCommandTarget> target = quickCommandEnterTarget(records, entries);
-    QVERIFY(target && target->record);
-    QCOMPARE(text(target->row, "id"), QStringLiteral("a1"));
-    target = quickCommandEnterTarget({}, entries);
-    QVERIFY(target && !target->record);
-    QVERIFY(!quickCommandEnterTarget({}, {}));
+    QFETCH(QStringList, records);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, query);
+    QFETCH(QString, opened);
+    const std::optional<QuickCommandTarget> target =
+        quickCommandEnterTarget(rowsTitled(records), rowsTitled(entries), query);
+    const QString shown = target ? (target->record ? QStringLiteral("record ") : QStringLiteral("entry "))
+                                       + text(target->row, "title")
+                                 : QString();
+    QCOMPARE(shown, opened);
 }
 
 void TestQuickCommand::entityIcons_data()
@@ -358,7 +404,7 @@ void TestQuickCommand::closingWithinThePauseSendsNothing()
     QTest::keyClick(dialog, Qt::Key_Escape);
     QVERIFY(!p.dialog || !p.dialog->searchPending());
     QTRY_VERIFY(!p.dialog);
-    QVERIFY(waitForClientIdle(*p.api));
+    QVERIFY(waitForClientIdle(*p.core().api));
     QCOMPARE(p.accountReads(), 0);
 }
 
@@ -402,7 +448,7 @@ void TestQuickCommand::lateAnswerOfAnOlderQueryIsIgnored()
     QTRY_VERIFY(p.shownTitles().contains(QStringLiteral("Yeni Sorgu Carisi")));
     p.server.release(QStringLiteral("old"));
     QTRY_COMPARE(p.server.heldCount(QStringLiteral("old")), 0);
-    QVERIFY(waitForClientIdle(*p.api)); // the late answer has been read
+    QVERIFY(waitForClientIdle(*p.core().api)); // the late answer has been read
     QCOMPARE(titles(p.panel->core().searchResults.get()), QStringList{QStringLiteral("Yeni Sorgu Carisi")});
     QVERIFY(!p.shownTitles().contains(QStringLiteral("Eski Sorgu Carisi")));
     QVERIFY(!p.panel->core().searching.get());
@@ -464,6 +510,116 @@ void TestQuickCommand::enterOnAnExactTitleOpensThatModule()
     QTest::keyClick(dialog->searchField(), Qt::Key_Return);
     QTRY_VERIFY(!p.dialog);
     QTRY_COMPARE(p.panel->core().activeModuleKey.get(), moduleKey);
+}
+
+void TestQuickCommand::arrowSteps_data()
+{
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("marked");
+    QTest::newRow("down from none: the first") << -1 << 5 << 1 << 0;
+    QTest::newRow("up from none: the last") << -1 << 5 << -1 << 4;
+    QTest::newRow("down") << 1 << 5 << 1 << 2;
+    QTest::newRow("up") << 2 << 5 << -1 << 1;
+    QTest::newRow("down past the last: the first") << 4 << 5 << 1 << 0;
+    QTest::newRow("up past the first: the last") << 0 << 5 << -1 << 4;
+    QTest::newRow("a mark beyond a shorter list: the first") << 7 << 3 << 1 << 0;
+    QTest::newRow("no results") << -1 << 0 << 1 << -1;
+}
+
+void TestQuickCommand::arrowSteps()
+{
+    QFETCH(int, current);
+    QFETCH(int, count);
+    QFETCH(int, step);
+    QFETCH(int, marked);
+    QCOMPARE(quickCommandStep(current, count, step), marked);
+}
+
+// Down and Up move the mark through the results while the caret stays in the field; Enter opens
+// the marked result rather than the best match; typing drops the mark.
+void TestQuickCommand::arrowsMoveTheMarkAndEnterOpensIt()
+{
+    PaletteFixture p;
+    p.grant(everyModulePermission(*p.panel));
+    QuickCommandDialog *dialog = p.open();
+    dialog->searchField()->setText(QStringLiteral("depo"));
+    const QStringList shown = p.shownTitles();
+    QVERIFY2(shown.size() >= 3, qPrintable(shown.join(u", ")));
+    QVERIFY(!dialog->markedResult());
+    QTest::keyClick(dialog->searchField(), Qt::Key_Down);
+    QTest::keyClick(dialog->searchField(), Qt::Key_Down);
+    QTest::keyClick(dialog->searchField(), Qt::Key_Down);
+    QTest::keyClick(dialog->searchField(), Qt::Key_Up);
+    QPushButton *marked = dialog->markedResult();
+    QVERIFY(marked);
+    QCOMPARE(marked->findChild<QLabel *>(QStringLiteral("quickResultTitle"))->text(), shown.at(1));
+    QVERIFY(marked->property("marked").toBool());
+    QVERIFY(saveTestPicture(dialog, QStringLiteral("quick-command-marked")));
+    // Typing starts over from the best match.
+    QTest::keyClicks(dialog->searchField(), QStringLiteral("l"));
+    QVERIFY(!dialog->markedResult());
+    dialog->searchField()->setText(QStringLiteral("depo"));
+    QTest::keyClick(dialog->searchField(), Qt::Key_Up); // the last result
+    const QString last = p.shownTitles().constLast();
+    bool opened = false;
+    connect(dialog->markedResult(), &QPushButton::clicked, dialog, [&opened] { opened = true; });
+    QTest::keyClick(dialog->searchField(), Qt::Key_Return);
+    QVERIFY2(opened, qPrintable(last));
+    QTRY_VERIFY(!p.dialog);
+}
+
+void TestQuickCommand::offlineEnterOnAnExactTitleOpensThatModule_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("moduleKey");
+    QTest::addColumn<QStringList>("records"); // "title | subtitle" of the rows listed under "Kayıt Sonuçları"
+    QTest::newRow("Cari Hesaplar") << "Cari Hesaplar" << "cari" << QStringList{};
+    QTest::newRow("E-Fatura / E-Arşiv") << "E-Fatura / E-Arşiv" << "fatura" << QStringList{};
+    // What a waiting record does hold is still found, its status in words.
+    QTest::newRow("a waiting work order's code") << "IE-UX-01" << "isemri"
+                                                 << QStringList{QStringLiteral("IE-UX-01 | Taslak • Raf montajı")};
+}
+
+// With the server out of reach the record search reads this computer's cache, where an invoice
+// draft and a work order made offline wait: they are listed only under a text they hold, and
+// a module's exact title still opens that module.
+void TestQuickCommand::offlineEnterOnAnExactTitleOpensThatModule()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, moduleKey);
+    QFETCH(QStringList, records);
+    PaletteFixture p;
+    p.grant(everyModulePermission(*p.panel));
+    p.goOffline();
+    QVERIFY(awaitTask(p.panel->createInvoice(Json{{"documentType", "SATIS"}, {"status", "DRAFT"}})));
+    QVERIFY(awaitTask(p.panel->createWorkOrder(
+        Json{{"code", "IE-UX-01"}, {"title", "Raf montajı"}, {"description", "Raf montajı"}, {"status", "DRAFT"}})));
+    QTRY_COMPARE(p.core().api->pendingCount.get(), 2);
+    p.panel->activeModuleKey.set(QStringLiteral("dashboard"));
+
+    QuickCommandDialog *dialog = p.open();
+    bool started = false;
+    bool finished = false;
+    QObject::connect(&p.panel->searching, &ObservableBase::changed, dialog, [&] {
+        if (p.panel->searching.get())
+            started = true;
+        else if (started)
+            finished = true;
+    });
+    dialog->searchField()->setText(query);
+    QTRY_VERIFY(finished);
+    QVERIFY(p.core().api->isOffline.get());
+    QStringList listed;
+    for (const Json &record : p.panel->searchResults.get())
+        listed.append(text(record, "title") + QStringLiteral(" | ") + text(record, "subtitle"));
+    QCOMPARE(listed, records);
+    if (!records.isEmpty())
+        QVERIFY(saveTestPicture(dialog, QStringLiteral("quick-command-offline-record")));
+    QTest::keyClick(dialog->searchField(), Qt::Key_Return);
+    QTRY_VERIFY(!p.dialog);
+    QTRY_COMPARE(p.panel->activeModuleKey.get(), moduleKey);
 }
 
 void TestQuickCommand::presetQuerySearchesAtOnce()
