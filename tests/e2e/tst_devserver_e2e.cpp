@@ -146,7 +146,7 @@ void TestDevServerE2e::accountKeptOfflineReachesTheServerOnce()
     QVERIFY(waitUntil([&] { return choose(QStringLiteral("BİR İŞLEM YAPACAĞIM")); }));
     QVERIFY(waitUntil([&] { return choose(QStringLiteral("MÜŞTERİ / TEDARİKÇİ EKLEYECEĞİM")); }));
     QVERIFY(waitUntil([&] { return run.find<AccountModule>() && run.find<AccountCreateDialog>(); }, 10000));
-    QCOMPARE(run.panelPage()->controller().activeModuleKey.get(), QStringLiteral("cari"));
+    QCOMPARE(run.panelPage()->controller().core().activeModuleKey.get(), QStringLiteral("cari"));
 
     // Online: the server makes the record and the list shows it under the server's id.
     const QString onlineName = QStringLiteral("Çevrimiçi Deneme Ltd.");
@@ -224,10 +224,10 @@ void TestDevServerE2e::secondUserGetsNothingOfTheFirst()
     body["accountCode"] = code.toStdString();
     body["accountName"] = "İlk Kullanıcının Carisi";
     body["accountType"] = "CUSTOMER";
-    QVERIFY(awaitTask(run.panelPage()->controller().createAccount(body)));
+    QVERIFY(awaitTask(run.panelPage()->controller().core().createAccount(body)));
     QVERIFY(run.noticeSeen(QStringLiteral("Cari Yerelde Oluşturuldu")));
     QCOMPARE(run.api().pendingCount.get(), 1);
-    run.panelPage()->controller().logout();
+    run.panelPage()->controller().core().logout();
     QVERIFY(waitUntil([&] { return run.window->currentPageKind() == PageKind::Login; }, 10000));
     QVERIFY(waitUntil([&] { return run.api().pendingCount.get() == 0; }));
 

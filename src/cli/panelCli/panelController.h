@@ -1,5 +1,10 @@
 #pragma once
 
+#include "cli/panelCli/panelFinanceFamily.h"
+#include "cli/panelCli/panelPeopleFamily.h"
+#include "cli/panelCli/panelSalesFamily.h"
+#include "cli/panelCli/panelStockFamily.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/workspaceParts.h"
 
 #include <QObject>

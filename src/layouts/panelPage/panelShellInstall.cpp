@@ -16,7 +16,6 @@
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
 #include "layouts/panelPage/modules/finance/cashMovementDialog.h"
 #include "layouts/panelPage/modules/finance/accountingModule.h"
-#include "layouts/panelPage/modules/finance/accountingPeriodView.h"
 #include "layouts/panelPage/modules/finance/accountStatementView.h"
 #include "layouts/panelPage/modules/finance/currentAccountsModule.h"
 #include "layouts/panelPage/modules/finance/financialReportsModule.h"
@@ -182,10 +181,6 @@ void installPanelShell(PanelShell &shell)
         if (PanelController *workspace = registeredWorkspace())
             InvoiceCreateDialog::openFor(workspace->core(), workspace->sales(), context);
     });
-    AccountingModule::setPeriodViewFactory(
-        [](WorkspaceCore &core, FinanceFamily &finance, TextPrompter &prompter, QWidget *parent) {
-            return new AccountingPeriodView(core, finance, prompter, parent);
-        });
     installAccountStatementView();
     AccountFinanceExtensions::instance().openCashMovement = &AccountCashMovementDialog::ask;
     CreateDialogRegistry::registerDialog(CreateDialogKind::StockMovement, [](QWidget *context) {

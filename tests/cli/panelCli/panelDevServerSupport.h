@@ -49,6 +49,13 @@ struct DevPanelFixture
         panel->core().currentCompany.set(Json{{"id", fx.companyId.toStdString()}});
     }
 
+    // The parts of the workspace, as screens and tests reach them.
+    WorkspaceCore &core() const { return panel->core(); }
+    FinanceFamily &finance() const { return panel->finance(); }
+    SalesFamily &sales() const { return panel->sales(); }
+    StockFamily &stock() const { return panel->stock(); }
+    PeopleFamily &people() const { return panel->people(); }
+
     // Delivers what waits; true once the pass ended without a failure of its own. The reads a
     // delivery starts run on their own: it returns once the server has been quiet for a moment.
     bool deliver()
@@ -95,13 +102,13 @@ inline double financeDialogBalance(PanelController &panel, const QString &accoun
                 items.push_back(item);
         balance = result.value("balance").is_object() ? result.value("balance") : Json::object();
         if (api.isOffline.get()) {
-            items = awaitTask(enrichOfflineCashMovements(api, std::move(items)));
+            items = awaitTask(enrichOfflineCashMovements(panel.core(), std::move(items)));
             balance = fallbackBalanceFromAccount(items, account, balance);
         }
     } else {
         std::vector<Json> items =
-            awaitTask(loadOfflineMovementProjection(api, panel.core().currentCompanyId(), accountId, QString()));
-        const Json listed = awaitTask(loadOfflineAccountRow(api, panel.core().currentCompanyId(), account));
+            awaitTask(loadOfflineMovementProjection(panel.core(), panel.core().currentCompanyId(), accountId, QString()));
+        const Json listed = awaitTask(loadOfflineAccountRow(panel.core(), panel.core().currentCompanyId(), account));
         balance = fallbackBalanceFromAccount(items, listed, std::nullopt);
     }
     publishAccountBalance(panel.core().accounts, account, balance, api.isOffline.get());

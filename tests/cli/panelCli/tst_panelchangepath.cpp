@@ -15,7 +15,6 @@ using namespace korvane::test;
 
 namespace {
 
-using ListOf = ObservableList<Json> PanelController::*;
 using RowCheck = std::function<bool(PanelController &)>;
 
 // A list the reload of an operation reads: served online once so the cache can answer it later.
@@ -53,11 +52,25 @@ const Json *rowWithId(const std::vector<Json> &rows, const QString &id)
 
 bool pending(const Json &row) { return jsonMember(row, "_offlinePending") == Json(true); }
 
+// The part of the workspace that holds a list of type `Part`.
+WorkspaceCore &partOf(PanelController &p, WorkspaceCore *) { return p.core(); }
+FinanceFamily &partOf(PanelController &p, FinanceFamily *) { return p.finance(); }
+SalesFamily &partOf(PanelController &p, SalesFamily *) { return p.sales(); }
+StockFamily &partOf(PanelController &p, StockFamily *) { return p.stock(); }
+PeopleFamily &partOf(PanelController &p, PeopleFamily *) { return p.people(); }
+
+template <typename Part>
+const ObservableList<Json> &listIn(PanelController &p, ObservableList<Json> Part::*list)
+{
+    return partOf(p, static_cast<Part *>(nullptr)).*list;
+}
+
 // A queued creation: a pending row with an "offline:" id and the value sent.
-RowCheck createdRow(ListOf list, const char *key, const char *value)
+template <typename Part>
+RowCheck createdRow(ObservableList<Json> Part::*list, const char *key, const char *value)
 {
     return [=](PanelController &p) {
-        for (const Json &row : (p.*list).get())
+        for (const Json &row : listIn(p, list).get())
             if (textAt(row, "id").startsWith(u"offline:") && textAt(row, key) == QString::fromUtf8(value) && pending(row))
                 return true;
         return false;
@@ -65,10 +78,11 @@ RowCheck createdRow(ListOf list, const char *key, const char *value)
 }
 
 // A queued change of one record: the record shows the new value, marked pending.
-RowCheck changedRow(ListOf list, const char *id, const char *key, const char *value)
+template <typename Part>
+RowCheck changedRow(ObservableList<Json> Part::*list, const char *id, const char *key, const char *value)
 {
     return [=](PanelController &p) {
-        const Json *row = rowWithId((p.*list).get(), QString::fromLatin1(id));
+        const Json *row = rowWithId(listIn(p, list).get(), QString::fromLatin1(id));
         return row && textAt(*row, key) == QString::fromUtf8(value) && pending(*row);
     };
 }

@@ -67,15 +67,15 @@ void TestPanelCoreRecords::accountsReadEveryPageAndStoreOneSnapshot()
     f.server.on("GET", route, envelopeOk(page(numberedRows(100, 100), moreAt(200))));
     f.server.on("GET", route, envelopeOk(page(numberedRows(200, 50), Json{{"hasMore", false}, {"nextOffset", nullptr}})));
 
-    QSignalSpy replaced(&f.workspace.accounts, &ObservableBase::changed);
-    awaitTask(f.workspace.loadAccounts());
+    QSignalSpy replaced(&f.workspace.core().accounts, &ObservableBase::changed);
+    awaitTask(f.workspace.core().loadAccounts());
     QCOMPARE(f.requestLines(),
              (QStringList{"GET /companies/c1/accounts?limit=100&offset=0&sortBy=accountName&sortDir=asc",
                           "GET /companies/c1/accounts?limit=100&offset=100&sortBy=accountName&sortDir=asc",
                           "GET /companies/c1/accounts?limit=100&offset=200&sortBy=accountName&sortDir=asc"}));
     QCOMPARE(replaced.size(), 1); // one replacement after the last page
-    QCOMPARE(f.workspace.accounts.size(), std::size_t(250));
-    QCOMPARE_JSON(f.workspace.accounts.get().back(), (Json{{"id", "a249"}}));
+    QCOMPARE(f.workspace.core().accounts.size(), std::size_t(250));
+    QCOMPARE_JSON(f.workspace.core().accounts.get().back(), (Json{{"id", "a249"}}));
 
     // One complete page under the first page's request.
     QVERIFY(f.waitForCachedData(kAccounts, kAccountsSnapshotQuery, isAccountsSnapshot));
@@ -87,9 +87,9 @@ void TestPanelCoreRecords::accountsReadEveryPageAndStoreOneSnapshot()
 
     // Offline, the first page's request brings every account at once.
     f.server.stopListening();
-    f.workspace.accounts.clear();
-    awaitTask(f.workspace.loadAccounts());
-    QCOMPARE(f.workspace.accounts.size(), std::size_t(250));
+    f.workspace.core().accounts.clear();
+    awaitTask(f.workspace.core().loadAccounts());
+    QCOMPARE(f.workspace.core().accounts.size(), std::size_t(250));
     QCOMPARE(f.api->isOffline.get(), true);
     QVERIFY(f.notifier.notices.isEmpty());
 }
@@ -118,21 +118,21 @@ void TestPanelCoreRecords::accountsPageFailure()
     LoadingFixture f;
     QVERIFY(f.listening);
     f.openCompany({"crm.account.read"});
-    f.workspace.accounts.assign({Json{{"id", "earlier"}}});
+    f.workspace.core().accounts.assign({Json{{"id", "earlier"}}});
     const QString route = apiRoute(kAccounts);
     if (failingPage == 2)
         f.server.on("GET", route, envelopeOk(page(numberedRows(0, 100), moreAt(100))));
     f.server.on("GET", route, failure);
 
-    awaitTask(f.workspace.loadAccounts());
+    awaitTask(f.workspace.core().loadAccounts());
     QCOMPARE(f.server.requests().size(), failingPage);
     if (emptied) {
-        QVERIFY(f.workspace.accounts.empty());
+        QVERIFY(f.workspace.core().accounts.empty());
         QCOMPARE(f.notifier.notices.size(), 1);
         QCOMPARE(f.notifier.notices.first().type, NoticeType::Error);
         QCOMPARE(f.notifier.notices.first().message, QStringLiteral("Cari listesi okunamadı."));
     } else {
-        QCOMPARE_JSON(listJson(f.workspace.accounts.get()), parsed(R"([{"id":"earlier"}])"));
+        QCOMPARE_JSON(listJson(f.workspace.core().accounts.get()), parsed(R"([{"id":"earlier"}])"));
         QVERIFY(f.notifier.notices.isEmpty());
     }
     // No snapshot: the cache holds at most the server's own first page.
@@ -173,9 +173,9 @@ void TestPanelCoreRecords::accountsFilters()
     filters.q = q;
     filters.accountType = accountType;
     filters.status = status;
-    awaitTask(f.workspace.loadAccounts(filters));
+    awaitTask(f.workspace.core().loadAccounts(filters));
     QCOMPARE(f.requestLines(), QStringList{"GET /companies/c1/accounts?" + query});
-    QCOMPARE(f.workspace.accounts.size(), std::size_t(2));
+    QCOMPARE(f.workspace.core().accounts.size(), std::size_t(2));
     if (snapshot) {
         QVERIFY(f.waitForCachedData(kAccounts, kAccountsSnapshotQuery, isAccountsSnapshot));
     } else {
@@ -206,9 +206,9 @@ void TestPanelCoreRecords::accountsPagingStops()
     QVERIFY(f.listening);
     f.openCompany({"crm.account.read"});
     f.server.on("GET", apiRoute(kAccounts), envelopeOk(page(numberedRows(0, 100), pagination)));
-    awaitTask(f.workspace.loadAccounts());
+    awaitTask(f.workspace.core().loadAccounts());
     QCOMPARE(f.server.requests().size(), 1);
-    QCOMPARE(f.workspace.accounts.size(), std::size_t(100));
+    QCOMPARE(f.workspace.core().accounts.size(), std::size_t(100));
     QCOMPARE(f.notifier.notices.size(), warned ? 1 : 0);
     if (warned)
         QCOMPARE(f.notifier.notices.front().message,
@@ -314,7 +314,7 @@ void TestPanelCoreRecords::warehouseStockBalances()
     for (const ScriptedAnswer &answer : answers)
         f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/stock/balances")), answer);
     const WorkspaceCore::WarehouseStockRead balances =
-        awaitTask(f.workspace.getWarehouseStockBalances(QStringLiteral("w 1/2")));
+        awaitTask(f.workspace.core().getWarehouseStockBalances(QStringLiteral("w 1/2")));
     QCOMPARE(int(balances.rows.size()), rows);
     QCOMPARE(balances.complete, complete);
     QCOMPARE(f.server.requests().size(), requests);
@@ -322,7 +322,7 @@ void TestPanelCoreRecords::warehouseStockBalances()
     QCOMPARE(f.requestLines().constFirst(),
              QStringLiteral("GET /companies/c1/stock/balances?warehouseId=w%201%2F2&limit=200&offset=0"));
     QCOMPARE(f.notifier.notices.size(), notices);
-    QVERIFY(f.workspace.stockBalances.empty()); // kept in no field
+    QVERIFY(f.workspace.core().stockBalances.empty()); // kept in no field
 }
 
 void TestPanelCoreRecords::companyDetail()
@@ -333,20 +333,20 @@ void TestPanelCoreRecords::companyDetail()
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1")), envelopeOk(Json::array()));
 
     // Without a company nothing is asked.
-    awaitTask(f.workspace.loadCompanyDetail());
+    awaitTask(f.workspace.core().loadCompanyDetail());
     QCOMPARE(f.server.requests().size(), 0);
 
     f.openCompany({});
-    f.workspace.companies.assign({flatCompany("c0"), flatCompany("c1", "Kısa")});
-    awaitTask(f.workspace.loadCompanyDetail());
+    f.workspace.core().companies.assign({flatCompany("c0"), flatCompany("c1", "Kısa")});
+    awaitTask(f.workspace.core().loadCompanyDetail());
     QCOMPARE(f.requestLines(), QStringList{"GET /companies/c1"});
-    QCOMPARE_JSON(f.workspace.companyDetail.get(), parsed(R"({"legalName":"Eski"})"));
-    QCOMPARE_JSON(f.workspace.currentCompany.get(), parsed(R"({"id":"c1","legalName":"Eski"})"));
-    QCOMPARE_JSON(f.workspace.companies.get()[1], parsed(R"({"id":"c1","shortName":"Kısa","legalName":"Eski"})"));
+    QCOMPARE_JSON(f.workspace.core().companyDetail.get(), parsed(R"({"legalName":"Eski"})"));
+    QCOMPARE_JSON(f.workspace.core().currentCompany.get(), parsed(R"({"id":"c1","legalName":"Eski"})"));
+    QCOMPARE_JSON(f.workspace.core().companies.get()[1], parsed(R"({"id":"c1","shortName":"Kısa","legalName":"Eski"})"));
 
     // A success without a record is shown as an error and empties the detail.
-    awaitTask(f.workspace.loadCompanyDetail());
-    QCOMPARE_JSON(f.workspace.companyDetail.get(), Json::object());
+    awaitTask(f.workspace.core().loadCompanyDetail());
+    QCOMPARE_JSON(f.workspace.core().companyDetail.get(), Json::object());
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.first().type, NoticeType::Error);
 }
@@ -377,7 +377,7 @@ void TestPanelCoreRecords::primeOfflineCoreCache()
     f.serveEmptyLists();
     f.openCompany(granted);
     f.api->isOffline.set(offline);
-    awaitTask(f.workspace.primeOfflineCoreCache());
+    awaitTask(f.workspace.core().primeOfflineCoreCache());
     QCOMPARE(f.sortedPaths(), paths);
 }
 
@@ -388,14 +388,14 @@ void TestPanelCoreRecords::refreshAfterOfflineSync()
     f.serveEmptyLists();
 
     // No company, or offline: nothing.
-    awaitTask(f.workspace.refreshAfterOfflineSync());
+    awaitTask(f.workspace.core().refreshAfterOfflineSync());
     f.openCompany(kEveryCoreRead + QStringList{"edoc.invoice.read"});
     f.api->isOffline.set(true);
-    awaitTask(f.workspace.refreshAfterOfflineSync());
+    awaitTask(f.workspace.core().refreshAfterOfflineSync());
     QCOMPARE(f.server.requests().size(), 0);
 
     f.api->isOffline.set(false);
-    awaitTask(f.workspace.refreshAfterOfflineSync());
+    awaitTask(f.workspace.core().refreshAfterOfflineSync());
     QStringList lines = f.requestLines();
     std::sort(lines.begin(), lines.end());
     // The core lists and the dashboard; the invoice list itself is not reloaded.
@@ -504,11 +504,11 @@ void TestPanelCoreRecords::snapshotWritersNeedACompany()
 {
     LoadingFixture f;
     QVERIFY(f.listening);
-    f.workspace.products.assign({Json{{"id", "p1"}}});
-    f.workspace.accounts.assign({Json{{"id", "a1"}}});
-    f.workspace._persistOfflineProductsSnapshot();
-    f.workspace._persistOfflineAccountsSnapshot();
-    f.workspace._persistOfflineCompanySnapshot();
+    f.workspace.core().products.assign({Json{{"id", "p1"}}});
+    f.workspace.core().accounts.assign({Json{{"id", "a1"}}});
+    f.workspace.core()._persistOfflineProductsSnapshot();
+    f.workspace.core()._persistOfflineAccountsSnapshot();
+    f.workspace.core()._persistOfflineCompanySnapshot();
     QVERIFY(waitForClientIdle(*f.api));
     const QueryMap firstPage = WorkspaceCore::firstPageQuery(QStringLiteral("100"));
     QVERIFY(!f.cachedAnswer(QStringLiteral("/companies//products"), firstPage));
@@ -583,21 +583,21 @@ void TestPanelCoreRecords::latestListReadWins()
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/audit")), older);
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/audit")), newer);
 
-    QCoro::Task<void> first = f.workspace.loadAuditEvents(QStringLiteral("a"));
+    QCoro::Task<void> first = f.workspace.people().loadAuditEvents(QStringLiteral("a"));
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("older")) == 1; }));
-    QCoro::Task<void> second = f.workspace.loadAuditEvents(QStringLiteral("b"));
+    QCoro::Task<void> second = f.workspace.people().loadAuditEvents(QStringLiteral("b"));
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("newer")) == 1; }));
 
     f.server.release(QStringLiteral("newer"));
     awaitTask(std::move(second));
-    QCOMPARE(f.workspace.auditEvents.size(), std::size_t(1));
-    QCOMPARE(f.workspace.auditEvents.get().at(0).value("id", std::string()), std::string("new"));
-    QVERIFY(!f.workspace.auditLoading.get());
+    QCOMPARE(f.workspace.people().auditEvents.size(), std::size_t(1));
+    QCOMPARE(f.workspace.people().auditEvents.get().at(0).value("id", std::string()), std::string("new"));
+    QVERIFY(!f.workspace.people().auditLoading.get());
 
     f.server.release(QStringLiteral("older"));
     awaitTask(std::move(first));
-    QCOMPARE(f.workspace.auditEvents.get().at(0).value("id", std::string()), std::string("new"));
-    QVERIFY(!f.workspace.auditLoading.get());
+    QCOMPARE(f.workspace.people().auditEvents.get().at(0).value("id", std::string()), std::string("new"));
+    QVERIFY(!f.workspace.people().auditLoading.get());
 }
 
 // A capped read (the chart's first 500) remembers whether the server held more, before the list
@@ -635,20 +635,20 @@ void TestPanelCoreRecords::listRemembersRowsLeftOut()
     f.server.on("GET", route,
                 envelopeOk(Json{{"items", Json::array({Json{{"id", "x"}}})}, {"pagination", {{"hasMore", true}}}}));
     f.server.on("GET", route, answer);
-    awaitTask(f.workspace.loadAccountingChart());
-    QVERIFY(f.workspace.listHasMore(f.workspace.accountingChart));
-    QVERIFY(!f.workspace.listHasMore(f.workspace.accountingJournals)); // per list
+    awaitTask(f.workspace.finance().loadAccountingChart());
+    QVERIFY(f.workspace.core().listHasMore(f.workspace.finance().accountingChart));
+    QVERIFY(!f.workspace.core().listHasMore(f.workspace.finance().accountingJournals)); // per list
 
     std::optional<bool> seenOnChange;
-    QObject::connect(&f.workspace.accountingChart, &ObservableBase::changed, &f.workspace,
-                     [&] { seenOnChange = f.workspace.listHasMore(f.workspace.accountingChart); });
-    awaitTask(f.workspace.loadAccountingChart());
+    QObject::connect(&f.workspace.finance().accountingChart, &ObservableBase::changed, &f.workspace,
+                     [&] { seenOnChange = f.workspace.core().listHasMore(f.workspace.finance().accountingChart); });
+    awaitTask(f.workspace.finance().loadAccountingChart());
 
-    QCOMPARE(f.workspace.listHasMore(f.workspace.accountingChart), hasMore);
-    QCOMPARE(f.workspace.listReadFailed(f.workspace.accountingChart), failed);
+    QCOMPARE(f.workspace.core().listHasMore(f.workspace.finance().accountingChart), hasMore);
+    QCOMPARE(f.workspace.core().listReadFailed(f.workspace.finance().accountingChart), failed);
     QVERIFY(seenOnChange.has_value());
     QCOMPARE(*seenOnChange, hasMore);
-    QCOMPARE(f.workspace.accountingChart.size(), failed ? std::size_t(0) : std::size_t(2));
+    QCOMPARE(f.workspace.finance().accountingChart.size(), failed ? std::size_t(0) : std::size_t(2));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestPanelCoreRecords)

@@ -256,14 +256,14 @@ void TestPanelFamilyLoaders::chequeBillsPagesAndKeepsRowsOnFailure()
     f.server.on("GET", route, envelopeOk(page(numberedRows(100, 100, "c"), moreAt(200))));
     f.server.on("GET", route, envelopeFail(400, "CHEQUE_QUERY_REJECTED", "Çekler okunamadı."));
 
-    awaitTask(f.workspace.loadChequeBills(QStringLiteral(" ahmet "), QString(), QString(), QString(), QString()));
+    awaitTask(f.workspace.finance().loadChequeBills(QStringLiteral(" ahmet "), QString(), QString(), QString(), QString()));
     QCOMPARE(f.requestLines(),
              (QStringList{"GET /companies/c1/cheque-bills?limit=100&offset=0&dueState=ALL&q=ahmet",
                           "GET /companies/c1/cheque-bills?limit=100&offset=100&dueState=ALL&q=ahmet",
                           "GET /companies/c1/cheque-bills?limit=100&offset=200&dueState=ALL&q=ahmet"}));
-    QCOMPARE(f.workspace.chequeBills.size(), std::size_t(200)); // the pages before the failure stay
+    QCOMPARE(f.workspace.finance().chequeBills.size(), std::size_t(200)); // the pages before the failure stay
     QCOMPARE(f.notifier.notices.size(), 1);
-    QCOMPARE(f.workspace.chequeBillsLoading.get(), false);
+    QCOMPARE(f.workspace.finance().chequeBillsLoading.get(), false);
 }
 
 void TestPanelFamilyLoaders::inventoryValuationIsOnePage()
@@ -278,19 +278,19 @@ void TestPanelFamilyLoaders::inventoryValuationIsOnePage()
     f.server.on("GET", route,
                 envelopeOk(parsed(R"({"currency":"TRY","asOf":"2025-01-31","items":[{"id":"p3","inventoryValue":7}],
                                      "pagination":{"hasMore":false}})")));
-    f.workspace.productCost.set(Json{{"id", "p9"}});
+    f.workspace.finance().productCost.set(Json{{"id", "p9"}});
 
-    awaitTask(f.workspace.loadInventoryValuation(QStringLiteral(" 2025-01-31 ")));
+    awaitTask(f.workspace.finance().loadInventoryValuation(QStringLiteral(" 2025-01-31 ")));
     QCOMPARE(f.requestLines(),
              (QStringList{"GET /companies/c1/accounting/costing/inventory-valuation?limit=500&offset=0&asOf=2025-01-31",
                           "GET /companies/c1/accounting/costing/inventory-valuation?limit=500&offset=500&asOf=2025-01-31"}));
-    QCOMPARE_JSON(f.workspace.inventoryValuation.get(),
+    QCOMPARE_JSON(f.workspace.finance().inventoryValuation.get(),
                   parsed(R"({"currency":"TRY","asOf":"2025-01-31",
                              "items":[{"id":"p1","inventoryValue":"12.5"},{"id":"p2","inventoryValue":"12,5"},{"id":"p3","inventoryValue":7}],
                              "pagination":{"limit":3,"offset":0,"total":3,"hasMore":false,"nextOffset":null},
                              "totalInventoryValue":19.5})"));
-    QCOMPARE_JSON(f.workspace.productCost.get(), Json::object());
-    QCOMPARE(f.workspace.costLoading.get(), false);
+    QCOMPARE_JSON(f.workspace.finance().productCost.get(), Json::object());
+    QCOMPARE(f.workspace.finance().costLoading.get(), false);
 }
 
 void TestPanelFamilyLoaders::supportTicketsPageFailure_data()
@@ -328,23 +328,23 @@ void TestPanelFamilyLoaders::supportTicketsPageFailure()
     if (failingPage == 2)
         f.server.on("GET", route, envelopeOk(page(numberedRows(0, 100, "t"), moreAt(100))));
     f.server.on("GET", route, failure);
-    f.workspace.supportTickets.assign({Json{{"id", "earlier"}}});
+    f.workspace.people().supportTickets.assign({Json{{"id", "earlier"}}});
 
-    awaitTask(f.workspace.loadSupportTickets(QStringLiteral("OPEN")));
+    awaitTask(f.workspace.people().loadSupportTickets(QStringLiteral("OPEN")));
     QStringList asked{"GET /support/tickets?limit=100&offset=0&status=OPEN"};
     if (failingPage == 2)
         asked.append("GET /support/tickets?limit=100&offset=100&status=OPEN");
     QStringList sent = f.requestLines();
     sent.removeDuplicates(); // the network layer may send a dropped request once more
     QCOMPARE(sent, asked);
-    QCOMPARE(f.workspace.supportLoading.get(), false);
+    QCOMPARE(f.workspace.people().supportLoading.get(), false);
     if (failingPage == 1) {
-        QCOMPARE_JSON(listJson(f.workspace.supportTickets.get()), parsed(R"([{"id":"earlier"}])"));
+        QCOMPARE_JSON(listJson(f.workspace.people().supportTickets.get()), parsed(R"([{"id":"earlier"}])"));
         QCOMPARE(f.notifier.notices, (QList<Notice>{{NoticeType::Warning, "Destek Talepleri", reason}}));
         return;
     }
     // The first page once, and a warning that the rest is missing.
-    QCOMPARE_JSON(listJson(f.workspace.supportTickets.get()), numberedRows(0, 100, "t"));
+    QCOMPARE_JSON(listJson(f.workspace.people().supportTickets.get()), numberedRows(0, 100, "t"));
     QCOMPARE(f.notifier.notices,
              (QList<Notice>{{NoticeType::Warning, "Destek Talepleri",
                              "Listenin ilk 100 kaydı gösteriliyor; devamı okunamadı. " + reason}}));
@@ -376,18 +376,18 @@ void TestPanelFamilyLoaders::offlineRereadTakesEachRecordOnce()
                                               {QStringLiteral("cheques"), QStringLiteral("/companies/c1/cheque-bills")}};
     const auto load = [&] {
         if (list == u"support tickets")
-            awaitTask(f.workspace.loadSupportTickets());
+            awaitTask(f.workspace.people().loadSupportTickets());
         else if (list == u"current accounts")
-            awaitTask(f.workspace.loadAccounts());
+            awaitTask(f.workspace.core().loadAccounts());
         else
-            awaitTask(f.workspace.loadChequeBills());
+            awaitTask(f.workspace.finance().loadChequeBills());
     };
     const auto rows = [&] {
         if (list == u"support tickets")
-            return f.workspace.supportTickets.get();
+            return f.workspace.people().supportTickets.get();
         if (list == u"current accounts")
-            return f.workspace.accounts.get();
-        return f.workspace.chequeBills.get();
+            return f.workspace.core().accounts.get();
+        return f.workspace.finance().chequeBills.get();
     };
     Json pagination = moreAt(100);
     if (offsetNamed)
@@ -395,7 +395,7 @@ void TestPanelFamilyLoaders::offlineRereadTakesEachRecordOnce()
     const QString route = apiRoute(paths.at(list));
     f.server.on("GET", route, envelopeOk(page(numberedRows(0, 100, "t"), pagination)));
     f.server.on("GET", route, envelopeFail(400, "PAGE_REFUSED", "Sayfa okunamadı."));
-    f.workspace.accounts.assign({Json{{"id", "earlier"}}});
+    f.workspace.core().accounts.assign({Json{{"id", "earlier"}}});
     load();
     QVERIFY(waitForClientIdle(*f.api));
     const std::vector<Json> online = rows();
@@ -433,9 +433,9 @@ void TestPanelFamilyLoaders::financialReportsShowOneError()
                 envelopeFail(400, "REPORT_FAILED", "KDV özeti okunamadı."));
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/accounting/reports/cash-flow")),
                 envelopeOk(Json{{"net", 5}}));
-    f.workspace.reportProfitLoss.set(Json{{"old", true}});
+    f.workspace.finance().reportProfitLoss.set(Json{{"old", true}});
 
-    awaitTask(f.workspace.loadFinancialReports(QStringLiteral("2025-01-01"), QStringLiteral("2025-01-31"), QString()));
+    awaitTask(f.workspace.finance().loadFinancialReports(QStringLiteral("2025-01-01"), QStringLiteral("2025-01-31"), QString()));
     QStringList lines = f.requestLines();
     std::sort(lines.begin(), lines.end());
     QCOMPARE(lines, (QStringList{
@@ -445,11 +445,11 @@ void TestPanelFamilyLoaders::financialReportsShowOneError()
                         "GET /companies/c1/accounting/reports/profit-loss?from=2025-01-01&to=2025-01-31",
                         "GET /companies/c1/accounting/reports/trial-balance?from=2025-01-01&to=2025-01-31",
                         "GET /companies/c1/accounting/reports/vat-summary?from=2025-01-01&to=2025-01-31"}));
-    QCOMPARE_JSON(f.workspace.reportProfitLoss.get(), Json::object());
-    QCOMPARE_JSON(f.workspace.reportCashFlow.get(), parsed(R"({"net":5})"));
+    QCOMPARE_JSON(f.workspace.finance().reportProfitLoss.get(), Json::object());
+    QCOMPARE_JSON(f.workspace.finance().reportCashFlow.get(), parsed(R"({"net":5})"));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.first().message, QStringLiteral("Kâr zarar okunamadı."));
-    QCOMPARE(f.workspace.financialReportsLoading.get(), false);
+    QCOMPARE(f.workspace.finance().financialReportsLoading.get(), false);
 }
 
 void TestPanelFamilyLoaders::creditsShowAnErrorOnlyWhenAllFour()
@@ -463,16 +463,16 @@ void TestPanelFamilyLoaders::creditsShowAnErrorOnlyWhenAllFour()
         if (!counterFails)
             f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/e-document/counter")),
                         envelopeOk(Json{{"remaining", 4}}));
-        f.workspace.edocTariffs.assign({Json{{"id", "earlier"}}});
+        f.workspace.sales().edocTariffs.assign({Json{{"id", "earlier"}}});
 
-        awaitTask(f.workspace.loadCredits());
+        awaitTask(f.workspace.sales().loadCredits());
         // One after the other, in this order.
         QCOMPARE(f.requestLines(), (QStringList{"GET /companies/c1/e-document/tariffs?limit=50",
                                                 "GET /companies/c1/e-document/orders?limit=50&offset=0",
                                                 "GET /companies/c1/e-document/credits",
                                                 "GET /companies/c1/e-document/counter"}));
-        QVERIFY(f.workspace.edocTariffs.empty());
-        QCOMPARE_JSON(f.workspace.edocCounter.get(), (counterFails ? Json::object() : Json{{"remaining", 4}}));
+        QVERIFY(f.workspace.sales().edocTariffs.empty());
+        QCOMPARE_JSON(f.workspace.sales().edocCounter.get(), (counterFails ? Json::object() : Json{{"remaining", 4}}));
         QCOMPARE(f.notifier.notices.size(), counterFails ? 1 : 0);
     }
 }
@@ -485,13 +485,13 @@ void TestPanelFamilyLoaders::providerInfoWithoutIntegrationIsQuiet()
     const QString route = apiRoute(QStringLiteral("/companies/c1/integrations/mysoft"));
     f.server.on("GET", route, envelopeFail(404, "MYSOFT_INTEGRATION_NOT_FOUND", "Entegrasyon yok."));
     f.server.on("GET", route, envelopeFail(400, "INTEGRATION_BROKEN", "Bağlantı bozuk."));
-    f.workspace.providerInfo.set(Json{{"old", true}});
+    f.workspace.sales().providerInfo.set(Json{{"old", true}});
 
-    awaitTask(f.workspace.loadProviderInfo());
-    QCOMPARE_JSON(f.workspace.providerInfo.get(), Json::object());
+    awaitTask(f.workspace.sales().loadProviderInfo());
+    QCOMPARE_JSON(f.workspace.sales().providerInfo.get(), Json::object());
     QVERIFY(f.notifier.notices.isEmpty());
 
-    awaitTask(f.workspace.loadProviderInfo());
+    awaitTask(f.workspace.sales().loadProviderInfo());
     QCOMPARE(f.notifier.notices.size(), 1);
 }
 

@@ -94,12 +94,12 @@ void TestPanelHr::openingReadsWhatIsPermitted()
     QVERIFY(f.listening);
     f.serveEmptyLists();
     f.openCompany(rights);
-    f.workspace.activeModuleKey.set(QStringLiteral("pdks"));
-    awaitTask(f.workspace.loadActiveModule());
+    f.workspace.core().activeModuleKey.set(QStringLiteral("pdks"));
+    awaitTask(f.workspace.core().loadActiveModule());
     QStringList sent = f.requestLines();
     sent.sort();
     QCOMPARE(sent, reads);
-    QVERIFY(!f.workspace.hrLoading.get());
+    QVERIFY(!f.workspace.people().hrLoading.get());
 }
 
 void TestPanelHr::accepted_data()

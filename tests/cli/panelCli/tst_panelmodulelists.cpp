@@ -242,10 +242,10 @@ void TestPanelModuleLists::mostUsedKeepsOpeningOrderOnTies()
 
     // The same order after the preference went through storage.
     auto next = f.makePanel();
-    next->currentCompany.set(f.core().currentCompany.get());
-    next->permissions.assign(f.core().permissions.get());
-    awaitTask(next->loadUiPreferences());
-    QCOMPARE(keysOf(next->mostUsedModules()), keysOf(used));
+    next->core().currentCompany.set(f.core().currentCompany.get());
+    next->core().permissions.assign(f.core().permissions.get());
+    awaitTask(next->core().loadUiPreferences());
+    QCOMPARE(keysOf(next->core().mostUsedModules()), keysOf(used));
 }
 
 void TestPanelModuleLists::recordsOfTheSelectedCompanyOnly()
@@ -274,7 +274,7 @@ void TestPanelModuleLists::collapsedCategoriesSurviveACompanySwitch()
     QCOMPARE(texts(f.core().collapsedSidebarCategories.get()), QStringList{"Finans & E-Belge"});
     f.core().clearCompanyData();
     QCOMPARE(texts(f.core().collapsedSidebarCategories.get()), QStringList{"Finans & E-Belge"});
-    QVERIFY(f.makePanel()->collapsedSidebarCategories.empty());
+    QVERIFY(f.makePanel()->core().collapsedSidebarCategories.empty());
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestPanelModuleLists)

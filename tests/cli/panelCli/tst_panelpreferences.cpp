@@ -288,7 +288,7 @@ void TestPanelPreferences::productivityIsStoredWholeInItsKeyOrder()
                             R"("tablePreferences":{}})"));
     // What was stored is what the next session reads.
     auto next = f.makePanel();
-    awaitTask(next->loadUiPreferences());
+    awaitTask(next->core().loadUiPreferences());
     QCOMPARE_JSON(productivityState(*next), productivityState(*f.panel));
 }
 
@@ -468,15 +468,15 @@ void TestPanelPreferences::preferencesStayPerIdentityAcrossSignIns()
     awaitTask(f.core().setWorkspaceDensity(QStringLiteral("compact")));
 
     auto other = f.makePanel();
-    other->profile.set(parsed(R"({"user":{"email":"Mehmet@Example.com"}})"));
-    awaitTask(other->loadUiPreferences());
-    QVERIFY(other->sidebarFavorites.empty());
-    QCOMPARE(other->workspaceDensity.get(), QStringLiteral("comfortable"));
+    other->core().profile.set(parsed(R"({"user":{"email":"Mehmet@Example.com"}})"));
+    awaitTask(other->core().loadUiPreferences());
+    QVERIFY(other->core().sidebarFavorites.empty());
+    QCOMPARE(other->core().workspaceDensity.get(), QStringLiteral("comfortable"));
 
     auto same = f.makePanel();
-    awaitTask(same->loadUiPreferences());
-    QCOMPARE(texts(same->sidebarFavorites.get()), QStringList{"cari"});
-    QCOMPARE(same->workspaceDensity.get(), QStringLiteral("compact"));
+    awaitTask(same->core().loadUiPreferences());
+    QCOMPARE(texts(same->core().sidebarFavorites.get()), QStringList{"cari"});
+    QCOMPARE(same->core().workspaceDensity.get(), QStringLiteral("compact"));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestPanelPreferences)

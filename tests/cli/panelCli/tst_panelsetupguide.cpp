@@ -162,11 +162,11 @@ void TestPanelSetupGuide::dismissalPerCompanyAndUser()
 
     // Another user of this computer still gets the guide in A.
     auto other = f.makePanel();
-    other->profile.set(parsed(R"({"user":{"id":"u2"}})"));
-    other->currentCompany.set(flatCompany(QStringLiteral("A")));
-    other->setupGuideDismissed.set(true);
-    awaitTask(other->loadSetupGuidePreference());
-    QVERIFY(!other->setupGuideDismissed.get());
+    other->core().profile.set(parsed(R"({"user":{"id":"u2"}})"));
+    other->core().currentCompany.set(flatCompany(QStringLiteral("A")));
+    other->core().setupGuideDismissed.set(true);
+    awaitTask(other->core().loadSetupGuidePreference());
+    QVERIFY(!other->core().setupGuideDismissed.get());
 
     awaitTask(f.core().showSetupGuideAgain());
     QVERIFY(!f.core().setupGuideDismissed.get());

@@ -41,6 +41,8 @@ std::optional<QString> valueText(const ObservableBase *field)
     }
     if (auto *f = dynamic_cast<const ObservableList<QString> *>(field))
         return u'[' + QStringList(f->get().begin(), f->get().end()).join(u',') + u']';
+    if (auto *f = dynamic_cast<const Observable<FinancialReportRange> *>(field))
+        return f->get().from + u'~' + f->get().to;
     return std::nullopt;
 }
 
@@ -59,6 +61,8 @@ void disturb(ObservableBase *field)
         f->append(Json{{"id", "eski-firma"}});
     else if (auto *f = dynamic_cast<ObservableList<QString> *>(field))
         f->append(QStringLiteral("eski-firma"));
+    else if (auto *f = dynamic_cast<Observable<FinancialReportRange> *>(field))
+        f->set({QStringLiteral("2020-01-01"), QStringLiteral("2020-12-31")});
 }
 
 // The census must see the families made, so it lives before the fixture.

@@ -609,7 +609,7 @@ void TestSmartDataTable::layoutSurvivesThroughTheWorkspaceController()
 {
     PanelFixture panel;
     panel.panel->core().profile.set(Json{{"user", {{"id", "u1"}}}});
-    PanelTablePreferences workspacePreferences(*panel.panel);
+    PanelTablePreferences workspacePreferences(panel.panel->core());
     TablePreferenceStore::setDefaultStore(&workspacePreferences);
     {
         SmartDataTableOptions options;

@@ -208,15 +208,15 @@ void TestPanelPage::sessionFailureShowsTheConnectionErrorAndRetries()
     for (QLabel *label : error->findChildren<QLabel *>())
         texts << label->text();
     QVERIFY2(texts.contains(QStringLiteral("Korvane’ye bağlanılamadı")), qPrintable(texts.join(" | ")));
-    QVERIFY(texts.contains(page.controller().sessionError.get()));
-    QVERIFY(!page.controller().sessionError.get().isEmpty());
+    QVERIFY(texts.contains(page.controller().core().sessionError.get()));
+    QVERIFY(!page.controller().core().sessionError.get().isEmpty());
     QCOMPARE(error->retryButton()->text(), QStringLiteral("Tekrar Dene"));
     QVERIFY(error->maximumWidth() <= 600);
 
     error->retryButton()->click();
     QVERIFY(p.waitForFrame());
     QCOMPARE(p.f.server.countTo("GET", apiRoute(QStringLiteral("/auth/me"))), 2);
-    QVERIFY(page.controller().sessionError.get().isEmpty());
+    QVERIFY(page.controller().core().sessionError.get().isEmpty());
 }
 
 void TestPanelPage::storedModeChoosesTheFrame_data()
@@ -406,7 +406,7 @@ void TestPanelPage::f1OpensTheHelpCentre()
     PanelPage &page = p.open();
     QVERIFY(p.waitForFrame());
     QTest::keyClick(&page, Qt::Key_F1);
-    QTRY_COMPARE(page.controller().activeModuleKey.get(), QStringLiteral("yardim"));
+    QTRY_COMPARE(page.controller().core().activeModuleKey.get(), QStringLiteral("yardim"));
 }
 
 void TestPanelPage::homeBarOnTheDashboardOnly()
@@ -424,11 +424,11 @@ void TestPanelPage::homeBarOnTheDashboardOnly()
 
     // The support button goes straight to the support tickets, where the bar is not shown.
     namedPart<QPushButton>(bar, QStringLiteral("openSupport"))->click();
-    QCOMPARE(page.controller().activeModuleKey.get(), QStringLiteral("destek"));
+    QCOMPARE(page.controller().core().activeModuleKey.get(), QStringLiteral("destek"));
     QVERIFY(!bar->isVisibleTo(&page));
 
     // A manual check without an answer says so.
-    awaitTask(page.controller().openModuleByKey(QStringLiteral("dashboard")));
+    awaitTask(page.controller().core().openModuleByKey(QStringLiteral("dashboard")));
     QVERIFY(bar->isVisibleTo(&page));
     const int before = p.release->checks;
     check->click();
@@ -519,7 +519,7 @@ void TestPanelPage::notLiveModuleGetsItsDialog()
     PageFixture p;
     p.f.serveSession(Json::array());
     PanelPage &page = p.open();
-    Q_EMIT page.controller().nextVersionPopupRequested(QStringLiteral("Yakında"), QStringLiteral("Bu modül 2.0 ile geliyor."));
+    Q_EMIT page.controller().core().nextVersionPopupRequested(QStringLiteral("Yakında"), QStringLiteral("Bu modül 2.0 ile geliyor."));
     auto *box = page.findChild<QMessageBox *>(QStringLiteral("nextVersionPopup"));
     QVERIFY(box);
     QVERIFY(box->isVisible());
@@ -540,7 +540,7 @@ void TestPanelPage::screenshots()
             p.f.serveAccess(QStringLiteral("*"), Json::array({"company.manage"}));
             PanelPage &page = p.open(size);
             QVERIFY(p.waitForFrame());
-            QTRY_VERIFY(!page.controller().moduleLoading.get());
+            QTRY_VERIFY(!page.controller().core().moduleLoading.get());
             flushEvents();
             const QString name = QStringLiteral("simple-home-%1-%2")
                                      .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"))

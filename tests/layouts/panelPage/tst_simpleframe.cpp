@@ -117,7 +117,7 @@ void TestSimpleFrame::headerAtWindowWidths()
     DarkLightController theme(f.storage);
     PanelUiModeController uiMode(f.storage);
     Host host(QSize(width, 700));
-    auto *header = host.hold(new simple::PanelHeader(*f.panel, theme, uiMode, *f.api));
+    auto *header = host.hold(new simple::PanelHeader(f.panel->core(), theme, uiMode));
 
     QCOMPARE(header->isWide(), wide);
     QCOMPARE(header->height(), wide ? 74 : 66);
@@ -144,7 +144,7 @@ void TestSimpleFrame::mainButtonFollowsTheModuleAndOpensTheChooser()
     DarkLightController theme(f.storage);
     PanelUiModeController uiMode(f.storage);
     Host host(QSize(700, 700));
-    auto *header = host.hold(new simple::PanelHeader(*f.panel, theme, uiMode, *f.api));
+    auto *header = host.hold(new simple::PanelHeader(f.panel->core(), theme, uiMode));
     simple::ElidedButton *main = mainButton(header);
     QCOMPARE(main->accessibleName(), QStringLiteral("Başla. Korvane size ne yapmak istediğinizi soracak."));
     f.core().activeModuleKey.set(QStringLiteral("stok"));
@@ -166,7 +166,7 @@ void TestSimpleFrame::companyEntryNeedsTwoMemberships()
     DarkLightController theme(f.storage);
     PanelUiModeController uiMode(f.storage);
     Host host(QSize(1000, 700));
-    auto *header = host.hold(new simple::PanelHeader(*f.panel, theme, uiMode, *f.api));
+    auto *header = host.hold(new simple::PanelHeader(f.panel->core(), theme, uiMode));
 
     f.core().companies.assign({membership(QStringLiteral("c1"), QStringLiteral("Ege Gıda"))});
     f.core().currentCompany.set(f.core().companies.get().front());
@@ -191,7 +191,7 @@ void TestSimpleFrame::chooserListsEveryMembership()
                                membership(QString(), QStringLiteral("Kimliksiz Şube")),
                                membership(QStringLiteral("c3"), QString())});
     f.core().currentCompany.set(f.core().companies.get().front());
-    simple::CompanyChooserDialog chooser(*f.panel);
+    simple::CompanyChooserDialog chooser(f.panel->core());
     const auto &buttons = chooser.buttons();
     QCOMPARE(buttons.size(), std::size_t(3));
     QCOMPARE(buttons[0]->accessibleName(), QStringLiteral("Ege Gıda"));
@@ -218,7 +218,7 @@ void TestSimpleFrame::choosingACompanyClosesAndSwitches()
     f.core().currentCompany.set(f.core().companies.get().front());
     Host host(QSize(900, 700));
     host.window.show();
-    auto *chooser = new simple::CompanyChooserDialog(*f.panel, &host.window);
+    auto *chooser = new simple::CompanyChooserDialog(f.panel->core(), &host.window);
     QPointer<simple::CompanyChooserDialog> guard(chooser);
     chooser->setAttribute(Qt::WA_DeleteOnClose);
     chooser->open();
@@ -308,7 +308,7 @@ void TestSimpleFrame::homeTextsAndSizes()
     PanelFixture f;
     f.core().profile.set(Json{{"user", Json{{"firstName", "Ayşe"}, {"lastName", "Kaya"}}}});
     Host host(QSize(619, 719));
-    auto *home = host.hold(new simple::DashboardModule(*f.panel));
+    auto *home = host.hold(new simple::DashboardModule(f.panel->core(), f.panel->sales()));
     QLabel *company = namedPart<QLabel>(home, QStringLiteral("simpleHomeCompany"));
     QLabel *headline = namedPart<QLabel>(home, QStringLiteral("simpleHomeHeadline"));
     auto *start = namedPart<simple::StartTile>(home, QStringLiteral("simpleStartTile"));
@@ -345,7 +345,7 @@ void TestSimpleFrame::importWithoutTheRightKeepsTheHome()
     PanelFixture f;
     f.core().currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Ege")));
     Host host(QSize(1000, 800));
-    auto *home = host.hold(new simple::DashboardModule(*f.panel));
+    auto *home = host.hold(new simple::DashboardModule(f.panel->core(), f.panel->sales()));
     namedPart<QPushButton>(home, QStringLiteral("simpleImportButton"))->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Yetkiniz Bulunmuyor"));

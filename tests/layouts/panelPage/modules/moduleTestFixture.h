@@ -43,6 +43,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <type_traits>
 #include <memory>
 
 namespace korvane::test {
@@ -342,7 +343,19 @@ struct ModuleTestFixture : ChangesFixture
     template <typename Dialog, typename... Args>
     Dialog *openDialog(Args &&...args)
     {
-        auto *dialog = new Dialog(*panel, std::forward<Args>(args)..., &host);
+        // Made from the core, and from its own family where it takes one.
+        Dialog *dialog = nullptr;
+        WorkspaceCore &core = panel->core();
+        if constexpr (std::is_constructible_v<Dialog, WorkspaceCore &, FinanceFamily &, Args..., QWidget *>)
+            dialog = new Dialog(core, panel->finance(), std::forward<Args>(args)..., &host);
+        else if constexpr (std::is_constructible_v<Dialog, WorkspaceCore &, SalesFamily &, Args..., QWidget *>)
+            dialog = new Dialog(core, panel->sales(), std::forward<Args>(args)..., &host);
+        else if constexpr (std::is_constructible_v<Dialog, WorkspaceCore &, StockFamily &, Args..., QWidget *>)
+            dialog = new Dialog(core, panel->stock(), std::forward<Args>(args)..., &host);
+        else if constexpr (std::is_constructible_v<Dialog, WorkspaceCore &, PeopleFamily &, Args..., QWidget *>)
+            dialog = new Dialog(core, panel->people(), std::forward<Args>(args)..., &host);
+        else
+            dialog = new Dialog(core, std::forward<Args>(args)..., &host);
         if constexpr (requires { dialog->setConfirmer(&confirmer); })
             dialog->setConfirmer(&confirmer);
         dialog->open();

@@ -301,7 +301,7 @@ const std::map<QString, Drive> &forms()
          }},
         {"stock transfer quantity",
          [](Fixture &f, const QString &typed) {
-             auto *dialog = new StockTransferDialog(*f.panel, &f.host);
+             auto *dialog = new StockTransferDialog(f.panel->core(), &f.host);
              dialog->open();
              waitUntil([&] { return !dialog->balancesLoading() && !f.core().stockBalances.get().empty(); });
              type(dialog->quantityField(), typed);
@@ -310,7 +310,7 @@ const std::map<QString, Drive> &forms()
          }},
         {"stock movement quantity",
          [](Fixture &f, const QString &typed) {
-             auto *dialog = new StockMovementDialog(*f.panel, StockMovementPresets{}, &f.host, true);
+             auto *dialog = new StockMovementDialog(f.panel->core(), StockMovementPresets{}, &f.host, true);
              dialog->open();
              type(dialog->quantityField(), typed);
              return saveAndSee(f, dialog->saveButton(), dialog->quantityField(),
@@ -400,7 +400,7 @@ const std::map<QString, Drive> &forms()
          }},
         {"handheld scan quantity",
          [](Fixture &f, const QString &typed) {
-             auto *dialog = new HandheldSessionDialog(*f.panel, QStringLiteral("h1"), true, &f.host);
+             auto *dialog = new HandheldSessionDialog(f.panel->core(), f.panel->stock(), QStringLiteral("h1"), true, &f.host);
              dialog->open();
              waitUntil([&] { return dialog->barcodeField() && dialog->barcodeField()->isVisible(); });
              dialog->barcodeField()->setText(QStringLiteral("8690001000011"));
@@ -441,7 +441,7 @@ const std::map<QString, Drive> &forms()
          }},
         {"stock transfer unit cost",
          [](Fixture &f, const QString &typed) {
-             auto *dialog = new StockTransferDialog(*f.panel, &f.host);
+             auto *dialog = new StockTransferDialog(f.panel->core(), &f.host);
              dialog->open();
              waitUntil([&] { return !dialog->balancesLoading() && !f.core().stockBalances.get().empty(); });
              type(dialog->quantityField(), QStringLiteral("2"));
@@ -451,7 +451,7 @@ const std::map<QString, Drive> &forms()
          }},
         {"stock movement unit cost",
          [](Fixture &f, const QString &typed) {
-             auto *dialog = new StockMovementDialog(*f.panel, StockMovementPresets{}, &f.host, true);
+             auto *dialog = new StockMovementDialog(f.panel->core(), StockMovementPresets{}, &f.host, true);
              dialog->open();
              type(dialog->quantityField(), QStringLiteral("2"));
              type(dialog->unitCostField(), typed);

@@ -67,7 +67,7 @@ void TestDashboardCustomizationDialog::choicesAreWrittenAtOnce()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    DashboardCustomizationDialog dialog(*f.panel);
+    DashboardCustomizationDialog dialog(f.panel->core());
     dialog.show();
     settle();
     rowOf(dialog, QStringLiteral("metrics"))->findChild<QCheckBox *>()->setChecked(false);
@@ -89,7 +89,7 @@ void TestDashboardCustomizationDialog::firstCannotGoUpLastCannotGoDown()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    DashboardCustomizationDialog dialog(*f.panel);
+    DashboardCustomizationDialog dialog(f.panel->core());
     dialog.show();
     const QStringList keys = dashboardSectionKeys();
     QVERIFY(!rowOf(dialog, keys.front())->findChild<QToolButton *>(QStringLiteral("dashboardSectionUp"))->isEnabled());
@@ -103,7 +103,7 @@ void TestDashboardCustomizationDialog::resetKeepsTheDensity()
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
     awaitTask(f.core().setWorkspaceDensity(QStringLiteral("compact")));
     awaitTask(f.core().setDashboardSectionVisibility(QStringLiteral("recent"), false));
-    DashboardCustomizationDialog dialog(*f.panel);
+    DashboardCustomizationDialog dialog(f.panel->core());
     dialog.show();
     dialog.findChild<QPushButton *>(QStringLiteral("dashboardCustomizationReset"))->click();
     QVERIFY(waitUntil([&] { return f.core().dashboardSectionVisible(QStringLiteral("recent")); }));
@@ -136,7 +136,7 @@ void TestDashboardCustomizationDialog::draggingASectionStoresTheOrder()
     QFETCH(QStringList, order);
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    DashboardCustomizationDialog dialog(*f.panel);
+    DashboardCustomizationDialog dialog(f.panel->core());
     dialog.show();
     settle();
     // Delivered as the window system drops it: onto the upper half of row `to`, or below the last.
@@ -160,7 +160,7 @@ void TestDashboardCustomizationDialog::compactSwitchesEveryTable()
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
     ControllerRegistry::instance().putUnowned(*f.panel);
     // The tables keep their layout in the workspace's preferences, as the workspace page installs them.
-    PanelTablePreferences workspacePreferences(*f.panel);
+    PanelTablePreferences workspacePreferences(f.panel->core());
     TablePreferenceStore::setDefaultStore(&workspacePreferences);
     auto tableWith = [](const QString &key) {
         SmartDataTableOptions options;
@@ -175,7 +175,7 @@ void TestDashboardCustomizationDialog::compactSwitchesEveryTable()
     auto accounts = tableWith(QStringLiteral("accounts"));
     auto stock = tableWith(QStringLiteral("stock"));
     QCOMPARE(accounts->view()->density(), QStringLiteral("comfortable"));
-    DashboardCustomizationDialog dialog(*f.panel);
+    DashboardCustomizationDialog dialog(f.panel->core());
     dialog.show();
     dialog.findChild<QPushButton *>(QStringLiteral("dashboardDensity_compact"))->click();
     settle();

@@ -50,7 +50,7 @@ struct FrameHost
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        PanelFrameContext context{*f.panel, uiMode, theme, *f.api, [this] { ++quickOpened; }, {}};
+        PanelFrameContext context{*f.panel, f.panel->core(), uiMode, theme, *f.api, [this] { ++quickOpened; }, {}};
         parts = makeProfessionalFrame(context, &window);
         layout->addWidget(parts.header);
         layout->addWidget(parts.content, 1);
@@ -460,7 +460,7 @@ void TestProfessionalFrame::contextBannerPlacesExplain()
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
     f.core().activeModuleKey.set(QStringLiteral("cari"));
-    professional::PanelContextHelpBanner banner(*f.panel);
+    professional::PanelContextHelpBanner banner(f.panel->core());
     banner.resize(width, 200);
     banner.show();
     banner.resize(width, banner.heightForWidth(width) > 0 ? banner.heightForWidth(width) : banner.sizeHint().height());

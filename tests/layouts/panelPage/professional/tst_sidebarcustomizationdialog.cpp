@@ -67,7 +67,7 @@ void TestSidebarCustomizationDialog::movingDownAndBackClosesWithoutAsking()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    SidebarCustomizationDialog dialog(*f.panel, f.confirmer);
+    SidebarCustomizationDialog dialog(f.panel->core(), f.confirmer);
     dialog.show();
     QCOMPARE(dialog.draft().orderedKeys().front(), QStringLiteral("dashboard"));
     dialog.moveDown(1);
@@ -89,7 +89,7 @@ void TestSidebarCustomizationDialog::leavingWithChangesAsks()
     QFETCH(bool, answer);
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    SidebarCustomizationDialog dialog(*f.panel, f.confirmer);
+    SidebarCustomizationDialog dialog(f.panel->core(), f.confirmer);
     dialog.show();
     dialog.toggleFavorite(QStringLiteral("cari"));
     f.confirmer.answers.push_back(answer);
@@ -108,7 +108,7 @@ void TestSidebarCustomizationDialog::hidingDropsTheStarAndSaveWritesIt()
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
     awaitTask(f.core().saveSidebarPreferences({"stok", "pos"}, {}, {}));
-    SidebarCustomizationDialog dialog(*f.panel, f.confirmer);
+    SidebarCustomizationDialog dialog(f.panel->core(), f.confirmer);
     dialog.show();
     dialog.setShown(QStringLiteral("stok"), false);
     QVERIFY(!dialog.draft().favorite(QStringLiteral("stok")));
@@ -123,7 +123,7 @@ void TestSidebarCustomizationDialog::resetClearsWithoutAsking()
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
     awaitTask(f.core().saveSidebarPreferences({"stok"}, {"pos"}, {"stok"}));
-    SidebarCustomizationDialog dialog(*f.panel, f.confirmer);
+    SidebarCustomizationDialog dialog(f.panel->core(), f.confirmer);
     dialog.show();
     dialog.toggleFavorite(QStringLiteral("cari"));
     awaitTask(dialog.resetToDefaults());
@@ -153,7 +153,7 @@ void TestSidebarCustomizationDialog::draggingARowMovesIt()
     QFETCH(int, landsAt);
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    SidebarCustomizationDialog dialog(*f.panel, f.confirmer);
+    SidebarCustomizationDialog dialog(f.panel->core(), f.confirmer);
     dialog.resize(900, 800);
     dialog.show();
     settle();
@@ -174,7 +174,7 @@ void TestSidebarCustomizationDialog::rowsFollowTheDraft()
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
     awaitTask(f.core().saveSidebarPreferences({"stok"}, {}, {}));
-    SidebarCustomizationDialog dialog(*f.panel, f.confirmer);
+    SidebarCustomizationDialog dialog(f.panel->core(), f.confirmer);
     dialog.show();
     settle();
     const QList<QWidget *> rows = dialog.rows()->rows();
@@ -196,7 +196,7 @@ void TestSidebarCustomizationDialog::aClickBesideTheCardKeepsIt()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    SidebarCustomizationDialog dialog(*f.panel, f.confirmer);
+    SidebarCustomizationDialog dialog(f.panel->core(), f.confirmer);
     dialog.resize(1400, 900);
     dialog.show();
     settle();
@@ -244,7 +244,7 @@ void TestSidebarCustomizationDialog::theVisibilitySwitch()
     if (hiddenBefore)
         hidden << key;
     awaitTask(f.core().saveSidebarPreferences({"stok"}, hidden, {}));
-    SidebarCustomizationDialog dialog(*f.panel, f.confirmer);
+    SidebarCustomizationDialog dialog(f.panel->core(), f.confirmer);
     dialog.resize(900, 800);
     dialog.show();
     settle();

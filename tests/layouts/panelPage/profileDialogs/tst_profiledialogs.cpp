@@ -56,15 +56,17 @@ struct DialogFixture
         host.show();
     }
 
+    WorkspaceCore &core() const { return panel->core(); }
+
     ProfileDialog *openProfile()
     {
-        auto *dialog = new ProfileDialog(*panel, &host);
+        auto *dialog = new ProfileDialog(panel->core(), &host);
         dialog->open();
         return dialog;
     }
     ChangePasswordDialog *openPassword()
     {
-        auto *dialog = new ChangePasswordDialog(*panel, &host);
+        auto *dialog = new ChangePasswordDialog(panel->core(), &host);
         dialog->open();
         return dialog;
     }

@@ -4,9 +4,9 @@
 #include "cli/panelCli/workspaceCore.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelModuleHeader.h"
-#include "components/panelComponent/panelStates.h"
 #include "layouts/panelPage/modules/finance/accountingChartView.h"
 #include "layouts/panelPage/modules/finance/accountingJournalView.h"
+#include "layouts/panelPage/modules/finance/accountingPeriodView.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
@@ -38,15 +38,7 @@ QString shownTab(const QString &key)
     return QString::fromLatin1(kTabs[0].key);
 }
 
-AccountingModule::PeriodViewFactory &periodViewFactory()
-{
-    static AccountingModule::PeriodViewFactory factory;
-    return factory;
-}
-
 } // namespace
-
-void AccountingModule::setPeriodViewFactory(PeriodViewFactory factory) { periodViewFactory() = std::move(factory); }
 
 AccountingModule::AccountingModule(WorkspaceCore &core, FinanceFamily &finance, QWidget *parent)
     : ModuleTabsScreen(core, QStringLiteral("accountingModule"), true, parent), m_finance(finance),
@@ -91,14 +83,9 @@ QWidget *AccountingModule::makeView(const QString &key)
     TextPrompter &forwarder = m_prompts;
     if (key == QLatin1String("journals"))
         return new AccountingJournalView(core(), m_finance, forwarder, this);
-    if (key == QLatin1String("periods")) {
-        if (periodViewFactory()) {
-            if (QWidget *view = periodViewFactory()(core(), m_finance, forwarder, this))
-                return view;
-        }
-        return new PanelEmpty(moduleGlyph(ModuleGlyph::DateRange, Qt::black), QStringLiteral("Dönemler"),
-                              QStringLiteral("Muhasebe dönemleri bu ekranda henüz gösterilemiyor."), {}, {}, this);
-    }
+    // Closing and reopening a period ask for a note through the screen's prompter.
+    if (key == QLatin1String("periods"))
+        return new AccountingPeriodView(core(), m_finance, forwarder, this);
     return new AccountingChartView(core(), m_finance, this);
 }
 

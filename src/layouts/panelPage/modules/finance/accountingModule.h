@@ -6,8 +6,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 namespace korvane {
 
 class ModuleTabButton;
@@ -21,11 +19,6 @@ class AccountingModule : public ModuleTabsScreen
 {
     Q_OBJECT
 public:
-    // The periods tab is built by the screen that owns periods; it gets the workspace
-    // controller and the reason prompter (closing and reopening ask for a note).
-    using PeriodViewFactory = std::function<QWidget *(WorkspaceCore &, FinanceFamily &, TextPrompter &, QWidget *parent)>;
-    static void setPeriodViewFactory(PeriodViewFactory factory);
-
     explicit AccountingModule(WorkspaceCore &core, FinanceFamily &finance, QWidget *parent = nullptr);
     ~AccountingModule() override;
 

@@ -249,7 +249,7 @@ void TestAccountDialogs::offlineCreateShowsLocalRow()
 {
     DialogFixture f;
     f.core().accounts.assign({accountRow("a1", "Bora", "C-1", 10)});
-    auto *module = f.showOnPage(new AccountModule(*f.panel, Json::object()), f.host.size());
+    auto *module = f.showOnPage(new AccountModule(f.panel->core(), f.panel->finance(), Json::object()), f.host.size());
     f.goOffline();
     f.openCreate();
     f.type(f.dialog->codeField(), QStringLiteral("CR-0100"));

@@ -69,7 +69,7 @@ struct FinanceFixture : ModuleTestFixture
 
     AccountFinanceDialog *open(const Json &account)
     {
-        dialog = new AccountFinanceDialog(*panel, account, &host);
+        dialog = new AccountFinanceDialog(panel->core(), panel->finance(), account, &host);
         dialog->open();
         return dialog;
     }
@@ -401,7 +401,7 @@ void TestAccountFinanceDialog::cashMovementReloads()
     const AccountFinanceExtensions saved = extensions;
     QList<bool> asked;
     int statements = 0;
-    extensions.openCashMovement = [&](QWidget *, Json, bool isCollection) -> QCoro::Task<bool> {
+    extensions.openCashMovement = [&](WorkspaceCore &, FinanceFamily &, QWidget *, Json, bool isCollection) -> QCoro::Task<bool> {
         asked.append(isCollection);
         co_return recorded;
     };

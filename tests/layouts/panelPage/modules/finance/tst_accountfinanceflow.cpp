@@ -82,7 +82,7 @@ struct FlowFixture : ModuleTestFixture
 
     AccountModule *openAccounts()
     {
-        module = showOnPage(new AccountModule(*panel, *panel->core().moduleByKey(QStringLiteral("cari"))), host.size());
+        module = showOnPage(new AccountModule(panel->core(), panel->finance(), *panel->core().moduleByKey(QStringLiteral("cari"))), host.size());
         return module;
     }
 

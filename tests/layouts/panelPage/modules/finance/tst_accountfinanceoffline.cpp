@@ -131,7 +131,7 @@ void TestAccountFinanceOffline::reopenedOfflineCountsOnce()
     const Json row = accountRow("a1", "Demir Yapı", "CR-0007", 5000);
     f.core().accounts.assign({row});
     const auto openAndRead = [&](const Json &account) {
-        QPointer<AccountFinanceDialog> dialog = new AccountFinanceDialog(*f.panel, account, &f.host);
+        QPointer<AccountFinanceDialog> dialog = new AccountFinanceDialog(f.panel->core(), f.panel->finance(), account, &f.host);
         dialog->open();
         const bool loaded = waitUntil([&] { return dialog && !dialog->state().loading; });
         const Json balance = dialog ? dialog->state().balance : Json();

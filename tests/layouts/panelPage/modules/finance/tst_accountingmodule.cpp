@@ -169,7 +169,7 @@ void TestAccountingModule::chartAccess()
     f.grant(manage ? kManage : QStringList{QStringLiteral("accounting.read")}, allBranches);
     f.finance().accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
 
-    AccountingChartView view(*f.panel, &f.host);
+    AccountingChartView view(f.panel->core(), f.panel->finance(), &f.host);
 
     QCOMPARE(view.newAccountButton() != nullptr, actions);
     QCOMPARE(view.cards().size(), std::size_t(4));
@@ -185,7 +185,7 @@ void TestAccountingModule::chartCardsAndEmptyState()
 {
     CentreFixture f;
     f.grant(kManage);
-    AccountingChartView view(*f.panel, &f.host);
+    AccountingChartView view(f.panel->core(), f.panel->finance(), &f.host);
     QVERIFY(view.emptyState());
     QVERIFY(view.cards().empty());
 
@@ -204,7 +204,7 @@ void TestAccountingModule::chartFilterOnlyOnRequest()
 {
     CentreFixture f;
     f.grant(kManage);
-    AccountingChartView view(*f.panel, &f.host);
+    AccountingChartView view(f.panel->core(), f.panel->finance(), &f.host);
 
     typeInto(view.searchField(), QStringLiteral("  120 "));
     view.statusFilter()->setCurrentIndex(2);
@@ -243,7 +243,7 @@ void TestAccountingModule::editDialogSendsOnlyChangeableKeys()
     chart.push_back(Json::parse(R"({"id":"a9","code":"120.01","name":"Alt Hesap","accountType":"asset",
         "normalBalance":"DEBIT","status":"ACTIVE","parentId":"p-far"})"));
     f.finance().accountingChart.assign(std::vector<Json>(chart.begin(), chart.end()));
-    AccountingChartView view(*f.panel, &f.host);
+    AccountingChartView view(f.panel->core(), f.panel->finance(), &f.host);
 
     view.cards().back()->editButton()->click();
     auto *dialog = CentreFixture::shownDialog<AccountingAccountDialog>();
@@ -277,7 +277,7 @@ void TestAccountingModule::newAccountNeedsCodeAndName()
 {
     CentreFixture f;
     f.grant(kManage);
-    AccountingChartView view(*f.panel, &f.host);
+    AccountingChartView view(f.panel->core(), f.panel->finance(), &f.host);
 
     view.newAccountButton()->click();
     auto *dialog = CentreFixture::shownDialog<AccountingAccountDialog>();
@@ -301,7 +301,7 @@ void TestAccountingModule::manualJournalStart()
     CentreFixture f;
     f.grant(kManage);
     f.finance().accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
-    AccountingJournalView view(*f.panel, f.prompter, &f.host);
+    AccountingJournalView view(f.panel->core(), f.panel->finance(), f.prompter, &f.host);
 
     view.manualJournalButton()->click();
     auto *dialog = CentreFixture::shownDialog<ManualJournalDialog>();
@@ -336,7 +336,7 @@ void TestAccountingModule::manualJournalLinesAndAccounts()
     f.grant(kManage);
     f.finance().accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
     f.core().branches.assign({Json::parse(R"({"id":"b1","branchName":"Merkez"})")});
-    auto *dialog = new ManualJournalDialog(*f.panel, &f.host);
+    auto *dialog = new ManualJournalDialog(f.panel->core(), f.panel->finance(), &f.host);
     dialog->open();
 
     // Only active accounts that allow manual posting.
@@ -372,7 +372,7 @@ void TestAccountingModule::manualJournalUnbalanced()
     CentreFixture f;
     f.grant(kManage);
     f.finance().accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
-    auto *dialog = new ManualJournalDialog(*f.panel, &f.host);
+    auto *dialog = new ManualJournalDialog(f.panel->core(), f.panel->finance(), &f.host);
     dialog->open();
 
     fillJournal(dialog, QStringLiteral("100"), QStringLiteral("100.02"));
@@ -400,7 +400,7 @@ void TestAccountingModule::manualJournalDeclinedKeepsDialog()
     f.grant(kManage);
     f.finance().accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
     f.confirmer.answers = {false};
-    auto *dialog = new ManualJournalDialog(*f.panel, &f.host);
+    auto *dialog = new ManualJournalDialog(f.panel->core(), f.panel->finance(), &f.host);
     dialog->open();
     fillJournal(dialog, QStringLiteral("100"), QStringLiteral("100,004"));
 
@@ -424,7 +424,7 @@ void TestAccountingModule::manualJournalSaved()
     f.finance().accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
     f.confirmer.answers = {true};
     f.server.on("POST", apiRoute(QStringLiteral("/companies/c1/accounting/journals")), envelopeOk(Json{{"id", "j9"}}));
-    auto *dialog = new ManualJournalDialog(*f.panel, &f.host);
+    auto *dialog = new ManualJournalDialog(f.panel->core(), f.panel->finance(), &f.host);
     dialog->open();
     fillJournal(dialog, QStringLiteral("150,25"), QStringLiteral("150.25"));
     typeInto(namedField(dialog, QStringLiteral("manualJournalDate")), QStringLiteral("5.3.2026"));
@@ -447,7 +447,7 @@ void TestAccountingModule::journalFilterConvertsDates()
 {
     CentreFixture f;
     f.grant(kManage);
-    AccountingJournalView view(*f.panel, f.prompter, &f.host);
+    AccountingJournalView view(f.panel->core(), f.panel->finance(), f.prompter, &f.host);
     typeInto(view.fromField(), QStringLiteral("5.3.2026"));
     typeInto(view.toField(), QStringLiteral("03/05/2026"));
     view.statusFilter()->setCurrentIndex(1);
@@ -475,7 +475,7 @@ void TestAccountingModule::reversalOffered()
     // Branch access plays no part in the journal tab.
     f.grant(manage ? kManage : QStringList{QStringLiteral("accounting.read")}, false);
     f.finance().accountingJournals.assign(std::vector<Json>(kJournals.begin(), kJournals.end()));
-    AccountingJournalView view(*f.panel, f.prompter, &f.host);
+    AccountingJournalView view(f.panel->core(), f.panel->finance(), f.prompter, &f.host);
 
     QCOMPARE(view.manualJournalButton() != nullptr, manage);
     const std::vector<JournalCard *> cards = view.cards();
@@ -500,9 +500,9 @@ void TestAccountingModule::recordsWithoutAnIdOfferNothing()
                                        Json::parse(R"({"code":"2027","name":"2027 Muhasebe Dönemi"})")});
     QWidget page;
     auto *column = new QVBoxLayout(&page);
-    auto *chart = new AccountingChartView(*f.panel);
-    auto *journals = new AccountingJournalView(*f.panel, f.prompter);
-    auto *periods = new AccountingPeriodView(*f.panel, f.prompter);
+    auto *chart = new AccountingChartView(f.panel->core(), f.panel->finance());
+    auto *journals = new AccountingJournalView(f.panel->core(), f.panel->finance(), f.prompter);
+    auto *periods = new AccountingPeriodView(f.panel->core(), f.panel->finance(), f.prompter);
     column->addWidget(chart);
     column->addWidget(journals);
     column->addWidget(periods);
@@ -535,7 +535,7 @@ void TestAccountingModule::reversalAsksReasonThenConfirms()
     f.confirmer.answers = {true};
     f.server.on("POST", apiRoute(QStringLiteral("/companies/c1/accounting/journals/j1/reverse")),
                 envelopeOk(Json{{"id", "j10"}}));
-    AccountingJournalView view(*f.panel, f.prompter, &f.host);
+    AccountingJournalView view(f.panel->core(), f.panel->finance(), f.prompter, &f.host);
 
     view.cards().front()->reverseButton()->click();
 
@@ -556,7 +556,7 @@ void TestAccountingModule::reversalPromptCancelledSendsNothing()
     CentreFixture f;
     f.grant(kManage);
     f.finance().accountingJournals.assign(std::vector<Json>(kJournals.begin(), kJournals.end()));
-    AccountingJournalView view(*f.panel, f.prompter, &f.host);
+    AccountingJournalView view(f.panel->core(), f.panel->finance(), f.prompter, &f.host);
 
     view.cards().front()->reverseButton()->click();
     QVERIFY(waitForClientIdle(*f.api));
@@ -622,7 +622,7 @@ void TestAccountingModule::journalDetailOpens()
     f.grant(kManage);
     f.finance().accountingJournals.assign(std::vector<Json>(kJournals.begin(), kJournals.end()));
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/accounting/journals/j1")), envelopeOk(kJournalDetail));
-    AccountingJournalView view(*f.panel, f.prompter, &f.host);
+    AccountingJournalView view(f.panel->core(), f.panel->finance(), f.prompter, &f.host);
 
     view.cards().front()->detailButton()->click();
 
@@ -637,7 +637,7 @@ void TestAccountingModule::tabsAndModuleSwitch()
 {
     CentreFixture f;
     f.grant(kManage);
-    AccountingModule module(*f.panel, &f.host);
+    AccountingModule module(f.panel->core(), f.panel->finance(), &f.host);
     QVERIFY(qobject_cast<AccountingChartView *>(module.tabView()));
     QVERIFY(module.tabButton(QStringLiteral("chart"))->isSelected());
 
@@ -667,7 +667,7 @@ void TestAccountingModule::screenshots()
     QVERIFY(shootInBothThemes(f.page(), QStringLiteral("accounting-journals")));
 
     QVERIFY(shootInBothThemes(QStringLiteral("accounting-manual-journal"), [&] {
-        auto *dialog = new ManualJournalDialog(*f.panel, f.page());
+        auto *dialog = new ManualJournalDialog(f.panel->core(), f.panel->finance(), f.page());
         dialog->open();
         fillJournal(dialog, QStringLiteral("100"), QStringLiteral("100.02"));
         waitForClientIdle(*f.api);
@@ -682,7 +682,7 @@ void TestAccountingModule::screenshots()
         return detail;
     }));
     QVERIFY(shootInBothThemes(QStringLiteral("accounting-account-dialog"), [&] {
-        auto *account = new AccountingAccountDialog(*f.panel, kChart[1], f.page());
+        auto *account = new AccountingAccountDialog(f.panel->core(), f.panel->finance(), kChart[1], f.page());
         account->open();
         return account;
     }));
@@ -690,7 +690,7 @@ void TestAccountingModule::screenshots()
         Json unlisted = kChart[1];
         unlisted["parentId"] = "p-far";
         unlisted["parentCode"] = "100.99";
-        auto *account = new AccountingAccountDialog(*f.panel, unlisted, f.page());
+        auto *account = new AccountingAccountDialog(f.panel->core(), f.panel->finance(), unlisted, f.page());
         account->open();
         return account;
     }));

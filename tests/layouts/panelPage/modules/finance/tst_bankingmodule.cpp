@@ -79,7 +79,7 @@ struct Fixture : ModuleTestFixture
     }
     ~Fixture() { waitForClientIdle(*api); }
 
-    BankingModule *screen() { return showOnPage(new BankingModule(*panel)); }
+    BankingModule *screen() { return showOnPage(new BankingModule(panel->core(), panel->finance())); }
 };
 
 void pick(QComboBox *combo, const char *value)

@@ -70,7 +70,7 @@ struct CashFixture : ModuleTestFixture
     // Opens the dialog the way the finance dialog does; the answer comes when it closes.
     QCoro::Task<bool> open(bool collection, const Json &row = account())
     {
-        QCoro::Task<bool> answer = AccountCashMovementDialog::ask(&host, row, collection);
+        QCoro::Task<bool> answer = AccountCashMovementDialog::ask(panel->core(), panel->finance(), &host, row, collection);
         // A dialog closed before may still wait for its deletion: the open one is the new one.
         dialog = nullptr;
         for (AccountCashMovementDialog *candidate : host.findChildren<AccountCashMovementDialog *>())
@@ -669,7 +669,7 @@ void TestCashMovementDialog::keptOfflineReloadsFinance()
     // The shell installs the dialog into the finance dialog's header.
     PanelShell::instance();
     QVERIFY(AccountFinanceExtensions::instance().openCashMovement);
-    QPointer<AccountFinanceDialog> finance = new AccountFinanceDialog(*f.panel, account(), &f.host);
+    QPointer<AccountFinanceDialog> finance = new AccountFinanceDialog(f.panel->core(), f.panel->finance(), account(), &f.host);
     finance->open();
     QVERIFY(waitUntil([&] { return !finance->state().loading; }));
     const int readsBefore = f.readsOf(kBalanceRoute);
@@ -701,7 +701,7 @@ void TestCashMovementDialog::cancelDoesNotReload()
     f.server.on("GET", apiRoute(kBalanceRoute), envelopeOk(Json{{"balance", 0}, {"balanceSide", "CLOSED"}}));
     f.server.on("GET", apiRoute(kMovementsRoute), envelopeOk(Json{{"items", Json::array()}}));
     AccountFinanceExtensions::instance().openCashMovement = &AccountCashMovementDialog::ask;
-    QPointer<AccountFinanceDialog> finance = new AccountFinanceDialog(*f.panel, account("SUPPLIER"), &f.host);
+    QPointer<AccountFinanceDialog> finance = new AccountFinanceDialog(f.panel->core(), f.panel->finance(), account("SUPPLIER"), &f.host);
     finance->open();
     QVERIFY(waitUntil([&] { return !finance->state().loading; }));
     const int reads = f.readsOf(kBalanceRoute);

@@ -126,7 +126,7 @@ void TestChequeBillModule::cardsByRight()
 {
     QFETCH(bool, manage);
     Fixture f(manage ? kManager : kReader);
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
 
     QCOMPARE(screen.createButton()->isVisibleTo(&screen), manage);
     // "Yenile" is a labelled button for everyone.
@@ -153,7 +153,7 @@ void TestChequeBillModule::cardsByRight()
 void TestChequeBillModule::headerCount()
 {
     Fixture f;
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QCOMPARE(screen.headerLine()->text(), QStringLiteral("4 kayıt • 1 vadesi geçmiş açık kayıt"));
     QVERIFY(screen.headerLine()->styleSheet().contains(QColor::fromRgba(tone::amber500).name()));
 
@@ -167,7 +167,7 @@ void TestChequeBillModule::loadingAndEmpty()
     Fixture f;
     f.finance().chequeBills.assign({});
     f.finance().chequeBillsLoading.set(true);
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QVERIFY(screen.loadingState());
 
     // Rows held stay visible during a reload.
@@ -184,7 +184,7 @@ void TestChequeBillModule::loadingAndEmpty()
 void TestChequeBillModule::filtersAppliedOnlyOnDemand()
 {
     Fixture f;
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     const auto choose = [](QComboBox *combo, const QString &value) {
         const int index = combo->findData(value);
         QVERIFY(index >= 0);
@@ -228,7 +228,7 @@ void TestChequeBillModule::filtersAppliedOnlyOnDemand()
 void TestChequeBillModule::filterRowWraps()
 {
     Fixture f;
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     screen.resize(1200, 900);
     screen.show();
     flushEvents();
@@ -281,7 +281,7 @@ void TestChequeBillModule::createRefusals()
     QFETCH(QString, title);
     QFETCH(QString, message);
     Fixture f;
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QPointer<ChequeBillEditDialog> dialog = screen.openCreate();
     if (account)
         dialog->chooseAccount(QStringLiteral("a1"));
@@ -312,7 +312,7 @@ void TestChequeBillModule::createSaved()
     Fixture f;
     f.core().branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"}])")));
     f.server.on("POST", apiRoute(kCheques), envelopeOk(Json{{"id", "cb9"}}, {}, 201));
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QPointer<ChequeBillEditDialog> dialog = screen.openCreate();
     QCOMPARE(dialog->issueButton()->text(), QStringLiteral("Düzenleme: 05.03.2026"));
     QCOMPARE(dialog->dueButton()->text(), QStringLiteral("Vade: 04.04.2026"));
@@ -362,7 +362,7 @@ void TestChequeBillModule::createLockedWhileSaving()
                                    : envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Seri var."));
     held.holdTag = QStringLiteral("save");
     f.server.on("POST", apiRoute(kCheques), held);
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QPointer<ChequeBillEditDialog> dialog = screen.openCreate();
     fillValidCreate(dialog);
 
@@ -400,7 +400,7 @@ void TestChequeBillModule::editShowsOnlyDescriptiveFields()
     Fixture f;
     f.server.on("PATCH", apiRoute(kCheques + QStringLiteral("/cb1")), envelopeOk(Json{{"id", "cb1"}}));
     f.api->isOffline.set(offline);
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     ChequeBillCard *card = screen.cards().front();
     card->editButton()->click();
     QPointer<ChequeBillEditDialog> dialog = ModuleTestFixture::shownDialog<ChequeBillEditDialog>();
@@ -435,7 +435,7 @@ void TestChequeBillModule::editShowsOnlyDescriptiveFields()
 void TestChequeBillModule::cancelClosesAChangedForm()
 {
     Fixture f;
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QPointer<ChequeBillEditDialog> dialog = screen.openEdit(kRows[0]);
     dialog->serialField()->setText(QStringLiteral("TR-445567"));
     QVERIFY(f.cancelClosesWithoutQuestion(dialog));
@@ -445,7 +445,7 @@ void TestChequeBillModule::statusDialog()
 {
     Fixture f;
     f.server.on("POST", apiRoute(kCheques + QStringLiteral("/cb1/status")), envelopeOk(Json{{"id", "cb1"}}));
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     screen.cards().front()->statusButton()->click();
     QPointer<ChequeBillStatusDialog> dialog = ModuleTestFixture::shownDialog<ChequeBillStatusDialog>();
     QVERIFY(dialog);
@@ -475,7 +475,7 @@ void TestChequeBillModule::statusLockedWhileApplying()
     ScriptedAnswer held = envelopeFail(409, QStringLiteral("CONFLICT"), QStringLiteral("Kayıt değişti."));
     held.holdTag = QStringLiteral("status");
     f.server.on("POST", apiRoute(kCheques + QStringLiteral("/cb2/status")), held);
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QPointer<ChequeBillStatusDialog> dialog = screen.openStatus(kRows[1]);
     QCOMPARE(dialog->status(), QStringLiteral("PAID"));
     dialog->noteField()->setText(QStringLiteral(" Ödeme yapıldı "));
@@ -502,7 +502,7 @@ void TestChequeBillModule::statusOfflineQueuedWithStamp()
 {
     Fixture f;
     f.api->isOffline.set(true);
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QPointer<ChequeBillStatusDialog> dialog = screen.openStatus(kRows[0]);
 
     dialog->applyButton()->click();
@@ -522,7 +522,7 @@ void TestChequeBillModule::offlineChangesKeepTheServerVersion()
     f.serveList(kCheques, kRows);
     awaitTask(f.finance().loadChequeBills());
     f.goOffline();
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     const auto cb1 = [&f]() -> Json {
         for (const Json &row : f.finance().chequeBills.get())
             if (textAt(row, "id") == QLatin1String("cb1"))
@@ -555,7 +555,7 @@ void TestChequeBillModule::history()
                   {"eventType":"CREATED","createdAt":"2026-03-01T08:00:00Z"},
                   {"eventType":"STATUS_CHANGED","fromStatus":"RECEIVED","toStatus":"PORTFOLIO",
                    "createdAt":"2026-03-02T08:00:00Z","note":"Kasaya alındı"}]})")));
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     screen.show();
     screen.cards().front()->historyButton()->click();
 
@@ -572,7 +572,7 @@ void TestChequeBillModule::history()
 void TestChequeBillModule::historyOfOfflineRecordRefused()
 {
     Fixture f;
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     screen.cards().back()->historyButton()->click();
     QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.notifier.notices,

@@ -64,7 +64,7 @@ struct ReportsFixture : ModuleTestFixture
     // A screen in the host, its own first refresh over and forgotten.
     std::unique_ptr<FinancialReportsModule> shownScreen()
     {
-        auto screen = std::make_unique<FinancialReportsModule>(*panel, &host);
+        auto screen = std::make_unique<FinancialReportsModule>(panel->core(), panel->finance(), &host);
         screen->show();
         waitUntil([&] { return countReportReads() == 6 && !panel->finance().financialReportsLoading.get(); });
         flushEvents();
@@ -183,7 +183,7 @@ void TestFinancialReportsModule::cashFlowEntryTitleFollowsTab()
 void TestFinancialReportsModule::firstRefreshUsesTheYearSoFar()
 {
     ReportsFixture f;
-    FinancialReportsModule screen(*f.panel, &f.host);
+    FinancialReportsModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QCOMPARE(namedField(&screen, QStringLiteral("financialReportStart"))->text(), QStringLiteral("01.01.2026"));
     QCOMPARE(namedField(&screen, QStringLiteral("financialReportEnd"))->text(), QStringLiteral("05.03.2026"));
     QVERIFY(f.server.requests().isEmpty());
@@ -208,7 +208,7 @@ void TestFinancialReportsModule::moduleReadsTheDaysOnScreen()
 {
     ReportsFixture f;
     f.panel->core().activeModuleKey.set(QStringLiteral("karzarar"));
-    awaitTask(f.panel->PanelController::loadActiveModule());
+    awaitTask(f.panel->PanelController::core().loadActiveModule());
     QCOMPARE(f.reportReads(), reportReadsFor(QStringLiteral("2026-01-01"), QStringLiteral("2026-03-05")));
 
     ScriptedDatePicker picker;
@@ -222,7 +222,7 @@ void TestFinancialReportsModule::moduleReadsTheDaysOnScreen()
     QVERIFY(f.reportReads().isEmpty()); // picking loads nothing
 
     f.panel->core().activeModuleKey.set(QStringLiteral("nakit"));
-    awaitTask(f.panel->PanelController::loadActiveModule());
+    awaitTask(f.panel->PanelController::core().loadActiveModule());
     QCOMPARE(f.reportReads(), reportReadsFor(QStringLiteral("2025-01-01"), QStringLiteral("2025-01-31")));
     QCOMPARE(titleLabel(screen.get())->text(), QStringLiteral("Nakit Akışı"));
     QCOMPARE(namedField(screen.get(), QStringLiteral("financialReportStart"))->text(), QStringLiteral("01.01.2025"));

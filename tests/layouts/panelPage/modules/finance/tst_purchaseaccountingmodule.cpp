@@ -154,7 +154,7 @@ void TestPurchaseAccountingModule::periodButtons()
     f.grant(keys, allBranches);
     f.finance().accountingPeriods.assign(listOf(kPeriods));
 
-    AccountingPeriodView view(*f.panel, f.prompter, &f.host);
+    AccountingPeriodView view(f.panel->core(), f.panel->finance(), f.prompter, &f.host);
 
     QCOMPARE(view.newPeriodButton()->isVisibleTo(&view), buttons);
     const std::vector<AccountingPeriodCard *> cards = view.cards();
@@ -179,7 +179,7 @@ void TestPurchaseAccountingModule::periodEmptyState()
     ScreenFixture f;
     f.grant({QStringLiteral("accounting.read")});
 
-    AccountingPeriodView view(*f.panel, f.prompter, &f.host);
+    AccountingPeriodView view(f.panel->core(), f.panel->finance(), f.prompter, &f.host);
 
     QVERIFY(view.cards().empty());
     QVERIFY(view.emptyState());
@@ -192,7 +192,7 @@ void TestPurchaseAccountingModule::newPeriodStartsWithTheYearAndSends()
     f.grant({QStringLiteral("accounting.read"), QStringLiteral("accounting.period.manage")});
     f.server.on("POST", apiRoute(QStringLiteral("/companies/c1/accounting/periods")),
                 envelopeOk(Json{{"id", "p26"}}, {}, 201));
-    AccountingPeriodView view(*f.panel, f.prompter, &f.host);
+    AccountingPeriodView view(f.panel->core(), f.panel->finance(), f.prompter, &f.host);
 
     QPointer<AccountingPeriodDialog> dialog = view.openNewPeriod();
 
@@ -214,7 +214,7 @@ void TestPurchaseAccountingModule::newPeriodBlankFieldSendsNothing()
 {
     ScreenFixture f;
     f.grant({QStringLiteral("accounting.read"), QStringLiteral("accounting.period.manage")});
-    AccountingPeriodView view(*f.panel, f.prompter, &f.host);
+    AccountingPeriodView view(f.panel->core(), f.panel->finance(), f.prompter, &f.host);
     QPointer<AccountingPeriodDialog> dialog = view.openNewPeriod();
 
     namedField(dialog, QStringLiteral("accountingPeriodEnd"))->setText(QStringLiteral("  "));
@@ -244,7 +244,7 @@ void TestPurchaseAccountingModule::newPeriodLockedWhileSaving()
                                    : envelopeFail(409, QStringLiteral("CONFLICT"), QStringLiteral("Dönem çakışıyor."));
     held.holdTag = QStringLiteral("save");
     f.server.on("POST", apiRoute(QStringLiteral("/companies/c1/accounting/periods")), held);
-    AccountingPeriodView view(*f.panel, f.prompter, &f.host);
+    AccountingPeriodView view(f.panel->core(), f.panel->finance(), f.prompter, &f.host);
     QPointer<AccountingPeriodDialog> dialog = view.openNewPeriod();
 
     dialog->saveButton()->click();
@@ -280,7 +280,7 @@ void TestPurchaseAccountingModule::periodClosedFromItsCard()
                 envelopeOk(Json{{"id", "p26"}}));
     f.prompter.answers = {QString()};
     f.confirmer.answers = {true};
-    AccountingPeriodView view(*f.panel, f.prompter, &f.host);
+    AccountingPeriodView view(f.panel->core(), f.panel->finance(), f.prompter, &f.host);
 
     view.cards()[0]->closeButton()->click();
 
@@ -302,7 +302,7 @@ void TestPurchaseAccountingModule::purchaseFiltersAppliedOnlyByFilter()
     ScreenFixture f;
     f.grant(kPurchaseManager);
     f.core().accounts.assign(listOf(kAccounts));
-    PurchaseAccountingModule screen(*f.panel, &f.host);
+    PurchaseAccountingModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QComboBox *status = screen.statusCombo();
     QComboBox *supplier = screen.supplierCombo();
     QCOMPARE(supplier->count(), 3); // "Tüm Tedarikçiler" and the two suppliers, no customer
@@ -331,7 +331,7 @@ void TestPurchaseAccountingModule::purchaseCardsAndStates()
 {
     ScreenFixture f;
     f.grant(kPurchaseManager);
-    PurchaseAccountingModule screen(*f.panel, &f.host);
+    PurchaseAccountingModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QVERIFY(screen.emptyState());
 
     f.finance().accountingPurchasesLoading.set(true);
@@ -367,7 +367,7 @@ void TestPurchaseAccountingModule::createButtonNeedsItsRight()
     f.grant({QStringLiteral("accounting.read")});
     f.finance().accountingPurchases.assign(listOf(kDocuments));
     f.server.on("GET", apiRoute(kPurchases + QStringLiteral("/pu1")), envelopeOk(kDocuments[0]));
-    PurchaseAccountingModule screen(*f.panel, &f.host);
+    PurchaseAccountingModule screen(f.panel->core(), f.panel->finance(), &f.host);
 
     QVERIFY(!screen.createButton()->isVisibleTo(&screen));
     // The detail opened by a reader offers nothing but "Kapat".
@@ -384,7 +384,7 @@ void TestPurchaseAccountingModule::draftTotals()
 {
     ScreenFixture f;
     f.grant(kPurchaseManager);
-    PurchaseAccountingModule screen(*f.panel, &f.host);
+    PurchaseAccountingModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QPointer<PurchaseCreateDialog> dialog = screen.openCreate();
 
     QCOMPARE(lineCountOf(dialog), 1);
@@ -433,7 +433,7 @@ void TestPurchaseAccountingModule::draftRefusals()
     f.grant(kPurchaseManager);
     f.core().accounts.assign(listOf(kAccounts));
     f.core().products.assign(listOf(kProductsList));
-    PurchaseAccountingModule screen(*f.panel, &f.host);
+    PurchaseAccountingModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QPointer<PurchaseCreateDialog> dialog = screen.openCreate();
     fillValidDraft(dialog);
     if (breakWhat == QLatin1String("line2")) {
@@ -469,7 +469,7 @@ void TestPurchaseAccountingModule::draftSaved()
     f.core().products.assign(listOf(kProductsList));
     f.core().warehouses.assign(listOf(kWarehouses));
     f.server.on("POST", apiRoute(kPurchases), envelopeOk(Json{{"id", "pu9"}}, {}, 201));
-    PurchaseAccountingModule screen(*f.panel, &f.host);
+    PurchaseAccountingModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QPointer<PurchaseCreateDialog> dialog = screen.openCreate();
     fillValidDraft(dialog);
     addLineTo(dialog);
@@ -509,7 +509,7 @@ void TestPurchaseAccountingModule::draftLockedWhileSaving()
                                    : envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Belge no var."));
     held.holdTag = QStringLiteral("save");
     f.server.on("POST", apiRoute(kPurchases), held);
-    PurchaseAccountingModule screen(*f.panel, &f.host);
+    PurchaseAccountingModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QPointer<PurchaseCreateDialog> dialog = screen.openCreate();
     fillValidDraft(dialog);
     addLineTo(dialog);
@@ -561,7 +561,7 @@ void TestPurchaseAccountingModule::branchNarrowsWarehouses()
     f.grant(kPurchaseManager);
     f.core().branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"},{"id":"b2","branchName":"Ankara"}])")));
     f.core().warehouses.assign(listOf(kWarehouses));
-    PurchaseAccountingModule screen(*f.panel, &f.host);
+    PurchaseAccountingModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QPointer<PurchaseCreateDialog> dialog = screen.openCreate();
     QCOMPARE(namedCombo(dialog, QStringLiteral("purchaseWarehouse"))->count(), 3);
     pickValue(namedCombo(dialog, QStringLiteral("purchaseWarehouse")), QStringLiteral("w1"));
@@ -588,7 +588,7 @@ void TestPurchaseAccountingModule::detailPostsThenOffersReversal()
     f.server.on("GET", apiRoute(kPurchases + QStringLiteral("/pu1")), envelopeOk(posted));
     f.server.on("POST", apiRoute(kPurchases + QStringLiteral("/pu1/post")), envelopeOk(Json{{"id", "pu1"}}));
     f.confirmer.answers = {false, true};
-    PurchaseAccountingModule screen(*f.panel, &f.host);
+    PurchaseAccountingModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QPointer<PurchaseDetailDialog> detail = screen.openDetail(QStringLiteral("pu1"));
     QVERIFY(waitUntil([&] { return detail && !detail->loading(); }));
     QVERIFY(detail->postButton());
@@ -617,7 +617,7 @@ void TestPurchaseAccountingModule::detailReversalReason()
     posted["status"] = "POSTED";
     f.server.on("GET", apiRoute(kPurchases + QStringLiteral("/pu1")), envelopeOk(posted));
     f.server.on("POST", apiRoute(kPurchases + QStringLiteral("/pu1/reverse")), envelopeOk(Json{{"id", "pu1"}}));
-    PurchaseAccountingModule screen(*f.panel, &f.host);
+    PurchaseAccountingModule screen(f.panel->core(), f.panel->finance(), &f.host);
     screen.setReasonPrompter(&f.prompter);
     QPointer<PurchaseDetailDialog> detail = screen.openDetail(QStringLiteral("pu1"));
     QVERIFY(waitUntil([&] { return detail && !detail->loading(); }));
@@ -674,7 +674,7 @@ void TestPurchaseAccountingModule::detailLockedUntilAnswered()
     f.server.on("POST", apiRoute(kPurchases + QStringLiteral("/pu1/") + action), held);
     f.confirmer.answers = {true, true};
     f.prompter.answers = {QStringLiteral("Hatalı fiyat"), QStringLiteral("Hatalı fiyat")};
-    PurchaseAccountingModule screen(*f.panel, &f.host);
+    PurchaseAccountingModule screen(f.panel->core(), f.panel->finance(), &f.host);
     screen.setReasonPrompter(&f.prompter);
     QPointer<PurchaseDetailDialog> detail = screen.openDetail(QStringLiteral("pu1"));
     QVERIFY(waitUntil([&] { return detail && !detail->loading(); }));
@@ -713,7 +713,7 @@ void TestPurchaseAccountingModule::detailReversedOffersOnlyClose()
     f.server.on("GET", apiRoute(kPurchases + QStringLiteral("/pu3")), envelopeOk(kDocuments[2]));
     f.server.on("GET", apiRoute(kPurchases + QStringLiteral("/gone")),
                 envelopeFail(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Belge yok")));
-    PurchaseAccountingModule screen(*f.panel, &f.host);
+    PurchaseAccountingModule screen(f.panel->core(), f.panel->finance(), &f.host);
 
     QPointer<PurchaseDetailDialog> reversed = screen.openDetail(QStringLiteral("pu3"));
     QVERIFY(waitUntil([&] { return reversed && !reversed->loading(); }));
@@ -759,7 +759,7 @@ void TestPurchaseAccountingModule::screenshots()
       {"description":"Zımba teli","quantity":1,"unitCode":"ADET","unitPrice":0.333,"lineTotal":0.37}])");
     f.server.on("GET", apiRoute(kPurchases + QStringLiteral("/pu1")), envelopeOk(withLines));
 
-    auto *periods = f.showOnPage(new AccountingPeriodView(*f.panel, f.prompter));
+    auto *periods = f.showOnPage(new AccountingPeriodView(f.panel->core(), f.panel->finance(), f.prompter));
     QVERIFY(shootInBothThemes(f.page(), QStringLiteral("periods")));
     QVERIFY(shootInBothThemes(QStringLiteral("period-dialog"), [&] { return periods->openNewPeriod(); }));
     delete periods;

@@ -72,7 +72,7 @@ struct Fixture : ModuleTestFixture
     }
     ~Fixture() { waitForClientIdle(*api); }
 
-    VirtualPosModule *screen() { return showOnPage(new VirtualPosModule(*panel)); }
+    VirtualPosModule *screen() { return showOnPage(new VirtualPosModule(panel->core(), panel->finance())); }
 };
 
 void pick(QComboBox *combo, const char *value)

@@ -47,13 +47,13 @@ class DemoListScreen : public ModuleListScreen
 {
 public:
     DemoListScreen(PanelController &controller, ModuleListPolicy policy, QWidget *parent)
-        : ModuleListScreen(controller, options(policy, [this] { ++retries; }), parent)
+        : ModuleListScreen(controller.core(), options(policy, [this] { ++retries; }), parent)
     {
         const ModuleHeaderActions actions =
             moduleHeaderActions(QStringLiteral("demoRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni Kayıt"),
                                 QIcon(), QStringLiteral("demoCreate"), [] {});
         create = actions.primary;
-        showWhenAllowed(create, [this] { return this->controller().hasPermission(kManage); });
+        showWhenAllowed(create, [this] { return this->core().hasPermission(kManage); });
         header = setHeader(moduleHeaderSpec({QStringLiteral("sube")}, QStringLiteral("Deneme Listesi"), QString(),
                                             WorkspaceGlyph::Module, QStringLiteral("demoHeader"), true),
                            actions.box);
@@ -242,7 +242,7 @@ void TestModuleListScreen::serverCutTheChartShort()
     if (!pagination.is_null())
         data["pagination"] = pagination;
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/accounting/chart")), envelopeOk(data));
-    AccountingChartView view(*f.panel, &f.host);
+    AccountingChartView view(f.panel->core(), f.panel->finance(), &f.host);
 
     awaitTask(f.finance().loadAccountingChart());
     QCOMPARE(view.cards().size(), std::size_t(2));
@@ -272,7 +272,7 @@ void TestModuleListScreen::screenshots()
         column->setContentsMargins(24, 24, 24, 24);
         // As the accounting centre styles its tabs.
         margin->setStyleSheet(moduleStyleSheet(&page));
-        auto *chart = new AccountingChartView(*f.panel);
+        auto *chart = new AccountingChartView(f.panel->core(), f.panel->finance());
         column->addWidget(chart);
         page.setWidget(margin);
         page.show();

@@ -121,7 +121,7 @@ void TestAuditLogModule::filtersSentTrimmed()
     QFETCH(QString, query);
     Fixture f;
     f.serveEvents(kEvents);
-    AuditLogModule screen(*f.panel, &f.host);
+    AuditLogModule screen(f.panel->core(), f.panel->people(), &f.host);
     screen.searchField()->setText(typed[0]);
     screen.actionField()->setText(typed[1]);
     screen.entityTypeField()->setText(typed[2]);
@@ -136,7 +136,7 @@ void TestAuditLogModule::enterOnlyInSearch()
 {
     Fixture f;
     f.serveEvents(kEvents);
-    AuditLogModule screen(*f.panel, &f.host);
+    AuditLogModule screen(f.panel->core(), f.panel->people(), &f.host);
     screen.actionField()->setText(QStringLiteral("X"));
     for (PanelTextField *field : {screen.actionField(), screen.entityTypeField(), screen.fromField(), screen.toField()})
         pressEnter(field);
@@ -151,7 +151,7 @@ void TestAuditLogModule::enterOnlyInSearch()
 void TestAuditLogModule::headerAndFields()
 {
     Fixture f;
-    AuditLogModule screen(*f.panel, &f.host);
+    AuditLogModule screen(f.panel->core(), f.panel->people(), &f.host);
     QStringList texts;
     for (const QLabel *label : screen.header()->findChildren<QLabel *>())
         texts.append(label->text());
@@ -175,7 +175,7 @@ void TestAuditLogModule::tableTexts()
 {
     Fixture f;
     f.people().auditEvents.assign(listOf(kEvents));
-    AuditLogModule screen(*f.panel, &f.host);
+    AuditLogModule screen(f.panel->core(), f.panel->people(), &f.host);
     QCOMPARE(screen.content(), AuditLogContent::Table);
     SmartDataTable *table = screen.table();
     QVERIFY(table->isVisibleTo(&screen));
@@ -202,7 +202,7 @@ void TestAuditLogModule::statesWhileReading()
 {
     Fixture f;
     f.serveEvents(kEvents, QStringLiteral("audit"));
-    AuditLogModule screen(*f.panel, &f.host);
+    AuditLogModule screen(f.panel->core(), f.panel->people(), &f.host);
     QCOMPARE(screen.content(), AuditLogContent::Empty);
 
     // A first read over nothing shows the loading state.
@@ -234,7 +234,7 @@ void TestAuditLogModule::failedReadKeepsTheList()
     Fixture f;
     f.server.on("GET", apiRoute(kAudit), envelopeFail(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Yetkiniz yok.")));
     f.people().auditEvents.assign(listOf(kEvents));
-    AuditLogModule screen(*f.panel, &f.host);
+    AuditLogModule screen(f.panel->core(), f.panel->people(), &f.host);
     screen.filterButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices.back().type, NoticeType::Error);
@@ -249,7 +249,7 @@ void TestAuditLogModule::emptyWithoutEvents()
     Fixture f;
     f.serveEvents(Json::array());
     f.people().auditEvents.assign(listOf(kEvents));
-    AuditLogModule screen(*f.panel, &f.host);
+    AuditLogModule screen(f.panel->core(), f.panel->people(), &f.host);
     screen.searchField()->setText(QStringLiteral("olmayan"));
     screen.filterButton()->click();
     QVERIFY(waitUntil([&] { return f.people().auditEvents.get().empty() && !f.people().auditLoading.get(); }));

@@ -68,7 +68,7 @@ struct Fixture : ModuleTestFixture
     }
     ~Fixture() { waitForClientIdle(*api); }
 
-    BackupModule *screen() { return showOnPage(new BackupModule(*panel)); }
+    BackupModule *screen() { return showOnPage(new BackupModule(panel->core(), panel->people())); }
 };
 
 void choose(QComboBox *combo, const char *value) { combo->setCurrentIndex(combo->findData(QString::fromLatin1(value))); }

@@ -105,7 +105,7 @@ struct Fixture : ModuleTestFixture
     template <typename Screen>
     Screen *screen()
     {
-        auto *made = new Screen(*panel, &host);
+        auto *made = new Screen(panel->core(), panel->people(), &host);
         made->setReasonPrompter(&prompter);
         return made;
     }
@@ -710,7 +710,7 @@ void TestHrFinanceModule::reachedFromSidebarQuickCommandAndSwitch()
     QVERIFY(f.switchShows<HrCommissionModule>(QStringLiteral("prim"), PanelFrameKind::professional));
 
     auto *row = new QHBoxLayout(&f.host);
-    auto *sidebar = new professional::PanelSidebar(*f.panel, {}, &f.host);
+    auto *sidebar = new professional::PanelSidebar(f.panel->core(), {}, &f.host);
     auto *active = new PanelActiveModule(*f.panel, PanelFrameKind::professional, &f.host);
     row->addWidget(sidebar);
     row->addWidget(active, 1);
@@ -734,7 +734,7 @@ void TestHrFinanceModule::reachedFromSidebarQuickCommandAndSwitch()
 
         f.core().activeModuleKey.set(QStringLiteral("dashboard"));
         QVERIFY(waitUntil([&] { return !shown(); }));
-        QPointer<QuickCommandDialog> palette = openQuickCommandDialog(&f.host);
+        QPointer<QuickCommandDialog> palette = openQuickCommandDialog(f.panel->core(), &f.host);
         palette->searchField()->setText(key == QLatin1String("avans") ? QStringLiteral("avans")
                                                                        : QStringLiteral("prim, komisyon"));
         QTest::keyClick(palette->searchField(), Qt::Key_Return);
@@ -764,7 +764,7 @@ void TestHrFinanceModule::screenshots()
     refill();
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("avans-expenses"), QSize(620, 900)));
     QVERIFY(shootInBothThemes(QStringLiteral("avans-new-advance"), [&] {
-        auto *dialog = new HrFinanceCreateDialog(*f.panel, HrFinanceKind::Advance, &f.host);
+        auto *dialog = new HrFinanceCreateDialog(f.panel->core(), f.panel->people(), HrFinanceKind::Advance, &f.host);
         dialog->open();
         return dialog;
     }));
@@ -794,7 +794,7 @@ void TestHrFinanceModule::screenshots()
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("prim-performance"), QSize(620, 900)));
     QVERIFY(shootInBothThemes(QStringLiteral("prim-new-performance"), [&] { return prim->openCreate(); }));
     QVERIFY(shootInBothThemes(QStringLiteral("prim-new-commission"), [&] {
-        auto *dialog = new HrFinanceCreateDialog(*f.panel, HrFinanceKind::Commission, &f.host);
+        auto *dialog = new HrFinanceCreateDialog(f.panel->core(), f.panel->people(), HrFinanceKind::Commission, &f.host);
         dialog->open();
         return dialog;
     }));

@@ -90,7 +90,7 @@ struct Fixture : ModuleTestFixture
     HrPdksModule *screen()
     {
         if (!m_screen)
-            m_screen = new HrPdksModule(*panel, &host);
+            m_screen = new HrPdksModule(panel->core(), panel->people(), &host);
         return m_screen;
     }
 
@@ -703,7 +703,7 @@ void TestHrPdksModule::reachedFromSidebarQuickCommandAndSwitch()
     QVERIFY(f.switchShows<HrPdksModule>(QStringLiteral("pdks"), PanelFrameKind::professional));
 
     auto *row = new QHBoxLayout(&f.host);
-    auto *sidebar = new professional::PanelSidebar(*f.panel, {}, &f.host);
+    auto *sidebar = new professional::PanelSidebar(f.panel->core(), {}, &f.host);
     auto *active = new PanelActiveModule(*f.panel, PanelFrameKind::professional, &f.host);
     row->addWidget(sidebar);
     row->addWidget(active, 1);
@@ -721,7 +721,7 @@ void TestHrPdksModule::reachedFromSidebarQuickCommandAndSwitch()
 
     f.core().activeModuleKey.set(QStringLiteral("dashboard"));
     QVERIFY(waitUntil([&] { return qobject_cast<HrPdksModule *>(active->screen()) == nullptr; }));
-    QPointer<QuickCommandDialog> palette = openQuickCommandDialog(&f.host);
+    QPointer<QuickCommandDialog> palette = openQuickCommandDialog(f.panel->core(), &f.host);
     palette->searchField()->setText(QStringLiteral("pdks"));
     QTest::keyClick(palette->searchField(), Qt::Key_Return);
     QVERIFY(waitUntil([&] { return qobject_cast<HrPdksModule *>(active->screen()) != nullptr; }));

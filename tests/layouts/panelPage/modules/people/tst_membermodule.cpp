@@ -60,7 +60,7 @@ struct Fixture : ModuleTestFixture
     // A reload started by a save ends first: it writes the offline cache.
     ~Fixture() { waitForClientIdle(*api); }
 
-    MemberModule *screen() { return showOnPage(new MemberModule(*panel)); }
+    MemberModule *screen() { return showOnPage(new MemberModule(panel->core(), panel->people())); }
 };
 
 QPushButton *chip(MemberChoiceChips *chips, const char *value) { return chips->chipFor(QString::fromLatin1(value)); }

@@ -69,7 +69,7 @@ struct Fixture : ModuleTestFixture
 
     MigrationModule *screen()
     {
-        auto *made = showOnPage(new MigrationModule(*panel));
+        auto *made = showOnPage(new MigrationModule(panel->core(), panel->people()));
         made->setFileChooser(&chooser);
         return made;
     }

@@ -87,7 +87,7 @@ struct Fixture : ModuleTestFixture
     }
     ~Fixture() { waitForClientIdle(*api); }
 
-    NotificationsModule *screen() { return showOnPage(new NotificationsModule(*panel)); }
+    NotificationsModule *screen() { return showOnPage(new NotificationsModule(panel->core(), panel->people())); }
 };
 
 // Chosen as the user chooses: the form hears of it.

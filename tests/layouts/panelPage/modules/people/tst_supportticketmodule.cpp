@@ -63,7 +63,7 @@ struct Fixture : ModuleTestFixture
     }
     ~Fixture() { waitForClientIdle(*api); }
 
-    SupportTicketModule *screen() { return showOnPage(new SupportTicketModule(*panel)); }
+    SupportTicketModule *screen() { return showOnPage(new SupportTicketModule(panel->core(), panel->people())); }
     QStringList ticketQueries() const
     {
         QStringList all;

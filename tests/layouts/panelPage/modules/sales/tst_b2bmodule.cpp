@@ -370,7 +370,7 @@ void TestB2bModule::shellReachesTheModule()
         inSidebar = inSidebar || textAt(entry, "key") == QLatin1String("b2b");
     QVERIFY(inSidebar);
     bool inQuickCommand = false;
-    for (const Json &entry : quickCommandEntries(quickCommandState(*f.panel)))
+    for (const Json &entry : quickCommandEntries(quickCommandState(f.panel->core())))
         inQuickCommand = inQuickCommand || textAt(entry, "moduleKey") == QLatin1String("b2b");
     QVERIFY(inQuickCommand);
     B2bModule *screen = f.open();

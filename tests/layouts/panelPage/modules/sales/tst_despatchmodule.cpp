@@ -578,7 +578,7 @@ void TestDespatchModule::shellReachesTheModule()
         inSidebar = inSidebar || textAt(entry, "key") == QLatin1String("irsaliye");
     QVERIFY(inSidebar);
     bool inQuickCommand = false;
-    for (const Json &entry : quickCommandEntries(quickCommandState(*f.panel)))
+    for (const Json &entry : quickCommandEntries(quickCommandState(f.panel->core())))
         inQuickCommand = inQuickCommand || textAt(entry, "moduleKey") == QLatin1String("irsaliye");
     QVERIFY(inQuickCommand);
 }
@@ -612,7 +612,7 @@ void TestDespatchModule::screenshots()
         return dialog;
     }));
     QVERIFY(shootInBothThemes(QStringLiteral("despatch-warehouse"), [&]() -> QWidget * {
-        auto *dialog = new WarehouseChoiceDialog(*f.panel, &f.host);
+        auto *dialog = new WarehouseChoiceDialog(f.panel->core(), f.panel->sales(), &f.host);
         dialog->open();
         return dialog;
     }));

@@ -606,7 +606,7 @@ void TestInvoiceModule::warehouseChoice()
     // No warehouses: an empty choice and no way on but "Vazgeç".
     QPointer<WarehouseChoiceDialog> empty;
     std::optional<QString> chosen = QStringLiteral("unset");
-    auto asked = [&]() -> QCoro::Task<void> { chosen = co_await chooseWarehouse(&f.host, *f.panel); };
+    auto asked = [&]() -> QCoro::Task<void> { chosen = co_await chooseWarehouse(&f.host, f.panel->core(), f.panel->sales()); };
     QCoro::Task<void> first = asked();
     empty = ModuleTestFixture::awaitDialog<WarehouseChoiceDialog>();
     QVERIFY(empty);
@@ -640,7 +640,7 @@ void TestInvoiceModule::shellReachesTheModule()
         inSidebar = inSidebar || textAt(entry, "key") == QLatin1String("fatura");
     QVERIFY(inSidebar);
     bool inQuickCommand = false;
-    for (const Json &entry : quickCommandEntries(quickCommandState(*f.panel)))
+    for (const Json &entry : quickCommandEntries(quickCommandState(f.panel->core())))
         inQuickCommand = inQuickCommand || textAt(entry, "moduleKey") == QLatin1String("fatura");
     QVERIFY(inQuickCommand);
     // The one-question chooser's "FATURA KESECEĞİM" opens the draft dialog through the registry.
@@ -675,7 +675,7 @@ void TestInvoiceModule::screenshots()
     }));
     f.core().warehouses.assign(listOf(Json::parse(R"([{"id":"w1","warehouseName":"Ana Depo"}])")));
     QVERIFY(shootInBothThemes(QStringLiteral("warehouse-choice"), [&]() -> QWidget * {
-        auto *dialog = new WarehouseChoiceDialog(*f.panel, &f.host);
+        auto *dialog = new WarehouseChoiceDialog(f.panel->core(), f.panel->sales(), &f.host);
         dialog->open();
         return dialog;
     }));

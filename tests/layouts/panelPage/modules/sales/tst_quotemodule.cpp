@@ -426,7 +426,7 @@ void TestQuoteModule::shellReachesTheModule()
         inSidebar = inSidebar || textAt(entry, "key") == QLatin1String("teklif");
     QVERIFY(inSidebar);
     bool inQuickCommand = false;
-    for (const Json &entry : quickCommandEntries(quickCommandState(*f.panel)))
+    for (const Json &entry : quickCommandEntries(quickCommandState(f.panel->core())))
         inQuickCommand = inQuickCommand || textAt(entry, "moduleKey") == QLatin1String("teklif");
     QVERIFY(inQuickCommand);
     // The screen's own description stands over the catalogue's.

@@ -409,7 +409,7 @@ void TestReconciliationModule::shellReachesTheModule()
         inSidebar = inSidebar || textAt(entry, "key") == QLatin1String("mutabakat");
     QVERIFY(inSidebar);
     bool inQuickCommand = false;
-    for (const Json &entry : quickCommandEntries(quickCommandState(*f.panel)))
+    for (const Json &entry : quickCommandEntries(quickCommandState(f.panel->core())))
         inQuickCommand = inQuickCommand || textAt(entry, "moduleKey") == QLatin1String("mutabakat");
     QVERIFY(inQuickCommand);
 }

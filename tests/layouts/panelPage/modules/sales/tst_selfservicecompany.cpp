@@ -51,7 +51,7 @@ struct Fixture : ModuleTestFixture
 
     SelfServiceCompanyDialog *openDialog()
     {
-        auto *dialog = new SelfServiceCompanyDialog(*panel, &host);
+        auto *dialog = new SelfServiceCompanyDialog(panel->core(), panel->sales(), &host);
         dialog->open();
         return dialog;
     }
@@ -271,7 +271,7 @@ void TestSelfServiceCompany::pressAfterLostAnswerKeepsTheKey()
 void TestSelfServiceCompany::createButtonBusy()
 {
     Fixture f;
-    CreateCompanyCard card(*f.panel);
+    CreateCompanyCard card(f.panel->core(), f.panel->sales());
     QCOMPARE(card.createButton()->text(), QStringLiteral("＋ FİRMAMI OLUŞTUR"));
     f.sales().selfServiceCompanyCreating.set(true);
     QCOMPARE(card.createButton()->text(), QStringLiteral("◌ Oluşturuluyor..."));
@@ -281,7 +281,7 @@ void TestSelfServiceCompany::createButtonBusy()
 void TestSelfServiceCompany::cardsOnDashboards()
 {
     Fixture f;
-    SelfServiceDashboardSlot slot(*f.panel);
+    SelfServiceDashboardSlot slot(f.panel->core(), f.panel->sales());
     QVERIFY(!slot.card()); // a company without a review
     Json entry = f.core().currentCompany.get();
     entry["selfServiceReview"] = Json{{"status", "REJECTED"}};
@@ -336,7 +336,7 @@ void TestSelfServiceCompany::screenshots()
     review.resize(640, 200);
     QVERIFY(saveTestPicture(&review, QStringLiteral("selfservice-review-card")));
     QCOMPARE(cutTexts(&review) + overlappingButtons(&review), QStringList());
-    CreateCompanyCard create(*f.panel);
+    CreateCompanyCard create(f.panel->core(), f.panel->sales());
     create.resize(640, 320);
     QVERIFY(saveTestPicture(&create, QStringLiteral("selfservice-create-card")));
     QCOMPARE(cutTexts(&create) + overlappingButtons(&create), QStringList());

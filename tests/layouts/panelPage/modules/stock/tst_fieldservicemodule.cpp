@@ -647,7 +647,7 @@ void TestFieldServiceModule::screenshots()
     FieldServiceDetailDialog *dialog = screen->openDetail(QStringLiteral("j1"));
     QVERIFY(waitUntil([&] { return !dialog->loading(); }));
     QVERIFY(shootInBothThemes(QStringLiteral("field-service-part"), [&]() -> QWidget * {
-        FieldServicePartDialog *part = new FieldServicePartDialog(*f.panel, QStringLiteral("j1"), job("IN_PROGRESS"), dialog);
+        FieldServicePartDialog *part = new FieldServicePartDialog(f.panel->core(), f.panel->stock(), QStringLiteral("j1"), job("IN_PROGRESS"), dialog);
         part->open();
         choose(part->productCombo(), QStringLiteral("pr1"));
         waitUntil([&] { return part->checkState() == PartCheckState::Known; });

@@ -486,7 +486,7 @@ void TestLogisticsModule::recordsWithoutIdOfferNothing()
     QVERIFY(!screen->openDetail(QString()));
     // Opened anyway: no read of the list as a route, only "Kapat".
     const int listReads = f.readsOf(kRoutes);
-    auto *orphan = new RouteDetailDialog(*f.panel, QStringLiteral(" "), true, &f.host);
+    auto *orphan = new RouteDetailDialog(f.panel->core(), f.panel->stock(), QStringLiteral(" "), true, &f.host);
     orphan->open();
     QVERIFY(waitUntil([&] { return !orphan->loading(); }));
     QCOMPARE(orphan->buttonTexts(), QStringList{"Kapat"});

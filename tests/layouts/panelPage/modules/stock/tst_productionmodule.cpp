@@ -518,7 +518,7 @@ void TestProductionModule::reachedFromSidebarQuickCommandAndSwitch()
     QVERIFY(f.switchShows<ProductionModule>(QStringLiteral("isemri"), PanelFrameKind::professional));
 
     auto *row = new QHBoxLayout(&f.host);
-    auto *sidebar = new professional::PanelSidebar(*f.panel, {}, &f.host);
+    auto *sidebar = new professional::PanelSidebar(f.panel->core(), {}, &f.host);
     auto *active = new PanelActiveModule(*f.panel, PanelFrameKind::professional, &f.host);
     row->addWidget(sidebar);
     row->addWidget(active, 1);
@@ -536,7 +536,7 @@ void TestProductionModule::reachedFromSidebarQuickCommandAndSwitch()
 
     f.core().activeModuleKey.set(QStringLiteral("dashboard"));
     QVERIFY(waitUntil([&] { return qobject_cast<ProductionModule *>(active->screen()) == nullptr; }));
-    QPointer<QuickCommandDialog> palette = openQuickCommandDialog(&f.host);
+    QPointer<QuickCommandDialog> palette = openQuickCommandDialog(f.panel->core(), &f.host);
     palette->searchField()->setText(QStringLiteral("iş emri"));
     QTest::keyClick(palette->searchField(), Qt::Key_Return);
     QVERIFY(waitUntil([&] { return qobject_cast<ProductionModule *>(active->screen()) != nullptr; }));

@@ -158,7 +158,7 @@ void TestStockModule::usersSeeTheirTabsAndActions()
     StockFixture f(rights);
     f.stock().stockTab.set(remembered);
     f.core().activeModuleKey.set(QStringLiteral("stok"));
-    awaitTask(f.panel->WorkspaceCore::loadActiveModule());
+    awaitTask(f.core().WorkspaceCore::loadActiveModule());
     QCOMPARE(f.stock().stockTab.get(), tab);
     QCOMPARE(f.bomReads(), 0); // the module loading reads no recipes
     // What the reads left is replaced by the screen's rows.
@@ -205,7 +205,7 @@ void TestStockModule::refreshNeverReadsRecipes()
     f.open();
     namedPart<QToolButton>(f.screen, "stockRefresh")->click();
     QCOMPARE(f.probe->modulesLoaded, QStringList{"stok"});
-    awaitTask(f.panel->WorkspaceCore::loadActiveModule());
+    awaitTask(f.core().WorkspaceCore::loadActiveModule());
     QCOMPARE(f.bomReads(), 0);
     QCOMPARE(f.readsOf(QStringLiteral("/companies/c1/products")), 1);
     QCOMPARE(f.readsOf(QStringLiteral("/companies/c1/warehouses")), 1);
@@ -366,7 +366,7 @@ void TestStockModule::reachable()
         listed = listed || jsonText(jsonMember(entry, "key")) == "stok";
     QVERIFY(listed);
     const std::vector<Json> found =
-        matchQuickCommandEntries(quickCommandEntries(quickCommandState(*f.panel)), QStringLiteral("stok"));
+        matchQuickCommandEntries(quickCommandEntries(quickCommandState(f.panel->core())), QStringLiteral("stok"));
     QVERIFY(!found.empty());
     QCOMPARE(QString::fromStdString(jsonText(jsonMember(found.front(), "moduleKey"))), QStringLiteral("stok"));
 
@@ -377,7 +377,7 @@ void TestStockModule::reachable()
         // The home screen that offered the chooser goes once the module switches.
         auto *home = new QWidget(&f.host);
         QObject::connect(&f.core().activeModuleKey, &ObservableBase::changed, home, [home] { delete home; });
-        awaitTask(runChooserChoice(QPointer<PanelController>(f.panel.get()), QPointer<QWidget>(home), choice));
+        awaitTask(runChooserChoice(QPointer<WorkspaceCore>(&f.panel->core()), QPointer<QWidget>(home), choice));
         QCOMPARE(f.core().activeModuleKey.get(), QStringLiteral("stok"));
         QVERIFY(f.switchShows<StockModule>(f.core().activeModuleKey.get()));
         QWidget *dialog = nullptr;

@@ -55,7 +55,7 @@ struct MovementFixture : ModuleTestFixture
 
     StockMovementDialog *open(StockMovementPresets presets = {}, bool closesOnOutsideClick = true)
     {
-        dialog = new StockMovementDialog(*panel, std::move(presets), &host, closesOnOutsideClick);
+        dialog = new StockMovementDialog(panel->core(), std::move(presets), &host, closesOnOutsideClick);
         dialog->open();
         return dialog;
     }

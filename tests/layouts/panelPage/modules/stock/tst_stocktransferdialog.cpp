@@ -60,7 +60,7 @@ struct TransferFixture : ModuleTestFixture
 
     StockTransferDialog *open()
     {
-        dialog = new StockTransferDialog(*panel, &host);
+        dialog = new StockTransferDialog(panel->core(), &host);
         dialog->open();
         waitUntil([&] { return !dialog->balancesLoading() && !panel->core().stockBalances.get().empty(); });
         return dialog;
@@ -429,7 +429,7 @@ void TestStockTransferDialog::openingRule()
     TransferFixture f;
     f.core().warehouses.assign(listOf(qPrintable(warehouses)));
 
-    f.dialog = StockTransferDialog::openFor(&f.host);
+    f.dialog = StockTransferDialog::openFor(f.panel->core(), &f.host);
 
     QCOMPARE(f.dialog != nullptr, opens);
     if (!opens) {

@@ -217,7 +217,7 @@ void TestWarehouseModule::reachable()
         listed = listed || jsonText(jsonMember(entry, "key")) == "depo";
     QVERIFY(listed);
     const std::vector<Json> found =
-        matchQuickCommandEntries(quickCommandEntries(quickCommandState(*f.panel)), QStringLiteral("depo"));
+        matchQuickCommandEntries(quickCommandEntries(quickCommandState(f.panel->core())), QStringLiteral("depo"));
     QVERIFY(!found.empty());
     QCOMPARE(QString::fromStdString(jsonText(jsonMember(found.front(), "moduleKey"))), QStringLiteral("depo"));
     awaitTask(f.core().openModuleByKey(QStringLiteral("depo")));

@@ -101,7 +101,7 @@ void TestHelpDialogs::guideFullWithOptionalOpen()
     for (auto *list : {&x.panel->core().branches, &x.panel->core().warehouses, &x.panel->core().accounts, &x.panel->core().products,
                        &x.panel->core().invoices, &x.panel->core().members})
         list->assign(rows(1));
-    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.host);
+    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(x.panel->core(), &x.host);
     QVERIFY(guide);
     QCOMPARE(namedPart<QLabel>(guide, "setupGuidePercent")->text(), QStringLiteral("%100"));
     const QProgressBar *bar = namedPart<QProgressBar>(guide, "setupGuideProgress");
@@ -121,7 +121,7 @@ void TestHelpDialogs::guideCountsOnlyPermittedSteps()
 {
     Fixture x;
     x.useCompany(QStringLiteral("c1"), {"crm.account.read", "inventory.product.read"});
-    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.host);
+    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(x.panel->core(), &x.host);
     QCOMPARE(guideSteps(guide).size(), 2);
     QCOMPARE(namedPart<QLabel>(guide, "setupGuidePercent")->text(), QStringLiteral("%0"));
     x.panel->core().accounts.assign(rows(2)); // the open guide follows the lists
@@ -129,7 +129,7 @@ void TestHelpDialogs::guideCountsOnlyPermittedSteps()
     guide->reject();
 
     x.useCompany(QStringLiteral("c1"), {"company.member.read"});
-    guide = openSetupGuideDialog(&x.host);
+    guide = openSetupGuideDialog(x.panel->core(), &x.host);
     QCOMPARE(namedPart<QLabel>(guide, "setupGuidePercent")->text(), QStringLiteral("%0"));
     guide->reject();
 }
@@ -138,7 +138,7 @@ void TestHelpDialogs::guideRefreshWaitsForPreparation()
 {
     Fixture x;
     x.useCompany(QStringLiteral("c1"), kEveryStep);
-    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.host);
+    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(x.panel->core(), &x.host);
     QVERIFY(namedPart<QToolButton>(guide, "setupGuideRefresh")->isEnabled());
     x.panel->core().setupGuidePreparing.set(true);
     QTRY_VERIFY(!namedPart<QToolButton>(guide, "setupGuideRefresh")->isEnabled());
@@ -151,7 +151,7 @@ void TestHelpDialogs::guideOpensModuleAfterClosing()
 {
     Fixture x;
     x.useCompany(QStringLiteral("c1"), kEveryStep);
-    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.host);
+    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(x.panel->core(), &x.host);
     const QList<QFrame *> steps = guideSteps(guide);
     QPushButton *open = buttonNamed(steps[3], QStringLiteral("Aç")); // the current account step
     QVERIFY(open);
@@ -167,7 +167,7 @@ void TestHelpDialogs::guideHidesPerCompany()
 {
     Fixture x;
     x.useCompany(QStringLiteral("A"), kEveryStep);
-    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.host);
+    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(x.panel->core(), &x.host);
     buttonNamed(guide, QStringLiteral("Ana Sayfada Gizle"))->click();
     QTRY_VERIFY(!guide || !guide->isVisible());
     QVERIFY(x.panel->core().setupGuideDismissed.get());
@@ -191,7 +191,7 @@ void TestHelpDialogs::contextHelp()
     Fixture x;
     x.useCompany(QStringLiteral("c1"), everyModulePermission(*x.panel));
     x.panel->core().activeModuleKey.set(key);
-    QPointer<ContextHelpDialog> help = openContextHelpDialog(&x.host);
+    QPointer<ContextHelpDialog> help = openContextHelpDialog(x.panel->core(), &x.host);
     QVERIFY(help);
     QCOMPARE(help->findChild<QWidget *>(QStringLiteral("contextHelpImpact")) != nullptr, impactBox);
     const QString firstStep = labelTexts(help, QStringLiteral("contextHelpFirstStep")).value(0);
@@ -204,13 +204,13 @@ void TestHelpDialogs::contextHelpOpensHelpCentre()
     Fixture x;
     x.useCompany(QStringLiteral("c1"), everyModulePermission(*x.panel));
     // A module without its own entry gets the general sentence.
-    ContextHelpDialog unknown(*x.panel, Json{{"key", "bilinmeyen"}}, &x.host);
+    ContextHelpDialog unknown(x.panel->core(), Json{{"key", "bilinmeyen"}}, &x.host);
     QCOMPARE(labelTexts(&unknown, QStringLiteral("contextHelpFirstStep")),
              QStringList{"Ekrandaki açıklamayı okuyun ve en üstteki ana işlemden başlayın."});
     QCOMPARE(unknown.windowTitle(), QStringLiteral("Korvane"));
 
     x.panel->core().activeModuleKey.set(QStringLiteral("yardim"));
-    QPointer<ContextHelpDialog> help = openContextHelpDialog(&x.host);
+    QPointer<ContextHelpDialog> help = openContextHelpDialog(x.panel->core(), &x.host);
     x.panel->core().activeModuleKey.set(QStringLiteral("dashboard"));
     buttonNamed(help, QStringLiteral("Yardım Merkezini Aç"))->click();
     QVERIFY(!help || !help->isVisible());
@@ -235,7 +235,7 @@ void TestHelpDialogs::shortcuts()
 void TestHelpDialogs::helpCentreSearch()
 {
     ModuleTestFixture f;
-    HelpCenterModule screen(*f.panel);
+    HelpCenterModule screen(f.panel->core());
     screen.resize(1000, 800);
     screen.show();
     auto *search = screen.findChild<QLineEdit *>(QStringLiteral("helpCenterSearch"));
@@ -263,7 +263,7 @@ void TestHelpDialogs::helpCentreSearch()
 void TestHelpDialogs::helpCentreCards()
 {
     ModuleTestFixture f;
-    HelpCenterModule screen(*f.panel);
+    HelpCenterModule screen(f.panel->core());
     screen.show();
     screen.findChild<QLineEdit *>(QStringLiteral("helpCenterSearch"))->setText(QStringLiteral("Cari hesap nedir"));
     QCOMPARE(screen.cards().size(), 1);
@@ -281,7 +281,7 @@ void TestHelpDialogs::helpCentreCards()
 void TestHelpDialogs::helpCentreChecks()
 {
     ModuleTestFixture f;
-    HelpCenterModule screen(*f.panel);
+    HelpCenterModule screen(f.panel->core());
     screen.show();
     auto *checks = screen.findChild<QWidget *>(QStringLiteral("pilotChecks"));
     QVERIFY(checks->findChildren<QWidget *>(QStringLiteral("pilotCheckRow")).isEmpty());

@@ -73,7 +73,7 @@ struct PaletteFixture : ModuleTestFixture
 
     QuickCommandDialog *open(const QString &initialQuery = {})
     {
-        dialog = openQuickCommandDialog(&host, initialQuery);
+        dialog = openQuickCommandDialog(panel->core(), &host, initialQuery);
         return dialog;
     }
     int accountReads() const { return readsOf(kAccountsRoute); }
@@ -153,7 +153,7 @@ void TestQuickCommand::entriesInOrder()
 {
     PaletteFixture p;
     p.panel->core().recentModuleKeys.assign({QStringLiteral("stok"), QStringLiteral("dashboard"), QStringLiteral("cari")});
-    const std::vector<Json> entries = quickCommandEntries(quickCommandState(*p.panel));
+    const std::vector<Json> entries = quickCommandEntries(quickCommandState(p.panel->core()));
     QVERIFY(entries.size() > 13);
     QCOMPARE(text(entries[0], "group"), QStringLiteral("Son Kullanılan"));
     QCOMPARE(text(entries[0], "moduleKey"), QStringLiteral("stok"));
@@ -183,7 +183,7 @@ void TestQuickCommand::entriesInOrder()
 void TestQuickCommand::entriesNeedTheirModule()
 {
     PaletteFixture p({QStringLiteral("crm.account.read")});
-    const QStringList offered = titles(quickCommandEntries(quickCommandState(*p.panel)));
+    const QStringList offered = titles(quickCommandEntries(quickCommandState(p.panel->core())));
     QVERIFY(!offered.contains(QStringLiteral("Yeni satış faturası hazırlamak")));
     QVERIFY(!offered.contains(QStringLiteral("Ürün veya hizmet kartı oluşturmak")));
     QVERIFY(offered.contains(QStringLiteral("Müşteri / tedarikçi eklemek")));
@@ -212,7 +212,7 @@ void TestQuickCommand::matching()
     QFETCH(QStringList, mustHave);
     QFETCH(QStringList, mustLack);
     PaletteFixture p;
-    const std::vector<Json> entries = quickCommandEntries(quickCommandState(*p.panel));
+    const std::vector<Json> entries = quickCommandEntries(quickCommandState(p.panel->core()));
     const QStringList found = titles(matchQuickCommandEntries(entries, query));
     for (const QString &title : mustHave)
         QVERIFY2(found.contains(title), qPrintable(title));
@@ -266,7 +266,7 @@ void TestQuickCommand::exactTitleRanksItsModuleFirst()
     PaletteFixture p;
     p.grant(everyModulePermission(*p.panel));
     p.panel->core().recentModuleKeys.assign({QStringLiteral("irsaliye"), QStringLiteral("dashboard"), QStringLiteral("stok")});
-    const std::vector<Json> matching = matchQuickCommandEntries(quickCommandEntries(quickCommandState(*p.panel)), query);
+    const std::vector<Json> matching = matchQuickCommandEntries(quickCommandEntries(quickCommandState(p.panel->core())), query);
     QVERIFY(!matching.empty());
     QCOMPARE(text(matching.front(), "moduleKey"), moduleKey);
 }
@@ -274,7 +274,7 @@ void TestQuickCommand::exactTitleRanksItsModuleFirst()
 void TestQuickCommand::resultList()
 {
     PaletteFixture p;
-    const std::vector<Json> entries = quickCommandEntries(quickCommandState(*p.panel));
+    const std::vector<Json> entries = quickCommandEntries(quickCommandState(p.panel->core()));
     std::vector<Json> remembered;
     for (int i = 0; i < 8; ++i)
         remembered.push_back(Json{{"id", toStd(QString::number(i))}, {"title", "Kayıt"}, {"moduleKey", "cari"}});
@@ -404,7 +404,7 @@ void TestQuickCommand::closingWithinThePauseSendsNothing()
     QTest::keyClick(dialog, Qt::Key_Escape);
     QVERIFY(!p.dialog || !p.dialog->searchPending());
     QTRY_VERIFY(!p.dialog);
-    QVERIFY(waitForClientIdle(*p.core().api));
+    QVERIFY(waitForClientIdle(*p.api));
     QCOMPARE(p.accountReads(), 0);
 }
 
@@ -448,7 +448,7 @@ void TestQuickCommand::lateAnswerOfAnOlderQueryIsIgnored()
     QTRY_VERIFY(p.shownTitles().contains(QStringLiteral("Yeni Sorgu Carisi")));
     p.server.release(QStringLiteral("old"));
     QTRY_COMPARE(p.server.heldCount(QStringLiteral("old")), 0);
-    QVERIFY(waitForClientIdle(*p.core().api)); // the late answer has been read
+    QVERIFY(waitForClientIdle(*p.api)); // the late answer has been read
     QCOMPARE(titles(p.panel->core().searchResults.get()), QStringList{QStringLiteral("Yeni Sorgu Carisi")});
     QVERIFY(!p.shownTitles().contains(QStringLiteral("Eski Sorgu Carisi")));
     QVERIFY(!p.panel->core().searching.get());
@@ -593,33 +593,33 @@ void TestQuickCommand::offlineEnterOnAnExactTitleOpensThatModule()
     PaletteFixture p;
     p.grant(everyModulePermission(*p.panel));
     p.goOffline();
-    QVERIFY(awaitTask(p.panel->createInvoice(Json{{"documentType", "SATIS"}, {"status", "DRAFT"}})));
-    QVERIFY(awaitTask(p.panel->createWorkOrder(
+    QVERIFY(awaitTask(p.panel->sales().createInvoice(Json{{"documentType", "SATIS"}, {"status", "DRAFT"}})));
+    QVERIFY(awaitTask(p.panel->stock().createWorkOrder(
         Json{{"code", "IE-UX-01"}, {"title", "Raf montajı"}, {"description", "Raf montajı"}, {"status", "DRAFT"}})));
-    QTRY_COMPARE(p.core().api->pendingCount.get(), 2);
-    p.panel->activeModuleKey.set(QStringLiteral("dashboard"));
+    QTRY_COMPARE(p.api->pendingCount.get(), 2);
+    p.panel->core().activeModuleKey.set(QStringLiteral("dashboard"));
 
     QuickCommandDialog *dialog = p.open();
     bool started = false;
     bool finished = false;
-    QObject::connect(&p.panel->searching, &ObservableBase::changed, dialog, [&] {
-        if (p.panel->searching.get())
+    QObject::connect(&p.panel->core().searching, &ObservableBase::changed, dialog, [&] {
+        if (p.panel->core().searching.get())
             started = true;
         else if (started)
             finished = true;
     });
     dialog->searchField()->setText(query);
     QTRY_VERIFY(finished);
-    QVERIFY(p.core().api->isOffline.get());
+    QVERIFY(p.api->isOffline.get());
     QStringList listed;
-    for (const Json &record : p.panel->searchResults.get())
+    for (const Json &record : p.panel->core().searchResults.get())
         listed.append(text(record, "title") + QStringLiteral(" | ") + text(record, "subtitle"));
     QCOMPARE(listed, records);
     if (!records.isEmpty())
         QVERIFY(saveTestPicture(dialog, QStringLiteral("quick-command-offline-record")));
     QTest::keyClick(dialog->searchField(), Qt::Key_Return);
     QTRY_VERIFY(!p.dialog);
-    QTRY_COMPARE(p.panel->activeModuleKey.get(), moduleKey);
+    QTRY_COMPARE(p.panel->core().activeModuleKey.get(), moduleKey);
 }
 
 void TestQuickCommand::presetQuerySearchesAtOnce()
