@@ -57,6 +57,12 @@ struct FrameHost
         window.show();
         QCoreApplication::processEvents();
     }
+    // The registration goes with the workspace: a later clear must not close one already gone.
+    ~FrameHost()
+    {
+        if (ControllerRegistry::instance().find<PanelController>() == f.panel.get())
+            ControllerRegistry::instance().remove<PanelController>();
+    }
 
     ProfessionalContent *content() const { return static_cast<ProfessionalContent *>(parts.content); }
     professional::PanelHeader *header() const { return static_cast<professional::PanelHeader *>(parts.header); }

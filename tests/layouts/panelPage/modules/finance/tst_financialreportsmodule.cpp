@@ -208,7 +208,7 @@ void TestFinancialReportsModule::moduleReadsTheDaysOnScreen()
 {
     ReportsFixture f;
     f.panel->core().activeModuleKey.set(QStringLiteral("karzarar"));
-    awaitTask(f.panel->PanelController::core().loadActiveModule());
+    awaitTask(f.core().WorkspaceCore::loadActiveModule());
     QCOMPARE(f.reportReads(), reportReadsFor(QStringLiteral("2026-01-01"), QStringLiteral("2026-03-05")));
 
     ScriptedDatePicker picker;
@@ -222,7 +222,7 @@ void TestFinancialReportsModule::moduleReadsTheDaysOnScreen()
     QVERIFY(f.reportReads().isEmpty()); // picking loads nothing
 
     f.panel->core().activeModuleKey.set(QStringLiteral("nakit"));
-    awaitTask(f.panel->PanelController::core().loadActiveModule());
+    awaitTask(f.core().WorkspaceCore::loadActiveModule());
     QCOMPARE(f.reportReads(), reportReadsFor(QStringLiteral("2025-01-01"), QStringLiteral("2025-01-31")));
     QCOMPARE(titleLabel(screen.get())->text(), QStringLiteral("Nakit Akışı"));
     QCOMPARE(namedField(screen.get(), QStringLiteral("financialReportStart"))->text(), QStringLiteral("01.01.2025"));
