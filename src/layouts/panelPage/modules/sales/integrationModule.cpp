@@ -2,6 +2,7 @@
 
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelSalesFamily.h"
+#include "cli/panelCli/workspaceAddress.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelIcons.h"
@@ -189,7 +190,7 @@ IntegrationModule::IntegrationModule(WorkspaceCore &core, SalesFamily &sales, QW
     serviceColumn->setContentsMargins(0, 0, 0, 0);
     serviceColumn->setSpacing(8);
     serviceColumn->addWidget(textLabel(QStringLiteral("Korvane Güvenli Bağlantı Servisi"), 15, QFont::ExtraBold, false, service));
-    QLabel *endpoint = textLabel(core.api.apiRoot(), 13, QFont::Normal, false, service, QStringLiteral("integrationEndpoint"));
+    QLabel *endpoint = textLabel(workspaceServiceAddress(core), 13, QFont::Normal, false, service, QStringLiteral("integrationEndpoint"));
     endpoint->setTextInteractionFlags(Qt::TextSelectableByMouse);
     serviceColumn->addWidget(endpoint);
     serviceColumn->addWidget(textLabel(QStringLiteral("Korvane uygulaması kurumsal işlemleri bu güvenli bağlantı katmanı "
