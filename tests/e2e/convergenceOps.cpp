@@ -10,6 +10,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvane::test {
@@ -185,13 +186,17 @@ void ConvergenceRun::createDocument()
 
 void ConvergenceRun::moduleOperation()
 {
-    const int pick = choose(11);
+    const int pick = choose(13);
     if (pick == 0)
         return posSale();
     if (pick == 1)
         return partUse();
     if (pick == 7 || pick == 8)
         return countStep();
+    if (pick == 11)
+        return posVoid();
+    if (pick == 12)
+        return despatchSend();
     if (pick > 8)
         return createDocument();
     // A posting of one of the documents not posted yet, the run's own first; a sale when every
@@ -228,6 +233,103 @@ void ConvergenceRun::posSale()
     ++figures.changes;
     log(QStringLiteral("sale %1 of %2 → %3").arg(quantity).arg(product.left(8), effect.expected ? "accepted" : "refused"));
     m_effects.push_back(effect);
+    if (effect.expected)
+        m_sales.push_back({effect.marker, warehouse, product, quantity, false});
+}
+
+void ConvergenceRun::posVoid()
+{
+    const auto sale = std::find_if(m_sales.begin(), m_sales.end(), [](const Sale &s) { return !s.voided; });
+    if (sale == m_sales.end())
+        return posSale();
+    sale->voided = true; // one attempt: a refused void is not tried again
+    awaitTask(panel->sales().loadPosSales());
+    const QString id = listId(panel->sales().posSales, "saleNo", sale->marker);
+    if (id.isEmpty()) {
+        QStringList listed;
+        for (const Json &row : panel->sales().posSales.get())
+            listed << textOf(jsonMember(row, "saleNo"));
+        noteFault(QStringLiteral("missing-from-list"), QStringLiteral("%1 is not in the sales list (%2)")
+                                                           .arg(sale->marker, listed.join(QStringLiteral(", "))));
+        return;
+    }
+    Effect effect;
+    effect.marker = sale->marker;
+    effect.kind = Effect::Document;
+    effect.document = QStringLiteral("void");
+    effect.stock = {{sale->warehouseId, sale->productId, sale->quantity}};
+    confirmer.answers = {true};
+    const int waitingBefore = fx.api->pendingCount.get();
+    effect.expected = awaitTask(panel->sales().voidPosSale(id, QStringLiteral("Yakınsama iadesi")));
+    confirmer.answers = {};
+    countModuleOperation(effect, waitingBefore);
+    ++figures.changes;
+    log(QStringLiteral("sale %1 (%2) voided → %3").arg(sale->marker, id.left(16), effect.expected ? "accepted" : "refused"));
+    m_effects.push_back(effect);
+}
+
+void ConvergenceRun::despatchSend()
+{
+    ModuleDocument *note = nullptr;
+    for (const bool ownFirst : {true, false})
+        for (ModuleDocument &document : m_documents)
+            if (!note && document.kind == u"despatch" && !document.sent && document.createdHere == ownFirst)
+                note = &document;
+    if (!note)
+        return posSale();
+    note->sent = true; // one attempt each
+    // Now and then the note is edited while the server is away, and the client sees it back
+    // before a pass has run: the edit waits here when the sending is asked for.
+    if (choose(2) == 0) {
+        const bool wasListening = fx.server.isListening();
+        fx.server.stopListening();
+        const Json edit{{"note", QStringLiteral("CV%1 düzenleme %2").arg(m_seed).arg(m_step).toStdString()}};
+        if (awaitTask(panel->sales().saveDespatch(edit, note->id)))
+            ++m_despatchEdits[note->code];
+        log(QStringLiteral("despatch %1 edited while the server is away").arg(note->code));
+        if (wasListening) {
+            fx.server.resumeListening();
+            fx.api->isOffline.set(false);
+        }
+    }
+    const int editsBefore = m_despatchEdits[note->code];
+    confirmer.answers = {true};
+    const bool sent = awaitTask(panel->sales().sendDespatch(note->id));
+    confirmer.answers = {};
+    ++figures.changes;
+    m_sendings.push_back({note->code, editsBefore});
+    if (sent)
+        ++moduleFigures[QStringLiteral("despatch sent")].first;
+    log(QStringLiteral("despatch %1 (%2) sent after %3 edit(s) → %4")
+            .arg(note->code, note->id.left(16))
+            .arg(editsBefore)
+            .arg(sent ? "accepted" : "refused"));
+}
+
+// A sending (or its preview) reaches the server only after every edit of the note accepted
+// before it was asked for.
+void ConvergenceRun::checkSendOrder()
+{
+    for (const Sending &sending : m_sendings) {
+        const std::optional<Json> stored = serverRecord("despatches", "documentNo", sending.code);
+        if (!stored)
+            continue;
+        const QByteArray record = "/despatches/" + textOf(jsonMember(*stored, "id")).toUtf8();
+        int edits = 0;
+        for (const auto &[method, path] : m_served) {
+            if (method == "PATCH" && path.endsWith(record)) {
+                ++edits;
+            } else if (method == "POST" && (path.endsWith(record + "/send") || path.endsWith(record + "/preview-send"))
+                       && edits < sending.editsBefore) {
+                noteFault(QStringLiteral("sent-before-edit"),
+                          QStringLiteral("%1 went to the provider after %2 of the %3 edit(s) made before it")
+                              .arg(sending.code)
+                              .arg(edits)
+                              .arg(sending.editsBefore));
+                break;
+            }
+        }
+    }
 }
 
 void ConvergenceRun::partUse()
@@ -339,6 +441,12 @@ int ConvergenceRun::documentEffectCount(const Effect &effect) const
         int count = 0;
         for (const Json &row : fx.server.records(fx.companyId, QStringLiteral("pos/sales")))
             count += textOf(jsonMember(row, "saleNo")) == effect.marker ? 1 : 0;
+        return count;
+    }
+    if (effect.document == u"void") {
+        int count = 0;
+        for (const Json &row : fx.server.records(fx.companyId, QStringLiteral("pos/sales")))
+            count += textOf(jsonMember(row, "saleNo")) == effect.marker && textOf(jsonMember(row, "status")) == u"VOIDED";
         return count;
     }
     if (effect.document == u"part") {

@@ -25,20 +25,10 @@ const char *const kSeedAccounts[] = {"120.01.001", "120.01.002", "120.01.003"};
 const char *const kSeedWarehouses[] = {"D01", "D02", "D03"};
 const char *const kSeedProducts[] = {"URN-001", "URN-004", "URN-005", "URN-013"};
 
-QString textOf(const Json &value) { return QString::fromStdString(jsonText(value)); }
-
-double numberOf(const Json &value)
-{
-    if (value.is_number())
-        return value.get<double>();
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>()).toDouble();
-    return 0;
-}
-
-bool near(double a, double b) { return std::abs(a - b) < 0.005; }
-
-QString figure(double value) { return QString::number(value, 'f', 3); }
+QString textOf(const Json &value) { return convergenceText(value); }
+double numberOf(const Json &value) { return convergenceNumber(value); }
+bool near(double a, double b) { return convergenceNear(a, b); }
+QString figure(double value) { return convergenceFigure(value); }
 
 } // namespace
 
@@ -82,10 +72,17 @@ ConvergenceRun::ConvergenceRun(quint32 seed) : m_seed(seed), m_random(seed)
         record.expected = true;
         m_products[record.code] = record;
         m_productIds.append(textOf(jsonMember(*serverRecord("products", "productCode", record.code), "id")));
+        m_productCodes[m_productIds.back()] = record.code;
     }
     for (const QString &warehouse : m_warehouseIds)
         for (const QString &product : m_productIds)
-            m_seedStock[{warehouse, product}] = serverQuantity(warehouse, product);
+            m_seedStock[{warehouse, m_productCodes.at(product)}] = serverQuantity(warehouse, product);
+    // The changes the server carries out, in the order it does them.
+    QObject::connect(&fx.server, &devserver::DevServer::served, &fx.server,
+                     [this](const QByteArray &method, const QByteArray &path, int status) {
+                         if (method != "GET" && status >= 200 && status < 300)
+                             m_served.emplace_back(method, path);
+                     });
     // The screens were opened once online, so this computer has copies to fall back on.
     log(QStringLiteral("seed %1").arg(seed));
     awaitTask(panel->core().loadWarehouses());
@@ -230,6 +227,9 @@ void ConvergenceRun::createRecord(bool account)
     }
     record.expected = awaitTask(account ? panel->core().createAccount(body) : panel->core().createProduct(body));
     ++figures.changes;
+    // The id the list shows it by: the stock changes made of it name it so.
+    if (!account && record.expected)
+        m_productCodes[listId(panel->core().products, "productCode", code)] = code;
     log(QStringLiteral("create %1 %2 → %3").arg(account ? "account" : "product", code,
                                                  record.expected ? "accepted" : "refused"));
     (account ? m_accounts : m_products)[code] = record;
@@ -259,12 +259,39 @@ void ConvergenceRun::editRecord(bool account)
     const std::string value = QStringLiteral("V%1-%2").arg(m_seed).arg(m_step).toStdString();
     Json changes = Json::object();
     changes[field] = value;
+    const qsizetype noticesBefore = notifier.notices.size();
     const bool ok = awaitTask(account ? panel->core().updateAccount(id, changes) : panel->core().updateProduct(id, changes));
     ++figures.changes;
     if (ok)
         record.fields[field] = value;
+    // Nobody but this computer edits the run's records: a refusal for a newer version is wrong.
+    for (qsizetype i = noticesBefore; !ok && i < notifier.notices.size(); ++i)
+        if (notifier.notices.at(i).message.contains(QStringLiteral("okuduktan sonra")))
+            noteFault(QStringLiteral("own-edit-refused"),
+                      QStringLiteral("%1.%2: %3").arg(record.code, QLatin1String(field), notifier.notices.at(i).message));
     log(QStringLiteral("edit %1 (%2) %3=%4 → %5")
             .arg(record.code, id, QLatin1String(field), QString::fromStdString(value), ok ? "accepted" : "refused"));
+}
+
+QString ConvergenceRun::pickStockProduct()
+{
+    std::vector<QString> made;
+    for (const auto &[code, record] : m_products)
+        if (record.ours && record.expected)
+            made.push_back(code);
+    if (!made.empty() && choose(4) == 0) {
+        const QString code = made.at(std::size_t(choose(int(made.size()))));
+        QString id = listId(panel->core().products, "productCode", code);
+        if (id.isEmpty()) {
+            awaitTask(panel->core().loadProducts());
+            id = listId(panel->core().products, "productCode", code);
+        }
+        if (!id.isEmpty()) {
+            m_productCodes[id] = code;
+            return id;
+        }
+    }
+    return m_productIds.at(choose(int(m_productIds.size())));
 }
 
 void ConvergenceRun::cashMovement()
@@ -309,7 +336,7 @@ void ConvergenceRun::cashMovement()
 void ConvergenceRun::stockMovement(bool invalid)
 {
     const QString warehouse = m_warehouseIds.at(choose(int(m_warehouseIds.size())));
-    const QString product = m_productIds.at(choose(int(m_productIds.size())));
+    const QString product = pickStockProduct();
     const double change = invalid ? 0.0 : double((1 + choose(20)) * (choose(3) == 0 ? -1 : 1));
     Effect effect;
     effect.marker = QStringLiteral("CV%1 hareket %2").arg(m_seed).arg(m_step);
@@ -357,7 +384,7 @@ void ConvergenceRun::transfer()
 {
     const int from = choose(int(m_warehouseIds.size()));
     const int to = (from + 1 + choose(int(m_warehouseIds.size()) - 1)) % int(m_warehouseIds.size());
-    const QString product = m_productIds.at(choose(int(m_productIds.size())));
+    const QString product = pickStockProduct();
     const double quantity = double(1 + choose(10));
     Effect effect;
     effect.marker = QStringLiteral("CV%1 transfer %2").arg(m_seed).arg(m_step);
@@ -492,83 +519,34 @@ double ConvergenceRun::shownQuantity(const QString &warehouseId, const QString &
 
 double ConvergenceRun::shownBalance(const QString &accountId) { return financeDialogBalance(*panel, accountId); }
 
-void ConvergenceRun::offlineCheckpoint()
+QString ConvergenceRun::productCodeOf(const QString &productId) const
 {
-    settle(); // nothing is delivered between the server's figures and the screens' being read
-    fx.server.stopListening();
-    log(QStringLiteral("offline checkpoint (server stops)"));
-    ++figures.checkpoints;
-    // The lists as the screens read them now: every accepted record with its accepted edits.
-    reloadLists();
-    for (const bool account : {true, false}) {
-        const ObservableList<Json> &list = account ? panel->core().accounts : panel->core().products;
-        for (const auto &[code, record] : account ? m_accounts : m_products) {
-            if (!record.expected)
-                continue;
-            const QString id = listId(list, account ? "accountCode" : "productCode", code);
-            const auto shown = WorkspaceCore::_findLocalEntity(list, id);
-            if (id.isEmpty() || !shown) {
-                noteFault(QStringLiteral("offline-list"), QStringLiteral("%1 is missing from the offline list").arg(code));
-                continue;
-            }
-            for (const auto &[field, value] : record.fields)
-                if (jsonText(jsonMember(*shown, field)) != value)
-                    noteFault(QStringLiteral("offline-list"),
-                              QStringLiteral("%1.%2 shows \"%3\", the last accepted edit \"%4\"")
-                                  .arg(code, QString::fromStdString(field), textOf(jsonMember(*shown, field)),
-                                       QString::fromStdString(value)));
-        }
-    }
-    // Balances: the server's figure plus what was accepted here and has not reached it, in the
-    // order it waits: a count waiting sets the pair to what it counted.
-    std::map<QString, double> pendingBalance;
-    std::map<std::pair<QString, QString>, double> pendingStock;
-    std::map<std::pair<QString, QString>, double> pendingCount;
-    for (const Effect &effect : m_effects) {
-        if (!effect.expected || serverEffectCount(effect) > 0)
+    if (const auto known = m_productCodes.find(productId); known != m_productCodes.end())
+        return known->second;
+    for (const Json &row : fx.server.records(fx.companyId, QStringLiteral("products")))
+        if (textOf(jsonMember(row, "id")) == productId)
+            return textOf(jsonMember(row, "productCode"));
+    return productId;
+}
+
+double ConvergenceRun::quantityIn(const std::vector<Json> &rows, const QString &warehouseId,
+                                  const QString &productCode) const
+{
+    double quantity = 0;
+    for (const Json &row : rows) {
+        if (textOf(jsonMember(row, "warehouseId")) != warehouseId)
             continue;
-        if (!effect.accountCode.isEmpty())
-            pendingBalance[effect.accountCode] += effect.balanceDelta;
-        for (const StockDelta &delta : effect.stock) {
-            if (delta.counted) {
-                pendingCount[{delta.warehouseId, delta.productId}] = delta.change;
-                pendingStock[{delta.warehouseId, delta.productId}] = 0;
-            } else {
-                pendingStock[{delta.warehouseId, delta.productId}] += delta.change;
-            }
-        }
+        const QString id = textOf(jsonMember(row, "productId"));
+        if (textOf(jsonMember(row, "productCode")) == productCode || (!id.isEmpty() && productCodeOf(id) == productCode))
+            quantity += numberOf(jsonMember(row, "quantity"));
     }
-    for (const auto &[code, record] : m_accounts) {
-        if (!record.expected)
-            continue;
-        const QString id = listId(panel->core().accounts, "accountCode", code);
-        if (id.isEmpty())
-            continue; // a list that lost it is reported at the end
-        const double expected = serverBalance(code) + pendingBalance[code];
-        const double shown = shownBalance(id);
-        if (!near(shown, expected))
-            noteFault(QStringLiteral("offline-balance"),
-                      QStringLiteral("%1 shows %2, server %3 + waiting %4").arg(code, figure(shown),
-                                                                               figure(serverBalance(code)),
-                                                                               figure(pendingBalance[code])));
-    }
-    awaitTask(panel->core().loadStockBalances());
-    for (const QString &warehouse : m_warehouseIds) {
-        for (const QString &product : m_productIds) {
-            const double shown = shownQuantity(warehouse, product);
-            const auto counted = pendingCount.find({warehouse, product});
-            const double base = counted != pendingCount.end() ? counted->second : serverQuantity(warehouse, product);
-            const double expected = base + pendingStock[{warehouse, product}];
-            if (!near(shown, expected))
-                noteFault(QStringLiteral("offline-stock"),
-                          QStringLiteral("%1/%2 shows %3, server %4 + waiting %5%6")
-                              .arg(warehouse.left(8), product.left(8), figure(shown),
-                                   figure(serverQuantity(warehouse, product)), figure(pendingStock[{warehouse, product}]),
-                                   counted != pendingCount.end()
-                                       ? QStringLiteral(" after a waiting count of %1").arg(figure(counted->second))
-                                       : QString()));
-        }
-    }
+    return quantity;
+}
+
+double ConvergenceRun::serverQuantityOf(const QString &warehouseId, const QString &productCode) const
+{
+    const std::optional<Json> product = serverRecord("products", "productCode", productCode);
+    return product ? serverQuantity(warehouseId, textOf(jsonMember(*product, "id"))) : 0.0;
 }
 
 void ConvergenceRun::checkEnd()
@@ -624,7 +602,8 @@ void ConvergenceRun::checkEnd()
             balances[effect.accountCode] += effect.balanceDelta;
         // A count moves the pair by the difference the server found when it was delivered.
         for (const StockDelta &delta : effect.stock)
-            stock[{delta.warehouseId, delta.productId}] += delta.counted ? countedDifference(effect, delta) : delta.change;
+            stock[{delta.warehouseId, productCodeOf(delta.productId)}] +=
+                delta.counted ? countedDifference(effect, delta) : delta.change;
     }
     checkCounts();
     for (const auto &[code, expected] : balances)
@@ -633,13 +612,14 @@ void ConvergenceRun::checkEnd()
                       QStringLiteral("%1 holds %2, the accepted changes make %3").arg(code, figure(serverBalance(code)),
                                                                                     figure(expected)));
     for (const auto &[pair, expected] : stock)
-        if (!near(serverQuantity(pair.first, pair.second), expected))
+        if (!near(serverQuantityOf(pair.first, pair.second), expected))
             noteFault(QStringLiteral("server-stock"),
                       QStringLiteral("%1/%2 holds %3, the accepted changes make %4")
-                          .arg(pair.first.left(8), pair.second.left(8), figure(serverQuantity(pair.first, pair.second)),
+                          .arg(pair.first.left(8), pair.second, figure(serverQuantityOf(pair.first, pair.second)),
                                figure(expected)));
 
     checkSenders();
+    checkSendOrder();
 
     // (2) No local id on the server or in lists read fresh.
     for (const char *collection : {"accounts", "products", "stock/movements", "stock/transfers", "stock/balances"})
@@ -683,11 +663,11 @@ void ConvergenceRun::checkEnd()
         }
     }
     for (const auto &[pair, expected] : stock) {
-        const double shown = shownQuantity(pair.first, pair.second);
-        if (!near(shown, serverQuantity(pair.first, pair.second)))
+        const double shown = quantityIn(panel->core().stockBalances.get(), pair.first, pair.second);
+        if (!near(shown, serverQuantityOf(pair.first, pair.second)))
             noteFault(QStringLiteral("fresh-list"), QStringLiteral("%1/%2 shows %3, the server %4")
-                                                        .arg(pair.first.left(8), pair.second.left(8), figure(shown),
-                                                             figure(serverQuantity(pair.first, pair.second))));
+                                                        .arg(pair.first.left(8), pair.second, figure(shown),
+                                                             figure(serverQuantityOf(pair.first, pair.second))));
     }
 }
 

@@ -2,8 +2,10 @@
 
 // One randomized run of the workspace controller against the development server: a seed decides
 // a sequence of changes (accounts and products created and edited, collections and payments,
-// stock movements, transfers, material usages, and the modules' sales, part uses, postings of
-// documents made before the run or by it, and count sessions),
+// stock movements and transfers, of seed products and of products the run created, material
+// usages, and the modules' sales and their voids, part uses, postings of documents made before
+// the run or by it, count sessions, and sendings to the e-document provider next to edits of the
+// same document that wait here),
 // server stops and starts, dropped answers, synchronisation passes and passes run in a child
 // process that is killed midway. The run keeps what it expects
 // the server to end up holding and lists every disagreement it finds, with the trace that led
@@ -15,6 +17,8 @@
 
 #include <QStringList>
 
+#include <cmath>
+
 #include <functional>
 
 #include <map>
@@ -23,6 +27,19 @@
 #include <vector>
 
 namespace korvane::test {
+
+// How the checks read and compare figures.
+inline QString convergenceText(const Json &value) { return QString::fromStdString(jsonText(value)); }
+inline double convergenceNumber(const Json &value)
+{
+    if (value.is_number())
+        return value.get<double>();
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>()).toDouble();
+    return 0;
+}
+inline bool convergenceNear(double a, double b) { return std::abs(a - b) < 0.005; }
+inline QString convergenceFigure(double value) { return QString::number(value, 'f', 3); }
 
 // Environment of the child process that runs one synchronisation pass.
 inline constexpr const char *kChildPassVariable = "KORVANE_CONVERGENCE_CHILD";
@@ -89,6 +106,13 @@ public:
     // The balance the account's finance view shows, read as the view reads it.
     double shownBalance(const QString &accountId);
     double shownQuantity(const QString &warehouseId, const QString &productId) const;
+    // A product's code: the one its stock rows and the checks name it by, whatever id (local or
+    // the server's) a change used.
+    QString productCodeOf(const QString &productId) const;
+    // The quantity of the pair in balance rows as a stock screen shows them: every row of the
+    // warehouse that names the product by code or by any id it had (a pair shown twice sums).
+    double quantityIn(const std::vector<Json> &rows, const QString &warehouseId, const QString &productCode) const;
+    double serverQuantityOf(const QString &warehouseId, const QString &productCode) const;
     QString listId(const ObservableList<Json> &list, const char *codeKey, const QString &code) const;
     // Accounts, products and stock balances read as their screens read them.
     void reloadLists();
@@ -130,7 +154,7 @@ private:
     struct StockDelta
     {
         QString warehouseId;
-        QString productId;
+        QString productId; // as the change named it (a local id while the product's creation waits)
         double change = 0;
         bool counted = false; // a count: `change` is what the pair holds from then on
     };
@@ -147,6 +171,9 @@ private:
 
     void createRecord(bool account);
     void editRecord(bool account);
+    // A product for a stock change: now and then one the run created (by the id the products list
+    // shows it by now), else a seed product.
+    QString pickStockProduct();
     void cashMovement();
     void stockMovement(bool invalid);
     void transfer();
@@ -167,6 +194,7 @@ private:
         double quantity = 0;
         double amount = 0; // what its posting moves the account by
         bool used = false;
+        bool sent = false; // to the e-document provider (a despatch note)
     };
     void prepareModuleDocuments();
     // What creates the document on the server: its list and body; fills its amount.
@@ -174,6 +202,12 @@ private:
     void createDocument();
     void moduleOperation();
     void posSale();
+    // A sale made by the run is voided: its stock comes back to its terminal's warehouse.
+    void posVoid();
+    // A despatch note is sent to the e-document provider, sometimes right after an edit of it was
+    // kept here while the server was away: the edit must reach the server first.
+    void despatchSend();
+    void checkSendOrder();
     void partUse();
     void documentPosting(ModuleDocument &document);
     int documentEffectCount(const Effect &effect) const;
@@ -199,7 +233,13 @@ private:
     double countedDifference(const Effect &effect, const StockDelta &delta);
     void checkCounts();
     void syncUntilEmpty();
+    // The screens read offline, each against the server's figure plus what waits
+    // (convergenceCheckpoint.cpp).
     void offlineCheckpoint();
+    void checkOfflineRecords();
+    void checkOfflineBalances(const std::map<QString, double> &pendingBalance);
+    void checkOfflineStock(const std::map<std::pair<QString, QString>, double> &pendingStock,
+                           const std::map<std::pair<QString, QString>, double> &pendingCount);
 
     int serverEffectCount(const Effect &effect) const;
     void noteFault(const QString &kind, const QString &text);
@@ -228,7 +268,26 @@ private:
     std::vector<ModuleDocument> m_documents;
     std::vector<CountSession> m_counts;
     std::map<QString, QString> m_barcodes;     // product id → its barcode before the run
-    std::map<QString, QString> m_productCodes; // product id → its product code
+    std::map<QString, QString> m_productCodes; // product id (local or the server's) → its product code
+    struct Sale
+    {
+        QString marker; // its sale number
+        QString warehouseId;
+        QString productId;
+        double quantity = 0;
+        bool voided = false;
+    };
+    std::vector<Sale> m_sales;
+    // Despatch notes whose sending was asked for: the edits of each accepted before it.
+    struct Sending
+    {
+        QString code;
+        int editsBefore = 0;
+    };
+    std::vector<Sending> m_sendings;
+    std::map<QString, int> m_despatchEdits; // document code → edits accepted
+    // Changes the server carried out, in order, as (method, path).
+    std::vector<std::pair<QByteArray, QByteArray>> m_served;
 };
 
 } // namespace korvane::test

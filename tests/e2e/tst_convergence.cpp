@@ -93,6 +93,10 @@ private Q_SLOTS:
     void passLeftByItsUserSendsNothingAsTheNext_data();
     void passLeftByItsUserSendsNothingAsTheNext();
     void onlineEditAfterADeliveredOfflineEditIsNoConflict();
+    void voidOfASaleKeptHereGivesItsStockBack();
+    void countIsShownWhereNothingWasKept_data();
+    void countIsShownWhereNothingWasKept();
+    void productionKeptHereIsShown();
 };
 
 void TestConvergence::convergence_data()
@@ -472,6 +476,109 @@ void TestConvergence::onlineEditAfterADeliveredOfflineEditIsNoConflict()
     const Json stored = *run.serverRecord("accounts", "accountCode", code);
     QCOMPARE(QString::fromStdString(jsonText(jsonMember(stored, "telephone"))), QStringLiteral("0322 555 00 01"));
     QCOMPARE(QString::fromStdString(jsonText(jsonMember(stored, "email"))), QStringLiteral("yeni@cukurova.com.tr"));
+}
+
+namespace {
+
+// The quantity the stock screens show offline for the pair: their list and the warehouse's dialog.
+std::pair<double, double> shownOnStockScreens(ConvergenceRun &run, const QString &warehouse, const QString &product)
+{
+    awaitTask(run.panel->core().loadStockBalances());
+    const std::vector<Json> rows = awaitTask(run.panel->core().getWarehouseStockBalances(warehouse)).rows;
+    return {run.quantityIn(run.panel->core().stockBalances.get(), warehouse, run.productCodeOf(product)),
+            run.quantityIn(rows, warehouse, run.productCodeOf(product))};
+}
+
+} // namespace
+
+// A sale kept while the server is away and its void: the void names only the sale, which names
+// only its terminal; the stock comes back to the terminal's warehouse.
+void TestConvergence::voidOfASaleKeptHereGivesItsStockBack()
+{
+    ConvergenceRun run(1);
+    const Json terminal = *run.serverRecord("pos/terminals", "code", QStringLiteral("CVK"));
+    const QString warehouse = QString::fromStdString(jsonText(jsonMember(terminal, "warehouseId")));
+    const QString product = idOf(*run.serverRecord("products", "productCode", QStringLiteral("URN-005")));
+    const double held = run.serverQuantity(warehouse, product);
+    run.fx.server.stopListening();
+    run.confirmer.answers = {true, true};
+    QVERIFY(awaitTask(run.panel->sales().createPosSale(
+        Json{{"terminalId", idOf(terminal).toStdString()}, {"saleNo", "CV-IADE"}, {"currencyCode", "TRY"},
+             {"postingKey", "CV-IADE"}, {"payments", Json::array()},
+             {"lines", Json::array({Json{{"productId", product.toStdString()}, {"quantity", 3}, {"unitPrice", 25}, {"vatRate", 20}}})}})));
+    QCOMPARE(shownOnStockScreens(run, warehouse, product), std::make_pair(held - 3, held - 3));
+    awaitTask(run.panel->sales().loadPosSales());
+    const QString sale = run.listId(run.panel->sales().posSales, "saleNo", QStringLiteral("CV-IADE"));
+    QVERIFY(!sale.isEmpty());
+    QVERIFY(awaitTask(run.panel->sales().voidPosSale(sale, QStringLiteral("İade"))));
+    QCOMPARE(shownOnStockScreens(run, warehouse, product), std::make_pair(held, held));
+    QVERIFY(run.fx.server.resumeListening());
+    QVERIFY(deliverAll(run));
+    QCOMPARE(run.serverQuantity(warehouse, product), held);
+}
+
+void TestConvergence::countIsShownWhereNothingWasKept_data()
+{
+    QTest::addColumn<bool>("madeHere"); // opened, scanned and completed while the server is away
+    QTest::newRow("count made while the server is away") << true;
+    QTest::newRow("count made online, delivered after the list was read") << false;
+}
+
+// A count of a product in a warehouse where nothing of it was kept: the pair shows what was
+// counted, waiting or delivered after the balances were read.
+void TestConvergence::countIsShownWhereNothingWasKept()
+{
+    QFETCH(bool, madeHere);
+    ConvergenceRun run(1);
+    const QString warehouse = idOf(*run.serverRecord("warehouses", "code", QStringLiteral("D02")));
+    const Json product = *run.serverRecord("products", "productCode", QStringLiteral("URN-004"));
+    QCOMPARE(run.serverQuantity(warehouse, idOf(product)), 0.0);
+    if (madeHere)
+        run.fx.server.stopListening();
+    const Json body{{"branchId", nullptr}, {"warehouseId", warehouse.toStdString()}, {"deviceId", nullptr},
+                    {"operationType", "COUNT"}, {"code", "CV-SAYIM"}, {"referenceType", nullptr},
+                    {"referenceId", nullptr}, {"note", nullptr}, {"metadata", Json::object()}};
+    QVERIFY(awaitTask(run.panel->stock().createHandheldSession(body)));
+    awaitTask(run.panel->stock().loadHandheldSessions());
+    const QString session = run.listId(run.panel->stock().handheldSessions, "code", QStringLiteral("CV-SAYIM"));
+    QVERIFY(!session.isEmpty());
+    awaitTask(run.panel->stock().getHandheldSession(session));
+    QVERIFY(awaitTask(run.panel->stock().scanHandheld(session, QString::fromStdString(jsonText(jsonMember(product, "productCode"))), 7)));
+    awaitTask(run.panel->stock().getHandheldSession(session));
+    run.confirmer.answers = {true};
+    QVERIFY(awaitTask(run.panel->stock().completeHandheldSession(session, QStringLiteral("COUNT"))));
+    run.settle();
+    if (!madeHere)
+        QCOMPARE(run.serverQuantity(warehouse, idOf(product)), 7.0);
+    run.fx.server.stopListening();
+    QCOMPARE(shownOnStockScreens(run, warehouse, idOf(product)), std::make_pair(7.0, 7.0));
+    QVERIFY(run.fx.server.resumeListening());
+    QVERIFY(deliverAll(run));
+    QCOMPARE(run.serverQuantity(warehouse, idOf(product)), 7.0);
+}
+
+// A production posting kept while the server is away: the output comes into the order's
+// warehouse, the material goes out of it.
+void TestConvergence::productionKeptHereIsShown()
+{
+    ConvergenceRun run(1);
+    const Json order = *run.serverRecord("work-orders", "code", QStringLiteral("CV1-pro0"));
+    const QString warehouse = QString::fromStdString(jsonText(jsonMember(order, "warehouseId")));
+    const QString output = QString::fromStdString(jsonText(jsonMember(order, "outputProductId")));
+    const Json &material = jsonMember(order, "materials")[0];
+    const QString used = QString::fromStdString(jsonText(jsonMember(material, "productId")));
+    const double before[] = {run.serverQuantity(warehouse, output), run.serverQuantity(warehouse, used)};
+    run.fx.server.stopListening();
+    run.confirmer.answers = {true, true, true};
+    const Json posting{{"outputQuantity", 4}, {"scrapQuantity", 0.0}, {"finalPosting", false},
+                       {"materials", Json::array({Json{{"productId", used.toStdString()},
+                                                       {"warehouseId", warehouse.toStdString()}, {"quantity", 2}}})}};
+    QVERIFY(awaitTask(run.panel->stock().postWorkOrderProduction(idOf(order), posting)));
+    QCOMPARE(shownOnStockScreens(run, warehouse, output), std::make_pair(before[0] + 4, before[0] + 4));
+    QCOMPARE(shownOnStockScreens(run, warehouse, used), std::make_pair(before[1] - 2, before[1] - 2));
+    QVERIFY(run.fx.server.resumeListening());
+    QVERIFY(deliverAll(run));
+    QCOMPARE(run.serverQuantity(warehouse, output), before[0] + 4);
 }
 
 int main(int argc, char *argv[])

@@ -260,6 +260,9 @@ Reply ResourceStore::handle(const QString &method, const QStringList &segments, 
             const QString owner = segments.mid(0, n - 2).join(u'/');
             Json *target = hasCollection(owner) ? findRecord(owner, segments.at(n - 2)) : nullptr;
             const QString verb = segments.last();
+            // The provider's check before a sending: every document here is ready.
+            if (target && verb == u"preview-send")
+                return Reply::success(Json{{"ready", true}, {"blockers", Json::array()}});
             if (target && (statusAfter(verb) || verb == u"status"))
                 return act(owner, *target, verb, body);
         }

@@ -12,6 +12,7 @@
 #include "services/offline/offlineStore.h"
 
 #include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroSignal>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -32,6 +33,9 @@ const char *const kTimeoutMessage = "Sunucudan zamanında yanıt alınamadı. L�
 const char *const kNetworkMessage = "Sunucuya bağlanılamadı. İnternet bağlantınızı kontrol edin.";
 const char *const kOfflineOnlyMessage =
     "Bu işlem canlı bağlantı gerektirir. İnternet bağlantısı geldiğinde tekrar deneyin.";
+const char *const kRecordChangeWaitingMessage =
+    "Bu kaydın bu bilgisayarda bekleyen değişikliği henüz Korvane'ye gönderilmedi. Bu işlem, değişiklik "
+    "gönderildikten sonra yapılabilir; bağlantıyı kontrol edip tekrar deneyin.";
 const char *const kServerErrorMessage = "Korvane servisinde geçici bir sorun oluştu. Lütfen tekrar deneyin.";
 const char *const kClientClosedMessage = "Uygulama kapatılırken işlem yarıda kaldı.";
 
@@ -333,7 +337,7 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
             // The server does not know the record yet: the change waits for its creation, and a
             // pass sends it with the server's identifier.
             if (waitsForCreation)
-                co_return queuedAnswerFor(call, call.key);
+                co_return queuedAnswerFor(call, call.key, !isOffline.get());
             // A change never overtakes one to the same record still waiting here (an edit kept
             // while away, a posting a reversal depends on): it goes behind it, and a pass
             // delivers them in the order they were made.
@@ -344,7 +348,7 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
                     co_return clientClosed();
                 if (behind.ok() && behind.value) {
                     startSyncWithoutWaiting();
-                    co_return queuedAnswerFor(call, call.key);
+                    co_return queuedAnswerFor(call, call.key, true);
                 }
                 // A pass may have delivered the earlier change while this one was being kept: the
                 // version checked above was read before that. A pass keeps the version a change
@@ -374,14 +378,25 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
         }
     }
 
+    // A change the outbox does not keep (a sending to the e-document provider, any live-only
+    // action) never overtakes a change of its record still waiting here.
+    if (auth && !isGet && !call.queueable && !replay) {
+        if (std::optional<ApiResult> refused = co_await deliverRecordChangesFirst(call))
+            co_return *refused;
+        address = call.address;
+        options = call.options;
+    }
+
     // While the first attempt is on its way a pass leaves the row alone: replaying it meanwhile
     // would only meet the server's "request in progress".
     const bool firstAttempt = call.queueable;
     if (firstAttempt)
         m_firstAttempts.insert(call.key);
     const auto attemptOver = qScopeGuard([self, firstAttempt, key = call.key] {
-        if (self && firstAttempt)
+        if (self && firstAttempt) {
             self->m_firstAttempts.remove(key);
+            self->tellDeliveryEnded();
+        }
     });
 
     // From here until its row records the answer the change is on its way; a read notes whether
@@ -389,10 +404,26 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
     std::optional<OfflineStore::Delivery> delivery;
     if (call.queueable)
         delivery.emplace(*m_offlineStore);
+    // Marked in the file before it leaves: a process that ends before the answer is recorded
+    // leaves it marked (a pass marks the rows it replays itself).
+    bool markedNow = false;
+    if (firstAttempt) {
+        const StoreResult<bool> marked = co_await m_offlineStore->markMutationSending(call.key);
+        if (!marked.ok())
+            qCWarning(lcOffline) << "outbox mark failed:" << marked.error;
+        markedNow = marked.ok() && marked.value;
+    }
+    // An attempt known not to have reached the server takes its mark away again.
+    const auto notSent = [&](const Exchange &failed) -> QCoro::Task<void> {
+        if (markedNow && !failed.requestSent && !failed.timedOut)
+            co_await m_offlineStore->unmarkMutationSending(call.key);
+    };
     OfflineStore::ReadMark read = m_offlineStore->markRead();
     Exchange exchange = co_await performHttpRequest(auth, options.body, method, address, call.key, options.timeoutMs);
-    if (!exchange.answer)
+    if (!exchange.answer) {
+        co_await notSent(exchange);
         co_return co_await handleTransportFailure(call, exchange);
+    }
     ApiResult answer = std::move(*exchange.answer);
     // Whatever it says, an answer that is not a transient failure shows the server is there: a
     // refused session is not a missing connection.
@@ -415,8 +446,10 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
         if (refreshed) {
             read = m_offlineStore->markRead();
             exchange = co_await performHttpRequest(auth, options.body, method, address, call.key, options.timeoutMs);
-            if (!exchange.answer)
+            if (!exchange.answer) {
+                co_await notSent(exchange);
                 co_return co_await handleTransportFailure(call, exchange);
+            }
             answer = std::move(*exchange.answer);
         } else if (m_lastRefreshFailure) {
             if (requiresLogin(*m_lastRefreshFailure))
@@ -468,6 +501,9 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
         const QString text = QString::fromStdString(userMessage(answer));
         if (transient) {
             co_await markMutationRetry(call.key, text);
+            // The server answered without carrying it out, unless it says it is still at it.
+            if (markedNow && answer.codeText() != "IDEMPOTENCY_REQUEST_IN_PROGRESS")
+                co_await m_offlineStore->unmarkMutationSending(call.key);
             // "Request in progress" came from a server that answers: nothing says it is away.
             if (answer.codeText() != "IDEMPOTENCY_REQUEST_IN_PROGRESS")
                 isOffline.set(true);
@@ -488,6 +524,57 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
         co_await refreshOfflineState();
     }
     co_return answer;
+}
+
+QCoro::Task<std::optional<ApiResult>> ApiController::deliverRecordChangesFirst(Call &call)
+{
+    // Passes asked for before the call is refused: one for a change queued just before it, one
+    // more for a change that was on its way when the first began.
+    constexpr int kPasses = 3;
+    const QPointer<ApiController> self(this);
+    for (int pass = 0;; ++pass) {
+        const StoreResult<bool> waits = co_await m_offlineStore->recordChangeWaits(call.method, call.relPath);
+        if (!self)
+            co_return clientClosed();
+        // When the outbox cannot say, the call goes as it did before there was an outbox.
+        if (!waits.ok() || !waits.value)
+            break;
+        if (pass == kPasses || isOffline.get())
+            co_return errorResult("OFFLINE_CHANGE_WAITING", kRecordChangeWaitingMessage, 0);
+        if (m_syncing || !m_firstAttempts.isEmpty())
+            co_await qCoro(this, &ApiController::outboxDeliveryEnded);
+        else
+            co_await syncPendingOfflineMutations();
+        if (!self)
+            co_return clientClosed();
+    }
+    // A record created here is now known to the server by its own identifier.
+    if (call.relPath.contains(QLatin1String("offline:"))) {
+        QueryMap query;
+        for (const auto &[name, value] : QUrlQuery(call.address).queryItems(QUrl::FullyDecoded))
+            query.emplace_back(name, value);
+        const ResolvedChange resolved = co_await resolveLocalIds(call.relPath, std::move(query), call.options.body);
+        if (!self)
+            co_return clientClosed();
+        if (resolved.changed && !resolved.stillLocal && resolved.error.isEmpty()) {
+            call.address = buildUri(resolved.path, resolved.query);
+            call.relPath = relativePath(call.address);
+            call.cacheKey = cacheKeyFor(call.address);
+            call.options.body = resolved.body;
+        }
+    }
+    co_return std::nullopt;
+}
+
+void ApiController::tellDeliveryEnded()
+{
+    // A turn later: the waiting call may resume from inside the code that ended the delivery.
+    QMetaObject::invokeMethod(
+        this, [self = QPointer<ApiController>(this)] {
+            if (self)
+                Q_EMIT self->outboxDeliveryEnded();
+        },
+        Qt::QueuedConnection);
 }
 
 QCoro::Task<ApiResult> ApiController::handleTransportFailure(const Call &call, const Exchange &exchange)

@@ -172,6 +172,9 @@ signals:
     // answer that needs a new sign-in; the session is already cleared and no screen shows that
     // answer. Said once per signed-in user; the user's queued changes wait for the next sign-in.
     void signInRequired(QString message);
+    // A pass or a first attempt of a queued change has ended (told a turn later): a call that
+    // waits for a change of its record to be delivered looks again.
+    void outboxDeliveryEnded();
 
 public:
     // One pass over the outbox, oldest first; a call while a pass runs returns at once.
@@ -250,7 +253,12 @@ private:
     ApiResult notKeptFailure(const Call &call, const Exchange &exchange) const;
     // Offline support that could not start because the database was locked starts once it is free.
     void resumeOfflineSupport();
-    ApiResult queuedAnswerFor(const Call &call, const QString &mutationId) const;
+    // `behindEarlierChange`: kept while the server is there, behind an earlier change of its record.
+    ApiResult queuedAnswerFor(const Call &call, const QString &mutationId, bool behindEarlierChange = false) const;
+    // A call the outbox does not keep goes only once no change of its record waits here: it has
+    // a pass deliver them first, and is refused (its answer) when they still wait after that.
+    QCoro::Task<std::optional<ApiResult>> deliverRecordChangesFirst(Call &call);
+    void tellDeliveryEnded();
     QCoro::Task<std::optional<ApiResult>> readCachedResponse(QString cacheKey, QString relPath);
     QCoro::Task<void> markMutationSynced(QString mutationId, const ApiResult &answer);
     QCoro::Task<void> markMutationRetry(QString mutationId, QString errorText);

@@ -114,9 +114,9 @@ void ApiController::resumeOfflineSupport()
     }(QPointer<ApiController>(this));
 }
 
-ApiResult ApiController::queuedAnswerFor(const Call &call, const QString &mutationId) const
+ApiResult ApiController::queuedAnswerFor(const Call &call, const QString &mutationId, bool behindEarlierChange) const
 {
-    return buildOfflineQueuedResult(call.options.body, call.method, mutationId, call.relPath);
+    return buildOfflineQueuedResult(call.options.body, call.method, mutationId, call.relPath, behindEarlierChange);
 }
 
 QCoro::Task<std::optional<ApiResult>> ApiController::cachedAnswerFor(Call call)

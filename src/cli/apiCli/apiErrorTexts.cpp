@@ -154,6 +154,8 @@ std::string errorTitle(const ApiResult &result)
         return "Senkronizasyon Çakışması";
     if (code == "OFFLINE_ACTION_REQUIRES_ONLINE")
         return "İnternet Bağlantısı Gerekli";
+    if (code == "OFFLINE_CHANGE_WAITING")
+        return "Önce Bekleyen Değişiklik Gönderilmeli";
     if (code == "OFFLINE_STORE_UNAVAILABLE")
         return "İşlem Kaydedilemedi";
     if (code == "SEARCH_TEXT_TOO_LONG")

@@ -129,6 +129,7 @@ QCoro::Task<StoreStatus> ApiController::syncPendingOfflineMutations()
     if (!self)
         co_return status;
     m_syncing = false;
+    tellDeliveryEnded();
     co_await refreshOfflineState();
     co_return status;
 }
@@ -209,7 +210,15 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
         co_await checkAgainstDeliveredVersion(*m_offlineStore, resolved.path, resolved.body, change);
         if (passOver())
             break;
-        // On its way until the row records the answer below.
+        // On its way until the row records the answer below; marked in the file first, so that
+        // the mark outlives this process if it ends before then.
+        const StoreResult<bool> sending = co_await m_offlineStore->markMutationSending(row.mutationId);
+        if (!self)
+            co_return StoreStatus{};
+        if (!sending.ok())
+            co_return StoreStatus{sending.error};
+        if (passOver())
+            break;
         const OfflineStore::Delivery delivery(*m_offlineStore);
         SendOptions replay;
         replay.body = std::move(resolved.body);
@@ -274,11 +283,18 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
         } else if (requiresLogin(answer)) {
             // Kept for the same user's next sign-in, which the workspace is asked for.
             marked = co_await m_offlineStore->markMutationRetry(row.mutationId, text);
+            if (marked.ok() && sending.value)
+                marked = co_await m_offlineStore->unmarkMutationSending(row.mutationId);
             if (self && !switched)
                 askForSignIn(owner, answer);
             stop = true;
         } else if (isTransientError(answer)) {
             marked = co_await m_offlineStore->markMutationRetry(row.mutationId, text);
+            // Not carried out: the connection was refused, or the server answered so. Lost on
+            // the way (or still at the server), it stays marked.
+            if (marked.ok() && sending.value && !answer.mayHaveReachedServer()
+                && answer.codeText() != "IDEMPOTENCY_REQUEST_IN_PROGRESS")
+                marked = co_await m_offlineStore->unmarkMutationSending(row.mutationId);
             // "Request in progress" came from a server that answers: nothing says it is away.
             if (self && answer.codeText() != "IDEMPOTENCY_REQUEST_IN_PROGRESS")
                 isOffline.set(true);

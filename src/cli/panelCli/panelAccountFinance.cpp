@@ -8,6 +8,8 @@
 #include "cli/panelCli/panelPaths.h"
 #include "components/panelComponent/panelFormat.h"
 
+#include <QPointer>
+
 namespace korvane {
 
 namespace {
@@ -19,6 +21,20 @@ void addWhenNotBlank(Json &body, const char *key, const QString &value)
     const QString trimmed = value.trimmed();
     if (!trimmed.isEmpty())
         body[key] = toStd(trimmed);
+}
+
+// The account's balance and a page of its movements: both reads are on their way before either
+// answer is awaited.
+QCoro::Task<std::pair<ApiResult, ApiResult>> readBalanceAndMovements(WorkspaceCore &p, QString accountId, QueryMap query)
+{
+    const QString companyId = p.currentCompanyId();
+    const QString balancePath = companyPath(companyId, {kAccounts, accountId, QStringLiteral("balance")});
+    const QString movementsPath = companyPath(companyId, {kAccounts, accountId, QStringLiteral("movements")});
+    QCoro::Task<ApiResult> balanceRead = p.api.get(balancePath);
+    QCoro::Task<ApiResult> movementsRead = p.api.get(movementsPath, std::move(query));
+    ApiResult balance = co_await balanceRead;
+    ApiResult movements = co_await movementsRead;
+    co_return std::make_pair(std::move(balance), std::move(movements));
 }
 
 } // namespace
@@ -71,16 +87,7 @@ QCoro::Task<ApiResult> FinanceFamily::loadAccountFinance(QString accountId, QStr
     WorkspaceCore &p = core();
     if (panelRecordIdMissing(accountId))
         co_return panelMissingRecordResult();
-    ApiController &api = p.api;
-    const QString companyId = p.currentCompanyId();
-    // Both reads are on their way before either answer is awaited.
-    const QString balancePath = companyPath(companyId, {kAccounts, accountId, QStringLiteral("balance")});
-    const QString movementsPath = companyPath(companyId, {kAccounts, accountId, QStringLiteral("movements")});
-    QueryMap query = accountMovementsQuery(movementType, offset);
-    QCoro::Task<ApiResult> balanceRead = api.get(balancePath);
-    QCoro::Task<ApiResult> movementsRead = api.get(movementsPath, std::move(query));
-    const ApiResult balance = co_await balanceRead;
-    const ApiResult movements = co_await movementsRead;
+    const auto [balance, movements] = co_await readBalanceAndMovements(p, accountId, accountMovementsQuery(movementType, offset));
     // The balance decides first: figures without it would mislead even with movements.
     if (!balance.success())
         co_return balance;
@@ -96,6 +103,45 @@ QCoro::Task<ApiResult> FinanceFamily::loadAccountFinance(QString accountId, QStr
     combined["balance"] = balance.data().is_object() ? balance.data() : Json::object();
     combined["items"] = std::move(items);
     combined["pagination"] = pagination.is_object() ? pagination : Json::object();
+    co_return ApiResult(std::move(combined));
+}
+
+QCoro::Task<ApiResult> FinanceFamily::loadAccountFinanceView(QString accountId, QString movementType, int offset)
+{
+    WorkspaceCore &p = core();
+    const QPointer<WorkspaceCore> self(&p);
+    ApiResult read = co_await loadAccountFinance(accountId, movementType, offset);
+    if (!self || read.success() || (!p.api.isOffline.get() && !ApiController::isTransientError(read)))
+        co_return read;
+    co_return co_await loadOfflineAccountFinance(std::move(accountId), std::move(movementType));
+}
+
+QCoro::Task<ApiResult> FinanceFamily::loadOfflineAccountFinance(QString accountId, QString movementType)
+{
+    WorkspaceCore &p = core();
+    if (panelRecordIdMissing(accountId))
+        co_return panelMissingRecordResult();
+    QueryMap query{{QStringLiteral("limit"), QStringLiteral("100")}, {QStringLiteral("offset"), QStringLiteral("0")}};
+    WorkspaceCore::addTrimmed(query, QStringLiteral("movementType"), movementType);
+    const auto [balance, movements] = co_await readBalanceAndMovements(p, accountId, std::move(query));
+    if (!balance.success() || !balance.data().is_object())
+        co_return balance;
+
+    Json items = Json::array();
+    if (movements.success())
+        for (Json &row : ApiController::dataList(movements.data(), {"items", "movements"}))
+            items.push_back(std::move(row));
+    const auto count = static_cast<long long>(items.size());
+    Json pagination = Json::object();
+    pagination["limit"] = count;
+    pagination["offset"] = 0;
+    pagination["total"] = count;
+    pagination["hasMore"] = false;
+    Json combined = Json::object();
+    combined["success"] = true;
+    combined["balance"] = balance.data();
+    combined["items"] = std::move(items);
+    combined["pagination"] = std::move(pagination);
     co_return ApiResult(std::move(combined));
 }
 
@@ -134,7 +180,13 @@ QCoro::Task<bool> FinanceFamily::createAccountCashMovement(AccountCashMovement m
     // Queued, the notice keeps its title and tells with the REST client's text that the movement
     // waits here; the account's movements show it through their offline projection.
     change.queuedTitle = change.successTitle;
-    change.reload = [this] { core().loadDashboard(); };
+    // The accounts table, once read, shows the account's new balance: read again, it is the
+    // server's, or while the movement waits the offline store's with the movement laid over it.
+    change.reload = [this] {
+        if (!core().accounts.get().empty())
+            core().loadAccounts();
+        core().loadDashboard();
+    };
     co_return co_await sendPanelChange(p, std::move(change));
 }
 

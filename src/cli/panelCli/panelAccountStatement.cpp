@@ -11,6 +11,7 @@
 #include "components/panelComponent/panelFormat.h"
 #include "core/clock.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -238,6 +239,28 @@ QCoro::Task<Json> FinanceFamily::enrichStatementForPdf(Json statement)
     if (unconfirmed)
         enriched["_runningBalanceUnconfirmed"] = true;
     co_return enriched;
+}
+
+QCoro::Task<ApiResult> FinanceFamily::loadAccountStatementView(QString accountId, std::optional<QDate> from,
+                                                                    std::optional<QDate> to, QString whatsappPhone,
+                                                                    QString movementType)
+{
+    WorkspaceCore &p = core();
+    const QPointer<WorkspaceCore> self(&p);
+    if (!p.api.isOffline.get()) {
+        ApiResult read = co_await loadFullAccountStatement(accountId, from, to, std::move(whatsappPhone));
+        if (!self)
+            co_return read;
+        // A statement kept from an earlier read holds none of what waits here.
+        if (read.success() && read.data().is_object() && !read.offline())
+            co_return read;
+        if (!read.success() && !p.api.isOffline.get() && !ApiController::isTransientError(read))
+            co_return read;
+    }
+    ApiResult held = co_await loadOfflineAccountFinance(std::move(accountId), std::move(movementType));
+    if (held.success())
+        held.set("offlineView", true);
+    co_return held;
 }
 
 } // namespace korvane

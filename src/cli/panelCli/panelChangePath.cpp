@@ -163,7 +163,9 @@ QCoro::Task<bool> sendPanelChange(WorkspaceCore &p, PanelChange change)
             change.keepLocally(answer);
         if (change.notices) {
             const QString title = change.queuedTitle.isEmpty() ? panelQueuedTitle() : change.queuedTitle;
-            QString text = change.queuedText;
+            // While the server is there a change waits only behind an earlier one of its record:
+            // the words of an absent connection would be untrue.
+            QString text = answer.value(kQueuedBehindKey) == Json(true) ? offlineQueuedBehindMessage() : change.queuedText;
             if (text.isEmpty())
                 text = WorkspaceCore::_successText(answer, offlineQueuedMessage());
             p.showSuccess(title, text);

@@ -86,6 +86,8 @@ struct PanelChange
     QString refusalTitle;
 
     // The queued notice; a blank title is the common one, a blank text the REST client's own.
+    // A change kept while the server is there, behind an earlier change of its record, says so
+    // instead of the text.
     QString queuedTitle;
     QString queuedText;
 

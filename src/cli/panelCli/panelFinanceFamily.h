@@ -155,6 +155,14 @@ public:
     // The balance and one page of movements, read together: {success, balance, items,
     // pagination}; a failed read (the balance's first) comes back as it was answered.
     QCoro::Task<ApiResult> loadAccountFinance(QString accountId, QString movementType, int offset);
+    // What the finance dialog shows: loadAccountFinance, and after a failure while the server
+    // cannot be reached (or one that passes) loadOfflineAccountFinance; a refusal as answered.
+    QCoro::Task<ApiResult> loadAccountFinanceView(QString accountId, QString movementType, int offset);
+    // The account as this computer holds it, every waiting change laid over it by the offline
+    // store: its balance (its row of the accounts list when no balance was read) and its first
+    // 100 movements (none when even those cannot be read), as {success, balance, items,
+    // pagination}; the balance read's failure when there is no balance at all.
+    QCoro::Task<ApiResult> loadOfflineAccountFinance(QString accountId, QString movementType);
     // The statement of a period: {success, data}; a failure, or a `data` that is not a map,
     // comes back as it was answered.
     QCoro::Task<ApiResult> loadAccountStatement(QString accountId, std::optional<QDate> from,
@@ -171,6 +179,12 @@ public:
     // A copy with each movement's `runningBalance` and its invoice's `documentDetail`; flags
     // `_runningBalanceUnconfirmed` when the balance at the period's end could not be read in full.
     QCoro::Task<Json> enrichStatementForPdf(Json statement);
+    // What the statement tab prepares: the server's full statement; while the server cannot be
+    // reached (or after a failure that passes, or when only a kept copy answered) the account
+    // as loadOfflineAccountFinance holds it, marked `offlineView`, for a statement made here.
+    QCoro::Task<ApiResult> loadAccountStatementView(QString accountId, std::optional<QDate> from,
+                                                    std::optional<QDate> to, QString whatsappPhone,
+                                                    QString movementType);
 
     // ---- Product cost (panelCostAnalysis.cpp) ----
     // The product's current cost (no date) into `productCost`; none after showing the error.

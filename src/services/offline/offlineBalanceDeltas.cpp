@@ -79,11 +79,15 @@ AccountBalanceDelta deltaFor(const Json &node, const std::vector<AccountBalanceD
     return sum;
 }
 
-// Whether the node takes this change's delta, and how much.
+// Whether the node takes this change's delta, and how much. An account shows its balance; one
+// created here (named by its local identifier) may not show one yet: it opened at 0, as the
+// server opens it.
 std::optional<AccountBalanceDelta> pendingDeltaFor(const Json &node, const std::vector<AccountBalanceDelta> &deltas,
                                                    const std::vector<std::string> &ids, const QString &mutationId)
 {
-    if (!node.contains("balance"))
+    const Json &id = jsonMember(node, "id");
+    const bool createdHere = id.is_string() && id.get_ref<const std::string &>().rfind("offline:", 0) == 0;
+    if (!node.contains("balance") && !createdHere)
         return std::nullopt;
     AccountBalanceDelta sum = deltaFor(node, deltas, ids);
     if (sum.balanceDelta == 0 || offlineEffectAlreadyApplied(node, OfflineEffect::Balance, mutationId))
@@ -100,12 +104,6 @@ void addToBalance(Json &node, const AccountBalanceDelta &sum, const QString &mut
     for (const auto &[key, delta] : {std::pair{"debitTotal", sum.debitDelta}, std::pair{"creditTotal", sum.creditDelta}})
         if (delta != 0 && node.contains(key))
             node[key] = offlineNumber(jsonMember(node, key)) + delta;
-    // A row a projection was published into keeps its base beside it: a posting is part of that
-    // base, as it is of the figures read, or the finance dialog would leave it out.
-    if (!sum.cashMovement && jsonMember(node, kOfflineBaseKey).is_object()) {
-        Json &base = node[kOfflineBaseKey];
-        base["balance"] = offlineNumber(jsonMember(base, "balance")) + sum.balanceDelta;
-    }
     markOfflineRecord(node, mutationId);
     noteOfflineEffectApplied(node, OfflineEffect::Balance, mutationId);
 }
@@ -304,6 +302,68 @@ QString balanceSideOf(double balance)
     if (balance < 0)
         return QStringLiteral("PAYABLE");
     return QStringLiteral("CLOSED");
+}
+
+std::optional<QString> offlineBalanceReadAccount(const QString &path)
+{
+    static const QRegularExpression balance = caseless("/accounts/([^/]+)/balance$");
+    const QRegularExpressionMatch match = balance.match(path);
+    return match.hasMatch() ? std::optional<QString>(match.captured(1)) : std::nullopt;
+}
+
+Json offlineCompletedCashMovement(Json pending, const QString &path, const Json &body)
+{
+    const QString lowered = path.toLower();
+    const bool collection = lowered.endsWith(QLatin1String("/collections"));
+    if (!collection && !lowered.endsWith(QLatin1String("/payments")))
+        return pending;
+    const double amount = offlineNumber(jsonMember(body, "amount"));
+    // The rate as the balance delta reads it: none (or 0) is 1.
+    double rate = offlineNumber(jsonMember(body, "currencyRate"));
+    if (rate == 0)
+        rate = 1;
+    const double base = amount * rate;
+    const Json &currency = jsonMember(body, "currencyCode");
+    const QString typedNote = offlineIdText(jsonMember(body, "note")).trimmed();
+    const QString note = !typedNote.isEmpty() ? typedNote
+                         : collection         ? QStringLiteral("Yerel tahsilat")
+                                              : QStringLiteral("Yerel ödeme / iade");
+    const Json &paymentDate = jsonMember(body, "paymentDate");
+
+    Json &completed = pending;
+    completed["movementType"] = collection ? "COLLECTION" : "PAYMENT";
+    completed["currencyCode"] = currency.is_string() && !currency.get_ref<const std::string &>().empty() ? currency : Json("TRY");
+    completed["currencyAmount"] = amount;
+    completed["currencyRate"] = rate;
+    completed["debitAmount"] = collection ? 0.0 : amount;
+    completed["creditAmount"] = collection ? amount : 0.0;
+    completed["baseDebitAmount"] = collection ? 0.0 : base;
+    completed["baseCreditAmount"] = collection ? base : 0.0;
+    completed["balanceDelta"] = collection ? -base : base;
+    completed["movementDate"] = paymentDate.is_null() ? jsonMember(pending, "createdAt") : paymentDate;
+    completed["externalReference"] = jsonMember(body, "externalReference");
+    completed["note"] = note.toStdString();
+    completed["description"] = note.toStdString();
+    return pending;
+}
+
+Json offlineBalanceOfAccountRow(const Json &row)
+{
+    Json balance = Json::object();
+    const double figure = offlineNumber(jsonMember(row, "balance"));
+    balance["accountId"] = jsonMember(row, "id");
+    balance["balance"] = figure;
+    balance["balanceSide"] = balanceSideOf(figure).toStdString();
+    const Json &currency = jsonMember(row, "currencyCode");
+    balance["currencyCode"] = currency.is_string() && !currency.get_ref<const std::string &>().empty() ? currency : Json("TRY");
+    for (const char *key : {"debitTotal", "creditTotal"})
+        if (const std::optional<double> total = readOfflineNumber(jsonMember(row, key)))
+            balance[key] = *total;
+    // Which waiting changes the figure holds: laid over the answer again, each counts once.
+    const Json &applied = jsonMember(row, kOfflineAppliedEffectsKey);
+    if (applied.is_array())
+        balance[kOfflineAppliedEffectsKey] = applied;
+    return balance;
 }
 
 Json applyAccountBalanceDeltasToData(Json data, const std::vector<AccountBalanceDelta> &deltas, const QString &mutationId,

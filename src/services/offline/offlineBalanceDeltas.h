@@ -28,11 +28,6 @@ struct AccountBalanceDelta
     bool operator==(const AccountBalanceDelta &) const = default;
 };
 
-// Where a projected account row keeps the figures it was projected from, without the pending
-// cash movements (the finance dialog counts those itself): {balance, debitTotal, creditTotal}.
-// A posting laid over the row moves that base as well; a cash movement does not.
-inline constexpr const char *kOfflineBaseKey = "_offlineBase";
-
 // A cash collection or payment moves the account it is made on, named in its path.
 enum class BalancePostingKind { Purchase = 1, Invoice, ProfessionalReceipt, BankMatch, CashMovement };
 
@@ -52,6 +47,16 @@ std::optional<BalancePosting> recogniseBalancePosting(const OfflineMutationRecor
 std::optional<AccountBalanceDelta> balanceDeltaFromDocument(const BalancePosting &posting, const Json &body,
                                                             const Json &entity);
 
+// "…/accounts/<id>/balance": the account whose balance the path reads, else none.
+std::optional<QString> offlineBalanceReadAccount(const QString &path);
+
+// A collection or payment kept here as its account's movements list shows it: the pending row
+// the creation laid there, with what the server's movement holds written over it from the
+// request (`path` says which; any other path leaves the row as it is). The amount and rate are
+// the body's numbers (0 and 1 when missing or unreadable); the note is the body's, else
+// "Yerel tahsilat" or "Yerel ödeme / iade"; the date the payment date, else the row's creation.
+Json offlineCompletedCashMovement(Json pending, const QString &path, const Json &body);
+
 // The answer of one account's balance read ({accountId, balance, balanceSide, …}) with the deltas
 // meant for `accountId` added, once: an answer that holds this change's effect is left alone.
 Json applyAccountBalanceDeltasToBalance(Json data, const std::vector<AccountBalanceDelta> &deltas,
@@ -59,6 +64,11 @@ Json applyAccountBalanceDeltasToBalance(Json data, const std::vector<AccountBala
 
 // "RECEIVABLE" above 0, "PAYABLE" below, "CLOSED" at exactly 0.
 QString balanceSideOf(double balance);
+
+// A balance read's `data` made from the account's row of a list read ({accountId, balance,
+// balanceSide, currencyCode, and the debit and credit totals where the row shows them}): the
+// row's figures are the balance's, with the same waiting changes laid over them.
+Json offlineBalanceOfAccountRow(const Json &row);
 
 // Adds the deltas to every map with a matching `id` and a `balance` key, at any depth, and
 // rewrites its `balanceSide`; a map that already holds this change's effect is left alone.

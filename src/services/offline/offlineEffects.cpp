@@ -18,6 +18,7 @@
 #include <cctype>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace korvane {
@@ -31,15 +32,6 @@ bool isWorkOrderDetailPath(const QString &path)
                                            QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = detail.match(path);
     return match.hasMatch() && match.captured(1).compare(QLatin1String("shifts"), Qt::CaseInsensitive) != 0;
-}
-
-// "…/accounts/<id>/balance": one account's balance; the account's id, else none.
-std::optional<QString> balanceReadAccount(const QString &path)
-{
-    static const QRegularExpression balance(QStringLiteral("/accounts/([^/]+)/balance$"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = balance.match(path);
-    return match.hasMatch() ? std::optional<QString>(match.captured(1)) : std::nullopt;
 }
 
 // "…/subcontracts/<id>": one subcontract operation.
@@ -210,7 +202,7 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(c
         if (!deltas.value.empty())
             projected.set("data",
                           applyAccountBalanceDeltasToData(projected.take("data"), deltas.value, row.mutationId, index));
-    } else if (const std::optional<QString> account = balanceReadAccount(requestedPath)) {
+    } else if (const std::optional<QString> account = offlineBalanceReadAccount(requestedPath)) {
         // Cash kept offline, and every posting that moves an account, shows in the account's
         // balance as in its row of the list, so the two screens that show it agree; each answer
         // counts a delivered change until it is read again after the delivery.
@@ -271,7 +263,8 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(c
 
 QCoro::Task<StoreResult<ApiResult>> OfflineStore::layStockDeltaRows(QString requestedPath, ApiResult answer,
                                                                      std::vector<StockDeltaRow> rows,
-                                                                     StockRowScope stockRows)
+                                                                     StockRowScope stockRows,
+                                                                     std::map<QString, QString> serverIds)
 {
     StoreResult<ApiResult> result;
     if (!answer.has("data")) {
@@ -280,24 +273,42 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::layStockDeltaRows(QString requ
     }
     const QString company = companyPrefix(requestedPath);
     Json data = answer.take("data");
-    const StockPairs listed = stockPairsIn(data);
+    // A record created here is one record under its local and its server identifier: the pair is
+    // known by the server's wherever it is known.
+    const auto named = [&serverIds](const QString &id) {
+        const auto server = serverIds.find(id);
+        return server == serverIds.end() ? id : server->second;
+    };
+    const auto pairOf = [&named](const StockDelta &delta) {
+        return std::make_pair(named(delta.warehouseId), named(delta.productId));
+    };
+    StockPairs listed;
+    for (const auto &[warehouseId, productId] : stockPairsIn(data))
+        listed.emplace(named(warehouseId), named(productId));
+    std::map<QString, QString> localIds; // server → local, for the records' labels
+    for (const auto &[local, server] : serverIds)
+        localIds.emplace(server, local);
     // Rows of the pairs the list lacks, in the order they are made: each takes the deltas of the
     // changes after the one that made it, as the list's own rows take theirs.
     std::vector<Json> added;
     std::map<std::pair<QString, QString>, size_t> addedAt;
     for (const StockDeltaRow &row : rows) {
+        // Named as the list and the rows added name them.
+        std::vector<StockDelta> deltas = row.deltas;
+        for (StockDelta &delta : deltas)
+            std::tie(delta.warehouseId, delta.productId) = pairOf(delta);
         std::vector<StockDelta> unlisted;
         if (row.ownCompany)
-            unlisted = stockDeltasWithoutRow(listed, row.deltas);
+            unlisted = stockDeltasWithoutRow(listed, deltas);
         std::erase_if(unlisted, [&](const StockDelta &delta) {
-            return !stockRows.allows(delta) || addedAt.count(std::make_pair(delta.warehouseId, delta.productId));
+            return !stockRows.allows(delta) || addedAt.count(pairOf(delta));
         });
         std::set<size_t> moved;
-        for (const StockDelta &delta : row.deltas)
-            if (const auto at = addedAt.find(std::make_pair(delta.warehouseId, delta.productId)); at != addedAt.end())
+        for (const StockDelta &delta : deltas)
+            if (const auto at = addedAt.find(pairOf(delta)); at != addedAt.end())
                 moved.insert(at->second);
         for (const size_t at : moved)
-            added[at] = applyStockDeltasToData(std::move(added[at]), row.deltas, row.mutationId);
+            added[at] = applyStockDeltasToData(std::move(added[at]), deltas, row.mutationId);
         for (const StockDelta &delta : unlisted) {
             const StoreResult<std::optional<Json>> warehouse =
                 co_await cachedEntity(company + QLatin1String("/warehouses"), delta.warehouseId);
@@ -305,13 +316,17 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::layStockDeltaRows(QString requ
                 result.error = warehouse.error;
                 co_return result;
             }
-            const StoreResult<std::optional<Json>> product =
+            StoreResult<std::optional<Json>> product =
                 co_await cachedEntity(company + QLatin1String("/products"), delta.productId);
+            // A product the lists still hold by its local identifier: its creating change says
+            // what it is.
+            if (const auto local = localIds.find(delta.productId); product.ok() && !product.value && local != localIds.end())
+                product = co_await cachedEntity(company + QLatin1String("/products"), local->second);
             if (!product.ok()) {
                 result.error = product.error;
                 co_return result;
             }
-            addedAt[std::make_pair(delta.warehouseId, delta.productId)] = added.size();
+            addedAt[pairOf(delta)] = added.size();
             added.push_back(newStockBalanceRow(delta, warehouse.value.value_or(Json()), product.value.value_or(Json()),
                                                row.mutationId));
         }

@@ -45,6 +45,9 @@ struct NewChange
     QStringList scopes; // where the reads of the cache find the row
 };
 
+const QString kMarkSending =
+    QStringLiteral("INSERT OR IGNORE INTO offline_outbox_sending (mutation_id, since) VALUES (?, ?)");
+
 // Runs on the worker thread inside one transaction, so two overlapping writes of the same
 // change cannot both miss each other.
 SqlResult writeChange(SqliteConnection &db, const NewChange &change)
@@ -231,6 +234,35 @@ QCoro::Task<StoreResult<QString>> OfflineStore::enqueueMutation(Json body, QStri
     co_return result;
 }
 
+QCoro::Task<StoreResult<bool>> OfflineStore::markMutationSending(QString mutationId)
+{
+    StoreResult<bool> result;
+    result.value = false;
+    const StoreStatus open = co_await initialize();
+    if (!open.ok()) {
+        result.error = open.error;
+        co_return result;
+    }
+    const QVariantList params{mutationId, offlineNow()};
+    const SqlResult marked = co_await exec(kMarkSending, params);
+    result.error = marked.error;
+    result.value = marked.ok() && marked.changes > 0;
+    co_return result;
+}
+
+QCoro::Task<StoreStatus> OfflineStore::unmarkMutationSending(QString mutationId)
+{
+    StoreStatus status;
+    const StoreStatus open = co_await initialize();
+    if (!open.ok())
+        co_return open;
+    const QVariantList params{mutationId};
+    const SqlResult unmarked =
+        co_await exec(QStringLiteral("DELETE FROM offline_outbox_sending WHERE mutation_id = ?"), params);
+    status.error = unmarked.error;
+    co_return status;
+}
+
 std::pair<QString, QVariantList> OfflineStore::statusStatement(const StatusChange &change, const QString &now)
 {
     const QVariant response =
@@ -242,13 +274,17 @@ std::pair<QString, QVariantList> OfflineStore::statusStatement(const StatusChang
                         now,
                         response,
                         change.synced && change.deliveredEarlier ? 1 : 0,
+                        change.mutationId,
                         change.synced ? QVariant(now) : QVariant(),
                         change.incrementAttempt ? 1 : 0,
                         change.mutationId};
-    // `updated_at` on the right is the row's time before this update: when the earlier attempt ended.
+    // Made by an earlier attempt: as of the moment the row was first marked as sent, before which
+    // no answer could hold it and after which none was kept; unmarked (a file of an older
+    // version), as of the row's time before this update, when the earlier attempt ended.
     return {QStringLiteral("UPDATE offline_outbox SET status = ?, last_error = ?, updated_at = ?, "
                            "response_json = COALESCE(?, response_json), "
-                           "synced_at = CASE WHEN ? = 1 THEN updated_at ELSE COALESCE(?, synced_at) END, "
+                           "synced_at = CASE WHEN ? = 1 THEN COALESCE((SELECT s.since FROM offline_outbox_sending AS s "
+                           "WHERE s.mutation_id = ?), updated_at) ELSE COALESCE(?, synced_at) END, "
                            "attempt_count = attempt_count + ? WHERE mutation_id = ? AND status IN %1")
                 .arg(change.allowedFrom),
             std::move(params)};

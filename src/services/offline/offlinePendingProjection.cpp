@@ -1,6 +1,7 @@
 #include "services/offline/offlinePendingProjection.h"
 
 #include "services/offline/offlineActionProjection.h"
+#include "services/offline/offlineBalanceDeltas.h"
 #include "services/offline/offlineRecordMerge.h"
 #include "services/offline/offlineSyncHelpers.h"
 
@@ -130,6 +131,10 @@ ApiResult offlineProjectMutation(const OfflineMutationRecord &record, const QStr
         Json created = createdRecord(record, body, offlineLocalEntityId(mutationId));
         if (const std::optional<QString> status = offlineCreatedRecordStatus(path, body))
             created["status"] = status->toStdString();
+        // A collection or payment shows in the movements as the server lists it: its type, both
+        // sides and what it does to the balance, which the balance laid over it counts.
+        created = offlineCompletedCashMovement(std::move(created), path, body);
+
         if (offlineCreateMutationIsSingularResource(path)) {
             unindexed();
             changed = std::move(created);

@@ -433,7 +433,7 @@ std::vector<StockDelta> stockDeltasFromDocument(const StockPosting &posting, con
         break;
     }
     case StockPostingKind::PosSaleVoid: {
-        const Json &warehouse = jsonMember(entity, "warehouseId");
+        const Json &warehouse = flatOrNested(entity, "warehouseId", "warehouse");
         forEachMap(jsonMember(entity, "lines"), [&](const Json &line) {
             deltas.add(warehouse, jsonMember(line, "productId"), offlineNumber(jsonMember(line, "quantity")));
         });
@@ -541,6 +541,21 @@ OfflineStore::stockDeltasForMutation(const OfflineMutationRecord &row)
         if (part.value)
             entity = Json{{"parts", Json::array({*part.value})}};
     }
+    if (posting->kind == StockPostingKind::PosSaleVoid && entity.is_object()
+        && flatOrNested(entity, "warehouseId", "warehouse").is_null()
+        && !textOf(jsonMember(entity, "terminalId")).isEmpty()) {
+        // A sale kept here names only its terminal: its stock went out of the terminal's
+        // warehouse, as the server takes it, and comes back there.
+        const QString terminalId = textOf(jsonMember(entity, "terminalId"));
+        const StoreResult<std::optional<Json>> terminal =
+            co_await cachedEntity(companyPrefix(row.path) + QLatin1String("/pos/terminals"), terminalId);
+        if (!terminal.ok()) {
+            result.error = terminal.error;
+            co_return result;
+        }
+        if (terminal.value)
+            entity["warehouseId"] = flatOrNested(*terminal.value, "warehouseId", "warehouse");
+    }
     if (posting->kind == StockPostingKind::HandheldCount && entity.is_object()) {
         StoreResult<Json> scans = co_await countedScans(posting->listPath + u'/' + posting->documentId, entity);
         if (!scans.ok()) {
@@ -599,13 +614,15 @@ QCoro::Task<StoreResult<Json>> OfflineStore::countedScans(QString sessionPath, J
         if (code.isEmpty())
             continue;
         if (!products) {
-            StoreResult<std::shared_ptr<const Json>> cached =
-                co_await rawCachedResponseForPath(companyPrefix(sessionPath) + QLatin1String("/products"));
-            if (!cached.ok()) {
-                result.error = cached.error;
+            // As the products list shows them: a barcode edited here and waiting is the one the
+            // server reads the scan by once the edit, made before it, is delivered.
+            StoreResult<std::optional<ApiResult>> listed =
+                co_await projectedAnswerOfPath(companyPrefix(sessionPath) + QLatin1String("/products"));
+            if (!listed.ok()) {
+                result.error = listed.error;
                 co_return result;
             }
-            products = cached.value ? cached.value : std::make_shared<const Json>();
+            products = std::make_shared<const Json>(listed.value ? listed.value->toJson() : Json());
         }
         if (std::optional<QString> productId = productOfBarcode(jsonMember(*products, "data"), code)) {
             scan["productId"] = productId->toStdString();

@@ -3,9 +3,12 @@
 #include "services/offline/offlineStore.h"
 
 #include "core/clock.h"
+#include "services/offline/offlineBalanceDeltas.h"
+#include "services/offline/offlineEffects.h"
 #include "services/offline/offlineJsonText.h"
 #include "services/offline/offlineLocalIds.h"
 #include "services/offline/offlineOutboxScopes.h"
+#include "services/offline/offlineRecordMerge.h"
 #include "services/offline/offlineSql.h"
 #include "services/offline/offlineStoreFile.h"
 #include "services/offline/offlineSyncHelpers.h"
@@ -48,6 +51,17 @@ const char *const kCreateEntityMapIfMissing =
 const char *const kCreateOwnerTables[] = {
     "CREATE TABLE IF NOT EXISTS offline_outbox_owner (mutation_id TEXT PRIMARY KEY, user_key TEXT NOT NULL) WITHOUT ROWID",
     "CREATE TABLE IF NOT EXISTS offline_http_cache_owner (cache_key TEXT PRIMARY KEY, user_key TEXT NOT NULL)",
+    // Rows sent (or about to be) whose outcome is not recorded yet, since when: a process killed
+    // in between leaves them here (markMutationSending). The outcome takes the row out.
+    "CREATE TABLE IF NOT EXISTS offline_outbox_sending (mutation_id TEXT PRIMARY KEY, since TEXT NOT NULL) WITHOUT ROWID",
+};
+// The outbox row's outcome takes it out of offline_outbox_sending (on a file that has an outbox).
+const char *const kSendingTriggers[] = {
+    "CREATE TRIGGER IF NOT EXISTS tr_offline_outbox_sending_outcome AFTER UPDATE OF status ON offline_outbox "
+    "WHEN NEW.status NOT IN ('PENDING', 'RETRY') BEGIN "
+    "DELETE FROM offline_outbox_sending WHERE mutation_id = NEW.mutation_id; END",
+    "CREATE TRIGGER IF NOT EXISTS tr_offline_outbox_sending_delete AFTER DELETE ON offline_outbox BEGIN "
+    "DELETE FROM offline_outbox_sending WHERE mutation_id = OLD.mutation_id; END",
 };
 
 // The files set aside for a new store, as a JSON list kept in offline_meta.
@@ -119,6 +133,18 @@ SqlResult upgradeSchema(SqliteConnection &db, qint64 version)
     }
     if (SqlResult created = db.exec(QString::fromLatin1(kCreateDeliveredVersions)); !created.ok())
         return created;
+    // A file written by another version may have no outbox table: it is left without them.
+    const SqlResult outboxTable =
+        db.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'offline_outbox'"));
+    if (!outboxTable.ok())
+        return outboxTable;
+    if (outboxTable.first().toLongLong() > 0) {
+        for (const char *statement : kSendingTriggers) {
+            SqlResult created = db.exec(QString::fromLatin1(statement));
+            if (!created.ok())
+                return created;
+        }
+    }
     if (SqlResult filed = fileUnscopedOutboxRows(db); !filed.ok())
         return filed;
     if (SqlResult added = addDeliveredVersionsBy(db); !added.ok())
@@ -448,7 +474,32 @@ QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString r
     const auto given = m_givenAnswers.find(cacheKey);
     const std::optional<QString> madeFrom =
         keepReadTime && given != m_givenAnswers.end() ? std::optional<QString>(given->second) : std::nullopt;
+    // A server's answer of a read whose scopes hold a change sent and not recorded (a pass that
+    // ended before its answer) may or may not hold it. Like one read while a delivery is on its
+    // way here, it does not replace the answer kept before; it is kept only where there is none.
+    const QStringList doubtScopes = read ? offlineReadScopes(requestPath) : QStringList();
+    const auto inDoubt = std::make_shared<bool>(false);
     const SqliteWorker::Job write = [=](SqliteConnection &db) {
+        if (!doubtScopes.isEmpty()) {
+            QVariantList params{owner};
+            for (const QString &scope : doubtScopes)
+                params << scope;
+            params << cacheKey << owner;
+            const SqlResult doubt = db.exec(
+                QStringLiteral("SELECT 1 FROM offline_outbox_sending AS s "
+                               "JOIN offline_outbox_owner AS o ON o.mutation_id = s.mutation_id "
+                               "JOIN offline_outbox_scope AS f ON f.mutation_id = s.mutation_id "
+                               "WHERE %1 AND f.scope IN (%2) "
+                               "AND EXISTS (SELECT 1 FROM offline_http_cache_owner WHERE cache_key = ? AND user_key = ?) LIMIT 1")
+                    .arg(offlinesql::kOwnedBy, QStringLiteral("?,").repeated(int(doubtScopes.size())).chopped(1)),
+                params);
+            if (!doubt.ok())
+                return doubt;
+            if (!doubt.rows.empty()) {
+                *inDoubt = true;
+                return SqlResult{};
+            }
+        }
         const QVariant json = QVariant::fromValue(SqlUtf8Text{*text});
         QString storedAt = now;
         if (keepReadTime) {
@@ -503,6 +554,10 @@ QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString r
     };
     const SqlResult written = co_await m_worker->transaction(write);
     status.error = written.error;
+    if (written.ok() && *inDoubt) {
+        m_unkeptReads.insert(cacheKey);
+        co_return status;
+    }
     if (written.ok() && !written.rows.empty() && stamp != CacheStamp::Refresh)
         m_givenAnswers[cacheKey] = written.first().toString();
     co_return status;
@@ -510,6 +565,68 @@ QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString r
 
 QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::readCachedResponse(QString cacheKey,
                                                                                      QString requestPath)
+{
+    co_return co_await projectedCachedResponse(std::move(cacheKey), std::move(requestPath), true);
+}
+
+QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::projectedAnswerOfPath(QString path)
+{
+    StoreResult<std::optional<ApiResult>> result;
+    const QVariantList byPath{path, m_userKey};
+    const SqlResult newest = co_await exec(
+        QStringLiteral("SELECT c.cache_key FROM offline_http_cache AS c "
+                       "LEFT JOIN offline_http_cache_owner AS o ON o.cache_key = c.cache_key "
+                       "WHERE c.request_path = ? AND %1 ORDER BY %2 DESC, c.rowid DESC LIMIT 1")
+            .arg(offlinesql::kOwnedBy, offlinesql::timeOrder(QStringLiteral("c.updated_at"))),
+        byPath);
+    if (!newest.ok()) {
+        result.error = newest.error;
+        co_return result;
+    }
+    if (newest.rows.empty())
+        co_return result;
+    co_return co_await projectedCachedResponse(newest.first().toString(), std::move(path), false);
+}
+
+QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::balanceFromAccountList(QString requestPath,
+                                                                                        QString accountId)
+{
+    StoreResult<std::optional<ApiResult>> result;
+    // "/companies/<c>/accounts/<id>/balance" → "/companies/<c>/accounts"
+    const QString listPath = offlineParentPath(offlineParentPath(requestPath));
+    const QVariantList byPath{listPath, m_userKey};
+    const SqlResult keys = co_await exec(
+        QStringLiteral("SELECT c.cache_key FROM offline_http_cache AS c "
+                       "LEFT JOIN offline_http_cache_owner AS o ON o.cache_key = c.cache_key "
+                       "WHERE c.request_path = ? AND %1 ORDER BY %2 DESC, c.rowid DESC")
+            .arg(offlinesql::kOwnedBy, offlinesql::timeOrder(QStringLiteral("c.updated_at"))),
+        byPath);
+    if (!keys.ok()) {
+        result.error = keys.error;
+        co_return result;
+    }
+    // The newest page (or search) that lists the account.
+    for (const QVariantList &key : keys.rows) {
+        StoreResult<std::optional<ApiResult>> list = co_await projectedCachedResponse(key.value(0).toString(), listPath, false);
+        if (!list.ok()) {
+            result.error = list.error;
+            co_return result;
+        }
+        if (!list.value)
+            continue;
+        const std::optional<Json> row = findEntityInData(list.value->data(), accountId);
+        if (!row)
+            continue;
+        ApiResult answer = std::move(*list.value);
+        answer.set("data", offlineBalanceOfAccountRow(*row));
+        result.value = std::move(answer);
+        co_return result;
+    }
+    co_return result;
+}
+
+QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::projectedCachedResponse(QString cacheKey,
+                                                                                         QString requestPath, bool given)
 {
     StoreResult<std::optional<ApiResult>> result;
     // Which row answers first, without its text: the text is only read when it is not decoded yet.
@@ -557,7 +674,8 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::readCachedRespo
         const QString updatedAt = stored.value.updatedAt;
         if (decoded) {
             cacheTime = updatedAt;
-            m_givenAnswers[cacheKey] = key == cacheKey ? updatedAt : QString();
+            if (given)
+                m_givenAnswers[cacheKey] = key == cacheKey ? updatedAt : QString();
             ApiResult copiedInside;
             StoreResult<ApiResult> projected = co_await applyPendingProjection(
                 requestPath, std::move(copiedInside), parseOfflineTime(*cacheTime), decoded, stockRows);
@@ -571,8 +689,29 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::readCachedRespo
         result.error = QString::fromUtf8(kClosed);
         co_return result;
     }
-    if (!answer) {
+    // An account's balance never read here is its row of the accounts list, which holds the
+    // same waiting changes: the finance screens and the table show one figure.
+    if (!answer && given)
         m_givenAnswers[cacheKey] = QString();
+    if (!answer) {
+        if (const std::optional<QString> account = offlineBalanceReadAccount(requestPath)) {
+            StoreResult<std::optional<ApiResult>> listed = co_await balanceFromAccountList(requestPath, *account);
+            if (!listed.ok()) {
+                result.error = listed.error;
+                co_return result;
+            }
+            if (listed.value) {
+                if (const std::optional<std::string> listedAt = listed.value->offlineCacheUpdatedAt())
+                    cacheTime = QString::fromStdString(*listedAt);
+                answer = std::move(listed.value);
+            }
+        }
+    }
+    if (!self) {
+        result.error = QString::fromUtf8(kClosed);
+        co_return result;
+    }
+    if (!answer) {
         const StoreResult<std::optional<ApiResult>> pendingOnly = co_await pendingOnlyResponse(requestPath, stockRows);
         if (!pendingOnly.ok()) {
             result.error = pendingOnly.error;

@@ -139,6 +139,15 @@ public:
     // The row is committed (and synced to disk) before the call completes.
     QCoro::Task<StoreResult<QString>> enqueueMutation(Json body, QString idempotencyKey, QString method,
                                                       QString mutationId, QString path, OfflineQuery query);
+    // The row is about to be sent. Kept in the file until its outcome is recorded (delivered,
+    // refused, in conflict), so that it outlives a process killed in between: from then on the
+    // server may hold the change without this computer knowing. A delivery the server answers
+    // as already made counts from the moment the row was first marked. True when this call
+    // marked it (it was not marked by an earlier attempt).
+    QCoro::Task<StoreResult<bool>> markMutationSending(QString mutationId);
+    // The attempt that marked the row is known not to have reached the server (the connection
+    // was refused, or the server answered that it did not carry it out): the mark goes.
+    QCoro::Task<StoreStatus> unmarkMutationSending(QString mutationId);
     // With `created`, the entity map entry is written in the same transaction: a delivered
     // creation costs one durable commit, and the row is never synced without its mapping.
     // An answer marked as replayed (kReplayedAnswerKey) is the server's first answer to an
@@ -174,6 +183,10 @@ public:
     // An earlier row of the same user still waiting for delivery touches the record this row
     // changes (offlineChangeWaitsFor): this row must not be sent before it.
     QCoro::Task<StoreResult<bool>> waitsForEarlierChange(QString mutationId);
+    // A change of the user's not delivered yet (waiting, or held in conflict) touches the record
+    // that a call of `method` to `path`, one the outbox does not keep, acts on; for a record
+    // named by its local identifier, its creation too. Such a call must not leave before it.
+    QCoro::Task<StoreResult<bool>> recordChangeWaits(QString method, QString path);
     // The newest `limit` rows of every status, newest first, each as a map of its columns.
     QCoro::Task<StoreResult<std::vector<Json>>> recentMutations(int limit);
     static OfflineMutationRecord mutationFromRow(const Json &row);
@@ -248,6 +261,16 @@ private:
                                                                std::optional<QDateTime> cacheUpdatedAt,
                                                                std::shared_ptr<const Json> source = nullptr,
                                                                StockRowScope stockRows = {});
+    // readCachedResponse; `given`: the answer is handed to a reader (a snapshot of it may be kept
+    // over it), not read on the way to another answer.
+    QCoro::Task<StoreResult<std::optional<ApiResult>>> projectedCachedResponse(QString cacheKey, QString requestPath,
+                                                                               bool given);
+    // The newest answer kept for `path`, whatever its query, with the waiting changes laid over
+    // it, as readCachedResponse gives it (not handed to a reader); none when nothing is kept.
+    QCoro::Task<StoreResult<std::optional<ApiResult>>> projectedAnswerOfPath(QString path);
+    // The balance read of an account that was never read here: its row in the newest cached page
+    // of the accounts list that holds it, as that page is shown. None when no page holds it.
+    QCoro::Task<StoreResult<std::optional<ApiResult>>> balanceFromAccountList(QString requestPath, QString accountId);
     QCoro::Task<StoreResult<std::optional<ApiResult>>> pendingOnlyResponse(QString requestPath,
                                                                            StockRowScope stockRows = {});
     // The server identifiers known for the local identifiers that the rows name (path or body).
@@ -272,9 +295,12 @@ private:
                                                                      StockRowScope stockRows = {},
                                                                      std::vector<StockDeltaRow> *heldStock = nullptr);
     // The deltas of the changes, oldest first, laid over a stock balance list in one walk; a pair
-    // the list lacks gets a row (by `stockRows`) from the first change that moves it.
+    // the list lacks gets a row (by `stockRows`) from the first change that moves it. `serverIds`:
+    // the server identifiers of records created here (local → server), under which the list may
+    // hold the pair and a change may name it: both names are one pair, which gets one row.
     QCoro::Task<StoreResult<ApiResult>> layStockDeltaRows(QString requestedPath, ApiResult answer,
-                                                          std::vector<StockDeltaRow> rows, StockRowScope stockRows);
+                                                          std::vector<StockDeltaRow> rows, StockRowScope stockRows,
+                                                          std::map<QString, QString> serverIds = {});
     // The document a change refers to: from the body of the change that created it offline, else
     // from the cached detail answer, else from the cached list answer (never projected). None for
     // a blank list path (a change whose document lives in no list).

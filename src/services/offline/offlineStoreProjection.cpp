@@ -295,7 +295,7 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     }
     if (!heldStock.empty()) {
         StoreResult<ApiResult> laidStock =
-            co_await layStockDeltaRows(requestPath, std::move(current), std::move(heldStock), stockRows);
+            co_await layStockDeltaRows(requestPath, std::move(current), std::move(heldStock), stockRows, serverIds.value);
         if (!laidStock.ok()) {
             result.error = laidStock.error;
             co_return result;
@@ -326,9 +326,11 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::pendingOnlyResp
         if (!row.rows.empty()) {
             const OfflineMutationRecord creating = mutationFromResultRow(row, 0);
             if (std::optional<ApiResult> detail = offlineLocalDetailAnswer(requestPath, creating)) {
-                const std::optional<QDateTime> noCacheTime;
+                // The record as it was created: the changes made to it since, delivered or not,
+                // are laid over it (no answer of the server's holds them here).
+                const std::optional<QDateTime> asCreated = creating.createdAt;
                 StoreResult<ApiResult> projected =
-                    co_await applyPendingProjection(requestPath, std::move(*detail), noCacheTime);
+                    co_await applyPendingProjection(requestPath, std::move(*detail), asCreated);
                 result.error = projected.error;
                 if (projected.ok())
                     result.value = std::move(projected.value);

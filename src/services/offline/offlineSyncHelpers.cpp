@@ -19,6 +19,8 @@ namespace {
 
 const char *const kQueuedMessage = "İnternet bağlantısı yok. İşlem bu bilgisayarda güvenle saklandı ve bağlantı "
                                    "geldiğinde Korvane ile senkronize edilecek.";
+const char *const kQueuedBehindMessage = "Bu kaydın önceki değişikliği henüz gönderilmedi. İşlem bu bilgisayarda "
+                                         "saklandı ve önceki değişikliği gönderildikten sonra gönderilecek.";
 constexpr qint64 kRepeatableWindowSeconds = 12;
 constexpr qint64 kStateWindowSeconds = 315'360'000; // 3,650 days
 
@@ -407,10 +409,12 @@ bool offlineChangeWaitsFor(const OfflineRecordTarget &earlier, const OfflineReco
 
 QString offlineQueuedMessage() { return QString::fromUtf8(kQueuedMessage); }
 
+QString offlineQueuedBehindMessage() { return QString::fromUtf8(kQueuedBehindMessage); }
+
 QString offlineLocalEntityId(const QString &mutationId) { return QStringLiteral("offline:") + mutationId; }
 
 ApiResult buildOfflineQueuedResult(const Json &body, const QString &method, const QString &mutationId,
-                                   const QString &relPath)
+                                   const QString &relPath, bool behindEarlierChange)
 {
     const bool creates = offlineMutationLikelyCreatesEntity(method, relPath);
     const std::string localId = offlineLocalEntityId(mutationId).toStdString();
@@ -433,13 +437,15 @@ ApiResult buildOfflineQueuedResult(const Json &body, const QString &method, cons
     Json map = Json::object();
     map["success"] = true;
     map["statusCode"] = 202;
-    map["message"] = kQueuedMessage;
+    map["message"] = behindEarlierChange ? kQueuedBehindMessage : kQueuedMessage;
     map["code"] = "OFFLINE_QUEUED";
     map["requestId"] = nullptr;
     map["details"] = nullptr;
     map["data"] = std::move(data);
     map["requiresLogin"] = false;
     map["offline"] = true;
+    if (behindEarlierChange)
+        map[kQueuedBehindKey] = true;
     return ApiResult(std::move(map));
 }
 

@@ -85,11 +85,17 @@ bool offlineChangeWaitsFor(const OfflineRecordTarget &earlier, const OfflineReco
 
 // What the queued answer tells the user: the change waits on this computer.
 QString offlineQueuedMessage();
+// What it tells while the server is there but the change waits behind an earlier change of its
+// record (or the record's creation) that has not been delivered: it goes after that one.
+QString offlineQueuedBehindMessage();
+// The key of a queued answer that waits behind an earlier change: true.
+inline constexpr const char *kQueuedBehindKey = "queuedBehindEarlierChange";
 // "offline:" followed by the mutation identifier.
 QString offlineLocalEntityId(const QString &mutationId);
 // The answer of a change kept in the outbox; `body` is an object or null. Touches no storage.
+// `behindEarlierChange`: kept while the server is there, behind an earlier change of its record.
 ApiResult buildOfflineQueuedResult(const Json &body, const QString &method, const QString &mutationId,
-                                   const QString &relPath);
+                                   const QString &relPath, bool behindEarlierChange = false);
 // The text reads as a local identifier: it begins with "offline:". Whether it is one (this
 // program made it) only the store can say (offlineLocalIds.h); the user's text may begin so too.
 bool isOfflineLocalEntityId(const QString &id);

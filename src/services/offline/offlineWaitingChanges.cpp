@@ -166,6 +166,63 @@ SqlResult endOrphans(SqliteConnection &db, const QString &text, const QString &n
     return ended;
 }
 
+// The path with the local identifiers whose server identifiers are known replaced by those;
+// `error` is set when the map cannot be read.
+QString serverPathOf(SqliteConnection &db, const QString &path, QString &error)
+{
+    if (!path.contains(QLatin1String("offline:")))
+        return path;
+    std::map<QString, QString> known;
+    for (const QString &localId : offlineLocalIdsIn(path, {}, nullptr)) {
+        const SqlResult row = db.exec(
+            QStringLiteral("SELECT server_entity_id FROM offline_entity_map WHERE local_entity_id = ?"), {localId});
+        if (!row.ok())
+            error = row.error;
+        else if (!row.rows.empty())
+            known.emplace(localId, row.first().toString());
+    }
+    return resolveStringReferences(path, [&known](const QString &localId) -> std::optional<QString> {
+        const auto it = known.find(localId);
+        return it == known.end() ? std::nullopt : std::optional<QString>(it->second);
+    });
+}
+
+// Runs on the worker thread: 1 when a row of `owner` not delivered yet, waiting or held in
+// conflict, changes the record a call of `method` to `path` acts on (its creation included,
+// for a record named by its local identifier), else 0.
+SqlResult recordChangeNotDelivered(SqliteConnection &db, const QString &owner, const QString &method,
+                                   const QString &path)
+{
+    SqlResult answer;
+    answer.rows.push_back({0});
+    QString error;
+    const QString callPath = serverPathOf(db, path, error);
+    if (!error.isEmpty())
+        return SqlResult::failure(error);
+    const OfflineRecordTarget call = offlineRecordTarget(method, callPath);
+    // A record this computer created is still only here while the path names it locally.
+    QStringList creations;
+    for (const QString &localId : offlineLocalIdsIn(callPath, {}, nullptr))
+        creations.append(offlineCreatingMutationId(localId));
+    const SqlResult rows = db.exec(
+        QStringLiteral("SELECT m.mutation_id, m.method, m.path %1 WHERE m.status IN ('PENDING','RETRY','CONFLICT') AND %2")
+            .arg(offlinesql::kOutboxFrom, offlinesql::kOwnedBy),
+        {owner});
+    if (!rows.ok())
+        return rows;
+    for (const QVariantList &row : rows.rows) {
+        const QString rowPath = serverPathOf(db, row.value(2).toString(), error);
+        if (!error.isEmpty())
+            return SqlResult::failure(error);
+        if (creations.contains(row.value(0).toString())
+            || offlineChangeWaitsFor(offlineRecordTarget(row.value(1).toString(), rowPath), call)) {
+            answer.rows.front() = {1};
+            break;
+        }
+    }
+    return answer;
+}
+
 // Runs on the worker thread: 1 when an earlier waiting row of `owner` touches the record that
 // row `mutationId` changes, else 0. Local identifiers whose server identifiers are known are
 // compared as those, so an edit made by either name waits for one made by the other.
@@ -180,23 +237,7 @@ SqlResult earlierChangeOfRecord(SqliteConnection &db, const QString &owner, cons
     if (own.rows.empty())
         return answer;
     QString error;
-    const auto serverPath = [&db, &error](const QString &path) {
-        if (!path.contains(QLatin1String("offline:")))
-            return path;
-        std::map<QString, QString> known;
-        for (const QString &localId : offlineLocalIdsIn(path, {}, nullptr)) {
-            const SqlResult row = db.exec(
-                QStringLiteral("SELECT server_entity_id FROM offline_entity_map WHERE local_entity_id = ?"), {localId});
-            if (!row.ok())
-                error = row.error;
-            else if (!row.rows.empty())
-                known.emplace(localId, row.first().toString());
-        }
-        return resolveStringReferences(path, [&known](const QString &localId) -> std::optional<QString> {
-            const auto it = known.find(localId);
-            return it == known.end() ? std::nullopt : std::optional<QString>(it->second);
-        });
-    };
+    const auto serverPath = [&db, &error](const QString &path) { return serverPathOf(db, path, error); };
     const QVariantList &self = own.rows.front();
     const QString laterPath = serverPath(self.value(2).toString());
     const OfflineRecordTarget later = offlineRecordTarget(self.value(1).toString(), laterPath);
@@ -236,6 +277,25 @@ QCoro::Task<StoreResult<bool>> OfflineStore::waitsForEarlierChange(QString mutat
     const QString owner = m_userKey;
     const SqliteWorker::Job check = [owner, mutationId](SqliteConnection &db) {
         return earlierChangeOfRecord(db, owner, mutationId);
+    };
+    const SqlResult found = co_await m_worker->run(check);
+    result.error = found.error;
+    result.value = found.ok() && found.first().toInt() == 1;
+    co_return result;
+}
+
+QCoro::Task<StoreResult<bool>> OfflineStore::recordChangeWaits(QString method, QString path)
+{
+    StoreResult<bool> result;
+    result.value = false;
+    const StoreStatus open = co_await initialize();
+    if (!open.ok()) {
+        result.error = open.error;
+        co_return result;
+    }
+    const QString owner = m_userKey;
+    const SqliteWorker::Job check = [owner, method, path](SqliteConnection &db) {
+        return recordChangeNotDelivered(db, owner, method, path);
     };
     const SqlResult found = co_await m_worker->run(check);
     result.error = found.error;

@@ -5,7 +5,7 @@
 
 #include "cli/panelCli/panelAccountFinance.h"
 #include "core/clock.h"
-#include "layouts/panelPage/modules/finance/accountFinanceOffline.h"
+#include "layouts/panelPage/modules/finance/accountStatementRules.h"
 #include "panelTestSupport.h"
 #include "tools/devserver/devServerFixture.h"
 
@@ -87,33 +87,34 @@ struct DevPanelFixture
     std::unique_ptr<PanelController> panel;
 };
 
-// The balance the finance dialog shows for an account, worked out as the dialog works it out,
-// and published into the accounts list as the dialog publishes it.
+// The balance the finance dialog shows for an account: what the finance family hands it.
 inline double financeDialogBalance(PanelController &panel, const QString &accountId)
 {
-    ApiController &api = panel.core().api;
-    Json account = WorkspaceCore::_findLocalEntity(panel.core().accounts, accountId).value_or(Json::object());
-    const ApiResult result = awaitTask(panel.finance().loadAccountFinance(accountId, QString(), 0));
-    Json balance = Json::object();
-    if (result.success()) {
+    const ApiResult view = awaitTask(panel.finance().loadAccountFinanceView(accountId, QString(), 0));
+    const Json &figure = jsonMember(view.value("balance"), "balance");
+    return view.success() && figure.is_number() ? figure.get<double>() : qQNaN();
+}
+
+// The closing balance of the statement its tab prepares for the account (the row the table
+// shows, which the dialog is opened with): the server's, or the one made from the finance family's
+// offline figures.
+inline double statementViewBalance(PanelController &panel, const Json &account)
+{
+    const QString accountId = QString::fromStdString(jsonText(jsonMember(account, "id")));
+    const ApiResult view =
+        awaitTask(panel.finance().loadAccountStatementView(accountId, std::nullopt, std::nullopt, QString(), QString()));
+    if (!view.success())
+        return qQNaN();
+    Json statement = view.data();
+    if (view.value("offlineView") == Json(true)) {
         std::vector<Json> items;
-        for (const Json &item : result.value("items"))
-            if (item.is_object())
-                items.push_back(item);
-        balance = result.value("balance").is_object() ? result.value("balance") : Json::object();
-        if (api.isOffline.get()) {
-            items = awaitTask(enrichOfflineCashMovements(panel.core(), std::move(items)));
-            balance = fallbackBalanceFromAccount(items, account, balance);
-        }
-    } else {
-        std::vector<Json> items =
-            awaitTask(loadOfflineMovementProjection(panel.core(), panel.core().currentCompanyId(), accountId, QString()));
-        const Json listed = awaitTask(loadOfflineAccountRow(panel.core(), panel.core().currentCompanyId(), account));
-        balance = fallbackBalanceFromAccount(items, listed, std::nullopt);
+        for (const Json &item : view.value("items"))
+            items.push_back(item);
+        statement = accountLocalStatement(account, view.value("balance"), items, std::nullopt, std::nullopt,
+                                          Clock::instance().now());
     }
-    publishAccountBalance(panel.core().accounts, account, balance, api.isOffline.get());
-    const Json &figure = jsonMember(balance, "balance");
-    return figure.is_number() ? figure.get<double>() : 0.0;
+    const Json &figure = jsonMember(statement, "balance");
+    return figure.is_number() ? figure.get<double>() : qQNaN();
 }
 
 } // namespace korvane::test

@@ -544,6 +544,7 @@ class TestPanelChangePath : public QObject
 private Q_SLOTS:
     void outcomes_data();
     void outcomes();
+    void keptBehindAnEarlierChangeSaysSo();
 };
 
 void TestPanelChangePath::outcomes_data()
@@ -651,6 +652,28 @@ void TestPanelChangePath::outcomes()
         QCOMPARE(f.probe->dashboardForCompany, QStringList());
         break;
     }
+}
+
+// The server is there, but an edit of the account kept while it was away has not been delivered:
+// the next edit waits behind it, and its notice says so instead of the words of an absent
+// connection, which the edit kept while away keeps.
+void TestPanelChangePath::keptBehindAnEarlierChangeSaysSo()
+{
+    ChangesFixture f;
+    QVERIFY(f.listening);
+    f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/accounts")),
+                envelopeOk(Json{{"items", Json::array({Json{{"id", "a1"}, {"accountName", "Ada"}}})}}));
+    awaitTask(f.panel->core().loadAccounts());
+    f.server.on("PATCH", apiRoute(QStringLiteral("/companies/c1/accounts/a1")), envelopeOk(Json{{"id", "a1"}}));
+    f.goOffline();
+    QVERIFY(awaitTask(f.panel->core().updateAccount(QStringLiteral("a1"), Json{{"city", "Sivas"}})));
+    QVERIFY(f.server.resumeListening());
+    f.api->isOffline.set(false);
+    QVERIFY(awaitTask(f.panel->core().updateAccount(QStringLiteral("a1"), Json{{"telephone", "0346 000 00 00"}})));
+    QCOMPARE(f.notifier.notices.size(), 2);
+    QVERIFY(f.notifier.notices.at(0).message.contains(QStringLiteral("Bağlantı geldiğinde")));
+    QCOMPARE(f.notifier.notices.at(1),
+             (Notice{NoticeType::Success, QStringLiteral("Cari Yerelde Güncellendi"), offlineQueuedBehindMessage()}));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestPanelChangePath)

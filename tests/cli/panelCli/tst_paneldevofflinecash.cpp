@@ -81,6 +81,8 @@ private Q_SLOTS:
     void receiptPostedOfflineShowsOnBothScreens_data();
     void receiptPostedOfflineShowsOnBothScreens();
     void readOfARecordNotYetDeliveredStaysHere();
+    void keptEditKeepsTheKeptCollectionOnce_data();
+    void keptEditKeepsTheKeptCollectionOnce();
 };
 
 // Kept offline, then delivered: the table and the dialog show one figure, the server's own plus
@@ -306,6 +308,61 @@ void TestPanelDevOfflineCash::receiptPostedOfflineShowsOnBothScreens()
     f.fx.server.stopListening();
     QCOMPARE(f.dialogBalance(account), before + 850.25);
     QCOMPARE(f.tableBalance(account), before + 850.25);
+}
+
+void TestPanelDevOfflineCash::keptEditKeepsTheKeptCollectionOnce_data()
+{
+    QTest::addColumn<bool>("editKept");
+    QTest::newRow("telephone edit kept after the collection") << true;
+    QTest::newRow("nothing kept after the collection") << false;
+}
+
+// A payment and a collection made online, the finance view read before and after each; offline
+// the table is read twice, a collection is kept (the dialog it was recorded from reads again) and
+// then an edit of the same account: the table, the dialog and the statement show the kept
+// collection once. The table's copy stored with the edit held a figure the dialog had written
+// into it, and the collection was laid over it a second time.
+void TestPanelDevOfflineCash::keptEditKeepsTheKeptCollectionOnce()
+{
+    QFETCH(bool, editKept);
+    Fixture f;
+    const QString account = f.id("accounts", "accountCode", "120.01.002");
+    // A second between the steps: every answer and delivery has a time of its own.
+    const auto step = [&f] { f.time.clock.advanceMs(1000); };
+    awaitTask(f.panel->core().loadAccounts());
+    step();
+    f.dialogBalance(account);
+    step();
+    AccountCashMovement payment = Fixture::collection(account, 75.20);
+    payment.isCollection = false;
+    QVERIFY(awaitTask(f.panel->finance().createAccountCashMovement(payment)));
+    waitUntilQuiet(f.fx.server);
+    step();
+    f.dialogBalance(account);
+    step();
+    QVERIFY(f.collect(account, 40));
+    waitUntilQuiet(f.fx.server);
+    step();
+    f.dialogBalance(account);
+    step();
+    const double server = f.serverBalance(account);
+
+    f.fx.server.stopListening();
+    QCOMPARE(f.tableBalance(account), server);
+    step();
+    QCOMPARE(f.tableBalance(account), server);
+    step();
+    QVERIFY(f.collect(account, 125.50));
+    step();
+    QCOMPARE(f.dialogBalance(account), server - 125.50);
+    step();
+    if (editKept)
+        QVERIFY(awaitTask(f.panel->core().updateAccount(account, Json{{"telephone", "0312 444 55 66"}})));
+    step();
+    QCOMPARE(f.tableBalance(account), server - 125.50);
+    QCOMPARE(f.dialogBalance(account), server - 125.50);
+    QCOMPARE(statementViewBalance(*f.panel, *WorkspaceCore::_findLocalEntity(f.panel->core().accounts, account)),
+             server - 125.50);
 }
 
 // Online, a record still known by its local id is answered from this computer: the server has

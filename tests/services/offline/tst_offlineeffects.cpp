@@ -174,6 +174,13 @@ private Q_SLOTS:
     void pairWithoutBalanceRowGainsOne_data();
     void pairWithoutBalanceRowGainsOne();
     void gainedBalanceRowIsNotDoubledBySnapshot();
+    void productCreatedHereGainsOneRow_data();
+    void productCreatedHereGainsOneRow();
+    void changeSentByAnEndedPassCountsOnce_data();
+    void changeSentByAnEndedPassCountsOnce();
+    void onlyAnswerReadWhileAChangeIsSentIsKept();
+    void accountCreatedHereTakesItsCash_data();
+    void accountCreatedHereTakesItsCash();
     void snapshotOfAccountsKeepsItsBalances();
 };
 
@@ -363,6 +370,14 @@ void TestOfflineEffects::stockDocumentKinds_data()
     QTest::newRow("8 sale voided")
         << j(R"({"/companies/c1/pos/sales/s1": {"id": "s1", "warehouseId": "w1", "lines": [{"productId": "p1", "quantity": 1}]}})")
         << noRows << j(R"(["POST", "/companies/c1/pos/sales/s1/void", {"reason": "iade"}])") << j("[11.0, 9.0, 10, 10]");
+    QTest::newRow("8 sale kept here voided: back to its terminal's warehouse")
+        << j(R"({"/companies/c1/pos/terminals": {"items": [{"id": "T1", "warehouseId": "w1"}]}})")
+        << j(R"([["m-sale", "/companies/c1/pos/sales", {"terminalId": "T1", "lines": [{"productId": "p1", "quantity": 1}]}]])")
+        << j(R"(["POST", "/companies/c1/pos/sales/offline:m-sale/void", {"reason": "iade"}])") << j("[11.0, 9.0, 10, 10]");
+    QTest::newRow("8 sale kept here voided: terminal naming its warehouse in a map")
+        << j(R"({"/companies/c1/pos/terminals/T1": {"id": "T1", "warehouse": {"id": "w2"}}})")
+        << j(R"([["m-sale", "/companies/c1/pos/sales", {"terminalId": "T1", "lines": [{"productId": "p1", "quantity": 3}]}]])")
+        << j(R"(["POST", "/companies/c1/pos/sales/offline:m-sale/void", {"reason": "iade"}])") << j("[10, 8, 13.0, 10]");
     QTest::newRow("9 subcontract materials sent")
         << j(R"({"/companies/c1/subcontracts": [{"id": "sc1", "sourceWarehouse": {"id": "w1"},
                  "materials": [{"productId": "p1", "quantity": 3}]}]})")
@@ -734,6 +749,136 @@ void TestOfflineEffects::gainedBalanceRowIsNotDoubledBySnapshot()
         list = f.readOffline(key, kBalances);
         QCOMPARE(balanceLines(list), (QStringList{"w3/p1 5/5 D03 P-1", "w1/p1 10/0  "}));
     }
+}
+
+void TestOfflineEffects::productCreatedHereGainsOneRow_data()
+{
+    QTest::addColumn<bool>("delivered"); // the product's creation, before the movement was made
+    QTest::addColumn<QString>("named");  // the id the movement names it by
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("creation waits") << false << QStringLiteral("offline:m-p")
+                                    << QStringList{"w3/offline:m-p 5/5 D03 P-NEW", "w1/p1 10/0  "};
+    QTest::newRow("delivered, named by its local id")
+        << true << QStringLiteral("offline:m-p") << QStringList{"w3/p-new 5/5 D03 P-NEW", "w1/p1 10/0  "};
+    // No list read since names the product by that id: the row goes without its code.
+    QTest::newRow("delivered, named by the server's id")
+        << true << QStringLiteral("p-new") << QStringList{"w3/p-new 5/5 D03 ", "w1/p1 10/0  "};
+}
+
+// A product created on this computer is moved into a warehouse where nothing of it is kept yet:
+// the pair gets one row, whichever of its two ids the movement names it by.
+void TestOfflineEffects::productCreatedHereGainsOneRow()
+{
+    QFETCH(bool, delivered);
+    QFETCH(QString, named);
+    QFETCH(QStringList, rows);
+    const QString key = kBalances + kStockQuery;
+    StockRowsFixture f(key);
+    f.enqueue("m-p", "/companies/c1/products", j(R"({"productCode": "P-NEW", "productName": "Yeni ürün"})"));
+    if (delivered)
+        QVERIFY(awaitTask(f.store->markMutationSynced("m-p", answerWith(j(R"({"id": "p-new"})")),
+                                                      OfflineEntityMapping{"offline:m-p", "/companies/c1/products", "p-new"}))
+                    .ok());
+    Json movement = j(R"({"warehouseId": "w3", "quantityDelta": 5})");
+    movement["productId"] = named.toStdString();
+    f.enqueue("m-move", "/companies/c1/stock/movements", movement);
+    QCOMPARE(balanceLines(f.readOffline(key, kBalances)), rows);
+}
+
+void TestOfflineEffects::changeSentByAnEndedPassCountsOnce_data()
+{
+    QTest::addColumn<bool>("replayed"); // the next delivery is answered as already made
+    QTest::newRow("the server had carried it out") << true;
+    QTest::newRow("the server had not got it") << false;
+}
+
+// A pass (another process, or this one before it was killed) sends a usage and ends before it
+// records the answer. The server's balances read next may or may not hold it: they are not kept,
+// and the usage counts once, before its delivery is recorded and after.
+void TestOfflineEffects::changeSentByAnEndedPassCountsOnce()
+{
+    QFETCH(bool, replayed);
+    const QString key = kBalances + kStockQuery;
+    StockRowsFixture f(key);
+    f.enqueue("m-use", "/companies/c1/material-usages", j(R"({"warehouseId": "w1", "productId": "p1", "quantity": 2})"));
+    f.clock.advanceSeconds(1);
+    QVERIFY(awaitTask(f.store->markMutationSending(QStringLiteral("m-use"))).ok());
+    const Json heldByServer =
+        j(R"({"items": [{"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 8, "availableQuantity": 8}]})");
+    const Json notHeld =
+        j(R"({"items": [{"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 10, "availableQuantity": 10}]})");
+    f.clock.advanceSeconds(1);
+    QVERIFY(awaitTask(f.store->cacheResponse(key, kBalances, answerWith(replayed ? heldByServer : notHeld),
+                                             OfflineStore::CacheStamp::Now, f.store->markRead()))
+                .ok());
+    QCOMPARE(balanceLines(f.readOffline(key, kBalances)), QStringList{"w1/p1 8/8  "});
+
+    f.clock.advanceSeconds(1);
+    ApiResult delivered = answerWith(j(R"({"id": "u1"})"));
+    if (replayed)
+        delivered.set(kReplayedAnswerKey, true);
+    QVERIFY(awaitTask(f.store->markMutationSynced("m-use", delivered)).ok());
+    QCOMPARE(balanceLines(f.readOffline(key, kBalances)), QStringList{"w1/p1 8/8  "});
+    // Recorded, the usage no longer stands in the way of what the server answers.
+    f.clock.advanceSeconds(1);
+    QVERIFY(awaitTask(f.store->cacheResponse(key, kBalances, answerWith(heldByServer), OfflineStore::CacheStamp::Now,
+                                             f.store->markRead()))
+                .ok());
+    QCOMPARE(balanceLines(f.readOffline(key, kBalances)), QStringList{"w1/p1 8/8  "});
+}
+
+// The same read where no answer was kept before: it is kept, being the only figure the screen
+// can show offline, and once the delivery is recorded as made before it the usage counts once.
+void TestOfflineEffects::onlyAnswerReadWhileAChangeIsSentIsKept()
+{
+    const QString key = kBalances + kStockQuery;
+    StockRowsFixture f(key, false);
+    f.enqueue("m-use", "/companies/c1/material-usages", j(R"({"warehouseId": "w1", "productId": "p1", "quantity": 2})"));
+    f.clock.advanceSeconds(1);
+    QVERIFY(awaitTask(f.store->markMutationSending(QStringLiteral("m-use"))).ok());
+    f.clock.advanceSeconds(1);
+    const Json heldByServer =
+        j(R"({"items": [{"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 8, "availableQuantity": 8}]})");
+    QVERIFY(awaitTask(f.store->cacheResponse(key, kBalances, answerWith(heldByServer), OfflineStore::CacheStamp::Now,
+                                             f.store->markRead()))
+                .ok());
+    f.clock.advanceSeconds(1);
+    ApiResult delivered = answerWith(j(R"({"id": "u1"})"));
+    delivered.set(kReplayedAnswerKey, true);
+    QVERIFY(awaitTask(f.store->markMutationSynced("m-use", delivered)).ok());
+    QCOMPARE(balanceLines(f.readOffline(key, kBalances)), QStringList{"w1/p1 8/8  "});
+}
+
+void TestOfflineEffects::accountCreatedHereTakesItsCash_data()
+{
+    QTest::addColumn<bool>("delivered"); // the creation and the payment, after the list was read
+    QTest::addColumn<Json>("expected");  // [balance, side] of the new account's row
+    QTest::newRow("both wait") << false << j(R"([-19.78, "PAYABLE"])");
+    QTest::newRow("both delivered since the list was read") << true << j(R"([-19.78, "PAYABLE"])");
+}
+
+// An account created on this computer shows no balance of its own yet: what was collected from
+// it, waiting or delivered since the list was read, is its balance.
+void TestOfflineEffects::accountCreatedHereTakesItsCash()
+{
+    QFETCH(bool, delivered);
+    QFETCH(Json, expected);
+    Fixture f;
+    f.cache(kAccounts, j(R"({"items": [{"id": "a1", "balance": 100, "balanceSide": "RECEIVABLE"}]})"));
+    f.enqueue("m-acc", kAccounts, j(R"({"accountCode": "120.09.001", "accountName": "Yeni Cari"})"));
+    if (delivered)
+        QVERIFY(awaitTask(f.store->markMutationSynced("m-acc", answerWith(j(R"({"id": "a9"})")),
+                                                      OfflineEntityMapping{"offline:m-acc", kAccounts, "a9"}))
+                    .ok());
+    // Made after the creation's delivery, the collection names the server's id.
+    f.enqueue("m-cash", kAccounts + (delivered ? QStringLiteral("/a9") : QStringLiteral("/offline:m-acc")) + "/collections",
+              j(R"({"amount": 19.78, "currencyCode": "TRY", "currencyRate": 1})"));
+    if (delivered)
+        QVERIFY(awaitTask(f.store->markMutationSynced("m-cash", answerWith(j(R"({"id": "c1"})")))).ok());
+    const Json list = f.readOffline(kAccounts, kAccounts);
+    const Json created = recordWith(list, "offline:m-acc");
+    QCOMPARE_JSON((Json::array({created["balance"], created["balanceSide"]})), expected);
+    QCOMPARE_JSON(recordWith(list, "a1")["balance"], Json(100));
 }
 
 void TestOfflineEffects::snapshotOfAccountsKeepsItsBalances()

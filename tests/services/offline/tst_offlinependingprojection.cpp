@@ -117,7 +117,12 @@ void TestOfflinePendingProjection::oneChangeOverAnAnswer_data()
         << QByteArray("{'id':'r1'}") << "{'id':'r1','stops':[{'id':'offline:m1','name':'Depo'," + created + "}]}";
     QTest::newRow("payment in the account's movements")
         << "POST" << c + "/accounts/a1/payments" << QByteArray("{'amount':5}") << c + "/accounts/a1/movements"
-        << QByteArray("{'movements':[]}") << "{'movements':[{'id':'offline:m1','amount':5," + created + "}]}";
+        << QByteArray("{'movements':[]}")
+        << "{'movements':[{'id':'offline:m1','amount':5," + created
+               + ",'movementType':'PAYMENT','currencyCode':'TRY','currencyAmount':5.0,'currencyRate':1.0,"
+                 "'debitAmount':5.0,'creditAmount':0.0,'baseDebitAmount':5.0,'baseCreditAmount':0.0,'balanceDelta':5.0,"
+                 "'movementDate':'2025-03-01T09:00:00.250000Z','externalReference':null,"
+                 "'note':'Yerel ödeme / iade','description':'Yerel ödeme / iade'}]}";
     QTest::newRow("quote conversion adds the invoice")
         << "POST" << c + "/quotes/q1/convert-to-invoice" << QByteArray("{}") << c + "/invoices" << QByteArray("{'items':[]}")
         << "{'items':[{'id':'offline:m1'," + created + "}]}";

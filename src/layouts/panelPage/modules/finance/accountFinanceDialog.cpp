@@ -7,7 +7,6 @@
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountFinanceOffline.h"
 #include "layouts/panelPage/modules/finance/accountFinanceRules.h"
 #include "layouts/panelPage/modules/finance/accountGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
@@ -82,8 +81,7 @@ AccountFinanceExtensions &AccountFinanceExtensions::instance()
 }
 
 AccountFinanceDialog::AccountFinanceDialog(WorkspaceCore &core, FinanceFamily &finance, Json account, QWidget *context)
-    : PanelOverlayDialog(context, financeShape(context)), m_core(core), m_finance(finance), m_account(std::move(account)),
-      m_coreAlive(&core)
+    : PanelOverlayDialog(context, financeShape(context)), m_core(core), m_finance(finance), m_account(std::move(account))
 {
     setObjectName(QStringLiteral("accountFinanceDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -352,74 +350,29 @@ QCoro::Task<void> AccountFinanceDialog::loadFinance(bool resetOffset)
 
     const int serial = ++m_loadSerial;
     const QPointer<AccountFinanceDialog> self(this);
+    // Offline the finance family hands the offline store's figures: the same balance the accounts
+    // table shows, the movements with what waits here laid over them.
+    const ApiResult result = co_await m_finance.loadAccountFinanceView(id, m_state.movementType, m_state.offset);
     // Only an answer to the newest read of a dialog still open is shown.
-    const auto current = [&] { return self && !m_closed && serial == m_loadSerial; };
-    WorkspaceCore &core = m_core;
-    const QString companyId = m_core.currentCompanyId();
-    const QString movementType = m_state.movementType;
-    const ApiResult result = co_await m_finance.loadAccountFinance(id, movementType, m_state.offset);
-    if (!current())
+    if (!self || m_closed || serial != m_loadSerial)
         co_return;
-
-    if (result.success()) {
-        const Json &answered = result.value("balance");
-        Json balance = answered.is_object() ? answered : Json::object();
-        std::vector<Json> items;
-        for (const Json &item : result.value("items")) {
-            if (item.is_object())
-                items.push_back(item);
-        }
-        if (core.isOffline.get()) {
-            items = co_await enrichOfflineCashMovements(core, std::move(items));
-            if (!current())
-                co_return;
-            balance = fallbackBalanceFromAccount(items, m_account, balance);
-        }
-        const Json &pagination = result.value("pagination");
-        m_state.items = std::move(items);
-        m_state.balance = std::move(balance);
-        m_state.pagination = pagination.is_object() ? pagination : Json::object();
-        m_state.loading = false;
-        rebuild();
-        publishBalance();
-        co_return;
-    }
-
-    if (!core.isOffline.get() && !WorkspaceCore::isTransientError(result)) {
-        m_state.loading = false;
+    m_state.loading = false;
+    if (!result.success()) {
         m_state.errorText = WorkspaceCore::apiResultMessage(result);
         rebuild();
         co_return;
     }
-
-    // No connection, or a failure that passes: what this computer knows of the account.
-    std::vector<Json> items = co_await loadOfflineMovementProjection(core, companyId, id, movementType);
-    if (!current())
-        co_return;
-    // A posting kept since the table was read shows in the list's copy, not in the row held.
-    const Json listed = co_await loadOfflineAccountRow(core, companyId, m_account);
-    if (!current())
-        co_return;
-    const auto count = static_cast<long long>(items.size());
-    m_state.balance = fallbackBalanceFromAccount(items, listed, std::nullopt);
-    m_state.items = std::move(items);
-    Json pagination = Json::object();
-    pagination["limit"] = count;
-    pagination["offset"] = 0;
-    pagination["total"] = count;
-    pagination["hasMore"] = false;
-    m_state.pagination = std::move(pagination);
-    m_state.loading = false;
+    const Json &balance = result.value("balance");
+    m_state.balance = balance.is_object() ? balance : Json::object();
+    m_state.items.clear();
+    for (const Json &item : result.value("items")) {
+        if (item.is_object())
+            m_state.items.push_back(item);
+    }
+    const Json &pagination = result.value("pagination");
+    m_state.pagination = pagination.is_object() ? pagination : Json::object();
     m_state.errorText.clear();
     rebuild();
-    publishBalance();
-}
-
-void AccountFinanceDialog::publishBalance()
-{
-    if (!m_coreAlive)
-        return;
-    publishAccountBalance(m_core.accounts, m_account, m_state.balance, m_core.isOffline.get());
 }
 
 void AccountFinanceDialog::changeTab(int index)

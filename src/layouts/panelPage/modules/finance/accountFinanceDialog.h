@@ -56,8 +56,8 @@ struct AccountFinanceExtensions
 // One current account's money: balance with its totals, movements page by page with a type
 // filter, and the statement; the header records a collection or a payment. Opened for a row of
 // the accounts list; closes only through its own close button. While the server cannot be
-// reached it shows the account from the cache with the pending cash movements laid over it,
-// and the balance it shows goes back into the accounts list.
+// reached it shows what the finance family hands it: the account as the offline store holds it,
+// with the changes waiting here laid over it, the same figure the accounts table shows.
 class AccountFinanceDialog : public PanelOverlayDialog
 {
     Q_OBJECT
@@ -107,7 +107,6 @@ private:
     QWidget *buildOverview(QWidget *parent);
     QWidget *buildMovements(QWidget *parent);
     QWidget *buildStatement(QWidget *parent);
-    void publishBalance();
     void startStatementRead();
 
     WorkspaceCore &m_core;
@@ -123,7 +122,6 @@ private:
     QWidget *m_body = nullptr;
     QLabel *m_name = nullptr;
     QLabel *m_subtitle = nullptr;
-    QPointer<WorkspaceCore> m_coreAlive; // the workspace may end while the dialog is open
     int m_loadSerial = 0;
     bool m_closed = false;
 };

@@ -14,7 +14,6 @@
 #include "components/pdfComponent/accountStatementPdfRules.h"
 #include "core/clock.h"
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
-#include "layouts/panelPage/modules/finance/accountFinanceOffline.h"
 #include "layouts/panelPage/modules/finance/accountFinanceRules.h"
 #include "layouts/panelPage/modules/finance/accountGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
@@ -223,28 +222,6 @@ QWidget *resultCard(AccountFinanceDialog &dialog, QWidget *parent)
     return new PanelCard(content, QMargins(20, 18, 20, 18), 18, parent);
 }
 
-// The statement built from this computer's copy: the cached movements with the pending cash
-// movements completed, the projected balance, published to the accounts list.
-QCoro::Task<void> prepareLocalStatement(QPointer<AccountFinanceDialog> dialog)
-{
-    WorkspaceCore &core = dialog->core();
-    std::vector<Json> items = co_await loadOfflineMovementProjection(core, core.currentCompanyId(), dialog->accountId(),
-                                                                     dialog->state().movementType);
-    if (!dialog)
-        co_return;
-    const Json listed = co_await loadOfflineAccountRow(core, core.currentCompanyId(), dialog->account());
-    if (!dialog)
-        co_return;
-    AccountFinanceState &state = dialog->state();
-    state.balance = fallbackBalanceFromAccount(items, listed, std::nullopt);
-    state.items = std::move(items);
-    state.statement = accountLocalStatement(dialog->account(), state.balance, state.items, state.from, state.to,
-                                            Clock::instance().now());
-    state.statementLoading = false;
-    dialog->rebuild();
-    publishAccountBalance(core.accounts, dialog->account(), state.balance, core.isOffline.get());
-}
-
 } // namespace
 
 AccountStatementServices &AccountStatementServices::instance()
@@ -342,27 +319,33 @@ QCoro::Task<void> loadAccountStatement(QPointer<AccountFinanceDialog> dialog)
     dialog->rebuild();
 
     WorkspaceCore &core = dialog->core();
-    FinanceFamily &finance = dialog->finance();
-    if (!core.isOffline.get()) {
-        const ApiResult result = co_await finance.loadFullAccountStatement(dialog->accountId(), state.from, state.to,
-                                                                              state.whatsappPhone.trimmed());
-        if (!dialog)
-            co_return;
-        AccountFinanceState &now = dialog->state();
-        if (result.success() && result.data().is_object()) {
-            now.statement = result.data();
-            now.statementLoading = false;
-            dialog->rebuild();
-            co_return;
-        }
-        if (!WorkspaceCore::isTransientError(result)) {
-            now.statementLoading = false;
-            dialog->rebuild();
-            core.showApiError(result);
-            co_return;
-        }
+    const ApiResult result = co_await dialog->finance().loadAccountStatementView(
+        dialog->accountId(), state.from, state.to, state.whatsappPhone.trimmed(), state.movementType);
+    if (!dialog)
+        co_return;
+    AccountFinanceState &now = dialog->state();
+    now.statementLoading = false;
+    if (!result.success()) {
+        dialog->rebuild();
+        core.showApiError(result);
+        co_return;
     }
-    co_await prepareLocalStatement(dialog);
+    if (result.value("offlineView") != Json(true)) {
+        now.statement = result.data();
+        dialog->rebuild();
+        co_return;
+    }
+    // Made here from what the finance family hands over offline: the balance the accounts table
+    // shows and the movements with what waits laid over them.
+    const Json &balance = result.value("balance");
+    now.balance = balance.is_object() ? balance : Json::object();
+    now.items.clear();
+    for (const Json &item : result.value("items"))
+        if (item.is_object())
+            now.items.push_back(item);
+    now.statement = accountLocalStatement(dialog->account(), now.balance, now.items, now.from, now.to,
+                                          Clock::instance().now());
+    dialog->rebuild();
 }
 
 QCoro::Task<void> selectStatementPeriod(QPointer<AccountFinanceDialog> dialog)

@@ -1,6 +1,7 @@
 // The account finance dialog against the workspace controller and the test server: its header
 // by account type, the overview's cards, the two reads made together, paging by `hasMore`, the
-// type filter, the offline view after a passing failure and while offline, a refusal, a closed
+// type filter, the offline view after a passing failure and while offline (the figures the
+// offline store hands the controller, the table's own list left alone), a refusal, a closed
 // dialog that ignores late answers, and a look at it.
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
 
@@ -9,6 +10,7 @@
 #include "cli/panelCli/panelAccountFinance.h"
 #include "components/panelComponent/panelStates.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
+#include "support/jsonCompare.h"
 #include "support/testEntry.h"
 
 #include <QComboBox>
@@ -180,12 +182,11 @@ void TestAccountFinanceDialog::overviewCards()
     // At most six movements, in their short form, even when the page holds twenty.
     QCOMPARE(f.movementCards(), 6);
     QVERIFY(labelTexts(f.dialog->body(), QStringLiteral("accountMovementDetails")).isEmpty());
-    // The balance shown goes into the accounts list when the account is there.
-    f.core().accounts.assign({account()});
+    // The accounts table keeps its own read: the dialog writes no figure into the list.
+    f.panel->core().accounts.assign({account()});
     f.dialog->loadFinance();
     QVERIFY(waitUntil([&] { return f.loaded(); }));
-    QCOMPARE(textAt(f.core().accounts.get().front(), "balanceSide"), QStringLiteral("PAYABLE"));
-    QVERIFY(jsonMember(f.core().accounts.get().front(), "_offlineProjected").is_null());
+    QCOMPARE_JSON(f.panel->core().accounts.get().front(), account());
 }
 
 void TestAccountFinanceDialog::readsTogether()
@@ -288,26 +289,35 @@ void TestAccountFinanceDialog::passingFailureShowsOfflineView()
                 envelopeFail(503, QStringLiteral("SERVER_ERROR"), QStringLiteral("Bakımda")));
     f.server.on("GET", apiRoute(kMovementsRoute),
                 envelopeFail(503, QStringLiteral("SERVER_ERROR"), QStringLiteral("Bakımda")));
-    f.core().accounts.assign({account()});
+    // The accounts table was read: this computer keeps its answer.
+    f.serveList(kAccountsRoute, Json::array({account()}));
+    awaitTask(f.panel->core().loadAccounts());
+    QCOMPARE(f.panel->core().accounts.get().size(), std::size_t(1));
     f.open(account());
     QVERIFY(waitUntil([&] { return f.loaded(); }));
-    // No error: what this computer knows, here the account row's balance of 300.
+    // No error: what this computer knows, here the balance of 300 in the table's read.
     QVERIFY(f.dialog->state().errorText.isEmpty());
     QVERIFY(!f.dialog->body()->findChild<PanelErrorState *>());
     QCOMPARE(f.cardTitles().value(0), QStringLiteral("Alacağınız"));
     QCOMPARE(f.cardValues().value(0), QStringLiteral("₺300,00"));
     QCOMPARE(textAt(f.dialog->state().pagination, "hasMore"), QStringLiteral("false"));
-    // The offline view read the movements from the start, a hundred at a time.
-    QCOMPARE(f.queryOf(kMovementsRoute, f.readsOf(kMovementsRoute) - 1), (QStringList{"limit=100", "offset=0"}));
-    // The projected balance went into the accounts list too.
-    QCOMPARE(textAt(f.core().accounts.get().front(), "balanceSide"), QStringLiteral("RECEIVABLE"));
+    // The balance came from this computer's copy, so the client counts itself offline: the
+    // offline view's movements (from the start, a hundred at a time) come from that copy too,
+    // which holds none of them.
+    QVERIFY(f.api->isOffline.get());
+    QCOMPARE_JSON(f.dialog->state().pagination, (Json{{"limit", 0}, {"offset", 0}, {"total", 0}, {"hasMore", false}}));
+    // The table keeps its own read.
+    QCOMPARE_JSON(f.panel->core().accounts.get().front(), account());
 }
 
 void TestAccountFinanceDialog::offlineShowsPendingCollection()
 {
     FinanceFixture f;
     f.serve(balanceData(5000, "RECEIVABLE"), page(2, 0, 2, false));
-    f.core().accounts.assign({account()});
+    Json listed = account();
+    listed["balance"] = 5000;
+    f.serveList(kAccountsRoute, Json::array({listed}));
+    awaitTask(f.panel->core().loadAccounts());
     // Read once online: the answers are in the cache.
     f.open(account());
     QVERIFY(waitUntil([&] { return f.loaded(); }));
@@ -332,7 +342,8 @@ void TestAccountFinanceDialog::offlineShowsPendingCollection()
     QCOMPARE(textAt(items.front(), "movementType"), QStringLiteral("COLLECTION"));
     QCOMPARE(jsonMember(items.front(), "balanceDelta").get<double>(), -3250.0);
     QCOMPARE(f.cardValues().value(0), QStringLiteral("₺1.750,00"));
-    QCOMPARE(textAt(f.core().accounts.get().front(), "balance"), QStringLiteral("1750.0"));
+    // The table, read again after the collection was kept, shows the same figure.
+    QTRY_COMPARE(textAt(f.panel->core().accounts.get().front(), "balance"), QStringLiteral("1750.0"));
 }
 
 void TestAccountFinanceDialog::closedDialogIgnoresLateAnswers()

@@ -1,8 +1,8 @@
 // One account's money end to end, through the real screens and the test server: the finance
 // dialog opened from the accounts list, a collection recorded through the cash dialog (answered
-// by the server, or kept in the outbox while it cannot be reached), the finance view read again
-// and its balance in the accounts list, then the statement prepared and its PDF saved through
-// the file chooser and read back by a PDF reader.
+// by the server, or kept in the outbox while it cannot be reached), the finance view and the
+// accounts table read again showing one balance, then the statement prepared and its PDF saved
+// through the file chooser and read back by a PDF reader.
 #include "layouts/panelPage/modules/finance/currentAccountsModule.h"
 
 #include "layouts/panelPage/modules/finance/accountTestData.h"
@@ -65,7 +65,8 @@ struct FlowFixture : ModuleTestFixture
         scope["allowedBranchIds"] = Json::array();
         panel->core().access.set(scope);
 
-        server.on("GET", apiRoute(kAccountsRoute), envelopeOk(Json{{"items", Json::array()}}));
+        // The accounts table as read online before the collection: this computer keeps the answer.
+        serveList(kAccountsRoute, Json::array({accountRow("a1", "Demir Yapı", "CR-0007", 5000)}));
         // Before the collection, then after it.
         server.on("GET", apiRoute(kBalanceRoute),
                   envelopeOk(Json{{"balance", 5000}, {"balanceSide", "RECEIVABLE"}, {"currencyCode", "TRY"},
@@ -88,6 +89,8 @@ struct FlowFixture : ModuleTestFixture
 
     double accountsBalance() const
     {
+        if (panel->core().accounts.get().empty())
+            return -1;
         return panelReadNumber(jsonMember(panel->core().accounts.get().front(), "balance")).value_or(-1);
     }
 
@@ -125,7 +128,8 @@ void TestAccountFinanceFlow::collectionThenStatementPdf()
     QFETCH(int, postsSeen);
     QFETCH(QString, noticeMessage);
     FlowFixture f;
-    f.core().accounts.assign({accountRow("a1", "Demir Yapı", "CR-0007", 5000)});
+    awaitTask(f.panel->core().loadAccounts());
+    QCOMPARE(f.accountsBalance(), 5000.0);
     f.openAccounts();
 
     // The row's "Bakiye ve Hareketler" opens the finance dialog on the account.
@@ -140,7 +144,7 @@ void TestAccountFinanceFlow::collectionThenStatementPdf()
 
     // The last answer of a route stays: the figures after the collection replace the routes.
     f.server.clearRoutes();
-    f.server.on("GET", apiRoute(kAccountsRoute), envelopeOk(Json{{"items", Json::array()}}));
+    f.serveList(kAccountsRoute, Json::array({accountRow("a1", "Demir Yapı", "CR-0007", 3749.5)}));
     f.server.on("POST", apiRoute(kCollectionsRoute), envelopeOk(Json{{"id", "m2"}}, QStringLiteral("Tahsilat 1.250,50 TL olarak işlendi."), 201));
     f.server.on("GET", apiRoute(kBalanceRoute),
                 envelopeOk(Json{{"balance", 3749.5}, {"balanceSide", "RECEIVABLE"}, {"currencyCode", "TRY"},
@@ -179,7 +183,7 @@ void TestAccountFinanceFlow::collectionThenStatementPdf()
     if (serverReachable)
         QVERIFY(!posts.front().header("Idempotency-Key").isEmpty());
 
-    // The finance view reads again, and its balance reaches the accounts list.
+    // The finance view reads again, and so does the accounts table: one balance on both.
     const bool reloaded = waitUntil([&] { return finance && !finance->state().loading && f.accountsBalance() == 3749.5; }, 10000);
     QVERIFY2(reloaded, qPrintable(QStringLiteral("reads %1, list %2, shown %3")
                                       .arg(f.readsOf(kBalanceRoute))
@@ -204,7 +208,8 @@ void TestAccountFinanceFlow::collectionThenStatementPdf()
         const Json &pending = *pendingAt;
         QCOMPARE(textAt(pending, "movementType"), QStringLiteral("COLLECTION"));
         QCOMPARE(panelReadNumber(jsonMember(pending, "baseCreditAmount")).value_or(0), 1250.5);
-        QVERIFY(jsonMember(f.core().accounts.get().front(), "_offlineProjected").get<bool>());
+        // The table's row is the kept copy with the waiting collection laid over it.
+        QVERIFY(jsonMember(f.panel->core().accounts.get().front(), "_offlinePending").get<bool>());
     }
 
     // The statement tab prepares the statement: the server's, or this computer's.

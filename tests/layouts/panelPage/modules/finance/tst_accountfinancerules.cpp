@@ -1,7 +1,5 @@
-// The account finance dialog's decisions: its header, the overview's four figures, the pager,
-// one movement's texts, and the offline completion and projected balance of pending cash
-// movements.
-#include "layouts/panelPage/modules/finance/accountFinanceOffline.h"
+// The account finance dialog's decisions: its header, the overview's four figures, the pager
+// and one movement's texts.
 #include "layouts/panelPage/modules/finance/accountFinanceRules.h"
 #include "support/testEntry.h"
 #include "support/testTimeZone.h"
@@ -15,7 +13,6 @@ using namespace korvane;
 namespace {
 
 Json parsed(const char *text) { return Json::parse(text); }
-QString dump(const Json &value) { return QString::fromStdString(value.dump()); }
 
 } // namespace
 
@@ -41,11 +38,6 @@ private Q_SLOTS:
     void movementCard();
     void movementDate_data();
     void movementDate();
-    void offlineCompletion_data();
-    void offlineCompletion();
-    void projectedBalance_data();
-    void projectedBalance();
-    void publish();
 };
 
 void TestAccountFinanceRules::initTestCase()
@@ -279,101 +271,6 @@ void TestAccountFinanceRules::movementDate()
     QFETCH(QByteArray, movement);
     QFETCH(QString, date);
     QCOMPARE(accountMovementCardTexts(Json::parse(movement.toStdString()), false).date, date);
-}
-
-void TestAccountFinanceRules::offlineCompletion_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<QByteArray>("expected"); // the keys written over the pending row
-    QTest::newRow("collection of 100 USD at 32.5")
-        << QStringLiteral("/companies/c1/accounts/a1/collections")
-        << QByteArray(R"({"amount":100,"currencyCode":"USD","currencyRate":32.5,"paymentDate":"2025-03-14T12:00:00.000Z"})")
-        << QByteArray(R"({"movementType":"COLLECTION","currencyCode":"USD","currencyAmount":100.0,"currencyRate":32.5,)"
-                      R"("debitAmount":0.0,"creditAmount":100.0,"baseDebitAmount":0.0,"baseCreditAmount":3250.0,)"
-                      R"("balanceDelta":-3250.0,"movementDate":"2025-03-14T12:00:00.000Z","externalReference":null,)"
-                      R"("note":"Yerel tahsilat","description":"Yerel tahsilat"})");
-    QTest::newRow("payment without a readable body")
-        << QStringLiteral("/companies/c1/accounts/a1/PAYMENTS") << QByteArray(R"({})")
-        << QByteArray(R"({"movementType":"PAYMENT","currencyCode":"TRY","currencyAmount":0.0,"currencyRate":1.0,)"
-                      R"("debitAmount":0.0,"creditAmount":0.0,"baseDebitAmount":0.0,"baseCreditAmount":0.0,)"
-                      R"("balanceDelta":0.0,"movementDate":"2026-03-04T10:00:00.000Z","externalReference":null,)"
-                      R"("note":"Yerel ödeme / iade","description":"Yerel ödeme / iade"})");
-}
-
-void TestAccountFinanceRules::offlineCompletion()
-{
-    QFETCH(QString, path);
-    QFETCH(QByteArray, body);
-    QFETCH(QByteArray, expected);
-    const Json pending = parsed(R"({"id":"offline:m1","_offlinePending":true,"_offlineMutationId":"m1",)"
-                                R"("createdAt":"2026-03-04T10:00:00.000Z"})");
-    const Json completed = completeOfflineCashMovement(pending, path, Json::parse(body.toStdString()));
-    const Json keys = Json::parse(expected.toStdString());
-    Json written = Json::object();
-    for (const auto &[key, value] : keys.items())
-        written[key] = jsonMember(completed, key);
-    QCOMPARE(dump(written), QString::fromUtf8(expected));
-    QCOMPARE(jsonText(jsonMember(completed, "id")), std::string("offline:m1"));
-    // Another kind of pending change stays as the cache gave it.
-    QCOMPARE(dump(completeOfflineCashMovement(pending, QStringLiteral("/companies/c1/accounts/a1"), Json::object())),
-             dump(pending));
-}
-
-void TestAccountFinanceRules::projectedBalance_data()
-{
-    QTest::addColumn<QByteArray>("account");
-    QTest::addColumn<double>("delta");
-    QTest::addColumn<double>("balance");
-    QTest::addColumn<QString>("side");
-    QTest::newRow("collection lowers a receivable") << QByteArray(R"({"balance":5000})") << -3250.0 << 1750.0
-                                                    << QStringLiteral("RECEIVABLE");
-    QTest::newRow("payment turns a payable round") << QByteArray(R"({"balance":-500})") << 2000.0 << 1500.0
-                                                   << QStringLiteral("RECEIVABLE");
-    QTest::newRow("payment closes it") << QByteArray(R"({"balance":-500})") << 500.0 << 0.0 << QStringLiteral("CLOSED");
-}
-
-void TestAccountFinanceRules::projectedBalance()
-{
-    QFETCH(QByteArray, account);
-    QFETCH(double, delta);
-    QFETCH(double, balance);
-    QFETCH(QString, side);
-    Json pending = Json::object();
-    pending["_offlinePending"] = true;
-    pending["balanceDelta"] = delta;
-    Json settled = Json::object();
-    settled["balanceDelta"] = 999; // already in the server's balance
-    const Json projected =
-        fallbackBalanceFromAccount({pending, settled}, Json::parse(account.toStdString()), std::nullopt);
-    QCOMPARE(jsonMember(projected, "balance").get<double>(), balance);
-    QCOMPARE(toQString(jsonText(jsonMember(projected, "balanceSide"))), side);
-    QCOMPARE(jsonText(jsonMember(projected, "currencyCode")), std::string("TRY"));
-    QVERIFY(jsonMember(projected, "_offlineFallback").get<bool>());
-    // A cached balance is the base when there is one.
-    const Json onCache = fallbackBalanceFromAccount({pending}, Json::parse(account.toStdString()),
-                                                    parsed(R"({"balance":100})"));
-    QCOMPARE(jsonMember(onCache, "balance").get<double>(), 100 + delta);
-}
-
-void TestAccountFinanceRules::publish()
-{
-    ObservableList<Json> accounts;
-    accounts.assign({parsed(R"({"id":"a0","balance":1})"), parsed(R"({"id":"a1","balance":5,"currencyCode":"EUR"})")});
-    int changes = 0;
-    QObject::connect(&accounts, &ObservableBase::changed, [&] { ++changes; });
-    Json account = parsed(R"({"id":"a1","accountName":"Ada"})");
-    publishAccountBalance(accounts, account, parsed(R"({"balance":-7,"balanceSide":"PAYABLE","debitTotal":3})"), true);
-    QCOMPARE(changes, 1);
-    QCOMPARE(dump(accounts.get()[1]), QStringLiteral(R"({"id":"a1","balance":-7,"currencyCode":"EUR","balanceSide":"PAYABLE",)"
-                                                     R"("debitTotal":3,"_offlineProjected":true})"));
-    QCOMPARE(dump(account), QStringLiteral(R"({"id":"a1","accountName":"Ada","balance":-7,"balanceSide":"PAYABLE",)"
-                                           R"("currencyCode":"EUR","debitTotal":3,"_offlineProjected":true})"));
-    // An account the list does not hold publishes nothing.
-    Json stranger = parsed(R"({"id":"zz"})");
-    publishAccountBalance(accounts, stranger, parsed(R"({"balance":1})"), false);
-    QCOMPARE(changes, 1);
-    QCOMPARE(dump(stranger), QStringLiteral(R"({"id":"zz"})"));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestAccountFinanceRules)

@@ -665,7 +665,10 @@ void TestCashMovementDialog::keptOfflineReloadsFinance()
                 envelopeOk(Json{{"balance", 5000}, {"balanceSide", "RECEIVABLE"}, {"currencyCode", "TRY"}}));
     f.server.on("GET", apiRoute(kMovementsRoute),
                 envelopeOk(Json{{"items", Json::array()}, {"pagination", Json{{"total", 0}, {"hasMore", false}}}}));
-    f.core().accounts.assign({account()});
+    // The accounts table was read online: this computer keeps the answer the table is read again from.
+    f.serveList(kAccountsRoute, Json::array({account()}));
+    awaitTask(f.panel->core().loadAccounts());
+    QCOMPARE(f.panel->core().accounts.get().size(), std::size_t(1));
     // The shell installs the dialog into the finance dialog's header.
     PanelShell::instance();
     QVERIFY(AccountFinanceExtensions::instance().openCashMovement);
@@ -690,7 +693,8 @@ void TestCashMovementDialog::keptOfflineReloadsFinance()
     QVERIFY(waitUntil([&] { return !finance->state().loading && finance->state().items.size() == 1; }));
     QCOMPARE(textAt(finance->state().items.front(), "movementType"), QStringLiteral("COLLECTION"));
     QCOMPARE(jsonMember(finance->state().balance, "balance").get<double>(), 3749.5);
-    QCOMPARE(jsonMember(f.core().accounts.get().front(), "balance").get<double>(), 3749.5);
+    // The accounts table is read again offline: the kept answer with the collection laid over it.
+    QVERIFY(waitUntil([&] { return panelReadNumber(jsonMember(f.panel->core().accounts.get().front(), "balance")) == 3749.5; }));
     QCOMPARE(f.readsOf(kBalanceRoute), readsBefore); // nothing reached the stopped server
     delete finance.data();
 }
