@@ -2,20 +2,48 @@
 
 #include <QObject>
 
+#include <cstddef>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
 namespace korvane {
+
+class ObservableCensus;
 
 // The one signal that views bind to: emitted after the value changed.
 class ObservableBase : public QObject
 {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit ObservableBase(QObject *parent = nullptr);
+    ~ObservableBase() override;
+
+    // Back to the value the field was made with (a list: empty); `changed` as for any change.
+    virtual void reset() = 0;
+
 Q_SIGNALS:
     void changed();
+};
+
+// Every observable made while it lives and not yet gone: how a test finds each field of an
+// object without a list of them. The running program holds none.
+class ObservableCensus
+{
+public:
+    ObservableCensus();
+    ~ObservableCensus();
+    ObservableCensus(const ObservableCensus &) = delete;
+    ObservableCensus &operator=(const ObservableCensus &) = delete;
+
+    // The live observables that lie inside the `size` bytes at `object`, in address order.
+    std::vector<ObservableBase *> within(const void *object, std::size_t size) const;
+
+private:
+    friend class ObservableBase;
+    std::set<ObservableBase *> m_live;
+    ObservableCensus *m_previous = nullptr;
 };
 
 // A reactive field: set() emits `changed` only when the value really changes.
@@ -24,7 +52,7 @@ class Observable : public ObservableBase
 {
 public:
     explicit Observable(T initial = T{}, QObject *parent = nullptr)
-        : ObservableBase(parent), m_value(std::move(initial)) {}
+        : ObservableBase(parent), m_initial(initial), m_value(std::move(initial)) {}
 
     const T &get() const { return m_value; }
     const T &operator()() const { return m_value; }
@@ -44,10 +72,12 @@ public:
         Q_EMIT changed();
     }
 
+    void reset() override { set(m_initial); }
+
 private:
+    T m_initial;
     T m_value;
 };
-
 // A reactive list: every mutation emits one `changed`. The items are kept behind a shared
 // pointer so that a view can hold the very list it shows (shared()) instead of a copy; a
 // mutation while a view holds it makes a new list and leaves the view's one as it was.
@@ -83,6 +113,8 @@ public:
         m_items = std::make_shared<std::vector<T>>();
         Q_EMIT changed();
     }
+
+    void reset() override { clear(); }
 
 private:
     std::shared_ptr<std::vector<T>> m_items;

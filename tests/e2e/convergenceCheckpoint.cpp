@@ -47,12 +47,12 @@ void ConvergenceRun::offlineCheckpoint()
 void ConvergenceRun::checkOfflineRecords()
 {
     for (const bool account : {true, false}) {
-        const ObservableList<Json> &list = account ? panel->accounts : panel->products;
+        const ObservableList<Json> &list = account ? panel->core().accounts : panel->core().products;
         for (const auto &[code, record] : account ? m_accounts : m_products) {
             if (!record.expected)
                 continue;
             const QString id = listId(list, account ? "accountCode" : "productCode", code);
-            const auto shown = PanelController::_findLocalEntity(list, id);
+            const auto shown = WorkspaceCore::_findLocalEntity(list, id);
             if (id.isEmpty() || !shown) {
                 noteFault(QStringLiteral("offline-list"), QStringLiteral("%1 is missing from the offline list").arg(code));
                 continue;
@@ -77,8 +77,8 @@ void ConvergenceRun::checkOfflineBalances(const std::map<QString, double> &pendi
     for (const auto &[code, record] : m_accounts) {
         if (!record.expected)
             continue;
-        const QString id = listId(panel->accounts, "accountCode", code);
-        const std::optional<Json> row = PanelController::_findLocalEntity(panel->accounts, id);
+        const QString id = listId(panel->core().accounts, "accountCode", code);
+        const std::optional<Json> row = WorkspaceCore::_findLocalEntity(panel->core().accounts, id);
         if (id.isEmpty() || !row)
             continue; // a list that lost it is reported with the records
         const auto waiting = pendingBalance.find(code);
@@ -110,10 +110,10 @@ void ConvergenceRun::checkOfflineStock(const std::map<std::pair<QString, QString
         if (effect.expected)
             for (const StockDelta &delta : effect.stock)
                 pairs.emplace(delta.warehouseId, productCodeOf(delta.productId));
-    awaitTask(panel->loadStockBalances());
+    awaitTask(panel->core().loadStockBalances());
     std::map<QString, std::vector<Json>> warehouseRows;
     for (const QString &warehouse : m_warehouseIds)
-        warehouseRows[warehouse] = awaitTask(panel->getWarehouseStockBalances(warehouse)).rows;
+        warehouseRows[warehouse] = awaitTask(panel->core().getWarehouseStockBalances(warehouse)).rows;
     for (const auto &[warehouse, code] : pairs) {
         const auto counted = pendingCount.find({warehouse, code});
         const auto waiting = pendingStock.find({warehouse, code});
@@ -130,7 +130,7 @@ void ConvergenceRun::checkOfflineStock(const std::map<std::pair<QString, QString
                                        ? QStringLiteral(" after a waiting count of %1").arg(convergenceFigure(counted->second))
                                        : QString()));
         };
-        judge("offline-stock", quantityIn(panel->stockBalances.get(), warehouse, code));
+        judge("offline-stock", quantityIn(panel->core().stockBalances.get(), warehouse, code));
         judge("offline-warehouse-stock", quantityIn(warehouseRows[warehouse], warehouse, code));
     }
 }

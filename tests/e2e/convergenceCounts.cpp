@@ -41,11 +41,11 @@ void ConvergenceRun::countStep()
     effect.kind = Effect::Count;
     effect.document = QStringLiteral("count opened");
     const int waitingBefore = fx.api->pendingCount.get();
-    effect.expected = awaitTask(panel->createHandheldSession(body));
+    effect.expected = awaitTask(panel->stock().createHandheldSession(body));
     countModuleOperation(effect, waitingBefore);
     ++figures.changes;
-    awaitTask(panel->loadHandheldSessions());
-    session.id = listId(panel->handheldSessions, "code", session.code);
+    awaitTask(panel->stock().loadHandheldSessions());
+    session.id = listId(panel->stock().handheldSessions, "code", session.code);
     log(QStringLiteral("count %1 opened (%2) → %3")
             .arg(session.code, session.id.left(16), effect.expected ? "accepted" : "refused"));
     if (!effect.expected)
@@ -55,7 +55,7 @@ void ConvergenceRun::countStep()
         return;
     }
     // Its dialog opens it, then scans.
-    awaitTask(panel->getHandheldSession(session.id));
+    awaitTask(panel->stock().getHandheldSession(session.id));
     m_counts.push_back(session);
     scanInto(m_counts.back());
 }
@@ -73,7 +73,7 @@ void ConvergenceRun::scanInto(CountSession &session)
         if (code.isEmpty() || choose(3) == 0)
             code = productCode.toLower();
         const double quantity = double(1 + choose(9));
-        const bool ok = awaitTask(panel->scanHandheld(session.id, code, quantity));
+        const bool ok = awaitTask(panel->stock().scanHandheld(session.id, code, quantity));
         ++figures.changes;
         if (ok) {
             session.counted[product] += quantity;
@@ -81,7 +81,7 @@ void ConvergenceRun::scanInto(CountSession &session)
         }
         log(QStringLiteral("count %1 scans %2 × %3 → %4").arg(session.code, code).arg(quantity).arg(ok ? "accepted" : "refused"));
     }
-    awaitTask(panel->getHandheldSession(session.id)); // the dialog reads its session after a scan
+    awaitTask(panel->stock().getHandheldSession(session.id)); // the dialog reads its session after a scan
 }
 
 void ConvergenceRun::completeCount(CountSession &session)
@@ -97,7 +97,7 @@ void ConvergenceRun::completeCount(CountSession &session)
     for (const auto &[product, counted] : session.counted)
         effect.stock.push_back({session.warehouseId, product, counted, true});
     const int waitingBefore = fx.api->pendingCount.get();
-    effect.expected = awaitTask(panel->completeHandheldSession(session.id, QStringLiteral("COUNT")));
+    effect.expected = awaitTask(panel->stock().completeHandheldSession(session.id, QStringLiteral("COUNT")));
     countModuleOperation(effect, waitingBefore);
     ++figures.changes;
     session.done = true;

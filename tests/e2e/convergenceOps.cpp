@@ -29,7 +29,7 @@ constexpr int kDocumentsOfEachKind = 3;
 // Created as another device would create them: the run's own changes are the postings.
 void ConvergenceRun::prepareModuleDocuments()
 {
-    panel->permissions.assign({QStringLiteral("accounting.read"), QStringLiteral("pos.read"),
+    panel->core().permissions.assign({QStringLiteral("accounting.read"), QStringLiteral("pos.read"),
                                QStringLiteral("field_service.read"), QStringLiteral("production.workorder.read"),
                                QStringLiteral("production.workorder.manage"), QStringLiteral("procurement.subcontract.read"),
                                QStringLiteral("procurement.subcontract.manage"), QStringLiteral("handheld.read"),
@@ -66,22 +66,22 @@ void ConvergenceRun::prepareModuleDocuments()
             m_documents.push_back(document);
         }
     }
-    awaitTask(panel->loadPosTerminals());
-    awaitTask(panel->loadFieldServiceJobs());
-    awaitTask(panel->loadAccountingPurchases());
-    awaitTask(panel->loadDespatches());
-    awaitTask(panel->loadProfessionalReceipts());
-    awaitTask(panel->loadWorkOrders());
-    awaitTask(panel->loadSubcontracts());
-    awaitTask(panel->loadHandheldSessions());
+    awaitTask(panel->sales().loadPosTerminals());
+    awaitTask(panel->stock().loadFieldServiceJobs());
+    awaitTask(panel->finance().loadAccountingPurchases());
+    awaitTask(panel->sales().loadDespatches());
+    awaitTask(panel->sales().loadProfessionalReceipts());
+    awaitTask(panel->stock().loadWorkOrders());
+    awaitTask(panel->stock().loadSubcontracts());
+    awaitTask(panel->stock().loadHandheldSessions());
     // What a subcontract's stock check reads before its materials go: the record's detail (opened
     // once online, as the detail dialog opens it; never read, it has no copy to send offline
     // from) and its source warehouse's balances.
     for (const ModuleDocument &document : m_documents)
         if (document.kind == u"subcontract")
-            awaitTask(panel->getSubcontract(document.id));
+            awaitTask(panel->stock().getSubcontract(document.id));
     for (const QString &warehouse : m_warehouseIds)
-        awaitTask(panel->getWarehouseStockBalances(warehouse));
+        awaitTask(panel->core().getWarehouseStockBalances(warehouse));
 }
 
 std::pair<QString, Json> ConvergenceRun::moduleDocumentBody(ModuleDocument &document, const std::function<int(int)> &draw)
@@ -153,21 +153,21 @@ void ConvergenceRun::createDocument()
     const char *codeKey = document.kind == u"production" ? "code" : "documentNo";
     const ObservableList<Json> *list = nullptr;
     if (document.kind == u"purchase") {
-        effect.expected = awaitTask(panel->createAccountingPurchase(body));
-        awaitTask(panel->loadAccountingPurchases());
-        list = &panel->accountingPurchases;
+        effect.expected = awaitTask(panel->finance().createAccountingPurchase(body));
+        awaitTask(panel->finance().loadAccountingPurchases());
+        list = &panel->finance().accountingPurchases;
     } else if (document.kind == u"despatch") {
-        effect.expected = awaitTask(panel->saveDespatch(body));
-        awaitTask(panel->loadDespatches());
-        list = &panel->despatches;
+        effect.expected = awaitTask(panel->sales().saveDespatch(body));
+        awaitTask(panel->sales().loadDespatches());
+        list = &panel->sales().despatches;
     } else if (document.kind == u"receipt") {
-        effect.expected = awaitTask(panel->saveProfessionalReceipt(body));
-        awaitTask(panel->loadProfessionalReceipts());
-        list = &panel->professionalReceipts;
+        effect.expected = awaitTask(panel->sales().saveProfessionalReceipt(body));
+        awaitTask(panel->sales().loadProfessionalReceipts());
+        list = &panel->sales().professionalReceipts;
     } else {
-        effect.expected = awaitTask(panel->createWorkOrder(body));
-        awaitTask(panel->loadWorkOrders());
-        list = &panel->workOrders;
+        effect.expected = awaitTask(panel->stock().createWorkOrder(body));
+        awaitTask(panel->stock().loadWorkOrders());
+        list = &panel->stock().workOrders;
     }
     countModuleOperation(effect, waitingBefore);
     ++figures.changes;
@@ -214,7 +214,7 @@ void ConvergenceRun::posSale()
     const QString product = m_productIds.at(choose(int(m_productIds.size())));
     const double quantity = double(1 + choose(4));
     QString warehouse;
-    if (const std::optional<Json> terminal = PanelController::_findLocalEntity(panel->posTerminals, m_terminalId))
+    if (const std::optional<Json> terminal = WorkspaceCore::_findLocalEntity(panel->sales().posTerminals, m_terminalId))
         warehouse = textOf(jsonMember(*terminal, "warehouseId"));
     Effect effect;
     effect.marker = QStringLiteral("CV%1-S%2").arg(m_seed).arg(m_step);
@@ -228,7 +228,7 @@ void ConvergenceRun::posSale()
                     {"payments", Json::array()}};
     confirmer.answers = {true};
     const int waitingBefore = fx.api->pendingCount.get();
-    effect.expected = awaitTask(panel->createPosSale(body));
+    effect.expected = awaitTask(panel->sales().createPosSale(body));
     countModuleOperation(effect, waitingBefore);
     ++figures.changes;
     log(QStringLiteral("sale %1 of %2 → %3").arg(quantity).arg(product.left(8), effect.expected ? "accepted" : "refused"));
@@ -243,11 +243,11 @@ void ConvergenceRun::posVoid()
     if (sale == m_sales.end())
         return posSale();
     sale->voided = true; // one attempt: a refused void is not tried again
-    awaitTask(panel->loadPosSales());
-    const QString id = listId(panel->posSales, "saleNo", sale->marker);
+    awaitTask(panel->sales().loadPosSales());
+    const QString id = listId(panel->sales().posSales, "saleNo", sale->marker);
     if (id.isEmpty()) {
         QStringList listed;
-        for (const Json &row : panel->posSales.get())
+        for (const Json &row : panel->sales().posSales.get())
             listed << textOf(jsonMember(row, "saleNo"));
         noteFault(QStringLiteral("missing-from-list"), QStringLiteral("%1 is not in the sales list (%2)")
                                                            .arg(sale->marker, listed.join(QStringLiteral(", "))));
@@ -260,7 +260,7 @@ void ConvergenceRun::posVoid()
     effect.stock = {{sale->warehouseId, sale->productId, sale->quantity}};
     confirmer.answers = {true};
     const int waitingBefore = fx.api->pendingCount.get();
-    effect.expected = awaitTask(panel->voidPosSale(id, QStringLiteral("Yakınsama iadesi")));
+    effect.expected = awaitTask(panel->sales().voidPosSale(id, QStringLiteral("Yakınsama iadesi")));
     confirmer.answers = {};
     countModuleOperation(effect, waitingBefore);
     ++figures.changes;
@@ -284,7 +284,7 @@ void ConvergenceRun::despatchSend()
         const bool wasListening = fx.server.isListening();
         fx.server.stopListening();
         const Json edit{{"note", QStringLiteral("CV%1 düzenleme %2").arg(m_seed).arg(m_step).toStdString()}};
-        if (awaitTask(panel->saveDespatch(edit, note->id)))
+        if (awaitTask(panel->sales().saveDespatch(edit, note->id)))
             ++m_despatchEdits[note->code];
         log(QStringLiteral("despatch %1 edited while the server is away").arg(note->code));
         if (wasListening) {
@@ -294,7 +294,7 @@ void ConvergenceRun::despatchSend()
     }
     const int editsBefore = m_despatchEdits[note->code];
     confirmer.answers = {true};
-    const bool sent = awaitTask(panel->sendDespatch(note->id));
+    const bool sent = awaitTask(panel->sales().sendDespatch(note->id));
     confirmer.answers = {};
     ++figures.changes;
     m_sendings.push_back({note->code, editsBefore});
@@ -346,7 +346,7 @@ void ConvergenceRun::partUse()
                     {"quantity", quantity}, {"note", effect.marker.toStdString()}};
     confirmer.answers = {true};
     const int waitingBefore = fx.api->pendingCount.get();
-    effect.expected = awaitTask(panel->useFieldServicePart(m_jobId, body));
+    effect.expected = awaitTask(panel->stock().useFieldServicePart(m_jobId, body));
     countModuleOperation(effect, waitingBefore);
     ++figures.changes;
     log(QStringLiteral("part %1 of %2 in %3 → %4")
@@ -375,14 +375,14 @@ void ConvergenceRun::documentPosting(ModuleDocument &document)
         effect.stock = {{document.warehouseId, document.productId, document.quantity}};
         effect.accountCode = document.accountCode;
         effect.balanceDelta = -document.amount;
-        ok = awaitTask(panel->postAccountingPurchase(document.id));
+        ok = awaitTask(panel->finance().postAccountingPurchase(document.id));
     } else if (document.kind == u"despatch") {
         effect.stock = {{document.warehouseId, document.productId, -document.quantity}};
-        ok = awaitTask(panel->postDespatchStock(document.id, QString()));
+        ok = awaitTask(panel->sales().postDespatchStock(document.id, QString()));
     } else if (document.kind == u"receipt") {
         effect.accountCode = document.accountCode;
         effect.balanceDelta = document.amount;
-        ok = awaitTask(panel->postProfessionalReceipt(document.id));
+        ok = awaitTask(panel->sales().postProfessionalReceipt(document.id));
     } else if (document.kind == u"production") {
         const double output = double(1 + choose(9));
         effect.stock = {{document.warehouseId, document.outputProductId, output},
@@ -391,10 +391,10 @@ void ConvergenceRun::documentPosting(ModuleDocument &document)
                            {"materials", Json::array({Json{{"productId", document.productId.toStdString()},
                                                            {"warehouseId", document.warehouseId.toStdString()},
                                                            {"quantity", document.quantity}}})}};
-        ok = awaitTask(panel->postWorkOrderProduction(document.id, posting));
+        ok = awaitTask(panel->stock().postWorkOrderProduction(document.id, posting));
     } else {
         effect.stock = {{document.warehouseId, document.productId, -document.quantity}};
-        ok = awaitTask(panel->sendSubcontractMaterials(document.id));
+        ok = awaitTask(panel->stock().sendSubcontractMaterials(document.id));
     }
     confirmer.answers = {};
     document.used = ok;

@@ -55,7 +55,7 @@ ConvergenceRun::ConvergenceRun(quint32 seed) : m_seed(seed), m_random(seed)
         qFatal("development server sign-in failed");
     fx.api->setSyncIntervalMs(24 * 3600 * 1000); // only the passes the run starts
     panel = std::make_unique<PanelController>(*fx.api, navigator, notifier, confirmer);
-    panel->currentCompany.set(Json{{"id", fx.companyId.toStdString()}});
+    panel->core().currentCompany.set(Json{{"id", fx.companyId.toStdString()}});
 
     for (const char *code : kSeedAccounts) {
         Record record;
@@ -85,7 +85,7 @@ ConvergenceRun::ConvergenceRun(quint32 seed) : m_seed(seed), m_random(seed)
                      });
     // The screens were opened once online, so this computer has copies to fall back on.
     log(QStringLiteral("seed %1").arg(seed));
-    awaitTask(panel->loadWarehouses());
+    awaitTask(panel->core().loadWarehouses());
     reloadLists();
     prepareModuleDocuments();
 }
@@ -225,11 +225,11 @@ void ConvergenceRun::createRecord(bool account)
         body["unitName"] = "Adet";
         record.fields = {{"productName", jsonText(body["productName"])}};
     }
-    record.expected = awaitTask(account ? panel->createAccount(body) : panel->createProduct(body));
+    record.expected = awaitTask(account ? panel->core().createAccount(body) : panel->core().createProduct(body));
     ++figures.changes;
     // The id the list shows it by: the stock changes made of it name it so.
     if (!account && record.expected)
-        m_productCodes[listId(panel->products, "productCode", code)] = code;
+        m_productCodes[listId(panel->core().products, "productCode", code)] = code;
     log(QStringLiteral("create %1 %2 → %3").arg(account ? "account" : "product", code,
                                                  record.expected ? "accepted" : "refused"));
     (account ? m_accounts : m_products)[code] = record;
@@ -244,10 +244,10 @@ void ConvergenceRun::editRecord(bool account)
             candidates.push_back(&record);
     Record &record = *candidates.at(std::size_t(choose(int(candidates.size()))));
     const char *codeKey = account ? "accountCode" : "productCode";
-    ObservableList<Json> &list = account ? panel->accounts : panel->products;
+    ObservableList<Json> &list = account ? panel->core().accounts : panel->core().products;
     QString id = listId(list, codeKey, record.code);
     if (id.isEmpty()) {
-        awaitTask(account ? panel->loadAccounts() : panel->loadProducts());
+        awaitTask(account ? panel->core().loadAccounts() : panel->core().loadProducts());
         id = listId(list, codeKey, record.code);
     }
     if (id.isEmpty()) {
@@ -260,7 +260,7 @@ void ConvergenceRun::editRecord(bool account)
     Json changes = Json::object();
     changes[field] = value;
     const qsizetype noticesBefore = notifier.notices.size();
-    const bool ok = awaitTask(account ? panel->updateAccount(id, changes) : panel->updateProduct(id, changes));
+    const bool ok = awaitTask(account ? panel->core().updateAccount(id, changes) : panel->core().updateProduct(id, changes));
     ++figures.changes;
     if (ok)
         record.fields[field] = value;
@@ -281,10 +281,10 @@ QString ConvergenceRun::pickStockProduct()
             made.push_back(code);
     if (!made.empty() && choose(4) == 0) {
         const QString code = made.at(std::size_t(choose(int(made.size()))));
-        QString id = listId(panel->products, "productCode", code);
+        QString id = listId(panel->core().products, "productCode", code);
         if (id.isEmpty()) {
-            awaitTask(panel->loadProducts());
-            id = listId(panel->products, "productCode", code);
+            awaitTask(panel->core().loadProducts());
+            id = listId(panel->core().products, "productCode", code);
         }
         if (!id.isEmpty()) {
             m_productCodes[id] = code;
@@ -301,10 +301,10 @@ void ConvergenceRun::cashMovement()
         if (record.expected)
             candidates.push_back(&record);
     const Record &record = *candidates.at(std::size_t(choose(int(candidates.size()))));
-    QString id = listId(panel->accounts, "accountCode", record.code);
+    QString id = listId(panel->core().accounts, "accountCode", record.code);
     if (id.isEmpty()) {
-        awaitTask(panel->loadAccounts());
-        id = listId(panel->accounts, "accountCode", record.code);
+        awaitTask(panel->core().loadAccounts());
+        id = listId(panel->core().accounts, "accountCode", record.code);
     }
     if (id.isEmpty()) {
         noteFault(QStringLiteral("missing-from-list"), QStringLiteral("%1 is not in the list to pay").arg(record.code));
@@ -324,7 +324,7 @@ void ConvergenceRun::cashMovement()
     effect.accountCode = record.code;
     effect.balanceDelta = movement.isCollection ? -movement.amount : movement.amount;
     const int waitingBefore = fx.api->pendingCount.get();
-    effect.expected = awaitTask(panel->createAccountCashMovement(movement));
+    effect.expected = awaitTask(panel->finance().createAccountCashMovement(movement));
     countModuleOperation(effect, waitingBefore, movement.isCollection ? QStringLiteral("collection") : QStringLiteral("payment"));
     ++figures.changes;
     log(QStringLiteral("%1 %2 on %3 (%4) → %5")
@@ -346,7 +346,7 @@ void ConvergenceRun::stockMovement(bool invalid)
               {"movementType", change < 0 ? "OUT" : "IN"}, {"quantityDelta", change},
               {"note", effect.marker.toStdString()}};
     const int waitingBefore = fx.api->pendingCount.get();
-    const bool ok = awaitTask(panel->createStockMovement(body));
+    const bool ok = awaitTask(panel->core().createStockMovement(body));
     ++figures.changes;
     // A movement of nothing is refused by the server, now or when it is delivered.
     effect.expected = ok && !invalid;
@@ -372,7 +372,7 @@ void ConvergenceRun::materialUsage()
                     {"quantity", quantity},             {"note", effect.marker.toStdString()}};
     confirmer.answers = {true};
     const int waitingBefore = fx.api->pendingCount.get();
-    effect.expected = awaitTask(panel->createMaterialUsage(body));
+    effect.expected = awaitTask(panel->stock().createMaterialUsage(body));
     countModuleOperation(effect, waitingBefore, QStringLiteral("material usage"));
     ++figures.changes;
     log(QStringLiteral("usage %1 of %2 in %3 → %4").arg(figure(quantity), product.left(8), warehouse.left(8),
@@ -391,7 +391,7 @@ void ConvergenceRun::transfer()
     effect.kind = Effect::Transfer;
     effect.stock = {{m_warehouseIds.at(from), product, -quantity}, {m_warehouseIds.at(to), product, quantity}};
     const int waitingBefore = fx.api->pendingCount.get();
-    effect.expected = awaitTask(panel->createStockTransfer(QString(), effect.marker, product, m_warehouseIds.at(from),
+    effect.expected = awaitTask(panel->core().createStockTransfer(QString(), effect.marker, product, m_warehouseIds.at(from),
                                                            m_warehouseIds.at(to), quantity, std::nullopt));
     countModuleOperation(effect, waitingBefore, QStringLiteral("transfer"));
     ++figures.changes;
@@ -444,9 +444,9 @@ void ConvergenceRun::killedPass()
 
 void ConvergenceRun::reloadLists()
 {
-    awaitTask(panel->loadAccounts());
-    awaitTask(panel->loadProducts());
-    awaitTask(panel->loadStockBalances());
+    awaitTask(panel->core().loadAccounts());
+    awaitTask(panel->core().loadProducts());
+    awaitTask(panel->core().loadStockBalances());
     log(QStringLiteral("lists read%1").arg(fx.api->isOffline.get() ? " (offline)" : ""));
 }
 
@@ -511,7 +511,7 @@ double ConvergenceRun::serverQuantity(const QString &warehouseId, const QString 
 
 double ConvergenceRun::shownQuantity(const QString &warehouseId, const QString &productId) const
 {
-    for (const Json &row : panel->stockBalances.get())
+    for (const Json &row : panel->core().stockBalances.get())
         if (textOf(jsonMember(row, "warehouseId")) == warehouseId && textOf(jsonMember(row, "productId")) == productId)
             return numberOf(jsonMember(row, "quantity"));
     return 0;
@@ -632,8 +632,8 @@ void ConvergenceRun::checkEnd()
     if (!QTest::qWaitFor([&] { return !fx.api->isOffline.get(); }, 5000))
         noteFault(QStringLiteral("stays-offline"), QStringLiteral("the client still counts itself offline"));
     reloadLists();
-    awaitTask(panel->loadStockMovements());
-    for (const ObservableList<Json> *list : {&panel->accounts, &panel->products, &panel->stockBalances, &panel->stockMovements})
+    awaitTask(panel->core().loadStockMovements());
+    for (const ObservableList<Json> *list : {&panel->core().accounts, &panel->core().products, &panel->core().stockBalances, &panel->core().stockMovements})
         for (const Json &row : list->get())
             if (textOf(jsonMember(row, "id")).startsWith(u"offline:") || row.contains("_offlinePending"))
                 noteFault(QStringLiteral("local-row-in-fresh-list"), QString::fromStdString(row.dump()).left(200));
@@ -641,12 +641,12 @@ void ConvergenceRun::checkEnd()
     // (3) The fresh lists say what the server holds.
     for (const bool account : {true, false}) {
         const char *codeKey = account ? "accountCode" : "productCode";
-        const ObservableList<Json> &list = account ? panel->accounts : panel->products;
+        const ObservableList<Json> &list = account ? panel->core().accounts : panel->core().products;
         for (const auto &[code, record] : account ? m_accounts : m_products) {
             const auto stored = serverRecord(account ? "accounts" : "products", codeKey, code);
             if (!stored)
                 continue;
-            const auto shown = PanelController::_findLocalEntity(list, textOf(jsonMember(*stored, "id")));
+            const auto shown = WorkspaceCore::_findLocalEntity(list, textOf(jsonMember(*stored, "id")));
             if (!shown) {
                 noteFault(QStringLiteral("fresh-list"), QStringLiteral("%1 is missing from the fresh list").arg(code));
                 continue;
@@ -663,7 +663,7 @@ void ConvergenceRun::checkEnd()
         }
     }
     for (const auto &[pair, expected] : stock) {
-        const double shown = quantityIn(panel->stockBalances.get(), pair.first, pair.second);
+        const double shown = quantityIn(panel->core().stockBalances.get(), pair.first, pair.second);
         if (!near(shown, serverQuantityOf(pair.first, pair.second)))
             noteFault(QStringLiteral("fresh-list"), QStringLiteral("%1/%2 shows %3, the server %4")
                                                         .arg(pair.first.left(8), pair.second, figure(shown),

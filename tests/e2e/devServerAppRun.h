@@ -134,8 +134,8 @@ struct AppRun
         return waitUntil([this] { return window->currentPageKind() == PageKind::Panel; }, 10000)
                && waitUntil([this] {
                       PanelPage *page = panelPage();
-                      return page && page->shownState() == page->frameState() && !page->controller().moduleLoading.get()
-                             && !page->controller().dashboardLoading.get();
+                      return page && page->shownState() == page->frameState() && !page->controller().core().moduleLoading.get()
+                             && !page->controller().core().dashboardLoading.get();
                   },
                       10000);
     }

@@ -22,7 +22,7 @@ NewRecordGiven account(NewRecordRun &r)
     form.phone = QStringLiteral("0216 555 44 33");
     form.email = QStringLiteral("info@kuzeyyapi.example");
     form.accountType = QStringLiteral("SUPPLIER");
-    const bool sent = r.settle(r.panel.createAccount(accountCreateBody(form)));
+    const bool sent = r.settle(r.panel.core().createAccount(accountCreateBody(form)));
     return {sent, form.code,
             {QStringLiteral("Kuzey Yapı Market Ltd. Şti."), QStringLiteral("Tedarikçi"), QStringLiteral("1234567890")}};
 }
@@ -34,7 +34,7 @@ NewRecordGiven chartAccount(NewRecordRun &r)
     form.name = QStringLiteral("Finansman Giderleri");
     form.accountType = QStringLiteral("EXPENSE");
     form.normalBalance = QStringLiteral("DEBIT");
-    const bool sent = r.settle(r.panel.saveAccountingAccount(accountingAccountBody(form, false), std::nullopt));
+    const bool sent = r.settle(r.panel.finance().saveAccountingAccount(accountingAccountBody(form, false), std::nullopt));
     return {sent, form.code, {QStringLiteral("Finansman Giderleri"), QStringLiteral("Gider"), QStringLiteral("Borç")}};
 }
 
@@ -51,7 +51,7 @@ NewRecordGiven journal(NewRecordRun &r)
     credit.accountId = r.idWhere(chart, "code", QStringLiteral("136"));
     credit.credit = QStringLiteral("750");
     input.lines = {debit, credit};
-    const bool sent = r.settle(r.panel.createAccountingJournal(manualJournalBody(input)));
+    const bool sent = r.settle(r.panel.finance().createAccountingJournal(manualJournalBody(input)));
     return {sent, input.description,
             {QStringLiteral("12.12.2026"), QStringLiteral("Borç: ₺750,00"), QStringLiteral("Alacak: ₺750,00")}};
 }
@@ -63,7 +63,7 @@ NewRecordGiven period(NewRecordRun &r)
     form.name = QStringLiteral("Ocak 2027");
     form.start = QStringLiteral("01.01.2027");
     form.end = QStringLiteral("31.01.2027");
-    const bool sent = r.settle(r.panel.createAccountingPeriod(accountingPeriodBody(form)));
+    const bool sent = r.settle(r.panel.finance().createAccountingPeriod(accountingPeriodBody(form)));
     return {sent, form.code, {QStringLiteral("Ocak 2027"), QStringLiteral("01.01.2027"), QStringLiteral("31.01.2027")}};
 }
 
@@ -85,7 +85,7 @@ NewRecordGiven purchase(NewRecordRun &r)
     second.unitPrice = QStringLiteral("50");
     second.vatRate = QStringLiteral("10");
     input.lines = {first, second};
-    const bool sent = r.settle(r.panel.createAccountingPurchase(purchaseDraftBody(input)));
+    const bool sent = r.settle(r.panel.finance().createAccountingPurchase(purchaseDraftBody(input)));
     return {sent, input.documentNo,
             {QStringLiteral("Akdeniz Ambalaj San. A.Ş."), QStringLiteral("09.12.2026"), QStringLiteral("08.01.2027"),
              QStringLiteral("₺295,00")}};
@@ -103,7 +103,7 @@ NewRecordGiven cheque(NewRecordRun &r)
     draft.accountId = r.idWhere(QStringLiteral("accounts"), "accountCode", QStringLiteral("120.01.002"));
     draft.issueDate = QDateTime(QDate(2026, 12, 14), QTime(12, 0));
     draft.dueDate = QDateTime(QDate(2027, 2, 14), QTime(12, 0));
-    const bool sent = r.settle(r.panel.saveChequeBill(chequeBillCreateBody(draft), std::nullopt));
+    const bool sent = r.settle(r.panel.finance().saveChequeBill(chequeBillCreateBody(draft), std::nullopt));
     return {sent, draft.serial,
             // The card writes its amount as "18500.00 TRY", two decimals and the currency's code.
             {QStringLiteral("Boğaziçi Gıda Ltd. Şti."), QStringLiteral("14.02.2027"), QStringLiteral("18500.00 TRY"),

@@ -34,13 +34,13 @@ NewRecordGiven hrFinance(NewRecordRun &r, HrFinanceKind kind, const QString &pre
     bool sent = false;
     switch (kind) {
     case HrFinanceKind::Advance:
-        sent = r.settle(r.panel.createHrAdvance(body));
+        sent = r.settle(r.panel.people().createHrAdvance(body));
         break;
     case HrFinanceKind::Expense:
-        sent = r.settle(r.panel.createHrExpense(body));
+        sent = r.settle(r.panel.people().createHrExpense(body));
         break;
     case HrFinanceKind::Commission:
-        sent = r.settle(r.panel.createHrCommission(body));
+        sent = r.settle(r.panel.people().createHrCommission(body));
         break;
     }
     QStringList shown{QStringLiteral("Mehmet Kaya"), QStringLiteral("10.12.2026"), QStringLiteral("₺1.250,50"),
@@ -58,7 +58,7 @@ NewRecordGiven performance(NewRecordRun &r)
     draft.periodEnd = QStringLiteral("30.11.2026");
     draft.score = QStringLiteral("87,5");
     draft.note = r.unique(QStringLiteral("Hedefler aşıldı"));
-    const bool sent = r.settle(r.panel.createHrPerformance(hrPerformanceRequestBody(draft)));
+    const bool sent = r.settle(r.panel.people().createHrPerformance(hrPerformanceRequestBody(draft)));
     return {sent, draft.note,
             {QStringLiteral("Mehmet Kaya"), QStringLiteral("01.11.2026"), QStringLiteral("30.11.2026"),
              QStringLiteral("87,50")}};
@@ -76,7 +76,7 @@ NewRecordGiven hrEmployee(NewRecordRun &r)
     draft.phone = QStringLiteral("0532 111 22 33");
     draft.hireDate = QStringLiteral("01.12.2026");
     draft.branchId = r.idWhere(QStringLiteral("branches"), "code", QStringLiteral("ANK"));
-    const bool sent = r.settle(r.panel.createHrEmployee(hrEmployeeRequestBody(draft, true)));
+    const bool sent = r.settle(r.panel.people().createHrEmployee(hrEmployeeRequestBody(draft, true)));
     return {sent, draft.personnelNo,
             {QStringLiteral("Elif Yıldız"), QStringLiteral("Muhasebe Uzmanı"), QStringLiteral("Finans"),
              QStringLiteral("Ankara Şubesi")}};
@@ -93,7 +93,7 @@ NewRecordGiven branch(NewRecordRun &r)
     draft.city = QStringLiteral("İzmir");
     draft.district = QStringLiteral("Konak");
     draft.fullAddress = QStringLiteral("Cumhuriyet Bulvarı No: 12");
-    const bool sent = r.settle(r.panel.createBranch(branchRequestBody(draft, true, true)));
+    const bool sent = r.settle(r.panel.core().createBranch(branchRequestBody(draft, true, true)));
     return {sent, draft.code,
             {QStringLiteral("İzmir Şubesi"), QStringLiteral("İzmir / Konak"), QStringLiteral("Cumhuriyet Bulvarı No: 12"),
              QStringLiteral("0232 444 55 66"), QStringLiteral("izmir@example.com")}};
@@ -105,7 +105,7 @@ NewRecordGiven member(NewRecordRun &r)
     draft.email = r.unique(QStringLiteral("yeni.kullanici")).toLower() + QStringLiteral("@example.com");
     draft.title = QStringLiteral("Satış Uzmanı");
     draft.roleCodes = {QStringLiteral("ACCOUNTANT")};
-    const bool sent = r.settle(r.panel.createMember(memberCreateBody(draft)));
+    const bool sent = r.settle(r.panel.people().createMember(memberCreateBody(draft)));
     return {sent, draft.email, {QStringLiteral("Satış Uzmanı"), QStringLiteral("Muhasebe")}};
 }
 
@@ -118,7 +118,7 @@ NewRecordGiven backupDestination(NewRecordRun &r)
     draft.bucket = QStringLiteral("korvane-yedek");
     draft.accessKeyId = QStringLiteral("AKIA-TEST");
     draft.secretAccessKey = QStringLiteral("gizli-anahtar");
-    const bool sent = r.settle(r.panel.createBackupDestination(backupDestinationBody(draft)));
+    const bool sent = r.settle(r.panel.people().createBackupDestination(backupDestinationBody(draft)));
     return {sent, draft.name, {QStringLiteral("S3 Uyumlu Bulut")}};
 }
 
@@ -131,7 +131,7 @@ NewRecordGiven backupPolicy(NewRecordRun &r)
     draft.hour = QStringLiteral("3");
     draft.weekday = 1;
     draft.retention = QStringLiteral("90");
-    const bool sent = r.settle(r.panel.createBackupPolicy(backupPolicyBody(draft)));
+    const bool sent = r.settle(r.panel.people().createBackupPolicy(backupPolicyBody(draft)));
     // The clock stands on Tuesday 15 December 2026 at 09:00 UTC: the next Monday at 03:00 UTC.
     return {sent, draft.name,
             {QStringLiteral("Haftalık"), QStringLiteral("Korvane Sunucusu"), QStringLiteral("90 gün saklama"),
@@ -142,7 +142,7 @@ NewRecordGiven backupRun(NewRecordRun &r)
 {
     const QString destination =
         r.idWhere(QStringLiteral("backups/destinations"), "name", QStringLiteral("Korvane Sunucusu"));
-    const bool sent = r.settle(r.panel.createBackupRun(destination, QStringLiteral("SIMULATE"), QString()));
+    const bool sent = r.settle(r.panel.people().createBackupRun(destination, QStringLiteral("SIMULATE"), QString()));
     return {sent, QStringLiteral("Korvane Sunucusu • Simülasyon"), {QStringLiteral("Başlangıç: 15.12.2026")}};
 }
 
@@ -152,7 +152,7 @@ NewRecordGiven smsTemplate(NewRecordRun &r)
     draft.code = r.unique(QStringLiteral("ODEME_HATIRLATMA"));
     draft.name = QStringLiteral("Ödeme hatırlatma");
     draft.message = QStringLiteral("Sayın müşterimiz, ödemeniz bekleniyor.");
-    const bool sent = r.settle(r.panel.createSmsTemplate(smsTemplateBody(draft)));
+    const bool sent = r.settle(r.panel.people().createSmsTemplate(smsTemplateBody(draft)));
     return {sent, draft.code, {QStringLiteral("Ödeme hatırlatma"), QStringLiteral("Sayın müşterimiz, ödemeniz bekleniyor.")}};
 }
 
@@ -162,7 +162,7 @@ NewRecordGiven inAppNotice(NewRecordRun &r)
     draft.title = r.unique(QStringLiteral("Sayım günü"));
     draft.message = QStringLiteral("Cuma günü depoda sayım yapılacak.");
     draft.severity = QStringLiteral("WARNING");
-    const bool sent = r.settle(r.panel.createInAppNotification(inAppNoticeBody(draft)));
+    const bool sent = r.settle(r.panel.people().createInAppNotification(inAppNoticeBody(draft)));
     return {sent, draft.title, {QStringLiteral("Cuma günü depoda sayım yapılacak."), QStringLiteral("Uyarı")}};
 }
 
@@ -170,8 +170,8 @@ NewRecordGiven supportTicket(NewRecordRun &r)
 {
     const QString subject = r.unique(QStringLiteral("Rapor çıktısı alınamıyor"));
     const Json body = supportCreateBody(subject, QStringLiteral("Mizan raporunu yazdıramıyoruz."),
-                                        QStringLiteral("ACCOUNTING"), QStringLiteral("HIGH"), r.panel.currentCompanyId());
-    const bool sent = r.settle(r.panel.createSupportTicket(body));
+                                        QStringLiteral("ACCOUNTING"), QStringLiteral("HIGH"), r.panel.core().currentCompanyId());
+    const bool sent = r.settle(r.panel.people().createSupportTicket(body));
     return {sent, subject, {QStringLiteral("Muhasebe"), QStringLiteral("Yüksek")}};
 }
 
@@ -181,7 +181,7 @@ NewRecordGiven virtualPosAccount(NewRecordRun &r)
     draft.provider = QStringLiteral("SANDBOX");
     draft.name = r.unique(QStringLiteral("Web Tahsilat"));
     draft.merchantRef = QStringLiteral("KRV-WEB-77");
-    const bool sent = r.settle(r.panel.createVirtualPosAccount(virtualPosAccountBody(draft)));
+    const bool sent = r.settle(r.panel.finance().createVirtualPosAccount(virtualPosAccountBody(draft)));
     return {sent, draft.name, {QStringLiteral("KRV-WEB-77"), QStringLiteral("Test Ortamı")}};
 }
 
@@ -192,7 +192,7 @@ NewRecordGiven bankAccount(NewRecordRun &r)
     draft.accountName = r.unique(QStringLiteral("Ziraat Konak TL"));
     draft.iban = QStringLiteral("TR12 0001 0000 0000 1234 5678 90");
     draft.branchId = r.idWhere(QStringLiteral("branches"), "code", QStringLiteral("ANK"));
-    const bool sent = r.settle(r.panel.saveBankAccount(bankAccountBody(draft, true)));
+    const bool sent = r.settle(r.panel.finance().saveBankAccount(bankAccountBody(draft, true)));
     // The IBAN is kept and shown without the blanks it was typed with.
     return {sent, draft.accountName, {QStringLiteral("Ziraat Bankası"), QStringLiteral("TR120001000000001234567890")}};
 }
@@ -207,7 +207,7 @@ NewRecordGiven manualBankTransaction(NewRecordRun &r)
     draft.reference = QStringLiteral("EFT-2026-12");
     draft.description = r.unique(QStringLiteral("Havale girişi"));
     const bool sent =
-        r.settle(r.panel.createManualBankTransaction(manualBankBody(draft, r.panel.bankAccounts.get())));
+        r.settle(r.panel.finance().createManualBankTransaction(manualBankBody(draft, r.panel.finance().bankAccounts.get())));
     return {sent, draft.description,
             {QStringLiteral("İş Bankası Kadıköy TL"), QStringLiteral("₺4.500,00"), QStringLiteral("Para Girişi"),
              QStringLiteral("Boğaziçi Gıda Ltd. Şti.")}};

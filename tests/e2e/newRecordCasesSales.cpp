@@ -25,7 +25,7 @@ QString productId(NewRecordRun &r, const char *code) { return r.idWhere(kProduct
 // Three of Portland Çimento at 10 less 10 % at 20 % VAT: 27,00 net, 32,40 in all.
 InvoiceLineInput cementLine(NewRecordRun &r)
 {
-    InvoiceLineInput line = invoiceNewLine(r.panel.products.get(), productId(r, "URN-001"));
+    InvoiceLineInput line = invoiceNewLine(r.panel.core().products.get(), productId(r, "URN-001"));
     line.quantity = QStringLiteral("3");
     line.unitPrice = QStringLiteral("10");
     line.discount = QStringLiteral("10");
@@ -39,7 +39,7 @@ NewRecordGiven invoice(NewRecordRun &r)
     input.accountId = accountId(r, "120.01.007");
     input.note = r.unique(QStringLiteral("Fatura notu"));
     input.lines = {cementLine(r)};
-    const bool sent = r.settle(r.panel.createInvoice(invoiceDraftBody(input)));
+    const bool sent = r.settle(r.panel.sales().createInvoice(invoiceDraftBody(input)));
     return {sent, QStringLiteral("Güneş Kırtasiye ve Ofis Malzemeleri"), {QStringLiteral("15.12.2026"), QStringLiteral("₺32,40")}};
 }
 
@@ -51,10 +51,10 @@ NewRecordGiven despatch(NewRecordRun &r)
     input.issueDate = QStringLiteral("08.12.2026");
     input.actualDate = QStringLiteral("08.12.2026");
     input.note = r.unique(QStringLiteral("Sevk notu"));
-    InvoiceLineInput line = despatchLineWithProduct(despatchNewLine(), productId(r, "URN-003"), r.panel.products.get());
+    InvoiceLineInput line = despatchLineWithProduct(despatchNewLine(), productId(r, "URN-003"), r.panel.core().products.get());
     line.quantity = QStringLiteral("12");
     input.lines = {line};
-    const bool sent = r.settle(r.panel.saveDespatch(despatchDraftBody(input)));
+    const bool sent = r.settle(r.panel.sales().saveDespatch(despatchDraftBody(input)));
     return {sent, QStringLiteral("Ege Tekstil A.Ş."), {QStringLiteral("08.12.2026"), QStringLiteral("1 kalem")}};
 }
 
@@ -69,7 +69,7 @@ NewRecordGiven professionalReceipt(NewRecordRun &r)
     line.name = QStringLiteral("Mali müşavirlik hizmeti");
     line.unitPrice = QStringLiteral("1000");
     input.lines = {line};
-    const bool sent = r.settle(r.panel.saveProfessionalReceipt(smmDraftBody(input)));
+    const bool sent = r.settle(r.panel.sales().saveProfessionalReceipt(smmDraftBody(input)));
     return {sent, QStringLiteral("Fırat Elektrik Taahhüt Ltd. Şti."), {QStringLiteral("07.12.2026")}};
 }
 
@@ -79,7 +79,7 @@ NewRecordGiven reconciliation(NewRecordRun &r)
     input.accountId = accountId(r, "120.01.008");
     input.balanceDate = QStringLiteral("2026-11-30");
     input.recipient = r.unique(QStringLiteral("muhasebe")).toLower() + QStringLiteral("@hasanoglu.example");
-    const bool sent = r.settle(r.panel.saveReconciliation(reconciliationDraftBody(input)));
+    const bool sent = r.settle(r.panel.sales().saveReconciliation(reconciliationDraftBody(input)));
     return {sent, input.recipient, {QStringLiteral("Hasanoğlu İnşaat A.Ş."), QStringLiteral("30.11.2026")}};
 }
 
@@ -90,13 +90,13 @@ NewRecordGiven quote(NewRecordRun &r)
     input.number = r.unique(QStringLiteral("TKL-T"));
     input.issueDate = QStringLiteral("2026-12-11");
     input.validUntil = QStringLiteral("2026-12-31");
-    InvoiceLineInput line = quoteLineWithProduct(quoteNewLine(), productId(r, "URN-001"), r.panel.products.get());
+    InvoiceLineInput line = quoteLineWithProduct(quoteNewLine(), productId(r, "URN-001"), r.panel.core().products.get());
     line.quantity = QStringLiteral("3");
     line.unitPrice = QStringLiteral("10");
     line.discount = QStringLiteral("10");
     line.vatRate = QStringLiteral("20");
     input.lines = {line};
-    const bool sent = r.settle(r.panel.createQuote(quoteDraftBody(input)));
+    const bool sent = r.settle(r.panel.sales().createQuote(quoteDraftBody(input)));
     return {sent, input.number,
             {QStringLiteral("Demirtaş Otomotiv San. ve Tic. Ltd. Şti."), QStringLiteral("11.12.2026"), QStringLiteral("₺32,40")}};
 }
@@ -107,7 +107,7 @@ NewRecordGiven marketplaceConnection(NewRecordRun &r)
     input.provider = QStringLiteral("HEPSIBURADA");
     input.name = r.unique(QStringLiteral("Hepsiburada Mağazası"));
     input.merchantCode = QStringLiteral("HB-4411");
-    const bool sent = r.settle(r.panel.createMarketplaceConnection(marketplaceConnectionBody(input)));
+    const bool sent = r.settle(r.panel.sales().createMarketplaceConnection(marketplaceConnectionBody(input)));
     return {sent, input.name, {QStringLiteral("Hepsiburada"), QStringLiteral("HB-4411")}};
 }
 
@@ -120,12 +120,12 @@ NewRecordGiven marketplaceOrder(NewRecordRun &r)
     input.externalOrderId = r.unique(QStringLiteral("88001122"));
     input.orderNo = r.unique(QStringLiteral("TY-T"));
     input.paymentStatus = QStringLiteral("PAID");
-    InvoiceLineInput line = marketplaceLineWithProduct(marketplaceNewLine(), productId(r, "URN-001"), r.panel.products.get());
+    InvoiceLineInput line = marketplaceLineWithProduct(marketplaceNewLine(), productId(r, "URN-001"), r.panel.core().products.get());
     line.code = QStringLiteral("SKU-CMT");
     line.quantity = QStringLiteral("2");
     line.unitPrice = QStringLiteral("250");
     input.lines = {line};
-    const bool sent = r.settle(r.panel.importMarketplaceOrder(marketplaceImportBody(input)));
+    const bool sent = r.settle(r.panel.sales().importMarketplaceOrder(marketplaceImportBody(input)));
     return {sent, input.orderNo, {QStringLiteral("Trendyol"), QStringLiteral("Boğaziçi Gıda Ltd. Şti."), QStringLiteral("₺600,00")}};
 }
 
@@ -136,7 +136,7 @@ NewRecordGiven posTerminal(NewRecordRun &r)
     input.branchId = r.idWhere(QStringLiteral("branches"), "code", QStringLiteral("IZM"));
     input.code = r.unique(QStringLiteral("KASA-9"));
     input.name = QStringLiteral("İzmir Mağaza Kasası");
-    const bool sent = r.settle(r.panel.createPosTerminal(posTerminalBody(input)));
+    const bool sent = r.settle(r.panel.sales().createPosTerminal(posTerminalBody(input)));
     return {sent, input.code, {QStringLiteral("İzmir Mağaza Kasası"), QStringLiteral("D03 İzmir Depo")}};
 }
 
@@ -146,7 +146,7 @@ NewRecordGiven posSale(NewRecordRun &r)
     PosSaleInput input;
     input.terminalId = r.idWhere(QStringLiteral("pos/terminals"), "code", QStringLiteral("KASA-01"));
     input.saleNo = r.unique(QStringLiteral("POS-T"));
-    InvoiceLineInput line = posLineWithProduct(posNewLine(), productId(r, "URN-001"), r.panel.products.get());
+    InvoiceLineInput line = posLineWithProduct(posNewLine(), productId(r, "URN-001"), r.panel.core().products.get());
     line.quantity = QStringLiteral("1");
     line.unitPrice = QStringLiteral("100");
     line.vatRate = QStringLiteral("20");
@@ -154,7 +154,7 @@ NewRecordGiven posSale(NewRecordRun &r)
     PosPaymentInput cash;
     cash.amount = QStringLiteral("120");
     input.payments = {cash};
-    const bool sent = r.settle(r.panel.createPosSale(posSaleBody(input, QStringLiteral("pos-key-") + input.saleNo)));
+    const bool sent = r.settle(r.panel.sales().createPosSale(posSaleBody(input, QStringLiteral("pos-key-") + input.saleNo)));
     return {sent, input.saleNo, {QStringLiteral("KASA-01 • Kadıköy Mağaza Kasa 1"), QStringLiteral("₺120,00")}};
 }
 
@@ -167,25 +167,25 @@ NewRecordGiven dealerOrder(NewRecordRun &r)
     input.catalogName = QStringLiteral("Deneme Bayi Listesi");
     input.creditLimit = QStringLiteral("50.000");
     input.orderNo = r.unique(QStringLiteral("B2B-T"));
-    InvoiceLineInput row = b2bRowWithProduct(b2bNewRow(), productId(r, "URN-001"), r.panel.products.get());
+    InvoiceLineInput row = b2bRowWithProduct(b2bNewRow(), productId(r, "URN-001"), r.panel.core().products.get());
     row.unitPrice = QStringLiteral("245");
     row.quantity = QStringLiteral("5");
     input.rows = {row};
-    const std::optional<Json> catalog = awaitTask(r.panel.createB2bCatalog(b2bCatalogBody(input)));
+    const std::optional<Json> catalog = awaitTask(r.panel.sales().createB2bCatalog(b2bCatalogBody(input)));
     if (!catalog)
         return {};
     const std::optional<Json> customer =
-        awaitTask(r.panel.createB2bCustomer(b2bCustomerBody(input, textOf(*catalog, "id"))));
+        awaitTask(r.panel.sales().createB2bCustomer(b2bCustomerBody(input, textOf(*catalog, "id"))));
     if (!customer)
         return {};
-    const bool sent = r.settle(r.panel.createB2bOrder(b2bOrderBody(input, textOf(*customer, "id"))));
+    const bool sent = r.settle(r.panel.sales().createB2bOrder(b2bOrderBody(input, textOf(*customer, "id"))));
     return {sent, input.orderNo, {QStringLiteral("Çukurova Tarım Ürünleri Ltd. Şti."), QStringLiteral("₺1.470,00")}};
 }
 
 // The e-invoice credits' package of 500 (₺1.750,00 in the tariff).
 NewRecordGiven creditOrder(NewRecordRun &r)
 {
-    const bool sent = r.settle(r.panel.createCreditOrder(500, QStringLiteral("EFATURA-KONTOR")));
+    const bool sent = r.settle(r.panel.sales().createCreditOrder(500, QStringLiteral("EFATURA-KONTOR")));
     return {sent, QStringLiteral("EFATURA-KONTOR • 500 Kontör"),
             {QStringLiteral("E-Fatura / E-Arşiv Kontör"), QStringLiteral("₺1.750,00")}};
 }

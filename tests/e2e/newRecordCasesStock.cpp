@@ -39,7 +39,7 @@ NewRecordGiven product(NewRecordRun &r)
     form.barcode = QStringLiteral("8690000012345");
     form.price = QStringLiteral("89,90");
     form.vatRate = QStringLiteral("20");
-    const bool sent = r.settle(r.panel.createProduct(productCreateBody(form, QStringLiteral("TRY"))));
+    const bool sent = r.settle(r.panel.core().createProduct(productCreateBody(form, QStringLiteral("TRY"))));
     return {sent, form.code, {QStringLiteral("Yapı Silikonu 280 ml"), QStringLiteral("8690000012345")}};
 }
 
@@ -52,7 +52,7 @@ NewRecordGiven stockMovement(NewRecordRun &r)
     form.quantity = QStringLiteral("14");
     form.unitCost = QStringLiteral("12,5");
     form.note = r.unique(QStringLiteral("Sayım fazlası"));
-    const bool sent = r.settle(r.panel.createStockMovement(stockMovementBody(form)));
+    const bool sent = r.settle(r.panel.core().createStockMovement(stockMovementBody(form)));
     return {sent, form.note,
             {QStringLiteral("Alçı Sıva 35 kg • İade Giriş"), QStringLiteral("Ankara Depo"), QStringLiteral("14"),
              QStringLiteral("Birim Maliyet: 12,5")}};
@@ -61,7 +61,7 @@ NewRecordGiven stockMovement(NewRecordRun &r)
 NewRecordGiven stockTransfer(NewRecordRun &r)
 {
     const QString reference = r.unique(QStringLiteral("TRF-T"));
-    const bool sent = r.settle(r.panel.createStockTransfer(reference, QStringLiteral("Ankara sevki"), productId(r, "URN-003"),
+    const bool sent = r.settle(r.panel.core().createStockTransfer(reference, QStringLiteral("Ankara sevki"), productId(r, "URN-003"),
                                                            warehouseId(r, "D01"), warehouseId(r, "D02"), 6, std::nullopt));
     return {sent, QStringLiteral("Ankara sevki"), {QStringLiteral("Tuğla 13,5'luk"), QStringLiteral("Ankara Depo")}};
 }
@@ -74,7 +74,7 @@ NewRecordGiven warehouse(NewRecordRun &r)
     form.city = QStringLiteral("Kocaeli");
     form.address = QStringLiteral("Organize Sanayi Bölgesi 4. Cadde");
     form.branchId = r.idWhere(QStringLiteral("branches"), "code", QStringLiteral("MRK"));
-    const bool sent = r.settle(r.panel.createWarehouse(warehouseCreateBody(form, QStringLiteral("TR"))));
+    const bool sent = r.settle(r.panel.core().createWarehouse(warehouseCreateBody(form, QStringLiteral("TR"))));
     return {sent, form.code, {QStringLiteral("Gebze Aktarma Deposu"), QStringLiteral("Kocaeli")}};
 }
 
@@ -91,7 +91,7 @@ NewRecordGiven workOrder(NewRecordRun &r)
     material.productId = productId(r, "URN-001");
     material.quantity = QStringLiteral("3");
     draft.materials = {material};
-    const bool sent = r.settle(r.panel.createWorkOrder(workOrderBody(draft)));
+    const bool sent = r.settle(r.panel.stock().createWorkOrder(workOrderBody(draft)));
     return {sent, draft.code,
             {QStringLiteral("Karo paletleme"), QStringLiteral("URN-005 Seramik Karo 60x60"), QStringLiteral("Ankara Depo"),
              QStringLiteral("10 Adet"), QStringLiteral("Yüksek")}};
@@ -105,7 +105,7 @@ NewRecordGiven shift(NewRecordRun &r)
     draft.startTime = QStringLiteral("22:00");
     draft.endTime = QStringLiteral("06:00");
     draft.crossesMidnight = true;
-    const bool sent = r.settle(r.panel.createProductionShift(shiftBody(draft)));
+    const bool sent = r.settle(r.panel.stock().createProductionShift(shiftBody(draft)));
     return {sent, draft.code, {QStringLiteral("Gece Vardiyası"), QStringLiteral("22:00 — 06:00"), QStringLiteral("Geceyi aşar")}};
 }
 
@@ -118,7 +118,7 @@ NewRecordGiven materialUsage(NewRecordRun &r)
     draft.quantity = QStringLiteral("2");
     draft.reasonCode = QStringLiteral("HASAR");
     draft.note = r.unique(QStringLiteral("Torba yırtıldı"));
-    const bool sent = r.settle(r.panel.createMaterialUsage(materialUsageBody(draft)));
+    const bool sent = r.settle(r.panel.stock().createMaterialUsage(materialUsageBody(draft)));
     return {sent, draft.note, {QStringLiteral("Alçı Sıva 35 kg"), QStringLiteral("Merkez Depo")}};
 }
 
@@ -137,7 +137,7 @@ NewRecordGiven subcontract(NewRecordRun &r)
     draft.serviceAmount = QStringLiteral("1.500");
     draft.vatRate = QStringLiteral("20");
     draft.unit = QStringLiteral("MTK");
-    const bool sent = r.settle(r.panel.createSubcontract(subcontractCreateBody(draft, QStringLiteral("TRY"))));
+    const bool sent = r.settle(r.panel.stock().createSubcontract(subcontractCreateBody(draft, QStringLiteral("TRY"))));
     return {sent, draft.code,
             {QStringLiteral("Karo kesim fasonu"), QStringLiteral("Akdeniz Ambalaj San. A.Ş."), QStringLiteral("Merkez Depo"),
              QStringLiteral("Ankara Depo"), QStringLiteral("₺1.500,00")}};
@@ -149,7 +149,7 @@ NewRecordGiven quality(NewRecordRun &r)
     draft.inspectionType = QStringLiteral("INCOMING");
     draft.productId = productId(r, "URN-003");
     draft.sampleQuantity = QStringLiteral("7");
-    const bool sent = r.settle(r.panel.createQualityInspection(qualityDraftBody(draft)));
+    const bool sent = r.settle(r.panel.stock().createQualityInspection(qualityDraftBody(draft)));
     return {sent, QStringLiteral("Tuğla 13,5'luk"), {QStringLiteral("Numune: 7")}};
 }
 
@@ -165,7 +165,7 @@ NewRecordGiven route(NewRecordRun &r)
     draft.routeDate = QDateTime(QDate(2026, 12, 16), QTime(8, 30));
     draft.firstStop.accountId = accountId(r, "120.01.001");
     draft.firstStop.title = QStringLiteral("Anadolu Yapı teslimatı");
-    const bool sent = r.settle(r.panel.createLogisticsRoute(routeCreateBody(draft)));
+    const bool sent = r.settle(r.panel.stock().createLogisticsRoute(routeCreateBody(draft)));
     return {sent, draft.code,
             {QStringLiteral("Ankara merkez dağıtımı"), QStringLiteral("16.12.2026"), QStringLiteral("06 ABC 123"),
              QStringLiteral("Ali Kaya"), QStringLiteral("Ankara Depo")}};
@@ -181,7 +181,7 @@ NewRecordGiven fieldService(NewRecordRun &r)
     draft.priority = QStringLiteral("HIGH");
     draft.address = QStringLiteral("Gebze OSB");
     draft.firstTask = QStringLiteral("Yağ değişimi");
-    const bool sent = r.settle(r.panel.createFieldServiceJob(fieldServiceCreateBody(draft)));
+    const bool sent = r.settle(r.panel.stock().createFieldServiceJob(fieldServiceCreateBody(draft)));
     return {sent, draft.code,
             {QStringLiteral("Jeneratör bakımı"), QStringLiteral("Demirtaş Otomotiv San. ve Tic. Ltd. Şti."),
              QStringLiteral("Yüksek")}};
@@ -194,7 +194,7 @@ NewRecordGiven handheldDevice(NewRecordRun &r)
     draft.name = QStringLiteral("İzmir El Terminali");
     draft.warehouseId = warehouseId(r, "D03");
     draft.deviceRef = QStringLiteral("ZEBRA-TC21-0099");
-    const bool sent = r.settle(r.panel.createHandheldDevice(handheldDeviceBody(draft)));
+    const bool sent = r.settle(r.panel.stock().createHandheldDevice(handheldDeviceBody(draft)));
     return {sent, draft.code, {QStringLiteral("İzmir El Terminali"), QStringLiteral("İzmir Depo")}};
 }
 
@@ -206,7 +206,7 @@ NewRecordGiven handheldSession(NewRecordRun &r)
     draft.warehouseId = warehouseId(r, "D01");
     draft.deviceId = r.idWhere(QStringLiteral("handheld/devices"), "code", QStringLiteral("EL-01"));
     draft.note = QStringLiteral("Yıl sonu sayımı");
-    const bool sent = r.settle(r.panel.createHandheldSession(handheldSessionBody(draft)));
+    const bool sent = r.settle(r.panel.stock().createHandheldSession(handheldSessionBody(draft)));
     return {sent, draft.code, {QStringLiteral("Merkez Depo"), QStringLiteral("Merkez Depo El Terminali 1")}};
 }
 

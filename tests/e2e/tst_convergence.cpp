@@ -169,14 +169,14 @@ AccountCashMovement collection(const QString &accountId, double amount)
 QString deliveredOfflineAccount(ConvergenceRun &run, const QString &code)
 {
     run.fx.server.stopListening();
-    const bool kept = awaitTask(run.panel->createAccount(Json{{"accountCode", code.toStdString()},
+    const bool kept = awaitTask(run.panel->core().createAccount(Json{{"accountCode", code.toStdString()},
                                                               {"accountName", "Sabit Durum"},
                                                               {"accountType", "CUSTOMER"},
                                                               {"city", "Ankara"}}));
     if (!kept || !run.fx.server.resumeListening())
         return {};
     passOfItsOwn(run);
-    return run.fx.api->pendingCount.get() == 0 ? run.listId(run.panel->accounts, "accountCode", code) : QString();
+    return run.fx.api->pendingCount.get() == 0 ? run.listId(run.panel->core().accounts, "accountCode", code) : QString();
 }
 
 } // namespace
@@ -185,8 +185,8 @@ void TestConvergence::collectionMadeOnlineStaysInOfflineBalance()
 {
     ConvergenceRun run(1);
     const QString code = QStringLiteral("120.01.002");
-    const QString id = run.listId(run.panel->accounts, "accountCode", code);
-    QVERIFY(awaitTask(run.panel->createAccountCashMovement(collection(id, 100))));
+    const QString id = run.listId(run.panel->core().accounts, "accountCode", code);
+    QVERIFY(awaitTask(run.panel->finance().createAccountCashMovement(collection(id, 100))));
     QCOMPARE(run.fx.api->pendingCount.get(), 0); // delivered at once
 
     run.fx.server.stopListening();
@@ -201,7 +201,7 @@ void TestConvergence::transferDeliveredAfterAReadIsCountedOnce()
     const std::optional<Json> product = run.serverRecord("products", "productCode", QStringLiteral("URN-005"));
     QVERIFY(source && target && product);
     const auto transfer = [&](double quantity) {
-        return awaitTask(run.panel->createStockTransfer(QString(), QStringLiteral("Sabit durum"), idOf(*product),
+        return awaitTask(run.panel->core().createStockTransfer(QString(), QStringLiteral("Sabit durum"), idOf(*product),
                                                         idOf(*source), idOf(*target), quantity, std::nullopt));
     };
 
@@ -211,7 +211,7 @@ void TestConvergence::transferDeliveredAfterAReadIsCountedOnce()
     QVERIFY(transfer(7));
     QVERIFY(run.fx.server.resumeListening());
     run.reloadLists();
-    QVERIFY(awaitTask(run.panel->createAccount(
+    QVERIFY(awaitTask(run.panel->core().createAccount(
         Json{{"accountCode", "120.90.777"}, {"accountName", "Sabit Durum"}, {"accountType", "CUSTOMER"}})));
     run.settle();
     passOfItsOwn(run);
@@ -228,25 +228,25 @@ void TestConvergence::transferDeliveredAfterAReadIsCountedOnce()
 void TestConvergence::secondOnlineEditIsAccepted()
 {
     ConvergenceRun run(1);
-    const QString id = run.listId(run.panel->accounts, "accountCode", QStringLiteral("120.01.003"));
-    QVERIFY(awaitTask(run.panel->updateAccount(id, Json{{"city", "Bursa"}})));
-    QVERIFY(awaitTask(run.panel->updateAccount(id, Json{{"telephone", "0224 111 22 33"}})));
+    const QString id = run.listId(run.panel->core().accounts, "accountCode", QStringLiteral("120.01.003"));
+    QVERIFY(awaitTask(run.panel->core().updateAccount(id, Json{{"city", "Bursa"}})));
+    QVERIFY(awaitTask(run.panel->core().updateAccount(id, Json{{"telephone", "0224 111 22 33"}})));
 }
 
 void TestConvergence::refusedEditIsNotShownOffline()
 {
     ConvergenceRun run(1);
     const QString code = QStringLiteral("120.01.003");
-    const QString id = run.listId(run.panel->accounts, "accountCode", code);
+    const QString id = run.listId(run.panel->core().accounts, "accountCode", code);
     // Another device changes the account; this computer's edit, made with the older version, is refused.
     QVERIFY(run.fx.send(QStringLiteral("PATCH"), run.fx.company(QStringLiteral("/accounts/")) + id,
                         Json{{"city", "Eskişehir"}})
                 .success());
-    QVERIFY(!awaitTask(run.panel->updateAccount(id, Json{{"telephone", "0222 999 88 77"}})));
+    QVERIFY(!awaitTask(run.panel->core().updateAccount(id, Json{{"telephone", "0222 999 88 77"}})));
 
     run.fx.server.stopListening();
     run.reloadLists();
-    const std::optional<Json> shown = PanelController::_findLocalEntity(run.panel->accounts, id);
+    const std::optional<Json> shown = WorkspaceCore::_findLocalEntity(run.panel->core().accounts, id);
     QVERIFY(shown);
     QCOMPARE(QString::fromStdString(jsonText(jsonMember(*shown, "telephone"))),
              QString::fromStdString(jsonText(jsonMember(*run.serverRecord("accounts", "accountCode", code), "telephone"))));
@@ -263,14 +263,14 @@ void TestConvergence::movementWithoutABalanceRowStaysInOfflineStock()
     // Kept while the server is away; the balances are read once it is back, before the movement
     // is delivered, and the movement is delivered after that read.
     run.fx.server.stopListening();
-    QVERIFY(awaitTask(run.panel->createStockMovement(Json{{"warehouseId", warehouse.toStdString()},
+    QVERIFY(awaitTask(run.panel->core().createStockMovement(Json{{"warehouseId", warehouse.toStdString()},
                                                           {"productId", product.toStdString()},
                                                           {"movementType", "IN"},
                                                           {"quantityDelta", 6},
                                                           {"note", "Sabit durum hareketi"}})));
     QCOMPARE(run.shownQuantity(warehouse, product), 6.0);
     QVERIFY(run.fx.server.resumeListening());
-    awaitTask(run.panel->loadStockBalances());
+    awaitTask(run.panel->core().loadStockBalances());
     run.settle();
     passOfItsOwn(run);
     QCOMPARE(run.fx.api->pendingCount.get(), 0);
@@ -291,7 +291,7 @@ void TestConvergence::transferWhoseAnswerWasLostIsCountedOnce()
     // The server makes the transfer, but its answer never arrives: the change waits here although
     // the server holds it. The balances read next already count it; its delivery comes after.
     run.fx.server.faults().dropAnswers = 1;
-    QVERIFY(awaitTask(run.panel->createStockTransfer(QString(), QStringLiteral("Sabit durum"), product, source,
+    QVERIFY(awaitTask(run.panel->core().createStockTransfer(QString(), QStringLiteral("Sabit durum"), product, source,
                                                      target, 10, std::nullopt)));
     run.settle();
     run.reloadLists();
@@ -325,14 +325,14 @@ void TestConvergence::paymentOnADeliveredOfflineAccountShowsOffline()
         run.fx.server.stopListening();
     AccountCashMovement payment = collection(id, 68.57);
     payment.isCollection = false;
-    QVERIFY(awaitTask(run.panel->createAccountCashMovement(payment)));
+    QVERIFY(awaitTask(run.panel->finance().createAccountCashMovement(payment)));
     run.settle();
     const double waiting = paymentWaits ? 68.57 : 0.0;
 
     run.fx.server.stopListening();
     QCOMPARE(run.shownBalance(id), run.serverBalance(code) + waiting);
     run.reloadLists();
-    QCOMPARE(run.shownBalance(run.listId(run.panel->accounts, "accountCode", code)), run.serverBalance(code) + waiting);
+    QCOMPARE(run.shownBalance(run.listId(run.panel->core().accounts, "accountCode", code)), run.serverBalance(code) + waiting);
 }
 
 void TestConvergence::editOfADeliveredOfflineAccountShowsOffline_data()
@@ -352,13 +352,13 @@ void TestConvergence::editOfADeliveredOfflineAccountShowsOffline()
 
     if (editWaits)
         run.fx.server.stopListening();
-    QVERIFY(awaitTask(run.panel->updateAccount(id, Json{{"city", "Konya"}})));
+    QVERIFY(awaitTask(run.panel->core().updateAccount(id, Json{{"city", "Konya"}})));
     run.settle();
 
     run.fx.server.stopListening();
     run.reloadLists();
     const std::optional<Json> shown =
-        PanelController::_findLocalEntity(run.panel->accounts, run.listId(run.panel->accounts, "accountCode", code));
+        WorkspaceCore::_findLocalEntity(run.panel->core().accounts, run.listId(run.panel->core().accounts, "accountCode", code));
     QVERIFY(shown);
     QCOMPARE(QString::fromStdString(jsonText(jsonMember(*shown, "city"))), QStringLiteral("Konya"));
 }
@@ -396,15 +396,15 @@ bool deliverAll(ConvergenceRun &run)
 void TestConvergence::editSavedWhileAPassDeliversIsKept()
 {
     ConvergenceRun run(1);
-    const QString id = run.listId(run.panel->accounts, "accountCode", QString::fromLatin1(kFirstAccount));
+    const QString id = run.listId(run.panel->core().accounts, "accountCode", QString::fromLatin1(kFirstAccount));
     run.fx.server.stopListening();
     for (int i = 0; i < 20; ++i)
-        QVERIFY(awaitTask(run.panel->createAccountCashMovement(collection(id, 10 + i))));
-    QVERIFY(awaitTask(run.panel->updateAccount(id, Json{{"email", "eski@anadolu.com.tr"}})));
+        QVERIFY(awaitTask(run.panel->finance().createAccountCashMovement(collection(id, 10 + i))));
+    QVERIFY(awaitTask(run.panel->core().updateAccount(id, Json{{"email", "eski@anadolu.com.tr"}})));
     QVERIFY(run.fx.server.resumeListening());
 
     QCoro::Task<StoreStatus> pass = heldPass(run, false);
-    QVERIFY(awaitTask(run.panel->updateAccount(id, Json{{"email", "yeni@anadolu.com.tr"}})));
+    QVERIFY(awaitTask(run.panel->core().updateAccount(id, Json{{"email", "yeni@anadolu.com.tr"}})));
     run.fx.server.releaseHeld();
     QVERIFY(awaitTask(std::move(pass)).ok());
     QVERIFY(deliverAll(run));
@@ -432,10 +432,10 @@ void TestConvergence::passLeftByItsUserSendsNothingAsTheNext()
     QFETCH(int, other);
     QFETCH(bool, holdRequest);
     ConvergenceRun run(1);
-    const QString id = run.listId(run.panel->accounts, "accountCode", QString::fromLatin1(kFirstAccount));
+    const QString id = run.listId(run.panel->core().accounts, "accountCode", QString::fromLatin1(kFirstAccount));
     run.fx.server.stopListening();
     for (int i = 0; i < 8; ++i)
-        QVERIFY(awaitTask(run.panel->createAccountCashMovement(collection(id, 20 + i))));
+        QVERIFY(awaitTask(run.panel->finance().createAccountCashMovement(collection(id, 20 + i))));
     QVERIFY(run.fx.server.resumeListening());
 
     QCoro::Task<StoreStatus> pass = heldPass(run, holdRequest);
@@ -465,14 +465,14 @@ void TestConvergence::onlineEditAfterADeliveredOfflineEditIsNoConflict()
 {
     ConvergenceRun run(1);
     const QString code = QStringLiteral("120.01.003");
-    const QString id = run.listId(run.panel->accounts, "accountCode", code);
+    const QString id = run.listId(run.panel->core().accounts, "accountCode", code);
     run.fx.server.stopListening();
-    QVERIFY(awaitTask(run.panel->updateAccount(id, Json{{"telephone", "0322 555 00 01"}})));
+    QVERIFY(awaitTask(run.panel->core().updateAccount(id, Json{{"telephone", "0322 555 00 01"}})));
     QVERIFY(run.fx.server.resumeListening());
     QVERIFY(passOfItsOwn(run).ok());
     QCOMPARE(run.fx.api->pendingCount.get(), 0);
 
-    QVERIFY(awaitTask(run.panel->updateAccount(id, Json{{"email", "yeni@cukurova.com.tr"}})));
+    QVERIFY(awaitTask(run.panel->core().updateAccount(id, Json{{"email", "yeni@cukurova.com.tr"}})));
     const Json stored = *run.serverRecord("accounts", "accountCode", code);
     QCOMPARE(QString::fromStdString(jsonText(jsonMember(stored, "telephone"))), QStringLiteral("0322 555 00 01"));
     QCOMPARE(QString::fromStdString(jsonText(jsonMember(stored, "email"))), QStringLiteral("yeni@cukurova.com.tr"));
@@ -483,9 +483,9 @@ namespace {
 // The quantity the stock screens show offline for the pair: their list and the warehouse's dialog.
 std::pair<double, double> shownOnStockScreens(ConvergenceRun &run, const QString &warehouse, const QString &product)
 {
-    awaitTask(run.panel->loadStockBalances());
-    const std::vector<Json> rows = awaitTask(run.panel->getWarehouseStockBalances(warehouse)).rows;
-    return {run.quantityIn(run.panel->stockBalances.get(), warehouse, run.productCodeOf(product)),
+    awaitTask(run.panel->core().loadStockBalances());
+    const std::vector<Json> rows = awaitTask(run.panel->core().getWarehouseStockBalances(warehouse)).rows;
+    return {run.quantityIn(run.panel->core().stockBalances.get(), warehouse, run.productCodeOf(product)),
             run.quantityIn(rows, warehouse, run.productCodeOf(product))};
 }
 
@@ -502,15 +502,15 @@ void TestConvergence::voidOfASaleKeptHereGivesItsStockBack()
     const double held = run.serverQuantity(warehouse, product);
     run.fx.server.stopListening();
     run.confirmer.answers = {true, true};
-    QVERIFY(awaitTask(run.panel->createPosSale(
+    QVERIFY(awaitTask(run.panel->sales().createPosSale(
         Json{{"terminalId", idOf(terminal).toStdString()}, {"saleNo", "CV-IADE"}, {"currencyCode", "TRY"},
              {"postingKey", "CV-IADE"}, {"payments", Json::array()},
              {"lines", Json::array({Json{{"productId", product.toStdString()}, {"quantity", 3}, {"unitPrice", 25}, {"vatRate", 20}}})}})));
     QCOMPARE(shownOnStockScreens(run, warehouse, product), std::make_pair(held - 3, held - 3));
-    awaitTask(run.panel->loadPosSales());
-    const QString sale = run.listId(run.panel->posSales, "saleNo", QStringLiteral("CV-IADE"));
+    awaitTask(run.panel->sales().loadPosSales());
+    const QString sale = run.listId(run.panel->sales().posSales, "saleNo", QStringLiteral("CV-IADE"));
     QVERIFY(!sale.isEmpty());
-    QVERIFY(awaitTask(run.panel->voidPosSale(sale, QStringLiteral("İade"))));
+    QVERIFY(awaitTask(run.panel->sales().voidPosSale(sale, QStringLiteral("İade"))));
     QCOMPARE(shownOnStockScreens(run, warehouse, product), std::make_pair(held, held));
     QVERIFY(run.fx.server.resumeListening());
     QVERIFY(deliverAll(run));
@@ -538,15 +538,15 @@ void TestConvergence::countIsShownWhereNothingWasKept()
     const Json body{{"branchId", nullptr}, {"warehouseId", warehouse.toStdString()}, {"deviceId", nullptr},
                     {"operationType", "COUNT"}, {"code", "CV-SAYIM"}, {"referenceType", nullptr},
                     {"referenceId", nullptr}, {"note", nullptr}, {"metadata", Json::object()}};
-    QVERIFY(awaitTask(run.panel->createHandheldSession(body)));
-    awaitTask(run.panel->loadHandheldSessions());
-    const QString session = run.listId(run.panel->handheldSessions, "code", QStringLiteral("CV-SAYIM"));
+    QVERIFY(awaitTask(run.panel->stock().createHandheldSession(body)));
+    awaitTask(run.panel->stock().loadHandheldSessions());
+    const QString session = run.listId(run.panel->stock().handheldSessions, "code", QStringLiteral("CV-SAYIM"));
     QVERIFY(!session.isEmpty());
-    awaitTask(run.panel->getHandheldSession(session));
-    QVERIFY(awaitTask(run.panel->scanHandheld(session, QString::fromStdString(jsonText(jsonMember(product, "productCode"))), 7)));
-    awaitTask(run.panel->getHandheldSession(session));
+    awaitTask(run.panel->stock().getHandheldSession(session));
+    QVERIFY(awaitTask(run.panel->stock().scanHandheld(session, QString::fromStdString(jsonText(jsonMember(product, "productCode"))), 7)));
+    awaitTask(run.panel->stock().getHandheldSession(session));
     run.confirmer.answers = {true};
-    QVERIFY(awaitTask(run.panel->completeHandheldSession(session, QStringLiteral("COUNT"))));
+    QVERIFY(awaitTask(run.panel->stock().completeHandheldSession(session, QStringLiteral("COUNT"))));
     run.settle();
     if (!madeHere)
         QCOMPARE(run.serverQuantity(warehouse, idOf(product)), 7.0);
@@ -573,7 +573,7 @@ void TestConvergence::productionKeptHereIsShown()
     const Json posting{{"outputQuantity", 4}, {"scrapQuantity", 0.0}, {"finalPosting", false},
                        {"materials", Json::array({Json{{"productId", used.toStdString()},
                                                        {"warehouseId", warehouse.toStdString()}, {"quantity", 2}}})}};
-    QVERIFY(awaitTask(run.panel->postWorkOrderProduction(idOf(order), posting)));
+    QVERIFY(awaitTask(run.panel->stock().postWorkOrderProduction(idOf(order), posting)));
     QCOMPARE(shownOnStockScreens(run, warehouse, output), std::make_pair(before[0] + 4, before[0] + 4));
     QCOMPARE(shownOnStockScreens(run, warehouse, used), std::make_pair(before[1] - 2, before[1] - 2));
     QVERIFY(run.fx.server.resumeListening());

@@ -101,7 +101,7 @@ void TestDevServerE2e::demoSignInShowsTheStoredData()
 
     run.shot(QStringLiteral("workspace-") + collection);
     PanelController &panel = run.panelPage()->controller();
-    QCOMPARE(panel.currentCompanyId(), run.server.demoCompanyId());
+    QCOMPARE(panel.core().currentCompanyId(), run.server.demoCompanyId());
     // Laid out for the real window: the company name whole, the mode switch with its label.
     QCOMPARE(run.find<QLabel>(QStringLiteral("simpleHomeCompany"))->text(), QStringLiteral("Anadolu Demo Ticaret"));
     auto *modeSwitch = run.find<QWidget>(QStringLiteral("panelUiModeSwitch"));
@@ -111,9 +111,9 @@ void TestDevServerE2e::demoSignInShowsTheStoredData()
     // The seed is not empty, so a zero here is a read that failed quietly.
     const int stored = int(run.server.records(run.server.demoCompanyId(), collection).size());
     QVERIFY(stored > 0);
-    const QHash<QString, int> figures{{QStringLiteral("dashboardAccountTotal"), panel.dashboardAccountTotal.get()},
-                                      {QStringLiteral("dashboardProductTotal"), panel.dashboardProductTotal.get()},
-                                      {QStringLiteral("dashboardInvoiceTotal"), panel.dashboardInvoiceTotal.get()}};
+    const QHash<QString, int> figures{{QStringLiteral("dashboardAccountTotal"), panel.core().dashboardAccountTotal.get()},
+                                      {QStringLiteral("dashboardProductTotal"), panel.core().dashboardProductTotal.get()},
+                                      {QStringLiteral("dashboardInvoiceTotal"), panel.core().dashboardInvoiceTotal.get()}};
     QCOMPARE(figures.value(figure), stored);
     // The refresh token is what brings the next start back here.
     QVERIFY(run.storage.peek(QStringLiteral("korvane_refresh_token")).has_value());
@@ -146,7 +146,7 @@ void TestDevServerE2e::accountKeptOfflineReachesTheServerOnce()
     QVERIFY(waitUntil([&] { return choose(QStringLiteral("BİR İŞLEM YAPACAĞIM")); }));
     QVERIFY(waitUntil([&] { return choose(QStringLiteral("MÜŞTERİ / TEDARİKÇİ EKLEYECEĞİM")); }));
     QVERIFY(waitUntil([&] { return run.find<AccountModule>() && run.find<AccountCreateDialog>(); }, 10000));
-    QCOMPARE(run.panelPage()->controller().activeModuleKey.get(), QStringLiteral("cari"));
+    QCOMPARE(run.panelPage()->controller().core().activeModuleKey.get(), QStringLiteral("cari"));
 
     // Online: the server makes the record and the list shows it under the server's id.
     const QString onlineName = QStringLiteral("Çevrimiçi Deneme Ltd.");
@@ -224,10 +224,10 @@ void TestDevServerE2e::secondUserGetsNothingOfTheFirst()
     body["accountCode"] = code.toStdString();
     body["accountName"] = "İlk Kullanıcının Carisi";
     body["accountType"] = "CUSTOMER";
-    QVERIFY(awaitTask(run.panelPage()->controller().createAccount(body)));
+    QVERIFY(awaitTask(run.panelPage()->controller().core().createAccount(body)));
     QVERIFY(run.noticeSeen(QStringLiteral("Cari Yerelde Oluşturuldu")));
     QCOMPARE(run.api().pendingCount.get(), 1);
-    run.panelPage()->controller().logout();
+    run.panelPage()->controller().core().logout();
     QVERIFY(waitUntil([&] { return run.window->currentPageKind() == PageKind::Login; }, 10000));
     QVERIFY(waitUntil([&] { return run.api().pendingCount.get() == 0; }));
 
@@ -235,20 +235,20 @@ void TestDevServerE2e::secondUserGetsNothingOfTheFirst()
     QVERIFY(run.server.resumeListening());
     QVERIFY(run.signInThroughThePage(second));
     PanelController &panel = run.panelPage()->controller();
-    QCOMPARE(panel.userName(), QStringLiteral("Ece Kaya"));
+    QCOMPARE(panel.core().userName(), QStringLiteral("Ece Kaya"));
     QCOMPARE(run.api().pendingCount.get(), 0);
     QCOMPARE(run.api().conflictCount.get(), 0);
     auto *badge = run.find<OfflineSyncBadge>(QStringLiteral("offlineSyncBadge"));
     QVERIFY(badge && !badge->isVisible());
 
     // Online and then from this computer's copy, the list holds no trace of the first user's account.
-    awaitTask(panel.openModuleByKey(QStringLiteral("cari")));
-    QVERIFY(waitUntil([&] { return run.find<AccountModule>() && !panel.accounts.get().empty(); }, 10000));
+    awaitTask(panel.core().openModuleByKey(QStringLiteral("cari")));
+    QVERIFY(waitUntil([&] { return run.find<AccountModule>() && !panel.core().accounts.get().empty(); }, 10000));
     QVERIFY(run.tableRowsWithCode(code).empty());
     run.server.stopListening();
-    awaitTask(panel.loadAccounts());
+    awaitTask(panel.core().loadAccounts());
     QVERIFY(run.api().isOffline.get());
-    QVERIFY(!panel.accounts.get().empty());
+    QVERIFY(!panel.core().accounts.get().empty());
     QVERIFY(run.tableRowsWithCode(code).empty());
     run.shot(QStringLiteral("second-user-offline-accounts"));
 
@@ -258,7 +258,7 @@ void TestDevServerE2e::secondUserGetsNothingOfTheFirst()
     QCOMPARE(run.storedWithCode(code), 0);
 
     // The first user's account waited for her and goes with her next session.
-    panel.logout();
+    panel.core().logout();
     QVERIFY(waitUntil([&] { return run.window->currentPageKind() == PageKind::Login; }, 10000));
     QVERIFY(run.signInThroughThePage());
     QVERIFY(waitUntil([&] { return run.api().pendingCount.get() == 1 || run.storedWithCode(code) == 1; }));
@@ -286,15 +286,15 @@ void TestDevServerE2e::serverRestartEndsTheSessionAndTheChangeWaits()
     QVERIFY(run.signInThroughThePage());
     run.api().setSyncIntervalMs(24 * 3600 * 1000); // only the passes this test starts
     PanelController &panel = run.panelPage()->controller();
-    awaitTask(panel.openModuleByKey(QStringLiteral("cari")));
-    QVERIFY(waitUntil([&] { return run.find<AccountModule>() && !panel.accounts.get().empty(); }, 10000));
+    awaitTask(panel.core().openModuleByKey(QStringLiteral("cari")));
+    QVERIFY(waitUntil([&] { return run.find<AccountModule>() && !panel.core().accounts.get().empty(); }, 10000));
 
     run.server.stopListening();
     Json body = Json::object();
     body["accountCode"] = code.toStdString();
     body["accountName"] = "Yeniden Başlatma Deneme";
     body["accountType"] = "CUSTOMER";
-    QVERIFY(awaitTask(panel.createAccount(body)));
+    QVERIFY(awaitTask(panel.core().createAccount(body)));
     QVERIFY(run.noticeSeen(QStringLiteral("Cari Yerelde Oluşturuldu")));
     auto *badge = run.find<OfflineSyncBadge>(QStringLiteral("offlineSyncBadge"));
     QVERIFY(badge);
@@ -336,9 +336,9 @@ void TestDevServerE2e::professionalAccountsLookRight()
     QVERIFY(run.signInThroughThePage());
     QVERIFY(run.switchToProfessional());
     PanelController &panel = run.panelPage()->controller();
-    awaitTask(panel.openModuleByKey(QStringLiteral("cari")));
-    QVERIFY(waitUntil([&] { return run.find<AccountModule>() && !panel.accounts.get().empty(); }, 10000));
-    QVERIFY(waitUntil([&] { return !panel.moduleLoading.get(); }, 10000));
+    awaitTask(panel.core().openModuleByKey(QStringLiteral("cari")));
+    QVERIFY(waitUntil([&] { return run.find<AccountModule>() && !panel.core().accounts.get().empty(); }, 10000));
+    QVERIFY(waitUntil([&] { return !panel.core().moduleLoading.get(); }, 10000));
     auto *theme = run.find<QToolButton>(QStringLiteral("professionalThemeButton"));
     auto *menu = run.window->findChild<QMenu *>(QStringLiteral("professionalAccountMenu"));
     auto *account = run.find<QToolButton>(QStringLiteral("professionalAccount"));
@@ -349,7 +349,7 @@ void TestDevServerE2e::professionalAccountsLookRight()
         const QString suffix = QStringLiteral("-") + themeName;
         run.shot(QStringLiteral("professional-accounts") + suffix);
         QVERIFY(test::saveTestPicture(run.find<AccountModule>(), QStringLiteral("professional-accounts-whole") + suffix));
-        panel.showSuccess(QStringLiteral("Cari Kaydedildi"), QStringLiteral("Cari kart kaydedildi."));
+        panel.core().showSuccess(QStringLiteral("Cari Kaydedildi"), QStringLiteral("Cari kart kaydedildi."));
         QVERIFY(waitUntil([] { return KorvaneNotice::instance().current().has_value(); }));
         flushEvents();
         run.shot(QStringLiteral("professional-notice") + suffix);
@@ -377,7 +377,7 @@ void TestDevServerE2e::professionalAccountsLookRight()
     body["accountCode"] = "E2E-ROZET";
     body["accountName"] = "Rozet Deneme";
     body["accountType"] = "CUSTOMER";
-    QVERIFY(awaitTask(panel.createAccount(body)));
+    QVERIFY(awaitTask(panel.core().createAccount(body)));
     KorvaneNotice::instance().clear();
     flushEvents();
     run.shot(QStringLiteral("professional-sync-badge"));
@@ -393,8 +393,8 @@ void TestDevServerE2e::headerActionIsAFewTabsAway()
     QVERIFY(run.signInThroughThePage());
     QVERIFY(run.switchToProfessional());
     PanelController &panel = run.panelPage()->controller();
-    awaitTask(panel.openModuleByKey(QStringLiteral("cari")));
-    QVERIFY(waitUntil([&] { return run.find<AccountModule>() && !panel.moduleLoading.get(); }, 10000));
+    awaitTask(panel.core().openModuleByKey(QStringLiteral("cari")));
+    QVERIFY(waitUntil([&] { return run.find<AccountModule>() && !panel.core().moduleLoading.get(); }, 10000));
     auto *create = run.find<QPushButton>(QStringLiteral("accountCreate"));
     auto *search = run.find<QLineEdit>(QStringLiteral("professionalSidebarSearch"));
     QVERIFY(create && search);
@@ -467,19 +467,19 @@ void TestDevServerE2e::accountingScreensTellOneStory()
         });
     };
 
-    awaitTask(panel.openModuleByKey(QStringLiteral("karzarar")));
+    awaitTask(panel.core().openModuleByKey(QStringLiteral("karzarar")));
     FinancialReportsModule *reports = nullptr;
     QVERIFY(waitUntil([&] {
         reports = run.find<FinancialReportsModule>();
-        return reports && !panel.financialReportsLoading.get() && !panel.reportTrialBalance.get().empty();
+        return reports && !panel.finance().financialReportsLoading.get() && !panel.finance().reportTrialBalance.get().empty();
     }, 10000));
     // The screen reads the year so far once it is shown; the demo's books are those of January 2025.
     flushEvents();
-    QVERIFY(waitUntil([&] { return !panel.financialReportsLoading.get(); }, 10000));
+    QVERIFY(waitUntil([&] { return !panel.finance().financialReportsLoading.get(); }, 10000));
     reports->findChild<PanelTextField *>(QStringLiteral("financialReportStart"))->setText(QStringLiteral("2025-01-01"));
     reports->findChild<PanelTextField *>(QStringLiteral("financialReportEnd"))->setText(QStringLiteral("2025-01-31"));
     QTest::mouseClick(namedPart<QPushButton>(reports, QStringLiteral("financialReportFetch")), Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return !panel.financialReportsLoading.get(); }, 10000));
+    QVERIFY(waitUntil([&] { return !panel.finance().financialReportsLoading.get(); }, 10000));
     QString stockValue;
     const std::pair<const char *, const char *> tabs[] = {
         {"summary", "financialSummaryView"}, {"profitloss", "profitLossView"}, {"balance", "balanceSheetView"},
@@ -515,7 +515,7 @@ void TestDevServerE2e::accountingScreensTellOneStory()
             bankId = textOf(account, "id");
     QTest::mouseClick(reports->findChild<QPushButton *>(QStringLiteral("financialReportTab_ledger")), Qt::LeftButton);
     reports->chooseLedgerAccount(bankId);
-    QVERIFY(waitUntil([&] { return !panel.generalLedger.get().empty(); }, 10000));
+    QVERIFY(waitUntil([&] { return !panel.finance().generalLedger.get().empty(); }, 10000));
     QVERIFY(viewBuilt(reports, "generalLedgerView"));
     QVERIFY(waitUntil([&] {
         return labelTexts(reports->reportView(), QStringLiteral("reportSectionHeading")).contains(QStringLiteral("102 • Bankalar"));
@@ -528,35 +528,35 @@ void TestDevServerE2e::accountingScreensTellOneStory()
     reports->findChild<PanelTextField *>(QStringLiteral("financialReportEnd"))->setText(QStringLiteral("2026-03-31"));
     QTest::mouseClick(reports->findChild<QPushButton *>(QStringLiteral("financialReportTab_balance")), Qt::LeftButton);
     QTest::mouseClick(namedPart<QPushButton>(reports, QStringLiteral("financialReportFetch")), Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return !panel.financialReportsLoading.get(); }, 10000));
+    QVERIFY(waitUntil([&] { return !panel.finance().financialReportsLoading.get(); }, 10000));
     QVERIFY(viewBuilt(reports, "balanceSheetView"));
     flushEvents();
     QVERIFY(test::saveTestPicture(reports, QStringLiteral("reports-balance-next-year")));
 
     // Cost analysis: every stock product with its cost, and the same stock value as the summary.
-    awaitTask(panel.openModuleByKey(QStringLiteral("maliyet")));
+    awaitTask(panel.core().openModuleByKey(QStringLiteral("maliyet")));
     CostAnalysisModule *cost = nullptr;
     QVERIFY(waitUntil([&] {
         cost = run.find<CostAnalysisModule>();
-        return cost && !panel.costLoading.get() && !cost->tiles().empty() && cost->valuationList();
+        return cost && !panel.finance().costLoading.get() && !cost->tiles().empty() && cost->valuationList();
     }, 10000));
     QCOMPARE(cost->tiles().at(0)->value(), stockValue);
     QCOMPARE(cost->tiles().at(1)->value(), QStringLiteral("35"));
     cost->valuationList()->tap(0);
-    QVERIFY(waitUntil([&] { return cost->productPanel() != nullptr && !panel.costLoading.get(); }, 10000));
+    QVERIFY(waitUntil([&] { return cost->productPanel() != nullptr && !panel.finance().costLoading.get(); }, 10000));
     QApplication::processEvents();
     flushEvents();
     QVERIFY(test::saveTestPicture(cost, QStringLiteral("cost-analysis")));
 
     // Periods and journals: codes, names and days, never a missing part.
-    awaitTask(panel.openModuleByKey(QStringLiteral("muhasebe")));
+    awaitTask(panel.core().openModuleByKey(QStringLiteral("muhasebe")));
     AccountingModule *accounting = nullptr;
     QVERIFY(waitUntil([&] {
         accounting = run.find<AccountingModule>();
-        return accounting && !panel.moduleLoading.get() && !panel.accountingPeriods.get().empty();
+        return accounting && !panel.core().moduleLoading.get() && !panel.finance().accountingPeriods.get().empty();
     }, 10000));
     for (const char *tab : {"periods", "journals"}) {
-        panel.accountingTab.set(QLatin1String(tab));
+        panel.finance().accountingTab.set(QLatin1String(tab));
         flushEvents();
         QVERIFY(test::saveTestPicture(accounting, QStringLiteral("accounting-") + QLatin1String(tab)));
         for (const QString &text : allLabelTexts(accounting)) {
@@ -601,10 +601,10 @@ void TestDevServerE2e::demoModulesShowTheirRecords()
     QVERIFY(run.signInThroughThePage());
     QVERIFY(run.switchToProfessional());
     PanelController &panel = run.panelPage()->controller();
-    awaitTask(panel.openModuleByKey(key));
+    awaitTask(panel.core().openModuleByKey(key));
     QVERIFY(waitUntil([&] {
         const QStringList texts = allLabelTexts(run.window.get());
-        return !panel.moduleLoading.get()
+        return !panel.core().moduleLoading.get()
                && std::any_of(texts.begin(), texts.end(), [&](const QString &text) { return text.contains(shown); });
     }, 10000));
     QTest::qWait(200);

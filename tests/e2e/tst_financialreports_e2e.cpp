@@ -37,9 +37,9 @@ const char *const kReportNames[] = {"financial-summary", "profit-loss", "balance
 // The six reports the workspace holds, by the server's name of each.
 Json heldReports(const PanelController &panel)
 {
-    const Observable<Json> *fields[] = {&panel.reportFinancialSummary, &panel.reportProfitLoss,
-                                        &panel.reportBalanceSheet,     &panel.reportTrialBalance,
-                                        &panel.reportVatSummary,       &panel.reportCashFlow};
+    const Observable<Json> *fields[] = {&panel.finance().reportFinancialSummary, &panel.finance().reportProfitLoss,
+                                        &panel.finance().reportBalanceSheet,     &panel.finance().reportTrialBalance,
+                                        &panel.finance().reportVatSummary,       &panel.finance().reportCashFlow};
     Json reports = Json::object();
     for (std::size_t i = 0; i < std::size(kReportNames); ++i)
         reports[kReportNames[i]] = fields[i]->get();
@@ -65,8 +65,8 @@ QStringList shownFigures(FinancialReportsModule *reports)
 
 bool reportsSettled(AppRun &run, PanelController &panel)
 {
-    return waitUntil([&] { return !panel.moduleLoading.get() && !panel.financialReportsLoading.get(); }, 10000)
-           && waitForClientIdle(run.api()) && !panel.financialReportsLoading.get();
+    return waitUntil([&] { return !panel.core().moduleLoading.get() && !panel.finance().financialReportsLoading.get(); }, 10000)
+           && waitForClientIdle(run.api()) && !panel.finance().financialReportsLoading.get();
 }
 
 } // namespace
@@ -113,7 +113,7 @@ void TestFinancialReportsE2e::firstFiguresAreThoseOfTheShownDays()
 
     FinancialReportsModule *reports = nullptr;
     for (const QString &entry : entries) {
-        awaitTask(panel.openModuleByKey(entry));
+        awaitTask(panel.core().openModuleByKey(entry));
         QVERIFY(waitUntil([&] { return (reports = run.find<FinancialReportsModule>()) && reports->isVisible(); }, 10000));
         QVERIFY(reportsSettled(run, panel));
     }
@@ -139,7 +139,7 @@ void TestFinancialReportsE2e::firstFiguresAreThoseOfTheShownDays()
     }
 
     QTest::mouseClick(reports->findChild<QPushButton *>(QStringLiteral("financialReportFetch")), Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return panel.financialReportsLoading.get(); }, 10000));
+    QVERIFY(waitUntil([&] { return panel.finance().financialReportsLoading.get(); }, 10000));
     QVERIFY(reportsSettled(run, panel));
     QCOMPARE_JSON(heldReports(panel), first);
     QCOMPARE(shownFigures(reports), firstShown);
@@ -152,7 +152,7 @@ void TestFinancialReportsE2e::homeSaysWhichDaysItsSummaryCovers()
     QVERIFY(run.signInThroughThePage());
     QVERIFY(run.switchToProfessional());
     PanelController &panel = run.panelPage()->controller();
-    QVERIFY(waitUntil([&] { return !panel.dashboardLoading.get() && panel.dashboardSummaryOk.get(); }, 10000));
+    QVERIFY(waitUntil([&] { return !panel.core().dashboardLoading.get() && panel.core().dashboardSummaryOk.get(); }, 10000));
     QList<QLabel *> periods;
     QVERIFY(waitUntil([&] {
         periods = run.window->findChildren<QLabel *>(QStringLiteral("dashboardFinancePeriod"));

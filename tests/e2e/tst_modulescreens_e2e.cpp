@@ -161,8 +161,8 @@ void TestModuleScreensE2e::everyScreenInSight()
     QStringList looks;
     QStringList fewRows; // screens whose table shows fewer than three rows above the fold
     for (const QString &key : moduleCatalogKeys(buildModuleCatalog())) {
-        awaitTask(panel.openModuleByKey(key));
-        QVERIFY2(waitUntil([&] { return !panel.moduleLoading.get(); }, 10000), qPrintable(key));
+        awaitTask(panel.core().openModuleByKey(key));
+        QVERIFY2(waitUntil([&] { return !panel.core().moduleLoading.get(); }, 10000), qPrintable(key));
         QVERIFY(waitForClientIdle(run.api()));
         flushEvents();
         QVERIFY(saveTestPicture(run.window.get(), key + suffix));
@@ -233,8 +233,8 @@ void TestModuleScreensE2e::newKeyPressesTheMainAction()
     QVERIFY(run.signInThroughThePage());
     QVERIFY(run.switchToProfessional());
     PanelController &panel = run.panelPage()->controller();
-    awaitTask(panel.openModuleByKey(key));
-    QVERIFY(waitUntil([&] { return !panel.moduleLoading.get(); }, 10000));
+    awaitTask(panel.core().openModuleByKey(key));
+    QVERIFY(waitUntil([&] { return !panel.core().moduleLoading.get(); }, 10000));
     QVERIFY(waitForClientIdle(run.api()));
     if (!tab.isEmpty()) {
         QPushButton *tabButton = nullptr;
@@ -299,8 +299,8 @@ void TestModuleScreensE2e::newFormsFocusTheirFirstInput()
     QStringList opened;
     QStringList unfocused;
     for (const QString &key : moduleCatalogKeys(buildModuleCatalog())) {
-        awaitTask(panel.openModuleByKey(key));
-        QVERIFY2(waitUntil([&] { return !panel.moduleLoading.get(); }, 10000), qPrintable(key));
+        awaitTask(panel.core().openModuleByKey(key));
+        QVERIFY2(waitUntil([&] { return !panel.core().moduleLoading.get(); }, 10000), qPrintable(key));
         QVERIFY(waitForClientIdle(run.api()));
         flushEvents();
         if (QWidget *left = QApplication::activeModalWidget()) { // a screen that opens a dialog itself
@@ -357,7 +357,7 @@ void TestModuleScreensE2e::everyScreenFollowsTheTheme()
     for (const auto &[professional, dark] : {std::pair(true, false), std::pair(false, false), std::pair(false, true),
                                              std::pair(true, true)}) {
         PanelController &panel = page->controller();
-        awaitTask(panel.openModuleByKey(accounts));
+        awaitTask(panel.core().openModuleByKey(accounts));
         if (page->showsProfessionalFrame() != professional)
             awaitTask(page->uiModeController().toggleMode());
         if (look->isDark.get() != dark)
@@ -370,8 +370,8 @@ void TestModuleScreensE2e::everyScreenFollowsTheTheme()
         keys.removeAll(accounts);
         keys.prepend(accounts);
         for (const QString &key : keys) {
-            awaitTask(panel.openModuleByKey(key));
-            QVERIFY2(waitUntil([&] { return !panel.moduleLoading.get(); }, 10000), qPrintable(key));
+            awaitTask(panel.core().openModuleByKey(key));
+            QVERIFY2(waitUntil([&] { return !panel.core().moduleLoading.get(); }, 10000), qPrintable(key));
             QVERIFY(waitForClientIdle(run.api()));
             flushEvents();
             if (QWidget *left = QApplication::activeModalWidget()) { // a screen that opens a dialog itself

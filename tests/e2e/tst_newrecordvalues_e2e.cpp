@@ -58,8 +58,8 @@ bool showTab(AppRun &run, const QString &tab)
 bool openModule(AppRun &run, const QString &key, const QString &tab)
 {
     PanelController &panel = run.panelPage()->controller();
-    awaitTask(panel.openModuleByKey(key));
-    if (!waitUntil([&] { return !panel.moduleLoading.get(); }, 10000) || !waitForClientIdle(run.api()))
+    awaitTask(panel.core().openModuleByKey(key));
+    if (!waitUntil([&] { return !panel.core().moduleLoading.get(); }, 10000) || !waitForClientIdle(run.api()))
         return false;
     return tab.isEmpty() || showTab(run, tab);
 }

@@ -1,9 +1,10 @@
 // One current account's finance: its balance with a page of movements, its statement for a
 // period, and the cash collections and payments recorded for it.
 #include "cli/panelCli/panelAccountFinance.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 #include "components/panelComponent/panelFormat.h"
 
@@ -24,7 +25,7 @@ void addWhenNotBlank(Json &body, const char *key, const QString &value)
 
 // The account's balance and a page of its movements: both reads are on their way before either
 // answer is awaited.
-QCoro::Task<std::pair<ApiResult, ApiResult>> readBalanceAndMovements(PanelController &p, QString accountId, QueryMap query)
+QCoro::Task<std::pair<ApiResult, ApiResult>> readBalanceAndMovements(WorkspaceCore &p, QString accountId, QueryMap query)
 {
     const QString companyId = p.currentCompanyId();
     const QString balancePath = companyPath(companyId, {kAccounts, accountId, QStringLiteral("balance")});
@@ -51,7 +52,7 @@ QueryMap accountMovementsQuery(const QString &movementType, int offset)
 {
     QueryMap query{{QStringLiteral("limit"), QString::number(kAccountMovementsPage)},
                    {QStringLiteral("offset"), QString::number(offset)}};
-    PanelController::addTrimmed(query, QStringLiteral("movementType"), movementType);
+    WorkspaceCore::addTrimmed(query, QStringLiteral("movementType"), movementType);
     return query;
 }
 
@@ -63,7 +64,7 @@ QueryMap accountStatementQuery(const std::optional<QDate> &from, const std::opti
         query.emplace_back(QStringLiteral("from"), accountStatementStart(*from));
     if (to && to->isValid())
         query.emplace_back(QStringLiteral("to"), accountStatementEnd(*to));
-    PanelController::addTrimmed(query, QStringLiteral("whatsappPhone"), whatsappPhone);
+    WorkspaceCore::addTrimmed(query, QStringLiteral("whatsappPhone"), whatsappPhone);
     return query;
 }
 
@@ -81,9 +82,9 @@ Json accountCashMovementBody(const AccountCashMovement &movement)
     return body;
 }
 
-QCoro::Task<ApiResult> PanelFinanceFamily::loadAccountFinance(QString accountId, QString movementType, int offset)
+QCoro::Task<ApiResult> FinanceFamily::loadAccountFinance(QString accountId, QString movementType, int offset)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (panelRecordIdMissing(accountId))
         co_return panelMissingRecordResult();
     const auto [balance, movements] = co_await readBalanceAndMovements(p, accountId, accountMovementsQuery(movementType, offset));
@@ -105,23 +106,23 @@ QCoro::Task<ApiResult> PanelFinanceFamily::loadAccountFinance(QString accountId,
     co_return ApiResult(std::move(combined));
 }
 
-QCoro::Task<ApiResult> PanelFinanceFamily::loadAccountFinanceView(QString accountId, QString movementType, int offset)
+QCoro::Task<ApiResult> FinanceFamily::loadAccountFinanceView(QString accountId, QString movementType, int offset)
 {
-    PanelController &p = panel();
-    const QPointer<PanelController> self(&p);
+    WorkspaceCore &p = core();
+    const QPointer<WorkspaceCore> self(&p);
     ApiResult read = co_await loadAccountFinance(accountId, movementType, offset);
     if (!self || read.success() || (!p.api.isOffline.get() && !ApiController::isTransientError(read)))
         co_return read;
     co_return co_await loadOfflineAccountFinance(std::move(accountId), std::move(movementType));
 }
 
-QCoro::Task<ApiResult> PanelFinanceFamily::loadOfflineAccountFinance(QString accountId, QString movementType)
+QCoro::Task<ApiResult> FinanceFamily::loadOfflineAccountFinance(QString accountId, QString movementType)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (panelRecordIdMissing(accountId))
         co_return panelMissingRecordResult();
     QueryMap query{{QStringLiteral("limit"), QStringLiteral("100")}, {QStringLiteral("offset"), QStringLiteral("0")}};
-    PanelController::addTrimmed(query, QStringLiteral("movementType"), movementType);
+    WorkspaceCore::addTrimmed(query, QStringLiteral("movementType"), movementType);
     const auto [balance, movements] = co_await readBalanceAndMovements(p, accountId, std::move(query));
     if (!balance.success() || !balance.data().is_object())
         co_return balance;
@@ -144,10 +145,10 @@ QCoro::Task<ApiResult> PanelFinanceFamily::loadOfflineAccountFinance(QString acc
     co_return ApiResult(std::move(combined));
 }
 
-QCoro::Task<ApiResult> PanelFinanceFamily::loadAccountStatement(QString accountId, std::optional<QDate> from,
+QCoro::Task<ApiResult> FinanceFamily::loadAccountStatement(QString accountId, std::optional<QDate> from,
                                                                 std::optional<QDate> to, QString whatsappPhone)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (panelRecordIdMissing(accountId))
         co_return panelMissingRecordResult();
     ApiController &api = p.api;
@@ -162,9 +163,9 @@ QCoro::Task<ApiResult> PanelFinanceFamily::loadAccountStatement(QString accountI
     co_return ApiResult(std::move(statement));
 }
 
-QCoro::Task<bool> PanelFinanceFamily::createAccountCashMovement(AccountCashMovement movement)
+QCoro::Task<bool> FinanceFamily::createAccountCashMovement(AccountCashMovement movement)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const bool collection = movement.isCollection;
     PanelChange change;
     change.recordId = movement.accountId;
@@ -182,9 +183,9 @@ QCoro::Task<bool> PanelFinanceFamily::createAccountCashMovement(AccountCashMovem
     // The accounts table, once read, shows the account's new balance: read again, it is the
     // server's, or while the movement waits the offline store's with the movement laid over it.
     change.reload = [this] {
-        if (!panel().accounts.get().empty())
-            panel().loadAccounts();
-        panel().loadDashboard();
+        if (!core().accounts.get().empty())
+            core().loadAccounts();
+        core().loadDashboard();
     };
     co_return co_await sendPanelChange(p, std::move(change));
 }

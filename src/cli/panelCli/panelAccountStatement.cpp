@@ -3,8 +3,9 @@
 #include "cli/panelCli/panelAccountStatement.h"
 
 #include "cli/panelCli/panelAccountFinance.h"
+#include "cli/panelCli/panelFinanceFamily.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
 #include "cli/panelCli/panelPagedRead.h"
 #include "cli/panelCli/panelPaths.h"
 #include "components/panelComponent/panelFormat.h"
@@ -134,10 +135,10 @@ void applyStatementRunningBalances(Json &items, double closingBalance, const std
     }
 }
 
-QCoro::Task<ApiResult> PanelFinanceFamily::loadFullAccountStatement(QString accountId, std::optional<QDate> from,
+QCoro::Task<ApiResult> FinanceFamily::loadFullAccountStatement(QString accountId, std::optional<QDate> from,
                                                                     std::optional<QDate> to, QString whatsappPhone)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (panelRecordIdMissing(accountId))
         co_return panelMissingRecordResult();
     // The server pages a long statement; without paging it would stop at the first hundred.
@@ -185,9 +186,9 @@ QCoro::Task<ApiResult> PanelFinanceFamily::loadFullAccountStatement(QString acco
     co_return ApiResult(std::move(answer));
 }
 
-QCoro::Task<Json> PanelFinanceFamily::enrichStatementForPdf(Json statement)
+QCoro::Task<Json> FinanceFamily::enrichStatementForPdf(Json statement)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     ApiController &api = p.api;
     const QString companyId = p.currentCompanyId();
     Json enriched = statement;
@@ -240,12 +241,12 @@ QCoro::Task<Json> PanelFinanceFamily::enrichStatementForPdf(Json statement)
     co_return enriched;
 }
 
-QCoro::Task<ApiResult> PanelFinanceFamily::loadAccountStatementView(QString accountId, std::optional<QDate> from,
+QCoro::Task<ApiResult> FinanceFamily::loadAccountStatementView(QString accountId, std::optional<QDate> from,
                                                                     std::optional<QDate> to, QString whatsappPhone,
                                                                     QString movementType)
 {
-    PanelController &p = panel();
-    const QPointer<PanelController> self(&p);
+    WorkspaceCore &p = core();
+    const QPointer<WorkspaceCore> self(&p);
     if (!p.api.isOffline.get()) {
         ApiResult read = co_await loadFullAccountStatement(accountId, from, to, std::move(whatsappPhone));
         if (!self)

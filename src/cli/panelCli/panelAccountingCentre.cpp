@@ -6,7 +6,7 @@
 #include "cli/panelCli/panelFinanceFamily.h"
 
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 #include "cli/panelCli/panelRecordRead.h"
 
@@ -16,7 +16,7 @@ namespace korvane {
 
 namespace {
 
-QString accountingPath(const PanelController &p, std::initializer_list<QString> segments)
+QString accountingPath(const WorkspaceCore &p, std::initializer_list<QString> segments)
 {
     QString path = companyPath(p.currentCompanyId(), {QStringLiteral("accounting")});
     for (const QString &segment : segments)
@@ -26,9 +26,9 @@ QString accountingPath(const PanelController &p, std::initializer_list<QString> 
 
 } // namespace
 
-QCoro::Task<bool> PanelFinanceFamily::saveAccountingAccount(Json body, std::optional<QString> id)
+QCoro::Task<bool> FinanceFamily::saveAccountingAccount(Json body, std::optional<QString> id)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change = savedRecordChange(accountingPath(p, {QStringLiteral("chart")}), std::move(body), id);
     change.successTitle =
         id ? QStringLiteral("Muhasebe Hesabı Güncellendi") : QStringLiteral("Muhasebe Hesabı Oluşturuldu");
@@ -39,9 +39,9 @@ QCoro::Task<bool> PanelFinanceFamily::saveAccountingAccount(Json body, std::opti
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelFinanceFamily::createAccountingJournal(Json body)
+QCoro::Task<bool> FinanceFamily::createAccountingJournal(Json body)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change;
     change.path = accountingPath(p, {QStringLiteral("journals")});
     change.body = std::move(body);
@@ -53,22 +53,22 @@ QCoro::Task<bool> PanelFinanceFamily::createAccountingJournal(Json body)
     change.successText = QStringLiteral("Manuel muhasebe kaydı başarıyla oluşturuldu.");
     change.reload = [this] {
         loadAccountingJournals();
-        panel().loadDashboard();
+        core().loadDashboard();
     };
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<std::optional<Json>> PanelFinanceFamily::getAccountingJournal(QString journalId)
+QCoro::Task<std::optional<Json>> FinanceFamily::getAccountingJournal(QString journalId)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     // A blank id would read the journal list as if it were an entry.
     return readRequiredRecord(p, accountingPath(p, {QStringLiteral("journals")}), std::move(journalId));
 }
 
-QCoro::Task<bool> PanelFinanceFamily::reverseAccountingJournal(QString journalId, QString reason,
+QCoro::Task<bool> FinanceFamily::reverseAccountingJournal(QString journalId, QString reason,
                                                             std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change;
     usePanelChangeKey(change, key);
     change.recordId = journalId;
@@ -83,11 +83,11 @@ QCoro::Task<bool> PanelFinanceFamily::reverseAccountingJournal(QString journalId
     change.successTitle = QStringLiteral("Yevmiye Geri Alındı");
     change.successText = QStringLiteral("Muhasebe etkisini tersleyen yeni kayıt oluşturuldu.");
     // A refused reversal (a closed period, say) changed nothing: the list stays as it is.
-    change.reload = [self = QPointer<PanelController>(&p)] {
+    change.reload = [self = QPointer<FinanceFamily>(this)] {
         if (!self)
             return;
         self->loadAccountingJournals();
-        self->loadDashboard();
+        self->core().loadDashboard();
     };
     co_return co_await sendPanelChange(p, std::move(change));
 }

@@ -5,7 +5,7 @@
 #include "cli/panelCli/panelFinanceFamily.h"
 
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 
 namespace korvane {
@@ -24,9 +24,9 @@ Json periodReasonBody(const QString &text)
 
 } // namespace
 
-QCoro::Task<bool> PanelFinanceFamily::createAccountingPeriod(Json body)
+QCoro::Task<bool> FinanceFamily::createAccountingPeriod(Json body)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change;
     change.path = companyPath(p.currentCompanyId(), {QStringLiteral("accounting"), QStringLiteral("periods")});
     change.body = std::move(body);
@@ -48,9 +48,10 @@ struct PeriodStep
 
 // Close and reopen differ only in their step. The path is built before the question: the
 // company cannot change under it.
-QCoro::Task<bool> sendPeriodStep(PanelController &p, const QString &periodId, const QString &text,
+QCoro::Task<bool> sendPeriodStep(FinanceFamily &finance, const QString &periodId, const QString &text,
                                  const PeriodStep &step)
 {
+    WorkspaceCore &p = finance.core();
     PanelChange change;
     change.recordId = periodId;
     change.path = companyPath(p.currentCompanyId(),
@@ -61,17 +62,17 @@ QCoro::Task<bool> sendPeriodStep(PanelController &p, const QString &periodId, co
     change.successText = step.notice.text;
     // Refused: the period is as it was, nothing to read again. Unfiltered journals: the closing
     // entry must show whatever the journal tab's filter holds.
-    change.reload = [panel = &p] {
-        panel->loadAccountingPeriods();
-        panel->loadAccountingJournals();
-        panel->loadDashboard();
+    change.reload = [family = &finance] {
+        family->loadAccountingPeriods();
+        family->loadAccountingJournals();
+        family->core().loadDashboard();
     };
     return sendPanelChange(p, std::move(change));
 }
 
 } // namespace
 
-QCoro::Task<bool> PanelFinanceFamily::closeAccountingPeriod(QString periodId, QString note)
+QCoro::Task<bool> FinanceFamily::closeAccountingPeriod(QString periodId, QString note)
 {
     const PeriodStep close{
         QStringLiteral("close"),
@@ -80,10 +81,10 @@ QCoro::Task<bool> PanelFinanceFamily::closeAccountingPeriod(QString periodId, QS
                         "Bu mali bir işlemdir."),
          QStringLiteral("Muhasebe Dönemi Kapatılsın mı?")},
         {QStringLiteral("Muhasebe Dönemi Kapatıldı"), QStringLiteral("Dönem kapanış işlemi tamamlandı.")}};
-    return sendPeriodStep(panel(), periodId, note, close);
+    return sendPeriodStep(*this, periodId, note, close);
 }
 
-QCoro::Task<bool> PanelFinanceFamily::reopenAccountingPeriod(QString periodId, QString reason)
+QCoro::Task<bool> FinanceFamily::reopenAccountingPeriod(QString periodId, QString reason)
 {
     const PeriodStep reopen{
         QStringLiteral("reopen"),
@@ -91,7 +92,7 @@ QCoro::Task<bool> PanelFinanceFamily::reopenAccountingPeriod(QString periodId, Q
          QStringLiteral("Kapanış kaydı terslenerek dönem yeniden işlem kabul edecek duruma getirilecektir."),
          QStringLiteral("Muhasebe Dönemi Yeniden Açılsın mı?")},
         {QStringLiteral("Muhasebe Dönemi Açıldı"), QStringLiteral("Dönem yeniden işlem kabul edecek duruma getirildi.")}};
-    return sendPeriodStep(panel(), periodId, reason, reopen);
+    return sendPeriodStep(*this, periodId, reason, reopen);
 }
 
 } // namespace korvane

@@ -3,11 +3,11 @@
 // with the pending change laid over them); the provider sync and every virtual POS change need a
 // live connection. A charge, a refund and a new collection keep their keys across retries of the
 // same user action, so an attempt whose answer was lost is never done twice by the server.
-#include "cli/panelCli/panelPeopleFamily.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 #include "core/taskGroup.h"
 
@@ -17,7 +17,7 @@ namespace korvane {
 
 namespace {
 
-QString bankingPath(const PanelController &p, std::initializer_list<QString> segments)
+QString bankingPath(const WorkspaceCore &p, std::initializer_list<QString> segments)
 {
     QString path = companyPath(p.currentCompanyId(), {QStringLiteral("banking")});
     for (const QString &segment : segments)
@@ -25,14 +25,14 @@ QString bankingPath(const PanelController &p, std::initializer_list<QString> seg
     return path;
 }
 
-QString intentsPath(const PanelController &p)
+QString intentsPath(const WorkspaceCore &p)
 {
     return companyPath(p.currentCompanyId(), {QStringLiteral("virtual-pos"), QStringLiteral("intents")});
 }
 
 // A lost answer of a provider step: the server may have done it. The collections read again
 // show what it did before the user presses once more (with the same keys).
-PanelUnknownOutcome unknownPaymentOutcome(PanelPeopleFamily *family, const QString &title, const QString &text)
+PanelUnknownOutcome unknownPaymentOutcome(FinanceFamily *family, const QString &title, const QString &text)
 {
     return PanelUnknownOutcome{title, text, [family] { return family->loadPaymentIntents(); }};
 }
@@ -50,9 +50,9 @@ QString listedStatus(const std::vector<Json> &intents, const QString &intentId)
 
 // ---- Banking ----
 
-QCoro::Task<bool> PanelPeopleFamily::saveBankAccount(Json body, std::optional<QString> id)
+QCoro::Task<bool> FinanceFamily::saveBankAccount(Json body, std::optional<QString> id)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change = savedRecordChange(bankingPath(p, {QStringLiteral("accounts")}), std::move(body), id);
     change.successTitle = id ? QStringLiteral("Banka Hesabı Güncellendi") : QStringLiteral("Banka Hesabı Oluşturuldu");
     change.successText = QStringLiteral("Banka hesabı kaydedildi.");
@@ -60,9 +60,9 @@ QCoro::Task<bool> PanelPeopleFamily::saveBankAccount(Json body, std::optional<QS
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelPeopleFamily::createManualBankTransaction(Json body)
+QCoro::Task<bool> FinanceFamily::createManualBankTransaction(Json body)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change;
     change.path = bankingPath(p, {QStringLiteral("transactions"), QStringLiteral("manual")});
     change.body = std::move(body);
@@ -76,9 +76,9 @@ QCoro::Task<bool> PanelPeopleFamily::createManualBankTransaction(Json body)
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelPeopleFamily::matchBankTransaction(QString transactionId, Json body)
+QCoro::Task<bool> FinanceFamily::matchBankTransaction(QString transactionId, Json body)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change = noticedPanelChange(
         bankingPath(p, {QStringLiteral("transactions"), transactionId, QStringLiteral("match")}), std::move(body),
         QStringLiteral("Hareket Eşleştirildi"),
@@ -88,9 +88,9 @@ QCoro::Task<bool> PanelPeopleFamily::matchBankTransaction(QString transactionId,
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelPeopleFamily::reverseBankTransactionMatch(QString transactionId, QString reason)
+QCoro::Task<bool> FinanceFamily::reverseBankTransactionMatch(QString transactionId, QString reason)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     Json body = Json::object();
     body["confirmReverse"] = true;
     body["reason"] = reason.trimmed().toStdString();
@@ -102,10 +102,10 @@ QCoro::Task<bool> PanelPeopleFamily::reverseBankTransactionMatch(QString transac
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelPeopleFamily::syncMysBankTransactions(std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<bool> FinanceFamily::syncMysBankTransactions(std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
-    const QPointer<PanelController> self(&p);
+    WorkspaceCore &p = core();
+    const QPointer<FinanceFamily> self(this);
     PanelChange change;
     change.path = bankingPath(p, {QStringLiteral("sync"), QStringLiteral("mysoft")});
     change.body["afterValue"] = 0;
@@ -127,9 +127,9 @@ QCoro::Task<bool> PanelPeopleFamily::syncMysBankTransactions(std::shared_ptr<Ret
 
 // ---- Virtual POS ----
 
-QCoro::Task<bool> PanelPeopleFamily::createVirtualPosAccount(Json body, std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<bool> FinanceFamily::createVirtualPosAccount(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change = noticedPanelChange(
         companyPath(p.currentCompanyId(), {QStringLiteral("virtual-pos"), QStringLiteral("accounts")}), std::move(body),
         QStringLiteral("Sanal POS Hesabı Oluşturuldu"), QStringLiteral("Online tahsilat hesabı kaydedildi."),
@@ -137,9 +137,9 @@ QCoro::Task<bool> PanelPeopleFamily::createVirtualPosAccount(Json body, std::sha
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelPeopleFamily::createPaymentIntent(Json body, std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<bool> FinanceFamily::createPaymentIntent(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     key = panelActionKey(std::move(key));
     PanelChange change;
     change.path = intentsPath(p);
@@ -156,7 +156,7 @@ QCoro::Task<bool> PanelPeopleFamily::createPaymentIntent(Json body, std::shared_
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-std::shared_ptr<RetrySafeActionKey> PanelPeopleFamily::chargeKeysFor(const QString &intentId)
+std::shared_ptr<RetrySafeActionKey> FinanceFamily::chargeKeysFor(const QString &intentId)
 {
     // A new status on the list (the charge failed, or the intent moved on) makes the next press
     // a new charge; the same status means the first attempt's outcome is still unknown.
@@ -167,9 +167,9 @@ std::shared_ptr<RetrySafeActionKey> PanelPeopleFamily::chargeKeysFor(const QStri
     return kept.key;
 }
 
-QCoro::Task<bool> PanelPeopleFamily::confirmPaymentIntent(QString intentId)
+QCoro::Task<bool> FinanceFamily::confirmPaymentIntent(QString intentId)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change;
     change.recordId = intentId;
     change.path = intentsPath(p) + u'/' + pathSegment(intentId) + QStringLiteral("/confirm");
@@ -187,10 +187,10 @@ QCoro::Task<bool> PanelPeopleFamily::confirmPaymentIntent(QString intentId)
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelPeopleFamily::refundPaymentIntent(QString intentId, QString reason, double amount,
+QCoro::Task<bool> FinanceFamily::refundPaymentIntent(QString intentId, QString reason, double amount,
                                                          std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     key = panelActionKey(std::move(key));
     PanelChange change;
     change.recordId = intentId;

@@ -10,7 +10,7 @@
 namespace korvane {
 
 // One module, described once: the catalogue entry, the screen that shows it and whether it opens
-// while no company is chosen. Its loader (PanelController::registerModuleLoader, from its
+// while no company is chosen. Its loader (WorkspaceCore::registerModuleLoader, from its
 // family's file) and its screen factory (panelModuleScreenTable) are registered under `key` and
 // `screen`; the catalogue test checks that every module has both and that nothing is registered
 // for a module not described here.

@@ -3,7 +3,7 @@
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/apiCli/sessionCodes.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 #include "services/offline/offlineSyncHelpers.h"
 
@@ -28,7 +28,7 @@ bool accepted(const PanelChange &change, const ApiResult &answer)
     return answer.success() && (!change.needsRecordInAnswer || answer.data().is_object());
 }
 
-QCoro::Task<ApiResult> send(PanelController &p, PanelChange::Method method, QString path, Json body, QString key)
+QCoro::Task<ApiResult> send(WorkspaceCore &p, PanelChange::Method method, QString path, Json body, QString key)
 {
     if (method == PanelChange::Method::Patch)
         co_return co_await p.api.patch(std::move(path), std::move(body));
@@ -62,7 +62,7 @@ PanelChange noticedPanelChange(QString path, Json body, QString successTitle, QS
     return change;
 }
 
-QCoro::Task<bool> sendNoticedChange(PanelController &p, QString path, Json body, const PanelNotice &notice,
+QCoro::Task<bool> sendNoticedChange(WorkspaceCore &p, QString path, Json body, const PanelNotice &notice,
                                     std::function<void()> reload, const std::shared_ptr<RetrySafeActionKey> &key)
 {
     PanelChange change =
@@ -70,7 +70,7 @@ QCoro::Task<bool> sendNoticedChange(PanelController &p, QString path, Json body,
     return sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> sendRecordChange(PanelController &p, const QString &recordId, QString path, Json body,
+QCoro::Task<bool> sendRecordChange(WorkspaceCore &p, const QString &recordId, QString path, Json body,
                                    const PanelNotice &notice, std::function<void()> reload,
                                    const std::shared_ptr<RetrySafeActionKey> &key,
                                    std::initializer_list<QString> partIds)
@@ -83,7 +83,7 @@ QCoro::Task<bool> sendRecordChange(PanelController &p, const QString &recordId, 
     return sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> sendConfirmedRecordChange(PanelController &p, PanelChange change, const QString &recordId,
+QCoro::Task<bool> sendConfirmedRecordChange(WorkspaceCore &p, PanelChange change, const QString &recordId,
                                             PanelChangeConfirmation confirmation)
 {
     change.recordId = recordId;
@@ -132,15 +132,15 @@ PanelUnknownOutcome panelUnknownOutcome(std::function<QCoro::Task<void>()> reloa
 {
     // The error table's words for a request the server may still be carrying out.
     const ApiResult pending = errorResult("IDEMPOTENCY_REQUEST_IN_PROGRESS", std::string(), 0);
-    return PanelUnknownOutcome{QStringLiteral("İşlem Sonucu Bilinmiyor"), PanelController::apiResultMessage(pending),
+    return PanelUnknownOutcome{QStringLiteral("İşlem Sonucu Bilinmiyor"), WorkspaceCore::apiResultMessage(pending),
                                std::move(reload)};
 }
 
-QCoro::Task<bool> sendPanelChange(PanelController &p, PanelChange change)
+QCoro::Task<bool> sendPanelChange(WorkspaceCore &p, PanelChange change)
 {
     if (change.recordId && panelRecordIdMissing(*change.recordId))
         co_return false;
-    const QPointer<PanelController> self(&p);
+    const QPointer<WorkspaceCore> self(&p);
     if (change.confirmation) {
         const PanelChangeConfirmation &asked = *change.confirmation;
         const bool confirmed = co_await p.confirmAction(asked.confirmLabel, asked.message, asked.title);
@@ -150,7 +150,7 @@ QCoro::Task<bool> sendPanelChange(PanelController &p, PanelChange change)
 
     const ApiResult answer =
         co_await send(p, change.method, change.path, std::move(change.body), std::move(change.idempotencyKey));
-    const bool queued = PanelController::_isOfflineQueued(answer);
+    const bool queued = WorkspaceCore::_isOfflineQueued(answer);
     if (change.seeAnswer)
         change.seeAnswer(answer);
     if (!self)
@@ -167,7 +167,7 @@ QCoro::Task<bool> sendPanelChange(PanelController &p, PanelChange change)
             // the words of an absent connection would be untrue.
             QString text = answer.value(kQueuedBehindKey) == Json(true) ? offlineQueuedBehindMessage() : change.queuedText;
             if (text.isEmpty())
-                text = PanelController::_successText(answer, offlineQueuedMessage());
+                text = WorkspaceCore::_successText(answer, offlineQueuedMessage());
             p.showSuccess(title, text);
         }
         if (!change.keepLocally && change.reload)
@@ -185,7 +185,7 @@ QCoro::Task<bool> sendPanelChange(PanelController &p, PanelChange change)
             co_return false;
         }
         if (!change.refusalTitle.isEmpty() && !requiresLogin(answer))
-            p.showMessage(change.refusalTitle, PanelController::apiResultMessage(answer));
+            p.showMessage(change.refusalTitle, WorkspaceCore::apiResultMessage(answer));
         else
             p.showApiError(answer);
         co_return false;
@@ -200,7 +200,7 @@ QCoro::Task<bool> sendPanelChange(PanelController &p, PanelChange change)
     } else if (change.notices) {
         QString text = change.successText;
         if (change.answerMessageFirst) {
-            text = PanelController::_successText(answer, change.successText);
+            text = WorkspaceCore::_successText(answer, change.successText);
             if (change.serverMessageOnly && text == successWithoutMessage())
                 text = change.successText;
         }

@@ -23,7 +23,7 @@
 
 namespace korvane {
 
-class PanelController;
+class WorkspaceCore;
 class RetrySafeActionKey;
 
 // What the user is asked before a change with a financial effect leaves.
@@ -121,17 +121,17 @@ PanelChange keyedPanelChange(QString path, Json body, const std::shared_ptr<Retr
 PanelChange noticedPanelChange(QString path, Json body, QString successTitle, QString successText,
                                std::function<void()> reload, const std::shared_ptr<RetrySafeActionKey> &key = {});
 // noticedPanelChange with `notice`, sent (a new record's creation, mostly).
-QCoro::Task<bool> sendNoticedChange(PanelController &p, QString path, Json body, const PanelNotice &notice,
+QCoro::Task<bool> sendNoticedChange(WorkspaceCore &p, QString path, Json body, const PanelNotice &notice,
                                     std::function<void()> reload, const std::shared_ptr<RetrySafeActionKey> &key);
 // noticedPanelChange of the record `recordId` (an action on it, or on what `path` names below
 // it), sent: a blank `recordId`, or a blank id in `partIds` (the task, part or stop below the
 // record that `path` names), sends nothing and answers false, since the path would name another.
-QCoro::Task<bool> sendRecordChange(PanelController &p, const QString &recordId, QString path, Json body,
+QCoro::Task<bool> sendRecordChange(WorkspaceCore &p, const QString &recordId, QString path, Json body,
                                    const PanelNotice &notice, std::function<void()> reload,
                                    const std::shared_ptr<RetrySafeActionKey> &key,
                                    std::initializer_list<QString> partIds = {});
 // `change` of the record `recordId`, sent once the user has confirmed it (a blank id asks nothing).
-QCoro::Task<bool> sendConfirmedRecordChange(PanelController &p, PanelChange change, const QString &recordId,
+QCoro::Task<bool> sendConfirmedRecordChange(WorkspaceCore &p, PanelChange change, const QString &recordId,
                                             PanelChangeConfirmation confirmation);
 // The save of one record of the list at `collection`: without `id` a POST of a new one, with it a
 // PATCH of "<collection>/<id>" (a blank id is sent nowhere, never turned into a new record).
@@ -145,7 +145,7 @@ void usePanelChangeKey(PanelChange &change, const std::shared_ptr<RetrySafeActio
 // Sends the change (a POST with an idempotency key, or a PATCH, which the REST client keys as
 // it keeps it in the outbox) and shows its outcome. Once the controller is gone nothing is
 // touched; the outcome is still answered. True when accepted or queued.
-QCoro::Task<bool> sendPanelChange(PanelController &p, PanelChange change);
+QCoro::Task<bool> sendPanelChange(WorkspaceCore &p, PanelChange change);
 
 // An identifier that names no record: blank once trimmed, or the "-" that a card shows for a
 // record without one. A read or change of one record with such an id sends nothing: its path

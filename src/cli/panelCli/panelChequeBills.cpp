@@ -5,7 +5,7 @@
 #include "cli/panelCli/panelFinanceFamily.h"
 
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 
 #include <QPointer>
@@ -15,7 +15,7 @@ namespace korvane {
 namespace {
 
 // Record identifiers may be local ("offline:…") or typed by no one; each stays one segment.
-QString chequeBillPath(const PanelController &p, const QString &id, const QString &action = QString())
+QString chequeBillPath(const WorkspaceCore &p, const QString &id, const QString &action = QString())
 {
     QString path = companyPath(p.currentCompanyId(), {QStringLiteral("cheque-bills")});
     if (!id.isNull())
@@ -27,13 +27,13 @@ QString chequeBillPath(const PanelController &p, const QString &id, const QStrin
 
 } // namespace
 
-QCoro::Task<std::vector<Json>> PanelFinanceFamily::loadChequeBillHistory(QString id)
+QCoro::Task<std::vector<Json>> FinanceFamily::loadChequeBillHistory(QString id)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     // Without an id the path would name the list's history, not the record's.
     if (panelRecordIdMissing(id))
         co_return std::vector<Json>();
-    const QPointer<PanelController> self(&p);
+    const QPointer<FinanceFamily> self(this);
     const QString path = chequeBillPath(p, id, QStringLiteral("history"));
     const ApiResult result = co_await p.api.get(path);
     if (!self)
@@ -45,9 +45,9 @@ QCoro::Task<std::vector<Json>> PanelFinanceFamily::loadChequeBillHistory(QString
     co_return ApiController::dataList(result.data(), {"items"});
 }
 
-QCoro::Task<bool> PanelFinanceFamily::saveChequeBill(Json body, std::optional<QString> id)
+QCoro::Task<bool> FinanceFamily::saveChequeBill(Json body, std::optional<QString> id)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change = savedRecordChange(chequeBillPath(p, QString()), std::move(body), id);
     change.successTitle = id ? QStringLiteral("Kayıt Güncellendi") : QStringLiteral("Çek / Senet Kaydedildi");
     change.successText = QStringLiteral("Çek / senet kaydı güvenle kaydedildi.");
@@ -58,10 +58,10 @@ QCoro::Task<bool> PanelFinanceFamily::saveChequeBill(Json body, std::optional<QS
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelFinanceFamily::changeChequeBillStatus(QString id, QString status,
+QCoro::Task<bool> FinanceFamily::changeChequeBillStatus(QString id, QString status,
                                                              std::optional<QString> expectedUpdatedAt, QString note)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change;
     change.recordId = id;
     change.path = chequeBillPath(p, id, QStringLiteral("status"));

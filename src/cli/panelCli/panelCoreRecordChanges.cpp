@@ -1,7 +1,7 @@
 // Changes of the selected company's core records (current accounts, products, warehouses,
 // branches, the company itself) with their three outcomes: kept on this computer while the
 // server cannot be reached, accepted, or refused.
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelPaths.h"
@@ -20,8 +20,8 @@ struct OutcomeTexts
     const char *successText; // when the answer brings no message of its own
 };
 
-using ListMember = ObservableList<Json> PanelController::*;
-using PanelStep = void (*)(PanelController &);
+using ListMember = ObservableList<Json> WorkspaceCore::*;
+using PanelStep = void (*)(WorkspaceCore &);
 
 // One kind of core record: where it lives on the server and in the controller, and what its
 // changes say and reload.
@@ -41,37 +41,37 @@ void noExtraKeys(Json &) {}
 
 const CoreRecordKind kAccounts{
     "accounts",
-    &PanelController::accounts,
-    [](PanelController &p) { p._persistOfflineAccountsSnapshot(); },
+    &WorkspaceCore::accounts,
+    [](WorkspaceCore &p) { p._persistOfflineAccountsSnapshot(); },
     {"Cari Yerelde Oluşturuldu",
      "Cari kartı bu bilgisayarda saklandı. İnternet bağlantısı geldiğinde Korvane veritabanına otomatik aktarılacak.",
      "Cari Oluşturuldu", "Cari kartı kaydedildi."},
     {"Cari Yerelde Güncellendi",
      "Değişiklik bu bilgisayarda saklandı. Bağlantı geldiğinde merkezi Korvane veritabanıyla birleştirilecek.",
      "Cari Güncellendi", "Cari kartı güncellendi."},
-    [](PanelController &p) {
+    [](WorkspaceCore &p) {
         p.loadAccounts();
         p.loadDashboard();
     },
-    [](PanelController &p) { p.loadAccounts(); },
+    [](WorkspaceCore &p) { p.loadAccounts(); },
     noExtraKeys,
 };
 
 const CoreRecordKind kProducts{
     "products",
-    &PanelController::products,
-    [](PanelController &p) { p._persistOfflineProductsSnapshot(); },
+    &WorkspaceCore::products,
+    [](WorkspaceCore &p) { p._persistOfflineProductsSnapshot(); },
     {"Ürün Yerelde Oluşturuldu",
      "Ürün kartı bu bilgisayarda saklandı ve internet geldiğinde otomatik senkronize edilecek.", "Ürün Oluşturuldu",
      "Ürün kartı kaydedildi."},
     {"Ürün Yerelde Güncellendi",
      "Değişiklik bu bilgisayarda saklandı ve bağlantı geldiğinde güvenli şekilde senkronize edilecek.",
      "Ürün Güncellendi", "Ürün kartı güncellendi."},
-    [](PanelController &p) {
+    [](WorkspaceCore &p) {
         p.loadProducts();
         p.loadDashboard();
     },
-    [](PanelController &p) {
+    [](WorkspaceCore &p) {
         p.loadProducts();
         p.loadDashboard();
     },
@@ -83,32 +83,32 @@ const CoreRecordKind kProducts{
 
 const CoreRecordKind kWarehouses{
     "warehouses",
-    &PanelController::warehouses,
-    [](PanelController &p) { p._persistOfflineWarehousesSnapshot(); },
+    &WorkspaceCore::warehouses,
+    [](WorkspaceCore &p) { p._persistOfflineWarehousesSnapshot(); },
     {"Depo Yerelde Oluşturuldu",
      "Depo kartı bu bilgisayarda saklandı ve bağlantı geldiğinde otomatik senkronize edilecek.", "Depo Oluşturuldu",
      "Depo kartı kaydedildi."},
     {"Depo Yerelde Güncellendi", "Değişiklik bu bilgisayarda saklandı ve bağlantı geldiğinde senkronize edilecek.",
      "Depo Güncellendi", "Depo kartı güncellendi."},
-    [](PanelController &p) { p.loadWarehouses(); },
-    [](PanelController &p) { p.loadWarehouses(); },
+    [](WorkspaceCore &p) { p.loadWarehouses(); },
+    [](WorkspaceCore &p) { p.loadWarehouses(); },
     [](Json &extra) { extra["stockedProductCount"] = 0; },
 };
 
 const CoreRecordKind kBranches{
     "branches",
-    &PanelController::branches,
-    [](PanelController &p) { p._persistOfflineBranchesSnapshot(); },
+    &WorkspaceCore::branches,
+    [](WorkspaceCore &p) { p._persistOfflineBranchesSnapshot(); },
     {"Şube Yerelde Oluşturuldu",
      "Şube bu bilgisayarda saklandı ve bağlantı geldiğinde merkezi veritabanına aktarılacak.", "Şube Oluşturuldu",
      "Yeni şube başarıyla oluşturuldu."},
     {"Şube Yerelde Güncellendi", "Değişiklik bu bilgisayarda saklandı ve bağlantı geldiğinde senkronize edilecek.",
      "Şube Güncellendi", "Şube bilgileri başarıyla güncellendi."},
-    [](PanelController &p) {
+    [](WorkspaceCore &p) {
         p.loadBranches();
         p.loadCompanyDetail();
     },
-    [](PanelController &p) {
+    [](WorkspaceCore &p) {
         p.loadBranches();
         p.loadCompanyDetail();
     },
@@ -124,7 +124,7 @@ QString idOf(const Json &record) { return toQString(jsonText(jsonMember(record, 
 // carries a local change (whose `updatedAt` is this computer's time). Not trimmed, not checked.
 const Json &serverVersionOf(const Json &record)
 {
-    return record.contains(PanelController::kServerVersionKey) ? record[PanelController::kServerVersionKey]
+    return record.contains(WorkspaceCore::kServerVersionKey) ? record[WorkspaceCore::kServerVersionKey]
                                                                 : jsonMember(record, "updatedAt");
 }
 
@@ -139,8 +139,8 @@ std::optional<QString> versionText(const Json &value)
 // the server's version and not against the first edit's local time.
 void keepServerVersion(Json &record)
 {
-    if (!record.contains(PanelController::kServerVersionKey))
-        record[PanelController::kServerVersionKey] = jsonMember(record, "updatedAt");
+    if (!record.contains(WorkspaceCore::kServerVersionKey))
+        record[WorkspaceCore::kServerVersionKey] = jsonMember(record, "updatedAt");
 }
 
 // The request field never becomes part of the record.
@@ -174,7 +174,7 @@ bool takeAcceptedUpdate(ObservableList<Json> &list, const QString &id, const Jso
             row["updatedAt"] = record["updatedAt"];
         // The answer's version is the server's: nothing local stands in for it any more.
         if (!jsonMember(record, "updatedAt").is_null())
-            row.erase(PanelController::kServerVersionKey);
+            row.erase(WorkspaceCore::kServerVersionKey);
         list.assign(std::move(rows));
         return true;
     }
@@ -183,7 +183,7 @@ bool takeAcceptedUpdate(ObservableList<Json> &list, const QString &id, const Jso
 
 // Both go through the one change path. Kept in the outbox, the change is shown on the list at
 // once and stored as its snapshot, under the kind's own "… Yerelde …" notice.
-QCoro::Task<bool> createCoreRecord(PanelController *panel, const CoreRecordKind *kind, Json body)
+QCoro::Task<bool> createCoreRecord(WorkspaceCore *panel, const CoreRecordKind *kind, Json body)
 {
     const QString companyId = panel->currentCompanyId();
     PanelChange change;
@@ -201,21 +201,21 @@ QCoro::Task<bool> createCoreRecord(PanelController *panel, const CoreRecordKind 
         kind->extraKeys(extra);
         ObservableList<Json> &list = panel->*(kind->list);
         std::vector<Json> rows = list.get();
-        rows.insert(rows.begin(), PanelController::_pendingLocalRecord(body, result, extra));
+        rows.insert(rows.begin(), WorkspaceCore::_pendingLocalRecord(body, result, extra));
         list.assign(std::move(rows));
         kind->snapshot(*panel);
     };
     co_return co_await sendPanelChange(*panel, std::move(change));
 }
 
-QCoro::Task<bool> updateCoreRecord(PanelController *panel, const CoreRecordKind *kind, QString id, Json changes)
+QCoro::Task<bool> updateCoreRecord(WorkspaceCore *panel, const CoreRecordKind *kind, QString id, Json changes)
 {
     ObservableList<Json> &list = panel->*(kind->list);
     PanelChange change;
     change.method = PanelChange::Method::Patch;
     change.recordId = id;
     change.path = companyPath(panel->currentCompanyId(), {text(kind->segment), id});
-    change.body = PanelController::_withExpectedUpdatedAt(changes, PanelController::_entityUpdatedAt(list, id));
+    change.body = WorkspaceCore::_withExpectedUpdatedAt(changes, WorkspaceCore::_entityUpdatedAt(list, id));
     change.successTitle = text(kind->updated.successTitle);
     change.successText = text(kind->updated.successText);
     change.answerMessageFirst = true;
@@ -229,7 +229,7 @@ QCoro::Task<bool> updateCoreRecord(PanelController *panel, const CoreRecordKind 
             kind->snapshot(*panel);
     };
     change.keepLocally = [panel, kind, id, changes](const ApiResult &) {
-        PanelController::_mergeOfflineUpdate(panel->*(kind->list), id, changes);
+        WorkspaceCore::_mergeOfflineUpdate(panel->*(kind->list), id, changes);
         kind->snapshot(*panel);
     };
     co_return co_await sendPanelChange(*panel, std::move(change));
@@ -237,49 +237,49 @@ QCoro::Task<bool> updateCoreRecord(PanelController *panel, const CoreRecordKind 
 
 } // namespace
 
-QCoro::Task<bool> PanelController::createAccount(Json body)
+QCoro::Task<bool> WorkspaceCore::createAccount(Json body)
 {
     co_return co_await createCoreRecord(this, &kAccounts, std::move(body));
 }
 
-QCoro::Task<bool> PanelController::updateAccount(QString accountId, Json changes)
+QCoro::Task<bool> WorkspaceCore::updateAccount(QString accountId, Json changes)
 {
     co_return co_await updateCoreRecord(this, &kAccounts, std::move(accountId), std::move(changes));
 }
 
-QCoro::Task<bool> PanelController::createProduct(Json body)
+QCoro::Task<bool> WorkspaceCore::createProduct(Json body)
 {
     co_return co_await createCoreRecord(this, &kProducts, std::move(body));
 }
 
-QCoro::Task<bool> PanelController::updateProduct(QString productId, Json changes)
+QCoro::Task<bool> WorkspaceCore::updateProduct(QString productId, Json changes)
 {
     co_return co_await updateCoreRecord(this, &kProducts, std::move(productId), std::move(changes));
 }
 
-QCoro::Task<bool> PanelController::createWarehouse(Json body)
+QCoro::Task<bool> WorkspaceCore::createWarehouse(Json body)
 {
     co_return co_await createCoreRecord(this, &kWarehouses, std::move(body));
 }
 
-QCoro::Task<bool> PanelController::updateWarehouse(QString warehouseId, Json changes)
+QCoro::Task<bool> WorkspaceCore::updateWarehouse(QString warehouseId, Json changes)
 {
     co_return co_await updateCoreRecord(this, &kWarehouses, std::move(warehouseId), std::move(changes));
 }
 
-QCoro::Task<bool> PanelController::changeWarehouseStatus(QString warehouseId, QString status)
+QCoro::Task<bool> WorkspaceCore::changeWarehouseStatus(QString warehouseId, QString status)
 {
     Json changes = Json::object();
     changes["status"] = toStd(status);
     co_return co_await updateWarehouse(std::move(warehouseId), std::move(changes));
 }
 
-QCoro::Task<bool> PanelController::createBranch(Json body)
+QCoro::Task<bool> WorkspaceCore::createBranch(Json body)
 {
     co_return co_await createCoreRecord(this, &kBranches, std::move(body));
 }
 
-QCoro::Task<bool> PanelController::updateBranch(QString branchId, Json changes)
+QCoro::Task<bool> WorkspaceCore::updateBranch(QString branchId, Json changes)
 {
     // A record without an id names no branch: its path would be the list's. The form that sent
     // it must not stay open without a word.
@@ -291,7 +291,7 @@ QCoro::Task<bool> PanelController::updateBranch(QString branchId, Json changes)
     co_return co_await updateCoreRecord(this, &kBranches, std::move(branchId), std::move(changes));
 }
 
-QCoro::Task<void> PanelController::syncWarehouse(QString warehouseId, std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<void> WorkspaceCore::syncWarehouse(QString warehouseId, std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelChange change;
     change.recordId = warehouseId;
@@ -305,7 +305,7 @@ QCoro::Task<void> PanelController::syncWarehouse(QString warehouseId, std::share
     co_await sendPanelChange(*this, std::move(change));
 }
 
-QCoro::Task<bool> PanelController::updateCompany(Json changes)
+QCoro::Task<bool> WorkspaceCore::updateCompany(Json changes)
 {
     // The company record as last read, else the company entry of the session.
     const Json detail = companyDetail.get();
@@ -346,9 +346,9 @@ QCoro::Task<bool> PanelController::updateCompany(Json changes)
     co_return co_await sendPanelChange(*this, std::move(change));
 }
 
-bool PanelController::_isOfflineQueued(const ApiResult &result) { return result.codeText() == "OFFLINE_QUEUED"; }
+bool WorkspaceCore::_isOfflineQueued(const ApiResult &result) { return result.codeText() == "OFFLINE_QUEUED"; }
 
-QString PanelController::_offlineLocalId(const ApiResult &result)
+QString WorkspaceCore::_offlineLocalId(const ApiResult &result)
 {
     const Json &localId = jsonMember(result.data(), "localEntityId");
     if (!localId.is_null())
@@ -356,7 +356,7 @@ QString PanelController::_offlineLocalId(const ApiResult &result)
     return QStringLiteral("offline:") + QString::number(Clock::instance().microsSinceEpoch());
 }
 
-Json PanelController::_pendingLocalRecord(const Json &body, const ApiResult &result, const Json &extra)
+Json WorkspaceCore::_pendingLocalRecord(const Json &body, const ApiResult &result, const Json &extra)
 {
     Json record = Json::object();
     record["id"] = toStd(_offlineLocalId(result));
@@ -373,7 +373,7 @@ Json PanelController::_pendingLocalRecord(const Json &body, const ApiResult &res
     return record;
 }
 
-void PanelController::_mergeOfflineUpdate(ObservableList<Json> &list, const QString &id, const Json &changes)
+void WorkspaceCore::_mergeOfflineUpdate(ObservableList<Json> &list, const QString &id, const Json &changes)
 {
     std::vector<Json> rows = list.get();
     for (Json &row : rows) {
@@ -391,7 +391,7 @@ void PanelController::_mergeOfflineUpdate(ObservableList<Json> &list, const QStr
     }
 }
 
-Json PanelController::_withExpectedUpdatedAt(const Json &body, const std::optional<QString> &value)
+Json WorkspaceCore::_withExpectedUpdatedAt(const Json &body, const std::optional<QString> &value)
 {
     Json copy = body.is_object() ? body : Json::object();
     if (value && !value->isEmpty())
@@ -399,7 +399,7 @@ Json PanelController::_withExpectedUpdatedAt(const Json &body, const std::option
     return copy;
 }
 
-std::optional<QString> PanelController::_recordServerVersion(const Json &record)
+std::optional<QString> WorkspaceCore::_recordServerVersion(const Json &record)
 {
     // A record that only this computer knows has no version on the server to be checked against.
     if (!record.is_object() || isOfflineLocalEntityId(idOf(record)))
@@ -407,7 +407,7 @@ std::optional<QString> PanelController::_recordServerVersion(const Json &record)
     return versionText(serverVersionOf(record));
 }
 
-std::optional<QString> PanelController::_entityUpdatedAt(const ObservableList<Json> &list, const QString &id)
+std::optional<QString> WorkspaceCore::_entityUpdatedAt(const ObservableList<Json> &list, const QString &id)
 {
     if (isOfflineLocalEntityId(id))
         return std::nullopt;
@@ -418,7 +418,7 @@ std::optional<QString> PanelController::_entityUpdatedAt(const ObservableList<Js
     return std::nullopt;
 }
 
-QString PanelController::_successText(const ApiResult &result, const QString &fallback)
+QString WorkspaceCore::_successText(const ApiResult &result, const QString &fallback)
 {
     const Json &message = result.value("message");
     return message.is_null() ? fallback : toQString(jsonText(message));

@@ -2,7 +2,7 @@
 // balances and movements, branches, the company itself): their reads, the warming of the
 // offline cache, the reload after delivered offline changes, and the snapshots that store a
 // locally changed list as its loader's answer.
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelPagedRead.h"
@@ -60,25 +60,25 @@ Json listAnswer(const char *rowsKey, const ObservableList<Json> &list)
 
 } // namespace
 
-void PanelController::addTrimmed(QueryMap &query, const QString &key, const QString &value)
+void WorkspaceCore::addTrimmed(QueryMap &query, const QString &key, const QString &value)
 {
     const QString trimmed = value.trimmed();
     if (!trimmed.isEmpty())
         query.emplace_back(key, trimmed);
 }
 
-void PanelController::addGiven(QueryMap &query, const QString &key, const QString &value)
+void WorkspaceCore::addGiven(QueryMap &query, const QString &key, const QString &value)
 {
     if (!value.isEmpty())
         query.emplace_back(key, value);
 }
 
-QueryMap PanelController::firstPageQuery(const QString &limit)
+QueryMap WorkspaceCore::firstPageQuery(const QString &limit)
 {
     return {{kLimit, limit}, {kOffset, QStringLiteral("0")}};
 }
 
-std::optional<long long> PanelController::nextPageOffset(const Json &data, long long current)
+std::optional<long long> WorkspaceCore::nextPageOffset(const Json &data, long long current)
 {
     const Json &pagination = paginationOf(data);
     if (jsonMember(pagination, "hasMore") != Json(true))
@@ -89,11 +89,11 @@ std::optional<long long> PanelController::nextPageOffset(const Json &data, long 
     return next;
 }
 
-QCoro::Task<void> PanelController::readListInto(QString path, QueryMap query, ObservableList<Json> *list,
+QCoro::Task<void> WorkspaceCore::readListInto(QString path, QueryMap query, ObservableList<Json> *list,
                                                 const char *preferredKey, ListFailure onFailure,
                                                 Observable<bool> *loading)
 {
-    const QPointer<PanelController> self(this);
+    const QPointer<WorkspaceCore> self(this);
     const quint64 turn = beginRead(*list);
     if (loading)
         loading->set(true);
@@ -122,27 +122,27 @@ QCoro::Task<void> PanelController::readListInto(QString path, QueryMap query, Ob
         showApiError(answer);
 }
 
-quint64 PanelController::beginRead(const ObservableBase &field) { return ++m_listReads[&field].turn; }
+quint64 WorkspaceCore::beginRead(const ObservableBase &field) { return ++m_listReads[&field].turn; }
 
-bool PanelController::isNewestRead(const ObservableBase &field, quint64 turn) const
+bool WorkspaceCore::isNewestRead(const ObservableBase &field, quint64 turn) const
 {
     const auto it = m_listReads.find(&field);
     return it != m_listReads.end() && it->second.turn == turn;
 }
 
-bool PanelController::listHasMore(const ObservableList<Json> &list) const
+bool WorkspaceCore::listHasMore(const ObservableList<Json> &list) const
 {
     const auto it = m_listReads.find(&list);
     return it != m_listReads.end() && it->second.hasMore;
 }
 
-bool PanelController::listReadFailed(const ObservableList<Json> &list) const
+bool WorkspaceCore::listReadFailed(const ObservableList<Json> &list) const
 {
     const auto it = m_listReads.find(&list);
     return it != m_listReads.end() && it->second.failed;
 }
 
-bool PanelController::pageHasMore(const Json &data, std::size_t shown)
+bool WorkspaceCore::pageHasMore(const Json &data, std::size_t shown)
 {
     const Json &pagination = paginationOf(data);
     if (jsonMember(pagination, "hasMore") == Json(true))
@@ -151,20 +151,20 @@ bool PanelController::pageHasMore(const Json &data, std::size_t shown)
     return total && *total > 0 && static_cast<unsigned long long>(*total) > shown;
 }
 
-void PanelController::startCoreReads(std::vector<QCoro::Task<void>> &reads, std::initializer_list<CoreRead> which)
+void WorkspaceCore::startCoreReads(std::vector<QCoro::Task<void>> &reads, std::initializer_list<CoreRead> which)
 {
     // Each shared record list with the right that lets it be read and its loader.
     struct CoreReadEntry {
         CoreRead read;
         const char *right;
-        QCoro::Task<void> (PanelController::*load)();
+        QCoro::Task<void> (WorkspaceCore::*load)();
     };
     static const CoreReadEntry entries[] = {
-        {CoreRead::Accounts, "crm.account.read", &PanelController::loadAccounts},
-        {CoreRead::Products, "inventory.product.read", &PanelController::loadProducts},
-        {CoreRead::Warehouses, "inventory.stock.read", &PanelController::loadWarehouses},
-        {CoreRead::StockBalances, "inventory.stock.read", &PanelController::loadStockBalances},
-        {CoreRead::Branches, "branch.read", &PanelController::loadBranches},
+        {CoreRead::Accounts, "crm.account.read", &WorkspaceCore::loadAccounts},
+        {CoreRead::Products, "inventory.product.read", &WorkspaceCore::loadProducts},
+        {CoreRead::Warehouses, "inventory.stock.read", &WorkspaceCore::loadWarehouses},
+        {CoreRead::StockBalances, "inventory.stock.read", &WorkspaceCore::loadStockBalances},
+        {CoreRead::Branches, "branch.read", &WorkspaceCore::loadBranches},
     };
     for (const CoreRead read : which) {
         for (const CoreReadEntry &entry : entries) {
@@ -174,15 +174,15 @@ void PanelController::startCoreReads(std::vector<QCoro::Task<void>> &reads, std:
     }
 }
 
-QCoro::Task<void> PanelController::loadAccounts()
+QCoro::Task<void> WorkspaceCore::loadAccounts()
 {
     AccountQuery unfiltered;
     co_await loadAccounts(std::move(unfiltered));
 }
 
-QCoro::Task<void> PanelController::loadAccounts(AccountQuery query)
+QCoro::Task<void> WorkspaceCore::loadAccounts(AccountQuery query)
 {
-    const QPointer<PanelController> self(this);
+    const QPointer<WorkspaceCore> self(this);
     const QString q = query.q.trimmed();
     PanelPagedList list;
     list.path = companyPath(currentCompanyId(), {QStringLiteral("accounts")});
@@ -220,45 +220,45 @@ QCoro::Task<void> PanelController::loadAccounts(AccountQuery query)
         _persistOfflineAccountsSnapshot(query.sortBy, query.sortDir);
 }
 
-QCoro::Task<void> PanelController::loadProducts()
+QCoro::Task<void> WorkspaceCore::loadProducts()
 {
     const QString path = companyPath(currentCompanyId(), {QStringLiteral("products")});
     QueryMap query = firstPageQuery(kHundred);
     co_await readListInto(path, std::move(query), &products, "items", ListFailure::EmptyAndShow);
 }
 
-QCoro::Task<void> PanelController::loadStockBalances()
+QCoro::Task<void> WorkspaceCore::loadStockBalances()
 {
     const QString path = companyPath(currentCompanyId(), {QStringLiteral("stock"), QStringLiteral("balances")});
     QueryMap query = firstPageQuery(kHundred);
     co_await readListInto(path, std::move(query), &stockBalances, "items", ListFailure::EmptyAndShow);
 }
 
-QCoro::Task<void> PanelController::loadStockMovements()
+QCoro::Task<void> WorkspaceCore::loadStockMovements()
 {
     const QString path = companyPath(currentCompanyId(), {QStringLiteral("stock"), QStringLiteral("movements")});
     QueryMap query = firstPageQuery(kHundred);
     co_await readListInto(path, std::move(query), &stockMovements, "items", ListFailure::EmptyAndShow);
 }
 
-QCoro::Task<void> PanelController::loadWarehouses()
+QCoro::Task<void> WorkspaceCore::loadWarehouses()
 {
     const QString path = companyPath(currentCompanyId(), {QStringLiteral("warehouses")});
     co_await readListInto(path, QueryMap(), &warehouses, "warehouses", ListFailure::EmptyAndShow);
 }
 
-QCoro::Task<void> PanelController::loadBranches()
+QCoro::Task<void> WorkspaceCore::loadBranches()
 {
     const QString path = companyPath(currentCompanyId(), {QStringLiteral("branches")});
     co_await readListInto(path, QueryMap(), &branches, "items", ListFailure::EmptySilently);
 }
 
-QCoro::Task<void> PanelController::loadCompanyDetail()
+QCoro::Task<void> WorkspaceCore::loadCompanyDetail()
 {
     const QString companyId = currentCompanyId();
     if (companyId.isEmpty())
         co_return;
-    const QPointer<PanelController> self(this);
+    const QPointer<WorkspaceCore> self(this);
     const QString path = companyPath(companyId);
     const ApiResult answer = co_await api.get(path);
     if (!self)
@@ -272,7 +272,20 @@ QCoro::Task<void> PanelController::loadCompanyDetail()
     showApiError(answer);
 }
 
-QCoro::Task<PanelController::WarehouseStockRead> PanelController::getWarehouseStockBalances(QString warehouseId)
+QCoro::Task<void> WorkspaceCore::loadInvoices()
+{
+    const QString path = companyPath(currentCompanyId(), {QStringLiteral("invoices")});
+    QueryMap query = firstPageQuery(QStringLiteral("50"));
+    co_await readListInto(path, std::move(query), &invoices, "items", ListFailure::EmptyAndShow);
+}
+
+QCoro::Task<void> WorkspaceCore::loadMembers()
+{
+    const QString path = companyPath(currentCompanyId(), {QStringLiteral("members")});
+    co_await readListInto(path, QueryMap(), &members, "items", ListFailure::EmptyAndShow);
+}
+
+QCoro::Task<WorkspaceCore::WarehouseStockRead> WorkspaceCore::getWarehouseStockBalances(QString warehouseId)
 {
     // Pages start below this offset only: a server that keeps saying "more" cannot keep the
     // client reading.
@@ -283,7 +296,7 @@ QCoro::Task<PanelController::WarehouseStockRead> PanelController::getWarehouseSt
         read.complete = false;
         co_return read;
     }
-    const QPointer<PanelController> self(this);
+    const QPointer<WorkspaceCore> self(this);
     const QString path = companyPath(currentCompanyId(), {QStringLiteral("stock"), QStringLiteral("balances")});
     long long offset = 0;
     bool more = true;
@@ -322,9 +335,9 @@ namespace {
 
 // The shared lists an offline start keeps and a sync pass reads again, in this order: accounts,
 // products, the stock (warehouses, balances, movements) for a user who reads it, branches.
-void startOfflineCoreReads(PanelController &p, std::vector<QCoro::Task<void>> &reads)
+void startOfflineCoreReads(WorkspaceCore &p, std::vector<QCoro::Task<void>> &reads)
 {
-    using CoreRead = PanelController::CoreRead;
+    using CoreRead = WorkspaceCore::CoreRead;
     p.startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::StockBalances});
     if (p.hasPermission(QStringLiteral("inventory.stock.read")))
         reads.push_back(p.loadStockMovements());
@@ -333,7 +346,7 @@ void startOfflineCoreReads(PanelController &p, std::vector<QCoro::Task<void>> &r
 
 } // namespace
 
-QCoro::Task<void> PanelController::primeOfflineCoreCache()
+QCoro::Task<void> WorkspaceCore::primeOfflineCoreCache()
 {
     if (api.isOffline.get() || currentCompanyId().isEmpty())
         co_return;
@@ -344,7 +357,7 @@ QCoro::Task<void> PanelController::primeOfflineCoreCache()
     co_await awaitTogether(std::move(reads));
 }
 
-QCoro::Task<void> PanelController::refreshAfterOfflineSync()
+QCoro::Task<void> WorkspaceCore::refreshAfterOfflineSync()
 {
     if (currentCompanyId().isEmpty() || api.isOffline.get())
         co_return;
@@ -354,7 +367,7 @@ QCoro::Task<void> PanelController::refreshAfterOfflineSync()
     co_await awaitTogether(std::move(reads));
 }
 
-void PanelController::_persistOfflineAccountsSnapshot(const QString &sortBy, const QString &sortDir)
+void WorkspaceCore::_persistOfflineAccountsSnapshot(const QString &sortBy, const QString &sortDir)
 {
     const QString companyId = currentCompanyId();
     if (companyId.isEmpty())
@@ -367,7 +380,7 @@ void PanelController::_persistOfflineAccountsSnapshot(const QString &sortBy, con
     api.cacheOfflineSnapshot(companyPath(companyId, {QStringLiteral("accounts")}), std::move(data), std::move(query));
 }
 
-void PanelController::_persistOfflineProductsSnapshot()
+void WorkspaceCore::_persistOfflineProductsSnapshot()
 {
     const QString companyId = currentCompanyId();
     if (companyId.isEmpty())
@@ -376,7 +389,7 @@ void PanelController::_persistOfflineProductsSnapshot()
                              firstPageQuery(kHundred));
 }
 
-void PanelController::_persistOfflineWarehousesSnapshot()
+void WorkspaceCore::_persistOfflineWarehousesSnapshot()
 {
     const QString companyId = currentCompanyId();
     if (companyId.isEmpty())
@@ -385,7 +398,7 @@ void PanelController::_persistOfflineWarehousesSnapshot()
                              listAnswer("warehouses", warehouses));
 }
 
-void PanelController::_persistOfflineBranchesSnapshot()
+void WorkspaceCore::_persistOfflineBranchesSnapshot()
 {
     const QString companyId = currentCompanyId();
     if (companyId.isEmpty())
@@ -393,7 +406,7 @@ void PanelController::_persistOfflineBranchesSnapshot()
     api.cacheOfflineSnapshot(companyPath(companyId, {QStringLiteral("branches")}), listAnswer("items", branches));
 }
 
-void PanelController::_persistOfflineCompanySnapshot()
+void WorkspaceCore::_persistOfflineCompanySnapshot()
 {
     const QString companyId = currentCompanyId();
     if (companyId.isEmpty())
@@ -401,7 +414,7 @@ void PanelController::_persistOfflineCompanySnapshot()
     api.cacheOfflineSnapshot(companyPath(companyId), companyDetail.get());
 }
 
-void PanelController::_persistOfflineStockSnapshots()
+void WorkspaceCore::_persistOfflineStockSnapshots()
 {
     const QString companyId = currentCompanyId();
     if (companyId.isEmpty())

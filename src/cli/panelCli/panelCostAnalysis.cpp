@@ -4,7 +4,7 @@
 #include "cli/panelCli/panelFinanceFamily.h"
 
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 #include "components/panelComponent/costSnapshotRules.h"
 
@@ -14,7 +14,7 @@ namespace korvane {
 
 namespace {
 
-QString productCostPath(const PanelController &p, const QString &productId)
+QString productCostPath(const WorkspaceCore &p, const QString &productId)
 {
     return companyPath(p.currentCompanyId(),
                        {QStringLiteral("accounting"), QStringLiteral("costing"), QStringLiteral("products"), productId});
@@ -22,15 +22,15 @@ QString productCostPath(const PanelController &p, const QString &productId)
 
 } // namespace
 
-QCoro::Task<std::optional<Json>> PanelFinanceFamily::loadProductCost(QString productId)
+QCoro::Task<std::optional<Json>> FinanceFamily::loadProductCost(QString productId)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (!p.hasPermission(QStringLiteral("accounting.cost.read")))
         co_return std::nullopt;
     // A blank id would read the products' collection instead of one product.
     if (panelRecordIdMissing(productId))
         co_return std::nullopt;
-    const QPointer<PanelController> self(&p);
+    const QPointer<FinanceFamily> self(this);
     const quint64 turn = p.beginRead(productCost);
     setProductCostLoading(true);
     const QString path = productCostPath(p, productId);
@@ -44,14 +44,14 @@ QCoro::Task<std::optional<Json>> PanelFinanceFamily::loadProductCost(QString pro
         p.showApiError(result);
         co_return std::nullopt;
     }
-    Json analysis = PanelController::_dataMap(result);
+    Json analysis = WorkspaceCore::_dataMap(result);
     productCost.set(analysis);
     co_return analysis;
 }
 
-QCoro::Task<bool> PanelFinanceFamily::createProductCostSnapshot(QString productId, QString asOf)
+QCoro::Task<bool> FinanceFamily::createProductCostSnapshot(QString productId, QString asOf)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     // The server decides who may record one: no right is checked here.
     PanelChange change;
     change.recordId = productId;

@@ -5,7 +5,7 @@
 
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 #include "components/panelComponent/creditRules.h"
 
@@ -30,10 +30,10 @@ Json orderBody(const QString &tariffCode, long long creditQty)
 
 } // namespace
 
-QCoro::Task<bool> PanelSalesFamily::createCreditOrder(long long creditQty, QString tariffCode,
+QCoro::Task<bool> SalesFamily::createCreditOrder(long long creditQty, QString tariffCode,
                                                       std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change;
     change.path = companyPath(p.currentCompanyId(), {kEdoc, kOrders});
     change.body = orderBody(tariffCode, creditQty);
@@ -47,11 +47,11 @@ QCoro::Task<bool> PanelSalesFamily::createCreditOrder(long long creditQty, QStri
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelSalesFamily::submitCreditPaymentNotice(CreditPaymentNotice notice,
+QCoro::Task<bool> SalesFamily::submitCreditPaymentNotice(CreditPaymentNotice notice,
                                                               std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
-    const QPointer<PanelController> self(&p);
+    WorkspaceCore &p = core();
+    const QPointer<SalesFamily> self(this);
     PanelChange change;
     change.path = companyPath(p.currentCompanyId(), {kEdoc, kOrders, notice.orderId, QStringLiteral("payment-notice")});
     change.recordId = notice.orderId;
@@ -68,10 +68,10 @@ QCoro::Task<bool> PanelSalesFamily::submitCreditPaymentNotice(CreditPaymentNotic
     co_return done;
 }
 
-QCoro::Task<void> PanelSalesFamily::cancelCreditOrder(QString orderId, std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<void> SalesFamily::cancelCreditOrder(QString orderId, std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
-    const QPointer<PanelController> self(&p);
+    WorkspaceCore &p = core();
+    const QPointer<SalesFamily> self(this);
     PanelChange change;
     change.path = companyPath(p.currentCompanyId(), {kEdoc, kOrders, orderId, QStringLiteral("cancel")});
     change.recordId = orderId;

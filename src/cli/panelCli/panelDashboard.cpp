@@ -1,6 +1,6 @@
 // The home dashboard's figures: six reads side by side, each only with its permission, and the
 // remaining e-document credits as the counter card shows them.
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 
 #include "cli/apiCli/sessionCodes.h"
 #include "cli/panelCli/panelPaths.h"
@@ -73,7 +73,7 @@ QString creditNumberText(double value)
 
 } // namespace
 
-int PanelController::paginationTotal(const Json &data)
+int WorkspaceCore::paginationTotal(const Json &data)
 {
     const Json &pagination = jsonMember(data, "pagination");
     if (data.is_object() && pagination.is_object()) {
@@ -85,7 +85,7 @@ int PanelController::paginationTotal(const Json &data)
     return static_cast<int>(ApiController::dataList(data).size());
 }
 
-QString PanelController::firstValue(const Json &map, const std::vector<std::string> &keys)
+QString WorkspaceCore::firstValue(const Json &map, const std::vector<std::string> &keys)
 {
     for (const std::string &key : keys) {
         const Json &value = jsonMember(map, key);
@@ -98,7 +98,7 @@ QString PanelController::firstValue(const Json &map, const std::vector<std::stri
     return QStringLiteral("-");
 }
 
-QString PanelController::calculateCreditText(const Json &counter)
+QString WorkspaceCore::calculateCreditText(const Json &counter)
 {
     const Json &queries = jsonMember(counter, "documentCreditQueryList");
     if (queries.is_array() && !queries.empty()) {
@@ -118,12 +118,12 @@ QString PanelController::calculateCreditText(const Json &counter)
     return value ? creditNumberText(*value) : text;
 }
 
-QCoro::Task<void> PanelController::loadDashboard()
+QCoro::Task<void> WorkspaceCore::loadDashboard()
 {
     const QString companyId = currentCompanyId();
     if (companyId.isEmpty())
         co_return;
-    const QPointer<PanelController> self(this);
+    const QPointer<WorkspaceCore> self(this);
     dashboardLoading.set(true);
     dashboardError.set(QString());
 

@@ -6,7 +6,7 @@
 
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 #include "cli/panelCli/panelRecordRead.h"
 
@@ -41,7 +41,7 @@ Json archiveBody() { return Json{{"reason", nullptr}}; }
 
 // A change of one document: POST "<segment>/<id>/<action>" with its key (a null body goes without
 // one), the success notice and what is read again afterwards.
-PanelChange documentChange(PanelController &p, const QString &segment, const QString &id, const QString &action,
+PanelChange documentChange(WorkspaceCore &p, const QString &segment, const QString &id, const QString &action,
                            Json body, const QString &title, const QString &text, std::function<void()> reload)
 {
     PanelChange change;
@@ -75,19 +75,19 @@ SendingTexts providerSendingTexts(QString confirmText, QString successTitle)
     return texts;
 }
 
-QCoro::Task<std::optional<Json>> readDocument(PanelController &p, QString segment, QString id)
+QCoro::Task<std::optional<Json>> readDocument(WorkspaceCore &p, QString segment, QString id)
 {
     return readRequiredRecord(p, companyPath(p.currentCompanyId(), {segment}), std::move(id));
 }
 
 // The preview goes without a body and without a key: it changes nothing and is never kept for
 // later. Only a ready preview leads to the question and the real sending, under `key`.
-QCoro::Task<bool> sendDocument(PanelController &p, QString segment, QString id, SendingTexts texts,
+QCoro::Task<bool> sendDocument(WorkspaceCore &p, QString segment, QString id, SendingTexts texts,
                                std::function<void()> reload, std::shared_ptr<RetrySafeActionKey> key)
 {
     if (panelRecordIdMissing(id))
         co_return false;
-    const QPointer<PanelController> self(&p);
+    const QPointer<WorkspaceCore> self(&p);
     const QString previewPath = companyPath(p.currentCompanyId(), {segment, id, QStringLiteral("preview-send")});
     ApiController::PostOptions options;
     const ApiResult preview = co_await p.api.post(previewPath, options);
@@ -97,8 +97,8 @@ QCoro::Task<bool> sendDocument(PanelController &p, QString segment, QString id, 
         p.showApiError(preview);
         co_return false;
     }
-    if (!PanelSalesFamily::edocPreviewReady(preview)) {
-        p.showMessage(QStringLiteral("Gönderime Hazır Değil"), PanelSalesFamily::edocPreviewBlockers(preview));
+    if (!SalesFamily::edocPreviewReady(preview)) {
+        p.showMessage(QStringLiteral("Gönderime Hazır Değil"), SalesFamily::edocPreviewBlockers(preview));
         co_return false;
     }
     PanelChange change = documentChange(p, segment, id, QStringLiteral("send"), flagBody("confirmProviderWrite"),
@@ -114,7 +114,7 @@ QCoro::Task<bool> sendDocument(PanelController &p, QString segment, QString id, 
 
 } // namespace
 
-bool PanelSalesFamily::edocPreviewReady(const ApiResult &preview)
+bool SalesFamily::edocPreviewReady(const ApiResult &preview)
 {
     const Json &data = preview.data();
     if (!data.is_object())
@@ -123,7 +123,7 @@ bool PanelSalesFamily::edocPreviewReady(const ApiResult &preview)
     return ready.is_boolean() && ready.get<bool>();
 }
 
-QString PanelSalesFamily::edocPreviewBlockers(const ApiResult &preview)
+QString SalesFamily::edocPreviewBlockers(const ApiResult &preview)
 {
     QStringList lines;
     const Json &blockers = jsonMember(preview.data(), "blockers");
@@ -132,38 +132,38 @@ QString PanelSalesFamily::edocPreviewBlockers(const ApiResult &preview)
             if (!blocker.is_object())
                 continue;
             const QString message =
-                PanelController::userVisibleText(toQString(jsonText(jsonMember(blocker, "message")))).trimmed();
+                WorkspaceCore::userVisibleText(toQString(jsonText(jsonMember(blocker, "message")))).trimmed();
             if (!message.isEmpty())
                 lines.append(QStringLiteral("• ") + message);
         }
     }
     if (!lines.isEmpty())
         return lines.join(u'\n');
-    return PanelController::apiResultMessage(preview);
+    return WorkspaceCore::apiResultMessage(preview);
 }
 
 // ---- Reads ----
 
-QCoro::Task<std::optional<Json>> PanelSalesFamily::getDespatch(QString id)
+QCoro::Task<std::optional<Json>> SalesFamily::getDespatch(QString id)
 {
-    return readDocument(panel(), kDespatches, std::move(id));
+    return readDocument(core(), kDespatches, std::move(id));
 }
 
-QCoro::Task<std::optional<Json>> PanelSalesFamily::getProfessionalReceipt(QString id)
+QCoro::Task<std::optional<Json>> SalesFamily::getProfessionalReceipt(QString id)
 {
-    return readDocument(panel(), kReceipts, std::move(id));
+    return readDocument(core(), kReceipts, std::move(id));
 }
 
-QCoro::Task<std::optional<Json>> PanelSalesFamily::getReconciliation(QString id)
+QCoro::Task<std::optional<Json>> SalesFamily::getReconciliation(QString id)
 {
-    return readDocument(panel(), kReconciliations, std::move(id));
+    return readDocument(core(), kReconciliations, std::move(id));
 }
 
 // ---- Despatch notes ----
 
-QCoro::Task<bool> PanelSalesFamily::postDespatchStock(QString id, QString warehouseId)
+QCoro::Task<bool> SalesFamily::postDespatchStock(QString id, QString warehouseId)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     Json body = flagBody("confirmStockPosting");
     // Without one the server takes the note's own warehouse.
     if (!warehouseId.trimmed().isEmpty())
@@ -172,7 +172,7 @@ QCoro::Task<bool> PanelSalesFamily::postDespatchStock(QString id, QString wareho
                                         QStringLiteral("Stok Çıkışı Tamamlandı"),
                                         QStringLiteral("E-İrsaliye stok hareketine işlendi."), [this] {
                                             loadDespatches();
-                                            panel().loadStockBalances();
+                                            core().loadStockBalances();
                                         });
     PanelChangeConfirmation question;
     question.confirmLabel = QStringLiteral("Stoktan Düş");
@@ -183,30 +183,30 @@ QCoro::Task<bool> PanelSalesFamily::postDespatchStock(QString id, QString wareho
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelSalesFamily::reverseDespatchStock(QString id, QString reason)
+QCoro::Task<bool> SalesFamily::reverseDespatchStock(QString id, QString reason)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change = documentChange(p, kDespatches, id, QStringLiteral("reverse-stock"), reasonBody(reason),
                                         QStringLiteral("Stok Çıkışı Geri Alındı"),
                                         QStringLiteral("İrsaliyenin stok etkisi ters hareketle geri alındı."), [this] {
                                             loadDespatches();
-                                            panel().loadStockBalances();
+                                            core().loadStockBalances();
                                         });
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelSalesFamily::sendDespatch(QString id, std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<bool> SalesFamily::sendDespatch(QString id, std::shared_ptr<RetrySafeActionKey> key)
 {
     SendingTexts texts = providerSendingTexts(QStringLiteral("Bu işlem gerçek E-İrsaliye gönderimini başlatır. Belge "
                                                              "bilgilerini kontrol ettiğinizden emin olun."),
                                               QStringLiteral("E-İrsaliye Gönderildi"));
-    co_return co_await sendDocument(panel(), kDespatches, std::move(id), std::move(texts), [this] { loadDespatches(); },
+    co_return co_await sendDocument(core(), kDespatches, std::move(id), std::move(texts), [this] { loadDespatches(); },
                                     std::move(key));
 }
 
-QCoro::Task<bool> PanelSalesFamily::syncDespatch(QString id, std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<bool> SalesFamily::syncDespatch(QString id, std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change = documentChange(p, kDespatches, id, QStringLiteral("sync-status"), Json(),
                                         QStringLiteral("Durum Güncellendi"),
                                         QStringLiteral("E-İrsaliye gönderim durumu yenilendi."),
@@ -215,9 +215,9 @@ QCoro::Task<bool> PanelSalesFamily::syncDespatch(QString id, std::shared_ptr<Ret
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelSalesFamily::archiveDespatch(QString id)
+QCoro::Task<bool> SalesFamily::archiveDespatch(QString id)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change = documentChange(p, kDespatches, id, QStringLiteral("archive"), archiveBody(),
                                         QStringLiteral("E-İrsaliye Arşivlendi"),
                                         QStringLiteral("Taslak belge arşive taşındı."), [this] { loadDespatches(); });
@@ -226,14 +226,14 @@ QCoro::Task<bool> PanelSalesFamily::archiveDespatch(QString id)
 
 // ---- Self-employment receipts ----
 
-QCoro::Task<bool> PanelSalesFamily::postProfessionalReceipt(QString id)
+QCoro::Task<bool> SalesFamily::postProfessionalReceipt(QString id)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change = documentChange(p, kReceipts, id, QStringLiteral("post"), flagBody("confirmErpPosting"),
                                         QStringLiteral("E-SMM İşlendi"),
                                         QStringLiteral("Cari ve muhasebe kayıtları oluşturuldu."), [this] {
                                             loadProfessionalReceipts();
-                                            panel().loadDashboard();
+                                            core().loadDashboard();
                                         });
     PanelChangeConfirmation question;
     question.confirmLabel = QStringLiteral("İşletme Kayıtlarına İşle");
@@ -244,29 +244,29 @@ QCoro::Task<bool> PanelSalesFamily::postProfessionalReceipt(QString id)
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelSalesFamily::reverseProfessionalReceipt(QString id, QString reason)
+QCoro::Task<bool> SalesFamily::reverseProfessionalReceipt(QString id, QString reason)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change = documentChange(p, kReceipts, id, QStringLiteral("reverse-posting"), reasonBody(reason),
                                         QStringLiteral("E-SMM İşletme Kaydı Geri Alındı"),
                                         QStringLiteral("Cari ve muhasebe etkileri ters kayıtla geri alındı."), [this] {
                                             loadProfessionalReceipts();
-                                            panel().loadDashboard();
+                                            core().loadDashboard();
                                         });
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelSalesFamily::sendProfessionalReceipt(QString id, std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<bool> SalesFamily::sendProfessionalReceipt(QString id, std::shared_ptr<RetrySafeActionKey> key)
 {
     SendingTexts texts = providerSendingTexts(QStringLiteral("Bu işlem gerçek E-SMM gönderimini başlatacaktır."),
                                               QStringLiteral("E-SMM Gönderildi"));
-    co_return co_await sendDocument(panel(), kReceipts, std::move(id), std::move(texts),
+    co_return co_await sendDocument(core(), kReceipts, std::move(id), std::move(texts),
                                     [this] { loadProfessionalReceipts(); }, std::move(key));
 }
 
-QCoro::Task<bool> PanelSalesFamily::syncProfessionalReceipt(QString id, std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<bool> SalesFamily::syncProfessionalReceipt(QString id, std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change = documentChange(p, kReceipts, id, QStringLiteral("sync-status"), Json(),
                                         QStringLiteral("Durum Güncellendi"),
                                         QStringLiteral("E-SMM gönderim durumu yenilendi."),
@@ -275,9 +275,9 @@ QCoro::Task<bool> PanelSalesFamily::syncProfessionalReceipt(QString id, std::sha
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelSalesFamily::archiveProfessionalReceipt(QString id)
+QCoro::Task<bool> SalesFamily::archiveProfessionalReceipt(QString id)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change = documentChange(p, kReceipts, id, QStringLiteral("archive"), archiveBody(),
                                         QStringLiteral("E-SMM Arşivlendi"),
                                         QStringLiteral("Taslak makbuz arşive taşındı."),
@@ -287,7 +287,7 @@ QCoro::Task<bool> PanelSalesFamily::archiveProfessionalReceipt(QString id)
 
 // ---- Reconciliations ----
 
-QString PanelSalesFamily::reconciliationSendQuestion(const QString &recipient)
+QString SalesFamily::reconciliationSendQuestion(const QString &recipient)
 {
     QString text = QStringLiteral("Mutabakat, MYS AltYapı Sağlayıcı üzerinden gerçek alıcıya gönderilecektir.");
     // The user sees where the balance goes before it leaves.
@@ -296,7 +296,7 @@ QString PanelSalesFamily::reconciliationSendQuestion(const QString &recipient)
     return text;
 }
 
-QCoro::Task<bool> PanelSalesFamily::sendReconciliation(QString id, QString recipient,
+QCoro::Task<bool> SalesFamily::sendReconciliation(QString id, QString recipient,
                                                        std::shared_ptr<RetrySafeActionKey> key)
 {
     SendingTexts texts;
@@ -304,13 +304,13 @@ QCoro::Task<bool> PanelSalesFamily::sendReconciliation(QString id, QString recip
     texts.confirmText = reconciliationSendQuestion(recipient);
     texts.successTitle = QStringLiteral("Mutabakat Gönderildi");
     texts.successText = QStringLiteral("Cari mutabakat alıcıya iletildi.");
-    co_return co_await sendDocument(panel(), kReconciliations, std::move(id), std::move(texts),
+    co_return co_await sendDocument(core(), kReconciliations, std::move(id), std::move(texts),
                                     [this] { loadReconciliations(); }, std::move(key));
 }
 
-QCoro::Task<bool> PanelSalesFamily::respondReconciliation(QString id, QString status, std::optional<QString> note)
+QCoro::Task<bool> SalesFamily::respondReconciliation(QString id, QString status, std::optional<QString> note)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     Json body = respondBody(status, note);
     const QString title = status == QLatin1String("ACCEPTED") ? QStringLiteral("Mutabakat Kabul Edildi")
                                                               : QStringLiteral("Mutabakat Reddedildi");
@@ -320,9 +320,9 @@ QCoro::Task<bool> PanelSalesFamily::respondReconciliation(QString id, QString st
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelSalesFamily::archiveReconciliation(QString id)
+QCoro::Task<bool> SalesFamily::archiveReconciliation(QString id)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change = documentChange(p, kReconciliations, id, QStringLiteral("archive"), archiveBody(),
                                         QStringLiteral("Mutabakat Arşivlendi"),
                                         QStringLiteral("Mutabakat kaydı arşive taşındı."),

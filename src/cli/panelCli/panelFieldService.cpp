@@ -5,7 +5,7 @@
 
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 #include "cli/panelCli/panelRecordRead.h"
 
@@ -16,48 +16,48 @@ namespace korvane {
 namespace {
 
 // "/companies/<c>/field-service/jobs" followed by `below`, each one path segment.
-QString jobsPath(const PanelController &p, std::initializer_list<QString> below = {})
+QString jobsPath(const WorkspaceCore &p, std::initializer_list<QString> below = {})
 {
     return pathBelow(companyPath(p.currentCompanyId(), {QStringLiteral("field-service"), QStringLiteral("jobs")}),
                      below);
 }
 
 // What a change reads again: the jobs without filters and, after stock moved, the balances.
-std::function<void()> reloadAfter(PanelController &p, bool stockMoved)
+std::function<void()> reloadAfter(StockFamily &stock, bool stockMoved)
 {
-    return panelReloadAfter(p, [](PanelController &c) { c.loadFieldServiceJobs(); }, stockMoved);
+    return panelReloadAfter(stock.core(), stock, [&stock] { stock.loadFieldServiceJobs(); }, stockMoved);
 }
 
 } // namespace
 
-QCoro::Task<std::optional<Json>> PanelStockFamily::getFieldServiceJob(QString jobId)
+QCoro::Task<std::optional<Json>> StockFamily::getFieldServiceJob(QString jobId)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     return readDraftableRecord(p, jobsPath(p), std::move(jobId));
 }
 
-QCoro::Task<bool> PanelStockFamily::createFieldServiceJob(Json body, std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<bool> StockFamily::createFieldServiceJob(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     return sendNoticedChange(p, jobsPath(p), std::move(body),
                              {QStringLiteral("Servis Kaydı Oluşturuldu"), QStringLiteral("Saha servis işi kaydedildi.")},
-                             reloadAfter(p, false), key);
+                             reloadAfter(*this, false), key);
 }
 
-QCoro::Task<bool> PanelStockFamily::fieldServiceAction(QString jobId, QString action, Json body,
+QCoro::Task<bool> StockFamily::fieldServiceAction(QString jobId, QString action, Json body,
                                                        std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const PanelNotice notice{QStringLiteral("Servis Güncellendi"),
                              QStringLiteral("Saha servis durumu başarıyla güncellendi.")};
-    return sendRecordChange(p, jobId, jobsPath(p, {jobId, action}), std::move(body), notice, reloadAfter(p, false),
+    return sendRecordChange(p, jobId, jobsPath(p, {jobId, action}), std::move(body), notice, reloadAfter(*this, false),
                             key);
 }
 
-QCoro::Task<bool> PanelStockFamily::completeFieldServiceTask(QString jobId, QString taskId, QString status,
+QCoro::Task<bool> StockFamily::completeFieldServiceTask(QString jobId, QString taskId, QString status,
                                                              std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     Json body = Json::object();
     body["status"] = toStd(status);
     body["note"] = nullptr;
@@ -67,26 +67,26 @@ QCoro::Task<bool> PanelStockFamily::completeFieldServiceTask(QString jobId, QStr
         {QStringLiteral("Görev Kaydedildi"), QStringLiteral("Servis görev sonucu güncellendi.")}, {}, key, {taskId});
 }
 
-QCoro::Task<bool> PanelStockFamily::useFieldServicePart(QString jobId, Json body, std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<bool> StockFamily::useFieldServicePart(QString jobId, Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const PanelNotice notice{QStringLiteral("Parça Kullanımı Kaydedildi"),
                              QStringLiteral("Parça seçilen depodan gerçek stok çıkışı olarak işlendi.")};
     return sendRecordChange(p, jobId, jobsPath(p, {jobId, QStringLiteral("parts")}), std::move(body), notice,
-                            reloadAfter(p, true), key);
+                            reloadAfter(*this, true), key);
 }
 
-QCoro::Task<bool> PanelStockFamily::reverseFieldServicePart(QString jobId, QString partId, QString reason,
+QCoro::Task<bool> StockFamily::reverseFieldServicePart(QString jobId, QString partId, QString reason,
                                                             std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     Json body = Json::object();
     body["reason"] = toStd(reason.trimmed());
     const QString path = jobsPath(p, {jobId, QStringLiteral("parts"), partId, QStringLiteral("reverse")});
     return sendRecordChange(p, jobId, path, std::move(body),
                             {QStringLiteral("Parça Kullanımı Geri Alındı"),
                              QStringLiteral("Stok etkisi ters hareketle geri alındı.")},
-                            reloadAfter(p, true), key, {partId});
+                            reloadAfter(*this, true), key, {partId});
 }
 
 } // namespace korvane

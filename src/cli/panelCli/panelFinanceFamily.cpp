@@ -1,6 +1,6 @@
 #include "cli/panelCli/panelFinanceFamily.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPagedRead.h"
 #include "cli/panelCli/panelPaths.h"
 #include "core/taskGroup.h"
@@ -13,8 +13,8 @@ namespace korvane {
 
 namespace {
 
-using ListFailure = PanelController::ListFailure;
-using CoreRead = PanelController::CoreRead;
+using ListFailure = WorkspaceCore::ListFailure;
+using CoreRead = WorkspaceCore::CoreRead;
 
 const QString kAccountingRead = QStringLiteral("accounting.read");
 
@@ -29,18 +29,35 @@ double inventoryValueOf(const Json &row)
 
 } // namespace
 
-PanelController &PanelFinanceFamily::panel() { return static_cast<PanelController &>(*this); }
-const PanelController &PanelFinanceFamily::panel() const { return static_cast<const PanelController &>(*this); }
 
-void PanelFinanceFamily::registerFinanceModuleLoaders()
+FinanceFamily::FinanceFamily(WorkspaceCore &core) : WorkspaceFamily(core) { registerModuleLoaders(); }
+
+FinanceFamily::~FinanceFamily() = default;
+
+void FinanceFamily::clearCompanyData()
 {
-    PanelController &p = panel();
-    p.registerModuleLoader(QStringLiteral("muhasebe"), [this] { return loadAccountingCore(); });
-    p.registerModuleLoader(QStringLiteral("alis"), [this] {
+    resetFields({&accountingChart, &accountingJournals, &accountingPeriods, &accountingTab, &accountingPurchases,
+                 &accountingPurchasesLoading, &financialReportTab, &financialReportRange, &financialReportBranch,
+                 &reportFinancialSummary, &reportProfitLoss,
+                 &reportBalanceSheet, &reportTrialBalance, &reportVatSummary, &reportCashFlow, &generalLedger,
+                 &financialReportsLoading, &inventoryValuation, &productCost, &costLoading, &chequeBills,
+                 &chequeBillsLoading, &bankAccounts, &bankTransactions, &bankingLoading, &virtualPosAccounts,
+                 &paymentIntents, &virtualPosLoading});
+    // Report and ledger reads still on their way belong to the company left: their answers are dropped.
+    ++m_financialReportsRead;
+    ++m_generalLedgerRead;
+}
+
+void FinanceFamily::registerModuleLoaders()
+{
+    // The accounts are core records; their screen is this family's.
+    addModuleLoader(QStringLiteral("cari"), [this] { return core().loadAccounts(); });
+    addModuleLoader(QStringLiteral("muhasebe"), [this] { return loadAccountingCore(); });
+    addModuleLoader(QStringLiteral("alis"), [this] {
         std::vector<QCoro::Task<void>> reads;
         reads.push_back(loadAccountingPurchases());
-        panel().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
-        if (panel().hasPermission(kAccountingRead))
+        core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
+        if (core().hasPermission(kAccountingRead))
             reads.push_back(loadAccountingChart());
         return awaitTogether(std::move(reads));
     });
@@ -51,31 +68,45 @@ void PanelFinanceFamily::registerFinanceModuleLoaders()
             std::vector<QCoro::Task<void>> reads;
             // The days and branch the screen's filter shows, never all time under this year's dates.
             reads.push_back(loadChosenFinancialReports());
-            if (panel().hasPermission(kAccountingRead))
+            if (core().hasPermission(kAccountingRead))
                 reads.push_back(loadAccountingChart());
-            panel().startCoreReads(reads, {CoreRead::Branches});
+            core().startCoreReads(reads, {CoreRead::Branches});
             return awaitTogether(std::move(reads));
         };
     };
-    p.registerModuleLoader(QStringLiteral("karzarar"), reportLoader(QStringLiteral("summary")));
-    p.registerModuleLoader(QStringLiteral("nakit"), reportLoader(QStringLiteral("cashflow")));
-    p.registerModuleLoader(QStringLiteral("maliyet"), [this] {
+    addModuleLoader(QStringLiteral("karzarar"), reportLoader(QStringLiteral("summary")));
+    addModuleLoader(QStringLiteral("nakit"), reportLoader(QStringLiteral("cashflow")));
+    addModuleLoader(QStringLiteral("maliyet"), [this] {
         std::vector<QCoro::Task<void>> reads;
         reads.push_back(loadInventoryValuation());
-        panel().startCoreReads(reads, {CoreRead::Products});
+        core().startCoreReads(reads, {CoreRead::Products});
         return awaitTogether(std::move(reads));
     });
-    p.registerModuleLoader(QStringLiteral("ceksenet"), [this] {
+    addModuleLoader(QStringLiteral("ceksenet"), [this] {
         std::vector<QCoro::Task<void>> reads;
         reads.push_back(loadChequeBills());
-        panel().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Branches});
+        core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Branches});
+        return awaitTogether(std::move(reads));
+    });
+    addModuleLoader(QStringLiteral("banka"), [this] {
+        std::vector<QCoro::Task<void>> reads;
+        reads.push_back(loadBankAccounts());
+        reads.push_back(loadBankTransactions());
+        core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Branches});
+        return awaitTogether(std::move(reads));
+    });
+    addModuleLoader(QStringLiteral("odeme"), [this] {
+        std::vector<QCoro::Task<void>> reads;
+        reads.push_back(loadVirtualPosAccounts());
+        reads.push_back(loadPaymentIntents());
+        core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Branches});
         return awaitTogether(std::move(reads));
     });
 }
 
-QCoro::Task<void> PanelFinanceFamily::loadAccountingCore()
+QCoro::Task<void> FinanceFamily::loadAccountingCore()
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (!p.hasPermission(kAccountingRead))
         co_return;
     std::vector<QCoro::Task<void>> reads;
@@ -86,69 +117,69 @@ QCoro::Task<void> PanelFinanceFamily::loadAccountingCore()
     co_await awaitTogether(std::move(reads));
 }
 
-QCoro::Task<void> PanelFinanceFamily::loadAccountingChart(QString q, QString status)
+QCoro::Task<void> FinanceFamily::loadAccountingChart(QString q, QString status)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (!p.hasPermission(kAccountingRead))
         co_return;
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("accounting"), QStringLiteral("chart")});
-    QueryMap query = PanelController::firstPageQuery(QStringLiteral("500"));
-    PanelController::addTrimmed(query, QStringLiteral("q"), q);
-    PanelController::addTrimmed(query, QStringLiteral("status"), status);
+    QueryMap query = WorkspaceCore::firstPageQuery(QStringLiteral("500"));
+    WorkspaceCore::addTrimmed(query, QStringLiteral("q"), q);
+    WorkspaceCore::addTrimmed(query, QStringLiteral("status"), status);
     co_await p.readListInto(path, std::move(query), &accountingChart, "items", ListFailure::EmptyAndShow);
 }
 
-QCoro::Task<void> PanelFinanceFamily::loadAccountingJournals(QString from, QString to, QString status)
+QCoro::Task<void> FinanceFamily::loadAccountingJournals(QString from, QString to, QString status)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (!p.hasPermission(kAccountingRead))
         co_return;
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("accounting"), QStringLiteral("journals")});
-    QueryMap query = PanelController::firstPageQuery(QStringLiteral("200"));
-    PanelController::addTrimmed(query, QStringLiteral("from"), from);
-    PanelController::addTrimmed(query, QStringLiteral("to"), to);
-    PanelController::addTrimmed(query, QStringLiteral("status"), status);
+    QueryMap query = WorkspaceCore::firstPageQuery(QStringLiteral("200"));
+    WorkspaceCore::addTrimmed(query, QStringLiteral("from"), from);
+    WorkspaceCore::addTrimmed(query, QStringLiteral("to"), to);
+    WorkspaceCore::addTrimmed(query, QStringLiteral("status"), status);
     co_await p.readListInto(path, std::move(query), &accountingJournals, "items", ListFailure::EmptyAndShow);
 }
 
-QCoro::Task<void> PanelFinanceFamily::loadAccountingPeriods()
+QCoro::Task<void> FinanceFamily::loadAccountingPeriods()
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (!p.hasPermission(kAccountingRead))
         co_return;
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("accounting"), QStringLiteral("periods")});
     co_await p.readListInto(path, QueryMap(), &accountingPeriods, "items", ListFailure::EmptyAndShow);
 }
 
-QCoro::Task<void> PanelFinanceFamily::loadAccountingPurchases(QString status, QString supplierAccountId)
+QCoro::Task<void> FinanceFamily::loadAccountingPurchases(QString status, QString supplierAccountId)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (!p.hasPermission(kAccountingRead))
         co_return;
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("accounting"), QStringLiteral("purchases")});
-    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
-    PanelController::addTrimmed(query, QStringLiteral("status"), status.trimmed().toUpper());
-    PanelController::addTrimmed(query, QStringLiteral("supplierAccountId"), supplierAccountId);
+    QueryMap query = WorkspaceCore::firstPageQuery(QStringLiteral("100"));
+    WorkspaceCore::addTrimmed(query, QStringLiteral("status"), status.trimmed().toUpper());
+    WorkspaceCore::addTrimmed(query, QStringLiteral("supplierAccountId"), supplierAccountId);
     co_await p.readListInto(path, std::move(query), &accountingPurchases, "items", ListFailure::EmptyAndShow,
                             &accountingPurchasesLoading);
 }
 
-QCoro::Task<void> PanelFinanceFamily::loadFinancialReports(QString from, QString to, QString branchId)
+QCoro::Task<void> FinanceFamily::loadFinancialReports(QString from, QString to, QString branchId)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (!p.hasPermission(QStringLiteral("accounting.report.read")))
         co_return;
-    const QPointer<PanelController> self(&p);
+    const QPointer<FinanceFamily> self(this);
     const quint64 refresh = ++m_financialReportsRead;
     financialReportsLoading.set(true);
 
     QueryMap range;
-    PanelController::addTrimmed(range, QStringLiteral("from"), from);
-    PanelController::addTrimmed(range, QStringLiteral("to"), to);
-    PanelController::addTrimmed(range, QStringLiteral("branchId"), branchId);
+    WorkspaceCore::addTrimmed(range, QStringLiteral("from"), from);
+    WorkspaceCore::addTrimmed(range, QStringLiteral("to"), to);
+    WorkspaceCore::addTrimmed(range, QStringLiteral("branchId"), branchId);
     QueryMap balanceSheetRange;
-    PanelController::addTrimmed(balanceSheetRange, QStringLiteral("to"), to);
-    PanelController::addTrimmed(balanceSheetRange, QStringLiteral("branchId"), branchId);
+    WorkspaceCore::addTrimmed(balanceSheetRange, QStringLiteral("to"), to);
+    WorkspaceCore::addTrimmed(balanceSheetRange, QStringLiteral("branchId"), branchId);
 
     const QString companyId = p.currentCompanyId();
     const std::pair<const char *, Observable<Json> *> reports[] = {
@@ -185,9 +216,9 @@ QCoro::Task<void> PanelFinanceFamily::loadFinancialReports(QString from, QString
         p.showApiError(*firstFailure);
 }
 
-QCoro::Task<void> PanelFinanceFamily::loadInventoryValuation(QString asOf)
+QCoro::Task<void> FinanceFamily::loadInventoryValuation(QString asOf)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (!p.hasPermission(QStringLiteral("accounting.cost.read")))
         co_return;
     const quint64 turn = p.beginRead(inventoryValuation);
@@ -201,7 +232,7 @@ QCoro::Task<void> PanelFinanceFamily::loadInventoryValuation(QString asOf)
                                                    QStringLiteral("inventory-valuation")});
     list.query = [asOf](long long offset) {
         QueryMap query{{QStringLiteral("limit"), QStringLiteral("500")}, {QStringLiteral("offset"), QString::number(offset)}};
-        PanelController::addTrimmed(query, QStringLiteral("asOf"), asOf);
+        WorkspaceCore::addTrimmed(query, QStringLiteral("asOf"), asOf);
         return query;
     };
     // A later valuation (another date) owns the figures and the flag.
@@ -238,22 +269,22 @@ QCoro::Task<void> PanelFinanceFamily::loadInventoryValuation(QString asOf)
         p.showMessage(QStringLiteral("Ürün Maliyet Analizi"), panelPagedReadCutText(valued, read.failure));
 }
 
-void PanelFinanceFamily::setValuationLoading(bool loading)
+void FinanceFamily::setValuationLoading(bool loading)
 {
     m_valuationLoading = loading;
     costLoading.set(m_valuationLoading || m_productCostLoading);
 }
 
-void PanelFinanceFamily::setProductCostLoading(bool loading)
+void FinanceFamily::setProductCostLoading(bool loading)
 {
     m_productCostLoading = loading;
     costLoading.set(m_valuationLoading || m_productCostLoading);
 }
 
-QCoro::Task<void> PanelFinanceFamily::loadChequeBills(QString q, QString instrumentType, QString direction,
+QCoro::Task<void> FinanceFamily::loadChequeBills(QString q, QString instrumentType, QString direction,
                                                       QString status, QString dueState)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const quint64 turn = p.beginRead(chequeBills);
     chequeBillsLoading.set(true);
     PanelPagedList list;
@@ -262,10 +293,10 @@ QCoro::Task<void> PanelFinanceFamily::loadChequeBills(QString q, QString instrum
         QueryMap query{{QStringLiteral("limit"), QStringLiteral("100")},
                        {QStringLiteral("offset"), QString::number(offset)},
                        {QStringLiteral("dueState"), dueState.isEmpty() ? QStringLiteral("ALL") : dueState}};
-        PanelController::addTrimmed(query, QStringLiteral("q"), q);
-        PanelController::addTrimmed(query, QStringLiteral("instrumentType"), instrumentType);
-        PanelController::addTrimmed(query, QStringLiteral("direction"), direction);
-        PanelController::addTrimmed(query, QStringLiteral("status"), status);
+        WorkspaceCore::addTrimmed(query, QStringLiteral("q"), q);
+        WorkspaceCore::addTrimmed(query, QStringLiteral("instrumentType"), instrumentType);
+        WorkspaceCore::addTrimmed(query, QStringLiteral("direction"), direction);
+        WorkspaceCore::addTrimmed(query, QStringLiteral("status"), status);
         return query;
     };
     // A later read (another filter, the reload after a change) owns the list and the flag.
@@ -280,6 +311,41 @@ QCoro::Task<void> PanelFinanceFamily::loadChequeBills(QString q, QString instrum
         p.showApiError(read.failure);
     chequeBills.assign(std::move(read.rows));
     chequeBillsLoading.set(false);
+}
+
+QCoro::Task<void> FinanceFamily::loadBankAccounts()
+{
+    WorkspaceCore &p = core();
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("banking"), QStringLiteral("accounts")});
+    QueryMap query = WorkspaceCore::firstPageQuery(QStringLiteral("100"));
+    co_await p.readListInto(path, std::move(query), &bankAccounts, "items", ListFailure::KeepAndShow, &bankingLoading);
+}
+
+QCoro::Task<void> FinanceFamily::loadBankTransactions(QString bankAccountId, QString matchStatus, QString direction)
+{
+    WorkspaceCore &p = core();
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("banking"), QStringLiteral("transactions")});
+    QueryMap query = WorkspaceCore::firstPageQuery(QStringLiteral("100"));
+    WorkspaceCore::addTrimmed(query, QStringLiteral("bankAccountId"), bankAccountId);
+    WorkspaceCore::addTrimmed(query, QStringLiteral("matchStatus"), matchStatus);
+    WorkspaceCore::addTrimmed(query, QStringLiteral("direction"), direction);
+    co_await p.readListInto(path, std::move(query), &bankTransactions, "items", ListFailure::KeepAndShow,
+                            &bankingLoading);
+}
+
+QCoro::Task<void> FinanceFamily::loadVirtualPosAccounts()
+{
+    WorkspaceCore &p = core();
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("virtual-pos"), QStringLiteral("accounts")});
+    co_await p.readListInto(path, QueryMap(), &virtualPosAccounts, "items", ListFailure::KeepAndShow,
+                            &virtualPosLoading);
+}
+
+QCoro::Task<void> FinanceFamily::loadPaymentIntents()
+{
+    WorkspaceCore &p = core();
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("virtual-pos"), QStringLiteral("intents")});
+    co_await p.readListInto(path, QueryMap(), &paymentIntents, "items", ListFailure::KeepAndShow, &virtualPosLoading);
 }
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/panelCli/workspaceFamily.h"
 #include "core/apiResult.h"
 #include "core/json.h"
 #include "core/observable.h"
@@ -9,12 +10,12 @@
 #include <QDateTime>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <optional>
 
 namespace korvane {
 
-class PanelController;
 class RetrySafeActionKey;
 struct AccountCashMovement; // panelAccountFinance.h
 
@@ -28,12 +29,18 @@ struct FinancialReportRange
 // The first day of the year of `now` and `now`'s own day (its local calendar day).
 FinancialReportRange financialReportDefaultRange(const QDateTime &now);
 
-// The finance and accounting part of the workspace controller: accounting centre, purchase
-// accounting, financial reports, cost analysis, cheques and promissory notes. Its operations
-// are members of PanelController through this base, so screens call `panel.closeAccountingPeriod`.
-class PanelFinanceFamily
+// The finance and accounting family of the workspace: current accounts' finance and statements,
+// accounting centre, purchase accounting, financial reports, cost analysis, cheques and
+// promissory notes, banking and virtual POS. The accounts themselves are core records.
+class FinanceFamily : public WorkspaceFamily
 {
+    Q_OBJECT
 public:
+    explicit FinanceFamily(WorkspaceCore &core);
+    ~FinanceFamily() override;
+
+    void clearCompanyData() override;
+
     // Accounting centre
     ObservableList<Json> accountingChart;
     ObservableList<Json> accountingJournals;
@@ -70,6 +77,16 @@ public:
     ObservableList<Json> chequeBills;
     Observable<bool> chequeBillsLoading{false};
 
+    // Banking
+    ObservableList<Json> bankAccounts;
+    ObservableList<Json> bankTransactions;
+    Observable<bool> bankingLoading{false};
+
+    // Virtual POS
+    ObservableList<Json> virtualPosAccounts;
+    ObservableList<Json> paymentIntents;
+    Observable<bool> virtualPosLoading{false};
+
     // ---- Loaders (every filter optional; the module loading calls them without any) ----
     // Chart, journals, periods and, with `branch.read`, branches, together.
     QCoro::Task<void> loadAccountingCore();
@@ -91,6 +108,11 @@ public:
     QCoro::Task<void> loadChequeBills(QString q = QString(), QString instrumentType = QString(),
                                       QString direction = QString(), QString status = QString(),
                                       QString dueState = QString());
+    QCoro::Task<void> loadBankAccounts();
+    QCoro::Task<void> loadBankTransactions(QString bankAccountId = QString(), QString matchStatus = QString(),
+                                           QString direction = QString());
+    QCoro::Task<void> loadVirtualPosAccounts();
+    QCoro::Task<void> loadPaymentIntents();
 
     // ---- Accounting centre changes (panelAccountingCentre.cpp) ----
     // Every change of this family goes through the one change path (panelChangePath.h): its
@@ -190,29 +212,57 @@ public:
     // own notice and reloads nothing. True when kept (or queued in the outbox).
     QCoro::Task<bool> createFinancialReportSnapshot(QString reportType, QString branchId, QString from, QString to);
 
-protected:
-    PanelFinanceFamily() = default;
-    ~PanelFinanceFamily() = default;
+    // ---- Banking (every change but the provider sync may be kept in the outbox) ----
+    // A new account without `id` (POST), else a PATCH of that account; a blank id sends nothing.
+    QCoro::Task<bool> saveBankAccount(Json body, std::optional<QString> id = std::nullopt);
+    // The transactions are read again without filters, and the accounts with them.
+    QCoro::Task<bool> createManualBankTransaction(Json body);
+    QCoro::Task<bool> matchBankTransaction(QString transactionId, Json body);
+    // `{"confirmReverse":true,"reason":…}` with the reason trimmed.
+    QCoro::Task<bool> reverseBankTransactionMatch(QString transactionId, QString reason);
+    // Online only. On success both lists are read again, unfiltered, before this returns. `key`:
+    // the screen's, kept until an answer settles the sync.
+    QCoro::Task<bool> syncMysBankTransactions(std::shared_ptr<RetrySafeActionKey> key = {});
 
-    // Puts this family's module loaders into the controller's loader table; run once while
-    // the controller is constructed.
-    void registerFinanceModuleLoaders();
+    // ---- Virtual POS (online only: "/virtual-pos/" never goes to the outbox) ----
+    // The body holds the provider's keys: it goes to the request and nowhere else. `key`: the
+    // account dialog's, kept across its retries.
+    QCoro::Task<bool> createVirtualPosAccount(Json body, std::shared_ptr<RetrySafeActionKey> key = {});
+    // `key` holds the keys of the user's action across its retries (the intent dialog keeps it;
+    // each answer settles it): its action key is the body's `idempotencyKey`. None: new keys for
+    // this one call. A lost answer is told as not known, the intents read again first.
+    QCoro::Task<bool> createPaymentIntent(Json body, std::shared_ptr<RetrySafeActionKey> key = {});
+    // The charge of one intent. Its keys are kept per intent while the listed intent still has
+    // the status it had at the first attempt, and settled by each answer, so a press after a
+    // lost answer charges once.
+    QCoro::Task<bool> confirmPaymentIntent(QString intentId);
+    // `refundKey` is the action key of `key` (kept by the refund dialog), as for an intent.
+    QCoro::Task<bool> refundPaymentIntent(QString intentId, QString reason, double amount,
+                                          std::shared_ptr<RetrySafeActionKey> key = {});
 
-    // The controller this family is part of.
-    PanelController &panel();
-    const PanelController &panel() const;
+private:
+    // Puts this family's module loaders into the core's loader table; run once, by the constructor.
+    void registerModuleLoaders();
 
     // Which report refresh and which ledger read are the latest: an older answer that arrives
     // after a newer request is dropped, so the figures on screen are those of the last filters.
     quint64 m_financialReportsRead = 0;
     quint64 m_generalLedgerRead = 0;
 
-private:
     // `costLoading` is true while the newest valuation read or the newest product cost read runs.
     void setValuationLoading(bool loading);
     void setProductCostLoading(bool loading);
     bool m_valuationLoading = false;
     bool m_productCostLoading = false;
+
+    // The keys of an intent's charge and the status the intent was listed with when they were made.
+    struct ChargeKeys
+    {
+        std::shared_ptr<RetrySafeActionKey> key;
+        QString status;
+    };
+    std::shared_ptr<RetrySafeActionKey> chargeKeysFor(const QString &intentId);
+    std::map<QString, ChargeKeys> m_chargeKeys;
 };
 
 } // namespace korvane

@@ -4,7 +4,7 @@
 #include "cli/panelCli/panelFinanceFamily.h"
 
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 #include "core/clock.h"
 
@@ -26,7 +26,7 @@ FinancialReportRange financialReportDefaultRange(const QDateTime &now)
     return {QDate(today.year(), 1, 1).toString(QStringLiteral("yyyy-MM-dd")), today.toString(QStringLiteral("yyyy-MM-dd"))};
 }
 
-FinancialReportRange PanelFinanceFamily::financialReportDays() const
+FinancialReportRange FinanceFamily::financialReportDays() const
 {
     FinancialReportRange days = financialReportRange.get();
     const FinancialReportRange yearSoFar = financialReportDefaultRange(Clock::instance().now());
@@ -37,21 +37,21 @@ FinancialReportRange PanelFinanceFamily::financialReportDays() const
     return days;
 }
 
-QCoro::Task<void> PanelFinanceFamily::loadChosenFinancialReports()
+QCoro::Task<void> FinanceFamily::loadChosenFinancialReports()
 {
     const FinancialReportRange days = financialReportDays();
     co_await loadFinancialReports(days.from, days.to, financialReportBranch.get());
 }
 
-void PanelFinanceFamily::clearGeneralLedger()
+void FinanceFamily::clearGeneralLedger()
 {
     ++m_generalLedgerRead;
     generalLedger.set(Json::object());
 }
 
-QCoro::Task<void> PanelFinanceFamily::loadGeneralLedger(QString accountId, QString branchId, QString from, QString to)
+QCoro::Task<void> FinanceFamily::loadGeneralLedger(QString accountId, QString branchId, QString from, QString to)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (!p.hasPermission(kReportRead))
         co_return;
     const QString account = accountId.trimmed();
@@ -60,14 +60,14 @@ QCoro::Task<void> PanelFinanceFamily::loadGeneralLedger(QString accountId, QStri
         co_return;
     }
     const quint64 read = ++m_generalLedgerRead;
-    const QPointer<PanelController> self(&p);
+    const QPointer<FinanceFamily> self(this);
     // The identifier comes from the chart: it stays one path segment whatever it holds.
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("accounting"), QStringLiteral("reports"),
                                                             QStringLiteral("general-ledger"), account});
-    QueryMap query = PanelController::firstPageQuery(QStringLiteral("500"));
-    PanelController::addTrimmed(query, QStringLiteral("from"), from);
-    PanelController::addTrimmed(query, QStringLiteral("to"), to);
-    PanelController::addTrimmed(query, QStringLiteral("branchId"), branchId);
+    QueryMap query = WorkspaceCore::firstPageQuery(QStringLiteral("500"));
+    WorkspaceCore::addTrimmed(query, QStringLiteral("from"), from);
+    WorkspaceCore::addTrimmed(query, QStringLiteral("to"), to);
+    WorkspaceCore::addTrimmed(query, QStringLiteral("branchId"), branchId);
     const ApiResult result = co_await p.api.get(path, std::move(query));
     // A later choice (another account, or none) owns the ledger now.
     if (!self || read != m_generalLedgerRead)
@@ -77,13 +77,13 @@ QCoro::Task<void> PanelFinanceFamily::loadGeneralLedger(QString accountId, QStri
         p.showApiError(result);
         co_return;
     }
-    generalLedger.set(PanelController::_dataMap(result));
+    generalLedger.set(WorkspaceCore::_dataMap(result));
 }
 
-QCoro::Task<bool> PanelFinanceFamily::createFinancialReportSnapshot(QString reportType, QString branchId, QString from,
+QCoro::Task<bool> FinanceFamily::createFinancialReportSnapshot(QString reportType, QString branchId, QString from,
                                                                     QString to)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change;
     change.body["reportType"] = toStd(reportType);
     if (!from.trimmed().isEmpty())

@@ -5,7 +5,7 @@
 
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 #include "cli/panelCli/panelRecordRead.h"
 #include "components/panelComponent/erpBusinessRules.h"
@@ -18,26 +18,26 @@ namespace korvane {
 namespace {
 
 // "/companies/<c>/handheld/<collection>" followed by `below`, each one path segment.
-QString handheldPath(const PanelController &p, const QString &collection, std::initializer_list<QString> below = {})
+QString handheldPath(const WorkspaceCore &p, const QString &collection, std::initializer_list<QString> below = {})
 {
     return pathBelow(companyPath(p.currentCompanyId(), {QStringLiteral("handheld"), collection}), below);
 }
 
-QString sessionsPath(const PanelController &p, std::initializer_list<QString> below = {})
+QString sessionsPath(const WorkspaceCore &p, std::initializer_list<QString> below = {})
 {
     return handheldPath(p, QStringLiteral("sessions"), below);
 }
 
 // What a change reads again: the sessions (or the devices) and, after stock moved, the balances.
-std::function<void()> reloadAfter(PanelController &p, bool devices, bool stockMoved)
+std::function<void()> reloadAfter(StockFamily &stock, bool devices, bool stockMoved)
 {
-    const auto list = [devices](PanelController &c) {
+    const auto list = [&stock, devices] {
         if (devices)
-            c.loadHandheldDevices();
+            stock.loadHandheldDevices();
         else
-            c.loadHandheldSessions();
+            stock.loadHandheldSessions();
     };
-    return panelReloadAfter(p, list, stockMoved);
+    return panelReloadAfter(stock.core(), stock, list, stockMoved);
 }
 
 Json reasonBody(const QString &reason)
@@ -49,33 +49,33 @@ Json reasonBody(const QString &reason)
 
 } // namespace
 
-QCoro::Task<bool> PanelStockFamily::createHandheldDevice(Json body, std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<bool> StockFamily::createHandheldDevice(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const PanelNotice notice{QStringLiteral("El Terminali Kaydedildi"),
                              QStringLiteral("Cihaz / terminal kaydı oluşturuldu.")};
     return sendNoticedChange(p, handheldPath(p, QStringLiteral("devices")), std::move(body), notice,
-                             reloadAfter(p, true, false), key);
+                             reloadAfter(*this, true, false), key);
 }
 
-QCoro::Task<bool> PanelStockFamily::createHandheldSession(Json body, std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<bool> StockFamily::createHandheldSession(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const PanelNotice notice{QStringLiteral("Tarama Oturumu Açıldı"),
                              QStringLiteral("Barkod tarama oturumu kullanıma hazır.")};
-    return sendNoticedChange(p, sessionsPath(p), std::move(body), notice, reloadAfter(p, false, false), key);
+    return sendNoticedChange(p, sessionsPath(p), std::move(body), notice, reloadAfter(*this, false, false), key);
 }
 
-QCoro::Task<std::optional<Json>> PanelStockFamily::getHandheldSession(QString sessionId)
+QCoro::Task<std::optional<Json>> StockFamily::getHandheldSession(QString sessionId)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     return readPanelRecord(p, sessionsPath(p), std::move(sessionId));
 }
 
-QCoro::Task<bool> PanelStockFamily::scanHandheld(QString sessionId, QString barcode, double quantity,
+QCoro::Task<bool> StockFamily::scanHandheld(QString sessionId, QString barcode, double quantity,
                                                  std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     Json body = Json::object();
     body["barcode"] = toStd(barcode.trimmed());
     // A real number always, so one unit goes as 1.0.
@@ -86,9 +86,9 @@ QCoro::Task<bool> PanelStockFamily::scanHandheld(QString sessionId, QString barc
                             key);
 }
 
-QCoro::Task<std::optional<Json>> PanelStockFamily::resolveHandheldBarcode(QString barcode, QString warehouseId)
+QCoro::Task<std::optional<Json>> StockFamily::resolveHandheldBarcode(QString barcode, QString warehouseId)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const QString code = barcode.trimmed();
     if (code.isEmpty())
         co_return std::nullopt;
@@ -107,10 +107,10 @@ QCoro::Task<std::optional<Json>> PanelStockFamily::resolveHandheldBarcode(QStrin
     co_return co_await readPanelMap(p, path, std::move(query));
 }
 
-QCoro::Task<bool> PanelStockFamily::completeHandheldSession(QString sessionId, QString operationType,
+QCoro::Task<bool> StockFamily::completeHandheldSession(QString sessionId, QString operationType,
                                                             std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const bool count = handheldIsCount(operationType);
     Json body = Json::object();
     body["note"] = nullptr;
@@ -123,31 +123,31 @@ QCoro::Task<bool> PanelStockFamily::completeHandheldSession(QString sessionId, Q
               : PanelNotice{QStringLiteral("Tarama Oturumu Tamamlandı"),
                             QStringLiteral("Tarama oturumu tamamlandı; bu işlem tek başına stok hareketi oluşturmaz.")};
     return sendRecordChange(p, sessionId, sessionsPath(p, {sessionId, QStringLiteral("complete")}), std::move(body),
-                            notice, reloadAfter(p, false, count), key);
+                            notice, reloadAfter(*this, false, count), key);
 }
 
-QCoro::Task<bool> PanelStockFamily::closeHandheldSession(QString sessionId, QString action, QString reason,
+QCoro::Task<bool> StockFamily::closeHandheldSession(QString sessionId, QString action, QString reason,
                                                          std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const PanelNotice notice =
         action == QLatin1String("archive")
             ? PanelNotice{QStringLiteral("Oturum Arşivlendi"), QStringLiteral("Tarama oturumu arşive taşındı.")}
             : PanelNotice{QStringLiteral("Oturum İptal Edildi"), QStringLiteral("Açık tarama oturumu iptal edildi.")};
     return sendRecordChange(p, sessionId, sessionsPath(p, {sessionId, action}), reasonBody(reason), notice,
-                            reloadAfter(p, false, false), key);
+                            reloadAfter(*this, false, false), key);
 }
 
-QCoro::Task<bool> PanelStockFamily::reverseHandheldPosting(QString sessionId, QString postingId, QString reason,
+QCoro::Task<bool> StockFamily::reverseHandheldPosting(QString sessionId, QString postingId, QString reason,
                                                            std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     // A blank posting id would post to ".../postings//reverse".
     const QString path = sessionsPath(p, {sessionId, QStringLiteral("postings"), postingId, QStringLiteral("reverse")});
     return sendRecordChange(
         p, sessionId, path, reasonBody(reason),
         {QStringLiteral("Sayım Geri Alındı"), QStringLiteral("Sayım stok etkisi ters hareketle geri alındı.")},
-        reloadAfter(p, false, true), key, {postingId});
+        reloadAfter(*this, false, true), key, {postingId});
 }
 
 } // namespace korvane

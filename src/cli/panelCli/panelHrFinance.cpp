@@ -1,7 +1,7 @@
 // The HR money records and performance scores of the people family: creating them and taking
 // them through their steps, each through the one change path, each reading only its own list again.
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 #include "cli/panelCli/panelPeopleFamily.h"
 
@@ -22,7 +22,7 @@ QString resourceOf(HrFinanceKind kind)
     return QStringLiteral("commissions");
 }
 
-QString hrPath(const PanelController &p, const QString &resource)
+QString hrPath(const WorkspaceCore &p, const QString &resource)
 {
     return companyPath(p.currentCompanyId(), {QStringLiteral("hr"), resource});
 }
@@ -63,9 +63,9 @@ QString stepTitle(const QString &action)
 
 } // namespace
 
-QCoro::Task<bool> PanelPeopleFamily::createHrAdvance(Json body)
+QCoro::Task<bool> PeopleFamily::createHrAdvance(Json body)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change;
     change.path = hrPath(p, QStringLiteral("advances"));
     change.body = std::move(body);
@@ -75,9 +75,9 @@ QCoro::Task<bool> PanelPeopleFamily::createHrAdvance(Json body)
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelPeopleFamily::createHrExpense(Json body)
+QCoro::Task<bool> PeopleFamily::createHrExpense(Json body)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change;
     change.path = hrPath(p, QStringLiteral("expenses"));
     change.body = std::move(body);
@@ -87,9 +87,9 @@ QCoro::Task<bool> PanelPeopleFamily::createHrExpense(Json body)
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelPeopleFamily::createHrCommission(Json body)
+QCoro::Task<bool> PeopleFamily::createHrCommission(Json body)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change;
     change.path = hrPath(p, QStringLiteral("commissions"));
     change.body = std::move(body);
@@ -99,9 +99,9 @@ QCoro::Task<bool> PanelPeopleFamily::createHrCommission(Json body)
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelPeopleFamily::createHrPerformance(Json body)
+QCoro::Task<bool> PeopleFamily::createHrPerformance(Json body)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change;
     change.path = hrPath(p, QStringLiteral("performance"));
     change.body = std::move(body);
@@ -111,10 +111,10 @@ QCoro::Task<bool> PanelPeopleFamily::createHrPerformance(Json body)
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelPeopleFamily::hrFinanceAction(HrFinanceKind kind, QString id, QString action,
+QCoro::Task<bool> PeopleFamily::hrFinanceAction(HrFinanceKind kind, QString id, QString action,
                                                      QString paymentMethod, QString reason)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change;
     change.recordId = id;
     change.path = hrPath(p, resourceOf(kind)) + u'/' + pathSegment(id) + u'/' + pathSegment(action);
@@ -137,9 +137,9 @@ QCoro::Task<bool> PanelPeopleFamily::hrFinanceAction(HrFinanceKind kind, QString
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelPeopleFamily::hrPerformanceAction(QString id, QString action)
+QCoro::Task<bool> PeopleFamily::hrPerformanceAction(QString id, QString action)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change;
     change.recordId = id;
     change.path = hrPath(p, QStringLiteral("performance")) + u'/' + pathSegment(id) + u'/' + pathSegment(action);

@@ -6,7 +6,7 @@
 
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 #include "cli/panelCli/panelRecordRead.h"
 #include "components/panelComponent/panelFormat.h"
@@ -22,27 +22,27 @@ const QString kInspections = QStringLiteral("quality-inspections");
 
 // The usages, and the balances for a user who reads stock, read again without the screen's
 // filters; started, not awaited.
-std::function<void()> reloadUsages(PanelController &p)
+std::function<void()> reloadUsages(StockFamily &stock)
 {
-    return panelReloadAfter(p, [](PanelController &c) { c.loadMaterialUsages(); }, true);
+    return panelReloadAfter(stock.core(), stock, [&stock] { stock.loadMaterialUsages(); }, true);
 }
 
-std::function<void()> reloadInspections(PanelController &p)
+std::function<void()> reloadInspections(StockFamily &stock)
 {
-    return panelReloadAfter(p, [](PanelController &c) { c.loadQualityInspections(); });
+    return panelReloadAfter(stock.core(), stock, [&stock] { stock.loadQualityInspections(); });
 }
 
 // One action on one inspection ("start", "complete").
-QString inspectionPath(const PanelController &p, const QString &id, const QString &verb)
+QString inspectionPath(const WorkspaceCore &p, const QString &id, const QString &verb)
 {
     return companyPath(p.currentCompanyId(), {kInspections, id, verb});
 }
 
 } // namespace
 
-QCoro::Task<bool> PanelStockFamily::createMaterialUsage(Json body, std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<bool> StockFamily::createMaterialUsage(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const bool scrap = jsonText(jsonMember(body, "usageType")) == "SCRAP";
     const QString quantity = panelFiguresLine(QStringLiteral("Miktar"), panelFiguresOf(Json::array({body}), "quantity"));
     PanelChange change;
@@ -57,55 +57,55 @@ QCoro::Task<bool> PanelStockFamily::createMaterialUsage(Json body, std::shared_p
     usePanelChangeKey(change, key);
     change.successTitle = QStringLiteral("Fire / Sarf Kaydedildi");
     change.successText = QStringLiteral("Gerçek stok hareketi oluşturuldu.");
-    change.reload = reloadUsages(p);
+    change.reload = reloadUsages(*this);
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelStockFamily::reverseMaterialUsage(QString usageId, QString reason,
+QCoro::Task<bool> StockFamily::reverseMaterialUsage(QString usageId, QString reason,
                                                          std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     Json body = Json::object();
     body["confirmReverse"] = true;
     body["reason"] = toStd(reason.trimmed());
     const PanelNotice notice{QStringLiteral("Fire / Sarf Geri Alındı"),
                              QStringLiteral("Stok etkisi ters hareketle geri alındı.")};
     return sendRecordChange(p, usageId, companyPath(p.currentCompanyId(), {kUsages, usageId, QStringLiteral("reverse")}),
-                            std::move(body), notice, reloadUsages(p), key);
+                            std::move(body), notice, reloadUsages(*this), key);
 }
 
-QCoro::Task<bool> PanelStockFamily::createQualityInspection(Json body, std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<bool> StockFamily::createQualityInspection(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const PanelNotice notice{QStringLiteral("Kalite Kontrol Oluşturuldu"),
                              QStringLiteral("Kontrol planı taslak olarak kaydedildi.")};
     return sendNoticedChange(p, companyPath(p.currentCompanyId(), {kInspections}), std::move(body), notice,
-                             reloadInspections(p), key);
+                             reloadInspections(*this), key);
 }
 
-QCoro::Task<std::optional<Json>> PanelStockFamily::getQualityInspection(QString inspectionId)
+QCoro::Task<std::optional<Json>> StockFamily::getQualityInspection(QString inspectionId)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     return readPanelRecord(p, companyPath(p.currentCompanyId(), {kInspections}), std::move(inspectionId));
 }
 
-QCoro::Task<bool> PanelStockFamily::startQualityInspection(QString inspectionId, std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<bool> StockFamily::startQualityInspection(QString inspectionId, std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const PanelNotice notice{QStringLiteral("Kalite Kontrol Başlatıldı"),
                              QStringLiteral("Kontrol maddeleri sonuçlandırılabilir.")};
     return sendRecordChange(p, inspectionId, inspectionPath(p, inspectionId, QStringLiteral("start")), Json::object(),
-                            notice, reloadInspections(p), key);
+                            notice, reloadInspections(*this), key);
 }
 
-QCoro::Task<bool> PanelStockFamily::completeQualityInspection(QString inspectionId, Json body,
+QCoro::Task<bool> StockFamily::completeQualityInspection(QString inspectionId, Json body,
                                                               std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     return sendRecordChange(
         p, inspectionId, inspectionPath(p, inspectionId, QStringLiteral("complete")), std::move(body),
         {QStringLiteral("Kalite Kontrol Sonuçlandı"), QStringLiteral("Kabul/red sonucu kayıt altına alındı.")},
-        reloadInspections(p), key);
+        reloadInspections(*this), key);
 }
 
 } // namespace korvane

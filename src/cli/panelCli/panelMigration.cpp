@@ -2,7 +2,7 @@
 
 #include "cli/apiCli/sessionCodes.h"
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 
 #include <QPointer>
@@ -16,16 +16,16 @@ const QString kJobs = QStringLiteral("jobs");
 const QString kFiles = QStringLiteral("files");
 
 // The answer as it came, once a refusal of the session has ended it.
-ApiResult endingSessionWhenRefused(const QPointer<PanelController> &p, ApiResult answer)
+ApiResult endingSessionWhenRefused(const QPointer<WorkspaceCore> &p, ApiResult answer)
 {
     if (p && requiresLogin(answer))
-        p->forceLogout(PanelController::apiResultMessage(answer)); // the screen goes on while the session ends
+        p->forceLogout(WorkspaceCore::apiResultMessage(answer)); // the screen goes on while the session ends
     return answer;
 }
 
-QCoro::Task<ApiResult> postStep(PanelController &p, QString path, Json body, QString idempotencyKey = {})
+QCoro::Task<ApiResult> postStep(WorkspaceCore &p, QString path, Json body, QString idempotencyKey = {})
 {
-    const QPointer<PanelController> self(&p);
+    const QPointer<WorkspaceCore> self(&p);
     ApiController::PostOptions options;
     options.body = std::move(body);
     options.idempotencyKey = std::move(idempotencyKey);
@@ -44,7 +44,7 @@ bool anyMissing(std::initializer_list<QString> ids)
 
 } // namespace
 
-QCoro::Task<ApiResult> createMigrationJob(PanelController &p)
+QCoro::Task<ApiResult> createMigrationJob(WorkspaceCore &p)
 {
     Json body = Json::object();
     body["sourceSystem"] = "BILSOFT";
@@ -52,7 +52,7 @@ QCoro::Task<ApiResult> createMigrationJob(PanelController &p)
     co_return co_await postStep(p, path, std::move(body));
 }
 
-QCoro::Task<ApiResult> registerMigrationFile(PanelController &p, QString jobId, Json body)
+QCoro::Task<ApiResult> registerMigrationFile(WorkspaceCore &p, QString jobId, Json body)
 {
     if (anyMissing({jobId}))
         co_return panelMissingRecordResult();
@@ -60,7 +60,7 @@ QCoro::Task<ApiResult> registerMigrationFile(PanelController &p, QString jobId, 
     co_return co_await postStep(p, path, std::move(body));
 }
 
-QCoro::Task<ApiResult> sendMigrationChunk(PanelController &p, QString jobId, QString fileId, Json chunk)
+QCoro::Task<ApiResult> sendMigrationChunk(WorkspaceCore &p, QString jobId, QString fileId, Json chunk)
 {
     if (anyMissing({jobId, fileId}))
         co_return panelMissingRecordResult();
@@ -69,7 +69,7 @@ QCoro::Task<ApiResult> sendMigrationChunk(PanelController &p, QString jobId, QSt
     co_return co_await postStep(p, path, std::move(chunk));
 }
 
-QCoro::Task<ApiResult> finalizeMigrationFile(PanelController &p, QString jobId, QString fileId)
+QCoro::Task<ApiResult> finalizeMigrationFile(WorkspaceCore &p, QString jobId, QString fileId)
 {
     if (anyMissing({jobId, fileId}))
         co_return panelMissingRecordResult();
@@ -78,17 +78,17 @@ QCoro::Task<ApiResult> finalizeMigrationFile(PanelController &p, QString jobId, 
     co_return co_await postStep(p, path, Json::object());
 }
 
-QCoro::Task<ApiResult> getMigrationJob(PanelController &p, QString jobId)
+QCoro::Task<ApiResult> getMigrationJob(WorkspaceCore &p, QString jobId)
 {
     if (anyMissing({jobId}))
         co_return panelMissingRecordResult();
-    const QPointer<PanelController> self(&p);
+    const QPointer<WorkspaceCore> self(&p);
     const QString path = companyPath(p.currentCompanyId(), {kMigrations, kJobs, jobId});
     ApiResult answer = co_await p.api.get(path);
     co_return endingSessionWhenRefused(self, std::move(answer));
 }
 
-QCoro::Task<ApiResult> commitMigrationJob(PanelController &p, QString jobId, QString idempotencyKey)
+QCoro::Task<ApiResult> commitMigrationJob(WorkspaceCore &p, QString jobId, QString idempotencyKey)
 {
     if (anyMissing({jobId}))
         co_return panelMissingRecordResult();

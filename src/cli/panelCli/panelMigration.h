@@ -14,19 +14,19 @@
 
 namespace korvane {
 
-class PanelController;
+class WorkspaceCore;
 
 // Reading and committing large files takes the server long; reads of the job do not.
 inline constexpr int kMigrationPostTimeoutMs = 300'000;
 
 // {"sourceSystem": "BILSOFT"}
-QCoro::Task<ApiResult> createMigrationJob(PanelController &p);
-QCoro::Task<ApiResult> registerMigrationFile(PanelController &p, QString jobId, Json body);
-QCoro::Task<ApiResult> sendMigrationChunk(PanelController &p, QString jobId, QString fileId, Json chunk);
-QCoro::Task<ApiResult> finalizeMigrationFile(PanelController &p, QString jobId, QString fileId);
-QCoro::Task<ApiResult> getMigrationJob(PanelController &p, QString jobId);
+QCoro::Task<ApiResult> createMigrationJob(WorkspaceCore &p);
+QCoro::Task<ApiResult> registerMigrationFile(WorkspaceCore &p, QString jobId, Json body);
+QCoro::Task<ApiResult> sendMigrationChunk(WorkspaceCore &p, QString jobId, QString fileId, Json chunk);
+QCoro::Task<ApiResult> finalizeMigrationFile(WorkspaceCore &p, QString jobId, QString fileId);
+QCoro::Task<ApiResult> getMigrationJob(WorkspaceCore &p, QString jobId);
 // Under the commit's own key, kept for the job so that a commit whose answer was lost is not done
 // twice.
-QCoro::Task<ApiResult> commitMigrationJob(PanelController &p, QString jobId, QString idempotencyKey);
+QCoro::Task<ApiResult> commitMigrationJob(WorkspaceCore &p, QString jobId, QString idempotencyKey);
 
 } // namespace korvane

@@ -1,6 +1,6 @@
 // The module lists that the sidebar, the menus and the dashboard read: derived on every read
 // from the catalogue, the user's access and the workspace preferences, never cached.
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/uxFoundationHelpers.h"
@@ -34,7 +34,7 @@ const Json *findByKey(const std::vector<Json> &entries, const QString &key)
 
 } // namespace
 
-std::vector<Json> PanelController::visibleModules() const
+std::vector<Json> WorkspaceCore::visibleModules() const
 {
     std::vector<Json> visible;
     for (const Json &entry : moduleCatalog)
@@ -43,12 +43,12 @@ std::vector<Json> PanelController::visibleModules() const
     return visible;
 }
 
-std::vector<Json> PanelController::customizedSidebarModules() const
+std::vector<Json> WorkspaceCore::customizedSidebarModules() const
 {
     return applyModuleMenuPreferences(listOf(sidebarHidden.get()), visibleModules(), listOf(sidebarOrder.get()));
 }
 
-std::vector<Json> PanelController::filteredModules() const
+std::vector<Json> WorkspaceCore::filteredModules() const
 {
     const QString query = panelSearchLower(sidebarSearchQuery.get().trimmed());
     if (query.isEmpty())
@@ -66,7 +66,7 @@ std::vector<Json> PanelController::filteredModules() const
     return modulesGroupedByCategory(panelRankedByTitle(std::move(found), query));
 }
 
-std::vector<Json> PanelController::favoriteSidebarModules() const
+std::vector<Json> WorkspaceCore::favoriteSidebarModules() const
 {
     std::vector<Json> favorites;
     for (const Json &entry : customizedSidebarModules())
@@ -75,7 +75,7 @@ std::vector<Json> PanelController::favoriteSidebarModules() const
     return favorites;
 }
 
-std::vector<Json> PanelController::favoriteReportModules() const
+std::vector<Json> WorkspaceCore::favoriteReportModules() const
 {
     std::vector<Json> reports;
     for (const Json &entry : visibleModules())
@@ -85,7 +85,7 @@ std::vector<Json> PanelController::favoriteReportModules() const
     return reports;
 }
 
-std::vector<Json> PanelController::mobileMenuModules() const
+std::vector<Json> WorkspaceCore::mobileMenuModules() const
 {
     std::vector<Json> modules = customizedSidebarModules();
     // The open module stays reachable even when the user has hidden it.
@@ -97,7 +97,7 @@ std::vector<Json> PanelController::mobileMenuModules() const
     return modules;
 }
 
-std::vector<Json> PanelController::recentModules() const
+std::vector<Json> WorkspaceCore::recentModules() const
 {
     constexpr std::size_t kLimit = 6;
     const std::vector<Json> visible = visibleModules();
@@ -113,7 +113,7 @@ std::vector<Json> PanelController::recentModules() const
     return recent;
 }
 
-std::vector<Json> PanelController::mostUsedModules() const
+std::vector<Json> WorkspaceCore::mostUsedModules() const
 {
     constexpr std::size_t kLimit = 5;
     const std::vector<Json> visible = visibleModules();
@@ -146,7 +146,7 @@ std::vector<Json> PanelController::mostUsedModules() const
     return top;
 }
 
-std::vector<Json> PanelController::currentCompanyRecentEntities() const
+std::vector<Json> WorkspaceCore::currentCompanyRecentEntities() const
 {
     constexpr std::size_t kLimit = 10;
     const std::string companyId = toStd(currentCompanyId());
@@ -164,7 +164,7 @@ std::vector<Json> PanelController::currentCompanyRecentEntities() const
     return records;
 }
 
-void PanelController::toggleSidebarCategory(const QString &categoryTitle)
+void WorkspaceCore::toggleSidebarCategory(const QString &categoryTitle)
 {
     std::vector<QString> collapsed = collapsedSidebarCategories.get();
     const auto it = std::find(collapsed.begin(), collapsed.end(), categoryTitle);

@@ -1,7 +1,7 @@
 // Opening a module and loading what its screen needs. Every module key has at most one loader
-// in the controller's table: the core serves its own modules here, each business family puts
-// its modules' loaders in from its own file.
-#include "cli/panelCli/panelController.h"
+// in the core's table: the core serves its own modules here, each business family puts its
+// modules' loaders in from its own file.
+#include "cli/panelCli/workspaceCore.h"
 
 #include "cli/panelCli/panelCatalog.h"
 #include "components/panelComponent/uxFoundationHelpers.h"
@@ -15,7 +15,6 @@ namespace korvane {
 namespace {
 
 const QString kDashboard = QStringLiteral("dashboard");
-const QString kSupport = QStringLiteral("destek");
 
 QCoro::Task<void> nothingToRead() { co_return; }
 
@@ -23,9 +22,9 @@ QString keyOf(const Json &entry) { return toQString(jsonText(jsonMember(entry, "
 
 } // namespace
 
-QString PanelController::activeModuleImpactText() const { return moduleImpactText(activeModuleKey.get()); }
+QString WorkspaceCore::activeModuleImpactText() const { return moduleImpactText(activeModuleKey.get()); }
 
-QCoro::Task<void> PanelController::selectModule(Json entry)
+QCoro::Task<void> WorkspaceCore::selectModule(Json entry)
 {
     if (!canAccessModule(entry)) {
         showMessage(QStringLiteral("Yetkiniz Bulunmuyor"),
@@ -36,7 +35,7 @@ QCoro::Task<void> PanelController::selectModule(Json entry)
         showNextVersionPopup(entry);
         co_return;
     }
-    const QPointer<PanelController> self(this);
+    const QPointer<WorkspaceCore> self(this);
     const QString key = keyOf(entry);
     // The banner belongs to the module it was made in; opening the same module again keeps it.
     if (activeModuleKey.get() != key)
@@ -48,7 +47,7 @@ QCoro::Task<void> PanelController::selectModule(Json entry)
     co_await loadActiveModule();
 }
 
-QCoro::Task<void> PanelController::openModuleByKey(QString key)
+QCoro::Task<void> WorkspaceCore::openModuleByKey(QString key)
 {
     std::optional<Json> entry = moduleByKey(key);
     if (!entry)
@@ -56,17 +55,19 @@ QCoro::Task<void> PanelController::openModuleByKey(QString key)
     co_await selectModule(std::move(*entry));
 }
 
-QCoro::Task<void> PanelController::loadActiveModule()
+QCoro::Task<void> WorkspaceCore::loadActiveModule()
 {
-    const QPointer<PanelController> self(this);
+    const QPointer<WorkspaceCore> self(this);
     if (currentCompanyId().isEmpty()) {
-        // Without a company only the screens that need none stay open, and only the support
-        // tickets (not bound to a company) are read.
+        // Without a company only the screens that need none stay open, and only what belongs to
+        // the user (the support tickets) is read.
         if (!moduleOpensWithoutCompany(activeModuleKey.get()))
             activeModuleKey.set(kDashboard);
         moduleLoading.set(true);
-        if (activeModuleKey.get() == kSupport)
-            co_await loadSupportTickets();
+        const auto found = m_moduleLoaders.find(activeModuleKey.get());
+        const ModuleLoader *loader = moduleLoaderFor(activeModuleKey.get());
+        if (loader && found->second.withoutCompany)
+            co_await (*loader)();
         if (!self)
             co_return;
         moduleLoading.set(false);
@@ -82,7 +83,7 @@ QCoro::Task<void> PanelController::loadActiveModule()
     moduleLoading.set(false);
 }
 
-void PanelController::registerCoreModuleLoaders()
+void WorkspaceCore::registerCoreModuleLoaders()
 {
     registerModuleLoader(kDashboard, [this] { return loadDashboard(); });
     registerModuleLoader(QStringLiteral("yardim"), [this]() -> QCoro::Task<void> {
@@ -90,62 +91,15 @@ void PanelController::registerCoreModuleLoaders()
             return runPilotConsistencyChecks(true);
         return nothingToRead();
     });
-    registerModuleLoader(QStringLiteral("cari"), [this] { return loadAccounts(); });
-    registerModuleLoader(QStringLiteral("stok"), [this] { return loadStockModule(); });
-    registerModuleLoader(QStringLiteral("depo"), [this] { return loadWarehouseModule(); });
-    registerModuleLoader(QStringLiteral("firma"), [this] { return loadCompanyDetail(); });
-    registerModuleLoader(QStringLiteral("sube"), [this] { return loadBranches(); });
 }
 
-QString PanelController::checkedStockTab(const QString &tab, bool productRead, bool stockRead, bool bomRead)
-{
-    if (tab == QLatin1String("products") && productRead)
-        return tab;
-    if (tab == QLatin1String("recipes") && productRead && bomRead)
-        return tab;
-    if ((tab == QLatin1String("balances") || tab == QLatin1String("movements")) && stockRead)
-        return tab;
-    return productRead ? QStringLiteral("products") : QStringLiteral("balances");
-}
-
-QCoro::Task<void> PanelController::loadStockModule()
-{
-    const bool productRead = hasPermission(QStringLiteral("inventory.product.read"));
-    const bool stockRead = hasPermission(QStringLiteral("inventory.stock.read"));
-    stockTab.set(checkedStockTab(stockTab.get(), productRead, stockRead,
-                                 hasPermission(QStringLiteral("inventory.bom.read"))));
-    // In turn: the recipes tab reads its own data, the rest comes from here.
-    std::vector<std::function<QCoro::Task<void>()>> steps;
-    if (productRead)
-        steps.emplace_back([this] { return loadProducts(); });
-    if (stockRead) {
-        steps.emplace_back([this] { return loadStockBalances(); });
-        steps.emplace_back([this] { return loadStockMovements(); });
-        steps.emplace_back([this] { return loadWarehouses(); });
-    }
-    co_await awaitInTurn(QPointer<QObject>(this), std::move(steps));
-}
-
-QCoro::Task<void> PanelController::loadWarehouseModule()
-{
-    std::vector<std::function<QCoro::Task<void>()>> steps;
-    steps.emplace_back([this] { return loadWarehouses(); });
-    if (hasPermission(QStringLiteral("inventory.product.read")))
-        steps.emplace_back([this] { return loadProducts(); });
-    if (hasPermission(QStringLiteral("inventory.stock.read")))
-        steps.emplace_back([this] { return loadStockBalances(); });
-    if (hasPermission(QStringLiteral("branch.read")))
-        steps.emplace_back([this] { return loadBranches(); });
-    co_await awaitInTurn(QPointer<QObject>(this), std::move(steps));
-}
-
-QString PanelController::nextVersionPopupTitle(const Json &entry)
+QString WorkspaceCore::nextVersionPopupTitle(const Json &entry)
 {
     const Json &title = jsonMember(entry, "title");
     return title.is_null() ? QStringLiteral("Korvane Modülü") : toQString(jsonText(title));
 }
 
-QString PanelController::nextVersionPopupMessage(const Json &entry)
+QString WorkspaceCore::nextVersionPopupMessage(const Json &entry)
 {
     const Json &version = jsonMember(entry, "version");
     const QString planned = version.is_null() ? QStringLiteral("Korvane V2.0.0") : toQString(jsonText(version));
@@ -154,14 +108,14 @@ QString PanelController::nextVersionPopupMessage(const Json &entry)
            + planned;
 }
 
-void PanelController::showNextVersionPopup(const Json &entry)
+void WorkspaceCore::showNextVersionPopup(const Json &entry)
 {
     Q_EMIT nextVersionPopupRequested(nextVersionPopupTitle(entry), nextVersionPopupMessage(entry));
 }
 
-void PanelController::setUrlOpener(UrlOpener &opener) { m_urlOpener = &opener; }
+void WorkspaceCore::setUrlOpener(UrlOpener &opener) { m_urlOpener = &opener; }
 
-void PanelController::openDigitalTool(const QString &address)
+void WorkspaceCore::openDigitalTool(const QString &address)
 {
     // Only the tool addresses fixed in the catalogue leave for the browser: whatever a screen
     // passes, nothing else (another host, a local file, a custom scheme) is handed over.

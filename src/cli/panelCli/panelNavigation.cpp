@@ -1,5 +1,5 @@
 // Which modules the user may open, and which one is open.
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 
 namespace korvane {
 
@@ -9,7 +9,7 @@ QString keyOf(const Json &entry) { return toQString(jsonText(jsonMember(entry, "
 
 } // namespace
 
-bool PanelController::canAccessModule(const Json &entry) const
+bool WorkspaceCore::canAccessModule(const Json &entry) const
 {
     static const QStringList openToEveryone = {QStringLiteral("yardim"), QStringLiteral("destek"),
                                                QStringLiteral("subcheck"), QStringLiteral("subqr"),
@@ -28,7 +28,7 @@ bool PanelController::canAccessModule(const Json &entry) const
     return true;
 }
 
-std::optional<Json> PanelController::moduleByKey(const QString &key) const
+std::optional<Json> WorkspaceCore::moduleByKey(const QString &key) const
 {
     for (const Json &entry : moduleCatalog)
         if (keyOf(entry) == key)
@@ -36,7 +36,7 @@ std::optional<Json> PanelController::moduleByKey(const QString &key) const
     return std::nullopt;
 }
 
-Json PanelController::activeModuleData() const
+Json WorkspaceCore::activeModuleData() const
 {
     if (auto entry = moduleByKey(activeModuleKey.get()))
         return *entry;

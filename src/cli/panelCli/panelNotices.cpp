@@ -1,6 +1,6 @@
 // How the workspace controller tells the user: warnings, errors, successes (which also become
 // the last-operation banner), API failures and confirmations.
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 
 #include "cli/apiCli/apiErrorTexts.h"
 #include "cli/apiCli/sessionCodes.h"
@@ -9,24 +9,24 @@
 
 namespace korvane {
 
-QString PanelController::userVisibleText(const QString &text)
+QString WorkspaceCore::userVisibleText(const QString &text)
 {
     return toQString(korvane::userVisibleText(toStd(text)));
 }
 
-QString PanelController::apiResultMessage(const ApiResult &result) { return toQString(userMessage(result)); }
+QString WorkspaceCore::apiResultMessage(const ApiResult &result) { return toQString(userMessage(result)); }
 
-void PanelController::showMessage(const QString &title, const QString &message)
+void WorkspaceCore::showMessage(const QString &title, const QString &message)
 {
     m_notifier.showNotice(NoticeType::Warning, userVisibleText(title), userVisibleText(message));
 }
 
-void PanelController::showError(const QString &title, const QString &message)
+void WorkspaceCore::showError(const QString &title, const QString &message)
 {
     m_notifier.showNotice(NoticeType::Error, userVisibleText(title), userVisibleText(message));
 }
 
-void PanelController::showSuccess(const QString &title, const QString &message)
+void WorkspaceCore::showSuccess(const QString &title, const QString &message)
 {
     // The banner belongs to the module that was open when the operation succeeded.
     lastOperationTitle.set(userVisibleText(title));
@@ -35,7 +35,7 @@ void PanelController::showSuccess(const QString &title, const QString &message)
     m_notifier.showNotice(NoticeType::Success, lastOperationTitle.get(), lastOperationText.get());
 }
 
-void PanelController::showApiError(const ApiResult &result)
+void WorkspaceCore::showApiError(const ApiResult &result)
 {
     if (requiresLogin(result)) {
         forceLogout(apiResultMessage(result)); // the caller goes on while the session ends
@@ -44,7 +44,7 @@ void PanelController::showApiError(const ApiResult &result)
     showError(toQString(errorTitle(result)), apiResultMessage(result));
 }
 
-QCoro::Task<bool> PanelController::confirmAction(QString confirmLabel, QString message, QString title)
+QCoro::Task<bool> WorkspaceCore::confirmAction(QString confirmLabel, QString message, QString title)
 {
     // A named request: an aggregate temporary passed straight into a coroutine call is
     // destroyed twice by GCC 12.
@@ -52,7 +52,7 @@ QCoro::Task<bool> PanelController::confirmAction(QString confirmLabel, QString m
     co_return co_await m_confirmer.confirm(std::move(request));
 }
 
-void PanelController::clearLastOperationSummary()
+void WorkspaceCore::clearLastOperationSummary()
 {
     lastOperationTitle.set(QString());
     lastOperationText.set(QString());

@@ -1,6 +1,6 @@
 #include "cli/panelCli/panelPagedRead.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 
 #include <QPointer>
 
@@ -55,7 +55,7 @@ std::optional<ApiResult> panelPageFailure(const ApiResult &page, long long offse
 QString panelPagedReadCutText(std::size_t shown, const ApiResult &failure)
 {
     return QStringLiteral("Listenin ilk %1 kaydı gösteriliyor; devamı okunamadı. ").arg(shown)
-           + PanelController::apiResultMessage(failure);
+           + WorkspaceCore::apiResultMessage(failure);
 }
 
 Json wholeListPagination(long long count)
@@ -69,9 +69,9 @@ Json wholeListPagination(long long count)
     return pagination;
 }
 
-QCoro::Task<PanelPagedRead> readPagedList(PanelController &p, PanelPagedList list)
+QCoro::Task<PanelPagedRead> readPagedList(WorkspaceCore &p, PanelPagedList list)
 {
-    const QPointer<PanelController> self(&p);
+    const QPointer<WorkspaceCore> self(&p);
     PanelPagedRead read;
     std::optional<bool> firstFromCache;
     std::set<std::string> seen;

@@ -20,7 +20,7 @@
 
 namespace korvane {
 
-class PanelController;
+class WorkspaceCore;
 
 struct PanelPagedList
 {
@@ -83,7 +83,7 @@ std::optional<ApiResult> panelPageFailure(const ApiResult &page, long long offse
 // What a cut list says beside the reason it was cut: how many rows it shows.
 QString panelPagedReadCutText(std::size_t shown, const ApiResult &failure);
 
-QCoro::Task<PanelPagedRead> readPagedList(PanelController &p, PanelPagedList list);
+QCoro::Task<PanelPagedRead> readPagedList(WorkspaceCore &p, PanelPagedList list);
 
 // The pagination of a list whose `count` rows are all on one page (a list read whole, kept as one).
 Json wholeListPagination(long long count);

@@ -7,55 +7,55 @@
 
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 
 namespace korvane {
 
 namespace {
 
-QString membersPath(const PanelController &p) { return companyPath(p.currentCompanyId(), {QStringLiteral("members")}); }
+QString membersPath(const WorkspaceCore &p) { return companyPath(p.currentCompanyId(), {QStringLiteral("members")}); }
 
-QString backupsPath(const PanelController &p, const QString &what)
+QString backupsPath(const WorkspaceCore &p, const QString &what)
 {
     return companyPath(p.currentCompanyId(), {QStringLiteral("backups"), what});
 }
 
 } // namespace
 
-QCoro::Task<bool> PanelPeopleFamily::createMember(Json body, std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<bool> PeopleFamily::createMember(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change =
         noticedPanelChange(membersPath(p), std::move(body), QStringLiteral("Kullanıcı Eklendi"),
-                           QStringLiteral("Firma kullanıcısı eklendi."), [this] { loadMembers(); }, key);
+                           QStringLiteral("Firma kullanıcısı eklendi."), [this] { core().loadMembers(); }, key);
     change.answerMessageFirst = true;
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelPeopleFamily::updateMember(QString memberId, Json body)
+QCoro::Task<bool> PeopleFamily::updateMember(QString memberId, Json body)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change =
         noticedPanelChange(membersPath(p) + u'/' + pathSegment(memberId), std::move(body),
                            QStringLiteral("Kullanıcı Güncellendi"), QStringLiteral("Firma kullanıcısı güncellendi."),
-                           [this] { loadMembers(); });
+                           [this] { core().loadMembers(); });
     change.method = PanelChange::Method::Patch;
     change.recordId = memberId;
     change.answerMessageFirst = true;
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelPeopleFamily::changeMemberStatus(QString memberId, QString status)
+QCoro::Task<bool> PeopleFamily::changeMemberStatus(QString memberId, QString status)
 {
     Json body = Json::object();
     body["status"] = status.toStdString();
     co_return co_await updateMember(std::move(memberId), std::move(body));
 }
 
-QCoro::Task<bool> PanelPeopleFamily::createBackupDestination(Json body, std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<bool> PeopleFamily::createBackupDestination(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     // The body holds the S3 keys: it goes to the request and nowhere else.
     PanelChange change = noticedPanelChange(
         backupsPath(p, QStringLiteral("destinations")), std::move(body), QStringLiteral("Yedek Hedefi Oluşturuldu"),
@@ -63,19 +63,19 @@ QCoro::Task<bool> PanelPeopleFamily::createBackupDestination(Json body, std::sha
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelPeopleFamily::createBackupPolicy(Json body, std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<bool> PeopleFamily::createBackupPolicy(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change = noticedPanelChange(
         backupsPath(p, QStringLiteral("policies")), std::move(body), QStringLiteral("Yedekleme Planı Oluşturuldu"),
         QStringLiteral("Otomatik yedekleme planı kaydedildi."), [this] { loadBackupPolicies(); }, key);
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelPeopleFamily::createBackupRun(QString destinationId, QString mode, QString policyId,
+QCoro::Task<bool> PeopleFamily::createBackupRun(QString destinationId, QString mode, QString policyId,
                                                      std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     key = panelActionKey(std::move(key));
     const bool simulation = mode == u"SIMULATE";
     PanelChange change;
@@ -103,10 +103,10 @@ QCoro::Task<bool> PanelPeopleFamily::createBackupRun(QString destinationId, QStr
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelPeopleFamily::recordBackupRestoreDrill(QString note, QString backupRunId, QString status,
+QCoro::Task<bool> PeopleFamily::recordBackupRestoreDrill(QString note, QString backupRunId, QString status,
                                                              std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change;
     change.path = backupsPath(p, QStringLiteral("restore-drills"));
     change.body["backupRunId"] = backupRunId.toStdString();

@@ -1,7 +1,7 @@
 #include "cli/panelCli/panelPeopleFamily.h"
 
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPagedRead.h"
 #include "cli/panelCli/panelPaths.h"
 #include "core/taskGroup.h"
@@ -12,111 +12,110 @@ namespace korvane {
 
 namespace {
 
-using ListFailure = PanelController::ListFailure;
-using CoreRead = PanelController::CoreRead;
+using ListFailure = WorkspaceCore::ListFailure;
+using CoreRead = WorkspaceCore::CoreRead;
 
 const QString kEmployeeRead = QStringLiteral("hr.employee.read");
 
-QString hrEmployeesPath(const PanelController &p)
+QString hrEmployeesPath(const WorkspaceCore &p)
 {
     return companyPath(p.currentCompanyId(), {QStringLiteral("hr"), QStringLiteral("employees")});
 }
 
 // The first hundred rows of one HR list ("/companies/<c>/hr/<segment>") into `into`; a failure
 // keeps what it held and is shown.
-QCoro::Task<void> readHrList(PanelController &p, const char *segment, ObservableList<Json> *into,
+QCoro::Task<void> readHrList(WorkspaceCore &p, const char *segment, ObservableList<Json> *into,
                              Observable<bool> *loading)
 {
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("hr"), QString::fromLatin1(segment)});
-    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
+    QueryMap query = WorkspaceCore::firstPageQuery(QStringLiteral("100"));
     co_await p.readListInto(path, std::move(query), into, "items", ListFailure::KeepAndShow, loading);
 }
 
 } // namespace
 
-PanelController &PanelPeopleFamily::panel() { return static_cast<PanelController &>(*this); }
-const PanelController &PanelPeopleFamily::panel() const { return static_cast<const PanelController &>(*this); }
 
-void PanelPeopleFamily::registerPeopleModuleLoaders()
+PeopleFamily::PeopleFamily(WorkspaceCore &core) : WorkspaceFamily(core) { registerModuleLoaders(); }
+
+PeopleFamily::~PeopleFamily() = default;
+
+void PeopleFamily::clearCompanyData()
 {
-    PanelController &p = panel();
-    p.registerModuleLoader(QStringLiteral("pdks"), [this] {
+    resetFields({&roles, &hrEmployees, &hrAttendance, &hrAdvances, &hrExpenses, &hrCommissions, &hrPerformance,
+                 &hrLoading, &supportTickets, &supportLoading, &smsTemplates, &smsMessages, &inAppNotifications,
+                 &notificationsLoading, &backupDestinations, &backupPolicies, &backupRuns, &backupLoading, &auditEvents,
+                 &auditLoading});
+}
+
+void PeopleFamily::registerModuleLoaders()
+{
+    // The company record and the branches are core records; their screens are this family's.
+    addModuleLoader(QStringLiteral("firma"), [this] { return core().loadCompanyDetail(); });
+    addModuleLoader(QStringLiteral("sube"), [this] { return core().loadBranches(); });
+    addModuleLoader(QStringLiteral("pdks"), [this] {
         std::vector<QCoro::Task<void>> reads;
-        if (panel().hasPermission(kEmployeeRead))
+        if (core().hasPermission(kEmployeeRead))
             reads.push_back(loadHrEmployees());
-        if (panel().hasPermission(QStringLiteral("hr.attendance.read")))
+        if (core().hasPermission(QStringLiteral("hr.attendance.read")))
             reads.push_back(loadHrAttendance());
-        panel().startCoreReads(reads, {CoreRead::Branches});
+        core().startCoreReads(reads, {CoreRead::Branches});
         return awaitTogether(std::move(reads));
     });
-    p.registerModuleLoader(QStringLiteral("avans"), [this] {
+    addModuleLoader(QStringLiteral("avans"), [this] {
         std::vector<QCoro::Task<void>> reads;
         reads.push_back(loadHrAdvances());
         reads.push_back(loadHrExpenses());
-        if (panel().hasPermission(kEmployeeRead))
+        if (core().hasPermission(kEmployeeRead))
             reads.push_back(loadHrEmployees());
         return awaitTogether(std::move(reads));
     });
-    p.registerModuleLoader(QStringLiteral("prim"), [this] {
+    addModuleLoader(QStringLiteral("prim"), [this] {
         std::vector<QCoro::Task<void>> reads;
         reads.push_back(loadHrCommissions());
         reads.push_back(loadHrPerformance());
-        if (panel().hasPermission(kEmployeeRead))
+        if (core().hasPermission(kEmployeeRead))
             reads.push_back(loadHrEmployees());
         return awaitTogether(std::move(reads));
     });
-    p.registerModuleLoader(QStringLiteral("banka"), [this] {
-        std::vector<QCoro::Task<void>> reads;
-        reads.push_back(loadBankAccounts());
-        reads.push_back(loadBankTransactions());
-        panel().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Branches});
-        return awaitTogether(std::move(reads));
-    });
-    p.registerModuleLoader(QStringLiteral("destek"), [this] { return loadSupportTickets(); });
-    p.registerModuleLoader(QStringLiteral("sms"), [this] {
+    // The tickets belong to the user: they are read while no company is chosen too.
+    addModuleLoader(QStringLiteral("destek"), [this] { return loadSupportTickets(); }, true);
+    addModuleLoader(QStringLiteral("sms"), [this] {
         std::vector<QCoro::Task<void>> reads;
         reads.push_back(loadNotificationTemplates());
         reads.push_back(loadSmsMessages());
         reads.push_back(loadInAppNotifications());
-        panel().startCoreReads(reads, {CoreRead::Branches, CoreRead::Accounts});
+        core().startCoreReads(reads, {CoreRead::Branches, CoreRead::Accounts});
         return awaitTogether(std::move(reads));
     });
-    p.registerModuleLoader(QStringLiteral("odeme"), [this] {
-        std::vector<QCoro::Task<void>> reads;
-        reads.push_back(loadVirtualPosAccounts());
-        reads.push_back(loadPaymentIntents());
-        panel().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Branches});
-        return awaitTogether(std::move(reads));
-    });
-    p.registerModuleLoader(QStringLiteral("yedek"), [this] {
+    addModuleLoader(QStringLiteral("yedek"), [this] {
         std::vector<QCoro::Task<void>> reads;
         reads.push_back(loadBackupDestinations());
         reads.push_back(loadBackupPolicies());
         reads.push_back(loadBackupRuns());
         return awaitTogether(std::move(reads));
     });
-    p.registerModuleLoader(QStringLiteral("log"), [this] { return loadAuditEvents(); });
+    addModuleLoader(QStringLiteral("log"), [this] { return loadAuditEvents(); });
     // The user list first, then the roles that can be given, then the branches to scope them.
-    p.registerModuleLoader(QStringLiteral("personel"), [this] {
+    addModuleLoader(QStringLiteral("personel"), [this] {
         std::vector<std::function<QCoro::Task<void>()>> steps;
-        steps.emplace_back([this] { return loadMembers(); });
+        steps.emplace_back([this] { return core().loadMembers(); });
         steps.emplace_back([this] { return loadRoles(); });
-        if (panel().hasPermission(QStringLiteral("branch.read")))
-            steps.emplace_back([this] { return panel().loadBranches(); });
-        return awaitInTurn(QPointer<QObject>(&panel()), std::move(steps));
+        if (core().hasPermission(QStringLiteral("branch.read")))
+            steps.emplace_back([this] { return core().loadBranches(); });
+        return awaitInTurn(QPointer<QObject>(this), std::move(steps));
     });
 }
 
-QCoro::Task<void> PanelPeopleFamily::loadSupportTickets(QString status)
+QCoro::Task<void> PeopleFamily::loadSupportTickets(QString status)
 {
-    PanelController &p = panel();
-    const QPointer<PanelController> self(&p);
+    WorkspaceCore &p = core();
+    const QPointer<PeopleFamily> self(this);
     supportLoading.set(true);
     PanelPagedList list;
     list.path = apiPath({QStringLiteral("support"), QStringLiteral("tickets")});
     list.query = [status](long long offset) {
         QueryMap query{{QStringLiteral("limit"), QStringLiteral("100")}, {QStringLiteral("offset"), QString::number(offset)}};
-        PanelController::addGiven(query, QStringLiteral("status"), status);
+        WorkspaceCore::addGiven(query, QStringLiteral("status"), status);
         return query;
     };
     PanelPagedRead read = co_await readPagedList(p, std::move(list));
@@ -128,7 +127,7 @@ QCoro::Task<void> PanelPeopleFamily::loadSupportTickets(QString status)
         break;
     case PanelPagedRead::End::FirstPageFailed:
         // The list on screen stays as it was.
-        p.showMessage(QStringLiteral("Destek Talepleri"), PanelController::apiResultMessage(read.failure));
+        p.showMessage(QStringLiteral("Destek Talepleri"), WorkspaceCore::apiResultMessage(read.failure));
         break;
     case PanelPagedRead::End::Cut:
     case PanelPagedRead::End::Stalled:
@@ -142,27 +141,27 @@ QCoro::Task<void> PanelPeopleFamily::loadSupportTickets(QString status)
     }
 }
 
-QCoro::Task<void> PanelPeopleFamily::loadHrEmployees(QString status, QString q)
+QCoro::Task<void> PeopleFamily::loadHrEmployees(QString status, QString q)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const QString path = hrEmployeesPath(p);
-    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
-    PanelController::addTrimmed(query, QStringLiteral("status"), status);
-    PanelController::addTrimmed(query, QStringLiteral("q"), q);
+    QueryMap query = WorkspaceCore::firstPageQuery(QStringLiteral("100"));
+    WorkspaceCore::addTrimmed(query, QStringLiteral("status"), status);
+    WorkspaceCore::addTrimmed(query, QStringLiteral("q"), q);
     co_await p.readListInto(path, std::move(query), &hrEmployees, "items", ListFailure::KeepAndShow, &hrLoading);
 }
 
-QCoro::Task<void> PanelPeopleFamily::loadHrAttendance()
+QCoro::Task<void> PeopleFamily::loadHrAttendance()
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("hr"), QStringLiteral("attendance")});
-    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
+    QueryMap query = WorkspaceCore::firstPageQuery(QStringLiteral("100"));
     co_await p.readListInto(path, std::move(query), &hrAttendance, "items", ListFailure::KeepAndShow, &hrLoading);
 }
 
-QCoro::Task<bool> PanelPeopleFamily::createHrEmployee(Json body)
+QCoro::Task<bool> PeopleFamily::createHrEmployee(Json body)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     // Unfiltered: the new card must be listed whatever the screen's filter holds; offline the
     // cache lays it over the list under its local id.
     PanelChange change = noticedPanelChange(hrEmployeesPath(p), std::move(body), QStringLiteral("Personel Oluşturuldu"),
@@ -171,9 +170,9 @@ QCoro::Task<bool> PanelPeopleFamily::createHrEmployee(Json body)
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelPeopleFamily::updateHrEmployee(QString id, Json body)
+QCoro::Task<bool> PeopleFamily::updateHrEmployee(QString id, Json body)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change =
         noticedPanelChange(hrEmployeesPath(p) + u'/' + pathSegment(id), std::move(body),
                            QStringLiteral("Personel Güncellendi"), QStringLiteral("Çalışan bilgileri güncellendi."),
@@ -183,9 +182,9 @@ QCoro::Task<bool> PanelPeopleFamily::updateHrEmployee(QString id, Json body)
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelPeopleFamily::punchHrAttendance(Json body)
+QCoro::Task<bool> PeopleFamily::punchHrAttendance(Json body)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const bool checkOut = jsonText(jsonMember(body, "eventType")) == "CHECK_OUT";
     const QString path =
         companyPath(p.currentCompanyId(), {QStringLiteral("hr"), QStringLiteral("attendance"), QStringLiteral("punch")});
@@ -195,134 +194,92 @@ QCoro::Task<bool> PanelPeopleFamily::punchHrAttendance(Json body)
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<void> PanelPeopleFamily::loadHrAdvances()
+QCoro::Task<void> PeopleFamily::loadHrAdvances()
 {
-    co_await readHrList(panel(), "advances", &hrAdvances, &hrLoading);
+    co_await readHrList(core(), "advances", &hrAdvances, &hrLoading);
 }
 
-QCoro::Task<void> PanelPeopleFamily::loadHrExpenses()
+QCoro::Task<void> PeopleFamily::loadHrExpenses()
 {
-    co_await readHrList(panel(), "expenses", &hrExpenses, &hrLoading);
+    co_await readHrList(core(), "expenses", &hrExpenses, &hrLoading);
 }
 
-QCoro::Task<void> PanelPeopleFamily::loadHrCommissions()
+QCoro::Task<void> PeopleFamily::loadHrCommissions()
 {
-    co_await readHrList(panel(), "commissions", &hrCommissions, &hrLoading);
+    co_await readHrList(core(), "commissions", &hrCommissions, &hrLoading);
 }
 
-QCoro::Task<void> PanelPeopleFamily::loadHrPerformance()
+QCoro::Task<void> PeopleFamily::loadHrPerformance()
 {
-    co_await readHrList(panel(), "performance", &hrPerformance, &hrLoading);
+    co_await readHrList(core(), "performance", &hrPerformance, &hrLoading);
 }
 
-QCoro::Task<void> PanelPeopleFamily::loadBankAccounts()
+QCoro::Task<void> PeopleFamily::loadNotificationTemplates()
 {
-    PanelController &p = panel();
-    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("banking"), QStringLiteral("accounts")});
-    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
-    co_await p.readListInto(path, std::move(query), &bankAccounts, "items", ListFailure::KeepAndShow, &bankingLoading);
-}
-
-QCoro::Task<void> PanelPeopleFamily::loadBankTransactions(QString bankAccountId, QString matchStatus, QString direction)
-{
-    PanelController &p = panel();
-    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("banking"), QStringLiteral("transactions")});
-    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
-    PanelController::addTrimmed(query, QStringLiteral("bankAccountId"), bankAccountId);
-    PanelController::addTrimmed(query, QStringLiteral("matchStatus"), matchStatus);
-    PanelController::addTrimmed(query, QStringLiteral("direction"), direction);
-    co_await p.readListInto(path, std::move(query), &bankTransactions, "items", ListFailure::KeepAndShow,
-                            &bankingLoading);
-}
-
-QCoro::Task<void> PanelPeopleFamily::loadNotificationTemplates()
-{
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("notifications"), QStringLiteral("sms"),
                                                             QStringLiteral("templates")});
     co_await p.readListInto(path, QueryMap(), &smsTemplates, "items", ListFailure::KeepAndShow, &notificationsLoading);
 }
 
-QCoro::Task<void> PanelPeopleFamily::loadSmsMessages()
+QCoro::Task<void> PeopleFamily::loadSmsMessages()
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("notifications"), QStringLiteral("sms"),
                                                             QStringLiteral("messages")});
     co_await p.readListInto(path, QueryMap(), &smsMessages, "items", ListFailure::KeepAndShow, &notificationsLoading);
 }
 
-QCoro::Task<void> PanelPeopleFamily::loadInAppNotifications()
+QCoro::Task<void> PeopleFamily::loadInAppNotifications()
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const QString path =
         companyPath(p.currentCompanyId(), {QStringLiteral("notifications"), QStringLiteral("in-app")});
     co_await p.readListInto(path, QueryMap(), &inAppNotifications, "items", ListFailure::KeepAndShow,
                             &notificationsLoading);
 }
 
-QCoro::Task<void> PanelPeopleFamily::loadVirtualPosAccounts()
+QCoro::Task<void> PeopleFamily::loadBackupDestinations()
 {
-    PanelController &p = panel();
-    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("virtual-pos"), QStringLiteral("accounts")});
-    co_await p.readListInto(path, QueryMap(), &virtualPosAccounts, "items", ListFailure::KeepAndShow,
-                            &virtualPosLoading);
-}
-
-QCoro::Task<void> PanelPeopleFamily::loadPaymentIntents()
-{
-    PanelController &p = panel();
-    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("virtual-pos"), QStringLiteral("intents")});
-    co_await p.readListInto(path, QueryMap(), &paymentIntents, "items", ListFailure::KeepAndShow, &virtualPosLoading);
-}
-
-QCoro::Task<void> PanelPeopleFamily::loadBackupDestinations()
-{
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("backups"), QStringLiteral("destinations")});
     co_await p.readListInto(path, QueryMap(), &backupDestinations, "items", ListFailure::KeepAndShow, &backupLoading);
 }
 
-QCoro::Task<void> PanelPeopleFamily::loadBackupPolicies()
+QCoro::Task<void> PeopleFamily::loadBackupPolicies()
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("backups"), QStringLiteral("policies")});
     co_await p.readListInto(path, QueryMap(), &backupPolicies, "items", ListFailure::KeepAndShow, &backupLoading);
 }
 
-QCoro::Task<void> PanelPeopleFamily::loadBackupRuns()
+QCoro::Task<void> PeopleFamily::loadBackupRuns()
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("backups"), QStringLiteral("runs")});
     co_await p.readListInto(path, QueryMap(), &backupRuns, "items", ListFailure::KeepAndShow, &backupLoading);
 }
 
-QCoro::Task<void> PanelPeopleFamily::loadAuditEvents(QString q, QString action, QString entityType, QString from,
+QCoro::Task<void> PeopleFamily::loadAuditEvents(QString q, QString action, QString entityType, QString from,
                                                      QString to)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("audit")});
-    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
-    PanelController::addTrimmed(query, QStringLiteral("q"), q);
-    PanelController::addTrimmed(query, QStringLiteral("action"), action);
-    PanelController::addTrimmed(query, QStringLiteral("entityType"), entityType);
-    PanelController::addTrimmed(query, QStringLiteral("from"), from);
-    PanelController::addTrimmed(query, QStringLiteral("to"), to);
+    QueryMap query = WorkspaceCore::firstPageQuery(QStringLiteral("100"));
+    WorkspaceCore::addTrimmed(query, QStringLiteral("q"), q);
+    WorkspaceCore::addTrimmed(query, QStringLiteral("action"), action);
+    WorkspaceCore::addTrimmed(query, QStringLiteral("entityType"), entityType);
+    WorkspaceCore::addTrimmed(query, QStringLiteral("from"), from);
+    WorkspaceCore::addTrimmed(query, QStringLiteral("to"), to);
     co_await p.readListInto(path, std::move(query), &auditEvents, "items", ListFailure::KeepAndShow, &auditLoading);
 }
 
-QCoro::Task<void> PanelPeopleFamily::loadMembers()
+QCoro::Task<void> PeopleFamily::loadRoles()
 {
-    PanelController &p = panel();
-    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("members")});
-    co_await p.readListInto(path, QueryMap(), &p.members, "items", ListFailure::EmptyAndShow);
-}
-
-QCoro::Task<void> PanelPeopleFamily::loadRoles()
-{
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("members"), QStringLiteral("meta"),
                                                             QStringLiteral("roles")});
-    co_await p.readListInto(path, QueryMap(), &p.roles, "items", ListFailure::EmptySilently);
+    co_await p.readListInto(path, QueryMap(), &roles, "items", ListFailure::EmptySilently);
 }
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/panelCli/workspaceFamily.h"
 #include "core/json.h"
 #include "core/observable.h"
 
@@ -12,19 +13,27 @@
 
 namespace korvane {
 
-class PanelController;
 class RetrySafeActionKey;
 
 // The three kinds of HR money records that take the same steps under "/hr/": advances, expenses
 // and commissions.
 enum class HrFinanceKind { Advance, Expense, Commission };
 
-// The people, company and system part of the workspace controller: human resources, banking,
-// support tickets, SMS and notifications, virtual POS, backups and the audit log. Company
-// users, roles and branches are core records of the controller.
-class PanelPeopleFamily
+// The people, company and system family of the workspace: human resources, company users and
+// their roles, support tickets, SMS and notifications, backups, the audit log and the data
+// migration. The company users, the branches and the company record are core records.
+class PeopleFamily : public WorkspaceFamily
 {
+    Q_OBJECT
 public:
+    explicit PeopleFamily(WorkspaceCore &core);
+    ~PeopleFamily() override;
+
+    void clearCompanyData() override;
+
+    // Roles a company user can be given
+    ObservableList<Json> roles;
+
     // Human resources
     ObservableList<Json> hrEmployees;
     ObservableList<Json> hrAttendance;
@@ -33,11 +42,6 @@ public:
     ObservableList<Json> hrCommissions;
     ObservableList<Json> hrPerformance;
     Observable<bool> hrLoading{false}; // all six lists
-
-    // Banking
-    ObservableList<Json> bankAccounts;
-    ObservableList<Json> bankTransactions;
-    Observable<bool> bankingLoading{false};
 
     // Support tickets
     ObservableList<Json> supportTickets;
@@ -48,11 +52,6 @@ public:
     ObservableList<Json> smsMessages;
     ObservableList<Json> inAppNotifications;
     Observable<bool> notificationsLoading{false};
-
-    // Virtual POS
-    ObservableList<Json> virtualPosAccounts;
-    ObservableList<Json> paymentIntents;
-    Observable<bool> virtualPosLoading{false};
 
     // Backups
     ObservableList<Json> backupDestinations;
@@ -73,20 +72,14 @@ public:
     QCoro::Task<void> loadHrExpenses();
     QCoro::Task<void> loadHrCommissions();
     QCoro::Task<void> loadHrPerformance();
-    QCoro::Task<void> loadBankAccounts();
-    QCoro::Task<void> loadBankTransactions(QString bankAccountId = QString(), QString matchStatus = QString(),
-                                           QString direction = QString());
     QCoro::Task<void> loadNotificationTemplates();
     QCoro::Task<void> loadSmsMessages();
     QCoro::Task<void> loadInAppNotifications();
-    QCoro::Task<void> loadVirtualPosAccounts();
-    QCoro::Task<void> loadPaymentIntents();
     QCoro::Task<void> loadBackupDestinations();
     QCoro::Task<void> loadBackupPolicies();
     QCoro::Task<void> loadBackupRuns();
     QCoro::Task<void> loadAuditEvents(QString q = QString(), QString action = QString(), QString entityType = QString(),
                                       QString from = QString(), QString to = QString());
-    QCoro::Task<void> loadMembers();
     // A failure empties the list without a notice.
     QCoro::Task<void> loadRoles();
 
@@ -146,34 +139,6 @@ public:
     // "finalize" or "archive" of a performance record.
     QCoro::Task<bool> hrPerformanceAction(QString id, QString action);
 
-    // ---- Banking (every change but the provider sync may be kept in the outbox) ----
-    // A new account without `id` (POST), else a PATCH of that account; a blank id sends nothing.
-    QCoro::Task<bool> saveBankAccount(Json body, std::optional<QString> id = std::nullopt);
-    // The transactions are read again without filters, and the accounts with them.
-    QCoro::Task<bool> createManualBankTransaction(Json body);
-    QCoro::Task<bool> matchBankTransaction(QString transactionId, Json body);
-    // `{"confirmReverse":true,"reason":…}` with the reason trimmed.
-    QCoro::Task<bool> reverseBankTransactionMatch(QString transactionId, QString reason);
-    // Online only. On success both lists are read again, unfiltered, before this returns. `key`:
-    // the screen's, kept until an answer settles the sync.
-    QCoro::Task<bool> syncMysBankTransactions(std::shared_ptr<RetrySafeActionKey> key = {});
-
-    // ---- Virtual POS (online only: "/virtual-pos/" never goes to the outbox) ----
-    // The body holds the provider's keys: it goes to the request and nowhere else. `key`: the
-    // account dialog's, kept across its retries.
-    QCoro::Task<bool> createVirtualPosAccount(Json body, std::shared_ptr<RetrySafeActionKey> key = {});
-    // `key` holds the keys of the user's action across its retries (the intent dialog keeps it;
-    // each answer settles it): its action key is the body's `idempotencyKey`. None: new keys for
-    // this one call. A lost answer is told as not known, the intents read again first.
-    QCoro::Task<bool> createPaymentIntent(Json body, std::shared_ptr<RetrySafeActionKey> key = {});
-    // The charge of one intent. Its keys are kept per intent while the listed intent still has
-    // the status it had at the first attempt, and settled by each answer, so a press after a
-    // lost answer charges once.
-    QCoro::Task<bool> confirmPaymentIntent(QString intentId);
-    // `refundKey` is the action key of `key` (kept by the refund dialog), as for an intent.
-    QCoro::Task<bool> refundPaymentIntent(QString intentId, QString reason, double amount,
-                                          std::shared_ptr<RetrySafeActionKey> key = {});
-
     // ---- SMS and notifications ----
     // A template (`bodyTemplate` in the stored form) or a notice for the whole company; kept in
     // the outbox while the server cannot be reached, as any company change.
@@ -191,27 +156,9 @@ public:
     // map of texts; what cannot be had is left out, without a notice. Never fails.
     QCoro::Task<Json> loadSmsAccountVariableDefaults(QString accountId);
 
-protected:
-    PanelPeopleFamily() = default;
-    ~PanelPeopleFamily() = default;
-
-    // Puts this family's module loaders into the controller's loader table; run once while
-    // the controller is constructed.
-    void registerPeopleModuleLoaders();
-
-    // The controller this family is part of.
-    PanelController &panel();
-    const PanelController &panel() const;
-
 private:
-    // The keys of an intent's charge and the status the intent was listed with when they were made.
-    struct ChargeKeys
-    {
-        std::shared_ptr<RetrySafeActionKey> key;
-        QString status;
-    };
-    std::shared_ptr<RetrySafeActionKey> chargeKeysFor(const QString &intentId);
-    std::map<QString, ChargeKeys> m_chargeKeys;
+    // Puts this family's module loaders into the core's loader table; run once, by the constructor.
+    void registerModuleLoaders();
 };
 
 } // namespace korvane

@@ -1,6 +1,6 @@
 // The consistency check before a company's books go to its accountant: the journal, the
 // balance sheet and the financial summary of the current year must agree with one another.
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 
 #include "cli/apiCli/apiController.h"
 #include "cli/panelCli/panelPaths.h"
@@ -58,12 +58,12 @@ QString checkedAtText(const Clock &clock)
 
 } // namespace
 
-Json PanelController::_dataMap(const ApiResult &result)
+Json WorkspaceCore::_dataMap(const ApiResult &result)
 {
     return result.data().is_object() ? result.data() : Json::object();
 }
 
-QCoro::Task<void> PanelController::runPilotConsistencyChecks(bool silent)
+QCoro::Task<void> WorkspaceCore::runPilotConsistencyChecks(bool silent)
 {
     if (!hasPermission(QStringLiteral("accounting.report.read"))) {
         std::vector<Json> rows;
@@ -72,7 +72,7 @@ QCoro::Task<void> PanelController::runPilotConsistencyChecks(bool silent)
         pilotCheckResults.assign(std::move(rows));
         co_return;
     }
-    const QPointer<PanelController> self(this);
+    const QPointer<WorkspaceCore> self(this);
     pilotChecksRunning.set(true);
 
     const QDate today = Clock::instance().now().date();

@@ -4,7 +4,7 @@
 
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 #include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/panelFormat.h"
@@ -29,19 +29,20 @@ Json conversionBody()
 }
 
 // The sales, the stock a sale or a void moved, and the dashboard, side by side.
-void reloadAfterSale(PanelController &p)
+void reloadAfterSale(SalesFamily &sales)
 {
-    p.loadPosSales();
-    if (p.hasPermission(QStringLiteral("inventory.stock.read")))
-        p.loadStockBalances();
-    p.loadDashboard();
+    sales.loadPosSales();
+    WorkspaceCore &core = sales.core();
+    if (core.hasPermission(QStringLiteral("inventory.stock.read")))
+        core.loadStockBalances();
+    core.loadDashboard();
 }
 
 QString textOf(const Json &value) { return panelValue(value, QString()); }
 
 } // namespace
 
-Json PanelSalesFamily::marketplaceOrderConverted(Json order, const Json &answerData)
+Json SalesFamily::marketplaceOrderConverted(Json order, const Json &answerData)
 {
     QString invoiceId = textOf(jsonMember(answerData, "invoiceId"));
     if (invoiceId.isEmpty() && jsonMember(answerData, "invoice").is_object())
@@ -59,9 +60,9 @@ Json PanelSalesFamily::marketplaceOrderConverted(Json order, const Json &answerD
     return order;
 }
 
-QCoro::Task<bool> PanelSalesFamily::createPosTerminal(Json body)
+QCoro::Task<bool> SalesFamily::createPosTerminal(Json body)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change;
     change.path = companyPath(p.currentCompanyId(), {QStringLiteral("pos"), QStringLiteral("terminals")});
     change.body = std::move(body);
@@ -71,9 +72,9 @@ QCoro::Task<bool> PanelSalesFamily::createPosTerminal(Json body)
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelSalesFamily::createPosSale(Json body, std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<bool> SalesFamily::createPosSale(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     key = panelActionKey(std::move(key));
     // The question shows the quantities and the payment as they go out.
     double paid = 0;
@@ -101,8 +102,7 @@ QCoro::Task<bool> PanelSalesFamily::createPosSale(Json body, std::shared_ptr<Ret
     change.confirmation = question;
     change.successTitle = QStringLiteral("Satış Tamamlandı");
     change.successText = QStringLiteral("POS satışı stok ve finans kayıtlarına işlendi.");
-    PanelController *self = &p;
-    change.reload = [self] { reloadAfterSale(*self); };
+    change.reload = [this] { reloadAfterSale(*this); };
     const bool done = co_await sendPanelChange(p, std::move(change));
     // Nothing left (a declined question): the next attempt is a sale of its own.
     if (!*answered)
@@ -110,18 +110,17 @@ QCoro::Task<bool> PanelSalesFamily::createPosSale(Json body, std::shared_ptr<Ret
     co_return done;
 }
 
-QCoro::Task<bool> PanelSalesFamily::voidPosSale(QString saleId, QString reason)
+QCoro::Task<bool> SalesFamily::voidPosSale(QString saleId, QString reason)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     Json body = Json::object();
     body["confirmVoid"] = true;
     body["reason"] = toStd(reason.trimmed());
-    PanelController *self = &p;
     const QString path =
         companyPath(p.currentCompanyId(), {QStringLiteral("pos"), QStringLiteral("sales"), saleId, QStringLiteral("void")});
     PanelChange change = noticedPanelChange(
         path, std::move(body), QStringLiteral("POS Satışı Geri Alındı"),
-        QStringLiteral("Satışın stok ve finans etkileri geri alındı."), [self] { reloadAfterSale(*self); });
+        QStringLiteral("Satışın stok ve finans etkileri geri alındı."), [this] { reloadAfterSale(*this); });
     co_return co_await sendConfirmedRecordChange(
         p, std::move(change), saleId,
         {QStringLiteral("Satışı Geri Al"),
@@ -129,9 +128,9 @@ QCoro::Task<bool> PanelSalesFamily::voidPosSale(QString saleId, QString reason)
          QStringLiteral("POS Satışı İptal Edilsin mi?")});
 }
 
-QCoro::Task<bool> PanelSalesFamily::createMarketplaceConnection(Json body)
+QCoro::Task<bool> SalesFamily::createMarketplaceConnection(Json body)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change;
     change.path = companyPath(p.currentCompanyId(), {QStringLiteral("marketplace"), QStringLiteral("connections")});
     change.body = std::move(body);
@@ -141,15 +140,15 @@ QCoro::Task<bool> PanelSalesFamily::createMarketplaceConnection(Json body)
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelSalesFamily::importMarketplaceOrder(Json body)
+QCoro::Task<bool> SalesFamily::importMarketplaceOrder(Json body)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change;
     change.path = companyPath(p.currentCompanyId(),
                               {QStringLiteral("marketplace"), QStringLiteral("orders"), QStringLiteral("import")});
     change.body = std::move(body);
     change.takeAnswer = [this](const ApiResult &answer) {
-        const Json data = PanelController::_dataMap(answer);
+        const Json data = WorkspaceCore::_dataMap(answer);
         const Json &order = jsonMember(data, "order");
         if (!order.is_object())
             return;
@@ -163,7 +162,7 @@ QCoro::Task<bool> PanelSalesFamily::importMarketplaceOrder(Json body)
         importedMarketplaceOrders.assign(std::move(orders));
     };
     change.successNoticeFor = [](const ApiResult &answer) -> std::pair<QString, QString> {
-        if (jsonMember(PanelController::_dataMap(answer), "alreadyImported") == Json(true))
+        if (jsonMember(WorkspaceCore::_dataMap(answer), "alreadyImported") == Json(true))
             return {QStringLiteral("Sipariş Zaten Kayıtlı"),
                     QStringLiteral("Aynı harici sipariş daha önce Korvane’ye alınmış; ikinci kayıt oluşturulmadı.")};
         return {QStringLiteral("Sipariş İçe Aktarıldı"), QStringLiteral("Pazaryeri siparişi Korvane’ye kaydedildi.")};
@@ -171,9 +170,9 @@ QCoro::Task<bool> PanelSalesFamily::importMarketplaceOrder(Json body)
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelSalesFamily::convertMarketplaceOrderToInvoice(QString orderId)
+QCoro::Task<bool> SalesFamily::convertMarketplaceOrderToInvoice(QString orderId)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const std::vector<QString> &running = marketplaceConversionsRunning.get();
     if (std::find(running.cbegin(), running.cend(), orderId) != running.cend())
         co_return false;
@@ -191,7 +190,7 @@ QCoro::Task<bool> PanelSalesFamily::convertMarketplaceOrderToInvoice(QString ord
     change.successText = QStringLiteral("Pazaryeri siparişi faturaya dönüştürüldü.");
     // The draft exists (or waits in the outbox): the listed order stops offering another one.
     change.takeOutcome = [this, orderId](const ApiResult &answer) {
-        const Json answerData = PanelController::_isOfflineQueued(answer) ? Json() : PanelController::_dataMap(answer);
+        const Json answerData = WorkspaceCore::_isOfflineQueued(answer) ? Json() : WorkspaceCore::_dataMap(answer);
         std::vector<Json> orders = importedMarketplaceOrders.get();
         for (Json &order : orders) {
             if (jsonText(jsonMember(order, "id")) == toStd(orderId))
@@ -199,9 +198,9 @@ QCoro::Task<bool> PanelSalesFamily::convertMarketplaceOrderToInvoice(QString ord
         }
         importedMarketplaceOrders.assign(std::move(orders));
     };
-    change.reload = [this] { loadInvoices(); };
+    change.reload = [this] { core().loadInvoices(); };
 
-    const QPointer<PanelController> self(&p);
+    const QPointer<SalesFamily> self(this);
     if (!panelRecordIdMissing(orderId))
         marketplaceConversionsRunning.append(orderId);
     const bool done = co_await sendPanelChange(p, std::move(change));

@@ -1,7 +1,7 @@
 // The workspace preferences of the signed-in user: the sidebar arrangement and the productivity
 // preferences (recent modules and records, usage counts, dashboard sections, density, table
 // layouts), kept as JSON texts in secure storage under keys that hold the user's identity.
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 
 #include "cli/apiCli/apiController.h"
 #include "cli/panelCli/panelCatalog.h"
@@ -71,21 +71,21 @@ StoredPreference storedPreference(const PreferenceRead &stored)
 
 } // namespace
 
-PanelPreferenceStore &PanelController::preferenceStore()
+PanelPreferenceStore &WorkspaceCore::preferenceStore()
 {
     if (!m_preferenceStore)
         m_preferenceStore = std::make_shared<PanelPreferenceStore>(api.secureStorage());
     return *m_preferenceStore;
 }
 
-QString PanelController::_uiPreferenceKey(const QString &name) const
+QString WorkspaceCore::_uiPreferenceKey(const QString &name) const
 {
     return QStringLiteral("korvane_ui_v1_") + uiPreferenceIdentity(profile.get()) + u'_' + name;
 }
 
-QCoro::Task<void> PanelController::loadUiPreferences()
+QCoro::Task<void> WorkspaceCore::loadUiPreferences()
 {
-    const QPointer<PanelController> self(this);
+    const QPointer<WorkspaceCore> self(this);
     co_await loadProductivityPreferences();
     if (!self)
         co_return;
@@ -112,9 +112,9 @@ QCoro::Task<void> PanelController::loadUiPreferences()
         sidebarFavorites.assign(vectorOf(textsOf(favorites)));
 }
 
-QCoro::Task<void> PanelController::loadProductivityPreferences()
+QCoro::Task<void> WorkspaceCore::loadProductivityPreferences()
 {
-    const QPointer<PanelController> self(this);
+    const QPointer<WorkspaceCore> self(this);
     const QString key = _uiPreferenceKey(kProductivity);
     const StoredPreference stored = storedPreference(co_await preferenceStore().read(key));
     if (!self || !stored.present)
@@ -167,7 +167,7 @@ QCoro::Task<void> PanelController::loadProductivityPreferences()
     }
 }
 
-QCoro::Task<void> PanelController::saveSidebarPreferences(QStringList favorites, QStringList hidden,
+QCoro::Task<void> WorkspaceCore::saveSidebarPreferences(QStringList favorites, QStringList hidden,
                                                          QStringList order)
 {
     const QStringList catalogKeys = moduleCatalogKeys(moduleCatalog);
@@ -186,7 +186,7 @@ QCoro::Task<void> PanelController::saveSidebarPreferences(QStringList favorites,
     co_await preferenceStore().write(key, text);
 }
 
-QCoro::Task<void> PanelController::resetSidebarPreferences()
+QCoro::Task<void> WorkspaceCore::resetSidebarPreferences()
 {
     sidebarOrder.clear();
     sidebarHidden.clear();
@@ -195,7 +195,7 @@ QCoro::Task<void> PanelController::resetSidebarPreferences()
     co_await preferenceStore().remove(key);
 }
 
-QCoro::Task<void> PanelController::rememberRecentModule(QString moduleKey)
+QCoro::Task<void> WorkspaceCore::rememberRecentModule(QString moduleKey)
 {
     // The home screen is where the user starts, not something the user opened.
     if (moduleKey.isEmpty() || moduleKey == kDashboard)
@@ -212,7 +212,7 @@ QCoro::Task<void> PanelController::rememberRecentModule(QString moduleKey)
     co_await _saveProductivityPreferences();
 }
 
-QCoro::Task<void> PanelController::rememberRecentEntity(Json ref)
+QCoro::Task<void> WorkspaceCore::rememberRecentEntity(Json ref)
 {
     Json entry = ref.is_object() ? std::move(ref) : Json::object();
     if (toQString(jsonText(jsonMember(entry, "companyId"))).trimmed().isEmpty())
@@ -224,13 +224,13 @@ QCoro::Task<void> PanelController::rememberRecentEntity(Json ref)
     co_await _saveProductivityPreferences();
 }
 
-Json PanelController::tablePreference(const QString &tableKey) const
+Json WorkspaceCore::tablePreference(const QString &tableKey) const
 {
     const Json &stored = jsonMember(tablePreferences.get(), toStd(tableKey));
     return stored.is_object() ? stored : Json::object();
 }
 
-QCoro::Task<void> PanelController::saveTablePreference(QString tableKey, QStringList hidden, QStringList order)
+QCoro::Task<void> WorkspaceCore::saveTablePreference(QString tableKey, QStringList hidden, QStringList order)
 {
     Json entry = Json::object();
     entry["order"] = textArray(vectorOf(order));
@@ -241,7 +241,7 @@ QCoro::Task<void> PanelController::saveTablePreference(QString tableKey, QString
     co_await _saveProductivityPreferences();
 }
 
-QCoro::Task<void> PanelController::resetTablePreference(QString tableKey)
+QCoro::Task<void> WorkspaceCore::resetTablePreference(QString tableKey)
 {
     Json tables = tablePreferences.get();
     tables.erase(toStd(tableKey));
@@ -249,19 +249,19 @@ QCoro::Task<void> PanelController::resetTablePreference(QString tableKey)
     co_await _saveProductivityPreferences();
 }
 
-QCoro::Task<void> PanelController::setWorkspaceDensity(QString density)
+QCoro::Task<void> WorkspaceCore::setWorkspaceDensity(QString density)
 {
     workspaceDensity.set(normalizeDensity(density));
     co_await _saveProductivityPreferences();
 }
 
-QCoro::Task<void> PanelController::setDashboardSectionOrder(QStringList keys)
+QCoro::Task<void> WorkspaceCore::setDashboardSectionOrder(QStringList keys)
 {
     dashboardSectionOrder.assign(vectorOf(normalizeWorkspaceOrder(keys, dashboardSectionKeys())));
     co_await _saveProductivityPreferences();
 }
 
-QCoro::Task<void> PanelController::setDashboardSectionVisibility(QString key, bool visible)
+QCoro::Task<void> WorkspaceCore::setDashboardSectionVisibility(QString key, bool visible)
 {
     QStringList hidden = listOf(dashboardHiddenSections.get());
     if (visible)
@@ -273,20 +273,20 @@ QCoro::Task<void> PanelController::setDashboardSectionVisibility(QString key, bo
     co_await _saveProductivityPreferences();
 }
 
-bool PanelController::dashboardSectionVisible(const QString &key) const
+bool WorkspaceCore::dashboardSectionVisible(const QString &key) const
 {
     const auto &hidden = dashboardHiddenSections.get();
     return std::find(hidden.cbegin(), hidden.cend(), key) == hidden.cend();
 }
 
-QCoro::Task<void> PanelController::resetDashboardPreferences()
+QCoro::Task<void> WorkspaceCore::resetDashboardPreferences()
 {
     dashboardHiddenSections.clear();
     dashboardSectionOrder.assign(vectorOf(dashboardSectionKeys()));
     co_await _saveProductivityPreferences();
 }
 
-QCoro::Task<void> PanelController::_saveProductivityPreferences()
+QCoro::Task<void> WorkspaceCore::_saveProductivityPreferences()
 {
     // The whole state as it is now; the store writes only the newest of quick changes.
     Json doc = Json::object();

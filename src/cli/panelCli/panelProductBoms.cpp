@@ -3,7 +3,7 @@
 #include "cli/panelCli/panelStockFamily.h"
 
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 
 #include <QPointer>
@@ -39,19 +39,19 @@ QString bomPath(const QString &companyId, const QString &productId)
 
 } // namespace
 
-QCoro::Task<void> PanelStockFamily::loadProductBoms(bool force)
+QCoro::Task<void> StockFamily::loadProductBoms(bool force)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const QString companyId = p.currentCompanyId();
     if (companyId.isEmpty() || !p.hasPermission(QStringLiteral("inventory.product.read"))
         || !p.hasPermission(QStringLiteral("inventory.bom.read"))) {
-        p.productBoms.clear();
+        productBoms.clear();
         co_return;
     }
-    if (!force && p.productBomsLoadedKey == companyId)
+    if (!force && productBomsLoadedKey == companyId)
         co_return;
-    const QPointer<PanelController> self(&p);
-    p.productBomsLoading.set(true);
+    const QPointer<StockFamily> self(this);
+    productBomsLoading.set(true);
     if (p.products.empty()) {
         co_await p.loadProducts();
         if (!self)
@@ -88,17 +88,17 @@ QCoro::Task<void> PanelStockFamily::loadProductBoms(bool force)
     // A scan of the company left meanwhile belongs to no list on screen.
     if (p.currentCompanyId() != companyId)
         co_return;
-    p.productBoms.assign(std::move(collected));
-    p.productBomsLoadedKey = companyId;
-    p.productBomsLoading.set(false);
+    productBoms.assign(std::move(collected));
+    productBomsLoadedKey = companyId;
+    productBomsLoading.set(false);
 }
 
-QCoro::Task<ApiResult> PanelStockFamily::loadProductBom(QString productId)
+QCoro::Task<ApiResult> StockFamily::loadProductBom(QString productId)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (panelRecordIdMissing(productId))
         co_return panelMissingRecordResult();
-    const QPointer<PanelController> self(&p);
+    const QPointer<StockFamily> self(this);
     ApiResult answer = co_await p.api.get(bomPath(p.currentCompanyId(), productId));
     if (answer.success() || !self)
         co_return answer;
@@ -113,9 +113,9 @@ QCoro::Task<ApiResult> PanelStockFamily::loadProductBom(QString productId)
     co_return answer;
 }
 
-QCoro::Task<bool> PanelStockFamily::saveProductBom(Json body, bool exists, QString productId)
+QCoro::Task<bool> StockFamily::saveProductBom(Json body, bool exists, QString productId)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change;
     change.method = exists ? PanelChange::Method::Patch : PanelChange::Method::Post;
     change.path = bomPath(p.currentCompanyId(), productId);
@@ -125,12 +125,12 @@ QCoro::Task<bool> PanelStockFamily::saveProductBom(Json body, bool exists, QStri
     change.successText = exists ? QStringLiteral("Ürün reçetesi güncellendi.") : QStringLiteral("Ürün reçetesi oluşturuldu.");
     change.answerMessageFirst = true;
     // Kept offline it is told as every queued change is, never under the done title.
-    change.reload = [self = QPointer<PanelController>(&p)] {
+    change.reload = [self = QPointer<StockFamily>(this)] {
         if (!self)
             return;
         self->productBomsLoadedKey.clear();
-        self->loadProducts();
-        self->loadDashboard();
+        self->core().loadProducts();
+        self->core().loadDashboard();
         self->loadProductBoms(true);
     };
     co_return co_await sendPanelChange(p, std::move(change));

@@ -5,7 +5,7 @@
 
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 #include "cli/panelCli/panelRecordRead.h"
 #include "components/panelComponent/erpBusinessRules.h"
@@ -17,61 +17,61 @@ namespace korvane {
 
 namespace {
 
-QString workOrdersPath(const PanelController &p) { return companyPath(p.currentCompanyId(), {QStringLiteral("work-orders")}); }
+QString workOrdersPath(const WorkspaceCore &p) { return companyPath(p.currentCompanyId(), {QStringLiteral("work-orders")}); }
 
-QString workOrderPath(const PanelController &p, const QString &id, const QString &action)
+QString workOrderPath(const WorkspaceCore &p, const QString &id, const QString &action)
 {
     return companyPath(p.currentCompanyId(), {QStringLiteral("work-orders"), id, action});
 }
 
 // The work orders read again without the screen's filters; started, not awaited.
-std::function<void()> reloadWorkOrders(PanelController &p)
+std::function<void()> reloadWorkOrders(StockFamily &stock)
 {
-    return panelReloadAfter(p, [](PanelController &c) { c.loadWorkOrders(); });
+    return panelReloadAfter(stock.core(), stock, [&stock] { stock.loadWorkOrders(); });
 }
 
 } // namespace
 
-QCoro::Task<std::optional<Json>> PanelStockFamily::getWorkOrder(QString workOrderId)
+QCoro::Task<std::optional<Json>> StockFamily::getWorkOrder(QString workOrderId)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     return readPanelRecord(p, workOrdersPath(p), std::move(workOrderId));
 }
 
-QCoro::Task<bool> PanelStockFamily::createWorkOrder(Json body)
+QCoro::Task<bool> StockFamily::createWorkOrder(Json body)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const PanelNotice notice{QStringLiteral("İş Emri Oluşturuldu"),
                              QStringLiteral("Üretim planı taslak olarak kaydedildi.")};
-    return sendNoticedChange(p, workOrdersPath(p), std::move(body), notice, reloadWorkOrders(p), nullptr);
+    return sendNoticedChange(p, workOrdersPath(p), std::move(body), notice, reloadWorkOrders(*this), nullptr);
 }
 
-QCoro::Task<bool> PanelStockFamily::transitionWorkOrder(QString workOrderId, QString transition,
+QCoro::Task<bool> StockFamily::transitionWorkOrder(QString workOrderId, QString transition,
                                                        std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     return sendRecordChange(
         p, workOrderId, workOrderPath(p, workOrderId, transition), Json::object(),
         {QStringLiteral("İş Emri Güncellendi"), QStringLiteral("Üretim durumu başarıyla değiştirildi.")},
-        reloadWorkOrders(p), key);
+        reloadWorkOrders(*this), key);
 }
 
-QCoro::Task<bool> PanelStockFamily::workOrderOperation(QString workOrderId, QString operationId, QString action,
+QCoro::Task<bool> StockFamily::workOrderOperation(QString workOrderId, QString operationId, QString action,
                                                       std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("work-orders"), workOrderId,
                                                             QStringLiteral("operations"), operationId, action});
     const PanelNotice notice{QStringLiteral("Operasyon Güncellendi"),
                              action == QLatin1String("complete") ? QStringLiteral("Üretim adımı tamamlandı.")
                                                                  : QStringLiteral("Üretim adımı başlatıldı.")};
-    return sendRecordChange(p, workOrderId, path, Json::object(), notice, reloadWorkOrders(p), key, {operationId});
+    return sendRecordChange(p, workOrderId, path, Json::object(), notice, reloadWorkOrders(*this), key, {operationId});
 }
 
-QCoro::Task<bool> PanelStockFamily::postWorkOrderProduction(QString workOrderId, Json body,
+QCoro::Task<bool> StockFamily::postWorkOrderProduction(QString workOrderId, Json body,
                                                            std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change;
     change.recordId = workOrderId;
     change.path = workOrderPath(p, workOrderId, QStringLiteral("post-production"));
@@ -95,26 +95,27 @@ QCoro::Task<bool> PanelStockFamily::postWorkOrderProduction(QString workOrderId,
         QStringLiteral("Üretim Stoklara İşlensin mi?")};
     change.successTitle = QStringLiteral("Üretim Stoklara İşlendi");
     change.successText = QStringLiteral("Mamul ve malzeme stok hareketleri oluşturuldu.");
-    change.reload = [self = QPointer<PanelController>(&p)] {
+    change.reload = [self = QPointer<StockFamily>(this)] {
         if (!self)
             return;
         self->loadWorkOrders();
-        if (self->hasPermission(QStringLiteral("inventory.stock.read")))
-            self->loadStockBalances();
-        self->loadDashboard();
+        WorkspaceCore &core = self->core();
+        if (core.hasPermission(QStringLiteral("inventory.stock.read")))
+            core.loadStockBalances();
+        core.loadDashboard();
     };
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelStockFamily::createProductionShift(Json body)
+QCoro::Task<bool> StockFamily::createProductionShift(Json body)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change;
     change.path = companyPath(p.currentCompanyId(), {QStringLiteral("work-orders"), QStringLiteral("shifts")});
     change.body = std::move(body);
     change.successTitle = QStringLiteral("Vardiya Oluşturuldu");
     change.successText = QStringLiteral("Üretim vardiyası kullanıma hazır.");
-    change.reload = [self = QPointer<PanelController>(&p)] {
+    change.reload = [self = QPointer<StockFamily>(this)] {
         if (self)
             self->loadProductionShifts();
     };

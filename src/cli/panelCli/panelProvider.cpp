@@ -5,7 +5,7 @@
 
 #include "cli/apiCli/apiErrorTexts.h"
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 #include "cli/panelCli/panelRecordRead.h"
 #include "core/taskGroup.h"
@@ -27,8 +27,8 @@ std::vector<Json> answerList(const ApiResult &answer) { return ApiController::da
 // Clears a busy flag on every way out of an operation, a throwing step included.
 struct FlagRelease
 {
-    QPointer<PanelController> owner;
-    Observable<bool> PanelController::*flag;
+    QPointer<SalesFamily> owner;
+    Observable<bool> SalesFamily::*flag;
     ~FlagRelease()
     {
         if (owner)
@@ -38,35 +38,35 @@ struct FlagRelease
 
 } // namespace
 
-QCoro::Task<void> PanelSalesFamily::loadProviderReferenceReadiness()
+QCoro::Task<void> SalesFamily::loadProviderReferenceReadiness()
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const QString companyId = p.currentCompanyId();
     if (companyId.isEmpty())
         co_return;
-    const QPointer<PanelController> self(&p);
-    p.providerReadinessLoading.set(true);
+    const QPointer<SalesFamily> self(this);
+    providerReadinessLoading.set(true);
     const ApiResult answer = co_await p.api.get(mysoftPath(companyId, QStringLiteral("reference-readiness")));
     if (!self)
         co_return;
-    p.providerReadinessLoading.set(false);
+    providerReadinessLoading.set(false);
     if (answer.success() && answer.data().is_object()) {
-        p.providerReferenceReadiness.set(answer.data());
+        providerReferenceReadiness.set(answer.data());
         co_return;
     }
-    p.providerReferenceReadiness.set(Json::object());
+    providerReferenceReadiness.set(Json::object());
     p.showApiError(answer);
 }
 
-QCoro::Task<void> PanelSalesFamily::loadProviderReferenceCatalogs()
+QCoro::Task<void> SalesFamily::loadProviderReferenceCatalogs()
 {
-    PanelController &p = panel();
-    if (!p.referenceCountries.empty() && !p.referenceCurrencies.empty() && !p.referenceUnits.empty()
-        && !p.referenceTaxOffices.empty())
+    WorkspaceCore &p = core();
+    if (!referenceCountries.empty() && !referenceCurrencies.empty() && !referenceUnits.empty()
+        && !referenceTaxOffices.empty())
         co_return;
-    const QPointer<PanelController> self(&p);
-    p.referenceCatalogsLoading.set(true);
-    p.referenceDataError.set(QString());
+    const QPointer<SalesFamily> self(this);
+    referenceCatalogsLoading.set(true);
+    referenceDataError.set(QString());
 
     // The four go out together; each answer is kept for its own list.
     std::vector<ApiResult> answers(4);
@@ -84,71 +84,71 @@ QCoro::Task<void> PanelSalesFamily::loadProviderReferenceCatalogs()
     co_await awaitTogether(std::move(reads));
     if (!self)
         co_return;
-    p.referenceCatalogsLoading.set(false);
+    referenceCatalogsLoading.set(false);
 
-    ObservableList<Json> *lists[] = {&p.referenceCountries, &p.referenceCurrencies, &p.referenceUnits,
-                                     &p.referenceTaxOffices};
+    ObservableList<Json> *lists[] = {&referenceCountries, &referenceCurrencies, &referenceUnits,
+                                     &referenceTaxOffices};
     for (std::size_t i = 0; i < answers.size(); ++i)
         lists[i]->assign(answers[i].success() ? answerList(answers[i]) : std::vector<Json>{});
     for (const ApiResult &answer : answers) {
         if (!answer.success()) {
-            p.referenceDataError.set(toQString(userMessage(answer)));
+            referenceDataError.set(toQString(userMessage(answer)));
             break;
         }
     }
 }
 
-QCoro::Task<void> PanelSalesFamily::loadProviderCities(long long countryId)
+QCoro::Task<void> SalesFamily::loadProviderCities(long long countryId)
 {
-    PanelController &p = panel();
-    const QPointer<PanelController> self(&p);
-    p.referenceCities.clear();
+    WorkspaceCore &p = core();
+    const QPointer<SalesFamily> self(this);
+    referenceCities.clear();
     QueryMap query;
     query.emplace_back(QStringLiteral("countryId"), QString::number(countryId));
     const ApiResult answer = co_await p.api.get(QStringLiteral("/reference-data/cities"), std::move(query));
     if (!self)
         co_return;
     if (answer.success())
-        p.referenceCities.assign(answerList(answer));
+        referenceCities.assign(answerList(answer));
     else
-        p.referenceDataError.set(toQString(userMessage(answer)));
+        referenceDataError.set(toQString(userMessage(answer)));
 }
 
-QCoro::Task<std::optional<Json>> PanelSalesFamily::loadProviderTaxpayerProfile(QString identifierNumber)
+QCoro::Task<std::optional<Json>> SalesFamily::loadProviderTaxpayerProfile(QString identifierNumber)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const QString number = identifierNumber.trimmed();
     if (!isTaxpayerNumber(number)) {
-        p.providerTaxpayerProfile.set(Json::object());
+        providerTaxpayerProfile.set(Json::object());
         co_return std::nullopt;
     }
-    const QPointer<PanelController> self(&p);
-    p.taxpayerProfileLoading.set(true);
-    FlagRelease release{self, &PanelController::taxpayerProfileLoading};
+    const QPointer<SalesFamily> self(this);
+    taxpayerProfileLoading.set(true);
+    FlagRelease release{self, &SalesFamily::taxpayerProfileLoading};
     QueryMap query;
     query.emplace_back(QStringLiteral("identifierNumber"), number);
     const ApiResult answer = co_await p.api.get(QStringLiteral("/reference-data/taxpayer-profile"), std::move(query));
     if (!self)
         co_return std::nullopt;
     if (answer.success() && answer.data().is_object()) {
-        p.providerTaxpayerProfile.set(answer.data());
+        providerTaxpayerProfile.set(answer.data());
         co_return answer.data();
     }
-    p.providerTaxpayerProfile.set(Json::object());
-    p.referenceDataError.set(toQString(userMessage(answer)));
+    providerTaxpayerProfile.set(Json::object());
+    referenceDataError.set(toQString(userMessage(answer)));
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<Json>> PanelSalesFamily::previewProviderOnboarding(ProviderOnboardingInput input)
+QCoro::Task<std::optional<Json>> SalesFamily::previewProviderOnboarding(ProviderOnboardingInput input)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const QString companyId = p.currentCompanyId();
     if (companyId.isEmpty())
         co_return std::nullopt;
-    const QPointer<PanelController> self(&p);
-    p.providerOnboardingBusy.set(true);
-    p.providerOnboardingPreview.set(Json::object());
-    FlagRelease release{self, &PanelController::providerOnboardingBusy};
+    const QPointer<SalesFamily> self(this);
+    providerOnboardingBusy.set(true);
+    providerOnboardingPreview.set(Json::object());
+    FlagRelease release{self, &SalesFamily::providerOnboardingBusy};
     // A dry run writes nothing at the provider, so it needs no idempotency key.
     ApiPostOptions options;
     options.body = providerOnboardingBody(input);
@@ -157,22 +157,22 @@ QCoro::Task<std::optional<Json>> PanelSalesFamily::previewProviderOnboarding(Pro
         co_return std::nullopt;
     const std::optional<Json> preview = panelRecordOf(p, answer);
     if (preview)
-        p.providerOnboardingPreview.set(*preview);
+        providerOnboardingPreview.set(*preview);
     co_return preview;
 }
 
-QCoro::Task<bool> PanelSalesFamily::onboardProvider(ProviderOnboardingInput input, QString taxNumber,
+QCoro::Task<bool> SalesFamily::onboardProvider(ProviderOnboardingInput input, QString taxNumber,
                                                    std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const QString companyId = p.currentCompanyId();
-    if (companyId.isEmpty() || p.providerOnboardingBusy.get())
+    if (companyId.isEmpty() || providerOnboardingBusy.get())
         co_return false;
-    const QPointer<PanelController> self(&p);
-    p.providerOnboardingBusy.set(true);
+    const QPointer<SalesFamily> self(this);
+    providerOnboardingBusy.set(true);
     bool done = false;
     {
-        FlagRelease release{self, &PanelController::providerOnboardingBusy};
+        FlagRelease release{self, &SalesFamily::providerOnboardingBusy};
         PanelChange change;
         change.path = mysoftPath(companyId, QStringLiteral("onboard"));
         change.body = providerOnboardingBody(input, taxNumber);
@@ -193,10 +193,55 @@ QCoro::Task<bool> PanelSalesFamily::onboardProvider(ProviderOnboardingInput inpu
     co_return true;
 }
 
-Json PanelSalesFamily::currentSelfServiceReview() const
+Json SalesFamily::currentSelfServiceReview() const
 {
-    const Json &review = jsonMember(panel().currentCompany.get(), "selfServiceReview");
+    const Json &review = jsonMember(core().currentCompany.get(), "selfServiceReview");
     return review.is_object() ? review : Json::object();
+}
+
+QCoro::Task<std::optional<Json>> SalesFamily::createSelfServiceCompany(Json form, std::shared_ptr<RetrySafeActionKey> key)
+{
+    WorkspaceCore &p = core();
+    if (selfServiceCompanyCreating.get())
+        co_return std::nullopt;
+    selfServiceCompanyCreating.set(true);
+    const QPointer<SalesFamily> self(this);
+    FlagRelease release{self, &SalesFamily::selfServiceCompanyCreating};
+
+    Json created = Json::object();
+    PanelChange change;
+    change.path = apiPath({QStringLiteral("companies")});
+    change.body = std::move(form);
+    usePanelChangeKey(change, key);
+    change.refusalTitle = QStringLiteral("Firma oluşturulamadı");
+    // Told below, once the workspace shows the new company.
+    change.notices = false;
+    change.takeAnswer = [&created](const ApiResult &answer) {
+        if (answer.data().is_object())
+            created = answer.data();
+    };
+    const bool done = co_await sendPanelChange(p, std::move(change));
+    if (!self || !done)
+        co_return std::nullopt;
+
+    const Json &onboarding = jsonMember(created, "providerOnboarding");
+    const bool providerFailed = onboarding.is_object() && jsonText(jsonMember(onboarding, "status")) == "FAILED";
+
+    // A user without a company gets the new one; one who had companies keeps the saved one.
+    co_await p.loadSession();
+    if (!self)
+        co_return created;
+    p.activeModuleKey.set(QStringLiteral("dashboard"));
+    co_await p.loadActiveModule();
+    if (!self)
+        co_return created;
+    p.showMessage(QStringLiteral("Firma oluşturuldu"),
+                  providerFailed ? QStringLiteral("Firmanız Korvane’de kullanıma hazır; ancak MYS AltYapı Sağlayıcı "
+                                                  "bağlantısı tamamlanamadı. Bağlantıyı daha sonra yeniden "
+                                                  "deneyebilirsiniz.")
+                                 : QStringLiteral("Firma hesabınız oluşturuldu. Yönetici incelemesi arka planda "
+                                                  "devam ediyor."));
+    co_return created;
 }
 
 } // namespace korvane

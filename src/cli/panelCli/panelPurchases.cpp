@@ -6,7 +6,7 @@
 #include "cli/panelCli/panelFinanceFamily.h"
 
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 
 #include <QPointer>
@@ -15,12 +15,12 @@ namespace korvane {
 
 namespace {
 
-QString purchasesPath(const PanelController &p)
+QString purchasesPath(const WorkspaceCore &p)
 {
     return companyPath(p.currentCompanyId(), {QStringLiteral("accounting"), QStringLiteral("purchases")});
 }
 
-QString purchasePath(const PanelController &p, const QString &purchaseId, const QString &action = QString())
+QString purchasePath(const WorkspaceCore &p, const QString &purchaseId, const QString &action = QString())
 {
     QString path = purchasesPath(p) + u'/' + pathSegment(purchaseId);
     if (!action.isEmpty())
@@ -29,24 +29,25 @@ QString purchasePath(const PanelController &p, const QString &purchaseId, const 
 }
 
 // What a posting or a reversal changes besides the list: stock and the dashboard's figures; read
-// again when the controller is still there.
-std::function<void()> reloadAfterPurchaseChange(PanelController &p)
+// again while the family is still there.
+std::function<void()> reloadAfterPurchaseChange(FinanceFamily &finance)
 {
-    return [self = QPointer<PanelController>(&p)] {
+    return [self = QPointer<FinanceFamily>(&finance)] {
         if (!self)
             return;
         self->loadAccountingPurchases();
-        if (self->hasPermission(QStringLiteral("inventory.stock.read")))
-            self->loadStockBalances();
-        self->loadDashboard();
+        WorkspaceCore &core = self->core();
+        if (core.hasPermission(QStringLiteral("inventory.stock.read")))
+            core.loadStockBalances();
+        core.loadDashboard();
     };
 }
 
 } // namespace
 
-QCoro::Task<bool> PanelFinanceFamily::createAccountingPurchase(Json body)
+QCoro::Task<bool> FinanceFamily::createAccountingPurchase(Json body)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     // Unfiltered: the new draft must be in the list whatever the screen's filter holds.
     PanelChange change =
         noticedPanelChange(purchasesPath(p), std::move(body), QStringLiteral("Alış Belgesi Oluşturuldu"),
@@ -55,13 +56,13 @@ QCoro::Task<bool> PanelFinanceFamily::createAccountingPurchase(Json body)
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<std::optional<Json>> PanelFinanceFamily::getAccountingPurchase(QString purchaseId)
+QCoro::Task<std::optional<Json>> FinanceFamily::getAccountingPurchase(QString purchaseId)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     // A blank id would read the purchase list as if it were one document.
     if (panelRecordIdMissing(purchaseId))
         co_return std::nullopt;
-    const QPointer<PanelController> self(&p);
+    const QPointer<FinanceFamily> self(this);
     const QString path = purchasePath(p, purchaseId);
     const ApiResult result = co_await p.api.get(path);
     if (!self)
@@ -73,15 +74,15 @@ QCoro::Task<std::optional<Json>> PanelFinanceFamily::getAccountingPurchase(QStri
     co_return result.data().is_object() ? result.data() : Json::object();
 }
 
-QCoro::Task<bool> PanelFinanceFamily::postAccountingPurchase(QString purchaseId, std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<bool> FinanceFamily::postAccountingPurchase(QString purchaseId, std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     Json body = Json::object();
     body["confirmAccountingPosting"] = true;
     PanelChange change = noticedPanelChange(purchasePath(p, purchaseId, QStringLiteral("post")), std::move(body),
                                             QStringLiteral("Alış Belgesi İşlendi"),
                                             QStringLiteral("Cari, stok ve muhasebe kayıtları başarıyla oluşturuldu."),
-                                            reloadAfterPurchaseChange(p), key);
+                                            reloadAfterPurchaseChange(*this), key);
     co_return co_await sendConfirmedRecordChange(
         p, std::move(change), purchaseId,
         {QStringLiteral("İşletme Kayıtlarına İşle"),
@@ -90,10 +91,10 @@ QCoro::Task<bool> PanelFinanceFamily::postAccountingPurchase(QString purchaseId,
          QStringLiteral("Alış Belgesi İşlensin mi?")});
 }
 
-QCoro::Task<bool> PanelFinanceFamily::reverseAccountingPurchase(QString purchaseId, QString reason,
+QCoro::Task<bool> FinanceFamily::reverseAccountingPurchase(QString purchaseId, QString reason,
                                                              std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (panelRecordIdMissing(purchaseId))
         co_return false;
     const QString trimmed = reason.trimmed();
@@ -109,7 +110,7 @@ QCoro::Task<bool> PanelFinanceFamily::reverseAccountingPurchase(QString purchase
     PanelChange change = noticedPanelChange(
         purchasePath(p, purchaseId, QStringLiteral("reverse")), std::move(body),
         QStringLiteral("Alış İşletme Kaydı Geri Alındı"),
-        QStringLiteral("Cari, stok ve muhasebe etkileri ters kayıtlarla geri alındı."), reloadAfterPurchaseChange(p), key);
+        QStringLiteral("Cari, stok ve muhasebe etkileri ters kayıtlarla geri alındı."), reloadAfterPurchaseChange(*this), key);
     co_return co_await sendConfirmedRecordChange(
         p, std::move(change), purchaseId,
         {QStringLiteral("İşletme Kaydını Geri Al"),

@@ -4,7 +4,7 @@
 #include "cli/panelCli/panelSalesFamily.h"
 
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 
 #include <memory>
@@ -28,7 +28,7 @@ Json conversionBody(const QString &documentType, const std::optional<QString> &w
 
 // One step of the dealer wizard: no notice of its own, the created record (or its local
 // stand-in) handed back.
-QCoro::Task<std::optional<Json>> createSetupRecord(PanelController &p, QString segment, Json body, QString key)
+QCoro::Task<std::optional<Json>> createSetupRecord(WorkspaceCore &p, QString segment, Json body, QString key)
 {
     PanelChange change;
     change.path = companyPath(p.currentCompanyId(), {QStringLiteral("b2b"), segment});
@@ -48,9 +48,9 @@ QCoro::Task<std::optional<Json>> createSetupRecord(PanelController &p, QString s
 
 } // namespace
 
-QCoro::Task<bool> PanelSalesFamily::createQuote(Json body)
+QCoro::Task<bool> SalesFamily::createQuote(Json body)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const bool proforma = jsonText(jsonMember(body, "documentType")) == "PROFORMA";
     PanelChange change;
     change.path = companyPath(p.currentCompanyId(), {QStringLiteral("quotes")});
@@ -61,17 +61,17 @@ QCoro::Task<bool> PanelSalesFamily::createQuote(Json body)
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelSalesFamily::convertQuoteToInvoice(QString quoteId, QString documentType,
+QCoro::Task<bool> SalesFamily::convertQuoteToInvoice(QString quoteId, QString documentType,
                                                           std::optional<QString> warehouseId)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     // The source and the target list read again side by side.
     PanelChange change = noticedPanelChange(
         companyPath(p.currentCompanyId(), {QStringLiteral("quotes"), quoteId, QStringLiteral("convert-to-invoice")}),
         conversionBody(documentType, warehouseId), QStringLiteral("Fatura Taslağı Oluşturuldu"),
         QStringLiteral("Teklif/proforma satış faturası taslağına dönüştürüldü."), [this] {
             loadQuotes();
-            loadInvoices();
+            core().loadInvoices();
         });
     co_return co_await sendConfirmedRecordChange(
         p, std::move(change), quoteId,
@@ -81,9 +81,9 @@ QCoro::Task<bool> PanelSalesFamily::convertQuoteToInvoice(QString quoteId, QStri
          QStringLiteral("Fatura Taslağı Oluşturulsun mu?")});
 }
 
-QCoro::Task<bool> PanelSalesFamily::convertB2bOrderToQuote(QString orderId)
+QCoro::Task<bool> SalesFamily::convertB2bOrderToQuote(QString orderId)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change;
     change.path = companyPath(p.currentCompanyId(), {QStringLiteral("b2b"), QStringLiteral("orders"), orderId,
                                                      QStringLiteral("convert-to-quote")});
@@ -97,19 +97,19 @@ QCoro::Task<bool> PanelSalesFamily::convertB2bOrderToQuote(QString orderId)
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<std::optional<Json>> PanelSalesFamily::createB2bCatalog(Json body, QString idempotencyKey)
+QCoro::Task<std::optional<Json>> SalesFamily::createB2bCatalog(Json body, QString idempotencyKey)
 {
-    return createSetupRecord(panel(), QStringLiteral("catalogs"), std::move(body), std::move(idempotencyKey));
+    return createSetupRecord(core(), QStringLiteral("catalogs"), std::move(body), std::move(idempotencyKey));
 }
 
-QCoro::Task<std::optional<Json>> PanelSalesFamily::createB2bCustomer(Json body, QString idempotencyKey)
+QCoro::Task<std::optional<Json>> SalesFamily::createB2bCustomer(Json body, QString idempotencyKey)
 {
-    return createSetupRecord(panel(), QStringLiteral("customers"), std::move(body), std::move(idempotencyKey));
+    return createSetupRecord(core(), QStringLiteral("customers"), std::move(body), std::move(idempotencyKey));
 }
 
-QCoro::Task<bool> PanelSalesFamily::createB2bOrder(Json body, QString idempotencyKey)
+QCoro::Task<bool> SalesFamily::createB2bOrder(Json body, QString idempotencyKey)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change;
     change.path = companyPath(p.currentCompanyId(), {QStringLiteral("b2b"), QStringLiteral("orders")});
     change.body = std::move(body);

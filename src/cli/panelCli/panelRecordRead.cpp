@@ -1,14 +1,14 @@
 #include "cli/panelCli/panelRecordRead.h"
 
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 
 #include <QPointer>
 
 namespace korvane {
 
-QCoro::Task<std::optional<Json>> readPanelRecord(PanelController &p, QString listPath, QString recordId)
+QCoro::Task<std::optional<Json>> readPanelRecord(WorkspaceCore &p, QString listPath, QString recordId)
 {
     if (panelRecordIdMissing(recordId))
         co_return std::nullopt;
@@ -16,18 +16,18 @@ QCoro::Task<std::optional<Json>> readPanelRecord(PanelController &p, QString lis
     co_return co_await readPanelMap(p, listPath + u'/' + pathSegment(recordId), std::move(noQuery));
 }
 
-QCoro::Task<std::optional<Json>> readRequiredRecord(PanelController &p, QString listPath, QString recordId)
+QCoro::Task<std::optional<Json>> readRequiredRecord(WorkspaceCore &p, QString listPath, QString recordId)
 {
     if (panelRecordIdMissing(recordId))
         co_return std::nullopt;
-    const QPointer<PanelController> self(&p);
+    const QPointer<WorkspaceCore> self(&p);
     const ApiResult answer = co_await p.api.get(listPath + u'/' + pathSegment(recordId));
     if (!self)
         co_return std::nullopt;
     co_return panelRecordOf(p, answer);
 }
 
-std::optional<Json> panelRecordOf(PanelController &p, const ApiResult &answer)
+std::optional<Json> panelRecordOf(WorkspaceCore &p, const ApiResult &answer)
 {
     if (answer.success() && answer.data().is_object())
         return answer.data();
@@ -35,10 +35,10 @@ std::optional<Json> panelRecordOf(PanelController &p, const ApiResult &answer)
     return std::nullopt;
 }
 
-QCoro::Task<std::optional<Json>> readPanelMap(PanelController &p, QString path,
+QCoro::Task<std::optional<Json>> readPanelMap(WorkspaceCore &p, QString path,
                                               std::vector<std::pair<QString, QString>> query)
 {
-    const QPointer<PanelController> self(&p);
+    const QPointer<WorkspaceCore> self(&p);
     const ApiResult answer = co_await p.api.get(path, std::move(query));
     if (!self)
         co_return std::nullopt;
@@ -49,7 +49,7 @@ QCoro::Task<std::optional<Json>> readPanelMap(PanelController &p, QString path,
     co_return answer.data().is_object() ? answer.data() : Json::object();
 }
 
-QCoro::Task<std::optional<Json>> readDraftableRecord(PanelController &p, QString listPath, QString recordId)
+QCoro::Task<std::optional<Json>> readDraftableRecord(WorkspaceCore &p, QString listPath, QString recordId)
 {
     std::optional<Json> read = co_await readPanelRecord(p, std::move(listPath), std::move(recordId));
     if (!read)
@@ -61,15 +61,16 @@ QCoro::Task<std::optional<Json>> readDraftableRecord(PanelController &p, QString
     co_return record;
 }
 
-std::function<void()> panelReloadAfter(PanelController &p, std::function<void(PanelController &)> list,
+std::function<void()> panelReloadAfter(WorkspaceCore &core, const QObject &owner, std::function<void()> list,
                                        bool stockMoved)
 {
-    return [self = QPointer<PanelController>(&p), list = std::move(list), stockMoved] {
-        if (!self)
+    return [core = QPointer<WorkspaceCore>(&core), owner = QPointer<const QObject>(&owner), list = std::move(list),
+            stockMoved] {
+        if (!core || !owner)
             return;
-        list(*self);
-        if (stockMoved && self->hasPermission(QStringLiteral("inventory.stock.read")))
-            self->loadStockBalances();
+        list();
+        if (stockMoved && core->hasPermission(QStringLiteral("inventory.stock.read")))
+            core->loadStockBalances();
     };
 }
 

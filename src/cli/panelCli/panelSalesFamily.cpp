@@ -1,7 +1,7 @@
 #include "cli/panelCli/panelSalesFamily.h"
 
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 #include "core/taskGroup.h"
 
@@ -11,10 +11,10 @@ namespace korvane {
 
 namespace {
 
-using ListFailure = PanelController::ListFailure;
-using CoreRead = PanelController::CoreRead;
+using ListFailure = WorkspaceCore::ListFailure;
+using CoreRead = WorkspaceCore::CoreRead;
 
-QueryMap firstPage(const QString &limit) { return PanelController::firstPageQuery(limit); }
+QueryMap firstPage(const QString &limit) { return WorkspaceCore::firstPageQuery(limit); }
 
 // What saving a document draft says, new and edited.
 struct DraftTexts
@@ -27,7 +27,7 @@ struct DraftTexts
 
 // A draft of `segment`: POST a new one with its key, or PATCH "<segment>/{id}" with the whole
 // body again; either may wait in the outbox. `reload` reads the unfiltered first page again.
-PanelChange draftChange(PanelController &p, const QString &segment, Json body, const std::optional<QString> &id,
+PanelChange draftChange(WorkspaceCore &p, const QString &segment, Json body, const std::optional<QString> &id,
                         const DraftTexts &texts, std::function<void()> reload)
 {
     PanelChange change;
@@ -49,76 +49,79 @@ PanelChange draftChange(PanelController &p, const QString &segment, Json body, c
 
 } // namespace
 
-PanelController &PanelSalesFamily::panel() { return static_cast<PanelController &>(*this); }
-const PanelController &PanelSalesFamily::panel() const { return static_cast<const PanelController &>(*this); }
 
-void PanelSalesFamily::registerSalesModuleLoaders()
+SalesFamily::SalesFamily(WorkspaceCore &core) : WorkspaceFamily(core) { registerModuleLoaders(); }
+
+SalesFamily::~SalesFamily() = default;
+
+void SalesFamily::clearCompanyData()
 {
-    PanelController &p = panel();
-    p.registerModuleLoader(QStringLiteral("fatura"), [this] { return loadInvoices(); });
-    p.registerModuleLoader(QStringLiteral("irsaliye"), [this] {
+    // The reference catalogues and the taxpayer register are the same for every company: they stay.
+    resetFields({&edocTariffs, &edocCreditOrders, &edocCredits, &edocCounter, &providerInfo,
+                 &providerReferenceReadiness, &providerOnboardingPreview, &despatches, &professionalReceipts,
+                 &reconciliations, &quotes, &quotesLoading, &posTerminals, &posSales, &posLoading,
+                 &marketplaceConnections, &importedMarketplaceOrders, &b2bOrders, &b2bLoading});
+}
+
+void SalesFamily::registerModuleLoaders()
+{
+    // The invoices are a core record; their screen is this family's.
+    addModuleLoader(QStringLiteral("fatura"), [this] { return core().loadInvoices(); });
+    addModuleLoader(QStringLiteral("irsaliye"), [this] {
         std::vector<QCoro::Task<void>> reads;
         reads.push_back(loadDespatches());
-        panel().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
+        core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
         return awaitTogether(std::move(reads));
     });
-    p.registerModuleLoader(QStringLiteral("smm"), [this] {
+    addModuleLoader(QStringLiteral("smm"), [this] {
         std::vector<QCoro::Task<void>> reads;
         reads.push_back(loadProfessionalReceipts());
-        panel().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Branches});
+        core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Branches});
         return awaitTogether(std::move(reads));
     });
-    p.registerModuleLoader(QStringLiteral("mutabakat"), [this] {
+    addModuleLoader(QStringLiteral("mutabakat"), [this] {
         std::vector<QCoro::Task<void>> reads;
         reads.push_back(loadReconciliations());
-        panel().startCoreReads(reads, {CoreRead::Accounts});
+        core().startCoreReads(reads, {CoreRead::Accounts});
         return awaitTogether(std::move(reads));
     });
-    p.registerModuleLoader(QStringLiteral("teklif"), [this] {
+    addModuleLoader(QStringLiteral("teklif"), [this] {
         std::vector<QCoro::Task<void>> reads;
         reads.push_back(loadQuotes());
-        panel().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
+        core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
         return awaitTogether(std::move(reads));
     });
-    p.registerModuleLoader(QStringLiteral("pos"), [this] {
+    addModuleLoader(QStringLiteral("pos"), [this] {
         std::vector<QCoro::Task<void>> reads;
         reads.push_back(loadPosTerminals());
         reads.push_back(loadPosSales());
-        panel().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses,
+        core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses,
                                        CoreRead::StockBalances, CoreRead::Branches});
         return awaitTogether(std::move(reads));
     });
-    p.registerModuleLoader(QStringLiteral("pazaryeri"), [this] {
+    addModuleLoader(QStringLiteral("pazaryeri"), [this] {
         std::vector<QCoro::Task<void>> reads;
         reads.push_back(loadMarketplaceConnections());
         reads.push_back(loadMarketplaceOrders());
-        panel().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
+        core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
         return awaitTogether(std::move(reads));
     });
-    p.registerModuleLoader(QStringLiteral("b2b"), [this] {
+    addModuleLoader(QStringLiteral("b2b"), [this] {
         std::vector<QCoro::Task<void>> reads;
         reads.push_back(loadB2bOrders());
-        panel().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Branches});
+        core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Branches});
         return awaitTogether(std::move(reads));
     });
-    p.registerModuleLoader(QStringLiteral("api"), [this] { return loadProviderInfo(); });
-    p.registerModuleLoader(QStringLiteral("kontor"), [this] { return loadCredits(); });
+    addModuleLoader(QStringLiteral("api"), [this] { return loadProviderInfo(); });
+    addModuleLoader(QStringLiteral("kontor"), [this] { return loadCredits(); });
 }
 
-QCoro::Task<void> PanelSalesFamily::loadInvoices()
+QCoro::Task<ApiResult> SalesFamily::getInvoice(QString id)
 {
-    PanelController &p = panel();
-    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("invoices")});
-    QueryMap query = firstPage(QStringLiteral("50"));
-    co_await p.readListInto(path, std::move(query), &p.invoices, "items", ListFailure::EmptyAndShow);
-}
-
-QCoro::Task<ApiResult> PanelSalesFamily::getInvoice(QString id)
-{
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (panelRecordIdMissing(id))
         co_return panelMissingRecordResult();
-    const QPointer<PanelController> self(&p);
+    const QPointer<SalesFamily> self(this);
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("invoices"), id});
     ApiResult answer = co_await p.api.get(path);
     if (self && !answer.success())
@@ -126,9 +129,9 @@ QCoro::Task<ApiResult> PanelSalesFamily::getInvoice(QString id)
     co_return answer;
 }
 
-QCoro::Task<bool> PanelSalesFamily::createInvoice(Json body)
+QCoro::Task<bool> SalesFamily::createInvoice(Json body)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change;
     change.path = companyPath(p.currentCompanyId(), {QStringLiteral("invoices")});
     change.body = std::move(body);
@@ -137,13 +140,13 @@ QCoro::Task<bool> PanelSalesFamily::createInvoice(Json body)
     change.answerMessageFirst = true;
     // Both started side by side, neither awaited: a failed reload tells of itself.
     change.reload = [this] {
-        loadInvoices();
-        panel().loadDashboard();
+        core().loadInvoices();
+        core().loadDashboard();
     };
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelSalesFamily::saveDespatch(Json body, std::optional<QString> id)
+QCoro::Task<bool> SalesFamily::saveDespatch(Json body, std::optional<QString> id)
 {
     DraftTexts texts;
     texts.createdTitle = QStringLiteral("E-İrsaliye Oluşturuldu");
@@ -151,98 +154,98 @@ QCoro::Task<bool> PanelSalesFamily::saveDespatch(Json body, std::optional<QStrin
     texts.updatedTitle = QStringLiteral("E-İrsaliye Güncellendi");
     texts.updatedText = QStringLiteral("E-İrsaliye taslağı güncellendi.");
     // Without the screen's filter: the saved draft must be on the page that comes back.
-    PanelChange change = draftChange(panel(), QStringLiteral("despatches"), std::move(body), id, texts,
+    PanelChange change = draftChange(core(), QStringLiteral("despatches"), std::move(body), id, texts,
                                      [this] { loadDespatches(); });
-    co_return co_await sendPanelChange(panel(), std::move(change));
+    co_return co_await sendPanelChange(core(), std::move(change));
 }
 
-QCoro::Task<bool> PanelSalesFamily::saveProfessionalReceipt(Json body, std::optional<QString> id)
+QCoro::Task<bool> SalesFamily::saveProfessionalReceipt(Json body, std::optional<QString> id)
 {
     DraftTexts texts;
     texts.createdTitle = QStringLiteral("E-SMM Oluşturuldu");
     texts.updatedTitle = QStringLiteral("E-SMM Güncellendi");
     texts.createdText = texts.updatedText = QStringLiteral("Serbest meslek makbuzu taslağı kaydedildi.");
-    PanelChange change = draftChange(panel(), QStringLiteral("professional-receipts"), std::move(body), id, texts,
+    PanelChange change = draftChange(core(), QStringLiteral("professional-receipts"), std::move(body), id, texts,
                                      [this] { loadProfessionalReceipts(); });
-    co_return co_await sendPanelChange(panel(), std::move(change));
+    co_return co_await sendPanelChange(core(), std::move(change));
 }
 
-QCoro::Task<bool> PanelSalesFamily::saveReconciliation(Json body, std::optional<QString> id)
+QCoro::Task<bool> SalesFamily::saveReconciliation(Json body, std::optional<QString> id)
 {
     DraftTexts texts;
     texts.createdTitle = QStringLiteral("Mutabakat Oluşturuldu");
     texts.updatedTitle = QStringLiteral("Mutabakat Güncellendi");
     texts.createdText = texts.updatedText = QStringLiteral("Cari mutabakat taslağı kaydedildi.");
-    PanelChange change = draftChange(panel(), QStringLiteral("reconciliations"), std::move(body), id, texts,
+    PanelChange change = draftChange(core(), QStringLiteral("reconciliations"), std::move(body), id, texts,
                                      [this] { loadReconciliations(); });
-    co_return co_await sendPanelChange(panel(), std::move(change));
+    co_return co_await sendPanelChange(core(), std::move(change));
 }
 
-QCoro::Task<void> PanelSalesFamily::loadDespatches(QString q, QString status)
+QCoro::Task<void> SalesFamily::loadDespatches(QString q, QString status)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("despatches")});
     QueryMap query = firstPage(QStringLiteral("100"));
-    PanelController::addGiven(query, QStringLiteral("status"), status);
-    PanelController::addTrimmed(query, QStringLiteral("q"), q);
+    WorkspaceCore::addGiven(query, QStringLiteral("status"), status);
+    WorkspaceCore::addTrimmed(query, QStringLiteral("q"), q);
     co_await p.readListInto(path, std::move(query), &despatches, "items", ListFailure::EmptyAndShow);
 }
 
-QCoro::Task<void> PanelSalesFamily::loadProfessionalReceipts(QString status)
+QCoro::Task<void> SalesFamily::loadProfessionalReceipts(QString status)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("professional-receipts")});
     QueryMap query = firstPage(QStringLiteral("100"));
-    PanelController::addGiven(query, QStringLiteral("status"), status);
+    WorkspaceCore::addGiven(query, QStringLiteral("status"), status);
     co_await p.readListInto(path, std::move(query), &professionalReceipts, "items", ListFailure::EmptyAndShow);
 }
 
-QCoro::Task<void> PanelSalesFamily::loadReconciliations(QString status)
+QCoro::Task<void> SalesFamily::loadReconciliations(QString status)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("reconciliations")});
     QueryMap query = firstPage(QStringLiteral("100"));
-    PanelController::addGiven(query, QStringLiteral("status"), status);
+    WorkspaceCore::addGiven(query, QStringLiteral("status"), status);
     co_await p.readListInto(path, std::move(query), &reconciliations, "items", ListFailure::EmptyAndShow);
 }
 
-QCoro::Task<void> PanelSalesFamily::loadQuotes(QString q, QString status, QString documentType)
+QCoro::Task<void> SalesFamily::loadQuotes(QString q, QString status, QString documentType)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (!p.hasPermission(QStringLiteral("sales.quote.read")))
         co_return;
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("quotes")});
     QueryMap query = firstPage(QStringLiteral("100"));
-    PanelController::addGiven(query, QStringLiteral("status"), status);
-    PanelController::addGiven(query, QStringLiteral("documentType"), documentType);
-    PanelController::addTrimmed(query, QStringLiteral("q"), q);
+    WorkspaceCore::addGiven(query, QStringLiteral("status"), status);
+    WorkspaceCore::addGiven(query, QStringLiteral("documentType"), documentType);
+    WorkspaceCore::addTrimmed(query, QStringLiteral("q"), q);
     co_await p.readListInto(path, std::move(query), &quotes, "items", ListFailure::EmptyAndShow, &quotesLoading);
 }
 
-QCoro::Task<void> PanelSalesFamily::loadPosTerminals()
+QCoro::Task<void> SalesFamily::loadPosTerminals()
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (!p.hasPermission(QStringLiteral("pos.read")))
         co_return;
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("pos"), QStringLiteral("terminals")});
     co_await p.readListInto(path, QueryMap(), &posTerminals, "items", ListFailure::EmptyAndShow);
 }
 
-QCoro::Task<void> PanelSalesFamily::loadPosSales(QString status, QString terminalId)
+QCoro::Task<void> SalesFamily::loadPosSales(QString status, QString terminalId)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (!p.hasPermission(QStringLiteral("pos.read")))
         co_return;
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("pos"), QStringLiteral("sales")});
     QueryMap query = firstPage(QStringLiteral("100"));
-    PanelController::addGiven(query, QStringLiteral("status"), status);
-    PanelController::addGiven(query, QStringLiteral("terminalId"), terminalId);
+    WorkspaceCore::addGiven(query, QStringLiteral("status"), status);
+    WorkspaceCore::addGiven(query, QStringLiteral("terminalId"), terminalId);
     co_await p.readListInto(path, std::move(query), &posSales, "items", ListFailure::EmptyAndShow, &posLoading);
 }
 
-QCoro::Task<void> PanelSalesFamily::loadMarketplaceConnections()
+QCoro::Task<void> SalesFamily::loadMarketplaceConnections()
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (!p.hasPermission(QStringLiteral("marketplace.read")))
         co_return;
     const QString path =
@@ -250,9 +253,9 @@ QCoro::Task<void> PanelSalesFamily::loadMarketplaceConnections()
     co_await p.readListInto(path, QueryMap(), &marketplaceConnections, "items", ListFailure::EmptyAndShow);
 }
 
-QCoro::Task<void> PanelSalesFamily::loadMarketplaceOrders()
+QCoro::Task<void> SalesFamily::loadMarketplaceOrders()
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (!p.hasPermission(QStringLiteral("marketplace.read")))
         co_return;
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("marketplace"), QStringLiteral("orders")});
@@ -261,21 +264,21 @@ QCoro::Task<void> PanelSalesFamily::loadMarketplaceOrders()
                             ListFailure::KeepAndShow);
 }
 
-QCoro::Task<void> PanelSalesFamily::loadB2bOrders(QString status)
+QCoro::Task<void> SalesFamily::loadB2bOrders(QString status)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (!p.hasPermission(QStringLiteral("b2b.read")))
         co_return;
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("b2b"), QStringLiteral("orders")});
     QueryMap query = firstPage(QStringLiteral("100"));
-    PanelController::addGiven(query, QStringLiteral("status"), status);
+    WorkspaceCore::addGiven(query, QStringLiteral("status"), status);
     co_await p.readListInto(path, std::move(query), &b2bOrders, "items", ListFailure::EmptyAndShow, &b2bLoading);
 }
 
-QCoro::Task<void> PanelSalesFamily::loadProviderInfo()
+QCoro::Task<void> SalesFamily::loadProviderInfo()
 {
-    PanelController &p = panel();
-    const QPointer<PanelController> self(&p);
+    WorkspaceCore &p = core();
+    const QPointer<SalesFamily> self(this);
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("integrations"), QStringLiteral("mysoft")});
     const ApiResult answer = co_await p.api.get(path);
     if (!self)
@@ -290,10 +293,10 @@ QCoro::Task<void> PanelSalesFamily::loadProviderInfo()
         p.showApiError(answer);
 }
 
-QCoro::Task<void> PanelSalesFamily::loadCredits()
+QCoro::Task<void> SalesFamily::loadCredits()
 {
-    PanelController &p = panel();
-    const QPointer<PanelController> self(&p);
+    WorkspaceCore &p = core();
+    const QPointer<SalesFamily> self(this);
     const QString companyId = p.currentCompanyId();
     const QString tariffsPath = companyPath(companyId, {QStringLiteral("e-document"), QStringLiteral("tariffs")});
     const QString ordersPath = companyPath(companyId, {QStringLiteral("e-document"), QStringLiteral("orders")});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/panelCli/workspaceFamily.h"
 #include "core/apiResult.h"
 #include "core/json.h"
 #include "core/observable.h"
@@ -13,16 +14,41 @@
 
 namespace korvane {
 
-class PanelController;
 class RetrySafeActionKey;
 struct CreditPaymentNotice;
 
-// The sales, e-document and commerce part of the workspace controller: e-document credits,
-// the provider link, despatch notes, self-employment receipts, reconciliations, quotes, point
-// of sale, marketplaces and dealer orders.
-class PanelSalesFamily
+// The sales, e-document and commerce family of the workspace: invoice drafts, e-document
+// credits, the provider link and its onboarding, the company's self-service creation, despatch
+// notes, self-employment receipts, reconciliations, quotes, point of sale, marketplaces and
+// dealer orders. The invoice list is a core record (the home and the setup guide read it too).
+class SalesFamily : public WorkspaceFamily
 {
+    Q_OBJECT
 public:
+    explicit SalesFamily(WorkspaceCore &core);
+    ~SalesFamily() override;
+
+    void clearCompanyData() override;
+
+    // Company self-service
+    Observable<bool> selfServiceCompanyCreating{false};
+
+    // E-document provider reference data: the readiness and the preview are the company's, the
+    // catalogues and the taxpayer register the same for every company.
+    Observable<Json> providerReferenceReadiness{Json::object()};
+    Observable<bool> providerReadinessLoading{false};
+    Observable<bool> providerOnboardingBusy{false};
+    Observable<Json> providerOnboardingPreview{Json::object()};
+    ObservableList<Json> referenceCountries;
+    ObservableList<Json> referenceCurrencies;
+    ObservableList<Json> referenceUnits;
+    ObservableList<Json> referenceTaxOffices;
+    ObservableList<Json> referenceCities;
+    Observable<Json> providerTaxpayerProfile{Json::object()};
+    Observable<bool> taxpayerProfileLoading{false};
+    Observable<bool> referenceCatalogsLoading{false};
+    Observable<QString> referenceDataError;
+
     // E-document credits
     ObservableList<Json> edocTariffs;
     ObservableList<Json> edocCreditOrders;
@@ -178,7 +204,6 @@ public:
     static Json marketplaceOrderConverted(Json order, const Json &answerData);
 
     // ---- Loaders (every filter optional; the module loading calls them without any) ----
-    QCoro::Task<void> loadInvoices();
     QCoro::Task<void> loadDespatches(QString q = QString(), QString status = QString());
     QCoro::Task<void> loadProfessionalReceipts(QString status = QString());
     QCoro::Task<void> loadReconciliations(QString status = QString());
@@ -214,18 +239,14 @@ public:
                                       std::shared_ptr<RetrySafeActionKey> key = {});
     // The selected membership's `selfServiceReview` when it is a map, else an empty map.
     Json currentSelfServiceReview() const;
+    // The created company, or none when nothing was created (or one creation already runs).
+    // "/companies" is never kept in the outbox: `key`, the dialog's, is kept across its retries
+    // so that a press after a lost answer does not open a second company.
+    QCoro::Task<std::optional<Json>> createSelfServiceCompany(Json form, std::shared_ptr<RetrySafeActionKey> key = {});
 
-protected:
-    PanelSalesFamily() = default;
-    ~PanelSalesFamily() = default;
-
-    // Puts this family's module loaders into the controller's loader table; run once while
-    // the controller is constructed.
-    void registerSalesModuleLoaders();
-
-    // The controller this family is part of.
-    PanelController &panel();
-    const PanelController &panel() const;
+private:
+    // Puts this family's module loaders into the core's loader table; run once, by the constructor.
+    void registerModuleLoaders();
 };
 
 } // namespace korvane

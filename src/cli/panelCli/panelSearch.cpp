@@ -1,7 +1,7 @@
 // The record search of the quick command: five kinds of record of the selected company asked
 // for at once, each behind its permission, the matches turned into uniform record references
 // with their statuses in words. Only the latest search (or clearing) may publish.
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 
 #include "cli/apiCli/apiController.h"
 #include "cli/panelCli/panelPaths.h"
@@ -100,7 +100,7 @@ std::pair<QString, QString> labels(std::string_view moduleKey, const Json &recor
 
 } // namespace
 
-QCoro::Task<std::vector<Json>> PanelController::searchWorkspace(QString text)
+QCoro::Task<std::vector<Json>> WorkspaceCore::searchWorkspace(QString text)
 {
     constexpr std::size_t kMaxResults = 30;
     const QString query = text.trimmed();
@@ -119,7 +119,7 @@ QCoro::Task<std::vector<Json>> PanelController::searchWorkspace(QString text)
         searching.set(false);
         co_return std::vector<Json>{};
     }
-    const QPointer<PanelController> self(this);
+    const QPointer<WorkspaceCore> self(this);
     searching.set(true);
     searchError.set(QString());
 
@@ -186,7 +186,7 @@ QCoro::Task<std::vector<Json>> PanelController::searchWorkspace(QString text)
     co_return found;
 }
 
-void PanelController::clearWorkspaceSearch()
+void WorkspaceCore::clearWorkspaceSearch()
 {
     ++searchSequence; // a search still under way is dropped when it ends
     searchResults.clear();
@@ -194,9 +194,9 @@ void PanelController::clearWorkspaceSearch()
     searching.set(false);
 }
 
-QCoro::Task<void> PanelController::openSearchResult(Json ref)
+QCoro::Task<void> WorkspaceCore::openSearchResult(Json ref)
 {
-    const QPointer<PanelController> self(this);
+    const QPointer<WorkspaceCore> self(this);
     const QString moduleKey = toQString(jsonText(jsonMember(ref, "moduleKey")));
     co_await rememberRecentEntity(std::move(ref));
     if (!self || moduleKey.isEmpty())

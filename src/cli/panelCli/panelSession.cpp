@@ -1,14 +1,14 @@
 // The session family of the workspace controller: profile and memberships, the company in use
 // and the user's access to it, signing out, the profile and password changes and the
 // self-service company creation.
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelIdentity.h"
 
 #include "cli/apiCli/apiController.h"
 #include "cli/apiCli/sessionCodes.h"
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelPaths.h"
-#include "cli/registry/controllerRegistry.h"
+#include "cli/panelCli/workspaceFamily.h"
 #include "core/navigator.h"
 #include "core/notifier.h"
 
@@ -60,9 +60,9 @@ void putTopLevel(Json &target, const Json &changes)
 
 } // namespace
 
-QCoro::Task<void> PanelController::loadSession()
+QCoro::Task<void> WorkspaceCore::loadSession()
 {
-    const QPointer<PanelController> self(this);
+    const QPointer<WorkspaceCore> self(this);
     m_sessionEnded = false;
     sessionLoading.set(true);
     sessionError.set(QString());
@@ -126,9 +126,9 @@ QCoro::Task<void> PanelController::loadSession()
     sessionLoading.set(false);
 }
 
-QCoro::Task<void> PanelController::selectCompany(Json entry)
+QCoro::Task<void> WorkspaceCore::selectCompany(Json entry)
 {
-    const QPointer<PanelController> self(this);
+    const QPointer<WorkspaceCore> self(this);
     moduleLoading.set(true);
     clearCompanyData();
     currentCompany.set(std::move(entry));
@@ -163,12 +163,12 @@ QCoro::Task<void> PanelController::selectCompany(Json entry)
     moduleLoading.set(false);
 }
 
-QCoro::Task<bool> PanelController::loadAccess()
+QCoro::Task<bool> WorkspaceCore::loadAccess()
 {
     const QString companyId = currentCompanyId();
     if (companyId.isEmpty())
         co_return false;
-    const QPointer<PanelController> self(this);
+    const QPointer<WorkspaceCore> self(this);
     // Built outside the awaited expression: GCC 12 cannot keep an initializer list across a
     // suspension.
     const QString path = companyPath(companyId, {QStringLiteral("access")});
@@ -201,132 +201,25 @@ QCoro::Task<bool> PanelController::loadAccess()
     co_return false;
 }
 
-void PanelController::clearCompanyData()
+void WorkspaceCore::clearCompanyData()
 {
-    // Everything that belongs to one company; the session, the memberships, preferences,
-    // navigation, search and provider reference lists stay.
-    clearLastOperationSummary();
-    access.set(Json::object());
-    companyDetail.set(Json::object());
-    permissions.clear();
-    invoices.clear();
-    accounts.clear();
-    products.clear();
-    warehouses.clear();
-    stockBalances.clear();
-    stockMovements.clear();
-    productBoms.clear();
-    productBomsLoading.set(false);
-    productBomsLoadedKey.clear();
-    members.clear();
-    roles.clear();
-    branches.clear();
-    edocTariffs.clear();
-    edocCreditOrders.clear();
-    edocCredits.clear();
-    edocCounter.set(Json::object());
-    providerInfo.set(Json::object());
-    providerReferenceReadiness.set(Json::object());
-    providerOnboardingPreview.set(Json::object());
-    despatches.clear();
-    professionalReceipts.clear();
-    reconciliations.clear();
-    accountingChart.clear();
-    accountingJournals.clear();
-    accountingPeriods.clear();
-    accountingTab.set(QStringLiteral("chart"));
-    accountingPurchases.clear();
-    accountingPurchasesLoading.set(false);
-    financialReportTab.set(QStringLiteral("summary"));
-    financialReportRange.set({});
-    financialReportBranch.set(QString());
-    reportFinancialSummary.set(Json::object());
-    reportProfitLoss.set(Json::object());
-    reportBalanceSheet.set(Json::object());
-    reportTrialBalance.set(Json::object());
-    reportVatSummary.set(Json::object());
-    reportCashFlow.set(Json::object());
-    generalLedger.set(Json::object());
-    financialReportsLoading.set(false);
-    // Report and ledger reads still on their way belong to the company left: their answers are dropped.
-    ++m_financialReportsRead;
-    ++m_generalLedgerRead;
-    inventoryValuation.set(Json::object());
-    productCost.set(Json::object());
-    costLoading.set(false);
-    quotes.clear();
-    quotesLoading.set(false);
-    posTerminals.clear();
-    posSales.clear();
-    posLoading.set(false);
-    marketplaceConnections.clear();
-    importedMarketplaceOrders.clear();
-    b2bOrders.clear();
-    b2bLoading.set(false);
-    workOrders.clear();
-    productionShifts.clear();
-    materialUsages.clear();
-    subcontracts.clear();
-    qualityInspections.clear();
-    productionLoading.set(false);
-    materialUsagesLoading.set(false);
-    subcontractsLoading.set(false);
-    qualityLoading.set(false);
-    logisticsRoutes.clear();
-    logisticsLoading.set(false);
-    fieldServiceJobs.clear();
-    fieldServiceLoading.set(false);
-    handheldDevices.clear();
-    handheldSessions.clear();
-    handheldLoading.set(false);
-    hrEmployees.clear();
-    hrAttendance.clear();
-    hrAdvances.clear();
-    hrExpenses.clear();
-    hrCommissions.clear();
-    hrPerformance.clear();
-    hrLoading.set(false);
-    bankAccounts.clear();
-    bankTransactions.clear();
-    bankingLoading.set(false);
-    chequeBills.clear();
-    chequeBillsLoading.set(false);
-    supportTickets.clear();
-    supportLoading.set(false);
-    smsTemplates.clear();
-    smsMessages.clear();
-    inAppNotifications.clear();
-    notificationsLoading.set(false);
-    virtualPosAccounts.clear();
-    paymentIntents.clear();
-    virtualPosLoading.set(false);
-    backupDestinations.clear();
-    backupPolicies.clear();
-    backupRuns.clear();
-    backupLoading.set(false);
-    auditEvents.clear();
-    auditLoading.set(false);
-    setupGuidePrepared.set(false);
-    pilotCheckResults.clear();
-    pilotChecksRunning.set(false);
-    pilotCheckedAt.set(QString());
-    dashboardRecentInvoices.clear();
-    dashboardFinancialSummary.set(Json::object());
-    dashboardInvoiceTotal.set(0);
-    dashboardAccountTotal.set(0);
-    dashboardProductTotal.set(0);
-    dashboardStockBalanceTotal.set(0);
-    dashboardCreditText.set(QStringLiteral("-"));
-    dashboardError.set(QString());
-    dashboardInvoicesOk.set(false);
-    dashboardAccountsOk.set(false);
-    dashboardProductsOk.set(false);
-    dashboardStockOk.set(false);
-    dashboardCounterOk.set(false);
-    dashboardSummaryOk.set(false);
+    // The core's own company fields, one list; the session, the memberships, preferences,
+    // navigation and search stay.
+    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
+             &lastOperationTitle, &lastOperationText, &lastOperationModule, &access, &companyDetail, &permissions,
+             &invoices, &accounts, &products, &warehouses, &stockBalances, &stockMovements, &members, &branches,
+             &setupGuidePrepared, &pilotCheckResults, &pilotChecksRunning, &pilotCheckedAt,
+             &dashboardRecentInvoices, &dashboardFinancialSummary, &dashboardInvoiceTotal, &dashboardAccountTotal,
+             &dashboardProductTotal, &dashboardStockBalanceTotal, &dashboardCreditText, &dashboardError,
+             &dashboardInvoicesOk, &dashboardAccountsOk, &dashboardProductsOk, &dashboardStockOk,
+             &dashboardCounterOk, &dashboardSummaryOk})
+        field->reset();
+    // Then each family's own.
+    for (WorkspaceFamily *family : m_families)
+        family->clearCompanyData();
 }
 
-void PanelController::_mergeCurrentCompany(const Json &changes)
+void WorkspaceCore::_mergeCurrentCompany(const Json &changes)
 {
     Json merged = currentCompany.get();
     putTopLevel(merged, changes);
@@ -345,9 +238,9 @@ void PanelController::_mergeCurrentCompany(const Json &changes)
     }
 }
 
-QString PanelController::currentCompanyId() const { return entryCompanyId(currentCompany.get()); }
+QString WorkspaceCore::currentCompanyId() const { return entryCompanyId(currentCompany.get()); }
 
-QString PanelController::currentCompanyName() const
+QString WorkspaceCore::currentCompanyName() const
 {
     if (currentCompanyId().isEmpty())
         return {};
@@ -360,21 +253,21 @@ QString PanelController::currentCompanyName() const
     return QStringLiteral("Korvane Firma");
 }
 
-Json PanelController::currentCompanyData() const { return companyFields(currentCompany.get()); }
+Json WorkspaceCore::currentCompanyData() const { return companyFields(currentCompany.get()); }
 
-QString PanelController::currentCountryCode() const
+QString WorkspaceCore::currentCountryCode() const
 {
     const Json &fields = companyFields(currentCompany.get());
     return present(fields, "countryCode") ? textOf(fields["countryCode"]) : QStringLiteral("TR");
 }
 
-QString PanelController::currentCurrencyCode() const
+QString WorkspaceCore::currentCurrencyCode() const
 {
     const Json &fields = companyFields(currentCompany.get());
     return present(fields, "defaultCurrencyCode") ? textOf(fields["defaultCurrencyCode"]) : QStringLiteral("TRY");
 }
 
-QString PanelController::userName() const
+QString WorkspaceCore::userName() const
 {
     const Json &nested = jsonMember(profile.get(), "user");
     const Json &user = nested.is_object() ? nested : profile.get();
@@ -387,25 +280,25 @@ QString PanelController::userName() const
     return QStringLiteral("Korvane Kullanıcısı");
 }
 
-bool PanelController::hasPermission(const QString &key) const
+bool WorkspaceCore::hasPermission(const QString &key) const
 {
     const auto &held = permissions.get();
     return std::find(held.cbegin(), held.cend(), key) != held.cend();
 }
 
-bool PanelController::hasAnyPermission(const QStringList &keys) const
+bool WorkspaceCore::hasAnyPermission(const QStringList &keys) const
 {
     return std::any_of(keys.cbegin(), keys.cend(), [this](const QString &key) { return hasPermission(key); });
 }
 
-bool PanelController::hasAllBranchAccess() const
+bool WorkspaceCore::hasAllBranchAccess() const
 {
     const Json &scope = access.get();
     const Json &all = present(scope, "allBranches") ? jsonMember(scope, "allBranches") : jsonMember(scope, "all_branches");
     return textOf(all).toLower() == QLatin1String("true");
 }
 
-QStringList PanelController::allowedBranchIds() const
+QStringList WorkspaceCore::allowedBranchIds() const
 {
     const Json &scope = access.get();
     const Json &list = present(scope, "allowedBranchIds") ? jsonMember(scope, "allowedBranchIds")
@@ -421,13 +314,13 @@ QStringList PanelController::allowedBranchIds() const
     return ids;
 }
 
-QCoro::Task<void> PanelController::forceLogout(QString message)
+QCoro::Task<void> WorkspaceCore::forceLogout(QString message)
 {
     // Several failed calls of one moment end the session once: one sign-in page, one notice.
     if (m_sessionEnded)
         co_return;
     m_sessionEnded = true;
-    const QPointer<PanelController> self(this);
+    const QPointer<WorkspaceCore> self(this);
     Navigator &navigator = m_navigator;
     Notifier &notifier = m_notifier;
     co_await api.clearSession();
@@ -441,22 +334,20 @@ QCoro::Task<void> PanelController::forceLogout(QString message)
         notifier.showNotice(NoticeType::Warning, QStringLiteral("Oturum Sona Erdi"), userVisibleText(message));
 }
 
-QCoro::Task<void> PanelController::logout()
+QCoro::Task<void> WorkspaceCore::logout()
 {
-    const QPointer<PanelController> self(this);
+    const QPointer<WorkspaceCore> self(this);
     Navigator &navigator = m_navigator;
     co_await api.logout(); // sends the refresh token; the session is cleared whatever the answer
     if (!self)
         co_return;
-    ControllerRegistry &registry = ControllerRegistry::instance();
-    if (registry.find<PanelController>() == this)
-        registry.remove<PanelController>();
+    Q_EMIT signedOut(); // `this` may be gone from here on
     navigator.replaceAll(PageKind::Login);
 }
 
-QCoro::Task<void> PanelController::logoutAllDevices()
+QCoro::Task<void> WorkspaceCore::logoutAllDevices()
 {
-    const QPointer<PanelController> self(this);
+    const QPointer<WorkspaceCore> self(this);
     const bool confirmed = co_await confirmAction(
         QStringLiteral("Tümünden Çıkış Yap"),
         QStringLiteral("Telefon, tablet, tarayıcı ve diğer tüm cihazlardaki Korvane oturumlarınız kapatılacak. "
@@ -483,9 +374,9 @@ QCoro::Task<void> PanelController::logoutAllDevices()
                 QStringLiteral("Tüm cihazlardaki Korvane oturumlarınız güvenli şekilde kapatıldı."));
 }
 
-QCoro::Task<bool> PanelController::updateProfile(Json changes)
+QCoro::Task<bool> WorkspaceCore::updateProfile(Json changes)
 {
-    const QPointer<PanelController> self(this);
+    const QPointer<WorkspaceCore> self(this);
     const ApiResult answer = co_await api.patch(QStringLiteral("/auth/me"), changes);
     if (!self)
         co_return false;
@@ -512,9 +403,9 @@ QCoro::Task<bool> PanelController::updateProfile(Json changes)
     co_return true;
 }
 
-QCoro::Task<bool> PanelController::changePassword(QString currentPassword, QString newPassword)
+QCoro::Task<bool> WorkspaceCore::changePassword(QString currentPassword, QString newPassword)
 {
-    const QPointer<PanelController> self(this);
+    const QPointer<WorkspaceCore> self(this);
     Json body = Json::object();
     body["currentPassword"] = toStd(currentPassword);
     body["newPassword"] = toStd(newPassword);
@@ -536,61 +427,6 @@ QCoro::Task<bool> PanelController::changePassword(QString currentPassword, QStri
                 message.isEmpty() ? QStringLiteral("Şifreniz değiştirildi. Diğer cihazlardaki oturumlar kapatıldı.")
                                   : message);
     co_return true;
-}
-
-QCoro::Task<std::optional<Json>> PanelController::createSelfServiceCompany(Json form,
-                                                                           std::shared_ptr<RetrySafeActionKey> key)
-{
-    PanelController &p = *this;
-    if (p.selfServiceCompanyCreating.get())
-        co_return std::nullopt;
-    p.selfServiceCompanyCreating.set(true);
-    const QPointer<PanelController> self(&p);
-    // Released on every way out, a throwing step included.
-    struct BusyRelease
-    {
-        QPointer<PanelController> owner;
-        ~BusyRelease()
-        {
-            if (owner)
-                owner->selfServiceCompanyCreating.set(false);
-        }
-    } release{self};
-
-    Json created = Json::object();
-    PanelChange change;
-    change.path = apiPath({QStringLiteral("companies")});
-    change.body = std::move(form);
-    usePanelChangeKey(change, key);
-    change.refusalTitle = QStringLiteral("Firma oluşturulamadı");
-    // Told below, once the workspace shows the new company.
-    change.notices = false;
-    change.takeAnswer = [&created](const ApiResult &answer) {
-        if (answer.data().is_object())
-            created = answer.data();
-    };
-    const bool done = co_await sendPanelChange(p, std::move(change));
-    if (!self || !done)
-        co_return std::nullopt;
-
-    const Json &onboarding = jsonMember(created, "providerOnboarding");
-    const bool providerFailed = onboarding.is_object() && jsonText(jsonMember(onboarding, "status")) == "FAILED";
-
-    // A user without a company gets the new one; one who had companies keeps the saved one.
-    co_await p.loadSession();
-    if (!self)
-        co_return created;
-    p.activeModuleKey.set(kDashboard);
-    co_await p.loadActiveModule();
-    if (!self)
-        co_return created;
-    p.showMessage(QStringLiteral("Firma oluşturuldu"),
-                  providerFailed ? QStringLiteral("Firmanız Korvane’de kullanıma hazır; ancak MYS AltYapı Sağlayıcı "
-                                                  "bağlantısı tamamlanamadı. Bağlantıyı daha sonra yeniden "
-                                                  "deneyebilirsiniz.")
-                                 : QStringLiteral("Firma hesabınız oluşturuldu. Yönetici incelemesi arka planda "
-                                                  "devam ediyor."));
-    co_return created;
 }
 
 } // namespace korvane

@@ -1,6 +1,6 @@
 // The setup guide of a newly opened company: its steps and progress from the lists the
 // controller holds, the loading of those lists, and the per-user, per-company dismissal.
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 
 #include "cli/panelCli/panelPreferenceStore.h"
 #include "components/panelComponent/uxFoundationHelpers.h"
@@ -41,7 +41,7 @@ QString setupPreferenceName(const QString &companyId) { return QStringLiteral("s
 
 } // namespace
 
-std::vector<Json> PanelController::setupGuideSteps() const
+std::vector<Json> WorkspaceCore::setupGuideSteps() const
 {
     // The company's name: a null legalName gives way to shortName, a blank one does not.
     const Json &detail = companyDetail.get();
@@ -73,7 +73,7 @@ std::vector<Json> PanelController::setupGuideSteps() const
     return steps;
 }
 
-double PanelController::setupGuideProgress() const
+double WorkspaceCore::setupGuideProgress() const
 {
     // The optional team step never counts, done or not.
     std::vector<bool> flags;
@@ -83,13 +83,13 @@ double PanelController::setupGuideProgress() const
     return completionRatio(flags);
 }
 
-QCoro::Task<void> PanelController::loadSetupGuidePreference()
+QCoro::Task<void> WorkspaceCore::loadSetupGuidePreference()
 {
     setupGuideDismissed.set(false);
     const QString companyId = currentCompanyId();
     if (companyId.isEmpty())
         co_return;
-    const QPointer<PanelController> self(this);
+    const QPointer<WorkspaceCore> self(this);
     const QString key = _uiPreferenceKey(setupPreferenceName(companyId));
     const PreferenceRead stored = co_await preferenceStore().read(key);
     // A company switch meanwhile has read its own flag.
@@ -98,7 +98,7 @@ QCoro::Task<void> PanelController::loadSetupGuidePreference()
     setupGuideDismissed.set(!stored.failed && stored.value == QStringLiteral("1"));
 }
 
-QCoro::Task<void> PanelController::dismissSetupGuide()
+QCoro::Task<void> WorkspaceCore::dismissSetupGuide()
 {
     setupGuideDismissed.set(true);
     const QString companyId = currentCompanyId();
@@ -108,7 +108,7 @@ QCoro::Task<void> PanelController::dismissSetupGuide()
     co_await preferenceStore().write(key, QStringLiteral("1"));
 }
 
-QCoro::Task<void> PanelController::showSetupGuideAgain()
+QCoro::Task<void> WorkspaceCore::showSetupGuideAgain()
 {
     setupGuideDismissed.set(false);
     const QString companyId = currentCompanyId();
@@ -118,11 +118,11 @@ QCoro::Task<void> PanelController::showSetupGuideAgain()
     co_await preferenceStore().remove(key);
 }
 
-QCoro::Task<void> PanelController::prepareSetupGuide()
+QCoro::Task<void> WorkspaceCore::prepareSetupGuide()
 {
     if (currentCompanyId().isEmpty() || setupGuidePreparing.get())
         co_return;
-    const QPointer<PanelController> self(this);
+    const QPointer<WorkspaceCore> self(this);
     setupGuidePreparing.set(true);
 
     // All started before the first is awaited: the reads run together.

@@ -6,7 +6,7 @@
 
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 #include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/smsTemplateRules.h"
@@ -18,7 +18,7 @@ namespace korvane {
 
 namespace {
 
-QString notificationsPath(const PanelController &p, std::initializer_list<QString> rest)
+QString notificationsPath(const WorkspaceCore &p, std::initializer_list<QString> rest)
 {
     QString path = companyPath(p.currentCompanyId(), {QStringLiteral("notifications")});
     for (const QString &segment : rest)
@@ -40,43 +40,43 @@ PanelChange creation(QString path, Json body, QString title, QString text, std::
 
 } // namespace
 
-QCoro::Task<bool> PanelPeopleFamily::createSmsTemplate(Json body)
+QCoro::Task<bool> PeopleFamily::createSmsTemplate(Json body)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change = creation(notificationsPath(p, {QStringLiteral("sms"), QStringLiteral("templates")}),
                                   std::move(body), QStringLiteral("SMS Şablonu Oluşturuldu"),
                                   QStringLiteral("Şablon mesaj listesine eklendi."), [this] { loadNotificationTemplates(); });
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelPeopleFamily::createInAppNotification(Json body)
+QCoro::Task<bool> PeopleFamily::createInAppNotification(Json body)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change = creation(notificationsPath(p, {QStringLiteral("in-app")}), std::move(body),
                                   QStringLiteral("Bildirim Oluşturuldu"), QStringLiteral("Uygulama içi bildirim kaydedildi."),
                                   [this] { loadInAppNotifications(); });
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelPeopleFamily::markInAppNotificationRead(QString notificationId)
+QCoro::Task<bool> PeopleFamily::markInAppNotificationRead(QString notificationId)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change;
     change.recordId = notificationId;
     change.path = notificationsPath(p, {QStringLiteral("in-app"), notificationId, QStringLiteral("read")});
     // Marked silently; only a mark kept on this computer says so, since the server has not seen it.
     change.notices = false;
-    change.takeOutcome = [self = QPointer<PanelController>(&p)](const ApiResult &answer) {
-        if (self && PanelController::_isOfflineQueued(answer))
-            self->showSuccess(panelQueuedTitle(), PanelController::_successText(answer, offlineQueuedMessage()));
+    change.takeOutcome = [self = QPointer<WorkspaceCore>(&p)](const ApiResult &answer) {
+        if (self && WorkspaceCore::_isOfflineQueued(answer))
+            self->showSuccess(panelQueuedTitle(), WorkspaceCore::_successText(answer, offlineQueuedMessage()));
     };
     change.reload = [this] { loadInAppNotifications(); };
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelPeopleFamily::sendSmsMessage(Json body, std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<bool> PeopleFamily::sendSmsMessage(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     PanelChange change;
     change.path = notificationsPath(p, {QStringLiteral("sms"), QStringLiteral("send")});
     change.body = body.is_object() ? std::move(body) : Json::object();
@@ -99,10 +99,10 @@ QCoro::Task<bool> PanelPeopleFamily::sendSmsMessage(Json body, std::shared_ptr<R
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<Json> PanelPeopleFamily::loadSmsAccountVariableDefaults(QString accountId)
+QCoro::Task<Json> PeopleFamily::loadSmsAccountVariableDefaults(QString accountId)
 {
-    PanelController &p = panel();
-    const QPointer<PanelController> self(&p);
+    WorkspaceCore &p = core();
+    const QPointer<PeopleFamily> self(this);
     Json values = Json::object();
     for (const Json &account : p.accounts.get()) {
         if (toQString(jsonText(jsonMember(account, "id"))) != accountId)

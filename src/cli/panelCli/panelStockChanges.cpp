@@ -1,7 +1,7 @@
 // Stock movements and transfers. Kept offline, they are applied to this computer's stock lists at
 // once: the movement rows go first into the movements and the balances move, so the stock screens
 // show the change until the outbox is delivered and the lists are read again.
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelPaths.h"
@@ -44,7 +44,7 @@ void noteQueuedStockEffect(ObservableList<Json> &balances, std::initializer_list
 // A record missing from its list reads as an empty one: every copied value is then null.
 Json entityOr(const std::optional<Json> &found) { return found ? *found : Json::object(); }
 
-void startStockReloads(PanelController &panel)
+void startStockReloads(WorkspaceCore &panel)
 {
     panel.loadStockBalances();
     panel.loadStockMovements();
@@ -76,7 +76,7 @@ Json transferRow(const QString &id, const QString &warehouseId, const Json &ware
 
 } // namespace
 
-QCoro::Task<bool> PanelController::createStockMovement(Json body)
+QCoro::Task<bool> WorkspaceCore::createStockMovement(Json body)
 {
     PanelChange change;
     change.path = companyPath(currentCompanyId(), {QStringLiteral("stock"), QStringLiteral("movements")});
@@ -95,7 +95,7 @@ QCoro::Task<bool> PanelController::createStockMovement(Json body)
     co_return co_await sendPanelChange(*this, std::move(change));
 }
 
-QCoro::Task<bool> PanelController::createStockTransfer(QString externalReference, QString note, QString productId,
+QCoro::Task<bool> WorkspaceCore::createStockTransfer(QString externalReference, QString note, QString productId,
                                                        QString sourceWarehouseId, QString targetWarehouseId,
                                                        double quantity, std::optional<double> unitCost)
 {
@@ -141,7 +141,7 @@ QCoro::Task<bool> PanelController::createStockTransfer(QString externalReference
     co_return co_await sendPanelChange(*this, std::move(change));
 }
 
-void PanelController::_applyOfflineStockMovement(const Json &body, const ApiResult &result)
+void WorkspaceCore::_applyOfflineStockMovement(const Json &body, const ApiResult &result)
 {
     const QString warehouseId = toQString(jsonText(jsonMember(body, "warehouseId")));
     const QString productId = toQString(jsonText(jsonMember(body, "productId")));
@@ -162,7 +162,7 @@ void PanelController::_applyOfflineStockMovement(const Json &body, const ApiResu
     noteQueuedStockEffect(stockBalances, {warehouseId}, productId, queuedMutationId(result));
 }
 
-void PanelController::_adjustOfflineStockBalance(const QString &warehouseId, const QString &productId, double change)
+void WorkspaceCore::_adjustOfflineStockBalance(const QString &warehouseId, const QString &productId, double change)
 {
     std::vector<Json> rows = stockBalances.get();
     for (Json &row : rows) {
@@ -200,7 +200,7 @@ void PanelController::_adjustOfflineStockBalance(const QString &warehouseId, con
     stockBalances.assign(std::move(rows));
 }
 
-std::optional<Json> PanelController::_findLocalEntity(const ObservableList<Json> &list, const QString &id)
+std::optional<Json> WorkspaceCore::_findLocalEntity(const ObservableList<Json> &list, const QString &id)
 {
     for (const Json &record : list.get())
         if (record.is_object() && !jsonMember(record, "id").is_null() && idOf(record) == id)
@@ -208,6 +208,6 @@ std::optional<Json> PanelController::_findLocalEntity(const ObservableList<Json>
     return std::nullopt;
 }
 
-double PanelController::_numberValue(const Json &value) { return offlineNumber(value); }
+double WorkspaceCore::_numberValue(const Json &value) { return offlineNumber(value); }
 
 } // namespace korvane

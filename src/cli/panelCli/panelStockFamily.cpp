@@ -1,6 +1,6 @@
 #include "cli/panelCli/panelStockFamily.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 #include "core/taskGroup.h"
 
@@ -8,179 +8,235 @@ namespace korvane {
 
 namespace {
 
-using ListFailure = PanelController::ListFailure;
-using CoreRead = PanelController::CoreRead;
+using ListFailure = WorkspaceCore::ListFailure;
+using CoreRead = WorkspaceCore::CoreRead;
 
 const QString kWorkOrderRead = QStringLiteral("production.workorder.read");
 
 } // namespace
 
-PanelController &PanelStockFamily::panel() { return static_cast<PanelController &>(*this); }
-const PanelController &PanelStockFamily::panel() const { return static_cast<const PanelController &>(*this); }
 
-void PanelStockFamily::registerStockModuleLoaders()
+StockFamily::StockFamily(WorkspaceCore &core) : WorkspaceFamily(core) { registerModuleLoaders(); }
+
+StockFamily::~StockFamily() = default;
+
+void StockFamily::clearCompanyData()
 {
-    PanelController &p = panel();
-    p.registerModuleLoader(QStringLiteral("isemri"), [this] {
+    resetFields({&productBoms, &productBomsLoading, &workOrders, &productionShifts, &materialUsages, &subcontracts,
+                 &qualityInspections, &productionLoading, &materialUsagesLoading, &subcontractsLoading, &qualityLoading,
+                 &logisticsRoutes, &logisticsLoading, &fieldServiceJobs, &fieldServiceLoading, &handheldDevices,
+                 &handheldSessions, &handheldLoading});
+    productBomsLoadedKey.clear();
+}
+
+void StockFamily::registerModuleLoaders()
+{
+    // Products, stock and warehouses are core records; their screens are this family's.
+    addModuleLoader(QStringLiteral("stok"), [this] { return loadStockModule(); });
+    addModuleLoader(QStringLiteral("depo"), [this] { return loadWarehouseModule(); });
+    addModuleLoader(QStringLiteral("isemri"), [this] {
         std::vector<QCoro::Task<void>> reads;
         reads.push_back(loadWorkOrders());
         reads.push_back(loadProductionShifts());
-        panel().startCoreReads(reads, {CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
+        core().startCoreReads(reads, {CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
         return awaitTogether(std::move(reads));
     });
-    p.registerModuleLoader(QStringLiteral("fire"), [this] {
+    addModuleLoader(QStringLiteral("fire"), [this] {
         std::vector<QCoro::Task<void>> reads;
         reads.push_back(loadMaterialUsages());
-        if (panel().hasPermission(kWorkOrderRead))
+        if (core().hasPermission(kWorkOrderRead))
             reads.push_back(loadWorkOrders());
-        panel().startCoreReads(reads, {CoreRead::Products, CoreRead::Warehouses});
+        core().startCoreReads(reads, {CoreRead::Products, CoreRead::Warehouses});
         return awaitTogether(std::move(reads));
     });
-    p.registerModuleLoader(QStringLiteral("fason"), [this] {
+    addModuleLoader(QStringLiteral("fason"), [this] {
         std::vector<QCoro::Task<void>> reads;
         reads.push_back(loadSubcontracts());
-        panel().startCoreReads(reads, {CoreRead::Accounts});
-        if (panel().hasPermission(kWorkOrderRead))
+        core().startCoreReads(reads, {CoreRead::Accounts});
+        if (core().hasPermission(kWorkOrderRead))
             reads.push_back(loadWorkOrders());
-        panel().startCoreReads(reads, {CoreRead::Products, CoreRead::Warehouses});
+        core().startCoreReads(reads, {CoreRead::Products, CoreRead::Warehouses});
         return awaitTogether(std::move(reads));
     });
-    p.registerModuleLoader(QStringLiteral("kalite"), [this] {
+    addModuleLoader(QStringLiteral("kalite"), [this] {
         std::vector<QCoro::Task<void>> reads;
         reads.push_back(loadQualityInspections());
-        if (panel().hasPermission(kWorkOrderRead))
+        if (core().hasPermission(kWorkOrderRead))
             reads.push_back(loadWorkOrders());
-        if (panel().hasPermission(QStringLiteral("procurement.subcontract.read")))
+        if (core().hasPermission(QStringLiteral("procurement.subcontract.read")))
             reads.push_back(loadSubcontracts());
-        panel().startCoreReads(reads, {CoreRead::Products});
+        core().startCoreReads(reads, {CoreRead::Products});
         return awaitTogether(std::move(reads));
     });
-    p.registerModuleLoader(QStringLiteral("sevkiyat"), [this] {
+    addModuleLoader(QStringLiteral("sevkiyat"), [this] {
         std::vector<QCoro::Task<void>> reads;
         reads.push_back(loadLogisticsRoutes());
-        panel().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Warehouses, CoreRead::Branches});
+        core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Warehouses, CoreRead::Branches});
         return awaitTogether(std::move(reads));
     });
-    p.registerModuleLoader(QStringLiteral("saha"), [this] {
+    addModuleLoader(QStringLiteral("saha"), [this] {
         std::vector<QCoro::Task<void>> reads;
         reads.push_back(loadFieldServiceJobs());
-        panel().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
+        core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
         return awaitTogether(std::move(reads));
     });
-    p.registerModuleLoader(QStringLiteral("barkod"), [this] {
+    addModuleLoader(QStringLiteral("barkod"), [this] {
         std::vector<QCoro::Task<void>> reads;
         reads.push_back(loadHandheldDevices());
         reads.push_back(loadHandheldSessions());
-        panel().startCoreReads(reads, {CoreRead::Warehouses, CoreRead::Branches});
+        core().startCoreReads(reads, {CoreRead::Warehouses, CoreRead::Branches});
         return awaitTogether(std::move(reads));
     });
 }
 
-QCoro::Task<void> PanelStockFamily::loadWorkOrders(QString q, QString status)
+QCoro::Task<void> StockFamily::loadWorkOrders(QString q, QString status)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (!p.hasPermission(kWorkOrderRead))
         co_return;
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("work-orders")});
-    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
-    PanelController::addGiven(query, QStringLiteral("status"), status);
-    PanelController::addTrimmed(query, QStringLiteral("q"), q);
+    QueryMap query = WorkspaceCore::firstPageQuery(QStringLiteral("100"));
+    WorkspaceCore::addGiven(query, QStringLiteral("status"), status);
+    WorkspaceCore::addTrimmed(query, QStringLiteral("q"), q);
     co_await p.readListInto(path, std::move(query), &workOrders, "items", ListFailure::EmptyAndShow, &productionLoading);
 }
 
-QCoro::Task<void> PanelStockFamily::loadProductionShifts()
+QCoro::Task<void> StockFamily::loadProductionShifts()
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (!p.hasPermission(kWorkOrderRead))
         co_return;
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("work-orders"), QStringLiteral("shifts")});
     co_await p.readListInto(path, QueryMap(), &productionShifts, "items", ListFailure::EmptyAndShow, &productionLoading);
 }
 
-QCoro::Task<void> PanelStockFamily::loadMaterialUsages(QString usageType, QString status)
+QCoro::Task<void> StockFamily::loadMaterialUsages(QString usageType, QString status)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (!p.hasPermission(QStringLiteral("production.usage.read")))
         co_return;
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("material-usages")});
-    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
-    PanelController::addGiven(query, QStringLiteral("usageType"), usageType);
-    PanelController::addGiven(query, QStringLiteral("status"), status);
+    QueryMap query = WorkspaceCore::firstPageQuery(QStringLiteral("100"));
+    WorkspaceCore::addGiven(query, QStringLiteral("usageType"), usageType);
+    WorkspaceCore::addGiven(query, QStringLiteral("status"), status);
     co_await p.readListInto(path, std::move(query), &materialUsages, "items", ListFailure::EmptyAndShow,
                             &materialUsagesLoading);
 }
 
-QCoro::Task<void> PanelStockFamily::loadSubcontracts(QString q, QString status)
+QCoro::Task<void> StockFamily::loadSubcontracts(QString q, QString status)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (!p.hasPermission(QStringLiteral("procurement.subcontract.read")))
         co_return;
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("subcontracts")});
-    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
-    PanelController::addGiven(query, QStringLiteral("status"), status);
-    PanelController::addTrimmed(query, QStringLiteral("q"), q);
+    QueryMap query = WorkspaceCore::firstPageQuery(QStringLiteral("100"));
+    WorkspaceCore::addGiven(query, QStringLiteral("status"), status);
+    WorkspaceCore::addTrimmed(query, QStringLiteral("q"), q);
     co_await p.readListInto(path, std::move(query), &subcontracts, "items", ListFailure::EmptyAndShow,
                             &subcontractsLoading);
 }
 
-QCoro::Task<void> PanelStockFamily::loadQualityInspections(QString status, QString inspectionType)
+QCoro::Task<void> StockFamily::loadQualityInspections(QString status, QString inspectionType)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (!p.hasPermission(QStringLiteral("quality.inspection.read")))
         co_return;
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("quality-inspections")});
-    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
-    PanelController::addGiven(query, QStringLiteral("status"), status);
-    PanelController::addGiven(query, QStringLiteral("inspectionType"), inspectionType);
+    QueryMap query = WorkspaceCore::firstPageQuery(QStringLiteral("100"));
+    WorkspaceCore::addGiven(query, QStringLiteral("status"), status);
+    WorkspaceCore::addGiven(query, QStringLiteral("inspectionType"), inspectionType);
     co_await p.readListInto(path, std::move(query), &qualityInspections, "items", ListFailure::EmptyAndShow,
                             &qualityLoading);
 }
 
-QCoro::Task<void> PanelStockFamily::loadLogisticsRoutes(QString status)
+QCoro::Task<void> StockFamily::loadLogisticsRoutes(QString status)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (!p.hasPermission(QStringLiteral("logistics.route.read")))
         co_return;
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("logistics"), QStringLiteral("routes")});
-    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
-    PanelController::addGiven(query, QStringLiteral("status"), status);
+    QueryMap query = WorkspaceCore::firstPageQuery(QStringLiteral("100"));
+    WorkspaceCore::addGiven(query, QStringLiteral("status"), status);
     co_await p.readListInto(path, std::move(query), &logisticsRoutes, "items", ListFailure::EmptyAndShow,
                             &logisticsLoading);
 }
 
-QCoro::Task<void> PanelStockFamily::loadFieldServiceJobs(QString status, QString priority)
+QCoro::Task<void> StockFamily::loadFieldServiceJobs(QString status, QString priority)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (!p.hasPermission(QStringLiteral("field_service.read")))
         co_return;
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("field-service"), QStringLiteral("jobs")});
-    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
-    PanelController::addGiven(query, QStringLiteral("status"), status);
-    PanelController::addGiven(query, QStringLiteral("priority"), priority);
+    QueryMap query = WorkspaceCore::firstPageQuery(QStringLiteral("100"));
+    WorkspaceCore::addGiven(query, QStringLiteral("status"), status);
+    WorkspaceCore::addGiven(query, QStringLiteral("priority"), priority);
     co_await p.readListInto(path, std::move(query), &fieldServiceJobs, "items", ListFailure::EmptyAndShow,
                             &fieldServiceLoading);
 }
 
-QCoro::Task<void> PanelStockFamily::loadHandheldDevices()
+QCoro::Task<void> StockFamily::loadHandheldDevices()
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (!p.hasPermission(QStringLiteral("handheld.read")))
         co_return;
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("handheld"), QStringLiteral("devices")});
-    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
+    QueryMap query = WorkspaceCore::firstPageQuery(QStringLiteral("100"));
     co_await p.readListInto(path, std::move(query), &handheldDevices, "items", ListFailure::EmptyAndShow,
                             &handheldLoading);
 }
 
-QCoro::Task<void> PanelStockFamily::loadHandheldSessions()
+QCoro::Task<void> StockFamily::loadHandheldSessions()
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (!p.hasPermission(QStringLiteral("handheld.read")))
         co_return;
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("handheld"), QStringLiteral("sessions")});
-    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
+    QueryMap query = WorkspaceCore::firstPageQuery(QStringLiteral("100"));
     co_await p.readListInto(path, std::move(query), &handheldSessions, "items", ListFailure::EmptyAndShow,
                             &handheldLoading);
+}
+
+QString StockFamily::checkedStockTab(const QString &tab, bool productRead, bool stockRead, bool bomRead)
+{
+    if (tab == QLatin1String("products") && productRead)
+        return tab;
+    if (tab == QLatin1String("recipes") && productRead && bomRead)
+        return tab;
+    if ((tab == QLatin1String("balances") || tab == QLatin1String("movements")) && stockRead)
+        return tab;
+    return productRead ? QStringLiteral("products") : QStringLiteral("balances");
+}
+
+QCoro::Task<void> StockFamily::loadStockModule()
+{
+    WorkspaceCore &p = core();
+    const bool productRead = p.hasPermission(QStringLiteral("inventory.product.read"));
+    const bool stockRead = p.hasPermission(QStringLiteral("inventory.stock.read"));
+    stockTab.set(checkedStockTab(stockTab.get(), productRead, stockRead,
+                                 p.hasPermission(QStringLiteral("inventory.bom.read"))));
+    // In turn: the recipes tab reads its own data, the rest comes from here.
+    std::vector<std::function<QCoro::Task<void>()>> steps;
+    if (productRead)
+        steps.emplace_back([this] { return core().loadProducts(); });
+    if (stockRead) {
+        steps.emplace_back([this] { return core().loadStockBalances(); });
+        steps.emplace_back([this] { return core().loadStockMovements(); });
+        steps.emplace_back([this] { return core().loadWarehouses(); });
+    }
+    co_await awaitInTurn(QPointer<QObject>(this), std::move(steps));
+}
+
+QCoro::Task<void> StockFamily::loadWarehouseModule()
+{
+    std::vector<std::function<QCoro::Task<void>()>> steps;
+    steps.emplace_back([this] { return core().loadWarehouses(); });
+    if (core().hasPermission(QStringLiteral("inventory.product.read")))
+        steps.emplace_back([this] { return core().loadProducts(); });
+    if (core().hasPermission(QStringLiteral("inventory.stock.read")))
+        steps.emplace_back([this] { return core().loadStockBalances(); });
+    if (core().hasPermission(QStringLiteral("branch.read")))
+        steps.emplace_back([this] { return core().loadBranches(); });
+    co_await awaitInTurn(QPointer<QObject>(this), std::move(steps));
 }
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/panelCli/workspaceFamily.h"
 #include "core/apiResult.h"
 #include "core/json.h"
 #include "core/observable.h"
@@ -12,16 +13,29 @@
 
 namespace korvane {
 
-class PanelController;
 class RetrySafeActionKey;
 
-// The production, logistics and handheld part of the workspace controller: work orders and
-// shifts, material usage, subcontracting, quality inspections, routes, field service and
-// handheld terminals, and the product recipes. Products, stock and warehouses are core records
-// of the controller (its `productBoms` fields too: the company switch clears them with the rest).
-class PanelStockFamily
+// The stock, production and logistics family of the workspace: the stock and warehouse screens'
+// loading, product recipes, work orders and shifts, material usage, subcontracting, quality
+// inspections, routes, field service and handheld terminals. Products, stock balances and
+// movements and warehouses are core records.
+class StockFamily : public WorkspaceFamily
 {
+    Q_OBJECT
 public:
+    explicit StockFamily(WorkspaceCore &core);
+    ~StockFamily() override;
+
+    void clearCompanyData() override;
+
+    // The stock screen's tab: "products", "recipes", "balances" or "movements".
+    Observable<QString> stockTab{QStringLiteral("products")};
+
+    // Product recipes
+    ObservableList<Json> productBoms;
+    Observable<bool> productBomsLoading{false};
+    QString productBomsLoadedKey; // company the recipe list was loaded for
+
     // Production
     ObservableList<Json> workOrders;
     ObservableList<Json> productionShifts;
@@ -45,6 +59,9 @@ public:
     Observable<bool> handheldLoading{false}; // both lists
 
     // ---- Loaders (every filter optional; the module loading calls them without any) ----
+    // The stock screen's tab after the permission check: "products", "recipes", "balances"
+    // or "movements".
+    static QString checkedStockTab(const QString &tab, bool productRead, bool stockRead, bool bomRead);
     QCoro::Task<void> loadWorkOrders(QString q = QString(), QString status = QString());
     QCoro::Task<void> loadProductionShifts();
     QCoro::Task<void> loadMaterialUsages(QString usageType = QString(), QString status = QString());
@@ -204,17 +221,11 @@ public:
     QCoro::Task<bool> reverseHandheldPosting(QString sessionId, QString postingId, QString reason,
                                              std::shared_ptr<RetrySafeActionKey> key = {});
 
-protected:
-    PanelStockFamily() = default;
-    ~PanelStockFamily() = default;
-
-    // Puts this family's module loaders into the controller's loader table; run once while
-    // the controller is constructed.
-    void registerStockModuleLoaders();
-
-    // The controller this family is part of.
-    PanelController &panel();
-    const PanelController &panel() const;
+private:
+    // Puts this family's module loaders into the core's loader table; run once, by the constructor.
+    void registerModuleLoaders();
+    QCoro::Task<void> loadStockModule();
+    QCoro::Task<void> loadWarehouseModule();
 };
 
 } // namespace korvane

@@ -6,7 +6,7 @@
 
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 #include "cli/panelCli/panelRecordRead.h"
 #include "components/panelComponent/erpBusinessRules.h"
@@ -19,15 +19,15 @@ namespace korvane {
 
 namespace {
 
-QString subcontractsPath(const PanelController &p, std::initializer_list<QString> below = {})
+QString subcontractsPath(const WorkspaceCore &p, std::initializer_list<QString> below = {})
 {
     return pathBelow(companyPath(p.currentCompanyId(), {QStringLiteral("subcontracts")}), below);
 }
 
 // The operations without the screen's filters and, after stock moved, the balances.
-std::function<void()> reloadAfter(PanelController &p, bool stockMoved)
+std::function<void()> reloadAfter(StockFamily &stock, bool stockMoved)
 {
-    return panelReloadAfter(p, [](PanelController &c) { c.loadSubcontracts(); }, stockMoved);
+    return panelReloadAfter(stock.core(), stock, [&stock] { stock.loadSubcontracts(); }, stockMoved);
 }
 
 // A posting's own key: the action's while it is retried, else a new one for this attempt (only a
@@ -39,12 +39,13 @@ std::string postingKeyOf(const std::shared_ptr<RetrySafeActionKey> &key)
 
 // A stock posting of the operation `subcontractId` at "<operation>/<action>", asked first: the
 // materials out to the producer or the output into the target warehouse.
-QCoro::Task<bool> sendStockPosting(PanelController &p, const QString &subcontractId, const QString &action, Json body,
+QCoro::Task<bool> sendStockPosting(StockFamily &stock, const QString &subcontractId, const QString &action, Json body,
                                    const PanelNotice &notice, PanelChangeConfirmation asked,
                                    const std::shared_ptr<RetrySafeActionKey> &key)
 {
+    WorkspaceCore &p = stock.core();
     PanelChange change = noticedPanelChange(subcontractsPath(p, {subcontractId, action}), std::move(body),
-                                            notice.title, notice.text, reloadAfter(p, true), key);
+                                            notice.title, notice.text, reloadAfter(stock, true), key);
     change.recordId = subcontractId;
     change.confirmation = std::move(asked);
     return sendPanelChange(p, std::move(change));
@@ -52,24 +53,24 @@ QCoro::Task<bool> sendStockPosting(PanelController &p, const QString &subcontrac
 
 } // namespace
 
-QCoro::Task<std::optional<Json>> PanelStockFamily::getSubcontract(QString subcontractId)
+QCoro::Task<std::optional<Json>> StockFamily::getSubcontract(QString subcontractId)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     return readDraftableRecord(p, subcontractsPath(p), std::move(subcontractId));
 }
 
-QCoro::Task<bool> PanelStockFamily::createSubcontract(Json body, std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<bool> StockFamily::createSubcontract(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     const PanelNotice notice{QStringLiteral("Fason Operasyon Oluşturuldu"),
                              QStringLiteral("Fason üretim taslağı kaydedildi.")};
-    return sendNoticedChange(p, subcontractsPath(p), std::move(body), notice, reloadAfter(p, false), key);
+    return sendNoticedChange(p, subcontractsPath(p), std::move(body), notice, reloadAfter(*this, false), key);
 }
 
-QCoro::Task<std::optional<Json>> PanelStockFamily::checkSubcontractMaterialStock(QString subcontractId)
+QCoro::Task<std::optional<Json>> StockFamily::checkSubcontractMaterialStock(QString subcontractId)
 {
-    PanelController &p = panel();
-    const QPointer<PanelController> self(&p);
+    WorkspaceCore &p = core();
+    const QPointer<StockFamily> self(this);
     const std::optional<Json> record = co_await getSubcontract(subcontractId);
     if (!self || !record)
         co_return std::nullopt;
@@ -81,19 +82,19 @@ QCoro::Task<std::optional<Json>> PanelStockFamily::checkSubcontractMaterialStock
     }
     // A page that failed has told its error; the rows read so far can only make a line short,
     // never enough.
-    const PanelController::WarehouseStockRead read = co_await p.getWarehouseStockBalances(warehouseId);
+    const WorkspaceCore::WarehouseStockRead read = co_await p.getWarehouseStockBalances(warehouseId);
     if (!self)
         co_return std::nullopt;
     co_return subcontractStockCheck(*record, read.rows);
 }
 
-QCoro::Task<bool> PanelStockFamily::sendSubcontractMaterials(QString subcontractId,
+QCoro::Task<bool> StockFamily::sendSubcontractMaterials(QString subcontractId,
                                                              std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
+    WorkspaceCore &p = core();
     if (panelRecordIdMissing(subcontractId))
         co_return false;
-    const QPointer<PanelController> self(&p);
+    const QPointer<StockFamily> self(this);
     const std::optional<Json> check = co_await checkSubcontractMaterialStock(subcontractId);
     if (!self || !check)
         co_return false;
@@ -111,14 +112,13 @@ QCoro::Task<bool> PanelStockFamily::sendSubcontractMaterials(QString subcontract
         QStringLiteral("Güncel kullanılabilir stok kontrol edildi. Taslakta tanımlanan malzemeler kaynak depodan gerçek "
                        "stok çıkışı olarak düşülecektir."),
         QStringLiteral("Fason Malzemeleri Gönderilsin mi?")};
-    co_return co_await sendStockPosting(p, subcontractId, QStringLiteral("send-materials"), std::move(body), notice,
+    co_return co_await sendStockPosting(*this, subcontractId, QStringLiteral("send-materials"), std::move(body), notice,
                                         std::move(asked), key);
 }
 
-QCoro::Task<bool> PanelStockFamily::receiveSubcontract(QString subcontractId, Json items,
+QCoro::Task<bool> StockFamily::receiveSubcontract(QString subcontractId, Json items,
                                                        std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
     Json body = Json::object();
     body["confirmStockPosting"] = true;
     body["receiptKey"] = postingKeyOf(key);
@@ -131,7 +131,7 @@ QCoro::Task<bool> PanelStockFamily::receiveSubcontract(QString subcontractId, Js
         QStringLiteral("Fason Ürünler Depoya Alınsın mı?")};
     const PanelNotice notice{QStringLiteral("Fason Ürün Kabul Edildi"),
                              QStringLiteral("Ürünler hedef depoya stok girişi yapıldı.")};
-    return sendStockPosting(p, subcontractId, QStringLiteral("receive"), std::move(body), notice, std::move(asked),
+    return sendStockPosting(*this, subcontractId, QStringLiteral("receive"), std::move(body), notice, std::move(asked),
                             key);
 }
 

@@ -6,7 +6,7 @@
 
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 
 #include <QPointer>
@@ -31,17 +31,17 @@ std::optional<Json> detailOf(const ApiResult &answer)
 
 } // namespace
 
-QCoro::Task<std::optional<Json>> PanelPeopleFamily::loadSupportTicketDetail(QString ticketId)
+QCoro::Task<std::optional<Json>> PeopleFamily::loadSupportTicketDetail(QString ticketId)
 {
-    PanelController &p = panel();
-    const QPointer<PanelController> self(&p);
+    WorkspaceCore &p = core();
+    const QPointer<PeopleFamily> self(this);
     if (panelRecordIdMissing(ticketId))
         co_return std::nullopt;
     const ApiResult answer = co_await p.api.get(ticketPath(ticketId));
     if (!self)
         co_return std::nullopt;
     if (!answer.success()) {
-        p.showMessage(QStringLiteral("Destek Talebi"), PanelController::apiResultMessage(answer));
+        p.showMessage(QStringLiteral("Destek Talebi"), WorkspaceCore::apiResultMessage(answer));
         co_return std::nullopt;
     }
     co_return detailOf(answer);
@@ -50,7 +50,7 @@ QCoro::Task<std::optional<Json>> PanelPeopleFamily::loadSupportTicketDetail(QStr
 namespace {
 
 // One keyed POST of a ticket: the key is the caller's across its retries (new keys when none).
-QCoro::Task<ApiResult> postKeyed(PanelController &p, QString path, Json body, std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<ApiResult> postKeyed(WorkspaceCore &p, QString path, Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
     if (!key)
         key = std::make_shared<RetrySafeActionKey>();
@@ -65,15 +65,15 @@ QCoro::Task<ApiResult> postKeyed(PanelController &p, QString path, Json body, st
 
 } // namespace
 
-QCoro::Task<bool> PanelPeopleFamily::createSupportTicket(Json body, std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<bool> PeopleFamily::createSupportTicket(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
-    const QPointer<PanelController> self(&p);
+    WorkspaceCore &p = core();
+    const QPointer<PeopleFamily> self(this);
     const ApiResult answer = co_await postKeyed(p, ticketsPath(), std::move(body), std::move(key));
     if (!self)
         co_return answer.success();
     if (!answer.success()) {
-        p.showMessage(QStringLiteral("Destek Talebi Oluşturulamadı"), PanelController::apiResultMessage(answer));
+        p.showMessage(QStringLiteral("Destek Talebi Oluşturulamadı"), WorkspaceCore::apiResultMessage(answer));
         co_return false;
     }
     co_await loadSupportTickets();
@@ -83,11 +83,11 @@ QCoro::Task<bool> PanelPeopleFamily::createSupportTicket(Json body, std::shared_
     co_return true;
 }
 
-QCoro::Task<std::optional<Json>> PanelPeopleFamily::replySupportTicket(QString ticketId, QString text,
+QCoro::Task<std::optional<Json>> PeopleFamily::replySupportTicket(QString ticketId, QString text,
                                                                        std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
-    const QPointer<PanelController> self(&p);
+    WorkspaceCore &p = core();
+    const QPointer<PeopleFamily> self(this);
     if (panelRecordIdMissing(ticketId))
         co_return std::nullopt;
     Json body = Json::object();
@@ -97,18 +97,18 @@ QCoro::Task<std::optional<Json>> PanelPeopleFamily::replySupportTicket(QString t
     if (!self)
         co_return std::nullopt;
     if (!answer.success()) {
-        p.showMessage(QStringLiteral("Mesaj Gönderilemedi"), PanelController::apiResultMessage(answer));
+        p.showMessage(QStringLiteral("Mesaj Gönderilemedi"), WorkspaceCore::apiResultMessage(answer));
         co_return std::nullopt;
     }
     loadSupportTickets();
     co_return detailOf(answer);
 }
 
-QCoro::Task<std::optional<Json>> PanelPeopleFamily::closeSupportTicket(QString ticketId,
+QCoro::Task<std::optional<Json>> PeopleFamily::closeSupportTicket(QString ticketId,
                                                                        std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
-    const QPointer<PanelController> self(&p);
+    WorkspaceCore &p = core();
+    const QPointer<PeopleFamily> self(this);
     if (panelRecordIdMissing(ticketId))
         co_return std::nullopt;
     const ApiResult answer =
@@ -116,7 +116,7 @@ QCoro::Task<std::optional<Json>> PanelPeopleFamily::closeSupportTicket(QString t
     if (!self)
         co_return std::nullopt;
     if (!answer.success()) {
-        p.showMessage(QStringLiteral("Talep Kapatılamadı"), PanelController::apiResultMessage(answer));
+        p.showMessage(QStringLiteral("Talep Kapatılamadı"), WorkspaceCore::apiResultMessage(answer));
         co_return std::nullopt;
     }
     loadSupportTickets();

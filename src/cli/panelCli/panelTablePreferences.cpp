@@ -1,10 +1,10 @@
 #include "cli/panelCli/panelTablePreferences.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 
 namespace korvane {
 
-PanelTablePreferences::PanelTablePreferences(PanelController &panel, QObject *parent)
+PanelTablePreferences::PanelTablePreferences(WorkspaceCore &panel, QObject *parent)
     : TablePreferenceStore(parent), m_panel(&panel)
 {
     connect(&panel.tablePreferences, &ObservableBase::changed, this, &TablePreferenceStore::changed);
@@ -19,13 +19,13 @@ Json PanelTablePreferences::tablePreference(const QString &tableKey) const
 QCoro::Task<void> PanelTablePreferences::saveTablePreference(QString tableKey, QStringList hiddenKeys,
                                                              QStringList orderedKeys)
 {
-    if (QPointer<PanelController> panel = m_panel)
+    if (QPointer<WorkspaceCore> panel = m_panel)
         co_await panel->saveTablePreference(std::move(tableKey), std::move(hiddenKeys), std::move(orderedKeys));
 }
 
 QCoro::Task<void> PanelTablePreferences::resetTablePreference(QString tableKey)
 {
-    if (QPointer<PanelController> panel = m_panel)
+    if (QPointer<WorkspaceCore> panel = m_panel)
         co_await panel->resetTablePreference(std::move(tableKey));
 }
 
@@ -36,7 +36,7 @@ QString PanelTablePreferences::workspaceDensity() const
 
 QCoro::Task<void> PanelTablePreferences::setWorkspaceDensity(QString density)
 {
-    if (QPointer<PanelController> panel = m_panel)
+    if (QPointer<WorkspaceCore> panel = m_panel)
         co_await panel->setWorkspaceDensity(std::move(density));
 }
 

@@ -6,7 +6,7 @@
 
 namespace korvane {
 
-class PanelController;
+class WorkspaceCore;
 
 // The workspace controller's productivity preferences as the store of the smart data tables,
 // for as long as the controller lives (afterwards: nothing stored, "comfortable"). The
@@ -15,7 +15,7 @@ class PanelTablePreferences final : public TablePreferenceStore
 {
     Q_OBJECT
 public:
-    explicit PanelTablePreferences(PanelController &panel, QObject *parent = nullptr);
+    explicit PanelTablePreferences(WorkspaceCore &panel, QObject *parent = nullptr);
 
     Json tablePreference(const QString &tableKey) const override;
     QCoro::Task<void> saveTablePreference(QString tableKey, QStringList hiddenKeys, QStringList orderedKeys) override;
@@ -24,7 +24,7 @@ public:
     QCoro::Task<void> setWorkspaceDensity(QString density) override;
 
 private:
-    QPointer<PanelController> m_panel;
+    QPointer<WorkspaceCore> m_panel;
 };
 
 } // namespace korvane

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/panelActiveModule.h"
 
 #include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelStates.h"
 #include "layouts/panelPage/panelShell.h"
@@ -12,14 +13,14 @@
 
 namespace korvane {
 
-PanelActiveModule::PanelActiveModule(PanelController &controller, PanelFrameKind frame, QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_frame(frame)
+PanelActiveModule::PanelActiveModule(PanelController &workspace, PanelFrameKind frame, QWidget *parent)
+    : QWidget(parent), m_workspace(workspace), m_frame(frame)
 {
     setObjectName(QStringLiteral("panelActiveModule"));
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    connect(&controller.activeModuleKey, &ObservableBase::changed, this, &PanelActiveModule::refresh);
+    connect(&workspace.core().activeModuleKey, &ObservableBase::changed, this, &PanelActiveModule::refresh);
     refresh();
 }
 
@@ -30,8 +31,8 @@ QString PanelActiveModule::emptyMessage()
 
 void PanelActiveModule::refresh()
 {
-    const QString key = m_controller.activeModuleKey.get();
-    const Json entry = m_controller.activeModuleData();
+    const QString key = m_workspace.core().activeModuleKey.get();
+    const Json entry = m_workspace.core().activeModuleData();
     const QString identity = panelModuleScreenIdentity(key, m_frame);
     const PanelModuleScreenFactory *factory =
         identity.isEmpty() ? nullptr : PanelShell::instance().screens.factory(identity);
@@ -49,7 +50,7 @@ void PanelActiveModule::refresh()
     m_identity.clear();
     QWidget *screen = nullptr;
     if (factory) {
-        screen = (*factory)(PanelModuleScreenContext{m_controller, entry, m_frame}, this);
+        screen = (*factory)(PanelModuleScreenContext{m_workspace, entry, m_frame}, this);
         if (screen)
             m_identity = identity;
     }
@@ -64,17 +65,16 @@ void PanelActiveModule::refresh()
     screen->show();
 }
 
-void watchActiveModule(QWidget *body, PanelController &controller, QScrollArea *column,
+void watchActiveModule(QWidget *body, WorkspaceCore &core, QScrollArea *column,
                        const std::function<void()> &refresh, const std::function<void()> &banner)
 {
     for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &controller.activeModuleKey, &controller.moduleLoading, &controller.currentCompany})
+             &core.activeModuleKey, &core.moduleLoading, &core.currentCompany})
         QObject::connect(field, &ObservableBase::changed, body, refresh);
     for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &controller.lastOperationTitle, &controller.lastOperationText, &controller.lastOperationModule,
-             &controller.activeModuleKey})
+             &core.lastOperationTitle, &core.lastOperationText, &core.lastOperationModule, &core.activeModuleKey})
         QObject::connect(field, &ObservableBase::changed, body, banner);
-    QObject::connect(&controller.activeModuleKey, &ObservableBase::changed, body,
+    QObject::connect(&core.activeModuleKey, &ObservableBase::changed, body,
                      [column] { column->verticalScrollBar()->setValue(0); });
 }
 

@@ -13,6 +13,7 @@ class QVBoxLayout;
 namespace korvane {
 
 class PanelController;
+class WorkspaceCore;
 
 // The module switch: shows the entry screen of the active module key. The screen is kept
 // while the key moves between keys of the same screen ("karzarar" and "nakit"); a key with
@@ -22,7 +23,7 @@ class PanelActiveModule : public QWidget
 {
     Q_OBJECT
 public:
-    PanelActiveModule(PanelController &controller, PanelFrameKind frame, QWidget *parent = nullptr);
+    PanelActiveModule(PanelController &workspace, PanelFrameKind frame, QWidget *parent = nullptr);
 
     QWidget *screen() const { return m_screen; }
     // The identity of the screen shown; empty while the empty state is shown.
@@ -33,7 +34,7 @@ public:
 private:
     void refresh();
 
-    PanelController &m_controller;
+    PanelController &m_workspace;
     PanelFrameKind m_frame;
     QVBoxLayout *m_layout = nullptr;
     QPointer<QWidget> m_screen;
@@ -43,7 +44,7 @@ private:
 // The watches every frame's body keeps on the active module, owned by `body`: `refresh` when
 // the module, its loading or the company changes; `banner` when an operation result arrives or
 // the module changes. Another module starts at the top of `column`.
-void watchActiveModule(QWidget *body, PanelController &controller, QScrollArea *column,
+void watchActiveModule(QWidget *body, WorkspaceCore &core, QScrollArea *column,
                        const std::function<void()> &refresh, const std::function<void()> &banner);
 
 } // namespace korvane

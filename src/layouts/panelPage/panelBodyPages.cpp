@@ -8,8 +8,8 @@
 
 namespace korvane {
 
-PanelBodyPages::PanelBodyPages(PanelController &controller, const QString &name, QWidget *parent)
-    : QWidget(parent), m_controller(controller)
+PanelBodyPages::PanelBodyPages(WorkspaceCore &core, const QString &name, QWidget *parent)
+    : QWidget(parent), m_core(core)
 {
     setObjectName(name);
     auto *layout = new QVBoxLayout(this);

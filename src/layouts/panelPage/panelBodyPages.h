@@ -9,6 +9,7 @@ namespace korvane {
 
 class PanelActiveModule;
 class PanelController;
+class WorkspaceCore;
 class PanelLoadingState;
 
 // What the bodies of both frames stand on: a stack of a first page of their own, the loading
@@ -24,12 +25,12 @@ public:
     PanelActiveModule *activeModule() const { return m_switch; }
 
 protected:
-    PanelBodyPages(PanelController &controller, const QString &name, QWidget *parent);
+    PanelBodyPages(WorkspaceCore &core, const QString &name, QWidget *parent);
 
     // Stacks `first`, the loading state and `column`, in that order.
     void addPages(QScrollArea *first, QScrollArea *column);
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
     QStackedWidget *m_pages = nullptr;
     PanelLoadingState *m_loading = nullptr;
     QScrollArea *m_columnPage = nullptr;

@@ -3,6 +3,7 @@
 #include "cli/apiCli/apiController.h"
 #include "cli/darkLightCli/darkLightController.h"
 #include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelTablePreferences.h"
 #include "cli/registry/controllerRegistry.h"
 #include "components/panelComponent/panelCard.h"
@@ -60,11 +61,11 @@ PanelPage::PanelPage(AppContext context, PanelPageServices services, QWidget *pa
     // and starts loading the session before the first frame.
     auto &panel = ControllerRegistry::instance().putForPage(
         std::make_unique<PanelController>(context.api, context.navigator, context.notifier, context.confirmer), this);
-    panel.setUrlOpener(desktopUrlOpener()); // digital tools open in the user's browser
+    panel.core().setUrlOpener(desktopUrlOpener()); // digital tools open in the user's browser
     panel.onInit();
     m_controller = &panel;
     // The workspace's tables keep their layout in this controller's preferences while the page lives.
-    TablePreferenceStore::setDefaultStore(new PanelTablePreferences(panel, this));
+    TablePreferenceStore::setDefaultStore(new PanelTablePreferences(panel.core(), this));
 
     // The UI mode belongs to the computer and outlives every page: a later sign-in keeps it.
     auto &registry = ControllerRegistry::instance();
@@ -105,14 +106,15 @@ PanelPage::PanelPage(AppContext context, PanelPageServices services, QWidget *pa
     m_states = new PanelPageStates(*m_releaseCycle, [this] { openSupportTicketsFromHome(); }, this);
     root->addWidget(m_states);
 
-    connect(&panel.sessionLoading, &ObservableBase::changed, this, &PanelPage::refreshState);
-    connect(&panel.sessionError, &ObservableBase::changed, this, &PanelPage::refreshState);
-    connect(&panel.activeModuleKey, &ObservableBase::changed, this, &PanelPage::refreshUtilityBar);
+    WorkspaceCore &core = panel.core();
+    connect(&core.sessionLoading, &ObservableBase::changed, this, &PanelPage::refreshState);
+    connect(&core.sessionError, &ObservableBase::changed, this, &PanelPage::refreshState);
+    connect(&core.activeModuleKey, &ObservableBase::changed, this, &PanelPage::refreshUtilityBar);
     connect(&m_uiMode->mode, &ObservableBase::changed, this, [this] {
         if (m_frameBuilt)
             buildFrame();
     });
-    connect(&panel, &PanelController::nextVersionPopupRequested, this, &PanelPage::showNextVersionPopup);
+    connect(&core, &WorkspaceCore::nextVersionPopupRequested, this, &PanelPage::showNextVersionPopup);
     refreshState();
 
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, m_releaseCycle,
@@ -143,15 +145,16 @@ void PanelPage::refreshState()
 {
     if (!m_controller)
         return;
-    if (m_controller->sessionLoading.get()) {
+    WorkspaceCore &core = m_controller->core();
+    if (core.sessionLoading.get()) {
         m_states->showLoading();
         return;
     }
-    if (!m_controller->sessionError.get().isEmpty()) {
-        const QPointer<PanelController> controller = m_controller;
-        m_states->showError(connectionErrorTitle(), m_controller->sessionError.get(), [controller] {
-            if (controller)
-                controller->loadSession();
+    if (!core.sessionError.get().isEmpty()) {
+        const QPointer<WorkspaceCore> alive(&core);
+        m_states->showError(connectionErrorTitle(), core.sessionError.get(), [alive] {
+            if (alive)
+                alive->loadSession();
         });
         return;
     }
@@ -167,14 +170,14 @@ void PanelPage::buildFrame()
     const bool professional = m_uiMode->isProfessional();
     m_states->frame()->rebuild(
         [this, professional](QWidget *frame) {
-            PanelFrameContext context{*m_controller, *m_uiMode, m_context.theme, m_context.api,
+            PanelFrameContext context{*m_controller, m_controller->core(), *m_uiMode, m_context.theme, m_context.api,
                                       [this] { openQuickCommand(); }, [this] { openHelp(); }};
             if (professional) {
                 const auto &make = PanelShell::instance().hooks.professionalFrame;
                 return make ? make(context, frame) : makeProfessionalPlaceholder(context, frame);
             }
             return PanelFrameParts{
-                new simple::PanelHeader(*m_controller, m_context.theme, *m_uiMode, m_context.api, frame),
+                new simple::PanelHeader(m_controller->core(), m_context.theme, *m_uiMode, frame),
                 new simple::PanelContent(*m_controller, frame)};
         },
         professional);
@@ -184,7 +187,7 @@ void PanelPage::buildFrame()
 void PanelPage::refreshUtilityBar()
 {
     if (m_controller)
-        m_states->frame()->setHomeBarShown(m_controller->activeModuleKey.get() == kDashboard);
+        m_states->frame()->setHomeBarShown(m_controller->core().activeModuleKey.get() == kDashboard);
 }
 
 QCoro::Task<void> PanelPage::openQuickCommand()
@@ -204,7 +207,7 @@ QCoro::Task<void> PanelPage::openQuickCommand()
 void PanelPage::openHelp()
 {
     if (m_controller)
-        m_controller->openModuleByKey(QStringLiteral("yardim"));
+        m_controller->core().openModuleByKey(QStringLiteral("yardim"));
 }
 
 void PanelPage::openSupportTicketsFromHome()
@@ -213,10 +216,11 @@ void PanelPage::openSupportTicketsFromHome()
         return;
     // Straight there: the support tickets are open to every user of the company.
     const QString key = QStringLiteral("destek");
-    m_controller->clearLastOperationSummary();
-    m_controller->activeModuleKey.set(key);
-    m_controller->rememberRecentModule(key);
-    m_controller->loadActiveModule();
+    WorkspaceCore &core = m_controller->core();
+    core.clearLastOperationSummary();
+    core.activeModuleKey.set(key);
+    core.rememberRecentModule(key);
+    core.loadActiveModule();
 }
 
 void PanelPage::showNextVersionPopup(const QString &title, const QString &message)

@@ -19,12 +19,14 @@ class ApiController;
 class DarkLightController;
 class PanelController;
 class PanelUiModeController;
+class WorkspaceCore;
 
-// What an entry screen is made with: the workspace controller, the active catalogue entry (the
-// digital tools read their address from it) and the frame it is shown in.
+// What an entry screen is made from: the workspace (the screen gets the core and its own family of
+// it), the active catalogue entry (the digital tools read their address from it) and the frame it
+// is shown in.
 struct PanelModuleScreenContext
 {
-    PanelController &controller;
+    PanelController &workspace;
     Json entry;
     PanelFrameKind frame;
 };
@@ -53,10 +55,12 @@ private:
     std::map<QString, PanelModuleScreenFactory> m_factories;
 };
 
-// What a frame gets from the workspace page.
+// What a frame gets from the workspace page: the workspace, whose core its pieces observe and
+// whose module switch makes the screens.
 struct PanelFrameContext
 {
-    PanelController &controller;
+    PanelController &workspace;
+    WorkspaceCore &core;
     PanelUiModeController &uiMode;
     DarkLightController &theme;
     ApiController &api;

@@ -3,12 +3,19 @@
 // here show the empty state.
 #include "layouts/panelPage/panelShell.h"
 
+#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelFinanceFamily.h"
+#include "cli/panelCli/panelSalesFamily.h"
+#include "cli/panelCli/panelPeopleFamily.h"
+#include "cli/panelCli/panelStockFamily.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/registry/controllerRegistry.h"
+
 #include "layouts/panelPage/createDialogRegistry.h"
 #include "layouts/panelPage/modules/finance/accountDialogs.h"
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
 #include "layouts/panelPage/modules/finance/cashMovementDialog.h"
 #include "layouts/panelPage/modules/finance/accountingModule.h"
-#include "layouts/panelPage/modules/finance/accountingPeriodView.h"
 #include "layouts/panelPage/modules/finance/accountStatementView.h"
 #include "layouts/panelPage/modules/finance/currentAccountsModule.h"
 #include "layouts/panelPage/modules/finance/financialReportsModule.h"
@@ -67,18 +74,37 @@ namespace korvane {
 
 namespace {
 
-// A module screen made from the controller, and from the catalogue entry where its constructor
-// takes one (the current accounts, the digital tools).
+// A screen of the workspace's own (the help centre, the digital tools): made from the core, and
+// from the catalogue entry where its constructor takes one.
 template <typename Screen>
-PanelModuleScreenFactory screenOf()
+PanelModuleScreenFactory coreScreen()
 {
     return [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-        if constexpr (std::is_constructible_v<Screen, PanelController &, const Json &, QWidget *>)
-            return new Screen(context.controller, context.entry, parent);
+        WorkspaceCore &core = context.workspace.core();
+        if constexpr (std::is_constructible_v<Screen, WorkspaceCore &, const Json &, QWidget *>)
+            return new Screen(core, context.entry, parent);
         else
-            return new Screen(context.controller, parent);
+            return new Screen(core, parent);
     };
 }
+
+// A screen of a business area: made from the core and the area's family (`family` names it in the
+// workspace), and from the catalogue entry where its constructor takes one.
+template <typename Screen, auto family>
+PanelModuleScreenFactory familyScreen()
+{
+    return [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+        WorkspaceCore &core = context.workspace.core();
+        auto &parts = (context.workspace.*family)();
+        if constexpr (std::is_constructible_v<Screen, WorkspaceCore &, decltype(parts), const Json &, QWidget *>)
+            return new Screen(core, parts, context.entry, parent);
+        else
+            return new Screen(core, parts, parent);
+    };
+}
+
+// The workspace the page registered; none while no one is signed in.
+PanelController *registeredWorkspace() { return ControllerRegistry::instance().find<PanelController>(); }
 
 } // namespace
 
@@ -86,48 +112,48 @@ std::vector<std::pair<QString, PanelModuleScreenFactory>> panelModuleScreenTable
 {
     // One row per entry screen, under the identity the module's description names.
     return {
-        {"simple.DashboardModule", screenOf<simple::DashboardModule>()},
-        {"AccountingModule", screenOf<AccountingModule>()},
-        {"AccountModule", screenOf<AccountModule>()},
-        {"HelpCenterModule", screenOf<HelpCenterModule>()},
-        {"professional.DashboardModule", screenOf<professional::DashboardModule>()},
-        {"DigitalToolModule", screenOf<DigitalToolModule>()},
-        {"PurchaseAccountingModule", screenOf<PurchaseAccountingModule>()},
-        {"ChequeBillModule", screenOf<ChequeBillModule>()},
-        {"SupportTicketModule", screenOf<SupportTicketModule>()},
-        {"MigrationModule", screenOf<MigrationModule>()},
-        {"InvoiceModule", screenOf<InvoiceModule>()},
-        {"StockModule", screenOf<StockModule>()},
-        {"WarehouseModule", screenOf<WarehouseModule>()},
-        {"DespatchModule", screenOf<DespatchModule>()},
-        {"ProductionModule", screenOf<ProductionModule>()},
-        {"MaterialUsageModule", screenOf<MaterialUsageModule>()},
-        {"QualityModule", screenOf<QualityModule>()},
-        {"LogisticsModule", screenOf<LogisticsModule>()},
-        {"FieldServiceModule", screenOf<FieldServiceModule>()},
-        {"SubcontractModule", screenOf<SubcontractModule>()},
-        {"HandheldModule", screenOf<HandheldModule>()},
-        {"ProfessionalReceiptModule", screenOf<ProfessionalReceiptModule>()},
-        {"ReconciliationModule", screenOf<ReconciliationModule>()},
-        {"QuoteModule", screenOf<QuoteModule>()},
-        {"B2bModule", screenOf<B2bModule>()},
-        {"CreditModule", screenOf<CreditModule>()},
-        {"IntegrationModule", screenOf<IntegrationModule>()},
-        {"PosModule", screenOf<PosModule>()},
-        {"MarketplaceModule", screenOf<MarketplaceModule>()},
-        {"FinancialReportsModule", screenOf<FinancialReportsModule>()},
-        {"CostAnalysisModule", screenOf<CostAnalysisModule>()},
-        {"BranchManagementModule", screenOf<BranchManagementModule>()},
-        {"AuditLogModule", screenOf<AuditLogModule>()},
-        {"CompanySettingsModule", screenOf<CompanySettingsModule>()},
-        {"HrPdksModule", screenOf<HrPdksModule>()},
-        {"MemberModule", screenOf<MemberModule>()},
-        {"BackupModule", screenOf<BackupModule>()},
-        {"BankingModule", screenOf<BankingModule>()},
-        {"VirtualPosModule", screenOf<VirtualPosModule>()},
-        {"NotificationsModule", screenOf<NotificationsModule>()},
-        {"HrFinanceModule", screenOf<HrFinanceModule>()},
-        {"HrCommissionModule", screenOf<HrCommissionModule>()},
+        {"simple.DashboardModule", familyScreen<simple::DashboardModule, &PanelController::sales>()},
+        {"AccountingModule", familyScreen<AccountingModule, &PanelController::finance>()},
+        {"AccountModule", familyScreen<AccountModule, &PanelController::finance>()},
+        {"HelpCenterModule", coreScreen<HelpCenterModule>()},
+        {"professional.DashboardModule", familyScreen<professional::DashboardModule, &PanelController::sales>()},
+        {"DigitalToolModule", coreScreen<DigitalToolModule>()},
+        {"PurchaseAccountingModule", familyScreen<PurchaseAccountingModule, &PanelController::finance>()},
+        {"ChequeBillModule", familyScreen<ChequeBillModule, &PanelController::finance>()},
+        {"SupportTicketModule", familyScreen<SupportTicketModule, &PanelController::people>()},
+        {"MigrationModule", familyScreen<MigrationModule, &PanelController::people>()},
+        {"InvoiceModule", familyScreen<InvoiceModule, &PanelController::sales>()},
+        {"StockModule", familyScreen<StockModule, &PanelController::stock>()},
+        {"WarehouseModule", familyScreen<WarehouseModule, &PanelController::stock>()},
+        {"DespatchModule", familyScreen<DespatchModule, &PanelController::sales>()},
+        {"ProductionModule", familyScreen<ProductionModule, &PanelController::stock>()},
+        {"MaterialUsageModule", familyScreen<MaterialUsageModule, &PanelController::stock>()},
+        {"QualityModule", familyScreen<QualityModule, &PanelController::stock>()},
+        {"LogisticsModule", familyScreen<LogisticsModule, &PanelController::stock>()},
+        {"FieldServiceModule", familyScreen<FieldServiceModule, &PanelController::stock>()},
+        {"SubcontractModule", familyScreen<SubcontractModule, &PanelController::stock>()},
+        {"HandheldModule", familyScreen<HandheldModule, &PanelController::stock>()},
+        {"ProfessionalReceiptModule", familyScreen<ProfessionalReceiptModule, &PanelController::sales>()},
+        {"ReconciliationModule", familyScreen<ReconciliationModule, &PanelController::sales>()},
+        {"QuoteModule", familyScreen<QuoteModule, &PanelController::sales>()},
+        {"B2bModule", familyScreen<B2bModule, &PanelController::sales>()},
+        {"CreditModule", familyScreen<CreditModule, &PanelController::sales>()},
+        {"IntegrationModule", familyScreen<IntegrationModule, &PanelController::sales>()},
+        {"PosModule", familyScreen<PosModule, &PanelController::sales>()},
+        {"MarketplaceModule", familyScreen<MarketplaceModule, &PanelController::sales>()},
+        {"FinancialReportsModule", familyScreen<FinancialReportsModule, &PanelController::finance>()},
+        {"CostAnalysisModule", familyScreen<CostAnalysisModule, &PanelController::finance>()},
+        {"BranchManagementModule", familyScreen<BranchManagementModule, &PanelController::people>()},
+        {"AuditLogModule", familyScreen<AuditLogModule, &PanelController::people>()},
+        {"CompanySettingsModule", familyScreen<CompanySettingsModule, &PanelController::people>()},
+        {"HrPdksModule", familyScreen<HrPdksModule, &PanelController::people>()},
+        {"MemberModule", familyScreen<MemberModule, &PanelController::people>()},
+        {"BackupModule", familyScreen<BackupModule, &PanelController::people>()},
+        {"BankingModule", familyScreen<BankingModule, &PanelController::finance>()},
+        {"VirtualPosModule", familyScreen<VirtualPosModule, &PanelController::finance>()},
+        {"NotificationsModule", familyScreen<NotificationsModule, &PanelController::people>()},
+        {"HrFinanceModule", familyScreen<HrFinanceModule, &PanelController::people>()},
+        {"HrCommissionModule", familyScreen<HrCommissionModule, &PanelController::people>()},
     };
 }
 
@@ -135,27 +161,36 @@ void installPanelShell(PanelShell &shell)
 {
     for (auto &[identity, factory] : panelModuleScreenTable())
         shell.screens.setFactory(identity, std::move(factory));
+    // The dialogs below open for the registered workspace; without one nothing opens.
     shell.hooks.showKeyboardShortcutsDialog = [](QWidget *context) { showKeyboardShortcutsDialog(context); };
-    shell.hooks.showQuickCommandDialog = [](QWidget *context) { return showQuickCommandDialog(context); };
+    shell.hooks.showQuickCommandDialog = [](QWidget *context) -> QCoro::Task<void> {
+        if (PanelController *workspace = registeredWorkspace())
+            co_await showQuickCommandDialog(workspace->core(), context);
+    };
     shell.hooks.showSimpleActionChooser = [](QWidget *context) { showSimpleActionChooser(context); };
     shell.hooks.professionalFrame = &makeProfessionalFrame;
-    shell.hooks.showDashboardCustomizationDialog = [](QWidget *context) {
-        return showDashboardCustomizationDialog(context);
+    shell.hooks.showDashboardCustomizationDialog = [](QWidget *context) -> QCoro::Task<void> {
+        if (PanelController *workspace = registeredWorkspace())
+            co_await showDashboardCustomizationDialog(workspace->core(), context);
     };
-    CreateDialogRegistry::registerDialog(CreateDialogKind::Account,
-                                         [](QWidget *context) { AccountCreateDialog::openFor(context); });
-    CreateDialogRegistry::registerDialog(CreateDialogKind::Invoice,
-                                         [](QWidget *context) { InvoiceCreateDialog::openFor(context); });
-    AccountingModule::setPeriodViewFactory([](PanelController &controller, TextPrompter &prompter, QWidget *parent) {
-        return new AccountingPeriodView(controller, prompter, parent);
+    CreateDialogRegistry::registerDialog(CreateDialogKind::Account, [](QWidget *context) {
+        if (PanelController *workspace = registeredWorkspace())
+            AccountCreateDialog::openFor(workspace->core(), context);
+    });
+    CreateDialogRegistry::registerDialog(CreateDialogKind::Invoice, [](QWidget *context) {
+        if (PanelController *workspace = registeredWorkspace())
+            InvoiceCreateDialog::openFor(workspace->core(), workspace->sales(), context);
     });
     installAccountStatementView();
     AccountFinanceExtensions::instance().openCashMovement = &AccountCashMovementDialog::ask;
     CreateDialogRegistry::registerDialog(CreateDialogKind::StockMovement, [](QWidget *context) {
-        StockMovementDialog::openFor(context, {}, /*closesOnOutsideClick=*/false);
+        if (PanelController *workspace = registeredWorkspace())
+            StockMovementDialog::openFor(workspace->core(), context, {}, /*closesOnOutsideClick=*/false);
     });
-    CreateDialogRegistry::registerDialog(CreateDialogKind::Product,
-                                         [](QWidget *context) { ProductCreateDialog::openFor(context); });
+    CreateDialogRegistry::registerDialog(CreateDialogKind::Product, [](QWidget *context) {
+        if (PanelController *workspace = registeredWorkspace())
+            ProductCreateDialog::openFor(workspace->core(), context);
+    });
 }
 
 } // namespace korvane

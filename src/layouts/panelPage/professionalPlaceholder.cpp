@@ -1,6 +1,6 @@
 #include "layouts/panelPage/professionalPlaceholder.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelStates.h"
 #include "layouts/panelPage/modules/workspace/offlineSyncDialog.h"
@@ -33,7 +33,7 @@ PanelFrameParts makeProfessionalPlaceholder(const PanelFrameContext &context, QW
     QLabel *word = panelLabel(QStringLiteral("Korvane"), "headerWord", header);
     row->addWidget(word);
     row->addStretch(1);
-    auto *badge = new OfflineSyncBadge(context.api, header);
+    auto *badge = new OfflineSyncBadge(context.core, header);
     row->addWidget(badge);
     auto *modeSwitch = new PanelUiModeSwitch(context.uiMode, true, header);
     row->addWidget(modeSwitch);
@@ -45,8 +45,8 @@ PanelFrameParts makeProfessionalPlaceholder(const PanelFrameContext &context, QW
     menuButton->setToolTip(QStringLiteral("Menü"));
     menuButton->setIconSize(QSize(26, 26));
     bindShellIcon(menuButton, ShellIcon::Menu, &shellTextPrimary);
-    PanelController *controller = &context.controller;
-    QObject::connect(menuButton, &QToolButton::clicked, header, [header, menuButton, controller] {
+    WorkspaceCore *core = &context.core;
+    QObject::connect(menuButton, &QToolButton::clicked, header, [header, menuButton, core] {
         auto *menu = new QMenu(header);
         menu->setObjectName(QStringLiteral("simplePanelMenu"));
         menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -55,10 +55,10 @@ PanelFrameParts makeProfessionalPlaceholder(const PanelFrameContext &context, QW
         menu->addSeparator();
         QAction *logoutAll = menu->addAction(shellIcon(ShellIcon::Devices, tone), QStringLiteral("Tüm cihazlardan çık"));
         QAction *logout = menu->addAction(shellIcon(ShellIcon::Logout, tone), QStringLiteral("Çıkış yap"));
-        const QPointer<PanelController> guarded(controller);
+        const QPointer<WorkspaceCore> guarded(core);
         // Each runs once the menu has gone: signing out replaces the page the menu is on.
         QObject::connect(sync, &QAction::triggered, header,
-                         [header] { QTimer::singleShot(0, header, [header] { showOfflineSyncDialog(header); }); });
+                         [header, core] { QTimer::singleShot(0, header, [header, core] { showOfflineSyncDialog(*core, header); }); });
         QObject::connect(logoutAll, &QAction::triggered, header, [header, guarded] {
             QTimer::singleShot(0, header, [guarded] {
                 if (guarded)
@@ -83,7 +83,7 @@ PanelFrameParts makeProfessionalPlaceholder(const PanelFrameContext &context, QW
     auto *column = new QWidget;
     auto *lines = new QVBoxLayout(column);
     lines->setContentsMargins(18, 18, 18, 18);
-    lines->addWidget(new PanelActiveModule(context.controller, PanelFrameKind::professional, column));
+    lines->addWidget(new PanelActiveModule(context.workspace, PanelFrameKind::professional, column));
     lines->addStretch(1);
     content->setWidget(column);
     return {header, content};

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/simpleActionChooser.h"
 
 #include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/registry/controllerRegistry.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
@@ -129,8 +130,8 @@ void HugeChoiceButton::keyPressEvent(QKeyEvent *event)
 
 // ---- The chooser ----
 
-SimpleActionChooserDialog::SimpleActionChooserDialog(PanelController &panel, QWidget *context)
-    : PanelOverlayDialog(context, Shape{680, 100000, 14, 24, false}), m_panel(&panel), m_context(context)
+SimpleActionChooserDialog::SimpleActionChooserDialog(WorkspaceCore &core, QWidget *context)
+    : PanelOverlayDialog(context, Shape{680, 100000, 14, 24, false}), m_core(&core), m_context(context)
 {
     setObjectName(QStringLiteral("simpleActionChooser"));
     setWindowTitle(QStringLiteral("Ne lazım?"));
@@ -146,12 +147,12 @@ QList<HugeChoiceButton *> SimpleActionChooserDialog::choiceButtons() const
 
 bool SimpleActionChooserDialog::available(const QString &moduleKey) const
 {
-    return m_panel && keysOf(m_panel->visibleModules()).contains(moduleKey);
+    return m_core && keysOf(m_core->visibleModules()).contains(moduleKey);
 }
 
 void SimpleActionChooserDialog::render()
 {
-    if (!m_panel)
+    if (!m_core)
         return;
     if (m_content)
         m_content->deleteLater();
@@ -166,7 +167,7 @@ void SimpleActionChooserDialog::render()
     column->setContentsMargins(pad, pad, pad, pad);
     column->setSpacing(0);
 
-    const bool company = !m_panel->currentCompanyId().isEmpty();
+    const bool company = !m_core->currentCompanyId().isEmpty();
     const ChooserHeading heading = company ? chooserHeading(m_step) : chooserToolHeading();
     auto *top = new QHBoxLayout;
     top->setSpacing(6);
@@ -228,7 +229,7 @@ void SimpleActionChooserDialog::render()
         addEverything(QStringLiteral("Bunlardan değil"), 52);
     } else {
         const auto isAvailable = [this](const QString &key) { return available(key); };
-        const auto hasRight = [this](const QString &key) { return m_panel && m_panel->hasPermission(key); };
+        const auto hasRight = [this](const QString &key) { return m_core && m_core->hasPermission(key); };
         const std::vector<ChooserChoice> choices = m_step == ChooserStep::doSomething
                                                        ? chooserDoChoices(isAvailable, hasRight)
                                                        : chooserLookChoices(isAvailable);
@@ -251,7 +252,7 @@ void SimpleActionChooserDialog::render()
 
 void SimpleActionChooserDialog::back()
 {
-    const bool company = m_panel && !m_panel->currentCompanyId().isEmpty();
+    const bool company = m_core && !m_core->currentCompanyId().isEmpty();
     if (!company || m_step == ChooserStep::first) {
         reject();
         return;
@@ -272,79 +273,80 @@ void SimpleActionChooserDialog::choose(const ChooserChoice &choice)
         render();
         return;
     }
-    const QPointer<PanelController> panel = m_panel;
+    const QPointer<WorkspaceCore> core = m_core;
     const QPointer<QWidget> context = m_context;
     accept();
-    runChooserChoice(panel, context, choice.id);
+    runChooserChoice(core, context, choice.id);
 }
 
 void SimpleActionChooserDialog::showEverything()
 {
+    const QPointer<WorkspaceCore> core = m_core;
     const QPointer<QWidget> context = m_context;
     accept();
     // The palette opens once the chooser has gone.
-    QTimer::singleShot(0, QCoreApplication::instance(), [context] {
-        if (context)
-            showQuickCommandDialog(context);
+    QTimer::singleShot(0, QCoreApplication::instance(), [core, context] {
+        if (core && context)
+            showQuickCommandDialog(*core, context);
     });
 }
 
-QCoro::Task<void> runChooserChoice(QPointer<PanelController> panel, QPointer<QWidget> context, QString id)
+QCoro::Task<void> runChooserChoice(QPointer<WorkspaceCore> core, QPointer<QWidget> context, QString id)
 {
-    if (!panel)
+    if (!core)
         co_return;
     // The screen that opened the chooser is replaced once the module opens: the create dialogs
     // open over its window, never as windows of their own sized to the screen.
     const QPointer<QWidget> host = context ? context->window() : nullptr;
     if (id.startsWith(kOpenPrefix)) {
-        co_await panel->openModuleByKey(id.mid(kOpenPrefix.size()));
+        co_await core->openModuleByKey(id.mid(kOpenPrefix.size()));
         co_return;
     }
     if (id == QLatin1String("new_invoice")) {
-        co_await panel->openModuleByKey(QStringLiteral("fatura"));
-        if (panel && panel->accounts.empty())
-            co_await panel->loadAccounts();
-        if (panel && panel->hasPermission(QStringLiteral("inventory.product.read")) && panel->products.empty())
-            co_await panel->loadProducts();
-        if (!panel)
+        co_await core->openModuleByKey(QStringLiteral("fatura"));
+        if (core && core->accounts.empty())
+            co_await core->loadAccounts();
+        if (core && core->hasPermission(QStringLiteral("inventory.product.read")) && core->products.empty())
+            co_await core->loadProducts();
+        if (!core)
             co_return;
-        if (chooserHasActiveAccount(panel->accounts.get()))
+        if (chooserHasActiveAccount(core->accounts.get()))
             CreateDialogRegistry::open(CreateDialogKind::Invoice, host);
         else
-            panel->showMessage(QStringLiteral("Önce müşteri ekle"),
+            core->showMessage(QStringLiteral("Önce müşteri ekle"),
                                QStringLiteral("Fatura hazırlamak için önce en az bir müşteri veya tedarikçi eklemelisin."));
         co_return;
     }
     if (id == QLatin1String("new_account")) {
-        co_await panel->openModuleByKey(QStringLiteral("cari"));
-        if (panel)
+        co_await core->openModuleByKey(QStringLiteral("cari"));
+        if (core)
             CreateDialogRegistry::open(CreateDialogKind::Account, host);
         co_return;
     }
     if (id == QLatin1String("new_product")) {
-        co_await panel->openModuleByKey(QStringLiteral("stok"));
-        if (panel)
+        co_await core->openModuleByKey(QStringLiteral("stok"));
+        if (core)
             CreateDialogRegistry::open(CreateDialogKind::Product, host);
         co_return;
     }
     if (id == QLatin1String("stock_movement")) {
-        co_await panel->openModuleByKey(QStringLiteral("stok"));
-        if (!panel)
+        co_await core->openModuleByKey(QStringLiteral("stok"));
+        if (!core)
             co_return;
-        if (!panel->products.empty() && !panel->warehouses.empty())
+        if (!core->products.empty() && !core->warehouses.empty())
             CreateDialogRegistry::open(CreateDialogKind::StockMovement, host);
         else
-            panel->showMessage(QStringLiteral("Önce ürün ve depo ekle"),
+            core->showMessage(QStringLiteral("Önce ürün ve depo ekle"),
                                QStringLiteral("Stok girişi veya çıkışı için en az bir ürün ve bir depo gerekiyor."));
     }
 }
 
 SimpleActionChooserDialog *openSimpleActionChooser(QWidget *context)
 {
-    PanelController *panel = ControllerRegistry::instance().find<PanelController>();
-    if (!panel)
+    PanelController *workspace = ControllerRegistry::instance().find<PanelController>();
+    if (!workspace)
         return nullptr;
-    auto *dialog = new SimpleActionChooserDialog(*panel, context);
+    auto *dialog = new SimpleActionChooserDialog(workspace->core(), context);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     return dialog;

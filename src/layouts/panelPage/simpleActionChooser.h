@@ -15,7 +15,7 @@ class QVBoxLayout;
 
 namespace korvane {
 
-class PanelController;
+class WorkspaceCore;
 
 // One answer of the chooser: a large card with an icon square, title, subtitle and an arrow.
 class HugeChoiceButton : public QAbstractButton
@@ -43,7 +43,7 @@ class SimpleActionChooserDialog : public PanelOverlayDialog
 {
     Q_OBJECT
 public:
-    SimpleActionChooserDialog(PanelController &panel, QWidget *context);
+    SimpleActionChooserDialog(WorkspaceCore &core, QWidget *context);
 
     ChooserStep step() const { return m_step; }
     QLabel *headingTitle() const { return m_title; }
@@ -60,7 +60,7 @@ private:
     void showEverything();
     bool available(const QString &moduleKey) const;
 
-    QPointer<PanelController> m_panel;
+    QPointer<WorkspaceCore> m_core;
     QPointer<QWidget> m_context;
     ChooserStep m_step = ChooserStep::first;
     QWidget *m_content = nullptr;
@@ -72,7 +72,7 @@ private:
 
 // Carries out an answer after the chooser has closed: opens the module and, for the create
 // answers, the create dialog once the module's data are there (or the warning why not).
-QCoro::Task<void> runChooserChoice(QPointer<PanelController> panel, QPointer<QWidget> context, QString id);
+QCoro::Task<void> runChooserChoice(QPointer<WorkspaceCore> core, QPointer<QWidget> context, QString id);
 
 // Opens the chooser over `context`, always on its first step. Finds the workspace controller
 // in the registry; without one nothing is shown.

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/simpleBody.h"
 
 #include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "colors/panelStyleSheet.h"
 #include "components/panelComponent/panelStates.h"
 #include "layouts/panelPage/panelActiveModule.h"
@@ -69,10 +70,10 @@ void stopAnimations(QWidget *slot)
 
 } // namespace
 
-PanelBody::PanelBody(PanelController &controller, QWidget *parent)
-    : PanelBodyPages(controller, QStringLiteral("simplePanelBody"), parent)
+PanelBody::PanelBody(PanelController &workspace, QWidget *parent)
+    : PanelBodyPages(workspace.core(), QStringLiteral("simplePanelBody"), parent)
 {
-    m_homePage = scrollPage(new DashboardModule(controller), m_pages);
+    m_homePage = scrollPage(new DashboardModule(m_core, workspace.sales()), m_pages);
     m_homePage->setObjectName(QStringLiteral("simpleHomeOnly"));
 
     auto *column = new QWidget;
@@ -88,7 +89,7 @@ PanelBody::PanelBody(PanelController &controller, QWidget *parent)
     m_back->setMinimumHeight(50);
     m_back->setCursor(Qt::PointingHandCursor);
     bindShellIcon(m_back, ShellIcon::ArrowBack, [](const QWidget *) { return QColor::fromRgba(panelTone::accent); });
-    connect(m_back, &QPushButton::clicked, this, [this] { m_controller.openModuleByKey(QStringLiteral("dashboard")); });
+    connect(m_back, &QPushButton::clicked, this, [this] { m_core.openModuleByKey(QStringLiteral("dashboard")); });
     lines->addWidget(m_back, 0, Qt::AlignLeft);
     m_backGap = new QWidget(column);
     m_backGap->setFixedHeight(12);
@@ -101,22 +102,22 @@ PanelBody::PanelBody(PanelController &controller, QWidget *parent)
     m_bannerSlot->hide();
     lines->addWidget(m_bannerSlot);
 
-    m_switch = new PanelActiveModule(controller, PanelFrameKind::simple, column);
+    m_switch = new PanelActiveModule(workspace, PanelFrameKind::simple, column);
     lines->addWidget(m_switch);
     lines->addStretch(1);
     QScrollArea *columnPage = scrollPage(column, m_pages);
     columnPage->setObjectName(QStringLiteral("simpleColumn"));
     addPages(m_homePage, columnPage);
 
-    watchActiveModule(this, controller, m_columnPage, [this] { refresh(); }, [this] { refreshBanner(); });
+    watchActiveModule(this, m_core, m_columnPage, [this] { refresh(); }, [this] { refreshBanner(); });
     refresh();
     refreshBanner();
 }
 
 void PanelBody::refresh()
 {
-    const QString key = m_controller.activeModuleKey.get();
-    switch (bodyCase(m_controller.currentCompanyId(), key, m_controller.moduleLoading.get())) {
+    const QString key = m_core.activeModuleKey.get();
+    switch (bodyCase(m_core.currentCompanyId(), key, m_core.moduleLoading.get())) {
     case BodyCase::home:
         m_pages->setCurrentWidget(m_homePage);
         break;
@@ -134,9 +135,9 @@ void PanelBody::refresh()
 
 void PanelBody::refreshBanner()
 {
-    const QString title = m_controller.lastOperationTitle.get();
-    const QString text = m_controller.lastOperationText.get();
-    if (showsResultBanner(title, m_controller.lastOperationModule.get(), m_controller.activeModuleKey.get())) {
+    const QString title = m_core.lastOperationTitle.get();
+    const QString text = m_core.lastOperationText.get();
+    if (showsResultBanner(title, m_core.lastOperationModule.get(), m_core.activeModuleKey.get())) {
         const QString identity = title + QLatin1Char('|') + text;
         if (identity == m_bannerIdentity && m_banner)
             return;
@@ -154,8 +155,8 @@ void PanelBody::showBanner(const QString &title, const QString &text)
     // Also one still shrinking away: the new banner takes the slot at once.
     for (auto *old : m_bannerSlot->findChildren<PanelOperationResultBanner *>(QString(), Qt::FindDirectChildrenOnly))
         delete old;
-    PanelController *controller = &m_controller;
-    m_banner = new PanelOperationResultBanner(title, text, [controller] { controller->clearLastOperationSummary(); },
+    WorkspaceCore *core = &m_core;
+    m_banner = new PanelOperationResultBanner(title, text, [core] { core->clearLastOperationSummary(); },
                                               m_bannerSlot);
     m_bannerSlot->layout()->addWidget(m_banner);
     m_bannerSlot->setMaximumHeight(0);
@@ -181,18 +182,19 @@ void PanelBody::hideBanner()
     shrink->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-PanelContent::PanelContent(PanelController &controller, QWidget *parent) : QWidget(parent), m_controller(controller)
+PanelContent::PanelContent(PanelController &workspace, QWidget *parent)
+    : QWidget(parent), m_core(workspace.core())
 {
     setObjectName(QStringLiteral("simplePanelContent"));
     m_layout = new QHBoxLayout(this);
     m_layout->setSpacing(0);
-    m_body = new PanelBody(controller, this);
+    m_body = new PanelBody(workspace, this);
     m_body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // The body takes the width up to its limit; what is left goes to both sides alike.
     m_layout->addStretch(1);
     m_layout->addWidget(m_body, 1000);
     m_layout->addStretch(1);
-    connect(&controller.activeModuleKey, &ObservableBase::changed, this, &PanelContent::refreshWidth);
+    connect(&m_core.activeModuleKey, &ObservableBase::changed, this, &PanelContent::refreshWidth);
     refreshWidth();
     new WindowSizeWatch(this, [this](QSize size) {
         const int padding = contentPadding(size.width());
@@ -204,7 +206,7 @@ int PanelContent::padding() const { return m_layout->contentsMargins().left(); }
 
 void PanelContent::refreshWidth()
 {
-    m_body->setMaximumWidth(contentMaxWidth(m_controller.activeModuleKey.get()));
+    m_body->setMaximumWidth(contentMaxWidth(m_core.activeModuleKey.get()));
 }
 
 } // namespace korvane::simple

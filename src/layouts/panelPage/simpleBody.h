@@ -21,7 +21,7 @@ class PanelBody : public PanelBodyPages
 {
     Q_OBJECT
 public:
-    explicit PanelBody(PanelController &controller, QWidget *parent = nullptr);
+    explicit PanelBody(PanelController &workspace, QWidget *parent = nullptr);
 
     PanelOperationResultBanner *banner() const { return m_banner; }
 
@@ -45,14 +45,14 @@ class PanelContent : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PanelContent(PanelController &controller, QWidget *parent = nullptr);
+    explicit PanelContent(PanelController &workspace, QWidget *parent = nullptr);
 
     int padding() const;
 
 private:
     void refreshWidth();
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
     QHBoxLayout *m_layout = nullptr;
     PanelBody *m_body = nullptr;
 };

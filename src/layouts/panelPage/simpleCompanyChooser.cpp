@@ -1,6 +1,6 @@
 #include "layouts/panelPage/simpleCompanyChooser.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/elidedLabel.h"
@@ -46,8 +46,8 @@ CompanyButton::CompanyButton(const QString &name, bool current, QWidget *parent)
     row->addWidget(icon);
 }
 
-CompanyChooserDialog::CompanyChooserDialog(PanelController &controller, QWidget *parent)
-    : QDialog(parent), m_controller(controller)
+CompanyChooserDialog::CompanyChooserDialog(WorkspaceCore &core, QWidget *parent)
+    : QDialog(parent), m_core(core)
 {
     setObjectName(QStringLiteral("simpleCompanyChooser"));
     setProperty("shellDialog", QStringLiteral("chooser"));
@@ -88,9 +88,9 @@ CompanyChooserDialog::CompanyChooserDialog(PanelController &controller, QWidget 
     scroll->setWidget(list);
     column->addWidget(scroll, 1);
 
-    connect(&controller.companies, &ObservableBase::changed, this, &CompanyChooserDialog::rebuild);
-    connect(&controller.moduleLoading, &ObservableBase::changed, this, &CompanyChooserDialog::rebuild);
-    connect(&controller.currentCompany, &ObservableBase::changed, this, &CompanyChooserDialog::rebuild);
+    connect(&core.companies, &ObservableBase::changed, this, &CompanyChooserDialog::rebuild);
+    connect(&core.moduleLoading, &ObservableBase::changed, this, &CompanyChooserDialog::rebuild);
+    connect(&core.currentCompany, &ObservableBase::changed, this, &CompanyChooserDialog::rebuild);
     rebuild();
 }
 
@@ -102,23 +102,23 @@ void CompanyChooserDialog::rebuild()
     while (QLayoutItem *item = m_list->takeAt(0))
         delete item;
 
-    const std::vector<Json> &memberships = m_controller.companies.get();
-    const auto choices = companyChoices(memberships, m_controller.currentCompanyId(),
-                                        m_controller.moduleLoading.get());
+    const std::vector<Json> &memberships = m_core.companies.get();
+    const auto choices = companyChoices(memberships, m_core.currentCompanyId(),
+                                        m_core.moduleLoading.get());
     for (std::size_t index = 0; index < choices.size(); ++index) {
         const CompanyChoice &choice = choices[index];
         auto *button = new CompanyButton(choice.name, choice.current, m_list->parentWidget());
         button->setEnabled(choice.enabled);
         const Json membership = memberships[index];
         connect(button, &QPushButton::clicked, this, [this, membership] {
-            PanelController *controller = &m_controller;
+            WorkspaceCore *core = &m_core;
             // The switch changes the fields this list follows; the chooser is done with them.
-            disconnect(&controller->companies, nullptr, this, nullptr);
-            disconnect(&controller->moduleLoading, nullptr, this, nullptr);
-            disconnect(&controller->currentCompany, nullptr, this, nullptr);
+            disconnect(&core->companies, nullptr, this, nullptr);
+            disconnect(&core->moduleLoading, nullptr, this, nullptr);
+            disconnect(&core->currentCompany, nullptr, this, nullptr);
             accept();
             // Not awaited: the frame shows the switch's loading state meanwhile.
-            controller->selectCompany(membership);
+            core->selectCompany(membership);
         });
         m_list->addWidget(button);
         m_buttons.push_back(button);

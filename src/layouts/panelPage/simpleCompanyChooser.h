@@ -9,7 +9,7 @@ class QVBoxLayout;
 
 namespace korvane {
 
-class PanelController;
+class WorkspaceCore;
 
 namespace simple {
 
@@ -28,7 +28,7 @@ class CompanyChooserDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CompanyChooserDialog(PanelController &controller, QWidget *parent = nullptr);
+    explicit CompanyChooserDialog(WorkspaceCore &core, QWidget *parent = nullptr);
 
     const std::vector<CompanyButton *> &buttons() const { return m_buttons; }
 
@@ -38,7 +38,7 @@ protected:
 private:
     void rebuild();
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
     QVBoxLayout *m_list = nullptr;
     std::vector<CompanyButton *> m_buttons;
 };

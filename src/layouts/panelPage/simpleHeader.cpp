@@ -1,7 +1,7 @@
 #include "layouts/panelPage/simpleHeader.h"
 
 #include "cli/darkLightCli/darkLightController.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/diagonalGradient.h"
@@ -169,12 +169,12 @@ private:
 class HeaderWideTools final : public QWidget
 {
 public:
-    HeaderWideTools(ApiController &api, PanelUiModeController &uiMode, QWidget *parent) : QWidget(parent)
+    HeaderWideTools(WorkspaceCore &core, PanelUiModeController &uiMode, QWidget *parent) : QWidget(parent)
     {
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(10, 0, 0, 0);
         row->setSpacing(8);
-        row->addWidget(new OfflineSyncBadge(api, this));
+        row->addWidget(new OfflineSyncBadge(core, this));
         m_modeSwitch = new PanelUiModeSwitch(uiMode, false, this);
         row->addWidget(m_modeSwitch);
     }
@@ -233,9 +233,9 @@ void ElidedButton::updateShownText()
     setToolTip(shown == m_full ? QString() : m_full);
 }
 
-PanelHeader::PanelHeader(PanelController &controller, DarkLightController &theme, PanelUiModeController &uiMode,
-                         ApiController &api, QWidget *parent)
-    : QFrame(parent), m_controller(controller), m_theme(theme), m_uiMode(uiMode)
+PanelHeader::PanelHeader(WorkspaceCore &core, DarkLightController &theme, PanelUiModeController &uiMode,
+                         QWidget *parent)
+    : QFrame(parent), m_core(core), m_theme(theme), m_uiMode(uiMode)
 {
     setObjectName(QStringLiteral("simplePanelHeader"));
     setProperty("shellRole", QStringLiteral("header"));
@@ -247,7 +247,7 @@ PanelHeader::PanelHeader(PanelController &controller, DarkLightController &theme
     auto *home = new HomeButton(this);
     m_word = home->word;
     connect(home, &QAbstractButton::clicked, this,
-            [this] { m_controller.openModuleByKey(QStringLiteral("dashboard")); });
+            [this] { m_core.openModuleByKey(QStringLiteral("dashboard")); });
     row->addWidget(home);
     m_homeGap = new QWidget(this);
     row->addWidget(m_homeGap);
@@ -263,7 +263,7 @@ PanelHeader::PanelHeader(PanelController &controller, DarkLightController &theme
     });
     row->addWidget(m_main, 1);
 
-    m_wideTools = new HeaderWideTools(api, uiMode, this);
+    m_wideTools = new HeaderWideTools(core, uiMode, this);
     row->addWidget(m_wideTools);
 
     row->addSpacing(6);
@@ -284,7 +284,7 @@ PanelHeader::PanelHeader(PanelController &controller, DarkLightController &theme
     });
     row->addWidget(menuButton);
 
-    connect(&controller.activeModuleKey, &ObservableBase::changed, this, &PanelHeader::refreshMainButton);
+    connect(&core.activeModuleKey, &ObservableBase::changed, this, &PanelHeader::refreshMainButton);
     new WindowSizeWatch(this, [this](QSize size) { applyWindowWidth(size.width()); });
     applyWindowWidth(window()->width());
 }
@@ -303,7 +303,7 @@ void PanelHeader::applyWindowWidth(int width)
 
 void PanelHeader::refreshMainButton()
 {
-    const MainButtonLook look = mainButtonLook(m_controller.activeModuleKey.get(), m_wide);
+    const MainButtonLook look = mainButtonLook(m_core.activeModuleKey.get(), m_wide);
     m_main->setProperty("shellSize", m_wide ? QStringLiteral("wide") : QStringLiteral("narrow"));
     repolish(m_main);
     m_main->setHorizontalPadding(look.horizontalPadding);
@@ -317,8 +317,8 @@ QMenu *PanelHeader::buildMenu(QWidget *parent)
     auto *menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("simplePanelMenu"));
     const bool dark = m_theme.isDark.get();
-    const auto entries = menuEntries(m_wide, int(m_controller.companies.size()), dark,
-                                     m_controller.currentCompanyName());
+    const auto entries = menuEntries(m_wide, int(m_core.companies.size()), dark,
+                                     m_core.currentCompanyName());
     for (const MenuEntry &entry : entries) {
         if (entry.value == QLatin1String("-")) {
             menu->addSeparator();
@@ -349,15 +349,15 @@ QMenu *PanelHeader::buildMenu(QWidget *parent)
 void PanelHeader::runMenuEntry(const QString &value)
 {
     if (value == QLatin1String("home"))
-        m_controller.openModuleByKey(QStringLiteral("dashboard"));
+        m_core.openModuleByKey(QStringLiteral("dashboard"));
     else if (value == QLatin1String("company"))
         showCompanyChooser();
     else if (value == QLatin1String("sync"))
-        showOfflineSyncDialog(this);
+        showOfflineSyncDialog(m_core, this);
     else if (value == QLatin1String("profile"))
         ProfileFormDialog::openFor<ProfileDialog>(this);
     else if (value == QLatin1String("help"))
-        m_controller.openModuleByKey(QStringLiteral("yardim"));
+        m_core.openModuleByKey(QStringLiteral("yardim"));
     else if (value == QLatin1String("theme"))
         m_theme.toggleTheme();
     else if (value == QLatin1String("ui_mode"))
@@ -368,14 +368,14 @@ void PanelHeader::runMenuEntry(const QString &value)
         if (const auto &shortcuts = PanelShell::instance().hooks.showKeyboardShortcutsDialog)
             shortcuts(this);
     } else if (value == QLatin1String("logout_all"))
-        m_controller.logoutAllDevices();
+        m_core.logoutAllDevices();
     else if (value == QLatin1String("logout"))
-        m_controller.logout();
+        m_core.logout();
 }
 
 CompanyChooserDialog *PanelHeader::showCompanyChooser()
 {
-    auto *dialog = new CompanyChooserDialog(m_controller, window());
+    auto *dialog = new CompanyChooserDialog(m_core, window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     return dialog;

@@ -9,9 +9,8 @@ class QMenu;
 
 namespace korvane {
 
-class ApiController;
 class DarkLightController;
-class PanelController;
+class WorkspaceCore;
 class PanelUiModeController;
 
 namespace simple {
@@ -51,8 +50,8 @@ class PanelHeader : public QFrame
 {
     Q_OBJECT
 public:
-    PanelHeader(PanelController &controller, DarkLightController &theme, PanelUiModeController &uiMode,
-                ApiController &api, QWidget *parent = nullptr);
+    PanelHeader(WorkspaceCore &core, DarkLightController &theme, PanelUiModeController &uiMode,
+                QWidget *parent = nullptr);
 
     bool isWide() const { return m_wide; }
 
@@ -66,7 +65,7 @@ private:
     void applyWindowWidth(int width);
     void refreshMainButton();
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
     DarkLightController &m_theme;
     PanelUiModeController &m_uiMode;
     bool m_wide = true;

@@ -1,6 +1,6 @@
 #include "layouts/panelPage/simpleHome.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "components/panelComponent/diagonalGradient.h"
 #include "layouts/panelPage/modules/sales/selfServiceCompanyDialog.h"
 #include "colors/panelStyleSheet.h"
@@ -154,8 +154,8 @@ private:
 
 } // namespace
 
-DashboardModule::DashboardModule(PanelController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller)
+DashboardModule::DashboardModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent)
+    : QWidget(parent), m_core(core)
 {
     setObjectName(QStringLiteral("simpleDashboard"));
     auto *outer = new QVBoxLayout(this);
@@ -207,15 +207,15 @@ DashboardModule::DashboardModule(PanelController &controller, QWidget *parent)
     bindShellIcon(importButton, ShellIcon::Inbox,
                   [](const QWidget *) { return QColor::fromRgba(panelTone::primary); });
     connect(importButton, &QPushButton::clicked, this,
-            [this] { m_controller.openModuleByKey(QStringLiteral("aktarim")); });
+            [this] { m_core.openModuleByKey(QStringLiteral("aktarim")); });
     column->addWidget(importButton);
 
     column->addWidget(gap(22, m_content));
     column->addWidget(new ReassureLine(m_content));
-    column->addWidget(new SelfServiceDashboardSlot(controller, m_content));
+    column->addWidget(new SelfServiceDashboardSlot(core, sales, m_content));
 
-    connect(&controller.profile, &ObservableBase::changed, this, &DashboardModule::refreshTexts);
-    connect(&controller.currentCompany, &ObservableBase::changed, this, &DashboardModule::refreshTexts);
+    connect(&core.profile, &ObservableBase::changed, this, &DashboardModule::refreshTexts);
+    connect(&core.currentCompany, &ObservableBase::changed, this, &DashboardModule::refreshTexts);
     refreshTexts();
     new WindowSizeWatch(this, [this](QSize size) { applyWindowSize(size); });
 }
@@ -224,10 +224,10 @@ int DashboardModule::verticalPadding() const { return layout()->contentsMargins(
 
 void DashboardModule::refreshTexts()
 {
-    const QString greeting = homeGreeting(m_controller.userName());
+    const QString greeting = homeGreeting(m_core.userName());
     m_greeting->setText(greeting);
     m_greeting->setVisible(!greeting.isEmpty());
-    m_companyName = m_controller.currentCompanyName().trimmed();
+    m_companyName = m_core.currentCompanyName().trimmed();
     m_companyGap->setVisible(!m_companyName.isEmpty());
     m_company->setVisible(!m_companyName.isEmpty());
     m_company->setToolTip(m_companyName);

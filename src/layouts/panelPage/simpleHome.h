@@ -7,7 +7,8 @@ class QLabel;
 
 namespace korvane {
 
-class PanelController;
+class SalesFamily;
+class WorkspaceCore;
 
 namespace simple {
 
@@ -31,7 +32,7 @@ class DashboardModule : public QWidget
 {
     Q_OBJECT
 public:
-    explicit DashboardModule(PanelController &controller, QWidget *parent = nullptr);
+    DashboardModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent = nullptr);
 
     int verticalPadding() const;
 
@@ -42,7 +43,7 @@ private:
     void refreshTexts();
     void applyWindowSize(QSize size);
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
     QWidget *m_content = nullptr; // the centred column, 900 wide at the most
     QLabel *m_greeting = nullptr;
     QWidget *m_companyGap = nullptr;

@@ -3,7 +3,7 @@
 // A workspace controller with a selected company on the local test server, for the change
 // operations: the lists are filled directly, the server is stopped to keep changes in the
 // outbox, and the outbox and the offline cache can be read back. The dashboard reload is
-// counted (ProbedPanelController); the list loaders run for real.
+// counted (ProbedWorkspaceCore); the list loaders run for real.
 
 #include "core/clock.h"
 #include "panelTestSupport.h"
@@ -27,7 +27,7 @@ struct ChangesFixture : PanelFixture
     ChangesFixture() : clock(kNow)
     {
         Clock::setInstance(&clock);
-        panel->currentCompany.set(flatCompany(QStringLiteral("c1")));
+        panel->core().currentCompany.set(flatCompany(QStringLiteral("c1")));
         // Reloads after a success read whatever they ask for as an empty list.
         server.on("GET", apiRoute(QStringLiteral("/**")), envelopeOk(Json{{"items", Json::array()}}));
     }

@@ -46,8 +46,15 @@ struct DevPanelFixture
         if (!fx.signIn())
             qFatal("development server sign-in failed");
         panel = std::make_unique<PanelController>(*fx.api, navigator, notifier, confirmer);
-        panel->currentCompany.set(Json{{"id", fx.companyId.toStdString()}});
+        panel->core().currentCompany.set(Json{{"id", fx.companyId.toStdString()}});
     }
+
+    // The parts of the workspace, as screens and tests reach them.
+    WorkspaceCore &core() const { return panel->core(); }
+    FinanceFamily &finance() const { return panel->finance(); }
+    SalesFamily &sales() const { return panel->sales(); }
+    StockFamily &stock() const { return panel->stock(); }
+    PeopleFamily &people() const { return panel->people(); }
 
     // Delivers what waits; true once the pass ended without a failure of its own. The reads a
     // delivery starts run on their own: it returns once the server has been quiet for a moment.
@@ -80,22 +87,22 @@ struct DevPanelFixture
     std::unique_ptr<PanelController> panel;
 };
 
-// The balance the finance dialog shows for an account: what the controller hands it.
+// The balance the finance dialog shows for an account: what the finance family hands it.
 inline double financeDialogBalance(PanelController &panel, const QString &accountId)
 {
-    const ApiResult view = awaitTask(panel.loadAccountFinanceView(accountId, QString(), 0));
+    const ApiResult view = awaitTask(panel.finance().loadAccountFinanceView(accountId, QString(), 0));
     const Json &figure = jsonMember(view.value("balance"), "balance");
     return view.success() && figure.is_number() ? figure.get<double>() : qQNaN();
 }
 
 // The closing balance of the statement its tab prepares for the account (the row the table
-// shows, which the dialog is opened with): the server's, or the one made from the controller's
+// shows, which the dialog is opened with): the server's, or the one made from the finance family's
 // offline figures.
 inline double statementViewBalance(PanelController &panel, const Json &account)
 {
     const QString accountId = QString::fromStdString(jsonText(jsonMember(account, "id")));
     const ApiResult view =
-        awaitTask(panel.loadAccountStatementView(accountId, std::nullopt, std::nullopt, QString(), QString()));
+        awaitTask(panel.finance().loadAccountStatementView(accountId, std::nullopt, std::nullopt, QString(), QString()));
     if (!view.success())
         return qQNaN();
     Json statement = view.data();

@@ -17,12 +17,12 @@ namespace korvane::test {
 
 struct LoadingFixture : PanelFixture
 {
-    LoadingFixture() : workspace(*api, navigator, notifier, confirmer) { workspace.setUrlOpener(opener); }
+    LoadingFixture() : workspace(*api, navigator, notifier, confirmer) { workspace.core().setUrlOpener(opener); }
 
     void openCompany(const QStringList &granted, const QString &companyId = QStringLiteral("c1"))
     {
-        workspace.currentCompany.set(flatCompany(companyId));
-        workspace.permissions.assign(std::vector<QString>(granted.cbegin(), granted.cend()));
+        workspace.core().currentCompany.set(flatCompany(companyId));
+        workspace.core().permissions.assign(std::vector<QString>(granted.cbegin(), granted.cend()));
     }
 
     // Every read under the company answers with an empty list unless a test routes it.

@@ -7,6 +7,11 @@
 
 #include "cli/apiCli/apiController.h"
 #include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelFinanceFamily.h"
+#include "cli/panelCli/panelPeopleFamily.h"
+#include "cli/panelCli/panelSalesFamily.h"
+#include "cli/panelCli/panelStockFamily.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "core/confirmer.h"
 #include "core/environment.h"
 #include "core/navigator.h"
@@ -102,10 +107,10 @@ public:
     bool answer = true;
 };
 
-class ProbedPanelController final : public PanelController
+class ProbedWorkspaceCore final : public WorkspaceCore
 {
 public:
-    using PanelController::PanelController;
+    using WorkspaceCore::WorkspaceCore;
 
     QCoro::Task<void> loadUiPreferences() override
     {
@@ -158,8 +163,17 @@ struct PanelFixture
         api = std::make_unique<ApiController>(storage, server.baseUrl() + kApiPath,
                                               std::make_shared<FixedEnvironment>(variables));
         api->setAccessToken(QStringLiteral("acc-1"));
-        panel = std::make_unique<ProbedPanelController>(*api, navigator, notifier, confirmer);
+        auto probed = std::make_unique<ProbedWorkspaceCore>(*api, navigator, notifier, confirmer);
+        probe = probed.get();
+        panel = std::make_unique<PanelController>(std::move(probed));
     }
+
+    // The workspace's parts.
+    ProbedWorkspaceCore &core() const { return *probe; }
+    FinanceFamily &finance() const { return panel->finance(); }
+    SalesFamily &sales() const { return panel->sales(); }
+    StockFamily &stock() const { return panel->stock(); }
+    PeopleFamily &people() const { return panel->people(); }
 
     // Profile, memberships and the access of every company, each route registered once (a
     // second registration of a route queues behind the first).
@@ -191,7 +205,7 @@ struct PanelFixture
         server.on("GET", apiRoute(QStringLiteral("/companies/%1/access").arg(companyPattern)), envelopeOk(data));
     }
 
-    void loadSession() { awaitTask(panel->loadSession()); }
+    void loadSession() { awaitTask(core().loadSession()); }
 
     int accessReads(const QString &companyId) const
     {
@@ -206,7 +220,9 @@ struct PanelFixture
     RecordingNavigator navigator;
     RecordingNotifier notifier;
     RecordingConfirmer confirmer;
-    std::unique_ptr<ProbedPanelController> panel;
+    // The workspace over a probed core; `probe` is its core.
+    std::unique_ptr<PanelController> panel;
+    ProbedWorkspaceCore *probe = nullptr;
 };
 
 // {"id": id, "shortName": name}
@@ -223,7 +239,7 @@ inline Json flatCompany(const QString &id, const QString &shortName = {})
 inline QStringList everyModulePermission(const PanelController &panel)
 {
     QStringList all;
-    for (const Json &entry : panel.moduleCatalog)
+    for (const Json &entry : panel.core().moduleCatalog)
         for (const Json &permission : jsonMember(entry, "permissions"))
             if (!all.contains(toQString(jsonText(permission))))
                 all.append(toQString(jsonText(permission)));

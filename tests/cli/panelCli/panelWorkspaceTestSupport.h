@@ -85,18 +85,25 @@ struct WorkspaceFixture
         panel = makePanel();
     }
 
+    // The parts of the workspace, as screens and tests reach them.
+    WorkspaceCore &core() const { return panel->core(); }
+    FinanceFamily &finance() const { return panel->finance(); }
+    SalesFamily &sales() const { return panel->sales(); }
+    StockFamily &stock() const { return panel->stock(); }
+    PeopleFamily &people() const { return panel->people(); }
+
     std::unique_ptr<PanelController> makePanel()
     {
         auto made = std::make_unique<PanelController>(*api, navigator, notifier, confirmer);
-        made->profile.set(Json{{"user", {{"id", "u1"}, {"email", "ayse@example.com"}}}});
+        made->core().profile.set(Json{{"user", {{"id", "u1"}, {"email", "ayse@example.com"}}}});
         return made;
     }
 
     // The company is in use with these permissions, without asking the server.
     void useCompany(const QString &companyId, const QStringList &granted = {})
     {
-        panel->currentCompany.set(flatCompany(companyId, QStringLiteral("Firma ") + companyId));
-        panel->permissions.assign(std::vector<QString>(granted.cbegin(), granted.cend()));
+        panel->core().currentCompany.set(flatCompany(companyId, QStringLiteral("Firma ") + companyId));
+        panel->core().permissions.assign(std::vector<QString>(granted.cbegin(), granted.cend()));
     }
 
     QStringList everyPermission() const { return everyModulePermission(*panel); }

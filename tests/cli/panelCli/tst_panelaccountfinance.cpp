@@ -86,7 +86,7 @@ void TestPanelAccountFinance::readsTogether()
     f.server.on("GET", apiRoute(kAccountRoute + QStringLiteral("/balance")), heldBalance);
     f.server.on("GET", apiRoute(kAccountRoute + QStringLiteral("/movements")), envelopeOk(Json{{"items", Json::array()}}));
 
-    auto read = f.panel->loadAccountFinance(QStringLiteral("a1"), QString(), 0);
+    auto read = f.finance().loadAccountFinance(QStringLiteral("a1"), QString(), 0);
     // The movements are asked for while the balance's answer is still held back.
     QVERIFY(waitUntil([&] { return f.server.countTo("GET", apiRoute(kAccountRoute + QStringLiteral("/movements"))) == 1; }));
     QCOMPARE(f.server.heldCount(QStringLiteral("balance")), 1);
@@ -115,7 +115,7 @@ void TestPanelAccountFinance::movementsQuery()
     QFETCH(QStringList, expected);
     FinanceFixture f;
     f.server.on("GET", apiRoute(QStringLiteral("/**")), envelopeOk(Json{{"items", Json::array()}}));
-    awaitTask(f.panel->loadAccountFinance(QStringLiteral("a1"), movementType, offset));
+    awaitTask(f.finance().loadAccountFinance(QStringLiteral("a1"), movementType, offset));
     const QList<RecordedRequest> balance = f.server.requestsTo("GET", apiRoute(kAccountRoute + QStringLiteral("/balance")));
     const QList<RecordedRequest> movements =
         f.server.requestsTo("GET", apiRoute(kAccountRoute + QStringLiteral("/movements")));
@@ -137,7 +137,7 @@ void TestPanelAccountFinance::combinedResult()
     page["pagination"] = parsed(R"({"limit":20,"offset":20,"total":57,"hasMore":true,"nextOffset":40})");
     f.server.on("GET", apiRoute(kAccountRoute + QStringLiteral("/movements")), envelopeOk(page));
 
-    const ApiResult result = awaitTask(f.panel->loadAccountFinance(QStringLiteral("a1"), QString(), 20));
+    const ApiResult result = awaitTask(f.finance().loadAccountFinance(QStringLiteral("a1"), QString(), 20));
     QCOMPARE(keysOf(result.toJson()), (QStringList{QStringLiteral("success"), QStringLiteral("balance"),
                                                    QStringLiteral("items"), QStringLiteral("pagination")}));
     QCOMPARE_JSON(jsonMember(result.toJson(), "balance"), balance);
@@ -168,7 +168,7 @@ void TestPanelAccountFinance::failedRead()
     f.server.on("GET", apiRoute(kAccountRoute + QStringLiteral("/movements")),
                 movementsOk ? envelopeOk(Json{{"items", Json::array()}})
                             : envelopeFail(403, QStringLiteral("MOVEMENTS_DENIED"), QStringLiteral("Yetki yok")));
-    const ApiResult result = awaitTask(f.panel->loadAccountFinance(QStringLiteral("a1"), QString(), 0));
+    const ApiResult result = awaitTask(f.finance().loadAccountFinance(QStringLiteral("a1"), QString(), 0));
     QVERIFY(!result.success());
     QCOMPARE(toQString(result.codeText()), expectedCode);
     QCOMPARE(result.statusCode(), 403);
@@ -203,7 +203,7 @@ void TestPanelAccountFinance::statementQuery()
     f.server.on("GET", apiRoute(kAccountRoute + QStringLiteral("/statement")), envelopeOk(Json{{"rows", Json::array()}}));
     const std::optional<QDate> start = from.isValid() ? std::optional<QDate>(from) : std::nullopt;
     const std::optional<QDate> end = to.isValid() ? std::optional<QDate>(to) : std::nullopt;
-    const ApiResult result = awaitTask(f.panel->loadAccountStatement(QStringLiteral("a1"), start, end, phone));
+    const ApiResult result = awaitTask(f.finance().loadAccountStatement(QStringLiteral("a1"), start, end, phone));
     QVERIFY(result.success());
     const QList<RecordedRequest> reads = f.server.requestsTo("GET", apiRoute(kAccountRoute + QStringLiteral("/statement")));
     QCOMPARE(reads.size(), 1);
@@ -229,7 +229,7 @@ void TestPanelAccountFinance::statementAnswer()
     const Json body = Json::parse(answer.toStdString());
     f.server.on("GET", apiRoute(kAccountRoute + QStringLiteral("/statement")),
                 jsonAnswer(jsonMember(body, "success").get<bool>() ? 200 : 422, body));
-    const ApiResult result = awaitTask(f.panel->loadAccountStatement(QStringLiteral("a1"), std::nullopt, std::nullopt, {}));
+    const ApiResult result = awaitTask(f.finance().loadAccountStatement(QStringLiteral("a1"), std::nullopt, std::nullopt, {}));
     if (wrapped) {
         QCOMPARE_JSON(result.toJson(), parsed(R"({"success":true,"data":{"closingBalance":5}})"));
     } else {
@@ -313,7 +313,7 @@ void TestPanelAccountFinance::cashOnline()
     const QString route = kAccountRoute + u'/' + segment;
     f.server.on("POST", apiRoute(route), envelopeOk(Json{{"id", "mv1"}}, serverMessage, 201));
     AccountCashMovement movement = cashMovement(collection);
-    QVERIFY(awaitTask(f.panel->createAccountCashMovement(std::move(movement))));
+    QVERIFY(awaitTask(f.finance().createAccountCashMovement(std::move(movement))));
 
     const QList<RecordedRequest> posts = f.server.requestsTo("POST", apiRoute(route));
     QCOMPARE(posts.size(), 1);
@@ -321,7 +321,7 @@ void TestPanelAccountFinance::cashOnline()
     QCOMPARE(textAt(posts.front().json(), "paymentDate"), QStringLiteral("2025-03-14T12:00:00.000Z"));
     QCOMPARE(f.notifier.notices, (QList<Notice>{{NoticeType::Success, title, text}}));
     // The dashboard's figures change with the books: its reload is started.
-    QCOMPARE(f.panel->dashboardForCompany, QStringList{QStringLiteral("c1")});
+    QCOMPARE(f.probe->dashboardForCompany, QStringList{QStringLiteral("c1")});
 }
 
 void TestPanelAccountFinance::cashRefused()
@@ -330,10 +330,10 @@ void TestPanelAccountFinance::cashRefused()
     f.server.on("POST", apiRoute(kAccountRoute + QStringLiteral("/payments")),
                 envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Tutar geçersiz.")));
     AccountCashMovement movement = cashMovement(false);
-    QVERIFY(!awaitTask(f.panel->createAccountCashMovement(std::move(movement))));
+    QVERIFY(!awaitTask(f.finance().createAccountCashMovement(std::move(movement))));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
-    QVERIFY(f.panel->dashboardForCompany.isEmpty());
+    QVERIFY(f.probe->dashboardForCompany.isEmpty());
 }
 
 void TestPanelAccountFinance::cashOffline()
@@ -341,7 +341,7 @@ void TestPanelAccountFinance::cashOffline()
     FinanceFixture f;
     f.goOffline();
     AccountCashMovement movement = cashMovement(true);
-    QVERIFY(awaitTask(f.panel->createAccountCashMovement(std::move(movement))));
+    QVERIFY(awaitTask(f.finance().createAccountCashMovement(std::move(movement))));
     // Kept in the outbox, told like a success in the queued words.
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Success);

@@ -25,7 +25,7 @@ const Json kJournalBody = Json::parse(R"({"branchId":null,"entryDate":"2026-03-0
 
 void grant(ChangesFixture &f, const QStringList &keys)
 {
-    f.panel->permissions.assign(std::vector<QString>(keys.cbegin(), keys.cend()));
+    f.core().permissions.assign(std::vector<QString>(keys.cbegin(), keys.cend()));
 }
 
 // Reloads are started, not awaited: wait until the request shows up.
@@ -75,7 +75,7 @@ void TestPanelAccountingCentre::saveAccountCreates()
     const Json body = Json::parse(R"({"code":"120.01","name":"Yurt İçi","accountType":"ASSET","normalBalance":"DEBIT",
         "parentId":null,"status":"ACTIVE","allowManualPosting":true,"metadata":{}})");
 
-    QVERIFY(awaitTask(f.panel->saveAccountingAccount(body, std::nullopt)));
+    QVERIFY(awaitTask(f.finance().saveAccountingAccount(body, std::nullopt)));
 
     const std::optional<RecordedRequest> post = lastRequest(f, "POST");
     QVERIFY(post);
@@ -96,7 +96,7 @@ void TestPanelAccountingCentre::saveAccountChanges()
     f.server.on("PATCH", apiRoute(kChart + QStringLiteral("/*")), envelopeOk(Json{{"id", "a/1"}}));
     const Json body = Json::parse(R"({"name":"Kasa","parentId":"p1","status":"PASSIVE","allowManualPosting":false})");
 
-    QVERIFY(awaitTask(f.panel->saveAccountingAccount(body, QStringLiteral("a/1"))));
+    QVERIFY(awaitTask(f.finance().saveAccountingAccount(body, QStringLiteral("a/1"))));
 
     const std::optional<RecordedRequest> patch = lastRequest(f, "PATCH");
     QVERIFY(patch);
@@ -116,7 +116,7 @@ void TestPanelAccountingCentre::saveAccountRefused()
     f.server.on("POST", apiRoute(kChart),
                 envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Hesap kodu kullanılıyor.")));
 
-    QVERIFY(!awaitTask(f.panel->saveAccountingAccount(Json::parse(R"({"code":"100","name":"Kasa"})"), std::nullopt)));
+    QVERIFY(!awaitTask(f.finance().saveAccountingAccount(Json::parse(R"({"code":"100","name":"Kasa"})"), std::nullopt)));
 
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
@@ -132,7 +132,7 @@ void TestPanelAccountingCentre::saveAccountQueuedCountsAsSuccess()
     f.goOffline();
     const Json body = Json::parse(R"({"code":"100","name":"Kasa","metadata":{}})");
 
-    QVERIFY(awaitTask(f.panel->saveAccountingAccount(body, std::nullopt)));
+    QVERIFY(awaitTask(f.finance().saveAccountingAccount(body, std::nullopt)));
 
     QCOMPARE(f.outboxBodies().size(), std::size_t(1));
     QCOMPARE_JSON(f.firstOutboxBody(), body);
@@ -147,7 +147,7 @@ void TestPanelAccountingCentre::journalDeclinedSendsNothing()
     grant(f, {QStringLiteral("accounting.read"), QStringLiteral("accounting.manage")});
     f.confirmer.answers = {false};
 
-    QVERIFY(!awaitTask(f.panel->createAccountingJournal(kJournalBody)));
+    QVERIFY(!awaitTask(f.finance().createAccountingJournal(kJournalBody)));
 
     QCOMPARE(f.confirmer.asked.size(), 1);
     const ConfirmRequest &asked = f.confirmer.asked.front();
@@ -170,7 +170,7 @@ void TestPanelAccountingCentre::journalPosted()
     f.confirmer.answers = {true};
     f.server.on("POST", apiRoute(kJournals), envelopeOk(Json{{"id", "j1"}}, {}, 201));
 
-    QVERIFY(awaitTask(f.panel->createAccountingJournal(kJournalBody)));
+    QVERIFY(awaitTask(f.finance().createAccountingJournal(kJournalBody)));
 
     const std::optional<RecordedRequest> post = lastRequest(f, "POST");
     QVERIFY(post);
@@ -180,7 +180,7 @@ void TestPanelAccountingCentre::journalPosted()
     QCOMPARE(f.notifier.notices, QList<Notice>({{NoticeType::Success, QStringLiteral("Yevmiye Kaydedildi"),
                                                  QStringLiteral("Manuel muhasebe kaydı başarıyla oluşturuldu.")}}));
     QVERIFY(waitForRequest(f, kJournalReload));
-    QCOMPARE(f.panel->dashboardForCompany, QStringList{QStringLiteral("c1")});
+    QCOMPARE(f.probe->dashboardForCompany, QStringList{QStringLiteral("c1")});
 }
 
 void TestPanelAccountingCentre::journalRefused()
@@ -192,14 +192,14 @@ void TestPanelAccountingCentre::journalRefused()
     f.server.on("POST", apiRoute(kJournals),
                 envelopeFail(409, QStringLiteral("ACCOUNTING_PERIOD_CLOSED"), QStringLiteral("Dönem kapalı")));
 
-    QVERIFY(!awaitTask(f.panel->createAccountingJournal(kJournalBody)));
+    QVERIFY(!awaitTask(f.finance().createAccountingJournal(kJournalBody)));
 
     QCOMPARE(f.notifier.notices,
              QList<Notice>({{NoticeType::Error, QStringLiteral("Muhasebe Dönemi Kapalı"),
                              QStringLiteral("Bu muhasebe dönemi kapalı olduğu için işlem yapılamıyor.")}}));
     QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(!f.requestLines().contains(kJournalReload));
-    QCOMPARE(f.panel->dashboardForCompany, QStringList());
+    QCOMPARE(f.probe->dashboardForCompany, QStringList());
 }
 
 void TestPanelAccountingCentre::journalDetail_data()
@@ -225,7 +225,7 @@ void TestPanelAccountingCentre::journalDetail()
                 answer.isEmpty() ? envelopeFail(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Kayıt yok"))
                                  : envelopeOk(Json::parse(answer.toStdString())));
 
-    const std::optional<Json> entry = awaitTask(f.panel->getAccountingJournal(QStringLiteral("j1")));
+    const std::optional<Json> entry = awaitTask(f.finance().getAccountingJournal(QStringLiteral("j1")));
 
     QCOMPARE(entry.has_value(), returned);
     if (entry)
@@ -243,7 +243,7 @@ void TestPanelAccountingCentre::reversalDeclinedSendsNothing()
     grant(f, {QStringLiteral("accounting.read"), QStringLiteral("accounting.manage")});
     f.confirmer.answers = {false};
 
-    QVERIFY(!awaitTask(f.panel->reverseAccountingJournal(QStringLiteral("j1"), QStringLiteral("Yanlış hesap"))));
+    QVERIFY(!awaitTask(f.finance().reverseAccountingJournal(QStringLiteral("j1"), QStringLiteral("Yanlış hesap"))));
 
     QCOMPARE(f.confirmer.asked.size(), 1);
     const ConfirmRequest &asked = f.confirmer.asked.front();
@@ -264,7 +264,7 @@ void TestPanelAccountingCentre::reversalSent()
     f.confirmer.answers = {true};
     f.server.on("POST", apiRoute(kJournals + QStringLiteral("/j1/reverse")), envelopeOk(Json{{"id", "j2"}}));
 
-    QVERIFY(awaitTask(f.panel->reverseAccountingJournal(QStringLiteral("j1"), QStringLiteral("  Yanlış hesap  "))));
+    QVERIFY(awaitTask(f.finance().reverseAccountingJournal(QStringLiteral("j1"), QStringLiteral("  Yanlış hesap  "))));
 
     const std::optional<RecordedRequest> post = lastRequest(f, "POST");
     QVERIFY(post);
@@ -277,7 +277,7 @@ void TestPanelAccountingCentre::reversalSent()
                                                  QStringLiteral("Muhasebe etkisini tersleyen yeni kayıt oluşturuldu.")}}));
     // The list comes back unfiltered, and the dashboard with it.
     QVERIFY(waitForRequest(f, kJournalReload));
-    QCOMPARE(f.panel->dashboardForCompany, QStringList{QStringLiteral("c1")});
+    QCOMPARE(f.probe->dashboardForCompany, QStringList{QStringLiteral("c1")});
 }
 
 void TestPanelAccountingCentre::reversalInClosedPeriod()
@@ -286,11 +286,11 @@ void TestPanelAccountingCentre::reversalInClosedPeriod()
     QVERIFY(f.listening);
     grant(f, {QStringLiteral("accounting.read"), QStringLiteral("accounting.manage")});
     f.confirmer.answers = {true};
-    f.panel->accountingJournals.assign({Json::parse(R"({"id":"j1","status":"POSTED"})")});
+    f.finance().accountingJournals.assign({Json::parse(R"({"id":"j1","status":"POSTED"})")});
     f.server.on("POST", apiRoute(kJournals + QStringLiteral("/j1/reverse")),
                 envelopeFail(409, QStringLiteral("ACCOUNTING_PERIOD_CLOSED"), QStringLiteral("Period closed")));
 
-    QVERIFY(!awaitTask(f.panel->reverseAccountingJournal(QStringLiteral("j1"), QStringLiteral("Yanlış hesap"))));
+    QVERIFY(!awaitTask(f.finance().reverseAccountingJournal(QStringLiteral("j1"), QStringLiteral("Yanlış hesap"))));
 
     QCOMPARE(f.notifier.notices,
              QList<Notice>({{NoticeType::Error, QStringLiteral("Muhasebe Dönemi Kapalı"),
@@ -298,8 +298,8 @@ void TestPanelAccountingCentre::reversalInClosedPeriod()
     QVERIFY(waitForClientIdle(*f.api));
     // Nothing is reloaded: the only request is the refused reversal.
     QCOMPARE(f.requestLines(), QStringList{QStringLiteral("POST /companies/c1/accounting/journals/j1/reverse")});
-    QCOMPARE(f.panel->dashboardForCompany, QStringList());
-    QCOMPARE(f.panel->accountingJournals.size(), std::size_t(1));
+    QCOMPARE(f.probe->dashboardForCompany, QStringList());
+    QCOMPARE(f.finance().accountingJournals.size(), std::size_t(1));
 }
 
 void TestPanelAccountingCentre::reversalQueuedCountsAsSuccess()
@@ -310,7 +310,7 @@ void TestPanelAccountingCentre::reversalQueuedCountsAsSuccess()
     f.confirmer.answers = {true};
     f.goOffline();
 
-    QVERIFY(awaitTask(f.panel->reverseAccountingJournal(QStringLiteral("j1"), QStringLiteral("Yanlış hesap"))));
+    QVERIFY(awaitTask(f.finance().reverseAccountingJournal(QStringLiteral("j1"), QStringLiteral("Yanlış hesap"))));
 
     QCOMPARE_JSON(f.firstOutboxBody(), Json::parse(R"({"confirmReverse":true,"reason":"Yanlış hesap"})"));
     QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Success, panelQueuedTitle(), offlineQueuedMessage()}));

@@ -152,7 +152,7 @@ void TestPanelAccountStatement::followsPages()
                     data == "FAIL" ? envelopeFail(403, QStringLiteral("DENIED"), QStringLiteral("Yetki yok"))
                                    : envelopeOk(Json::parse(data.toStdString())));
     const ApiResult result =
-        awaitTask(f.panel->loadFullAccountStatement(QStringLiteral("a1"), std::nullopt, std::nullopt, QString()));
+        awaitTask(f.finance().loadFullAccountStatement(QStringLiteral("a1"), std::nullopt, std::nullopt, QString()));
     QVERIFY(result.success());
     QStringList asked;
     for (const RecordedRequest &request : f.server.requestsTo("GET", apiRoute(kStatementRoute)))
@@ -205,7 +205,7 @@ void TestPanelAccountStatement::pagesThatDoNotMoveOnAreReadOnce()
     StatementFixture f;
     for (const QByteArray &data : pages)
         f.server.on("GET", apiRoute(kStatementRoute), envelopeOk(Json::parse(data.toStdString())));
-    auto read = f.panel->loadFullAccountStatement(QStringLiteral("a1"), std::nullopt, std::nullopt, QString());
+    auto read = f.panel->finance().loadFullAccountStatement(QStringLiteral("a1"), std::nullopt, std::nullopt, QString());
     QVERIFY2(waitUntil([&] { return read.isReady(); }, 10000),
              qPrintable(QStringLiteral("still reading after %1 pages").arg(f.server.countTo("GET", apiRoute(kStatementRoute)))));
     const ApiResult result = awaitTask(std::move(read));
@@ -228,7 +228,7 @@ void TestPanelAccountStatement::keepsSentStamps()
 {
     StatementFixture f;
     f.server.on("GET", apiRoute(kStatementRoute), envelopeOk(page(movements(1, 0), Json{{"hasMore", false}})));
-    const ApiResult result = awaitTask(f.panel->loadFullAccountStatement(QStringLiteral("a1"), QDate(2025, 3, 1),
+    const ApiResult result = awaitTask(f.finance().loadFullAccountStatement(QStringLiteral("a1"), QDate(2025, 3, 1),
                                                                          QDate(2025, 3, 31), QStringLiteral(" 0555 ")));
     const RecordedRequest sent = f.server.requestsTo("GET", apiRoute(kStatementRoute)).front();
     const Json &requested = jsonMember(result.data(), "_requestedPeriod");
@@ -247,7 +247,7 @@ void TestPanelAccountStatement::invoiceBatches()
     Json items = Json::array();
     for (int i = 0; i < 13; ++i)
         items.push_back(invoiceItem(("m" + std::to_string(i)).c_str(), ("inv" + std::to_string(i)).c_str(), 1));
-    auto enrich = f.panel->enrichStatementForPdf(statementWith(std::move(items), 100));
+    auto enrich = f.finance().enrichStatementForPdf(statementWith(std::move(items), 100));
     // Six in flight, the next six only when the whole first batch answered, then the last one.
     for (const int batch : {6, 6, 1}) {
         QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("invoice")) == batch; }));
@@ -266,7 +266,7 @@ void TestPanelAccountStatement::sameInvoiceReadOnce()
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/invoices/inv1")), envelopeOk(Json{{"documentNo", "A-7"}}));
     Json items = Json::array({invoiceItem("m2", "inv1", 5), Json{{"id", "m1"}, {"referenceType", "PAYMENT"}},
                               invoiceItem("m0", "inv1", 5)});
-    const Json enriched = awaitTask(f.panel->enrichStatementForPdf(statementWith(std::move(items), 10)));
+    const Json enriched = awaitTask(f.finance().enrichStatementForPdf(statementWith(std::move(items), 10)));
     QCOMPARE(f.server.countTo("GET", apiRoute(QStringLiteral("/companies/c1/invoices/*"))), 1);
     const Json &rows = jsonMember(enriched, "items");
     QCOMPARE(textAt(jsonMember(rows[0], "documentDetail"), "documentNo"), QStringLiteral("A-7"));
@@ -281,7 +281,7 @@ void TestPanelAccountStatement::failedInvoiceLeavesNoDetail()
                 envelopeFail(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Yok")));
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/invoices/list")), envelopeOk(Json::array({1})));
     Json items = Json::array({invoiceItem("m1", "bad", 1), invoiceItem("m2", "list", 1)});
-    const Json enriched = awaitTask(f.panel->enrichStatementForPdf(statementWith(std::move(items), 10)));
+    const Json enriched = awaitTask(f.finance().enrichStatementForPdf(statementWith(std::move(items), 10)));
     for (const Json &row : jsonMember(enriched, "items"))
         QVERIFY(jsonMember(row, "documentDetail").is_null());
 }
@@ -317,7 +317,7 @@ void TestPanelAccountStatement::closingBalanceFromSentInstant()
     input["accountId"] = "a1";
     input["balance"] = "1000";
     input["items"] = Json::array({Json{{"balanceDelta", 10}}, Json{{"balanceDelta", 20}}});
-    const Json enriched = awaitTask(f.panel->enrichStatementForPdf(input));
+    const Json enriched = awaitTask(f.finance().enrichStatementForPdf(input));
     const QList<RecordedRequest> reads = f.server.requestsTo("GET", apiRoute(kMovementsRoute));
     QCOMPARE(reads.size(), 1);
     QCOMPARE(queryValue(reads.front(), QStringLiteral("from")), expectedFrom);
@@ -345,7 +345,7 @@ void TestPanelAccountStatement::noLaterReadWhilePeriodRuns()
     input["accountId"] = "a1";
     input["balance"] = 250;
     input["items"] = Json::array({Json{{"baseDebitAmount", 40}, {"baseCreditAmount", 15}}, Json{{"balanceDelta", 5}}});
-    const Json enriched = awaitTask(f.panel->enrichStatementForPdf(input));
+    const Json enriched = awaitTask(f.finance().enrichStatementForPdf(input));
     QCOMPARE(f.server.requests().size(), 0);
     // Without `balanceDelta` the base debit minus the base credit (25) is the effect.
     QCOMPARE(balancesOf(enriched), (std::vector<double>{250, 225}));
@@ -361,7 +361,7 @@ void TestPanelAccountStatement::laterMovementsPaging()
                                 {"pagination", Json{{"hasMore", true}, {"nextOffset", 300}}}}));
     f.server.on("GET", apiRoute(kMovementsRoute),
                 envelopeOk(Json{{"items", Json::array()}, {"pagination", Json{{"hasMore", true}}}}));
-    const Json enriched = awaitTask(f.panel->enrichStatementForPdf(
+    const Json enriched = awaitTask(f.finance().enrichStatementForPdf(
         statementWith(Json::array({Json{{"balanceDelta", 1}}}), 1000, "2025-03-31T23:59:59.999Z")));
     QStringList offsets;
     for (const RecordedRequest &read : f.server.requestsTo("GET", apiRoute(kMovementsRoute)))
@@ -400,7 +400,7 @@ void TestPanelAccountStatement::laterMovementsThatDoNotMoveOn()
     StatementFixture f;
     for (const QByteArray &data : pages)
         f.server.on("GET", apiRoute(kMovementsRoute), envelopeOk(Json::parse(data.toStdString())));
-    auto enrich = f.panel->enrichStatementForPdf(
+    auto enrich = f.panel->finance().enrichStatementForPdf(
         statementWith(Json::array({Json{{"id", "m1"}, {"balanceDelta", 1}}}), 1000, "2025-03-31T23:59:59.999Z"));
     QVERIFY2(waitUntil([&] { return enrich.isReady(); }, 10000),
              qPrintable(QStringLiteral("still reading after %1 pages").arg(f.server.countTo("GET", apiRoute(kMovementsRoute)))));
@@ -434,13 +434,13 @@ void TestPanelAccountStatement::unconfirmedClosingBalance()
         // Cache the answer while online, then read it with the server gone.
         const Json answer = Json{{"items", movements(2, 0, 1)}, {"pagination", Json{{"hasMore", false}}}};
         f.server.on("GET", apiRoute(kMovementsRoute), envelopeOk(answer));
-        QVERIFY(!statementFlag(awaitTask(f.panel->enrichStatementForPdf(statement)), "_runningBalanceUnconfirmed"));
+        QVERIFY(!statementFlag(awaitTask(f.finance().enrichStatementForPdf(statement)), "_runningBalanceUnconfirmed"));
         f.goOffline();
     } else {
         statement["_offlineLocalStatement"] = true;
         f.server.on("GET", apiRoute(kMovementsRoute), envelopeOk(Json{{"items", Json::array()}}));
     }
-    const Json enriched = awaitTask(f.panel->enrichStatementForPdf(statement));
+    const Json enriched = awaitTask(f.finance().enrichStatementForPdf(statement));
     QVERIFY(statementFlag(enriched, "_runningBalanceUnconfirmed"));
 }
 
@@ -473,7 +473,7 @@ void TestPanelAccountStatement::inputUnchanged()
 {
     StatementFixture f;
     const Json input = statementWith(Json::array({Json{{"balanceDelta", 3}}, 7, "x"}), 10);
-    const Json enriched = awaitTask(f.panel->enrichStatementForPdf(input));
+    const Json enriched = awaitTask(f.finance().enrichStatementForPdf(input));
     QVERIFY(jsonMember(input["items"][0], "runningBalance").is_null());
     // Elements that are not maps are dropped from the copy.
     QCOMPARE(jsonMember(enriched, "items").size(), std::size_t(1));

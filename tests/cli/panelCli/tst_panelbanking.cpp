@@ -70,27 +70,27 @@ QCoro::Task<bool> make(ChangesFixture &f, Change change, std::shared_ptr<RetrySa
     Json body = bodyOf(change);
     switch (change) {
     case Change::AccountCreate:
-        co_return co_await p.saveBankAccount(std::move(body));
+        co_return co_await p.finance().saveBankAccount(std::move(body));
     case Change::AccountEdit:
-        co_return co_await p.saveBankAccount(std::move(body), QStringLiteral("b1"));
+        co_return co_await p.finance().saveBankAccount(std::move(body), QStringLiteral("b1"));
     case Change::Manual:
-        co_return co_await p.createManualBankTransaction(std::move(body));
+        co_return co_await p.finance().createManualBankTransaction(std::move(body));
     case Change::Match:
-        co_return co_await p.matchBankTransaction(QStringLiteral("t1"), std::move(body));
+        co_return co_await p.finance().matchBankTransaction(QStringLiteral("t1"), std::move(body));
     case Change::Reverse:
-        co_return co_await p.reverseBankTransactionMatch(QStringLiteral("t1"), QStringLiteral("  hatalı  "));
+        co_return co_await p.finance().reverseBankTransactionMatch(QStringLiteral("t1"), QStringLiteral("  hatalı  "));
     case Change::Sync:
-        co_return co_await p.syncMysBankTransactions();
+        co_return co_await p.finance().syncMysBankTransactions();
     case Change::PosAccount:
-        co_return co_await p.createVirtualPosAccount(std::move(body));
+        co_return co_await p.finance().createVirtualPosAccount(std::move(body));
     case Change::Intent:
-        co_return co_await p.createPaymentIntent(std::move(body), std::move(key));
+        co_return co_await p.finance().createPaymentIntent(std::move(body), std::move(key));
     case Change::Charge:
-        co_return co_await p.confirmPaymentIntent(QStringLiteral("p1"));
+        co_return co_await p.finance().confirmPaymentIntent(QStringLiteral("p1"));
     case Change::Refund:
         break;
     }
-    co_return co_await p.refundPaymentIntent(QStringLiteral("p1"), QStringLiteral(" iade "), 150.5, std::move(key));
+    co_return co_await p.finance().refundPaymentIntent(QStringLiteral("p1"), QStringLiteral(" iade "), 150.5, std::move(key));
 }
 
 QString pathOf(Change change)
@@ -286,11 +286,11 @@ void TestPanelBanking::blankIdsSendNothing()
 {
     ChangesFixture f;
     QVERIFY(f.listening);
-    QVERIFY(!awaitTask(f.panel->saveBankAccount(Json::object(), QStringLiteral(" "))));
-    QVERIFY(!awaitTask(f.panel->matchBankTransaction(QString(), Json::object())));
-    QVERIFY(!awaitTask(f.panel->reverseBankTransactionMatch(QStringLiteral(" "), QStringLiteral("sebep"))));
-    QVERIFY(!awaitTask(f.panel->confirmPaymentIntent(QString())));
-    QVERIFY(!awaitTask(f.panel->refundPaymentIntent(QStringLiteral(" "), QStringLiteral("iade"), 10)));
+    QVERIFY(!awaitTask(f.finance().saveBankAccount(Json::object(), QStringLiteral(" "))));
+    QVERIFY(!awaitTask(f.finance().matchBankTransaction(QString(), Json::object())));
+    QVERIFY(!awaitTask(f.finance().reverseBankTransactionMatch(QStringLiteral(" "), QStringLiteral("sebep"))));
+    QVERIFY(!awaitTask(f.finance().confirmPaymentIntent(QString())));
+    QVERIFY(!awaitTask(f.finance().refundPaymentIntent(QStringLiteral(" "), QStringLiteral("iade"), 10)));
     QCOMPARE(f.requestLines(), QStringList());
     QVERIFY(f.notifier.notices.isEmpty());
 }
@@ -308,9 +308,9 @@ void TestPanelBanking::syncReadsBothListsBeforeAnswering()
 
     QVERIFY(awaitTask(make(f, Change::Sync)));
 
-    QCOMPARE(f.panel->bankAccounts.size(), std::size_t(1));
-    QCOMPARE(f.panel->bankTransactions.size(), std::size_t(2));
-    QVERIFY(!f.panel->bankingLoading.get());
+    QCOMPARE(f.finance().bankAccounts.size(), std::size_t(1));
+    QCOMPARE(f.finance().bankTransactions.size(), std::size_t(2));
+    QVERIFY(!f.finance().bankingLoading.get());
     QVERIFY(f.requestLines().contains(kTransactionsRead));
 }
 
@@ -411,7 +411,7 @@ void TestPanelBanking::paymentKeysAcrossAttempts()
         f.server.on("POST", route, first);
     f.server.on("POST", route, envelopeOk(Json{{"id", "p1"}}));
     // The collection is listed as it was when it was charged.
-    f.panel->paymentIntents.assign(std::vector<Json>{intentList("CREATED")["items"][0]});
+    f.finance().paymentIntents.assign(std::vector<Json>{intentList("CREATED")["items"][0]});
     f.server.on("GET", apiRoute(kIntents), envelopeOk(intentList("CREATED")));
     // The dialogs keep one key for their life; the charge's is the controller's.
     auto key = std::make_shared<RetrySafeActionKey>();
@@ -442,11 +442,11 @@ void TestPanelBanking::chargeKeysRenewedByANewStatus()
     const QString route = apiRoute(kIntents + QStringLiteral("/p1/confirm"));
     f.server.on("POST", route, delayed(envelopeOk(Json::object()), 1500));
     f.server.on("POST", route, envelopeOk(Json::object()));
-    f.panel->paymentIntents.assign(std::vector<Json>{intentList("CREATED")["items"][0]});
+    f.finance().paymentIntents.assign(std::vector<Json>{intentList("CREATED")["items"][0]});
     f.server.on("GET", apiRoute(kIntents), envelopeOk(intentList("FAILED")));
 
     QVERIFY(!awaitTask(make(f, Change::Charge)));
-    QCOMPARE(textAt(f.panel->paymentIntents.get().front(), "status"), QStringLiteral("FAILED"));
+    QCOMPARE(textAt(f.finance().paymentIntents.get().front(), "status"), QStringLiteral("FAILED"));
     QVERIFY(awaitTask(make(f, Change::Charge)));
 
     const QList<RecordedRequest> sent = f.server.requestsTo("POST", route);
@@ -466,7 +466,7 @@ void TestPanelBanking::lostPaymentAnswerIsNotKnown()
 
     QVERIFY(!awaitTask(make(f, Change::Charge)));
 
-    QCOMPARE(f.panel->paymentIntents.size(), std::size_t(1));
+    QCOMPARE(f.finance().paymentIntents.size(), std::size_t(1));
     QCOMPARE(f.notifier.notices,
              (QList<Notice>{{NoticeType::Warning, QStringLiteral("Ödeme Sonucu Bilinmiyor"),
                              QStringLiteral("Sunucunun yanıtı alınamadı; ödeme sağlayıcıya iletilmiş olabilir. Online "
@@ -497,16 +497,16 @@ void TestPanelBanking::providerKeysOnlyInTheRequest()
         f.goOffline();
     // The list as the screen reads it, so the cache holds what it holds after a create.
     f.server.on("GET", route, envelopeOk(listed));
-    awaitTask(f.panel->loadVirtualPosAccounts());
+    awaitTask(f.finance().loadVirtualPosAccounts());
 
     const Json body = Json{{"branchId", nullptr},
                            {"providerCode", "GENERIC_HTTP"},
                            {"name", "Web POS"},
                            {"metadata", Json::object()},
                            {"credentials", {{"apiToken", kApiToken}, {"callbackSecret", kCallbackSecret}}}};
-    awaitTask(f.panel->createVirtualPosAccount(body));
+    awaitTask(f.finance().createVirtualPosAccount(body));
     QVERIFY(waitForClientIdle(*f.api));
-    awaitTask(f.panel->loadVirtualPosAccounts());
+    awaitTask(f.finance().loadVirtualPosAccounts());
 
     if (outcome != u"stopped") {
         const QList<RecordedRequest> sent = f.server.requestsTo("POST", route);

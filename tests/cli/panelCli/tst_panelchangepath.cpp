@@ -15,7 +15,6 @@ using namespace korvane::test;
 
 namespace {
 
-using ListOf = ObservableList<Json> PanelController::*;
 using RowCheck = std::function<bool(PanelController &)>;
 
 // A list the reload of an operation reads: served online once so the cache can answer it later.
@@ -53,11 +52,25 @@ const Json *rowWithId(const std::vector<Json> &rows, const QString &id)
 
 bool pending(const Json &row) { return jsonMember(row, "_offlinePending") == Json(true); }
 
+// The part of the workspace that holds a list of type `Part`.
+WorkspaceCore &partOf(PanelController &p, WorkspaceCore *) { return p.core(); }
+FinanceFamily &partOf(PanelController &p, FinanceFamily *) { return p.finance(); }
+SalesFamily &partOf(PanelController &p, SalesFamily *) { return p.sales(); }
+StockFamily &partOf(PanelController &p, StockFamily *) { return p.stock(); }
+PeopleFamily &partOf(PanelController &p, PeopleFamily *) { return p.people(); }
+
+template <typename Part>
+const ObservableList<Json> &listIn(PanelController &p, ObservableList<Json> Part::*list)
+{
+    return partOf(p, static_cast<Part *>(nullptr)).*list;
+}
+
 // A queued creation: a pending row with an "offline:" id and the value sent.
-RowCheck createdRow(ListOf list, const char *key, const char *value)
+template <typename Part>
+RowCheck createdRow(ObservableList<Json> Part::*list, const char *key, const char *value)
 {
     return [=](PanelController &p) {
-        for (const Json &row : (p.*list).get())
+        for (const Json &row : listIn(p, list).get())
             if (textAt(row, "id").startsWith(u"offline:") && textAt(row, key) == QString::fromUtf8(value) && pending(row))
                 return true;
         return false;
@@ -65,10 +78,11 @@ RowCheck createdRow(ListOf list, const char *key, const char *value)
 }
 
 // A queued change of one record: the record shows the new value, marked pending.
-RowCheck changedRow(ListOf list, const char *id, const char *key, const char *value)
+template <typename Part>
+RowCheck changedRow(ObservableList<Json> Part::*list, const char *id, const char *key, const char *value)
 {
     return [=](PanelController &p) {
-        const Json *row = rowWithId((p.*list).get(), QString::fromLatin1(id));
+        const Json *row = rowWithId(listIn(p, list).get(), QString::fromLatin1(id));
         return row && textAt(*row, key) == QString::fromUtf8(value) && pending(*row);
     };
 }
@@ -90,27 +104,27 @@ const QString kCheques = QStringLiteral("/companies/c1/cheque-bills");
 ListSeed chartSeed()
 {
     return seed(kChart, "items", R"([{"id":"a1","code":"100","name":"Kasa","status":"ACTIVE"}])",
-                [](PanelController &p) { return p.loadAccountingChart(); });
+                [](PanelController &p) { return p.finance().loadAccountingChart(); });
 }
 ListSeed journalSeed()
 {
     return seed(kJournals, "items", R"([{"id":"j1","entryNo":"1","sourceType":"MANUAL_JOURNAL","status":"POSTED"}])",
-                [](PanelController &p) { return p.loadAccountingJournals(); });
+                [](PanelController &p) { return p.finance().loadAccountingJournals(); });
 }
 ListSeed periodSeed()
 {
     return seed(kPeriods, "items", R"([{"id":"p1","code":"2026","status":"OPEN"},{"id":"p2","code":"2025","status":"CLOSED"}])",
-                [](PanelController &p) { return p.loadAccountingPeriods(); });
+                [](PanelController &p) { return p.finance().loadAccountingPeriods(); });
 }
 ListSeed purchaseSeed()
 {
     return seed(kPurchases, "items", R"([{"id":"pu1","status":"DRAFT"},{"id":"pu2","status":"POSTED"}])",
-                [](PanelController &p) { return p.loadAccountingPurchases(); });
+                [](PanelController &p) { return p.finance().loadAccountingPurchases(); });
 }
 ListSeed chequeSeed()
 {
     return seed(kCheques, "items", R"([{"id":"cb1","status":"RECEIVED","serialNo":"A-1","amount":1500}])",
-                [](PanelController &p) { return p.loadChequeBills(); });
+                [](PanelController &p) { return p.finance().loadChequeBills(); });
 }
 
 // The finance family: the accounting centre, periods, purchases, cheques, cash, snapshots.
@@ -121,127 +135,127 @@ std::map<QString, Operation> financeOperations()
 
     op = {};
     op.path = kChart;
-    op.run = [](PanelController &p, QString) { return p.saveAccountingAccount(Json{{"code", "120"}, {"name", "Alıcılar"}}, std::nullopt); };
+    op.run = [](PanelController &p, QString) { return p.finance().saveAccountingAccount(Json{{"code", "120"}, {"name", "Alıcılar"}}, std::nullopt); };
     op.successTitle = QStringLiteral("Muhasebe Hesabı Oluşturuldu");
     op.successText = QStringLiteral("Yeni hesap planınıza eklendi.");
     op.reload = QStringLiteral("GET ") + kChart;
     op.seeds = {chartSeed()};
-    op.showsLocalRow = createdRow(&PanelController::accountingChart, "code", "120");
+    op.showsLocalRow = createdRow(&FinanceFamily::accountingChart, "code", "120");
     ops[QStringLiteral("chart account created")] = op;
 
     op = {};
     op.method = "PATCH";
     op.path = kChart + QStringLiteral("/a1");
     op.id = QStringLiteral("a1");
-    op.run = [](PanelController &p, QString id) { return p.saveAccountingAccount(Json{{"name", "Merkez Kasa"}}, id); };
+    op.run = [](PanelController &p, QString id) { return p.finance().saveAccountingAccount(Json{{"name", "Merkez Kasa"}}, id); };
     op.successTitle = QStringLiteral("Muhasebe Hesabı Güncellendi");
     op.successText = QStringLiteral("Hesap bilgileri güncellendi.");
     op.reload = QStringLiteral("GET ") + kChart;
     op.seeds = {chartSeed()};
-    op.showsLocalRow = changedRow(&PanelController::accountingChart, "a1", "name", "Merkez Kasa");
+    op.showsLocalRow = changedRow(&FinanceFamily::accountingChart, "a1", "name", "Merkez Kasa");
     ops[QStringLiteral("chart account changed")] = op;
 
     op = {};
     op.path = kJournals;
     op.run = [](PanelController &p, QString) {
-        return p.createAccountingJournal(Json{{"entryDate", "2026-03-05"}, {"description", "Kira"}, {"lines", Json::array()}});
+        return p.finance().createAccountingJournal(Json{{"entryDate", "2026-03-05"}, {"description", "Kira"}, {"lines", Json::array()}});
     };
     op.successTitle = QStringLiteral("Yevmiye Kaydedildi");
     op.successText = QStringLiteral("Manuel muhasebe kaydı başarıyla oluşturuldu.");
     op.reload = QStringLiteral("GET ") + kJournals;
     op.reloadsDashboard = true;
     op.seeds = {journalSeed()};
-    op.showsLocalRow = createdRow(&PanelController::accountingJournals, "description", "Kira");
+    op.showsLocalRow = createdRow(&FinanceFamily::accountingJournals, "description", "Kira");
     ops[QStringLiteral("manual journal")] = op;
 
     op = {};
     op.path = kJournals + QStringLiteral("/j1/reverse");
     op.id = QStringLiteral("j1");
-    op.run = [](PanelController &p, QString id) { return p.reverseAccountingJournal(id, QStringLiteral("Yanlış hesap")); };
+    op.run = [](PanelController &p, QString id) { return p.finance().reverseAccountingJournal(id, QStringLiteral("Yanlış hesap")); };
     op.successTitle = QStringLiteral("Yevmiye Geri Alındı");
     op.successText = QStringLiteral("Muhasebe etkisini tersleyen yeni kayıt oluşturuldu.");
     op.reload = QStringLiteral("GET ") + kJournals;
     op.reloadsDashboard = true;
     op.seeds = {journalSeed()};
-    op.showsLocalRow = changedRow(&PanelController::accountingJournals, "j1", "status", "REVERSED");
+    op.showsLocalRow = changedRow(&FinanceFamily::accountingJournals, "j1", "status", "REVERSED");
     ops[QStringLiteral("journal reversal")] = op;
 
     op = {};
     op.path = kPeriods;
     op.run = [](PanelController &p, QString) {
-        return p.createAccountingPeriod(Json{{"code", "2027"}, {"name", "2027 Muhasebe Dönemi"}});
+        return p.finance().createAccountingPeriod(Json{{"code", "2027"}, {"name", "2027 Muhasebe Dönemi"}});
     };
     op.successTitle = QStringLiteral("Muhasebe Dönemi Oluşturuldu");
     op.successText = QStringLiteral("Yeni dönem kullanıma hazır.");
     op.reload = QStringLiteral("GET ") + kPeriods;
     op.seeds = {periodSeed()};
-    op.showsLocalRow = createdRow(&PanelController::accountingPeriods, "code", "2027");
+    op.showsLocalRow = createdRow(&FinanceFamily::accountingPeriods, "code", "2027");
     ops[QStringLiteral("period created")] = op;
 
     op = {};
     op.path = kPeriods + QStringLiteral("/p1/close");
     op.id = QStringLiteral("p1");
-    op.run = [](PanelController &p, QString id) { return p.closeAccountingPeriod(id, QStringLiteral("Yıl sonu")); };
+    op.run = [](PanelController &p, QString id) { return p.finance().closeAccountingPeriod(id, QStringLiteral("Yıl sonu")); };
     op.successTitle = QStringLiteral("Muhasebe Dönemi Kapatıldı");
     op.successText = QStringLiteral("Dönem kapanış işlemi tamamlandı.");
     op.reload = QStringLiteral("GET ") + kPeriods;
     op.reloadsDashboard = true;
     op.seeds = {periodSeed(), journalSeed()};
-    op.showsLocalRow = changedRow(&PanelController::accountingPeriods, "p1", "status", "CLOSED");
+    op.showsLocalRow = changedRow(&FinanceFamily::accountingPeriods, "p1", "status", "CLOSED");
     ops[QStringLiteral("period closed")] = op;
 
     op = {};
     op.path = kPeriods + QStringLiteral("/p2/reopen");
     op.id = QStringLiteral("p2");
-    op.run = [](PanelController &p, QString id) { return p.reopenAccountingPeriod(id, QStringLiteral("Düzeltme")); };
+    op.run = [](PanelController &p, QString id) { return p.finance().reopenAccountingPeriod(id, QStringLiteral("Düzeltme")); };
     op.successTitle = QStringLiteral("Muhasebe Dönemi Açıldı");
     op.successText = QStringLiteral("Dönem yeniden işlem kabul edecek duruma getirildi.");
     op.reload = QStringLiteral("GET ") + kPeriods;
     op.reloadsDashboard = true;
     op.seeds = {periodSeed(), journalSeed()};
-    op.showsLocalRow = changedRow(&PanelController::accountingPeriods, "p2", "status", "OPEN");
+    op.showsLocalRow = changedRow(&FinanceFamily::accountingPeriods, "p2", "status", "OPEN");
     ops[QStringLiteral("period reopened")] = op;
 
     op = {};
     op.path = kPurchases;
     op.run = [](PanelController &p, QString) {
-        return p.createAccountingPurchase(Json{{"documentNo", "A-9"}, {"supplierAccountId", "s1"}, {"lines", Json::array()}});
+        return p.finance().createAccountingPurchase(Json{{"documentNo", "A-9"}, {"supplierAccountId", "s1"}, {"lines", Json::array()}});
     };
     op.successTitle = QStringLiteral("Alış Belgesi Oluşturuldu");
     op.successText = QStringLiteral("Tedarikçi alış belgesi taslak olarak kaydedildi.");
     op.reload = QStringLiteral("GET ") + kPurchases;
     op.seeds = {purchaseSeed()};
-    op.showsLocalRow = createdRow(&PanelController::accountingPurchases, "documentNo", "A-9");
+    op.showsLocalRow = createdRow(&FinanceFamily::accountingPurchases, "documentNo", "A-9");
     ops[QStringLiteral("purchase created")] = op;
 
     op = {};
     op.path = kPurchases + QStringLiteral("/pu1/post");
     op.id = QStringLiteral("pu1");
-    op.run = [](PanelController &p, QString id) { return p.postAccountingPurchase(id); };
+    op.run = [](PanelController &p, QString id) { return p.finance().postAccountingPurchase(id); };
     op.successTitle = QStringLiteral("Alış Belgesi İşlendi");
     op.successText = QStringLiteral("Cari, stok ve muhasebe kayıtları başarıyla oluşturuldu.");
     op.reload = QStringLiteral("GET ") + kPurchases;
     op.reloadsDashboard = true;
     op.seeds = {purchaseSeed()};
-    op.showsLocalRow = changedRow(&PanelController::accountingPurchases, "pu1", "status", "POSTED");
+    op.showsLocalRow = changedRow(&FinanceFamily::accountingPurchases, "pu1", "status", "POSTED");
     ops[QStringLiteral("purchase posted")] = op;
 
     op = {};
     op.path = kPurchases + QStringLiteral("/pu2/reverse");
     op.id = QStringLiteral("pu2");
-    op.run = [](PanelController &p, QString id) { return p.reverseAccountingPurchase(id, QStringLiteral("Hatalı fiyat")); };
+    op.run = [](PanelController &p, QString id) { return p.finance().reverseAccountingPurchase(id, QStringLiteral("Hatalı fiyat")); };
     op.successTitle = QStringLiteral("Alış İşletme Kaydı Geri Alındı");
     op.successText = QStringLiteral("Cari, stok ve muhasebe etkileri ters kayıtlarla geri alındı.");
     op.reload = QStringLiteral("GET ") + kPurchases;
     op.reloadsDashboard = true;
     op.seeds = {purchaseSeed()};
-    op.showsLocalRow = changedRow(&PanelController::accountingPurchases, "pu2", "status", "REVERSED");
+    op.showsLocalRow = changedRow(&FinanceFamily::accountingPurchases, "pu2", "status", "REVERSED");
     ops[QStringLiteral("purchase reversed")] = op;
 
     op = {};
     op.path = kCheques;
     op.run = [](PanelController &p, QString) {
-        return p.saveChequeBill(Json{{"accountId", "a1"}, {"serialNo", "Y-1"}, {"amount", 75.5}}, std::nullopt);
+        return p.finance().saveChequeBill(Json{{"accountId", "a1"}, {"serialNo", "Y-1"}, {"amount", 75.5}}, std::nullopt);
     };
     op.successTitle = QStringLiteral("Çek / Senet Kaydedildi");
     op.successText = QStringLiteral("Çek / senet kaydı güvenle kaydedildi.");
@@ -249,28 +263,28 @@ std::map<QString, Operation> financeOperations()
     op.queuedText = QStringLiteral("İşlem çevrimdışı kuyruğa alındı; bağlantı gelince Korvane ile eşitlenecek.");
     op.reload = QStringLiteral("GET ") + kCheques;
     op.seeds = {chequeSeed()};
-    op.showsLocalRow = createdRow(&PanelController::chequeBills, "serialNo", "Y-1");
+    op.showsLocalRow = createdRow(&FinanceFamily::chequeBills, "serialNo", "Y-1");
     ops[QStringLiteral("cheque created")] = op;
 
     op = {};
     op.method = "PATCH";
     op.path = kCheques + QStringLiteral("/cb1");
     op.id = QStringLiteral("cb1");
-    op.run = [](PanelController &p, QString id) { return p.saveChequeBill(Json{{"serialNo", "A-2"}}, id); };
+    op.run = [](PanelController &p, QString id) { return p.finance().saveChequeBill(Json{{"serialNo", "A-2"}}, id); };
     op.successTitle = QStringLiteral("Kayıt Güncellendi");
     op.successText = QStringLiteral("Çek / senet kaydı güvenle kaydedildi.");
     op.queuedTitle = op.successTitle;
     op.queuedText = QStringLiteral("İşlem çevrimdışı kuyruğa alındı; bağlantı gelince Korvane ile eşitlenecek.");
     op.reload = QStringLiteral("GET ") + kCheques;
     op.seeds = {chequeSeed()};
-    op.showsLocalRow = changedRow(&PanelController::chequeBills, "cb1", "serialNo", "A-2");
+    op.showsLocalRow = changedRow(&FinanceFamily::chequeBills, "cb1", "serialNo", "A-2");
     ops[QStringLiteral("cheque edited")] = op;
 
     op = {};
     op.path = kCheques + QStringLiteral("/cb1/status");
     op.id = QStringLiteral("cb1");
     op.run = [](PanelController &p, QString id) {
-        return p.changeChequeBillStatus(id, QStringLiteral("PORTFOLIO"), std::nullopt, QString());
+        return p.finance().changeChequeBillStatus(id, QStringLiteral("PORTFOLIO"), std::nullopt, QString());
     };
     op.successTitle = QStringLiteral("Durum Güncellendi");
     op.successText = QStringLiteral("Çek / senet hareket geçmişine yeni durum işlendi.");
@@ -278,7 +292,7 @@ std::map<QString, Operation> financeOperations()
     op.queuedText = QStringLiteral("Durum değişikliği çevrimdışı kuyruğa alındı.");
     op.reload = QStringLiteral("GET ") + kCheques;
     op.seeds = {chequeSeed()};
-    op.showsLocalRow = changedRow(&PanelController::chequeBills, "cb1", "status", "PORTFOLIO");
+    op.showsLocalRow = changedRow(&FinanceFamily::chequeBills, "cb1", "status", "PORTFOLIO");
     ops[QStringLiteral("cheque status")] = op;
 
     // The account's movements show a queued collection through their own offline view; the
@@ -293,7 +307,7 @@ std::map<QString, Operation> financeOperations()
         movement.amount = 100;
         movement.paymentDate = QDate(2026, 3, 4);
         movement.paymentMethod = QStringLiteral("CASH");
-        return p.createAccountCashMovement(std::move(movement));
+        return p.finance().createAccountCashMovement(std::move(movement));
     };
     op.successTitle = QStringLiteral("Tahsilat Kaydedildi");
     op.successText = QStringLiteral("Tahsilat cari hesaba işlendi.");
@@ -306,7 +320,7 @@ std::map<QString, Operation> financeOperations()
     op = {};
     op.path = QStringLiteral("/companies/c1/accounting/reports/snapshots");
     op.run = [](PanelController &p, QString) {
-        return p.createFinancialReportSnapshot(QStringLiteral("PROFIT_LOSS"), QString(), QStringLiteral("2026-01-01"),
+        return p.finance().createFinancialReportSnapshot(QStringLiteral("PROFIT_LOSS"), QString(), QStringLiteral("2026-01-01"),
                                                QStringLiteral("2026-03-31"));
     };
     op.successTitle = QStringLiteral("Rapor Anlık Görüntüsü Kaydedildi");
@@ -316,7 +330,7 @@ std::map<QString, Operation> financeOperations()
     op = {};
     op.path = QStringLiteral("/companies/c1/accounting/costing/products/pr1/snapshots");
     op.id = QStringLiteral("pr1");
-    op.run = [](PanelController &p, QString id) { return p.createProductCostSnapshot(id, QStringLiteral("2026-03-01")); };
+    op.run = [](PanelController &p, QString id) { return p.finance().createProductCostSnapshot(id, QStringLiteral("2026-03-01")); };
     op.successTitle = QStringLiteral("Maliyet Anlık Görüntüsü Kaydedildi");
     op.successText = QStringLiteral("Ürünün mevcut maliyet hesabı tarihsel karşılaştırma için kaydedildi.");
     ops[QStringLiteral("cost snapshot")] = op;
@@ -331,7 +345,7 @@ std::map<QString, Operation> coreOperations()
 
     op = {};
     op.path = QStringLiteral("/companies/c1/accounts");
-    op.run = [](PanelController &p, QString) { return p.createAccount(Json{{"accountName", "Yeni Cari"}}); };
+    op.run = [](PanelController &p, QString) { return p.core().createAccount(Json{{"accountName", "Yeni Cari"}}); };
     op.successTitle = QStringLiteral("Cari Oluşturuldu");
     op.successText = QStringLiteral("Cari kartı kaydedildi.");
     op.queuedTitle = QStringLiteral("Cari Yerelde Oluşturuldu");
@@ -339,7 +353,7 @@ std::map<QString, Operation> coreOperations()
                                    "veritabanına otomatik aktarılacak.");
     op.reload = QStringLiteral("GET /companies/c1/accounts");
     op.reloadsDashboard = true;
-    op.showsLocalRow = createdRow(&PanelController::accounts, "accountName", "Yeni Cari");
+    op.showsLocalRow = createdRow(&WorkspaceCore::accounts, "accountName", "Yeni Cari");
     op.showsAnswerMessage = true;
     ops[QStringLiteral("account created")] = op;
 
@@ -347,7 +361,7 @@ std::map<QString, Operation> coreOperations()
     op.method = "PATCH";
     op.path = QStringLiteral("/companies/c1/accounts/a1");
     op.id = QStringLiteral("a1");
-    op.run = [](PanelController &p, QString id) { return p.updateAccount(id, Json{{"accountName", "Ayşe Kaya"}}); };
+    op.run = [](PanelController &p, QString id) { return p.core().updateAccount(id, Json{{"accountName", "Ayşe Kaya"}}); };
     op.successTitle = QStringLiteral("Cari Güncellendi");
     op.successText = QStringLiteral("Cari kartı güncellendi.");
     op.queuedTitle = QStringLiteral("Cari Yerelde Güncellendi");
@@ -355,14 +369,14 @@ std::map<QString, Operation> coreOperations()
                                    "veritabanıyla birleştirilecek.");
     op.reload = QStringLiteral("GET /companies/c1/accounts");
     op.seeds = {seed(QStringLiteral("/companies/c1/accounts"), "items", R"([{"id":"a1","accountName":"Ayşe"}])",
-                     [](PanelController &p) { return p.loadAccounts(); })};
-    op.showsLocalRow = changedRow(&PanelController::accounts, "a1", "accountName", "Ayşe Kaya");
+                     [](PanelController &p) { return p.core().loadAccounts(); })};
+    op.showsLocalRow = changedRow(&WorkspaceCore::accounts, "a1", "accountName", "Ayşe Kaya");
     op.showsAnswerMessage = true;
     ops[QStringLiteral("account changed")] = op;
 
     op = {};
     op.path = QStringLiteral("/companies/c1/products");
-    op.run = [](PanelController &p, QString) { return p.createProduct(Json{{"productName", "Çay"}}); };
+    op.run = [](PanelController &p, QString) { return p.core().createProduct(Json{{"productName", "Çay"}}); };
     op.successTitle = QStringLiteral("Ürün Oluşturuldu");
     op.successText = QStringLiteral("Ürün kartı kaydedildi.");
     op.queuedTitle = QStringLiteral("Ürün Yerelde Oluşturuldu");
@@ -370,7 +384,7 @@ std::map<QString, Operation> coreOperations()
                                    "edilecek.");
     op.reload = QStringLiteral("GET /companies/c1/products");
     op.reloadsDashboard = true;
-    op.showsLocalRow = createdRow(&PanelController::products, "productName", "Çay");
+    op.showsLocalRow = createdRow(&WorkspaceCore::products, "productName", "Çay");
     op.showsAnswerMessage = true;
     ops[QStringLiteral("product created")] = op;
 
@@ -378,7 +392,7 @@ std::map<QString, Operation> coreOperations()
     op.method = "PATCH";
     op.path = QStringLiteral("/companies/c1/products/pr1");
     op.id = QStringLiteral("pr1");
-    op.run = [](PanelController &p, QString id) { return p.updateProduct(id, Json{{"productName", "Demli Çay"}}); };
+    op.run = [](PanelController &p, QString id) { return p.core().updateProduct(id, Json{{"productName", "Demli Çay"}}); };
     op.successTitle = QStringLiteral("Ürün Güncellendi");
     op.successText = QStringLiteral("Ürün kartı güncellendi.");
     op.queuedTitle = QStringLiteral("Ürün Yerelde Güncellendi");
@@ -387,59 +401,59 @@ std::map<QString, Operation> coreOperations()
     op.reload = QStringLiteral("GET /companies/c1/products");
     op.reloadsDashboard = true;
     op.seeds = {seed(QStringLiteral("/companies/c1/products"), "items", R"([{"id":"pr1","productName":"Çay"}])",
-                     [](PanelController &p) { return p.loadProducts(); })};
-    op.showsLocalRow = changedRow(&PanelController::products, "pr1", "productName", "Demli Çay");
+                     [](PanelController &p) { return p.core().loadProducts(); })};
+    op.showsLocalRow = changedRow(&WorkspaceCore::products, "pr1", "productName", "Demli Çay");
     op.showsAnswerMessage = true;
     ops[QStringLiteral("product changed")] = op;
 
     op = {};
     op.path = QStringLiteral("/companies/c1/warehouses");
-    op.run = [](PanelController &p, QString) { return p.createWarehouse(Json{{"name", "Ana Depo"}}); };
+    op.run = [](PanelController &p, QString) { return p.core().createWarehouse(Json{{"name", "Ana Depo"}}); };
     op.successTitle = QStringLiteral("Depo Oluşturuldu");
     op.successText = QStringLiteral("Depo kartı kaydedildi.");
     op.queuedTitle = QStringLiteral("Depo Yerelde Oluşturuldu");
     op.queuedText = QStringLiteral("Depo kartı bu bilgisayarda saklandı ve bağlantı geldiğinde otomatik senkronize "
                                    "edilecek.");
     op.reload = QStringLiteral("GET /companies/c1/warehouses");
-    op.showsLocalRow = createdRow(&PanelController::warehouses, "name", "Ana Depo");
+    op.showsLocalRow = createdRow(&WorkspaceCore::warehouses, "name", "Ana Depo");
     op.showsAnswerMessage = true;
     ops[QStringLiteral("warehouse created")] = op;
 
     const ListSeed warehouses = seed(QStringLiteral("/companies/c1/warehouses"), "warehouses",
                                      R"([{"id":"w1","name":"Depo","status":"ACTIVE"}])",
-                                     [](PanelController &p) { return p.loadWarehouses(); });
+                                     [](PanelController &p) { return p.core().loadWarehouses(); });
     op = {};
     op.method = "PATCH";
     op.path = QStringLiteral("/companies/c1/warehouses/w1");
     op.id = QStringLiteral("w1");
-    op.run = [](PanelController &p, QString id) { return p.changeWarehouseStatus(id, QStringLiteral("PASSIVE")); };
+    op.run = [](PanelController &p, QString id) { return p.core().changeWarehouseStatus(id, QStringLiteral("PASSIVE")); };
     op.successTitle = QStringLiteral("Depo Güncellendi");
     op.successText = QStringLiteral("Depo kartı güncellendi.");
     op.queuedTitle = QStringLiteral("Depo Yerelde Güncellendi");
     op.queuedText = QStringLiteral("Değişiklik bu bilgisayarda saklandı ve bağlantı geldiğinde senkronize edilecek.");
     op.reload = QStringLiteral("GET /companies/c1/warehouses");
     op.seeds = {warehouses};
-    op.showsLocalRow = changedRow(&PanelController::warehouses, "w1", "status", "PASSIVE");
+    op.showsLocalRow = changedRow(&WorkspaceCore::warehouses, "w1", "status", "PASSIVE");
     op.showsAnswerMessage = true;
     ops[QStringLiteral("warehouse status")] = op;
 
     op = {};
     op.path = QStringLiteral("/companies/c1/branches");
-    op.run = [](PanelController &p, QString) { return p.createBranch(Json{{"name", "Kadıköy"}}); };
+    op.run = [](PanelController &p, QString) { return p.core().createBranch(Json{{"name", "Kadıköy"}}); };
     op.successTitle = QStringLiteral("Şube Oluşturuldu");
     op.successText = QStringLiteral("Yeni şube başarıyla oluşturuldu.");
     op.queuedTitle = QStringLiteral("Şube Yerelde Oluşturuldu");
     op.queuedText = QStringLiteral("Şube bu bilgisayarda saklandı ve bağlantı geldiğinde merkezi veritabanına "
                                    "aktarılacak.");
     op.reload = QStringLiteral("GET /companies/c1/branches");
-    op.showsLocalRow = createdRow(&PanelController::branches, "name", "Kadıköy");
+    op.showsLocalRow = createdRow(&WorkspaceCore::branches, "name", "Kadıköy");
     op.showsAnswerMessage = true;
     ops[QStringLiteral("branch created")] = op;
 
     op = {};
     op.method = "PATCH";
     op.path = QStringLiteral("/companies/c1");
-    op.run = [](PanelController &p, QString) { return p.updateCompany(Json{{"shortName", "Anadolu"}}); };
+    op.run = [](PanelController &p, QString) { return p.core().updateCompany(Json{{"shortName", "Anadolu"}}); };
     op.successTitle = QStringLiteral("Firma Bilgileri Güncellendi");
     op.successText = QStringLiteral("Firma bilgileriniz başarıyla güncellendi.");
     op.queuedTitle = QStringLiteral("Firma Yerelde Güncellendi");
@@ -447,7 +461,7 @@ std::map<QString, Operation> coreOperations()
                                    "otomatik senkronize edilecek.");
     op.reloadsDashboard = true;
     op.showsLocalRow = [](PanelController &p) {
-        const Json detail = p.companyDetail.get();
+        const Json detail = p.core().companyDetail.get();
         return textAt(detail, "shortName") == QLatin1String("Anadolu") && pending(detail);
     };
     op.showsAnswerMessage = true;
@@ -456,7 +470,7 @@ std::map<QString, Operation> coreOperations()
     op = {};
     op.path = QStringLiteral("/companies/c1/stock/movements");
     op.run = [](PanelController &p, QString) {
-        return p.createStockMovement(
+        return p.core().createStockMovement(
             Json{{"warehouseId", "w1"}, {"productId", "pr1"}, {"movementType", "IN"}, {"quantityDelta", 5}});
     };
     op.successTitle = QStringLiteral("Stok Hareketi Kaydedildi");
@@ -466,14 +480,14 @@ std::map<QString, Operation> coreOperations()
                                    "ile merkezi Korvane veritabanına aktarılacak.");
     op.reload = QStringLiteral("GET /companies/c1/stock/");
     op.reloadsDashboard = true;
-    op.showsLocalRow = createdRow(&PanelController::stockMovements, "movementType", "IN");
+    op.showsLocalRow = createdRow(&WorkspaceCore::stockMovements, "movementType", "IN");
     op.showsAnswerMessage = true;
     ops[QStringLiteral("stock movement")] = op;
 
     op = {};
     op.path = QStringLiteral("/companies/c1/stock/transfers");
     op.run = [](PanelController &p, QString) {
-        return p.createStockTransfer(QString(), QString(), QStringLiteral("pr1"), QStringLiteral("w1"),
+        return p.core().createStockTransfer(QString(), QString(), QStringLiteral("pr1"), QStringLiteral("w1"),
                                      QStringLiteral("w2"), 2, std::nullopt);
     };
     op.successTitle = QStringLiteral("Depo Transferi Tamamlandı");
@@ -483,7 +497,7 @@ std::map<QString, Operation> coreOperations()
                                    "Korvane veritabanına aktarılacak.");
     op.reload = QStringLiteral("GET /companies/c1/stock/");
     op.reloadsDashboard = true;
-    op.showsLocalRow = createdRow(&PanelController::stockMovements, "movementType", "TRANSFER_OUT");
+    op.showsLocalRow = createdRow(&WorkspaceCore::stockMovements, "movementType", "TRANSFER_OUT");
     op.showsAnswerMessage = true;
     ops[QStringLiteral("stock transfer")] = op;
     return ops;
@@ -505,7 +519,7 @@ void grantEverything(ChangesFixture &f)
 {
     const QStringList keys = {QStringLiteral("accounting.read"), QStringLiteral("accounting.manage"),
                               QStringLiteral("accounting.period.manage"), QStringLiteral("accounting.purchase.manage")};
-    f.panel->permissions.assign(std::vector<QString>(keys.cbegin(), keys.cend()));
+    f.core().permissions.assign(std::vector<QString>(keys.cbegin(), keys.cend()));
 }
 
 QStringList readsAfter(const ChangesFixture &f, int changeOrder)
@@ -579,7 +593,7 @@ void TestPanelChangePath::outcomes()
                      qPrintable(f.requestLines().join(u'\n')));
         }
         if (op.reloadsDashboard)
-            QCOMPARE(f.panel->dashboardForCompany.size(), 1);
+            QCOMPARE(f.probe->dashboardForCompany.size(), 1);
         if (op.reload.isEmpty() && !op.reloadsDashboard) {
             // A reload would have been started with the answer: once the client is idle, it never was.
             QVERIFY(waitForClientIdle(*f.api));
@@ -624,7 +638,7 @@ void TestPanelChangePath::outcomes()
         QCOMPARE(f.api->pendingCount.get(), 0);
         QVERIFY(waitForClientIdle(*f.api));
         QCOMPARE(readsAfter(f, 0), QStringList());
-        QCOMPARE(f.panel->dashboardForCompany, QStringList());
+        QCOMPARE(f.probe->dashboardForCompany, QStringList());
         break;
     }
     case Outcome::NoId:
@@ -635,7 +649,7 @@ void TestPanelChangePath::outcomes()
         QCOMPARE(f.outboxBodies().size(), std::size_t(0));
         QCOMPARE(f.notifier.notices, QList<Notice>());
         QCOMPARE(f.confirmer.asked.size(), 0);
-        QCOMPARE(f.panel->dashboardForCompany, QStringList());
+        QCOMPARE(f.probe->dashboardForCompany, QStringList());
         break;
     }
 }
@@ -649,13 +663,13 @@ void TestPanelChangePath::keptBehindAnEarlierChangeSaysSo()
     QVERIFY(f.listening);
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/accounts")),
                 envelopeOk(Json{{"items", Json::array({Json{{"id", "a1"}, {"accountName", "Ada"}}})}}));
-    awaitTask(f.panel->loadAccounts());
+    awaitTask(f.panel->core().loadAccounts());
     f.server.on("PATCH", apiRoute(QStringLiteral("/companies/c1/accounts/a1")), envelopeOk(Json{{"id", "a1"}}));
     f.goOffline();
-    QVERIFY(awaitTask(f.panel->updateAccount(QStringLiteral("a1"), Json{{"city", "Sivas"}})));
+    QVERIFY(awaitTask(f.panel->core().updateAccount(QStringLiteral("a1"), Json{{"city", "Sivas"}})));
     QVERIFY(f.server.resumeListening());
     f.api->isOffline.set(false);
-    QVERIFY(awaitTask(f.panel->updateAccount(QStringLiteral("a1"), Json{{"telephone", "0346 000 00 00"}})));
+    QVERIFY(awaitTask(f.panel->core().updateAccount(QStringLiteral("a1"), Json{{"telephone", "0346 000 00 00"}})));
     QCOMPARE(f.notifier.notices.size(), 2);
     QVERIFY(f.notifier.notices.at(0).message.contains(QStringLiteral("Bağlantı geldiğinde")));
     QCOMPARE(f.notifier.notices.at(1),

@@ -27,7 +27,7 @@ const Json kRows = Json::parse(R"([
 // answer is in the cache before the fixture goes.
 bool waitForRequest(ChangesFixture &f, const QString &line)
 {
-    return waitUntil([&] { return f.requestLines().contains(line) && !f.panel->chequeBillsLoading.get(); });
+    return waitUntil([&] { return f.requestLines().contains(line) && !f.finance().chequeBillsLoading.get(); });
 }
 
 std::optional<RecordedRequest> lastChange(const ChangesFixture &f)
@@ -62,8 +62,8 @@ QStringList outboxPaths(ChangesFixture &f)
 void loadOnline(ChangesFixture &f)
 {
     f.server.on("GET", apiRoute(kCheques), envelopeOk(Json{{"items", kRows}}));
-    awaitTask(f.panel->loadChequeBills());
-    QCOMPARE(f.panel->chequeBills.size(), std::size_t(2));
+    awaitTask(f.finance().loadChequeBills());
+    QCOMPARE(f.finance().chequeBills.size(), std::size_t(2));
 }
 
 } // namespace
@@ -120,7 +120,7 @@ void TestPanelChequeBills::historyRead()
                 answer.isEmpty() ? envelopeFail(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Yetki yok"))
                                  : envelopeOk(Json::parse(answer.toStdString())));
 
-    const std::vector<Json> read = awaitTask(f.panel->loadChequeBillHistory(id));
+    const std::vector<Json> read = awaitTask(f.finance().loadChequeBillHistory(id));
 
     QCOMPARE(int(read.size()), events);
     QCOMPARE(f.notifier.notices.size(), notices);
@@ -157,7 +157,7 @@ void TestPanelChequeBills::saved()
     f.server.on("PATCH", apiRoute(kCheques + QStringLiteral("/*")), envelopeOk(Json{{"id", "cb1"}}));
     const Json body = Json::parse(R"({"serialNo":"A-1","documentNo":null,"expectedUpdatedAt":"2026-03-01T10:00:00Z"})");
 
-    QVERIFY(awaitTask(f.panel->saveChequeBill(body, id.isNull() ? std::nullopt : std::optional<QString>(id))));
+    QVERIFY(awaitTask(f.finance().saveChequeBill(body, id.isNull() ? std::nullopt : std::optional<QString>(id))));
 
     const std::optional<RecordedRequest> change = lastChange(f);
     QVERIFY(change);
@@ -188,7 +188,7 @@ void TestPanelChequeBills::saveRefusedReloadsNothing()
     f.server.on("POST", apiRoute(kCheques), refusal);
     f.server.on("PATCH", apiRoute(kCheques + QStringLiteral("/*")), refusal);
 
-    QVERIFY(!awaitTask(f.panel->saveChequeBill(Json::parse(R"({"serialNo":"A-1"})"),
+    QVERIFY(!awaitTask(f.finance().saveChequeBill(Json::parse(R"({"serialNo":"A-1"})"),
                                                 id.isNull() ? std::nullopt : std::optional<QString>(id))));
 
     QCOMPARE(f.notifier.notices.size(), 1);
@@ -224,7 +224,7 @@ void TestPanelChequeBills::statusBody()
     f.server.on("POST", apiRoute(kCheques + QStringLiteral("/cb1/status")), envelopeOk(Json{{"id", "cb1"}}));
 
     QVERIFY(awaitTask(
-        f.panel->changeChequeBillStatus(QStringLiteral("cb1"), QStringLiteral("BANK_COLLECTION"), expected, note)));
+        f.finance().changeChequeBillStatus(QStringLiteral("cb1"), QStringLiteral("BANK_COLLECTION"), expected, note)));
 
     const std::optional<RecordedRequest> change = lastChange(f);
     QVERIFY(change);
@@ -244,7 +244,7 @@ void TestPanelChequeBills::statusRefused()
                 envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Geçersiz durum geçişi.")));
 
     QVERIFY(!awaitTask(
-        f.panel->changeChequeBillStatus(QStringLiteral("cb1"), QStringLiteral("PAID"), std::nullopt, QString())));
+        f.finance().changeChequeBillStatus(QStringLiteral("cb1"), QStringLiteral("PAID"), std::nullopt, QString())));
 
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
@@ -261,16 +261,16 @@ void TestPanelChequeBills::createQueuedOfflineIsListedAtOnce()
     const Json body = Json::parse(R"({"branchId":null,"accountId":"a1","instrumentType":"CHEQUE",
         "direction":"RECEIVED","status":"RECEIVED","serialNo":"Y-1","amount":75.5,"currencyCode":"TRY"})");
 
-    QVERIFY(awaitTask(f.panel->saveChequeBill(body, std::nullopt)));
+    QVERIFY(awaitTask(f.finance().saveChequeBill(body, std::nullopt)));
 
     QCOMPARE_JSON(f.firstOutboxBody(), body);
     QCOMPARE(f.notifier.notices.front(),
              (Notice{NoticeType::Success, QStringLiteral("Çek / Senet Kaydedildi"),
                      QStringLiteral("İşlem çevrimdışı kuyruğa alındı; bağlantı gelince Korvane ile eşitlenecek.")}));
     // The unfiltered reload is answered from the cache with the new record laid over it.
-    QVERIFY(waitUntil([&] { return f.panel->chequeBills.size() == 3; }));
+    QVERIFY(waitUntil([&] { return f.finance().chequeBills.size() == 3; }));
     bool found = false;
-    for (const Json &row : f.panel->chequeBills.get()) {
+    for (const Json &row : f.finance().chequeBills.get()) {
         if (textAt(row, "serialNo") == QLatin1String("Y-1")) {
             found = true;
             QVERIFY(textAt(row, "id").startsWith(u"offline:"));
@@ -287,17 +287,17 @@ void TestPanelChequeBills::statusQueuedOfflineChangesTheCachedRow()
     loadOnline(f);
     f.goOffline();
 
-    QVERIFY(awaitTask(f.panel->changeChequeBillStatus(QStringLiteral("cb1"), QStringLiteral("PORTFOLIO"),
+    QVERIFY(awaitTask(f.finance().changeChequeBillStatus(QStringLiteral("cb1"), QStringLiteral("PORTFOLIO"),
                                                       std::nullopt, QStringLiteral("Kasaya alındı"))));
 
     QCOMPARE_JSON(f.firstOutboxBody(), Json::parse(R"({"status":"PORTFOLIO","note":"Kasaya alındı"})"));
     QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Success, QStringLiteral("Durum Güncellendi"),
                                                  QStringLiteral("Durum değişikliği çevrimdışı kuyruğa alındı.")}));
     QVERIFY(waitUntil([&] {
-        const Json *row = rowWithId(f.panel->chequeBills.get(), QStringLiteral("cb1"));
+        const Json *row = rowWithId(f.finance().chequeBills.get(), QStringLiteral("cb1"));
         return row && textAt(*row, "status") == QLatin1String("PORTFOLIO");
     }));
-    const Json *other = rowWithId(f.panel->chequeBills.get(), QStringLiteral("cb2"));
+    const Json *other = rowWithId(f.finance().chequeBills.get(), QStringLiteral("cb2"));
     QVERIFY(other);
     QCOMPARE(textAt(*other, "status"), QStringLiteral("GIVEN"));
 }
@@ -308,15 +308,15 @@ void TestPanelChequeBills::recordMadeOfflineIsMovedUnderItsLocalId()
     QVERIFY(f.listening);
     loadOnline(f);
     f.goOffline();
-    QVERIFY(awaitTask(f.panel->saveChequeBill(Json::parse(R"({"accountId":"a1","serialNo":"Y-2"})"), std::nullopt)));
-    QVERIFY(waitUntil([&] { return f.panel->chequeBills.size() == 3; }));
+    QVERIFY(awaitTask(f.finance().saveChequeBill(Json::parse(R"({"accountId":"a1","serialNo":"Y-2"})"), std::nullopt)));
+    QVERIFY(waitUntil([&] { return f.finance().chequeBills.size() == 3; }));
     QString localId;
-    for (const Json &row : f.panel->chequeBills.get())
+    for (const Json &row : f.finance().chequeBills.get())
         if (textAt(row, "serialNo") == QLatin1String("Y-2"))
             localId = textAt(row, "id");
     QVERIFY(localId.startsWith(u"offline:"));
 
-    QVERIFY(awaitTask(f.panel->changeChequeBillStatus(localId, QStringLiteral("CANCELLED"), std::nullopt, QString())));
+    QVERIFY(awaitTask(f.finance().changeChequeBillStatus(localId, QStringLiteral("CANCELLED"), std::nullopt, QString())));
 
     const QStringList paths = outboxPaths(f);
     QCOMPARE(paths.size(), 2);
@@ -347,17 +347,17 @@ void TestPanelChequeBills::olderReadLandingLastIsDropped()
     f.server.on("GET", apiRoute(kCheques), older);
     f.server.on("GET", apiRoute(kCheques), envelopeOk(Json{{"items", Json::array({kRows[1]})}}));
 
-    QCoro::Task<void> first = f.panel->loadChequeBills(QStringLiteral("A-1"));
+    QCoro::Task<void> first = f.finance().loadChequeBills(QStringLiteral("A-1"));
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("older")) == 1; }));
-    awaitTask(f.panel->loadChequeBills(QStringLiteral("S-7")));
-    QCOMPARE(f.panel->chequeBills.size(), std::size_t(1));
-    QVERIFY(!f.panel->chequeBillsLoading.get());
+    awaitTask(f.finance().loadChequeBills(QStringLiteral("S-7")));
+    QCOMPARE(f.finance().chequeBills.size(), std::size_t(1));
+    QVERIFY(!f.finance().chequeBillsLoading.get());
 
     f.server.release(QStringLiteral("older"));
     awaitTask(std::move(first));
-    QCOMPARE(f.panel->chequeBills.size(), std::size_t(1));
-    QCOMPARE(textAt(f.panel->chequeBills.get().front(), "id"), QStringLiteral("cb2"));
-    QVERIFY(!f.panel->chequeBillsLoading.get());
+    QCOMPARE(f.finance().chequeBills.size(), std::size_t(1));
+    QCOMPARE(textAt(f.finance().chequeBills.get().front(), "id"), QStringLiteral("cb2"));
+    QVERIFY(!f.finance().chequeBillsLoading.get());
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestPanelChequeBills)

@@ -51,31 +51,31 @@ void TestPanelController::freshControllerDefaults()
     QVERIFY(f.listening);
     PanelController &p = *f.panel;
 
-    QCOMPARE(p.activeModuleKey.get(), QStringLiteral("dashboard"));
-    QCOMPARE(p.stockTab.get(), QStringLiteral("products"));
-    QCOMPARE(p.workspaceDensity.get(), QStringLiteral("comfortable"));
-    QCOMPARE(texts(p.dashboardSectionOrder.get()),
+    QCOMPARE(p.core().activeModuleKey.get(), QStringLiteral("dashboard"));
+    QCOMPARE(p.stock().stockTab.get(), QStringLiteral("products"));
+    QCOMPARE(p.core().workspaceDensity.get(), QStringLiteral("comfortable"));
+    QCOMPARE(texts(p.core().dashboardSectionOrder.get()),
              (QStringList{"gettingStarted", "goals", "metrics", "financial", "invoices", "recent", "quickAccess"}));
-    QCOMPARE(p.sessionLoading.get(), true); // the first frame shows the progress indicator
-    QCOMPARE(p.moduleLoading.get(), false);
-    QCOMPARE(p.dashboardCreditText.get(), QStringLiteral("-"));
-    QCOMPARE(p.accountingTab.get(), QStringLiteral("chart"));
-    QCOMPARE(p.financialReportTab.get(), QStringLiteral("summary"));
-    QCOMPARE_JSON(p.profile.get(), Json::object());
-    QCOMPARE_JSON(p.currentCompany.get(), Json::object());
-    QCOMPARE_JSON(p.tablePreferences.get(), Json::object());
-    QCOMPARE_JSON(p.reportCashFlow.get(), Json::object());
-    QVERIFY(p.moduleUsageCounts.get().empty());
-    QVERIFY(p.companies.empty());
-    QVERIFY(p.permissions.empty());
-    QCOMPARE(p.sessionError.get(), QString());
-    QCOMPARE(p.searchSequence, 0);
-    QCOMPARE(p.dashboardInvoiceTotal.get(), 0);
-    QVERIFY(!p.offlineSyncWorker);
-    QCOMPARE(p.moduleCatalog.size(), std::size_t(44));
-    QCOMPARE(p.currentCompanyId(), QString());
-    QCOMPARE(p.currentCompanyName(), QString());
-    QCOMPARE(p.userName(), QStringLiteral("Korvane Kullanıcısı"));
+    QCOMPARE(p.core().sessionLoading.get(), true); // the first frame shows the progress indicator
+    QCOMPARE(p.core().moduleLoading.get(), false);
+    QCOMPARE(p.core().dashboardCreditText.get(), QStringLiteral("-"));
+    QCOMPARE(p.finance().accountingTab.get(), QStringLiteral("chart"));
+    QCOMPARE(p.finance().financialReportTab.get(), QStringLiteral("summary"));
+    QCOMPARE_JSON(p.core().profile.get(), Json::object());
+    QCOMPARE_JSON(p.core().currentCompany.get(), Json::object());
+    QCOMPARE_JSON(p.core().tablePreferences.get(), Json::object());
+    QCOMPARE_JSON(p.finance().reportCashFlow.get(), Json::object());
+    QVERIFY(p.core().moduleUsageCounts.get().empty());
+    QVERIFY(p.core().companies.empty());
+    QVERIFY(p.core().permissions.empty());
+    QCOMPARE(p.core().sessionError.get(), QString());
+    QCOMPARE(p.core().searchSequence, 0);
+    QCOMPARE(p.core().dashboardInvoiceTotal.get(), 0);
+    QVERIFY(!p.core().offlineSyncWorker);
+    QCOMPARE(p.core().moduleCatalog.size(), std::size_t(44));
+    QCOMPARE(p.core().currentCompanyId(), QString());
+    QCOMPARE(p.core().currentCompanyName(), QString());
+    QCOMPARE(p.core().userName(), QStringLiteral("Korvane Kullanıcısı"));
     // Construction asks nothing of the server, not even a moment later.
     QTest::qWait(50);
     QCOMPARE(f.server.requests().size(), 0);
@@ -115,13 +115,13 @@ void TestPanelController::companyGetters()
     QFETCH(QString, currency);
 
     PanelFixture f;
-    f.panel->currentCompany.set(Json::parse(entry.toStdString()));
-    QCOMPARE(f.panel->currentCompanyId(), id);
-    QCOMPARE(f.panel->currentCompanyName(), name);
-    QCOMPARE(f.panel->currentCountryCode(), country);
-    QCOMPARE(f.panel->currentCurrencyCode(), currency);
-    const Json &stored = f.panel->currentCompany.get();
-    QCOMPARE_JSON(f.panel->currentCompanyData(), stored.contains("company") ? stored["company"] : stored);
+    f.core().currentCompany.set(Json::parse(entry.toStdString()));
+    QCOMPARE(f.core().currentCompanyId(), id);
+    QCOMPARE(f.core().currentCompanyName(), name);
+    QCOMPARE(f.core().currentCountryCode(), country);
+    QCOMPARE(f.core().currentCurrencyCode(), currency);
+    const Json &stored = f.core().currentCompany.get();
+    QCOMPARE_JSON(f.core().currentCompanyData(), stored.contains("company") ? stored["company"] : stored);
 }
 
 void TestPanelController::userName_data()
@@ -143,8 +143,8 @@ void TestPanelController::userName()
     QFETCH(QByteArray, profile);
     QFETCH(QString, name);
     PanelFixture f;
-    f.panel->profile.set(Json::parse(profile.toStdString()));
-    QCOMPARE(f.panel->userName(), name);
+    f.core().profile.set(Json::parse(profile.toStdString()));
+    QCOMPARE(f.core().userName(), name);
 }
 
 void TestPanelController::branchAccess_data()
@@ -176,39 +176,39 @@ void TestPanelController::branchAccess()
     QFETCH(bool, allBranches);
     QFETCH(QStringList, allowed);
     PanelFixture f;
-    f.panel->access.set(Json::parse(access.toStdString()));
-    QCOMPARE(f.panel->hasAllBranchAccess(), allBranches);
-    QCOMPARE(f.panel->allowedBranchIds(), allowed);
+    f.core().access.set(Json::parse(access.toStdString()));
+    QCOMPARE(f.core().hasAllBranchAccess(), allBranches);
+    QCOMPARE(f.core().allowedBranchIds(), allowed);
 }
 
 void TestPanelController::permissionTests()
 {
     PanelFixture f;
-    f.panel->permissions.assign({QStringLiteral("crm.account.read"), QStringLiteral("inventory.stock.read")});
-    QVERIFY(f.panel->hasPermission(QStringLiteral("crm.account.read")));
-    QVERIFY(!f.panel->hasPermission(QStringLiteral("CRM.account.read"))); // exact text only
-    QVERIFY(!f.panel->hasPermission(QStringLiteral("crm.account")));
-    QVERIFY(f.panel->hasAnyPermission({QStringLiteral("x.read"), QStringLiteral("inventory.stock.read")}));
-    QVERIFY(!f.panel->hasAnyPermission({QStringLiteral("x.read")}));
-    QVERIFY(!f.panel->hasAnyPermission({}));
+    f.core().permissions.assign({QStringLiteral("crm.account.read"), QStringLiteral("inventory.stock.read")});
+    QVERIFY(f.core().hasPermission(QStringLiteral("crm.account.read")));
+    QVERIFY(!f.core().hasPermission(QStringLiteral("CRM.account.read"))); // exact text only
+    QVERIFY(!f.core().hasPermission(QStringLiteral("crm.account")));
+    QVERIFY(f.core().hasAnyPermission({QStringLiteral("x.read"), QStringLiteral("inventory.stock.read")}));
+    QVERIFY(!f.core().hasAnyPermission({QStringLiteral("x.read")}));
+    QVERIFY(!f.core().hasAnyPermission({}));
 }
 
 void TestPanelController::mergeCurrentCompany()
 {
     PanelFixture f;
     PanelController &p = *f.panel;
-    p.companies.assign({parsed(R"({"id":"m1","company":{"id":"c1"}})"), parsed(R"({"id":"m2","company":{"id":"c2"}})")});
-    p.currentCompany.set(p.companies.get().at(1));
-    QSignalSpy companiesChanged(&p.companies, &ObservableBase::changed);
+    p.core().companies.assign({parsed(R"({"id":"m1","company":{"id":"c1"}})"), parsed(R"({"id":"m2","company":{"id":"c2"}})")});
+    p.core().currentCompany.set(p.core().companies.get().at(1));
+    QSignalSpy companiesChanged(&p.core().companies, &ObservableBase::changed);
 
-    p._mergeCurrentCompany(parsed(R"({"shortName":"Yeni","id":"x"})"));
+    p.core()._mergeCurrentCompany(parsed(R"({"shortName":"Yeni","id":"x"})"));
 
     // Changes go to the top level, also of a nested entry; the nested id still names it.
-    QCOMPARE_JSON(p.currentCompany.get(), parsed(R"({"id":"x","company":{"id":"c2"},"shortName":"Yeni"})"));
-    QCOMPARE(p.currentCompanyId(), QStringLiteral("c2"));
+    QCOMPARE_JSON(p.core().currentCompany.get(), parsed(R"({"id":"x","company":{"id":"c2"},"shortName":"Yeni"})"));
+    QCOMPARE(p.core().currentCompanyId(), QStringLiteral("c2"));
     QCOMPARE(companiesChanged.size(), 1);
-    QCOMPARE_JSON(p.companies.get().at(0), parsed(R"({"id":"m1","company":{"id":"c1"}})"));
-    QCOMPARE_JSON(p.companies.get().at(1), parsed(R"({"id":"x","company":{"id":"c2"},"shortName":"Yeni"})"));
+    QCOMPARE_JSON(p.core().companies.get().at(0), parsed(R"({"id":"m1","company":{"id":"c1"}})"));
+    QCOMPARE_JSON(p.core().companies.get().at(1), parsed(R"({"id":"x","company":{"id":"c2"},"shortName":"Yeni"})"));
 }
 
 void TestPanelController::moduleAccess_data()
@@ -233,39 +233,39 @@ void TestPanelController::moduleAccess()
     QFETCH(QStringList, granted);
     QFETCH(bool, open);
     PanelFixture f;
-    f.panel->permissions.assign(std::vector<QString>(granted.cbegin(), granted.cend()));
-    const std::optional<Json> entry = f.panel->moduleByKey(key);
+    f.core().permissions.assign(std::vector<QString>(granted.cbegin(), granted.cend()));
+    const std::optional<Json> entry = f.core().moduleByKey(key);
     QVERIFY(entry);
-    QCOMPARE(f.panel->canAccessModule(*entry), open);
+    QCOMPARE(f.core().canAccessModule(*entry), open);
     // An entry with an empty permission list needs nothing.
-    QVERIFY(f.panel->canAccessModule(parsed(R"({"key":"x","permissions":[]})")));
+    QVERIFY(f.core().canAccessModule(parsed(R"({"key":"x","permissions":[]})")));
 }
 
 void TestPanelController::activeModuleDataFallsBackToTheDashboard()
 {
     PanelFixture f;
-    f.panel->activeModuleKey.set(QStringLiteral("cari"));
-    QCOMPARE(jsonText(f.panel->activeModuleData()["key"]), std::string("cari"));
-    f.panel->activeModuleKey.set(QStringLiteral("kaldirilan"));
-    QCOMPARE(jsonText(f.panel->activeModuleData()["key"]), std::string("dashboard"));
-    QVERIFY(!f.panel->moduleByKey(QStringLiteral("kaldirilan")));
+    f.core().activeModuleKey.set(QStringLiteral("cari"));
+    QCOMPARE(jsonText(f.core().activeModuleData()["key"]), std::string("cari"));
+    f.core().activeModuleKey.set(QStringLiteral("kaldirilan"));
+    QCOMPARE(jsonText(f.core().activeModuleData()["key"]), std::string("dashboard"));
+    QVERIFY(!f.core().moduleByKey(QStringLiteral("kaldirilan")));
 }
 
 void TestPanelController::moduleLoaderTable()
 {
     PanelFixture f;
     // The data-migration screen makes its own requests: no loader until one is registered.
-    QCOMPARE(f.panel->moduleLoaderFor(QStringLiteral("aktarim")), nullptr);
+    QCOMPARE(f.core().moduleLoaderFor(QStringLiteral("aktarim")), nullptr);
     QStringList ran;
-    f.panel->registerModuleLoader(QStringLiteral("aktarim"), [&ran]() -> QCoro::Task<void> {
+    f.core().registerModuleLoader(QStringLiteral("aktarim"), [&ran]() -> QCoro::Task<void> {
         ran.append(QStringLiteral("first"));
         co_return;
     });
-    f.panel->registerModuleLoader(QStringLiteral("aktarim"), [&ran]() -> QCoro::Task<void> {
+    f.core().registerModuleLoader(QStringLiteral("aktarim"), [&ran]() -> QCoro::Task<void> {
         ran.append(QStringLiteral("second"));
         co_return;
     });
-    const PanelController::ModuleLoader *loader = f.panel->moduleLoaderFor(QStringLiteral("aktarim"));
+    const WorkspaceCore::ModuleLoader *loader = f.core().moduleLoaderFor(QStringLiteral("aktarim"));
     QVERIFY(loader);
     awaitTask((*loader)());
     QCOMPARE(ran, QStringList{QStringLiteral("second")}); // a later registration replaces the earlier
@@ -285,9 +285,9 @@ void TestPanelController::warningsAndErrorsUseUserWording()
     const QString title = QStringLiteral("MYSOFT yanıtı");
     const QString message = QStringLiteral("Provider tarafında MySoft hatası");
     if (error)
-        f.panel->showError(title, message);
+        f.core().showError(title, message);
     else
-        f.panel->showMessage(title, message);
+        f.core().showMessage(title, message);
 
     QCOMPARE(f.notifier.notices.size(), 1);
     const Notice &shown = f.notifier.notices.front();
@@ -297,37 +297,37 @@ void TestPanelController::warningsAndErrorsUseUserWording()
     QVERIFY(!shown.message.contains(QStringLiteral("provider"), Qt::CaseInsensitive));
     QVERIFY(shown.message.contains(QStringLiteral("MYS AltYapı Sağlayıcı")));
     // Warnings and errors leave the banner alone.
-    QCOMPARE(f.panel->lastOperationTitle.get(), QString());
+    QCOMPARE(f.core().lastOperationTitle.get(), QString());
 }
 
 void TestPanelController::successBecomesTheBannerOfItsModule()
 {
     PanelFixture f;
     PanelController &p = *f.panel;
-    p.activeModuleKey.set(QStringLiteral("stok"));
-    p.showSuccess(QStringLiteral("Stok Hareketi Kaydedildi"), QStringLiteral("mysoft deposuna işlendi."));
+    p.core().activeModuleKey.set(QStringLiteral("stok"));
+    p.core().showSuccess(QStringLiteral("Stok Hareketi Kaydedildi"), QStringLiteral("mysoft deposuna işlendi."));
 
     QCOMPARE(f.notifier.notices,
              QList<Notice>{(Notice{NoticeType::Success, QStringLiteral("Stok Hareketi Kaydedildi"),
                                    QStringLiteral("MYS AltYapı Sağlayıcı deposuna işlendi.")})});
-    QCOMPARE(p.lastOperationTitle.get(), QStringLiteral("Stok Hareketi Kaydedildi"));
-    QCOMPARE(p.lastOperationText.get(), QStringLiteral("MYS AltYapı Sağlayıcı deposuna işlendi."));
-    QCOMPARE(p.lastOperationModule.get(), QStringLiteral("stok"));
+    QCOMPARE(p.core().lastOperationTitle.get(), QStringLiteral("Stok Hareketi Kaydedildi"));
+    QCOMPARE(p.core().lastOperationText.get(), QStringLiteral("MYS AltYapı Sağlayıcı deposuna işlendi."));
+    QCOMPARE(p.core().lastOperationModule.get(), QStringLiteral("stok"));
 
-    p.showSuccess(QStringLiteral("İkinci"), QStringLiteral("Son yazan kazanır."));
-    QCOMPARE(p.lastOperationTitle.get(), QStringLiteral("İkinci"));
+    p.core().showSuccess(QStringLiteral("İkinci"), QStringLiteral("Son yazan kazanır."));
+    QCOMPARE(p.core().lastOperationTitle.get(), QStringLiteral("İkinci"));
 
-    p.clearLastOperationSummary();
-    QCOMPARE(p.lastOperationTitle.get(), QString());
-    QCOMPARE(p.lastOperationText.get(), QString());
-    QCOMPARE(p.lastOperationModule.get(), QString());
+    p.core().clearLastOperationSummary();
+    QCOMPARE(p.core().lastOperationTitle.get(), QString());
+    QCOMPARE(p.core().lastOperationText.get(), QString());
+    QCOMPARE(p.core().lastOperationModule.get(), QString());
 }
 
 void TestPanelController::apiErrorShowsTheClientTitle()
 {
     PanelFixture f;
     const ApiResult timeout = errorResult("TIMEOUT", "Sunucudan zamanında yanıt alınamadı.", 0);
-    f.panel->showApiError(timeout);
+    f.core().showApiError(timeout);
 
     QCOMPARE(f.notifier.notices,
              QList<Notice>{(Notice{NoticeType::Error, toQString(errorTitle(timeout)), toQString(userMessage(timeout))})});
@@ -351,7 +351,7 @@ void TestPanelController::apiErrorNeedingSignInEndsTheSession()
     PanelFixture f;
     f.storage.put(kCompanyKey, QStringLiteral("c1"));
     const ApiResult result = errorResult(toStd(code), "Oturumunuz kapatıldı.", 401, nullptr, requiresLoginFlag);
-    f.panel->showApiError(result);
+    f.core().showApiError(result);
     // The caller goes on at once; the session ends on its own.
     QVERIFY(waitUntil([&] { return !f.navigator.pages.isEmpty(); }));
 
@@ -375,7 +375,7 @@ void TestPanelController::confirmActionAsksInOrder()
     PanelFixture f;
     f.confirmer.answers.push_back(answer);
     const bool confirmed = awaitTask(
-        f.panel->confirmAction(QStringLiteral("Dönemi Kapat"), QStringLiteral("Kapatılsın mı?"), QStringLiteral("Dönem")));
+        f.core().confirmAction(QStringLiteral("Dönemi Kapat"), QStringLiteral("Kapatılsın mı?"), QStringLiteral("Dönem")));
 
     QCOMPARE(confirmed, answer);
     QCOMPARE(f.confirmer.asked.size(), 1);
@@ -406,65 +406,65 @@ void TestPanelController::syncRevisionWatcher()
     QVERIFY(f.listening);
     f.api->syncRevision.set(5);
     f.serveSession(withCompany ? Json::array({flatCompany("c1")}) : Json::array());
-    f.panel->onInit();
-    QVERIFY(f.panel->offlineSyncWorker);
+    f.core().onInit();
+    QVERIFY(f.core().offlineSyncWorker);
     // onInit starts the session without waiting for it.
-    QCOMPARE(f.panel->sessionLoading.get(), true);
-    QVERIFY(waitUntil([&] { return !f.panel->sessionLoading.get(); }));
+    QCOMPARE(f.core().sessionLoading.get(), true);
+    QVERIFY(waitUntil([&] { return !f.core().sessionLoading.get(); }));
     QCOMPARE(f.server.countTo("GET", apiRoute(QStringLiteral("/auth/me"))), 1);
-    QCOMPARE(f.panel->currentCompanyId().isEmpty(), !withCompany);
-    QCOMPARE(f.panel->syncRefreshes, 0); // the counter's value at the start is not a change
+    QCOMPARE(f.core().currentCompanyId().isEmpty(), !withCompany);
+    QCOMPARE(f.probe->syncRefreshes, 0); // the counter's value at the start is not a change
 
     f.api->isOffline.set(offline);
     f.api->syncRevision.set(6);
     f.api->syncRevision.set(7); // one refresh per change, none guarded
-    QCOMPARE(f.panel->syncRefreshes, refreshes);
+    QCOMPARE(f.probe->syncRefreshes, refreshes);
 }
 
 void TestPanelController::offlineChangeReloadsOnceBackOnline()
 {
     PanelFixture f;
     QVERIFY(f.listening);
-    f.panel->onInit();
-    QVERIFY(waitUntil([&] { return !f.panel->sessionLoading.get(); })); // no routes: the session read fails
-    f.panel->currentCompany.set(flatCompany("c1"));
+    f.core().onInit();
+    QVERIFY(waitUntil([&] { return !f.core().sessionLoading.get(); })); // no routes: the session read fails
+    f.core().currentCompany.set(flatCompany("c1"));
     f.api->isOffline.set(true);
     f.api->syncRevision.set(1);
-    QCOMPARE(f.panel->syncRefreshes, 0);
+    QCOMPARE(f.probe->syncRefreshes, 0);
     f.api->isOffline.set(false);
-    QCOMPARE(f.panel->syncRefreshes, 0); // coming back is not itself a delivered change
+    QCOMPARE(f.probe->syncRefreshes, 0); // coming back is not itself a delivered change
     f.api->syncRevision.set(2);
-    QCOMPARE(f.panel->syncRefreshes, 1);
+    QCOMPARE(f.probe->syncRefreshes, 1);
 }
 
 void TestPanelController::closedControllerIgnoresSyncPasses()
 {
     PanelFixture f;
     QVERIFY(f.listening);
-    f.panel->onInit();
-    f.panel->onInit(); // a second start leaves one watcher
-    QVERIFY(waitUntil([&] { return f.server.requests().size() == 2 && !f.panel->sessionLoading.get(); }));
+    f.core().onInit();
+    f.core().onInit(); // a second start leaves one watcher
+    QVERIFY(waitUntil([&] { return f.server.requests().size() == 2 && !f.core().sessionLoading.get(); }));
     QVERIFY(waitForClientIdle(*f.api));
-    f.panel->currentCompany.set(flatCompany("c1"));
+    f.core().currentCompany.set(flatCompany("c1"));
     f.api->syncRevision.set(1);
-    QCOMPARE(f.panel->syncRefreshes, 1);
+    QCOMPARE(f.probe->syncRefreshes, 1);
 
-    f.panel->onClose();
-    QVERIFY(!f.panel->offlineSyncWorker);
+    f.core().onClose();
+    QVERIFY(!f.core().offlineSyncWorker);
     f.api->syncRevision.set(2);
-    QCOMPARE(f.panel->syncRefreshes, 1);
+    QCOMPARE(f.probe->syncRefreshes, 1);
     // Nothing else is released: the fields stay.
-    QCOMPARE(f.panel->currentCompanyId(), QStringLiteral("c1"));
+    QCOMPARE(f.core().currentCompanyId(), QStringLiteral("c1"));
 }
 
 void TestPanelController::closeWithoutInitDoesNothing()
 {
     PanelFixture f;
-    f.panel->onClose();
-    QVERIFY(!f.panel->offlineSyncWorker);
-    f.panel->currentCompany.set(flatCompany("c1"));
+    f.core().onClose();
+    QVERIFY(!f.core().offlineSyncWorker);
+    f.core().currentCompany.set(flatCompany("c1"));
     f.api->syncRevision.set(3);
-    QCOMPARE(f.panel->syncRefreshes, 0);
+    QCOMPARE(f.probe->syncRefreshes, 0);
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestPanelController)

@@ -14,45 +14,45 @@ namespace {
 ObservableList<Json> &listFor(PanelController &panel, const QString &kind)
 {
     if (kind == u"account")
-        return panel.accounts;
+        return panel.core().accounts;
     if (kind == u"product")
-        return panel.products;
+        return panel.core().products;
     if (kind == u"warehouse")
-        return panel.warehouses;
-    return panel.branches;
+        return panel.core().warehouses;
+    return panel.core().branches;
 }
 
 QCoro::Task<bool> createFor(PanelController &panel, const QString &kind, const Json &body)
 {
     if (kind == u"account")
-        return panel.createAccount(body);
+        return panel.core().createAccount(body);
     if (kind == u"product")
-        return panel.createProduct(body);
+        return panel.core().createProduct(body);
     if (kind == u"warehouse")
-        return panel.createWarehouse(body);
-    return panel.createBranch(body);
+        return panel.core().createWarehouse(body);
+    return panel.core().createBranch(body);
 }
 
 QCoro::Task<bool> updateFor(PanelController &panel, const QString &kind, const QString &id, const Json &changes)
 {
     if (kind == u"account")
-        return panel.updateAccount(id, changes);
+        return panel.core().updateAccount(id, changes);
     if (kind == u"product")
-        return panel.updateProduct(id, changes);
+        return panel.core().updateProduct(id, changes);
     if (kind == u"warehouse")
-        return panel.updateWarehouse(id, changes);
-    return panel.updateBranch(id, changes);
+        return panel.core().updateWarehouse(id, changes);
+    return panel.core().updateBranch(id, changes);
 }
 
 QCoro::Task<void> loadFor(PanelController &panel, const QString &kind)
 {
     if (kind == u"account")
-        return panel.loadAccounts();
+        return panel.core().loadAccounts();
     if (kind == u"product")
-        return panel.loadProducts();
+        return panel.core().loadProducts();
     if (kind == u"warehouse")
-        return panel.loadWarehouses();
-    return panel.loadBranches();
+        return panel.core().loadWarehouses();
+    return panel.core().loadBranches();
 }
 
 QString segmentFor(const QString &kind)
@@ -200,8 +200,8 @@ void TestPanelCoreRecordChanges::createQueued()
     QCOMPARE_JSON(rows[0], expected);
 
     QCOMPARE(f.notifier.notices, QList<Notice>({{NoticeType::Success, title, text}}));
-    QCOMPARE(f.panel->lastOperationTitle.get(), title);
-    QCOMPARE(f.panel->dashboardForCompany, QStringList()); // nothing is reloaded
+    QCOMPARE(f.core().lastOperationTitle.get(), title);
+    QCOMPARE(f.probe->dashboardForCompany, QStringList()); // nothing is reloaded
 }
 
 void TestPanelCoreRecordChanges::createSucceeded_data()
@@ -248,7 +248,7 @@ void TestPanelCoreRecordChanges::createSucceeded()
         lines.sort();
         return lines == reloads;
     }));
-    QCOMPARE(f.panel->dashboardForCompany.size(), dashboardReloads);
+    QCOMPARE(f.probe->dashboardForCompany.size(), dashboardReloads);
     // The reloaded (empty) list replaces the old rows: nothing was added locally.
     QVERIFY(waitUntil([&] { return listFor(*f.panel, kind).empty(); }));
 }
@@ -274,7 +274,7 @@ void TestPanelCoreRecordChanges::createRefused()
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Bilgileri Kontrol Edin"));
-    QCOMPARE(f.panel->lastOperationTitle.get(), QString());
+    QCOMPARE(f.core().lastOperationTitle.get(), QString());
     QCOMPARE(f.requestLines(), QStringList{QStringLiteral("POST ") + path});
     QVERIFY(!f.storedAnswer(path, snapshotQueryFor(kind)));
 }
@@ -288,8 +288,8 @@ void TestPanelCoreRecordChanges::pendingRecordWithoutLocalIdentifiers()
     answer["data"] = Json::array(); // not a map: neither identifier can be read from it
     const Json body = Json::parse(R"({"id":"from-body","name":"A"})");
 
-    const Json record = PanelController::_pendingLocalRecord(body, ApiResult(answer), Json{{"name", "extra wins"}});
-    const QString localId = PanelController::_offlineLocalId(ApiResult(answer));
+    const Json record = WorkspaceCore::_pendingLocalRecord(body, ApiResult(answer), Json{{"name", "extra wins"}});
+    const QString localId = WorkspaceCore::_offlineLocalId(ApiResult(answer));
     Clock::setInstance(nullptr);
 
     // The body's own `id` replaces the local one where it stands; later steps win.
@@ -298,8 +298,8 @@ void TestPanelCoreRecordChanges::pendingRecordWithoutLocalIdentifiers()
                                       R"("updatedAt":"2026-03-04T10:00:00.001000Z"})"));
     QCOMPARE(localId,
              QStringLiteral("offline:") + QString::number(kNow.addMSecs(1).toMSecsSinceEpoch() * 1000));
-    QVERIFY(PanelController::_isOfflineQueued(ApiResult(answer)));
-    QVERIFY(!PanelController::_isOfflineQueued(ApiResult(Json{{"success", true}, {"code", nullptr}})));
+    QVERIFY(WorkspaceCore::_isOfflineQueued(ApiResult(answer)));
+    QVERIFY(!WorkspaceCore::_isOfflineQueued(ApiResult(Json{{"success", true}, {"code", nullptr}})));
 }
 
 void TestPanelCoreRecordChanges::updateSendsServerVersion_data()
@@ -359,7 +359,7 @@ void TestPanelCoreRecordChanges::updateSendsServerVersion()
     ChangesFixture f;
     QVERIFY(f.listening);
     f.server.on("PATCH", apiRoute(QStringLiteral("/companies/c1/accounts/*")), envelopeOk(Json{{"id", "a1"}}));
-    f.panel->accounts.assign(Json::parse(rows.toStdString()).get<std::vector<Json>>());
+    f.core().accounts.assign(Json::parse(rows.toStdString()).get<std::vector<Json>>());
     // A record only this computer knows: its creation waits in the outbox (only identifiers the
     // program made there are local ones).
     const bool madeHere = id.startsWith(QLatin1String("offline:"));
@@ -368,7 +368,7 @@ void TestPanelCoreRecordChanges::updateSendsServerVersion()
                                                                 QStringLiteral("/companies/c1/accounts"), {}))
                     .ok());
 
-    QVERIFY(awaitTask(f.panel->updateAccount(id, Json::parse(changes.toStdString()))));
+    QVERIFY(awaitTask(f.core().updateAccount(id, Json::parse(changes.toStdString()))));
 
     const QList<RecordedRequest> patches = f.server.requestsTo("PATCH", apiRoute(QStringLiteral("/**")));
     // The change waits in the outbox behind that creation.
@@ -440,12 +440,12 @@ void TestPanelCoreRecordChanges::updateQueuedForRecordNotInList()
 {
     ChangesFixture f;
     QVERIFY(f.listening);
-    f.panel->accounts.assign({kServerRow});
+    f.core().accounts.assign({kServerRow});
     f.goOffline();
 
-    QVERIFY(awaitTask(f.panel->updateAccount(QStringLiteral("a-unknown"), Json{{"accountName", "X"}})));
+    QVERIFY(awaitTask(f.core().updateAccount(QStringLiteral("a-unknown"), Json{{"accountName", "X"}})));
 
-    QCOMPARE_JSON(Json(f.panel->accounts.get()), Json::array({kServerRow}));
+    QCOMPARE_JSON(Json(f.core().accounts.get()), Json::array({kServerRow}));
     const std::optional<Json> snapshot = f.snapshotData(QStringLiteral("/companies/c1/accounts"), kAccountsQuery);
     QVERIFY(snapshot);
     QCOMPARE_JSON(jsonMember(*snapshot, "items"), Json::array({kServerRow}));
@@ -493,7 +493,7 @@ void TestPanelCoreRecordChanges::updateSucceeded()
         lines.sort();
         return lines == reloads;
     }));
-    QCOMPARE(f.panel->dashboardForCompany.size(), dashboardReloads);
+    QCOMPARE(f.probe->dashboardForCompany.size(), dashboardReloads);
 }
 
 void TestPanelCoreRecordChanges::updateRefused()
@@ -503,11 +503,11 @@ void TestPanelCoreRecordChanges::updateRefused()
     f.server.on("PATCH", apiRoute(QStringLiteral("/**")),
                 envelopeFail(409, QStringLiteral("RECORD_VERSION_CONFLICT"), QStringLiteral("Kayıt değişmiş.")));
     const Json row = Json::parse(R"({"id":"a1","accountName":"Eski","updatedAt":"t1"})");
-    f.panel->accounts.assign({row});
+    f.core().accounts.assign({row});
 
-    QVERIFY(!awaitTask(f.panel->updateAccount(QStringLiteral("a1"), Json{{"accountName", "Yeni"}})));
+    QVERIFY(!awaitTask(f.core().updateAccount(QStringLiteral("a1"), Json{{"accountName", "Yeni"}})));
 
-    QCOMPARE_JSON(Json(f.panel->accounts.get()), Json::array({row}));
+    QCOMPARE_JSON(Json(f.core().accounts.get()), Json::array({row}));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
     QCOMPARE(f.requestLines(), QStringList{"PATCH /companies/c1/accounts/a1"});
@@ -522,27 +522,27 @@ void TestPanelCoreRecordChanges::secondOfflineEditStillSendsServerVersion()
     QVERIFY(f.listening);
     const Json server = Json::parse(R"({"id":"a1","accountName":"Yıldız","updatedAt":"2026-01-01T08:00:00.000Z"})");
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/accounts")), envelopeOk(Json{{"items", Json::array({server})}}));
-    awaitTask(f.panel->loadAccounts());
-    QCOMPARE_JSON(Json(f.panel->accounts.get()), Json::array({server}));
+    awaitTask(f.core().loadAccounts());
+    QCOMPARE_JSON(Json(f.core().accounts.get()), Json::array({server}));
     f.goOffline();
 
-    QVERIFY(awaitTask(f.panel->updateAccount(QStringLiteral("a1"), Json{{"telephone", "0312 555 00 00"}})));
+    QVERIFY(awaitTask(f.core().updateAccount(QStringLiteral("a1"), Json{{"telephone", "0312 555 00 00"}})));
     // The load above stored a snapshot too: wait for the one that holds the local change.
     QVERIFY(f.snapshotData(QStringLiteral("/companies/c1/accounts"), kAccountsQuery, [](const Json &data) {
         const Json &items = jsonMember(data, "items");
         return items.is_array() && !items.empty() && jsonMember(items[0], "_serverUpdatedAt").is_string();
     }));
     f.clock.advanceMs(60'000);
-    awaitTask(f.panel->loadAccounts()); // answered by the snapshot, the pending edit laid over it
-    QCOMPARE(f.panel->accounts.size(), std::size_t(1));
-    QCOMPARE(textAt(f.panel->accounts.get().front(), "telephone"), QStringLiteral("0312 555 00 00"));
-    QVERIFY(awaitTask(f.panel->updateAccount(QStringLiteral("a1"), Json{{"email", "info@yildiz.com.tr"}})));
+    awaitTask(f.core().loadAccounts()); // answered by the snapshot, the pending edit laid over it
+    QCOMPARE(f.core().accounts.size(), std::size_t(1));
+    QCOMPARE(textAt(f.core().accounts.get().front(), "telephone"), QStringLiteral("0312 555 00 00"));
+    QVERIFY(awaitTask(f.core().updateAccount(QStringLiteral("a1"), Json{{"email", "info@yildiz.com.tr"}})));
 
     const std::vector<Json> outbox = f.outboxBodies();
     QCOMPARE(outbox.size(), std::size_t(2));
     QCOMPARE_JSON(outbox[0], Json::parse(R"({"telephone":"0312 555 00 00","expectedUpdatedAt":"2026-01-01T08:00:00.000Z"})"));
     QCOMPARE_JSON(outbox[1], Json::parse(R"({"email":"info@yildiz.com.tr","expectedUpdatedAt":"2026-01-01T08:00:00.000Z"})"));
-    const Json &row = f.panel->accounts.get().front();
+    const Json &row = f.core().accounts.get().front();
     QCOMPARE(textAt(row, "updatedAt"), QStringLiteral("2026-03-04T10:01:00.000000Z"));
     QCOMPARE(textAt(row, "_serverUpdatedAt"), QStringLiteral("2026-01-01T08:00:00.000Z"));
 }
@@ -600,30 +600,30 @@ void TestPanelCoreRecordChanges::snapshotKeepsChangesDeliveredAfterItsRead()
     edited["updatedAt"] = "2026-03-04T10:00:02.000Z";
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/accounts")), envelopeOk(Json{{"items", Json::array({server})}}));
     f.server.on("PATCH", apiRoute(QStringLiteral("/companies/c1/accounts/a1")), envelopeOk(edited));
-    awaitTask(f.panel->loadAccounts());
+    awaitTask(f.core().loadAccounts());
     f.goOffline();
-    QVERIFY(awaitTask(f.panel->updateAccount(QStringLiteral("a1"), Json{{"city", "İzmir"}})));
+    QVERIFY(awaitTask(f.core().updateAccount(QStringLiteral("a1"), Json{{"city", "İzmir"}})));
 
     // Back online: the server answers before the edit reaches it, then the edit is delivered.
     QVERIFY(f.server.resumeListening());
     f.api->isOffline.set(false);
     f.clock.advanceMs(1000);
-    awaitTask(f.panel->loadAccounts());
-    QCOMPARE(textAt(f.panel->accounts.get().front(), "city"), QString());
+    awaitTask(f.core().loadAccounts());
+    QCOMPARE(textAt(f.core().accounts.get().front(), "city"), QString());
     f.clock.advanceMs(1000);
     QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
     QVERIFY(waitUntil([&] { return f.api->pendingCount.get() == 0; })); // a pass started on its own may run
 
     f.goOffline();
     f.clock.advanceMs(1000);
-    QVERIFY(awaitTask(f.panel->createAccount(Json{{"accountCode", "120.01"}, {"accountName", "Yeni"}})));
+    QVERIFY(awaitTask(f.core().createAccount(Json{{"accountCode", "120.01"}, {"accountName", "Yeni"}})));
     QVERIFY(f.snapshotData(QStringLiteral("/companies/c1/accounts"), kAccountsQuery, [](const Json &data) {
         return jsonMember(data, "items").size() == 2;
     }));
     f.clock.advanceMs(1000);
-    awaitTask(f.panel->loadAccounts()); // from the cache
-    QCOMPARE(f.panel->accounts.size(), std::size_t(2));
-    const std::optional<Json> row = PanelController::_findLocalEntity(f.panel->accounts, QStringLiteral("a1"));
+    awaitTask(f.core().loadAccounts()); // from the cache
+    QCOMPARE(f.core().accounts.size(), std::size_t(2));
+    const std::optional<Json> row = WorkspaceCore::_findLocalEntity(f.core().accounts, QStringLiteral("a1"));
     QVERIFY(row);
     QCOMPARE(textAt(*row, "city"), QStringLiteral("İzmir"));
 }
@@ -642,7 +642,7 @@ void TestPanelCoreRecordChanges::branchWithoutIdentifierIsNotSent()
     ChangesFixture f;
     QVERIFY(f.listening);
 
-    QVERIFY(!awaitTask(f.panel->updateBranch(id, Json{{"name", "X"}})));
+    QVERIFY(!awaitTask(f.core().updateBranch(id, Json{{"name", "X"}})));
 
     QCOMPARE(f.requestLines(), QStringList());
     // Not without a word: the form that sent it stays open, and says why.
@@ -656,13 +656,13 @@ void TestPanelCoreRecordChanges::warehouseStatusChange()
 {
     ChangesFixture f;
     QVERIFY(f.listening);
-    f.panel->warehouses.assign({Json::parse(R"({"id":"w1","code":"D1","status":"ACTIVE","updatedAt":"t-w1"})")});
+    f.core().warehouses.assign({Json::parse(R"({"id":"w1","code":"D1","status":"ACTIVE","updatedAt":"t-w1"})")});
     f.goOffline();
 
-    QVERIFY(awaitTask(f.panel->changeWarehouseStatus(QStringLiteral("w1"), QStringLiteral("PASSIVE"))));
+    QVERIFY(awaitTask(f.core().changeWarehouseStatus(QStringLiteral("w1"), QStringLiteral("PASSIVE"))));
 
     QCOMPARE_JSON(f.firstOutboxBody(), Json::parse(R"({"status":"PASSIVE","expectedUpdatedAt":"t-w1"})"));
-    QCOMPARE(textAt(f.panel->warehouses.get().front(), "status"), QStringLiteral("PASSIVE"));
+    QCOMPARE(textAt(f.core().warehouses.get().front(), "status"), QStringLiteral("PASSIVE"));
     QCOMPARE(f.notifier.notices.value(0).title, QStringLiteral("Depo Yerelde Güncellendi"));
     const std::optional<Json> snapshot = f.snapshotData(QStringLiteral("/companies/c1/warehouses"));
     QVERIFY(snapshot);
@@ -704,7 +704,7 @@ void TestPanelCoreRecordChanges::warehouseSyncNeedsTheServer()
     f.server.on("POST", apiRoute(path), envelopeOk(Json::object(), QStringLiteral("Depo mysoft ile eşlendi.")));
     if (state == u"offline") {
         f.goOffline();
-        QVERIFY(awaitTask(f.panel->updateWarehouse(QStringLiteral("w1"), Json{{"name", "X"}}))); // learns it is offline
+        QVERIFY(awaitTask(f.core().updateWarehouse(QStringLiteral("w1"), Json{{"name", "X"}}))); // learns it is offline
         QVERIFY(f.api->isOffline.get());
         f.notifier.notices.clear();
         f.server.resumeListening();
@@ -713,7 +713,7 @@ void TestPanelCoreRecordChanges::warehouseSyncNeedsTheServer()
     }
     const int outboxBefore = int(f.outboxBodies().size());
 
-    awaitTask(f.panel->syncWarehouse(QStringLiteral("w1")));
+    awaitTask(f.core().syncWarehouse(QStringLiteral("w1")));
 
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(int(f.notifier.notices.front().type), type);
@@ -726,7 +726,7 @@ void TestPanelCoreRecordChanges::warehouseSyncNeedsTheServer()
         QCOMPARE_JSON(sent.front().json(), Json::parse(R"({"force":false})"));
         QVERIFY(!sent.front().header("Idempotency-Key").isEmpty());
     }
-    QCOMPARE(f.panel->dashboardForCompany, QStringList()); // nothing reloads
+    QCOMPARE(f.probe->dashboardForCompany, QStringList()); // nothing reloads
 }
 
 void TestPanelCoreRecordChanges::companyVersion_data()
@@ -758,10 +758,10 @@ void TestPanelCoreRecordChanges::companyVersion()
     ChangesFixture f;
     QVERIFY(f.listening);
     f.server.on("PATCH", apiRoute(QStringLiteral("/companies/c1")), envelopeOk(Json{{"id", "c1"}}));
-    f.panel->companyDetail.set(Json::parse(detail.toStdString()));
-    f.panel->currentCompany.set(Json::parse(entry.toStdString()));
+    f.core().companyDetail.set(Json::parse(detail.toStdString()));
+    f.core().currentCompany.set(Json::parse(entry.toStdString()));
 
-    QVERIFY(awaitTask(f.panel->updateCompany(Json{{"shortName", "Yeni"}})));
+    QVERIFY(awaitTask(f.core().updateCompany(Json{{"shortName", "Yeni"}})));
 
     QCOMPARE_JSON(f.server.requestsTo("PATCH", apiRoute(QStringLiteral("/companies/c1"))).value(0).json(),
                   Json::parse(sent.toStdString()));
@@ -771,20 +771,20 @@ void TestPanelCoreRecordChanges::companyQueued()
 {
     ChangesFixture f;
     QVERIFY(f.listening);
-    f.panel->companies.assign({Json{{"id", "c1"}, {"shortName", "Eski"}}, Json{{"id", "c2"}}});
-    f.panel->currentCompany.set(Json{{"id", "c1"}, {"shortName", "Eski"}});
-    f.panel->companyDetail.set(Json::parse(R"({"id":"c1","shortName":"Eski","updatedAt":"t-server"})"));
+    f.core().companies.assign({Json{{"id", "c1"}, {"shortName", "Eski"}}, Json{{"id", "c2"}}});
+    f.core().currentCompany.set(Json{{"id", "c1"}, {"shortName", "Eski"}});
+    f.core().companyDetail.set(Json::parse(R"({"id":"c1","shortName":"Eski","updatedAt":"t-server"})"));
     f.goOffline();
 
-    QVERIFY(awaitTask(f.panel->updateCompany(Json{{"shortName", "Yeni"}})));
-    QVERIFY(awaitTask(f.panel->updateCompany(Json{{"phone", "0312"}})));
+    QVERIFY(awaitTask(f.core().updateCompany(Json{{"shortName", "Yeni"}})));
+    QVERIFY(awaitTask(f.core().updateCompany(Json{{"phone", "0312"}})));
 
     const Json detail = Json::parse(R"({"id":"c1","shortName":"Yeni","updatedAt":"2026-03-04T10:00:00.000000Z",)"
                                     R"("_serverUpdatedAt":"t-server","_offlinePending":true,"phone":"0312"})");
-    QCOMPARE_JSON(f.panel->companyDetail.get(), detail);
-    QCOMPARE(f.panel->currentCompanyName(), QStringLiteral("Yeni"));
-    QCOMPARE(textAt(f.panel->companies.get().front(), "shortName"), QStringLiteral("Yeni"));
-    QCOMPARE_JSON(f.panel->companies.get().back(), (Json{{"id", "c2"}}));
+    QCOMPARE_JSON(f.core().companyDetail.get(), detail);
+    QCOMPARE(f.core().currentCompanyName(), QStringLiteral("Yeni"));
+    QCOMPARE(textAt(f.core().companies.get().front(), "shortName"), QStringLiteral("Yeni"));
+    QCOMPARE_JSON(f.core().companies.get().back(), (Json{{"id", "c2"}}));
     // Both edits are checked against the version the server gave.
     const std::vector<Json> outbox = f.outboxBodies();
     QCOMPARE(outbox.size(), std::size_t(2));
@@ -806,20 +806,20 @@ void TestPanelCoreRecordChanges::companySucceeded()
     QVERIFY(f.listening);
     const Json record = Json::parse(R"({"id":"c1","shortName":"Yeni","updatedAt":"t2"})");
     f.server.on("PATCH", apiRoute(QStringLiteral("/companies/c1")), envelopeOk(record));
-    f.panel->companyDetail.set(Json::parse(R"({"id":"c1","shortName":"Eski","updatedAt":"t1"})"));
+    f.core().companyDetail.set(Json::parse(R"({"id":"c1","shortName":"Eski","updatedAt":"t1"})"));
 
-    QVERIFY(awaitTask(f.panel->updateCompany(Json{{"shortName", "Yeni"}})));
+    QVERIFY(awaitTask(f.core().updateCompany(Json{{"shortName", "Yeni"}})));
 
-    QCOMPARE_JSON(f.panel->companyDetail.get(), record);
-    QCOMPARE(f.panel->currentCompanyName(), QStringLiteral("Yeni"));
+    QCOMPARE_JSON(f.core().companyDetail.get(), record);
+    QCOMPARE(f.core().currentCompanyName(), QStringLiteral("Yeni"));
     // The REST client gives a success without a message its general text.
     QCOMPARE(f.notifier.notices,
              QList<Notice>({{NoticeType::Success, QStringLiteral("Firma Bilgileri Güncellendi"),
                              QStringLiteral("İşlem başarılı.")}}));
-    QCOMPARE(f.panel->dashboardForCompany, QStringList{"c1"});
-    QCOMPARE(PanelController::_successText(ApiResult(Json{{"message", nullptr}}), QStringLiteral("Varsayılan")),
+    QCOMPARE(f.probe->dashboardForCompany, QStringList{"c1"});
+    QCOMPARE(WorkspaceCore::_successText(ApiResult(Json{{"message", nullptr}}), QStringLiteral("Varsayılan")),
              QStringLiteral("Varsayılan"));
-    QCOMPARE(PanelController::_successText(ApiResult(Json::object()), QStringLiteral("Varsayılan")),
+    QCOMPARE(WorkspaceCore::_successText(ApiResult(Json::object()), QStringLiteral("Varsayılan")),
              QStringLiteral("Varsayılan"));
 }
 
@@ -829,14 +829,14 @@ void TestPanelCoreRecordChanges::companySuccessWithoutRecordIsRefused()
     QVERIFY(f.listening);
     f.server.on("PATCH", apiRoute(QStringLiteral("/companies/c1")), envelopeOk(Json::array()));
     const Json detail = Json::parse(R"({"id":"c1","shortName":"Eski"})");
-    f.panel->companyDetail.set(detail);
+    f.core().companyDetail.set(detail);
 
-    QVERIFY(!awaitTask(f.panel->updateCompany(Json{{"shortName", "Yeni"}})));
+    QVERIFY(!awaitTask(f.core().updateCompany(Json{{"shortName", "Yeni"}})));
 
-    QCOMPARE_JSON(f.panel->companyDetail.get(), detail);
+    QCOMPARE_JSON(f.core().companyDetail.get(), detail);
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
-    QCOMPARE(f.panel->dashboardForCompany, QStringList());
+    QCOMPARE(f.probe->dashboardForCompany, QStringList());
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestPanelCoreRecordChanges)

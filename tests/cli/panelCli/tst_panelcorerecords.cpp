@@ -67,15 +67,15 @@ void TestPanelCoreRecords::accountsReadEveryPageAndStoreOneSnapshot()
     f.server.on("GET", route, envelopeOk(page(numberedRows(100, 100), moreAt(200))));
     f.server.on("GET", route, envelopeOk(page(numberedRows(200, 50), Json{{"hasMore", false}, {"nextOffset", nullptr}})));
 
-    QSignalSpy replaced(&f.workspace.accounts, &ObservableBase::changed);
-    awaitTask(f.workspace.loadAccounts());
+    QSignalSpy replaced(&f.workspace.core().accounts, &ObservableBase::changed);
+    awaitTask(f.workspace.core().loadAccounts());
     QCOMPARE(f.requestLines(),
              (QStringList{"GET /companies/c1/accounts?limit=100&offset=0&sortBy=accountName&sortDir=asc",
                           "GET /companies/c1/accounts?limit=100&offset=100&sortBy=accountName&sortDir=asc",
                           "GET /companies/c1/accounts?limit=100&offset=200&sortBy=accountName&sortDir=asc"}));
     QCOMPARE(replaced.size(), 1); // one replacement after the last page
-    QCOMPARE(f.workspace.accounts.size(), std::size_t(250));
-    QCOMPARE_JSON(f.workspace.accounts.get().back(), (Json{{"id", "a249"}}));
+    QCOMPARE(f.workspace.core().accounts.size(), std::size_t(250));
+    QCOMPARE_JSON(f.workspace.core().accounts.get().back(), (Json{{"id", "a249"}}));
 
     // One complete page under the first page's request.
     QVERIFY(f.waitForCachedData(kAccounts, kAccountsSnapshotQuery, isAccountsSnapshot));
@@ -87,9 +87,9 @@ void TestPanelCoreRecords::accountsReadEveryPageAndStoreOneSnapshot()
 
     // Offline, the first page's request brings every account at once.
     f.server.stopListening();
-    f.workspace.accounts.clear();
-    awaitTask(f.workspace.loadAccounts());
-    QCOMPARE(f.workspace.accounts.size(), std::size_t(250));
+    f.workspace.core().accounts.clear();
+    awaitTask(f.workspace.core().loadAccounts());
+    QCOMPARE(f.workspace.core().accounts.size(), std::size_t(250));
     QCOMPARE(f.api->isOffline.get(), true);
     QVERIFY(f.notifier.notices.isEmpty());
 }
@@ -118,21 +118,21 @@ void TestPanelCoreRecords::accountsPageFailure()
     LoadingFixture f;
     QVERIFY(f.listening);
     f.openCompany({"crm.account.read"});
-    f.workspace.accounts.assign({Json{{"id", "earlier"}}});
+    f.workspace.core().accounts.assign({Json{{"id", "earlier"}}});
     const QString route = apiRoute(kAccounts);
     if (failingPage == 2)
         f.server.on("GET", route, envelopeOk(page(numberedRows(0, 100), moreAt(100))));
     f.server.on("GET", route, failure);
 
-    awaitTask(f.workspace.loadAccounts());
+    awaitTask(f.workspace.core().loadAccounts());
     QCOMPARE(f.server.requests().size(), failingPage);
     if (emptied) {
-        QVERIFY(f.workspace.accounts.empty());
+        QVERIFY(f.workspace.core().accounts.empty());
         QCOMPARE(f.notifier.notices.size(), 1);
         QCOMPARE(f.notifier.notices.first().type, NoticeType::Error);
         QCOMPARE(f.notifier.notices.first().message, QStringLiteral("Cari listesi okunamadı."));
     } else {
-        QCOMPARE_JSON(listJson(f.workspace.accounts.get()), parsed(R"([{"id":"earlier"}])"));
+        QCOMPARE_JSON(listJson(f.workspace.core().accounts.get()), parsed(R"([{"id":"earlier"}])"));
         QVERIFY(f.notifier.notices.isEmpty());
     }
     // No snapshot: the cache holds at most the server's own first page.
@@ -169,13 +169,13 @@ void TestPanelCoreRecords::accountsFilters()
     QVERIFY(f.listening);
     f.openCompany({"crm.account.read"});
     f.server.on("GET", apiRoute(kAccounts), envelopeOk(page(numberedRows(0, 2))));
-    PanelController::AccountQuery filters;
+    WorkspaceCore::AccountQuery filters;
     filters.q = q;
     filters.accountType = accountType;
     filters.status = status;
-    awaitTask(f.workspace.loadAccounts(filters));
+    awaitTask(f.workspace.core().loadAccounts(filters));
     QCOMPARE(f.requestLines(), QStringList{"GET /companies/c1/accounts?" + query});
-    QCOMPARE(f.workspace.accounts.size(), std::size_t(2));
+    QCOMPARE(f.workspace.core().accounts.size(), std::size_t(2));
     if (snapshot) {
         QVERIFY(f.waitForCachedData(kAccounts, kAccountsSnapshotQuery, isAccountsSnapshot));
     } else {
@@ -206,9 +206,9 @@ void TestPanelCoreRecords::accountsPagingStops()
     QVERIFY(f.listening);
     f.openCompany({"crm.account.read"});
     f.server.on("GET", apiRoute(kAccounts), envelopeOk(page(numberedRows(0, 100), pagination)));
-    awaitTask(f.workspace.loadAccounts());
+    awaitTask(f.workspace.core().loadAccounts());
     QCOMPARE(f.server.requests().size(), 1);
-    QCOMPARE(f.workspace.accounts.size(), std::size_t(100));
+    QCOMPARE(f.workspace.core().accounts.size(), std::size_t(100));
     QCOMPARE(f.notifier.notices.size(), warned ? 1 : 0);
     if (warned)
         QCOMPARE(f.notifier.notices.front().message,
@@ -256,11 +256,11 @@ void TestPanelCoreRecords::singleRequestLoaders()
     f.server.on("GET", apiRoute(QStringLiteral("/**")), answer);
     PanelController &w = f.workspace;
     const std::map<QString, std::pair<ObservableList<Json> *, std::function<QCoro::Task<void>()>>> loaders = {
-        {"products", {&w.products, [&] { return w.loadProducts(); }}},
-        {"balances", {&w.stockBalances, [&] { return w.loadStockBalances(); }}},
-        {"movements", {&w.stockMovements, [&] { return w.loadStockMovements(); }}},
-        {"warehouses", {&w.warehouses, [&] { return w.loadWarehouses(); }}},
-        {"branches", {&w.branches, [&] { return w.loadBranches(); }}}};
+        {"products", {&w.core().products, [&] { return w.core().loadProducts(); }}},
+        {"balances", {&w.core().stockBalances, [&] { return w.core().loadStockBalances(); }}},
+        {"movements", {&w.core().stockMovements, [&] { return w.core().loadStockMovements(); }}},
+        {"warehouses", {&w.core().warehouses, [&] { return w.core().loadWarehouses(); }}},
+        {"branches", {&w.core().branches, [&] { return w.core().loadBranches(); }}}};
     const auto &[list, load] = loaders.at(loader);
     list->assign({Json{{"id", "earlier"}}});
     awaitTask(load());
@@ -313,8 +313,8 @@ void TestPanelCoreRecords::warehouseStockBalances()
     f.openCompany({});
     for (const ScriptedAnswer &answer : answers)
         f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/stock/balances")), answer);
-    const PanelController::WarehouseStockRead balances =
-        awaitTask(f.workspace.getWarehouseStockBalances(QStringLiteral("w 1/2")));
+    const WorkspaceCore::WarehouseStockRead balances =
+        awaitTask(f.workspace.core().getWarehouseStockBalances(QStringLiteral("w 1/2")));
     QCOMPARE(int(balances.rows.size()), rows);
     QCOMPARE(balances.complete, complete);
     QCOMPARE(f.server.requests().size(), requests);
@@ -322,7 +322,7 @@ void TestPanelCoreRecords::warehouseStockBalances()
     QCOMPARE(f.requestLines().constFirst(),
              QStringLiteral("GET /companies/c1/stock/balances?warehouseId=w%201%2F2&limit=200&offset=0"));
     QCOMPARE(f.notifier.notices.size(), notices);
-    QVERIFY(f.workspace.stockBalances.empty()); // kept in no field
+    QVERIFY(f.workspace.core().stockBalances.empty()); // kept in no field
 }
 
 void TestPanelCoreRecords::companyDetail()
@@ -333,20 +333,20 @@ void TestPanelCoreRecords::companyDetail()
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1")), envelopeOk(Json::array()));
 
     // Without a company nothing is asked.
-    awaitTask(f.workspace.loadCompanyDetail());
+    awaitTask(f.workspace.core().loadCompanyDetail());
     QCOMPARE(f.server.requests().size(), 0);
 
     f.openCompany({});
-    f.workspace.companies.assign({flatCompany("c0"), flatCompany("c1", "Kısa")});
-    awaitTask(f.workspace.loadCompanyDetail());
+    f.workspace.core().companies.assign({flatCompany("c0"), flatCompany("c1", "Kısa")});
+    awaitTask(f.workspace.core().loadCompanyDetail());
     QCOMPARE(f.requestLines(), QStringList{"GET /companies/c1"});
-    QCOMPARE_JSON(f.workspace.companyDetail.get(), parsed(R"({"legalName":"Eski"})"));
-    QCOMPARE_JSON(f.workspace.currentCompany.get(), parsed(R"({"id":"c1","legalName":"Eski"})"));
-    QCOMPARE_JSON(f.workspace.companies.get()[1], parsed(R"({"id":"c1","shortName":"Kısa","legalName":"Eski"})"));
+    QCOMPARE_JSON(f.workspace.core().companyDetail.get(), parsed(R"({"legalName":"Eski"})"));
+    QCOMPARE_JSON(f.workspace.core().currentCompany.get(), parsed(R"({"id":"c1","legalName":"Eski"})"));
+    QCOMPARE_JSON(f.workspace.core().companies.get()[1], parsed(R"({"id":"c1","shortName":"Kısa","legalName":"Eski"})"));
 
     // A success without a record is shown as an error and empties the detail.
-    awaitTask(f.workspace.loadCompanyDetail());
-    QCOMPARE_JSON(f.workspace.companyDetail.get(), Json::object());
+    awaitTask(f.workspace.core().loadCompanyDetail());
+    QCOMPARE_JSON(f.workspace.core().companyDetail.get(), Json::object());
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.first().type, NoticeType::Error);
 }
@@ -377,7 +377,7 @@ void TestPanelCoreRecords::primeOfflineCoreCache()
     f.serveEmptyLists();
     f.openCompany(granted);
     f.api->isOffline.set(offline);
-    awaitTask(f.workspace.primeOfflineCoreCache());
+    awaitTask(f.workspace.core().primeOfflineCoreCache());
     QCOMPARE(f.sortedPaths(), paths);
 }
 
@@ -388,14 +388,14 @@ void TestPanelCoreRecords::refreshAfterOfflineSync()
     f.serveEmptyLists();
 
     // No company, or offline: nothing.
-    awaitTask(f.workspace.refreshAfterOfflineSync());
+    awaitTask(f.workspace.core().refreshAfterOfflineSync());
     f.openCompany(kEveryCoreRead + QStringList{"edoc.invoice.read"});
     f.api->isOffline.set(true);
-    awaitTask(f.workspace.refreshAfterOfflineSync());
+    awaitTask(f.workspace.core().refreshAfterOfflineSync());
     QCOMPARE(f.server.requests().size(), 0);
 
     f.api->isOffline.set(false);
-    awaitTask(f.workspace.refreshAfterOfflineSync());
+    awaitTask(f.workspace.core().refreshAfterOfflineSync());
     QStringList lines = f.requestLines();
     std::sort(lines.begin(), lines.end());
     // The core lists and the dashboard; the invoice list itself is not reloaded.
@@ -435,35 +435,35 @@ void TestPanelCoreRecords::snapshotsAreReadBackOffline()
     // The server has answered once, so each later read has a cached answer to fall back on.
     f.serveEmptyLists();
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1")), envelopeOk(Json{{"legalName", "Sunucu"}}));
-    awaitTask(w.primeOfflineCoreCache());
-    awaitTask(w.loadCompanyDetail());
+    awaitTask(w.core().primeOfflineCoreCache());
+    awaitTask(w.core().loadCompanyDetail());
 
     // What the lists hold on this computer is stored under each loader's own request...
     QString path;
     if (list == QLatin1String("products")) {
-        w.products.assign(rowsOf(local));
-        w._persistOfflineProductsSnapshot();
+        w.core().products.assign(rowsOf(local));
+        w.core()._persistOfflineProductsSnapshot();
         path = QStringLiteral("/companies/c1/products");
     } else if (list == QLatin1String("warehouses")) {
-        w.warehouses.assign(rowsOf(local));
-        w._persistOfflineWarehousesSnapshot();
+        w.core().warehouses.assign(rowsOf(local));
+        w.core()._persistOfflineWarehousesSnapshot();
         path = QStringLiteral("/companies/c1/warehouses");
     } else if (list == QLatin1String("branches")) {
-        w.branches.assign(rowsOf(local));
-        w._persistOfflineBranchesSnapshot();
+        w.core().branches.assign(rowsOf(local));
+        w.core()._persistOfflineBranchesSnapshot();
         path = QStringLiteral("/companies/c1/branches");
     } else if (list == QLatin1String("stock")) {
-        w.stockBalances.assign(rowsOf(local));
-        w.stockMovements.assign(rowsOf(local));
-        w._persistOfflineStockSnapshots();
+        w.core().stockBalances.assign(rowsOf(local));
+        w.core().stockMovements.assign(rowsOf(local));
+        w.core()._persistOfflineStockSnapshots();
         path = QStringLiteral("/companies/c1/stock/movements");
     } else {
-        w.companyDetail.set(Json{{"legalName", "Yerel"}, {"_offlinePending", true}});
-        w._persistOfflineCompanySnapshot();
+        w.core().companyDetail.set(Json{{"legalName", "Yerel"}, {"_offlinePending", true}});
+        w.core()._persistOfflineCompanySnapshot();
         path = QStringLiteral("/companies/c1");
     }
     const QueryMap query = path.endsWith(QLatin1String("/products")) || path.contains(QLatin1String("/stock/"))
-                               ? PanelController::firstPageQuery(QStringLiteral("100"))
+                               ? WorkspaceCore::firstPageQuery(QStringLiteral("100"))
                                : QueryMap{};
     QVERIFY(f.waitForCachedData(path, query, [&](const Json &data) {
         if (list == QLatin1String("company"))
@@ -473,29 +473,29 @@ void TestPanelCoreRecords::snapshotsAreReadBackOffline()
 
     // ...so that the loader, answered from the cache, reads them back.
     f.server.stopListening();
-    w.products.clear();
-    w.warehouses.clear();
-    w.branches.clear();
-    w.stockBalances.clear();
-    w.stockMovements.clear();
-    w.companyDetail.set(Json::object());
+    w.core().products.clear();
+    w.core().warehouses.clear();
+    w.core().branches.clear();
+    w.core().stockBalances.clear();
+    w.core().stockMovements.clear();
+    w.core().companyDetail.set(Json::object());
     if (list == QLatin1String("products")) {
-        awaitTask(w.loadProducts());
-        QCOMPARE_JSON(listJson(w.products.get()), local);
+        awaitTask(w.core().loadProducts());
+        QCOMPARE_JSON(listJson(w.core().products.get()), local);
     } else if (list == QLatin1String("warehouses")) {
-        awaitTask(w.loadWarehouses());
-        QCOMPARE_JSON(listJson(w.warehouses.get()), local);
+        awaitTask(w.core().loadWarehouses());
+        QCOMPARE_JSON(listJson(w.core().warehouses.get()), local);
     } else if (list == QLatin1String("branches")) {
-        awaitTask(w.loadBranches());
-        QCOMPARE_JSON(listJson(w.branches.get()), local);
+        awaitTask(w.core().loadBranches());
+        QCOMPARE_JSON(listJson(w.core().branches.get()), local);
     } else if (list == QLatin1String("stock")) {
-        awaitTask(w.loadStockBalances());
-        awaitTask(w.loadStockMovements());
-        QCOMPARE_JSON(listJson(w.stockBalances.get()), local);
-        QCOMPARE_JSON(listJson(w.stockMovements.get()), local);
+        awaitTask(w.core().loadStockBalances());
+        awaitTask(w.core().loadStockMovements());
+        QCOMPARE_JSON(listJson(w.core().stockBalances.get()), local);
+        QCOMPARE_JSON(listJson(w.core().stockMovements.get()), local);
     } else {
-        awaitTask(w.loadCompanyDetail());
-        QCOMPARE_JSON(w.companyDetail.get(), parsed(R"({"legalName":"Yerel","_offlinePending":true})"));
+        awaitTask(w.core().loadCompanyDetail());
+        QCOMPARE_JSON(w.core().companyDetail.get(), parsed(R"({"legalName":"Yerel","_offlinePending":true})"));
     }
     QVERIFY(f.notifier.notices.isEmpty());
 }
@@ -504,13 +504,13 @@ void TestPanelCoreRecords::snapshotWritersNeedACompany()
 {
     LoadingFixture f;
     QVERIFY(f.listening);
-    f.workspace.products.assign({Json{{"id", "p1"}}});
-    f.workspace.accounts.assign({Json{{"id", "a1"}}});
-    f.workspace._persistOfflineProductsSnapshot();
-    f.workspace._persistOfflineAccountsSnapshot();
-    f.workspace._persistOfflineCompanySnapshot();
+    f.workspace.core().products.assign({Json{{"id", "p1"}}});
+    f.workspace.core().accounts.assign({Json{{"id", "a1"}}});
+    f.workspace.core()._persistOfflineProductsSnapshot();
+    f.workspace.core()._persistOfflineAccountsSnapshot();
+    f.workspace.core()._persistOfflineCompanySnapshot();
     QVERIFY(waitForClientIdle(*f.api));
-    const QueryMap firstPage = PanelController::firstPageQuery(QStringLiteral("100"));
+    const QueryMap firstPage = WorkspaceCore::firstPageQuery(QStringLiteral("100"));
     QVERIFY(!f.cachedAnswer(QStringLiteral("/companies//products"), firstPage));
     QVERIFY(!f.cachedAnswer(QStringLiteral("/companies/"), {}));
 }
@@ -534,9 +534,9 @@ void TestPanelCoreRecords::offlineReloadsDoNotAddPendingDeltasTwice()
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/stock/balances")),
                 envelopeOk(page(parsed(
                     R"([{"warehouseId":"w1","productId":"p1","quantity":10,"reservedQuantity":0,"availableQuantity":10}])"))));
-    awaitTask(w.loadInvoices());
-    awaitTask(w.loadAccounts());
-    awaitTask(w.loadStockBalances());
+    awaitTask(w.core().loadInvoices());
+    awaitTask(w.core().loadAccounts());
+    awaitTask(w.core().loadStockBalances());
     QVERIFY(f.waitForCachedData(kAccounts, kAccountsSnapshotQuery, isAccountsSnapshot));
 
     // Offline: the invoice is posted (+100 on its account) and 2 units are used from stock.
@@ -554,19 +554,19 @@ void TestPanelCoreRecords::offlineReloadsDoNotAddPendingDeltasTwice()
     QList<double> balances;
     QList<double> quantities;
     for (int round = 0; round < 3; ++round) {
-        awaitTask(w.loadAccounts()); // writes its snapshot itself
-        awaitTask(w.loadStockBalances());
-        w._persistOfflineStockSnapshots();
+        awaitTask(w.core().loadAccounts()); // writes its snapshot itself
+        awaitTask(w.core().loadStockBalances());
+        w.core()._persistOfflineStockSnapshots();
         QVERIFY(waitForClientIdle(*f.api)); // both snapshots of this round land before the next read
-        QCOMPARE(w.accounts.size(), std::size_t(1));
-        QCOMPARE(w.stockBalances.size(), std::size_t(1));
-        balances.append(jsonMember(w.accounts.get().front(), "balance").get<double>());
-        quantities.append(jsonMember(w.stockBalances.get().front(), "quantity").get<double>());
+        QCOMPARE(w.core().accounts.size(), std::size_t(1));
+        QCOMPARE(w.core().stockBalances.size(), std::size_t(1));
+        balances.append(jsonMember(w.core().accounts.get().front(), "balance").get<double>());
+        quantities.append(jsonMember(w.core().stockBalances.get().front(), "quantity").get<double>());
     }
     QCOMPARE(balances, (QList<double>{100, 100, 100}));
     QCOMPARE(quantities, (QList<double>{8, 8, 8}));
-    QCOMPARE_JSON(jsonMember(w.accounts.get().front(), "balanceSide"), Json("RECEIVABLE"));
-    QCOMPARE(jsonMember(w.stockBalances.get().front(), "availableQuantity").get<double>(), 8.0);
+    QCOMPARE_JSON(jsonMember(w.core().accounts.get().front(), "balanceSide"), Json("RECEIVABLE"));
+    QCOMPARE(jsonMember(w.core().stockBalances.get().front(), "availableQuantity").get<double>(), 8.0);
 }
 
 // A list read again before the first answer came (another filter, a refresh): the first
@@ -583,21 +583,21 @@ void TestPanelCoreRecords::latestListReadWins()
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/audit")), older);
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/audit")), newer);
 
-    QCoro::Task<void> first = f.workspace.loadAuditEvents(QStringLiteral("a"));
+    QCoro::Task<void> first = f.workspace.people().loadAuditEvents(QStringLiteral("a"));
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("older")) == 1; }));
-    QCoro::Task<void> second = f.workspace.loadAuditEvents(QStringLiteral("b"));
+    QCoro::Task<void> second = f.workspace.people().loadAuditEvents(QStringLiteral("b"));
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("newer")) == 1; }));
 
     f.server.release(QStringLiteral("newer"));
     awaitTask(std::move(second));
-    QCOMPARE(f.workspace.auditEvents.size(), std::size_t(1));
-    QCOMPARE(f.workspace.auditEvents.get().at(0).value("id", std::string()), std::string("new"));
-    QVERIFY(!f.workspace.auditLoading.get());
+    QCOMPARE(f.workspace.people().auditEvents.size(), std::size_t(1));
+    QCOMPARE(f.workspace.people().auditEvents.get().at(0).value("id", std::string()), std::string("new"));
+    QVERIFY(!f.workspace.people().auditLoading.get());
 
     f.server.release(QStringLiteral("older"));
     awaitTask(std::move(first));
-    QCOMPARE(f.workspace.auditEvents.get().at(0).value("id", std::string()), std::string("new"));
-    QVERIFY(!f.workspace.auditLoading.get());
+    QCOMPARE(f.workspace.people().auditEvents.get().at(0).value("id", std::string()), std::string("new"));
+    QVERIFY(!f.workspace.people().auditLoading.get());
 }
 
 // A capped read (the chart's first 500) remembers whether the server held more, before the list
@@ -635,20 +635,20 @@ void TestPanelCoreRecords::listRemembersRowsLeftOut()
     f.server.on("GET", route,
                 envelopeOk(Json{{"items", Json::array({Json{{"id", "x"}}})}, {"pagination", {{"hasMore", true}}}}));
     f.server.on("GET", route, answer);
-    awaitTask(f.workspace.loadAccountingChart());
-    QVERIFY(f.workspace.listHasMore(f.workspace.accountingChart));
-    QVERIFY(!f.workspace.listHasMore(f.workspace.accountingJournals)); // per list
+    awaitTask(f.workspace.finance().loadAccountingChart());
+    QVERIFY(f.workspace.core().listHasMore(f.workspace.finance().accountingChart));
+    QVERIFY(!f.workspace.core().listHasMore(f.workspace.finance().accountingJournals)); // per list
 
     std::optional<bool> seenOnChange;
-    QObject::connect(&f.workspace.accountingChart, &ObservableBase::changed, &f.workspace,
-                     [&] { seenOnChange = f.workspace.listHasMore(f.workspace.accountingChart); });
-    awaitTask(f.workspace.loadAccountingChart());
+    QObject::connect(&f.workspace.finance().accountingChart, &ObservableBase::changed, &f.workspace,
+                     [&] { seenOnChange = f.workspace.core().listHasMore(f.workspace.finance().accountingChart); });
+    awaitTask(f.workspace.finance().loadAccountingChart());
 
-    QCOMPARE(f.workspace.listHasMore(f.workspace.accountingChart), hasMore);
-    QCOMPARE(f.workspace.listReadFailed(f.workspace.accountingChart), failed);
+    QCOMPARE(f.workspace.core().listHasMore(f.workspace.finance().accountingChart), hasMore);
+    QCOMPARE(f.workspace.core().listReadFailed(f.workspace.finance().accountingChart), failed);
     QVERIFY(seenOnChange.has_value());
     QCOMPARE(*seenOnChange, hasMore);
-    QCOMPARE(f.workspace.accountingChart.size(), failed ? std::size_t(0) : std::size_t(2));
+    QCOMPARE(f.workspace.finance().accountingChart.size(), failed ? std::size_t(0) : std::size_t(2));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestPanelCoreRecords)

@@ -19,9 +19,9 @@ const Json kAnalysis = Json::parse(R"({"productId":"p/1","productCode":"ABC","pr
   "method":"WEIGHTED_AVERAGE","quantity":4,"unitCost":2.5,"inventoryValue":10,
   "details":{"costedQuantity":4,"costedValue":10}})");
 
-void grantCost(ChangesFixture &f) { f.panel->permissions.assign({QStringLiteral("accounting.cost.read")}); }
+void grantCost(ChangesFixture &f) { f.core().permissions.assign({QStringLiteral("accounting.cost.read")}); }
 
-QCoro::Task<void> readCost(PanelController &panel, QString productId) { co_await panel.loadProductCost(productId); }
+QCoro::Task<void> readCost(PanelController &panel, QString productId) { co_await panel.finance().loadProductCost(productId); }
 
 } // namespace
 
@@ -64,12 +64,12 @@ void TestPanelCostAnalysis::costRead()
     grantCost(f);
     f.server.on("GET", apiRoute(kProducts + QStringLiteral("/*")), envelopeOk(data));
 
-    const std::optional<Json> answer = awaitTask(f.panel->loadProductCost(QStringLiteral("p/1")));
+    const std::optional<Json> answer = awaitTask(f.finance().loadProductCost(QStringLiteral("p/1")));
 
     QVERIFY(answer);
     QCOMPARE_JSON(*answer, stored);
-    QCOMPARE_JSON(f.panel->productCost.get(), stored);
-    QVERIFY(!f.panel->costLoading.get());
+    QCOMPARE_JSON(f.finance().productCost.get(), stored);
+    QVERIFY(!f.finance().costLoading.get());
     // No date and no query: the current cost; the id stays one path segment.
     QCOMPARE(f.requestLines(), QStringList{QStringLiteral("GET /companies/c1/accounting/costing/products/p%2F1")});
     QVERIFY(f.notifier.notices.isEmpty());
@@ -79,14 +79,14 @@ void TestPanelCostAnalysis::costReadNeedsItsRight()
 {
     ChangesFixture f;
     QVERIFY(f.listening);
-    f.panel->permissions.assign({QStringLiteral("accounting.read")});
-    f.panel->productCost.set(kAnalysis);
+    f.core().permissions.assign({QStringLiteral("accounting.read")});
+    f.finance().productCost.set(kAnalysis);
 
-    QVERIFY(!awaitTask(f.panel->loadProductCost(QStringLiteral("p1"))));
+    QVERIFY(!awaitTask(f.finance().loadProductCost(QStringLiteral("p1"))));
 
     QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.requests().size(), 0);
-    QCOMPARE_JSON(f.panel->productCost.get(), kAnalysis);
+    QCOMPARE_JSON(f.finance().productCost.get(), kAnalysis);
 }
 
 void TestPanelCostAnalysis::costReadOfNoProductSendsNothing()
@@ -95,11 +95,11 @@ void TestPanelCostAnalysis::costReadOfNoProductSendsNothing()
     QVERIFY(f.listening);
     grantCost(f);
 
-    QVERIFY(!awaitTask(f.panel->loadProductCost(QStringLiteral("  "))));
+    QVERIFY(!awaitTask(f.finance().loadProductCost(QStringLiteral("  "))));
 
     QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.requests().size(), 0);
-    QVERIFY(!f.panel->costLoading.get());
+    QVERIFY(!f.finance().costLoading.get());
 }
 
 void TestPanelCostAnalysis::costLoadingWhileRead()
@@ -111,13 +111,13 @@ void TestPanelCostAnalysis::costLoadingWhileRead()
     held.holdTag = QStringLiteral("cost");
     f.server.on("GET", apiRoute(kProducts + QStringLiteral("/*")), held);
 
-    QCoro::Task<std::optional<Json>> read = f.panel->loadProductCost(QStringLiteral("p1"));
+    QCoro::Task<std::optional<Json>> read = f.finance().loadProductCost(QStringLiteral("p1"));
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("cost")) == 1; }));
-    QVERIFY(f.panel->costLoading.get());
+    QVERIFY(f.finance().costLoading.get());
     f.server.release(QStringLiteral("cost"));
     QVERIFY(awaitTask(std::move(read)));
 
-    QVERIFY(!f.panel->costLoading.get());
+    QVERIFY(!f.finance().costLoading.get());
 }
 
 void TestPanelCostAnalysis::costReadFailureEmpties()
@@ -125,14 +125,14 @@ void TestPanelCostAnalysis::costReadFailureEmpties()
     ChangesFixture f;
     QVERIFY(f.listening);
     grantCost(f);
-    f.panel->productCost.set(kAnalysis);
+    f.finance().productCost.set(kAnalysis);
     f.server.on("GET", apiRoute(kProducts + QStringLiteral("/*")),
                 envelopeFail(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Ürün bulunamadı.")));
 
-    QVERIFY(!awaitTask(f.panel->loadProductCost(QStringLiteral("p1"))));
+    QVERIFY(!awaitTask(f.finance().loadProductCost(QStringLiteral("p1"))));
 
-    QCOMPARE_JSON(f.panel->productCost.get(), Json::object());
-    QVERIFY(!f.panel->costLoading.get());
+    QCOMPARE_JSON(f.finance().productCost.get(), Json::object());
+    QVERIFY(!f.finance().costLoading.get());
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
 }
@@ -173,20 +173,20 @@ void TestPanelCostAnalysis::olderAnswerLandingLastIsDropped()
     f.server.on("GET", costRoute, envelopeOk(Json{{"productCode", "P2"}}));
     f.server.on("GET", valuationRoute, envelopeOk(Json{{"items", valuation.is_null() ? Json::array() : valuation}}));
     const auto start = [&f](const QString &kind, const QString &which) {
-        return kind == QLatin1String("cost") ? readCost(*f.panel, which) : f.panel->loadInventoryValuation(which);
+        return kind == QLatin1String("cost") ? readCost(*f.panel, which) : f.finance().loadInventoryValuation(which);
     };
 
     QCoro::Task<void> first = start(older, older == QLatin1String("cost") ? QStringLiteral("p1") : QStringLiteral("2026-01-01"));
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("older")) == 1; }));
     awaitTask(start(newer, newer == QLatin1String("cost") ? QStringLiteral("p2") : QStringLiteral("2026-03-01")));
-    QVERIFY(!f.panel->costLoading.get());
+    QVERIFY(!f.finance().costLoading.get());
 
     f.server.release(QStringLiteral("older"));
     awaitTask(std::move(first));
-    QCOMPARE_JSON(f.panel->productCost.get(), cost);
+    QCOMPARE_JSON(f.finance().productCost.get(), cost);
     if (!valuation.is_null())
-        QCOMPARE_JSON(jsonMember(f.panel->inventoryValuation.get(), "items"), valuation);
-    QVERIFY(!f.panel->costLoading.get());
+        QCOMPARE_JSON(jsonMember(f.finance().inventoryValuation.get(), "items"), valuation);
+    QVERIFY(!f.finance().costLoading.get());
     QVERIFY(f.notifier.notices.isEmpty());
 }
 
@@ -206,11 +206,11 @@ void TestPanelCostAnalysis::snapshot()
     ChangesFixture f;
     QVERIFY(f.listening);
     // No right is checked here: the server decides.
-    f.panel->permissions.assign({});
-    f.panel->productCost.set(kAnalysis);
+    f.core().permissions.assign({});
+    f.finance().productCost.set(kAnalysis);
     f.server.on("POST", apiRoute(kProducts + QStringLiteral("/*/snapshots")), envelopeOk(Json{{"id", "s1"}}, {}, 201));
 
-    QVERIFY(awaitTask(f.panel->createProductCostSnapshot(QStringLiteral("p/1"), date)));
+    QVERIFY(awaitTask(f.finance().createProductCostSnapshot(QStringLiteral("p/1"), date)));
 
     const QList<RecordedRequest> requests = f.server.requests();
     QCOMPARE(requests.size(), 1);
@@ -225,22 +225,22 @@ void TestPanelCostAnalysis::snapshot()
     // Nothing is read again and the shown cost stays.
     QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.requests().size(), 1);
-    QCOMPARE_JSON(f.panel->productCost.get(), kAnalysis);
+    QCOMPARE_JSON(f.finance().productCost.get(), kAnalysis);
 }
 
 void TestPanelCostAnalysis::snapshotRefused()
 {
     ChangesFixture f;
     QVERIFY(f.listening);
-    f.panel->productCost.set(kAnalysis);
+    f.finance().productCost.set(kAnalysis);
     f.server.on("POST", apiRoute(kProducts + QStringLiteral("/*/snapshots")),
                 envelopeFail(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Yetkiniz yok.")));
 
-    QVERIFY(!awaitTask(f.panel->createProductCostSnapshot(QStringLiteral("p1"), QStringLiteral("2026-03-31"))));
+    QVERIFY(!awaitTask(f.finance().createProductCostSnapshot(QStringLiteral("p1"), QStringLiteral("2026-03-31"))));
 
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
-    QCOMPARE_JSON(f.panel->productCost.get(), kAnalysis);
+    QCOMPARE_JSON(f.finance().productCost.get(), kAnalysis);
 }
 
 void TestPanelCostAnalysis::snapshotQueuedCountsAsSuccess()
@@ -249,7 +249,7 @@ void TestPanelCostAnalysis::snapshotQueuedCountsAsSuccess()
     QVERIFY(f.listening);
     f.goOffline();
 
-    QVERIFY(awaitTask(f.panel->createProductCostSnapshot(QStringLiteral("p1"), QStringLiteral("2026-03-31"))));
+    QVERIFY(awaitTask(f.finance().createProductCostSnapshot(QStringLiteral("p1"), QStringLiteral("2026-03-31"))));
 
     QCOMPARE_JSON(f.firstOutboxBody(), Json::parse(R"({"asOf":"2026-03-31"})"));
     QCOMPARE(f.notifier.notices.size(), 1);
@@ -263,7 +263,7 @@ void TestPanelCostAnalysis::snapshotOfNoProductSendsNothing()
     ChangesFixture f;
     QVERIFY(f.listening);
 
-    QVERIFY(!awaitTask(f.panel->createProductCostSnapshot(QString(), QStringLiteral("2026-03-31"))));
+    QVERIFY(!awaitTask(f.finance().createProductCostSnapshot(QString(), QStringLiteral("2026-03-31"))));
 
     QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.requests().size(), 0);

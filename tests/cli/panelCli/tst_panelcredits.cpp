@@ -53,10 +53,10 @@ CreditPaymentNotice januaryNotice()
 bool runAction(Fixture &f, const QString &action, std::shared_ptr<RetrySafeActionKey> key = {})
 {
     if (action == u"order")
-        return awaitTask(f.panel->createCreditOrder(5, QStringLiteral("T1"), key));
+        return awaitTask(f.sales().createCreditOrder(5, QStringLiteral("T1"), key));
     if (action == u"notice")
-        return awaitTask(f.panel->submitCreditPaymentNotice(januaryNotice(), key));
-    awaitTask(f.panel->cancelCreditOrder(QStringLiteral("o1"), key));
+        return awaitTask(f.sales().submitCreditPaymentNotice(januaryNotice(), key));
+    awaitTask(f.sales().cancelCreditOrder(QStringLiteral("o1"), key));
     return false;
 }
 
@@ -87,7 +87,7 @@ void TestPanelCredits::orderSent()
     const QString message = QStringLiteral("Talep T-1 açıldı.");
     Fixture f;
     f.server.on("POST", apiRoute(kOrders), envelopeOk(Json{{"id", "o9"}}, message));
-    QVERIFY(awaitTask(f.panel->createCreditOrder(100, QStringLiteral("T100"))));
+    QVERIFY(awaitTask(f.sales().createCreditOrder(100, QStringLiteral("T100"))));
     const QList<RecordedRequest> posts = f.postsTo(kOrders);
     QCOMPARE(posts.size(), 1);
     QCOMPARE(QString::fromUtf8(posts[0].body), QStringLiteral(R"({"tariffCode":"T100","creditQty":100})"));
@@ -108,7 +108,7 @@ void TestPanelCredits::refusedOrderReadsNothing()
     Fixture f;
     f.server.on("POST", apiRoute(kOrders),
                 envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Tarife geçersiz.")));
-    QVERIFY(!awaitTask(f.panel->createCreditOrder(100, QStringLiteral("T100"))));
+    QVERIFY(!awaitTask(f.sales().createCreditOrder(100, QStringLiteral("T100"))));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
     QVERIFY(waitForClientIdle(*f.api));
@@ -149,10 +149,10 @@ void TestPanelCredits::noticeReadsCreditsBeforeAnswering()
     f.server.on("POST", apiRoute(kOrders + "/o1/payment-notice"), envelopeOk(Json::object(), QStringLiteral("Alındı")));
     f.server.on("GET", apiRoute(kOrders),
                 envelopeOk(Json{{"orders", Json::array({Json{{"id", "o1"}, {"payment", {{"status", "SUBMITTED"}}}}})}}));
-    QVERIFY(awaitTask(f.panel->submitCreditPaymentNotice(januaryNotice())));
+    QVERIFY(awaitTask(f.sales().submitCreditPaymentNotice(januaryNotice())));
     // Already read when the call answers: the dialog closes on the new payment state.
     QCOMPARE(f.creditReads(), 4);
-    QCOMPARE(creditPaymentStatus(f.panel->edocCreditOrders.get().at(0)), QStringLiteral("SUBMITTED"));
+    QCOMPARE(creditPaymentStatus(f.sales().edocCreditOrders.get().at(0)), QStringLiteral("SUBMITTED"));
     const RecordedRequest sent = f.postsTo(kOrders + "/o1/payment-notice").front();
     QCOMPARE(QString::fromUtf8(sent.body),
              QStringLiteral(R"({"amount":250,"currencyCode":"TRY","paymentMethod":"BANK_TRANSFER",)"
@@ -170,7 +170,7 @@ void TestPanelCredits::cancelWithoutBody()
     const QString message = QStringLiteral("Sipariş iptal edildi.");
     Fixture f;
     f.server.on("POST", apiRoute(kOrders + "/o1/cancel"), envelopeOk(Json::object(), message));
-    awaitTask(f.panel->cancelCreditOrder(QStringLiteral("o1")));
+    awaitTask(f.sales().cancelCreditOrder(QStringLiteral("o1")));
     const QList<RecordedRequest> posts = f.postsTo(kOrders + "/o1/cancel");
     QCOMPARE(posts.size(), 1);
     QVERIFY(posts[0].body.isEmpty());
@@ -179,7 +179,7 @@ void TestPanelCredits::cancelWithoutBody()
     QCOMPARE(f.creditReads(), 4);
 
     // A blank id sends nothing at all.
-    awaitTask(f.panel->cancelCreditOrder(QStringLiteral("  ")));
+    awaitTask(f.sales().cancelCreditOrder(QStringLiteral("  ")));
     QCOMPARE(f.server.countTo("POST", apiRoute(QStringLiteral("/**"))), 1);
 }
 
@@ -195,7 +195,7 @@ void TestPanelCredits::offlineRefused()
 {
     QFETCH(QString, action);
     Fixture f;
-    f.panel->edocCreditOrders.assign({Json{{"id", "o1"}, {"status", "PENDING_PAYMENT"}}});
+    f.sales().edocCreditOrders.assign({Json{{"id", "o1"}, {"status", "PENDING_PAYMENT"}}});
     f.goOffline();
     QVERIFY(!runAction(f, action));
     QCOMPARE(f.notifier.notices.size(), 1);
@@ -205,7 +205,7 @@ void TestPanelCredits::offlineRefused()
     QVERIFY(f.outboxBodies().empty());
     QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.creditReads(), 0);
-    QCOMPARE(f.panel->edocCreditOrders.get().size(), std::size_t(1));
+    QCOMPARE(f.sales().edocCreditOrders.get().size(), std::size_t(1));
 }
 
 void TestPanelCredits::lostAnswerIsNotKnown_data()

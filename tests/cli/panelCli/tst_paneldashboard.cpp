@@ -23,8 +23,8 @@ const QString kSummaryLine = QStringLiteral("GET /companies/c1/accounting/report
 
 QList<bool> flagsOf(const PanelController &p)
 {
-    return {p.dashboardInvoicesOk.get(), p.dashboardAccountsOk.get(), p.dashboardProductsOk.get(),
-            p.dashboardStockOk.get(),    p.dashboardCounterOk.get(),  p.dashboardSummaryOk.get()};
+    return {p.core().dashboardInvoicesOk.get(), p.core().dashboardAccountsOk.get(), p.core().dashboardProductsOk.get(),
+            p.core().dashboardStockOk.get(),    p.core().dashboardCounterOk.get(),  p.core().dashboardSummaryOk.get()};
 }
 
 } // namespace
@@ -71,7 +71,7 @@ void TestPanelDashboard::paginationTotal()
 {
     QFETCH(Json, data);
     QFETCH(int, total);
-    QCOMPARE(PanelController::paginationTotal(data), total);
+    QCOMPARE(WorkspaceCore::paginationTotal(data), total);
 }
 
 void TestPanelDashboard::firstValue_data()
@@ -90,7 +90,7 @@ void TestPanelDashboard::firstValue()
 {
     QFETCH(Json, map);
     QFETCH(QString, value);
-    QCOMPARE(PanelController::firstValue(map, {"a", "b", "c"}), value);
+    QCOMPARE(WorkspaceCore::firstValue(map, {"a", "b", "c"}), value);
 }
 
 void TestPanelDashboard::creditText_data()
@@ -125,7 +125,7 @@ void TestPanelDashboard::creditText()
 {
     QFETCH(Json, counter);
     QFETCH(QString, text);
-    QCOMPARE(PanelController::calculateCreditText(counter), text);
+    QCOMPARE(WorkspaceCore::calculateCreditText(counter), text);
 }
 
 void TestPanelDashboard::readsFollowPermissions_data()
@@ -151,18 +151,18 @@ void TestPanelDashboard::readsFollowPermissions()
     QVERIFY(f.listening);
     f.serveEmptyLists();
     f.openCompany(granted);
-    awaitTask(f.workspace.loadDashboard());
+    awaitTask(f.workspace.core().loadDashboard());
     QStringList sent = f.requestLines();
     std::sort(sent.begin(), sent.end());
     QStringList expected = lines;
     std::sort(expected.begin(), expected.end());
     QCOMPARE(sent, expected);
-    QCOMPARE(f.workspace.dashboardLoading.get(), false);
-    QCOMPARE(f.workspace.dashboardError.get(), QString());
+    QCOMPARE(f.workspace.core().dashboardLoading.get(), false);
+    QCOMPARE(f.workspace.core().dashboardError.get(), QString());
     if (!granted.contains(QStringLiteral("edoc.credit.read")))
-        QCOMPARE(f.workspace.dashboardCreditText.get(), QStringLiteral("-"));
+        QCOMPARE(f.workspace.core().dashboardCreditText.get(), QStringLiteral("-"));
     if (!granted.contains(QStringLiteral("accounting.report.read")))
-        QCOMPARE_JSON(f.workspace.dashboardFinancialSummary.get(), Json::object());
+        QCOMPARE_JSON(f.workspace.core().dashboardFinancialSummary.get(), Json::object());
 }
 
 void TestPanelDashboard::figuresFromTheAnswers()
@@ -182,17 +182,17 @@ void TestPanelDashboard::figuresFromTheAnswers()
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/accounting/reports/financial-summary")),
                 envelopeOk(parsed(R"({"revenue":1000,"expense":400})")));
 
-    awaitTask(f.workspace.loadDashboard());
+    awaitTask(f.workspace.core().loadDashboard());
     const PanelController &p = f.workspace;
     QCOMPARE(flagsOf(p), (QList<bool>{true, true, true, true, true, true}));
-    QCOMPARE(p.dashboardInvoiceTotal.get(), 250);
-    QCOMPARE(p.dashboardRecentInvoices.size(), std::size_t(100));
-    QCOMPARE(p.dashboardAccountTotal.get(), 12);
-    QCOMPARE(p.dashboardProductTotal.get(), 3);
-    QCOMPARE(p.dashboardStockBalanceTotal.get(), 0);
-    QCOMPARE(p.dashboardCreditText.get(), QStringLiteral("79,5"));
-    QCOMPARE_JSON(p.dashboardFinancialSummary.get(), parsed(R"({"revenue":1000,"expense":400})"));
-    QCOMPARE(p.dashboardError.get(), QString());
+    QCOMPARE(p.core().dashboardInvoiceTotal.get(), 250);
+    QCOMPARE(p.core().dashboardRecentInvoices.size(), std::size_t(100));
+    QCOMPARE(p.core().dashboardAccountTotal.get(), 12);
+    QCOMPARE(p.core().dashboardProductTotal.get(), 3);
+    QCOMPARE(p.core().dashboardStockBalanceTotal.get(), 0);
+    QCOMPARE(p.core().dashboardCreditText.get(), QStringLiteral("79,5"));
+    QCOMPARE_JSON(p.core().dashboardFinancialSummary.get(), parsed(R"({"revenue":1000,"expense":400})"));
+    QCOMPARE(p.core().dashboardError.get(), QString());
     QVERIFY(f.notifier.notices.isEmpty());
 }
 
@@ -207,16 +207,16 @@ void TestPanelDashboard::sixReadsGoOutTogether()
 
     bool done = false;
     const auto body = [&]() -> QCoro::Task<void> {
-        co_await f.workspace.loadDashboard();
+        co_await f.workspace.core().loadDashboard();
         done = true;
     };
     auto loading = body();
     QVERIFY(waitUntil([&] { return f.server.heldCount() == 6; }));
-    QCOMPARE(f.workspace.dashboardLoading.get(), true);
+    QCOMPARE(f.workspace.core().dashboardLoading.get(), true);
     // The figures are written only once every read has answered.
     f.server.release(QStringLiteral("dash"));
     QVERIFY(waitUntil([&] { return done; }));
-    QCOMPARE(f.workspace.dashboardLoading.get(), false);
+    QCOMPARE(f.workspace.core().dashboardLoading.get(), false);
     QCOMPARE(flagsOf(f.workspace), (QList<bool>{true, true, true, true, true, true}));
 }
 
@@ -252,13 +252,13 @@ void TestPanelDashboard::errorOnlyWhenEveryReadFailed()
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/products")),
                 productsFail ? envelopeFail(400, "PRODUCTS_UNAVAILABLE", "Ürünler okunamadı.")
                              : envelopeOk(page(Json::array(), Json{{"total", 9}})));
-    f.workspace.dashboardAccountTotal.set(33);
-    awaitTask(f.workspace.loadDashboard());
-    QCOMPARE(f.workspace.dashboardError.get(), error);
-    QCOMPARE(f.workspace.dashboardAccountsOk.get(), granted.contains("crm.account.read") && !accountsFail);
+    f.workspace.core().dashboardAccountTotal.set(33);
+    awaitTask(f.workspace.core().loadDashboard());
+    QCOMPARE(f.workspace.core().dashboardError.get(), error);
+    QCOMPARE(f.workspace.core().dashboardAccountsOk.get(), granted.contains("crm.account.read") && !accountsFail);
     // A failed or skipped read zeroes its figure.
-    QCOMPARE(f.workspace.dashboardAccountTotal.get(), 0);
-    QCOMPARE(f.workspace.dashboardProductTotal.get(),
+    QCOMPARE(f.workspace.core().dashboardAccountTotal.get(), 0);
+    QCOMPARE(f.workspace.core().dashboardProductTotal.get(),
              granted.contains("inventory.product.read") && !productsFail ? 9 : 0);
     QVERIFY(f.notifier.notices.isEmpty()); // the dashboard shows its own error, not a notice
 }
@@ -271,11 +271,11 @@ void TestPanelDashboard::answerNeedingSignInEndsTheSession()
     f.serveEmptyLists();
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/products")),
                 envelopeFail(401, "SESSION_REVOKED", "Oturumunuz sonlandırıldı."));
-    awaitTask(f.workspace.loadDashboard());
+    awaitTask(f.workspace.core().loadDashboard());
     QCOMPARE(f.navigator.pages, QList<PageKind>{PageKind::Login});
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.first().title, QStringLiteral("Oturum Sona Erdi"));
-    QCOMPARE(f.workspace.dashboardLoading.get(), false);
+    QCOMPARE(f.workspace.core().dashboardLoading.get(), false);
     // Nothing else is written, not even the figures of the reads that succeeded.
     QCOMPARE(flagsOf(f.workspace), (QList<bool>{false, false, false, false, false, false}));
 }
@@ -284,12 +284,12 @@ void TestPanelDashboard::withoutCompanyNothingHappens()
 {
     LoadingFixture f;
     QVERIFY(f.listening);
-    f.workspace.permissions.assign({QStringLiteral("crm.account.read")});
-    f.workspace.dashboardError.set(QStringLiteral("önceki"));
-    awaitTask(f.workspace.loadDashboard());
+    f.workspace.core().permissions.assign({QStringLiteral("crm.account.read")});
+    f.workspace.core().dashboardError.set(QStringLiteral("önceki"));
+    awaitTask(f.workspace.core().loadDashboard());
     QCOMPARE(f.server.requests().size(), 0);
-    QCOMPARE(f.workspace.dashboardError.get(), QStringLiteral("önceki"));
-    QCOMPARE(f.workspace.dashboardLoading.get(), false);
+    QCOMPARE(f.workspace.core().dashboardError.get(), QStringLiteral("önceki"));
+    QCOMPARE(f.workspace.core().dashboardLoading.get(), false);
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestPanelDashboard)

@@ -108,7 +108,7 @@ void TestPanelDevBooks::cashMovementIsInTheBooksOfItsDay()
     const QString day = QStringLiteral("2025-01-29");
     const auto cashBefore = trialOfDay(f.fx, day, cashCode);
 
-    QVERIFY(awaitTask(f.panel->createAccountCashMovement(januaryCash(accountId, isCollection, 4321.5, method))));
+    QVERIFY(awaitTask(f.finance().createAccountCashMovement(januaryCash(accountId, isCollection, 4321.5, method))));
     waitUntilQuiet(f.fx.server);
 
     const std::vector<Json> made = f.fx.server.records(
@@ -131,7 +131,7 @@ void TestPanelDevBooks::cashMovementIsInTheBooksOfItsDay()
 void TestPanelDevBooks::postedPurchaseMovesItsSupplierByItsTotal()
 {
     DevPanelFixture f;
-    f.panel->permissions.assign({QStringLiteral("accounting.read"), QStringLiteral("accounting.purchase.manage"),
+    f.core().permissions.assign({QStringLiteral("accounting.read"), QStringLiteral("accounting.purchase.manage"),
                                  QStringLiteral("inventory.stock.read")});
     const QString supplier = idWhere(f.fx, "accounts", "accountCode", "320.01.001");
     const double before = serverBalance(f.fx, supplier);
@@ -151,12 +151,12 @@ void TestPanelDevBooks::postedPurchaseMovesItsSupplierByItsTotal()
     carriage.unitPrice = QStringLiteral("50");
     carriage.vatRate = QStringLiteral("10");
     input.lines = {goods, carriage};
-    QVERIFY(awaitTask(f.panel->createAccountingPurchase(purchaseDraftBody(input))));
+    QVERIFY(awaitTask(f.finance().createAccountingPurchase(purchaseDraftBody(input))));
     const QString purchase = idWhere(f.fx, "accounting/purchases", "documentNo", "ALS-2025-0120");
     QVERIFY(!purchase.isEmpty());
 
     f.confirmer.answers = {true};
-    QVERIFY(awaitTask(f.panel->postAccountingPurchase(purchase)));
+    QVERIFY(awaitTask(f.finance().postAccountingPurchase(purchase)));
     waitUntilQuiet(f.fx.server);
 
     QCOMPARE(cents(serverBalance(f.fx, supplier)), cents(before - 295.0));
@@ -189,10 +189,10 @@ void TestPanelDevBooks::statementWalksTheServersBalances()
     QFETCH(double, closing);
     DevPanelFixture f;
     const QString accountId = idWhere(f.fx, "accounts", "accountCode", "120.01.014");
-    QVERIFY(awaitTask(f.panel->createAccountCashMovement(januaryCash(accountId, true, 10000, QStringLiteral("CASH")))));
+    QVERIFY(awaitTask(f.panel->finance().createAccountCashMovement(januaryCash(accountId, true, 10000, QStringLiteral("CASH")))));
     waitUntilQuiet(f.fx.server);
 
-    const ApiResult read = awaitTask(f.panel->loadAccountStatement(
+    const ApiResult read = awaitTask(f.panel->finance().loadAccountStatement(
         accountId, from.isValid() ? std::optional(from) : std::nullopt, to.isValid() ? std::optional(to) : std::nullopt,
         QString()));
     QVERIFY2(read.success(), read.message().c_str());
@@ -202,7 +202,7 @@ void TestPanelDevBooks::statementWalksTheServersBalances()
     const Json &items = jsonMember(statement, "items");
     QCOMPARE(int(items.size()), count);
 
-    const Json enriched = awaitTask(f.panel->enrichStatementForPdf(statement));
+    const Json enriched = awaitTask(f.panel->finance().enrichStatementForPdf(statement));
     const Json &walked = jsonMember(enriched, "items");
     QCOMPARE(int(walked.size()), count);
     QCOMPARE(cents(numberOf(jsonMember(walked.at(0), "runningBalance"))), cents(closing));

@@ -27,16 +27,16 @@ struct Fixture : DevPanelFixture
 {
     Fixture()
     {
-        panel->permissions.assign({QStringLiteral("crm.account.read"), QStringLiteral("inventory.product.read"),
+        panel->core().permissions.assign({QStringLiteral("crm.account.read"), QStringLiteral("inventory.product.read"),
                                    QStringLiteral("inventory.stock.read"), QStringLiteral("branch.read"),
                                    QStringLiteral("edoc.invoice.create"), QStringLiteral("production.workorder.read"),
                                    QStringLiteral("production.workorder.manage"), QStringLiteral("hr.employee.read"),
                                    QStringLiteral("hr.employee.manage"), QStringLiteral("accounting.read")});
         // What the create dialogs hold when the user chooses.
-        awaitTask(panel->loadAccounts());
-        awaitTask(panel->loadProducts());
-        awaitTask(panel->loadWarehouses());
-        awaitTask(panel->loadBranches());
+        awaitTask(panel->core().loadAccounts());
+        awaitTask(panel->core().loadProducts());
+        awaitTask(panel->core().loadWarehouses());
+        awaitTask(panel->core().loadBranches());
     }
 
     QString id(const char *collection, const char *field, const char *value) { return idWhere(fx, collection, field, value); }
@@ -98,23 +98,23 @@ void TestPanelDevChosenLabels::invoiceDraftShowsAccountProductAndTotals()
     InvoiceDraftInput input;
     input.accountId = f.id("accounts", "accountCode", "120.01.001");
     input.note = QStringLiteral("etiket denemesi");
-    InvoiceLineInput line = invoiceNewLine(f.panel->products.get(), f.id("products", "productCode", "URN-001"));
+    InvoiceLineInput line = invoiceNewLine(f.core().products.get(), f.id("products", "productCode", "URN-001"));
     line.quantity = QStringLiteral("3");
     line.unitPrice = QStringLiteral("10");
     line.discount = QStringLiteral("10");
     line.vatRate = QStringLiteral("20");
     input.lines = {line};
     f.goOffline(offline);
-    QVERIFY(awaitTask(f.panel->createInvoice(invoiceDraftBody(input))));
-    awaitTask(f.panel->loadInvoices());
+    QVERIFY(awaitTask(f.sales().createInvoice(invoiceDraftBody(input))));
+    awaitTask(f.core().loadInvoices());
 
     Json row;
-    for (const Json &invoice : f.panel->invoices.get())
+    for (const Json &invoice : f.core().invoices.get())
         if (jsonMember(invoice, "notes").dump().find("etiket denemesi") != std::string::npos)
             row = invoice;
     QVERIFY2(row.is_object(), "the new draft is listed");
     QCOMPARE(textOf(jsonMember(row, "id")).startsWith(u"offline:"), offline);
-    const Json shown = invoiceWithChosenLabels(row, f.panel->accounts.get(), f.panel->products.get());
+    const Json shown = invoiceWithChosenLabels(row, f.core().accounts.get(), f.core().products.get());
     const std::vector<SmartTableColumn> columns = invoiceListColumns();
     QCOMPARE(columnText(columns, QStringLiteral("account"), shown), QStringLiteral("Anadolu Yapı Malzemeleri A.Ş."));
     QCOMPARE(columnText(columns, QStringLiteral("date"), shown), QStringLiteral("04.03.2026"));
@@ -146,15 +146,15 @@ void TestPanelDevChosenLabels::workOrderShowsProductAndWarehouse()
                                                      {"warehouseId", warehouse.toStdString()},
                                                      {"requiredQuantity", 3.0}, {"unitCode", "Adet"}}})}};
     f.goOffline(offline);
-    QVERIFY(awaitTask(f.panel->createWorkOrder(order)));
-    awaitTask(f.panel->loadWorkOrders());
-    const Json row = rowWhere(f.panel->workOrders.get(), "code", QStringLiteral("IE-ETK"));
+    QVERIFY(awaitTask(f.stock().createWorkOrder(order)));
+    awaitTask(f.stock().loadWorkOrders());
+    const Json row = rowWhere(f.stock().workOrders.get(), "code", QStringLiteral("IE-ETK"));
     QVERIFY2(!row.empty(), "the new work order is listed");
-    const Json shown = workOrderWithChosenLabels(row, f.panel->warehouses.get(), f.panel->products.get());
+    const Json shown = workOrderWithChosenLabels(row, f.core().warehouses.get(), f.core().products.get());
     const std::vector<SmartTableColumn> columns = workOrderColumns();
-    QCOMPARE(columnText(columns, QStringLiteral("product"), shown), QStringLiteral("URN-005 ") + textOf(jsonMember(rowWhere(f.panel->products.get(), "productCode", QStringLiteral("URN-005")), "productName")));
+    QCOMPARE(columnText(columns, QStringLiteral("product"), shown), QStringLiteral("URN-005 ") + textOf(jsonMember(rowWhere(f.core().products.get(), "productCode", QStringLiteral("URN-005")), "productName")));
     QCOMPARE(columnText(columns, QStringLiteral("warehouse"), shown),
-             textOf(jsonMember(rowWhere(f.panel->warehouses.get(), "code", QStringLiteral("D02")), "name")));
+             textOf(jsonMember(rowWhere(f.core().warehouses.get(), "code", QStringLiteral("D02")), "name")));
     const WorkOrderDetailTexts detail = workOrderDetailTexts(shown, true);
     QCOMPARE(detail.materials.size(), std::size_t(1));
     QCOMPARE(detail.materials.front().name, QStringLiteral("URN-001 Portland Çimento 50 kg"));
@@ -171,11 +171,11 @@ void TestPanelDevChosenLabels::employeeShowsBranch()
     draft.hireDate = QStringLiteral("02.03.2026");
     draft.branchId = f.id("branches", "code", "ANK");
     f.goOffline(offline);
-    QVERIFY(awaitTask(f.panel->createHrEmployee(hrEmployeeRequestBody(draft, true))));
-    awaitTask(f.panel->loadHrEmployees());
-    const Json row = rowWhere(f.panel->hrEmployees.get(), "personnelNo", QStringLiteral("P-ETK"));
+    QVERIFY(awaitTask(f.people().createHrEmployee(hrEmployeeRequestBody(draft, true))));
+    awaitTask(f.people().loadHrEmployees());
+    const Json row = rowWhere(f.people().hrEmployees.get(), "personnelNo", QStringLiteral("P-ETK"));
     QVERIFY2(!row.empty(), "the new employee is listed");
-    const Json shown = hrEmployeeWithChosenLabels(row, f.panel->branches.get());
+    const Json shown = hrEmployeeWithChosenLabels(row, f.core().branches.get());
     QCOMPARE(columnText(hrEmployeeColumns(), QStringLiteral("branch"), shown), QStringLiteral("Ankara Şubesi"));
 }
 
@@ -199,11 +199,11 @@ void TestPanelDevChosenLabels::purchaseShowsSupplierAndTotals()
     second.vatRate = QStringLiteral("10");
     input.lines = {first, second};
     f.goOffline(offline);
-    QVERIFY(awaitTask(f.panel->createAccountingPurchase(purchaseDraftBody(input))));
-    awaitTask(f.panel->loadAccountingPurchases());
-    const Json row = rowWhere(f.panel->accountingPurchases.get(), "documentNo", QStringLiteral("ALS-ETK"));
+    QVERIFY(awaitTask(f.finance().createAccountingPurchase(purchaseDraftBody(input))));
+    awaitTask(f.finance().loadAccountingPurchases());
+    const Json row = rowWhere(f.finance().accountingPurchases.get(), "documentNo", QStringLiteral("ALS-ETK"));
     QVERIFY2(!row.empty(), "the new purchase is listed");
-    const Json shown = purchaseWithChosenLabels(row, f.panel->accounts.get(), f.panel->products.get());
+    const Json shown = purchaseWithChosenLabels(row, f.core().accounts.get(), f.core().products.get());
     const PurchaseCardTexts card = purchaseCardTexts(shown);
     QCOMPARE(card.supplierLine, QStringLiteral("Akdeniz Ambalaj San. A.Ş. • 04.03.2026"));
     QCOMPARE(card.totalsLine, QStringLiteral("Ara Toplam: ₺250,00 • KDV: ₺45,00 • Genel Toplam: ₺295,00"));

@@ -22,7 +22,7 @@ struct Fixture : DevPanelFixture
 {
     Fixture()
     {
-        panel->permissions.assign({QStringLiteral("handheld.read"), QStringLiteral("handheld.manage")});
+        panel->core().permissions.assign({QStringLiteral("handheld.read"), QStringLiteral("handheld.manage")});
     }
 
     QString id(const char *collection, const char *field, const char *value) { return idWhere(fx, collection, field, value); }
@@ -30,8 +30,8 @@ struct Fixture : DevPanelFixture
     // The balance of the accounts table's row, read again as the table reads it.
     double tableBalance(const QString &accountId)
     {
-        awaitTask(panel->loadAccounts());
-        const std::optional<Json> row = PanelController::_findLocalEntity(panel->accounts, accountId);
+        awaitTask(panel->core().loadAccounts());
+        const std::optional<Json> row = WorkspaceCore::_findLocalEntity(panel->core().accounts, accountId);
         return row ? numberOf(jsonMember(*row, "balance")) : qQNaN();
     }
 
@@ -52,7 +52,7 @@ struct Fixture : DevPanelFixture
 
     bool collect(const QString &accountId, double amount)
     {
-        return awaitTask(panel->createAccountCashMovement(collection(accountId, amount)));
+        return awaitTask(panel->finance().createAccountCashMovement(collection(accountId, amount)));
     }
 
     double serverBalance(const QString &accountId)
@@ -138,7 +138,7 @@ void TestPanelDevOfflineCash::listReadWhileACollectionIsOnItsWay()
     QCOMPARE(f.tableBalance(account), before);
 
     f.fx.server.faults().holdAnswers = true;
-    QCoro::Task<bool> collecting = f.panel->createAccountCashMovement(Fixture::collection(account, 450.30));
+    QCoro::Task<bool> collecting = f.finance().createAccountCashMovement(Fixture::collection(account, 450.30));
     QTRY_COMPARE_WITH_TIMEOUT(f.fx.server.heldCount(), 1, 30000);
     QCOMPARE(f.serverBalance(account), before - 450.30);
     f.time.clock.advanceMs(1000);
@@ -171,7 +171,7 @@ void TestPanelDevOfflineCash::listKeptHereDoesNotHideANewerRead()
     Fixture f;
     const QString account = f.id("accounts", "accountCode", "120.01.001");
     const QString other = f.id("accounts", "accountCode", "120.01.003");
-    awaitTask(f.panel->loadAccounts());
+    awaitTask(f.core().loadAccounts());
     QVERIFY(f.fx.post(f.fx.company(QStringLiteral("/accounts/%1/collections").arg(account)),
                       Json{{"amount", 240.5}, {"currencyCode", "TRY"}, {"currencyRate", 1}, {"paymentDate", "2026-03-04"},
                            {"paymentMethod", "CASH"}, {"note", "Başka cihaz"}})
@@ -180,26 +180,26 @@ void TestPanelDevOfflineCash::listKeptHereDoesNotHideANewerRead()
 
     f.fx.server.stopListening();
     f.time.clock.advanceMs(1000);
-    awaitTask(f.panel->loadAccounts());
+    awaitTask(f.core().loadAccounts());
     QVERIFY(f.fx.api->isOffline.get());
     QVERIFY(f.fx.server.resumeListening());
     f.time.clock.advanceMs(1000);
-    awaitTask(f.panel->loadAccounts()); // answered from the copy; the refresh reads the server
+    awaitTask(f.core().loadAccounts()); // answered from the copy; the refresh reads the server
     QTRY_VERIFY_WITH_TIMEOUT(!f.fx.api->isOffline.get(), 30000);
     waitUntilQuiet(f.fx.server);
     f.time.clock.advanceMs(1000);
 
     f.fx.server.stopListening();
     if (createdOffline)
-        QVERIFY(awaitTask(f.panel->createAccount(
+        QVERIFY(awaitTask(f.core().createAccount(
             Json{{"accountCode", "120.90.880"}, {"accountName", "Yerel Cari"}, {"accountType", "CUSTOMER"}})));
     else
-        QVERIFY(awaitTask(f.panel->updateAccount(other, Json{{"city", "Sivas"}})));
+        QVERIFY(awaitTask(f.core().updateAccount(other, Json{{"city", "Sivas"}})));
 
     QCOMPARE(f.tableBalance(account), held);
     QCOMPARE(f.dialogBalance(account), held);
     if (!createdOffline) {
-        const std::optional<Json> edited = PanelController::_findLocalEntity(f.panel->accounts, other);
+        const std::optional<Json> edited = WorkspaceCore::_findLocalEntity(f.core().accounts, other);
         QVERIFY(edited);
         QCOMPARE(textOf(jsonMember(*edited, "city")), QStringLiteral("Sivas"));
     }
@@ -224,18 +224,18 @@ void TestPanelDevOfflineCash::editAcceptedDuringAPassKeepsTheListsFigures()
     Fixture f;
     const QString account = f.id("accounts", "accountCode", "120.01.003");
     const QString other = f.id("accounts", "accountCode", "120.01.001");
-    awaitTask(f.panel->loadAccounts());
+    awaitTask(f.core().loadAccounts());
     const double before = f.serverBalance(account);
     f.time.clock.advanceMs(1000);
     AccountCashMovement movement = Fixture::collection(account, amount);
     movement.isCollection = isCollection;
-    QVERIFY(awaitTask(f.panel->createAccountCashMovement(movement)));
+    QVERIFY(awaitTask(f.finance().createAccountCashMovement(movement)));
     const double expected = f.serverBalance(account);
     QVERIFY(!qFuzzyCompare(expected, before));
 
     f.time.clock.advanceMs(1000);
     f.fx.server.stopListening();
-    QVERIFY(awaitTask(f.panel->updateAccount(other, Json{{"city", "Sivas"}})));
+    QVERIFY(awaitTask(f.core().updateAccount(other, Json{{"city", "Sivas"}})));
     QCOMPARE(f.fx.api->pendingCount.get(), 1);
     QVERIFY(f.fx.server.resumeListening());
     f.fx.server.faults().holdAnswers = true;
@@ -245,14 +245,14 @@ void TestPanelDevOfflineCash::editAcceptedDuringAPassKeepsTheListsFigures()
     QTRY_COMPARE_WITH_TIMEOUT(f.fx.server.heldCount(), 1, 30000);
     f.fx.server.faults().holdAnswers = false;
     f.time.clock.advanceMs(1000);
-    QVERIFY(awaitTask(f.panel->updateAccount(account, Json{{"city", "Kayseri"}})));
+    QVERIFY(awaitTask(f.core().updateAccount(account, Json{{"city", "Kayseri"}})));
     waitUntilQuiet(f.fx.server); // the reload after the edit
     f.fx.server.stopListening(); // the held answer is cut off: the pass ends without it
     awaitTask(std::move(pass));
 
     QCOMPARE(f.tableBalance(account), expected);
     QCOMPARE(f.dialogBalance(account), expected);
-    const std::optional<Json> edited = PanelController::_findLocalEntity(f.panel->accounts, account);
+    const std::optional<Json> edited = WorkspaceCore::_findLocalEntity(f.core().accounts, account);
     QVERIFY(edited);
     QCOMPARE(textOf(jsonMember(*edited, "city")), QStringLiteral("Kayseri"));
 }
@@ -283,7 +283,7 @@ void TestPanelDevOfflineCash::receiptPostedOfflineShowsOnBothScreens()
                                              {"totals", Json{{"payableAmount", 850.25}}}});
     QVERIFY(created.success());
     const QString receipt = textOf(jsonMember(created.data(), "id"));
-    awaitTask(f.panel->loadProfessionalReceipts());
+    awaitTask(f.sales().loadProfessionalReceipts());
     const double before = f.serverBalance(account);
     QCOMPARE(f.tableBalance(account), before);
     if (dialogOpenedOnline)
@@ -295,7 +295,7 @@ void TestPanelDevOfflineCash::receiptPostedOfflineShowsOnBothScreens()
         QCOMPARE(f.tableBalance(account), before);
     }
     f.confirmer.answers = {true};
-    QVERIFY(awaitTask(f.panel->postProfessionalReceipt(receipt)));
+    QVERIFY(awaitTask(f.sales().postProfessionalReceipt(receipt)));
     if (dialogOpenedOnline || !dialogOpenedBefore)
         QCOMPARE(f.dialogBalance(account), before + 850.25);
     QCOMPARE(f.tableBalance(account), before + 850.25);
@@ -329,13 +329,13 @@ void TestPanelDevOfflineCash::keptEditKeepsTheKeptCollectionOnce()
     const QString account = f.id("accounts", "accountCode", "120.01.002");
     // A second between the steps: every answer and delivery has a time of its own.
     const auto step = [&f] { f.time.clock.advanceMs(1000); };
-    awaitTask(f.panel->loadAccounts());
+    awaitTask(f.panel->core().loadAccounts());
     step();
     f.dialogBalance(account);
     step();
     AccountCashMovement payment = Fixture::collection(account, 75.20);
     payment.isCollection = false;
-    QVERIFY(awaitTask(f.panel->createAccountCashMovement(payment)));
+    QVERIFY(awaitTask(f.panel->finance().createAccountCashMovement(payment)));
     waitUntilQuiet(f.fx.server);
     step();
     f.dialogBalance(account);
@@ -357,11 +357,11 @@ void TestPanelDevOfflineCash::keptEditKeepsTheKeptCollectionOnce()
     QCOMPARE(f.dialogBalance(account), server - 125.50);
     step();
     if (editKept)
-        QVERIFY(awaitTask(f.panel->updateAccount(account, Json{{"telephone", "0312 444 55 66"}})));
+        QVERIFY(awaitTask(f.panel->core().updateAccount(account, Json{{"telephone", "0312 444 55 66"}})));
     step();
     QCOMPARE(f.tableBalance(account), server - 125.50);
     QCOMPARE(f.dialogBalance(account), server - 125.50);
-    QCOMPARE(statementViewBalance(*f.panel, *PanelController::_findLocalEntity(f.panel->accounts, account)),
+    QCOMPARE(statementViewBalance(*f.panel, *WorkspaceCore::_findLocalEntity(f.panel->core().accounts, account)),
              server - 125.50);
 }
 
@@ -374,16 +374,16 @@ void TestPanelDevOfflineCash::readOfARecordNotYetDeliveredStaysHere()
     const Json session{{"branchId", nullptr}, {"warehouseId", f.id("warehouses", "code", "D02").toStdString()},
                        {"deviceId", nullptr}, {"operationType", "COUNT"}, {"code", "SAY-9"}, {"referenceType", nullptr},
                        {"referenceId", nullptr}, {"note", nullptr}, {"metadata", Json::object()}};
-    QVERIFY(awaitTask(f.panel->createHandheldSession(session)));
-    awaitTask(f.panel->loadHandheldSessions());
-    const QString sessionId = Fixture::localIdIn(f.panel->handheldSessions.get());
+    QVERIFY(awaitTask(f.stock().createHandheldSession(session)));
+    awaitTask(f.stock().loadHandheldSessions());
+    const QString sessionId = Fixture::localIdIn(f.stock().handheldSessions.get());
     QVERIFY(!sessionId.isEmpty());
     // The server is back, the creation not sent yet (no pass has run).
     QVERIFY(f.fx.server.resumeListening());
     f.fx.api->setSyncIntervalMs(24 * 3600 * 1000);
     f.fx.api->isOffline.set(false);
     const std::size_t sessions = f.fx.server.records(f.fx.companyId, QStringLiteral("handheld/sessions")).size();
-    const std::optional<Json> read = awaitTask(f.panel->getHandheldSession(sessionId));
+    const std::optional<Json> read = awaitTask(f.stock().getHandheldSession(sessionId));
     QVERIFY(read);
     QCOMPARE(textOf(jsonMember(*read, "code")), QStringLiteral("SAY-9"));
     QCOMPARE(f.fx.server.records(f.fx.companyId, QStringLiteral("handheld/sessions")).size(), sessions);
@@ -391,7 +391,7 @@ void TestPanelDevOfflineCash::readOfARecordNotYetDeliveredStaysHere()
     // Delivered, the same local id reads the server's record.
     QVERIFY(f.deliver());
     QVERIFY(f.deliver());
-    const std::optional<Json> delivered = awaitTask(f.panel->getHandheldSession(sessionId));
+    const std::optional<Json> delivered = awaitTask(f.stock().getHandheldSession(sessionId));
     QVERIFY(delivered);
     QVERIFY(!textOf(jsonMember(*delivered, "id")).startsWith(u"offline:"));
 }

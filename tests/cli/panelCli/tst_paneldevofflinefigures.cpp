@@ -22,7 +22,7 @@ struct Fixture : DevPanelFixture
 {
     Fixture()
     {
-        panel->permissions.assign({QStringLiteral("production.workorder.read"), QStringLiteral("production.workorder.manage"),
+        panel->core().permissions.assign({QStringLiteral("production.workorder.read"), QStringLiteral("production.workorder.manage"),
                                    QStringLiteral("procurement.subcontract.read"),
                                    QStringLiteral("procurement.subcontract.manage"), QStringLiteral("handheld.read"),
                                    QStringLiteral("handheld.manage"), QStringLiteral("inventory.stock.read"),
@@ -44,8 +44,8 @@ struct Fixture : DevPanelFixture
     {
         const QString warehouse = id("warehouses", "code", pair.section(u'/', 0, 0).toUtf8().constData());
         const QString product = id("products", "productCode", pair.section(u'/', 1).toUtf8().constData());
-        awaitTask(panel->loadStockBalances());
-        for (const Json &row : panel->stockBalances.get())
+        awaitTask(panel->core().loadStockBalances());
+        for (const Json &row : panel->core().stockBalances.get())
             if (textOf(jsonMember(row, "warehouseId")) == warehouse && textOf(jsonMember(row, "productId")) == product)
                 return numberOf(jsonMember(row, "quantity"));
         return qQNaN();
@@ -80,8 +80,8 @@ void TestPanelDevOfflineFigures::productionOfOfflineWorkOrder()
     const double outputBefore = f.shown(QStringLiteral("D02/URN-005"));
     const double materialBefore = f.shown(QStringLiteral("D02/URN-001"));
     QCOMPARE(outputBefore, 215.0);
-    awaitTask(f.panel->loadWarehouses());
-    awaitTask(f.panel->loadProducts());
+    awaitTask(f.core().loadWarehouses());
+    awaitTask(f.core().loadProducts());
 
     f.fx.server.stopListening();
     const Json order{{"warehouseId", warehouse.toStdString()}, {"outputProductId", output.toStdString()},
@@ -91,12 +91,12 @@ void TestPanelDevOfflineFigures::productionOfOfflineWorkOrder()
                      {"materials", Json::array({Json{{"productId", material.toStdString()},
                                                      {"warehouseId", warehouse.toStdString()},
                                                      {"requiredQuantity", 3.0}, {"unitCode", "Adet"}}})}};
-    QVERIFY(awaitTask(f.panel->createWorkOrder(order)));
-    awaitTask(f.panel->loadWorkOrders());
-    const QString orderId = Fixture::localIdIn(f.panel->workOrders.get());
+    QVERIFY(awaitTask(f.stock().createWorkOrder(order)));
+    awaitTask(f.stock().loadWorkOrders());
+    const QString orderId = Fixture::localIdIn(f.stock().workOrders.get());
     QVERIFY(!orderId.isEmpty());
     // Shown as the server will keep it: its warehouse and output by name.
-    const Json created = PanelController::_findLocalEntity(f.panel->workOrders, orderId).value_or(Json());
+    const Json created = WorkspaceCore::_findLocalEntity(f.stock().workOrders, orderId).value_or(Json());
     QCOMPARE(textOf(jsonMember(jsonMember(created, "warehouse"), "name")), f.serverName("warehouses", warehouse, "name"));
     QCOMPARE(textOf(jsonMember(jsonMember(created, "outputProduct"), "name")),
              f.serverName("products", output, "productName"));
@@ -105,7 +105,7 @@ void TestPanelDevOfflineFigures::productionOfOfflineWorkOrder()
     const Json posting{{"outputQuantity", 7.0}, {"scrapQuantity", 0.0}, {"finalPosting", false},
                        {"materials", Json::array({Json{{"productId", material.toStdString()},
                                                        {"warehouseId", warehouse.toStdString()}, {"quantity", 3.0}}})}};
-    QVERIFY(awaitTask(f.panel->postWorkOrderProduction(orderId, posting)));
+    QVERIFY(awaitTask(f.stock().postWorkOrderProduction(orderId, posting)));
 
     QCOMPARE(f.shown(QStringLiteral("D02/URN-005")), outputBefore + 7);
     QCOMPARE(f.shown(QStringLiteral("D02/URN-001")), materialBefore - 3);
@@ -122,9 +122,9 @@ void TestPanelDevOfflineFigures::subcontractCreatedOfflineSendsMaterials()
     const QString source = f.id("warehouses", "code", "D02");
     const QString material = f.id("products", "productCode", "URN-001");
     const double before = f.shown(QStringLiteral("D02/URN-001"));
-    awaitTask(f.panel->getWarehouseStockBalances(source));
-    awaitTask(f.panel->loadWarehouses());
-    awaitTask(f.panel->loadAccounts());
+    awaitTask(f.core().getWarehouseStockBalances(source));
+    awaitTask(f.core().loadWarehouses());
+    awaitTask(f.core().loadAccounts());
 
     f.fx.server.stopListening();
     const Json body{{"supplierAccountId", f.id("accounts", "accountCode", "320.01.001").toStdString()},
@@ -139,18 +139,18 @@ void TestPanelDevOfflineFigures::subcontractCreatedOfflineSendsMaterials()
                     {"materials", Json::array({Json{{"productId", material.toStdString()}, {"quantitySent", 10}, {"unitCode", "C62"}}})},
                     {"outputs", Json::array({Json{{"productId", f.id("products", "productCode", "URN-005").toStdString()},
                                                   {"quantityExpected", 6}, {"unitCode", "C62"}}})}};
-    QVERIFY(awaitTask(f.panel->createSubcontract(body)));
-    awaitTask(f.panel->loadSubcontracts());
-    const QString subcontractId = Fixture::localIdIn(f.panel->subcontracts.get());
+    QVERIFY(awaitTask(f.stock().createSubcontract(body)));
+    awaitTask(f.stock().loadSubcontracts());
+    const QString subcontractId = Fixture::localIdIn(f.stock().subcontracts.get());
     QVERIFY(!subcontractId.isEmpty());
-    const Json created = PanelController::_findLocalEntity(f.panel->subcontracts, subcontractId).value_or(Json());
+    const Json created = WorkspaceCore::_findLocalEntity(f.stock().subcontracts, subcontractId).value_or(Json());
     QCOMPARE(textOf(jsonMember(jsonMember(created, "sourceWarehouse"), "name")), f.serverName("warehouses", source, "name"));
     QCOMPARE(textOf(jsonMember(jsonMember(created, "supplier"), "code")), QStringLiteral("320.01.001"));
-    const std::optional<Json> check = awaitTask(f.panel->checkSubcontractMaterialStock(subcontractId));
+    const std::optional<Json> check = awaitTask(f.stock().checkSubcontractMaterialStock(subcontractId));
     QVERIFY(check);
     QVERIFY(jsonMember(*check, "enough") == Json(true));
     f.confirmer.answers = {true};
-    QVERIFY(awaitTask(f.panel->sendSubcontractMaterials(subcontractId)));
+    QVERIFY(awaitTask(f.stock().sendSubcontractMaterials(subcontractId)));
     QCOMPARE(f.shown(QStringLiteral("D02/URN-001")), before - 10);
 
     QVERIFY(f.deliver());
@@ -175,7 +175,7 @@ void TestPanelDevOfflineFigures::countCompletedOfflineSetsTheCount()
     for (const Json &product : f.fx.server.records(f.fx.companyId, QStringLiteral("products")))
         if (jsonText(jsonMember(product, "productCode")) == "URN-001")
             barcode = textOf(jsonMember(product, "barcode"));
-    awaitTask(f.panel->loadProducts());
+    awaitTask(f.core().loadProducts());
     QCOMPARE(f.shown(QStringLiteral("D02/URN-001")), 791.0);
     const double untouched = f.shown(QStringLiteral("D02/URN-005"));
 
@@ -184,19 +184,19 @@ void TestPanelDevOfflineFigures::countCompletedOfflineSetsTheCount()
     const Json session{{"branchId", nullptr}, {"warehouseId", warehouse.toStdString()}, {"deviceId", nullptr},
                        {"operationType", "COUNT"}, {"code", "SAY-8"}, {"referenceType", nullptr},
                        {"referenceId", nullptr}, {"note", nullptr}, {"metadata", Json::object()}};
-    QVERIFY(awaitTask(f.panel->createHandheldSession(session)));
-    awaitTask(f.panel->loadHandheldSessions());
-    QString sessionId = Fixture::localIdIn(f.panel->handheldSessions.get());
+    QVERIFY(awaitTask(f.stock().createHandheldSession(session)));
+    awaitTask(f.stock().loadHandheldSessions());
+    QString sessionId = Fixture::localIdIn(f.stock().handheldSessions.get());
     if (!sessionOffline) {
         sessionId = textOf(jsonMember(f.fx.server.records(f.fx.companyId, QStringLiteral("handheld/sessions")).back(), "id"));
-        QVERIFY(awaitTask(f.panel->getHandheldSession(sessionId)));
+        QVERIFY(awaitTask(f.stock().getHandheldSession(sessionId)));
         f.fx.server.stopListening();
     }
     QVERIFY(!sessionId.isEmpty());
-    QVERIFY(awaitTask(f.panel->scanHandheld(sessionId, barcode, 3)));
+    QVERIFY(awaitTask(f.stock().scanHandheld(sessionId, barcode, 3)));
     f.time.clock.advanceMs(1000);
-    QVERIFY(awaitTask(f.panel->scanHandheld(sessionId, QStringLiteral("urn-001"), 2)));
-    QVERIFY(awaitTask(f.panel->completeHandheldSession(sessionId, QStringLiteral("COUNT"))));
+    QVERIFY(awaitTask(f.stock().scanHandheld(sessionId, QStringLiteral("urn-001"), 2)));
+    QVERIFY(awaitTask(f.stock().completeHandheldSession(sessionId, QStringLiteral("COUNT"))));
 
     QCOMPARE(f.shown(QStringLiteral("D02/URN-001")), 5.0);
     QCOMPARE(f.shown(QStringLiteral("D02/URN-005")), untouched);
@@ -211,26 +211,26 @@ void TestPanelDevOfflineFigures::countScannedOnlineCompletedOffline()
 {
     Fixture f;
     const QString warehouse = f.id("warehouses", "code", "D02");
-    awaitTask(f.panel->loadProducts());
+    awaitTask(f.core().loadProducts());
     QCOMPARE(f.shown(QStringLiteral("D02/URN-001")), 791.0);
     const Json session{{"branchId", nullptr}, {"warehouseId", warehouse.toStdString()}, {"deviceId", nullptr},
                        {"operationType", "COUNT"}, {"code", "SAY-9"}, {"referenceType", nullptr},
                        {"referenceId", nullptr}, {"note", nullptr}, {"metadata", Json::object()}};
-    QVERIFY(awaitTask(f.panel->createHandheldSession(session)));
-    awaitTask(f.panel->loadHandheldSessions());
+    QVERIFY(awaitTask(f.stock().createHandheldSession(session)));
+    awaitTask(f.stock().loadHandheldSessions());
     const QString sessionId =
         textOf(jsonMember(f.fx.server.records(f.fx.companyId, QStringLiteral("handheld/sessions")).back(), "id"));
-    QVERIFY(awaitTask(f.panel->getHandheldSession(sessionId)));
+    QVERIFY(awaitTask(f.stock().getHandheldSession(sessionId)));
     f.time.clock.advanceMs(1000);
-    QVERIFY(awaitTask(f.panel->scanHandheld(sessionId, QStringLiteral("urn-001"), 3)));
+    QVERIFY(awaitTask(f.stock().scanHandheld(sessionId, QStringLiteral("urn-001"), 3)));
     f.time.clock.advanceMs(1000);
-    QVERIFY(awaitTask(f.panel->scanHandheld(sessionId, QStringLiteral("URN-005"), 2)));
+    QVERIFY(awaitTask(f.stock().scanHandheld(sessionId, QStringLiteral("URN-005"), 2)));
     f.time.clock.advanceMs(1000);
-    QVERIFY(awaitTask(f.panel->getHandheldSession(sessionId)));
+    QVERIFY(awaitTask(f.stock().getHandheldSession(sessionId)));
     f.time.clock.advanceMs(1000);
 
     f.fx.server.stopListening();
-    QVERIFY(awaitTask(f.panel->completeHandheldSession(sessionId, QStringLiteral("COUNT"))));
+    QVERIFY(awaitTask(f.stock().completeHandheldSession(sessionId, QStringLiteral("COUNT"))));
     QCOMPARE(f.shown(QStringLiteral("D02/URN-001")), 3.0);
     QCOMPARE(f.shown(QStringLiteral("D02/URN-005")), 2.0);
     QVERIFY(f.deliver());
@@ -247,9 +247,9 @@ void TestPanelDevOfflineFigures::purchaseCreatedOfflineMovesItsSupplier()
     Fixture f;
     const QString supplier = f.id("accounts", "accountCode", "320.01.001");
     const QString warehouse = f.id("warehouses", "code", "D02");
-    awaitTask(f.panel->loadWarehouses());
-    awaitTask(f.panel->loadProducts());
-    awaitTask(f.panel->loadAccounts());
+    awaitTask(f.core().loadWarehouses());
+    awaitTask(f.core().loadProducts());
+    awaitTask(f.core().loadAccounts());
     const double before = financeDialogBalance(*f.panel, supplier);
     const double stockBefore = f.shown(QStringLiteral("D02/URN-001"));
 
@@ -262,15 +262,15 @@ void TestPanelDevOfflineFigures::purchaseCreatedOfflineMovesItsSupplier()
                                     {"quantity", 3}, {"unitPrice", 12.35}, {"vatRate", 20}},
                                Json{{"productId", f.id("products", "productCode", "URN-004").toStdString()},
                                     {"quantity", 2}, {"unitPrice", 7.125}, {"vatRate", 10}}})}};
-    QVERIFY(awaitTask(f.panel->createAccountingPurchase(purchase)));
-    awaitTask(f.panel->loadAccountingPurchases());
-    const QString purchaseId = Fixture::localIdIn(f.panel->accountingPurchases.get());
+    QVERIFY(awaitTask(f.finance().createAccountingPurchase(purchase)));
+    awaitTask(f.finance().loadAccountingPurchases());
+    const QString purchaseId = Fixture::localIdIn(f.finance().accountingPurchases.get());
     QVERIFY(!purchaseId.isEmpty());
     f.confirmer.answers = {true};
-    QVERIFY(awaitTask(f.panel->postAccountingPurchase(purchaseId)));
+    QVERIFY(awaitTask(f.finance().postAccountingPurchase(purchaseId)));
 
-    awaitTask(f.panel->loadAccounts());
-    const Json row = PanelController::_findLocalEntity(f.panel->accounts, supplier).value_or(Json());
+    awaitTask(f.core().loadAccounts());
+    const Json row = WorkspaceCore::_findLocalEntity(f.core().accounts, supplier).value_or(Json());
     QCOMPARE(numberOf(jsonMember(row, "balance")), before - 60.14);
     QCOMPARE(financeDialogBalance(*f.panel, supplier), before - 60.14);
     QCOMPARE(f.shown(QStringLiteral("D02/URN-001")), stockBefore + 3);
@@ -308,14 +308,14 @@ void TestPanelDevOfflineFigures::secondMovementIntoANewPair()
     const QString pair = QStringLiteral("D03/URN-001");
     const QString warehouse = f.id("warehouses", "code", "D03");
     const QString product = f.id("products", "productCode", "URN-001");
-    awaitTask(f.panel->loadWarehouses());
-    awaitTask(f.panel->loadProducts());
+    awaitTask(f.core().loadWarehouses());
+    awaitTask(f.core().loadProducts());
     QVERIFY(qIsNaN(f.shown(pair)));
-    awaitTask(f.panel->loadStockMovements());
+    awaitTask(f.core().loadStockMovements());
     // The balances, then again after the movements were read.
     const auto readLists = [&] {
         const double first = f.shown(pair);
-        awaitTask(f.panel->loadStockMovements());
+        awaitTask(f.core().loadStockMovements());
         return std::pair(first, f.shown(pair));
     };
 
@@ -323,7 +323,7 @@ void TestPanelDevOfflineFigures::secondMovementIntoANewPair()
     const auto movement = [&](double quantity) {
         const Json body{{"warehouseId", warehouse.toStdString()}, {"productId", product.toStdString()},
                         {"movementType", "IN"}, {"quantityDelta", quantity}};
-        return awaitTask(f.panel->createStockMovement(body));
+        return awaitTask(f.core().createStockMovement(body));
     };
     QVERIFY(movement(4));
     if (readBetween)

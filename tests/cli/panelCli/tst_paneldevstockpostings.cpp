@@ -24,7 +24,7 @@ struct Fixture : DevPanelFixture
 {
     Fixture()
     {
-        panel->permissions.assign({QStringLiteral("procurement.subcontract.read"),
+        panel->core().permissions.assign({QStringLiteral("procurement.subcontract.read"),
                                    QStringLiteral("procurement.subcontract.manage"), QStringLiteral("handheld.read"),
                                    QStringLiteral("handheld.manage"), QStringLiteral("inventory.stock.read")});
     }
@@ -34,7 +34,7 @@ struct Fixture : DevPanelFixture
     // The balance row the controller shows for one warehouse and product.
     double shownQuantity(const QString &warehouseId, const QString &productId)
     {
-        for (const Json &row : panel->stockBalances.get())
+        for (const Json &row : panel->core().stockBalances.get())
             if (textOf(jsonMember(row, "warehouseId")) == warehouseId && textOf(jsonMember(row, "productId")) == productId)
                 return numberOf(jsonMember(row, "quantity"));
         return qQNaN();
@@ -42,7 +42,7 @@ struct Fixture : DevPanelFixture
 
     Json shownSubcontract(const QString &subcontractId)
     {
-        for (const Json &row : panel->subcontracts.get())
+        for (const Json &row : panel->stock().subcontracts.get())
             if (textOf(jsonMember(row, "id")) == subcontractId)
                 return row;
         return nullptr;
@@ -98,30 +98,30 @@ void TestPanelDevStockPostings::subcontractFiguresMatchTheServer()
                     {"vatRate", 20},
                     {"materials", Json::array({Json{{"productId", material.toStdString()}, {"quantitySent", 10}, {"unitCode", "C62"}}})},
                     {"outputs", Json::array({Json{{"productId", output.toStdString()}, {"quantityExpected", 6}, {"unitCode", "C62"}}})}};
-    QVERIFY(awaitTask(f.panel->createSubcontract(body)));
+    QVERIFY(awaitTask(f.stock().createSubcontract(body)));
     const QString id = textOf(jsonMember(f.fx.server.records(f.fx.companyId, QStringLiteral("subcontracts")).back(), "id"));
     const double sourceBefore = quantityOfPair(f.fx, QStringLiteral("D02/URN-001"));
     const double targetBefore = quantityOfPair(f.fx, QStringLiteral("D01/URN-005"));
     // What the screens read before the connection goes: the list, the record, the balances.
-    awaitTask(f.panel->loadSubcontracts());
-    QVERIFY(awaitTask(f.panel->getSubcontract(id)));
-    awaitTask(f.panel->getWarehouseStockBalances(source));
-    awaitTask(f.panel->loadStockBalances());
+    awaitTask(f.stock().loadSubcontracts());
+    QVERIFY(awaitTask(f.stock().getSubcontract(id)));
+    awaitTask(f.core().getWarehouseStockBalances(source));
+    awaitTask(f.core().loadStockBalances());
     const std::size_t movements = f.movements();
 
     if (offline)
         f.fx.server.stopListening();
     f.confirmer.answers = {true, true};
-    QVERIFY(awaitTask(f.panel->sendSubcontractMaterials(id)));
+    QVERIFY(awaitTask(f.stock().sendSubcontractMaterials(id)));
     f.time.clock.advanceMs(2000);
-    QVERIFY(awaitTask(f.panel->receiveSubcontract(
+    QVERIFY(awaitTask(f.stock().receiveSubcontract(
         id, Json::array({Json{{"productId", output.toStdString()}, {"quantity", 4.0}, {"unitCost", 35.0}}}))));
     QCOMPARE(f.confirmer.asked.size(), 2);
     QCOMPARE(quantityOfPair(f.fx, QStringLiteral("D02/URN-001")), offline ? sourceBefore : sourceBefore - 10);
 
     // What the screens show now, from the server or from the cache with the waiting postings.
-    awaitTask(f.panel->loadStockBalances());
-    awaitTask(f.panel->loadSubcontracts());
+    awaitTask(f.core().loadStockBalances());
+    awaitTask(f.stock().loadSubcontracts());
     const double shownSource = f.shownQuantity(source, material);
     const double shownTarget = f.shownQuantity(target, output);
     const Json shown = f.shownSubcontract(id);
@@ -156,7 +156,7 @@ void TestPanelDevStockPostings::countPostsOnceAndIsTakenBack()
     const Json session{{"branchId", nullptr}, {"warehouseId", warehouse.toStdString()}, {"deviceId", nullptr},
                        {"operationType", "COUNT"}, {"code", "SAY-7"}, {"referenceType", nullptr},
                        {"referenceId", nullptr}, {"note", nullptr}, {"metadata", Json::object()}};
-    QVERIFY(awaitTask(f.panel->createHandheldSession(session)));
+    QVERIFY(awaitTask(f.stock().createHandheldSession(session)));
     const QString id = textOf(jsonMember(f.fx.server.records(f.fx.companyId, QStringLiteral("handheld/sessions")).back(), "id"));
     const double before = quantityOfPair(f.fx, QStringLiteral("D02/URN-001"));
     const std::size_t movements = f.movements();
@@ -167,23 +167,23 @@ void TestPanelDevStockPostings::countPostsOnceAndIsTakenBack()
 
     if (offline)
         f.fx.server.stopListening();
-    QVERIFY(awaitTask(f.panel->scanHandheld(id, barcode, 6)));
+    QVERIFY(awaitTask(f.stock().scanHandheld(id, barcode, 6)));
     f.time.clock.advanceMs(2000);
-    QVERIFY(awaitTask(f.panel->scanHandheld(id, barcode, 1.5)));
-    QVERIFY(awaitTask(f.panel->completeHandheldSession(id, QStringLiteral("COUNT"))));
+    QVERIFY(awaitTask(f.stock().scanHandheld(id, barcode, 1.5)));
+    QVERIFY(awaitTask(f.stock().completeHandheldSession(id, QStringLiteral("COUNT"))));
     QVERIFY(f.deliver());
     QVERIFY(f.deliver());
 
     QCOMPARE(quantityOfPair(f.fx, QStringLiteral("D02/URN-001")), 7.5);
     QCOMPARE(f.movements(), movements + (before == 7.5 ? 0 : 1));
-    const std::optional<Json> read = awaitTask(f.panel->getHandheldSession(id));
+    const std::optional<Json> read = awaitTask(f.stock().getHandheldSession(id));
     QVERIFY(read);
     QCOMPARE(textOf(jsonMember(*read, "status")), QStringLiteral("COMPLETED"));
     QCOMPARE(int(jsonMember(*read, "scans").size()), 2);
     const Json &postings = jsonMember(*read, "postings");
     QCOMPARE(int(postings.size()), 1);
 
-    QVERIFY(awaitTask(f.panel->reverseHandheldPosting(id, textOf(postings.at(0)["id"]), QStringLiteral("Yanlış raf"))));
+    QVERIFY(awaitTask(f.stock().reverseHandheldPosting(id, textOf(postings.at(0)["id"]), QStringLiteral("Yanlış raf"))));
     QCOMPARE(f.notifier.notices.back().title, QStringLiteral("Sayım Geri Alındı"));
     QCOMPARE(quantityOfPair(f.fx, QStringLiteral("D02/URN-001")), before);
     QCOMPARE(textOf(jsonMember(f.stored(QStringLiteral("handheld/sessions"), id), "status")), QStringLiteral("REVERSED"));

@@ -26,41 +26,41 @@ const QString kDashboard = QStringLiteral("dashboard");
 QCoro::Task<bool> call(PanelController &p, QString member)
 {
     if (member == u"postDespatchStock w2")
-        co_return co_await p.postDespatchStock(QStringLiteral("d1"), QStringLiteral(" w2 "));
+        co_return co_await p.sales().postDespatchStock(QStringLiteral("d1"), QStringLiteral(" w2 "));
     if (member == u"postDespatchStock")
-        co_return co_await p.postDespatchStock(QStringLiteral("d1"), QString());
+        co_return co_await p.sales().postDespatchStock(QStringLiteral("d1"), QString());
     if (member == u"reverseDespatchStock")
-        co_return co_await p.reverseDespatchStock(QStringLiteral("d1"), QStringLiteral("  Yanlış sevk "));
+        co_return co_await p.sales().reverseDespatchStock(QStringLiteral("d1"), QStringLiteral("  Yanlış sevk "));
     if (member == u"sendDespatch")
-        co_return co_await p.sendDespatch(QStringLiteral("d1"));
+        co_return co_await p.sales().sendDespatch(QStringLiteral("d1"));
     if (member == u"syncDespatch")
-        co_return co_await p.syncDespatch(QStringLiteral("d1"));
+        co_return co_await p.sales().syncDespatch(QStringLiteral("d1"));
     if (member == u"archiveDespatch")
-        co_return co_await p.archiveDespatch(QStringLiteral("d1"));
+        co_return co_await p.sales().archiveDespatch(QStringLiteral("d1"));
     if (member == u"postProfessionalReceipt")
-        co_return co_await p.postProfessionalReceipt(QStringLiteral("r1"));
+        co_return co_await p.sales().postProfessionalReceipt(QStringLiteral("r1"));
     if (member == u"reverseProfessionalReceipt")
-        co_return co_await p.reverseProfessionalReceipt(QStringLiteral("r1"), QStringLiteral(" Hatalı tutar "));
+        co_return co_await p.sales().reverseProfessionalReceipt(QStringLiteral("r1"), QStringLiteral(" Hatalı tutar "));
     if (member == u"sendProfessionalReceipt")
-        co_return co_await p.sendProfessionalReceipt(QStringLiteral("r1"));
+        co_return co_await p.sales().sendProfessionalReceipt(QStringLiteral("r1"));
     if (member == u"syncProfessionalReceipt")
-        co_return co_await p.syncProfessionalReceipt(QStringLiteral("r1"));
+        co_return co_await p.sales().syncProfessionalReceipt(QStringLiteral("r1"));
     if (member == u"archiveProfessionalReceipt")
-        co_return co_await p.archiveProfessionalReceipt(QStringLiteral("r1"));
+        co_return co_await p.sales().archiveProfessionalReceipt(QStringLiteral("r1"));
     if (member == u"sendReconciliation")
-        co_return co_await p.sendReconciliation(QStringLiteral("m1"));
+        co_return co_await p.sales().sendReconciliation(QStringLiteral("m1"));
     if (member == u"respondReconciliation accepted")
-        co_return co_await p.respondReconciliation(QStringLiteral("m1"), QStringLiteral("ACCEPTED"),
+        co_return co_await p.sales().respondReconciliation(QStringLiteral("m1"), QStringLiteral("ACCEPTED"),
                                                    QStringLiteral("  Bakiye doğru "));
     if (member == u"respondReconciliation blank note")
-        co_return co_await p.respondReconciliation(QStringLiteral("m1"), QStringLiteral("REJECTED"),
+        co_return co_await p.sales().respondReconciliation(QStringLiteral("m1"), QStringLiteral("REJECTED"),
                                                    QStringLiteral("   "));
     if (member == u"respondReconciliation no note")
-        co_return co_await p.respondReconciliation(QStringLiteral("m1"), QStringLiteral("REJECTED"));
+        co_return co_await p.sales().respondReconciliation(QStringLiteral("m1"), QStringLiteral("REJECTED"));
     if (member == u"archiveReconciliation")
-        co_return co_await p.archiveReconciliation(QStringLiteral("m1"));
+        co_return co_await p.sales().archiveReconciliation(QStringLiteral("m1"));
     if (member == u"archiveDespatch blank id")
-        co_return co_await p.archiveDespatch(QStringLiteral("  "));
+        co_return co_await p.sales().archiveDespatch(QStringLiteral("  "));
     qWarning() << "no member" << member;
     co_return false;
 }
@@ -98,7 +98,7 @@ QString noticeOf(const Notice &notice) { return notice.title + u'|' + notice.mes
 bool reloaded(const ChangesFixture &f, const QString &what)
 {
     if (what == kDashboard)
-        return waitUntil([&] { return !f.panel->dashboardForCompany.isEmpty(); });
+        return waitUntil([&] { return !f.probe->dashboardForCompany.isEmpty(); });
     return waitUntil([&] { return f.server.countTo("GET", apiRoute(what)) > 0; })
            && f.server.requestsTo("GET", apiRoute(what)).front().rawQuery == "limit=100&offset=0";
 }
@@ -304,7 +304,7 @@ void TestPanelEdocOperations::sending()
     f.server.on("POST", apiRoute(kDespatches + QStringLiteral("/d1/send")), envelopeOk(Json::object()));
     f.confirmer.answers = {true};
 
-    QCOMPARE(awaitTask(f.panel->sendDespatch(QStringLiteral("d1"))), warning.isEmpty());
+    QCOMPARE(awaitTask(f.sales().sendDespatch(QStringLiteral("d1"))), warning.isEmpty());
 
     const QList<RecordedRequest> previews = f.server.requestsTo("POST", apiRoute(kDespatches + "/d1/preview-send"));
     QCOMPARE(previews.size(), 1);
@@ -346,11 +346,11 @@ void TestPanelEdocOperations::reads()
     const QString id = QStringLiteral("x/1");
     std::optional<Json> record;
     if (kind == kDespatches)
-        record = awaitTask(f.panel->getDespatch(id));
+        record = awaitTask(f.sales().getDespatch(id));
     else if (kind == kReceipts)
-        record = awaitTask(f.panel->getProfessionalReceipt(id));
+        record = awaitTask(f.sales().getProfessionalReceipt(id));
     else
-        record = awaitTask(f.panel->getReconciliation(id));
+        record = awaitTask(f.sales().getReconciliation(id));
 
     // The id stays one segment of the path; the read has no query.
     QCOMPARE(f.requestLines(), QStringList{QStringLiteral("GET ") + kind + QStringLiteral("/x%2F1")});
@@ -368,7 +368,7 @@ void TestPanelEdocOperations::refused()
     QVERIFY(f.listening);
     f.server.on("POST", apiRoute(kDespatches + QStringLiteral("/d1/archive")),
                 envelopeFail(409, QStringLiteral("DESPATCH_NOT_DRAFT"), QStringLiteral("Yalnız taslaklar arşivlenir.")));
-    QVERIFY(!awaitTask(f.panel->archiveDespatch(QStringLiteral("d1"))));
+    QVERIFY(!awaitTask(f.sales().archiveDespatch(QStringLiteral("d1"))));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
     QCOMPARE(f.notifier.notices.front().message, QStringLiteral("Yalnız taslaklar arşivlenir."));
@@ -437,23 +437,23 @@ void TestPanelEdocOperations::offlineStockPosting()
     f.server.on("GET", apiRoute(kBalances),
                 envelopeOk(Json::parse(R"({"items":[{"id":"b1","warehouseId":"w1","productId":"p1","quantity":10},
                                                     {"id":"b2","warehouseId":"w2","productId":"p1","quantity":10}]})")));
-    awaitTask(f.panel->loadDespatches());
-    awaitTask(f.panel->loadStockBalances());
+    awaitTask(f.sales().loadDespatches());
+    awaitTask(f.core().loadStockBalances());
     f.goOffline();
     f.confirmer.answers = {true};
 
-    QVERIFY(awaitTask(f.panel->postDespatchStock(QStringLiteral("d1"), QString())));
+    QVERIFY(awaitTask(f.sales().postDespatchStock(QStringLiteral("d1"), QString())));
 
     QCOMPARE(f.notifier.notices.front().title, panelQueuedTitle());
     // The reloads come from the cache with the pending posting laid over them: the note shows
     // its stock posted, and its own warehouse holds two fewer.
     QVERIFY(waitUntil([&] {
-        const std::vector<Json> rows = f.panel->stockBalances.get();
+        const std::vector<Json> rows = f.core().stockBalances.get();
         return rows.size() == 2 && jsonMember(rows[0], "quantity") == Json(8.0);
     }));
-    QCOMPARE_JSON(jsonMember(f.panel->stockBalances.get()[1], "quantity"), Json(10));
+    QCOMPARE_JSON(jsonMember(f.core().stockBalances.get()[1], "quantity"), Json(10));
     QVERIFY(waitUntil([&] {
-        const std::vector<Json> rows = f.panel->despatches.get();
+        const std::vector<Json> rows = f.sales().despatches.get();
         return rows.size() == 1 && textAt(jsonMember(rows[0], "stockPosting"), "status") == QLatin1String("POSTED");
     }));
 }

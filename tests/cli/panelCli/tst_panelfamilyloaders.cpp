@@ -20,41 +20,41 @@ using Loader = std::function<QCoro::Task<void>(PanelController &)>;
 const std::map<QString, Loader> &loaders()
 {
     static const std::map<QString, Loader> table = {
-        {"loadInvoices", [](PanelController &p) { return p.loadInvoices(); }},
-        {"loadDespatches", [](PanelController &p) { return p.loadDespatches(); }},
-        {"loadProfessionalReceipts", [](PanelController &p) { return p.loadProfessionalReceipts(); }},
-        {"loadReconciliations", [](PanelController &p) { return p.loadReconciliations(); }},
-        {"loadQuotes", [](PanelController &p) { return p.loadQuotes(); }},
-        {"loadPosTerminals", [](PanelController &p) { return p.loadPosTerminals(); }},
-        {"loadPosSales", [](PanelController &p) { return p.loadPosSales(); }},
-        {"loadMarketplaceConnections", [](PanelController &p) { return p.loadMarketplaceConnections(); }},
-        {"loadMarketplaceOrders", [](PanelController &p) { return p.loadMarketplaceOrders(); }},
-        {"loadB2bOrders", [](PanelController &p) { return p.loadB2bOrders(); }},
-        {"loadAccountingChart", [](PanelController &p) { return p.loadAccountingChart(); }},
-        {"loadAccountingJournals", [](PanelController &p) { return p.loadAccountingJournals(); }},
-        {"loadAccountingPeriods", [](PanelController &p) { return p.loadAccountingPeriods(); }},
-        {"loadAccountingPurchases", [](PanelController &p) { return p.loadAccountingPurchases(); }},
-        {"loadWorkOrders", [](PanelController &p) { return p.loadWorkOrders(); }},
-        {"loadProductionShifts", [](PanelController &p) { return p.loadProductionShifts(); }},
-        {"loadMaterialUsages", [](PanelController &p) { return p.loadMaterialUsages(); }},
-        {"loadSubcontracts", [](PanelController &p) { return p.loadSubcontracts(); }},
-        {"loadQualityInspections", [](PanelController &p) { return p.loadQualityInspections(); }},
-        {"loadLogisticsRoutes", [](PanelController &p) { return p.loadLogisticsRoutes(); }},
-        {"loadFieldServiceJobs", [](PanelController &p) { return p.loadFieldServiceJobs(); }},
-        {"loadHandheldDevices", [](PanelController &p) { return p.loadHandheldDevices(); }},
-        {"loadHandheldSessions", [](PanelController &p) { return p.loadHandheldSessions(); }},
-        {"loadHrEmployees", [](PanelController &p) { return p.loadHrEmployees(); }},
-        {"loadHrAttendance", [](PanelController &p) { return p.loadHrAttendance(); }},
-        {"loadHrAdvances", [](PanelController &p) { return p.loadHrAdvances(); }},
-        {"loadBankAccounts", [](PanelController &p) { return p.loadBankAccounts(); }},
-        {"loadBankTransactions", [](PanelController &p) { return p.loadBankTransactions(); }},
-        {"loadNotificationTemplates", [](PanelController &p) { return p.loadNotificationTemplates(); }},
-        {"loadInAppNotifications", [](PanelController &p) { return p.loadInAppNotifications(); }},
-        {"loadPaymentIntents", [](PanelController &p) { return p.loadPaymentIntents(); }},
-        {"loadBackupRuns", [](PanelController &p) { return p.loadBackupRuns(); }},
-        {"loadAuditEvents", [](PanelController &p) { return p.loadAuditEvents(); }},
-        {"loadMembers", [](PanelController &p) { return p.loadMembers(); }},
-        {"loadRoles", [](PanelController &p) { return p.loadRoles(); }},
+        {"loadInvoices", [](PanelController &p) { return p.core().loadInvoices(); }},
+        {"loadDespatches", [](PanelController &p) { return p.sales().loadDespatches(); }},
+        {"loadProfessionalReceipts", [](PanelController &p) { return p.sales().loadProfessionalReceipts(); }},
+        {"loadReconciliations", [](PanelController &p) { return p.sales().loadReconciliations(); }},
+        {"loadQuotes", [](PanelController &p) { return p.sales().loadQuotes(); }},
+        {"loadPosTerminals", [](PanelController &p) { return p.sales().loadPosTerminals(); }},
+        {"loadPosSales", [](PanelController &p) { return p.sales().loadPosSales(); }},
+        {"loadMarketplaceConnections", [](PanelController &p) { return p.sales().loadMarketplaceConnections(); }},
+        {"loadMarketplaceOrders", [](PanelController &p) { return p.sales().loadMarketplaceOrders(); }},
+        {"loadB2bOrders", [](PanelController &p) { return p.sales().loadB2bOrders(); }},
+        {"loadAccountingChart", [](PanelController &p) { return p.finance().loadAccountingChart(); }},
+        {"loadAccountingJournals", [](PanelController &p) { return p.finance().loadAccountingJournals(); }},
+        {"loadAccountingPeriods", [](PanelController &p) { return p.finance().loadAccountingPeriods(); }},
+        {"loadAccountingPurchases", [](PanelController &p) { return p.finance().loadAccountingPurchases(); }},
+        {"loadWorkOrders", [](PanelController &p) { return p.stock().loadWorkOrders(); }},
+        {"loadProductionShifts", [](PanelController &p) { return p.stock().loadProductionShifts(); }},
+        {"loadMaterialUsages", [](PanelController &p) { return p.stock().loadMaterialUsages(); }},
+        {"loadSubcontracts", [](PanelController &p) { return p.stock().loadSubcontracts(); }},
+        {"loadQualityInspections", [](PanelController &p) { return p.stock().loadQualityInspections(); }},
+        {"loadLogisticsRoutes", [](PanelController &p) { return p.stock().loadLogisticsRoutes(); }},
+        {"loadFieldServiceJobs", [](PanelController &p) { return p.stock().loadFieldServiceJobs(); }},
+        {"loadHandheldDevices", [](PanelController &p) { return p.stock().loadHandheldDevices(); }},
+        {"loadHandheldSessions", [](PanelController &p) { return p.stock().loadHandheldSessions(); }},
+        {"loadHrEmployees", [](PanelController &p) { return p.people().loadHrEmployees(); }},
+        {"loadHrAttendance", [](PanelController &p) { return p.people().loadHrAttendance(); }},
+        {"loadHrAdvances", [](PanelController &p) { return p.people().loadHrAdvances(); }},
+        {"loadBankAccounts", [](PanelController &p) { return p.finance().loadBankAccounts(); }},
+        {"loadBankTransactions", [](PanelController &p) { return p.finance().loadBankTransactions(); }},
+        {"loadNotificationTemplates", [](PanelController &p) { return p.people().loadNotificationTemplates(); }},
+        {"loadInAppNotifications", [](PanelController &p) { return p.people().loadInAppNotifications(); }},
+        {"loadPaymentIntents", [](PanelController &p) { return p.finance().loadPaymentIntents(); }},
+        {"loadBackupRuns", [](PanelController &p) { return p.people().loadBackupRuns(); }},
+        {"loadAuditEvents", [](PanelController &p) { return p.people().loadAuditEvents(); }},
+        {"loadMembers", [](PanelController &p) { return p.core().loadMembers(); }},
+        {"loadRoles", [](PanelController &p) { return p.people().loadRoles(); }},
     };
     return table;
 }
@@ -189,20 +189,20 @@ void TestPanelFamilyLoaders::filters()
     f.openCompany(kFamilyReads);
     PanelController &p = f.workspace;
     if (request == QLatin1String("despatches"))
-        awaitTask(p.loadDespatches(QStringLiteral("  abc "), QStringLiteral("DRAFT")));
+        awaitTask(p.sales().loadDespatches(QStringLiteral("  abc "), QStringLiteral("DRAFT")));
     else if (request == QLatin1String("quotes"))
-        awaitTask(p.loadQuotes(QStringLiteral("   "), QStringLiteral("SENT"), QStringLiteral("PROFORMA")));
+        awaitTask(p.sales().loadQuotes(QStringLiteral("   "), QStringLiteral("SENT"), QStringLiteral("PROFORMA")));
     else if (request == QLatin1String("purchases"))
-        awaitTask(p.loadAccountingPurchases(QStringLiteral(" posted "), QStringLiteral("s1")));
+        awaitTask(p.finance().loadAccountingPurchases(QStringLiteral(" posted "), QStringLiteral("s1")));
     else if (request == QLatin1String("workOrders"))
-        awaitTask(p.loadWorkOrders(QStringLiteral(" mü "), QStringLiteral("PLANNED")));
+        awaitTask(p.stock().loadWorkOrders(QStringLiteral(" mü "), QStringLiteral("PLANNED")));
     else if (request == QLatin1String("employees"))
-        awaitTask(p.loadHrEmployees(QStringLiteral(" ACTIVE "), QStringLiteral(" ay")));
+        awaitTask(p.people().loadHrEmployees(QStringLiteral(" ACTIVE "), QStringLiteral(" ay")));
     else if (request == QLatin1String("audit"))
-        awaitTask(p.loadAuditEvents(QStringLiteral(" "), QStringLiteral("LOGIN"), QString(), QString(),
+        awaitTask(p.people().loadAuditEvents(QStringLiteral(" "), QStringLiteral("LOGIN"), QString(), QString(),
                                     QStringLiteral("2025-01-31 ")));
     else
-        awaitTask(p.loadBankTransactions(QStringLiteral("b1"), QStringLiteral("  "), QStringLiteral("IN")));
+        awaitTask(p.finance().loadBankTransactions(QStringLiteral("b1"), QStringLiteral("  "), QStringLiteral("IN")));
     QCOMPARE(f.requestLines(), QStringList{"GET " + expected});
 }
 
@@ -233,17 +233,17 @@ void TestPanelFamilyLoaders::failureEmptiesOrKeeps()
     f.openCompany(kFamilyReads);
     PanelController &p = f.workspace;
     const std::map<QString, ObservableList<Json> *> lists = {
-        {"loadDespatches", &p.despatches}, {"loadWorkOrders", &p.workOrders},
-        {"loadAccountingJournals", &p.accountingJournals}, {"loadHrEmployees", &p.hrEmployees},
-        {"loadAuditEvents", &p.auditEvents}, {"loadMembers", &p.members}, {"loadRoles", &p.roles}};
+        {"loadDespatches", &p.sales().despatches}, {"loadWorkOrders", &p.stock().workOrders},
+        {"loadAccountingJournals", &p.finance().accountingJournals}, {"loadHrEmployees", &p.people().hrEmployees},
+        {"loadAuditEvents", &p.people().auditEvents}, {"loadMembers", &p.core().members}, {"loadRoles", &p.people().roles}};
     ObservableList<Json> *list = lists.at(loader);
     list->assign({Json{{"id", "earlier"}}});
     awaitTask(loaders().at(loader)(p));
     QCOMPARE(list->size(), std::size_t(kept ? 1 : 0));
     QCOMPARE(f.notifier.notices.size(), notices);
-    QCOMPARE(p.hrLoading.get(), false);
-    QCOMPARE(p.auditLoading.get(), false);
-    QCOMPARE(p.productionLoading.get(), false);
+    QCOMPARE(p.people().hrLoading.get(), false);
+    QCOMPARE(p.people().auditLoading.get(), false);
+    QCOMPARE(p.stock().productionLoading.get(), false);
 }
 
 void TestPanelFamilyLoaders::chequeBillsPagesAndKeepsRowsOnFailure()
@@ -256,14 +256,14 @@ void TestPanelFamilyLoaders::chequeBillsPagesAndKeepsRowsOnFailure()
     f.server.on("GET", route, envelopeOk(page(numberedRows(100, 100, "c"), moreAt(200))));
     f.server.on("GET", route, envelopeFail(400, "CHEQUE_QUERY_REJECTED", "Çekler okunamadı."));
 
-    awaitTask(f.workspace.loadChequeBills(QStringLiteral(" ahmet "), QString(), QString(), QString(), QString()));
+    awaitTask(f.workspace.finance().loadChequeBills(QStringLiteral(" ahmet "), QString(), QString(), QString(), QString()));
     QCOMPARE(f.requestLines(),
              (QStringList{"GET /companies/c1/cheque-bills?limit=100&offset=0&dueState=ALL&q=ahmet",
                           "GET /companies/c1/cheque-bills?limit=100&offset=100&dueState=ALL&q=ahmet",
                           "GET /companies/c1/cheque-bills?limit=100&offset=200&dueState=ALL&q=ahmet"}));
-    QCOMPARE(f.workspace.chequeBills.size(), std::size_t(200)); // the pages before the failure stay
+    QCOMPARE(f.workspace.finance().chequeBills.size(), std::size_t(200)); // the pages before the failure stay
     QCOMPARE(f.notifier.notices.size(), 1);
-    QCOMPARE(f.workspace.chequeBillsLoading.get(), false);
+    QCOMPARE(f.workspace.finance().chequeBillsLoading.get(), false);
 }
 
 void TestPanelFamilyLoaders::inventoryValuationIsOnePage()
@@ -278,19 +278,19 @@ void TestPanelFamilyLoaders::inventoryValuationIsOnePage()
     f.server.on("GET", route,
                 envelopeOk(parsed(R"({"currency":"TRY","asOf":"2025-01-31","items":[{"id":"p3","inventoryValue":7}],
                                      "pagination":{"hasMore":false}})")));
-    f.workspace.productCost.set(Json{{"id", "p9"}});
+    f.workspace.finance().productCost.set(Json{{"id", "p9"}});
 
-    awaitTask(f.workspace.loadInventoryValuation(QStringLiteral(" 2025-01-31 ")));
+    awaitTask(f.workspace.finance().loadInventoryValuation(QStringLiteral(" 2025-01-31 ")));
     QCOMPARE(f.requestLines(),
              (QStringList{"GET /companies/c1/accounting/costing/inventory-valuation?limit=500&offset=0&asOf=2025-01-31",
                           "GET /companies/c1/accounting/costing/inventory-valuation?limit=500&offset=500&asOf=2025-01-31"}));
-    QCOMPARE_JSON(f.workspace.inventoryValuation.get(),
+    QCOMPARE_JSON(f.workspace.finance().inventoryValuation.get(),
                   parsed(R"({"currency":"TRY","asOf":"2025-01-31",
                              "items":[{"id":"p1","inventoryValue":"12.5"},{"id":"p2","inventoryValue":"12,5"},{"id":"p3","inventoryValue":7}],
                              "pagination":{"limit":3,"offset":0,"total":3,"hasMore":false,"nextOffset":null},
                              "totalInventoryValue":19.5})"));
-    QCOMPARE_JSON(f.workspace.productCost.get(), Json::object());
-    QCOMPARE(f.workspace.costLoading.get(), false);
+    QCOMPARE_JSON(f.workspace.finance().productCost.get(), Json::object());
+    QCOMPARE(f.workspace.finance().costLoading.get(), false);
 }
 
 void TestPanelFamilyLoaders::supportTicketsPageFailure_data()
@@ -328,23 +328,23 @@ void TestPanelFamilyLoaders::supportTicketsPageFailure()
     if (failingPage == 2)
         f.server.on("GET", route, envelopeOk(page(numberedRows(0, 100, "t"), moreAt(100))));
     f.server.on("GET", route, failure);
-    f.workspace.supportTickets.assign({Json{{"id", "earlier"}}});
+    f.workspace.people().supportTickets.assign({Json{{"id", "earlier"}}});
 
-    awaitTask(f.workspace.loadSupportTickets(QStringLiteral("OPEN")));
+    awaitTask(f.workspace.people().loadSupportTickets(QStringLiteral("OPEN")));
     QStringList asked{"GET /support/tickets?limit=100&offset=0&status=OPEN"};
     if (failingPage == 2)
         asked.append("GET /support/tickets?limit=100&offset=100&status=OPEN");
     QStringList sent = f.requestLines();
     sent.removeDuplicates(); // the network layer may send a dropped request once more
     QCOMPARE(sent, asked);
-    QCOMPARE(f.workspace.supportLoading.get(), false);
+    QCOMPARE(f.workspace.people().supportLoading.get(), false);
     if (failingPage == 1) {
-        QCOMPARE_JSON(listJson(f.workspace.supportTickets.get()), parsed(R"([{"id":"earlier"}])"));
+        QCOMPARE_JSON(listJson(f.workspace.people().supportTickets.get()), parsed(R"([{"id":"earlier"}])"));
         QCOMPARE(f.notifier.notices, (QList<Notice>{{NoticeType::Warning, "Destek Talepleri", reason}}));
         return;
     }
     // The first page once, and a warning that the rest is missing.
-    QCOMPARE_JSON(listJson(f.workspace.supportTickets.get()), numberedRows(0, 100, "t"));
+    QCOMPARE_JSON(listJson(f.workspace.people().supportTickets.get()), numberedRows(0, 100, "t"));
     QCOMPARE(f.notifier.notices,
              (QList<Notice>{{NoticeType::Warning, "Destek Talepleri",
                              "Listenin ilk 100 kaydı gösteriliyor; devamı okunamadı. " + reason}}));
@@ -376,18 +376,18 @@ void TestPanelFamilyLoaders::offlineRereadTakesEachRecordOnce()
                                               {QStringLiteral("cheques"), QStringLiteral("/companies/c1/cheque-bills")}};
     const auto load = [&] {
         if (list == u"support tickets")
-            awaitTask(f.workspace.loadSupportTickets());
+            awaitTask(f.workspace.people().loadSupportTickets());
         else if (list == u"current accounts")
-            awaitTask(f.workspace.loadAccounts());
+            awaitTask(f.workspace.core().loadAccounts());
         else
-            awaitTask(f.workspace.loadChequeBills());
+            awaitTask(f.workspace.finance().loadChequeBills());
     };
     const auto rows = [&] {
         if (list == u"support tickets")
-            return f.workspace.supportTickets.get();
+            return f.workspace.people().supportTickets.get();
         if (list == u"current accounts")
-            return f.workspace.accounts.get();
-        return f.workspace.chequeBills.get();
+            return f.workspace.core().accounts.get();
+        return f.workspace.finance().chequeBills.get();
     };
     Json pagination = moreAt(100);
     if (offsetNamed)
@@ -395,7 +395,7 @@ void TestPanelFamilyLoaders::offlineRereadTakesEachRecordOnce()
     const QString route = apiRoute(paths.at(list));
     f.server.on("GET", route, envelopeOk(page(numberedRows(0, 100, "t"), pagination)));
     f.server.on("GET", route, envelopeFail(400, "PAGE_REFUSED", "Sayfa okunamadı."));
-    f.workspace.accounts.assign({Json{{"id", "earlier"}}});
+    f.workspace.core().accounts.assign({Json{{"id", "earlier"}}});
     load();
     QVERIFY(waitForClientIdle(*f.api));
     const std::vector<Json> online = rows();
@@ -433,9 +433,9 @@ void TestPanelFamilyLoaders::financialReportsShowOneError()
                 envelopeFail(400, "REPORT_FAILED", "KDV özeti okunamadı."));
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/accounting/reports/cash-flow")),
                 envelopeOk(Json{{"net", 5}}));
-    f.workspace.reportProfitLoss.set(Json{{"old", true}});
+    f.workspace.finance().reportProfitLoss.set(Json{{"old", true}});
 
-    awaitTask(f.workspace.loadFinancialReports(QStringLiteral("2025-01-01"), QStringLiteral("2025-01-31"), QString()));
+    awaitTask(f.workspace.finance().loadFinancialReports(QStringLiteral("2025-01-01"), QStringLiteral("2025-01-31"), QString()));
     QStringList lines = f.requestLines();
     std::sort(lines.begin(), lines.end());
     QCOMPARE(lines, (QStringList{
@@ -445,11 +445,11 @@ void TestPanelFamilyLoaders::financialReportsShowOneError()
                         "GET /companies/c1/accounting/reports/profit-loss?from=2025-01-01&to=2025-01-31",
                         "GET /companies/c1/accounting/reports/trial-balance?from=2025-01-01&to=2025-01-31",
                         "GET /companies/c1/accounting/reports/vat-summary?from=2025-01-01&to=2025-01-31"}));
-    QCOMPARE_JSON(f.workspace.reportProfitLoss.get(), Json::object());
-    QCOMPARE_JSON(f.workspace.reportCashFlow.get(), parsed(R"({"net":5})"));
+    QCOMPARE_JSON(f.workspace.finance().reportProfitLoss.get(), Json::object());
+    QCOMPARE_JSON(f.workspace.finance().reportCashFlow.get(), parsed(R"({"net":5})"));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.first().message, QStringLiteral("Kâr zarar okunamadı."));
-    QCOMPARE(f.workspace.financialReportsLoading.get(), false);
+    QCOMPARE(f.workspace.finance().financialReportsLoading.get(), false);
 }
 
 void TestPanelFamilyLoaders::creditsShowAnErrorOnlyWhenAllFour()
@@ -463,16 +463,16 @@ void TestPanelFamilyLoaders::creditsShowAnErrorOnlyWhenAllFour()
         if (!counterFails)
             f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/e-document/counter")),
                         envelopeOk(Json{{"remaining", 4}}));
-        f.workspace.edocTariffs.assign({Json{{"id", "earlier"}}});
+        f.workspace.sales().edocTariffs.assign({Json{{"id", "earlier"}}});
 
-        awaitTask(f.workspace.loadCredits());
+        awaitTask(f.workspace.sales().loadCredits());
         // One after the other, in this order.
         QCOMPARE(f.requestLines(), (QStringList{"GET /companies/c1/e-document/tariffs?limit=50",
                                                 "GET /companies/c1/e-document/orders?limit=50&offset=0",
                                                 "GET /companies/c1/e-document/credits",
                                                 "GET /companies/c1/e-document/counter"}));
-        QVERIFY(f.workspace.edocTariffs.empty());
-        QCOMPARE_JSON(f.workspace.edocCounter.get(), (counterFails ? Json::object() : Json{{"remaining", 4}}));
+        QVERIFY(f.workspace.sales().edocTariffs.empty());
+        QCOMPARE_JSON(f.workspace.sales().edocCounter.get(), (counterFails ? Json::object() : Json{{"remaining", 4}}));
         QCOMPARE(f.notifier.notices.size(), counterFails ? 1 : 0);
     }
 }
@@ -485,13 +485,13 @@ void TestPanelFamilyLoaders::providerInfoWithoutIntegrationIsQuiet()
     const QString route = apiRoute(QStringLiteral("/companies/c1/integrations/mysoft"));
     f.server.on("GET", route, envelopeFail(404, "MYSOFT_INTEGRATION_NOT_FOUND", "Entegrasyon yok."));
     f.server.on("GET", route, envelopeFail(400, "INTEGRATION_BROKEN", "Bağlantı bozuk."));
-    f.workspace.providerInfo.set(Json{{"old", true}});
+    f.workspace.sales().providerInfo.set(Json{{"old", true}});
 
-    awaitTask(f.workspace.loadProviderInfo());
-    QCOMPARE_JSON(f.workspace.providerInfo.get(), Json::object());
+    awaitTask(f.workspace.sales().loadProviderInfo());
+    QCOMPARE_JSON(f.workspace.sales().providerInfo.get(), Json::object());
     QVERIFY(f.notifier.notices.isEmpty());
 
-    awaitTask(f.workspace.loadProviderInfo());
+    awaitTask(f.workspace.sales().loadProviderInfo());
     QCOMPARE(f.notifier.notices.size(), 1);
 }
 

@@ -23,18 +23,18 @@ const QStringList kEveryFinanceRead = {QStringLiteral("accounting.read"), QStrin
 QCoro::Task<void> runRead(PanelController &p, const QString &read)
 {
     if (read == u"chart")
-        return p.loadAccountingChart();
+        return p.finance().loadAccountingChart();
     if (read == u"journals")
-        return p.loadAccountingJournals();
+        return p.finance().loadAccountingJournals();
     if (read == u"periods")
-        return p.loadAccountingPeriods();
+        return p.finance().loadAccountingPeriods();
     if (read == u"core")
-        return p.loadAccountingCore();
+        return p.finance().loadAccountingCore();
     if (read == u"purchases")
-        return p.loadAccountingPurchases();
+        return p.finance().loadAccountingPurchases();
     if (read == u"valuation")
-        return p.loadInventoryValuation();
-    return p.loadFinancialReports();
+        return p.finance().loadInventoryValuation();
+    return p.finance().loadFinancialReports();
 }
 
 // `count` valuation rows worth 1 each.
@@ -101,22 +101,22 @@ void TestPanelFinanceReads::withoutPermissionSendsNothing()
     f.serveEmptyLists();
     // Rows from before stay: without the permission nothing is touched at all.
     const Json kept = Json::array({Json{{"id", "kept"}}});
-    f.workspace.accountingChart.assign({kept[0]});
-    f.workspace.accountingPurchases.assign({kept[0]});
-    f.workspace.productCost.set(Json{{"id", "kept"}});
-    f.workspace.reportProfitLoss.set(Json{{"id", "kept"}});
+    f.workspace.finance().accountingChart.assign({kept[0]});
+    f.workspace.finance().accountingPurchases.assign({kept[0]});
+    f.workspace.finance().productCost.set(Json{{"id", "kept"}});
+    f.workspace.finance().reportProfitLoss.set(Json{{"id", "kept"}});
 
     awaitTask(runRead(f.workspace, read));
     QVERIFY(waitForClientIdle(*f.api));
 
     QCOMPARE(f.requestLines(), QStringList());
-    QCOMPARE_JSON(listJson(f.workspace.accountingChart.get()), kept);
-    QCOMPARE_JSON(listJson(f.workspace.accountingPurchases.get()), kept);
-    QCOMPARE_JSON(f.workspace.productCost.get(), Json({{"id", "kept"}}));
-    QCOMPARE_JSON(f.workspace.reportProfitLoss.get(), Json({{"id", "kept"}}));
-    QVERIFY(!f.workspace.costLoading.get());
-    QVERIFY(!f.workspace.financialReportsLoading.get());
-    QVERIFY(!f.workspace.accountingPurchasesLoading.get());
+    QCOMPARE_JSON(listJson(f.workspace.finance().accountingChart.get()), kept);
+    QCOMPARE_JSON(listJson(f.workspace.finance().accountingPurchases.get()), kept);
+    QCOMPARE_JSON(f.workspace.finance().productCost.get(), Json({{"id", "kept"}}));
+    QCOMPARE_JSON(f.workspace.finance().reportProfitLoss.get(), Json({{"id", "kept"}}));
+    QVERIFY(!f.workspace.finance().costLoading.get());
+    QVERIFY(!f.workspace.finance().financialReportsLoading.get());
+    QVERIFY(!f.workspace.finance().accountingPurchasesLoading.get());
     QCOMPARE(f.notifier.notices, QList<Notice>());
 }
 
@@ -133,16 +133,16 @@ void TestPanelFinanceReads::coreReadsTogether()
                 envelopeOk(page(numberedRows(1, 3, "per"))));
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/branches")), envelopeOk(page(numberedRows(1, 1, "b"))));
 
-    awaitTask(f.workspace.loadAccountingCore());
+    awaitTask(f.workspace.finance().loadAccountingCore());
 
     QCOMPARE(f.sortedPaths(), (QStringList{QStringLiteral("/companies/c1/accounting/chart"),
                                            QStringLiteral("/companies/c1/accounting/journals"),
                                            QStringLiteral("/companies/c1/accounting/periods"),
                                            QStringLiteral("/companies/c1/branches")}));
-    QCOMPARE(f.workspace.accountingChart.size(), std::size_t(2));
-    QCOMPARE(f.workspace.accountingJournals.size(), std::size_t(1));
-    QCOMPARE(f.workspace.accountingPeriods.size(), std::size_t(3));
-    QCOMPARE(f.workspace.branches.size(), std::size_t(1));
+    QCOMPARE(f.workspace.finance().accountingChart.size(), std::size_t(2));
+    QCOMPARE(f.workspace.finance().accountingJournals.size(), std::size_t(1));
+    QCOMPARE(f.workspace.finance().accountingPeriods.size(), std::size_t(3));
+    QCOMPARE(f.workspace.core().branches.size(), std::size_t(1));
 }
 
 void TestPanelFinanceReads::singlePageQueries_data()
@@ -178,13 +178,13 @@ void TestPanelFinanceReads::singlePageQueries()
     f.serveEmptyLists();
     const auto arg = [&](int i) { return arguments.value(i); };
     if (read == u"chart")
-        awaitTask(f.workspace.loadAccountingChart(arg(0), arg(1)));
+        awaitTask(f.workspace.finance().loadAccountingChart(arg(0), arg(1)));
     else if (read == u"journals")
-        awaitTask(f.workspace.loadAccountingJournals(arg(0), arg(1), arg(2)));
+        awaitTask(f.workspace.finance().loadAccountingJournals(arg(0), arg(1), arg(2)));
     else if (read == u"periods")
-        awaitTask(f.workspace.loadAccountingPeriods());
+        awaitTask(f.workspace.finance().loadAccountingPeriods());
     else
-        awaitTask(f.workspace.loadAccountingPurchases(arg(0), arg(1)));
+        awaitTask(f.workspace.finance().loadAccountingPurchases(arg(0), arg(1)));
     QCOMPARE(f.requestLines(), QStringList{request});
 }
 
@@ -193,13 +193,13 @@ void TestPanelFinanceReads::singlePageFailureEmptiesAndShows()
     LoadingFixture f;
     QVERIFY(f.listening);
     f.openCompany({QStringLiteral("accounting.read")});
-    f.workspace.accountingJournals.assign({Json{{"id", "old"}}});
+    f.workspace.finance().accountingJournals.assign({Json{{"id", "old"}}});
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/accounting/journals")),
                 envelopeFail(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Yetki yok")));
 
-    awaitTask(f.workspace.loadAccountingJournals());
+    awaitTask(f.workspace.finance().loadAccountingJournals());
 
-    QCOMPARE(f.workspace.accountingJournals.size(), std::size_t(0));
+    QCOMPARE(f.workspace.finance().accountingJournals.size(), std::size_t(0));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
 }
@@ -235,14 +235,14 @@ void TestPanelFinanceReads::chequePaging()
     f.server.on("GET", apiRoute(kCheques), envelopeOk(page(numberedRows(100, 100, "c"), Json::parse(secondPagination.toStdString()))));
     f.server.on("GET", apiRoute(kCheques), envelopeOk(page(numberedRows(200, 10, "c"))));
 
-    awaitTask(f.workspace.loadChequeBills());
+    awaitTask(f.workspace.finance().loadChequeBills());
 
     QStringList sent;
     for (const RecordedRequest &request : f.server.requests())
         sent.append(QUrlQuery(QString::fromLatin1(request.rawQuery)).queryItemValue(QStringLiteral("offset")));
     QCOMPARE(sent, offsets);
-    QCOMPARE(f.workspace.chequeBills.size(), std::size_t(rows));
-    QVERIFY(!f.workspace.chequeBillsLoading.get());
+    QCOMPARE(f.workspace.finance().chequeBills.size(), std::size_t(rows));
+    QVERIFY(!f.workspace.finance().chequeBillsLoading.get());
 }
 
 void TestPanelFinanceReads::chequeQuery()
@@ -252,9 +252,9 @@ void TestPanelFinanceReads::chequeQuery()
     f.openCompany({});
     f.serveEmptyLists();
 
-    awaitTask(f.workspace.loadChequeBills(QStringLiteral("   "), QStringLiteral(" CHEQUE "), QString(),
+    awaitTask(f.workspace.finance().loadChequeBills(QStringLiteral("   "), QStringLiteral(" CHEQUE "), QString(),
                                           QStringLiteral("PORTFOLIO"), QString()));
-    awaitTask(f.workspace.loadChequeBills(QString(), QString(), QStringLiteral("IN"), QString(),
+    awaitTask(f.workspace.finance().loadChequeBills(QString(), QString(), QStringLiteral("IN"), QString(),
                                           QStringLiteral("OVERDUE")));
 
     QCOMPARE(f.requestLines(),
@@ -272,12 +272,12 @@ void TestPanelFinanceReads::chequeLaterPageFails()
     f.server.on("GET", apiRoute(kCheques), envelopeOk(page(numberedRows(0, 100, "c"), moreAt(100))));
     f.server.on("GET", apiRoute(kCheques), envelopeFail(400, QStringLiteral("BAD_REQUEST"), QStringLiteral("Hata")));
 
-    awaitTask(f.workspace.loadChequeBills());
+    awaitTask(f.workspace.finance().loadChequeBills());
 
     // The page read before the failure stays.
-    QCOMPARE(f.workspace.chequeBills.size(), std::size_t(100));
+    QCOMPARE(f.workspace.finance().chequeBills.size(), std::size_t(100));
     QCOMPARE(f.notifier.notices.size(), 1);
-    QVERIFY(!f.workspace.chequeBillsLoading.get());
+    QVERIFY(!f.workspace.finance().chequeBillsLoading.get());
 }
 
 void TestPanelFinanceReads::valuationPagesOf500()
@@ -285,7 +285,7 @@ void TestPanelFinanceReads::valuationPagesOf500()
     LoadingFixture f;
     QVERIFY(f.listening);
     f.openCompany({QStringLiteral("accounting.cost.read")});
-    f.workspace.productCost.set(Json{{"productId", "p1"}});
+    f.workspace.finance().productCost.set(Json{{"productId", "p1"}});
     Json first = page(valuationRows(0, 500), moreAt(500));
     first["asOf"] = "2026-03-01";
     Json last = page(valuationRows(500, 20), Json{{"hasMore", false}, {"total", 520}});
@@ -294,12 +294,12 @@ void TestPanelFinanceReads::valuationPagesOf500()
     f.server.on("GET", apiRoute(kValuation), envelopeOk(first));
     f.server.on("GET", apiRoute(kValuation), envelopeOk(last));
 
-    awaitTask(f.workspace.loadInventoryValuation(QStringLiteral(" 2026-03-31 ")));
+    awaitTask(f.workspace.finance().loadInventoryValuation(QStringLiteral(" 2026-03-31 ")));
 
     QCOMPARE(f.requestLines(),
              (QStringList{QStringLiteral("GET ") + kValuation + QStringLiteral("?limit=500&offset=0&asOf=2026-03-31"),
                           QStringLiteral("GET ") + kValuation + QStringLiteral("?limit=500&offset=500&asOf=2026-03-31")}));
-    const Json valuation = f.workspace.inventoryValuation.get();
+    const Json valuation = f.workspace.finance().inventoryValuation.get();
     QCOMPARE(jsonMember(valuation, "items").size(), std::size_t(520));
     QCOMPARE_JSON(jsonMember(valuation, "items")[519], Json({{"id", "p519"}, {"inventoryValue", 1}}));
     QCOMPARE_JSON(jsonMember(valuation, "totalInventoryValue"), Json(520.0));
@@ -308,8 +308,8 @@ void TestPanelFinanceReads::valuationPagesOf500()
     // The rest of the map is the last page's.
     QCOMPARE_JSON(jsonMember(valuation, "asOf"), Json("2026-03-31"));
     QCOMPARE_JSON(jsonMember(valuation, "currencyCode"), Json("TRY"));
-    QCOMPARE_JSON(f.workspace.productCost.get(), Json::object());
-    QVERIFY(!f.workspace.costLoading.get());
+    QCOMPARE_JSON(f.workspace.finance().productCost.get(), Json::object());
+    QVERIFY(!f.workspace.finance().costLoading.get());
 }
 
 void TestPanelFinanceReads::valuationStopsOnRepeatedOffset()
@@ -321,12 +321,12 @@ void TestPanelFinanceReads::valuationStopsOnRepeatedOffset()
     f.server.on("GET", apiRoute(kValuation), envelopeOk(page(valuationRows(0, 500), moreAt(500))));
     f.server.on("GET", apiRoute(kValuation), envelopeOk(page(valuationRows(500, 500), moreAt(500))));
 
-    awaitTask(f.workspace.loadInventoryValuation());
+    awaitTask(f.workspace.finance().loadInventoryValuation());
 
     QCOMPARE(f.server.requests().size(), 2);
-    QCOMPARE(jsonMember(f.workspace.inventoryValuation.get(), "items").size(), std::size_t(1000));
+    QCOMPARE(jsonMember(f.workspace.finance().inventoryValuation.get(), "items").size(), std::size_t(1000));
     // Each product valued once, and the user told the server may have more.
-    QCOMPARE_JSON(jsonMember(f.workspace.inventoryValuation.get(), "totalInventoryValue"), Json(1000.0));
+    QCOMPARE_JSON(jsonMember(f.workspace.finance().inventoryValuation.get(), "totalInventoryValue"), Json(1000.0));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().message,
              QStringLiteral("Listenin ilk 1000 kaydı gösteriliyor; devamı okunamadı. "
@@ -342,10 +342,10 @@ void TestPanelFinanceReads::valuationValues()
         {"inventoryValue":null},{},{"inventoryValue":"abc"},{"inventoryValue":" 0.25 "}])");
     f.server.on("GET", apiRoute(kValuation), envelopeOk(page(rows)));
 
-    awaitTask(f.workspace.loadInventoryValuation());
+    awaitTask(f.workspace.finance().loadInventoryValuation());
 
     // A comma is no decimal point here: "12,5" adds nothing.
-    QCOMPARE(jsonMember(f.workspace.inventoryValuation.get(), "totalInventoryValue").get<double>(), 25.25);
+    QCOMPARE(jsonMember(f.workspace.finance().inventoryValuation.get(), "totalInventoryValue").get<double>(), 25.25);
 }
 
 void TestPanelFinanceReads::valuationPageFails()
@@ -353,16 +353,16 @@ void TestPanelFinanceReads::valuationPageFails()
     LoadingFixture f;
     QVERIFY(f.listening);
     f.openCompany({QStringLiteral("accounting.cost.read")});
-    f.workspace.inventoryValuation.set(Json{{"items", Json::array({Json{{"id", "old"}}})}});
+    f.workspace.finance().inventoryValuation.set(Json{{"items", Json::array({Json{{"id", "old"}}})}});
     f.server.on("GET", apiRoute(kValuation), envelopeOk(page(valuationRows(0, 500), moreAt(500))));
     // A refusal, not a passing fault: a passing fault is answered from the cache.
     f.server.on("GET", apiRoute(kValuation), envelopeFail(403, QStringLiteral("FORBIDDEN"), QStringLiteral("x")));
 
-    awaitTask(f.workspace.loadInventoryValuation());
+    awaitTask(f.workspace.finance().loadInventoryValuation());
 
     // Half a valuation would understate the stock: none is shown.
-    QCOMPARE_JSON(f.workspace.inventoryValuation.get(), Json::object());
-    QVERIFY(!f.workspace.costLoading.get());
+    QCOMPARE_JSON(f.workspace.finance().inventoryValuation.get(), Json::object());
+    QVERIFY(!f.workspace.finance().costLoading.get());
     QCOMPARE(f.notifier.notices.size(), 1);
 }
 
@@ -371,25 +371,25 @@ void TestPanelFinanceReads::reportsOneFailure()
     LoadingFixture f;
     QVERIFY(f.listening);
     f.openCompany(kEveryFinanceRead);
-    f.workspace.reportProfitLoss.set(Json{{"report", "old"}});
+    f.workspace.finance().reportProfitLoss.set(Json{{"report", "old"}});
     for (const char *name : {"financial-summary", "balance-sheet", "trial-balance", "vat-summary", "cash-flow"})
         f.server.on("GET", apiRoute(kReports + QLatin1String(name)), envelopeOk(reportAnswer(name)));
     f.server.on("GET", apiRoute(kReports + QStringLiteral("profit-loss")),
                 envelopeFail(409, QStringLiteral("ACCOUNTING_PERIOD_CLOSED"), QStringLiteral("x")));
 
-    awaitTask(f.workspace.loadFinancialReports());
+    awaitTask(f.workspace.finance().loadFinancialReports());
 
     QCOMPARE(f.server.requests().size(), 6);
-    QCOMPARE_JSON(f.workspace.reportFinancialSummary.get(), reportAnswer("financial-summary"));
-    QCOMPARE_JSON(f.workspace.reportBalanceSheet.get(), reportAnswer("balance-sheet"));
-    QCOMPARE_JSON(f.workspace.reportTrialBalance.get(), reportAnswer("trial-balance"));
-    QCOMPARE_JSON(f.workspace.reportVatSummary.get(), reportAnswer("vat-summary"));
-    QCOMPARE_JSON(f.workspace.reportCashFlow.get(), reportAnswer("cash-flow"));
-    QCOMPARE_JSON(f.workspace.reportProfitLoss.get(), Json::object());
+    QCOMPARE_JSON(f.workspace.finance().reportFinancialSummary.get(), reportAnswer("financial-summary"));
+    QCOMPARE_JSON(f.workspace.finance().reportBalanceSheet.get(), reportAnswer("balance-sheet"));
+    QCOMPARE_JSON(f.workspace.finance().reportTrialBalance.get(), reportAnswer("trial-balance"));
+    QCOMPARE_JSON(f.workspace.finance().reportVatSummary.get(), reportAnswer("vat-summary"));
+    QCOMPARE_JSON(f.workspace.finance().reportCashFlow.get(), reportAnswer("cash-flow"));
+    QCOMPARE_JSON(f.workspace.finance().reportProfitLoss.get(), Json::object());
     QCOMPARE(f.notifier.notices,
              QList<Notice>({{NoticeType::Error, QStringLiteral("Muhasebe Dönemi Kapalı"),
                              QStringLiteral("Bu muhasebe dönemi kapalı olduğu için işlem yapılamıyor.")}}));
-    QVERIFY(!f.workspace.financialReportsLoading.get());
+    QVERIFY(!f.workspace.finance().financialReportsLoading.get());
 }
 
 void TestPanelFinanceReads::reportsRangeQuery()
@@ -399,7 +399,7 @@ void TestPanelFinanceReads::reportsRangeQuery()
     f.openCompany(kEveryFinanceRead);
     f.serveEmptyLists();
 
-    awaitTask(f.workspace.loadFinancialReports(QStringLiteral(" 2026-01-01 "), QStringLiteral("2026-03-31"),
+    awaitTask(f.workspace.finance().loadFinancialReports(QStringLiteral(" 2026-01-01 "), QStringLiteral("2026-03-31"),
                                                QStringLiteral("  ")));
 
     QStringList lines = f.requestLines();
@@ -412,7 +412,7 @@ void TestPanelFinanceReads::reportsRangeQuery()
                                  prefix + QStringLiteral("trial-balance?from=2026-01-01&to=2026-03-31"),
                                  prefix + QStringLiteral("vat-summary?from=2026-01-01&to=2026-03-31")}));
     // Each success's `data` map becomes its report.
-    QCOMPARE_JSON(f.workspace.reportCashFlow.get(), Json({{"items", Json::array()}}));
+    QCOMPARE_JSON(f.workspace.finance().reportCashFlow.get(), Json({{"items", Json::array()}}));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestPanelFinanceReads)

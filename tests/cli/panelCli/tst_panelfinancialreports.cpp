@@ -19,7 +19,7 @@ const QStringList kReportReader = {QStringLiteral("accounting.report.read")};
 
 void grant(ChangesFixture &f, const QStringList &keys)
 {
-    f.panel->permissions.assign(std::vector<QString>(keys.cbegin(), keys.cend()));
+    f.core().permissions.assign(std::vector<QString>(keys.cbegin(), keys.cend()));
 }
 
 Json ledgerOf(const char *code) { return Json{{"account", {{"code", code}}}, {"items", Json::array()}}; }
@@ -87,10 +87,10 @@ void TestPanelFinancialReports::ledgerRequest()
     grant(f, kReportReader);
     f.server.on("GET", apiRoute(kLedger + QStringLiteral("*")), envelopeOk(ledgerOf("120")));
 
-    awaitTask(f.panel->loadGeneralLedger(account, branch, from, to));
+    awaitTask(f.finance().loadGeneralLedger(account, branch, from, to));
 
     QCOMPARE(f.requestLines(), QStringList{line});
-    QCOMPARE_JSON(f.panel->generalLedger.get(), ledgerOf("120"));
+    QCOMPARE_JSON(f.finance().generalLedger.get(), ledgerOf("120"));
     QVERIFY(f.notifier.notices.isEmpty());
 }
 
@@ -99,11 +99,11 @@ void TestPanelFinancialReports::ledgerBlankAccountEmptiesWithoutRequest()
     ChangesFixture f;
     QVERIFY(f.listening);
     grant(f, kReportReader);
-    f.panel->generalLedger.set(ledgerOf("120"));
+    f.finance().generalLedger.set(ledgerOf("120"));
 
-    awaitTask(f.panel->loadGeneralLedger(QStringLiteral("  "), QString(), QStringLiteral("2026-01-01"), QString()));
+    awaitTask(f.finance().loadGeneralLedger(QStringLiteral("  "), QString(), QStringLiteral("2026-01-01"), QString()));
 
-    QCOMPARE_JSON(f.panel->generalLedger.get(), Json::object());
+    QCOMPARE_JSON(f.finance().generalLedger.get(), Json::object());
     QVERIFY(f.server.requests().isEmpty());
 }
 
@@ -112,11 +112,11 @@ void TestPanelFinancialReports::ledgerNeedsReportRight()
     ChangesFixture f;
     QVERIFY(f.listening);
     grant(f, {QStringLiteral("accounting.read")});
-    f.panel->generalLedger.set(ledgerOf("120"));
+    f.finance().generalLedger.set(ledgerOf("120"));
 
-    awaitTask(f.panel->loadGeneralLedger(QStringLiteral("a1"), QString(), QString(), QString()));
+    awaitTask(f.finance().loadGeneralLedger(QStringLiteral("a1"), QString(), QString(), QString()));
 
-    QCOMPARE_JSON(f.panel->generalLedger.get(), ledgerOf("120"));
+    QCOMPARE_JSON(f.finance().generalLedger.get(), ledgerOf("120"));
     QVERIFY(f.server.requests().isEmpty());
 }
 
@@ -125,13 +125,13 @@ void TestPanelFinancialReports::ledgerFailureEmptiesAndShowsError()
     ChangesFixture f;
     QVERIFY(f.listening);
     grant(f, kReportReader);
-    f.panel->generalLedger.set(ledgerOf("120"));
+    f.finance().generalLedger.set(ledgerOf("120"));
     f.server.on("GET", apiRoute(kLedger + QStringLiteral("a1")),
                 envelopeFail(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Hesap bulunamadı.")));
 
-    awaitTask(f.panel->loadGeneralLedger(QStringLiteral("a1"), QString(), QString(), QString()));
+    awaitTask(f.finance().loadGeneralLedger(QStringLiteral("a1"), QString(), QString(), QString()));
 
-    QCOMPARE_JSON(f.panel->generalLedger.get(), Json::object());
+    QCOMPARE_JSON(f.finance().generalLedger.get(), Json::object());
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
 }
@@ -145,14 +145,14 @@ void TestPanelFinancialReports::ledgerLatestChoiceWins()
     f.server.on("GET", apiRoute(kLedger + QStringLiteral("a2")), envelopeOk(ledgerOf("120")));
 
     // The first account's ledger is still on its way when the user picks the second.
-    QCoro::Task<void> first = f.panel->loadGeneralLedger(QStringLiteral("a1"), QString(), QString(), QString());
+    QCoro::Task<void> first = f.finance().loadGeneralLedger(QStringLiteral("a1"), QString(), QString(), QString());
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("first")) == 1; }));
-    awaitTask(f.panel->loadGeneralLedger(QStringLiteral("a2"), QString(), QString(), QString()));
-    QCOMPARE_JSON(f.panel->generalLedger.get(), ledgerOf("120"));
+    awaitTask(f.finance().loadGeneralLedger(QStringLiteral("a2"), QString(), QString(), QString()));
+    QCOMPARE_JSON(f.finance().generalLedger.get(), ledgerOf("120"));
 
     f.server.release(QStringLiteral("first"));
     awaitTask(std::move(first));
-    QCOMPARE_JSON(f.panel->generalLedger.get(), ledgerOf("120"));
+    QCOMPARE_JSON(f.finance().generalLedger.get(), ledgerOf("120"));
 }
 
 void TestPanelFinancialReports::ledgerClearedWhileReading()
@@ -162,14 +162,14 @@ void TestPanelFinancialReports::ledgerClearedWhileReading()
     grant(f, kReportReader);
     f.server.on("GET", apiRoute(kLedger + QStringLiteral("a1")), held(envelopeOk(ledgerOf("100")), "late"));
 
-    QCoro::Task<void> late = f.panel->loadGeneralLedger(QStringLiteral("a1"), QString(), QString(), QString());
+    QCoro::Task<void> late = f.finance().loadGeneralLedger(QStringLiteral("a1"), QString(), QString(), QString());
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("late")) == 1; }));
     // "Hesap seçin" chosen meanwhile: the late answer must not bring the ledger back.
-    f.panel->clearGeneralLedger();
+    f.finance().clearGeneralLedger();
     f.server.release(QStringLiteral("late"));
     awaitTask(std::move(late));
 
-    QCOMPARE_JSON(f.panel->generalLedger.get(), Json::object());
+    QCOMPARE_JSON(f.finance().generalLedger.get(), Json::object());
 }
 
 void TestPanelFinancialReports::snapshotBody_data()
@@ -202,7 +202,7 @@ void TestPanelFinancialReports::snapshotBody()
     grant(f, kReportReader);
     f.server.on("POST", apiRoute(kSnapshots), envelopeOk(Json{{"id", "s1"}}, {}, 201));
 
-    QVERIFY(awaitTask(f.panel->createFinancialReportSnapshot(type, branch, from, to)));
+    QVERIFY(awaitTask(f.finance().createFinancialReportSnapshot(type, branch, from, to)));
 
     QCOMPARE(f.server.requests().size(), 1);
     const RecordedRequest post = f.server.requests().front();
@@ -226,7 +226,7 @@ void TestPanelFinancialReports::snapshotRefused()
     f.server.on("POST", apiRoute(kSnapshots),
                 envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Tarih aralığı geçersiz.")));
 
-    QVERIFY(!awaitTask(f.panel->createFinancialReportSnapshot(QStringLiteral("TRIAL_BALANCE"), QString(),
+    QVERIFY(!awaitTask(f.finance().createFinancialReportSnapshot(QStringLiteral("TRIAL_BALANCE"), QString(),
                                                               QStringLiteral("2026-03-05"), QStringLiteral("2026-01-01"))));
 
     QCOMPARE(f.notifier.notices.size(), 1);
@@ -240,7 +240,7 @@ void TestPanelFinancialReports::snapshotQueuedOffline()
     grant(f, kReportReader);
     f.goOffline();
 
-    QVERIFY(awaitTask(f.panel->createFinancialReportSnapshot(QStringLiteral("BALANCE_SHEET"), QString(),
+    QVERIFY(awaitTask(f.finance().createFinancialReportSnapshot(QStringLiteral("BALANCE_SHEET"), QString(),
                                                              QStringLiteral("2026-01-01"), QStringLiteral("2026-03-05"))));
 
     QCOMPARE(f.notifier.notices.size(), 1);
@@ -264,17 +264,17 @@ void TestPanelFinancialReports::reportsLatestRefreshWins()
         f.server.on("GET", route, envelopeOk(Json{{"range", "year"}}));
     }
 
-    QCoro::Task<void> old = f.panel->loadFinancialReports();
+    QCoro::Task<void> old = f.finance().loadFinancialReports();
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("old")) == 1 && f.server.requests().size() == 6; }));
-    awaitTask(f.panel->loadFinancialReports(QStringLiteral("2026-01-01"), QStringLiteral("2026-03-05")));
-    QVERIFY(!f.panel->financialReportsLoading.get());
-    QCOMPARE_JSON(f.panel->reportProfitLoss.get(), Json({{"range", "year"}}));
+    awaitTask(f.finance().loadFinancialReports(QStringLiteral("2026-01-01"), QStringLiteral("2026-03-05")));
+    QVERIFY(!f.finance().financialReportsLoading.get());
+    QCOMPARE_JSON(f.finance().reportProfitLoss.get(), Json({{"range", "year"}}));
 
     f.server.release(QStringLiteral("old"));
     awaitTask(std::move(old));
-    QCOMPARE_JSON(f.panel->reportProfitLoss.get(), Json({{"range", "year"}}));
-    QCOMPARE_JSON(f.panel->reportCashFlow.get(), Json({{"range", "year"}}));
-    QVERIFY(!f.panel->financialReportsLoading.get());
+    QCOMPARE_JSON(f.finance().reportProfitLoss.get(), Json({{"range", "year"}}));
+    QCOMPARE_JSON(f.finance().reportCashFlow.get(), Json({{"range", "year"}}));
+    QVERIFY(!f.finance().financialReportsLoading.get());
 }
 
 // Answers for the company the user has left never fill the next company's screen.
@@ -292,18 +292,18 @@ void TestPanelFinancialReports::companyLeftWhileReading()
     }
     f.server.on("GET", apiRoute(kLedger + QStringLiteral("a1")), held(envelopeOk(ledgerOf("100")), "old"));
 
-    QCoro::Task<void> reports = f.panel->loadFinancialReports();
-    QCoro::Task<void> ledger = f.panel->loadGeneralLedger(QStringLiteral("a1"), QString(), QString(), QString());
+    QCoro::Task<void> reports = f.finance().loadFinancialReports();
+    QCoro::Task<void> ledger = f.finance().loadGeneralLedger(QStringLiteral("a1"), QString(), QString(), QString());
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("old")) == 2 && f.server.requests().size() == 7; }));
-    f.panel->clearCompanyData();
+    f.core().clearCompanyData();
     f.server.release(QStringLiteral("old"));
     awaitTask(std::move(reports));
     awaitTask(std::move(ledger));
 
-    QCOMPARE_JSON(f.panel->reportProfitLoss.get(), Json::object());
-    QCOMPARE_JSON(f.panel->reportFinancialSummary.get(), Json::object());
-    QCOMPARE_JSON(f.panel->generalLedger.get(), Json::object());
-    QVERIFY(!f.panel->financialReportsLoading.get());
+    QCOMPARE_JSON(f.finance().reportProfitLoss.get(), Json::object());
+    QCOMPARE_JSON(f.finance().reportFinancialSummary.get(), Json::object());
+    QCOMPARE_JSON(f.finance().generalLedger.get(), Json::object());
+    QVERIFY(!f.finance().financialReportsLoading.get());
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestPanelFinancialReports)

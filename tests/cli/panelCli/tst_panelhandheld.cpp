@@ -37,7 +37,7 @@ struct Fixture : ChangesFixture
 {
     explicit Fixture(const QStringList &rights = kManager)
     {
-        panel->permissions.assign(std::vector<QString>(rights.cbegin(), rights.cend()));
+        panel->core().permissions.assign(std::vector<QString>(rights.cbegin(), rights.cend()));
     }
 
     // The one change that reached the server.
@@ -82,21 +82,21 @@ void TestPanelHandheld::listsNeedTheReadRight()
     QVERIFY(reader.listening);
     reader.server.on("GET", apiRoute(kDevices), envelopeOk(Json{{"items", Json::array({Json{{"id", "d1"}}})}}));
     reader.server.on("GET", apiRoute(kSessions), envelopeOk(Json{{"items", Json::array({Json{{"id", "h1"}}})}}));
-    awaitTask(reader.panel->loadHandheldDevices());
-    awaitTask(reader.panel->loadHandheldSessions());
+    awaitTask(reader.panel->stock().loadHandheldDevices());
+    awaitTask(reader.panel->stock().loadHandheldSessions());
     QCOMPARE(reader.requestLines(), (QStringList{"GET " + kDevices + "?limit=100&offset=0",
                                                  "GET " + kSessions + "?limit=100&offset=0"}));
-    QCOMPARE(reader.panel->handheldDevices.size(), std::size_t(1));
-    QCOMPARE(reader.panel->handheldSessions.size(), std::size_t(1));
-    QVERIFY(!reader.panel->handheldLoading.get());
+    QCOMPARE(reader.panel->stock().handheldDevices.size(), std::size_t(1));
+    QCOMPARE(reader.panel->stock().handheldSessions.size(), std::size_t(1));
+    QVERIFY(!reader.panel->stock().handheldLoading.get());
 
     Fixture outsider({QStringLiteral("handheld.manage")});
     QVERIFY(outsider.listening);
-    outsider.panel->handheldSessions.assign({Json{{"id", "h9"}}});
-    awaitTask(outsider.panel->loadHandheldDevices());
-    awaitTask(outsider.panel->loadHandheldSessions());
+    outsider.panel->stock().handheldSessions.assign({Json{{"id", "h9"}}});
+    awaitTask(outsider.panel->stock().loadHandheldDevices());
+    awaitTask(outsider.panel->stock().loadHandheldSessions());
     QCOMPARE(outsider.server.requests().size(), 0);
-    QCOMPARE(outsider.panel->handheldSessions.size(), std::size_t(1));
+    QCOMPARE(outsider.panel->stock().handheldSessions.size(), std::size_t(1));
 }
 
 void TestPanelHandheld::changes_data()
@@ -146,15 +146,15 @@ void TestPanelHandheld::changes()
     const QString h1 = QStringLiteral("h1");
     bool done = false;
     if (operation == QLatin1String("device"))
-        done = awaitTask(f.panel->createHandheldDevice(Json::parse(body.toStdString())));
+        done = awaitTask(f.stock().createHandheldDevice(Json::parse(body.toStdString())));
     else if (operation == QLatin1String("session"))
-        done = awaitTask(f.panel->createHandheldSession(kSessionBody));
+        done = awaitTask(f.stock().createHandheldSession(kSessionBody));
     else if (operation == QLatin1String("scan"))
-        done = awaitTask(f.panel->scanHandheld(h1, QStringLiteral(" 8690001 "), 1));
+        done = awaitTask(f.stock().scanHandheld(h1, QStringLiteral(" 8690001 "), 1));
     else if (operation == QLatin1String("reverse"))
-        done = awaitTask(f.panel->reverseHandheldPosting(h1, QStringLiteral("cp1"), reason));
+        done = awaitTask(f.stock().reverseHandheldPosting(h1, QStringLiteral("cp1"), reason));
     else
-        done = awaitTask(f.panel->closeHandheldSession(h1, operation, reason));
+        done = awaitTask(f.stock().closeHandheldSession(h1, operation, reason));
     QVERIFY(done);
     const RecordedRequest sent = f.onlyChange();
     QCOMPARE(rawPathOf(sent), path);
@@ -186,7 +186,7 @@ void TestPanelHandheld::scanQuantityIsARealNumber()
     Fixture f;
     QVERIFY(f.listening);
     f.server.on("POST", apiRoute(kSessions + "/h1/scans"), envelopeOk(Json::object()));
-    QVERIFY(awaitTask(f.panel->scanHandheld(QStringLiteral("h1"), QStringLiteral("8690001"), quantity)));
+    QVERIFY(awaitTask(f.stock().scanHandheld(QStringLiteral("h1"), QStringLiteral("8690001"), quantity)));
     QCOMPARE(QString::fromUtf8(f.onlyChange().body), raw);
 }
 
@@ -215,7 +215,7 @@ void TestPanelHandheld::lookupPathIsOneSegment()
     const Json result = Json::parse(R"({"product":{"productCode":"P-1"}})");
     f.server.clearRoutes();
     f.server.on("GET", apiRoute(QStringLiteral("/**")), envelopeOk(result));
-    const std::optional<Json> answer = awaitTask(f.panel->resolveHandheldBarcode(barcode, warehouse));
+    const std::optional<Json> answer = awaitTask(f.stock().resolveHandheldBarcode(barcode, warehouse));
     QCOMPARE(f.requestLines(), QStringList{line});
     QVERIFY(answer);
     QCOMPARE(QString::fromStdString(answer->dump()), QString::fromStdString(result.dump()));
@@ -238,7 +238,7 @@ void TestPanelHandheld::lookupOfDotsAloneAsksNothing()
     QVERIFY(f.listening);
     f.server.clearRoutes();
     f.server.on("GET", apiRoute(QStringLiteral("/**")), envelopeOk(Json{{"product", Json{{"productCode", "P-1"}}}}));
-    QVERIFY(!awaitTask(f.panel->resolveHandheldBarcode(barcode)));
+    QVERIFY(!awaitTask(f.stock().resolveHandheldBarcode(barcode)));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front(),
              (Notice{NoticeType::Error, QStringLiteral("Barkod Sorgulanamadı"),
@@ -278,11 +278,11 @@ void TestPanelHandheld::lookupFailureGivesNothing()
     Fixture f;
     QVERIFY(f.listening);
     f.server.on("GET", apiRoute(kBarcodes + "/000"), envelopeFail(404, "NOT_FOUND", "Barkod bulunamadı."));
-    QVERIFY(!awaitTask(f.panel->resolveHandheldBarcode(QStringLiteral("000"))));
+    QVERIFY(!awaitTask(f.stock().resolveHandheldBarcode(QStringLiteral("000"))));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
     // A blank barcode asks nothing.
-    QVERIFY(!awaitTask(f.panel->resolveHandheldBarcode(QStringLiteral("   "))));
+    QVERIFY(!awaitTask(f.stock().resolveHandheldBarcode(QStringLiteral("   "))));
     QCOMPARE(f.server.requests().size(), 1);
 }
 
@@ -308,7 +308,7 @@ void TestPanelHandheld::completionByOneCountRule()
     f.server.on("POST", apiRoute(kSessions + "/h1/complete"), envelopeOk(Json::object()));
     const auto key = std::make_shared<RetrySafeActionKey>();
     const QString actionKey = key->actionKey();
-    QVERIFY(awaitTask(f.panel->completeHandheldSession(QStringLiteral("h1"), type, key)));
+    QVERIFY(awaitTask(f.stock().completeHandheldSession(QStringLiteral("h1"), type, key)));
     const Json body = f.onlyChange().json();
     if (count) {
         QCOMPARE(keysOf(body), (QStringList{"note", "postingKey"}));
@@ -330,11 +330,11 @@ void TestPanelHandheld::blankIdsSendNothing()
 {
     Fixture f;
     QVERIFY(f.listening);
-    QVERIFY(!awaitTask(f.panel->getHandheldSession(QStringLiteral(" "))));
-    QVERIFY(!awaitTask(f.panel->scanHandheld(QString(), QStringLiteral("8690001"), 1)));
-    QVERIFY(!awaitTask(f.panel->completeHandheldSession(QString(), QStringLiteral("COUNT"))));
-    QVERIFY(!awaitTask(f.panel->closeHandheldSession(QString(), QStringLiteral("cancel"), QStringLiteral("Neden"))));
-    QVERIFY(!awaitTask(f.panel->reverseHandheldPosting(QStringLiteral("h1"), QStringLiteral(" "), QStringLiteral("Neden"))));
+    QVERIFY(!awaitTask(f.stock().getHandheldSession(QStringLiteral(" "))));
+    QVERIFY(!awaitTask(f.stock().scanHandheld(QString(), QStringLiteral("8690001"), 1)));
+    QVERIFY(!awaitTask(f.stock().completeHandheldSession(QString(), QStringLiteral("COUNT"))));
+    QVERIFY(!awaitTask(f.stock().closeHandheldSession(QString(), QStringLiteral("cancel"), QStringLiteral("Neden"))));
+    QVERIFY(!awaitTask(f.stock().reverseHandheldPosting(QStringLiteral("h1"), QStringLiteral(" "), QStringLiteral("Neden"))));
     QCOMPARE(f.server.requests().size(), 0);
     QVERIFY(f.notifier.notices.isEmpty());
 }
@@ -346,25 +346,25 @@ void TestPanelHandheld::offlineSessionTakesScansAndReplays()
 {
     Fixture f;
     QVERIFY(f.listening);
-    awaitTask(f.panel->loadHandheldSessions()); // an empty list in the cache
+    awaitTask(f.stock().loadHandheldSessions()); // an empty list in the cache
     f.goOffline();
 
-    QVERIFY(awaitTask(f.panel->createHandheldSession(kSessionBody)));
+    QVERIFY(awaitTask(f.stock().createHandheldSession(kSessionBody)));
     QCOMPARE(f.notifier.notices.back().title, panelQueuedTitle());
-    QVERIFY(waitUntil([&] { return f.panel->handheldSessions.size() == 1; }));
-    const Json listed = f.panel->handheldSessions.get().front();
+    QVERIFY(waitUntil([&] { return f.stock().handheldSessions.size() == 1; }));
+    const Json listed = f.stock().handheldSessions.get().front();
     const QString localId = textAt(listed, "id");
     QVERIFY(localId.startsWith(QLatin1String("offline:")));
     QCOMPARE(textAt(listed, "status"), QStringLiteral("OPEN"));
-    const std::optional<Json> read = awaitTask(f.panel->getHandheldSession(localId));
+    const std::optional<Json> read = awaitTask(f.stock().getHandheldSession(localId));
     QVERIFY(read);
     QCOMPARE(textAt(*read, "status"), QStringLiteral("OPEN"));
 
     for (int scan = 0; scan < 2; ++scan) {
-        QVERIFY(awaitTask(f.panel->scanHandheld(localId, QStringLiteral("8690001"), 1)));
+        QVERIFY(awaitTask(f.stock().scanHandheld(localId, QStringLiteral("8690001"), 1)));
         QCOMPARE(f.notifier.notices.back().title, panelQueuedTitle());
     }
-    const std::optional<Json> withScans = awaitTask(f.panel->getHandheldSession(localId));
+    const std::optional<Json> withScans = awaitTask(f.stock().getHandheldSession(localId));
     QVERIFY(withScans);
     QCOMPARE(jsonMember(*withScans, "scans").size(), std::size_t(2));
     QCOMPARE(textAt(*withScans, "status"), QStringLiteral("OPEN"));

@@ -37,19 +37,19 @@ QCoro::Task<bool> run(ChangesFixture &f, Operation operation, QString id, Json b
 {
     switch (operation) {
     case Operation::Create:
-        co_return co_await f.panel->createHrEmployee(std::move(body));
+        co_return co_await f.people().createHrEmployee(std::move(body));
     case Operation::Update:
-        co_return co_await f.panel->updateHrEmployee(std::move(id), std::move(body));
+        co_return co_await f.people().updateHrEmployee(std::move(id), std::move(body));
     case Operation::Punch:
         break;
     }
-    co_return co_await f.panel->punchHrAttendance(std::move(body));
+    co_return co_await f.people().punchHrAttendance(std::move(body));
 }
 
 // The reload is started, not awaited: it has been asked and has ended.
 bool reloaded(ChangesFixture &f, const QString &line)
 {
-    return waitUntil([&] { return f.requestLines().contains(line) && !f.panel->hrLoading.get(); });
+    return waitUntil([&] { return f.requestLines().contains(line) && !f.people().hrLoading.get(); });
 }
 
 } // namespace
@@ -94,12 +94,12 @@ void TestPanelHr::openingReadsWhatIsPermitted()
     QVERIFY(f.listening);
     f.serveEmptyLists();
     f.openCompany(rights);
-    f.workspace.activeModuleKey.set(QStringLiteral("pdks"));
-    awaitTask(f.workspace.loadActiveModule());
+    f.workspace.core().activeModuleKey.set(QStringLiteral("pdks"));
+    awaitTask(f.workspace.core().loadActiveModule());
     QStringList sent = f.requestLines();
     sent.sort();
     QCOMPARE(sent, reads);
-    QVERIFY(!f.workspace.hrLoading.get());
+    QVERIFY(!f.workspace.people().hrLoading.get());
 }
 
 void TestPanelHr::accepted_data()
@@ -162,7 +162,7 @@ void TestPanelHr::blankIdSendsNothing()
 {
     ChangesFixture f;
     QVERIFY(f.listening);
-    QVERIFY(!awaitTask(f.panel->updateHrEmployee(QStringLiteral("  "), kCardBody)));
+    QVERIFY(!awaitTask(f.people().updateHrEmployee(QStringLiteral("  "), kCardBody)));
     QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.server.requests().isEmpty());
     QVERIFY(f.notifier.notices.isEmpty());
@@ -174,7 +174,7 @@ void TestPanelHr::refusedReadsNothingAgain()
     QVERIFY(f.listening);
     f.server.on("POST", apiRoute(kEmployees),
                 envelopeFail(409, QStringLiteral("CONFLICT"), QStringLiteral("Personel numarası kullanılıyor.")));
-    QVERIFY(!awaitTask(f.panel->createHrEmployee(kCardBody)));
+    QVERIFY(!awaitTask(f.people().createHrEmployee(kCardBody)));
     QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
@@ -189,21 +189,21 @@ void TestPanelHr::keptOfflineAndReplayedWithItsKey()
     QVERIFY(f.listening);
     f.server.on("GET", apiRoute(kEmployees),
                 envelopeOk(Json{{"items", Json::array({Json{{"id", "e1"}, {"personnelNo", "P-0"}}})}}));
-    awaitTask(f.panel->loadHrEmployees());
-    QCOMPARE(f.panel->hrEmployees.size(), std::size_t(1));
+    awaitTask(f.people().loadHrEmployees());
+    QCOMPARE(f.people().hrEmployees.size(), std::size_t(1));
     f.goOffline();
 
-    QVERIFY(awaitTask(f.panel->createHrEmployee(kCardBody)));
-    QVERIFY(awaitTask(f.panel->punchHrAttendance(punchBody("CHECK_IN"))));
+    QVERIFY(awaitTask(f.people().createHrEmployee(kCardBody)));
+    QVERIFY(awaitTask(f.people().punchHrAttendance(punchBody("CHECK_IN"))));
 
     QCOMPARE(f.notifier.notices.size(), 2);
     for (const Notice &notice : f.notifier.notices) {
         QCOMPARE(notice.type, NoticeType::Success);
         QCOMPARE(notice.title, panelQueuedTitle());
     }
-    QVERIFY(waitUntil([&] { return f.panel->hrEmployees.size() == 2 && !f.panel->hrLoading.get(); }));
+    QVERIFY(waitUntil([&] { return f.people().hrEmployees.size() == 2 && !f.people().hrLoading.get(); }));
     bool listed = false;
-    for (const Json &row : f.panel->hrEmployees.get())
+    for (const Json &row : f.people().hrEmployees.get())
         listed = listed || (textAt(row, "personnelNo") == "P-1" && textAt(row, "id").startsWith(u"offline:"));
     QVERIFY(listed);
 

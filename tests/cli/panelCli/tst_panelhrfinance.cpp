@@ -37,7 +37,7 @@ QStringList readLists(ChangesFixture &f)
 
 bool reloadedOnly(ChangesFixture &f, const QString &list)
 {
-    const bool asked = waitUntil([&] { return f.server.countTo("GET", apiRoute(list)) == 1 && !f.panel->hrLoading.get(); });
+    const bool asked = waitUntil([&] { return f.server.countTo("GET", apiRoute(list)) == 1 && !f.people().hrLoading.get(); });
     return asked && waitForClientIdle(*f.api) && readLists(f) == QStringList{list};
 }
 
@@ -118,8 +118,8 @@ void TestPanelHrFinance::steps()
     QVERIFY(f.listening);
     f.server.on("POST", apiRoute(QStringLiteral("/**")), envelopeOk(Json{{"id", "a1"}}));
 
-    const bool done = kind == 3 ? awaitTask(f.panel->hrPerformanceAction(QStringLiteral("a1"), action))
-                                : awaitTask(f.panel->hrFinanceAction(static_cast<HrFinanceKind>(kind),
+    const bool done = kind == 3 ? awaitTask(f.people().hrPerformanceAction(QStringLiteral("a1"), action))
+                                : awaitTask(f.people().hrFinanceAction(static_cast<HrFinanceKind>(kind),
                                                                      QStringLiteral("a1"), action, method, reason));
     QVERIFY(done);
     QCOMPARE(f.requestLines().front(), QStringLiteral("POST ") + path);
@@ -156,16 +156,16 @@ void TestPanelHrFinance::creates()
     bool done = false;
     switch (kind) {
     case 0:
-        done = awaitTask(f.panel->createHrAdvance(body));
+        done = awaitTask(f.people().createHrAdvance(body));
         break;
     case 1:
-        done = awaitTask(f.panel->createHrExpense(body));
+        done = awaitTask(f.people().createHrExpense(body));
         break;
     case 2:
-        done = awaitTask(f.panel->createHrCommission(body));
+        done = awaitTask(f.people().createHrCommission(body));
         break;
     default:
-        done = awaitTask(f.panel->createHrPerformance(body));
+        done = awaitTask(f.people().createHrPerformance(body));
     }
     QVERIFY(done);
     QCOMPARE(f.requestLines().front(), QStringLiteral("POST ") + path);
@@ -180,8 +180,8 @@ void TestPanelHrFinance::blankIdSendsNothing()
 {
     ChangesFixture f;
     QVERIFY(f.listening);
-    QVERIFY(!awaitTask(f.panel->hrFinanceAction(HrFinanceKind::Advance, QStringLiteral(" "), QStringLiteral("submit"))));
-    QVERIFY(!awaitTask(f.panel->hrPerformanceAction(QString(), QStringLiteral("finalize"))));
+    QVERIFY(!awaitTask(f.people().hrFinanceAction(HrFinanceKind::Advance, QStringLiteral(" "), QStringLiteral("submit"))));
+    QVERIFY(!awaitTask(f.people().hrPerformanceAction(QString(), QStringLiteral("finalize"))));
     QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.server.requests().isEmpty());
     QVERIFY(f.notifier.notices.isEmpty());
@@ -193,7 +193,7 @@ void TestPanelHrFinance::refusedStepReadsNothing()
     QVERIFY(f.listening);
     f.server.on("POST", apiRoute(kAdvances + "/a1/approve"),
                 envelopeFail(409, QStringLiteral("CONFLICT"), QStringLiteral("Kayıt onaya uygun değil.")));
-    QVERIFY(!awaitTask(f.panel->hrFinanceAction(HrFinanceKind::Advance, QStringLiteral("a1"), QStringLiteral("approve"))));
+    QVERIFY(!awaitTask(f.people().hrFinanceAction(HrFinanceKind::Advance, QStringLiteral("a1"), QStringLiteral("approve"))));
     QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
@@ -210,25 +210,25 @@ void TestPanelHrFinance::keptOfflineAndReplayedWithTheirKeys()
     f.server.on("GET", apiRoute(kAdvances), envelopeOk(Json{{"items", Json::array({Json{{"id", "a1"}, {"number", "AVN-1"}}})}}));
     f.server.on("GET", apiRoute(kPerformance),
                 envelopeOk(Json{{"items", Json::array({Json{{"id", "p1"}, {"status", "DRAFT"}, {"score", 80}}})}}));
-    awaitTask(f.panel->loadHrAdvances());
-    awaitTask(f.panel->loadHrPerformance());
+    awaitTask(f.people().loadHrAdvances());
+    awaitTask(f.people().loadHrPerformance());
     f.goOffline();
 
     const Json advance{{"employeeId", "e1"}, {"requestNo", "AVN-2"}, {"amount", 10}};
-    QVERIFY(awaitTask(f.panel->createHrAdvance(advance)));
-    QVERIFY(awaitTask(f.panel->hrPerformanceAction(QStringLiteral("p1"), QStringLiteral("finalize"))));
+    QVERIFY(awaitTask(f.people().createHrAdvance(advance)));
+    QVERIFY(awaitTask(f.people().hrPerformanceAction(QStringLiteral("p1"), QStringLiteral("finalize"))));
     QCOMPARE(f.notifier.notices.size(), 2);
     for (const Notice &notice : f.notifier.notices) {
         QCOMPARE(notice.type, NoticeType::Success);
         QCOMPARE(notice.title, panelQueuedTitle());
     }
-    QVERIFY(waitUntil([&] { return f.panel->hrAdvances.size() == 2 && !f.panel->hrLoading.get(); }));
+    QVERIFY(waitUntil([&] { return f.people().hrAdvances.size() == 2 && !f.people().hrLoading.get(); }));
     bool listed = false;
-    for (const Json &row : f.panel->hrAdvances.get())
+    for (const Json &row : f.people().hrAdvances.get())
         listed = listed || (textAt(row, "requestNo") == "AVN-2" && textAt(row, "id").startsWith(u"offline:"));
     QVERIFY(listed);
     QVERIFY(waitUntil([&] {
-        return !f.panel->hrPerformance.get().empty() && textAt(f.panel->hrPerformance.get().front(), "status") == "FINALIZED";
+        return !f.people().hrPerformance.get().empty() && textAt(f.people().hrPerformance.get().front(), "status") == "FINALIZED";
     }));
 
     const std::vector<Json> kept = awaitTask(f.api->offlineRecentMutations(50));

@@ -36,10 +36,10 @@ void TestPanelInvoices::firstPage()
     f.server.on("GET", apiRoute(kInvoices),
                 envelopeOk(Json::parse(R"({"items":[{"id":"i1"},{"id":"i2"}],
                                            "pagination":{"limit":50,"offset":0,"total":73,"hasMore":true}})")));
-    awaitTask(f.panel->loadInvoices());
+    awaitTask(f.core().loadInvoices());
     QCOMPARE(f.requestLines(), QStringList{kListRead});
-    QCOMPARE(f.panel->invoices.size(), std::size_t(2));
-    QVERIFY(f.panel->listHasMore(f.panel->invoices));
+    QCOMPARE(f.core().invoices.size(), std::size_t(2));
+    QVERIFY(f.core().listHasMore(f.core().invoices));
 }
 
 void TestPanelInvoices::readOne_data()
@@ -58,7 +58,7 @@ void TestPanelInvoices::readOne()
                 found ? envelopeOk(Json{{"id", "i/1"}, {"documentNo", "KRV1"}})
                       : envelopeFail(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Fatura bulunamadı.")));
 
-    const ApiResult answer = awaitTask(f.panel->getInvoice(QStringLiteral("i/1")));
+    const ApiResult answer = awaitTask(f.sales().getInvoice(QStringLiteral("i/1")));
 
     // The id stays one segment of the path, and the read has no query.
     QCOMPARE(f.requestLines(), QStringList{QStringLiteral("GET /companies/c1/invoices/i%2F1")});
@@ -91,7 +91,7 @@ void TestPanelInvoices::created()
     f.server.on("POST", apiRoute(kInvoices), envelopeOk(Json{{"id", "i9"}}, message, 201));
     const Json body = Json::parse(R"({"accountId":"a1","currencyCode":"TRY","lines":[{"productId":"p1","quantity":1}]})");
 
-    QVERIFY(awaitTask(f.panel->createInvoice(body)));
+    QVERIFY(awaitTask(f.sales().createInvoice(body)));
 
     const QList<RecordedRequest> posts = f.server.requestsTo("POST", apiRoute(kInvoices));
     QCOMPARE(posts.size(), 1);
@@ -101,7 +101,7 @@ void TestPanelInvoices::created()
              QList<Notice>({{NoticeType::Success, QStringLiteral("Fatura Taslağı Oluşturuldu"), shown}}));
     // Both reads start side by side.
     QVERIFY(waitUntil([&] { return f.requestLines().contains(kListRead); }));
-    QCOMPARE(f.panel->dashboardForCompany, QStringList{QStringLiteral("c1")});
+    QCOMPARE(f.probe->dashboardForCompany, QStringList{QStringLiteral("c1")});
 }
 
 void TestPanelInvoices::refused()
@@ -111,13 +111,13 @@ void TestPanelInvoices::refused()
     f.server.on("POST", apiRoute(kInvoices),
                 envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Cari bulunamadı.")));
 
-    QVERIFY(!awaitTask(f.panel->createInvoice(Json{{"accountId", "a9"}})));
+    QVERIFY(!awaitTask(f.sales().createInvoice(Json{{"accountId", "a9"}})));
 
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
     QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.requestLines(), QStringList{QStringLiteral("POST /companies/c1/invoices")});
-    QVERIFY(f.panel->dashboardForCompany.isEmpty());
+    QVERIFY(f.probe->dashboardForCompany.isEmpty());
 }
 
 KORVANE_TEST_MAIN(TestPanelInvoices)

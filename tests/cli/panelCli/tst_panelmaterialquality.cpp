@@ -54,13 +54,13 @@ struct Fixture : ChangesFixture
 {
     explicit Fixture(const QStringList &rights)
     {
-        panel->permissions.assign(std::vector<QString>(rights.cbegin(), rights.cend()));
+        panel->core().permissions.assign(std::vector<QString>(rights.cbegin(), rights.cend()));
     }
 
     // The balance of m1 in w1 as the list holds it now; -1 while it is not listed.
     double heldQuantity() const
     {
-        for (const Json &row : panel->stockBalances.get())
+        for (const Json &row : panel->core().stockBalances.get())
             if (textAt(row, "id") == QLatin1String("b1"))
                 return number(row, "quantity");
         return -1;
@@ -68,7 +68,7 @@ struct Fixture : ChangesFixture
 
     std::optional<Json> listedUsage(const QString &id) const
     {
-        for (const Json &row : panel->materialUsages.get())
+        for (const Json &row : panel->stock().materialUsages.get())
             if (textAt(row, "id") == id)
                 return row;
         return std::nullopt;
@@ -122,28 +122,28 @@ void TestPanelMaterialQuality::listQueries()
     const QString path = usages ? kUsages : kInspections;
     f.server.on("GET", apiRoute(path), envelopeOk(Json{{"items", Json::array({kPostedUsage})}}));
     if (usages)
-        awaitTask(f.panel->loadMaterialUsages(first, second));
+        awaitTask(f.stock().loadMaterialUsages(first, second));
     else
-        awaitTask(f.panel->loadQualityInspections(first, second));
+        awaitTask(f.stock().loadQualityInspections(first, second));
     const QList<RecordedRequest> reads = f.server.requestsTo("GET", apiRoute(path));
     QCOMPARE(reads.size(), 1);
     QStringList sent;
     for (const QString &item : QString::fromLatin1(reads.front().rawQuery).split(u'&'))
         sent << item;
     QCOMPARE(sent, query);
-    QCOMPARE((usages ? f.panel->materialUsages : f.panel->qualityInspections).size(), std::size_t(1));
-    QVERIFY(!f.panel->materialUsagesLoading.get() && !f.panel->qualityLoading.get());
+    QCOMPARE((usages ? f.stock().materialUsages : f.stock().qualityInspections).size(), std::size_t(1));
+    QVERIFY(!f.stock().materialUsagesLoading.get() && !f.stock().qualityLoading.get());
 }
 
 void TestPanelMaterialQuality::withoutReadRightsNothingIsRead()
 {
     Fixture f(QStringList{QStringLiteral("production.usage.manage"), QStringLiteral("quality.inspection.manage")});
     QVERIFY(f.listening);
-    f.panel->materialUsages.assign({kPostedUsage});
-    awaitTask(f.panel->loadMaterialUsages());
-    awaitTask(f.panel->loadQualityInspections());
+    f.stock().materialUsages.assign({kPostedUsage});
+    awaitTask(f.stock().loadMaterialUsages());
+    awaitTask(f.stock().loadQualityInspections());
     QCOMPARE(f.server.requests().size(), 0);
-    QCOMPARE(f.panel->materialUsages.size(), std::size_t(1));
+    QCOMPARE(f.stock().materialUsages.size(), std::size_t(1));
 }
 
 void TestPanelMaterialQuality::changes_data()
@@ -191,15 +191,15 @@ void TestPanelMaterialQuality::changes()
     f.confirmer.answers = {true};
     bool done = false;
     if (operation == QLatin1String("usage"))
-        done = awaitTask(f.panel->createMaterialUsage(body));
+        done = awaitTask(f.stock().createMaterialUsage(body));
     else if (operation == QLatin1String("reverse"))
-        done = awaitTask(f.panel->reverseMaterialUsage(QStringLiteral("u1"), QStringLiteral("  Yanlış depo ")));
+        done = awaitTask(f.stock().reverseMaterialUsage(QStringLiteral("u1"), QStringLiteral("  Yanlış depo ")));
     else if (operation == QLatin1String("create"))
-        done = awaitTask(f.panel->createQualityInspection(body));
+        done = awaitTask(f.stock().createQualityInspection(body));
     else if (operation == QLatin1String("start"))
-        done = awaitTask(f.panel->startQualityInspection(QStringLiteral("q1")));
+        done = awaitTask(f.stock().startQualityInspection(QStringLiteral("q1")));
     else
-        done = awaitTask(f.panel->completeQualityInspection(QStringLiteral("q1"), body));
+        done = awaitTask(f.stock().completeQualityInspection(QStringLiteral("q1"), body));
     QVERIFY(done);
     const QList<RecordedRequest> sent = f.server.requestsTo("POST", apiRoute(path));
     QCOMPARE(sent.size(), 1);
@@ -235,7 +235,7 @@ void TestPanelMaterialQuality::usageAsksByExactType()
     Json body = kUsageBody;
     body["usageType"] = toStd(usageType);
     f.confirmer.answers = {false};
-    QVERIFY(!awaitTask(f.panel->createMaterialUsage(body)));
+    QVERIFY(!awaitTask(f.stock().createMaterialUsage(body)));
     QCOMPARE(f.confirmer.asked.size(), 1);
     const ConfirmRequest &asked = f.confirmer.asked.front();
     QCOMPARE(asked.title, title);
@@ -251,10 +251,10 @@ void TestPanelMaterialQuality::blankIdsSendNothing()
 {
     Fixture f(kUsageRights + kQualityRights);
     QVERIFY(f.listening);
-    QVERIFY(!awaitTask(f.panel->reverseMaterialUsage(QStringLiteral(" "), QStringLiteral("Yanlış"))));
-    QVERIFY(!awaitTask(f.panel->startQualityInspection(QString())));
-    QVERIFY(!awaitTask(f.panel->completeQualityInspection(QString(), kCompletionBody)));
-    QVERIFY(!awaitTask(f.panel->getQualityInspection(QString())));
+    QVERIFY(!awaitTask(f.stock().reverseMaterialUsage(QStringLiteral(" "), QStringLiteral("Yanlış"))));
+    QVERIFY(!awaitTask(f.stock().startQualityInspection(QString())));
+    QVERIFY(!awaitTask(f.stock().completeQualityInspection(QString(), kCompletionBody)));
+    QVERIFY(!awaitTask(f.stock().getQualityInspection(QString())));
     QCOMPARE(f.server.requests().size(), 0);
     QVERIFY(f.notifier.notices.isEmpty());
 }
@@ -265,10 +265,10 @@ void TestPanelMaterialQuality::readFailsShowsTheError()
     QVERIFY(f.listening);
     f.server.on("GET", apiRoute(kInspections + "/q9"), envelopeFail(404, "NOT_FOUND", "Kayıt bulunamadı."));
     f.server.on("GET", apiRoute(kInspections + "/q1"), envelopeOk(Json{{"id", "q1"}, {"status", "DRAFT"}}));
-    QVERIFY(!awaitTask(f.panel->getQualityInspection(QStringLiteral("q9"))));
+    QVERIFY(!awaitTask(f.stock().getQualityInspection(QStringLiteral("q9"))));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
-    const std::optional<Json> read = awaitTask(f.panel->getQualityInspection(QStringLiteral("q1")));
+    const std::optional<Json> read = awaitTask(f.stock().getQualityInspection(QStringLiteral("q1")));
     QVERIFY(read);
     QCOMPARE(textAt(*read, "status"), QStringLiteral("DRAFT"));
 }
@@ -285,10 +285,10 @@ void TestPanelMaterialQuality::retryKeepsTheKeyUntilSettled()
     f.confirmer.answers = {true, true};
     const auto key = std::make_shared<RetrySafeActionKey>();
     const QString first = key->idempotencyKey();
-    QVERIFY(!awaitTask(f.panel->createMaterialUsage(kUsageBody, key)));
+    QVERIFY(!awaitTask(f.stock().createMaterialUsage(kUsageBody, key)));
     QVERIFY(key->idempotencyKey() != first);
     const QString second = key->idempotencyKey();
-    QVERIFY(awaitTask(f.panel->createMaterialUsage(kUsageBody, key)));
+    QVERIFY(awaitTask(f.stock().createMaterialUsage(kUsageBody, key)));
     const QList<RecordedRequest> sent = f.server.requestsTo("POST", apiRoute(kUsages));
     QCOMPARE(sent.size(), 2);
     QCOMPARE(QString::fromLatin1(sent[0].header("Idempotency-Key")), first);
@@ -304,13 +304,13 @@ void TestPanelMaterialQuality::offlineUsageLowersAndReversalGivesBack()
     QVERIFY(f.listening);
     f.server.on("GET", apiRoute(kUsages), envelopeOk(Json{{"items", Json::array({kPostedUsage})}}));
     f.server.on("GET", apiRoute(kBalances), envelopeOk(Json{{"items", kBalanceRows}}));
-    awaitTask(f.panel->loadMaterialUsages());
-    awaitTask(f.panel->loadStockBalances());
+    awaitTask(f.stock().loadMaterialUsages());
+    awaitTask(f.core().loadStockBalances());
     QCOMPARE(f.heldQuantity(), 20.0);
     f.goOffline();
 
     f.confirmer.answers = {true};
-    QVERIFY(awaitTask(f.panel->createMaterialUsage(kUsageBody)));
+    QVERIFY(awaitTask(f.stock().createMaterialUsage(kUsageBody)));
     QCOMPARE(f.notifier.notices.back().title, panelQueuedTitle());
     QVERIFY(f.notifier.notices.back().title != QStringLiteral("Fire / Sarf Kaydedildi"));
     const std::vector<Json> rows = awaitTask(f.api->offlineRecentMutations(50));
@@ -318,9 +318,9 @@ void TestPanelMaterialQuality::offlineUsageLowersAndReversalGivesBack()
     const QString localId = QStringLiteral("offline:") + QString::fromStdString(jsonText(jsonMember(rows.front(), "mutation_id")));
     QVERIFY(waitUntil([&] { return f.listedUsage(localId).has_value() && f.heldQuantity() == 17.5; }));
     QCOMPARE(textAt(*f.listedUsage(localId), "status"), QStringLiteral("POSTED"));
-    QCOMPARE(f.panel->materialUsages.size(), std::size_t(2));
+    QCOMPARE(f.stock().materialUsages.size(), std::size_t(2));
 
-    QVERIFY(awaitTask(f.panel->reverseMaterialUsage(localId, QStringLiteral("Yanlış depo"))));
+    QVERIFY(awaitTask(f.stock().reverseMaterialUsage(localId, QStringLiteral("Yanlış depo"))));
     QVERIFY(waitUntil([&] {
         const std::optional<Json> usage = f.listedUsage(localId);
         return usage && textAt(*usage, "status") == QLatin1String("REVERSED") && f.heldQuantity() == 20.0;
@@ -352,33 +352,33 @@ void TestPanelMaterialQuality::offlineInspectionDraftStartsAndCompletes()
 {
     Fixture f(kQualityRights);
     QVERIFY(f.listening);
-    awaitTask(f.panel->loadQualityInspections()); // an empty list in the cache
+    awaitTask(f.stock().loadQualityInspections()); // an empty list in the cache
     f.goOffline();
 
-    QVERIFY(awaitTask(f.panel->createQualityInspection(kInspectionBody)));
+    QVERIFY(awaitTask(f.stock().createQualityInspection(kInspectionBody)));
     QCOMPARE(f.notifier.notices.back().title, panelQueuedTitle());
-    QVERIFY(waitUntil([&] { return f.panel->qualityInspections.size() == 1; }));
-    const Json draft = f.panel->qualityInspections.get().front();
+    QVERIFY(waitUntil([&] { return f.stock().qualityInspections.size() == 1; }));
+    const Json draft = f.stock().qualityInspections.get().front();
     const QString localId = textAt(draft, "id");
     QVERIFY(localId.startsWith(QLatin1String("offline:")));
     QCOMPARE(textAt(draft, "status"), QStringLiteral("DRAFT"));
 
-    QVERIFY(awaitTask(f.panel->startQualityInspection(localId)));
+    QVERIFY(awaitTask(f.stock().startQualityInspection(localId)));
     QVERIFY(waitUntil([&] {
-        return f.panel->qualityInspections.size() == 1
-               && textAt(f.panel->qualityInspections.get().front(), "status") == QLatin1String("IN_PROGRESS");
+        return f.stock().qualityInspections.size() == 1
+               && textAt(f.stock().qualityInspections.get().front(), "status") == QLatin1String("IN_PROGRESS");
     }));
 
     Json completion = kCompletionBody;
     completion["status"] = "CONDITIONAL";
     completion["rejectedQuantity"] = 2.0;
-    QVERIFY(awaitTask(f.panel->completeQualityInspection(localId, completion)));
+    QVERIFY(awaitTask(f.stock().completeQualityInspection(localId, completion)));
     // The outcome stays the record's status (never "COMPLETED"), with what the completion sent.
     QVERIFY(waitUntil([&] {
-        return f.panel->qualityInspections.size() == 1
-               && textAt(f.panel->qualityInspections.get().front(), "status") == QLatin1String("CONDITIONAL");
+        return f.stock().qualityInspections.size() == 1
+               && textAt(f.stock().qualityInspections.get().front(), "status") == QLatin1String("CONDITIONAL");
     }));
-    const Json completed = f.panel->qualityInspections.get().front();
+    const Json completed = f.stock().qualityInspections.get().front();
     QCOMPARE(number(completed, "rejectedQuantity"), 2.0);
     QCOMPARE(textAt(completed["checks"][0], "actualValue"), QStringLiteral("10 mm"));
 }

@@ -66,8 +66,8 @@ void TestPanelModuleLists::sidebarSearch()
     QFETCH(QStringList, expected);
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    f.panel->sidebarSearchQuery.set(query);
-    QCOMPARE(keysOf(f.panel->filteredModules()), expected);
+    f.core().sidebarSearchQuery.set(query);
+    QCOMPARE(keysOf(f.core().filteredModules()), expected);
 }
 
 // Every module of the catalogue: its exact title lists it first, above modules whose
@@ -88,8 +88,8 @@ void TestPanelModuleLists::exactTitleComesFirst()
     QFETCH(QString, moduleKey);
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    f.panel->sidebarSearchQuery.set(query);
-    const QStringList found = keysOf(f.panel->filteredModules());
+    f.core().sidebarSearchQuery.set(query);
+    const QStringList found = keysOf(f.core().filteredModules());
     QVERIFY(!found.isEmpty());
     QCOMPARE(found.first(), moduleKey);
 }
@@ -114,9 +114,9 @@ void TestPanelModuleLists::searchListsEachCategoryOnce()
     QFETCH(QStringList, expected);
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    f.panel->sidebarSearchQuery.set(query);
+    f.panel->core().sidebarSearchQuery.set(query);
     QStringList groups;
-    for (const Json &section : menuSectionsPreservingOrder(f.panel->filteredModules()))
+    for (const Json &section : menuSectionsPreservingOrder(f.panel->core().filteredModules()))
         groups.append(QString::fromStdString(jsonText(section["category"])) + u'=' +
                       keysOf(std::vector<Json>(section["modules"].begin(), section["modules"].end())).join(u','));
     QCOMPARE(groups.join(QStringLiteral(" | ")), expected.join(QStringLiteral(" | ")));
@@ -126,12 +126,12 @@ void TestPanelModuleLists::searchFindsHiddenModulesInCatalogueOrder()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    awaitTask(f.panel->saveSidebarPreferences({}, {"nakit"}, {"log", "maliyet"}));
-    f.panel->sidebarSearchQuery.set(QStringLiteral("rapor"));
-    QCOMPARE(keysOf(f.panel->filteredModules()), (QStringList{"karzarar", "nakit", "maliyet", "log"}));
+    awaitTask(f.core().saveSidebarPreferences({}, {"nakit"}, {"log", "maliyet"}));
+    f.core().sidebarSearchQuery.set(QStringLiteral("rapor"));
+    QCOMPARE(keysOf(f.core().filteredModules()), (QStringList{"karzarar", "nakit", "maliyet", "log"}));
 
-    f.panel->sidebarSearchQuery.set(QString());
-    const QStringList sidebar = keysOf(f.panel->filteredModules());
+    f.core().sidebarSearchQuery.set(QString());
+    const QStringList sidebar = keysOf(f.core().filteredModules());
     QCOMPARE(sidebar.mid(0, 2), (QStringList{"log", "maliyet"}));
     QVERIFY(!sidebar.contains(QStringLiteral("nakit")));
 }
@@ -141,8 +141,8 @@ void TestPanelModuleLists::userOrderWithNewModulesBehind()
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), {"crm.account.read", "inventory.product.read", "edoc.invoice.read"});
     // A stored order from before "fatura" existed, and naming a module this user may not open.
-    setList(f.panel->sidebarOrder, {"stok", "pos", "cari", "stok"});
-    const QStringList sidebar = keysOf(f.panel->customizedSidebarModules());
+    setList(f.core().sidebarOrder, {"stok", "pos", "cari", "stok"});
+    const QStringList sidebar = keysOf(f.core().customizedSidebarModules());
     QCOMPARE(sidebar.mid(0, 4), (QStringList{"stok", "cari", "dashboard", "destek"}));
     QVERIFY(sidebar.indexOf(QStringLiteral("fatura")) > sidebar.indexOf(QStringLiteral("yardim")));
     QVERIFY(!sidebar.contains(QStringLiteral("pos")));
@@ -152,17 +152,17 @@ void TestPanelModuleLists::modulesWithoutPermissionStayOutOfEveryList()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), {"crm.account.read"});
-    setList(f.panel->sidebarOrder, {"pos", "cari"});
-    setList(f.panel->sidebarFavorites, {"pos", "karzarar", "cari"});
-    setList(f.panel->recentModuleKeys, {"pos", "cari"});
-    f.panel->moduleUsageCounts.set(parsed(R"({"pos":5,"cari":1})"));
-    f.panel->activeModuleKey.set(QStringLiteral("pos"));
+    setList(f.core().sidebarOrder, {"pos", "cari"});
+    setList(f.core().sidebarFavorites, {"pos", "karzarar", "cari"});
+    setList(f.core().recentModuleKeys, {"pos", "cari"});
+    f.core().moduleUsageCounts.set(parsed(R"({"pos":5,"cari":1})"));
+    f.core().activeModuleKey.set(QStringLiteral("pos"));
 
     auto lists = [&] {
-        return QList<QStringList>{keysOf(f.panel->visibleModules()), keysOf(f.panel->customizedSidebarModules()),
-                                  keysOf(f.panel->favoriteSidebarModules()), keysOf(f.panel->favoriteReportModules()),
-                                  keysOf(f.panel->mobileMenuModules()), keysOf(f.panel->recentModules()),
-                                  keysOf(f.panel->mostUsedModules())};
+        return QList<QStringList>{keysOf(f.core().visibleModules()), keysOf(f.core().customizedSidebarModules()),
+                                  keysOf(f.core().favoriteSidebarModules()), keysOf(f.core().favoriteReportModules()),
+                                  keysOf(f.core().mobileMenuModules()), keysOf(f.core().recentModules()),
+                                  keysOf(f.core().mostUsedModules())};
     };
     for (const QStringList &list : lists()) {
         QVERIFY2(!list.contains(QStringLiteral("pos")), qPrintable(list.join(u',')));
@@ -170,60 +170,60 @@ void TestPanelModuleLists::modulesWithoutPermissionStayOutOfEveryList()
     }
 
     // Granted: back in their stored places.
-    f.panel->permissions.append(QStringLiteral("pos.read"));
-    f.panel->permissions.append(QStringLiteral("accounting.report.read"));
-    QCOMPARE(keysOf(f.panel->customizedSidebarModules()).mid(0, 2), (QStringList{"pos", "cari"}));
-    QCOMPARE(keysOf(f.panel->favoriteSidebarModules()).mid(0, 2), (QStringList{"pos", "cari"}));
-    QCOMPARE(keysOf(f.panel->favoriteReportModules()), QStringList{"karzarar"});
-    QCOMPARE(keysOf(f.panel->recentModules()), (QStringList{"pos", "cari"}));
-    QCOMPARE(keysOf(f.panel->mostUsedModules()), (QStringList{"pos", "cari"}));
+    f.core().permissions.append(QStringLiteral("pos.read"));
+    f.core().permissions.append(QStringLiteral("accounting.report.read"));
+    QCOMPARE(keysOf(f.core().customizedSidebarModules()).mid(0, 2), (QStringList{"pos", "cari"}));
+    QCOMPARE(keysOf(f.core().favoriteSidebarModules()).mid(0, 2), (QStringList{"pos", "cari"}));
+    QCOMPARE(keysOf(f.core().favoriteReportModules()), QStringList{"karzarar"});
+    QCOMPARE(keysOf(f.core().recentModules()), (QStringList{"pos", "cari"}));
+    QCOMPARE(keysOf(f.core().mostUsedModules()), (QStringList{"pos", "cari"}));
 }
 
 void TestPanelModuleLists::hidingTheDashboardChangesNothing()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    const QStringList before = keysOf(f.panel->customizedSidebarModules());
-    setList(f.panel->sidebarHidden, {"dashboard"});
-    QCOMPARE(keysOf(f.panel->customizedSidebarModules()), before);
-    QCOMPARE(keysOf(f.panel->mobileMenuModules()), before);
+    const QStringList before = keysOf(f.core().customizedSidebarModules());
+    setList(f.core().sidebarHidden, {"dashboard"});
+    QCOMPARE(keysOf(f.core().customizedSidebarModules()), before);
+    QCOMPARE(keysOf(f.core().mobileMenuModules()), before);
 }
 
 void TestPanelModuleLists::favourites()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    awaitTask(f.panel->saveSidebarPreferences({"log", "cari", "karzarar", "stok"}, {"stok", "log"},
+    awaitTask(f.core().saveSidebarPreferences({"log", "cari", "karzarar", "stok"}, {"stok", "log"},
                                               {"karzarar", "cari"}));
     // Sidebar order, without the hidden favourite.
-    QCOMPARE(keysOf(f.panel->favoriteSidebarModules()), (QStringList{"karzarar", "cari"}));
+    QCOMPARE(keysOf(f.core().favoriteSidebarModules()), (QStringList{"karzarar", "cari"}));
     // Reports: catalogue order, hidden ones included.
-    QCOMPARE(keysOf(f.panel->favoriteReportModules()), (QStringList{"karzarar", "log"}));
+    QCOMPARE(keysOf(f.core().favoriteReportModules()), (QStringList{"karzarar", "log"}));
 }
 
 void TestPanelModuleLists::narrowMenuOffersTheHiddenActiveModule()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), {"crm.account.read", "inventory.stock.read"});
-    setList(f.panel->sidebarHidden, {"cari"});
-    f.panel->activeModuleKey.set(QStringLiteral("cari"));
-    const QStringList menu = keysOf(f.panel->mobileMenuModules());
+    setList(f.core().sidebarHidden, {"cari"});
+    f.core().activeModuleKey.set(QStringLiteral("cari"));
+    const QStringList menu = keysOf(f.core().mobileMenuModules());
     QCOMPARE(menu.first(), QStringLiteral("cari"));
     QCOMPARE(menu.count(QStringLiteral("cari")), 1);
 
     // Shown where it is when not hidden; not offered when it may not be opened.
-    f.panel->activeModuleKey.set(QStringLiteral("depo"));
-    QCOMPARE(keysOf(f.panel->mobileMenuModules()), keysOf(f.panel->customizedSidebarModules()));
-    f.panel->activeModuleKey.set(QStringLiteral("pos"));
-    QCOMPARE(keysOf(f.panel->mobileMenuModules()), keysOf(f.panel->customizedSidebarModules()));
+    f.core().activeModuleKey.set(QStringLiteral("depo"));
+    QCOMPARE(keysOf(f.core().mobileMenuModules()), keysOf(f.core().customizedSidebarModules()));
+    f.core().activeModuleKey.set(QStringLiteral("pos"));
+    QCOMPARE(keysOf(f.core().mobileMenuModules()), keysOf(f.core().customizedSidebarModules()));
 }
 
 void TestPanelModuleLists::recentModulesOnlyVisibleOnes()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    setList(f.panel->recentModuleKeys, {"dashboard", "cari", "gone", "stok", "fatura", "alis", "pos", "banka", "odeme"});
-    QCOMPARE(keysOf(f.panel->recentModules()), (QStringList{"cari", "stok", "fatura", "alis", "pos", "banka"}));
+    setList(f.core().recentModuleKeys, {"dashboard", "cari", "gone", "stok", "fatura", "alis", "pos", "banka", "odeme"});
+    QCOMPARE(keysOf(f.core().recentModules()), (QStringList{"cari", "stok", "fatura", "alis", "pos", "banka"}));
 }
 
 void TestPanelModuleLists::mostUsedKeepsOpeningOrderOnTies()
@@ -231,9 +231,9 @@ void TestPanelModuleLists::mostUsedKeepsOpeningOrderOnTies()
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
     for (const char *key : {"stok", "cari", "dashboard", "fatura", "cari", "pos", "banka", "alis", "stok", "odeme"})
-        awaitTask(f.panel->rememberRecentModule(QString::fromLatin1(key)));
+        awaitTask(f.core().rememberRecentModule(QString::fromLatin1(key)));
 
-    const std::vector<Json> used = f.panel->mostUsedModules();
+    const std::vector<Json> used = f.core().mostUsedModules();
     // Two opens each: stok first counted, then cari; then the ones opened once, in opening order.
     QCOMPARE(keysOf(used), (QStringList{"stok", "cari", "fatura", "pos", "banka"}));
     QCOMPARE_JSON(used[0]["usageCount"], Json(2));
@@ -242,39 +242,39 @@ void TestPanelModuleLists::mostUsedKeepsOpeningOrderOnTies()
 
     // The same order after the preference went through storage.
     auto next = f.makePanel();
-    next->currentCompany.set(f.panel->currentCompany.get());
-    next->permissions.assign(f.panel->permissions.get());
-    awaitTask(next->loadUiPreferences());
-    QCOMPARE(keysOf(next->mostUsedModules()), keysOf(used));
+    next->core().currentCompany.set(f.core().currentCompany.get());
+    next->core().permissions.assign(f.core().permissions.get());
+    awaitTask(next->core().loadUiPreferences());
+    QCOMPARE(keysOf(next->core().mostUsedModules()), keysOf(used));
 }
 
 void TestPanelModuleLists::recordsOfTheSelectedCompanyOnly()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), {"crm.account.read"});
-    f.panel->recentEntities.assign(
+    f.core().recentEntities.assign(
         {parsed(R"({"moduleKey":"cari","id":"1","companyId":"c2","title":"B"})"),
          parsed(R"({"moduleKey":"cari","id":"2","companyId":"c1","title":"A"})"),
          parsed(R"({"moduleKey":"stok","id":"3","companyId":"c1","title":"S"})"),
          parsed(R"({"moduleKey":"gone","id":"4","companyId":"c1","title":"G"})")});
-    const std::vector<Json> records = f.panel->currentCompanyRecentEntities();
+    const std::vector<Json> records = f.core().currentCompanyRecentEntities();
     QCOMPARE(records.size(), std::size_t(1));
     QCOMPARE(jsonText(records.front()["id"]), std::string("2"));
 
     f.useCompany(QStringLiteral("c3"), {"crm.account.read"});
-    QVERIFY(f.panel->currentCompanyRecentEntities().empty());
+    QVERIFY(f.core().currentCompanyRecentEntities().empty());
 }
 
 void TestPanelModuleLists::collapsedCategoriesSurviveACompanySwitch()
 {
     WorkspaceFixture f;
-    f.panel->toggleSidebarCategory(QStringLiteral("Genel"));
-    f.panel->toggleSidebarCategory(QStringLiteral("Finans & E-Belge"));
-    f.panel->toggleSidebarCategory(QStringLiteral("Genel"));
-    QCOMPARE(texts(f.panel->collapsedSidebarCategories.get()), QStringList{"Finans & E-Belge"});
-    f.panel->clearCompanyData();
-    QCOMPARE(texts(f.panel->collapsedSidebarCategories.get()), QStringList{"Finans & E-Belge"});
-    QVERIFY(f.makePanel()->collapsedSidebarCategories.empty());
+    f.core().toggleSidebarCategory(QStringLiteral("Genel"));
+    f.core().toggleSidebarCategory(QStringLiteral("Finans & E-Belge"));
+    f.core().toggleSidebarCategory(QStringLiteral("Genel"));
+    QCOMPARE(texts(f.core().collapsedSidebarCategories.get()), QStringList{"Finans & E-Belge"});
+    f.core().clearCompanyData();
+    QCOMPARE(texts(f.core().collapsedSidebarCategories.get()), QStringList{"Finans & E-Belge"});
+    QVERIFY(f.makePanel()->core().collapsedSidebarCategories.empty());
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestPanelModuleLists)

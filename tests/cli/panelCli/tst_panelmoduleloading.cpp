@@ -17,7 +17,7 @@ const QStringList kEveryCoreRead = {"crm.account.read", "inventory.product.read"
 
 QString toolAddress(const PanelController &panel, const char *key)
 {
-    return toQString(jsonText(jsonMember(*panel.moduleByKey(QString::fromLatin1(key)), "toolUrl")));
+    return toQString(jsonText(jsonMember(*panel.core().moduleByKey(QString::fromLatin1(key)), "toolUrl")));
 }
 
 } // namespace
@@ -107,11 +107,11 @@ void TestPanelModuleLoading::readsFollowPermissions()
     QVERIFY(f.listening);
     f.serveEmptyLists();
     f.openCompany(granted);
-    f.workspace.activeModuleKey.set(key);
-    awaitTask(f.workspace.loadActiveModule());
+    f.workspace.core().activeModuleKey.set(key);
+    awaitTask(f.workspace.core().loadActiveModule());
     QCOMPARE(f.sortedPaths(), paths);
-    QCOMPARE(f.workspace.moduleLoading.get(), false);
-    QCOMPARE(f.workspace.activeModuleKey.get(), key);
+    QCOMPARE(f.workspace.core().moduleLoading.get(), false);
+    QCOMPARE(f.workspace.core().activeModuleKey.get(), key);
 }
 
 void TestPanelModuleLoading::togetherReadsGoOutAtOnce()
@@ -122,25 +122,25 @@ void TestPanelModuleLoading::togetherReadsGoOutAtOnce()
     held.holdTag = QStringLiteral("all");
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/**")), held);
     f.openCompany(QStringList{"edoc.despatch.read"} + kEveryCoreRead);
-    f.workspace.activeModuleKey.set(QStringLiteral("irsaliye"));
+    f.workspace.core().activeModuleKey.set(QStringLiteral("irsaliye"));
 
     bool done = false;
     // The closure outlives the coroutine that reads its captures.
     const auto body = [&]() -> QCoro::Task<void> {
-        co_await f.workspace.loadActiveModule();
+        co_await f.workspace.core().loadActiveModule();
         done = true;
     };
     auto loading = body();
     // All five are at the server while none of them has been answered.
     QVERIFY(waitUntil([&] { return f.server.heldCount() == 5; }));
-    QCOMPARE(f.workspace.moduleLoading.get(), true);
+    QCOMPARE(f.workspace.core().moduleLoading.get(), true);
     QVERIFY(!done);
     f.server.releaseAll();
     QVERIFY(waitUntil([&] { return done; }));
-    QCOMPARE(f.workspace.moduleLoading.get(), false);
-    QCOMPARE(f.workspace.despatches.size(), std::size_t(1));
-    QCOMPARE(f.workspace.accounts.size(), std::size_t(1));
-    QCOMPARE(f.workspace.branches.size(), std::size_t(1));
+    QCOMPARE(f.workspace.core().moduleLoading.get(), false);
+    QCOMPARE(f.workspace.sales().despatches.size(), std::size_t(1));
+    QCOMPARE(f.workspace.core().accounts.size(), std::size_t(1));
+    QCOMPARE(f.workspace.core().branches.size(), std::size_t(1));
 }
 
 void TestPanelModuleLoading::inTurnReadsWaitForEachOther_data()
@@ -173,12 +173,12 @@ void TestPanelModuleLoading::inTurnReadsWaitForEachOther()
     held.holdTag = QStringLiteral("one");
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/**")), held);
     f.openCompany(granted);
-    f.workspace.activeModuleKey.set(key);
+    f.workspace.core().activeModuleKey.set(key);
 
     bool done = false;
     // The closure outlives the coroutine that reads its captures.
     const auto body = [&]() -> QCoro::Task<void> {
-        co_await f.workspace.loadActiveModule();
+        co_await f.workspace.core().loadActiveModule();
         done = true;
     };
     auto loading = body();
@@ -232,10 +232,10 @@ void TestPanelModuleLoading::stockTab()
     QVERIFY(f.listening);
     f.serveEmptyLists();
     f.openCompany(granted);
-    f.workspace.stockTab.set(tab);
-    f.workspace.activeModuleKey.set(QStringLiteral("stok"));
-    awaitTask(f.workspace.loadActiveModule());
-    QCOMPARE(f.workspace.stockTab.get(), expectedTab);
+    f.workspace.stock().stockTab.set(tab);
+    f.workspace.core().activeModuleKey.set(QStringLiteral("stok"));
+    awaitTask(f.workspace.core().loadActiveModule());
+    QCOMPARE(f.workspace.stock().stockTab.get(), expectedTab);
     QCOMPARE(f.sortedPaths(), paths);
 }
 
@@ -256,10 +256,10 @@ void TestPanelModuleLoading::reportTab()
     QVERIFY(f.listening);
     f.serveEmptyLists();
     f.openCompany({"accounting.report.read", "accounting.read", "branch.read"});
-    f.workspace.financialReportTab.set(QStringLiteral("balance"));
-    f.workspace.activeModuleKey.set(key);
-    awaitTask(f.workspace.loadActiveModule());
-    QCOMPARE(f.workspace.financialReportTab.get(), tab);
+    f.workspace.finance().financialReportTab.set(QStringLiteral("balance"));
+    f.workspace.core().activeModuleKey.set(key);
+    awaitTask(f.workspace.core().loadActiveModule());
+    QCOMPARE(f.workspace.finance().financialReportTab.get(), tab);
     QCOMPARE(f.sortedPaths(),
              (QStringList{"/companies/c1/accounting/chart", "/companies/c1/accounting/reports/balance-sheet",
                           "/companies/c1/accounting/reports/cash-flow",
@@ -291,12 +291,12 @@ void TestPanelModuleLoading::withoutCompany()
     QVERIFY(f.listening);
     f.server.on("GET", apiRoute(QStringLiteral("/support/tickets")),
                 envelopeOk(page(numberedRows(1, 2, "t"), Json{{"hasMore", false}})));
-    f.workspace.activeModuleKey.set(key);
-    awaitTask(f.workspace.loadActiveModule());
-    QCOMPARE(f.workspace.activeModuleKey.get(), expectedKey);
+    f.workspace.core().activeModuleKey.set(key);
+    awaitTask(f.workspace.core().loadActiveModule());
+    QCOMPARE(f.workspace.core().activeModuleKey.get(), expectedKey);
     QCOMPARE(f.sortedPaths(), paths);
-    QCOMPARE(f.workspace.moduleLoading.get(), false);
-    QCOMPARE(f.workspace.supportTickets.size(), std::size_t(paths.isEmpty() ? 0 : 2));
+    QCOMPARE(f.workspace.core().moduleLoading.get(), false);
+    QCOMPARE(f.workspace.people().supportTickets.size(), std::size_t(paths.isEmpty() ? 0 : 2));
 }
 
 void TestPanelModuleLoading::failingReadsEndTheLoadingAnyway()
@@ -305,13 +305,13 @@ void TestPanelModuleLoading::failingReadsEndTheLoadingAnyway()
     QVERIFY(f.listening);
     f.server.on("*", apiRoute(QStringLiteral("/**")), envelopeFail(403, "FORBIDDEN", "Erişim yok."));
     f.openCompany(QStringList{"edoc.despatch.read"} + kEveryCoreRead);
-    f.workspace.despatches.assign({Json{{"id", "old"}}});
-    f.workspace.activeModuleKey.set(QStringLiteral("irsaliye"));
-    awaitTask(f.workspace.loadActiveModule());
-    QCOMPARE(f.workspace.moduleLoading.get(), false);
-    QCOMPARE(f.workspace.activeModuleKey.get(), QStringLiteral("irsaliye"));
+    f.workspace.sales().despatches.assign({Json{{"id", "old"}}});
+    f.workspace.core().activeModuleKey.set(QStringLiteral("irsaliye"));
+    awaitTask(f.workspace.core().loadActiveModule());
+    QCOMPARE(f.workspace.core().moduleLoading.get(), false);
+    QCOMPARE(f.workspace.core().activeModuleKey.get(), QStringLiteral("irsaliye"));
     // Each loader shows its own error; branches are emptied without one.
-    QVERIFY(f.workspace.despatches.empty());
+    QVERIFY(f.workspace.sales().despatches.empty());
     QCOMPARE(f.notifier.notices.size(), 4);
     for (const Notice &notice : f.notifier.notices)
         QCOMPARE(notice.type, NoticeType::Error);
@@ -338,13 +338,13 @@ void TestPanelModuleLoading::controllerGoneWhileReading()
     held.holdTag = QStringLiteral("late");
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/**")), held);
     auto panel = std::make_unique<PanelController>(*f.api, f.navigator, f.notifier, f.confirmer);
-    panel->currentCompany.set(flatCompany("c1"));
+    panel->core().currentCompany.set(flatCompany("c1"));
     const QStringList granted = QStringList{"edoc.despatch.read", "edoc.invoice.read", "edoc.credit.read",
                                             "accounting.report.read"} + kEveryCoreRead;
-    panel->permissions.assign(std::vector<QString>(granted.cbegin(), granted.cend()));
-    panel->activeModuleKey.set(key);
+    panel->core().permissions.assign(std::vector<QString>(granted.cbegin(), granted.cend()));
+    panel->core().activeModuleKey.set(key);
 
-    auto loading = panel->loadActiveModule();
+    auto loading = panel->core().loadActiveModule();
     QVERIFY(waitUntil([&] { return f.server.heldCount() == inFlight; }));
     panel.reset();
     f.server.releaseAll();
@@ -360,28 +360,28 @@ void TestPanelModuleLoading::selectModule()
     QVERIFY(f.listening);
     f.serveEmptyLists();
     f.openCompany({"crm.account.read", "branch.read"});
-    f.workspace.activeModuleKey.set(QStringLiteral("cari"));
-    f.workspace.showSuccess(QStringLiteral("Cari Oluşturuldu"), QStringLiteral("Kayıt eklendi."));
+    f.workspace.core().activeModuleKey.set(QStringLiteral("cari"));
+    f.workspace.core().showSuccess(QStringLiteral("Cari Oluşturuldu"), QStringLiteral("Kayıt eklendi."));
     f.notifier.notices.clear();
 
     // Refused: a warning, nothing else changes.
-    awaitTask(f.workspace.selectModule(*f.workspace.moduleByKey(QStringLiteral("stok"))));
+    awaitTask(f.workspace.core().selectModule(*f.workspace.core().moduleByKey(QStringLiteral("stok"))));
     QCOMPARE(f.notifier.notices,
              (QList<Notice>{{NoticeType::Warning, "Yetkiniz Bulunmuyor",
                              "Bu modülü görüntülemek için gerekli erişim yetkiniz bulunmuyor."}}));
-    QCOMPARE(f.workspace.activeModuleKey.get(), QStringLiteral("cari"));
+    QCOMPARE(f.workspace.core().activeModuleKey.get(), QStringLiteral("cari"));
     QCOMPARE(f.server.requests().size(), 0);
 
     // The same module again: its data once more, the banner stays.
-    awaitTask(f.workspace.selectModule(*f.workspace.moduleByKey(QStringLiteral("cari"))));
+    awaitTask(f.workspace.core().selectModule(*f.workspace.core().moduleByKey(QStringLiteral("cari"))));
     QCOMPARE(f.requestLines(), QStringList{"GET /companies/c1/accounts?" + kAccountsFirstPage});
-    QCOMPARE(f.workspace.lastOperationTitle.get(), QStringLiteral("Cari Oluşturuldu"));
-    QCOMPARE(texts(f.workspace.recentModuleKeys.get()).value(0), QStringLiteral("cari"));
+    QCOMPARE(f.workspace.core().lastOperationTitle.get(), QStringLiteral("Cari Oluşturuldu"));
+    QCOMPARE(texts(f.workspace.core().recentModuleKeys.get()).value(0), QStringLiteral("cari"));
 
     // Another module: the banner goes with the old one.
-    awaitTask(f.workspace.selectModule(*f.workspace.moduleByKey(QStringLiteral("sube"))));
-    QCOMPARE(f.workspace.activeModuleKey.get(), QStringLiteral("sube"));
-    QCOMPARE(f.workspace.lastOperationTitle.get(), QString());
+    awaitTask(f.workspace.core().selectModule(*f.workspace.core().moduleByKey(QStringLiteral("sube"))));
+    QCOMPARE(f.workspace.core().activeModuleKey.get(), QStringLiteral("sube"));
+    QCOMPARE(f.workspace.core().lastOperationTitle.get(), QString());
     QCOMPARE(f.requestLines().constLast(), QStringLiteral("GET /companies/c1/branches"));
 }
 
@@ -390,19 +390,19 @@ void TestPanelModuleLoading::unreleasedModuleAsksForTheDialog()
     LoadingFixture f;
     QVERIFY(f.listening);
     f.openCompany({});
-    QSignalSpy popup(&f.workspace, &PanelController::nextVersionPopupRequested);
+    QSignalSpy popup(&f.workspace.core(), &WorkspaceCore::nextVersionPopupRequested);
     Json entry = Json{{"key", "yeni"}, {"live", false}, {"title", "Yeni Modül"}, {"version", "Korvane V3.1.0"}};
-    awaitTask(f.workspace.selectModule(entry));
+    awaitTask(f.workspace.core().selectModule(entry));
     QCOMPARE(popup.size(), 1);
     QCOMPARE(popup.at(0).at(0).toString(), QStringLiteral("Yeni Modül"));
     QCOMPARE(popup.at(0).at(1).toString(),
              QStringLiteral("Bu özellik henüz Korvane uygulamasında kullanıma açılmadı. Hazır olmayan bir ekran sahte "
                             "veriyle gösterilmez.\n\nPlanlanan sürüm: Korvane V3.1.0"));
-    QCOMPARE(f.workspace.activeModuleKey.get(), QStringLiteral("dashboard"));
+    QCOMPARE(f.workspace.core().activeModuleKey.get(), QStringLiteral("dashboard"));
     QCOMPARE(f.server.requests().size(), 0);
 
     // Without title and version the dialog names the product and its next release.
-    awaitTask(f.workspace.selectModule(Json{{"key", "yeni"}}));
+    awaitTask(f.workspace.core().selectModule(Json{{"key", "yeni"}}));
     QCOMPARE(popup.at(1).at(0).toString(), QStringLiteral("Korvane Modülü"));
     QVERIFY(popup.at(1).at(1).toString().endsWith(QStringLiteral("Planlanan sürüm: Korvane V2.0.0")));
 }
@@ -413,13 +413,13 @@ void TestPanelModuleLoading::openModuleByKey()
     QVERIFY(f.listening);
     f.serveEmptyLists();
     f.openCompany({"edoc.invoice.read"});
-    awaitTask(f.workspace.openModuleByKey(QStringLiteral("yok-boyle-modul")));
-    QCOMPARE(f.workspace.activeModuleKey.get(), QStringLiteral("dashboard"));
+    awaitTask(f.workspace.core().openModuleByKey(QStringLiteral("yok-boyle-modul")));
+    QCOMPARE(f.workspace.core().activeModuleKey.get(), QStringLiteral("dashboard"));
     QVERIFY(f.notifier.notices.isEmpty());
     QCOMPARE(f.server.requests().size(), 0);
 
-    awaitTask(f.workspace.openModuleByKey(QStringLiteral("fatura")));
-    QCOMPARE(f.workspace.activeModuleKey.get(), QStringLiteral("fatura"));
+    awaitTask(f.workspace.core().openModuleByKey(QStringLiteral("fatura")));
+    QCOMPARE(f.workspace.core().activeModuleKey.get(), QStringLiteral("fatura"));
     QCOMPARE(f.requestLines(), QStringList{"GET /companies/c1/invoices?limit=50&offset=0"});
 }
 
@@ -451,7 +451,7 @@ void TestPanelModuleLoading::openDigitalTool()
         QVERIFY(address.startsWith(QLatin1String("https://")));
     }
     f.opener.answer = platformOpens;
-    f.workspace.openDigitalTool(address);
+    f.workspace.core().openDigitalTool(address);
 
     QCOMPARE(f.opener.opened, handedOver ? QList<QUrl>{QUrl(address)} : QList<QUrl>{});
     QList<Notice> warnings;

@@ -61,8 +61,8 @@ void TestPanelOfflineEdits::editsOfOneRecordAreDeliveredInOrder()
     QVERIFY(created.success());
     const QString id = textOf(jsonMember(created.data(), "id"));
     const QString path = f.fx.company(QStringLiteral("/accounts/")) + id;
-    awaitTask(f.panel->loadAccounts());
-    QVERIFY(PanelController::_findLocalEntity(f.panel->accounts, id));
+    awaitTask(f.core().loadAccounts());
+    QVERIFY(WorkspaceCore::_findLocalEntity(f.core().accounts, id));
 
     if (changedElsewhere) {
         f.time.clock.advanceMs(1000);
@@ -70,9 +70,9 @@ void TestPanelOfflineEdits::editsOfOneRecordAreDeliveredInOrder()
     }
     f.fx.server.stopListening();
     f.time.clock.advanceMs(5000);
-    QVERIFY(awaitTask(f.panel->updateAccount(id, Json{{"telephone", "0312 555 44 33"}})));
+    QVERIFY(awaitTask(f.core().updateAccount(id, Json{{"telephone", "0312 555 44 33"}})));
     f.time.clock.advanceMs(5000);
-    QVERIFY(awaitTask(f.panel->updateAccount(id, Json{{"email", "muhasebe@ornek.com.tr"}})));
+    QVERIFY(awaitTask(f.core().updateAccount(id, Json{{"email", "muhasebe@ornek.com.tr"}})));
     QCOMPARE(f.notifier.notices.size(), 2);
     QCOMPARE(f.notifier.notices.back().title, QStringLiteral("Cari Yerelde Güncellendi"));
 
@@ -104,11 +104,11 @@ void TestPanelOfflineEdits::recordCreatedOfflineIsEditedWithoutVersion()
     Fixture f;
     f.fx.server.stopListening();
     const Json body{{"accountCode", "120.90.002"}, {"accountName", "Yerel Cari"}, {"accountType", "SUPPLIER"}};
-    QVERIFY(awaitTask(f.panel->createAccount(body)));
-    const QString localId = textOf(jsonMember(f.panel->accounts.get().front(), "id"));
+    QVERIFY(awaitTask(f.core().createAccount(body)));
+    const QString localId = textOf(jsonMember(f.core().accounts.get().front(), "id"));
     QVERIFY(localId.startsWith(u"offline:"));
     f.time.clock.advanceMs(5000);
-    QVERIFY(awaitTask(f.panel->updateAccount(localId, Json{{"telephone", "0216 111 22 33"}})));
+    QVERIFY(awaitTask(f.core().updateAccount(localId, Json{{"telephone", "0216 111 22 33"}})));
     QVERIFY(f.fx.server.resumeListening());
     QVERIFY(awaitTask(f.fx.api->syncPendingOfflineMutations()).ok());
 

@@ -46,23 +46,23 @@ QCoro::Task<bool> make(ChangesFixture &f, Change change)
     Json body = bodyOf(change);
     switch (change) {
     case Change::CreateMember:
-        co_return co_await p.createMember(std::move(body));
+        co_return co_await p.people().createMember(std::move(body));
     case Change::UpdateMember:
-        co_return co_await p.updateMember(QStringLiteral("m1"), std::move(body));
+        co_return co_await p.people().updateMember(QStringLiteral("m1"), std::move(body));
     case Change::MemberStatus:
-        co_return co_await p.changeMemberStatus(QStringLiteral("m1"), QStringLiteral("SUSPENDED"));
+        co_return co_await p.people().changeMemberStatus(QStringLiteral("m1"), QStringLiteral("SUSPENDED"));
     case Change::Destination:
-        co_return co_await p.createBackupDestination(std::move(body));
+        co_return co_await p.people().createBackupDestination(std::move(body));
     case Change::Policy:
-        co_return co_await p.createBackupPolicy(std::move(body));
+        co_return co_await p.people().createBackupPolicy(std::move(body));
     case Change::Run:
-        co_return co_await p.createBackupRun(QStringLiteral("d1"), QStringLiteral("REAL"), QString());
+        co_return co_await p.people().createBackupRun(QStringLiteral("d1"), QStringLiteral("REAL"), QString());
     case Change::Simulation:
-        co_return co_await p.createBackupRun(QStringLiteral("d1"), QStringLiteral("SIMULATE"), QStringLiteral(" p1 "));
+        co_return co_await p.people().createBackupRun(QStringLiteral("d1"), QStringLiteral("SIMULATE"), QStringLiteral(" p1 "));
     case Change::Drill:
         break;
     }
-    co_return co_await p.recordBackupRestoreDrill(QStringLiteral("  "), QStringLiteral("r1"), QStringLiteral("FAILED"));
+    co_return co_await p.people().recordBackupRestoreDrill(QStringLiteral("  "), QStringLiteral("r1"), QStringLiteral("FAILED"));
 }
 
 QStringList changeLines(const ChangesFixture &f)
@@ -209,8 +209,8 @@ void TestPanelPeopleChanges::blankMemberIdSendsNothing()
 {
     ChangesFixture f;
     QVERIFY(f.listening);
-    QVERIFY(!awaitTask(f.panel->changeMemberStatus(QStringLiteral(" "), QStringLiteral("LEFT"))));
-    QVERIFY(!awaitTask(f.panel->updateMember(QString(), Json{{"title", "x"}})));
+    QVERIFY(!awaitTask(f.people().changeMemberStatus(QStringLiteral(" "), QStringLiteral("LEFT"))));
+    QVERIFY(!awaitTask(f.people().updateMember(QString(), Json{{"title", "x"}})));
     QCOMPARE(f.requestLines(), QStringList());
     QVERIFY(f.notifier.notices.isEmpty());
 }
@@ -247,8 +247,8 @@ void TestPanelPeopleChanges::runKeysAcrossRetries()
     f.server.on("POST", apiRoute(kBackups + QStringLiteral("/runs")), envelopeOk(Json{{"id", "r1"}}));
     auto key = std::make_shared<RetrySafeActionKey>();
 
-    awaitTask(f.panel->createBackupRun(QStringLiteral("d1"), QStringLiteral("REAL"), QString(), key));
-    QVERIFY(awaitTask(f.panel->createBackupRun(QStringLiteral("d1"), QStringLiteral("REAL"), QString(), key)));
+    awaitTask(f.people().createBackupRun(QStringLiteral("d1"), QStringLiteral("REAL"), QString(), key));
+    QVERIFY(awaitTask(f.people().createBackupRun(QStringLiteral("d1"), QStringLiteral("REAL"), QString(), key)));
 
     const QList<RecordedRequest> runs = f.server.requestsTo("POST", apiRoute(kBackups + QStringLiteral("/runs")));
     QCOMPARE(runs.size(), repeat + 1);
@@ -286,7 +286,7 @@ void TestPanelPeopleChanges::lostRunAnswerIsNotKnown()
 
     QVERIFY(!awaitTask(make(f, Change::Run)));
 
-    QCOMPARE(f.panel->backupRuns.size(), std::size_t(1));
+    QCOMPARE(f.people().backupRuns.size(), std::size_t(1));
     QCOMPARE(f.notifier.notices,
              (QList<Notice>{{NoticeType::Warning, QStringLiteral("Yedekleme Sonucu Bilinmiyor"),
                              QStringLiteral("Sunucunun yanıtı alınamadı; yedekleme başlamış olabilir. Yedek geçmişi "
@@ -336,15 +336,15 @@ void TestPanelPeopleChanges::s3KeysOnlyInTheRequest()
         f.goOffline();
     // A read of the list as the screen makes it, so the cache holds what it holds after a create.
     f.server.on("GET", route, envelopeOk(Json{{"items", Json::array({Json{{"id", "d9"}, {"hasCredentials", true}}})}}));
-    awaitTask(f.panel->loadBackupDestinations());
+    awaitTask(f.people().loadBackupDestinations());
 
     const Json body = Json{{"name", "Bulut"},
                            {"providerCode", "S3_COMPATIBLE"},
                            {"config", {{"endpoint", "https://s3.local"}, {"bucket", "kova"}, {"region", "eu"}}},
                            {"credentials", {{"accessKeyId", kAccessKey}, {"secretAccessKey", kSecretKey}}}};
-    awaitTask(f.panel->createBackupDestination(body));
+    awaitTask(f.people().createBackupDestination(body));
     QVERIFY(waitForClientIdle(*f.api));
-    awaitTask(f.panel->loadBackupDestinations());
+    awaitTask(f.people().loadBackupDestinations());
 
     if (outcome != u"stopped") {
         // It left once, in the create request.

@@ -55,14 +55,14 @@ void TestPanelPilotChecks::withoutPermissionOneInfoRowAndNoRead()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), {"accounting.read"});
-    QSignalSpy running(&f.panel->pilotChecksRunning, &ObservableBase::changed);
-    awaitTask(f.panel->runPilotConsistencyChecks());
-    QCOMPARE_JSON(Json(f.panel->pilotCheckResults.get()),
+    QSignalSpy running(&f.core().pilotChecksRunning, &ObservableBase::changed);
+    awaitTask(f.core().runPilotConsistencyChecks());
+    QCOMPARE_JSON(Json(f.core().pilotCheckResults.get()),
                   parsed(R"([{"level":"INFO","title":"Muhasebe Tutarlılık Kontrolü",
                              "text":"Bu kontrol için finansal rapor okuma yetkisi gerekir."}])"));
     QCOMPARE(running.count(), 0);
     QVERIFY(f.server.requests().isEmpty());
-    QCOMPARE(f.panel->pilotCheckedAt.get(), QString());
+    QCOMPARE(f.core().pilotCheckedAt.get(), QString());
 }
 
 void TestPanelPilotChecks::readsTheCurrentYearUpToToday()
@@ -70,14 +70,14 @@ void TestPanelPilotChecks::readsTheCurrentYearUpToToday()
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), {"accounting.report.read"});
     f.server.onAny(envelopeOk(Json::object()));
-    awaitTask(f.panel->runPilotConsistencyChecks());
+    awaitTask(f.core().runPilotConsistencyChecks());
 
     QCOMPARE(f.server.requestsTo("GET", kTrial).value(0).rawQuery, QByteArray("from=2026-01-01&to=2026-03-05"));
     QCOMPARE(f.server.requestsTo("GET", kSheet).value(0).rawQuery, QByteArray("to=2026-03-05"));
     QCOMPARE(f.server.requestsTo("GET", kSummary).value(0).rawQuery, QByteArray("from=2026-01-01&to=2026-03-05"));
-    QCOMPARE(f.panel->pilotCheckedAt.get(), QStringLiteral("2026-03-05T10:20:30.045"));
+    QCOMPARE(f.core().pilotCheckedAt.get(), QStringLiteral("2026-03-05T10:20:30.045"));
     // Reports without numbers count them as 0: everything agrees.
-    QCOMPARE(column(f.panel->pilotCheckResults.get(), "level"), (QStringList{"PASS", "PASS", "PASS", "INFO"}));
+    QCOMPARE(column(f.core().pilotCheckResults.get(), "level"), (QStringList{"PASS", "PASS", "PASS", "INFO"}));
 }
 
 void TestPanelPilotChecks::rows_data()
@@ -138,9 +138,9 @@ void TestPanelPilotChecks::rows()
     f.server.on("GET", kTrial, envelopeOk(Json::parse(trialBalance.toStdString())));
     f.server.on("GET", kSheet, envelopeOk(Json::parse(balanceSheet.toStdString())));
     f.server.on("GET", kSummary, envelopeOk(Json::parse(summary.toStdString())));
-    awaitTask(f.panel->runPilotConsistencyChecks());
+    awaitTask(f.core().runPilotConsistencyChecks());
 
-    const std::vector<Json> rows = f.panel->pilotCheckResults.get();
+    const std::vector<Json> rows = f.core().pilotCheckResults.get();
     QCOMPARE(column(rows, "level"), levels);
     QCOMPARE(column(rows, "title"), (QStringList{"Yevmiye Borç / Alacak Dengesi", "Bilanço Denklemi",
                                                  "Finansal Özet Tutarlılığı", "Kontrolün Kapsamı"}));
@@ -168,14 +168,14 @@ void TestPanelPilotChecks::oneFailedReportGivesOnlyTheErrorRow()
     f.server.on("GET", kTrial, envelopeOk(parsed(R"({"totals":{"debit":1,"credit":2}})")));
     f.server.on("GET", kSheet, envelopeFail(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Yetkiniz yok.")));
     f.server.on("GET", kSummary, envelopeOk(Json::object()));
-    awaitTask(f.panel->runPilotConsistencyChecks(silent));
+    awaitTask(f.core().runPilotConsistencyChecks(silent));
 
-    QCOMPARE_JSON(Json(f.panel->pilotCheckResults.get()),
+    QCOMPARE_JSON(Json(f.core().pilotCheckResults.get()),
                   parsed(R"([{"level":"ERROR","title":"Kontrol Tamamlanamadı","text":"Finansal tutarlılık raporlarının bir bölümü okunamadı. Bağlantı ve yetkileri kontrol edin."}])"));
     QCOMPARE(f.notifier.notices.size(), notices);
     if (notices)
         QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
-    QVERIFY(!f.panel->pilotChecksRunning.get());
+    QVERIFY(!f.core().pilotChecksRunning.get());
 }
 
 void TestPanelPilotChecks::runningWhileTheReportsAreRead()
@@ -185,15 +185,15 @@ void TestPanelPilotChecks::runningWhileTheReportsAreRead()
     ScriptedAnswer held = envelopeOk(Json::object());
     held.holdTag = QStringLiteral("reports");
     f.server.onAny(held);
-    auto check = f.panel->runPilotConsistencyChecks();
+    auto check = f.core().runPilotConsistencyChecks();
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("reports")) == 3; }));
     // All three are asked for before any answer comes.
-    QVERIFY(f.panel->pilotChecksRunning.get());
-    QVERIFY(f.panel->pilotCheckResults.empty());
+    QVERIFY(f.core().pilotChecksRunning.get());
+    QVERIFY(f.core().pilotCheckResults.empty());
     f.server.releaseAll();
     awaitTask(std::move(check));
-    QVERIFY(!f.panel->pilotChecksRunning.get());
-    QCOMPARE(f.panel->pilotCheckResults.size(), std::size_t(4));
+    QVERIFY(!f.core().pilotChecksRunning.get());
+    QCOMPARE(f.core().pilotCheckResults.size(), std::size_t(4));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestPanelPilotChecks)

@@ -26,22 +26,22 @@ Json textArray(const std::vector<QString> &items)
 Json productivityState(const PanelController &p)
 {
     Json state = Json::object();
-    state["recentModules"] = textArray(p.recentModuleKeys.get());
-    state["dashboardHiddenSections"] = textArray(p.dashboardHiddenSections.get());
-    state["dashboardSectionOrder"] = textArray(p.dashboardSectionOrder.get());
-    state["workspaceDensity"] = p.workspaceDensity.get().toStdString();
-    state["recentEntities"] = Json(p.recentEntities.get());
-    state["moduleUsageCounts"] = p.moduleUsageCounts.get();
-    state["tablePreferences"] = p.tablePreferences.get();
+    state["recentModules"] = textArray(p.core().recentModuleKeys.get());
+    state["dashboardHiddenSections"] = textArray(p.core().dashboardHiddenSections.get());
+    state["dashboardSectionOrder"] = textArray(p.core().dashboardSectionOrder.get());
+    state["workspaceDensity"] = p.core().workspaceDensity.get().toStdString();
+    state["recentEntities"] = Json(p.core().recentEntities.get());
+    state["moduleUsageCounts"] = p.core().moduleUsageCounts.get();
+    state["tablePreferences"] = p.core().tablePreferences.get();
     return state;
 }
 
 Json sidebarState(const PanelController &p)
 {
     Json state = Json::object();
-    state["order"] = textArray(p.sidebarOrder.get());
-    state["hidden"] = textArray(p.sidebarHidden.get());
-    state["favorites"] = textArray(p.sidebarFavorites.get());
+    state["order"] = textArray(p.core().sidebarOrder.get());
+    state["hidden"] = textArray(p.core().sidebarHidden.get());
+    state["favorites"] = textArray(p.core().sidebarFavorites.get());
     return state;
 }
 
@@ -72,13 +72,13 @@ void setProductivity(PanelController &p, const Json &state)
             items.push_back(QString::fromStdString(item.get<std::string>()));
         return items;
     };
-    p.recentModuleKeys.assign(texts(state["recentModules"]));
-    p.dashboardHiddenSections.assign(texts(state["dashboardHiddenSections"]));
-    p.dashboardSectionOrder.assign(texts(state["dashboardSectionOrder"]));
-    p.workspaceDensity.set(QString::fromStdString(state["workspaceDensity"].get<std::string>()));
-    p.recentEntities.assign(std::vector<Json>(state["recentEntities"].begin(), state["recentEntities"].end()));
-    p.moduleUsageCounts.set(state["moduleUsageCounts"]);
-    p.tablePreferences.set(state["tablePreferences"]);
+    p.core().recentModuleKeys.assign(texts(state["recentModules"]));
+    p.core().dashboardHiddenSections.assign(texts(state["dashboardHiddenSections"]));
+    p.core().dashboardSectionOrder.assign(texts(state["dashboardSectionOrder"]));
+    p.core().workspaceDensity.set(QString::fromStdString(state["workspaceDensity"].get<std::string>()));
+    p.core().recentEntities.assign(std::vector<Json>(state["recentEntities"].begin(), state["recentEntities"].end()));
+    p.core().moduleUsageCounts.set(state["moduleUsageCounts"]);
+    p.core().tablePreferences.set(state["tablePreferences"]);
 }
 
 // The dirty state with some keys replaced.
@@ -136,9 +136,9 @@ void TestPanelPreferences::keysHoldTheIdentity()
     QFETCH(QString, profile);
     QFETCH(QString, key);
     WorkspaceFixture f;
-    f.panel->profile.set(Json::parse(profile.toStdString()));
-    QCOMPARE(f.panel->_uiPreferenceKey(QStringLiteral("sidebar")), key);
-    awaitTask(f.panel->saveSidebarPreferences({}, {}, {}));
+    f.core().profile.set(Json::parse(profile.toStdString()));
+    QCOMPARE(f.core()._uiPreferenceKey(QStringLiteral("sidebar")), key);
+    awaitTask(f.core().saveSidebarPreferences({}, {}, {}));
     QVERIFY(f.storage.peek(key).has_value());
 }
 
@@ -211,7 +211,7 @@ void TestPanelPreferences::loadingProductivity()
     else if (stored != QLatin1String("<none>"))
         f.storage.put(kProductivityKey, stored);
 
-    awaitTask(f.panel->loadProductivityPreferences());
+    awaitTask(f.core().loadProductivityPreferences());
     QCOMPARE_JSON(productivityState(*f.panel), Json::parse(expected.toStdString()));
 }
 
@@ -237,32 +237,32 @@ void TestPanelPreferences::loadingSidebar()
     QFETCH(QString, stored);
     QFETCH(QString, expected);
     WorkspaceFixture f;
-    f.panel->sidebarOrder.assign({QStringLiteral("stok")});
-    f.panel->sidebarHidden.assign({QStringLiteral("cari")});
-    f.panel->sidebarFavorites.assign({QStringLiteral("fatura")});
+    f.core().sidebarOrder.assign({QStringLiteral("stok")});
+    f.core().sidebarHidden.assign({QStringLiteral("cari")});
+    f.core().sidebarFavorites.assign({QStringLiteral("fatura")});
     if (stored == QLatin1String("<fail>"))
         f.storage.failReads = true;
     else if (stored != QLatin1String("<none>"))
         f.storage.put(kSidebarKey, stored);
 
-    awaitTask(f.panel->loadUiPreferences());
+    awaitTask(f.core().loadUiPreferences());
     QCOMPARE_JSON(sidebarState(*f.panel), Json::parse(expected.toStdString()));
 }
 
 void TestPanelPreferences::savedSidebarNamesEveryModuleAndNeverHidesTheDashboard()
 {
     WorkspaceFixture f;
-    awaitTask(f.panel->saveSidebarPreferences({"stok", "gone", "stok", "cari"}, {"dashboard", "pos", "gone", "pos"},
+    awaitTask(f.core().saveSidebarPreferences({"stok", "gone", "stok", "cari"}, {"dashboard", "pos", "gone", "pos"},
                                               {"fatura", "gone", "cari", "fatura"}));
 
-    const QStringList catalogue = keysOf(f.panel->moduleCatalog);
+    const QStringList catalogue = keysOf(f.core().moduleCatalog);
     QStringList order{"fatura", "cari"};
     for (const QString &key : catalogue)
         if (!order.contains(key))
             order.append(key);
-    QCOMPARE(texts(f.panel->sidebarOrder.get()), order);
-    QCOMPARE(texts(f.panel->sidebarHidden.get()), QStringList{"pos"});
-    QCOMPARE(texts(f.panel->sidebarFavorites.get()), (QStringList{"stok", "cari"}));
+    QCOMPARE(texts(f.core().sidebarOrder.get()), order);
+    QCOMPARE(texts(f.core().sidebarHidden.get()), QStringList{"pos"});
+    QCOMPARE(texts(f.core().sidebarFavorites.get()), (QStringList{"stok", "cari"}));
     // Written in the order order, hidden, favorites.
     QCOMPARE(f.storedText(QStringLiteral("sidebar")),
              QString::fromStdString(sidebarState(*f.panel).dump()));
@@ -271,16 +271,16 @@ void TestPanelPreferences::savedSidebarNamesEveryModuleAndNeverHidesTheDashboard
 void TestPanelPreferences::resettingTheSidebarDeletesIt()
 {
     WorkspaceFixture f;
-    awaitTask(f.panel->saveSidebarPreferences({"stok"}, {"pos"}, {"cari"}));
-    awaitTask(f.panel->resetSidebarPreferences());
-    QVERIFY(f.panel->sidebarOrder.empty() && f.panel->sidebarHidden.empty() && f.panel->sidebarFavorites.empty());
+    awaitTask(f.core().saveSidebarPreferences({"stok"}, {"pos"}, {"cari"}));
+    awaitTask(f.core().resetSidebarPreferences());
+    QVERIFY(f.core().sidebarOrder.empty() && f.core().sidebarHidden.empty() && f.core().sidebarFavorites.empty());
     QVERIFY(!f.storage.peek(kSidebarKey));
 }
 
 void TestPanelPreferences::productivityIsStoredWholeInItsKeyOrder()
 {
     WorkspaceFixture f;
-    awaitTask(f.panel->rememberRecentModule(QStringLiteral("cari")));
+    awaitTask(f.core().rememberRecentModule(QStringLiteral("cari")));
     QCOMPARE(f.storedText(QStringLiteral("productivity")),
              QStringLiteral(R"({"recentModules":["cari"],"dashboardHiddenSections":[],)"
                             R"("dashboardSectionOrder":["gettingStarted","goals","metrics","financial","invoices","recent","quickAccess"],)"
@@ -288,27 +288,27 @@ void TestPanelPreferences::productivityIsStoredWholeInItsKeyOrder()
                             R"("tablePreferences":{}})"));
     // What was stored is what the next session reads.
     auto next = f.makePanel();
-    awaitTask(next->loadUiPreferences());
+    awaitTask(next->core().loadUiPreferences());
     QCOMPARE_JSON(productivityState(*next), productivityState(*f.panel));
 }
 
 void TestPanelPreferences::rememberingModules()
 {
     WorkspaceFixture f;
-    awaitTask(f.panel->rememberRecentModule(QStringLiteral("dashboard")));
-    awaitTask(f.panel->rememberRecentModule(QString()));
+    awaitTask(f.core().rememberRecentModule(QStringLiteral("dashboard")));
+    awaitTask(f.core().rememberRecentModule(QString()));
     QCOMPARE(f.storage.writesStarted, 0);
-    QVERIFY(f.panel->recentModuleKeys.empty());
+    QVERIFY(f.core().recentModuleKeys.empty());
 
     for (const char *key : {"cari", "stok", "fatura", "alis", "pos", "banka", "odeme"})
-        awaitTask(f.panel->rememberRecentModule(QString::fromLatin1(key)));
-    QCOMPARE(texts(f.panel->recentModuleKeys.get()), (QStringList{"odeme", "banka", "pos", "alis", "fatura", "stok"}));
+        awaitTask(f.core().rememberRecentModule(QString::fromLatin1(key)));
+    QCOMPARE(texts(f.core().recentModuleKeys.get()), (QStringList{"odeme", "banka", "pos", "alis", "fatura", "stok"}));
 
-    awaitTask(f.panel->rememberRecentModule(QStringLiteral("fatura")));
-    QCOMPARE(texts(f.panel->recentModuleKeys.get()), (QStringList{"fatura", "odeme", "banka", "pos", "alis", "stok"}));
-    QCOMPARE_JSON(f.panel->moduleUsageCounts.get(),
+    awaitTask(f.core().rememberRecentModule(QStringLiteral("fatura")));
+    QCOMPARE(texts(f.core().recentModuleKeys.get()), (QStringList{"fatura", "odeme", "banka", "pos", "alis", "stok"}));
+    QCOMPARE_JSON(f.core().moduleUsageCounts.get(),
                   parsed(R"({"cari":1,"stok":1,"fatura":2,"alis":1,"pos":1,"banka":1,"odeme":1})"));
-    QCOMPARE_JSON(f.stored(QStringLiteral("productivity"))["recentModules"], textArray(f.panel->recentModuleKeys.get()));
+    QCOMPARE_JSON(f.stored(QStringLiteral("productivity"))["recentModules"], textArray(f.core().recentModuleKeys.get()));
 }
 
 void TestPanelPreferences::rememberingRecords()
@@ -316,29 +316,29 @@ void TestPanelPreferences::rememberingRecords()
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"));
     // Without a company of its own (or a blank one) a record belongs to the selected company.
-    awaitTask(f.panel->rememberRecentEntity(parsed(R"({"moduleKey":"cari","id":"1","title":"A","companyId":"  "})")));
-    awaitTask(f.panel->rememberRecentEntity(parsed(R"({"moduleKey":"cari","id":"1","title":"A2","companyId":"c2"})")));
-    awaitTask(f.panel->rememberRecentEntity(parsed(R"({"moduleKey":"stok","id":"7","title":"Vida","type":"Ürün","extra":1})")));
-    QCOMPARE_JSON(Json(f.panel->recentEntities.get()),
+    awaitTask(f.core().rememberRecentEntity(parsed(R"({"moduleKey":"cari","id":"1","title":"A","companyId":"  "})")));
+    awaitTask(f.core().rememberRecentEntity(parsed(R"({"moduleKey":"cari","id":"1","title":"A2","companyId":"c2"})")));
+    awaitTask(f.core().rememberRecentEntity(parsed(R"({"moduleKey":"stok","id":"7","title":"Vida","type":"Ürün","extra":1})")));
+    QCOMPARE_JSON(Json(f.core().recentEntities.get()),
                   parsed(R"([{"moduleKey":"stok","id":"7","companyId":"c1","title":"Vida","subtitle":"","type":"Ürün"},
                              {"moduleKey":"cari","id":"1","companyId":"c2","title":"A2","subtitle":"","type":""},
                              {"moduleKey":"cari","id":"1","companyId":"c1","title":"A","subtitle":"","type":""}])"));
 
     // Opened again: first, once. Eleven distinct records over two companies leave ten.
-    awaitTask(f.panel->rememberRecentEntity(parsed(R"({"moduleKey":"cari","id":"1","title":"A","companyId":"c1"})")));
-    QCOMPARE(f.panel->recentEntities.size(), std::size_t(3));
-    QCOMPARE(jsonText(f.panel->recentEntities.get().front()["companyId"]), std::string("c1"));
+    awaitTask(f.core().rememberRecentEntity(parsed(R"({"moduleKey":"cari","id":"1","title":"A","companyId":"c1"})")));
+    QCOMPARE(f.core().recentEntities.size(), std::size_t(3));
+    QCOMPARE(jsonText(f.core().recentEntities.get().front()["companyId"]), std::string("c1"));
     for (int i = 0; i < 9; ++i) {
         Json ref = Json::object();
         ref["moduleKey"] = "fatura";
         ref["id"] = std::to_string(i);
         ref["title"] = "F";
         ref["companyId"] = i % 2 ? "c1" : "c2";
-        awaitTask(f.panel->rememberRecentEntity(ref));
+        awaitTask(f.core().rememberRecentEntity(ref));
     }
-    QCOMPARE(f.panel->recentEntities.size(), std::size_t(10));
-    QCOMPARE(jsonText(f.panel->recentEntities.get().back()["moduleKey"]), std::string("cari")); // the oldest left
-    QCOMPARE_JSON(f.stored(QStringLiteral("productivity"))["recentEntities"], Json(f.panel->recentEntities.get()));
+    QCOMPARE(f.core().recentEntities.size(), std::size_t(10));
+    QCOMPARE(jsonText(f.core().recentEntities.get().back()["moduleKey"]), std::string("cari")); // the oldest left
+    QCOMPARE_JSON(f.stored(QStringLiteral("productivity"))["recentEntities"], Json(f.core().recentEntities.get()));
 }
 
 void TestPanelPreferences::densityOnlyCompactWhenExact_data()
@@ -356,51 +356,51 @@ void TestPanelPreferences::densityOnlyCompactWhenExact()
     QFETCH(QString, density);
     QFETCH(QString, expected);
     WorkspaceFixture f;
-    f.panel->workspaceDensity.set(QStringLiteral("compact"));
-    awaitTask(f.panel->setWorkspaceDensity(density));
-    QCOMPARE(f.panel->workspaceDensity.get(), expected);
+    f.core().workspaceDensity.set(QStringLiteral("compact"));
+    awaitTask(f.core().setWorkspaceDensity(density));
+    QCOMPARE(f.core().workspaceDensity.get(), expected);
     QCOMPARE(QString::fromStdString(f.stored(QStringLiteral("productivity"))["workspaceDensity"].get<std::string>()), expected);
 }
 
 void TestPanelPreferences::dashboardSections()
 {
     WorkspaceFixture f;
-    awaitTask(f.panel->setDashboardSectionOrder({" recent ", "nope", "goals", "recent"}));
-    QCOMPARE(texts(f.panel->dashboardSectionOrder.get()),
+    awaitTask(f.core().setDashboardSectionOrder({" recent ", "nope", "goals", "recent"}));
+    QCOMPARE(texts(f.core().dashboardSectionOrder.get()),
              (QStringList{"recent", "goals", "gettingStarted", "metrics", "financial", "invoices", "quickAccess"}));
 
-    awaitTask(f.panel->setDashboardSectionVisibility(QStringLiteral("metrics"), false));
-    awaitTask(f.panel->setDashboardSectionVisibility(QStringLiteral("nope"), false)); // never stored
-    awaitTask(f.panel->setDashboardSectionVisibility(QStringLiteral("goals"), false));
-    QCOMPARE(texts(f.panel->dashboardHiddenSections.get()), (QStringList{"metrics", "goals"}));
-    QVERIFY(!f.panel->dashboardSectionVisible(QStringLiteral("goals")));
-    awaitTask(f.panel->setDashboardSectionVisibility(QStringLiteral("metrics"), true));
-    QCOMPARE(texts(f.panel->dashboardHiddenSections.get()), QStringList{"goals"});
-    QVERIFY(f.panel->dashboardSectionVisible(QStringLiteral("metrics")));
+    awaitTask(f.core().setDashboardSectionVisibility(QStringLiteral("metrics"), false));
+    awaitTask(f.core().setDashboardSectionVisibility(QStringLiteral("nope"), false)); // never stored
+    awaitTask(f.core().setDashboardSectionVisibility(QStringLiteral("goals"), false));
+    QCOMPARE(texts(f.core().dashboardHiddenSections.get()), (QStringList{"metrics", "goals"}));
+    QVERIFY(!f.core().dashboardSectionVisible(QStringLiteral("goals")));
+    awaitTask(f.core().setDashboardSectionVisibility(QStringLiteral("metrics"), true));
+    QCOMPARE(texts(f.core().dashboardHiddenSections.get()), QStringList{"goals"});
+    QVERIFY(f.core().dashboardSectionVisible(QStringLiteral("metrics")));
     QCOMPARE_JSON(f.stored(QStringLiteral("productivity"))["dashboardHiddenSections"], parsed(R"(["goals"])"));
 
-    awaitTask(f.panel->resetDashboardPreferences());
-    QVERIFY(f.panel->dashboardHiddenSections.empty());
-    QCOMPARE(texts(f.panel->dashboardSectionOrder.get()), PanelController::defaultDashboardSectionOrder());
+    awaitTask(f.core().resetDashboardPreferences());
+    QVERIFY(f.core().dashboardHiddenSections.empty());
+    QCOMPARE(texts(f.core().dashboardSectionOrder.get()), WorkspaceCore::defaultDashboardSectionOrder());
     QCOMPARE_JSON(f.stored(QStringLiteral("productivity"))["dashboardSectionOrder"],
-                  textArray(f.panel->dashboardSectionOrder.get()));
+                  textArray(f.core().dashboardSectionOrder.get()));
 }
 
 void TestPanelPreferences::tableLayouts()
 {
     WorkspaceFixture f;
-    QCOMPARE_JSON(f.panel->tablePreference(QStringLiteral("accounts")), Json::object());
-    awaitTask(f.panel->saveTablePreference(QStringLiteral("accounts"), {"balance"}, {"name", "code", "balance"}));
-    awaitTask(f.panel->saveTablePreference(QStringLiteral("products"), {}, {"code"}));
-    QCOMPARE_JSON(f.panel->tablePreference(QStringLiteral("accounts")),
+    QCOMPARE_JSON(f.core().tablePreference(QStringLiteral("accounts")), Json::object());
+    awaitTask(f.core().saveTablePreference(QStringLiteral("accounts"), {"balance"}, {"name", "code", "balance"}));
+    awaitTask(f.core().saveTablePreference(QStringLiteral("products"), {}, {"code"}));
+    QCOMPARE_JSON(f.core().tablePreference(QStringLiteral("accounts")),
                   parsed(R"({"order":["name","code","balance"],"hidden":["balance"]})"));
 
     // The map handed out is a copy.
-    Json copy = f.panel->tablePreference(QStringLiteral("accounts"));
+    Json copy = f.core().tablePreference(QStringLiteral("accounts"));
     copy["hidden"] = Json::array();
-    QCOMPARE_JSON(f.panel->tablePreference(QStringLiteral("accounts"))["hidden"], parsed(R"(["balance"])"));
+    QCOMPARE_JSON(f.core().tablePreference(QStringLiteral("accounts"))["hidden"], parsed(R"(["balance"])"));
 
-    awaitTask(f.panel->resetTablePreference(QStringLiteral("accounts")));
+    awaitTask(f.core().resetTablePreference(QStringLiteral("accounts")));
     QCOMPARE_JSON(f.stored(QStringLiteral("productivity"))["tablePreferences"],
                   parsed(R"({"products":{"order":["code"],"hidden":[]}})"));
 }
@@ -410,9 +410,9 @@ void TestPanelPreferences::quickChangesEndWithTheNewestStored()
     WorkspaceFixture f;
     // The first write is slow, so an unordered second one would land before it.
     f.storage.delaysMs = {150, 0, 0};
-    auto first = f.panel->setWorkspaceDensity(QStringLiteral("compact"));
-    auto second = f.panel->rememberRecentModule(QStringLiteral("cari"));
-    auto third = f.panel->setWorkspaceDensity(QStringLiteral("comfortable"));
+    auto first = f.core().setWorkspaceDensity(QStringLiteral("compact"));
+    auto second = f.core().rememberRecentModule(QStringLiteral("cari"));
+    auto third = f.core().setWorkspaceDensity(QStringLiteral("comfortable"));
     awaitTask(std::move(first));
     awaitTask(std::move(second));
     awaitTask(std::move(third));
@@ -431,8 +431,8 @@ void TestPanelPreferences::aSlowRemovalIsNotOvertakenByTheSaveAfterIt()
     WorkspaceFixture f;
     f.storage.put(kSidebarKey, QStringLiteral(R"({"order":[],"hidden":["pos"],"favorites":[]})"));
     f.storage.delaysMs = {150, 0};
-    auto reset = f.panel->resetSidebarPreferences();
-    auto save = f.panel->saveSidebarPreferences({"cari"}, {}, {});
+    auto reset = f.core().resetSidebarPreferences();
+    auto save = f.core().saveSidebarPreferences({"cari"}, {}, {});
     awaitTask(std::move(reset));
     awaitTask(std::move(save));
     QVERIFY(waitUntil([&] { return f.storage.writesStarted == 2 && f.storage.landed.size() == 2; }));
@@ -446,37 +446,37 @@ void TestPanelPreferences::failingWritesAreIgnoredWithoutNotice()
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"));
     f.storage.failWrites = true;
-    awaitTask(f.panel->rememberRecentModule(QStringLiteral("cari")));
-    awaitTask(f.panel->saveSidebarPreferences({"cari"}, {}, {}));
-    awaitTask(f.panel->resetSidebarPreferences());
-    awaitTask(f.panel->dismissSetupGuide());
-    QCOMPARE(texts(f.panel->recentModuleKeys.get()), QStringList{"cari"});
-    QVERIFY(f.panel->setupGuideDismissed.get());
+    awaitTask(f.core().rememberRecentModule(QStringLiteral("cari")));
+    awaitTask(f.core().saveSidebarPreferences({"cari"}, {}, {}));
+    awaitTask(f.core().resetSidebarPreferences());
+    awaitTask(f.core().dismissSetupGuide());
+    QCOMPARE(texts(f.core().recentModuleKeys.get()), QStringList{"cari"});
+    QVERIFY(f.core().setupGuideDismissed.get());
     QVERIFY(f.notifier.notices.isEmpty());
     QCOMPARE(f.storedText(QStringLiteral("productivity")), QStringLiteral("<none>"));
 
     // The next change writes the whole state again.
     f.storage.failWrites = false;
-    awaitTask(f.panel->rememberRecentModule(QStringLiteral("stok")));
+    awaitTask(f.core().rememberRecentModule(QStringLiteral("stok")));
     QCOMPARE_JSON(f.stored(QStringLiteral("productivity"))["moduleUsageCounts"], parsed(R"({"cari":1,"stok":1})"));
 }
 
 void TestPanelPreferences::preferencesStayPerIdentityAcrossSignIns()
 {
     WorkspaceFixture f;
-    awaitTask(f.panel->saveSidebarPreferences({"cari"}, {}, {}));
-    awaitTask(f.panel->setWorkspaceDensity(QStringLiteral("compact")));
+    awaitTask(f.core().saveSidebarPreferences({"cari"}, {}, {}));
+    awaitTask(f.core().setWorkspaceDensity(QStringLiteral("compact")));
 
     auto other = f.makePanel();
-    other->profile.set(parsed(R"({"user":{"email":"Mehmet@Example.com"}})"));
-    awaitTask(other->loadUiPreferences());
-    QVERIFY(other->sidebarFavorites.empty());
-    QCOMPARE(other->workspaceDensity.get(), QStringLiteral("comfortable"));
+    other->core().profile.set(parsed(R"({"user":{"email":"Mehmet@Example.com"}})"));
+    awaitTask(other->core().loadUiPreferences());
+    QVERIFY(other->core().sidebarFavorites.empty());
+    QCOMPARE(other->core().workspaceDensity.get(), QStringLiteral("comfortable"));
 
     auto same = f.makePanel();
-    awaitTask(same->loadUiPreferences());
-    QCOMPARE(texts(same->sidebarFavorites.get()), QStringList{"cari"});
-    QCOMPARE(same->workspaceDensity.get(), QStringLiteral("compact"));
+    awaitTask(same->core().loadUiPreferences());
+    QCOMPARE(texts(same->core().sidebarFavorites.get()), QStringList{"cari"});
+    QCOMPARE(same->core().workspaceDensity.get(), QStringLiteral("compact"));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestPanelPreferences)

@@ -48,7 +48,7 @@ std::vector<Json> scanProducts()
 QStringList bomNames(const PanelController &panel)
 {
     QStringList names;
-    for (const Json &entry : panel.productBoms.get()) {
+    for (const Json &entry : panel.stock().productBoms.get()) {
         QString name = QString::fromStdString(jsonText(jsonMember(jsonMember(entry, "bom"), "bomName")));
         if (jsonMember(entry, "isCurrent") == Json(true))
             name += QStringLiteral("*");
@@ -63,8 +63,8 @@ struct BomFixture : ChangesFixture
 {
     explicit BomFixture(const QStringList &rights = kReadRights)
     {
-        panel->permissions.assign(std::vector<QString>(rights.cbegin(), rights.cend()));
-        panel->products.assign(scanProducts());
+        panel->core().permissions.assign(std::vector<QString>(rights.cbegin(), rights.cend()));
+        panel->core().products.assign(scanProducts());
     }
 };
 
@@ -104,8 +104,8 @@ void TestPanelProductBoms::scanRunsInBatchesOfSix()
         f.server.on("GET", apiRoute(bomsOf(id)), answer);
     }
 
-    f.panel->loadProductBoms();
-    QVERIFY(f.panel->productBomsLoading.get());
+    f.stock().loadProductBoms();
+    QVERIFY(f.stock().productBomsLoading.get());
     QVERIFY(waitUntil([&] { return f.server.heldCount() == 6; }));
     for (int i = 1; i <= 5; ++i)
         f.server.release(QStringLiteral("p%1").arg(i));
@@ -117,7 +117,7 @@ void TestPanelProductBoms::scanRunsInBatchesOfSix()
     f.server.releaseAll();
     QVERIFY(waitUntil([&] { return bomReads(f) == 13; }));
     f.server.releaseAll();
-    QVERIFY(waitUntil([&] { return !f.panel->productBomsLoading.get(); }));
+    QVERIFY(waitUntil([&] { return !f.stock().productBomsLoading.get(); }));
 
     // Product order, the server's order within a product, only a product's first is current.
     QStringList expected;
@@ -128,7 +128,7 @@ void TestPanelProductBoms::scanRunsInBatchesOfSix()
     }
     QCOMPARE(bomNames(*f.panel), expected);
     QCOMPARE(bomReads(f), 13); // passive, archived and id-less products are not read
-    QCOMPARE(f.panel->productBomsLoadedKey, QStringLiteral("c1"));
+    QCOMPARE(f.stock().productBomsLoadedKey, QStringLiteral("c1"));
     QVERIFY(f.notifier.notices.isEmpty());
 }
 
@@ -136,11 +136,11 @@ void TestPanelProductBoms::failedProductIsDroppedAlone()
 {
     BomFixture f;
     QVERIFY(f.listening);
-    f.panel->products.assign({Json{{"id", "p1"}}, Json{{"id", "p2"}}, Json{{"id", "p3"}}});
+    f.core().products.assign({Json{{"id", "p1"}}, Json{{"id", "p2"}}, Json{{"id", "p3"}}});
     f.server.on("GET", apiRoute(bomsOf("p1")), envelopeOk(recipeList({"A"})));
     f.server.on("GET", apiRoute(bomsOf("p2")), envelopeFail(500, "SERVER_ERROR", "Sunucu hatası."));
     f.server.on("GET", apiRoute(bomsOf("p3")), envelopeOk(recipeList({"C"})));
-    awaitTask(f.panel->loadProductBoms());
+    awaitTask(f.stock().loadProductBoms());
     QCOMPARE(bomNames(*f.panel), (QStringList{"A*", "C*"}));
     QVERIFY(f.notifier.notices.isEmpty()); // silently
 }
@@ -149,21 +149,21 @@ void TestPanelProductBoms::scanIsKeptUntilForced()
 {
     BomFixture f;
     QVERIFY(f.listening);
-    f.panel->products.assign({Json{{"id", "p1"}}});
+    f.core().products.assign({Json{{"id", "p1"}}});
     f.server.on("GET", apiRoute(bomsOf("p1")), envelopeOk(recipeList({"A"})));
-    awaitTask(f.panel->loadProductBoms());
-    awaitTask(f.panel->loadProductBoms()); // the tab chosen again
+    awaitTask(f.stock().loadProductBoms());
+    awaitTask(f.stock().loadProductBoms()); // the tab chosen again
     QCOMPARE(bomReads(f), 1);
-    awaitTask(f.panel->loadProductBoms(true)); // "Reçeteleri Yenile"
+    awaitTask(f.stock().loadProductBoms(true)); // "Reçeteleri Yenile"
     QCOMPARE(bomReads(f), 2);
 
     // Another company: its list and key are cleared, the next choice scans again.
-    f.panel->clearCompanyData();
-    QVERIFY(f.panel->productBoms.empty());
-    QVERIFY(f.panel->productBomsLoadedKey.isEmpty());
-    f.panel->permissions.assign(std::vector<QString>(kReadRights.cbegin(), kReadRights.cend()));
-    f.panel->products.assign({Json{{"id", "p1"}}});
-    awaitTask(f.panel->loadProductBoms());
+    f.core().clearCompanyData();
+    QVERIFY(f.stock().productBoms.empty());
+    QVERIFY(f.stock().productBomsLoadedKey.isEmpty());
+    f.core().permissions.assign(std::vector<QString>(kReadRights.cbegin(), kReadRights.cend()));
+    f.core().products.assign({Json{{"id", "p1"}}});
+    awaitTask(f.stock().loadProductBoms());
     QCOMPARE(bomReads(f), 3);
 }
 
@@ -183,10 +183,10 @@ void TestPanelProductBoms::withoutRightsTheListEmpties()
     BomFixture f(rights);
     QVERIFY(f.listening);
     if (!company)
-        f.panel->currentCompany.set(Json::object());
-    f.panel->productBoms.assign({Json{{"bom", Json::object()}}});
-    awaitTask(f.panel->loadProductBoms(true));
-    QVERIFY(f.panel->productBoms.empty());
+        f.core().currentCompany.set(Json::object());
+    f.stock().productBoms.assign({Json{{"bom", Json::object()}}});
+    awaitTask(f.stock().loadProductBoms(true));
+    QVERIFY(f.stock().productBoms.empty());
     QCOMPARE(f.server.requests().size(), 0);
 }
 
@@ -212,7 +212,7 @@ void TestPanelProductBoms::currentRecipeRead()
     BomFixture f;
     QVERIFY(f.listening);
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/products/p1/bom")), answer);
-    const ApiResult read = awaitTask(f.panel->loadProductBom(QStringLiteral("p1")));
+    const ApiResult read = awaitTask(f.stock().loadProductBom(QStringLiteral("p1")));
     QCOMPARE(read.success(), success);
     QCOMPARE(read.value("empty") == Json(true), empty);
     QCOMPARE(f.notifier.notices.size(), notices);
@@ -241,13 +241,13 @@ void TestPanelProductBoms::saveSendsAndRescans()
     QFETCH(QString, answerMessage);
     BomFixture f;
     QVERIFY(f.listening);
-    f.panel->products.assign({Json{{"id", "p1"}}});
+    f.core().products.assign({Json{{"id", "p1"}}});
     f.server.on(method, apiRoute(QStringLiteral("/companies/c1/products/p1/bom")),
                 envelopeOk(Json{{"id", "b1"}}, answerMessage));
-    f.panel->productBomsLoadedKey = QStringLiteral("c1");
+    f.stock().productBomsLoadedKey = QStringLiteral("c1");
     const Json body = parsed(R"({"code":"R","name":"N","outputQuantity":1,"status":"ACTIVE","items":[]})");
 
-    QVERIFY(awaitTask(f.panel->saveProductBom(body, exists, QStringLiteral("p1"))));
+    QVERIFY(awaitTask(f.stock().saveProductBom(body, exists, QStringLiteral("p1"))));
     const QList<RecordedRequest> sent = f.server.requestsTo(method, apiRoute(QStringLiteral("/companies/c1/products/p1/bom")));
     QCOMPARE(sent.size(), 1);
     QCOMPARE_JSON(sent.front().json(), body);
@@ -256,9 +256,9 @@ void TestPanelProductBoms::saveSendsAndRescans()
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Success, title, message}));
     // The recipes are scanned again, the products and the dashboard read again.
-    QVERIFY(waitUntil([&] { return bomReads(f) == 1 && !f.panel->productBomsLoading.get(); }));
+    QVERIFY(waitUntil([&] { return bomReads(f) == 1 && !f.stock().productBomsLoading.get(); }));
     QCOMPARE(f.server.countTo("GET", apiRoute(QStringLiteral("/companies/c1/products"))), 1);
-    QCOMPARE(f.panel->dashboardForCompany, QStringList{"c1"});
+    QCOMPARE(f.probe->dashboardForCompany, QStringList{"c1"});
 }
 
 void TestPanelProductBoms::refusedSaveKeepsTheList()
@@ -267,13 +267,13 @@ void TestPanelProductBoms::refusedSaveKeepsTheList()
     QVERIFY(f.listening);
     f.server.on("PATCH", apiRoute(QStringLiteral("/companies/c1/products/p1/bom")),
                 envelopeFail(422, "VALIDATION_ERROR", "Bileşen geçersiz."));
-    f.panel->productBomsLoadedKey = QStringLiteral("c1");
-    QVERIFY(!awaitTask(f.panel->saveProductBom(Json::object(), true, QStringLiteral("p1"))));
+    f.stock().productBomsLoadedKey = QStringLiteral("c1");
+    QVERIFY(!awaitTask(f.stock().saveProductBom(Json::object(), true, QStringLiteral("p1"))));
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
-    QCOMPARE(f.panel->productBomsLoadedKey, QStringLiteral("c1"));
+    QCOMPARE(f.stock().productBomsLoadedKey, QStringLiteral("c1"));
     QCOMPARE(bomReads(f), 0);
     // A product without an id sends nothing.
-    QVERIFY(!awaitTask(f.panel->saveProductBom(Json::object(), false, QStringLiteral(" "))));
+    QVERIFY(!awaitTask(f.stock().saveProductBom(Json::object(), false, QStringLiteral(" "))));
     QCOMPARE(f.server.countTo("*", apiRoute(QStringLiteral("/companies/c1/products/**"))) - bomReads(f), 1);
 }
 
@@ -281,11 +281,11 @@ void TestPanelProductBoms::offlineSaveIsReplayedWithItsKey()
 {
     BomFixture f;
     QVERIFY(f.listening);
-    f.panel->products.assign({Json{{"id", "p1"}}});
+    f.core().products.assign({Json{{"id", "p1"}}});
     f.goOffline();
     const Json body = parsed(R"({"code":"R","name":"N","outputQuantity":2,"status":"ACTIVE",)"
                              R"("items":[{"componentProductId":"c1","quantity":1,"wasteRate":0}]})");
-    QVERIFY(awaitTask(f.panel->saveProductBom(body, false, QStringLiteral("p1"))));
+    QVERIFY(awaitTask(f.stock().saveProductBom(body, false, QStringLiteral("p1"))));
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Success);
     // Kept, not done: the queued notice, never the done title.
     QCOMPARE(f.notifier.notices.front().title, panelQueuedTitle());
@@ -293,7 +293,7 @@ void TestPanelProductBoms::offlineSaveIsReplayedWithItsKey()
     QCOMPARE_JSON(f.firstOutboxBody(), body);
 
     // Read again while still offline: the recipe kept on this computer, with its lines.
-    const ApiResult reread = awaitTask(f.panel->loadProductBom(QStringLiteral("p1")));
+    const ApiResult reread = awaitTask(f.stock().loadProductBom(QStringLiteral("p1")));
     QVERIFY(reread.success());
     QCOMPARE(jsonMember(reread.data(), "items").size(), std::size_t(1));
 

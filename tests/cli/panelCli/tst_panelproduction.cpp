@@ -54,7 +54,7 @@ struct Fixture : ChangesFixture
 {
     explicit Fixture(const QStringList &rights = kManager)
     {
-        panel->permissions.assign(std::vector<QString>(rights.cbegin(), rights.cend()));
+        panel->core().permissions.assign(std::vector<QString>(rights.cbegin(), rights.cend()));
     }
     int workOrderReads() const { return server.countTo("GET", apiRoute(kWorkOrders)); }
 };
@@ -99,7 +99,7 @@ void TestPanelProduction::listQuery()
     Fixture f(kReader);
     QVERIFY(f.listening);
     f.server.on("GET", apiRoute(kWorkOrders), envelopeOk(Json{{"items", Json::array({kWorkOrder})}}));
-    awaitTask(f.panel->loadWorkOrders(q, status));
+    awaitTask(f.stock().loadWorkOrders(q, status));
     const QList<RecordedRequest> reads = f.server.requestsTo("GET", apiRoute(kWorkOrders));
     QCOMPARE(reads.size(), 1);
     QStringList sent;
@@ -107,19 +107,19 @@ void TestPanelProduction::listQuery()
     for (const auto &[key, value] : parsedQuery.queryItems(QUrl::FullyDecoded))
         sent << key + u'=' + value;
     QCOMPARE(sent, query);
-    QCOMPARE(f.panel->workOrders.size(), std::size_t(1));
-    QVERIFY(!f.panel->productionLoading.get());
+    QCOMPARE(f.stock().workOrders.size(), std::size_t(1));
+    QVERIFY(!f.stock().productionLoading.get());
 }
 
 void TestPanelProduction::withoutReadRightNothingIsRead()
 {
     Fixture f(QStringList{});
     QVERIFY(f.listening);
-    f.panel->workOrders.assign({kWorkOrder});
-    awaitTask(f.panel->loadWorkOrders());
-    awaitTask(f.panel->loadProductionShifts());
+    f.stock().workOrders.assign({kWorkOrder});
+    awaitTask(f.stock().loadWorkOrders());
+    awaitTask(f.stock().loadProductionShifts());
     QCOMPARE(f.server.requests().size(), 0);
-    QCOMPARE(f.panel->workOrders.size(), std::size_t(1));
+    QCOMPARE(f.stock().workOrders.size(), std::size_t(1));
 }
 
 void TestPanelProduction::changes_data()
@@ -158,13 +158,13 @@ void TestPanelProduction::changes()
     const Json body{{"code", "A"}};
     bool done = false;
     if (operation == QLatin1String("create"))
-        done = awaitTask(f.panel->createWorkOrder(body));
+        done = awaitTask(f.stock().createWorkOrder(body));
     else if (operation == QLatin1String("shift"))
-        done = awaitTask(f.panel->createProductionShift(body));
+        done = awaitTask(f.stock().createProductionShift(body));
     else if (operation.startsWith(QLatin1String("op:")))
-        done = awaitTask(f.panel->workOrderOperation(QStringLiteral("wo1"), QStringLiteral("op1"), operation.mid(3)));
+        done = awaitTask(f.stock().workOrderOperation(QStringLiteral("wo1"), QStringLiteral("op1"), operation.mid(3)));
     else
-        done = awaitTask(f.panel->transitionWorkOrder(QStringLiteral("wo1"), operation));
+        done = awaitTask(f.stock().transitionWorkOrder(QStringLiteral("wo1"), operation));
     QVERIFY(done);
     const QList<RecordedRequest> sent = f.server.requestsTo("POST", apiRoute(path));
     QCOMPARE(sent.size(), 1);
@@ -182,11 +182,11 @@ void TestPanelProduction::blankIdsSendNothing()
 {
     Fixture f;
     QVERIFY(f.listening);
-    QVERIFY(!awaitTask(f.panel->workOrderOperation(QStringLiteral("wo1"), QString(), QStringLiteral("start"))));
-    QVERIFY(!awaitTask(f.panel->transitionWorkOrder(QStringLiteral(" "), QStringLiteral("start"))));
-    QVERIFY(!awaitTask(f.panel->getWorkOrder(QString())));
+    QVERIFY(!awaitTask(f.stock().workOrderOperation(QStringLiteral("wo1"), QString(), QStringLiteral("start"))));
+    QVERIFY(!awaitTask(f.stock().transitionWorkOrder(QStringLiteral(" "), QStringLiteral("start"))));
+    QVERIFY(!awaitTask(f.stock().getWorkOrder(QString())));
     f.confirmer.answers = {true};
-    QVERIFY(!awaitTask(f.panel->postWorkOrderProduction(QString(), kPostingBody)));
+    QVERIFY(!awaitTask(f.stock().postWorkOrderProduction(QString(), kPostingBody)));
     QCOMPARE(f.server.requests().size(), 0);
     QVERIFY(f.notifier.notices.isEmpty());
     QVERIFY(f.confirmer.asked.isEmpty());
@@ -198,8 +198,8 @@ void TestPanelProduction::refusedChangeIsShownAndNotReloaded()
     QVERIFY(f.listening);
     f.server.on("POST", apiRoute(kWorkOrders), envelopeFail(422, "VALIDATION_ERROR", "Kod kullanımda."));
     f.server.on("GET", apiRoute(kWo1), envelopeFail(404, "NOT_FOUND", "İş emri bulunamadı."));
-    QVERIFY(!awaitTask(f.panel->createWorkOrder(Json{{"code", "WO-1"}})));
-    QVERIFY(!awaitTask(f.panel->getWorkOrder(QStringLiteral("wo1"))));
+    QVERIFY(!awaitTask(f.stock().createWorkOrder(Json{{"code", "WO-1"}})));
+    QVERIFY(!awaitTask(f.stock().getWorkOrder(QStringLiteral("wo1"))));
     QCOMPARE(f.notifier.notices.size(), 2);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
     QVERIFY(waitForClientIdle(*f.api));
@@ -214,7 +214,7 @@ void TestPanelProduction::postingAsksThenSendsItsKeys()
     f.confirmer.answers = {false, true, true};
 
     // Declined: nothing sent, nothing said.
-    QVERIFY(!awaitTask(f.panel->postWorkOrderProduction(QStringLiteral("wo1"), kPostingBody)));
+    QVERIFY(!awaitTask(f.stock().postWorkOrderProduction(QStringLiteral("wo1"), kPostingBody)));
     QCOMPARE(f.server.requestsTo("POST", apiRoute(kPost)).size(), 0);
     QVERIFY(f.notifier.notices.isEmpty());
     QCOMPARE(f.confirmer.asked.size(), 1);
@@ -227,8 +227,8 @@ void TestPanelProduction::postingAsksThenSendsItsKeys()
     QCOMPARE(asked.confirmText, QStringLiteral("Stoklara İşle"));
     QCOMPARE(asked.cancelText, QStringLiteral("Vazgeç"));
 
-    QVERIFY(awaitTask(f.panel->postWorkOrderProduction(QStringLiteral("wo1"), kPostingBody)));
-    QVERIFY(awaitTask(f.panel->postWorkOrderProduction(QStringLiteral("wo1"), kPostingBody)));
+    QVERIFY(awaitTask(f.stock().postWorkOrderProduction(QStringLiteral("wo1"), kPostingBody)));
+    QVERIFY(awaitTask(f.stock().postWorkOrderProduction(QStringLiteral("wo1"), kPostingBody)));
     const QList<RecordedRequest> sent = f.server.requestsTo("POST", apiRoute(kPost));
     QCOMPARE(sent.size(), 2);
     const Json first = sent[0].json();
@@ -260,8 +260,8 @@ void TestPanelProduction::postingReloadsBalancesOnlyWithTheStockRight()
     QVERIFY(f.listening);
     f.server.on("POST", apiRoute(kPost), envelopeOk(Json{{"id", "wo1"}}));
     f.confirmer.answers = {true};
-    QVERIFY(awaitTask(f.panel->postWorkOrderProduction(QStringLiteral("wo1"), kPostingBody)));
-    QVERIFY(waitUntil([&] { return f.workOrderReads() == 1 && f.panel->dashboardForCompany.size() == 1; }));
+    QVERIFY(awaitTask(f.stock().postWorkOrderProduction(QStringLiteral("wo1"), kPostingBody)));
+    QVERIFY(waitUntil([&] { return f.workOrderReads() == 1 && f.probe->dashboardForCompany.size() == 1; }));
     QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.countTo("GET", apiRoute(kBalances)), stockRead ? 1 : 0);
 }
@@ -276,34 +276,34 @@ void TestPanelProduction::offlinePostingShowsEverywhereAndReplaysItsKeys()
     f.server.on("GET", apiRoute(kWorkOrders), envelopeOk(Json{{"items", Json::array({kWorkOrder})}}));
     f.server.on("GET", apiRoute(kWo1), envelopeOk(kWorkOrder));
     f.server.on("GET", apiRoute(kBalances), envelopeOk(Json{{"items", kBalanceRows}}));
-    awaitTask(f.panel->loadWorkOrders());
-    QVERIFY(awaitTask(f.panel->getWorkOrder(QStringLiteral("wo1"))));
-    awaitTask(f.panel->loadStockBalances());
+    awaitTask(f.stock().loadWorkOrders());
+    QVERIFY(awaitTask(f.stock().getWorkOrder(QStringLiteral("wo1"))));
+    awaitTask(f.core().loadStockBalances());
     f.goOffline();
 
     Json body = kPostingBody;
     body["finalPosting"] = true;
     f.confirmer.answers = {true};
-    QVERIFY(awaitTask(f.panel->postWorkOrderProduction(QStringLiteral("wo1"), body)));
+    QVERIFY(awaitTask(f.stock().postWorkOrderProduction(QStringLiteral("wo1"), body)));
     QCOMPARE(f.notifier.notices.back().title, panelQueuedTitle());
     QVERIFY(f.notifier.notices.back().title != QStringLiteral("Üretim Stoklara İşlendi"));
 
     // The list.
     QVERIFY(waitUntil([&] {
-        return f.panel->workOrders.size() == 1 && number(f.panel->workOrders.get().front(), "completedQuantity") == 10;
+        return f.stock().workOrders.size() == 1 && number(f.stock().workOrders.get().front(), "completedQuantity") == 10;
     }));
-    const Json listed = f.panel->workOrders.get().front();
+    const Json listed = f.stock().workOrders.get().front();
     QCOMPARE(textAt(listed, "status"), QStringLiteral("COMPLETED"));
     QCOMPARE(number(listed["materials"][0], "consumedQuantity"), 5.0);
     // The work order read again on its own.
-    const std::optional<Json> detail = awaitTask(f.panel->getWorkOrder(QStringLiteral("wo1")));
+    const std::optional<Json> detail = awaitTask(f.stock().getWorkOrder(QStringLiteral("wo1")));
     QVERIFY(detail);
     QCOMPARE(number(*detail, "completedQuantity"), 10.0);
     QCOMPARE(textAt(*detail, "status"), QStringLiteral("COMPLETED"));
     QCOMPARE(number((*detail)["materials"][0], "consumedQuantity"), 5.0);
     // The balances: the product came in, the material went out.
     QVERIFY(waitUntil([&] {
-        const std::vector<Json> rows = f.panel->stockBalances.get();
+        const std::vector<Json> rows = f.core().stockBalances.get();
         return rows.size() == 2 && number(rows[0], "quantity") == 26 && number(rows[1], "quantity") == 47;
     }));
 
@@ -331,9 +331,9 @@ void TestPanelProduction::twoEqualOfflinePostingsStayTwo()
     QVERIFY(f.listening);
     f.goOffline();
     f.confirmer.answers = {true, true};
-    QVERIFY(awaitTask(f.panel->postWorkOrderProduction(QStringLiteral("wo1"), kPostingBody)));
+    QVERIFY(awaitTask(f.stock().postWorkOrderProduction(QStringLiteral("wo1"), kPostingBody)));
     f.clock.advanceMs(3000);
-    QVERIFY(awaitTask(f.panel->postWorkOrderProduction(QStringLiteral("wo1"), kPostingBody)));
+    QVERIFY(awaitTask(f.stock().postWorkOrderProduction(QStringLiteral("wo1"), kPostingBody)));
     const std::vector<Json> bodies = f.outboxBodies();
     QCOMPARE(bodies.size(), std::size_t(2));
     QVERIFY(bodies[0]["postingKey"] != bodies[1]["postingKey"]);

@@ -80,33 +80,33 @@ void TestPanelProvider::cataloguesReadOnceWithTaxOfficeLimit()
 {
     Fixture f;
     f.serveCatalogues();
-    awaitTask(f.panel->loadProviderReferenceCatalogs());
-    awaitTask(f.panel->loadProviderReferenceCatalogs());
+    awaitTask(f.sales().loadProviderReferenceCatalogs());
+    awaitTask(f.sales().loadProviderReferenceCatalogs());
     for (const QString &path : {kCountries, kCurrencies, kUnits, kTaxOffices})
         QCOMPARE(f.readsOf(path), 1);
     const QList<RecordedRequest> offices = f.server.requestsTo("GET", apiRoute(kTaxOffices));
     QCOMPARE(offices.front().rawQuery, QByteArray("limit=1000"));
-    QCOMPARE(f.panel->referenceTaxOffices.size(), std::size_t(1));
-    QVERIFY(!f.panel->referenceCatalogsLoading.get());
+    QCOMPARE(f.sales().referenceTaxOffices.size(), std::size_t(1));
+    QVERIFY(!f.sales().referenceCatalogsLoading.get());
 }
 
 void TestPanelProvider::failedCatalogueKeepsOthersAndReadsAgain()
 {
     Fixture f;
     f.serveCatalogues(true);
-    awaitTask(f.panel->loadProviderReferenceCatalogs());
-    QCOMPARE(f.panel->referenceCountries.size(), std::size_t(1));
-    QCOMPARE(f.panel->referenceCurrencies.size(), std::size_t(1));
-    QCOMPARE(f.panel->referenceTaxOffices.size(), std::size_t(1));
-    QVERIFY(f.panel->referenceUnits.empty());
-    QVERIFY(!f.panel->referenceDataError.get().isEmpty());
+    awaitTask(f.sales().loadProviderReferenceCatalogs());
+    QCOMPARE(f.sales().referenceCountries.size(), std::size_t(1));
+    QCOMPARE(f.sales().referenceCurrencies.size(), std::size_t(1));
+    QCOMPARE(f.sales().referenceTaxOffices.size(), std::size_t(1));
+    QVERIFY(f.sales().referenceUnits.empty());
+    QVERIFY(!f.sales().referenceDataError.get().isEmpty());
     QVERIFY(f.notifier.notices.isEmpty());
 
-    awaitTask(f.panel->loadProviderReferenceCatalogs());
+    awaitTask(f.sales().loadProviderReferenceCatalogs());
     for (const QString &path : {kCountries, kCurrencies, kUnits, kTaxOffices})
         QCOMPARE(f.readsOf(path), 2);
-    QCOMPARE(f.panel->referenceUnits.size(), std::size_t(1));
-    QVERIFY(f.panel->referenceDataError.get().isEmpty());
+    QCOMPARE(f.sales().referenceUnits.size(), std::size_t(1));
+    QVERIFY(f.sales().referenceDataError.get().isEmpty());
 }
 
 void TestPanelProvider::citiesByCountry()
@@ -114,11 +114,11 @@ void TestPanelProvider::citiesByCountry()
     Fixture f;
     f.server.on("GET", apiRoute(QStringLiteral("/reference-data/cities")),
                 envelopeOk(items(Json::array({{{"code", "34"}, {"name", "İSTANBUL"}}}))));
-    awaitTask(f.panel->loadProviderCities(7));
+    awaitTask(f.sales().loadProviderCities(7));
     const QList<RecordedRequest> reads = f.server.requestsTo("GET", apiRoute(QStringLiteral("/reference-data/cities")));
     QCOMPARE(reads.size(), 1);
     QCOMPARE(reads.front().rawQuery, QByteArray("countryId=7"));
-    QCOMPARE(f.panel->referenceCities.size(), std::size_t(1));
+    QCOMPARE(f.sales().referenceCities.size(), std::size_t(1));
 }
 
 void TestPanelProvider::taxpayerLookupOnlyForTenOrElevenDigits_data()
@@ -139,46 +139,46 @@ void TestPanelProvider::taxpayerLookupOnlyForTenOrElevenDigits()
     Fixture f;
     const Json profile = {{"found", true}, {"taxOffice", {{"code", "034"}, {"name", "Kadıköy"}}}};
     f.server.on("GET", apiRoute(kProfile), envelopeOk(profile));
-    f.panel->providerTaxpayerProfile.set(Json{{"found", false}});
-    const std::optional<Json> answer = awaitTask(f.panel->loadProviderTaxpayerProfile(number));
+    f.sales().providerTaxpayerProfile.set(Json{{"found", false}});
+    const std::optional<Json> answer = awaitTask(f.sales().loadProviderTaxpayerProfile(number));
     const QList<RecordedRequest> reads = f.server.requestsTo("GET", apiRoute(kProfile));
     if (query.isEmpty()) {
         QVERIFY(!answer);
         QVERIFY(reads.isEmpty());
-        QVERIFY(f.panel->providerTaxpayerProfile.get() == Json::object());
+        QVERIFY(f.sales().providerTaxpayerProfile.get() == Json::object());
     } else {
         QCOMPARE(reads.size(), 1);
         QCOMPARE(reads.front().rawQuery, query);
         QVERIFY(answer.value_or(Json()) == profile);
     }
-    QVERIFY(!f.panel->taxpayerProfileLoading.get());
+    QVERIFY(!f.sales().taxpayerProfileLoading.get());
 }
 
 void TestPanelProvider::missingLinkIsNoError()
 {
     Fixture f;
-    f.panel->providerInfo.set(Json{{"integration", {{"status", "ACTIVE"}}}});
+    f.sales().providerInfo.set(Json{{"integration", {{"status", "ACTIVE"}}}});
     f.server.on("GET", apiRoute(kLink),
                 envelopeFail(404, QStringLiteral("MYSOFT_INTEGRATION_NOT_FOUND"), QStringLiteral("yok")));
-    awaitTask(f.panel->loadProviderInfo());
-    QVERIFY(f.panel->providerInfo.get() == Json::object());
+    awaitTask(f.sales().loadProviderInfo());
+    QVERIFY(f.sales().providerInfo.get() == Json::object());
     QVERIFY(f.notifier.notices.isEmpty());
 }
 
 void TestPanelProvider::companySwitchKeepsCatalogues()
 {
     Fixture f;
-    f.panel->providerInfo.set(Json{{"company", {{"taxNumber", "1"}}}});
-    f.panel->providerReferenceReadiness.set(Json{{"ready", true}});
-    f.panel->providerOnboardingPreview.set(Json{{"mode", "LINK_EXISTING"}});
-    f.panel->referenceTaxOffices.assign({Json{{"code", "034"}}});
-    f.panel->referenceCities.assign({Json{{"code", "34"}}});
-    f.panel->clearCompanyData();
-    QVERIFY(f.panel->providerInfo.get() == Json::object());
-    QVERIFY(f.panel->providerReferenceReadiness.get() == Json::object());
-    QVERIFY(f.panel->providerOnboardingPreview.get() == Json::object());
-    QCOMPARE(f.panel->referenceTaxOffices.size(), std::size_t(1));
-    QCOMPARE(f.panel->referenceCities.size(), std::size_t(1));
+    f.sales().providerInfo.set(Json{{"company", {{"taxNumber", "1"}}}});
+    f.sales().providerReferenceReadiness.set(Json{{"ready", true}});
+    f.sales().providerOnboardingPreview.set(Json{{"mode", "LINK_EXISTING"}});
+    f.sales().referenceTaxOffices.assign({Json{{"code", "034"}}});
+    f.sales().referenceCities.assign({Json{{"code", "34"}}});
+    f.core().clearCompanyData();
+    QVERIFY(f.sales().providerInfo.get() == Json::object());
+    QVERIFY(f.sales().providerReferenceReadiness.get() == Json::object());
+    QVERIFY(f.sales().providerOnboardingPreview.get() == Json::object());
+    QCOMPARE(f.sales().referenceTaxOffices.size(), std::size_t(1));
+    QCOMPARE(f.sales().referenceCities.size(), std::size_t(1));
 }
 
 void TestPanelProvider::previewWithoutKey()
@@ -186,9 +186,9 @@ void TestPanelProvider::previewWithoutKey()
     Fixture f;
     const Json preview = {{"mode", "LINK_EXISTING"}, {"existingTenant", {{"shortName", "Anadolu"}}}};
     f.server.on("POST", apiRoute(kPreview), envelopeOk(preview));
-    const std::optional<Json> answer = awaitTask(f.panel->previewProviderOnboarding(filledInput()));
+    const std::optional<Json> answer = awaitTask(f.sales().previewProviderOnboarding(filledInput()));
     QVERIFY(answer.value_or(Json()) == preview);
-    QVERIFY(f.panel->providerOnboardingPreview.get() == preview);
+    QVERIFY(f.sales().providerOnboardingPreview.get() == preview);
     const QList<RecordedRequest> posts = f.server.requestsTo("POST", apiRoute(kPreview));
     QCOMPARE(posts.size(), 1);
     QVERIFY(posts.front().header("Idempotency-Key").isEmpty());
@@ -196,7 +196,7 @@ void TestPanelProvider::previewWithoutKey()
              QStringLiteral(R"({"registerNo":"12345","email":"info@anadolu.test","shortName":"Anadolu",)"
                             R"("taxOfficeCode":"034","taxOfficeName":"Kadıköy","includeAddress":true,)"
                             R"("addTariffToTenant":false})"));
-    QVERIFY(!f.panel->providerOnboardingBusy.get());
+    QVERIFY(!f.sales().providerOnboardingBusy.get());
 }
 
 void TestPanelProvider::onboardBodyKeyAndReloads_data()
@@ -218,10 +218,10 @@ void TestPanelProvider::onboardBodyKeyAndReloads()
     const Json readiness = {{"ready", true}};
     f.server.on("GET", apiRoute(kLink), envelopeOk(link));
     f.server.on("GET", apiRoute(kReadiness), envelopeOk(readiness));
-    QVERIFY(awaitTask(f.panel->onboardProvider(filledInput(), QStringLiteral(" 1234567890 "))));
+    QVERIFY(awaitTask(f.sales().onboardProvider(filledInput(), QStringLiteral(" 1234567890 "))));
     // Both reloads are done by the time the onboarding answers.
-    QVERIFY(f.panel->providerInfo.get() == link);
-    QVERIFY(f.panel->providerReferenceReadiness.get() == readiness);
+    QVERIFY(f.sales().providerInfo.get() == link);
+    QVERIFY(f.sales().providerReferenceReadiness.get() == readiness);
     const QList<RecordedRequest> posts = f.server.requestsTo("POST", apiRoute(kOnboard));
     QCOMPARE(posts.size(), 1);
     QVERIFY(!posts.front().header("Idempotency-Key").isEmpty());
@@ -230,7 +230,7 @@ void TestPanelProvider::onboardBodyKeyAndReloads()
                                          R"("confirmProviderWrite":true,"confirmIdentifierNumber":"1234567890"})")));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().title, title);
-    QVERIFY(!f.panel->providerOnboardingBusy.get());
+    QVERIFY(!f.sales().providerOnboardingBusy.get());
 }
 
 void TestPanelProvider::offlineProviderWritesRefused_data()
@@ -244,35 +244,35 @@ void TestPanelProvider::offlineProviderWritesRefused()
 {
     QFETCH(bool, onboard);
     Fixture f;
-    f.panel->providerOnboardingPreview.set(Json{{"mode", "LINK_EXISTING"}});
+    f.sales().providerOnboardingPreview.set(Json{{"mode", "LINK_EXISTING"}});
     f.goOffline();
     // The first refused connection marks the client offline; the answer is the same either way.
-    awaitTask(f.panel->loadProviderInfo());
+    awaitTask(f.sales().loadProviderInfo());
     f.notifier.notices.clear();
     bool done = true;
     if (onboard)
-        done = awaitTask(f.panel->onboardProvider(filledInput(), QStringLiteral("1234567890")));
+        done = awaitTask(f.sales().onboardProvider(filledInput(), QStringLiteral("1234567890")));
     else
-        done = awaitTask(f.panel->previewProviderOnboarding(filledInput())).has_value();
+        done = awaitTask(f.sales().previewProviderOnboarding(filledInput())).has_value();
     QVERIFY(!done);
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("İnternet Bağlantısı Gerekli"));
     QVERIFY(f.outboxBodies().empty());
-    QVERIFY(!f.panel->providerOnboardingBusy.get());
+    QVERIFY(!f.sales().providerOnboardingBusy.get());
 }
 
 void TestPanelProvider::companyCreationNeverQueued()
 {
     Fixture f;
     f.goOffline();
-    awaitTask(f.panel->loadProviderInfo());
+    awaitTask(f.sales().loadProviderInfo());
     f.notifier.notices.clear();
-    const std::optional<Json> created = awaitTask(f.panel->createSelfServiceCompany(Json{{"legalName", "Yeni Firma"}}));
+    const std::optional<Json> created = awaitTask(f.sales().createSelfServiceCompany(Json{{"legalName", "Yeni Firma"}}));
     QVERIFY(!created);
     QVERIFY(f.outboxBodies().empty());
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Firma oluşturulamadı"));
-    QVERIFY(!f.panel->selfServiceCompanyCreating.get());
+    QVERIFY(!f.sales().selfServiceCompanyCreating.get());
 }
 
 void TestPanelProvider::selfServiceReview_data()
@@ -290,11 +290,11 @@ void TestPanelProvider::selfServiceReview()
     QFETCH(Json, entryReview);
     QFETCH(Json, expected);
     Fixture f;
-    Json entry = f.panel->currentCompany.get();
+    Json entry = f.core().currentCompany.get();
     if (!entryReview.is_null())
         entry["selfServiceReview"] = entryReview;
-    f.panel->currentCompany.set(entry);
-    QVERIFY(f.panel->currentSelfServiceReview() == expected);
+    f.core().currentCompany.set(entry);
+    QVERIFY(f.sales().currentSelfServiceReview() == expected);
 }
 
 KORVANE_TEST_MAIN(TestPanelProvider)

@@ -22,7 +22,7 @@ const QString kStockReload = QStringLiteral("GET /companies/c1/stock/balances");
 
 void grant(ChangesFixture &f, const QStringList &keys)
 {
-    f.panel->permissions.assign(std::vector<QString>(keys.cbegin(), keys.cend()));
+    f.core().permissions.assign(std::vector<QString>(keys.cbegin(), keys.cend()));
 }
 
 // Reloads are started, not awaited: wait until the request shows up.
@@ -91,7 +91,7 @@ void TestPanelPurchases::periodCreated()
     const Json body = Json::parse(R"({"code":"2026","name":"2026 Muhasebe Dönemi","startDate":"2026-01-01",
         "endDate":"2026-12-31"})");
 
-    QVERIFY(awaitTask(f.panel->createAccountingPeriod(body)));
+    QVERIFY(awaitTask(f.finance().createAccountingPeriod(body)));
 
     const std::optional<RecordedRequest> post = lastPost(f);
     QVERIFY(post);
@@ -113,7 +113,7 @@ void TestPanelPurchases::periodRefused()
     f.server.on("POST", apiRoute(kPeriods),
                 envelopeFail(409, QStringLiteral("CONFLICT"), QStringLiteral("Dönem çakışıyor.")));
 
-    QVERIFY(!awaitTask(f.panel->createAccountingPeriod(Json::parse(R"({"code":"2026"})"))));
+    QVERIFY(!awaitTask(f.finance().createAccountingPeriod(Json::parse(R"({"code":"2026"})"))));
 
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
@@ -148,8 +148,8 @@ void TestPanelPurchases::periodChange()
     f.server.on("POST", apiRoute(kPeriods + (close ? QStringLiteral("/*/close") : QStringLiteral("/*/reopen"))),
                 envelopeOk(Json{{"id", "p/1"}}));
 
-    const bool done = close ? awaitTask(f.panel->closeAccountingPeriod(QStringLiteral("p/1"), note))
-                            : awaitTask(f.panel->reopenAccountingPeriod(QStringLiteral("p/1"), note));
+    const bool done = close ? awaitTask(f.finance().closeAccountingPeriod(QStringLiteral("p/1"), note))
+                            : awaitTask(f.finance().reopenAccountingPeriod(QStringLiteral("p/1"), note));
 
     QVERIFY(done);
     QCOMPARE(f.confirmer.asked.size(), 1);
@@ -183,7 +183,7 @@ void TestPanelPurchases::periodChange()
     // and the dashboard are read again.
     QVERIFY(waitForRequest(f, kPeriodsReload));
     QVERIFY(waitForRequest(f, kJournalReload));
-    QCOMPARE(f.panel->dashboardForCompany, QStringList{QStringLiteral("c1")});
+    QCOMPARE(f.probe->dashboardForCompany, QStringList{QStringLiteral("c1")});
 }
 
 void TestPanelPurchases::periodChangeDeclinedSendsNothing()
@@ -193,15 +193,15 @@ void TestPanelPurchases::periodChangeDeclinedSendsNothing()
     grant(f, kPeriodManager);
     f.confirmer.answers = {false, false};
 
-    QVERIFY(!awaitTask(f.panel->closeAccountingPeriod(QStringLiteral("p1"), QString())));
-    QVERIFY(!awaitTask(f.panel->reopenAccountingPeriod(QStringLiteral("p1"), QString())));
+    QVERIFY(!awaitTask(f.finance().closeAccountingPeriod(QStringLiteral("p1"), QString())));
+    QVERIFY(!awaitTask(f.finance().reopenAccountingPeriod(QStringLiteral("p1"), QString())));
 
     QCOMPARE(f.confirmer.asked.size(), 2);
     QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.requests().size(), 0);
     QCOMPARE(f.outboxBodies().size(), std::size_t(0));
     QCOMPARE(f.notifier.notices, QList<Notice>());
-    QCOMPARE(f.panel->dashboardForCompany, QStringList());
+    QCOMPARE(f.probe->dashboardForCompany, QStringList());
 }
 
 void TestPanelPurchases::periodChangeRefusedReloadsNothing()
@@ -213,13 +213,13 @@ void TestPanelPurchases::periodChangeRefusedReloadsNothing()
     f.server.on("POST", apiRoute(kPeriods + QStringLiteral("/p1/close")),
                 envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Açık taslak belgeler var.")));
 
-    QVERIFY(!awaitTask(f.panel->closeAccountingPeriod(QStringLiteral("p1"), QStringLiteral("Yıl sonu"))));
+    QVERIFY(!awaitTask(f.finance().closeAccountingPeriod(QStringLiteral("p1"), QStringLiteral("Yıl sonu"))));
 
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
     QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.requestLines(), QStringList{QStringLiteral("POST /companies/c1/accounting/periods/p1/close")});
-    QCOMPARE(f.panel->dashboardForCompany, QStringList());
+    QCOMPARE(f.probe->dashboardForCompany, QStringList());
 }
 
 void TestPanelPurchases::periodCloseQueuedCountsAsSuccess()
@@ -230,7 +230,7 @@ void TestPanelPurchases::periodCloseQueuedCountsAsSuccess()
     f.confirmer.answers = {true};
     f.goOffline();
 
-    QVERIFY(awaitTask(f.panel->closeAccountingPeriod(QStringLiteral("p1"), QStringLiteral("  "))));
+    QVERIFY(awaitTask(f.finance().closeAccountingPeriod(QStringLiteral("p1"), QStringLiteral("  "))));
 
     QCOMPARE_JSON(f.firstOutboxBody(), Json::parse(R"({"reason":null})"));
     // Kept on this computer, not closed yet: the queued notice, never the done text.
@@ -246,7 +246,7 @@ void TestPanelPurchases::purchaseCreated()
     const Json body = Json::parse(R"({"branchId":null,"supplierAccountId":"s1","warehouseId":null,"documentNo":"A-1",
         "issueDate":"2026-03-05","dueDate":null,"currencyCode":"TRY","currencyRate":1.0,"note":null,"lines":[]})");
 
-    QVERIFY(awaitTask(f.panel->createAccountingPurchase(body)));
+    QVERIFY(awaitTask(f.finance().createAccountingPurchase(body)));
 
     const std::optional<RecordedRequest> post = lastPost(f);
     QVERIFY(post);
@@ -267,7 +267,7 @@ void TestPanelPurchases::purchaseRefused()
     f.server.on("POST", apiRoute(kPurchases),
                 envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Belge numarası kullanılıyor.")));
 
-    QVERIFY(!awaitTask(f.panel->createAccountingPurchase(Json::parse(R"({"documentNo":"A-1"})"))));
+    QVERIFY(!awaitTask(f.finance().createAccountingPurchase(Json::parse(R"({"documentNo":"A-1"})"))));
 
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
@@ -301,7 +301,7 @@ void TestPanelPurchases::purchaseRead()
                 answer.isEmpty() ? envelopeFail(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Belge yok"))
                                  : envelopeOk(Json::parse(answer.toStdString())));
 
-    const std::optional<Json> read = awaitTask(f.panel->getAccountingPurchase(QStringLiteral("pu1")));
+    const std::optional<Json> read = awaitTask(f.finance().getAccountingPurchase(QStringLiteral("pu1")));
 
     QCOMPARE(read.has_value(), returned);
     if (read)
@@ -318,7 +318,7 @@ void TestPanelPurchases::postingConfirmedAndSent()
     f.confirmer.answers = {true};
     f.server.on("POST", apiRoute(kPurchases + QStringLiteral("/pu1/post")), envelopeOk(Json{{"id", "pu1"}}));
 
-    QVERIFY(awaitTask(f.panel->postAccountingPurchase(QStringLiteral("pu1"))));
+    QVERIFY(awaitTask(f.finance().postAccountingPurchase(QStringLiteral("pu1"))));
 
     QCOMPARE(f.confirmer.asked.size(), 1);
     const ConfirmRequest &asked = f.confirmer.asked.front();
@@ -337,7 +337,7 @@ void TestPanelPurchases::postingConfirmedAndSent()
                                                                 "oluşturuldu.")}}));
     QVERIFY(waitForRequest(f, kPurchasesReload));
     QVERIFY(waitForRequestStartingWith(f, kStockReload));
-    QCOMPARE(f.panel->dashboardForCompany, QStringList{QStringLiteral("c1")});
+    QCOMPARE(f.probe->dashboardForCompany, QStringList{QStringLiteral("c1")});
 }
 
 void TestPanelPurchases::postingDeclinedSendsNothing()
@@ -347,7 +347,7 @@ void TestPanelPurchases::postingDeclinedSendsNothing()
     grant(f, kPurchaseManager);
     f.confirmer.answers = {false};
 
-    QVERIFY(!awaitTask(f.panel->postAccountingPurchase(QStringLiteral("pu1"))));
+    QVERIFY(!awaitTask(f.finance().postAccountingPurchase(QStringLiteral("pu1"))));
 
     QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.requests().size(), 0);
@@ -362,7 +362,7 @@ void TestPanelPurchases::postingReloadsStockOnlyWithItsRight()
     f.confirmer.answers = {true};
     f.server.on("POST", apiRoute(kPurchases + QStringLiteral("/pu1/post")), envelopeOk(Json{{"id", "pu1"}}));
 
-    QVERIFY(awaitTask(f.panel->postAccountingPurchase(QStringLiteral("pu1"))));
+    QVERIFY(awaitTask(f.finance().postAccountingPurchase(QStringLiteral("pu1"))));
 
     QVERIFY(waitForRequest(f, kPurchasesReload));
     QVERIFY(waitForClientIdle(*f.api));
@@ -378,7 +378,7 @@ void TestPanelPurchases::postingQueuedCountsAsSuccess()
     f.confirmer.answers = {true};
     f.goOffline();
 
-    QVERIFY(awaitTask(f.panel->postAccountingPurchase(QStringLiteral("pu1"))));
+    QVERIFY(awaitTask(f.finance().postAccountingPurchase(QStringLiteral("pu1"))));
 
     QCOMPARE_JSON(f.firstOutboxBody(), Json::parse(R"({"confirmAccountingPosting":true})"));
     QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Success, panelQueuedTitle(), offlineQueuedMessage()}));
@@ -409,7 +409,7 @@ void TestPanelPurchases::reversalReason()
     f.confirmer.answers = {true};
     f.server.on("POST", apiRoute(kPurchases + QStringLiteral("/pu1/reverse")), envelopeOk(Json{{"id", "pu1"}}));
 
-    QCOMPARE(awaitTask(f.panel->reverseAccountingPurchase(QStringLiteral("pu1"), reason)), sent);
+    QCOMPARE(awaitTask(f.finance().reverseAccountingPurchase(QStringLiteral("pu1"), reason)), sent);
 
     if (!sent) {
         // Refused before anything is asked.
@@ -433,7 +433,7 @@ void TestPanelPurchases::reversalReason()
                                                  QStringLiteral("Cari, stok ve muhasebe etkileri ters kayıtlarla geri "
                                                                 "alındı.")}}));
     QVERIFY(waitForRequest(f, kPurchasesReload));
-    QCOMPARE(f.panel->dashboardForCompany, QStringList{QStringLiteral("c1")});
+    QCOMPARE(f.probe->dashboardForCompany, QStringList{QStringLiteral("c1")});
 }
 
 void TestPanelPurchases::reversalRefusedForMissingStock()
@@ -445,13 +445,13 @@ void TestPanelPurchases::reversalRefusedForMissingStock()
     f.server.on("POST", apiRoute(kPurchases + QStringLiteral("/pu1/reverse")),
                 envelopeFail(409, QStringLiteral("INSUFFICIENT_STOCK"), QStringLiteral("Depoda yeterli stok yok.")));
 
-    QVERIFY(!awaitTask(f.panel->reverseAccountingPurchase(QStringLiteral("pu1"), QStringLiteral("Hatalı fiyat"))));
+    QVERIFY(!awaitTask(f.finance().reverseAccountingPurchase(QStringLiteral("pu1"), QStringLiteral("Hatalı fiyat"))));
 
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
     QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.requestLines(), QStringList{QStringLiteral("POST /companies/c1/accounting/purchases/pu1/reverse")});
-    QCOMPARE(f.panel->dashboardForCompany, QStringList());
+    QCOMPARE(f.probe->dashboardForCompany, QStringList());
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestPanelPurchases)

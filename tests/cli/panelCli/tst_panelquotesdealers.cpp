@@ -27,7 +27,7 @@ struct Fixture : ChangesFixture
     {
         const QStringList rights{"sales.quote.read", "sales.quote.manage", "b2b.read", "b2b.manage",
                                  "edoc.invoice.read"};
-        panel->permissions.assign(std::vector<QString>(rights.cbegin(), rights.cend()));
+        panel->core().permissions.assign(std::vector<QString>(rights.cbegin(), rights.cend()));
     }
     // Reloads started by a change store their answers in the cache: they end first.
     ~Fixture() { waitForClientIdle(*api); }
@@ -81,7 +81,7 @@ void TestPanelQuotesDealers::createQuoteTitles()
     Fixture f;
     f.server.on("POST", apiRoute(kQuotes), envelopeOk(Json{{"id", "q9"}}));
     Json body{{"accountId", "a1"}, {"documentType", toStd(documentType)}};
-    QVERIFY(awaitTask(f.panel->createQuote(body)));
+    QVERIFY(awaitTask(f.sales().createQuote(body)));
     QCOMPARE(f.notifier.notices.front(),
              (Notice{NoticeType::Success, title, QStringLiteral("Belge taslak olarak kaydedildi.")}));
     QVERIFY(!f.key(f.postsTo(kQuotes).front()).isEmpty());
@@ -114,7 +114,7 @@ void TestPanelQuotesDealers::quoteConversion()
     std::optional<QString> warehouseId;
     if (!warehouse.isEmpty())
         warehouseId = warehouse;
-    QVERIFY(awaitTask(f.panel->convertQuoteToInvoice(QStringLiteral("q1"), documentType, warehouseId)));
+    QVERIFY(awaitTask(f.sales().convertQuoteToInvoice(QStringLiteral("q1"), documentType, warehouseId)));
     QCOMPARE(f.confirmer.asked.size(), 1);
     QCOMPARE(f.confirmer.asked.front().title, QStringLiteral("Fatura Taslağı Oluşturulsun mu?"));
     QCOMPARE(f.confirmer.asked.front().confirmText, QStringLiteral("Fatura Taslağı Oluştur"));
@@ -133,7 +133,7 @@ void TestPanelQuotesDealers::declinedConversionSendsNothing()
 {
     Fixture f;
     f.confirmer.answers = {false};
-    QVERIFY(!awaitTask(f.panel->convertQuoteToInvoice(QStringLiteral("q1"), QStringLiteral("EFATURA"))));
+    QVERIFY(!awaitTask(f.sales().convertQuoteToInvoice(QStringLiteral("q1"), QStringLiteral("EFATURA"))));
     QCOMPARE(f.confirmer.asked.size(), 1);
     QVERIFY(f.changes().isEmpty());
     QVERIFY(f.notifier.notices.isEmpty());
@@ -143,7 +143,7 @@ void TestPanelQuotesDealers::orderConversion()
 {
     Fixture f;
     f.server.on("POST", apiRoute(kOrders + "/o1/convert-to-quote"), envelopeOk(Json{{"id", "q5"}}));
-    QVERIFY(awaitTask(f.panel->convertB2bOrderToQuote(QStringLiteral("o1"))));
+    QVERIFY(awaitTask(f.sales().convertB2bOrderToQuote(QStringLiteral("o1"))));
     const QList<RecordedRequest> sent = f.postsTo(kOrders + "/o1/convert-to-quote");
     QCOMPARE(sent.size(), 1);
     QCOMPARE(bodyOf(sent.front()), QStringLiteral("{}"));
@@ -154,7 +154,7 @@ void TestPanelQuotesDealers::orderConversion()
     QCOMPARE(f.server.requestsTo("GET", apiRoute(kOrders)).front().rawQuery, QByteArray("limit=100&offset=0"));
     QCOMPARE(f.server.requestsTo("GET", apiRoute(kQuotes)).front().rawQuery, QByteArray("limit=100&offset=0"));
     // A blank id names no order: nothing goes.
-    QVERIFY(!awaitTask(f.panel->convertB2bOrderToQuote(QStringLiteral(" "))));
+    QVERIFY(!awaitTask(f.sales().convertB2bOrderToQuote(QStringLiteral(" "))));
     QCOMPARE(f.changes().size(), 1);
 }
 
@@ -163,7 +163,7 @@ void TestPanelQuotesDealers::setupStepsQuiet()
     Fixture f;
     f.server.on("POST", apiRoute(kCatalogs), envelopeOk(Json{{"id", "cat-1"}, {"code", "B2B-1"}}));
     const std::optional<Json> catalog =
-        awaitTask(f.panel->createB2bCatalog(Json{{"code", "B2B-1"}}, QStringLiteral("key-catalog")));
+        awaitTask(f.sales().createB2bCatalog(Json{{"code", "B2B-1"}}, QStringLiteral("key-catalog")));
     QVERIFY(catalog);
     QCOMPARE(textAt(*catalog, "id"), QStringLiteral("cat-1"));
     // No notice of its own, the caller's key on the wire.
@@ -172,12 +172,12 @@ void TestPanelQuotesDealers::setupStepsQuiet()
 
     f.server.on("POST", apiRoute(kCustomers), envelopeFail(422, QStringLiteral("VALIDATION_ERROR"),
                                                            QStringLiteral("Cari zaten bağlı.")));
-    QVERIFY(!awaitTask(f.panel->createB2bCustomer(Json{{"catalogId", "cat-1"}})));
+    QVERIFY(!awaitTask(f.sales().createB2bCustomer(Json{{"catalogId", "cat-1"}})));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
 
     f.server.on("POST", apiRoute(kOrders), envelopeOk(Json{{"id", "o1"}}));
-    QVERIFY(awaitTask(f.panel->createB2bOrder(Json{{"customerId", "cus-1"}})));
+    QVERIFY(awaitTask(f.sales().createB2bOrder(Json{{"customerId", "cus-1"}})));
     QCOMPARE(f.notifier.notices.back(),
              (Notice{NoticeType::Success, QStringLiteral("B2B Siparişi Oluşturuldu"),
                      QStringLiteral("Bayi siparişi taslak olarak kaydedildi.")}));
@@ -192,12 +192,12 @@ void TestPanelQuotesDealers::refusedStepSentAgainUnderItsKey()
                 envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Katalog bulunamadı.")));
     f.server.on("POST", apiRoute(kCustomers), envelopeOk(Json{{"id", "cus-1"}}));
     const Json body{{"accountId", "a1"}, {"catalogId", "cat-1"}};
-    QVERIFY(!awaitTask(f.panel->createB2bCustomer(body, QStringLiteral("key-dealer"))));
+    QVERIFY(!awaitTask(f.sales().createB2bCustomer(body, QStringLiteral("key-dealer"))));
 
     // Sent again under the same key while the server cannot be reached: kept, not lost behind
     // the refused first attempt, and replayed with that key.
     f.goOffline();
-    const std::optional<Json> dealer = awaitTask(f.panel->createB2bCustomer(body, QStringLiteral("key-dealer")));
+    const std::optional<Json> dealer = awaitTask(f.sales().createB2bCustomer(body, QStringLiteral("key-dealer")));
     QVERIFY(dealer);
     QCOMPARE(textAt(*dealer, "id"), QStringLiteral("offline:key-dealer"));
     QCOMPARE(f.outboxBodies().size(), std::size_t(1));
@@ -220,16 +220,16 @@ void TestPanelQuotesDealers::offlineWizardReplaysInOrder()
     f.goOffline();
 
     const std::optional<Json> catalog =
-        awaitTask(f.panel->createB2bCatalog(Json{{"code", "B2B-1"}}, QStringLiteral("k-cat")));
+        awaitTask(f.sales().createB2bCatalog(Json{{"code", "B2B-1"}}, QStringLiteral("k-cat")));
     QVERIFY(catalog);
     const QString catalogId = textAt(*catalog, "id");
     QCOMPARE(catalogId, QStringLiteral("offline:k-cat"));
     const std::optional<Json> dealer = awaitTask(
-        f.panel->createB2bCustomer(Json{{"accountId", "a1"}, {"catalogId", toStd(catalogId)}}, QStringLiteral("k-cus")));
+        f.sales().createB2bCustomer(Json{{"accountId", "a1"}, {"catalogId", toStd(catalogId)}}, QStringLiteral("k-cus")));
     QVERIFY(dealer);
     const QString customerId = textAt(*dealer, "id");
     QCOMPARE(customerId, QStringLiteral("offline:k-cus"));
-    QVERIFY(awaitTask(f.panel->createB2bOrder(Json{{"customerId", toStd(customerId)}}, QStringLiteral("k-ord"))));
+    QVERIFY(awaitTask(f.sales().createB2bOrder(Json{{"customerId", toStd(customerId)}}, QStringLiteral("k-ord"))));
     // One notice for the run: the queued one, never the done text.
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().title, panelQueuedTitle());

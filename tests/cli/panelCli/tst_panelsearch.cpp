@@ -75,13 +75,13 @@ void TestPanelSearch::tooShortClearsAndSendsNothing()
     QFETCH(QString, text);
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), kAllKinds);
-    f.panel->searchResults.assign({parsed(R"({"id":"old"})")});
-    f.panel->searchError.set(QStringLiteral("eski"));
-    f.panel->searching.set(true);
-    QVERIFY(awaitTask(f.panel->searchWorkspace(text)).empty());
-    QVERIFY(f.panel->searchResults.empty());
-    QCOMPARE(f.panel->searchError.get(), QString());
-    QVERIFY(!f.panel->searching.get());
+    f.core().searchResults.assign({parsed(R"({"id":"old"})")});
+    f.core().searchError.set(QStringLiteral("eski"));
+    f.core().searching.set(true);
+    QVERIFY(awaitTask(f.core().searchWorkspace(text)).empty());
+    QVERIFY(f.core().searchResults.empty());
+    QCOMPARE(f.core().searchError.get(), QString());
+    QVERIFY(!f.core().searching.get());
     QVERIFY(f.server.requests().isEmpty());
 }
 
@@ -91,12 +91,12 @@ void TestPanelSearch::tooLongIsRefusedAtOnce()
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), kAllKinds);
     f.server.onAny(items(records("x", 1)));
-    f.panel->searchResults.assign({parsed(R"({"id":"old"})")});
-    QVERIFY(awaitTask(f.panel->searchWorkspace(QString(1024 * 1024, u'a'))).empty());
-    QVERIFY(f.panel->searchResults.empty());
-    QCOMPARE(f.panel->searchError.get(), QStringLiteral("Arama metni çok uzun: en fazla 200 karakterle "
+    f.panel->core().searchResults.assign({parsed(R"({"id":"old"})")});
+    QVERIFY(awaitTask(f.panel->core().searchWorkspace(QString(1024 * 1024, u'a'))).empty());
+    QVERIFY(f.panel->core().searchResults.empty());
+    QCOMPARE(f.panel->core().searchError.get(), QStringLiteral("Arama metni çok uzun: en fazla 200 karakterle "
                                                        "arayabilirsiniz. Daha kısa bir metinle tekrar deneyin."));
-    QVERIFY(!f.panel->searching.get());
+    QVERIFY(!f.panel->core().searching.get());
     QVERIFY(f.server.requests().isEmpty());
 }
 
@@ -105,7 +105,7 @@ void TestPanelSearch::fiveKindsWithTheirQuery()
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), kAllKinds);
     f.server.onAny(items(Json::array()));
-    awaitTask(f.panel->searchWorkspace(QStringLiteral("  ab ")));
+    awaitTask(f.core().searchWorkspace(QStringLiteral("  ab ")));
     QStringList asked;
     for (const RecordedRequest &request : f.server.requests()) {
         QCOMPARE(request.method, QByteArray("GET"));
@@ -124,18 +124,18 @@ void TestPanelSearch::onlyPermittedKinds()
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), {"edoc.invoice.read"});
     f.server.onAny(items(parsed(R"([{"id":"i1","accountSnapshot":{"name":"Acme"},"status":""}])")));
-    const std::vector<Json> found = awaitTask(f.panel->searchWorkspace(QStringLiteral("ac")));
+    const std::vector<Json> found = awaitTask(f.core().searchWorkspace(QStringLiteral("ac")));
     QCOMPARE(f.server.requests().size(), 1);
     QCOMPARE(QString::fromLatin1(f.server.requests().front().rawPath), route("invoices"));
     QCOMPARE_JSON(Json(found), parsed(R"([{"id":"i1","type":"Fatura","moduleKey":"fatura","title":"Taslak Fatura","subtitle":"Acme"}])"));
-    QCOMPARE_JSON(Json(f.panel->searchResults.get()), Json(found));
+    QCOMPARE_JSON(Json(f.core().searchResults.get()), Json(found));
 
     // Without any of the five permissions: an empty search, nothing asked.
     f.server.clearRequests();
-    f.panel->permissions.clear();
-    QVERIFY(awaitTask(f.panel->searchWorkspace(QStringLiteral("ac"))).empty());
+    f.core().permissions.clear();
+    QVERIFY(awaitTask(f.core().searchWorkspace(QStringLiteral("ac"))).empty());
     QVERIFY(f.server.requests().isEmpty());
-    QVERIFY(!f.panel->searching.get());
+    QVERIFY(!f.core().searching.get());
 }
 
 void TestPanelSearch::labels_data()
@@ -182,7 +182,7 @@ void TestPanelSearch::labels()
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), {permission});
     f.server.onAny(items(Json::array({Json::parse(record.toStdString())})));
-    const std::vector<Json> found = awaitTask(f.panel->searchWorkspace(QStringLiteral("ab")));
+    const std::vector<Json> found = awaitTask(f.core().searchWorkspace(QStringLiteral("ab")));
     if (expected == QLatin1String("<none>")) {
         QVERIFY2(found.empty(), Json(found).dump().c_str());
         return;
@@ -201,7 +201,7 @@ void TestPanelSearch::atMostThirtyLaterKindsCutFirst()
     f.server.on("GET", route("invoices"), items(records("i", 8)));
     f.server.on("GET", route("hr/employees"), items(records("e", 8)));
     f.server.on("GET", route("work-orders"), items(records("w", 8)));
-    const std::vector<Json> found = awaitTask(f.panel->searchWorkspace(QStringLiteral("ab")));
+    const std::vector<Json> found = awaitTask(f.core().searchWorkspace(QStringLiteral("ab")));
     QCOMPARE(found.size(), std::size_t(30));
     const QStringList list = ids(found);
     QCOMPARE(list.mid(0, 8), (QStringList{"a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8"}));
@@ -216,9 +216,9 @@ void TestPanelSearch::aFailedKindContributesNothing()
     f.useCompany(QStringLiteral("c1"), {"crm.account.read", "inventory.product.read"});
     f.server.on("GET", route("accounts"), envelopeFail(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Yetki yok.")));
     f.server.on("GET", route("products"), items(records("p", 2)));
-    const std::vector<Json> found = awaitTask(f.panel->searchWorkspace(QStringLiteral("ab")));
+    const std::vector<Json> found = awaitTask(f.core().searchWorkspace(QStringLiteral("ab")));
     QCOMPARE(ids(found), (QStringList{"p1", "p2"}));
-    QCOMPARE(f.panel->searchError.get(), QString());
+    QCOMPARE(f.core().searchError.get(), QString());
     QVERIFY(f.notifier.notices.isEmpty());
 }
 
@@ -231,15 +231,15 @@ void TestPanelSearch::olderAnswersAreDropped()
     f.server.on("GET", route("accounts"), slow);
     f.server.on("GET", route("accounts"), items(records("new", 1)));
 
-    auto first = f.panel->searchWorkspace(QStringLiteral("ab"));
+    auto first = f.core().searchWorkspace(QStringLiteral("ab"));
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("ab")) == 1; }));
-    const std::vector<Json> second = awaitTask(f.panel->searchWorkspace(QStringLiteral("abc")));
+    const std::vector<Json> second = awaitTask(f.core().searchWorkspace(QStringLiteral("abc")));
     QCOMPARE(ids(second), QStringList{"new1"});
 
     f.server.release(QStringLiteral("ab"));
     QVERIFY(awaitTask(std::move(first)).empty());
-    QCOMPARE(ids(f.panel->searchResults.get()), QStringList{"new1"});
-    QVERIFY(!f.panel->searching.get());
+    QCOMPARE(ids(f.core().searchResults.get()), QStringList{"new1"});
+    QVERIFY(!f.core().searching.get());
 }
 
 void TestPanelSearch::clearingDropsTheSearchUnderWay()
@@ -249,15 +249,15 @@ void TestPanelSearch::clearingDropsTheSearchUnderWay()
     ScriptedAnswer slow = items(records("a", 3));
     slow.holdTag = QStringLiteral("slow");
     f.server.onAny(slow);
-    auto search = f.panel->searchWorkspace(QStringLiteral("ab"));
+    auto search = f.core().searchWorkspace(QStringLiteral("ab"));
     QVERIFY(waitUntil([&] { return f.server.heldCount() == 1; }));
-    QVERIFY(f.panel->searching.get());
-    f.panel->clearWorkspaceSearch();
-    QVERIFY(!f.panel->searching.get());
+    QVERIFY(f.core().searching.get());
+    f.core().clearWorkspaceSearch();
+    QVERIFY(!f.core().searching.get());
     f.server.releaseAll();
     QVERIFY(awaitTask(std::move(search)).empty());
-    QVERIFY(f.panel->searchResults.empty());
-    QVERIFY(!f.panel->searching.get());
+    QVERIFY(f.core().searchResults.empty());
+    QVERIFY(!f.core().searching.get());
 }
 
 void TestPanelSearch::openingRemembersAndOpens()
@@ -268,17 +268,17 @@ void TestPanelSearch::openingRemembersAndOpens()
 
     // Without a module nothing opens; the record cannot stand among the recent ones either,
     // since a recent record needs its module.
-    awaitTask(f.panel->openSearchResult(parsed(R"({"id":"x1","type":"Kayıt","moduleKey":"","title":"Serbest"})")));
-    QCOMPARE(f.panel->activeModuleKey.get(), QStringLiteral("dashboard"));
-    QVERIFY(f.panel->recentEntities.empty());
+    awaitTask(f.core().openSearchResult(parsed(R"({"id":"x1","type":"Kayıt","moduleKey":"","title":"Serbest"})")));
+    QCOMPARE(f.core().activeModuleKey.get(), QStringLiteral("dashboard"));
+    QVERIFY(f.core().recentEntities.empty());
     QVERIFY(f.server.requests().isEmpty());
 
-    awaitTask(f.panel->openSearchResult(
+    awaitTask(f.core().openSearchResult(
         parsed(R"({"id":"a1","type":"Cari","moduleKey":"cari","title":"Acme","subtitle":"120.01"})")));
-    QCOMPARE(f.panel->activeModuleKey.get(), QStringLiteral("cari"));
-    QCOMPARE_JSON(f.panel->recentEntities.get().front(),
+    QCOMPARE(f.core().activeModuleKey.get(), QStringLiteral("cari"));
+    QCOMPARE_JSON(f.core().recentEntities.get().front(),
                   parsed(R"({"moduleKey":"cari","id":"a1","companyId":"c1","title":"Acme","subtitle":"120.01","type":"Cari"})"));
-    QCOMPARE(texts(f.panel->recentModuleKeys.get()), QStringList{"cari"});
+    QCOMPARE(texts(f.core().recentModuleKeys.get()), QStringList{"cari"});
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestPanelSearch)

@@ -34,69 +34,69 @@ ScriptedAnswer answeredWith(const Json &data, const QString &message)
 struct CompanyScoped
 {
     explicit CompanyScoped(PanelController &p)
-        : lists{{"invoices", &p.invoices}, {"accounts", &p.accounts}, {"products", &p.products},
-                {"warehouses", &p.warehouses}, {"stockBalances", &p.stockBalances},
-                {"stockMovements", &p.stockMovements}, {"productBoms", &p.productBoms}, {"members", &p.members},
-                {"roles", &p.roles}, {"branches", &p.branches}, {"edocTariffs", &p.edocTariffs},
-                {"edocCreditOrders", &p.edocCreditOrders}, {"edocCredits", &p.edocCredits},
-                {"despatches", &p.despatches}, {"professionalReceipts", &p.professionalReceipts},
-                {"reconciliations", &p.reconciliations}, {"accountingChart", &p.accountingChart},
-                {"accountingJournals", &p.accountingJournals}, {"accountingPeriods", &p.accountingPeriods},
-                {"accountingPurchases", &p.accountingPurchases}, {"quotes", &p.quotes},
-                {"posTerminals", &p.posTerminals}, {"posSales", &p.posSales},
-                {"marketplaceConnections", &p.marketplaceConnections},
-                {"importedMarketplaceOrders", &p.importedMarketplaceOrders}, {"b2bOrders", &p.b2bOrders},
-                {"workOrders", &p.workOrders}, {"productionShifts", &p.productionShifts},
-                {"materialUsages", &p.materialUsages}, {"subcontracts", &p.subcontracts},
-                {"qualityInspections", &p.qualityInspections}, {"logisticsRoutes", &p.logisticsRoutes},
-                {"fieldServiceJobs", &p.fieldServiceJobs}, {"handheldDevices", &p.handheldDevices},
-                {"handheldSessions", &p.handheldSessions}, {"hrEmployees", &p.hrEmployees},
-                {"hrAttendance", &p.hrAttendance}, {"hrAdvances", &p.hrAdvances}, {"hrExpenses", &p.hrExpenses},
-                {"hrCommissions", &p.hrCommissions}, {"hrPerformance", &p.hrPerformance},
-                {"bankAccounts", &p.bankAccounts}, {"bankTransactions", &p.bankTransactions},
-                {"chequeBills", &p.chequeBills}, {"supportTickets", &p.supportTickets},
-                {"smsTemplates", &p.smsTemplates}, {"smsMessages", &p.smsMessages},
-                {"inAppNotifications", &p.inAppNotifications}, {"virtualPosAccounts", &p.virtualPosAccounts},
-                {"paymentIntents", &p.paymentIntents}, {"backupDestinations", &p.backupDestinations},
-                {"backupPolicies", &p.backupPolicies}, {"backupRuns", &p.backupRuns},
-                {"auditEvents", &p.auditEvents}, {"pilotCheckResults", &p.pilotCheckResults},
-                {"dashboardRecentInvoices", &p.dashboardRecentInvoices}},
-          maps{{"companyDetail", &p.companyDetail}, {"edocCounter", &p.edocCounter},
-               {"providerInfo", &p.providerInfo}, {"providerReferenceReadiness", &p.providerReferenceReadiness},
-               {"providerOnboardingPreview", &p.providerOnboardingPreview},
-               {"reportFinancialSummary", &p.reportFinancialSummary}, {"reportProfitLoss", &p.reportProfitLoss},
-               {"reportBalanceSheet", &p.reportBalanceSheet}, {"reportTrialBalance", &p.reportTrialBalance},
-               {"reportVatSummary", &p.reportVatSummary}, {"reportCashFlow", &p.reportCashFlow},
-               {"generalLedger", &p.generalLedger}, {"inventoryValuation", &p.inventoryValuation},
-               {"productCost", &p.productCost}, {"dashboardFinancialSummary", &p.dashboardFinancialSummary}},
-          flags{{"productBomsLoading", &p.productBomsLoading},
-                {"accountingPurchasesLoading", &p.accountingPurchasesLoading},
-                {"financialReportsLoading", &p.financialReportsLoading}, {"costLoading", &p.costLoading},
-                {"quotesLoading", &p.quotesLoading}, {"posLoading", &p.posLoading}, {"b2bLoading", &p.b2bLoading},
-                {"productionLoading", &p.productionLoading}, {"materialUsagesLoading", &p.materialUsagesLoading},
-                {"subcontractsLoading", &p.subcontractsLoading}, {"qualityLoading", &p.qualityLoading},
-                {"logisticsLoading", &p.logisticsLoading}, {"fieldServiceLoading", &p.fieldServiceLoading},
-                {"handheldLoading", &p.handheldLoading}, {"hrLoading", &p.hrLoading},
-                {"bankingLoading", &p.bankingLoading}, {"chequeBillsLoading", &p.chequeBillsLoading},
-                {"supportLoading", &p.supportLoading}, {"notificationsLoading", &p.notificationsLoading},
-                {"virtualPosLoading", &p.virtualPosLoading}, {"backupLoading", &p.backupLoading},
-                {"auditLoading", &p.auditLoading}, {"setupGuidePrepared", &p.setupGuidePrepared},
-                {"pilotChecksRunning", &p.pilotChecksRunning}, {"dashboardInvoicesOk", &p.dashboardInvoicesOk},
-                {"dashboardAccountsOk", &p.dashboardAccountsOk}, {"dashboardProductsOk", &p.dashboardProductsOk},
-                {"dashboardStockOk", &p.dashboardStockOk}, {"dashboardCounterOk", &p.dashboardCounterOk},
-                {"dashboardSummaryOk", &p.dashboardSummaryOk}},
-          texts{{"accountingTab", &p.accountingTab, QStringLiteral("chart")},
-                {"financialReportTab", &p.financialReportTab, QStringLiteral("summary")},
-                {"pilotCheckedAt", &p.pilotCheckedAt, QString()},
-                {"dashboardCreditText", &p.dashboardCreditText, QStringLiteral("-")},
-                {"dashboardError", &p.dashboardError, QString()},
-                {"lastOperationTitle", &p.lastOperationTitle, QString()},
-                {"lastOperationText", &p.lastOperationText, QString()},
-                {"lastOperationModule", &p.lastOperationModule, QString()}},
-          totals{{"dashboardInvoiceTotal", &p.dashboardInvoiceTotal},
-                 {"dashboardAccountTotal", &p.dashboardAccountTotal},
-                 {"dashboardProductTotal", &p.dashboardProductTotal},
-                 {"dashboardStockBalanceTotal", &p.dashboardStockBalanceTotal}},
+        : lists{{"invoices", &p.core().invoices}, {"accounts", &p.core().accounts}, {"products", &p.core().products},
+                {"warehouses", &p.core().warehouses}, {"stockBalances", &p.core().stockBalances},
+                {"stockMovements", &p.core().stockMovements}, {"productBoms", &p.stock().productBoms}, {"members", &p.core().members},
+                {"roles", &p.people().roles}, {"branches", &p.core().branches}, {"edocTariffs", &p.sales().edocTariffs},
+                {"edocCreditOrders", &p.sales().edocCreditOrders}, {"edocCredits", &p.sales().edocCredits},
+                {"despatches", &p.sales().despatches}, {"professionalReceipts", &p.sales().professionalReceipts},
+                {"reconciliations", &p.sales().reconciliations}, {"accountingChart", &p.finance().accountingChart},
+                {"accountingJournals", &p.finance().accountingJournals}, {"accountingPeriods", &p.finance().accountingPeriods},
+                {"accountingPurchases", &p.finance().accountingPurchases}, {"quotes", &p.sales().quotes},
+                {"posTerminals", &p.sales().posTerminals}, {"posSales", &p.sales().posSales},
+                {"marketplaceConnections", &p.sales().marketplaceConnections},
+                {"importedMarketplaceOrders", &p.sales().importedMarketplaceOrders}, {"b2bOrders", &p.sales().b2bOrders},
+                {"workOrders", &p.stock().workOrders}, {"productionShifts", &p.stock().productionShifts},
+                {"materialUsages", &p.stock().materialUsages}, {"subcontracts", &p.stock().subcontracts},
+                {"qualityInspections", &p.stock().qualityInspections}, {"logisticsRoutes", &p.stock().logisticsRoutes},
+                {"fieldServiceJobs", &p.stock().fieldServiceJobs}, {"handheldDevices", &p.stock().handheldDevices},
+                {"handheldSessions", &p.stock().handheldSessions}, {"hrEmployees", &p.people().hrEmployees},
+                {"hrAttendance", &p.people().hrAttendance}, {"hrAdvances", &p.people().hrAdvances}, {"hrExpenses", &p.people().hrExpenses},
+                {"hrCommissions", &p.people().hrCommissions}, {"hrPerformance", &p.people().hrPerformance},
+                {"bankAccounts", &p.finance().bankAccounts}, {"bankTransactions", &p.finance().bankTransactions},
+                {"chequeBills", &p.finance().chequeBills}, {"supportTickets", &p.people().supportTickets},
+                {"smsTemplates", &p.people().smsTemplates}, {"smsMessages", &p.people().smsMessages},
+                {"inAppNotifications", &p.people().inAppNotifications}, {"virtualPosAccounts", &p.finance().virtualPosAccounts},
+                {"paymentIntents", &p.finance().paymentIntents}, {"backupDestinations", &p.people().backupDestinations},
+                {"backupPolicies", &p.people().backupPolicies}, {"backupRuns", &p.people().backupRuns},
+                {"auditEvents", &p.people().auditEvents}, {"pilotCheckResults", &p.core().pilotCheckResults},
+                {"dashboardRecentInvoices", &p.core().dashboardRecentInvoices}},
+          maps{{"companyDetail", &p.core().companyDetail}, {"edocCounter", &p.sales().edocCounter},
+               {"providerInfo", &p.sales().providerInfo}, {"providerReferenceReadiness", &p.sales().providerReferenceReadiness},
+               {"providerOnboardingPreview", &p.sales().providerOnboardingPreview},
+               {"reportFinancialSummary", &p.finance().reportFinancialSummary}, {"reportProfitLoss", &p.finance().reportProfitLoss},
+               {"reportBalanceSheet", &p.finance().reportBalanceSheet}, {"reportTrialBalance", &p.finance().reportTrialBalance},
+               {"reportVatSummary", &p.finance().reportVatSummary}, {"reportCashFlow", &p.finance().reportCashFlow},
+               {"generalLedger", &p.finance().generalLedger}, {"inventoryValuation", &p.finance().inventoryValuation},
+               {"productCost", &p.finance().productCost}, {"dashboardFinancialSummary", &p.core().dashboardFinancialSummary}},
+          flags{{"productBomsLoading", &p.stock().productBomsLoading},
+                {"accountingPurchasesLoading", &p.finance().accountingPurchasesLoading},
+                {"financialReportsLoading", &p.finance().financialReportsLoading}, {"costLoading", &p.finance().costLoading},
+                {"quotesLoading", &p.sales().quotesLoading}, {"posLoading", &p.sales().posLoading}, {"b2bLoading", &p.sales().b2bLoading},
+                {"productionLoading", &p.stock().productionLoading}, {"materialUsagesLoading", &p.stock().materialUsagesLoading},
+                {"subcontractsLoading", &p.stock().subcontractsLoading}, {"qualityLoading", &p.stock().qualityLoading},
+                {"logisticsLoading", &p.stock().logisticsLoading}, {"fieldServiceLoading", &p.stock().fieldServiceLoading},
+                {"handheldLoading", &p.stock().handheldLoading}, {"hrLoading", &p.people().hrLoading},
+                {"bankingLoading", &p.finance().bankingLoading}, {"chequeBillsLoading", &p.finance().chequeBillsLoading},
+                {"supportLoading", &p.people().supportLoading}, {"notificationsLoading", &p.people().notificationsLoading},
+                {"virtualPosLoading", &p.finance().virtualPosLoading}, {"backupLoading", &p.people().backupLoading},
+                {"auditLoading", &p.people().auditLoading}, {"setupGuidePrepared", &p.core().setupGuidePrepared},
+                {"pilotChecksRunning", &p.core().pilotChecksRunning}, {"dashboardInvoicesOk", &p.core().dashboardInvoicesOk},
+                {"dashboardAccountsOk", &p.core().dashboardAccountsOk}, {"dashboardProductsOk", &p.core().dashboardProductsOk},
+                {"dashboardStockOk", &p.core().dashboardStockOk}, {"dashboardCounterOk", &p.core().dashboardCounterOk},
+                {"dashboardSummaryOk", &p.core().dashboardSummaryOk}},
+          texts{{"accountingTab", &p.finance().accountingTab, QStringLiteral("chart")},
+                {"financialReportTab", &p.finance().financialReportTab, QStringLiteral("summary")},
+                {"pilotCheckedAt", &p.core().pilotCheckedAt, QString()},
+                {"dashboardCreditText", &p.core().dashboardCreditText, QStringLiteral("-")},
+                {"dashboardError", &p.core().dashboardError, QString()},
+                {"lastOperationTitle", &p.core().lastOperationTitle, QString()},
+                {"lastOperationText", &p.core().lastOperationText, QString()},
+                {"lastOperationModule", &p.core().lastOperationModule, QString()}},
+          totals{{"dashboardInvoiceTotal", &p.core().dashboardInvoiceTotal},
+                 {"dashboardAccountTotal", &p.core().dashboardAccountTotal},
+                 {"dashboardProductTotal", &p.core().dashboardProductTotal},
+                 {"dashboardStockBalanceTotal", &p.core().dashboardStockBalanceTotal}},
           panel(p)
     {
     }
@@ -113,8 +113,8 @@ struct CompanyScoped
             text.field->set(QStringLiteral("stale"));
         for (auto &[name, total] : totals)
             total->set(7);
-        panel.permissions.assign({QStringLiteral("stale.permission")});
-        panel.productBomsLoadedKey = QStringLiteral("c1");
+        panel.core().permissions.assign({QStringLiteral("stale.permission")});
+        panel.stock().productBomsLoadedKey = QStringLiteral("c1");
     }
 
     // Names of the fields that are not back at their initial values.
@@ -136,7 +136,7 @@ struct CompanyScoped
         for (const auto &[name, total] : totals)
             if (total->get() != 0)
                 names.append(QLatin1String(name));
-        if (!panel.productBomsLoadedKey.isEmpty())
+        if (!panel.stock().productBomsLoadedKey.isEmpty())
             names.append(QStringLiteral("productBomsLoadedKey"));
         return names;
     }
@@ -225,22 +225,22 @@ void TestPanelSession::companyChoiceAtSignIn()
     f.serveSession(Json::parse(memberships.toStdString()), Json::array({"crm.account.read"}));
     f.loadSession();
 
-    QCOMPARE(f.panel->currentCompanyId(), chosen);
-    QCOMPARE(f.panel->companies.size(), std::size_t(2));
+    QCOMPARE(f.core().currentCompanyId(), chosen);
+    QCOMPARE(f.core().companies.size(), std::size_t(2));
     // Saved for the next start.
     QCOMPARE(f.storage.peek(kCompanyKey), std::optional<QString>(chosen));
     QCOMPARE(f.accessReads(chosen), 1);
     QCOMPARE(f.server.countTo("GET", apiRoute(QStringLiteral("/companies/*/access"))), 1);
-    QCOMPARE(texts(f.panel->permissions.get()), QStringList{QStringLiteral("crm.account.read")});
-    QCOMPARE(f.panel->dashboardForCompany, QStringList{chosen});
-    QCOMPARE(f.panel->primes, 1);
-    QVERIFY(f.panel->modulesLoaded.isEmpty()); // the dashboard is the open module
-    QCOMPARE(f.panel->sessionLoading.get(), false);
-    QCOMPARE(f.panel->moduleLoading.get(), false);
-    QCOMPARE(f.panel->sessionError.get(), QString());
+    QCOMPARE(texts(f.core().permissions.get()), QStringList{QStringLiteral("crm.account.read")});
+    QCOMPARE(f.probe->dashboardForCompany, QStringList{chosen});
+    QCOMPARE(f.probe->primes, 1);
+    QVERIFY(f.probe->modulesLoaded.isEmpty()); // the dashboard is the open module
+    QCOMPARE(f.core().sessionLoading.get(), false);
+    QCOMPARE(f.core().moduleLoading.get(), false);
+    QCOMPARE(f.core().sessionError.get(), QString());
     // Preferences are read with the profile already known (their keys hold the user).
-    QCOMPARE(f.panel->profileAtPreferences.size(), 1);
-    QCOMPARE(jsonText(f.panel->profileAtPreferences.front()["user"]["id"]), std::string("u1"));
+    QCOMPARE(f.probe->profileAtPreferences.size(), 1);
+    QCOMPARE(jsonText(f.probe->profileAtPreferences.front()["user"]["id"]), std::string("u1"));
 }
 
 void TestPanelSession::noMembershipsOpensNoCompany()
@@ -248,19 +248,19 @@ void TestPanelSession::noMembershipsOpensNoCompany()
     PanelFixture f;
     QVERIFY(f.listening);
     f.serveSession(Json::array());
-    f.panel->activeModuleKey.set(QStringLiteral("cari"));
-    f.panel->permissions.assign({QStringLiteral("crm.account.read")});
-    f.panel->access.set(Json{{"allBranches", true}});
+    f.core().activeModuleKey.set(QStringLiteral("cari"));
+    f.core().permissions.assign({QStringLiteral("crm.account.read")});
+    f.core().access.set(Json{{"allBranches", true}});
     f.loadSession();
 
-    QCOMPARE_JSON(f.panel->currentCompany.get(), Json::object());
-    QCOMPARE_JSON(f.panel->access.get(), Json::object());
-    QVERIFY(f.panel->permissions.empty());
-    QCOMPARE(f.panel->activeModuleKey.get(), QStringLiteral("dashboard"));
-    QCOMPARE(f.panel->sessionLoading.get(), false);
-    QCOMPARE(f.panel->sessionError.get(), QString());
+    QCOMPARE_JSON(f.core().currentCompany.get(), Json::object());
+    QCOMPARE_JSON(f.core().access.get(), Json::object());
+    QVERIFY(f.core().permissions.empty());
+    QCOMPARE(f.core().activeModuleKey.get(), QStringLiteral("dashboard"));
+    QCOMPARE(f.core().sessionLoading.get(), false);
+    QCOMPARE(f.core().sessionError.get(), QString());
     QCOMPARE(f.server.countTo("GET", apiRoute(QStringLiteral("/companies/*/access"))), 0);
-    QVERIFY(f.panel->dashboardForCompany.isEmpty());
+    QVERIFY(f.probe->dashboardForCompany.isEmpty());
     QCOMPARE(f.storage.peek(kCompanyKey), std::nullopt);
 }
 
@@ -297,10 +297,10 @@ void TestPanelSession::failedSessionReads()
     else
         f.server.on("GET", apiRoute(QStringLiteral("/companies")), refused);
     f.serveAccess(QStringLiteral("*"), Json::array());
-    const Json before = f.panel->profile.get();
+    const Json before = f.core().profile.get();
     f.loadSession();
 
-    QCOMPARE(f.panel->sessionLoading.get(), false);
+    QCOMPARE(f.core().sessionLoading.get(), false);
     QCOMPARE(f.accessReads(QStringLiteral("c1")), 0);
     QCOMPARE(f.server.countTo("GET", apiRoute(QStringLiteral("/companies"))), profileFails ? 0 : 1);
     const QString expected = messageFor(code.toLatin1().constData(), "Sunucu reddetti.", status);
@@ -309,16 +309,16 @@ void TestPanelSession::failedSessionReads()
         QCOMPARE(f.notifier.notices.size(), 1);
         QCOMPARE(f.notifier.notices.front().type, NoticeType::Warning);
         QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Oturum Sona Erdi"));
-        QCOMPARE(f.panel->sessionError.get(), QString());
+        QCOMPARE(f.core().sessionError.get(), QString());
         QCOMPARE(f.storage.peek(kRefreshKey), std::nullopt);
         QCOMPARE(f.storage.peek(kCompanyKey), std::nullopt);
     } else {
-        QCOMPARE(f.panel->sessionError.get(), expected);
+        QCOMPARE(f.core().sessionError.get(), expected);
         QVERIFY(f.navigator.pages.isEmpty());
         QVERIFY(f.notifier.notices.isEmpty());
         QCOMPARE(f.storage.peek(kRefreshKey), std::optional<QString>(QStringLiteral("ref-1")));
         if (profileFails)
-            QCOMPARE_JSON(f.panel->profile.get(), before);
+            QCOMPARE_JSON(f.core().profile.get(), before);
     }
 }
 
@@ -329,19 +329,19 @@ void TestPanelSession::refusedAccessReadsNothingMore()
     f.serveSession(Json::array({Json{{"id", "c1"}}}));
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/access")),
                 envelopeFail(403, QStringLiteral("COMPANY_ACCESS_DENIED"), QStringLiteral("Erişim yok.")));
-    f.panel->activeModuleKey.set(QStringLiteral("cari"));
-    QSignalSpy moduleLoadingChanges(&f.panel->moduleLoading, &ObservableBase::changed);
+    f.core().activeModuleKey.set(QStringLiteral("cari"));
+    QSignalSpy moduleLoadingChanges(&f.core().moduleLoading, &ObservableBase::changed);
     f.loadSession();
 
-    QCOMPARE(f.panel->sessionError.get(), messageFor("COMPANY_ACCESS_DENIED", "Erişim yok.", 403));
-    QVERIFY(f.panel->dashboardForCompany.isEmpty());
-    QVERIFY(f.panel->modulesLoaded.isEmpty());
-    QCOMPARE(f.panel->primes, 0);
-    QCOMPARE_JSON(f.panel->access.get(), Json::object());
-    QVERIFY(f.panel->permissions.empty());
-    QCOMPARE(f.panel->moduleLoading.get(), false);
+    QCOMPARE(f.core().sessionError.get(), messageFor("COMPANY_ACCESS_DENIED", "Erişim yok.", 403));
+    QVERIFY(f.probe->dashboardForCompany.isEmpty());
+    QVERIFY(f.probe->modulesLoaded.isEmpty());
+    QCOMPARE(f.probe->primes, 0);
+    QCOMPARE_JSON(f.core().access.get(), Json::object());
+    QVERIFY(f.core().permissions.empty());
+    QCOMPARE(f.core().moduleLoading.get(), false);
     QCOMPARE(moduleLoadingChanges.size(), 2); // on, then off again
-    QCOMPARE(f.panel->sessionLoading.get(), false);
+    QCOMPARE(f.core().sessionLoading.get(), false);
     QVERIFY(f.navigator.pages.isEmpty());
     QVERIFY(f.notifier.notices.isEmpty());
 }
@@ -358,9 +358,9 @@ void TestPanelSession::accessReadNeedingSignInEndsTheSession()
     QCOMPARE(f.navigator.pages, QList<PageKind>{PageKind::Login});
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Oturum Sona Erdi"));
-    QVERIFY(f.panel->dashboardForCompany.isEmpty());
-    QCOMPARE(f.panel->sessionLoading.get(), false);
-    QCOMPARE(f.panel->moduleLoading.get(), false);
+    QVERIFY(f.probe->dashboardForCompany.isEmpty());
+    QCOMPARE(f.core().sessionLoading.get(), false);
+    QCOMPARE(f.core().moduleLoading.get(), false);
     QCOMPARE(f.storage.peek(kRefreshKey), std::nullopt);
 }
 
@@ -374,58 +374,58 @@ void TestPanelSession::companySwitchClearsAndReloads()
     f.serveAccess(QStringLiteral("c1"), both);
     f.serveAccess(QStringLiteral("c2"), both, Json{{"allBranches", true}});
     f.loadSession();
-    QCOMPARE(f.panel->currentCompanyId(), QStringLiteral("c1"));
-    QCOMPARE(f.panel->hasAllBranchAccess(), false);
+    QCOMPARE(f.core().currentCompanyId(), QStringLiteral("c1"));
+    QCOMPARE(f.core().hasAllBranchAccess(), false);
 
     // Left open and arranged by the user: all of it survives the switch.
-    f.panel->activeModuleKey.set(QStringLiteral("cari"));
-    f.panel->stockTab.set(QStringLiteral("balances"));
-    f.panel->workspaceDensity.set(QStringLiteral("compact"));
-    f.panel->sidebarFavorites.assign({QStringLiteral("cari")});
-    f.panel->recentModuleKeys.assign({QStringLiteral("cari")});
-    f.panel->searchResults.append(Json{{"id", "a1"}});
-    f.panel->referenceCountries.append(Json{{"code", "TR"}});
-    f.panel->providerTaxpayerProfile.set(Json{{"vkn", "1"}});
-    f.panel->setupGuideDismissed.set(true);
-    f.panel->setupGuidePreparing.set(true);
-    f.panel->dashboardLoading.set(true);
-    const Json profile = f.panel->profile.get();
+    f.core().activeModuleKey.set(QStringLiteral("cari"));
+    f.stock().stockTab.set(QStringLiteral("balances"));
+    f.core().workspaceDensity.set(QStringLiteral("compact"));
+    f.core().sidebarFavorites.assign({QStringLiteral("cari")});
+    f.core().recentModuleKeys.assign({QStringLiteral("cari")});
+    f.core().searchResults.append(Json{{"id", "a1"}});
+    f.sales().referenceCountries.append(Json{{"code", "TR"}});
+    f.sales().providerTaxpayerProfile.set(Json{{"vkn", "1"}});
+    f.core().setupGuideDismissed.set(true);
+    f.core().setupGuidePreparing.set(true);
+    f.core().dashboardLoading.set(true);
+    const Json profile = f.core().profile.get();
 
     CompanyScoped scoped(*f.panel);
     scoped.dirty();
-    f.panel->access.set(Json{{"allowedBranchIds", Json::array({"b1"})}});
+    f.core().access.set(Json{{"allowedBranchIds", Json::array({"b1"})}});
     QCOMPARE(scoped.notReset().size(), qsizetype(scoped.lists.size() + scoped.maps.size() + scoped.flags.size()
                                                  + scoped.texts.size() + scoped.totals.size() + 1));
 
-    awaitTask(f.panel->selectCompany(f.panel->companies.get().at(1)));
+    awaitTask(f.core().selectCompany(f.core().companies.get().at(1)));
 
     QCOMPARE(scoped.notReset(), QStringList());
-    QCOMPARE(f.panel->currentCompanyId(), QStringLiteral("c2"));
+    QCOMPARE(f.core().currentCompanyId(), QStringLiteral("c2"));
     // Access and permissions are emptied too, then read again for the new company.
-    QCOMPARE_JSON(f.panel->access.get(), (Json{{"allBranches", true}, {"permissions", both}}));
+    QCOMPARE_JSON(f.core().access.get(), (Json{{"allBranches", true}, {"permissions", both}}));
     QCOMPARE(f.storage.peek(kCompanyKey), std::optional<QString>(QStringLiteral("c2")));
     QCOMPARE(f.accessReads(QStringLiteral("c2")), 1);
-    QCOMPARE(texts(f.panel->permissions.get()),
+    QCOMPARE(texts(f.core().permissions.get()),
              (QStringList{QStringLiteral("crm.account.read"), QStringLiteral("inventory.stock.read")}));
-    QCOMPARE(f.panel->dashboardForCompany, (QStringList{QStringLiteral("c1"), QStringLiteral("c2")}));
-    QCOMPARE(f.panel->modulesLoaded, QStringList{QStringLiteral("cari")});
-    QCOMPARE(f.panel->primes, 2);
-    QCOMPARE(f.panel->setupGuideLoads, 2);
-    QCOMPARE(f.panel->moduleLoading.get(), false);
+    QCOMPARE(f.probe->dashboardForCompany, (QStringList{QStringLiteral("c1"), QStringLiteral("c2")}));
+    QCOMPARE(f.probe->modulesLoaded, QStringList{QStringLiteral("cari")});
+    QCOMPARE(f.probe->primes, 2);
+    QCOMPARE(f.probe->setupGuideLoads, 2);
+    QCOMPARE(f.core().moduleLoading.get(), false);
 
-    QCOMPARE(f.panel->activeModuleKey.get(), QStringLiteral("cari"));
-    QCOMPARE(f.panel->stockTab.get(), QStringLiteral("balances"));
-    QCOMPARE(f.panel->workspaceDensity.get(), QStringLiteral("compact"));
-    QCOMPARE(texts(f.panel->sidebarFavorites.get()), QStringList{QStringLiteral("cari")});
-    QCOMPARE(texts(f.panel->recentModuleKeys.get()), QStringList{QStringLiteral("cari")});
-    QCOMPARE(f.panel->searchResults.size(), std::size_t(1));
-    QCOMPARE(f.panel->referenceCountries.size(), std::size_t(1));
-    QCOMPARE_JSON(f.panel->providerTaxpayerProfile.get(), (Json{{"vkn", "1"}}));
-    QCOMPARE(f.panel->setupGuideDismissed.get(), true);
-    QCOMPARE(f.panel->setupGuidePreparing.get(), true);
-    QCOMPARE(f.panel->dashboardLoading.get(), true);
-    QCOMPARE(f.panel->companies.size(), std::size_t(2));
-    QCOMPARE_JSON(f.panel->profile.get(), profile);
+    QCOMPARE(f.core().activeModuleKey.get(), QStringLiteral("cari"));
+    QCOMPARE(f.stock().stockTab.get(), QStringLiteral("balances"));
+    QCOMPARE(f.core().workspaceDensity.get(), QStringLiteral("compact"));
+    QCOMPARE(texts(f.core().sidebarFavorites.get()), QStringList{QStringLiteral("cari")});
+    QCOMPARE(texts(f.core().recentModuleKeys.get()), QStringList{QStringLiteral("cari")});
+    QCOMPARE(f.core().searchResults.size(), std::size_t(1));
+    QCOMPARE(f.sales().referenceCountries.size(), std::size_t(1));
+    QCOMPARE_JSON(f.sales().providerTaxpayerProfile.get(), (Json{{"vkn", "1"}}));
+    QCOMPARE(f.core().setupGuideDismissed.get(), true);
+    QCOMPARE(f.core().setupGuidePreparing.get(), true);
+    QCOMPARE(f.core().dashboardLoading.get(), true);
+    QCOMPARE(f.core().companies.size(), std::size_t(2));
+    QCOMPARE_JSON(f.core().profile.get(), profile);
 }
 
 void TestPanelSession::switchKeepsOnlyAModuleTheUserMayOpen_data()
@@ -455,13 +455,13 @@ void TestPanelSession::switchKeepsOnlyAModuleTheUserMayOpen()
     for (const QString &key : granted)
         keys.push_back(toStd(key));
     f.serveAccess(QStringLiteral("c2"), keys);
-    f.panel->activeModuleKey.set(module);
-    awaitTask(f.panel->selectCompany(flatCompany("c2")));
+    f.core().activeModuleKey.set(module);
+    awaitTask(f.core().selectCompany(flatCompany("c2")));
 
-    QCOMPARE(f.panel->activeModuleKey.get(), stays);
-    QCOMPARE(f.panel->dashboardForCompany, QStringList{QStringLiteral("c2")});
+    QCOMPARE(f.core().activeModuleKey.get(), stays);
+    QCOMPARE(f.probe->dashboardForCompany, QStringList{QStringLiteral("c2")});
     const QStringList reloaded = stays == QLatin1String("dashboard") ? QStringList() : QStringList{stays};
-    QCOMPARE(f.panel->modulesLoaded, reloaded);
+    QCOMPARE(f.probe->modulesLoaded, reloaded);
 }
 
 void TestPanelSession::entryWithoutIdentifierIsShownOnly()
@@ -470,13 +470,13 @@ void TestPanelSession::entryWithoutIdentifierIsShownOnly()
     QVERIFY(f.listening);
     f.serveAccess(QStringLiteral("*"), Json::array());
     const Json entry = Json{{"company", Json{{"shortName", "Kimliksiz"}}}};
-    awaitTask(f.panel->selectCompany(entry));
+    awaitTask(f.core().selectCompany(entry));
 
-    QCOMPARE_JSON(f.panel->currentCompany.get(), entry);
+    QCOMPARE_JSON(f.core().currentCompany.get(), entry);
     QCOMPARE(f.server.requests().size(), 0);
     QCOMPARE(f.storage.peek(kCompanyKey), std::nullopt);
-    QVERIFY(f.panel->dashboardForCompany.isEmpty());
-    QCOMPARE(f.panel->moduleLoading.get(), false);
+    QVERIFY(f.probe->dashboardForCompany.isEmpty());
+    QCOMPARE(f.core().moduleLoading.get(), false);
 }
 
 void TestPanelSession::companyIdentifierStaysOnePathSegment_data()
@@ -498,8 +498,8 @@ void TestPanelSession::companyIdentifierStaysOnePathSegment()
     PanelFixture f;
     QVERIFY(f.listening);
     f.server.onAny(envelopeOk(Json{{"permissions", Json::array()}}));
-    f.panel->currentCompany.set(flatCompany(companyId));
-    QVERIFY(awaitTask(f.panel->loadAccess()));
+    f.core().currentCompany.set(flatCompany(companyId));
+    QVERIFY(awaitTask(f.core().loadAccess()));
     QCOMPARE(f.server.requests().size(), 1);
     QCOMPARE(f.server.requests().front().rawPath, rawPath);
 }
@@ -509,16 +509,16 @@ void TestPanelSession::forceLogoutWithBlankMessageShowsNoNotice()
     PanelFixture f;
     QVERIFY(f.listening);
     f.storage.put(kCompanyKey, QStringLiteral("c1"));
-    f.panel->sessionError.set(QStringLiteral("eski hata"));
-    awaitTask(f.panel->forceLogout(QStringLiteral("  \t")));
+    f.core().sessionError.set(QStringLiteral("eski hata"));
+    awaitTask(f.core().forceLogout(QStringLiteral("  \t")));
 
     QVERIFY(f.notifier.notices.isEmpty());
     QCOMPARE(f.navigator.pages, QList<PageKind>{PageKind::Login});
     QCOMPARE(f.storage.peek(kRefreshKey), std::nullopt);
     QCOMPARE(f.storage.peek(kCompanyKey), std::nullopt);
     QCOMPARE(f.api->accessToken(), std::nullopt);
-    QCOMPARE(f.panel->sessionLoading.get(), false);
-    QCOMPARE(f.panel->sessionError.get(), QString());
+    QCOMPARE(f.core().sessionLoading.get(), false);
+    QCOMPARE(f.core().sessionError.get(), QString());
     QCOMPARE(f.server.requests().size(), 0);
 }
 
@@ -541,16 +541,16 @@ void TestPanelSession::logoutEndsTheSession()
         f.server.stopListening();
     auto &registry = ControllerRegistry::instance();
     registry.putUnowned<PanelController>(*f.panel);
-    f.panel->onInit();
-    QVERIFY(f.panel->offlineSyncWorker);
-    QVERIFY(waitUntil([&] { return !f.panel->sessionLoading.get(); })); // unanswered: the read fails
+    f.core().onInit();
+    QVERIFY(f.core().offlineSyncWorker);
+    QVERIFY(waitUntil([&] { return !f.core().sessionLoading.get(); })); // unanswered: the read fails
 
-    awaitTask(f.panel->logout());
+    awaitTask(f.core().logout());
 
     QCOMPARE(f.storage.peek(kRefreshKey), std::nullopt);
     QCOMPARE(f.storage.peek(kCompanyKey), std::nullopt);
     QVERIFY(!registry.has<PanelController>());
-    QVERIFY(!f.panel->offlineSyncWorker); // the registry ran the close hook
+    QVERIFY(!f.core().offlineSyncWorker); // the registry ran the close hook
     QCOMPARE(f.navigator.pages, QList<PageKind>{PageKind::Login});
     QVERIFY(f.notifier.notices.isEmpty());
     if (serverUp) {
@@ -579,7 +579,7 @@ void TestPanelSession::logoutAllDevices()
     f.confirmer.answers.push_back(confirmed);
     f.server.on("POST", apiRoute(QStringLiteral("/auth/logout-all")),
                 status == 0 ? envelopeOk() : envelopeFail(status, QStringLiteral("SERVER_ERROR"), QStringLiteral("x")));
-    awaitTask(f.panel->logoutAllDevices());
+    awaitTask(f.core().logoutAllDevices());
 
     QCOMPARE(f.confirmer.asked.size(), 1);
     const ConfirmRequest &asked = f.confirmer.asked.front();
@@ -648,12 +648,12 @@ void TestPanelSession::updateProfile()
 
     PanelFixture f;
     QVERIFY(f.listening);
-    f.panel->profile.set(Json::parse(profile.toStdString()));
+    f.core().profile.set(Json::parse(profile.toStdString()));
     f.server.on("PATCH", apiRoute(QStringLiteral("/auth/me")), answeredWith(Json::parse(answer.toStdString()), message));
     const Json changes = Json{{"firstName", "Veli"}, {"lastName", "Kaya"}};
-    QVERIFY(awaitTask(f.panel->updateProfile(changes)));
+    QVERIFY(awaitTask(f.core().updateProfile(changes)));
 
-    QCOMPARE_JSON(f.panel->profile.get(), Json::parse(expected.toStdString()));
+    QCOMPARE_JSON(f.core().profile.get(), Json::parse(expected.toStdString()));
     QCOMPARE_JSON(f.server.requests().front().json(), changes);
     QCOMPARE(f.notifier.notices,
              QList<Notice>{(Notice{NoticeType::Success, QStringLiteral("Profil Güncellendi"), noticeText})});
@@ -666,7 +666,7 @@ void TestPanelSession::changePassword()
     Json authentication = Json{{"accessToken", "acc-2"}, {"refreshToken", "ref-2"}};
     f.server.on("POST", apiRoute(QStringLiteral("/auth/change-password")),
                 answeredWith(Json{{"authentication", authentication}}, QString()));
-    QVERIFY(awaitTask(f.panel->changePassword(QStringLiteral("eski sifre"), QStringLiteral("yeni-sifre-123"))));
+    QVERIFY(awaitTask(f.core().changePassword(QStringLiteral("eski sifre"), QStringLiteral("yeni-sifre-123"))));
 
     const auto sent = f.server.requests();
     QCOMPARE(sent.size(), 1);
@@ -685,14 +685,14 @@ void TestPanelSession::changePasswordRefused()
     QVERIFY(f.listening);
     f.server.on("POST", apiRoute(QStringLiteral("/auth/change-password")),
                 envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Mevcut şifre hatalı.")));
-    f.panel->profile.set(Json{{"id", "u1"}});
-    QVERIFY(!awaitTask(f.panel->changePassword(QStringLiteral("yanlis"), QStringLiteral("yeni-sifre-123"))));
+    f.core().profile.set(Json{{"id", "u1"}});
+    QVERIFY(!awaitTask(f.core().changePassword(QStringLiteral("yanlis"), QStringLiteral("yeni-sifre-123"))));
 
     QCOMPARE(f.storage.peek(kRefreshKey), std::optional<QString>(QStringLiteral("ref-1")));
     QCOMPARE(f.api->accessToken(), std::optional<QString>(QStringLiteral("acc-1")));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
-    QCOMPARE(f.panel->lastOperationTitle.get(), QString());
+    QCOMPARE(f.core().lastOperationTitle.get(), QString());
 }
 
 void TestPanelSession::createSelfServiceCompany_data()
@@ -716,11 +716,11 @@ void TestPanelSession::createSelfServiceCompany()
     const Json created = Json{{"id", "c5"}, {"providerOnboarding", Json{{"status", toStd(onboardingStatus)}}}};
     f.server.on("POST", apiRoute(QStringLiteral("/companies")), envelopeOk(created, QString(), 201));
     f.serveSession(Json::array({flatCompany("c1"), flatCompany("c5")}));
-    f.panel->activeModuleKey.set(QStringLiteral("destek"));
-    QSignalSpy busy(&f.panel->selfServiceCompanyCreating, &ObservableBase::changed);
+    f.core().activeModuleKey.set(QStringLiteral("destek"));
+    QSignalSpy busy(&f.sales().selfServiceCompanyCreating, &ObservableBase::changed);
 
     const Json form = Json{{"legalName", "Yeni Ticaret A.Ş."}, {"taxNumber", "1234567890"}};
-    const std::optional<Json> result = awaitTask(f.panel->createSelfServiceCompany(form));
+    const std::optional<Json> result = awaitTask(f.sales().createSelfServiceCompany(form));
 
     QVERIFY(result);
     QCOMPARE_JSON(*result, created);
@@ -730,12 +730,12 @@ void TestPanelSession::createSelfServiceCompany()
     QVERIFY(!posted.front().header("Idempotency-Key").isEmpty());
     // The memberships are read again; the saved company stays selected.
     QCOMPARE(f.server.countTo("GET", apiRoute(QStringLiteral("/companies"))), 1);
-    QCOMPARE(f.panel->companies.size(), std::size_t(2));
-    QCOMPARE(f.panel->currentCompanyId(), QStringLiteral("c1"));
-    QCOMPARE(f.panel->activeModuleKey.get(), QStringLiteral("dashboard"));
+    QCOMPARE(f.core().companies.size(), std::size_t(2));
+    QCOMPARE(f.core().currentCompanyId(), QStringLiteral("c1"));
+    QCOMPARE(f.core().activeModuleKey.get(), QStringLiteral("dashboard"));
     // The company reload keeps the open module, then the workspace shows the dashboard.
-    QCOMPARE(f.panel->modulesLoaded, (QStringList{QStringLiteral("destek"), QStringLiteral("dashboard")}));
-    QCOMPARE(f.panel->selfServiceCompanyCreating.get(), false);
+    QCOMPARE(f.probe->modulesLoaded, (QStringList{QStringLiteral("destek"), QStringLiteral("dashboard")}));
+    QCOMPARE(f.sales().selfServiceCompanyCreating.get(), false);
     QCOMPARE(busy.size(), 2);
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Warning);
@@ -753,15 +753,15 @@ void TestPanelSession::createSelfServiceCompanyOnlyOnceAtATime()
     held.holdTag = QStringLiteral("create");
     f.server.on("POST", apiRoute(QStringLiteral("/companies")), held);
 
-    auto first = f.panel->createSelfServiceCompany(Json{{"legalName", "A"}});
+    auto first = f.sales().createSelfServiceCompany(Json{{"legalName", "A"}});
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("create")) == 1; }));
-    QCOMPARE(f.panel->selfServiceCompanyCreating.get(), true);
-    QVERIFY(!awaitTask(f.panel->createSelfServiceCompany(Json{{"legalName", "B"}})));
+    QCOMPARE(f.sales().selfServiceCompanyCreating.get(), true);
+    QVERIFY(!awaitTask(f.sales().createSelfServiceCompany(Json{{"legalName", "B"}})));
     QCOMPARE(f.server.requests().size(), 1);
 
     f.server.releaseAll();
     QVERIFY(!awaitTask(std::move(first)));
-    QCOMPARE(f.panel->selfServiceCompanyCreating.get(), false);
+    QCOMPARE(f.sales().selfServiceCompanyCreating.get(), false);
 }
 
 void TestPanelSession::createSelfServiceCompanyRefused()
@@ -770,9 +770,9 @@ void TestPanelSession::createSelfServiceCompanyRefused()
     QVERIFY(f.listening);
     f.server.on("POST", apiRoute(QStringLiteral("/companies")),
                 envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Vergi numarası geçersiz.")));
-    QVERIFY(!awaitTask(f.panel->createSelfServiceCompany(Json{{"legalName", "A"}})));
+    QVERIFY(!awaitTask(f.sales().createSelfServiceCompany(Json{{"legalName", "A"}})));
 
-    QCOMPARE(f.panel->selfServiceCompanyCreating.get(), false);
+    QCOMPARE(f.sales().selfServiceCompanyCreating.get(), false);
     QCOMPARE(f.server.countTo("GET", apiRoute(QStringLiteral("/companies"))), 0);
     QCOMPARE(f.notifier.notices,
              QList<Notice>{(Notice{NoticeType::Warning, QStringLiteral("Firma oluşturulamadı"),
@@ -788,13 +788,13 @@ void TestPanelSession::createSelfServiceCompanyAnswerLost()
     lost.dropBeforeAnswer = true;
     f.server.on("POST", apiRoute(QStringLiteral("/companies")), lost);
 
-    QVERIFY(!awaitTask(f.panel->createSelfServiceCompany(Json{{"legalName", "A"}})));
+    QVERIFY(!awaitTask(f.sales().createSelfServiceCompany(Json{{"legalName", "A"}})));
     QVERIFY(!f.server.requestsTo("POST", apiRoute(QStringLiteral("/companies"))).isEmpty());
     QCOMPARE(f.notifier.notices,
              QList<Notice>{(Notice{NoticeType::Warning, QStringLiteral("İşlem Sonucu Bilinmiyor"),
                                    QStringLiteral("Bu işlem sunucuda hâlâ tamamlanıyor. Korvane kısa süre sonra "
                                                   "otomatik olarak tekrar kontrol edecek.")})});
-    QCOMPARE(f.panel->selfServiceCompanyCreating.get(), false);
+    QCOMPARE(f.sales().selfServiceCompanyCreating.get(), false);
 }
 
 void TestPanelSession::controllerGoneWhileSessionLoads()
@@ -807,7 +807,7 @@ void TestPanelSession::controllerGoneWhileSessionLoads()
     f.serveMemberships(Json::array({flatCompany("c1")}));
     f.serveAccess(QStringLiteral("*"), Json::array());
 
-    auto loading = f.panel->loadSession();
+    auto loading = f.core().loadSession();
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("me")) == 1; }));
     f.panel.reset(); // the page went away
     f.server.releaseAll();

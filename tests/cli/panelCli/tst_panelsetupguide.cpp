@@ -32,7 +32,7 @@ std::vector<Json> rows(int count)
 
 bool firstStepComplete(const PanelController &p)
 {
-    const std::vector<Json> steps = p.setupGuideSteps();
+    const std::vector<Json> steps = p.core().setupGuideSteps();
     return !steps.empty() && steps.front()["complete"] == Json(true);
 }
 
@@ -59,13 +59,13 @@ void TestPanelSetupGuide::stepsFollowPermissions()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), {"crm.account.read", "inventory.product.read"});
-    QCOMPARE(stepModules(f.panel->setupGuideSteps()), (QStringList{"cari", "stok"}));
-    f.panel->accounts.assign(rows(1));
-    f.panel->products.assign(rows(3));
-    QCOMPARE(f.panel->setupGuideProgress(), 1.0);
+    QCOMPARE(stepModules(f.core().setupGuideSteps()), (QStringList{"cari", "stok"}));
+    f.core().accounts.assign(rows(1));
+    f.core().products.assign(rows(3));
+    QCOMPARE(f.core().setupGuideProgress(), 1.0);
 
     f.useCompany(QStringLiteral("c1"), kEveryStep);
-    const std::vector<Json> steps = f.panel->setupGuideSteps();
+    const std::vector<Json> steps = f.core().setupGuideSteps();
     QCOMPARE(stepModules(steps), (QStringList{"firma", "sube", "depo", "cari", "stok", "fatura", "personel"}));
     QCOMPARE_JSON(steps.back(), parsed(R"({"title":"Ekip arkadaşınızı ekleyin",
         "text":"İsteğe bağlı: Firma kullanıcılarını ekleyip görevlerine göre yetkilendirin.",
@@ -94,23 +94,23 @@ void TestPanelSetupGuide::progress()
     QFETCH(QStringList, filled);
     QFETCH(double, expected);
     WorkspaceFixture f;
-    f.panel->currentCompany.set(parsed(R"({"id":"c1","legalName":""})")); // the company step stays open
-    f.panel->permissions.assign(std::vector<QString>(granted.cbegin(), granted.cend()));
+    f.core().currentCompany.set(parsed(R"({"id":"c1","legalName":""})")); // the company step stays open
+    f.core().permissions.assign(std::vector<QString>(granted.cbegin(), granted.cend()));
     const std::map<QString, ObservableList<Json> *> lists{
-        {"branches", &f.panel->branches}, {"warehouses", &f.panel->warehouses}, {"accounts", &f.panel->accounts},
-        {"products", &f.panel->products}, {"invoices", &f.panel->invoices},     {"members", &f.panel->members}};
+        {"branches", &f.core().branches}, {"warehouses", &f.core().warehouses}, {"accounts", &f.core().accounts},
+        {"products", &f.core().products}, {"invoices", &f.core().invoices},     {"members", &f.core().members}};
     for (const QString &name : filled)
         lists.at(name)->assign(rows(2));
-    QCOMPARE(f.panel->setupGuideProgress(), expected);
+    QCOMPARE(f.core().setupGuideProgress(), expected);
 }
 
 void TestPanelSetupGuide::teamStepNeedsASecondUser()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), {"company.member.read"});
-    f.panel->members.assign(rows(1));
+    f.core().members.assign(rows(1));
     QVERIFY(!firstStepComplete(*f.panel));
-    f.panel->members.assign(rows(2));
+    f.core().members.assign(rows(2));
     QVERIFY(firstStepComplete(*f.panel));
 }
 
@@ -137,9 +137,9 @@ void TestPanelSetupGuide::companyStepName()
     QFETCH(QString, company);
     QFETCH(bool, complete);
     WorkspaceFixture f;
-    f.panel->currentCompany.set(Json::parse(company.toStdString()));
-    f.panel->companyDetail.set(Json::parse(detail.toStdString()));
-    f.panel->permissions.assign({QStringLiteral("company.read")});
+    f.core().currentCompany.set(Json::parse(company.toStdString()));
+    f.core().companyDetail.set(Json::parse(detail.toStdString()));
+    f.core().permissions.assign({QStringLiteral("company.read")});
     QCOMPARE(firstStepComplete(*f.panel), complete);
 }
 
@@ -147,45 +147,45 @@ void TestPanelSetupGuide::dismissalPerCompanyAndUser()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("A"));
-    awaitTask(f.panel->loadSetupGuidePreference());
-    QVERIFY(!f.panel->setupGuideDismissed.get());
-    awaitTask(f.panel->dismissSetupGuide());
-    QVERIFY(f.panel->setupGuideDismissed.get());
+    awaitTask(f.core().loadSetupGuidePreference());
+    QVERIFY(!f.core().setupGuideDismissed.get());
+    awaitTask(f.core().dismissSetupGuide());
+    QVERIFY(f.core().setupGuideDismissed.get());
     QCOMPARE(f.storage.peek(QStringLiteral("korvane_ui_v1_u1_setup_A")), std::optional<QString>(QStringLiteral("1")));
 
     f.useCompany(QStringLiteral("B"));
-    awaitTask(f.panel->loadSetupGuidePreference());
-    QVERIFY(!f.panel->setupGuideDismissed.get());
+    awaitTask(f.core().loadSetupGuidePreference());
+    QVERIFY(!f.core().setupGuideDismissed.get());
     f.useCompany(QStringLiteral("A"));
-    awaitTask(f.panel->loadSetupGuidePreference());
-    QVERIFY(f.panel->setupGuideDismissed.get());
+    awaitTask(f.core().loadSetupGuidePreference());
+    QVERIFY(f.core().setupGuideDismissed.get());
 
     // Another user of this computer still gets the guide in A.
     auto other = f.makePanel();
-    other->profile.set(parsed(R"({"user":{"id":"u2"}})"));
-    other->currentCompany.set(flatCompany(QStringLiteral("A")));
-    other->setupGuideDismissed.set(true);
-    awaitTask(other->loadSetupGuidePreference());
-    QVERIFY(!other->setupGuideDismissed.get());
+    other->core().profile.set(parsed(R"({"user":{"id":"u2"}})"));
+    other->core().currentCompany.set(flatCompany(QStringLiteral("A")));
+    other->core().setupGuideDismissed.set(true);
+    awaitTask(other->core().loadSetupGuidePreference());
+    QVERIFY(!other->core().setupGuideDismissed.get());
 
-    awaitTask(f.panel->showSetupGuideAgain());
-    QVERIFY(!f.panel->setupGuideDismissed.get());
+    awaitTask(f.core().showSetupGuideAgain());
+    QVERIFY(!f.core().setupGuideDismissed.get());
     QVERIFY(!f.storage.peek(QStringLiteral("korvane_ui_v1_u1_setup_A")));
 
     // Only "1" means dismissed.
     f.storage.put(QStringLiteral("korvane_ui_v1_u1_setup_A"), QStringLiteral("true"));
-    awaitTask(f.panel->loadSetupGuidePreference());
-    QVERIFY(!f.panel->setupGuideDismissed.get());
+    awaitTask(f.core().loadSetupGuidePreference());
+    QVERIFY(!f.core().setupGuideDismissed.get());
 }
 
 void TestPanelSetupGuide::dismissalWithoutCompanyOnlyInMemory()
 {
     WorkspaceFixture f;
-    awaitTask(f.panel->dismissSetupGuide());
-    QVERIFY(f.panel->setupGuideDismissed.get());
+    awaitTask(f.core().dismissSetupGuide());
+    QVERIFY(f.core().setupGuideDismissed.get());
     QCOMPARE(f.storage.writesStarted, 0);
-    awaitTask(f.panel->loadSetupGuidePreference());
-    QVERIFY(!f.panel->setupGuideDismissed.get());
+    awaitTask(f.core().loadSetupGuidePreference());
+    QVERIFY(!f.core().setupGuideDismissed.get());
     QCOMPARE(f.storage.reads, 0);
 }
 
@@ -195,9 +195,9 @@ void TestPanelSetupGuide::unreadableDismissalCountsAsNotDismissed()
     f.useCompany(QStringLiteral("A"));
     f.storage.put(QStringLiteral("korvane_ui_v1_u1_setup_A"), QStringLiteral("1"));
     f.storage.failReads = true;
-    f.panel->setupGuideDismissed.set(true);
-    awaitTask(f.panel->loadSetupGuidePreference());
-    QVERIFY(!f.panel->setupGuideDismissed.get());
+    f.core().setupGuideDismissed.set(true);
+    awaitTask(f.core().loadSetupGuidePreference());
+    QVERIFY(!f.core().setupGuideDismissed.get());
     QVERIFY(f.notifier.notices.isEmpty());
 }
 
@@ -210,23 +210,23 @@ void TestPanelSetupGuide::preparationLoadsThePermittedLists()
                 envelopeOk(parsed(R"({"items":[{"id":"a1"}],"pagination":{"total":1,"hasMore":false}})")));
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/members")),
                 envelopeOk(parsed(R"({"items":[{"id":"m1"},{"id":"m2"}]})")));
-    awaitTask(f.panel->prepareSetupGuide());
+    awaitTask(f.core().prepareSetupGuide());
 
     QStringList asked;
     for (const RecordedRequest &request : f.server.requests())
         asked.append(QString::fromLatin1(request.rawPath).remove(kApiPath + QStringLiteral("/companies/c1/")));
     asked.sort();
     QCOMPARE(asked, (QStringList{"accounts", "branches", "members"}));
-    QVERIFY(f.panel->setupGuidePrepared.get());
-    QVERIFY(!f.panel->setupGuidePreparing.get());
-    QCOMPARE(f.panel->setupGuideProgress(), 1.0);
-    QVERIFY(f.panel->setupGuideSteps().back()["complete"] == Json(true));
+    QVERIFY(f.core().setupGuidePrepared.get());
+    QVERIFY(!f.core().setupGuidePreparing.get());
+    QCOMPARE(f.core().setupGuideProgress(), 1.0);
+    QVERIFY(f.core().setupGuideSteps().back()["complete"] == Json(true));
 
     // Nothing without a company.
     WorkspaceFixture none;
-    awaitTask(none.panel->prepareSetupGuide());
+    awaitTask(none.panel->core().prepareSetupGuide());
     QVERIFY(none.server.requests().isEmpty());
-    QVERIFY(!none.panel->setupGuidePrepared.get());
+    QVERIFY(!none.panel->core().setupGuidePrepared.get());
 }
 
 void TestPanelSetupGuide::aSecondPreparationWhileOneRunsDoesNothing()
@@ -236,11 +236,11 @@ void TestPanelSetupGuide::aSecondPreparationWhileOneRunsDoesNothing()
     ScriptedAnswer held = envelopeOk(parsed(R"({"items":[]})"));
     held.holdTag = QStringLiteral("lists");
     f.server.onAny(held);
-    auto first = f.panel->prepareSetupGuide();
+    auto first = f.core().prepareSetupGuide();
     // Started together: as many as the client runs at once are waiting.
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("lists")) >= 6; }));
-    QVERIFY(f.panel->setupGuidePreparing.get());
-    awaitTask(f.panel->prepareSetupGuide());
+    QVERIFY(f.core().setupGuidePreparing.get());
+    awaitTask(f.core().prepareSetupGuide());
 
     f.server.clearRoutes();
     f.server.onAny(envelopeOk(parsed(R"({"items":[]})")));
@@ -248,8 +248,8 @@ void TestPanelSetupGuide::aSecondPreparationWhileOneRunsDoesNothing()
     awaitTask(std::move(first));
     // The seven reads of the first preparation, none of a second.
     QCOMPARE(f.server.requests().size(), 7);
-    QVERIFY(f.panel->setupGuidePrepared.get());
-    QVERIFY(!f.panel->setupGuidePreparing.get());
+    QVERIFY(f.core().setupGuidePrepared.get());
+    QVERIFY(!f.core().setupGuidePreparing.get());
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestPanelSetupGuide)

@@ -43,15 +43,15 @@ QCoro::Task<bool> make(ChangesFixture &f, Change change)
     Json body = bodyOf(change);
     switch (change) {
     case Change::Template:
-        co_return co_await p.createSmsTemplate(std::move(body));
+        co_return co_await p.people().createSmsTemplate(std::move(body));
     case Change::Notice:
-        co_return co_await p.createInAppNotification(std::move(body));
+        co_return co_await p.people().createInAppNotification(std::move(body));
     case Change::MarkRead:
-        co_return co_await p.markInAppNotificationRead(QStringLiteral("n1"));
+        co_return co_await p.people().markInAppNotificationRead(QStringLiteral("n1"));
     case Change::Send:
         break;
     }
-    co_return co_await p.sendSmsMessage(std::move(body));
+    co_return co_await p.people().sendSmsMessage(std::move(body));
 }
 
 QStringList changeLines(const ChangesFixture &f)
@@ -149,7 +149,7 @@ void TestPanelSms::blankNoticeIdSendsNothing()
 {
     ChangesFixture f;
     QVERIFY(f.listening);
-    QVERIFY(!awaitTask(f.panel->markInAppNotificationRead(QStringLiteral("  "))));
+    QVERIFY(!awaitTask(f.people().markInAppNotificationRead(QStringLiteral("  "))));
     QCOMPARE(f.requestLines(), QStringList());
     QVERIFY(f.notifier.notices.isEmpty());
 }
@@ -227,8 +227,8 @@ void TestPanelSms::sendKeysAcrossRetries()
     f.server.on("POST", apiRoute(kSend), envelopeOk(Json{{"id", "s1"}}));
     auto key = std::make_shared<RetrySafeActionKey>();
 
-    awaitTask(f.panel->sendSmsMessage(bodyOf(Change::Send), key));
-    QVERIFY(awaitTask(f.panel->sendSmsMessage(bodyOf(Change::Send), key)));
+    awaitTask(f.people().sendSmsMessage(bodyOf(Change::Send), key));
+    QVERIFY(awaitTask(f.people().sendSmsMessage(bodyOf(Change::Send), key)));
 
     const QList<RecordedRequest> sends = f.server.requestsTo("POST", apiRoute(kSend));
     QCOMPARE(sends.size(), 2);
@@ -251,7 +251,7 @@ void TestPanelSms::lostSendIsNotKnown()
 
     QVERIFY(!awaitTask(make(f, Change::Send)));
 
-    QCOMPARE(f.panel->smsMessages.size(), std::size_t(1));
+    QCOMPARE(f.people().smsMessages.size(), std::size_t(1));
     QCOMPARE(f.notifier.notices,
              (QList<Notice>{{NoticeType::Warning, QStringLiteral("SMS Sonucu Bilinmiyor"),
                              QStringLiteral("Sunucunun yanıtı alınamadı; mesaj gönderilmiş olabilir. SMS geçmişi "
@@ -284,17 +284,17 @@ void TestPanelSms::accountDefaults()
     QFETCH(QString, values);
     ChangesFixture f;
     QVERIFY(f.listening);
-    Json company = f.panel->currentCompany.get();
+    Json company = f.core().currentCompany.get();
     company["defaultCurrencyCode"] = "EUR";
-    f.panel->currentCompany.set(company);
-    f.panel->accounts.assign({Json::parse(R"({"id":"a1","name":"Deniz Ltd","telephone":" 0555 111 22 33 "})"),
+    f.core().currentCompany.set(company);
+    f.core().accounts.assign({Json::parse(R"({"id":"a1","name":"Deniz Ltd","telephone":" 0555 111 22 33 "})"),
                               Json::parse(R"({"id":"a2","name":"Ege Gıda","telephone":"","phone":"0212"})")});
     const QString route = QStringLiteral("/companies/c1/accounts/") + accountId + QStringLiteral("/balance");
     f.server.on("GET", apiRoute(route),
                 status == 200 ? envelopeOk(Json::parse(balance.toStdString()))
                               : envelopeFail(status, QStringLiteral("SERVER_ERROR"), QStringLiteral("Hata.")));
 
-    const Json found = awaitTask(f.panel->loadSmsAccountVariableDefaults(accountId));
+    const Json found = awaitTask(f.people().loadSmsAccountVariableDefaults(accountId));
 
     QCOMPARE_JSON(found, Json::parse(values.toStdString()));
     QCOMPARE(f.server.countTo("GET", apiRoute(route)), 1);

@@ -18,9 +18,9 @@ const QString kTransfers = QStringLiteral("/companies/c1/stock/transfers");
 
 void fillCatalogue(PanelController &panel)
 {
-    panel.warehouses.assign({Json::parse(R"({"id":"wA","code":"A","name":"Ana Depo"})"),
+    panel.core().warehouses.assign({Json::parse(R"({"id":"wA","code":"A","name":"Ana Depo"})"),
                              Json::parse(R"({"id":"wB","code":"B","name":"Yan Depo"})")});
-    panel.products.assign({Json::parse(R"({"id":"p1","productCode":"VIDA","productName":"Vida","barcode":"869",)"
+    panel.core().products.assign({Json::parse(R"({"id":"p1","productCode":"VIDA","productName":"Vida","barcode":"869",)"
                                        R"("unitCode":"C62","unitName":"Adet"})")});
 }
 
@@ -33,7 +33,7 @@ double numberAt(const Json &row, const char *key)
 // The balance row of a pair; null when there is none.
 Json balanceOf(const PanelController &panel, const char *warehouseId)
 {
-    for (const Json &row : panel.stockBalances.get())
+    for (const Json &row : panel.core().stockBalances.get())
         if (jsonText(jsonMember(row, "warehouseId")) == warehouseId && jsonText(jsonMember(row, "productId")) == "p1")
             return row;
     return nullptr;
@@ -68,27 +68,27 @@ void TestPanelStockChanges::queuedMovementRaisesBalance()
     QVERIFY(f.listening);
     fillCatalogue(*f.panel);
     const Json otherBalance = Json::parse(R"({"warehouseId":"wB","productId":"p1","quantity":1})");
-    f.panel->stockBalances.assign(
+    f.core().stockBalances.assign(
         {otherBalance, Json::parse(R"({"warehouseId":"wA","productId":"p1","quantity":10,"reservedQuantity":2,)"
                                    R"("availableQuantity":8,"updatedAt":"2026-01-01T00:00:00Z"})")});
     const Json serverMovement = Json::parse(R"({"id":"m-server","quantityDelta":1})");
-    f.panel->stockMovements.assign({serverMovement});
+    f.core().stockMovements.assign({serverMovement});
     f.goOffline();
 
     const Json body = Json::parse(R"({"warehouseId":"wA","productId":"p1","movementType":"PURCHASE",)"
                                   R"("quantityDelta":5,"unitCost":3.5})");
-    QVERIFY(awaitTask(f.panel->createStockMovement(body)));
+    QVERIFY(awaitTask(f.core().createStockMovement(body)));
 
-    const Json balance = f.panel->stockBalances.get()[1];
+    const Json balance = f.core().stockBalances.get()[1];
     QCOMPARE(numberAt(balance, "quantity"), 15.0);
     QCOMPARE(numberAt(balance, "availableQuantity"), 13.0);
     QCOMPARE(numberAt(balance, "reservedQuantity"), 2.0);
     QCOMPARE_JSON(jsonMember(balance, "_offlinePending"), true);
     QCOMPARE(textAt(balance, "updatedAt"), QString::fromStdString(kNowText));
-    QCOMPARE_JSON(f.panel->stockBalances.get()[0], otherBalance);
+    QCOMPARE_JSON(f.core().stockBalances.get()[0], otherBalance);
 
-    QCOMPARE(f.panel->stockMovements.size(), std::size_t(2));
-    const Json movement = f.panel->stockMovements.get().front();
+    QCOMPARE(f.core().stockMovements.size(), std::size_t(2));
+    const Json movement = f.core().stockMovements.get().front();
     const QString mutationId = textAt(movement, "_offlineMutationId");
     QVERIFY(!mutationId.isEmpty());
     Json expected = Json::parse(R"({"id":"","warehouseId":"wA","productId":"p1","movementType":"PURCHASE",)"
@@ -100,7 +100,7 @@ void TestPanelStockChanges::queuedMovementRaisesBalance()
     expected["createdAt"] = kNowText;
     expected["updatedAt"] = kNowText;
     QCOMPARE_JSON(movement, expected);
-    QCOMPARE_JSON(f.panel->stockMovements.get().back(), serverMovement);
+    QCOMPARE_JSON(f.core().stockMovements.get().back(), serverMovement);
 
     // Sent later with the same body and key.
     QCOMPARE_JSON(f.firstOutboxBody(), body);
@@ -113,7 +113,7 @@ void TestPanelStockChanges::queuedMovementRaisesBalance()
              QList<Notice>({{NoticeType::Success, QStringLiteral("Stok Hareketi Yerelde Kaydedildi"),
                              QStringLiteral("Stok hareketi bu bilgisayarda işlendi. İnternet geldiğinde aynı "
                                             "Idempotency-Key ile merkezi Korvane veritabanına aktarılacak.")}}));
-    QCOMPARE(f.panel->dashboardForCompany, QStringList());
+    QCOMPARE(f.probe->dashboardForCompany, QStringList());
 }
 
 void TestPanelStockChanges::queuedMovementWithoutBalanceRow_data()
@@ -148,21 +148,21 @@ void TestPanelStockChanges::queuedMovementWithoutBalanceRow()
     QVERIFY(f.listening);
     fillCatalogue(*f.panel);
     const Json existing = Json::parse(R"({"warehouseId":"wB","productId":"p1","quantity":4})");
-    f.panel->stockBalances.assign({existing});
+    f.core().stockBalances.assign({existing});
     f.goOffline();
 
-    QVERIFY(awaitTask(f.panel->createStockMovement(Json::parse(body.toStdString()))));
+    QVERIFY(awaitTask(f.core().createStockMovement(Json::parse(body.toStdString()))));
 
-    QCOMPARE(f.panel->stockBalances.size(), std::size_t(2));
+    QCOMPARE(f.core().stockBalances.size(), std::size_t(2));
     // The new row says it holds the queued movement, so a cached read adds it no second time.
-    Json created = f.panel->stockBalances.get()[0];
-    const std::string mutationId = jsonText(jsonMember(f.panel->stockMovements.get().front(), "_offlineMutationId"));
+    Json created = f.core().stockBalances.get()[0];
+    const std::string mutationId = jsonText(jsonMember(f.core().stockMovements.get().front(), "_offlineMutationId"));
     QVERIFY(!mutationId.empty());
     QCOMPARE_JSON(jsonMember(created, kOfflineAppliedEffectsKey), Json::array({"stock:" + mutationId}));
     created.erase(kOfflineAppliedEffectsKey);
     QCOMPARE_JSON(created, Json::parse(expected.toStdString()));
-    QCOMPARE_JSON(f.panel->stockBalances.get()[1], existing);
-    QCOMPARE(f.panel->stockMovements.size(), std::size_t(1));
+    QCOMPARE_JSON(f.core().stockBalances.get()[1], existing);
+    QCOMPARE(f.core().stockMovements.size(), std::size_t(1));
 }
 
 void TestPanelStockChanges::balanceQuantityReadAsNumber_data()
@@ -183,11 +183,11 @@ void TestPanelStockChanges::balanceQuantityReadAsNumber()
     ChangesFixture f;
     Json row = Json::parse(R"({"warehouseId":"wA","productId":"p1","reservedQuantity":"0.5"})");
     row["quantity"] = Json::parse(quantity.toStdString());
-    f.panel->stockBalances.assign({row});
+    f.core().stockBalances.assign({row});
 
-    f.panel->_adjustOfflineStockBalance(QStringLiteral("wA"), QStringLiteral("p1"), 1);
+    f.core()._adjustOfflineStockBalance(QStringLiteral("wA"), QStringLiteral("p1"), 1);
 
-    QCOMPARE(f.panel->stockBalances.size(), std::size_t(1));
+    QCOMPARE(f.core().stockBalances.size(), std::size_t(1));
     QCOMPARE(numberAt(balanceOf(*f.panel, "wA"), "quantity"), after);
     QCOMPARE(numberAt(balanceOf(*f.panel, "wA"), "availableQuantity"), after - 0.5);
 }
@@ -197,12 +197,12 @@ void TestPanelStockChanges::queuedTransfer()
     ChangesFixture f;
     QVERIFY(f.listening);
     fillCatalogue(*f.panel);
-    f.panel->stockBalances.assign({Json::parse(R"({"warehouseId":"wA","productId":"p1","quantity":10,)"
+    f.core().stockBalances.assign({Json::parse(R"({"warehouseId":"wA","productId":"p1","quantity":10,)"
                                                R"("reservedQuantity":1})")});
-    f.panel->stockMovements.assign({Json::parse(R"({"id":"m-server"})")});
+    f.core().stockMovements.assign({Json::parse(R"({"id":"m-server"})")});
     f.goOffline();
 
-    QVERIFY(awaitTask(f.panel->createStockTransfer(QStringLiteral(" REF-7 "), QStringLiteral("   "),
+    QVERIFY(awaitTask(f.core().createStockTransfer(QStringLiteral(" REF-7 "), QStringLiteral("   "),
                                                    QStringLiteral("p1"), QStringLiteral("wA"), QStringLiteral("wB"),
                                                    4, std::nullopt)));
 
@@ -210,10 +210,10 @@ void TestPanelStockChanges::queuedTransfer()
     QCOMPARE(numberAt(balanceOf(*f.panel, "wA"), "quantity"), 6.0);
     QCOMPARE(numberAt(balanceOf(*f.panel, "wA"), "availableQuantity"), 5.0);
     QCOMPARE(numberAt(balanceOf(*f.panel, "wB"), "quantity"), 4.0);
-    QCOMPARE(textAt(f.panel->stockBalances.get().front(), "warehouseId"), QStringLiteral("wB"));
+    QCOMPARE(textAt(f.core().stockBalances.get().front(), "warehouseId"), QStringLiteral("wB"));
 
     // Outgoing first, then incoming, both before the older rows and with one time.
-    const std::vector<Json> &movements = f.panel->stockMovements.get();
+    const std::vector<Json> &movements = f.core().stockMovements.get();
     QCOMPARE(movements.size(), std::size_t(3));
     const std::vector<Json> outbox = f.outboxBodies();
     QCOMPARE(outbox.size(), std::size_t(1));
@@ -272,7 +272,7 @@ void TestPanelStockChanges::transferBody()
     QVERIFY(f.listening);
     f.server.on("POST", apiRoute(kTransfers), envelopeOk(Json{{"id", "t1"}}));
 
-    QVERIFY(awaitTask(f.panel->createStockTransfer(reference, note, QStringLiteral("p1"), QStringLiteral("wA"),
+    QVERIFY(awaitTask(f.core().createStockTransfer(reference, note, QStringLiteral("p1"), QStringLiteral("wA"),
                                                    QStringLiteral("wB"), 2.5,
                                                    withCost ? std::optional<double>(0.0) : std::nullopt)));
 
@@ -297,11 +297,11 @@ void TestPanelStockChanges::acceptedChangesReloadStock()
     QVERIFY(f.listening);
     const QString path = transfer ? kTransfers : kMovements;
     f.server.on("POST", apiRoute(path), envelopeOk(Json{{"id", "s1"}}, QStringLiteral("Kaydedildi."), 201));
-    f.panel->stockBalances.assign({Json::parse(R"({"warehouseId":"wA","productId":"p1","quantity":10})")});
+    f.core().stockBalances.assign({Json::parse(R"({"warehouseId":"wA","productId":"p1","quantity":10})")});
 
-    const bool done = transfer ? awaitTask(f.panel->createStockTransfer({}, {}, QStringLiteral("p1"), QStringLiteral("wA"),
+    const bool done = transfer ? awaitTask(f.core().createStockTransfer({}, {}, QStringLiteral("p1"), QStringLiteral("wA"),
                                                                         QStringLiteral("wB"), 1, std::nullopt))
-                               : awaitTask(f.panel->createStockMovement(Json::parse(
+                               : awaitTask(f.core().createStockMovement(Json::parse(
                                    R"({"warehouseId":"wA","productId":"p1","movementType":"SALE","quantityDelta":-1})")));
     QVERIFY(done);
 
@@ -313,8 +313,8 @@ void TestPanelStockChanges::acceptedChangesReloadStock()
         lines.sort();
         return lines == expected;
     }));
-    QCOMPARE(f.panel->dashboardForCompany, QStringList{"c1"});
-    QVERIFY(waitUntil([&] { return f.panel->stockBalances.empty(); }));
+    QCOMPARE(f.probe->dashboardForCompany, QStringList{"c1"});
+    QVERIFY(waitUntil([&] { return f.core().stockBalances.empty(); }));
 }
 
 void TestPanelStockChanges::refusedChangesLeaveStockAlone_data()
@@ -333,22 +333,22 @@ void TestPanelStockChanges::refusedChangesLeaveStockAlone()
                 envelopeFail(400, QStringLiteral("INSUFFICIENT_STOCK"), QStringLiteral("Stok yetersiz.")));
     const Json balance = Json::parse(R"({"warehouseId":"wA","productId":"p1","quantity":1})");
     const Json movement = Json::parse(R"({"id":"m-server"})");
-    f.panel->stockBalances.assign({balance});
-    f.panel->stockMovements.assign({movement});
+    f.core().stockBalances.assign({balance});
+    f.core().stockMovements.assign({movement});
 
-    const bool done = transfer ? awaitTask(f.panel->createStockTransfer({}, {}, QStringLiteral("p1"), QStringLiteral("wA"),
+    const bool done = transfer ? awaitTask(f.core().createStockTransfer({}, {}, QStringLiteral("p1"), QStringLiteral("wA"),
                                                                         QStringLiteral("wB"), 5, std::nullopt))
-                               : awaitTask(f.panel->createStockMovement(Json::parse(
+                               : awaitTask(f.core().createStockMovement(Json::parse(
                                    R"({"warehouseId":"wA","productId":"p1","movementType":"SALE","quantityDelta":-5})")));
     QVERIFY(!done);
 
-    QCOMPARE_JSON(Json(f.panel->stockBalances.get()), Json::array({balance}));
-    QCOMPARE_JSON(Json(f.panel->stockMovements.get()), Json::array({movement}));
+    QCOMPARE_JSON(Json(f.core().stockBalances.get()), Json::array({balance}));
+    QCOMPARE_JSON(Json(f.core().stockMovements.get()), Json::array({movement}));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
     QCOMPARE(f.notifier.notices.front().message, QStringLiteral("Stok yetersiz."));
     QVERIFY(!f.storedAnswer(kBalances, kFirstHundred));
-    QCOMPARE(f.panel->dashboardForCompany, QStringList());
+    QCOMPARE(f.probe->dashboardForCompany, QStringList());
 }
 
 void TestPanelStockChanges::deliveredChangeStaysInCachedBalances_data()
@@ -376,13 +376,13 @@ void TestPanelStockChanges::deliveredChangeStaysInCachedBalances()
     f.server.on("GET", apiRoute(kBalances), envelopeOk(server));
     f.server.on("POST", apiRoute(kMovements), envelopeOk(Json{{"id", "sm1"}}));
     f.server.on("POST", apiRoute(kTransfers), envelopeOk(Json{{"id", "st1"}}));
-    awaitTask(f.panel->loadStockBalances());
+    awaitTask(f.core().loadStockBalances());
     f.goOffline();
     f.clock.advanceMs(1000);
     const bool queued = kind == u"movement"
-                            ? awaitTask(f.panel->createStockMovement(Json::parse(
+                            ? awaitTask(f.core().createStockMovement(Json::parse(
                                 R"({"warehouseId":"wA","productId":"p1","movementType":"ADJUSTMENT","quantityDelta":5})")))
-                            : awaitTask(f.panel->createStockTransfer(QString(), QString(), QStringLiteral("p1"),
+                            : awaitTask(f.core().createStockTransfer(QString(), QString(), QStringLiteral("p1"),
                                                                      QStringLiteral("wA"), QStringLiteral("wB"), 5,
                                                                      std::nullopt));
     QVERIFY(queued);
@@ -391,7 +391,7 @@ void TestPanelStockChanges::deliveredChangeStaysInCachedBalances()
 
     // Read back from the stored list while the change waits: counted once.
     f.clock.advanceMs(1000);
-    awaitTask(f.panel->loadStockBalances());
+    awaitTask(f.core().loadStockBalances());
     QCOMPARE(numberAt(balanceOf(*f.panel, "wA"), "quantity"), inA);
     QCOMPARE(numberAt(balanceOf(*f.panel, "wB"), "quantity"), inB);
 
@@ -399,7 +399,7 @@ void TestPanelStockChanges::deliveredChangeStaysInCachedBalances()
     QVERIFY(f.server.resumeListening());
     f.api->isOffline.set(false);
     f.clock.advanceMs(1000);
-    awaitTask(f.panel->loadStockBalances());
+    awaitTask(f.core().loadStockBalances());
     QCOMPARE(numberAt(balanceOf(*f.panel, "wA"), "quantity"), 544.0);
     f.clock.advanceMs(1000);
     QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
@@ -407,7 +407,7 @@ void TestPanelStockChanges::deliveredChangeStaysInCachedBalances()
 
     f.goOffline();
     f.clock.advanceMs(1000);
-    awaitTask(f.panel->loadStockBalances());
+    awaitTask(f.core().loadStockBalances());
     QCOMPARE(numberAt(balanceOf(*f.panel, "wA"), "quantity"), inA);
     QCOMPARE(numberAt(balanceOf(*f.panel, "wB"), "quantity"), inB);
 }

@@ -608,8 +608,8 @@ void TestSmartDataTable::lockedColumnCannotBeUnticked()
 void TestSmartDataTable::layoutSurvivesThroughTheWorkspaceController()
 {
     PanelFixture panel;
-    panel.panel->profile.set(Json{{"user", {{"id", "u1"}}}});
-    PanelTablePreferences workspacePreferences(*panel.panel);
+    panel.panel->core().profile.set(Json{{"user", {{"id", "u1"}}}});
+    PanelTablePreferences workspacePreferences(panel.panel->core());
     TablePreferenceStore::setDefaultStore(&workspacePreferences);
     {
         SmartDataTableOptions options;
@@ -625,14 +625,14 @@ void TestSmartDataTable::layoutSurvivesThroughTheWorkspaceController()
         QCOMPARE(table.model()->visibleColumnKeys().size(), 5);
         // The density is the workspace's too.
         menuAction(table.viewMenu(), QStringLiteral("Kompakt görünüm"))->trigger();
-        QTRY_COMPARE(panel.panel->workspaceDensity.get(), QStringLiteral("compact"));
+        QTRY_COMPARE(panel.panel->core().workspaceDensity.get(), QStringLiteral("compact"));
         QCOMPARE(table.view()->rowHeight(0), 46);
     }
     const std::optional<QString> stored = panel.storage.peek(QStringLiteral("korvane_ui_v1_u1_productivity"));
     QVERIFY(stored);
     QVERIFY(stored->contains(QStringLiteral("\"hidden\":[\"updatedAt\"]")));
 
-    ProbedPanelController next(*panel.api, panel.navigator, panel.notifier, panel.confirmer);
+    ProbedWorkspaceCore next(*panel.api, panel.navigator, panel.notifier, panel.confirmer);
     next.profile.set(Json{{"user", {{"id", "u1"}}}});
     awaitTask(next.loadProductivityPreferences());
     QCOMPARE_JSON(jsonMember(next.tablePreference(QStringLiteral("accounts")), "hidden"), Json{"updatedAt"});

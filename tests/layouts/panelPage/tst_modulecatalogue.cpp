@@ -40,7 +40,7 @@ void TestModuleCatalogue::everyModuleOpens()
                  qPrintable(QStringLiteral("no screen registered as \"%1\"").arg(identity)));
     }
     PanelFixture f;
-    QCOMPARE(f.panel->moduleLoaderFor(key) != nullptr, !moduleDescriptor(key)->readsForItself);
+    QCOMPARE(f.core().moduleLoaderFor(key) != nullptr, !moduleDescriptor(key)->readsForItself);
 }
 
 // A loader or a screen registered for no described module never opens: a mistyped key or a

@@ -92,7 +92,7 @@ void TestPanelActiveModule::keyWithoutScreenShowsTheEmptyState()
     QFETCH(QString, key);
     QFETCH(QString, title);
     PanelFixture f;
-    f.panel->activeModuleKey.set(key);
+    f.core().activeModuleKey.set(key);
     auto &screens = PanelShell::instance().screens;
     const QString identity = panelModuleScreenIdentity(key, PanelFrameKind::simple);
     std::optional<PanelModuleScreenFactory> kept;
@@ -116,22 +116,22 @@ void TestPanelActiveModule::keyWithoutScreenShowsTheEmptyState()
 void TestPanelActiveModule::sharedScreenIsKeptAcrossItsKeys()
 {
     PanelFixture f;
-    f.panel->activeModuleKey.set(QStringLiteral("karzarar"));
+    f.core().activeModuleKey.set(QStringLiteral("karzarar"));
     PanelActiveModule view(*f.panel, PanelFrameKind::simple);
     QPointer<QWidget> reports = view.screen();
     QVERIFY(dynamic_cast<FakeScreen *>(reports.data()));
     QCOMPARE(view.screenIdentity(), kReports);
 
-    f.panel->activeModuleKey.set(QStringLiteral("nakit"));
+    f.core().activeModuleKey.set(QStringLiteral("nakit"));
     QCOMPARE(view.screen(), reports.data());
-    f.panel->activeModuleKey.set(QStringLiteral("karzarar"));
+    f.core().activeModuleKey.set(QStringLiteral("karzarar"));
     QCOMPARE(view.screen(), reports.data());
     QCOMPARE(made, 1);
 
     // Another screen replaces it, and coming back builds it afresh.
-    f.panel->activeModuleKey.set(QStringLiteral("yok"));
+    f.core().activeModuleKey.set(QStringLiteral("yok"));
     QVERIFY(reports.isNull());
-    f.panel->activeModuleKey.set(QStringLiteral("nakit"));
+    f.core().activeModuleKey.set(QStringLiteral("nakit"));
     QVERIFY(dynamic_cast<FakeScreen *>(view.screen()));
     QCOMPARE(made, 2);
 }
@@ -139,11 +139,11 @@ void TestPanelActiveModule::sharedScreenIsKeptAcrossItsKeys()
 void TestPanelActiveModule::keptScreenGetsTheNewEntry()
 {
     PanelFixture f;
-    f.panel->activeModuleKey.set(QStringLiteral("subcheck"));
+    f.core().activeModuleKey.set(QStringLiteral("subcheck"));
     PanelActiveModule view(*f.panel, PanelFrameKind::professional);
     auto *tool = dynamic_cast<FakeScreen *>(view.screen());
     QVERIFY(tool);
-    f.panel->activeModuleKey.set(QStringLiteral("subqr"));
+    f.core().activeModuleKey.set(QStringLiteral("subqr"));
     QCOMPARE(view.screen(), static_cast<QWidget *>(tool));
     QCOMPARE(tool->entries.size(), std::size_t(2));
     QCOMPARE(toQString(jsonText(jsonMember(tool->entries.back(), "key"))), QStringLiteral("subqr"));

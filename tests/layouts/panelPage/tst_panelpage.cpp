@@ -144,8 +144,8 @@ void TestPanelPage::pageRegistersAndReleasesItsController()
     QVERIFY(panel);
     // Tables keep their layout in this controller's preferences while the page lives.
     QVERIFY(qobject_cast<PanelTablePreferences *>(&TablePreferenceStore::defaultStore()));
-    QCOMPARE(panel->sessionLoading.get(), true);
-    QVERIFY(panel->offlineSyncWorker);
+    QCOMPARE(panel->core().sessionLoading.get(), true);
+    QVERIFY(panel->core().offlineSyncWorker);
     QCOMPARE(page->shownState(), namedPart<QWidget>(page.get(), QStringLiteral("panelPageLoading")));
     // The session is on its way before the page is first drawn.
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("me")) == 1; }));
@@ -208,15 +208,15 @@ void TestPanelPage::sessionFailureShowsTheConnectionErrorAndRetries()
     for (QLabel *label : error->findChildren<QLabel *>())
         texts << label->text();
     QVERIFY2(texts.contains(QStringLiteral("Korvane’ye bağlanılamadı")), qPrintable(texts.join(" | ")));
-    QVERIFY(texts.contains(page.controller().sessionError.get()));
-    QVERIFY(!page.controller().sessionError.get().isEmpty());
+    QVERIFY(texts.contains(page.controller().core().sessionError.get()));
+    QVERIFY(!page.controller().core().sessionError.get().isEmpty());
     QCOMPARE(error->retryButton()->text(), QStringLiteral("Tekrar Dene"));
     QVERIFY(error->maximumWidth() <= 600);
 
     error->retryButton()->click();
     QVERIFY(p.waitForFrame());
     QCOMPARE(p.f.server.countTo("GET", apiRoute(QStringLiteral("/auth/me"))), 2);
-    QVERIFY(page.controller().sessionError.get().isEmpty());
+    QVERIFY(page.controller().core().sessionError.get().isEmpty());
 }
 
 void TestPanelPage::storedModeChoosesTheFrame_data()
@@ -251,18 +251,18 @@ void TestPanelPage::switchingTheModeKeepsTheModule()
     PanelPage &page = p.open();
     QVERIFY(p.waitForFrame());
     PanelController *controller = &page.controller();
-    awaitTask(controller->openModuleByKey(QStringLiteral("destek")));
-    QCOMPARE(controller->activeModuleKey.get(), QStringLiteral("destek"));
+    awaitTask(controller->core().openModuleByKey(QStringLiteral("destek")));
+    QCOMPARE(controller->core().activeModuleKey.get(), QStringLiteral("destek"));
 
     awaitTask(page.uiModeController().toggleMode());
     QVERIFY(page.showsProfessionalFrame());
     QCOMPARE(&page.controller(), controller);
-    QCOMPARE(controller->activeModuleKey.get(), QStringLiteral("destek"));
+    QCOMPARE(controller->core().activeModuleKey.get(), QStringLiteral("destek"));
     QCOMPARE(p.f.storage.peek(kUiModeKey), std::optional<QString>(QStringLiteral("professional")));
 
     awaitTask(page.uiModeController().toggleMode());
     QVERIFY(p.simpleHeader());
-    QCOMPARE(controller->activeModuleKey.get(), QStringLiteral("destek"));
+    QCOMPARE(controller->core().activeModuleKey.get(), QStringLiteral("destek"));
 }
 
 void TestPanelPage::modeOutlivesThePage()
@@ -406,7 +406,7 @@ void TestPanelPage::f1OpensTheHelpCentre()
     PanelPage &page = p.open();
     QVERIFY(p.waitForFrame());
     QTest::keyClick(&page, Qt::Key_F1);
-    QTRY_COMPARE(page.controller().activeModuleKey.get(), QStringLiteral("yardim"));
+    QTRY_COMPARE(page.controller().core().activeModuleKey.get(), QStringLiteral("yardim"));
 }
 
 void TestPanelPage::homeBarOnTheDashboardOnly()
@@ -424,11 +424,11 @@ void TestPanelPage::homeBarOnTheDashboardOnly()
 
     // The support button goes straight to the support tickets, where the bar is not shown.
     namedPart<QPushButton>(bar, QStringLiteral("openSupport"))->click();
-    QCOMPARE(page.controller().activeModuleKey.get(), QStringLiteral("destek"));
+    QCOMPARE(page.controller().core().activeModuleKey.get(), QStringLiteral("destek"));
     QVERIFY(!bar->isVisibleTo(&page));
 
     // A manual check without an answer says so.
-    awaitTask(page.controller().openModuleByKey(QStringLiteral("dashboard")));
+    awaitTask(page.controller().core().openModuleByKey(QStringLiteral("dashboard")));
     QVERIFY(bar->isVisibleTo(&page));
     const int before = p.release->checks;
     check->click();
@@ -519,7 +519,7 @@ void TestPanelPage::notLiveModuleGetsItsDialog()
     PageFixture p;
     p.f.serveSession(Json::array());
     PanelPage &page = p.open();
-    Q_EMIT page.controller().nextVersionPopupRequested(QStringLiteral("Yakında"), QStringLiteral("Bu modül 2.0 ile geliyor."));
+    Q_EMIT page.controller().core().nextVersionPopupRequested(QStringLiteral("Yakında"), QStringLiteral("Bu modül 2.0 ile geliyor."));
     auto *box = page.findChild<QMessageBox *>(QStringLiteral("nextVersionPopup"));
     QVERIFY(box);
     QVERIFY(box->isVisible());
@@ -540,7 +540,7 @@ void TestPanelPage::screenshots()
             p.f.serveAccess(QStringLiteral("*"), Json::array({"company.manage"}));
             PanelPage &page = p.open(size);
             QVERIFY(p.waitForFrame());
-            QTRY_VERIFY(!page.controller().moduleLoading.get());
+            QTRY_VERIFY(!page.controller().core().moduleLoading.get());
             flushEvents();
             const QString name = QStringLiteral("simple-home-%1-%2")
                                      .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"))
@@ -565,10 +565,10 @@ void TestPanelPage::screenshots()
                 offer.done(WindowsUpdateDialog::Later);
                 // A module without its screen yet, with the way back and a result banner.
                 PanelController &controller = page.controller();
-                controller.activeModuleKey.set(QStringLiteral("stok"));
-                controller.lastOperationModule.set(QStringLiteral("stok"));
-                controller.lastOperationTitle.set(QStringLiteral("Stok Hareketi Kaydedildi"));
-                controller.lastOperationText.set(QStringLiteral("Depo bakiyesi güncellendi."));
+                controller.core().activeModuleKey.set(QStringLiteral("stok"));
+                controller.core().lastOperationModule.set(QStringLiteral("stok"));
+                controller.core().lastOperationTitle.set(QStringLiteral("Stok Hareketi Kaydedildi"));
+                controller.core().lastOperationText.set(QStringLiteral("Depo bakiyesi güncellendi."));
                 flushEvents();
                 QVERIFY(saveTestPicture(&page, QStringLiteral("simple-module-") + look));
             }

@@ -45,10 +45,10 @@ const QStringList kEveryRight = {
 };
 
 // Its module loads take a server read, so a test can hold them back.
-class SlowLoadingPanel final : public PanelController
+class SlowLoadingCore final : public WorkspaceCore
 {
 public:
-    using PanelController::PanelController;
+    using WorkspaceCore::WorkspaceCore;
 
     QCoro::Task<void> loadActiveModule() override
     {
@@ -63,11 +63,13 @@ struct ChooserFixture
 {
     explicit ChooserFixture(const QStringList &rights = kEveryRight, bool company = true)
     {
-        panel = std::make_unique<SlowLoadingPanel>(*f.api, f.navigator, f.notifier, f.confirmer);
+        auto made = std::make_unique<SlowLoadingCore>(*f.api, f.navigator, f.notifier, f.confirmer);
+        slow = made.get();
+        panel = std::make_unique<PanelController>(std::move(made));
         if (company)
-            panel->currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Deneme")));
-        panel->permissions.assign(std::vector<QString>(rights.cbegin(), rights.cend()));
-        panel->profile.set(Json{{"user", {{"id", "u1"}}}});
+            panel->core().currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Deneme")));
+        panel->core().permissions.assign(std::vector<QString>(rights.cbegin(), rights.cend()));
+        panel->core().profile.set(Json{{"user", {{"id", "u1"}}}});
         ControllerRegistry::instance().putUnowned<PanelController>(*panel);
         f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/module-data/*")), envelopeOk(Json::object()));
         window.resize(1000, 860);
@@ -102,14 +104,15 @@ struct ChooserFixture
     {
         CreateDialogRegistry::registerDialog(kind, [this, kind](QWidget *context) {
             openings.append(QStringLiteral("%1 on %2 after %3")
-                                .arg(CreateDialogRegistry::dialogName(kind), panel->activeModuleKey.get(),
-                                     panel->loaded.join(u',')));
+                                .arg(CreateDialogRegistry::dialogName(kind), panel->core().activeModuleKey.get(),
+                                     slow->loaded.join(u',')));
             contexts.append(context);
         });
     }
 
     PanelFixture f;
-    std::unique_ptr<SlowLoadingPanel> panel;
+    std::unique_ptr<PanelController> panel;
+    SlowLoadingCore *slow = nullptr; // the core of `panel`
     QWidget window;
     QPointer<SimpleActionChooserDialog> dialog;
     QStringList openings;
@@ -235,7 +238,7 @@ void TestSimpleActionChooser::withoutCompanyListsTheTools()
              QStringLiteral("DESTEK TALEPLERİ. Korvane destek ekibine ulaş"));
     c.button(QStringLiteral("YARDIM & ÖĞRENME MERKEZİ"))->click();
     QTRY_VERIFY(!c.dialog);
-    QTRY_COMPARE(c.panel->activeModuleKey.get(), QStringLiteral("yardim"));
+    QTRY_COMPARE(c.panel->core().activeModuleKey.get(), QStringLiteral("yardim"));
 }
 
 void TestSimpleActionChooser::stepsAndBack()
@@ -260,7 +263,7 @@ void TestSimpleActionChooser::stepsAndBack()
     c.dialog->topButton()->click(); // the close button on the first step
     QTRY_VERIFY(!c.dialog);
     flushEvents();
-    QCOMPARE(c.panel->activeModuleKey.get(), QStringLiteral("dashboard"));
+    QCOMPARE(c.panel->core().activeModuleKey.get(), QStringLiteral("dashboard"));
 }
 
 void TestSimpleActionChooser::keyboardChooses_data()
@@ -308,7 +311,7 @@ void TestSimpleActionChooser::invoiceWithOnlyPassiveAccountsWarns()
     QCOMPARE(c.f.notifier.notices.first(),
              (Notice{NoticeType::Warning, QStringLiteral("Önce müşteri ekle"),
                      QStringLiteral("Fatura hazırlamak için önce en az bir müşteri veya tedarikçi eklemelisin.")}));
-    QCOMPARE(c.panel->activeModuleKey.get(), QStringLiteral("fatura"));
+    QCOMPARE(c.panel->core().activeModuleKey.get(), QStringLiteral("fatura"));
     QCOMPARE(c.f.server.countTo("GET", apiRoute(QStringLiteral("/companies/c1/accounts"))), 1);
     QCOMPARE(c.f.server.countTo("GET", apiRoute(QStringLiteral("/companies/c1/products"))), 1);
     QVERIFY(c.openings.isEmpty());
@@ -318,8 +321,8 @@ void TestSimpleActionChooser::createDialogOpensAfterTheModuleLoaded()
 {
     ChooserFixture c;
     c.recordOpenings(CreateDialogKind::Invoice);
-    c.panel->accounts.assign({account(nullptr)});
-    c.panel->products.assign({Json{{"id", "p1"}}});
+    c.panel->core().accounts.assign({account(nullptr)});
+    c.panel->core().products.assign({Json{{"id", "p1"}}});
     c.f.server.clearRoutes();
     ScriptedAnswer held = envelopeOk(Json::object());
     held.holdTag = QStringLiteral("module");
@@ -342,17 +345,17 @@ void TestSimpleActionChooser::stockMovementNeedsProductsAndWarehouses()
 {
     ChooserFixture c;
     c.recordOpenings(CreateDialogKind::StockMovement);
-    c.panel->products.assign({Json{{"id", "p1"}}});
+    c.panel->core().products.assign({Json{{"id", "p1"}}});
     c.button(QStringLiteral("BİR İŞLEM YAPACAĞIM"))->click();
     c.button(QStringLiteral("STOK GİRDİ / ÇIKTI"))->click();
     QTRY_COMPARE(c.f.notifier.notices.size(), 1);
     QCOMPARE(c.f.notifier.notices.first().title, QStringLiteral("Önce ürün ve depo ekle"));
     QCOMPARE(c.f.notifier.notices.first().message,
              QStringLiteral("Stok girişi veya çıkışı için en az bir ürün ve bir depo gerekiyor."));
-    QCOMPARE(c.panel->activeModuleKey.get(), QStringLiteral("stok"));
+    QCOMPARE(c.panel->core().activeModuleKey.get(), QStringLiteral("stok"));
     QVERIFY(c.openings.isEmpty());
 
-    c.panel->warehouses.assign({Json{{"id", "w1"}}});
+    c.panel->core().warehouses.assign({Json{{"id", "w1"}}});
     c.dialog = openSimpleActionChooser(&c.window);
     c.button(QStringLiteral("BİR İŞLEM YAPACAĞIM"))->click();
     c.button(QStringLiteral("STOK GİRDİ / ÇIKTI"))->click();
@@ -365,8 +368,8 @@ void TestSimpleActionChooser::withoutRegisteredDialogTheModuleStaysOpen()
     QVERIFY(!CreateDialogRegistry::has(CreateDialogKind::Account));
     c.button(QStringLiteral("BİR İŞLEM YAPACAĞIM"))->click();
     c.button(QStringLiteral("MÜŞTERİ / TEDARİKÇİ EKLEYECEĞİM"))->click();
-    QTRY_COMPARE(c.panel->loaded, QStringList{QStringLiteral("cari")});
-    QCOMPARE(c.panel->activeModuleKey.get(), QStringLiteral("cari"));
+    QTRY_COMPARE(c.slow->loaded, QStringList{QStringLiteral("cari")});
+    QCOMPARE(c.panel->core().activeModuleKey.get(), QStringLiteral("cari"));
     QVERIFY(c.f.notifier.notices.isEmpty());
 }
 

@@ -117,7 +117,7 @@ void TestSimpleFrame::headerAtWindowWidths()
     DarkLightController theme(f.storage);
     PanelUiModeController uiMode(f.storage);
     Host host(QSize(width, 700));
-    auto *header = host.hold(new simple::PanelHeader(*f.panel, theme, uiMode, *f.api));
+    auto *header = host.hold(new simple::PanelHeader(f.panel->core(), theme, uiMode));
 
     QCOMPARE(header->isWide(), wide);
     QCOMPARE(header->height(), wide ? 74 : 66);
@@ -144,10 +144,10 @@ void TestSimpleFrame::mainButtonFollowsTheModuleAndOpensTheChooser()
     DarkLightController theme(f.storage);
     PanelUiModeController uiMode(f.storage);
     Host host(QSize(700, 700));
-    auto *header = host.hold(new simple::PanelHeader(*f.panel, theme, uiMode, *f.api));
+    auto *header = host.hold(new simple::PanelHeader(f.panel->core(), theme, uiMode));
     simple::ElidedButton *main = mainButton(header);
     QCOMPARE(main->accessibleName(), QStringLiteral("Başla. Korvane size ne yapmak istediğinizi soracak."));
-    f.panel->activeModuleKey.set(QStringLiteral("stok"));
+    f.core().activeModuleKey.set(QStringLiteral("stok"));
     QCOMPARE(main->fullText(), QStringLiteral("BAŞKA İŞ"));
     QCOMPARE(main->accessibleName(), QStringLiteral("Başka bir işlem yap"));
 
@@ -166,14 +166,14 @@ void TestSimpleFrame::companyEntryNeedsTwoMemberships()
     DarkLightController theme(f.storage);
     PanelUiModeController uiMode(f.storage);
     Host host(QSize(1000, 700));
-    auto *header = host.hold(new simple::PanelHeader(*f.panel, theme, uiMode, *f.api));
+    auto *header = host.hold(new simple::PanelHeader(f.panel->core(), theme, uiMode));
 
-    f.panel->companies.assign({membership(QStringLiteral("c1"), QStringLiteral("Ege Gıda"))});
-    f.panel->currentCompany.set(f.panel->companies.get().front());
+    f.core().companies.assign({membership(QStringLiteral("c1"), QStringLiteral("Ege Gıda"))});
+    f.core().currentCompany.set(f.core().companies.get().front());
     std::unique_ptr<QMenu> one(header->buildMenu(nullptr));
     QVERIFY(!actionValues(one.get()).contains(QStringLiteral("company")));
 
-    f.panel->companies.append(membership(QStringLiteral("c2"), QStringLiteral("Marmara")));
+    f.core().companies.append(membership(QStringLiteral("c2"), QStringLiteral("Marmara")));
     std::unique_ptr<QMenu> two(header->buildMenu(nullptr));
     QCOMPARE(actionValues(two.get()).at(1), QStringLiteral("company"));
     auto *entry = qobject_cast<QWidgetAction *>(two->actions().at(1));
@@ -187,11 +187,11 @@ void TestSimpleFrame::companyEntryNeedsTwoMemberships()
 void TestSimpleFrame::chooserListsEveryMembership()
 {
     PanelFixture f;
-    f.panel->companies.assign({membership(QStringLiteral("c1"), QStringLiteral("Ege Gıda")),
+    f.core().companies.assign({membership(QStringLiteral("c1"), QStringLiteral("Ege Gıda")),
                                membership(QString(), QStringLiteral("Kimliksiz Şube")),
                                membership(QStringLiteral("c3"), QString())});
-    f.panel->currentCompany.set(f.panel->companies.get().front());
-    simple::CompanyChooserDialog chooser(*f.panel);
+    f.core().currentCompany.set(f.core().companies.get().front());
+    simple::CompanyChooserDialog chooser(f.panel->core());
     const auto &buttons = chooser.buttons();
     QCOMPARE(buttons.size(), std::size_t(3));
     QCOMPARE(buttons[0]->accessibleName(), QStringLiteral("Ege Gıda"));
@@ -204,7 +204,7 @@ void TestSimpleFrame::chooserListsEveryMembership()
     QVERIFY(buttons[2]->isEnabled());
 
     // While a switch runs nothing can be chosen.
-    f.panel->moduleLoading.set(true);
+    f.core().moduleLoading.set(true);
     for (simple::CompanyButton *button : chooser.buttons())
         QVERIFY(!button->isEnabled());
 }
@@ -213,12 +213,12 @@ void TestSimpleFrame::choosingACompanyClosesAndSwitches()
 {
     PanelFixture f;
     f.serveAccess(QStringLiteral("*"), Json::array());
-    f.panel->companies.assign({membership(QStringLiteral("c1"), QStringLiteral("Ege Gıda")),
+    f.core().companies.assign({membership(QStringLiteral("c1"), QStringLiteral("Ege Gıda")),
                                membership(QStringLiteral("c2"), QStringLiteral("Marmara"))});
-    f.panel->currentCompany.set(f.panel->companies.get().front());
+    f.core().currentCompany.set(f.core().companies.get().front());
     Host host(QSize(900, 700));
     host.window.show();
-    auto *chooser = new simple::CompanyChooserDialog(*f.panel, &host.window);
+    auto *chooser = new simple::CompanyChooserDialog(f.panel->core(), &host.window);
     QPointer<simple::CompanyChooserDialog> guard(chooser);
     chooser->setAttribute(Qt::WA_DeleteOnClose);
     chooser->open();
@@ -226,9 +226,9 @@ void TestSimpleFrame::choosingACompanyClosesAndSwitches()
     // Long names are cut after the second line.
     chooser->buttons()[1]->click();
     QVERIFY(waitUntil([&] { return guard.isNull(); }));
-    QCOMPARE(f.panel->currentCompanyId(), QStringLiteral("c2"));
+    QCOMPARE(f.core().currentCompanyId(), QStringLiteral("c2"));
     QVERIFY(waitUntil([&] { return f.accessReads(QStringLiteral("c2")) == 1; }));
-    QVERIFY(waitUntil([&] { return !f.panel->moduleLoading.get(); }));
+    QVERIFY(waitUntil([&] { return !f.core().moduleLoading.get(); }));
 }
 
 void TestSimpleFrame::bodyCases()
@@ -239,22 +239,22 @@ void TestSimpleFrame::bodyCases()
     auto *back = body->findChild<QPushButton *>(QStringLiteral("simpleBackButton"));
 
     // No company: the home alone, whatever module is asked for ...
-    f.panel->activeModuleKey.set(QStringLiteral("stok"));
+    f.core().activeModuleKey.set(QStringLiteral("stok"));
     QCOMPARE(body->shownPage(), body->findChild<QWidget *>(QStringLiteral("simpleHomeOnly")));
-    QCOMPARE(f.panel->activeModuleKey.get(), QStringLiteral("stok"));
+    QCOMPARE(f.core().activeModuleKey.get(), QStringLiteral("stok"));
     // ... but the support tickets open, with the way back.
-    f.panel->activeModuleKey.set(QStringLiteral("destek"));
+    f.core().activeModuleKey.set(QStringLiteral("destek"));
     QCOMPARE(body->shownPage(), static_cast<QWidget *>(body->columnPage()));
     QVERIFY(back->isVisibleTo(body));
     QCOMPARE(back->text(), QStringLiteral("ANA SAYFAYA DÖN"));
     QCOMPARE(back->accessibleName(), QStringLiteral("Ana sayfaya dön"));
 
-    f.panel->currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Ege")));
-    f.panel->activeModuleKey.set(QStringLiteral("stok"));
-    f.panel->moduleLoading.set(true);
+    f.core().currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Ege")));
+    f.core().activeModuleKey.set(QStringLiteral("stok"));
+    f.core().moduleLoading.set(true);
     QCOMPARE(body->shownPage(), static_cast<QWidget *>(body->loadingState()));
     // The dashboard stays on screen while a company switch loads.
-    f.panel->activeModuleKey.set(QStringLiteral("dashboard"));
+    f.core().activeModuleKey.set(QStringLiteral("dashboard"));
     QCOMPARE(body->shownPage(), static_cast<QWidget *>(body->columnPage()));
     QVERIFY(!back->isVisibleTo(body));
     QVERIFY(qobject_cast<simple::DashboardModule *>(body->activeModule()->screen()));
@@ -263,26 +263,26 @@ void TestSimpleFrame::bodyCases()
 void TestSimpleFrame::bannerBelongsToItsModule()
 {
     PanelFixture f;
-    f.panel->currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Ege")));
-    f.panel->activeModuleKey.set(QStringLiteral("stok"));
+    f.core().currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Ege")));
+    f.core().activeModuleKey.set(QStringLiteral("stok"));
     Host host(QSize(1000, 700));
     auto *body = host.hold(new simple::PanelBody(*f.panel));
     QVERIFY(!body->banner());
 
-    f.panel->lastOperationModule.set(QStringLiteral("cari"));
-    f.panel->lastOperationTitle.set(QStringLiteral("Cari Oluşturuldu"));
-    f.panel->lastOperationText.set(QStringLiteral("Cari kartı kaydedildi."));
+    f.core().lastOperationModule.set(QStringLiteral("cari"));
+    f.core().lastOperationTitle.set(QStringLiteral("Cari Oluşturuldu"));
+    f.core().lastOperationText.set(QStringLiteral("Cari kartı kaydedildi."));
     QVERIFY(!body->banner()); // another module's result
 
-    f.panel->activeModuleKey.set(QStringLiteral("cari"));
+    f.core().activeModuleKey.set(QStringLiteral("cari"));
     QPointer<PanelOperationResultBanner> banner = body->banner();
     QVERIFY(banner);
     QVERIFY(waitUntil([&] { return banner->isVisible() && banner->height() > 20; }));
 
     banner->closeButton()->click();
-    QCOMPARE(f.panel->lastOperationTitle.get(), QString());
-    QCOMPARE(f.panel->lastOperationText.get(), QString());
-    QCOMPARE(f.panel->lastOperationModule.get(), QString());
+    QCOMPARE(f.core().lastOperationTitle.get(), QString());
+    QCOMPARE(f.core().lastOperationText.get(), QString());
+    QCOMPARE(f.core().lastOperationModule.get(), QString());
     QVERIFY(!body->banner());
     QVERIFY(waitUntil([&] { return banner.isNull(); }));
 }
@@ -290,7 +290,7 @@ void TestSimpleFrame::bannerBelongsToItsModule()
 void TestSimpleFrame::contentAreaWidthAndPadding()
 {
     PanelFixture f;
-    f.panel->currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Ege")));
+    f.core().currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Ege")));
     Host host(QSize(699, 700));
     auto *content = host.hold(new simple::PanelContent(*f.panel));
     auto *body = content->findChild<simple::PanelBody *>();
@@ -299,16 +299,16 @@ void TestSimpleFrame::contentAreaWidthAndPadding()
     host.window.resize(1800, 700);
     QVERIFY(waitUntil([&] { return content->padding() == 18; }));
     QCOMPARE(body->width(), 1040);
-    f.panel->activeModuleKey.set(QStringLiteral("stok"));
+    f.core().activeModuleKey.set(QStringLiteral("stok"));
     QCOMPARE(body->maximumWidth(), 1540);
 }
 
 void TestSimpleFrame::homeTextsAndSizes()
 {
     PanelFixture f;
-    f.panel->profile.set(Json{{"user", Json{{"firstName", "Ayşe"}, {"lastName", "Kaya"}}}});
+    f.core().profile.set(Json{{"user", Json{{"firstName", "Ayşe"}, {"lastName", "Kaya"}}}});
     Host host(QSize(619, 719));
-    auto *home = host.hold(new simple::DashboardModule(*f.panel));
+    auto *home = host.hold(new simple::DashboardModule(f.panel->core(), f.panel->sales()));
     QLabel *company = namedPart<QLabel>(home, QStringLiteral("simpleHomeCompany"));
     QLabel *headline = namedPart<QLabel>(home, QStringLiteral("simpleHomeHeadline"));
     auto *start = namedPart<simple::StartTile>(home, QStringLiteral("simpleStartTile"));
@@ -323,7 +323,7 @@ void TestSimpleFrame::homeTextsAndSizes()
     QCOMPARE(importButton->text(), QStringLiteral("Eski Programdan Kayıtları Aktar"));
     QCOMPARE(importButton->height(), 58);
 
-    f.panel->currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Ege Gıda")));
+    f.core().currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Ege Gıda")));
     QVERIFY(company->isVisibleTo(home));
     QCOMPARE(company->text(), QStringLiteral("Ege Gıda"));
 
@@ -343,13 +343,13 @@ void TestSimpleFrame::homeTextsAndSizes()
 void TestSimpleFrame::importWithoutTheRightKeepsTheHome()
 {
     PanelFixture f;
-    f.panel->currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Ege")));
+    f.core().currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Ege")));
     Host host(QSize(1000, 800));
-    auto *home = host.hold(new simple::DashboardModule(*f.panel));
+    auto *home = host.hold(new simple::DashboardModule(f.panel->core(), f.panel->sales()));
     namedPart<QPushButton>(home, QStringLiteral("simpleImportButton"))->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Yetkiniz Bulunmuyor"));
-    QCOMPARE(f.panel->activeModuleKey.get(), QStringLiteral("dashboard"));
+    QCOMPARE(f.core().activeModuleKey.get(), QStringLiteral("dashboard"));
 }
 
 KORVANE_TEST_MAIN(TestSimpleFrame)

@@ -1,6 +1,6 @@
 #include "layouts/panelPage/professional/dashboardChart.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelStates.h"
@@ -78,19 +78,19 @@ DashboardFinanceCard::DashboardFinanceCard(const DashboardFinanceCardData &data,
     }
 }
 
-QWidget *dashboardFinancialSection(PanelController &controller, QWidget *parent)
+QWidget *dashboardFinancialSection(WorkspaceCore &core, QWidget *parent)
 {
-    const auto draw = [&controller](QWidget *section, QVBoxLayout *column) {
-        if (!controller.dashboardSummaryOk.get())
+    const auto draw = [&core](QWidget *section, QVBoxLayout *column) {
+        if (!core.dashboardSummaryOk.get())
             return;
         const std::vector<DashboardFinanceCardData> cards =
-            dashboardFinanceCards(controller.dashboardFinancialSummary.get(), controller.currentCurrencyCode());
+            dashboardFinanceCards(core.dashboardFinancialSummary.get(), core.currentCurrencyCode());
         column->addWidget(
             new DashboardPair(new DashboardFinanceCard(cards[0]), new DashboardFinanceCard(cards[1]), 1, 1, section));
     };
     return dashboardLiveSection(
         QStringLiteral("dashboardFinancialSection"),
-        {&controller.dashboardSummaryOk, &controller.dashboardFinancialSummary, &controller.currentCompany}, draw,
+        {&core.dashboardSummaryOk, &core.dashboardFinancialSummary, &core.currentCompany}, draw,
         parent);
 }
 
@@ -203,16 +203,15 @@ DashboardInvoiceStatuses::DashboardInvoiceStatuses(const std::vector<Json> &invo
     }
 }
 
-QWidget *dashboardInvoiceSection(PanelController &controller, QWidget *parent)
+QWidget *dashboardInvoiceSection(WorkspaceCore &core, QWidget *parent)
 {
-    const auto draw = [&controller](QWidget *section, QVBoxLayout *column) {
-        if (!controller.dashboardInvoicesOk.get())
+    const auto draw = [&core](QWidget *section, QVBoxLayout *column) {
+        if (!core.dashboardInvoicesOk.get())
             return;
         // A new draft's date and figures are read as the invoice list reads them.
-        const PanelController &panel = controller;
         const std::vector<Json> invoices =
-            chosenLabelRows(panel.dashboardRecentInvoices.get(), [&panel](const Json &invoice) {
-                return invoiceWithChosenLabels(invoice, panel.accounts.get(), panel.products.get());
+            chosenLabelRows(core.dashboardRecentInvoices.get(), [&core](const Json &invoice) {
+                return invoiceWithChosenLabels(invoice, core.accounts.get(), core.products.get());
             });
         if (invoices.empty()) {
             auto *empty = new PanelEmpty(workspaceGlyph(WorkspaceGlyph::Receipt, accent()),
@@ -224,12 +223,12 @@ QWidget *dashboardInvoiceSection(PanelController &controller, QWidget *parent)
             column->addWidget(empty);
             return;
         }
-        column->addWidget(new DashboardPair(new DashboardInvoiceTrend(invoices, controller.currentCurrencyCode()),
+        column->addWidget(new DashboardPair(new DashboardInvoiceTrend(invoices, core.currentCurrencyCode()),
                                             new DashboardInvoiceStatuses(invoices), 3, 2, section));
     };
     return dashboardLiveSection(
         QStringLiteral("dashboardInvoiceSection"),
-        {&controller.dashboardInvoicesOk, &controller.dashboardRecentInvoices, &controller.currentCompany}, draw,
+        {&core.dashboardInvoicesOk, &core.dashboardRecentInvoices, &core.currentCompany}, draw,
         parent);
 }
 

@@ -9,7 +9,7 @@
 
 namespace korvane {
 
-class PanelController;
+class WorkspaceCore;
 
 // A card of amounts with proportional bars ("Gelir & Gider Özeti", "Nakit Akışı").
 class DashboardFinanceCard : public QWidget
@@ -20,7 +20,7 @@ public:
 };
 
 // The two finance cards from the financial summary; nothing unless the summary was read.
-QWidget *dashboardFinancialSection(PanelController &controller, QWidget *parent);
+QWidget *dashboardFinancialSection(WorkspaceCore &core, QWidget *parent);
 
 // The line of the newest invoice totals, painted from the geometry the rules give.
 class DashboardLineChartView : public QWidget
@@ -56,6 +56,6 @@ public:
 };
 
 // The trend beside (or above) the statuses; nothing unless the invoices were read.
-QWidget *dashboardInvoiceSection(PanelController &controller, QWidget *parent);
+QWidget *dashboardInvoiceSection(WorkspaceCore &core, QWidget *parent);
 
 } // namespace korvane

@@ -1,7 +1,6 @@
 #include "layouts/panelPage/professional/dashboardCustomizationDialog.h"
 
-#include "cli/panelCli/panelController.h"
-#include "cli/registry/controllerRegistry.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "colors/panelStyleSheet.h"
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/workspaceGlyphs.h"
@@ -24,8 +23,8 @@
 
 namespace korvane {
 
-DashboardCustomizationDialog::DashboardCustomizationDialog(PanelController &controller, QWidget *parent)
-    : PanelOverlayDialog(parent, Shape{kWidth, 720, 14, 20, false}), m_controller(controller)
+DashboardCustomizationDialog::DashboardCustomizationDialog(WorkspaceCore &core, QWidget *parent)
+    : PanelOverlayDialog(parent, Shape{kWidth, 720, 14, 20, false}), m_core(core)
 {
     setObjectName(QStringLiteral("dashboardCustomizationDialog"));
     setWindowTitle(QStringLiteral("Çalışma Alanını Özelleştir"));
@@ -53,7 +52,7 @@ DashboardCustomizationDialog::DashboardCustomizationDialog(PanelController &cont
     reset->setObjectName(QStringLiteral("dashboardCustomizationReset"));
     reset->setProperty("panelButton", QStringLiteral("text"));
     reset->setIcon(workspaceGlyph(WorkspaceGlyph::Reset, QColor::fromRgba(panelTone::accent)));
-    connect(reset, &QPushButton::clicked, this, [this] { m_controller.resetDashboardPreferences(); });
+    connect(reset, &QPushButton::clicked, this, [this] { m_core.resetDashboardPreferences(); });
     auto *done = new QPushButton(QStringLiteral("Tamam"), card());
     done->setObjectName(QStringLiteral("dashboardCustomizationDone"));
     done->setProperty("panelButton", QStringLiteral("filled"));
@@ -63,20 +62,20 @@ DashboardCustomizationDialog::DashboardCustomizationDialog(PanelController &cont
     foot->addWidget(done);
     column->addLayout(foot);
     for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &controller.dashboardSectionOrder, &controller.dashboardHiddenSections, &controller.workspaceDensity})
+             &core.dashboardSectionOrder, &core.dashboardHiddenSections, &core.workspaceDensity})
         connect(field, &ObservableBase::changed, this, [this] { rebuild(); });
     rebuild();
 }
 
 QStringList DashboardCustomizationDialog::order() const
 {
-    const auto &items = m_controller.dashboardSectionOrder();
+    const auto &items = m_core.dashboardSectionOrder();
     return QStringList(items.cbegin(), items.cend());
 }
 
 void DashboardCustomizationDialog::dropSection(int from, int to)
 {
-    m_controller.setDashboardSectionOrder(professional::movedByDrop(order(), from, to));
+    m_core.setDashboardSectionOrder(professional::movedByDrop(order(), from, to));
 }
 
 void DashboardCustomizationDialog::rebuild()
@@ -86,7 +85,7 @@ void DashboardCustomizationDialog::rebuild()
     auto *densityRow = new QHBoxLayout(densities);
     densityRow->setContentsMargins(0, 0, 0, 0);
     densityRow->setSpacing(0);
-    const QString current = m_controller.workspaceDensity.get();
+    const QString current = m_core.workspaceDensity.get();
     for (const auto &[value, label] : {std::pair{QStringLiteral("comfortable"), QStringLiteral("Rahat")},
                                        std::pair{QStringLiteral("compact"), QStringLiteral("Kompakt")}}) {
         auto *part = new QPushButton(label, densities);
@@ -99,7 +98,7 @@ void DashboardCustomizationDialog::rebuild()
             part->setStyleSheet(QStringLiteral("background:#2563EB;color:white;font-weight:700;"));
         connect(part, &QPushButton::clicked, this, [this, value] {
             // Re-checked at once: the controller's value decides which part shows as chosen.
-            m_controller.setWorkspaceDensity(value);
+            m_core.setWorkspaceDensity(value);
             rebuild();
         });
         densityRow->addWidget(part);
@@ -117,9 +116,9 @@ void DashboardCustomizationDialog::rebuild()
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(4, 2, 4, 2);
         auto *check = new QCheckBox(professional::dashboardSectionLabel(key), row);
-        check->setChecked(m_controller.dashboardSectionVisible(key));
+        check->setChecked(m_core.dashboardSectionVisible(key));
         connect(check, &QCheckBox::toggled, this,
-                [this, key](bool on) { m_controller.setDashboardSectionVisibility(key, on); });
+                [this, key](bool on) { m_core.setDashboardSectionVisibility(key, on); });
         line->addWidget(check, 1);
         const auto [up, down] = reorderArrows(i, keys.size(), "dashboardSectionUp", "dashboardSectionDown", row);
         connect(up, &QToolButton::clicked, this, [this, i] { dropSection(i, i - 1); });
@@ -133,12 +132,9 @@ void DashboardCustomizationDialog::rebuild()
     }
 }
 
-DashboardCustomizationDialog *openDashboardCustomizationDialog(QWidget *context)
+DashboardCustomizationDialog *openDashboardCustomizationDialog(WorkspaceCore &core, QWidget *context)
 {
-    auto *controller = ControllerRegistry::instance().find<PanelController>();
-    if (!controller)
-        return nullptr;
-    auto *dialog = new DashboardCustomizationDialog(*controller, context);
+    auto *dialog = new DashboardCustomizationDialog(core, context);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     return dialog;
@@ -185,13 +181,10 @@ private:
 
 } // namespace
 
-QCoro::Task<void> showDashboardCustomizationDialog(QWidget *context)
+QCoro::Task<void> showDashboardCustomizationDialog(WorkspaceCore &core, QWidget *context)
 {
-    if (DashboardCustomizationDialog *dialog = openDashboardCustomizationDialog(context))
-    {
-        DialogGone gone(dialog);
-        co_await gone;
-    }
+    DialogGone gone(openDashboardCustomizationDialog(core, context));
+    co_await gone;
 }
 
 } // namespace korvane

@@ -8,7 +8,7 @@ class QVBoxLayout;
 
 namespace korvane {
 
-class PanelController;
+class WorkspaceCore;
 class ReorderableRows;
 
 // "Çalışma Alanını Özelleştir": every choice goes to the controller at once, so there is
@@ -21,7 +21,7 @@ public:
     static constexpr int kWidth = 560;
     static constexpr int kListMaxHeight = 410;
 
-    explicit DashboardCustomizationDialog(PanelController &controller, QWidget *parent = nullptr);
+    explicit DashboardCustomizationDialog(WorkspaceCore &core, QWidget *parent = nullptr);
 
     ReorderableRows *rows() const { return m_rows; }
     // Moves a section as a drop does: `to` counts the moved row.
@@ -31,16 +31,15 @@ private:
     void rebuild();
     QStringList order() const;
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
     QVBoxLayout *m_density = nullptr;
     ReorderableRows *m_rows = nullptr;
 };
 
-// Shows the dialog over `context` for the registered workspace controller and completes when it
-// has closed; without a workspace nothing is shown.
-QCoro::Task<void> showDashboardCustomizationDialog(QWidget *context);
+// Shows the dialog over `context` and completes when it has closed.
+QCoro::Task<void> showDashboardCustomizationDialog(WorkspaceCore &core, QWidget *context);
 
-// The same without waiting (deleted when closed); null without a workspace.
-DashboardCustomizationDialog *openDashboardCustomizationDialog(QWidget *context);
+// The same without waiting (deleted when closed).
+DashboardCustomizationDialog *openDashboardCustomizationDialog(WorkspaceCore &core, QWidget *context);
 
 } // namespace korvane

@@ -1,6 +1,6 @@
 #include "layouts/panelPage/professional/dashboardRules.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "components/panelComponent/panelFormat.h"
 #include "services/offline/offlineEffects.h"
 
@@ -44,16 +44,16 @@ DashboardScreenState dashboardScreenState(const DashboardLoadView &view)
     return DashboardScreenState::content;
 }
 
-DashboardLoadView dashboardLoadViewOf(const PanelController &controller)
+DashboardLoadView dashboardLoadViewOf(const WorkspaceCore &core)
 {
     DashboardLoadView view;
-    view.loading = controller.dashboardLoading.get();
-    view.hasInvoices = !controller.dashboardRecentInvoices.empty();
-    view.hasSummary = !controller.dashboardFinancialSummary.get().empty();
-    view.anyReadSucceeded = controller.dashboardInvoicesOk.get() || controller.dashboardAccountsOk.get()
-                            || controller.dashboardProductsOk.get() || controller.dashboardStockOk.get()
-                            || controller.dashboardCounterOk.get() || controller.dashboardSummaryOk.get();
-    view.error = controller.dashboardError.get();
+    view.loading = core.dashboardLoading.get();
+    view.hasInvoices = !core.dashboardRecentInvoices.empty();
+    view.hasSummary = !core.dashboardFinancialSummary.get().empty();
+    view.anyReadSucceeded = core.dashboardInvoicesOk.get() || core.dashboardAccountsOk.get()
+                            || core.dashboardProductsOk.get() || core.dashboardStockOk.get()
+                            || core.dashboardCounterOk.get() || core.dashboardSummaryOk.get();
+    view.error = core.dashboardError.get();
     return view;
 }
 
@@ -66,7 +66,7 @@ QString dashboardDescription(const QString &companyName)
 
 std::vector<DashboardSectionSlot> dashboardSectionPlan(const QStringList &order, const QStringList &hidden)
 {
-    static const QStringList known = PanelController::defaultDashboardSectionOrder();
+    static const QStringList known = WorkspaceCore::defaultDashboardSectionOrder();
     std::vector<DashboardSectionSlot> plan;
     for (const QString &key : order) {
         if (!known.contains(key) || hidden.contains(key))
@@ -112,22 +112,22 @@ std::vector<DashboardGoal> dashboardGoals()
     };
 }
 
-DashboardFigures dashboardFiguresOf(const PanelController &controller)
+DashboardFigures dashboardFiguresOf(const WorkspaceCore &core)
 {
     DashboardFigures figures;
-    figures.invoicesOk = controller.dashboardInvoicesOk.get();
-    figures.accountsOk = controller.dashboardAccountsOk.get();
-    figures.productsOk = controller.dashboardProductsOk.get();
-    figures.stockOk = controller.dashboardStockOk.get();
-    figures.counterOk = controller.dashboardCounterOk.get();
-    figures.summaryOk = controller.dashboardSummaryOk.get();
-    figures.invoiceTotal = controller.dashboardInvoiceTotal.get();
-    figures.accountTotal = controller.dashboardAccountTotal.get();
-    figures.productTotal = controller.dashboardProductTotal.get();
-    figures.stockBalanceTotal = controller.dashboardStockBalanceTotal.get();
-    figures.creditText = controller.dashboardCreditText.get();
-    figures.summary = controller.dashboardFinancialSummary.get();
-    figures.currencyCode = controller.currentCurrencyCode();
+    figures.invoicesOk = core.dashboardInvoicesOk.get();
+    figures.accountsOk = core.dashboardAccountsOk.get();
+    figures.productsOk = core.dashboardProductsOk.get();
+    figures.stockOk = core.dashboardStockOk.get();
+    figures.counterOk = core.dashboardCounterOk.get();
+    figures.summaryOk = core.dashboardSummaryOk.get();
+    figures.invoiceTotal = core.dashboardInvoiceTotal.get();
+    figures.accountTotal = core.dashboardAccountTotal.get();
+    figures.productTotal = core.dashboardProductTotal.get();
+    figures.stockBalanceTotal = core.dashboardStockBalanceTotal.get();
+    figures.creditText = core.dashboardCreditText.get();
+    figures.summary = core.dashboardFinancialSummary.get();
+    figures.currencyCode = core.currentCurrencyCode();
     return figures;
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace korvane {
-class PanelController;
+class WorkspaceCore;
 }
 
 // The professional dashboard's decisions: which state the screen is in, which sections stand
@@ -51,7 +51,7 @@ struct DashboardLoadView
 // The loading state only while nothing from an earlier load can be shown; the error only when
 // the controller reports one (it does so when every attempted read failed).
 DashboardScreenState dashboardScreenState(const DashboardLoadView &view);
-DashboardLoadView dashboardLoadViewOf(const PanelController &controller);
+DashboardLoadView dashboardLoadViewOf(const WorkspaceCore &core);
 
 QString dashboardGreeting(const QString &userName);
 QString dashboardDescription(const QString &companyName);
@@ -107,7 +107,7 @@ struct DashboardFigures
     Json summary = Json::object();
     QString currencyCode;
 };
-DashboardFigures dashboardFiguresOf(const PanelController &controller);
+DashboardFigures dashboardFiguresOf(const WorkspaceCore &core);
 
 struct DashboardMetric
 {

@@ -1,6 +1,6 @@
 #include "layouts/panelPage/professional/panelSidebar.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "components/panelComponent/elidedLabel.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/professional/dashboardScheduling.h"
@@ -144,7 +144,7 @@ void PanelSidebarButton::keyPressEvent(QKeyEvent *event)
 }
 
 PanelSidebarCategory::PanelSidebarCategory(QString title, QString collapseKey, std::vector<Json> modules, bool star,
-                                           PanelController &controller, QWidget *parent)
+                                           WorkspaceCore &core, QWidget *parent)
     : QWidget(parent), m_title(std::move(title)), m_collapseKey(std::move(collapseKey)), m_modules(std::move(modules)),
       m_star(star)
 {
@@ -152,7 +152,7 @@ PanelSidebarCategory::PanelSidebarCategory(QString title, QString collapseKey, s
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const auto &collapsed = controller.collapsedSidebarCategories();
+    const auto &collapsed = core.collapsedSidebarCategories();
     const bool closed = std::find(collapsed.cbegin(), collapsed.cend(), m_collapseKey) != collapsed.cend();
 
     m_header = new CategoryHeader(this);
@@ -180,14 +180,14 @@ PanelSidebarCategory::PanelSidebarCategory(QString title, QString collapseKey, s
     m_header->setText(buttonText(sidebarCategoryTitle(m_title))); // what tests and readers see
     m_header->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_header->setMinimumHeight(titleLabel->sizeHint().height() + 11);
-    PanelController *owner = &controller;
+    WorkspaceCore *owner = &core;
     connect(m_header, &QToolButton::clicked, this, [owner, key = m_collapseKey] { owner->toggleSidebarCategory(key); });
     column->addWidget(m_header);
     if (closed)
         return;
 
-    const auto &favorites = controller.sidebarFavorites();
-    const QString active = controller.activeModuleKey.get();
+    const auto &favorites = core.sidebarFavorites();
+    const QString active = core.activeModuleKey.get();
     const QColor ink = shellTextSecondary(parent ? parent : this);
     for (const Json &module : m_modules) {
         const QString moduleKey = textOf(module, "key");
@@ -199,9 +199,9 @@ PanelSidebarCategory::PanelSidebarCategory(QString title, QString collapseKey, s
     }
 }
 
-PanelSidebar::PanelSidebar(PanelController &controller, std::function<void()> openQuickCommand,
+PanelSidebar::PanelSidebar(WorkspaceCore &core, std::function<void()> openQuickCommand,
                                          QWidget *parent)
-    : QWidget(parent), m_controller(controller)
+    : QWidget(parent), m_core(core)
 {
     setObjectName(QStringLiteral("professionalSidebar"));
     auto *column = new QVBoxLayout(this);
@@ -216,9 +216,9 @@ PanelSidebar::PanelSidebar(PanelController &controller, std::function<void()> op
     setShellSmallIconSize(search, 18);
     m_searchIcon = search->addAction(workspaceGlyph(WorkspaceGlyph::Search, shellTextSecondary(this)),
                                        QLineEdit::LeadingPosition);
-    search->setText(controller.sidebarSearchQuery.get());
+    search->setText(core.sidebarSearchQuery.get());
     // Untrimmed and at once: the controller does the trimming where it matters.
-    connect(search, &QLineEdit::textChanged, this, [this](const QString &text) { m_controller.sidebarSearchQuery.set(text); });
+    connect(search, &QLineEdit::textChanged, this, [this](const QString &text) { m_core.sidebarSearchQuery.set(text); });
     column->addWidget(search);
     column->addSpacing(7);
     auto *buttons = new QHBoxLayout;
@@ -246,7 +246,7 @@ PanelSidebar::PanelSidebar(PanelController &controller, std::function<void()> op
     customise->setCursor(Qt::PointingHandCursor);
     bindShellIcon(customise, ShellIcon::DashboardCustomize, &shellTextSecondary);
     connect(customise, &QToolButton::clicked, this,
-            [this] { openSidebarCustomizationDialog(m_controller, this); });
+            [this] { openSidebarCustomizationDialog(m_core, this); });
     buttons->addWidget(customise);
     column->addLayout(buttons);
     column->addSpacing(10);
@@ -264,12 +264,12 @@ PanelSidebar::PanelSidebar(PanelController &controller, std::function<void()> op
     column->addWidget(scroll, 1);
 
     for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &controller.sidebarSearchQuery, &controller.sidebarFavorites, &controller.sidebarHidden,
-             &controller.sidebarOrder, &controller.collapsedSidebarCategories, &controller.activeModuleKey,
-             &controller.permissions, &controller.currentCompany})
+             &core.sidebarSearchQuery, &core.sidebarFavorites, &core.sidebarHidden,
+             &core.sidebarOrder, &core.collapsedSidebarCategories, &core.activeModuleKey,
+             &core.permissions, &core.currentCompany})
         connect(field, &ObservableBase::changed, this, [this] { rebuildMenu(); });
     for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &controller.currentCompany, &controller.companies, &controller.moduleLoading})
+             &core.currentCompany, &core.companies, &core.moduleLoading})
         connect(field, &ObservableBase::changed, this, [this] { rebuildCard(); });
     rebuildCard();
     rebuildMenu();
@@ -278,7 +278,7 @@ PanelSidebar::PanelSidebar(PanelController &controller, std::function<void()> op
 void PanelSidebar::rebuildCard()
 {
     clearDashboardLayout(m_card);
-    const bool company = !m_controller.currentCompanyId().isEmpty();
+    const bool company = !m_core.currentCompanyId().isEmpty();
     m_quickButton->setVisible(company);
     if (!company)
         return;
@@ -298,14 +298,14 @@ void PanelSidebar::rebuildCard()
     top->addSpacing(7);
     top->addWidget(roleLabel(QStringLiteral("KURUMSAL HESAP"), "cardCaption", card));
     top->addStretch(1);
-    QLabel *chip = roleLabel(companyStatusChip(m_controller.currentCompany.get()), "cardChip", card);
+    QLabel *chip = roleLabel(companyStatusChip(m_core.currentCompany.get()), "cardChip", card);
     chip->setObjectName(QStringLiteral("professionalCompanyChip"));
     top->addWidget(chip);
     lines->addLayout(top);
     lines->addSpacing(10);
-    const std::vector<Json> &memberships = m_controller.companies();
+    const std::vector<Json> &memberships = m_core.companies();
     if (memberships.size() <= 1) {
-        QLabel *name = roleLabel(m_controller.currentCompanyName(), "cardCompanyName", card);
+        QLabel *name = roleLabel(m_core.currentCompanyName(), "cardCompanyName", card);
         name->setObjectName(QStringLiteral("professionalCardCompanyName"));
         name->setMinimumWidth(0);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -327,14 +327,14 @@ void PanelSidebar::rebuildCard()
                 label = textOf(company, "legalName");
             choice->addItem(label.isEmpty() ? QStringLiteral("Firma") : label, id);
         }
-        choice->setCurrentIndex(choice->findData(m_controller.currentCompanyId()));
-        choice->setEnabled(!m_controller.moduleLoading.get());
+        choice->setCurrentIndex(choice->findData(m_core.currentCompanyId()));
+        choice->setEnabled(!m_core.moduleLoading.get());
         connect(choice, &QComboBox::activated, this, [this, choice](int index) {
             const QString id = choice->itemData(index).toString();
-            for (const Json &membership : m_controller.companies()) {
+            for (const Json &membership : m_core.companies()) {
                 const Json &nested = jsonMember(membership, "company");
                 if (textOf(nested.is_object() ? nested : membership, "id") == id) {
-                    m_controller.selectCompany(membership);
+                    m_core.selectCompany(membership);
                     return;
                 }
             }
@@ -343,7 +343,7 @@ void PanelSidebar::rebuildCard()
     }
     lines->addSpacing(5);
     // A company code is as long as the server makes it: the line ends in "…" and the tooltip has it all.
-    auto *code = new ElidedLabel(QStringLiteral("Firma Kodu: ") + m_controller.currentCompanyId(), 1, card);
+    auto *code = new ElidedLabel(QStringLiteral("Firma Kodu: ") + m_core.currentCompanyId(), 1, card);
     code->setObjectName(QStringLiteral("professionalCompanyCode"));
     code->setProperty("proRole", QStringLiteral("cardCode"));
     lines->addWidget(code);
@@ -355,7 +355,7 @@ void PanelSidebar::rebuildMenu()
 {
     clearDashboardLayout(m_menu);
     m_ink = shellTextSecondary(this);
-    const std::vector<Json> modules = m_controller.filteredModules();
+    const std::vector<Json> modules = m_core.filteredModules();
     if (modules.empty()) {
         QLabel *none = roleLabel(QStringLiteral("Aramanızla eşleşen modül bulunamadı."), "sidebarEmpty", this);
         none->setObjectName(QStringLiteral("professionalSidebarEmpty"));
@@ -366,12 +366,12 @@ void PanelSidebar::rebuildMenu()
         m_menu->addStretch(1);
         return;
     }
-    const auto &favorites = m_controller.sidebarFavorites();
+    const auto &favorites = m_core.sidebarFavorites();
     const QStringList favoriteKeys(favorites.cbegin(), favorites.cend());
-    for (const SidebarGroup &group : sidebarGroups(modules, m_controller.favoriteSidebarModules(), favoriteKeys,
-                                                   m_controller.sidebarSearchQuery.get())) {
+    for (const SidebarGroup &group : sidebarGroups(modules, m_core.favoriteSidebarModules(), favoriteKeys,
+                                                   m_core.sidebarSearchQuery.get())) {
         m_menu->addWidget(new PanelSidebarCategory(group.title, group.collapseKey, group.modules, group.star,
-                                                   m_controller, this));
+                                                   m_core, this));
         m_menu->addSpacing(12);
     }
     m_menu->addStretch(1);

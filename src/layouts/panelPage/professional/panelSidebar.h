@@ -15,7 +15,7 @@ class QVBoxLayout;
 
 namespace korvane {
 
-class PanelController;
+class WorkspaceCore;
 
 namespace professional {
 
@@ -46,7 +46,7 @@ class PanelSidebarCategory : public QWidget
     Q_OBJECT
 public:
     PanelSidebarCategory(QString title, QString collapseKey, std::vector<Json> modules, bool star,
-                         PanelController &controller, QWidget *parent = nullptr);
+                         WorkspaceCore &core, QWidget *parent = nullptr);
 
     const QString &title() const { return m_title; }
     const QString &collapseKey() const { return m_collapseKey; }
@@ -69,7 +69,7 @@ class PanelSidebar : public QWidget
 {
     Q_OBJECT
 public:
-    PanelSidebar(PanelController &controller, std::function<void()> openQuickCommand, QWidget *parent = nullptr);
+    PanelSidebar(WorkspaceCore &core, std::function<void()> openQuickCommand, QWidget *parent = nullptr);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -78,7 +78,7 @@ private:
     void rebuildCard();
     void rebuildMenu();
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
     QVBoxLayout *m_card = nullptr;
     QVBoxLayout *m_menu = nullptr;
     QAction *m_searchIcon = nullptr;

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/professional/professionalBody.h"
 
 #include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "colors/panelStyleSheet.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelStates.h"
@@ -50,7 +51,7 @@ QScrollArea *scrollPage(QWidget *content, const char *name, QWidget *parent)
 
 // ---- Context banner ----
 
-PanelContextHelpBanner::PanelContextHelpBanner(PanelController &controller, QWidget *parent) : QFrame(parent)
+PanelContextHelpBanner::PanelContextHelpBanner(WorkspaceCore &core, QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("professionalContextBanner"));
     setAttribute(Qt::WA_StyledBackground);
@@ -73,7 +74,7 @@ PanelContextHelpBanner::PanelContextHelpBanner(PanelController &controller, QWid
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(0);
     lines->addWidget(roleLabel(QStringLiteral("Bu ekran ne işe yarar?"), "bannerHeading", m_info));
-    const QString desc = textOf(controller.activeModuleData(), "desc");
+    const QString desc = textOf(core.activeModuleData(), "desc");
     if (!desc.isEmpty()) {
         lines->addSpacing(2);
         QLabel *text = roleLabel(desc, "bannerText", m_info);
@@ -81,7 +82,7 @@ PanelContextHelpBanner::PanelContextHelpBanner(PanelController &controller, QWid
         text->setWordWrap(true);
         lines->addWidget(text);
     }
-    const QStringList impact = contextImpactLines(controller.activeModuleKey.get(), controller.activeModuleImpactText());
+    const QStringList impact = contextImpactLines(core.activeModuleKey.get(), core.activeModuleImpactText());
     if (!impact.isEmpty()) {
         lines->addSpacing(5);
         QLabel *heading = roleLabel(QStringLiteral("İşlem öncesi etki özeti"), "bannerImpactHeading", m_info);
@@ -106,7 +107,7 @@ PanelContextHelpBanner::PanelContextHelpBanner(PanelController &controller, QWid
     m_explain->setIconSize(QSize(15, 15));
     m_explain->setProperty("proButton", QStringLiteral("explain"));
     m_explain->setCursor(Qt::PointingHandCursor);
-    connect(m_explain, &QToolButton::clicked, this, [this] { showContextHelpDialog(this); });
+    connect(m_explain, &QToolButton::clicked, this, [this, &core] { showContextHelpDialog(core, this); });
     arrange(width());
 }
 
@@ -279,8 +280,8 @@ void ResultBannerSwitcher::place()
 
 // ---- Body ----
 
-PanelBody::PanelBody(PanelController &controller, QWidget *parent)
-    : PanelBodyPages(controller, QStringLiteral("professionalPanelBody"), parent)
+PanelBody::PanelBody(PanelController &workspace, QWidget *parent)
+    : PanelBodyPages(workspace.core(), QStringLiteral("professionalPanelBody"), parent), m_workspace(workspace)
 {
     auto *guard = new QWidget;
     guard->setObjectName(QStringLiteral("professionalGuardColumn"));
@@ -296,30 +297,30 @@ PanelBody::PanelBody(PanelController &controller, QWidget *parent)
     m_column->setSpacing(10);
     m_banners = new ResultBannerSwitcher(column);
     m_column->addWidget(m_banners);
-    m_switch = new PanelActiveModule(controller, PanelFrameKind::professional, column);
+    m_switch = new PanelActiveModule(workspace, PanelFrameKind::professional, column);
     m_column->addWidget(m_switch);
     m_column->addStretch(1);
     addPages(m_guardPage, scrollPage(column, "professionalBody", m_pages));
 
-    watchActiveModule(this, controller, m_columnPage, [this] { refresh(); }, [this] { queueBannerRefresh(); });
+    watchActiveModule(this, m_core, m_columnPage, [this] { refresh(); }, [this] { queueBannerRefresh(); });
     refresh();
     refreshBanner();
 }
 
 void PanelBody::refresh()
 {
-    const QString key = m_controller.activeModuleKey.get();
-    const BodyCase shown = bodyCase(m_controller.currentCompanyId(), key, m_controller.moduleLoading.get());
+    const QString key = m_core.activeModuleKey.get();
+    const BodyCase shown = bodyCase(m_core.currentCompanyId(), key, m_core.moduleLoading.get());
     if (shown == BodyCase::dashboardGuard) {
         // The dashboard stands in without taking the key: choosing a company shows the module.
         if (!m_guardScreen) {
             const QString identity = panelModuleScreenIdentity(kDashboard, PanelFrameKind::professional);
             if (const PanelModuleScreenFactory *factory = PanelShell::instance().screens.factory(identity)) {
                 Json entry = Json::object();
-                for (const Json &candidate : m_controller.moduleCatalog)
+                for (const Json &candidate : m_core.moduleCatalog)
                     if (textOf(candidate, "key") == kDashboard)
                         entry = candidate;
-                const PanelModuleScreenContext context{m_controller, entry, PanelFrameKind::professional};
+                const PanelModuleScreenContext context{m_workspace, entry, PanelFrameKind::professional};
                 m_guardScreen = (*factory)(context, m_guardPage->widget());
                 static_cast<QVBoxLayout *>(m_guardPage->widget()->layout())->insertWidget(0, m_guardScreen);
             }
@@ -338,7 +339,7 @@ void PanelBody::refresh()
 
 void PanelBody::refreshContextBanner()
 {
-    const QString key = m_controller.activeModuleKey.get();
+    const QString key = m_core.activeModuleKey.get();
     const bool wanted = showsContextBanner(key);
     // One banner a module: it reads the entry and the impact once.
     if (m_contextBanner && wanted && key == m_contextKey)
@@ -351,7 +352,7 @@ void PanelBody::refreshContextBanner()
     m_contextKey = key;
     if (!wanted)
         return;
-    m_contextBanner = new PanelContextHelpBanner(m_controller, m_columnPage->widget());
+    m_contextBanner = new PanelContextHelpBanner(m_core, m_columnPage->widget());
     m_column->insertWidget(0, m_contextBanner);
 }
 
@@ -370,16 +371,16 @@ void PanelBody::queueBannerRefresh()
 
 void PanelBody::refreshBanner()
 {
-    const QString title = m_controller.lastOperationTitle.get();
-    const QString module = m_controller.lastOperationModule.get();
-    if (title.isEmpty() || module != m_controller.activeModuleKey.get()) {
+    const QString title = m_core.lastOperationTitle.get();
+    const QString module = m_core.lastOperationModule.get();
+    if (title.isEmpty() || module != m_core.activeModuleKey.get()) {
         m_banners->clearBanners();
         return;
     }
-    PanelController *controller = &m_controller;
+    WorkspaceCore *core = &m_core;
     const QPointer<PanelBody> self(this);
-    m_banners->showBanner(title, m_controller.lastOperationText.get(), [controller, self] {
-        controller->clearLastOperationSummary();
+    m_banners->showBanner(title, m_core.lastOperationText.get(), [core, self] {
+        core->clearLastOperationSummary();
         if (self)
             self->refreshBanner(); // gone at once, not a turn later
     });

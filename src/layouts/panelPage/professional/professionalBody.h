@@ -28,7 +28,7 @@ class PanelContextHelpBanner : public QFrame
 {
     Q_OBJECT
 public:
-    explicit PanelContextHelpBanner(PanelController &controller, QWidget *parent = nullptr);
+    explicit PanelContextHelpBanner(WorkspaceCore &core, QWidget *parent = nullptr);
 
     // Whether "Açıkla" stands beside the text (from 620 wide) or under it.
     bool sideBySide() const { return m_sideBySide == 1; }
@@ -97,7 +97,7 @@ class PanelBody : public PanelBodyPages
 {
     Q_OBJECT
 public:
-    explicit PanelBody(PanelController &controller, QWidget *parent = nullptr);
+    explicit PanelBody(PanelController &workspace, QWidget *parent = nullptr);
 
     QScrollArea *guardPage() const { return m_guardPage; }
     QWidget *guardScreen() const { return m_guardScreen; } // the dashboard shown by the guard
@@ -107,6 +107,8 @@ public:
 private:
     void refresh();
     void refreshContextBanner();
+
+    PanelController &m_workspace;
     void queueBannerRefresh();
     void refreshBanner();
 

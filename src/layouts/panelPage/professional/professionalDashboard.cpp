@@ -1,6 +1,6 @@
 #include "layouts/panelPage/professional/professionalDashboard.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "layouts/panelPage/modules/sales/selfServiceCompanyDialog.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
@@ -69,16 +69,16 @@ QToolButton *chipButton(const QIcon &icon, const QString &label, const char *rol
 
 // ---- Getting started ----
 
-DashboardGettingStartedSection::DashboardGettingStartedSection(PanelController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller)
+DashboardGettingStartedSection::DashboardGettingStartedSection(WorkspaceCore &core, QWidget *parent)
+    : QWidget(parent), m_core(core)
 {
     setObjectName(QStringLiteral("dashboardGettingStarted"));
     m_column = bareColumn(this);
     auto schedule = dashboardRebuildScheduler(this, [this] { rebuild(); });
     for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &controller.setupGuideDismissed, &controller.setupGuidePrepared, &controller.setupGuidePreparing,
-             &controller.companyDetail, &controller.branches, &controller.warehouses, &controller.accounts,
-             &controller.products, &controller.invoices, &controller.members})
+             &core.setupGuideDismissed, &core.setupGuidePrepared, &core.setupGuidePreparing,
+             &core.companyDetail, &core.branches, &core.warehouses, &core.accounts,
+             &core.products, &core.invoices, &core.members})
         connect(field, &ObservableBase::changed, this, schedule);
     rebuild();
 }
@@ -87,7 +87,7 @@ void DashboardGettingStartedSection::rebuild()
 {
     clearDashboardLayout(m_column);
     m_row = nullptr;
-    m_panel = !m_controller.setupGuideDismissed.get();
+    m_panel = !m_core.setupGuideDismissed.get();
     if (!m_panel) {
         m_column->setContentsMargins(0, 0, 0, 0);
         auto *button = chipButton(dashboardGlyph(DashboardGlyph::Rocket, accent()),
@@ -114,8 +114,8 @@ void DashboardGettingStartedSection::rebuild()
         QStringLiteral("Şube, depo, cari, ürün ve ilk satış belgesi gibi temel adımları rehber eşliğinde kontrol "
                        "edin. Rehber mevcut ekranlara yönlendirir; kendiliğinden kayıt oluşturmaz."),
         "guideText", texts));
-    if (m_controller.setupGuidePrepared.get()) {
-        const double progress = m_controller.setupGuideProgress();
+    if (m_core.setupGuidePrepared.get()) {
+        const double progress = m_core.setupGuideProgress();
         textColumn->addSpacing(10);
         auto *bar = new DashboardBar(progress, DashboardTone::accent, 1.0, texts);
         bar->setObjectName(QStringLiteral("dashboardGuideProgressBar"));
@@ -126,7 +126,7 @@ void DashboardGettingStartedSection::rebuild()
         textColumn->addWidget(m_progressText);
     }
 
-    const bool preparing = m_controller.setupGuidePreparing.get();
+    const bool preparing = m_core.setupGuidePreparing.get();
     auto *check = new QPushButton(QStringLiteral("Kurulumu Kontrol Et"), this);
     check->setObjectName(QStringLiteral("dashboardGuideCheck"));
     check->setProperty("panelButton", QStringLiteral("filled"));
@@ -144,7 +144,7 @@ void DashboardGettingStartedSection::rebuild()
     } else {
         check->setIcon(shellIcon(ShellIcon::ArrowForward, Qt::white));
     }
-    connect(check, &QPushButton::clicked, this, [this] { showSetupGuideDialog(this); });
+    connect(check, &QPushButton::clicked, this, [this] { showSetupGuideDialog(m_core, this); });
     m_check = check;
 
     m_row = new QBoxLayout(QBoxLayout::LeftToRight);
@@ -201,11 +201,11 @@ void DashboardGettingStartedSection::paintEvent(QPaintEvent *)
 QCoro::Task<void> DashboardGettingStartedSection::reopenGuide()
 {
     const QPointer<DashboardGettingStartedSection> self(this);
-    co_await m_controller.showSetupGuideAgain();
+    co_await m_core.showSetupGuideAgain();
     // The dashboard may have been left while the preference was written.
     if (!self || !self->isVisible())
         co_return;
-    showSetupGuideDialog(self->window());
+    showSetupGuideDialog(self->m_core, self->window());
 }
 
 // ---- Goals ----
@@ -252,7 +252,7 @@ void DashboardGoalTile::keyPressEvent(QKeyEvent *event)
     QFrame::keyPressEvent(event);
 }
 
-DashboardGoalSection::DashboardGoalSection(QWidget *parent) : QWidget(parent)
+DashboardGoalSection::DashboardGoalSection(WorkspaceCore &core, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("dashboardGoals"));
     PanelCard *card = sectionCard(this, bareColumn(this));
@@ -266,7 +266,7 @@ DashboardGoalSection::DashboardGoalSection(QWidget *parent) : QWidget(parent)
     m_tiles = new DashboardFlow(9, &dashboardGoalColumns, card);
     m_tiles->setObjectName(QStringLiteral("dashboardGoalTiles"));
     for (const DashboardGoal &goal : dashboardGoals())
-        m_tiles->addItem(new DashboardGoalTile(goal, [this](const QString &query) { showQuickCommandDialog(this, query); }));
+        m_tiles->addItem(new DashboardGoalTile(goal, [this, core = &core](const QString &query) { showQuickCommandDialog(*core, this, query); }));
     column->addWidget(m_tiles);
 }
 
@@ -305,10 +305,10 @@ int DashboardMetricCard::heightForWidth(int width) const { return layout()->tota
 namespace {
 
 // One card per read that succeeded, or the empty state when the user may read none.
-QWidget *dashboardMetricGrid(PanelController &controller, QWidget *parent)
+QWidget *dashboardMetricGrid(WorkspaceCore &core, QWidget *parent)
 {
-    const auto draw = [&controller](QWidget *section, QVBoxLayout *column) {
-        const std::vector<DashboardMetric> metrics = dashboardMetrics(dashboardFiguresOf(controller));
+    const auto draw = [&core](QWidget *section, QVBoxLayout *column) {
+        const std::vector<DashboardMetric> metrics = dashboardMetrics(dashboardFiguresOf(core));
         if (metrics.empty()) {
             auto *empty = new PanelEmpty(
                 dashboardIcon(DashboardIcon::eyeOff, {}, accent()), QStringLiteral("Gösterilebilecek özet bulunmuyor"),
@@ -327,23 +327,23 @@ QWidget *dashboardMetricGrid(PanelController &controller, QWidget *parent)
     };
     return dashboardLiveSection(
         QStringLiteral("dashboardMetricGrid"),
-        {&controller.dashboardInvoicesOk, &controller.dashboardAccountsOk, &controller.dashboardProductsOk,
-         &controller.dashboardStockOk, &controller.dashboardCounterOk, &controller.dashboardSummaryOk,
-         &controller.dashboardInvoiceTotal, &controller.dashboardAccountTotal, &controller.dashboardProductTotal,
-         &controller.dashboardStockBalanceTotal, &controller.dashboardCreditText, &controller.dashboardFinancialSummary,
-         &controller.currentCompany},
+        {&core.dashboardInvoicesOk, &core.dashboardAccountsOk, &core.dashboardProductsOk,
+         &core.dashboardStockOk, &core.dashboardCounterOk, &core.dashboardSummaryOk,
+         &core.dashboardInvoiceTotal, &core.dashboardAccountTotal, &core.dashboardProductTotal,
+         &core.dashboardStockBalanceTotal, &core.dashboardCreditText, &core.dashboardFinancialSummary,
+         &core.currentCompany},
         draw, parent);
 }
 
 // ---- Recent use ----
 
 // The recent records and modules, favourite reports and most used modules as chips.
-QWidget *dashboardRecentModules(PanelController &controller, QWidget *parent)
+QWidget *dashboardRecentModules(WorkspaceCore &core, QWidget *parent)
 {
-    const auto draw = [&controller](QWidget *section, QVBoxLayout *sectionColumn) {
+    const auto draw = [&core](QWidget *section, QVBoxLayout *sectionColumn) {
         const std::vector<DashboardChipGroup> groups =
-            dashboardRecentGroups(controller.currentCompanyRecentEntities(), controller.recentModules(),
-                                  controller.favoriteReportModules(), controller.mostUsedModules());
+            dashboardRecentGroups(core.currentCompanyRecentEntities(), core.recentModules(),
+                                  core.favoriteReportModules(), core.mostUsedModules());
         if (groups.empty())
             return;
         PanelCard *card = sectionCard(section, sectionColumn);
@@ -352,7 +352,7 @@ QWidget *dashboardRecentModules(PanelController &controller, QWidget *parent)
             workspaceGlyph(WorkspaceGlyph::Clock, accent()), QStringLiteral("Son Kullanılanlar & Çalışma Akışınız"),
             QStringLiteral("Son açtığınız kayıtlar, ekranlar ve en sık kullandığınız modüller cihazınızda hatırlanır."),
             card));
-        const QPointer<PanelController> guarded(&controller);
+        const QPointer<WorkspaceCore> guarded(&core);
         for (const DashboardChipGroup &group : groups) {
             column->addSpacing(group.gapBefore);
             QLabel *label = dashboardLabel(group.label, "groupLabel", card);
@@ -381,20 +381,20 @@ QWidget *dashboardRecentModules(PanelController &controller, QWidget *parent)
         }
     };
     return dashboardLiveSection(QStringLiteral("dashboardRecent"),
-                                {&controller.recentModuleKeys, &controller.recentEntities, &controller.moduleUsageCounts,
-                                 &controller.sidebarFavorites, &controller.sidebarOrder, &controller.sidebarHidden,
-                                 &controller.permissions, &controller.currentCompany, &controller.access},
+                                {&core.recentModuleKeys, &core.recentEntities, &core.moduleUsageCounts,
+                                 &core.sidebarFavorites, &core.sidebarOrder, &core.sidebarHidden,
+                                 &core.permissions, &core.currentCompany, &core.access},
                                 draw, parent);
 }
 
 // ---- Quick access ----
 
 // Up to six modules to open with one click.
-QWidget *dashboardQuickAccess(PanelController &controller, QWidget *parent)
+QWidget *dashboardQuickAccess(WorkspaceCore &core, QWidget *parent)
 {
-    const auto draw = [&controller](QWidget *section, QVBoxLayout *sectionColumn) {
+    const auto draw = [&core](QWidget *section, QVBoxLayout *sectionColumn) {
         const std::vector<Json> modules =
-            dashboardQuickAccessModules(controller.favoriteSidebarModules(), controller.visibleModules());
+            dashboardQuickAccessModules(core.favoriteSidebarModules(), core.visibleModules());
         if (modules.empty())
             return;
         PanelCard *card = sectionCard(section, sectionColumn);
@@ -406,7 +406,7 @@ QWidget *dashboardQuickAccess(PanelController &controller, QWidget *parent)
         column->addSpacing(14);
         auto *flow = new DashboardFlow(8, {}, card);
         flow->setObjectName(QStringLiteral("dashboardQuickAccessButtons"));
-        const QPointer<PanelController> guarded(&controller);
+        const QPointer<WorkspaceCore> guarded(&core);
         for (const Json &entry : modules) {
             QToolButton *button =
                 chipButton(dashboardIcon(DashboardIcon::module, toQString(jsonText(jsonMember(entry, "icon"))),
@@ -423,8 +423,8 @@ QWidget *dashboardQuickAccess(PanelController &controller, QWidget *parent)
         column->addWidget(flow);
     };
     return dashboardLiveSection(QStringLiteral("dashboardQuickAccess"),
-                                {&controller.sidebarFavorites, &controller.sidebarOrder, &controller.sidebarHidden,
-                                 &controller.permissions, &controller.currentCompany, &controller.access},
+                                {&core.sidebarFavorites, &core.sidebarOrder, &core.sidebarHidden,
+                                 &core.permissions, &core.currentCompany, &core.access},
                                 draw, parent);
 }
 
@@ -434,7 +434,8 @@ QWidget *dashboardQuickAccess(PanelController &controller, QWidget *parent)
 
 namespace professional {
 
-DashboardModule::DashboardModule(PanelController &controller, QWidget *parent) : QWidget(parent), m_controller(controller)
+DashboardModule::DashboardModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent)
+    : QWidget(parent), m_core(core)
 {
     setObjectName(QStringLiteral("professionalDashboard"));
     setStyleSheet(dashboardStyleSheet(this));
@@ -444,7 +445,7 @@ DashboardModule::DashboardModule(PanelController &controller, QWidget *parent) :
     m_headerSlot = new QVBoxLayout;
     m_headerSlot->setContentsMargins(0, 0, 0, 0);
     content->addLayout(m_headerSlot);
-    content->addWidget(new SelfServiceDashboardSlot(controller, m_content));
+    content->addWidget(new SelfServiceDashboardSlot(core, sales, m_content));
     m_sections = new QVBoxLayout;
     m_sections->setContentsMargins(0, 0, 0, 0);
     m_sections->setSpacing(0);
@@ -454,18 +455,18 @@ DashboardModule::DashboardModule(PanelController &controller, QWidget *parent) :
 
     auto state = dashboardRebuildScheduler(this, [this] { refreshState(); });
     for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &controller.dashboardLoading, &controller.dashboardError, &controller.dashboardRecentInvoices,
-             &controller.dashboardFinancialSummary, &controller.dashboardInvoicesOk, &controller.dashboardAccountsOk,
-             &controller.dashboardProductsOk, &controller.dashboardStockOk, &controller.dashboardCounterOk,
-             &controller.dashboardSummaryOk})
+             &core.dashboardLoading, &core.dashboardError, &core.dashboardRecentInvoices,
+             &core.dashboardFinancialSummary, &core.dashboardInvoicesOk, &core.dashboardAccountsOk,
+             &core.dashboardProductsOk, &core.dashboardStockOk, &core.dashboardCounterOk,
+             &core.dashboardSummaryOk})
         connect(field, &ObservableBase::changed, this, state);
-    connect(&controller.dashboardLoading, &ObservableBase::changed, this, [this] { refreshLoading(); });
+    connect(&core.dashboardLoading, &ObservableBase::changed, this, [this] { refreshLoading(); });
     auto header = dashboardRebuildScheduler(this, [this] { rebuildHeader(); });
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{&controller.profile, &controller.currentCompany})
+    for (ObservableBase *field : std::initializer_list<ObservableBase *>{&core.profile, &core.currentCompany})
         connect(field, &ObservableBase::changed, this, header);
     auto sections = dashboardRebuildScheduler(this, [this] { rebuildSections(); });
     for (ObservableBase *field :
-         std::initializer_list<ObservableBase *>{&controller.dashboardSectionOrder, &controller.dashboardHiddenSections})
+         std::initializer_list<ObservableBase *>{&core.dashboardSectionOrder, &core.dashboardHiddenSections})
         connect(field, &ObservableBase::changed, this, sections);
 
     rebuildHeader();
@@ -505,7 +506,7 @@ void DashboardModule::rebuildHeader()
     m_customize->setToolTip(QStringLiteral("Ana sayfayı özelleştir"));
     m_customize->setAccessibleName(m_customize->toolTip());
     m_customize->setCursor(Qt::PointingHandCursor);
-    connect(m_customize, &QToolButton::clicked, this, [this] { showDashboardCustomizationDialog(this); });
+    connect(m_customize, &QToolButton::clicked, this, [this] { showDashboardCustomizationDialog(m_core, this); });
     row->addWidget(m_customize);
     m_refresh = new QToolButton(actions);
     m_refresh->setObjectName(QStringLiteral("dashboardRefresh"));
@@ -515,7 +516,7 @@ void DashboardModule::rebuildHeader()
     m_refresh->setToolTip(QStringLiteral("Ana sayfayı yenile"));
     m_refresh->setAccessibleName(m_refresh->toolTip());
     m_refresh->setCursor(Qt::PointingHandCursor);
-    connect(m_refresh, &QToolButton::clicked, this, [this] { m_controller.loadDashboard(); });
+    connect(m_refresh, &QToolButton::clicked, this, [this] { m_core.loadDashboard(); });
     row->addWidget(m_refresh);
     m_spinner = new PanelSpinner(18, actions);
     m_spinner->setObjectName(QStringLiteral("dashboardRefreshSpinner"));
@@ -523,8 +524,8 @@ void DashboardModule::rebuildHeader()
     row->addWidget(m_spinner);
 
     m_header = new PanelModuleHeader(dashboardGlyph(DashboardGlyph::Dashboard, accent()),
-                                     dashboardGreeting(m_controller.userName()),
-                                     dashboardDescription(m_controller.currentCompanyName()), {}, actions, m_content);
+                                     dashboardGreeting(m_core.userName()),
+                                     dashboardDescription(m_core.currentCompanyName()), {}, actions, m_content);
     m_header->setObjectName(QStringLiteral("dashboardHeader"));
     m_headerSlot->addWidget(m_header);
     refreshLoading();
@@ -532,7 +533,7 @@ void DashboardModule::rebuildHeader()
 
 void DashboardModule::refreshLoading()
 {
-    const bool loading = m_controller.dashboardLoading.get();
+    const bool loading = m_core.dashboardLoading.get();
     if (m_refresh) {
         m_refresh->setVisible(!loading);
         m_refresh->setEnabled(!loading);
@@ -545,15 +546,15 @@ void DashboardModule::rebuildSections()
 {
     clearDashboardLayout(m_sections);
     m_sectionWidgets.clear();
-    const auto &order = m_controller.dashboardSectionOrder.get();
-    const auto &hidden = m_controller.dashboardHiddenSections.get();
+    const auto &order = m_core.dashboardSectionOrder.get();
+    const auto &hidden = m_core.dashboardHiddenSections.get();
     for (const DashboardSectionSlot &slot :
          dashboardSectionPlan(QStringList(order.cbegin(), order.cend()), QStringList(hidden.cbegin(), hidden.cend()))) {
         QWidget *section = nullptr;
         if (slot.key == QLatin1String("gettingStarted")) {
-            section = new DashboardGettingStartedSection(m_controller, m_content);
+            section = new DashboardGettingStartedSection(m_core, m_content);
         } else if (slot.key == QLatin1String("goals")) {
-            section = new DashboardGoalSection(m_content);
+            section = new DashboardGoalSection(m_core, m_content);
         } else if (slot.key == QLatin1String("metrics")) {
             section = new QWidget(m_content);
             auto *column = bareColumn(section);
@@ -563,15 +564,15 @@ void DashboardModule::rebuildSections()
                                "bulunan gerçek verileri gösterir."),
                 section));
             column->addSpacing(10);
-            column->addWidget(dashboardMetricGrid(m_controller, section));
+            column->addWidget(dashboardMetricGrid(m_core, section));
         } else if (slot.key == QLatin1String("financial")) {
-            section = dashboardFinancialSection(m_controller, m_content);
+            section = dashboardFinancialSection(m_core, m_content);
         } else if (slot.key == QLatin1String("invoices")) {
-            section = dashboardInvoiceSection(m_controller, m_content);
+            section = dashboardInvoiceSection(m_core, m_content);
         } else if (slot.key == QLatin1String("recent")) {
-            section = dashboardRecentModules(m_controller, m_content);
+            section = dashboardRecentModules(m_core, m_content);
         } else {
-            section = dashboardQuickAccess(m_controller, m_content);
+            section = dashboardQuickAccess(m_core, m_content);
         }
         section->setProperty("sectionKey", slot.key);
         m_sections->addSpacing(slot.gapBefore);
@@ -582,7 +583,7 @@ void DashboardModule::rebuildSections()
 
 void DashboardModule::refreshState()
 {
-    const DashboardScreenState state = dashboardScreenState(dashboardLoadViewOf(m_controller));
+    const DashboardScreenState state = dashboardScreenState(dashboardLoadViewOf(m_core));
     const bool changed = state != m_state || (state != DashboardScreenState::content && !m_placeholder);
     m_state = state;
     if (!changed && !(state == DashboardScreenState::error))
@@ -597,12 +598,12 @@ void DashboardModule::refreshState()
                                               QStringLiteral("Yetkinize uygun güncel veriler Korvane üzerinden alınıyor."),
                                               this);
     } else if (state == DashboardScreenState::error) {
-        const QPointer<PanelController> controller(&m_controller);
+        const QPointer<WorkspaceCore> core(&m_core);
         m_placeholder = new PanelErrorState(
-            QStringLiteral("Firma özeti yüklenemedi"), m_controller.dashboardError.get(),
-            [controller] {
-                if (controller)
-                    controller->loadDashboard();
+            QStringLiteral("Firma özeti yüklenemedi"), m_core.dashboardError.get(),
+            [core] {
+                if (core)
+                    core->loadDashboard();
             },
             shellIcon(ShellIcon::CloudOff, ThemaColor::error(this)), QStringLiteral("Tekrar Dene"), this);
     }

@@ -21,14 +21,15 @@ class QVBoxLayout;
 namespace korvane {
 
 class DashboardFlow;
-class PanelController;
+class SalesFamily;
+class WorkspaceCore;
 
 // "Firmanızı Korvane’ye Hazırlayın", or only the button that brings it back once dismissed.
 class DashboardGettingStartedSection : public QWidget
 {
     Q_OBJECT
 public:
-    explicit DashboardGettingStartedSection(PanelController &controller, QWidget *parent = nullptr);
+    explicit DashboardGettingStartedSection(WorkspaceCore &core, QWidget *parent = nullptr);
 
     QToolButton *reopenButton() const { return m_reopen; }     // null unless dismissed
     QPushButton *checkButton() const { return m_check; }       // null when dismissed
@@ -45,7 +46,7 @@ private:
     void rebuild();
     void arrange();
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
     QVBoxLayout *m_column = nullptr;
     QBoxLayout *m_row = nullptr;
     QPointer<QToolButton> m_reopen;
@@ -83,7 +84,7 @@ class DashboardGoalSection : public QWidget
 {
     Q_OBJECT
 public:
-    explicit DashboardGoalSection(QWidget *parent = nullptr);
+    explicit DashboardGoalSection(WorkspaceCore &core, QWidget *parent = nullptr);
 
     DashboardFlow *tiles() const { return m_tiles; }
 
@@ -110,7 +111,7 @@ class DashboardModule : public QWidget
 {
     Q_OBJECT
 public:
-    explicit DashboardModule(PanelController &controller, QWidget *parent = nullptr);
+    DashboardModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent = nullptr);
 
     DashboardScreenState screenState() const { return m_state; }
     // The keys of the sections on screen, in order.
@@ -130,7 +131,7 @@ private:
     void rebuildSections();
     void refreshLoading();
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
     DashboardScreenState m_state = DashboardScreenState::content;
     QVBoxLayout *m_root = nullptr;
     QPointer<QWidget> m_placeholder; // the loading or error state

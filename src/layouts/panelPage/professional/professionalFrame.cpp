@@ -1,6 +1,6 @@
 #include "layouts/panelPage/professional/professionalFrame.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/professional/professionalFrameRules.h"
 #include "layouts/panelPage/shellIcons.h"
@@ -111,9 +111,9 @@ protected:
 
 namespace professional {
 
-PanelMobileModuleBar::PanelMobileModuleBar(PanelController &controller, std::function<void()> openQuickCommand,
+PanelMobileModuleBar::PanelMobileModuleBar(WorkspaceCore &core, std::function<void()> openQuickCommand,
                                            QWidget *parent)
-    : QWidget(parent), m_controller(controller)
+    : QWidget(parent), m_core(core)
 {
     setObjectName(QStringLiteral("professionalModuleBar"));
     auto *bar = new QHBoxLayout(this);
@@ -147,15 +147,15 @@ PanelMobileModuleBar::PanelMobileModuleBar(PanelController &controller, std::fun
     bar->addWidget(quick);
     connect(m_choice, &QComboBox::activated, this, [this](int index) {
         const QString key = m_choice->itemData(index).toString();
-        for (const Json &entry : m_controller.mobileMenuModules())
+        for (const Json &entry : m_core.mobileMenuModules())
             if (textOf(entry, "key") == key) {
-                m_controller.selectModule(entry);
+                m_core.selectModule(entry);
                 return;
             }
     });
     for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &m_controller.activeModuleKey, &m_controller.moduleLoading, &m_controller.currentCompany,
-             &m_controller.sidebarOrder, &m_controller.sidebarHidden, &m_controller.permissions})
+             &m_core.activeModuleKey, &m_core.moduleLoading, &m_core.currentCompany,
+             &m_core.sidebarOrder, &m_core.sidebarHidden, &m_core.permissions})
         connect(field, &ObservableBase::changed, this, [this] { rebuild(); });
     rebuild();
 }
@@ -164,14 +164,14 @@ void PanelMobileModuleBar::rebuild()
 {
     m_choice->clear();
     m_ink = shellTextSecondary(this);
-    for (const Json &entry : m_controller.mobileMenuModules()) {
+    for (const Json &entry : m_core.mobileMenuModules()) {
         m_choice->addItem(workspaceGlyph(workspaceGlyphForName(textOf(entry, "icon")), m_ink), textOf(entry, "title"),
                           textOf(entry, "key"));
         if (!isLive(entry))
             m_choice->setItemData(m_choice->count() - 1, workspaceGlyph(WorkspaceGlyph::Clock, m_ink), kClockRole);
     }
-    m_choice->setCurrentIndex(m_choice->findData(m_controller.activeModuleKey.get()));
-    m_choice->setEnabled(!m_controller.moduleLoading.get());
+    m_choice->setCurrentIndex(m_choice->findData(m_core.activeModuleKey.get()));
+    m_choice->setEnabled(!m_core.moduleLoading.get());
 }
 
 void PanelMobileModuleBar::changeEvent(QEvent *event)
@@ -186,9 +186,9 @@ ProfessionalContent::ProfessionalContent(const PanelFrameContext &context, QWidg
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("professionalPanelContent"));
-    m_sidebar = new professional::PanelSidebar(context.controller, context.openQuickCommand, this);
-    m_moduleBar = new professional::PanelMobileModuleBar(context.controller, context.openQuickCommand, this);
-    m_body = new professional::PanelBody(context.controller, this);
+    m_sidebar = new professional::PanelSidebar(context.core, context.openQuickCommand, this);
+    m_moduleBar = new professional::PanelMobileModuleBar(context.core, context.openQuickCommand, this);
+    m_body = new professional::PanelBody(context.workspace, this);
 
     arrange();
 }

@@ -14,7 +14,7 @@ class QComboBox;
 
 namespace korvane {
 
-class PanelController;
+class WorkspaceCore;
 
 namespace professional {
 
@@ -24,7 +24,7 @@ class PanelMobileModuleBar : public QWidget
 {
     Q_OBJECT
 public:
-    PanelMobileModuleBar(PanelController &controller, std::function<void()> openQuickCommand,
+    PanelMobileModuleBar(WorkspaceCore &core, std::function<void()> openQuickCommand,
                          QWidget *parent = nullptr);
 
     QComboBox *choice() const { return m_choice; }
@@ -37,7 +37,7 @@ protected:
 private:
     void rebuild();
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
     QComboBox *m_choice = nullptr;
     QColor m_ink; // the colour the item icons were last drawn in
     bool m_rebuildQueued = false;

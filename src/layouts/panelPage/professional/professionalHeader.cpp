@@ -1,7 +1,7 @@
 #include "layouts/panelPage/professional/professionalHeader.h"
 
 #include "cli/darkLightCli/darkLightController.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "components/panelComponent/elidedLabel.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/workspace/offlineSyncDialog.h"
@@ -42,7 +42,7 @@ QToolButton *iconButton(const QString &tip, const char *name, QWidget *parent)
 } // namespace
 
 PanelHeader::PanelHeader(const PanelFrameContext &context, QWidget *parent)
-    : QFrame(parent), m_controller(context.controller)
+    : QFrame(parent), m_core(context.core)
 {
     setObjectName(QStringLiteral("professionalPanelHeader"));
     setProperty("shellRole", QStringLiteral("header"));
@@ -68,7 +68,7 @@ PanelHeader::PanelHeader(const PanelFrameContext &context, QWidget *parent)
     auto *wideRow = new QHBoxLayout(wide);
     wideRow->setContentsMargins(8, 0, 10, 0);
     wideRow->setSpacing(10);
-    wideRow->addWidget(new OfflineSyncBadge(context.api, wide), 0, Qt::AlignVCenter); // its own height, not the bar's
+    wideRow->addWidget(new OfflineSyncBadge(context.core, wide), 0, Qt::AlignVCenter); // its own height, not the bar's
     auto *user = new QWidget(wide);
     user->setMaximumWidth(220);
     auto *userLines = new QVBoxLayout(user);
@@ -88,14 +88,14 @@ PanelHeader::PanelHeader(const PanelFrameContext &context, QWidget *parent)
     userLines->addWidget(companyName);
     // Centred at its own height: stretched to the bar, the two lines would drift apart.
     wideRow->addWidget(user, 0, Qt::AlignVCenter);
-    PanelController *controller = &m_controller;
-    auto renderUser = [controller, userName, companyName] {
-        userName->setFullText(controller->userName());
-        companyName->setFullText(controller->currentCompanyName());
+    WorkspaceCore *core = &m_core;
+    auto renderUser = [core, userName, companyName] {
+        userName->setFullText(core->userName());
+        companyName->setFullText(core->currentCompanyName());
     };
     renderUser();
-    connect(&controller->profile, &ObservableBase::changed, this, renderUser);
-    connect(&controller->currentCompany, &ObservableBase::changed, this, renderUser);
+    connect(&core->profile, &ObservableBase::changed, this, renderUser);
+    connect(&core->currentCompany, &ObservableBase::changed, this, renderUser);
     row->addWidget(wide);
 
     QToolButton *quick = iconButton(QStringLiteral("Hızlı İşlem (CTRL / ⌘ / ALT + K)"), "professionalQuickCommand", this);
@@ -129,10 +129,10 @@ PanelHeader::PanelHeader(const PanelFrameContext &context, QWidget *parent)
 
     QToolButton *help = iconButton(QStringLiteral("Yardım & Öğrenme Merkezi"), "professionalHelp", this);
     bindShellIcon(help, ShellIcon::Help, &shellTextSecondary);
-    connect(help, &QToolButton::clicked, this, [controller] {
-        for (const Json &entry : controller->moduleCatalog)
+    connect(help, &QToolButton::clicked, this, [core] {
+        for (const Json &entry : core->moduleCatalog)
             if (textOf(entry, "key") == QLatin1String("yardim")) {
-                controller->selectModule(entry);
+                core->selectModule(entry);
                 return;
             }
     });
@@ -219,9 +219,9 @@ void PanelHeader::runAccountEntry(const QString &value)
     else if (value == QLatin1String("password"))
         ProfileFormDialog::openFor<ChangePasswordDialog>(this);
     else if (value == QLatin1String("logout_all"))
-        m_controller.logoutAllDevices();
+        m_core.logoutAllDevices();
     else if (value == QLatin1String("logout"))
-        m_controller.logout();
+        m_core.logout();
 }
 
 } // namespace korvane::professional

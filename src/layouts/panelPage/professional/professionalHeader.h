@@ -15,7 +15,7 @@ class QToolButton;
 namespace korvane {
 
 struct PanelFrameContext;
-class PanelController;
+class WorkspaceCore;
 
 namespace professional {
 
@@ -38,7 +38,7 @@ protected:
 private:
     void renderInk(); // icons drawn in the theme's text colours
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
     QMenu *m_accountMenu = nullptr;
     QToolButton *m_quick = nullptr;
     std::vector<std::pair<QAction *, ShellIcon>> m_accountIcons;

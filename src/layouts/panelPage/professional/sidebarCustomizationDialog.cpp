@@ -1,6 +1,6 @@
 #include "layouts/panelPage/professional/sidebarCustomizationDialog.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "colors/panelStyleSheet.h"
 #include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelIcons.h"
@@ -29,10 +29,10 @@ QStringList listOf(const std::vector<QString> &items) { return QStringList(items
 
 QString textOf(const Json &entry, const char *name) { return toQString(jsonText(jsonMember(entry, name))); }
 
-QStringList visibleKeys(const PanelController &controller)
+QStringList visibleKeys(const WorkspaceCore &core)
 {
     QStringList keys;
-    for (const Json &module : controller.visibleModules()) {
+    for (const Json &module : core.visibleModules()) {
         const QString key = textOf(module, "key");
         if (!key.isEmpty())
             keys << key;
@@ -42,11 +42,11 @@ QStringList visibleKeys(const PanelController &controller)
 
 } // namespace
 
-SidebarCustomizationDialog::SidebarCustomizationDialog(PanelController &controller, Confirmer &confirmer,
+SidebarCustomizationDialog::SidebarCustomizationDialog(WorkspaceCore &core, Confirmer &confirmer,
                                                        QWidget *parent)
-    : PanelOverlayDialog(parent, Shape{780, 720, 14, 20, true}), m_controller(controller), m_confirmer(confirmer),
-      m_draft(visibleKeys(controller), listOf(controller.sidebarOrder()), listOf(controller.sidebarHidden()),
-              listOf(controller.sidebarFavorites()))
+    : PanelOverlayDialog(parent, Shape{780, 720, 14, 20, true}), m_core(core), m_confirmer(confirmer),
+      m_draft(visibleKeys(core), listOf(core.sidebarOrder()), listOf(core.sidebarHidden()),
+              listOf(core.sidebarFavorites()))
 {
     setObjectName(QStringLiteral("sidebarCustomizationDialog"));
     setWindowTitle(QStringLiteral("Sol Menüyü Özelleştir"));
@@ -137,11 +137,11 @@ QCoro::Task<void> SidebarCustomizationDialog::confirmClose()
 QCoro::Task<void> SidebarCustomizationDialog::save()
 {
     const QPointer<SidebarCustomizationDialog> self(this);
-    PanelController &controller = m_controller;
+    WorkspaceCore &core = m_core;
     professional::SidebarDraft::Saved lists =
-        m_draft.saved(visibleKeys(controller), listOf(controller.sidebarOrder()), listOf(controller.sidebarHidden()),
-                      listOf(controller.sidebarFavorites()));
-    co_await controller.saveSidebarPreferences(std::move(lists.favorites), std::move(lists.hidden),
+        m_draft.saved(visibleKeys(core), listOf(core.sidebarOrder()), listOf(core.sidebarHidden()),
+                      listOf(core.sidebarFavorites()));
+    co_await core.saveSidebarPreferences(std::move(lists.favorites), std::move(lists.hidden),
                                                std::move(lists.order));
     if (self && self->isVisible())
         self->done(QDialog::Accepted);
@@ -150,7 +150,7 @@ QCoro::Task<void> SidebarCustomizationDialog::save()
 QCoro::Task<void> SidebarCustomizationDialog::resetToDefaults()
 {
     const QPointer<SidebarCustomizationDialog> self(this);
-    co_await m_controller.resetSidebarPreferences();
+    co_await m_core.resetSidebarPreferences();
     if (self)
         self->done(QDialog::Accepted);
 }
@@ -189,7 +189,7 @@ void SidebarCustomizationDialog::rebuildRows()
 {
     m_rows->clearRows();
     std::map<QString, Json> modules;
-    for (const Json &module : m_controller.visibleModules())
+    for (const Json &module : m_core.visibleModules())
         modules[textOf(module, "key")] = module;
     const QColor accent = QColor::fromRgba(panelTone::accent);
     const QStringList &keys = m_draft.orderedKeys();
@@ -251,11 +251,11 @@ void SidebarCustomizationDialog::rebuildRows()
     m_rows->rowLayout()->addStretch(1);
 }
 
-SidebarCustomizationDialog *openSidebarCustomizationDialog(PanelController &controller, QWidget *context)
+SidebarCustomizationDialog *openSidebarCustomizationDialog(WorkspaceCore &core, QWidget *context)
 {
     // The confirmer lives as long as the dialog that asks through it.
     auto *confirmer = new DialogConfirmer(context);
-    auto *dialog = new SidebarCustomizationDialog(controller, *confirmer, context);
+    auto *dialog = new SidebarCustomizationDialog(core, *confirmer, context);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QObject::destroyed, [confirmer] { delete confirmer; });
     dialog->open();

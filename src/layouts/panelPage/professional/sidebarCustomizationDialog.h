@@ -8,7 +8,7 @@
 namespace korvane {
 
 class Confirmer;
-class PanelController;
+class WorkspaceCore;
 class ReorderableRows;
 
 // "Sol Menüyü Özelleştir": edits a private copy of the menu order, the hidden modules and the
@@ -18,7 +18,7 @@ class SidebarCustomizationDialog : public PanelOverlayDialog
 {
     Q_OBJECT
 public:
-    SidebarCustomizationDialog(PanelController &controller, Confirmer &confirmer, QWidget *parent = nullptr);
+    SidebarCustomizationDialog(WorkspaceCore &core, Confirmer &confirmer, QWidget *parent = nullptr);
 
     const professional::SidebarDraft &draft() const { return m_draft; }
     bool hasChanges() const { return m_draft.hasChanges(); }
@@ -43,13 +43,13 @@ protected:
 private:
     void rebuildRows();
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
     Confirmer &m_confirmer;
     professional::SidebarDraft m_draft;
     ReorderableRows *m_rows = nullptr;
 };
 
 // Opens the dialog over `context` (deleted when closed), asking its questions in a dialog.
-SidebarCustomizationDialog *openSidebarCustomizationDialog(PanelController &controller, QWidget *context);
+SidebarCustomizationDialog *openSidebarCustomizationDialog(WorkspaceCore &core, QWidget *context);
 
 } // namespace korvane

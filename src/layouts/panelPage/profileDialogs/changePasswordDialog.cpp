@@ -1,6 +1,6 @@
 #include "layouts/panelPage/profileDialogs/changePasswordDialog.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "colors/themaColor.h"
 #include "components/textComponent/signInTexts.h"
 #include "layouts/panelPage/profileDialogs/profileDialogParts.h"
@@ -37,8 +37,8 @@ void setSecret(QLineEdit *field, bool hidden)
 
 } // namespace
 
-ChangePasswordDialog::ChangePasswordDialog(PanelController &controller, QWidget *parent)
-    : ProfileFormDialog(controller, QStringLiteral("changePasswordDialog"), LineIcon::LockReset,
+ChangePasswordDialog::ChangePasswordDialog(WorkspaceCore &core, QWidget *parent)
+    : ProfileFormDialog(core, QStringLiteral("changePasswordDialog"), LineIcon::LockReset,
                         QStringLiteral("Şifre Değiştir"), parent)
 {
     QWidget *currentBox = accountDialogField(QStringLiteral("currentPassword"), QStringLiteral("Mevcut Şifre"), {},
@@ -117,6 +117,6 @@ std::optional<FormProblem> ChangePasswordDialog::problem() const
     return passwordChangeProblem(m_current->text(), m_new->text(), m_confirm->text());
 }
 
-QCoro::Task<bool> ChangePasswordDialog::send() { return m_controller.changePassword(m_current->text(), m_new->text()); }
+QCoro::Task<bool> ChangePasswordDialog::send() { return m_core.changePassword(m_current->text(), m_new->text()); }
 
 } // namespace korvane

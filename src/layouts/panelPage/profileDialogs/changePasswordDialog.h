@@ -13,7 +13,7 @@ class ChangePasswordDialog : public ProfileFormDialog
 {
     Q_OBJECT
 public:
-    explicit ChangePasswordDialog(PanelController &controller, QWidget *parent = nullptr);
+    explicit ChangePasswordDialog(WorkspaceCore &core, QWidget *parent = nullptr);
 
 private:
     std::optional<FormProblem> problem() const override;

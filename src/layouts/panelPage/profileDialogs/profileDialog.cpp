@@ -1,6 +1,6 @@
 #include "layouts/panelPage/profileDialogs/profileDialog.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "components/textComponent/signInTexts.h"
 #include "layouts/panelPage/profileDialogs/profileDialogParts.h"
 #include "layouts/panelPage/profileDialogs/profileDialogRules.h"
@@ -22,12 +22,12 @@ constexpr int kContentWidth = 560;
 
 } // namespace
 
-ProfileDialog::ProfileDialog(PanelController &controller, QWidget *parent)
-    : ProfileFormDialog(controller, QStringLiteral("profileDialog"), LineIcon::Account, QStringLiteral("Profilim"),
+ProfileDialog::ProfileDialog(WorkspaceCore &core, QWidget *parent)
+    : ProfileFormDialog(core, QStringLiteral("profileDialog"), LineIcon::Account, QStringLiteral("Profilim"),
                         parent)
 {
     // Filled once: a change made elsewhere while the dialog is open does not show here.
-    m_opened = controller.profile.get();
+    m_opened = core.profile.get();
     const ProfileForm form = profileFormFor(m_opened);
 
     auto *scroll = new QScrollArea(this);
@@ -156,7 +156,7 @@ QCoro::Task<bool> ProfileDialog::send()
     typed.lastName = m_lastName->text();
     typed.username = m_username->text();
     typed.phone = m_phone->text();
-    return m_controller.updateProfile(profileChanges(typed, opened));
+    return m_core.updateProfile(profileChanges(typed, opened));
 }
 
 } // namespace korvane

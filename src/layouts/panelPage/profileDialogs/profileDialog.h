@@ -15,7 +15,7 @@ class ProfileDialog : public ProfileFormDialog
 {
     Q_OBJECT
 public:
-    explicit ProfileDialog(PanelController &controller, QWidget *parent = nullptr);
+    explicit ProfileDialog(WorkspaceCore &core, QWidget *parent = nullptr);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/profileDialogs/profileFormDialog.h"
 
 #include "cli/loginRegisterCli/loginRegisterController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelController.h"
 #include "cli/registry/controllerRegistry.h"
 #include "layouts/panelPage/profileDialogs/profileDialogParts.h"
@@ -12,9 +13,9 @@
 
 namespace korvane {
 
-ProfileFormDialog::ProfileFormDialog(PanelController &controller, const QString &name, LineIcon icon,
+ProfileFormDialog::ProfileFormDialog(WorkspaceCore &core, const QString &name, LineIcon icon,
                                      const QString &title, QWidget *parent)
-    : QDialog(parent), m_controller(controller)
+    : QDialog(parent), m_core(core)
 {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -29,9 +30,10 @@ ProfileFormDialog::ProfileFormDialog(PanelController &controller, const QString 
     m_column->addSpacing(16);
 }
 
-PanelController *ProfileFormDialog::workspaceController()
+WorkspaceCore *ProfileFormDialog::registeredCore()
 {
-    return ControllerRegistry::instance().find<PanelController>();
+    PanelController *workspace = ControllerRegistry::instance().find<PanelController>();
+    return workspace ? &workspace->core() : nullptr;
 }
 
 void ProfileFormDialog::addContent(QWidget *content, int stretch) { m_column->addWidget(content, stretch); }
@@ -73,7 +75,7 @@ QCoro::Task<void> ProfileFormDialog::save()
     if (m_busy)
         co_return;
     if (const std::optional<FormProblem> found = problem()) {
-        m_controller.showMessage(found->title, found->message);
+        m_core.showMessage(found->title, found->message);
         co_return;
     }
     setBusy(true);

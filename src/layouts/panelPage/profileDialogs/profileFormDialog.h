@@ -12,7 +12,7 @@ class QVBoxLayout;
 
 namespace korvane {
 
-class PanelController;
+class WorkspaceCore;
 struct FormProblem;
 
 // The frame the profile and password dialogs share: icon and title, the dialog's own content,
@@ -31,16 +31,16 @@ public:
     // "password"); none when no workspace is signed in.
     template <typename Dialog> static Dialog *openFor(QWidget *parent)
     {
-        PanelController *controller = workspaceController();
-        if (!controller)
+        WorkspaceCore *core = registeredCore();
+        if (!core)
             return nullptr;
-        auto *dialog = new Dialog(*controller, parent);
+        auto *dialog = new Dialog(*core, parent);
         dialog->open();
         return dialog;
     }
 
 protected:
-    ProfileFormDialog(PanelController &controller, const QString &name, LineIcon icon, const QString &title,
+    ProfileFormDialog(WorkspaceCore &core, const QString &name, LineIcon icon, const QString &title,
                       QWidget *parent);
 
     // The content goes under the title; the buttons, named `prefix` + "Cancel" / "Save", `gapAbove`
@@ -53,10 +53,10 @@ protected:
     // The controller's call for the typed values: true when it succeeded.
     virtual QCoro::Task<bool> send() = 0;
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
 
 private:
-    static PanelController *workspaceController();
+    static WorkspaceCore *registeredCore();
     void setBusy(bool busy);
 
     QVBoxLayout *m_column = nullptr;

@@ -20,7 +20,7 @@ template <typename Screen>
 bool reachedFromSidebarAndQuickCommand(ModuleTestFixture &f, const QString &moduleKey, const QString &query)
 {
     auto *row = new QHBoxLayout(&f.host);
-    auto *sidebar = new professional::PanelSidebar(*f.panel, {}, &f.host);
+    auto *sidebar = new professional::PanelSidebar(f.panel->core(), {}, &f.host);
     auto *active = new PanelActiveModule(*f.panel, PanelFrameKind::professional, &f.host);
     row->addWidget(sidebar);
     row->addWidget(active, 1);
@@ -38,18 +38,18 @@ bool reachedFromSidebarAndQuickCommand(ModuleTestFixture &f, const QString &modu
     }
     entry->click();
     const auto shown = [&] { return qobject_cast<Screen *>(active->screen()) != nullptr; };
-    if (!waitUntil(shown) || f.panel->activeModuleKey.get() != moduleKey) {
+    if (!waitUntil(shown) || f.core().activeModuleKey.get() != moduleKey) {
         qWarning().noquote() << "the sidebar entry did not show" << moduleKey;
         return false;
     }
 
-    f.panel->activeModuleKey.set(QStringLiteral("dashboard"));
+    f.core().activeModuleKey.set(QStringLiteral("dashboard"));
     if (!waitUntil([&] { return !shown(); }))
         return false;
-    QPointer<QuickCommandDialog> palette = openQuickCommandDialog(&f.host);
+    QPointer<QuickCommandDialog> palette = openQuickCommandDialog(f.panel->core(), &f.host);
     palette->searchField()->setText(query);
     QTest::keyClick(palette->searchField(), Qt::Key_Return);
-    if (!waitUntil(shown) || f.panel->activeModuleKey.get() != moduleKey) {
+    if (!waitUntil(shown) || f.core().activeModuleKey.get() != moduleKey) {
         qWarning().noquote() << "the quick command with" << query << "did not show" << moduleKey;
         return false;
     }

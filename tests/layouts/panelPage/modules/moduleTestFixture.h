@@ -43,6 +43,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <type_traits>
 #include <memory>
 
 namespace korvane::test {
@@ -142,8 +143,8 @@ struct ModuleTestFixture : ChangesFixture
         // construction are the ones the user gets.
         applyTheme(*qApp, themeFor(false));
         grant(rights, allBranches);
-        panel->profile.set(Json{{"user", {{"id", "u1"}}}});
-        panel->setUrlOpener(opener);
+        panel->core().profile.set(Json{{"user", {{"id", "u1"}}}});
+        panel->core().setUrlOpener(opener);
         // Dialogs opened the way the shell opens them find the workspace here, as on the page.
         ControllerRegistry::instance().putUnowned<PanelController>(*panel);
         host.resize(1280, 900);
@@ -157,8 +158,8 @@ struct ModuleTestFixture : ChangesFixture
 
     void grant(const QStringList &rights, bool allBranches = true)
     {
-        panel->permissions.assign(std::vector<QString>(rights.cbegin(), rights.cend()));
-        panel->access.set(Json{{"allBranches", allBranches}});
+        panel->core().permissions.assign(std::vector<QString>(rights.cbegin(), rights.cend()));
+        panel->core().access.set(Json{{"allBranches", allBranches}});
     }
 
     void showHost()
@@ -300,7 +301,7 @@ struct ModuleTestFixture : ChangesFixture
             qWarning().noquote() << "the module switch has no screen for" << moduleKey << "(" << identity << ")";
             return nullptr;
         }
-        const PanelModuleScreenContext context{*panel, panel->moduleByKey(moduleKey).value_or(Json::object()), frame};
+        const PanelModuleScreenContext context{*panel, panel->core().moduleByKey(moduleKey).value_or(Json::object()), frame};
         std::unique_ptr<QWidget> built((*factory)(context, nullptr));
         auto *screen = qobject_cast<Screen *>(built.get());
         if (!screen) {
@@ -342,7 +343,19 @@ struct ModuleTestFixture : ChangesFixture
     template <typename Dialog, typename... Args>
     Dialog *openDialog(Args &&...args)
     {
-        auto *dialog = new Dialog(*panel, std::forward<Args>(args)..., &host);
+        // Made from the core, and from its own family where it takes one.
+        Dialog *dialog = nullptr;
+        WorkspaceCore &core = panel->core();
+        if constexpr (std::is_constructible_v<Dialog, WorkspaceCore &, FinanceFamily &, Args..., QWidget *>)
+            dialog = new Dialog(core, panel->finance(), std::forward<Args>(args)..., &host);
+        else if constexpr (std::is_constructible_v<Dialog, WorkspaceCore &, SalesFamily &, Args..., QWidget *>)
+            dialog = new Dialog(core, panel->sales(), std::forward<Args>(args)..., &host);
+        else if constexpr (std::is_constructible_v<Dialog, WorkspaceCore &, StockFamily &, Args..., QWidget *>)
+            dialog = new Dialog(core, panel->stock(), std::forward<Args>(args)..., &host);
+        else if constexpr (std::is_constructible_v<Dialog, WorkspaceCore &, PeopleFamily &, Args..., QWidget *>)
+            dialog = new Dialog(core, panel->people(), std::forward<Args>(args)..., &host);
+        else
+            dialog = new Dialog(core, std::forward<Args>(args)..., &host);
         if constexpr (requires { dialog->setConfirmer(&confirmer); })
             dialog->setConfirmer(&confirmer);
         dialog->open();

@@ -58,15 +58,15 @@ struct Fixture : ModuleTestFixture
                              "quality.inspection.read", "quality.inspection.manage", "edoc.invoice.read",
                              "edoc.invoice.create", "edoc.despatch.read", "edoc.despatch.manage"} + kAllAccountRights)
     {
-        panel->accounts.assign(listOf(R"([{"id":"a1","accountName":"Ada Ltd","accountType":"CUSTOMER"},
+        panel->core().accounts.assign(listOf(R"([{"id":"a1","accountName":"Ada Ltd","accountType":"CUSTOMER"},
                                           {"id":"s1","accountName":"Demir Metal","accountType":"SUPPLIER"}])"));
-        panel->products.assign(listOf(R"([
+        panel->core().products.assign(listOf(R"([
           {"id":"p1","productCode":"MS-1","productName":"Masa","productType":"STOCK","unitCode":"C62","salesVatRate":18},
           {"id":"p2","productCode":"VD-1","productName":"Vida","productType":"STOCK","unitCode":"C62","salesVatRate":20}])"));
-        panel->warehouses.assign(listOf(R"([{"id":"w1","code":"ANA","name":"Ana Depo"},
+        panel->core().warehouses.assign(listOf(R"([{"id":"w1","code":"ANA","name":"Ana Depo"},
                                             {"id":"w2","code":"SUBE","name":"Şube Depo"}])"));
-        panel->posTerminals.assign(listOf(R"([{"id":"t1","code":"KASA-01","name":"Merkez","warehouse":{"id":"w1"}}])"));
-        panel->marketplaceConnections.assign(listOf(R"([{"id":"c1","provider":"TRENDYOL","name":"Ana Mağaza"}])"));
+        panel->sales().posTerminals.assign(listOf(R"([{"id":"t1","code":"KASA-01","name":"Merkez","warehouse":{"id":"w1"}}])"));
+        panel->sales().marketplaceConnections.assign(listOf(R"([{"id":"c1","provider":"TRENDYOL","name":"Ana Mağaza"}])"));
         // Plenty everywhere: no stock check stands in the way of fifteen hundred.
         serveList(QStringLiteral("/companies/c1/stock/balances"), Json::parse(R"([
           {"warehouseId":"w1","productId":"p1","quantity":5000,"availableQuantity":5000},
@@ -301,16 +301,16 @@ const std::map<QString, Drive> &forms()
          }},
         {"stock transfer quantity",
          [](Fixture &f, const QString &typed) {
-             auto *dialog = new StockTransferDialog(*f.panel, &f.host);
+             auto *dialog = new StockTransferDialog(f.panel->core(), &f.host);
              dialog->open();
-             waitUntil([&] { return !dialog->balancesLoading() && !f.panel->stockBalances.get().empty(); });
+             waitUntil([&] { return !dialog->balancesLoading() && !f.core().stockBalances.get().empty(); });
              type(dialog->quantityField(), typed);
              return saveAndSee(f, dialog->saveButton(), dialog->quantityField(),
                                QStringLiteral("/companies/c1/stock/transfers"), "/quantity");
          }},
         {"stock movement quantity",
          [](Fixture &f, const QString &typed) {
-             auto *dialog = new StockMovementDialog(*f.panel, StockMovementPresets{}, &f.host, true);
+             auto *dialog = new StockMovementDialog(f.panel->core(), StockMovementPresets{}, &f.host, true);
              dialog->open();
              type(dialog->quantityField(), typed);
              return saveAndSee(f, dialog->saveButton(), dialog->quantityField(),
@@ -400,7 +400,7 @@ const std::map<QString, Drive> &forms()
          }},
         {"handheld scan quantity",
          [](Fixture &f, const QString &typed) {
-             auto *dialog = new HandheldSessionDialog(*f.panel, QStringLiteral("h1"), true, &f.host);
+             auto *dialog = new HandheldSessionDialog(f.panel->core(), f.panel->stock(), QStringLiteral("h1"), true, &f.host);
              dialog->open();
              waitUntil([&] { return dialog->barcodeField() && dialog->barcodeField()->isVisible(); });
              dialog->barcodeField()->setText(QStringLiteral("8690001000011"));
@@ -441,9 +441,9 @@ const std::map<QString, Drive> &forms()
          }},
         {"stock transfer unit cost",
          [](Fixture &f, const QString &typed) {
-             auto *dialog = new StockTransferDialog(*f.panel, &f.host);
+             auto *dialog = new StockTransferDialog(f.panel->core(), &f.host);
              dialog->open();
-             waitUntil([&] { return !dialog->balancesLoading() && !f.panel->stockBalances.get().empty(); });
+             waitUntil([&] { return !dialog->balancesLoading() && !f.core().stockBalances.get().empty(); });
              type(dialog->quantityField(), QStringLiteral("2"));
              type(dialog->unitCostField(), typed);
              return saveAndSee(f, dialog->saveButton(), dialog->unitCostField(),
@@ -451,7 +451,7 @@ const std::map<QString, Drive> &forms()
          }},
         {"stock movement unit cost",
          [](Fixture &f, const QString &typed) {
-             auto *dialog = new StockMovementDialog(*f.panel, StockMovementPresets{}, &f.host, true);
+             auto *dialog = new StockMovementDialog(f.panel->core(), StockMovementPresets{}, &f.host, true);
              dialog->open();
              type(dialog->quantityField(), QStringLiteral("2"));
              type(dialog->unitCostField(), typed);

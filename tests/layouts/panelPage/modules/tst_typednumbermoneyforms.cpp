@@ -34,17 +34,17 @@ struct Fixture : ModuleTestFixture
                              "hr.employee.read", "accounting.read", "accounting.manage", "accounting.purchase.manage"})
     {
         clock.set(kFifthOfMarch);
-        panel->accounts.assign(typedFormRows(R"([{"id":"a1","accountName":"Ada Ltd"},
+        panel->core().accounts.assign(typedFormRows(R"([{"id":"a1","accountName":"Ada Ltd"},
           {"id":"s1","accountName":"Kuzey Kağıt A.Ş.","accountType":"SUPPLIER","status":"ACTIVE"}])"));
-        panel->accountingChart.assign(typedFormRows(R"([
+        panel->finance().accountingChart.assign(typedFormRows(R"([
           {"id":"k1","code":"100","name":"Kasa","accountType":"ASSET","normalBalance":"DEBIT","status":"ACTIVE"},
           {"id":"k2","code":"600","name":"Yurt İçi Satışlar","accountType":"REVENUE","normalBalance":"CREDIT",
            "status":"ACTIVE"}])"));
-        panel->bankAccounts.assign(typedFormRows(R"([{"id":"b1","bankName":"Ziraat Bankası","accountName":"Merkez TL",
+        panel->finance().bankAccounts.assign(typedFormRows(R"([{"id":"b1","bankName":"Ziraat Bankası","accountName":"Merkez TL",
           "currencyCode":"TRY","status":"ACTIVE"}])"));
-        panel->virtualPosAccounts.assign(typedFormRows(R"([{"id":"v1","name":"Web POS","providerCode":"SANDBOX",
+        panel->finance().virtualPosAccounts.assign(typedFormRows(R"([{"id":"v1","name":"Web POS","providerCode":"SANDBOX",
           "status":"ACTIVE"}])"));
-        panel->hrEmployees.assign(typedFormRows(R"([{"id":"e1","personnelNo":"P-001","firstName":"Ayşe",
+        panel->people().hrEmployees.assign(typedFormRows(R"([{"id":"e1","personnelNo":"P-001","firstName":"Ayşe",
           "lastName":"Kaya","status":"ACTIVE"}])"));
         server.on("POST", apiRoute(QStringLiteral("/companies/c1/**")), envelopeOk(Json{{"id", "r1"}}, {}, 201));
         confirmer.answers = {true, true};

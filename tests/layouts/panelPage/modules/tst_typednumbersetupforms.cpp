@@ -39,11 +39,11 @@ struct Fixture : ModuleTestFixture
                              "inventory.bom.manage", "b2b.read", "b2b.manage", "backup.read", "backup.manage",
                              "quality.inspection.read", "quality.inspection.manage", "crm.account.read"})
     {
-        panel->accounts.assign(typedFormRows(R"([{"id":"a1","accountName":"Ada Ltd","accountType":"CUSTOMER"}])"));
-        panel->products.assign(typedFormRows(R"([
+        panel->core().accounts.assign(typedFormRows(R"([{"id":"a1","accountName":"Ada Ltd","accountType":"CUSTOMER"}])"));
+        panel->core().products.assign(typedFormRows(R"([
           {"id":"p1","productCode":"MS-1","productName":"Masa","productType":"STOCK","unitCode":"C62","salesVatRate":20},
           {"id":"c1","productCode":"VD-1","productName":"Vida","productType":"STOCK","unitCode":"C62"}])"));
-        panel->backupDestinations.assign(typedFormRows(R"([{"id":"d1","name":"Korvane Yerel","providerCode":"LOCAL",
+        panel->people().backupDestinations.assign(typedFormRows(R"([{"id":"d1","name":"Korvane Yerel","providerCode":"LOCAL",
           "status":"ACTIVE"}])"));
         server.on("POST", apiRoute(QStringLiteral("/companies/c1/**")), envelopeOk(Json{{"id", "r1"}}, {}, 201));
         // No recipe yet: the recipe form opens as a new one.
@@ -112,7 +112,7 @@ Drive productCard(const char *fieldName, const char *pointer)
 Drive recipe(std::function<PanelTextField *(ProductBomDialog *)> field, const char *pointer)
 {
     return [field, pointer](Fixture &f, const QString &typed) {
-        auto *dialog = f.openDialog<ProductBomDialog>(f.panel->products.get().front());
+        auto *dialog = f.openDialog<ProductBomDialog>(f.core().products.get().front());
         waitUntil([&] { return dialog->stage() != ProductBomDialog::Stage::Loading; });
         dialog->chooseComponent(QStringLiteral("c1"));
         dialog->addComponent();

@@ -67,29 +67,29 @@ void TestDashboardCustomizationDialog::choicesAreWrittenAtOnce()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    DashboardCustomizationDialog dialog(*f.panel);
+    DashboardCustomizationDialog dialog(f.panel->core());
     dialog.show();
     settle();
     rowOf(dialog, QStringLiteral("metrics"))->findChild<QCheckBox *>()->setChecked(false);
     settle();
-    QVERIFY(!f.panel->dashboardSectionVisible(QStringLiteral("metrics")));
+    QVERIFY(!f.core().dashboardSectionVisible(QStringLiteral("metrics")));
     QVERIFY(!rowOf(dialog, QStringLiteral("metrics"))->findChild<QCheckBox *>()->isChecked());
 
     dialog.findChild<QPushButton *>(QStringLiteral("dashboardDensity_compact"))->click();
     settle();
-    QCOMPARE(f.panel->workspaceDensity.get(), QStringLiteral("compact"));
+    QCOMPARE(f.core().workspaceDensity.get(), QStringLiteral("compact"));
     QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("dashboardDensity_compact"))->isChecked());
 
     rowOf(dialog, QStringLiteral("goals"))->findChild<QToolButton *>(QStringLiteral("dashboardSectionUp"))->click();
     settle();
-    QCOMPARE(listOf(f.panel->dashboardSectionOrder()).mid(0, 2), (QStringList{"goals", "gettingStarted"}));
+    QCOMPARE(listOf(f.core().dashboardSectionOrder()).mid(0, 2), (QStringList{"goals", "gettingStarted"}));
 }
 
 void TestDashboardCustomizationDialog::firstCannotGoUpLastCannotGoDown()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    DashboardCustomizationDialog dialog(*f.panel);
+    DashboardCustomizationDialog dialog(f.panel->core());
     dialog.show();
     const QStringList keys = dashboardSectionKeys();
     QVERIFY(!rowOf(dialog, keys.front())->findChild<QToolButton *>(QStringLiteral("dashboardSectionUp"))->isEnabled());
@@ -101,15 +101,15 @@ void TestDashboardCustomizationDialog::resetKeepsTheDensity()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    awaitTask(f.panel->setWorkspaceDensity(QStringLiteral("compact")));
-    awaitTask(f.panel->setDashboardSectionVisibility(QStringLiteral("recent"), false));
-    DashboardCustomizationDialog dialog(*f.panel);
+    awaitTask(f.core().setWorkspaceDensity(QStringLiteral("compact")));
+    awaitTask(f.core().setDashboardSectionVisibility(QStringLiteral("recent"), false));
+    DashboardCustomizationDialog dialog(f.panel->core());
     dialog.show();
     dialog.findChild<QPushButton *>(QStringLiteral("dashboardCustomizationReset"))->click();
-    QVERIFY(waitUntil([&] { return f.panel->dashboardSectionVisible(QStringLiteral("recent")); }));
+    QVERIFY(waitUntil([&] { return f.core().dashboardSectionVisible(QStringLiteral("recent")); }));
     settle();
-    QCOMPARE(f.panel->workspaceDensity.get(), QStringLiteral("compact"));
-    QCOMPARE(listOf(f.panel->dashboardSectionOrder()), dashboardSectionKeys());
+    QCOMPARE(f.core().workspaceDensity.get(), QStringLiteral("compact"));
+    QCOMPARE(listOf(f.core().dashboardSectionOrder()), dashboardSectionKeys());
     QVERIFY(dialog.isVisible());
 }
 
@@ -136,7 +136,7 @@ void TestDashboardCustomizationDialog::draggingASectionStoresTheOrder()
     QFETCH(QStringList, order);
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    DashboardCustomizationDialog dialog(*f.panel);
+    DashboardCustomizationDialog dialog(f.panel->core());
     dialog.show();
     settle();
     // Delivered as the window system drops it: onto the upper half of row `to`, or below the last.
@@ -150,7 +150,7 @@ void TestDashboardCustomizationDialog::draggingASectionStoresTheOrder()
     QDropEvent drop(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(dialog.rows(), &drop);
     settle();
-    QCOMPARE(listOf(f.panel->dashboardSectionOrder()), order);
+    QCOMPARE(listOf(f.core().dashboardSectionOrder()), order);
     QCOMPARE(dialog.rows()->rows().front()->property("sectionKey").toString(), order.front());
 }
 
@@ -160,7 +160,7 @@ void TestDashboardCustomizationDialog::compactSwitchesEveryTable()
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
     ControllerRegistry::instance().putUnowned(*f.panel);
     // The tables keep their layout in the workspace's preferences, as the workspace page installs them.
-    PanelTablePreferences workspacePreferences(*f.panel);
+    PanelTablePreferences workspacePreferences(f.panel->core());
     TablePreferenceStore::setDefaultStore(&workspacePreferences);
     auto tableWith = [](const QString &key) {
         SmartDataTableOptions options;
@@ -175,7 +175,7 @@ void TestDashboardCustomizationDialog::compactSwitchesEveryTable()
     auto accounts = tableWith(QStringLiteral("accounts"));
     auto stock = tableWith(QStringLiteral("stock"));
     QCOMPARE(accounts->view()->density(), QStringLiteral("comfortable"));
-    DashboardCustomizationDialog dialog(*f.panel);
+    DashboardCustomizationDialog dialog(f.panel->core());
     dialog.show();
     dialog.findChild<QPushButton *>(QStringLiteral("dashboardDensity_compact"))->click();
     settle();
@@ -187,7 +187,7 @@ void TestDashboardCustomizationDialog::compactSwitchesEveryTable()
     settle();
     QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("dashboardDensity_compact"))->isChecked());
     QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("dashboardDensity_comfortable"))->isChecked());
-    QCOMPARE(f.panel->workspaceDensity.get(), QStringLiteral("compact"));
+    QCOMPARE(f.core().workspaceDensity.get(), QStringLiteral("compact"));
     QVERIFY(saveTestPicture(&dialog, QStringLiteral("dashboard-customization")));
     ControllerRegistry::instance().clear();
 }

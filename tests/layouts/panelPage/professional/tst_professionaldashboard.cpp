@@ -101,7 +101,7 @@ struct DashboardHost
         ControllerRegistry::instance().putUnowned<PanelController>(f.workspace);
         scroll.setWidgetResizable(true);
         scroll.resize(width, 900);
-        dashboard = new DashboardModule(f.workspace);
+        dashboard = new DashboardModule(f.workspace.core(), f.workspace.sales());
         scroll.setWidget(dashboard);
         scroll.show();
         settle();
@@ -137,12 +137,12 @@ void TestProfessionalDashboard::userWithoutReadRights()
 {
     LoadingFixture f;
     f.openCompany({});
-    awaitTask(f.workspace.loadDashboard());
+    awaitTask(f.workspace.core().loadDashboard());
     QVERIFY(f.server.requests().isEmpty());
     DashboardHost host(f);
 
     QCOMPARE(host.dashboard->screenState(), DashboardScreenState::content);
-    QCOMPARE(host.dashboard->sectionKeys(), PanelController::defaultDashboardSectionOrder());
+    QCOMPARE(host.dashboard->sectionKeys(), WorkspaceCore::defaultDashboardSectionOrder());
     const QStringList texts = visibleTexts(host.dashboard);
     QVERIFY(texts.contains(QStringLiteral("Firmanızı Korvane’ye Hazırlayın")));
     QVERIFY(texts.contains(QStringLiteral("Ne yapmak istiyorsunuz?")));
@@ -188,16 +188,16 @@ void TestProfessionalDashboard::screenStateFollowsTheLoad()
     LoadingFixture f;
     f.openCompany(kEveryRead);
     if (invoices) {
-        f.workspace.dashboardInvoicesOk.set(true);
-        f.workspace.dashboardRecentInvoices.assign({invoiceRow(1, 100, "SENT")});
+        f.workspace.core().dashboardInvoicesOk.set(true);
+        f.workspace.core().dashboardRecentInvoices.assign({invoiceRow(1, 100, "SENT")});
     }
     if (summary) {
-        f.workspace.dashboardSummaryOk.set(true);
-        f.workspace.dashboardFinancialSummary.set(Json{{"profitLoss", {{"net", 5}}}});
+        f.workspace.core().dashboardSummaryOk.set(true);
+        f.workspace.core().dashboardFinancialSummary.set(Json{{"profitLoss", {{"net", 5}}}});
     }
-    f.workspace.dashboardAccountsOk.set(counted);
+    f.workspace.core().dashboardAccountsOk.set(counted);
     DashboardHost host(f);
-    f.workspace.dashboardLoading.set(true);
+    f.workspace.core().dashboardLoading.set(true);
     settle();
 
     QCOMPARE(host.dashboard->screenState(), state);
@@ -209,7 +209,7 @@ void TestProfessionalDashboard::screenStateFollowsTheLoad()
         QVERIFY(!host.dashboard->refreshButton()->isVisibleTo(host.dashboard));
         QVERIFY(host.dashboard->header()->isVisibleTo(host.dashboard));
     }
-    f.workspace.dashboardLoading.set(false);
+    f.workspace.core().dashboardLoading.set(false);
     settle();
     QCOMPARE(host.dashboard->screenState(), DashboardScreenState::content);
     QVERIFY(shown<QWidget>(host.dashboard, "dashboardLoadingState").isEmpty());
@@ -222,8 +222,8 @@ void TestProfessionalDashboard::failedLoadOffersARetry()
     LoadingFixture f;
     f.openCompany({"edoc.invoice.read", "crm.account.read"});
     f.server.on("GET", apiRoute("/companies/c1/**"), envelopeFail(400, "VALIDATION_ERROR", "Okunamadı"));
-    awaitTask(f.workspace.loadDashboard());
-    QVERIFY(!f.workspace.dashboardError.get().isEmpty());
+    awaitTask(f.workspace.core().loadDashboard());
+    QVERIFY(!f.workspace.core().dashboardError.get().isEmpty());
     DashboardHost host(f);
     QCOMPARE(host.dashboard->screenState(), DashboardScreenState::error);
     QList<PanelErrorState *> errors = shown<PanelErrorState>(host.dashboard, "dashboardErrorState");
@@ -237,7 +237,7 @@ void TestProfessionalDashboard::failedLoadOffersARetry()
     f.server.on("GET", apiRoute("/companies/c1/invoices"), envelopeFail(400, "VALIDATION_ERROR", "Okunamadı"));
     const int before = f.server.requests().size();
     errors[0]->retryButton()->click();
-    QVERIFY(waitUntil([&] { return !f.workspace.dashboardLoading.get() && f.server.requests().size() >= before + 2; }));
+    QVERIFY(waitUntil([&] { return !f.workspace.core().dashboardLoading.get() && f.server.requests().size() >= before + 2; }));
     settle();
     QCOMPARE(host.dashboard->screenState(), DashboardScreenState::content);
     QStringList cards;
@@ -252,10 +252,10 @@ void TestProfessionalDashboard::storedOrderAndHiddenSections()
     LoadingFixture f;
     f.openCompany({});
     DashboardHost host(f);
-    awaitTask(f.workspace.setDashboardSectionOrder(
+    awaitTask(f.workspace.core().setDashboardSectionOrder(
         {"quickAccess", "metrics", "goals", "gettingStarted", "financial", "invoices", "recent"}));
-    awaitTask(f.workspace.setDashboardSectionVisibility(QStringLiteral("goals"), false));
-    awaitTask(f.workspace.setDashboardSectionVisibility(QStringLiteral("recent"), false));
+    awaitTask(f.workspace.core().setDashboardSectionVisibility(QStringLiteral("goals"), false));
+    awaitTask(f.workspace.core().setDashboardSectionVisibility(QStringLiteral("recent"), false));
     settle();
     QCOMPARE(host.dashboard->sectionKeys(),
              (QStringList{"quickAccess", "metrics", "gettingStarted", "financial", "invoices"}));
@@ -266,9 +266,9 @@ void TestProfessionalDashboard::figuresFromTheServer()
 {
     LoadingFixture f;
     f.openCompany(kEveryRead);
-    f.workspace.profile.set(Json{{"user", {{"firstName", "Ayşe"}, {"lastName", "Kaya"}}}});
+    f.workspace.core().profile.set(Json{{"user", {{"firstName", "Ayşe"}, {"lastName", "Kaya"}}}});
     serveFigures(f);
-    awaitTask(f.workspace.loadDashboard());
+    awaitTask(f.workspace.core().loadDashboard());
     DashboardHost host(f);
 
     QMap<QString, QString> values;
@@ -348,7 +348,7 @@ void TestProfessionalDashboard::quickAccessOpensTheModule()
             cari = button;
     QVERIFY(cari);
     QTest::mouseClick(cari, Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return f.workspace.activeModuleKey.get() == QLatin1String("cari"); }));
+    QVERIFY(waitUntil([&] { return f.workspace.core().activeModuleKey.get() == QLatin1String("cari"); }));
 }
 
 void TestProfessionalDashboard::ampersandInTitlesIsShownAsWritten_data()
@@ -366,7 +366,7 @@ void TestProfessionalDashboard::ampersandInTitlesIsShownAsWritten()
     QFETCH(QString, buttonName);
     LoadingFixture f;
     f.openCompany({});
-    f.workspace.recentModuleKeys.assign({QStringLiteral("yardim")});
+    f.workspace.core().recentModuleKeys.assign({QStringLiteral("yardim")});
     DashboardHost host(f);
 
     QToolButton *help = nullptr;
@@ -403,7 +403,7 @@ void TestProfessionalDashboard::metricValueEndsInAnEllipsis()
     Json summary = Json::object();
     summary["profitLoss"] = Json{{"revenue", 0}, {"expenses", 0}, {"net", net}};
     f.server.on("GET", apiRoute("/companies/c1/accounting/reports/financial-summary"), envelopeOk(summary));
-    awaitTask(f.workspace.loadDashboard());
+    awaitTask(f.workspace.core().loadDashboard());
     DashboardHost host(f, width);
 
     QList<ElidedLabel *> values = shown<ElidedLabel>(host.dashboard, "dashboardMetricValue");

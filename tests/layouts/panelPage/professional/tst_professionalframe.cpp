@@ -50,12 +50,18 @@ struct FrameHost
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        PanelFrameContext context{*f.panel, uiMode, theme, *f.api, [this] { ++quickOpened; }, {}};
+        PanelFrameContext context{*f.panel, f.panel->core(), uiMode, theme, *f.api, [this] { ++quickOpened; }, {}};
         parts = makeProfessionalFrame(context, &window);
         layout->addWidget(parts.header);
         layout->addWidget(parts.content, 1);
         window.show();
         QCoreApplication::processEvents();
+    }
+    // The registration goes with the workspace: a later clear must not close one already gone.
+    ~FrameHost()
+    {
+        if (ControllerRegistry::instance().find<PanelController>() == f.panel.get())
+            ControllerRegistry::instance().remove<PanelController>();
     }
 
     ProfessionalContent *content() const { return static_cast<ProfessionalContent *>(parts.content); }
@@ -210,14 +216,14 @@ void TestProfessionalFrame::widths()
 void TestProfessionalFrame::filterWritesAtOnceAndShowsHiddenMatches()
 {
     FrameHost host(1300);
-    host.f.panel->sidebarFavorites.assign({QStringLiteral("stok")});
-    host.f.panel->sidebarHidden.assign({QStringLiteral("stok")});
+    host.f.core().sidebarFavorites.assign({QStringLiteral("stok")});
+    host.f.core().sidebarHidden.assign({QStringLiteral("stok")});
     settle();
     auto *search = host.window.findChild<QLineEdit *>(QStringLiteral("professionalSidebarSearch"));
     // Its leading search icon is drawn at the small-icon size the field asks its style for.
     QCOMPARE(search->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, search), 18);
     QTest::keyClicks(search, QStringLiteral(" STOK"));
-    QCOMPARE(host.f.panel->sidebarSearchQuery.get(), QStringLiteral(" STOK"));
+    QCOMPARE(host.f.core().sidebarSearchQuery.get(), QStringLiteral(" STOK"));
     settle();
     QVERIFY(!host.categoryTitles().join(u'|').contains(QStringLiteral("FAVORILER")));
     QStringList keys;
@@ -246,8 +252,8 @@ void TestProfessionalFrame::collapsingOneRunLeavesTheOther()
     QVERIFY(first->text().startsWith(QStringLiteral("FINANS && E-BELGE")));
     first->click();
     settle();
-    QCOMPARE(host.f.panel->collapsedSidebarCategories().size(), std::size_t(1));
-    QCOMPARE(host.f.panel->collapsedSidebarCategories().front(), QStringLiteral("Finans & E-Belge_1"));
+    QCOMPARE(host.f.core().collapsedSidebarCategories().size(), std::size_t(1));
+    QCOMPARE(host.f.core().collapsedSidebarCategories().front(), QStringLiteral("Finans & E-Belge_1"));
     QStringList keys;
     for (auto *button : host.window.findChildren<QToolButton *>(QStringLiteral("professionalSidebarButton")))
         keys << button->property("moduleKey").toString();
@@ -257,7 +263,7 @@ void TestProfessionalFrame::collapsingOneRunLeavesTheOther()
 void TestProfessionalFrame::bannerListsTheImpact()
 {
     FrameHost host(1300);
-    host.f.panel->activeModuleKey.set(QStringLiteral("cari"));
+    host.f.core().activeModuleKey.set(QStringLiteral("cari"));
     settle();
     QStringList lines;
     for (auto *label : host.window.findChildren<QLabel *>(QStringLiteral("professionalImpactLine")))
@@ -266,7 +272,7 @@ void TestProfessionalFrame::bannerListsTheImpact()
     QCOMPARE(lines.front(), QStringLiteral("• Cari bakiye değişir."));
     QVERIFY(saveTestPicture(&host.window, QStringLiteral("professional-cari")));
 
-    host.f.panel->activeModuleKey.set(QStringLiteral("dashboard"));
+    host.f.core().activeModuleKey.set(QStringLiteral("dashboard"));
     settle();
     QVERIFY(!host.child("professionalContextBanner"));
 }
@@ -356,9 +362,9 @@ void TestProfessionalFrame::bodyChoosesItsPage()
     });
     FrameHost host(1300);
     if (!company)
-        host.f.panel->currentCompany.set(Json::object());
-    host.f.panel->moduleLoading.set(loading);
-    host.f.panel->activeModuleKey.set(key);
+        host.f.core().currentCompany.set(Json::object());
+    host.f.core().moduleLoading.set(loading);
+    host.f.core().activeModuleKey.set(key);
     settle();
     professional::PanelBody *body = host.body();
     QHash<QString, QWidget *> pages;
@@ -367,7 +373,7 @@ void TestProfessionalFrame::bodyChoosesItsPage()
     pages.insert(QStringLiteral("column"), body->columnPage());
     QCOMPARE(body->shownPage(), pages.value(page));
     QCOMPARE(body->contextBanner() != nullptr && body->contextBanner()->isVisibleTo(body), contextBanner);
-    QCOMPARE(host.f.panel->activeModuleKey.get(), key); // the guard never takes the key
+    QCOMPARE(host.f.core().activeModuleKey.get(), key); // the guard never takes the key
     QCOMPARE(body->guardScreen() != nullptr, page == QLatin1String("guard"));
     if (page == QLatin1String("loading")) {
         const QStringList texts = bannerTexts(body->loadingState());
@@ -381,11 +387,11 @@ void TestProfessionalFrame::resultBannerFollowsTheLastSuccess()
 {
     FrameHost host(1300);
     PanelController &panel = *host.f.panel;
-    panel.activeModuleKey.set(QStringLiteral("cari"));
+    panel.core().activeModuleKey.set(QStringLiteral("cari"));
     professional::ResultBannerSwitcher *banners = host.body()->resultBanners();
 
     // The first banner comes without an animation.
-    panel.showSuccess(QStringLiteral("Kayıt Tamam"), QStringLiteral("Cari eklendi."));
+    panel.core().showSuccess(QStringLiteral("Kayıt Tamam"), QStringLiteral("Cari eklendi."));
     settle();
     QCOMPARE(banners->bannerCount(), 1);
     QVERIFY(!banners->animating());
@@ -394,13 +400,13 @@ void TestProfessionalFrame::resultBannerFollowsTheLastSuccess()
     QCOMPARE(bannerTexts(first), (QStringList{"Kayıt Tamam", "Cari eklendi."}));
 
     // The same texts again leave it as it is.
-    panel.showSuccess(QStringLiteral("Kayıt Tamam"), QStringLiteral("Cari eklendi."));
+    panel.core().showSuccess(QStringLiteral("Kayıt Tamam"), QStringLiteral("Cari eklendi."));
     settle();
     QCOMPARE(banners->banner(), first);
     QVERIFY(!banners->animating());
 
     // Other texts take its place through the animation, and no mix of old and new shows.
-    panel.showSuccess(QStringLiteral("Tahsilat Tamam"), QStringLiteral("Tahsilat kaydedildi."));
+    panel.core().showSuccess(QStringLiteral("Tahsilat Tamam"), QStringLiteral("Tahsilat kaydedildi."));
     QCoreApplication::processEvents();
     QVERIFY(banners->animating());
     QCOMPARE(banners->bannerCount(), 2);
@@ -415,10 +421,10 @@ void TestProfessionalFrame::resultBannerFollowsTheLastSuccess()
     QCOMPARE(bannerTexts(banners->banner()), (QStringList{"Tahsilat Tamam", "Tahsilat kaydedildi."}));
 
     // It belongs to its module.
-    panel.activeModuleKey.set(QStringLiteral("stok"));
+    panel.core().activeModuleKey.set(QStringLiteral("stok"));
     settle();
     QCOMPARE(banners->bannerCount(), 0);
-    panel.activeModuleKey.set(QStringLiteral("cari"));
+    panel.core().activeModuleKey.set(QStringLiteral("cari"));
     settle();
     QCOMPARE(banners->bannerCount(), 1);
     QVERIFY(!banners->animating());
@@ -428,8 +434,8 @@ void TestProfessionalFrame::resultBannerCloseRemovesItAtOnce()
 {
     FrameHost host(1300);
     PanelController &panel = *host.f.panel;
-    panel.activeModuleKey.set(QStringLiteral("cari"));
-    panel.showSuccess(QStringLiteral("Kayıt Tamam"), QStringLiteral("Cari eklendi."));
+    panel.core().activeModuleKey.set(QStringLiteral("cari"));
+    panel.core().showSuccess(QStringLiteral("Kayıt Tamam"), QStringLiteral("Cari eklendi."));
     settle();
     professional::ResultBannerSwitcher *banners = host.body()->resultBanners();
     QVERIFY(banners->banner());
@@ -438,9 +444,9 @@ void TestProfessionalFrame::resultBannerCloseRemovesItAtOnce()
     // No turn of the event loop in between.
     QCOMPARE(banners->bannerCount(), 0);
     QVERIFY(!banners->isVisibleTo(&host.window));
-    QVERIFY(panel.lastOperationTitle.get().isEmpty());
-    QVERIFY(panel.lastOperationText.get().isEmpty());
-    QVERIFY(panel.lastOperationModule.get().isEmpty());
+    QVERIFY(panel.core().lastOperationTitle.get().isEmpty());
+    QVERIFY(panel.core().lastOperationText.get().isEmpty());
+    QVERIFY(panel.core().lastOperationModule.get().isEmpty());
     settle();
 }
 
@@ -459,8 +465,8 @@ void TestProfessionalFrame::contextBannerPlacesExplain()
     QFETCH(bool, beside);
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    f.panel->activeModuleKey.set(QStringLiteral("cari"));
-    professional::PanelContextHelpBanner banner(*f.panel);
+    f.core().activeModuleKey.set(QStringLiteral("cari"));
+    professional::PanelContextHelpBanner banner(f.panel->core());
     banner.resize(width, 200);
     banner.show();
     banner.resize(width, banner.heightForWidth(width) > 0 ? banner.heightForWidth(width) : banner.sizeHint().height());
@@ -498,7 +504,7 @@ void TestProfessionalFrame::contextBannerImpact()
     QFETCH(bool, heading);
     QFETCH(int, lines);
     FrameHost host(1300);
-    host.f.panel->activeModuleKey.set(key);
+    host.f.core().activeModuleKey.set(key);
     settle();
     professional::PanelContextHelpBanner *banner = host.body()->contextBanner();
     QVERIFY(banner);
@@ -506,18 +512,18 @@ void TestProfessionalFrame::contextBannerImpact()
     const QList<QLabel *> shown = banner->findChildren<QLabel *>(QStringLiteral("professionalImpactLine"));
     QCOMPARE(shown.size(), lines);
     if (lines == 1)
-        QCOMPARE(shown.front()->text(), host.f.panel->activeModuleImpactText()); // no "• "
+        QCOMPARE(shown.front()->text(), host.f.core().activeModuleImpactText()); // no "• "
     for (QLabel *line : shown)
         QCOMPARE(line->text().startsWith(QStringLiteral("• ")), lines > 1);
     const QLabel *desc = banner->findChild<QLabel *>(QStringLiteral("professionalContextDesc"));
     QVERIFY(desc);
-    QCOMPARE(desc->text(), toQString(jsonText(jsonMember(host.f.panel->activeModuleData(), "desc"))));
+    QCOMPARE(desc->text(), toQString(jsonText(jsonMember(host.f.core().activeModuleData(), "desc"))));
 }
 
 void TestProfessionalFrame::explainOpensTheContextHelp()
 {
     FrameHost host(1300);
-    host.f.panel->activeModuleKey.set(QStringLiteral("cari"));
+    host.f.core().activeModuleKey.set(QStringLiteral("cari"));
     settle();
     auto *explain =
         host.body()->contextBanner()->findChild<QToolButton *>(QStringLiteral("professionalContextExplain"));
@@ -532,15 +538,15 @@ void TestProfessionalFrame::moduleBarWaitsForTheLoad()
     auto *choice = host.window.findChild<QComboBox *>(QStringLiteral("professionalModuleChoice"));
     QVERIFY(choice->isVisibleTo(&host.window));
     QVERIFY(choice->isEnabled());
-    QCOMPARE(choice->currentData().toString(), host.f.panel->activeModuleKey.get());
-    host.f.panel->moduleLoading.set(true);
+    QCOMPARE(choice->currentData().toString(), host.f.core().activeModuleKey.get());
+    host.f.core().moduleLoading.set(true);
     QVERIFY(!choice->isEnabled());
-    host.f.panel->moduleLoading.set(false);
+    host.f.core().moduleLoading.set(false);
     QVERIFY(choice->isEnabled());
 
     // Only a module that is not live yet carries the clock after its title (every module of
     // today's catalogue is live); the title stays the module's own.
-    for (const Json &entry : host.f.panel->mobileMenuModules()) {
+    for (const Json &entry : host.f.core().mobileMenuModules()) {
         const int row = choice->findData(QString::fromStdString(entry.value("key", std::string())));
         QVERIFY(row >= 0);
         const bool live = professional::moduleEntryLive(entry);
@@ -571,8 +577,8 @@ void TestProfessionalFrame::companyCard()
     std::vector<Json> companies;
     for (int i = 1; i <= memberships; ++i)
         companies.push_back(Json{{"company", {{"id", "c" + std::to_string(i)}, {"shortName", "Firma " + std::to_string(i)}}}});
-    host.f.panel->companies.assign(companies);
-    host.f.panel->moduleLoading.set(loading);
+    host.f.core().companies.assign(companies);
+    host.f.core().moduleLoading.set(loading);
     settle();
     auto *choice = host.window.findChild<QComboBox *>(QStringLiteral("professionalCompanySwitch"));
     QCOMPARE(choice != nullptr, dropDown);
@@ -584,7 +590,7 @@ void TestProfessionalFrame::companyCard()
     QCOMPARE(host.window.findChild<QLabel *>(QStringLiteral("professionalCompanyChip"))->text(), QStringLiteral("AKTİF"));
 
     // Without a company: no card and no quick command button, the rest stays.
-    host.f.panel->currentCompany.set(Json::object());
+    host.f.core().currentCompany.set(Json::object());
     settle();
     QVERIFY(!host.window.findChild<QWidget *>(QStringLiteral("professionalCompanyCard")));
     QVERIFY(!host.child("professionalSidebarQuick")->isVisibleTo(&host.window));
@@ -661,7 +667,7 @@ void TestProfessionalFrame::iconsFollowTheTheme()
 void TestProfessionalFrame::sidebarGroupsCarryTheirFields()
 {
     FrameHost host(1300);
-    awaitTask(host.f.panel->saveSidebarPreferences({"stok"}, {}, {}));
+    awaitTask(host.f.core().saveSidebarPreferences({"stok"}, {}, {}));
     settle();
     QList<professional::PanelSidebarCategory *> groups;
     for (auto *group : host.window.findChildren<professional::PanelSidebarCategory *>())
@@ -702,7 +708,7 @@ void TestProfessionalFrame::themedRowsDrawTheirTitleOnce()
     applyTheme(*qApp, themeFor(dark));
     FrameHost host(width);
     host.theme.isDark.set(dark); // as the application's theme binder keeps it
-    awaitTask(host.f.panel->saveSidebarPreferences({"stok"}, {}, {}));
+    awaitTask(host.f.core().saveSidebarPreferences({"stok"}, {}, {}));
     settle();
     QVERIFY(saveTestPicture(&host.window,
                             QStringLiteral("professional-%1-%2").arg(dark ? "dark" : "light").arg(width)));

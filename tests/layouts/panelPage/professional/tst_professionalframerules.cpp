@@ -31,8 +31,8 @@ QStringList titlesOf(const std::vector<SidebarGroup> &groups)
 
 std::vector<SidebarGroup> menuOf(PanelController &panel)
 {
-    return sidebarGroups(panel.filteredModules(), panel.favoriteSidebarModules(), toList(panel.sidebarFavorites()),
-                         panel.sidebarSearchQuery());
+    return sidebarGroups(panel.core().filteredModules(), panel.core().favoriteSidebarModules(), toList(panel.core().sidebarFavorites()),
+                         panel.core().sidebarSearchQuery());
 }
 
 QStringList keysOfModules(const std::vector<Json> &modules)
@@ -43,12 +43,12 @@ QStringList keysOfModules(const std::vector<Json> &modules)
     return keys;
 }
 
-QStringList visibleKeys(PanelController &panel) { return keysOfModules(panel.visibleModules()); }
+QStringList visibleKeys(PanelController &panel) { return keysOfModules(panel.core().visibleModules()); }
 
 SidebarDraft draftOf(PanelController &panel)
 {
-    return SidebarDraft(visibleKeys(panel), toList(panel.sidebarOrder()), toList(panel.sidebarHidden()),
-                        toList(panel.sidebarFavorites()));
+    return SidebarDraft(visibleKeys(panel), toList(panel.core().sidebarOrder()), toList(panel.core().sidebarHidden()),
+                        toList(panel.core().sidebarFavorites()));
 }
 
 } // namespace
@@ -174,12 +174,12 @@ void TestProfessionalFrameRules::contextBannerLines()
     QFETCH(QStringList, lines);
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    f.panel->activeModuleKey.set(key);
+    f.core().activeModuleKey.set(key);
     QCOMPARE(showsContextBanner(key), banner);
     if (!banner)
         return;
-    QVERIFY(!f.panel->activeModuleImpactText().isEmpty());
-    QCOMPARE(contextImpactLines(key, f.panel->activeModuleImpactText()), lines);
+    QVERIFY(!f.core().activeModuleImpactText().isEmpty());
+    QCOMPARE(contextImpactLines(key, f.core().activeModuleImpactText()), lines);
     QCOMPARE(contextImpactLines(key, QString()), QStringList{});
 }
 
@@ -217,18 +217,18 @@ void TestProfessionalFrameRules::catalogueGroupsWithTheirOwnCollapseKeys()
     QCOMPARE(keysOfModules(groups[10].modules), QStringList{"kontor"});
 
     // Closing the first finance run leaves the second one open.
-    f.panel->toggleSidebarCategory(groups[1].collapseKey);
-    QVERIFY(toList(f.panel->collapsedSidebarCategories()).contains(groups[1].collapseKey));
-    QVERIFY(!toList(f.panel->collapsedSidebarCategories()).contains(groups[10].collapseKey));
-    f.panel->toggleSidebarCategory(groups[1].collapseKey);
-    QVERIFY(f.panel->collapsedSidebarCategories().empty());
+    f.core().toggleSidebarCategory(groups[1].collapseKey);
+    QVERIFY(toList(f.core().collapsedSidebarCategories()).contains(groups[1].collapseKey));
+    QVERIFY(!toList(f.core().collapsedSidebarCategories()).contains(groups[10].collapseKey));
+    f.core().toggleSidebarCategory(groups[1].collapseKey);
+    QVERIFY(f.core().collapsedSidebarCategories().empty());
 }
 
 void TestProfessionalFrameRules::favouritesLeadTheMenuUntilASearch()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    setList(f.panel->sidebarFavorites, {"cari", "stok"});
+    setList(f.core().sidebarFavorites, {"cari", "stok"});
     std::vector<SidebarGroup> groups = menuOf(*f.panel);
     QCOMPARE(groups.front().title, QStringLiteral("Favoriler"));
     QCOMPARE(groups.front().collapseKey, kFavoritesCollapseKey);
@@ -241,8 +241,8 @@ void TestProfessionalFrameRules::favouritesLeadTheMenuUntilASearch()
     }
 
     // A hidden favourite is still found by the search, inside its own category.
-    setList(f.panel->sidebarHidden, {"stok"});
-    f.panel->sidebarSearchQuery.set(QStringLiteral("  STOK "));
+    setList(f.core().sidebarHidden, {"stok"});
+    f.core().sidebarSearchQuery.set(QStringLiteral("  STOK "));
     groups = menuOf(*f.panel);
     QVERIFY(!groups.empty());
     QVERIFY(!titlesOf(groups).contains("Favoriler"));
@@ -251,7 +251,7 @@ void TestProfessionalFrameRules::favouritesLeadTheMenuUntilASearch()
         found << keysOfModules(group.modules);
     QVERIFY(found.contains("stok"));
 
-    f.panel->sidebarSearchQuery.set(QStringLiteral("qwertz"));
+    f.core().sidebarSearchQuery.set(QStringLiteral("qwertz"));
     QVERIFY(menuOf(*f.panel).empty());
 }
 
@@ -290,14 +290,14 @@ void TestProfessionalFrameRules::draftMovingAwayAndBackIsNoChange()
     draft.toggleFavorite("cari");
     QVERIFY(draft.hasChanges());
     // The controller saw none of it.
-    QVERIFY(f.panel->sidebarFavorites().empty());
+    QVERIFY(f.core().sidebarFavorites().empty());
 }
 
 void TestProfessionalFrameRules::draftHidingDropsTheStar()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    setList(f.panel->sidebarFavorites, {"stok"});
+    setList(f.core().sidebarFavorites, {"stok"});
     SidebarDraft draft = draftOf(*f.panel);
     QVERIFY(draft.favorite("stok"));
     draft.setShown("stok", false);
@@ -314,7 +314,7 @@ void TestProfessionalFrameRules::draftNeverHidesTheDashboard()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    setList(f.panel->sidebarHidden, {"dashboard"});
+    setList(f.core().sidebarHidden, {"dashboard"});
     SidebarDraft draft = draftOf(*f.panel);
     QVERIFY(!draft.hidden("dashboard"));
     draft.setShown("dashboard", false);
@@ -326,7 +326,7 @@ void TestProfessionalFrameRules::savingKeepsPreferencesOfModulesOutOfReach()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    awaitTask(f.panel->saveSidebarPreferences({"stok", "cari"}, {"pos"}, {"stok", "cari", "dashboard"}));
+    awaitTask(f.core().saveSidebarPreferences({"stok", "cari"}, {"pos"}, {"stok", "cari", "dashboard"}));
 
     // In the next company no permission is granted: stock and POS are out of reach.
     f.useCompany(QStringLiteral("c2"), {});
@@ -335,14 +335,14 @@ void TestProfessionalFrameRules::savingKeepsPreferencesOfModulesOutOfReach()
     QVERIFY(!listed.contains("pos"));
     SidebarDraft draft = draftOf(*f.panel);
     draft.moveDown(0);
-    const SidebarDraft::Saved saved = draft.saved(listed, toList(f.panel->sidebarOrder()),
-                                                  toList(f.panel->sidebarHidden()),
-                                                  toList(f.panel->sidebarFavorites()));
-    awaitTask(f.panel->saveSidebarPreferences(saved.favorites, saved.hidden, saved.order));
+    const SidebarDraft::Saved saved = draft.saved(listed, toList(f.core().sidebarOrder()),
+                                                  toList(f.core().sidebarHidden()),
+                                                  toList(f.core().sidebarFavorites()));
+    awaitTask(f.core().saveSidebarPreferences(saved.favorites, saved.hidden, saved.order));
 
-    QVERIFY(toList(f.panel->sidebarHidden()).contains("pos"));
-    QVERIFY(toList(f.panel->sidebarFavorites()).contains("stok"));
-    QVERIFY(toList(f.panel->sidebarOrder()).contains("stok"));
+    QVERIFY(toList(f.core().sidebarHidden()).contains("pos"));
+    QVERIFY(toList(f.core().sidebarFavorites()).contains("stok"));
+    QVERIFY(toList(f.core().sidebarOrder()).contains("stok"));
 }
 
 void TestProfessionalFrameRules::droppingCountsTheMovedRow_data()

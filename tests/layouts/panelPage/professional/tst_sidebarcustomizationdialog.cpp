@@ -67,7 +67,7 @@ void TestSidebarCustomizationDialog::movingDownAndBackClosesWithoutAsking()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    SidebarCustomizationDialog dialog(*f.panel, f.confirmer);
+    SidebarCustomizationDialog dialog(f.panel->core(), f.confirmer);
     dialog.show();
     QCOMPARE(dialog.draft().orderedKeys().front(), QStringLiteral("dashboard"));
     dialog.moveDown(1);
@@ -89,7 +89,7 @@ void TestSidebarCustomizationDialog::leavingWithChangesAsks()
     QFETCH(bool, answer);
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    SidebarCustomizationDialog dialog(*f.panel, f.confirmer);
+    SidebarCustomizationDialog dialog(f.panel->core(), f.confirmer);
     dialog.show();
     dialog.toggleFavorite(QStringLiteral("cari"));
     f.confirmer.answers.push_back(answer);
@@ -100,37 +100,37 @@ void TestSidebarCustomizationDialog::leavingWithChangesAsks()
     QCOMPARE(f.confirmer.asked.front().confirmText, QStringLiteral("Kaydetmeden Çık"));
     QCOMPARE(dialog.isVisible(), !answer);
     QVERIFY(dialog.draft().favorite(QStringLiteral("cari")));
-    QVERIFY(f.panel->sidebarFavorites().empty()); // nothing written
+    QVERIFY(f.core().sidebarFavorites().empty()); // nothing written
 }
 
 void TestSidebarCustomizationDialog::hidingDropsTheStarAndSaveWritesIt()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    awaitTask(f.panel->saveSidebarPreferences({"stok", "pos"}, {}, {}));
-    SidebarCustomizationDialog dialog(*f.panel, f.confirmer);
+    awaitTask(f.core().saveSidebarPreferences({"stok", "pos"}, {}, {}));
+    SidebarCustomizationDialog dialog(f.panel->core(), f.confirmer);
     dialog.show();
     dialog.setShown(QStringLiteral("stok"), false);
     QVERIFY(!dialog.draft().favorite(QStringLiteral("stok")));
     awaitTask(dialog.save());
     QVERIFY(!dialog.isVisible());
-    QVERIFY(listOf(f.panel->sidebarHidden()).contains(QStringLiteral("stok")));
-    QCOMPARE(listOf(f.panel->sidebarFavorites()), QStringList{"pos"});
+    QVERIFY(listOf(f.core().sidebarHidden()).contains(QStringLiteral("stok")));
+    QCOMPARE(listOf(f.core().sidebarFavorites()), QStringList{"pos"});
 }
 
 void TestSidebarCustomizationDialog::resetClearsWithoutAsking()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    awaitTask(f.panel->saveSidebarPreferences({"stok"}, {"pos"}, {"stok"}));
-    SidebarCustomizationDialog dialog(*f.panel, f.confirmer);
+    awaitTask(f.core().saveSidebarPreferences({"stok"}, {"pos"}, {"stok"}));
+    SidebarCustomizationDialog dialog(f.panel->core(), f.confirmer);
     dialog.show();
     dialog.toggleFavorite(QStringLiteral("cari"));
     awaitTask(dialog.resetToDefaults());
     QVERIFY(f.confirmer.asked.isEmpty());
     QVERIFY(!dialog.isVisible());
-    QVERIFY(f.panel->sidebarFavorites().empty());
-    QVERIFY(f.panel->sidebarHidden().empty());
+    QVERIFY(f.core().sidebarFavorites().empty());
+    QVERIFY(f.core().sidebarHidden().empty());
 }
 
 void TestSidebarCustomizationDialog::draggingARowMovesIt_data()
@@ -153,7 +153,7 @@ void TestSidebarCustomizationDialog::draggingARowMovesIt()
     QFETCH(int, landsAt);
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    SidebarCustomizationDialog dialog(*f.panel, f.confirmer);
+    SidebarCustomizationDialog dialog(f.panel->core(), f.confirmer);
     dialog.resize(900, 800);
     dialog.show();
     settle();
@@ -166,15 +166,15 @@ void TestSidebarCustomizationDialog::draggingARowMovesIt()
     QCOMPARE(dialog.hasChanges(), landsAt != from);
     // The rows are drawn in the new order; nothing reached the controller.
     QCOMPARE(dialog.rows()->rows().at(landsAt)->property("moduleKey").toString(), moved);
-    QVERIFY(f.panel->sidebarOrder().empty());
+    QVERIFY(f.core().sidebarOrder().empty());
 }
 
 void TestSidebarCustomizationDialog::rowsFollowTheDraft()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    awaitTask(f.panel->saveSidebarPreferences({"stok"}, {}, {}));
-    SidebarCustomizationDialog dialog(*f.panel, f.confirmer);
+    awaitTask(f.core().saveSidebarPreferences({"stok"}, {}, {}));
+    SidebarCustomizationDialog dialog(f.panel->core(), f.confirmer);
     dialog.show();
     settle();
     const QList<QWidget *> rows = dialog.rows()->rows();
@@ -196,7 +196,7 @@ void TestSidebarCustomizationDialog::aClickBesideTheCardKeepsIt()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    SidebarCustomizationDialog dialog(*f.panel, f.confirmer);
+    SidebarCustomizationDialog dialog(f.panel->core(), f.confirmer);
     dialog.resize(1400, 900);
     dialog.show();
     settle();
@@ -243,8 +243,8 @@ void TestSidebarCustomizationDialog::theVisibilitySwitch()
     QStringList hidden;
     if (hiddenBefore)
         hidden << key;
-    awaitTask(f.panel->saveSidebarPreferences({"stok"}, hidden, {}));
-    SidebarCustomizationDialog dialog(*f.panel, f.confirmer);
+    awaitTask(f.core().saveSidebarPreferences({"stok"}, hidden, {}));
+    SidebarCustomizationDialog dialog(f.panel->core(), f.confirmer);
     dialog.resize(900, 800);
     dialog.show();
     settle();

@@ -51,20 +51,22 @@ struct DialogFixture
     {
         services.api->setAccessToken(QStringLiteral("acc-1"));
         panel = std::make_unique<PanelController>(*services.api, navigator, notifier, services.confirmer);
-        panel->profile.set(profileWithUser());
+        panel->core().profile.set(profileWithUser());
         host.resize(1000, 800);
         host.show();
     }
 
+    WorkspaceCore &core() const { return panel->core(); }
+
     ProfileDialog *openProfile()
     {
-        auto *dialog = new ProfileDialog(*panel, &host);
+        auto *dialog = new ProfileDialog(panel->core(), &host);
         dialog->open();
         return dialog;
     }
     ChangePasswordDialog *openPassword()
     {
-        auto *dialog = new ChangePasswordDialog(*panel, &host);
+        auto *dialog = new ChangePasswordDialog(panel->core(), &host);
         dialog->open();
         return dialog;
     }
@@ -254,7 +256,7 @@ void TestProfileDialogs::profileDialogShowsTheStoredProfile()
     QVERIFY(!dialog->findChild<QLineEdit *>(QStringLiteral("profileEmail")));
     dialog->close();
 
-    f.panel->profile.set(Json::object());
+    f.core().profile.set(Json::object());
     ProfileDialog *empty = f.openProfile();
     QCOMPARE(empty->findChild<QLabel *>(QStringLiteral("profileEmail"))->text(), QStringLiteral("-"));
 }
@@ -314,7 +316,7 @@ void TestProfileDialogs::profileSaveSendsTheChangesAndCloses()
              QStringLiteral(R"({"firstName":"Ali","lastName":"Veli Can","username":"ayse","phone":"+90 532 000 00 00"})"));
     QCOMPARE(sent.first().header("Authorization"), QByteArray("Bearer acc-1"));
     QCOMPARE(f.notifier.notices.last().title, QStringLiteral("Profil Güncellendi"));
-    QCOMPARE(f.panel->userName(), QStringLiteral("Ali Veli Can"));
+    QCOMPARE(f.core().userName(), QStringLiteral("Ali Veli Can"));
 }
 
 void TestProfileDialogs::clearedOptionalFieldsAreSentCleared()
@@ -332,7 +334,7 @@ void TestProfileDialogs::clearedOptionalFieldsAreSentCleared()
     QCOMPARE(dumped(f.services.server.requests().first().json()),
              QStringLiteral(R"({"firstName":"Ayşe","lastName":"Kaya","username":null,"phone":null})"));
     QCOMPARE(f.notifier.notices.first().title, QStringLiteral("Profil Güncellendi"));
-    const ProfileForm stored = profileFormFor(f.panel->profile.get());
+    const ProfileForm stored = profileFormFor(f.core().profile.get());
     QCOMPARE(stored.username, QString());
     QCOMPARE(stored.phone, QString());
 }
@@ -349,8 +351,8 @@ void TestProfileDialogs::profileAnswerWithoutDataIsAccepted()
     QTRY_VERIFY(dialog.isNull());
     QCOMPARE(f.notifier.notices, (QList<SignInNotice>{{NoticeType::Success, QStringLiteral("Profil Güncellendi"),
                                                  QStringLiteral("Tamam")}}));
-    QCOMPARE(profileFormFor(f.panel->profile.get()).username, QStringLiteral("yeni"));
-    QCOMPARE(f.panel->userName(), QStringLiteral("Ayşe Kaya"));
+    QCOMPARE(profileFormFor(f.core().profile.get()).username, QStringLiteral("yeni"));
+    QCOMPARE(f.core().userName(), QStringLiteral("Ayşe Kaya"));
 }
 
 void TestProfileDialogs::profileAnswerAfterCloseIsIgnored()
@@ -371,7 +373,7 @@ void TestProfileDialogs::profileAnswerAfterCloseIsIgnored()
     // The controller still completes and tells the user; the dialog is simply gone.
     QTRY_COMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.first().title, QStringLiteral("Profil Güncellendi"));
-    QCOMPARE(f.panel->userName(), QStringLiteral("Ali Kaya"));
+    QCOMPARE(f.core().userName(), QStringLiteral("Ali Kaya"));
     QVERIFY(f.host.findChildren<ProfileDialog *>().isEmpty());
 }
 

@@ -1,13 +1,13 @@
 #include "layouts/panelPage/modules/finance/accountDialogs.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/finance/accountGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
-#include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
+#include "layouts/panelPage/modules/kit/formFields.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -37,8 +37,8 @@ FormDialogOptions formOptions(bool create)
 
 } // namespace
 
-AccountFormDialog::AccountFormDialog(PanelController &controller, Mode mode, Json account, QWidget *context)
-    : RecordFormDialog(controller, formOptions(mode == Mode::Create), mode, std::move(account), context)
+AccountFormDialog::AccountFormDialog(WorkspaceCore &core, Mode mode, Json account, QWidget *context)
+    : RecordFormDialog(core, formOptions(mode == Mode::Create), mode, std::move(account), context)
 {
     const bool create = creating();
     const AccountForm start = create ? AccountForm() : accountFormFor(record());
@@ -131,36 +131,31 @@ std::optional<FormProblem> AccountFormDialog::formProblem() const
 
 QCoro::Task<bool> AccountFormDialog::sendCreate()
 {
-    PanelController &panel = controller();
+    WorkspaceCore &core = this->core();
     Json body = accountCreateBody(form());
-    co_return co_await panel.createAccount(std::move(body));
+    co_return co_await core.createAccount(std::move(body));
 }
 
 QCoro::Task<bool> AccountFormDialog::sendEdit(QString id)
 {
-    PanelController &panel = controller();
+    WorkspaceCore &core = this->core();
     Json body = accountEditBody(form());
-    co_return co_await panel.updateAccount(id, std::move(body));
+    co_return co_await core.updateAccount(id, std::move(body));
 }
 
-AccountCreateDialog::AccountCreateDialog(PanelController &controller, QWidget *context)
-    : AccountFormDialog(controller, Mode::Create, Json::object(), context)
+AccountCreateDialog::AccountCreateDialog(WorkspaceCore &core, QWidget *context)
+    : AccountFormDialog(core, Mode::Create, Json::object(), context)
 {
 }
 
-AccountCreateDialog *AccountCreateDialog::openFor(QWidget *context)
+AccountCreateDialog *AccountCreateDialog::openFor(WorkspaceCore &core, QWidget *context)
 {
-    return openWorkspaceDialog<AccountCreateDialog>(context);
+    return openFormDialog<AccountCreateDialog>(core, context);
 }
 
-AccountEditDialog::AccountEditDialog(PanelController &controller, Json account, QWidget *context)
-    : AccountFormDialog(controller, Mode::Edit, std::move(account), context)
+AccountEditDialog::AccountEditDialog(WorkspaceCore &core, Json account, QWidget *context)
+    : AccountFormDialog(core, Mode::Edit, std::move(account), context)
 {
-}
-
-AccountEditDialog *AccountEditDialog::openFor(QWidget *context, Json account)
-{
-    return openWorkspaceDialog<AccountEditDialog>(context, std::move(account));
 }
 
 } // namespace korvane

@@ -32,7 +32,7 @@ public:
     PanelPrimaryButton *saveButton() const;
 
 protected:
-    AccountFormDialog(PanelController &controller, Mode mode, Json account, QWidget *context);
+    AccountFormDialog(WorkspaceCore &core, Mode mode, Json account, QWidget *context);
 
     QStringList formState() const override;
     std::optional<FormProblem> formProblem() const override;
@@ -54,9 +54,9 @@ class AccountCreateDialog final : public AccountFormDialog
 {
     Q_OBJECT
 public:
-    AccountCreateDialog(PanelController &controller, QWidget *context);
-    // Opens it over `context` for the registered workspace controller; none without one.
-    static AccountCreateDialog *openFor(QWidget *context);
+    AccountCreateDialog(WorkspaceCore &core, QWidget *context);
+    // Opens it over `context` (the one-question chooser's "new account").
+    static AccountCreateDialog *openFor(WorkspaceCore &core, QWidget *context);
 };
 
 // "Cariyi Düzenle" for one row of the accounts list; the row is read, never changed.
@@ -64,8 +64,7 @@ class AccountEditDialog final : public AccountFormDialog
 {
     Q_OBJECT
 public:
-    AccountEditDialog(PanelController &controller, Json account, QWidget *context);
-    static AccountEditDialog *openFor(QWidget *context, Json account);
+    AccountEditDialog(WorkspaceCore &core, Json account, QWidget *context);
 };
 
 } // namespace korvane

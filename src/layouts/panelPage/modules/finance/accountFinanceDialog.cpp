@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
@@ -10,7 +11,6 @@
 #include "layouts/panelPage/modules/finance/accountGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
 #include "layouts/panelPage/modules/kit/bareColumn.h"
-#include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
 #include "layouts/panelPage/modules/kit/plainScrollArea.h"
 #include "layouts/panelPage/panelActiveModule.h"
 
@@ -80,8 +80,8 @@ AccountFinanceExtensions &AccountFinanceExtensions::instance()
     return extensions;
 }
 
-AccountFinanceDialog::AccountFinanceDialog(PanelController &controller, Json account, QWidget *context)
-    : PanelOverlayDialog(context, financeShape(context)), m_controller(controller), m_account(std::move(account))
+AccountFinanceDialog::AccountFinanceDialog(WorkspaceCore &core, FinanceFamily &finance, Json account, QWidget *context)
+    : PanelOverlayDialog(context, financeShape(context)), m_core(core), m_finance(finance), m_account(std::move(account))
 {
     setObjectName(QStringLiteral("accountFinanceDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -122,11 +122,6 @@ AccountFinanceDialog::AccountFinanceDialog(PanelController &controller, Json acc
 }
 
 AccountFinanceDialog::~AccountFinanceDialog() = default;
-
-AccountFinanceDialog *AccountFinanceDialog::openFor(QWidget *context, Json account)
-{
-    return openWorkspaceDialog<AccountFinanceDialog>(context, std::move(account));
-}
 
 QString AccountFinanceDialog::accountId() const { return accountFinanceId(m_account); }
 
@@ -355,15 +350,15 @@ QCoro::Task<void> AccountFinanceDialog::loadFinance(bool resetOffset)
 
     const int serial = ++m_loadSerial;
     const QPointer<AccountFinanceDialog> self(this);
-    // Offline the controller hands the offline store's figures: the same balance the accounts
+    // Offline the finance family hands the offline store's figures: the same balance the accounts
     // table shows, the movements with what waits here laid over them.
-    const ApiResult result = co_await m_controller.loadAccountFinanceView(id, m_state.movementType, m_state.offset);
+    const ApiResult result = co_await m_finance.loadAccountFinanceView(id, m_state.movementType, m_state.offset);
     // Only an answer to the newest read of a dialog still open is shown.
     if (!self || m_closed || serial != m_loadSerial)
         co_return;
     m_state.loading = false;
     if (!result.success()) {
-        m_state.errorText = PanelController::apiResultMessage(result);
+        m_state.errorText = WorkspaceCore::apiResultMessage(result);
         rebuild();
         co_return;
     }
@@ -402,7 +397,8 @@ QCoro::Task<void> AccountFinanceDialog::openCashMovement(bool isCollection)
         co_return;
     const QPointer<AccountFinanceDialog> self(this);
     Json account = m_account;
-    const bool recorded = co_await extensions.openCashMovement(this, std::move(account), isCollection);
+    const bool recorded =
+        co_await extensions.openCashMovement(m_core, m_finance, this, std::move(account), isCollection);
     if (!recorded || !self || m_closed)
         co_return;
     co_await loadFinance(true);

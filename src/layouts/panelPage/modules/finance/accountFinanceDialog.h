@@ -41,7 +41,9 @@ struct AccountFinanceState
 struct AccountFinanceExtensions
 {
     // The collection (true) or payment dialog for the account; true when it was recorded or kept.
-    std::function<QCoro::Task<bool>(QWidget *context, Json account, bool isCollection)> openCashMovement;
+    std::function<QCoro::Task<bool>(WorkspaceCore &core, FinanceFamily &finance, QWidget *context, Json account,
+                                    bool isCollection)>
+        openCashMovement;
     // Reads (prepares) the dialog's statement into its state. The dialog may be closed before
     // the read answers: test the pointer after every suspension.
     std::function<QCoro::Task<void>(QPointer<AccountFinanceDialog> dialog)> loadStatement;
@@ -54,19 +56,17 @@ struct AccountFinanceExtensions
 // One current account's money: balance with its totals, movements page by page with a type
 // filter, and the statement; the header records a collection or a payment. Opened for a row of
 // the accounts list; closes only through its own close button. While the server cannot be
-// reached it shows what the controller hands it: the account as the offline store holds it,
+// reached it shows what the finance family hands it: the account as the offline store holds it,
 // with the changes waiting here laid over it, the same figure the accounts table shows.
 class AccountFinanceDialog : public PanelOverlayDialog
 {
     Q_OBJECT
 public:
-    AccountFinanceDialog(PanelController &controller, Json account, QWidget *context);
+    AccountFinanceDialog(WorkspaceCore &core, FinanceFamily &finance, Json account, QWidget *context);
     ~AccountFinanceDialog() override;
 
-    // Opens it over `context` for the registered workspace controller; none without one.
-    static AccountFinanceDialog *openFor(QWidget *context, Json account);
-
-    PanelController &controller() const { return m_controller; }
+    WorkspaceCore &core() const { return m_core; }
+    FinanceFamily &finance() const { return m_finance; }
     const Json &account() const { return m_account; }
     Json &account() { return m_account; }
     QString accountId() const;
@@ -109,7 +109,8 @@ private:
     QWidget *buildStatement(QWidget *parent);
     void startStatementRead();
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
+    FinanceFamily &m_finance;
     Json m_account;
     AccountFinanceState m_state;
     QPushButton *m_collection = nullptr;

@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/finance/accountStatementView.h"
 
 #include "cli/panelCli/panelAccountStatement.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 #include "components/panelComponent/calendarLook.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelFormKeyboardScope.h"
@@ -317,8 +318,8 @@ QCoro::Task<void> loadAccountStatement(QPointer<AccountFinanceDialog> dialog)
     state.statement = Json::object();
     dialog->rebuild();
 
-    PanelController &controller = dialog->controller();
-    const ApiResult result = co_await controller.loadAccountStatementView(
+    WorkspaceCore &core = dialog->core();
+    const ApiResult result = co_await dialog->finance().loadAccountStatementView(
         dialog->accountId(), state.from, state.to, state.whatsappPhone.trimmed(), state.movementType);
     if (!dialog)
         co_return;
@@ -326,7 +327,7 @@ QCoro::Task<void> loadAccountStatement(QPointer<AccountFinanceDialog> dialog)
     now.statementLoading = false;
     if (!result.success()) {
         dialog->rebuild();
-        controller.showApiError(result);
+        core.showApiError(result);
         co_return;
     }
     if (result.value("offlineView") != Json(true)) {
@@ -334,7 +335,7 @@ QCoro::Task<void> loadAccountStatement(QPointer<AccountFinanceDialog> dialog)
         dialog->rebuild();
         co_return;
     }
-    // Made here from what the controller hands over offline: the balance the accounts table
+    // Made here from what the finance family hands over offline: the balance the accounts table
     // shows and the movements with what waits laid over them.
     const Json &balance = result.value("balance");
     now.balance = balance.is_object() ? balance : Json::object();
@@ -381,7 +382,8 @@ QCoro::Task<void> shareStatementPdf(QPointer<AccountFinanceDialog> dialog)
     if (!dialog)
         co_return;
 
-    PanelController &controller = dialog->controller();
+    WorkspaceCore &core = dialog->core();
+    FinanceFamily &finance = dialog->finance();
     DesktopFileSaveChooser desktopChooser(dialog);
     DialogConfirmer desktopConfirmer(dialog);
     FileSaveChooser *chooser = services.fileChooser ? services.fileChooser : &desktopChooser;
@@ -390,13 +392,13 @@ QCoro::Task<void> shareStatementPdf(QPointer<AccountFinanceDialog> dialog)
     StatementSaveResult saved;
     bool balancesPrinted = true;
     try {
-        Json enriched = co_await controller.enrichStatementForPdf(dialog->state().statement);
+        Json enriched = co_await finance.enrichStatementForPdf(dialog->state().statement);
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         if (!dialog)
             co_return;
         balancesPrinted = statementPrintsRunningBalance(enriched);
         Json account = dialog->account();
-        saved = co_await AccountStatementPdf::share(std::move(account), controller.currentCompanyName(),
+        saved = co_await AccountStatementPdf::share(std::move(account), core.currentCompanyName(),
                                                     dialogAccountName(dialog->account()), std::move(enriched), chooser,
                                                     confirmer);
     } catch (...) {
@@ -405,13 +407,13 @@ QCoro::Task<void> shareStatementPdf(QPointer<AccountFinanceDialog> dialog)
     if (!dialog)
         co_return;
     if (saved.outcome == StatementSaveOutcome::Saved && balancesPrinted) {
-        controller.showSuccess(QStringLiteral("Ekstre PDF Kaydedildi"), QStringLiteral("PDF seçtiğiniz Windows klasörüne kaydedildi."));
+        core.showSuccess(QStringLiteral("Ekstre PDF Kaydedildi"), QStringLiteral("PDF seçtiğiniz Windows klasörüne kaydedildi."));
     } else if (saved.outcome == StatementSaveOutcome::Saved) {
         // Saved, but the reader must know why the balance column is empty.
-        controller.showMessage(QStringLiteral("Ekstre PDF Kaydedildi"),
+        core.showMessage(QStringLiteral("Ekstre PDF Kaydedildi"),
                                QStringLiteral("Dönem sonu bakiyesi doğrulanamadığı için PDF'te bakiye sütunu boş bırakıldı."));
     } else if (saved.outcome == StatementSaveOutcome::Failed) {
-        controller.showError(QStringLiteral("PDF Paylaşılamadı"),
+        core.showError(QStringLiteral("PDF Paylaşılamadı"),
                              QStringLiteral("Cari ekstre PDF dosyası hazırlanamadı veya paylaşım ekranı açılamadı."));
     }
     dialog->state().pdfBusy = false;

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/finance/accountingChartView.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelPrimaryButton.h"
@@ -117,8 +118,8 @@ FormDialogOptions accountDialogOptions(bool editing)
 
 } // namespace
 
-AccountingAccountDialog::AccountingAccountDialog(PanelController &controller, const Json &account, QWidget *context)
-    : FormDialog(controller, accountDialogOptions(account.is_object()), context), m_editing(account.is_object()),
+AccountingAccountDialog::AccountingAccountDialog(WorkspaceCore &core, FinanceFamily &finance, const Json &account, QWidget *context)
+    : FormDialog(core, accountDialogOptions(account.is_object()), context), m_finance(finance), m_editing(account.is_object()),
       m_account(m_editing ? account : Json(nullptr)), m_initial(accountingAccountFormFrom(account))
 {
     if (m_editing)
@@ -173,7 +174,7 @@ AccountingAccountDialog::AccountingAccountDialog(PanelController &controller, co
 
     // Only a choice by the user moves the parent: a reload that no longer holds it keeps it.
     connect(m_parent, &QComboBox::activated, this, [this] { m_parentId = formComboValue(m_parent); });
-    connect(&controller.accountingChart, &ObservableBase::changed, this, &AccountingAccountDialog::fillParents);
+    connect(&finance.accountingChart, &ObservableBase::changed, this, &AccountingAccountDialog::fillParents);
     markClean();
 }
 
@@ -181,7 +182,7 @@ void AccountingAccountDialog::fillParents()
 {
     const QSignalBlocker blocker(m_parent);
     m_parent->clear();
-    for (const FormChoice &choice : accountingParentChoices(controller().accountingChart.get(), m_account))
+    for (const FormChoice &choice : accountingParentChoices(m_finance.accountingChart.get(), m_account))
         m_parent->addItem(choice.label, choice.value ? QVariant(*choice.value) : QVariant());
     formSelectValue(m_parent, m_parentId);
 }
@@ -220,10 +221,10 @@ std::optional<FormProblem> AccountingAccountDialog::formProblem() const
 
 QCoro::Task<bool> AccountingAccountDialog::send()
 {
-    PanelController &panel = controller();
+    FinanceFamily &finance = m_finance;
     Json body = accountingAccountBody(form(), m_editing);
     const std::optional<QString> id = m_editing ? std::optional<QString>(m_id) : std::nullopt;
-    co_return co_await panel.saveAccountingAccount(std::move(body), id);
+    co_return co_await finance.saveAccountingAccount(std::move(body), id);
 }
 
 // ---- Chart tab ----
@@ -242,10 +243,10 @@ ModuleListOptions chartListOptions()
 
 } // namespace
 
-AccountingChartView::AccountingChartView(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller, chartListOptions(), parent),
-      m_access(accountingChartAccess(controller.hasPermission(QStringLiteral("accounting.manage")),
-                                     controller.hasAllBranchAccess()))
+AccountingChartView::AccountingChartView(WorkspaceCore &core, FinanceFamily &finance, QWidget *parent)
+    : ModuleListScreen(core, chartListOptions(), parent), m_finance(finance),
+      m_access(accountingChartAccess(core.hasPermission(QStringLiteral("accounting.manage")),
+                                     core.hasAllBranchAccess()))
 {
     auto *head = new ModuleListCardHead(QStringLiteral("Hesap Planı"), QString(), this);
     if (m_access.canManage) {
@@ -284,33 +285,33 @@ AccountingChartView::AccountingChartView(PanelController &controller, QWidget *p
     }
     addTopBlock(head);
 
-    connect(&controller.accountingChart, &ObservableBase::changed, this, &AccountingChartView::rebuildList);
+    connect(&finance.accountingChart, &ObservableBase::changed, this, &AccountingChartView::rebuildList);
     rebuildList();
 }
 
 void AccountingChartView::filter()
 {
     // Typing and choosing do nothing by themselves: the list changes only here.
-    controller().loadAccountingChart(m_search->text().trimmed(), formComboValue(m_status).value_or(QString()));
+    m_finance.loadAccountingChart(m_search->text().trimmed(), formComboValue(m_status).value_or(QString()));
 }
 
 void AccountingChartView::clearFilter()
 {
     m_search->setText(QString());
     m_status->setCurrentIndex(0);
-    controller().loadAccountingChart();
+    m_finance.loadAccountingChart();
 }
 
 AccountingAccountDialog *AccountingChartView::openAccountDialog(const Json &account)
 {
-    auto *dialog = new AccountingAccountDialog(controller(), account, this);
+    auto *dialog = new AccountingAccountDialog(core(), m_finance, account, this);
     dialog->open();
     return dialog;
 }
 
 void AccountingChartView::rebuildList()
 {
-    showCards(readOf(controller().accountingChart), controller().accountingChart.get(), [this](const Json &account) {
+    showCards(readOf(m_finance.accountingChart), m_finance.accountingChart.get(), [this](const Json &account) {
         return new AccountingAccountCard(account, m_access.canManage, [this, account] { openAccountDialog(account); },
                                          this);
     });

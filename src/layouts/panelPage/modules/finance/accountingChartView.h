@@ -41,7 +41,7 @@ class AccountingAccountDialog : public FormDialog
 {
     Q_OBJECT
 public:
-    AccountingAccountDialog(PanelController &controller, const Json &account, QWidget *context);
+    AccountingAccountDialog(WorkspaceCore &core, FinanceFamily &finance, const Json &account, QWidget *context);
 
     bool editing() const { return m_editing; }
     bool busy() const { return saving(); }
@@ -67,6 +67,7 @@ protected:
 private:
     void fillParents();
 
+    FinanceFamily &m_finance;
     bool m_editing;
     QString m_id;
     Json m_account; // the account changed (its stored parent stays offered); null for a new one
@@ -88,7 +89,7 @@ class AccountingChartView : public ModuleListScreen
 {
     Q_OBJECT
 public:
-    explicit AccountingChartView(PanelController &controller, QWidget *parent = nullptr);
+    explicit AccountingChartView(WorkspaceCore &core, FinanceFamily &finance, QWidget *parent = nullptr);
 
     // "Filtrele": the chart with the trimmed search (none when blank) and the chosen status.
     void filter();
@@ -105,6 +106,7 @@ public:
 private:
     void rebuildList();
 
+    FinanceFamily &m_finance;
     AccountingChartAccess m_access;
     PanelPrimaryButton *m_newAccount = nullptr;
     QLabel *m_note = nullptr;

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/finance/accountingJournalView.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/accountingTexts.h"
 #include "components/panelComponent/panelIcons.h"
@@ -45,9 +46,9 @@ QWidget *amountColumn(const QString &caption, const QString &amount, QWidget *pa
 
 // ---- Card ----
 
-JournalCard::JournalCard(PanelController &controller, TextPrompter &prompter, const Json &entry,
+JournalCard::JournalCard(WorkspaceCore &core, FinanceFamily &finance, TextPrompter &prompter, const Json &entry,
                          std::shared_ptr<RetrySafeActionKey> reverseKey, QWidget *parent)
-    : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_controller(controller), m_prompter(prompter),
+    : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_core(core), m_finance(finance), m_prompter(prompter),
       m_id(toQString(jsonText(jsonMember(entry, "id"))).trimmed()), m_reverseKey(std::move(reverseKey)),
       m_texts(journalCardTexts(entry))
 {
@@ -77,7 +78,7 @@ JournalCard::JournalCard(PanelController &controller, TextPrompter &prompter, co
         connect(m_detail, &QToolButton::clicked, this, [this] { openDetail(); });
         actions->addWidget(m_detail);
     }
-    if (journalReversalOffered(entry, controller.hasPermission(QStringLiteral("accounting.manage")))) {
+    if (journalReversalOffered(entry, core.hasPermission(QStringLiteral("accounting.manage")))) {
         m_reverse = moduleCardAction(moduleGlyph(ModuleGlyph::Undo, QColor::fromRgba(tone::amber500)),
                                      QStringLiteral("Manuel kaydı geri al"), QStringLiteral("journalCardReverse"), this);
         connect(m_reverse, &QToolButton::clicked, this, [this] { reverse(); });
@@ -90,7 +91,7 @@ JournalCard::JournalCard(PanelController &controller, TextPrompter &prompter, co
 QCoro::Task<void> JournalCard::openDetail()
 {
     const QPointer<JournalCard> self(this);
-    const std::optional<Json> entry = co_await m_controller.getAccountingJournal(m_id);
+    const std::optional<Json> entry = co_await m_finance.getAccountingJournal(m_id);
     // The list may have been rebuilt meanwhile: a card no longer on screen opens nothing.
     if (!self || !entry)
         co_return;
@@ -102,17 +103,18 @@ QCoro::Task<void> JournalCard::openDetail()
 QCoro::Task<void> JournalCard::reverse()
 {
     // Kept apart from the card: a reload may replace it while the user answers.
-    PanelController &controller = m_controller;
+    WorkspaceCore &core = m_core;
+    FinanceFamily &finance = m_finance;
     const QString id = m_id;
     const std::shared_ptr<RetrySafeActionKey> key = m_reverseKey;
     ReasonPrompt prompt;
     prompt.title = QStringLiteral("Manuel Yevmiyeyi Geri Al");
     prompt.label = QStringLiteral("Geri alma nedeni");
     prompt.minimumLength = 3;
-    const std::optional<QString> reason = co_await askReason(m_prompter, controller, std::move(prompt));
+    const std::optional<QString> reason = co_await askReason(m_prompter, core, std::move(prompt));
     if (!reason)
         co_return;
-    co_await controller.reverseAccountingJournal(id, *reason, key);
+    co_await finance.reverseAccountingJournal(id, *reason, key);
 }
 
 // ---- Detail ----
@@ -187,12 +189,12 @@ ModuleListOptions journalListOptions()
 
 } // namespace
 
-AccountingJournalView::AccountingJournalView(PanelController &controller, TextPrompter &prompter, QWidget *parent)
-    : ModuleListScreen(controller, journalListOptions(), parent), m_prompter(prompter)
+AccountingJournalView::AccountingJournalView(WorkspaceCore &core, FinanceFamily &finance, TextPrompter &prompter, QWidget *parent)
+    : ModuleListScreen(core, journalListOptions(), parent), m_finance(finance), m_prompter(prompter)
 {
     auto *head = new ModuleListCardHead(QStringLiteral("Yevmiye Kayıtları"), QString(), this);
     // Branch access plays no part here: a journal may be posted for one branch.
-    if (controller.hasPermission(QStringLiteral("accounting.manage"))) {
+    if (core.hasPermission(QStringLiteral("accounting.manage"))) {
         m_manual = new PanelPrimaryButton(QStringLiteral("Manuel Yevmiye"), [this] { openManualJournal(); },
                                           moduleGlyph(ModuleGlyph::PostAdd, Qt::white), {}, head);
         m_manual->setObjectName(QStringLiteral("accountingManualJournal"));
@@ -226,7 +228,7 @@ AccountingJournalView::AccountingJournalView(PanelController &controller, TextPr
     connect(clear, &QPushButton::clicked, this, &AccountingJournalView::clearFilter);
     addTopBlock(head);
 
-    connect(&controller.accountingJournals, &ObservableBase::changed, this, &AccountingJournalView::rebuildList);
+    connect(&finance.accountingJournals, &ObservableBase::changed, this, &AccountingJournalView::rebuildList);
     rebuildList();
 }
 
@@ -234,7 +236,7 @@ void AccountingJournalView::filter()
 {
     const QString from = m_from->text().trimmed();
     const QString to = m_to->text().trimmed();
-    controller().loadAccountingJournals(from.isEmpty() ? QString() : accountingApiDate(from),
+    m_finance.loadAccountingJournals(from.isEmpty() ? QString() : accountingApiDate(from),
                                         to.isEmpty() ? QString() : accountingApiDate(to),
                                         formComboValue(m_status).value_or(QString()));
 }
@@ -244,22 +246,22 @@ void AccountingJournalView::clearFilter()
     m_from->setText(QString());
     m_to->setText(QString());
     m_status->setCurrentIndex(0);
-    controller().loadAccountingJournals();
+    m_finance.loadAccountingJournals();
 }
 
 ManualJournalDialog *AccountingJournalView::openManualJournal()
 {
-    auto *dialog = new ManualJournalDialog(controller(), this);
+    auto *dialog = new ManualJournalDialog(core(), m_finance, this);
     dialog->open();
     return dialog;
 }
 
 void AccountingJournalView::rebuildList()
 {
-    showCards(readOf(controller().accountingJournals), controller().accountingJournals.get(),
+    showCards(readOf(m_finance.accountingJournals), m_finance.accountingJournals.get(),
               [this](const Json &entry) {
                   const QString id = toQString(jsonText(jsonMember(entry, "id"))).trimmed();
-                  return new JournalCard(controller(), m_prompter, entry, m_reverseKeys(id), this);
+                  return new JournalCard(core(), m_finance, m_prompter, entry, m_reverseKeys(id), this);
               });
 }
 

@@ -28,7 +28,7 @@ class JournalCard : public PanelCard
     Q_OBJECT
 public:
     // `reverseKey`: the keys of this entry's reversal, kept by the list while cards come and go.
-    JournalCard(PanelController &controller, TextPrompter &prompter, const Json &entry,
+    JournalCard(WorkspaceCore &core, FinanceFamily &finance, TextPrompter &prompter, const Json &entry,
                 std::shared_ptr<RetrySafeActionKey> reverseKey, QWidget *parent = nullptr);
 
     QToolButton *detailButton() const { return m_detail; } // null for an entry without an id
@@ -45,7 +45,8 @@ Q_SIGNALS:
     void detailOpened(QDialog *dialog);
 
 private:
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
+    FinanceFamily &m_finance;
     TextPrompter &m_prompter;
     QString m_id;
     std::shared_ptr<RetrySafeActionKey> m_reverseKey;
@@ -74,7 +75,7 @@ class AccountingJournalView : public ModuleListScreen
 {
     Q_OBJECT
 public:
-    AccountingJournalView(PanelController &controller, TextPrompter &prompter, QWidget *parent = nullptr);
+    AccountingJournalView(WorkspaceCore &core, FinanceFamily &finance, TextPrompter &prompter, QWidget *parent = nullptr);
 
     void filter();
     void clearFilter();
@@ -89,6 +90,7 @@ public:
 private:
     void rebuildList();
 
+    FinanceFamily &m_finance;
     TextPrompter &m_prompter;
     // A reversal tried again after an answer that may hide a done one reuses its first key.
     RetrySafeActionKeys m_reverseKeys;

@@ -1,11 +1,12 @@
 #include "layouts/panelPage/modules/finance/accountingModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelFinanceFamily.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelModuleHeader.h"
-#include "components/panelComponent/panelStates.h"
 #include "layouts/panelPage/modules/finance/accountingChartView.h"
 #include "layouts/panelPage/modules/finance/accountingJournalView.h"
+#include "layouts/panelPage/modules/finance/accountingPeriodView.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
@@ -37,23 +38,15 @@ QString shownTab(const QString &key)
     return QString::fromLatin1(kTabs[0].key);
 }
 
-AccountingModule::PeriodViewFactory &periodViewFactory()
-{
-    static AccountingModule::PeriodViewFactory factory;
-    return factory;
-}
-
 } // namespace
 
-void AccountingModule::setPeriodViewFactory(PeriodViewFactory factory) { periodViewFactory() = std::move(factory); }
-
-AccountingModule::AccountingModule(PanelController &controller, QWidget *parent)
-    : ModuleTabsScreen(controller, QStringLiteral("accountingModule"), true, parent),
+AccountingModule::AccountingModule(WorkspaceCore &core, FinanceFamily &finance, QWidget *parent)
+    : ModuleTabsScreen(core, QStringLiteral("accountingModule"), true, parent), m_finance(finance),
       m_prompts(std::make_unique<DialogReasonPrompter>(this))
 {
     QToolButton *refresh = moduleRefreshButton(QStringLiteral("accountingRefresh"), "accountingAction",
                                                QStringLiteral("Yenile"), QColor::fromRgba(tone::blue500), nullptr);
-    connect(refresh, &QToolButton::clicked, this, [this] { this->controller().loadAccountingCore(); });
+    connect(refresh, &QToolButton::clicked, this, [this] { m_finance.loadAccountingCore(); });
     column()->addWidget(new PanelModuleHeader(
         moduleGlyph(ModuleGlyph::AccountBalance, Qt::black), QStringLiteral("Muhasebe Merkezi"),
         QStringLiteral("Hesap planınızı, yevmiye kayıtlarınızı ve muhasebe dönemlerinizi tek ekrandan yönetin."), {},
@@ -69,9 +62,9 @@ AccountingModule::AccountingModule(PanelController &controller, QWidget *parent)
     useButtonTabs({QStringLiteral("accountingTabs"), QStringLiteral("accountingTab_"), {}, 16, false});
     // The view takes the room under the strip; the list inside it ends in its own stretch.
     makeViewsWhenShown(false);
-    addTabs(shownTab(controller.accountingTab.get()), std::move(pages),
-            [this](const QString &key) { this->controller().accountingTab.set(key); });
-    watch({&controller.accountingTab}, [this] { showKey(shownTab(this->controller().accountingTab.get())); });
+    addTabs(shownTab(finance.accountingTab.get()), std::move(pages),
+            [this](const QString &key) { m_finance.accountingTab.set(key); });
+    watch({&finance.accountingTab}, [this] { showKey(shownTab(m_finance.accountingTab.get())); });
 }
 
 AccountingModule::~AccountingModule() = default;
@@ -89,16 +82,11 @@ QWidget *AccountingModule::makeView(const QString &key)
 {
     TextPrompter &forwarder = m_prompts;
     if (key == QLatin1String("journals"))
-        return new AccountingJournalView(controller(), forwarder, this);
-    if (key == QLatin1String("periods")) {
-        if (periodViewFactory()) {
-            if (QWidget *view = periodViewFactory()(controller(), forwarder, this))
-                return view;
-        }
-        return new PanelEmpty(moduleGlyph(ModuleGlyph::DateRange, Qt::black), QStringLiteral("Dönemler"),
-                              QStringLiteral("Muhasebe dönemleri bu ekranda henüz gösterilemiyor."), {}, {}, this);
-    }
-    return new AccountingChartView(controller(), this);
+        return new AccountingJournalView(core(), m_finance, forwarder, this);
+    // Closing and reopening a period ask for a note through the screen's prompter.
+    if (key == QLatin1String("periods"))
+        return new AccountingPeriodView(core(), m_finance, forwarder, this);
+    return new AccountingChartView(core(), m_finance, this);
 }
 
 } // namespace korvane

@@ -6,8 +6,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 namespace korvane {
 
 class ModuleTabButton;
@@ -21,12 +19,7 @@ class AccountingModule : public ModuleTabsScreen
 {
     Q_OBJECT
 public:
-    // The periods tab is built by the screen that owns periods; it gets the workspace
-    // controller and the reason prompter (closing and reopening ask for a note).
-    using PeriodViewFactory = std::function<QWidget *(PanelController &, TextPrompter &, QWidget *parent)>;
-    static void setPeriodViewFactory(PeriodViewFactory factory);
-
-    explicit AccountingModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit AccountingModule(WorkspaceCore &core, FinanceFamily &finance, QWidget *parent = nullptr);
     ~AccountingModule() override;
 
     // Tests answer the reason prompts themselves; the default asks in a dialog.
@@ -38,6 +31,8 @@ public:
 
 private:
     QWidget *makeView(const QString &key);
+
+    FinanceFamily &m_finance;
 
     SwitchablePrompter m_prompts;
 };

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/finance/accountingPeriodView.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelPrimaryButton.h"
@@ -68,9 +69,9 @@ PanelTextField *periodField(const QString &label, const QString &hint, const cha
 
 // ---- Card ----
 
-AccountingPeriodCard::AccountingPeriodCard(PanelController &controller, TextPrompter &prompter, const Json &period,
+AccountingPeriodCard::AccountingPeriodCard(WorkspaceCore &core, FinanceFamily &finance, TextPrompter &prompter, const Json &period,
                                            bool mayManage, QWidget *parent)
-    : PanelCard(nullptr, {16, 14, 16, 14}, 18, parent), m_controller(controller), m_prompter(prompter),
+    : PanelCard(nullptr, {16, 14, 16, 14}, 18, parent), m_core(core), m_finance(finance), m_prompter(prompter),
       m_id(toQString(jsonText(jsonMember(period, "id")))), m_texts(accountingPeriodCardTexts(period, mayManage))
 {
     setObjectName(QStringLiteral("accountingPeriodCard"));
@@ -100,12 +101,12 @@ namespace {
 // The note asked (it may stay empty), then the change. Kept apart from the card: a reload may
 // replace it while the user answers.
 template <class Change>
-QCoro::Task<void> askNoteThenChange(TextPrompter &prompter, PanelController &controller, QString id,
+QCoro::Task<void> askNoteThenChange(TextPrompter &prompter, WorkspaceCore &core, FinanceFamily &finance, QString id,
                                     ReasonPrompt prompt, Change change)
 {
-    const std::optional<QString> note = co_await askReason(prompter, controller, std::move(prompt));
+    const std::optional<QString> note = co_await askReason(prompter, core, std::move(prompt));
     if (note)
-        co_await (controller.*change)(id, *note);
+        co_await (finance.*change)(id, *note);
 }
 
 } // namespace
@@ -113,17 +114,17 @@ QCoro::Task<void> askNoteThenChange(TextPrompter &prompter, PanelController &con
 QCoro::Task<void> AccountingPeriodCard::closePeriod()
 {
     return askNoteThenChange(
-        m_prompter, m_controller, m_id,
+        m_prompter, m_core, m_finance, m_id,
         {QStringLiteral("Muhasebe Dönemini Kapat"), QStringLiteral("Kapanış notu (isteğe bağlı)"), 0},
-        &PanelController::closeAccountingPeriod);
+        &FinanceFamily::closeAccountingPeriod);
 }
 
 QCoro::Task<void> AccountingPeriodCard::reopenPeriod()
 {
     return askNoteThenChange(
-        m_prompter, m_controller, m_id,
+        m_prompter, m_core, m_finance, m_id,
         {QStringLiteral("Muhasebe Dönemini Yeniden Aç"), QStringLiteral("Yeniden açma nedeni (isteğe bağlı)"), 0},
-        &PanelController::reopenAccountingPeriod);
+        &FinanceFamily::reopenAccountingPeriod);
 }
 
 // ---- New period ----
@@ -145,8 +146,8 @@ FormDialogOptions periodDialogOptions()
 
 } // namespace
 
-AccountingPeriodDialog::AccountingPeriodDialog(PanelController &controller, QWidget *context)
-    : DraftFormDialog(controller, periodDialogOptions(), context)
+AccountingPeriodDialog::AccountingPeriodDialog(WorkspaceCore &core, FinanceFamily &finance, QWidget *context)
+    : DraftFormDialog(core, periodDialogOptions(), context)
 {
     const AccountingPeriodForm start = accountingPeriodFormFor(Clock::instance().now().toLocalTime().date().year());
     QWidget *content = formContent();
@@ -183,8 +184,8 @@ AccountingPeriodDialog::AccountingPeriodDialog(PanelController &controller, QWid
                       return std::nullopt;
                   return FormProblem{problem->title, problem->message};
               },
-              .send = [&panel = controller](const AccountingPeriodForm &now) {
-                  return panel.createAccountingPeriod(accountingPeriodBody(now));
+              .send = [&core, &finance](const AccountingPeriodForm &now) {
+                  return finance.createAccountingPeriod(accountingPeriodBody(now));
               }});
 }
 
@@ -203,8 +204,8 @@ ModuleListOptions periodListOptions()
 
 } // namespace
 
-AccountingPeriodView::AccountingPeriodView(PanelController &controller, TextPrompter &prompter, QWidget *parent)
-    : ModuleListScreen(controller, periodListOptions(), parent), m_prompter(prompter)
+AccountingPeriodView::AccountingPeriodView(WorkspaceCore &core, FinanceFamily &finance, TextPrompter &prompter, QWidget *parent)
+    : ModuleListScreen(core, periodListOptions(), parent), m_finance(finance), m_prompter(prompter)
 {
     auto *head = new ModuleListCardHead(
         QStringLiteral("Muhasebe Dönemleri"),
@@ -217,19 +218,19 @@ AccountingPeriodView::AccountingPeriodView(PanelController &controller, TextProm
     addTopBlock(head);
 
     // A card offers closing and reopening by the same right.
-    onFieldsChanged(this, {&controller.accountingPeriods, &controller.permissions, &controller.access},
+    onFieldsChanged(this, {&finance.accountingPeriods, &core.permissions, &core.access},
                     [this] { rebuild(); });
     rebuild();
 }
 
 bool AccountingPeriodView::mayManage() const
 {
-    return accountingPeriodMayManage(controller().hasPermission(kPeriodManage), controller().hasAllBranchAccess());
+    return accountingPeriodMayManage(core().hasPermission(kPeriodManage), core().hasAllBranchAccess());
 }
 
 AccountingPeriodDialog *AccountingPeriodView::openNewPeriod()
 {
-    auto *dialog = new AccountingPeriodDialog(controller(), this);
+    auto *dialog = new AccountingPeriodDialog(core(), m_finance, this);
     dialog->open();
     return dialog;
 }
@@ -237,8 +238,8 @@ AccountingPeriodDialog *AccountingPeriodView::openNewPeriod()
 void AccountingPeriodView::rebuild()
 {
     const bool manage = mayManage();
-    showCards(readOf(controller().accountingPeriods), controller().accountingPeriods.get(), [this, manage](const Json &period) {
-        return new AccountingPeriodCard(controller(), m_prompter, period, manage, this);
+    showCards(readOf(m_finance.accountingPeriods), m_finance.accountingPeriods.get(), [this, manage](const Json &period) {
+        return new AccountingPeriodCard(core(), m_finance, m_prompter, period, manage, this);
     });
 }
 

@@ -25,7 +25,7 @@ class AccountingPeriodCard : public PanelCard
 {
     Q_OBJECT
 public:
-    AccountingPeriodCard(PanelController &controller, TextPrompter &prompter, const Json &period, bool mayManage,
+    AccountingPeriodCard(WorkspaceCore &core, FinanceFamily &finance, TextPrompter &prompter, const Json &period, bool mayManage,
                          QWidget *parent = nullptr);
 
     const AccountingPeriodCardTexts &texts() const { return m_texts; }
@@ -38,7 +38,8 @@ public:
     QCoro::Task<void> reopenPeriod();
 
 private:
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
+    FinanceFamily &m_finance;
     TextPrompter &m_prompter;
     QString m_id;
     AccountingPeriodCardTexts m_texts;
@@ -54,7 +55,7 @@ class AccountingPeriodDialog final : public DraftFormDialog<AccountingPeriodForm
 {
     Q_OBJECT
 public:
-    AccountingPeriodDialog(PanelController &controller, QWidget *context);
+    AccountingPeriodDialog(WorkspaceCore &core, FinanceFamily &finance, QWidget *context);
 
     bool busy() const { return saving(); }
 };
@@ -66,7 +67,7 @@ class AccountingPeriodView : public ModuleListScreen
 {
     Q_OBJECT
 public:
-    AccountingPeriodView(PanelController &controller, TextPrompter &prompter, QWidget *parent = nullptr);
+    AccountingPeriodView(WorkspaceCore &core, FinanceFamily &finance, TextPrompter &prompter, QWidget *parent = nullptr);
 
     AccountingPeriodDialog *openNewPeriod();
 
@@ -77,6 +78,7 @@ public:
 private:
     void rebuild();
 
+    FinanceFamily &m_finance;
     TextPrompter &m_prompter;
     PanelPrimaryButton *m_new = nullptr;
 };

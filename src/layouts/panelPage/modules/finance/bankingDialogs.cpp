@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/finance/bankingDialogs.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
@@ -28,8 +29,8 @@ QString comboValue(const QComboBox *combo, const QString &fallback = {})
 
 // ---- Bank account ----
 
-BankAccountDialog::BankAccountDialog(PanelController &controller, std::optional<Json> account, QWidget *context)
-    : DraftFormDialog(controller,
+BankAccountDialog::BankAccountDialog(WorkspaceCore &core, FinanceFamily &finance, std::optional<Json> account, QWidget *context)
+    : DraftFormDialog(core,
                       plainFormOptions({QStringLiteral("bankAccountDialog"),
                                         account ? QStringLiteral("Banka Hesabını Düzenle")
                                                 : QStringLiteral("Yeni Banka Hesabı"),
@@ -70,8 +71,8 @@ BankAccountDialog::BankAccountDialog(PanelController &controller, std::optional<
     form->addWidget(new PanelResponsiveFields({currencyBox, statusBox}, 520, 10, content));
 
     QComboBox *branch = nullptr;
-    if (!controller.branches.get().empty()) {
-        branch = formDropdown(QStringLiteral("Şube"), companyWideBranchChoices(controller.branches.get()),
+    if (!core.branches.get().empty()) {
+        branch = formDropdown(QStringLiteral("Şube"), companyWideBranchChoices(core.branches.get()),
                               "bankAccountBranch", form, content);
         formSelectValue(branch, start.branchId);
     }
@@ -100,15 +101,15 @@ BankAccountDialog::BankAccountDialog(PanelController &controller, std::optional<
                   return FormProblem{QStringLiteral("Eksik Bilgi"),
                                      QStringLiteral("Banka adı, hesap adı ve geçerli IBAN zorunludur."), field};
               },
-              .send = [&panel = controller, id, isNew](const BankAccountDraft &d) {
-                  return panel.saveBankAccount(bankAccountBody(d, isNew), id);
+              .send = [&core, &finance, id, isNew](const BankAccountDraft &d) {
+                  return finance.saveBankAccount(bankAccountBody(d, isNew), id);
               }});
 }
 
 // ---- Manual movement ----
 
-ManualBankTransactionDialog::ManualBankTransactionDialog(PanelController &controller, QWidget *context)
-    : DraftFormDialog(controller,
+ManualBankTransactionDialog::ManualBankTransactionDialog(WorkspaceCore &core, FinanceFamily &finance, QWidget *context)
+    : DraftFormDialog(core,
                       plainFormOptions({QStringLiteral("manualBankTransactionDialog"),
                                         QStringLiteral("Manuel Banka Hareketi"), 600, QStringLiteral("Kaydet"),
                                         QStringLiteral("Kaydediliyor..."), QStringLiteral("manualBankSave"),
@@ -119,7 +120,7 @@ ManualBankTransactionDialog::ManualBankTransactionDialog(PanelController &contro
     QVBoxLayout *form = formLayout();
     // The first account of the list is chosen at the start.
     QComboBox *account = formDropdown(QStringLiteral("Banka Hesabı"),
-                                      bankAccountChoices(controller.bankAccounts.get()), "manualBankAccount", form,
+                                      bankAccountChoices(finance.bankAccounts.get()), "manualBankAccount", form,
                                       content);
     QComboBox *direction =
         formDropdown(QStringLiteral("Hareket Yönü"), bankDirectionChoices(), "manualBankDirection", form, content);
@@ -159,15 +160,15 @@ ManualBankTransactionDialog::ManualBankTransactionDialog(PanelController &contro
                   return choiceThenFigureProblem(d.accountId.has_value(), account, amount, d.amount,
                                                  QStringLiteral("Banka hesabı ve sıfırdan büyük tutar zorunludur."));
               },
-              .send = [&panel = controller](const ManualBankDraft &d) {
-                  return panel.createManualBankTransaction(manualBankBody(d, panel.bankAccounts.get()));
+              .send = [&core, &finance](const ManualBankDraft &d) {
+                  return finance.createManualBankTransaction(manualBankBody(d, finance.bankAccounts.get()));
               }});
 }
 
 // ---- Match ----
 
-BankMatchDialog::BankMatchDialog(PanelController &controller, const Json &transaction, QWidget *context)
-    : DraftFormDialog(controller,
+BankMatchDialog::BankMatchDialog(WorkspaceCore &core, FinanceFamily &finance, const Json &transaction, QWidget *context)
+    : DraftFormDialog(core,
                       plainFormOptions({QStringLiteral("bankMatchDialog"),
                                         QStringLiteral("Banka Hareketini Cari ile Eşleştir"), 620,
                                         QStringLiteral("Eşleştir"), QStringLiteral("Eşleştiriliyor..."),
@@ -183,7 +184,7 @@ BankMatchDialog::BankMatchDialog(PanelController &controller, const Json &transa
                              "değerlendirilir."));
     // Nothing is chosen at the start: the user picks the account the money belongs to.
     std::vector<FormChoice> accounts{{QStringLiteral("Cari hesap seçin"), std::nullopt}};
-    for (FormChoice &choice : bankMatchAccountChoices(controller.accounts.get()))
+    for (FormChoice &choice : bankMatchAccountChoices(core.accounts.get()))
         accounts.push_back(std::move(choice));
     QComboBox *account = formDropdown(QStringLiteral("Cari Hesap"), accounts, "bankMatchAccount", form, content);
     PanelTextField *rate =
@@ -204,15 +205,15 @@ BankMatchDialog::BankMatchDialog(PanelController &controller, const Json &transa
                   return choiceThenFigureProblem(d.accountId.has_value(), account, rate, d.rate,
                                                  QStringLiteral("Cari hesap ve sıfırdan büyük kur zorunludur."));
               },
-              .send = [&panel = controller, id](const BankMatchDraft &d) {
-                  return panel.matchBankTransaction(id, bankMatchBody(d));
+              .send = [&core, &finance, id](const BankMatchDraft &d) {
+                  return finance.matchBankTransaction(id, bankMatchBody(d));
               }});
 }
 
 // ---- Reversal ----
 
-BankReverseDialog::BankReverseDialog(PanelController &controller, const Json &transaction, QWidget *context)
-    : DraftFormDialog(controller,
+BankReverseDialog::BankReverseDialog(WorkspaceCore &core, FinanceFamily &finance, const Json &transaction, QWidget *context)
+    : DraftFormDialog(core,
                       plainFormOptions({QStringLiteral("bankReverseDialog"), QStringLiteral("Eşleştirmeyi Geri Al"),
                                         560, QStringLiteral("Geri Al"), QStringLiteral("İşleniyor..."),
                                         QStringLiteral("bankReverseSave"), QStringLiteral("bankReverseCancel")}),
@@ -237,8 +238,8 @@ BankReverseDialog::BankReverseDialog(PanelController &controller, const Json &tr
                   return FormProblem{QStringLiteral("Sebep Gerekli"),
                                      QStringLiteral("Geri alma sebebini en az 3 karakter olarak yazın."), reason};
               },
-              .send = [&panel = controller, id](const QString &typed) {
-                  return panel.reverseBankTransactionMatch(id, typed);
+              .send = [&core, &finance, id](const QString &typed) {
+                  return finance.reverseBankTransactionMatch(id, typed);
               }});
 }
 

@@ -20,21 +20,21 @@ class BankAccountDialog final : public DraftFormDialog<BankAccountDraft>
     Q_OBJECT
 public:
     // `account`: the account to change; none for a new one.
-    BankAccountDialog(PanelController &controller, std::optional<Json> account, QWidget *context);
+    BankAccountDialog(WorkspaceCore &core, FinanceFamily &finance, std::optional<Json> account, QWidget *context);
 };
 
 class ManualBankTransactionDialog final : public DraftFormDialog<ManualBankDraft>
 {
     Q_OBJECT
 public:
-    ManualBankTransactionDialog(PanelController &controller, QWidget *context);
+    ManualBankTransactionDialog(WorkspaceCore &core, FinanceFamily &finance, QWidget *context);
 };
 
 class BankMatchDialog final : public DraftFormDialog<BankMatchDraft>
 {
     Q_OBJECT
 public:
-    BankMatchDialog(PanelController &controller, const Json &transaction, QWidget *context);
+    BankMatchDialog(WorkspaceCore &core, FinanceFamily &finance, const Json &transaction, QWidget *context);
 };
 
 // Its draft is the reason typed.
@@ -42,7 +42,7 @@ class BankReverseDialog final : public DraftFormDialog<QString>
 {
     Q_OBJECT
 public:
-    BankReverseDialog(PanelController &controller, const Json &transaction, QWidget *context);
+    BankReverseDialog(WorkspaceCore &core, FinanceFamily &finance, const Json &transaction, QWidget *context);
 };
 
 } // namespace korvane

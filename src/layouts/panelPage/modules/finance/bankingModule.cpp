@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/finance/bankingModule.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/panelStyleSheet.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelPrimaryButton.h"
@@ -107,9 +108,9 @@ BankAccountCard::BankAccountCard(const Json &account, bool canManage, QWidget *p
 
 // ---- Screen ----
 
-BankingModule::BankingModule(PanelController &controller, QWidget *parent)
-    : EnumTabsScreen(controller, QStringLiteral("bankingModule"), true, parent,
-                     TabKeys{{BankingTab::Accounts, QStringLiteral("accounts")}, {BankingTab::Transactions, QStringLiteral("transactions")}}),
+BankingModule::BankingModule(WorkspaceCore &core, FinanceFamily &finance, QWidget *parent)
+    : EnumTabsScreen(core, QStringLiteral("bankingModule"), true, parent,
+                     TabKeys{{BankingTab::Accounts, QStringLiteral("accounts")}, {BankingTab::Transactions, QStringLiteral("transactions")}}), m_finance(finance),
       m_syncKey(std::make_shared<RetrySafeActionKey>())
 {
     const ModuleHeaderActions actions = startHeaderActions(
@@ -155,7 +156,7 @@ BankingModule::BankingModule(PanelController &controller, QWidget *parent)
     addEnumTabs({{keyOf(BankingTab::Accounts), QStringLiteral("Banka Hesapları"),
                   [&] {
                       return m_accounts = new ModuleListScreen(
-                                 controller,
+                                 core,
                                  listOptions(QStringLiteral("bankAccountList"), bankGlyph(accent()),
                                              QStringLiteral("Banka hesabı bulunamadı"),
                                              QStringLiteral("İlk banka hesabınızı ekleyerek banka hareketlerini takip "
@@ -168,23 +169,23 @@ BankingModule::BankingModule(PanelController &controller, QWidget *parent)
 
     // A movement entered a moment ago names its bank account from the account list.
     const auto showTransactions = [this] {
-        m_table->setRows(bankTransactionsShown(this->controller().bankTransactions.get(),
-                                               this->controller().bankAccounts.get()));
+        m_table->setRows(bankTransactionsShown(m_finance.bankTransactions.get(),
+                                               m_finance.bankAccounts.get()));
     };
-    watch({&controller.bankAccounts}, [this, showTransactions] {
+    watch({&finance.bankAccounts}, [this, showTransactions] {
         showTransactions();
         rebuildAccounts();
         showTab();
     });
-    watch({&controller.bankTransactions}, [this, showTransactions] {
+    watch({&finance.bankTransactions}, [this, showTransactions] {
         showTransactions();
         rebuildTransactions();
     });
-    watch({&controller.bankingLoading}, [this] {
+    watch({&finance.bankingLoading}, [this] {
         rebuildAccounts();
         rebuildTransactions();
     });
-    watch({&controller.permissions, &controller.access}, [this] {
+    watch({&core.permissions, &core.access}, [this] {
         rebuildAccounts();
         showTab();
     });
@@ -202,7 +203,7 @@ ModuleListScreen *BankingModule::buildTransactions()
                          QStringLiteral("Banka hareketi bulunamadı"), kListFilteredEmptyMessage, QStringLiteral("amount"));
     const auto offered = [this](const QString &action) {
         return [this, action](const Json &row) -> std::optional<bool> {
-            return bankTransactionActions(row, canManage(), !controller().accounts.get().empty()).contains(action);
+            return bankTransactionActions(row, canManage(), !core().accounts.get().empty()).contains(action);
         };
     };
     table.actions = {screenRowAction(QStringLiteral("Cari ile Eşleştir"), bankingLinkGlyph(accent()), this,
@@ -210,7 +211,7 @@ ModuleListScreen *BankingModule::buildTransactions()
                      screenRowAction(QStringLiteral("Eşleştirmeyi Geri Al"), moduleGlyph(ModuleGlyph::Undo, accent()),
                                      this, &BankingModule::openReverse, offered(kBankReverseAction))};
     const TableList made = tableList(
-        controller(),
+        core(),
         listOptions(QStringLiteral("bankTransactionList"), swapGlyph(accent()), QStringLiteral("Banka hareketi bulunamadı"),
                     QStringLiteral("Seçilen filtrelerde banka hareketi bulunmuyor."),
                     QStringLiteral("Banka hareketleri yükleniyor"),
@@ -234,7 +235,7 @@ QWidget *BankingModule::buildFilters()
         flow->addWidget(box);
         m_filterBoxes.push_back(box);
     };
-    dropdown(QStringLiteral("Banka Hesabı"), bankAccountFilterChoices(controller().bankAccounts.get()), &m_accountFilter,
+    dropdown(QStringLiteral("Banka Hesabı"), bankAccountFilterChoices(m_finance.bankAccounts.get()), &m_accountFilter,
              "bankAccountFilter");
     dropdown(QStringLiteral("Eşleştirme"), bankMatchFilterChoices(), &m_matchFilter, "bankMatchFilter");
     dropdown(QStringLiteral("Yön"), bankDirectionFilterChoices(), &m_directionFilter, "bankDirectionFilter");
@@ -272,7 +273,7 @@ void BankingModule::resizeEvent(QResizeEvent *event)
     arrangeFilters();
 }
 
-bool BankingModule::canManage() const { return controller().hasPermission(kManage); }
+bool BankingModule::canManage() const { return core().hasPermission(kManage); }
 
 std::vector<BankAccountCard *> BankingModule::accountCards() const { return m_accounts->cardsOf<BankAccountCard>(); }
 
@@ -286,10 +287,10 @@ void BankingModule::refresh()
 {
     // Started, not awaited: the lists and the loading flag tell the screen how it went.
     if (tab() == BankingTab::Accounts) {
-        controller().loadBankAccounts();
+        m_finance.loadBankAccounts();
         return;
     }
-    controller().loadBankTransactions(formComboValue(m_accountFilter).value_or(QString()),
+    m_finance.loadBankTransactions(formComboValue(m_accountFilter).value_or(QString()),
                                       formComboValue(m_matchFilter).value_or(QString()),
                                       formComboValue(m_directionFilter).value_or(QString()));
 }
@@ -297,24 +298,25 @@ void BankingModule::refresh()
 QCoro::Task<void> BankingModule::confirmSync()
 {
     // The screen may be gone when the answer comes: only the controller is used after the question.
-    PanelController &panel = controller();
+    WorkspaceCore &core = this->core();
+    FinanceFamily &finance = m_finance;
     const std::shared_ptr<RetrySafeActionKey> key = m_syncKey;
-    const bool yes = co_await panel.confirmAction(
+    const bool yes = co_await core.confirmAction(
         QStringLiteral("Yenile"),
         QStringLiteral("MYS AltYapı Sağlayıcı üzerinden henüz okunmamış güncel banka hareketleri Korvane’ye "
                        "alınacaktır. Bu işlem tek başına cari veya muhasebe kaydı oluşturmaz."),
         QStringLiteral("Banka Hareketlerini Yenile"));
     if (yes)
-        co_await panel.syncMysBankTransactions(key);
+        co_await finance.syncMysBankTransactions(key);
 }
 
 void BankingModule::rebuildAccounts()
 {
-    PanelController &panel = controller();
+    FinanceFamily &finance = m_finance;
     const bool manage = canManage();
-    refreshButton()->setEnabled(!panel.bankingLoading.get());
-    m_sync->setEnabled(!panel.bankingLoading.get());
-    m_accounts->showCards(m_accounts->readOf(panel.bankAccounts, &panel.bankingLoading), panel.bankAccounts.get(),
+    refreshButton()->setEnabled(!finance.bankingLoading.get());
+    m_sync->setEnabled(!finance.bankingLoading.get());
+    m_accounts->showCards(m_accounts->readOf(finance.bankAccounts, &finance.bankingLoading), finance.bankAccounts.get(),
                           [this, manage](const Json &row) {
                               auto *card = new BankAccountCard(row, manage, this);
                               connect(card, &BankAccountCard::editRequested, this,
@@ -323,16 +325,16 @@ void BankingModule::rebuildAccounts()
                           });
     // The filter offers the accounts now listed; a chosen one that is gone is no filter either.
     std::optional<QString> chosen = formComboValue(m_accountFilter);
-    formRefillChoices(m_accountFilter, bankAccountFilterChoices(panel.bankAccounts.get()), chosen);
+    formRefillChoices(m_accountFilter, bankAccountFilterChoices(finance.bankAccounts.get()), chosen);
 }
 
 void BankingModule::rebuildTransactions()
 {
-    PanelController &panel = controller();
-    refreshButton()->setEnabled(!panel.bankingLoading.get());
-    m_sync->setEnabled(!panel.bankingLoading.get());
-    m_transactions->showTable(m_transactions->readOf(panel.bankTransactions, &panel.bankingLoading),
-                              panel.bankTransactions.get().size());
+    FinanceFamily &finance = m_finance;
+    refreshButton()->setEnabled(!finance.bankingLoading.get());
+    m_sync->setEnabled(!finance.bankingLoading.get());
+    m_transactions->showTable(m_transactions->readOf(finance.bankTransactions, &finance.bankingLoading),
+                              finance.bankTransactions.get().size());
 }
 
 void BankingModule::showTab()
@@ -340,9 +342,9 @@ void BankingModule::showTab()
     showKeptTab();
     BankingHeaderState state;
     state.canManage = canManage();
-    state.allBranches = controller().hasAllBranchAccess();
+    state.allBranches = core().hasAllBranchAccess();
     state.tab = tab();
-    state.hasAccounts = !controller().bankAccounts.get().empty();
+    state.hasAccounts = !m_finance.bankAccounts.get().empty();
     const BankingHeaderButtons buttons = bankingHeaderButtons(state);
     m_sync->setVisible(buttons.sync);
     m_addAccount->setVisible(buttons.addAccount);
@@ -351,22 +353,22 @@ void BankingModule::showTab()
 
 BankAccountDialog *BankingModule::openAccount(const std::optional<Json> &account)
 {
-    return openFormDialog<BankAccountDialog>(controller(), account, this);
+    return openFormDialog<BankAccountDialog>(core(), m_finance, account, this);
 }
 
 ManualBankTransactionDialog *BankingModule::openManual()
 {
-    return openFormDialog<ManualBankTransactionDialog>(controller(), this);
+    return openFormDialog<ManualBankTransactionDialog>(core(), m_finance, this);
 }
 
 BankMatchDialog *BankingModule::openMatch(const Json &transaction)
 {
-    return openFormDialog<BankMatchDialog>(controller(), transaction, this);
+    return openFormDialog<BankMatchDialog>(core(), m_finance, transaction, this);
 }
 
 BankReverseDialog *BankingModule::openReverse(const Json &transaction)
 {
-    return openFormDialog<BankReverseDialog>(controller(), transaction, this);
+    return openFormDialog<BankReverseDialog>(core(), m_finance, transaction, this);
 }
 
 } // namespace korvane

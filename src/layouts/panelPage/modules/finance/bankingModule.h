@@ -54,7 +54,7 @@ class BankingModule : public EnumTabsScreen<BankingTab>
 {
     Q_OBJECT
 public:
-    explicit BankingModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit BankingModule(WorkspaceCore &core, FinanceFamily &finance, QWidget *parent = nullptr);
 
     // The accounts on their tab, else the movements with the filter bar's values.
     void refresh();
@@ -95,6 +95,7 @@ private:
     bool canManage() const;
 
     // The provider sync's keys, kept until an answer settles the sync.
+    FinanceFamily &m_finance;
     std::shared_ptr<RetrySafeActionKey> m_syncKey;
     QBoxLayout *m_actionRows = nullptr;
     QPushButton *m_sync = nullptr;

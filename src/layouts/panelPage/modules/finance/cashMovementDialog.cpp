@@ -1,7 +1,7 @@
 #include "layouts/panelPage/modules/finance/cashMovementDialog.h"
 
-#include "cli/panelCli/panelController.h"
-#include "cli/registry/controllerRegistry.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/panelStyleSheet.h"
 #include "components/panelComponent/panelDatePicker.h"
 #include "components/panelComponent/panelFormat.h"
@@ -115,9 +115,9 @@ FormDialogOptions cashOptions(const CashMovementTexts &texts, bool isCollection)
 
 } // namespace
 
-AccountCashMovementDialog::AccountCashMovementDialog(PanelController &controller, Json account, bool isCollection,
+AccountCashMovementDialog::AccountCashMovementDialog(WorkspaceCore &core, FinanceFamily &finance, Json account, bool isCollection,
                                                      QWidget *context)
-    : FormDialog(controller, cashOptions(cashMovementTexts(isCollection), isCollection), context),
+    : FormDialog(core, cashOptions(cashMovementTexts(isCollection), isCollection), context), m_finance(finance),
       m_account(std::move(account)), m_isCollection(isCollection), m_texts(cashMovementTexts(isCollection))
 {
     titleLabel()->setProperty("accountRole", QStringLiteral("formTitle"));
@@ -125,7 +125,7 @@ AccountCashMovementDialog::AccountCashMovementDialog(PanelController &controller
     buildContent();
 
     // The workspace's branch list may not have been read yet: read it when the user may.
-    const bool readBranches = controller.branches.get().empty() && controller.hasPermission(kBranchRead);
+    const bool readBranches = core.branches.get().empty() && core.hasPermission(kBranchRead);
     m_branchesLoading = readBranches;
     if (readBranches)
         prepareBranches();
@@ -214,7 +214,7 @@ void AccountCashMovementDialog::buildContent()
     m_branchProgress->setTextVisible(false);
     m_branchProgress->setFixedHeight(4);
     branchColumn->addWidget(m_branchProgress);
-    m_branch = new AccountChoiceField(cashBranchLabel(controller().hasAllBranchAccess()), {}, QString(),
+    m_branch = new AccountChoiceField(cashBranchLabel(core().hasAllBranchAccess()), {}, QString(),
                                       m_branchSection);
     m_branch->setObjectName(QStringLiteral("cashMovementBranch"));
     connect(m_branch, &AccountChoiceField::chosen, this, [this](const QString &value) { m_branchId = value; });
@@ -240,15 +240,13 @@ void AccountCashMovementDialog::buildContent()
     fields->addStretch(1);
 }
 
-QCoro::Task<bool> AccountCashMovementDialog::ask(QWidget *context, Json account, bool isCollection)
+QCoro::Task<bool> AccountCashMovementDialog::ask(WorkspaceCore &core, FinanceFamily &finance, QWidget *context,
+                                                 Json account, bool isCollection)
 {
-    PanelController *controller = ControllerRegistry::instance().find<PanelController>();
-    if (!controller)
-        co_return false;
     auto relay = std::make_unique<CashAnswerRelay>();
     CashAnswerRelay *target = relay.get();
     QPointer<AccountCashMovementDialog> dialog =
-        new AccountCashMovementDialog(*controller, std::move(account), isCollection, context);
+        new AccountCashMovementDialog(core, finance, std::move(account), isCollection, context);
     connect(dialog, &QDialog::finished, target,
             [target](int result) { Q_EMIT target->ended(result == QDialog::Accepted); });
     connect(dialog, &QObject::destroyed, target, [target] { Q_EMIT target->ended(false); });
@@ -261,16 +259,16 @@ QCoro::Task<bool> AccountCashMovementDialog::ask(QWidget *context, Json account,
 
 std::vector<CashBranchOption> AccountCashMovementDialog::branchOptions() const
 {
-    const PanelController &panel = controller();
-    return cashBranchOptions(panel.branches.get(), panel.hasAllBranchAccess(), panel.allowedBranchIds());
+    const WorkspaceCore &core = this->core();
+    return cashBranchOptions(core.branches.get(), core.hasAllBranchAccess(), core.allowedBranchIds());
 }
 
 QCoro::Task<void> AccountCashMovementDialog::prepareBranches()
 {
     refreshBranches();
     const QPointer<AccountCashMovementDialog> self(this);
-    PanelController &panel = controller();
-    co_await panel.loadBranches();
+    WorkspaceCore &core = this->core();
+    co_await core.loadBranches();
     if (!self)
         co_return;
     m_branchesLoading = false;
@@ -279,10 +277,10 @@ QCoro::Task<void> AccountCashMovementDialog::prepareBranches()
 
 void AccountCashMovementDialog::refreshBranches()
 {
-    const bool all = controller().hasAllBranchAccess();
+    const bool all = core().hasAllBranchAccess();
     const std::vector<CashBranchOption> options = branchOptions();
     if (!m_branchesLoading)
-        m_branchId = cashInitialBranch(options, all, controller().allowedBranchIds(), m_branchId);
+        m_branchId = cashInitialBranch(options, all, core().allowedBranchIds(), m_branchId);
     m_branchSection->setVisible(cashBranchSectionShown(m_branchesLoading, options, all));
     m_branchProgress->setVisible(m_branchesLoading);
     m_branch->setVisible(!m_branchesLoading);
@@ -341,7 +339,7 @@ std::optional<FormProblem> AccountCashMovementDialog::formProblem() const
     // Nothing to book on: a path without the account would reach another resource.
     if (accountFinanceId(m_account).isEmpty())
         return FormProblem{QStringLiteral("Eksik Bilgi"), QStringLiteral("Cari hesap bilgisine ulaşılamadı.")};
-    const std::optional<CashMovementProblem> problem = cashMovementProblem(form(), controller().hasAllBranchAccess());
+    const std::optional<CashMovementProblem> problem = cashMovementProblem(form(), core().hasAllBranchAccess());
     if (!problem)
         return std::nullopt;
     return FormProblem{problem->title, problem->message, problemField(*problem)};
@@ -354,13 +352,13 @@ QCoro::Task<bool> AccountCashMovementDialog::confirmSend()
         panelMapValue(m_account, {QStringLiteral("accountName"), QStringLiteral("name")}).trimmed();
     const QString message =
         cashConfirmationMessage(accountName, m_confirmed.amount, m_confirmed.currencyCode, m_isCollection);
-    co_return co_await controller().confirmAction(m_texts.saveLabel, message, m_texts.saveLabel);
+    co_return co_await core().confirmAction(m_texts.saveLabel, message, m_texts.saveLabel);
 }
 
 QCoro::Task<bool> AccountCashMovementDialog::send()
 {
     AccountCashMovement movement = m_confirmed;
-    co_return co_await controller().createAccountCashMovement(std::move(movement));
+    co_return co_await m_finance.createAccountCashMovement(std::move(movement));
 }
 
 QCoro::Task<void> AccountCashMovementDialog::selectPaymentDate()

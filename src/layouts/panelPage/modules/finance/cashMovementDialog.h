@@ -28,12 +28,12 @@ class AccountCashMovementDialog final : public FormDialog
 public:
     static constexpr int kContentWidth = 560;
 
-    AccountCashMovementDialog(PanelController &controller, Json account, bool isCollection, QWidget *context);
+    AccountCashMovementDialog(WorkspaceCore &core, FinanceFamily &finance, Json account, bool isCollection, QWidget *context);
     ~AccountCashMovementDialog() override;
 
-    // Opens it over `context` for the registered workspace controller and answers when it
-    // closes: true when the movement was recorded or kept for later sending, false otherwise.
-    static QCoro::Task<bool> ask(QWidget *context, Json account, bool isCollection);
+    // Opens it over `context` and answers when it closes: true when the movement was recorded or kept for later sending, false otherwise.
+    static QCoro::Task<bool> ask(WorkspaceCore &core, FinanceFamily &finance, QWidget *context, Json account,
+                                 bool isCollection);
 
     bool isCollection() const { return m_isCollection; }
     bool branchesLoading() const { return m_branchesLoading; }
@@ -78,6 +78,7 @@ private:
     void showPaymentDate();
     QWidget *problemField(const CashMovementProblem &problem) const;
 
+    FinanceFamily &m_finance;
     Json m_account;
     bool m_isCollection;
     CashMovementTexts m_texts;

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/finance/chequeBillDialogs.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelDatePicker.h"
 #include "components/panelComponent/panelTextField.h"
@@ -76,8 +77,8 @@ FormDialogOptions editOptions(bool creating)
 
 // ---- Edit dialog ----
 
-ChequeBillEditDialog::ChequeBillEditDialog(PanelController &controller, std::optional<Json> record, QWidget *context)
-    : FormDialog(controller, editOptions(!record), context), m_record(std::move(record)),
+ChequeBillEditDialog::ChequeBillEditDialog(WorkspaceCore &core, FinanceFamily &finance, std::optional<Json> record, QWidget *context)
+    : FormDialog(core, editOptions(!record), context), m_finance(finance), m_record(std::move(record)),
       m_dialogPicker(std::make_unique<DialogDatePicker>(this)),
       m_start(chequeBillDraftFrom(m_record, Clock::instance().now()))
 {
@@ -99,7 +100,7 @@ ChequeBillEditDialog::ChequeBillEditDialog(PanelController &controller, std::opt
         kinds->addWidget(
             formDropdown(QStringLiteral("Yön *"), chequeBillDirectionChoices(false), &m_direction, content), 1);
         m_direction->setObjectName(QStringLiteral("chequeBillDirection"));
-        if (!controller.branches.get().empty()) {
+        if (!core.branches.get().empty()) {
             kinds->addWidget(formDropdown(QStringLiteral("Şube"), {}, &m_branch, content), 1);
             m_branch->setObjectName(QStringLiteral("chequeBillBranch"));
         }
@@ -118,8 +119,8 @@ ChequeBillEditDialog::ChequeBillEditDialog(PanelController &controller, std::opt
                 [this] { m_start.direction = formComboValue(m_direction).value_or(QStringLiteral("RECEIVED")); });
         if (m_branch)
             connect(m_branch, &QComboBox::activated, this, [this] { m_start.branchId = formComboValue(m_branch); });
-        connect(&controller.accounts, &ObservableBase::changed, this, &ChequeBillEditDialog::fillAccounts);
-        connect(&controller.branches, &ObservableBase::changed, this, &ChequeBillEditDialog::fillBranches);
+        connect(&core.accounts, &ObservableBase::changed, this, &ChequeBillEditDialog::fillAccounts);
+        connect(&core.branches, &ObservableBase::changed, this, &ChequeBillEditDialog::fillBranches);
     }
 
     auto *numbers = new QHBoxLayout;
@@ -213,7 +214,7 @@ void ChequeBillEditDialog::setDatePicker(DatePicker *picker)
 
 void ChequeBillEditDialog::fillAccounts()
 {
-    formFillChoices(m_account, chequeBillAccountChoices(controller().accounts.get()));
+    formFillChoices(m_account, chequeBillAccountChoices(core().accounts.get()));
     // None at first; a choice no longer offered is dropped.
     const int index = m_start.accountId ? m_account->findData(*m_start.accountId) : -1;
     m_account->setCurrentIndex(index);
@@ -225,7 +226,7 @@ void ChequeBillEditDialog::fillBranches()
 {
     if (!m_branch)
         return;
-    formFillChoices(m_branch, chequeBillBranchChoices(controller().branches.get()));
+    formFillChoices(m_branch, chequeBillBranchChoices(core().branches.get()));
     formSelectValue(m_branch, m_start.branchId);
     m_start.branchId = formComboValue(m_branch);
 }
@@ -343,13 +344,13 @@ std::optional<FormProblem> ChequeBillEditDialog::formProblem() const
 
 QCoro::Task<bool> ChequeBillEditDialog::send()
 {
-    PanelController &panel = controller();
+    FinanceFamily &finance = m_finance;
     const ChequeBillDraft current = draft();
     Json body = creating() ? chequeBillCreateBody(current) : chequeBillUpdateBody(current, *m_record);
     // An edit keeps its record's id, blank or not: the controller sends an edit without one nowhere.
     const std::optional<QString> id =
         creating() ? std::nullopt : std::optional<QString>(toQString(jsonText(jsonMember(*m_record, "id"))));
-    co_return co_await panel.saveChequeBill(std::move(body), id);
+    co_return co_await finance.saveChequeBill(std::move(body), id);
 }
 
 // ---- Status dialog ----
@@ -379,8 +380,8 @@ FormDialogOptions statusOptions()
 
 } // namespace
 
-ChequeBillStatusDialog::ChequeBillStatusDialog(PanelController &controller, Json record, QWidget *context)
-    : FormDialog(controller, statusOptions(), context), m_record(std::move(record))
+ChequeBillStatusDialog::ChequeBillStatusDialog(WorkspaceCore &core, FinanceFamily &finance, Json record, QWidget *context)
+    : FormDialog(core, statusOptions(), context), m_finance(finance), m_record(std::move(record))
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -423,10 +424,10 @@ QString ChequeBillStatusDialog::noteText() const { return m_noteField->text(); }
 
 QCoro::Task<bool> ChequeBillStatusDialog::send()
 {
-    PanelController &panel = controller();
+    FinanceFamily &finance = m_finance;
     const std::optional<QString> expected = chequeBillExpectedUpdatedAt(m_record);
     const QString id = toQString(jsonText(jsonMember(m_record, "id")));
-    co_return co_await panel.changeChequeBillStatus(id, m_status, expected, m_noteField->text());
+    co_return co_await finance.changeChequeBillStatus(id, m_status, expected, m_noteField->text());
 }
 
 // ---- History dialog ----

@@ -25,7 +25,7 @@ class ChequeBillEditDialog : public FormDialog
     Q_OBJECT
 public:
     // No record: create mode.
-    ChequeBillEditDialog(PanelController &controller, std::optional<Json> record, QWidget *context);
+    ChequeBillEditDialog(WorkspaceCore &core, FinanceFamily &finance, std::optional<Json> record, QWidget *context);
     ~ChequeBillEditDialog() override;
 
     bool creating() const { return !m_record; }
@@ -73,6 +73,7 @@ private:
     void currencyEdited(const QString &text);
     QWidget *problemField(ChequeBillField field) const;
 
+    FinanceFamily &m_finance;
     std::optional<Json> m_record;
     std::unique_ptr<DatePicker> m_dialogPicker;
     DatePicker *m_picker = nullptr;
@@ -100,7 +101,7 @@ class ChequeBillStatusDialog : public FormDialog
     Q_OBJECT
 public:
     // Offered only for a record with at least one next status.
-    ChequeBillStatusDialog(PanelController &controller, Json record, QWidget *context);
+    ChequeBillStatusDialog(WorkspaceCore &core, FinanceFamily &finance, Json record, QWidget *context);
 
     QString status() const { return m_status; }
     bool busy() const { return saving(); }
@@ -122,6 +123,7 @@ protected:
 private:
     QString noteText() const;
 
+    FinanceFamily &m_finance;
     Json m_record;
     QString m_status;
     QLabel *m_current = nullptr;

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/finance/chequeBillModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelModuleHeader.h"
@@ -202,8 +203,8 @@ ModuleListOptions chequeBillListOptions()
 
 } // namespace
 
-ChequeBillModule::ChequeBillModule(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller, chequeBillListOptions(), parent)
+ChequeBillModule::ChequeBillModule(WorkspaceCore &core, FinanceFamily &finance, QWidget *parent)
+    : ModuleListScreen(core, chequeBillListOptions(), parent), m_finance(finance)
 {
     // The catalogue entry of the open module gives the icon and the note; the line under the title
     // is the count.
@@ -228,8 +229,8 @@ ChequeBillModule::ChequeBillModule(PanelController &controller, QWidget *parent)
 
     // A card offers its changes by the same right.
     // A new record's account is named from the account list, which may come after the records.
-    onFieldsChanged(this, {&controller.chequeBills, &controller.chequeBillsLoading, &controller.permissions,
-                           &controller.accounts},
+    onFieldsChanged(this, {&finance.chequeBills, &finance.chequeBillsLoading, &core.permissions,
+                           &core.accounts},
                     [this] { rebuildBody(); });
     rebuildBody();
 }
@@ -336,32 +337,32 @@ void ChequeBillModule::arrangeFilters()
     }
 }
 
-bool ChequeBillModule::canManage() const { return controller().hasPermission(kManage); }
+bool ChequeBillModule::canManage() const { return core().hasPermission(kManage); }
 
 void ChequeBillModule::refresh()
 {
-    controller().loadChequeBills(m_search->text(), m_type.value_or(QString()), m_direction.value_or(QString()),
+    m_finance.loadChequeBills(m_search->text(), m_type.value_or(QString()), m_direction.value_or(QString()),
                                  m_status.value_or(QString()), m_due);
 }
 
 ChequeBillEditDialog *ChequeBillModule::openCreate()
 {
     // Nothing is read when it closes: the save reloads the list itself.
-    auto *dialog = new ChequeBillEditDialog(controller(), std::nullopt, this);
+    auto *dialog = new ChequeBillEditDialog(core(), m_finance, std::nullopt, this);
     dialog->open();
     return dialog;
 }
 
 ChequeBillEditDialog *ChequeBillModule::openEdit(const Json &record)
 {
-    auto *dialog = new ChequeBillEditDialog(controller(), record, this);
+    auto *dialog = new ChequeBillEditDialog(core(), m_finance, record, this);
     dialog->open();
     return dialog;
 }
 
 ChequeBillStatusDialog *ChequeBillModule::openStatus(const Json &record)
 {
-    auto *dialog = new ChequeBillStatusDialog(controller(), record, this);
+    auto *dialog = new ChequeBillStatusDialog(core(), m_finance, record, this);
     dialog->open();
     return dialog;
 }
@@ -370,13 +371,13 @@ QCoro::Task<void> ChequeBillModule::showHistory(Json record, QPointer<QWidget> c
 {
     const QString id = toQString(jsonText(jsonMember(record, "id")));
     if (chequeBillHistoryWaitsForSync(id)) {
-        controller().showMessage(QStringLiteral("Senkron Bekleniyor"),
+        core().showMessage(QStringLiteral("Senkron Bekleniyor"),
                                  QStringLiteral("Çevrimdışı oluşturulan kayıt sunucuya eşitlendikten sonra ayrıntılı "
                                                 "hareket geçmişi açılabilir."));
         co_return;
     }
     const QPointer<ChequeBillModule> self(this);
-    const std::vector<Json> events = co_await controller().loadChequeBillHistory(id);
+    const std::vector<Json> events = co_await m_finance.loadChequeBillHistory(id);
     // A reload may have replaced the cards meanwhile: a history for a card no longer shown
     // would belong to nothing on screen.
     if (!self || !card || !card->isVisible())
@@ -387,7 +388,7 @@ QCoro::Task<void> ChequeBillModule::showHistory(Json record, QPointer<QWidget> c
 
 void ChequeBillModule::rebuildBody()
 {
-    const std::vector<Json> &rows = controller().chequeBills.get();
+    const std::vector<Json> &rows = m_finance.chequeBills.get();
     const QDate day = today();
     const ChequeBillHeaderLine line = chequeBillHeaderLine(rows, day);
     if (m_headerLine) {
@@ -396,8 +397,8 @@ void ChequeBillModule::rebuildBody()
     }
     // Read once per build and handed to every card.
     const bool manage = canManage();
-    const std::vector<Json> &accounts = controller().accounts.get();
-    showCards(readOf(controller().chequeBills, &controller().chequeBillsLoading), rows, [&](const Json &row) {
+    const std::vector<Json> &accounts = core().accounts.get();
+    showCards(readOf(m_finance.chequeBills, &m_finance.chequeBillsLoading), rows, [&](const Json &row) {
         auto *card = new ChequeBillCard(chequeBillShown(row, accounts), manage, day, this);
         connect(card, &ChequeBillCard::historyRequested, this,
                 [this, card] { showHistory(card->record(), QPointer<QWidget>(card)); });

@@ -83,7 +83,7 @@ class ChequeBillModule : public ModuleListScreen
 {
     Q_OBJECT
 public:
-    explicit ChequeBillModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit ChequeBillModule(WorkspaceCore &core, FinanceFamily &finance, QWidget *parent = nullptr);
     ~ChequeBillModule() override;
 
     // Reads the list with the filters as chosen now ("Filtrele", "Yenile", Enter).
@@ -124,6 +124,7 @@ private:
     void rebuildBody();
     bool canManage() const;
 
+    FinanceFamily &m_finance;
     std::optional<QString> m_type;
     std::optional<QString> m_direction;
     std::optional<QString> m_status;

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/finance/chequeBillRules.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 #include "components/panelComponent/panelFormat.h"
 #include "layouts/panelPage/modules/finance/cashMovementRules.h"
 #include "layouts/panelPage/modules/kit/chosenLabels.h"
@@ -441,7 +442,7 @@ std::optional<QString> chequeBillExpectedUpdatedAt(const Json &record)
 {
     // Sent offline too: a change replayed later must not overwrite one another device made
     // meanwhile (the replay moves the version on after each earlier change of this computer).
-    return PanelController::_recordServerVersion(record);
+    return WorkspaceCore::_recordServerVersion(record);
 }
 
 std::vector<FormChoice> chequeBillAccountChoices(const std::vector<Json> &accounts)

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/finance/costAnalysisModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelDatePicker.h"
 #include "components/panelComponent/panelFormat.h"
@@ -340,8 +341,8 @@ CostProductPanel::CostProductPanel(const CostPanelTexts &texts, bool canSnapshot
 
 // ---- Screen ----
 
-CostAnalysisModule::CostAnalysisModule(PanelController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_dialogPicker(std::make_unique<DialogDatePicker>(this))
+CostAnalysisModule::CostAnalysisModule(WorkspaceCore &core, FinanceFamily &finance, QWidget *parent)
+    : QWidget(parent), m_core(core), m_finance(finance), m_dialogPicker(std::make_unique<DialogDatePicker>(this))
 {
     setObjectName(QStringLiteral("costAnalysisModule"));
     m_picker = m_dialogPicker.get();
@@ -355,7 +356,7 @@ CostAnalysisModule::CostAnalysisModule(PanelController &controller, QWidget *par
     connect(m_refresh, &QToolButton::clicked, this, &CostAnalysisModule::refresh);
 
     // The catalogue entry of the open module gives the icon and the note.
-    m_header = moduleHeader(controller,
+    m_header = moduleHeader(core,
                             moduleHeaderSpec({QStringLiteral("maliyet")}, QStringLiteral("Ürün Maliyet Analizi"),
                                              QStringLiteral("Stok ürünlerinin birim maliyetini, maliyet yöntemini ve "
                                                             "toplam stok değerini gerçek hareketlerden hesaplayın."),
@@ -408,7 +409,7 @@ CostAnalysisModule::CostAnalysisModule(PanelController &controller, QWidget *par
 
     // The date tile follows the input while the valuation carries no date of its own.
     connect(m_date, &PanelTextField::textChanged, this, &CostAnalysisModule::rebuildBody);
-    onFieldsChanged(this, {&controller.inventoryValuation, &controller.productCost, &controller.costLoading},
+    onFieldsChanged(this, {&finance.inventoryValuation, &finance.productCost, &finance.costLoading},
                     [this] { rebuildBody(); });
     rebuildBody();
 }
@@ -432,10 +433,10 @@ bool CostAnalysisModule::eventFilter(QObject *watched, QEvent *event)
 
 std::vector<Json> CostAnalysisModule::filteredItems() const
 {
-    return costValuationItems(m_controller.inventoryValuation.get(), m_search->text());
+    return costValuationItems(m_finance.inventoryValuation.get(), m_search->text());
 }
 
-void CostAnalysisModule::refresh() { m_controller.loadInventoryValuation(valuationDay()); }
+void CostAnalysisModule::refresh() { m_finance.loadInventoryValuation(valuationDay()); }
 
 QString CostAnalysisModule::valuationDay() const { return apiDateFromTyped(m_date->text()); }
 
@@ -456,7 +457,7 @@ QCoro::Task<void> CostAnalysisModule::openProduct(CostValuationRowTexts row)
         co_return;
     m_selectedId = row.productId;
     rebuildBody();
-    co_await m_controller.loadProductCost(row.productId);
+    co_await m_finance.loadProductCost(row.productId);
 }
 
 QCoro::Task<bool> CostAnalysisModule::recordSnapshot()
@@ -464,12 +465,12 @@ QCoro::Task<bool> CostAnalysisModule::recordSnapshot()
     if (m_selectedId.isEmpty())
         co_return false;
     // No guard while it runs: a second tap records a second snapshot.
-    co_return co_await m_controller.createProductCostSnapshot(m_selectedId, valuationDay());
+    co_return co_await m_finance.createProductCostSnapshot(m_selectedId, valuationDay());
 }
 
 void CostAnalysisModule::rebuildBody()
 {
-    const bool loading = m_controller.costLoading.get();
+    const bool loading = m_finance.costLoading.get();
     m_refresh->setEnabled(!loading);
     m_calculate->setEnabled(!loading);
     m_tiles.clear();
@@ -494,7 +495,7 @@ void CostAnalysisModule::rebuildBody()
         return;
     }
 
-    const Json &valuation = m_controller.inventoryValuation.get();
+    const Json &valuation = m_finance.inventoryValuation.get();
     const std::vector<Json> items = filteredItems();
     const CostValuationTiles tiles = costValuationTiles(valuation, int(items.size()), valuationDay());
     auto *tileRow = new QWidget(this);
@@ -542,7 +543,7 @@ void CostAnalysisModule::rebuildBody()
         m_body->addWidget(card);
     }
 
-    const Json &analysis = m_controller.productCost.get();
+    const Json &analysis = m_finance.productCost.get();
     if (analysis.is_object() && !analysis.empty()) {
         m_panel = new CostProductPanel(costPanelTexts(analysis), !m_selectedId.isEmpty(), this);
         connect(m_panel, &CostProductPanel::snapshotRequested, this, [this] { recordSnapshot(); });

@@ -109,7 +109,7 @@ class CostAnalysisModule : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CostAnalysisModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit CostAnalysisModule(WorkspaceCore &core, FinanceFamily &finance, QWidget *parent = nullptr);
     ~CostAnalysisModule() override;
 
     // Tests answer the calendar themselves; the default shows the calendar dialog.
@@ -149,7 +149,8 @@ protected:
 private:
     void rebuildBody();
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
+    FinanceFamily &m_finance;
     std::unique_ptr<DatePicker> m_dialogPicker;
     DatePicker *m_picker = nullptr;
     QString m_selectedId;

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/finance/currentAccountsModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
@@ -54,21 +55,21 @@ ModuleListOptions accountListOptions()
 
 } // namespace
 
-AccountModule::AccountModule(PanelController &controller, const Json &entry, QWidget *parent)
-    : ModuleListScreen(controller, accountListOptions(), parent)
+AccountModule::AccountModule(WorkspaceCore &core, FinanceFamily &finance, const Json &entry, QWidget *parent)
+    : ModuleListScreen(core, accountListOptions(), parent), m_finance(finance)
 {
     const ModuleHeaderActions actions = moduleHeaderActions(
         QStringLiteral("accountRefresh"), QStringLiteral("Filtreleri koruyarak yenile"), QStringLiteral("Yeni Cari"),
         workspaceGlyph(WorkspaceGlyph::PersonAdd, Qt::white), QStringLiteral("accountCreate"),
         [this] {
-            auto *dialog = new AccountCreateDialog(this->controller(), this);
+            auto *dialog = new AccountCreateDialog(this->core(), this);
             dialog->open();
         },
         "accountAction");
     m_refresh = actions.refresh;
     connect(m_refresh, &QToolButton::clicked, this, [this] { applyFilters(); });
     m_create = actions.primary;
-    showWhenAllowed(m_create, [this] { return this->controller().hasPermission(kCreate); });
+    showWhenAllowed(m_create, [this] { return this->core().hasPermission(kCreate); });
 
     // Everything the header says is the catalogue entry's own.
     m_header = setHeader(moduleHeaderSpec({}, QString(), QString(), WorkspaceGlyph::Module,
@@ -80,16 +81,16 @@ AccountModule::AccountModule(PanelController &controller, const Json &entry, QWi
     buildTable();
     setTable(m_table);
 
-    connect(&controller.accounts, &ObservableBase::changed, this, &AccountModule::refreshRows);
-    connect(&controller.permissions, &ObservableBase::changed, this, &AccountModule::refreshAccess);
+    connect(&core.accounts, &ObservableBase::changed, this, &AccountModule::refreshRows);
+    connect(&core.permissions, &ObservableBase::changed, this, &AccountModule::refreshAccess);
     refreshAccess();
     refreshEmptyTexts();
 }
 
 AccountModule::~AccountModule() = default;
 
-bool AccountModule::ledger() const { return controller().hasPermission(kLedger); }
-bool AccountModule::canUpdate() const { return controller().hasPermission(kUpdate); }
+bool AccountModule::ledger() const { return core().hasPermission(kLedger); }
+bool AccountModule::canUpdate() const { return core().hasPermission(kUpdate); }
 
 QLineEdit *AccountModule::searchField() const { return m_search->lineEdit(); }
 
@@ -260,7 +261,7 @@ void AccountModule::buildTable()
 {
     SmartDataTableOptions options;
     options.tableKey = QStringLiteral("accounts");
-    options.rows = controller().accounts.shared();
+    options.rows = core().accounts.shared();
     m_columnsLedger = ledger();
     options.columns = columns(m_columnsLedger);
     options.searchHint = QStringLiteral("Cari tablosunda hızlı ara...");
@@ -307,7 +308,7 @@ void AccountModule::refreshAccess()
 
 void AccountModule::refreshRows()
 {
-    m_table->setRows(controller().accounts.shared());
+    m_table->setRows(core().accounts.shared());
 }
 
 void AccountModule::refreshEmptyTexts()
@@ -341,9 +342,9 @@ QCoro::Task<void> AccountModule::applyFilters()
     if (m_filtering)
         co_return;
     setFiltering(true);
-    PanelController::AccountQuery query = accountFilterQuery(filters(), ledger());
+    WorkspaceCore::AccountQuery query = accountFilterQuery(filters(), ledger());
     const QPointer<AccountModule> self(this);
-    co_await controller().loadAccounts(std::move(query));
+    co_await core().loadAccounts(std::move(query));
     if (!self)
         co_return;
     setFiltering(false);
@@ -363,10 +364,10 @@ QCoro::Task<void> AccountModule::clearFilters()
 void AccountModule::openRow(const Json &row)
 {
     // Remembered whatever follows; not waited for.
-    controller().rememberRecentEntity(accountEntityRef(row));
+    core().rememberRecentEntity(accountEntityRef(row));
     switch (accountOpenTarget(ledger(), canUpdate())) {
     case AccountOpenTarget::Finance: {
-        auto *dialog = new AccountFinanceDialog(controller(), row, this);
+        auto *dialog = new AccountFinanceDialog(core(), m_finance, row, this);
         dialog->open();
         break;
     }
@@ -382,16 +383,16 @@ QCoro::Task<void> AccountModule::openFinance(Json row)
 {
     const QPointer<AccountModule> self(this);
     Json ref = accountEntityRef(row);
-    co_await controller().rememberRecentEntity(std::move(ref));
+    co_await core().rememberRecentEntity(std::move(ref));
     if (!self)
         co_return;
-    auto *dialog = new AccountFinanceDialog(controller(), std::move(row), this);
+    auto *dialog = new AccountFinanceDialog(core(), m_finance, std::move(row), this);
     dialog->open();
 }
 
 void AccountModule::openEdit(const Json &row)
 {
-    auto *dialog = new AccountEditDialog(controller(), row, this);
+    auto *dialog = new AccountEditDialog(core(), row, this);
     dialog->open();
 }
 

@@ -26,7 +26,7 @@ class AccountModule : public ModuleListScreen
     Q_OBJECT
 public:
     // `entry` is the active catalogue entry (icon, title, description, note).
-    AccountModule(PanelController &controller, const Json &entry, QWidget *parent = nullptr);
+    AccountModule(WorkspaceCore &core, FinanceFamily &finance, const Json &entry, QWidget *parent = nullptr);
     ~AccountModule() override;
 
     // The filtered reload; once at a time.
@@ -72,6 +72,7 @@ private:
     bool ledger() const;
     bool canUpdate() const;
 
+    FinanceFamily &m_finance;
     bool m_filtering = false;
     bool m_oneRow = true;
     PanelModuleHeader *m_header = nullptr;

@@ -133,11 +133,11 @@ QString effectiveAccountSort(const QString &choice, bool ledger)
     return choice;
 }
 
-PanelController::AccountQuery accountFilterQuery(const AccountFilters &filters, bool ledger)
+WorkspaceCore::AccountQuery accountFilterQuery(const AccountFilters &filters, bool ledger)
 {
     const QString sort = effectiveAccountSort(filters.sort, ledger);
     const qsizetype colon = sort.indexOf(u':');
-    PanelController::AccountQuery query;
+    WorkspaceCore::AccountQuery query;
     query.q = filters.search;
     query.accountType = filters.type;
     query.status = filters.status;

@@ -4,7 +4,8 @@
 // widgets: the texts of a row, the filter choices and the query they give, what the user may
 // do with a row, and the form's start values, checks and request bodies.
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 #include "core/json.h"
 
 #include <QString>
@@ -55,7 +56,7 @@ struct AccountFilters
     QString status;
     QString sort = QStringLiteral("accountName:asc");
 };
-PanelController::AccountQuery accountFilterQuery(const AccountFilters &filters, bool ledger);
+WorkspaceCore::AccountQuery accountFilterQuery(const AccountFilters &filters, bool ledger);
 
 struct AccountEmptyTexts
 {

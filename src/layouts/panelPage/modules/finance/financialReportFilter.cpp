@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/finance/financialReportFilter.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 #include "components/panelComponent/flowLayout.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
@@ -16,8 +17,8 @@
 
 namespace korvane {
 
-FinancialReportFilter::FinancialReportFilter(PanelController &controller, QWidget *parent)
-    : PanelCard(nullptr, {16, 16, 16, 16}, 20, parent), m_controller(controller)
+FinancialReportFilter::FinancialReportFilter(WorkspaceCore &core, FinanceFamily &finance, QWidget *parent)
+    : PanelCard(nullptr, {16, 16, 16, 16}, 20, parent), m_finance(finance)
 {
     setObjectName(QStringLiteral("financialReportFilters"));
     auto *filterBox = new QWidget(this);
@@ -25,7 +26,7 @@ FinancialReportFilter::FinancialReportFilter(PanelController &controller, QWidge
     cardColumn(this)->addWidget(filterBox);
     m_start = new DateField({"financialReportStart", QStringLiteral("Başlangıç")}, filterBox);
     m_end = new DateField({"financialReportEnd", QStringLiteral("Bitiş")}, filterBox);
-    const FinancialReportRange range = controller.financialReportDays();
+    const FinancialReportRange range = finance.financialReportDays();
     // Shown as every date is shown; the server gets "yyyy-MM-dd".
     m_start->setText(panelDateOnly(Json(toStd(range.from))));
     m_end->setText(panelDateOnly(Json(toStd(range.to))));
@@ -42,12 +43,12 @@ FinancialReportFilter::FinancialReportFilter(PanelController &controller, QWidge
     m_branchCombo->setMinimumContentsLength(22);
     filters->addWidget(branch);
     // Choosing a branch only stores it; "Raporu Getir" applies it.
-    const QString keptBranch = controller.financialReportBranch.get();
+    const QString keptBranch = finance.financialReportBranch.get();
     if (!keptBranch.isEmpty())
         m_branch = keptBranch;
     connect(m_branchCombo, &QComboBox::activated, this, [this] {
         m_branch = formComboValue(m_branchCombo);
-        m_controller.financialReportBranch.set(m_branch.value_or(QString()));
+        m_finance.financialReportBranch.set(m_branch.value_or(QString()));
     });
     auto *fetchBox = new QWidget(filterBox);
     auto *fetchColumn = new QVBoxLayout(fetchBox);
@@ -64,10 +65,10 @@ FinancialReportFilter::FinancialReportFilter(PanelController &controller, QWidge
     connect(fetch, &QPushButton::clicked, this, &FinancialReportFilter::fetchRequested);
 
     // A new branch list keeps the stored choice while it is still offered.
-    const auto refillBranches = [this, &branches = controller.branches] {
+    const auto refillBranches = [this, &branches = core.branches] {
         formRefillChoices(m_branchCombo, financialReportBranchChoices(branches.get()), m_branch);
     };
-    connect(&controller.branches, &ObservableBase::changed, this, refillBranches);
+    connect(&core.branches, &ObservableBase::changed, this, refillBranches);
     refillBranches();
 }
 
@@ -81,7 +82,7 @@ QString FinancialReportFilter::from() const { return apiDateFromTyped(m_start->t
 
 QString FinancialReportFilter::to() const { return apiDateFromTyped(m_end->text()); }
 
-void FinancialReportFilter::keepDays() { m_controller.financialReportRange.set({from(), to()}); }
+void FinancialReportFilter::keepDays() { m_finance.financialReportRange.set({from(), to()}); }
 
 // A chosen day loads nothing by itself; cancelled, the input stays as it was.
 QCoro::Task<void> FinancialReportFilter::pickDate(bool start) { return (start ? m_start : m_end)->pick(); }

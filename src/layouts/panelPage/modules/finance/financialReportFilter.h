@@ -20,7 +20,7 @@ class FinancialReportFilter : public PanelCard
 {
     Q_OBJECT
 public:
-    FinancialReportFilter(PanelController &controller, QWidget *parent);
+    FinancialReportFilter(WorkspaceCore &core, FinanceFamily &finance, QWidget *parent);
 
     // Tests answer the date picker themselves; the default shows a calendar.
     void setDatePicker(DatePicker *picker);
@@ -39,7 +39,7 @@ private:
     // The days on screen become the workspace's report days (on every change of either input).
     void keepDays();
 
-    PanelController &m_controller;
+    FinanceFamily &m_finance;
     DateField *m_start = nullptr;
     DateField *m_end = nullptr;
     QComboBox *m_branchCombo = nullptr;

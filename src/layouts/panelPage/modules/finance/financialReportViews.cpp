@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/finance/financialReportViews.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelStates.h"
@@ -392,27 +393,27 @@ GeneralLedgerView::GeneralLedgerView(const Json &ledger, const std::vector<Json>
     column->addWidget(m_card);
 }
 
-QWidget *makeFinancialReportView(const QString &tab, const PanelController &controller,
+QWidget *makeFinancialReportView(const QString &tab, const FinanceFamily &finance,
                                  const std::optional<QString> &chosenAccount,
                                  GeneralLedgerView::AccountChosen onAccountChosen, QWidget *parent)
 {
     if (tab == QLatin1String("ledger")) {
-        return new GeneralLedgerView(controller.generalLedger.get(), controller.accountingChart.get(), chosenAccount,
+        return new GeneralLedgerView(finance.generalLedger.get(), finance.accountingChart.get(), chosenAccount,
                                      std::move(onAccountChosen), parent);
     }
     const Observable<Json> *field = nullptr;
     if (tab == QLatin1String("summary"))
-        field = &controller.reportFinancialSummary;
+        field = &finance.reportFinancialSummary;
     else if (tab == QLatin1String("profitloss"))
-        field = &controller.reportProfitLoss;
+        field = &finance.reportProfitLoss;
     else if (tab == QLatin1String("balance"))
-        field = &controller.reportBalanceSheet;
+        field = &finance.reportBalanceSheet;
     else if (tab == QLatin1String("trial"))
-        field = &controller.reportTrialBalance;
+        field = &finance.reportTrialBalance;
     else if (tab == QLatin1String("vat"))
-        field = &controller.reportVatSummary;
+        field = &finance.reportVatSummary;
     else if (tab == QLatin1String("cashflow"))
-        field = &controller.reportCashFlow;
+        field = &finance.reportCashFlow;
     if (!field)
         return nullptr;
     const Json &report = field->get();

@@ -103,7 +103,7 @@ private:
 
 // The view of `tab` from the controller's maps; the empty report state for a report without
 // keys; null for a key outside the strip. `chosenAccount` and `onAccountChosen` serve the ledger.
-QWidget *makeFinancialReportView(const QString &tab, const PanelController &controller,
+QWidget *makeFinancialReportView(const QString &tab, const FinanceFamily &finance,
                                  const std::optional<QString> &chosenAccount,
                                  GeneralLedgerView::AccountChosen onAccountChosen, QWidget *parent);
 

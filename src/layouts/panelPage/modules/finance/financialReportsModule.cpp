@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/finance/financialReportsModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelFinanceFamily.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelModuleHeader.h"
@@ -48,8 +49,8 @@ FinancialReportGlyph tabGlyph(const QString &key)
 
 } // namespace
 
-FinancialReportsModule::FinancialReportsModule(PanelController &controller, QWidget *parent)
-    : ModuleTabsScreen(controller, QStringLiteral("financialReportsModule"), true, parent)
+FinancialReportsModule::FinancialReportsModule(WorkspaceCore &core, FinanceFamily &finance, QWidget *parent)
+    : ModuleTabsScreen(core, QStringLiteral("financialReportsModule"), true, parent), m_finance(finance)
 {
     // ---- Header ----
     m_actions = new QWidget;
@@ -71,7 +72,7 @@ FinancialReportsModule::FinancialReportsModule(PanelController &controller, QWid
     // The catalogue entry of the open module gives the icon and the note.
     PanelModuleHeader *header =
         addHeader(moduleHeaderSpec({QStringLiteral("karzarar"), QStringLiteral("nakit")},
-                                   financialReportsTitle(controller.financialReportTab.get()),
+                                   financialReportsTitle(finance.financialReportTab.get()),
                                    QStringLiteral("Muhasebe kayıtlarınızdan üretilen mizan, bilanço, "
                                                   "kâr/zarar, KDV, nakit akışı ve büyük defter raporlarını "
                                                   "gerçek verilerle inceleyin."),
@@ -80,7 +81,7 @@ FinancialReportsModule::FinancialReportsModule(PanelController &controller, QWid
     m_title = header->findChild<QLabel *>(QStringLiteral("panelModuleTitle"));
 
     // ---- Filters ----
-    m_filter = new FinancialReportFilter(controller, this);
+    m_filter = new FinancialReportFilter(core, finance, this);
     connect(m_filter, &FinancialReportFilter::fetchRequested, this, [this] { refresh(); });
     column()->addWidget(m_filter);
 
@@ -93,8 +94,8 @@ FinancialReportsModule::FinancialReportsModule(PanelController &controller, QWid
     }
     useButtonTabs({QStringLiteral("financialReportTabs"), QStringLiteral("financialReportTab_"), {}, 14, true});
     makeViewsWhenShown(true);
-    addTabs(controller.financialReportTab.get(), std::move(pages),
-            [this](const QString &key) { this->controller().financialReportTab.set(key); });
+    addTabs(finance.financialReportTab.get(), std::move(pages),
+            [this](const QString &key) { m_finance.financialReportTab.set(key); });
 
     auto *ledgerNote = new PanelCard(nullptr, {16, 14, 16, 14}, 18, this);
     ledgerNote->setObjectName(QStringLiteral("financialReportLedgerNote"));
@@ -114,11 +115,11 @@ FinancialReportsModule::FinancialReportsModule(PanelController &controller, QWid
     m_ledgerNote = ledgerNote;
     addUnderTabs(m_ledgerNote);
 
-    watch({&controller.financialReportTab}, [this] { showTab(); });
-    watch({&controller.financialReportsLoading}, [this] { refreshBusy(); });
-    watch({&controller.reportFinancialSummary, &controller.reportProfitLoss, &controller.reportBalanceSheet,
-           &controller.reportTrialBalance, &controller.reportVatSummary, &controller.reportCashFlow,
-           &controller.generalLedger, &controller.accountingChart},
+    watch({&finance.financialReportTab}, [this] { showTab(); });
+    watch({&finance.financialReportsLoading}, [this] { refreshBusy(); });
+    watch({&finance.reportFinancialSummary, &finance.reportProfitLoss, &finance.reportBalanceSheet,
+           &finance.reportTrialBalance, &finance.reportVatSummary, &finance.reportCashFlow,
+           &finance.generalLedger, &finance.accountingChart},
           [this] { remakeShownView(); });
     showTab();
     refreshBusy();
@@ -149,33 +150,33 @@ void FinancialReportsModule::showEvent(QShowEvent *event)
 QCoro::Task<void> FinancialReportsModule::refresh()
 {
     const QPointer<FinancialReportsModule> self(this);
-    const QPointer<PanelController> panel(&controller());
+    const QPointer<WorkspaceCore> core(&this->core());
     const QString from = m_filter->from();
     const QString to = m_filter->to();
     const QString branch = m_filter->branch().value_or(QString());
-    co_await controller().loadFinancialReports(from, to, branch);
-    if (!self || !panel)
+    co_await m_finance.loadFinancialReports(from, to, branch);
+    if (!self || !core)
         co_return;
     // The ledger is read only where it is shown.
     // An account the chart no longer offers is not a choice any more.
     const std::optional<QString> account =
-        ledgerChosenAccount(ledgerAccountChoices(controller().accountingChart.get()), m_ledgerAccount);
-    if (account && controller().financialReportTab.get() == QLatin1String("ledger")) {
+        ledgerChosenAccount(ledgerAccountChoices(m_finance.accountingChart.get()), m_ledgerAccount);
+    if (account && m_finance.financialReportTab.get() == QLatin1String("ledger")) {
         const QString accountId = *account;
-        co_await controller().loadGeneralLedger(accountId, branch, from, to);
+        co_await m_finance.loadGeneralLedger(accountId, branch, from, to);
     }
 }
 
 void FinancialReportsModule::takeSnapshot()
 {
-    const std::optional<QString> type = financialReportSnapshotType(controller().financialReportTab.get());
+    const std::optional<QString> type = financialReportSnapshotType(m_finance.financialReportTab.get());
     if (!type) {
-        controller().showMessage(QStringLiteral("Büyük Defter"),
+        core().showMessage(QStringLiteral("Büyük Defter"),
                                  QStringLiteral("Büyük defter hesap bazlı canlı rapordur. Anlık görüntü desteği bu "
                                                 "rapor tipi için backend sözleşmesinde bulunmuyor."));
         return;
     }
-    controller().createFinancialReportSnapshot(*type, chosenBranch().value_or(QString()), m_filter->from(),
+    m_finance.createFinancialReportSnapshot(*type, chosenBranch().value_or(QString()), m_filter->from(),
                                                m_filter->to());
 }
 
@@ -185,15 +186,15 @@ void FinancialReportsModule::chooseLedgerAccount(std::optional<QString> accountI
         accountId.reset();
     m_ledgerAccount = accountId;
     if (!accountId) {
-        controller().clearGeneralLedger();
+        m_finance.clearGeneralLedger();
         return;
     }
-    controller().loadGeneralLedger(*accountId, chosenBranch().value_or(QString()), m_filter->from(), m_filter->to());
+    m_finance.loadGeneralLedger(*accountId, chosenBranch().value_or(QString()), m_filter->from(), m_filter->to());
 }
 
 void FinancialReportsModule::showTab()
 {
-    const QString tab = controller().financialReportTab.get();
+    const QString tab = m_finance.financialReportTab.get();
     if (m_title)
         m_title->setText(financialReportsTitle(tab));
     m_ledgerNote->setVisible(tab == QLatin1String("ledger"));
@@ -202,14 +203,13 @@ void FinancialReportsModule::showTab()
 
 void FinancialReportsModule::refreshBusy()
 {
-    m_actions->setEnabled(!controller().financialReportsLoading.get());
+    m_actions->setEnabled(!m_finance.financialReportsLoading.get());
     remakeShownView();
 }
 
 QWidget *FinancialReportsModule::makeReport(const QString &tab)
 {
-    PanelController &panel = controller();
-    if (panel.financialReportsLoading.get()) {
+    if (m_finance.financialReportsLoading.get()) {
         auto *loading = new PanelLoadingState(QStringLiteral("Finansal raporlar hazırlanıyor"),
                                               QStringLiteral("Yevmiye, cari, stok ve muhasebe hareketleri hesaplanıyor."),
                                               this);
@@ -217,7 +217,7 @@ QWidget *FinancialReportsModule::makeReport(const QString &tab)
         return loading;
     }
     const QPointer<FinancialReportsModule> self(this);
-    return makeFinancialReportView(tab, panel, m_ledgerAccount,
+    return makeFinancialReportView(tab, m_finance, m_ledgerAccount,
                                    [self](std::optional<QString> account) {
                                        if (self)
                                            self->chooseLedgerAccount(std::move(account));

@@ -4,7 +4,7 @@
 #include "layouts/panelPage/modules/kit/screenForward.h"
 
 // "Finansal Raporlar" / "Nakit Akışı", the entry screen of "karzarar" and "nakit": the date
-// range and branch of the reports, the tab strip bound to the controller's
+// range and branch of the reports, the tab strip bound to the finance family's
 // `financialReportTab`, and the report of the current tab (or the general ledger of a chosen
 // account). Changing a filter or a tab loads nothing: "Raporu Getir" and "Yenile" refresh,
 // and the screen refreshes once itself after it is first shown. The filter's days and branch are
@@ -23,7 +23,7 @@ class FinancialReportsModule : public ModuleTabsScreen
 {
     Q_OBJECT
 public:
-    explicit FinancialReportsModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit FinancialReportsModule(WorkspaceCore &core, FinanceFamily &finance, QWidget *parent = nullptr);
     ~FinancialReportsModule() override;
 
     // Tests answer the date picker themselves; the default shows a calendar.
@@ -53,6 +53,7 @@ private:
     // The report of `tab` as the controller holds it now, or the loading state while it reads.
     QWidget *makeReport(const QString &tab);
 
+    FinanceFamily &m_finance;
     std::optional<QString> m_ledgerAccount;
     bool m_firstRefreshDue = true;
 

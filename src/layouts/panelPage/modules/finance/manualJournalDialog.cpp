@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/finance/manualJournalDialog.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelFormat.h"
@@ -112,8 +113,8 @@ QStringList journalState(const ManualJournalInput &input)
 
 } // namespace
 
-ManualJournalDialog::ManualJournalDialog(PanelController &controller, QWidget *context)
-    : DraftFormDialog(controller, journalFormOptions(), context)
+ManualJournalDialog::ManualJournalDialog(WorkspaceCore &core, FinanceFamily &finance, QWidget *context)
+    : DraftFormDialog(core, journalFormOptions(), context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -141,9 +142,9 @@ ManualJournalDialog::ManualJournalDialog(PanelController &controller, QWidget *c
     form->addLayout(dateRow);
 
     QComboBox *branch = nullptr; // none while the company has no branches
-    if (!controller.branches.get().empty()) {
+    if (!core.branches.get().empty()) {
         form->addWidget(formDropdown(QStringLiteral("Şube (İsteğe Bağlı)"),
-                                     manualJournalBranchChoices(controller.branches.get()), &branch, content));
+                                     manualJournalBranchChoices(core.branches.get()), &branch, content));
         branch->setObjectName(QStringLiteral("manualJournalBranch"));
     }
 
@@ -184,11 +185,11 @@ ManualJournalDialog::ManualJournalDialog(PanelController &controller, QWidget *c
         return input;
     };
     const auto refreshTotals = [=] { showTotals(input(), debitTotal, creditTotal, balance); };
-    const auto offerAccounts = [lines, &panel = controller] {
-        lines->setChoices(kAccount, manualJournalAccountChoices(panel.accountingChart.get()));
+    const auto offerAccounts = [lines, &core, &finance] {
+        lines->setChoices(kAccount, manualJournalAccountChoices(finance.accountingChart.get()));
     };
     offerAccounts();
-    connect(&controller.accountingChart, &ObservableBase::changed, lines, offerAccounts);
+    connect(&finance.accountingChart, &ObservableBase::changed, lines, offerAccounts);
     connect(lines, &FieldLineList::figuresEdited, this, refreshTotals);
     connect(lines, &LineList::linesChanged, this, refreshTotals);
     lines->addLine();
@@ -204,8 +205,8 @@ ManualJournalDialog::ManualJournalDialog(PanelController &controller, QWidget *c
                   });
               },
               // Locked until the confirmation is answered too: it is asked inside the operation.
-              .send = [&panel = controller](const ManualJournalInput &d) {
-                  return panel.createAccountingJournal(manualJournalBody(d));
+              .send = [&core, &finance](const ManualJournalInput &d) {
+                  return finance.createAccountingJournal(manualJournalBody(d));
               }});
 }
 

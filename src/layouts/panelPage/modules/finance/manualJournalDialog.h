@@ -13,7 +13,7 @@ class ManualJournalDialog final : public DraftFormDialog<ManualJournalInput>
 {
     Q_OBJECT
 public:
-    ManualJournalDialog(PanelController &controller, QWidget *context);
+    ManualJournalDialog(WorkspaceCore &core, FinanceFamily &finance, QWidget *context);
 };
 
 } // namespace korvane

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/finance/purchaseAccountingModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelModuleHeader.h"
@@ -98,8 +99,8 @@ ModuleListOptions purchaseListOptions()
 
 } // namespace
 
-PurchaseAccountingModule::PurchaseAccountingModule(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller, purchaseListOptions(), parent),
+PurchaseAccountingModule::PurchaseAccountingModule(WorkspaceCore &core, FinanceFamily &finance, QWidget *parent)
+    : ModuleListScreen(core, purchaseListOptions(), parent), m_finance(finance),
       m_prompts(std::make_unique<PurchaseReasonPrompter>(this))
 {
     // The catalogue entry of the open module gives the icon and the note.
@@ -114,13 +115,13 @@ PurchaseAccountingModule::PurchaseAccountingModule(PanelController &controller, 
         [this] { filter(); }, [this] { openCreate(); }, [this] { return canManage(); });
     buildFilters();
 
-    connect(&controller.accountingPurchases, &ObservableBase::changed, this, &PurchaseAccountingModule::rebuildBody);
-    connect(&controller.accountingPurchasesLoading, &ObservableBase::changed, this,
+    connect(&finance.accountingPurchases, &ObservableBase::changed, this, &PurchaseAccountingModule::rebuildBody);
+    connect(&finance.accountingPurchasesLoading, &ObservableBase::changed, this,
             &PurchaseAccountingModule::rebuildBody);
-    connect(&controller.accounts, &ObservableBase::changed, this, &PurchaseAccountingModule::rebuildSuppliers);
+    connect(&core.accounts, &ObservableBase::changed, this, &PurchaseAccountingModule::rebuildSuppliers);
     // A new document names its supplier and products by id; their labels come from these lists.
-    connect(&controller.accounts, &ObservableBase::changed, this, &PurchaseAccountingModule::rebuildBody);
-    connect(&controller.products, &ObservableBase::changed, this, &PurchaseAccountingModule::rebuildBody);
+    connect(&core.accounts, &ObservableBase::changed, this, &PurchaseAccountingModule::rebuildBody);
+    connect(&core.products, &ObservableBase::changed, this, &PurchaseAccountingModule::rebuildBody);
     rebuildSuppliers();
     rebuildBody();
 }
@@ -161,12 +162,12 @@ void PurchaseAccountingModule::setReasonPrompter(TextPrompter *prompter) { m_pro
 
 bool PurchaseAccountingModule::canManage() const
 {
-    return controller().hasPermission(kPurchaseManage);
+    return core().hasPermission(kPurchaseManage);
 }
 
 void PurchaseAccountingModule::filter()
 {
-    controller().loadAccountingPurchases(m_status.value_or(QString()), m_supplier.value_or(QString()));
+    m_finance.loadAccountingPurchases(m_status.value_or(QString()), m_supplier.value_or(QString()));
 }
 
 void PurchaseAccountingModule::clearFilter()
@@ -175,37 +176,38 @@ void PurchaseAccountingModule::clearFilter()
     m_supplier.reset();
     m_statusCombo->setCurrentIndex(0);
     m_supplierCombo->setCurrentIndex(0);
-    controller().loadAccountingPurchases();
+    m_finance.loadAccountingPurchases();
 }
 
 PurchaseCreateDialog *PurchaseAccountingModule::openCreate()
 {
     // Nothing is read when it closes: the create operation reloads the list itself.
-    auto *dialog = new PurchaseCreateDialog(controller(), this);
+    auto *dialog = new PurchaseCreateDialog(core(), m_finance, this);
     dialog->open();
     return dialog;
 }
 
 PurchaseDetailDialog *PurchaseAccountingModule::openDetail(const QString &id)
 {
-    auto *dialog = new PurchaseDetailDialog(controller(), m_prompts, id, canManage(), this);
+    auto *dialog = new PurchaseDetailDialog(core(), m_finance, m_prompts, id, canManage(), this);
     dialog->open();
     return dialog;
 }
 
 void PurchaseAccountingModule::rebuildSuppliers()
 {
-    formRefillChoices(m_supplierCombo, purchaseSupplierFilterChoices(controller().accounts.get()), m_supplier);
+    formRefillChoices(m_supplierCombo, purchaseSupplierFilterChoices(core().accounts.get()), m_supplier);
 }
 
 void PurchaseAccountingModule::rebuildBody()
 {
-    const ModuleListRead read = readOf(controller().accountingPurchases, &controller().accountingPurchasesLoading);
+    const ModuleListRead read = readOf(m_finance.accountingPurchases, &m_finance.accountingPurchasesLoading);
     m_top.refresh->setEnabled(!read.loading);
-    const PanelController &panel = controller();
+    const WorkspaceCore &core = this->core();
+    const FinanceFamily &finance = m_finance;
     const std::vector<Json> documents =
-        chosenLabelRows(panel.accountingPurchases.get(), [&panel](const Json &document) {
-            return purchaseWithChosenLabels(document, panel.accounts.get(), panel.products.get());
+        chosenLabelRows(finance.accountingPurchases.get(), [&core, &finance](const Json &document) {
+            return purchaseWithChosenLabels(document, core.accounts.get(), core.products.get());
         });
     showCards(read, documents, [this](const Json &document) {
         auto *card = new PurchaseCard(document, this);

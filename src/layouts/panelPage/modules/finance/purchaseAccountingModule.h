@@ -64,7 +64,7 @@ class PurchaseAccountingModule : public ModuleListScreen
 {
     Q_OBJECT
 public:
-    explicit PurchaseAccountingModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit PurchaseAccountingModule(WorkspaceCore &core, FinanceFamily &finance, QWidget *parent = nullptr);
     ~PurchaseAccountingModule() override;
 
     // Tests answer the reversal reason themselves; the default asks in a dialog.
@@ -96,6 +96,7 @@ private:
     void rebuildBody();
     bool canManage() const;
 
+    FinanceFamily &m_finance;
     SwitchablePrompter m_prompts;
     std::optional<QString> m_status;
     std::optional<QString> m_supplier;

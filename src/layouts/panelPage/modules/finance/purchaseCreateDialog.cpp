@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/finance/purchaseCreateDialog.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelDatePicker.h"
 #include "components/panelComponent/panelFormat.h"
@@ -110,8 +111,8 @@ QFrame *purchaseInfo(QWidget *parent)
 
 } // namespace
 
-PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget *context)
-    : DraftFormDialog(controller, purchaseFormOptions(), context),
+PurchaseCreateDialog::PurchaseCreateDialog(WorkspaceCore &core, FinanceFamily &finance, QWidget *context)
+    : DraftFormDialog(core, purchaseFormOptions(), context),
       m_dialogPicker(std::make_unique<DialogDatePicker>(this))
 {
     m_picker = m_dialogPicker.get();
@@ -185,16 +186,15 @@ PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget 
     form->addStretch(1);
 
     auto *picks = new RememberedPicks(this);
-    PanelController &panel = controller;
-    picks->add(supplier, [&panel] { return purchaseSupplierChoices(panel.accounts.get()); },
+    picks->add(supplier, [&core, &finance] { return purchaseSupplierChoices(core.accounts.get()); },
                RememberedPicks::Empty::None);
     // A warehouse of another branch is no longer a choice.
-    picks->add(branch, [&panel] { return purchaseBranchChoices(panel.branches.get()); },
+    picks->add(branch, [&core, &finance] { return purchaseBranchChoices(core.branches.get()); },
                RememberedPicks::Empty::Entry, [picks] { picks->refill(); });
     picks->add(warehouse,
-               [&panel, branch] { return purchaseWarehouseChoices(panel.warehouses.get(), formComboValue(branch)); });
+               [&core, &finance, branch] { return purchaseWarehouseChoices(core.warehouses.get(), formComboValue(branch)); });
     // The lists may arrive or change while the dialog is open (the module's reads run in parallel).
-    picks->follow({&controller.accounts, &controller.branches, &controller.warehouses});
+    picks->follow({&core.accounts, &core.branches, &core.warehouses});
 
     PanelTextField *issueDate = m_issueDate;
     PanelTextField *dueDate = m_dueDate;
@@ -228,18 +228,18 @@ PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget 
         sums[1]->setText(QStringLiteral("KDV: ") + panelMoney(Json(figures.vatTotal), money));
         sums[2]->setText(QStringLiteral("Genel Toplam: ") + panelMoney(Json(figures.grandTotal), money));
     };
-    const auto offerProducts = [lines, &panel] {
-        lines->setChoices(kProduct, purchaseProductChoices(panel.products.get()));
+    const auto offerProducts = [lines, &core, &finance] {
+        lines->setChoices(kProduct, purchaseProductChoices(core.products.get()));
     };
     offerProducts();
-    connect(&controller.products, &ObservableBase::changed, lines, offerProducts);
+    connect(&core.products, &ObservableBase::changed, lines, offerProducts);
     // A product card fills the line's description and unit; a free line keeps what was typed.
-    connect(lines, &FieldLineList::picked, this, [lines, &panel, refreshTotals](int index) {
+    connect(lines, &FieldLineList::picked, this, [lines, &core, &finance, refreshTotals](int index) {
         PurchaseLineInput current;
         current.description = lines->text(index, kDescription);
         current.unitCode = lines->text(index, kUnit);
         const PurchaseLineInput changed =
-            purchaseLineWithProduct(current, lines->chosen(index, kProduct), panel.products.get());
+            purchaseLineWithProduct(current, lines->chosen(index, kProduct), core.products.get());
         lines->choose(index, kProduct, changed.productId);
         if (changed.description != current.description)
             lines->setText(index, kDescription, changed.description);
@@ -254,8 +254,8 @@ PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget 
 
     setParts({.draft = input,
               .state = &purchaseState,
-              .problem = [supplier, documentNo, rate, warehouse, lines, &panel](const PurchaseDraftInput &d) {
-                  return formRuleProblem(purchaseDraftProblem(d, panel.products.get()),
+              .problem = [supplier, documentNo, rate, warehouse, lines, &core, &finance](const PurchaseDraftInput &d) {
+                  return formRuleProblem(purchaseDraftProblem(d, core.products.get()),
                                          [&](const PurchaseDraftProblem &problem) -> QWidget * {
                                              switch (problem.field) {
                                              case PurchaseDraftField::Supplier: return supplier;
@@ -266,8 +266,8 @@ PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget 
                                              }
                                          });
               },
-              .send = [&panel](const PurchaseDraftInput &d) {
-                  return panel.createAccountingPurchase(purchaseDraftBody(d));
+              .send = [&finance](const PurchaseDraftInput &d) {
+                  return finance.createAccountingPurchase(purchaseDraftBody(d));
               }});
 }
 

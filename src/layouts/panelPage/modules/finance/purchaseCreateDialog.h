@@ -16,7 +16,7 @@ class PurchaseCreateDialog final : public DraftFormDialog<PurchaseDraftInput>
 {
     Q_OBJECT
 public:
-    PurchaseCreateDialog(PanelController &controller, QWidget *context);
+    PurchaseCreateDialog(WorkspaceCore &core, FinanceFamily &finance, QWidget *context);
 
     // Tests answer the date pickers themselves; the default asks in a calendar.
     void setDatePicker(DatePicker *picker);

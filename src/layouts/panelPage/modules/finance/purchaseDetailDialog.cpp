@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/finance/purchaseDetailDialog.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/workspaceGlyphs.h"
@@ -37,9 +38,9 @@ QCoro::Task<std::optional<QString>> PurchaseReasonPrompter::ask(TextPromptReques
     co_return co_await awaitReason(dialog);
 }
 
-PurchaseDetailDialog::PurchaseDetailDialog(PanelController &controller, TextPrompter &prompter, QString id,
+PurchaseDetailDialog::PurchaseDetailDialog(WorkspaceCore &core, FinanceFamily &finance, TextPrompter &prompter, QString id,
                                            bool canManage, QWidget *context)
-    : RecordActionDialog(context, Shape{860, 760, 14, 20, false}), m_controller(controller), m_id(std::move(id)),
+    : RecordActionDialog(context, Shape{860, 760, 14, 20, false}), m_core(core), m_finance(finance), m_id(std::move(id)),
       m_canManage(canManage)
 {
     usePrompter(&prompter);
@@ -51,11 +52,11 @@ PurchaseDetailDialog::PurchaseDetailDialog(PanelController &controller, TextProm
 QCoro::Task<void> PurchaseDetailDialog::load()
 {
     const QPointer<PurchaseDetailDialog> self(this);
-    std::optional<Json> record = co_await m_controller.getAccountingPurchase(m_id);
+    std::optional<Json> record = co_await m_finance.getAccountingPurchase(m_id);
     if (!self)
         co_return;
     if (record)
-        record = purchaseWithChosenLabels(std::move(*record), m_controller.accounts.get(), m_controller.products.get());
+        record = purchaseWithChosenLabels(std::move(*record), m_core.accounts.get(), m_core.products.get());
     m_record = std::move(record);
     m_loading = false;
     render();
@@ -66,7 +67,7 @@ QCoro::Task<void> PurchaseDetailDialog::post()
     // Busy from before the confirmation: a second posting cannot start while one is asked.
     if (!beginAction())
         co_return;
-    co_await finishAction(m_controller.postAccountingPurchase(m_id, keyFor(QStringLiteral("post"))));
+    co_await finishAction(m_finance.postAccountingPurchase(m_id, keyFor(QStringLiteral("post"))));
 }
 
 QCoro::Task<void> PurchaseDetailDialog::reverse()
@@ -81,10 +82,10 @@ QCoro::Task<void> PurchaseDetailDialog::reverse()
     prompt.refusalText = kReasonRefusalText;
     // Cancelled, nothing written or too short: nothing is sent.
     const std::optional<QString> reason =
-        co_await answerOrEnd(askReason(m_prompter.current(), m_controller, std::move(prompt)));
+        co_await answerOrEnd(askReason(m_prompter.current(), m_core, std::move(prompt)));
     if (!reason)
         co_return;
-    co_await finishAction(m_controller.reverseAccountingPurchase(m_id, *reason, keyFor(QStringLiteral("reverse"))));
+    co_await finishAction(m_finance.reverseAccountingPurchase(m_id, *reason, keyFor(QStringLiteral("reverse"))));
 }
 
 void PurchaseDetailDialog::showBusy(bool busy)

@@ -36,7 +36,7 @@ class PurchaseDetailDialog : public RecordActionDialog
 {
     Q_OBJECT
 public:
-    PurchaseDetailDialog(PanelController &controller, TextPrompter &prompter, QString id, bool canManage,
+    PurchaseDetailDialog(WorkspaceCore &core, FinanceFamily &finance, TextPrompter &prompter, QString id, bool canManage,
                          QWidget *context);
 
     const std::optional<Json> &record() const { return m_record; }
@@ -60,7 +60,8 @@ protected:
 private:
     void render();
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
+    FinanceFamily &m_finance;
     QString m_id;
     bool m_canManage;
     std::optional<Json> m_record;

@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/finance/virtualPosDialogs.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
@@ -25,19 +26,19 @@ std::optional<QString> chosen(const QComboBox *combo)
 }
 
 // A branch dropdown named `name`, only when the company has branches.
-QComboBox *branchDropdown(PanelController &controller, const char *name, QVBoxLayout *form, QWidget *content)
+QComboBox *branchDropdown(WorkspaceCore &core, const char *name, QVBoxLayout *form, QWidget *content)
 {
-    if (controller.branches.get().empty())
+    if (core.branches.get().empty())
         return nullptr;
-    return formDropdown(QStringLiteral("Şube"), companyWideBranchChoices(controller.branches.get()), name, form, content);
+    return formDropdown(QStringLiteral("Şube"), companyWideBranchChoices(core.branches.get()), name, form, content);
 }
 
 } // namespace
 
 // ---- Account ----
 
-VirtualPosAccountDialog::VirtualPosAccountDialog(PanelController &controller, QWidget *context)
-    : DraftFormDialog(controller,
+VirtualPosAccountDialog::VirtualPosAccountDialog(WorkspaceCore &core, FinanceFamily &finance, QWidget *context)
+    : DraftFormDialog(core,
                       plainFormOptions({QStringLiteral("virtualPosAccountDialog"), QStringLiteral("Sanal POS Hesabı Ekle"),
                                         560, QStringLiteral("Kaydet"), QStringLiteral("Kaydediliyor..."),
                                         QStringLiteral("virtualPosAccountSave"), QStringLiteral("virtualPosAccountCancel")}),
@@ -73,7 +74,7 @@ VirtualPosAccountDialog::VirtualPosAccountDialog(PanelController &controller, QW
     // The keys are typed for one request: nothing of them stays once the form is closed.
     forgetOnClose({apiToken, callbackSecret});
 
-    QComboBox *branch = branchDropdown(controller, "virtualPosBranch", form, content);
+    QComboBox *branch = branchDropdown(core, "virtualPosBranch", form, content);
     form->addStretch(1);
     const auto showProvider = [this, provider, keys] {
         keys->setVisible(formComboValue(provider).value_or(QString()) == u"GENERIC_HTTP");
@@ -110,15 +111,15 @@ VirtualPosAccountDialog::VirtualPosAccountDialog(PanelController &controller, QW
                   return FormProblem{QStringLiteral("Eksik Bilgi"),
                                      QStringLiteral("Hesap adı ve harici sağlayıcı için API token zorunludur."), field};
               },
-              .send = [&panel = controller, key](const VirtualPosAccountDraft &d) {
-                  return panel.createVirtualPosAccount(virtualPosAccountBody(d), key);
+              .send = [&core, &finance, key](const VirtualPosAccountDraft &d) {
+                  return finance.createVirtualPosAccount(virtualPosAccountBody(d), key);
               }});
 }
 
 // ---- Collection ----
 
-PaymentIntentDialog::PaymentIntentDialog(PanelController &controller, QWidget *context)
-    : DraftFormDialog(controller,
+PaymentIntentDialog::PaymentIntentDialog(WorkspaceCore &core, FinanceFamily &finance, QWidget *context)
+    : DraftFormDialog(core,
                       plainFormOptions({QStringLiteral("paymentIntentDialog"), QStringLiteral("Online Tahsilat Oluştur"),
                                         560, QStringLiteral("Tahsilat Kaydı Oluştur"), QStringLiteral("Oluşturuluyor..."),
                                         QStringLiteral("paymentIntentSave"), QStringLiteral("paymentIntentCancel")}),
@@ -129,12 +130,12 @@ PaymentIntentDialog::PaymentIntentDialog(PanelController &controller, QWidget *c
     addNotice(QStringLiteral("Bu adım yalnız ödeme kaydı oluşturur. Sağlayıcıya gerçek çekim "
                              "talebi ayrı “Ödemeyi Onayla” adımında gönderilir."));
     QComboBox *posAccount = formDropdown(QStringLiteral("Sanal POS Hesabı"),
-                                         virtualPosAccountChoices(controller.virtualPosAccounts.get()),
+                                         virtualPosAccountChoices(finance.virtualPosAccounts.get()),
                                          "paymentIntentPosAccount", form, content);
     QComboBox *account = nullptr;
-    if (!controller.accounts.get().empty())
+    if (!core.accounts.get().empty())
         account = formDropdown(QStringLiteral("Cari Hesap (Opsiyonel)"),
-                               paymentIntentAccountChoices(controller.accounts.get()), "paymentIntentAccount", form,
+                               paymentIntentAccountChoices(core.accounts.get()), "paymentIntentAccount", form,
                                content);
     PanelTextField *amount = formTextField({"paymentIntentAmount", QStringLiteral("Tutar"), QStringLiteral("0,00"), true,
                                             false, true, QStringLiteral("TRY")},
@@ -146,7 +147,7 @@ PaymentIntentDialog::PaymentIntentDialog(PanelController &controller, QWidget *c
     PanelTextField *orderRef = formTextField(
         {"paymentIntentOrderRef", QStringLiteral("Sipariş Referansı"), QStringLiteral("Opsiyonel")}, content);
     form->addWidget(orderRef);
-    QComboBox *branch = branchDropdown(controller, "paymentIntentBranch", form, content);
+    QComboBox *branch = branchDropdown(core, "paymentIntentBranch", form, content);
     form->addStretch(1);
 
     auto key = std::make_shared<RetrySafeActionKey>();
@@ -167,15 +168,15 @@ PaymentIntentDialog::PaymentIntentDialog(PanelController &controller, QWidget *c
               },
               // The keys travel with the request and are settled by its answer, whether or not the
               // form is still open then.
-              .send = [&panel = controller, key](const PaymentIntentDraft &d) {
-                  return panel.createPaymentIntent(paymentIntentBody(d), key);
+              .send = [&core, &finance, key](const PaymentIntentDraft &d) {
+                  return finance.createPaymentIntent(paymentIntentBody(d), key);
               }});
 }
 
 // ---- Refund ----
 
-PaymentRefundDialog::PaymentRefundDialog(PanelController &controller, const Json &intent, QWidget *context)
-    : DraftFormDialog(controller,
+PaymentRefundDialog::PaymentRefundDialog(WorkspaceCore &core, FinanceFamily &finance, const Json &intent, QWidget *context)
+    : DraftFormDialog(core,
                       plainFormOptions({QStringLiteral("paymentRefundDialog"), QStringLiteral("Sanal POS İadesi"), 520,
                                         QStringLiteral("İadeyi Onayla"), QStringLiteral("İade Ediliyor..."),
                                         QStringLiteral("paymentRefundSave"), QStringLiteral("paymentRefundCancel")}),
@@ -208,8 +209,8 @@ PaymentRefundDialog::PaymentRefundDialog(PanelController &controller, const Json
                   const QString usual = QStringLiteral("Geçerli iade tutarı ve sebep zorunludur.");
                   return FormProblem{QStringLiteral("Eksik Bilgi"), panelTypedNumberMessage(d.amount, usual), field};
               },
-              .send = [&panel = controller, id, key](const PaymentRefundDraft &d) {
-                  return panel.refundPaymentIntent(id, d.reason, positiveTypedAmount(d.amount).value_or(0), key);
+              .send = [&core, &finance, id, key](const PaymentRefundDraft &d) {
+                  return finance.refundPaymentIntent(id, d.reason, positiveTypedAmount(d.amount).value_or(0), key);
               }});
 }
 

@@ -18,14 +18,14 @@ class VirtualPosAccountDialog final : public DraftFormDialog<VirtualPosAccountDr
 {
     Q_OBJECT
 public:
-    VirtualPosAccountDialog(PanelController &controller, QWidget *context);
+    VirtualPosAccountDialog(WorkspaceCore &core, FinanceFamily &finance, QWidget *context);
 };
 
 class PaymentIntentDialog final : public DraftFormDialog<PaymentIntentDraft>
 {
     Q_OBJECT
 public:
-    PaymentIntentDialog(PanelController &controller, QWidget *context);
+    PaymentIntentDialog(WorkspaceCore &core, FinanceFamily &finance, QWidget *context);
 };
 
 // What the refund form holds: the amount and the reason, as typed.
@@ -39,7 +39,7 @@ class PaymentRefundDialog final : public DraftFormDialog<PaymentRefundDraft>
 {
     Q_OBJECT
 public:
-    PaymentRefundDialog(PanelController &controller, const Json &intent, QWidget *context);
+    PaymentRefundDialog(WorkspaceCore &core, FinanceFamily &finance, const Json &intent, QWidget *context);
 };
 
 } // namespace korvane

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/finance/virtualPosModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelModuleHeader.h"
@@ -117,9 +118,9 @@ VirtualPosAccountCard::VirtualPosAccountCard(const Json &account, QWidget *paren
 
 // ---- Screen ----
 
-VirtualPosModule::VirtualPosModule(PanelController &controller, QWidget *parent)
-    : EnumTabsScreen(controller, QStringLiteral("virtualPosModule"), true, parent,
-                     TabKeys{{VirtualPosTab::Payments, QStringLiteral("payments")}, {VirtualPosTab::Accounts, QStringLiteral("accounts")}})
+VirtualPosModule::VirtualPosModule(WorkspaceCore &core, FinanceFamily &finance, QWidget *parent)
+    : EnumTabsScreen(core, QStringLiteral("virtualPosModule"), true, parent,
+                     TabKeys{{VirtualPosTab::Payments, QStringLiteral("payments")}, {VirtualPosTab::Accounts, QStringLiteral("accounts")}}), m_finance(finance)
 {
     // One filled button a tab, the shown tab's alone visible.
     const ModuleHeaderActions actions = startHeaderActions(
@@ -145,7 +146,7 @@ VirtualPosModule::VirtualPosModule(PanelController &controller, QWidget *parent)
     addEnumTabs({{keyOf(VirtualPosTab::Payments), QStringLiteral("Online Tahsilatlar"),
                   [&] {
                       return new ModuleListScreen(
-                                 controller,
+                                 core,
                                  moduleCardListOptions(QStringLiteral("paymentIntentList"), walletGlyph(accent()),
                                                       QStringLiteral("Online tahsilat bulunamadı"),
                                                       QStringLiteral("Henüz sanal POS üzerinden tahsilat kaydı "
@@ -156,7 +157,7 @@ VirtualPosModule::VirtualPosModule(PanelController &controller, QWidget *parent)
                  {keyOf(VirtualPosTab::Accounts), QStringLiteral("Sanal POS Hesapları"),
                   [&] {
                       return new ModuleListScreen(
-                                 controller,
+                                 core,
                                  moduleCardListOptions(QStringLiteral("virtualPosAccountList"), cardGlyph(accent()),
                                                       QStringLiteral("Sanal POS hesabı bulunamadı"),
                                                       QStringLiteral("Online tahsilat oluşturabilmek için önce "
@@ -165,13 +166,13 @@ VirtualPosModule::VirtualPosModule(PanelController &controller, QWidget *parent)
                   },
                   m_accountButton, {kManage}}});
 
-    watch({&controller.paymentIntents, &controller.virtualPosAccounts, &controller.virtualPosLoading,
-           &controller.permissions},
+    watch({&finance.paymentIntents, &finance.virtualPosAccounts, &finance.virtualPosLoading,
+           &core.permissions},
           [this] { rebuild(); });
     rebuild();
 }
 
-bool VirtualPosModule::canManage() const { return controller().hasPermission(kManage); }
+bool VirtualPosModule::canManage() const { return core().hasPermission(kManage); }
 
 std::vector<PaymentIntentCard *> VirtualPosModule::intentCards() const
 {
@@ -191,27 +192,27 @@ void VirtualPosModule::tabChosen()
 void VirtualPosModule::refresh()
 {
     // Started together, not awaited: the lists and the loading flag tell the screen.
-    controller().loadVirtualPosAccounts();
-    controller().loadPaymentIntents();
+    m_finance.loadVirtualPosAccounts();
+    m_finance.loadPaymentIntents();
 }
 
 void VirtualPosModule::rebuild()
 {
-    PanelController &panel = controller();
-    refreshButton()->setEnabled(!panel.virtualPosLoading.get());
+    FinanceFamily &finance = m_finance;
+    refreshButton()->setEnabled(!finance.virtualPosLoading.get());
     rebuildIntents();
     ModuleListScreen *accounts = list(VirtualPosTab::Accounts);
-    accounts->showCards(accounts->readOf(panel.virtualPosAccounts), panel.virtualPosAccounts.get(),
+    accounts->showCards(accounts->readOf(finance.virtualPosAccounts), finance.virtualPosAccounts.get(),
                         [this](const Json &row) { return new VirtualPosAccountCard(row, this); });
     showTab();
 }
 
 void VirtualPosModule::rebuildIntents()
 {
-    PanelController &panel = controller();
+    FinanceFamily &finance = m_finance;
     const bool manage = canManage();
     ModuleListScreen *intents = list(VirtualPosTab::Payments);
-    intents->showCards(intents->readOf(panel.paymentIntents), panel.paymentIntents.get(),
+    intents->showCards(intents->readOf(finance.paymentIntents), finance.paymentIntents.get(),
                        [this, manage](const Json &row) {
                            const QString id = toQString(jsonText(jsonMember(row, "id"))).trimmed();
                            auto *card = new PaymentIntentCard(row, manage, charging(id), this);
@@ -227,7 +228,7 @@ void VirtualPosModule::showTab()
 {
     showKeptTab();
     // A payment needs an account first: its button stays but does nothing without one.
-    const bool accounts = !controller().virtualPosAccounts.get().empty();
+    const bool accounts = !m_finance.virtualPosAccounts.get().empty();
     const auto arm = [&](PanelPrimaryButton *button, VirtualPosTab tab, std::function<void()> open) {
         button->setOnPressed(virtualPosPrimaryAction(tab, accounts).enabled ? std::move(open)
                                                                              : std::function<void()>());
@@ -245,12 +246,13 @@ QCoro::Task<void> VirtualPosModule::confirmCharge(Json intent)
     m_charging.insert(id);
     rebuildIntents();
     const QPointer<VirtualPosModule> self(this);
-    PanelController &panel = controller();
+    WorkspaceCore &core = this->core();
+    FinanceFamily &finance = m_finance;
     const QString question = paymentChargeQuestion(intent);
-    const bool yes = co_await panel.confirmAction(QStringLiteral("Onayla ve Gönder"), question,
+    const bool yes = co_await core.confirmAction(QStringLiteral("Onayla ve Gönder"), question,
                                                   QStringLiteral("Gerçek Ödeme İşlemini Onayla"));
     if (yes && self)
-        co_await panel.confirmPaymentIntent(id);
+        co_await finance.confirmPaymentIntent(id);
     if (!self)
         co_return;
     self->m_charging.remove(id);
@@ -259,17 +261,17 @@ QCoro::Task<void> VirtualPosModule::confirmCharge(Json intent)
 
 VirtualPosAccountDialog *VirtualPosModule::openAccount()
 {
-    return openFormDialog<VirtualPosAccountDialog>(controller(), this);
+    return openFormDialog<VirtualPosAccountDialog>(core(), m_finance, this);
 }
 
 PaymentIntentDialog *VirtualPosModule::openIntent()
 {
-    return openFormDialog<PaymentIntentDialog>(controller(), this);
+    return openFormDialog<PaymentIntentDialog>(core(), m_finance, this);
 }
 
 PaymentRefundDialog *VirtualPosModule::openRefund(const Json &intent)
 {
-    return openFormDialog<PaymentRefundDialog>(controller(), intent, this);
+    return openFormDialog<PaymentRefundDialog>(core(), m_finance, intent, this);
 }
 
 } // namespace korvane

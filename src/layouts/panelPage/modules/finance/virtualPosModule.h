@@ -70,7 +70,7 @@ class VirtualPosModule : public EnumTabsScreen<VirtualPosTab>
 {
     Q_OBJECT
 public:
-    explicit VirtualPosModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit VirtualPosModule(WorkspaceCore &core, FinanceFamily &finance, QWidget *parent = nullptr);
 
     // Both lists read again at once.
     void refresh();
@@ -97,6 +97,7 @@ private:
     void tabChosen() override;
     bool canManage() const;
 
+    FinanceFamily &m_finance;
     QSet<QString> m_charging;
     PanelPrimaryButton *m_intentButton = nullptr;
     PanelPrimaryButton *m_accountButton = nullptr;

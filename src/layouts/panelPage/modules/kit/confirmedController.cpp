@@ -1,17 +1,12 @@
 #include "layouts/panelPage/modules/kit/confirmedController.h"
 
-#include "cli/panelCli/panelController.h"
-
-#include <QPointer>
+#include "cli/panelCli/workspaceCore.h"
 
 namespace korvane {
 
-QCoro::Task<PanelController *> confirmedController(PanelController &controller, QString title, QString text,
-                                                   QString confirmLabel)
+QCoro::Task<bool> confirmedByUser(WorkspaceCore &core, QString title, QString text, QString confirmLabel)
 {
-    const QPointer<PanelController> panel(&controller);
-    const bool confirmed = co_await panel->confirmAction(confirmLabel, text, title);
-    co_return confirmed && panel ? panel.data() : nullptr;
+    co_return co_await core.confirmAction(confirmLabel, text, title);
 }
 
 } // namespace korvane

@@ -1,6 +1,6 @@
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "components/panelComponent/panelOverlayDialog.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
@@ -109,7 +109,7 @@ QCoro::Task<std::optional<QString>> askShortText(TextPrompter &prompter, QString
     co_return answer->trimmed();
 }
 
-QCoro::Task<std::optional<QString>> askReason(TextPrompter &prompter, PanelController &controller,
+QCoro::Task<std::optional<QString>> askReason(TextPrompter &prompter, WorkspaceCore &core,
                                               ReasonPrompt prompt)
 {
     // Kept apart from any widget: the asking dialog or card may be gone when the answer comes.
@@ -130,7 +130,7 @@ QCoro::Task<std::optional<QString>> askReason(TextPrompter &prompter, PanelContr
     case ReasonCheck::TooShort:
         break;
     }
-    controller.showMessage(prompt.refusalTitle.isEmpty() ? prompt.title : prompt.refusalTitle,
+    core.showMessage(prompt.refusalTitle.isEmpty() ? prompt.title : prompt.refusalTitle,
                            prompt.refusalText.isEmpty() ? reasonTooShortText(prompt.minimumLength)
                                                         : prompt.refusalText);
     co_return std::nullopt;

@@ -30,9 +30,9 @@ public:
 protected:
     using TabKeys = std::vector<std::pair<Tab, QString>>;
 
-    EnumTabsScreen(PanelController &controller, const QString &objectName, bool themed, QWidget *parent,
+    EnumTabsScreen(WorkspaceCore &core, const QString &objectName, bool themed, QWidget *parent,
                    TabKeys keys)
-        : ModuleTabsScreen(controller, objectName, themed, parent), m_keys(std::move(keys)),
+        : ModuleTabsScreen(core, objectName, themed, parent), m_keys(std::move(keys)),
           m_tab(m_keys.front().first)
     {
     }

@@ -1,6 +1,6 @@
 #include "layouts/panelPage/modules/kit/formDialog.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelPrimaryButton.h"
@@ -114,8 +114,8 @@ void fitFormScroll(QScrollArea *scroll, QWidget *content, int maxHeight)
     scroll->setMinimumHeight(std::min(needed, maxHeight));
 }
 
-FormDialog::FormDialog(PanelController &controller, FormDialogOptions options, QWidget *context)
-    : PanelOverlayDialog(context, options.shape), m_controller(controller), m_options(std::move(options))
+FormDialog::FormDialog(WorkspaceCore &core, FormDialogOptions options, QWidget *context)
+    : PanelOverlayDialog(context, options.shape), m_core(core), m_options(std::move(options))
 {
     setObjectName(m_options.objectName);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -243,9 +243,9 @@ QCoro::Task<void> FormDialog::save()
             problem->fieldMessage->setText(problem->message);
             problem->fieldMessage->show();
         } else if (problem->asError)
-            m_controller.showError(problem->title, problem->message);
+            m_core.showError(problem->title, problem->message);
         else
-            m_controller.showMessage(problem->title, problem->message);
+            m_core.showMessage(problem->title, problem->message);
         focusField(problem->field);
         co_return;
     }

@@ -117,9 +117,9 @@ public:
     PanelFormKeyboardScope *keyboardScope() const { return m_scope; }
 
 protected:
-    FormDialog(PanelController &controller, FormDialogOptions options, QWidget *context);
+    FormDialog(WorkspaceCore &core, FormDialogOptions options, QWidget *context);
 
-    PanelController &controller() const { return m_controller; }
+    WorkspaceCore &core() const { return m_core; }
     // The fields go into `formLayout()`, as children of `formContent()`.
     QWidget *formContent() const { return m_content; }
     QVBoxLayout *formLayout() const { return m_form; }
@@ -168,7 +168,7 @@ private:
     void focusField(QWidget *field);
     void forgetSecrets();
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
     FormDialogOptions m_options;
     QStringList m_cleanState;
     bool m_busy = false;

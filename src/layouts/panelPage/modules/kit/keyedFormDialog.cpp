@@ -6,8 +6,8 @@
 
 namespace korvane {
 
-KeyedFormDialog::KeyedFormDialog(PanelController &controller, FormDialogOptions options, QWidget *context)
-    : FormDialog(controller, std::move(options), context), m_key(std::make_shared<RetrySafeActionKey>())
+KeyedFormDialog::KeyedFormDialog(WorkspaceCore &core, FormDialogOptions options, QWidget *context)
+    : FormDialog(core, std::move(options), context), m_key(std::make_shared<RetrySafeActionKey>())
 {
 }
 

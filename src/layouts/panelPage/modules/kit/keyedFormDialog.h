@@ -18,7 +18,7 @@ public:
     const RetrySafeActionKey &actionKey() const { return *m_key; }
 
 protected:
-    KeyedFormDialog(PanelController &controller, FormDialogOptions options, QWidget *context);
+    KeyedFormDialog(WorkspaceCore &core, FormDialogOptions options, QWidget *context);
 
     // What the save's operation takes.
     const std::shared_ptr<RetrySafeActionKey> &retryKey() const { return m_key; }

@@ -18,11 +18,11 @@ SmartDataTableOptions listTableOptions(const QString &tableKey, std::vector<Smar
     return options;
 }
 
-TableList tableList(PanelController &controller, ModuleListOptions options, const std::function<QWidget *()> &makeTop,
+TableList tableList(WorkspaceCore &core, ModuleListOptions options, const std::function<QWidget *()> &makeTop,
                     SmartDataTableOptions table, const QString &tableName, QWidget *parent)
 {
     TableList made;
-    made.list = new ModuleListScreen(controller, std::move(options), parent);
+    made.list = new ModuleListScreen(core, std::move(options), parent);
     made.list->addTopBlock(makeTop());
     made.table = new SmartDataTable(std::move(table), made.list);
     made.table->setObjectName(tableName);

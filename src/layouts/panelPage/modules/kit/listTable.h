@@ -34,7 +34,7 @@ struct TableList
     ModuleListScreen *list = nullptr;
     SmartDataTable *table = nullptr;
 };
-TableList tableList(PanelController &controller, ModuleListOptions options, const std::function<QWidget *()> &makeTop,
+TableList tableList(WorkspaceCore &core, ModuleListOptions options, const std::function<QWidget *()> &makeTop,
                     SmartDataTableOptions table, const QString &tableName, QWidget *parent);
 
 namespace detail {

@@ -1,6 +1,6 @@
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelModuleHeader.h"
@@ -79,11 +79,11 @@ ModuleHeaderSpec moduleHeaderSpec(const QStringList &keys, const QString &title,
     return spec;
 }
 
-PanelModuleHeader *moduleHeader(const PanelController &controller, const ModuleHeaderSpec &spec, QWidget *actions,
+PanelModuleHeader *moduleHeader(const WorkspaceCore &core, const ModuleHeaderSpec &spec, QWidget *actions,
                                 QWidget *parent, const Json &entry)
 {
     const bool given = entry.is_object() && !entry.empty();
-    const ModuleHeaderTexts texts = moduleHeaderTexts(given ? entry : controller.activeModuleData(), spec.source);
+    const ModuleHeaderTexts texts = moduleHeaderTexts(given ? entry : core.activeModuleData(), spec.source);
     const WorkspaceGlyph glyph = texts.icon.isEmpty() ? spec.fallbackGlyph : workspaceGlyphForName(texts.icon);
     auto *header = new PanelModuleHeader(workspaceGlyph(glyph, QColor::fromRgba(tone::blue500)), texts.title,
                                          texts.text, texts.note, actions, parent);

@@ -69,7 +69,7 @@ ModuleHeaderSpec moduleHeaderSpec(const QStringList &keys, const QString &title,
 // The header over `entry` (the catalogue entry of the open module when `entry` is empty): the
 // entry's icon when it is the screen's own (else the fallback glyph), the texts as
 // `moduleHeaderTexts` gives them, and `actions` at the end.
-PanelModuleHeader *moduleHeader(const PanelController &controller, const ModuleHeaderSpec &spec, QWidget *actions,
+PanelModuleHeader *moduleHeader(const WorkspaceCore &core, const ModuleHeaderSpec &spec, QWidget *actions,
                                 QWidget *parent, const Json &entry = Json());
 
 } // namespace korvane

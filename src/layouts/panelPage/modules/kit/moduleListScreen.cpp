@@ -1,6 +1,6 @@
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelModuleHeader.h"
@@ -64,8 +64,8 @@ ModuleListOptions moduleListOptions(const QString &objectName, const QIcon &empt
     return options;
 }
 
-ModuleListScreen::ModuleListScreen(PanelController &controller, ModuleListOptions options, QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_options(std::move(options))
+ModuleListScreen::ModuleListScreen(WorkspaceCore &core, ModuleListOptions options, QWidget *parent)
+    : QWidget(parent), m_core(core), m_options(std::move(options))
 {
     setObjectName(m_options.objectName);
     m_options.policy.showsErrors = !m_options.states.errorTitle.isEmpty();
@@ -98,15 +98,15 @@ ModuleListScreen::ModuleListScreen(PanelController &controller, ModuleListOption
     m_column->addLayout(m_cards);
     m_column->addStretch(1);
 
-    connect(&controller.permissions, &ObservableBase::changed, this, &ModuleListScreen::refreshAllowed);
-    connect(&controller.access, &ObservableBase::changed, this, &ModuleListScreen::refreshAllowed);
+    connect(&core.permissions, &ObservableBase::changed, this, &ModuleListScreen::refreshAllowed);
+    connect(&core.access, &ObservableBase::changed, this, &ModuleListScreen::refreshAllowed);
 }
 
 ModuleListScreen::~ModuleListScreen() = default;
 
 PanelModuleHeader *ModuleListScreen::setHeader(const ModuleHeaderSpec &spec, QWidget *actions, const Json &entry)
 {
-    PanelModuleHeader *header = moduleHeader(m_controller, spec, actions, this, entry);
+    PanelModuleHeader *header = moduleHeader(m_core, spec, actions, this, entry);
     m_column->insertWidget(0, header);
     ++m_topCount;
     return header;
@@ -166,8 +166,8 @@ ModuleListRead ModuleListScreen::readOf(const ObservableList<Json> &list, const 
 {
     ModuleListRead read;
     read.loading = loading && loading->get();
-    read.failed = m_controller.listReadFailed(list);
-    read.hasMore = m_controller.listHasMore(list);
+    read.failed = m_core.listReadFailed(list);
+    read.hasMore = m_core.listHasMore(list);
     return read;
 }
 

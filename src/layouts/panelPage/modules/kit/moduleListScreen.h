@@ -62,7 +62,7 @@ class ModuleListScreen : public QWidget
 {
     Q_OBJECT
 public:
-    ModuleListScreen(PanelController &controller, ModuleListOptions options, QWidget *parent = nullptr);
+    ModuleListScreen(WorkspaceCore &core, ModuleListOptions options, QWidget *parent = nullptr);
     ~ModuleListScreen() override;
 
     // ---- Building (in screen order) ----
@@ -90,7 +90,7 @@ public:
     void showTable(const ModuleListRead &read, std::size_t rows);
 
     // ---- What screens and tests look at ----
-    PanelController &controller() const { return m_controller; }
+    WorkspaceCore &core() const { return m_core; }
     ModuleListState state() const { return m_state; }
     // Each state's block only while it shows, else null.
     PanelEmpty *emptyState() const;
@@ -125,7 +125,7 @@ private:
     void showState(ModuleListState state, const QString &notice);
     void refreshAllowed();
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
     ModuleListOptions m_options;
     QVBoxLayout *m_column = nullptr;
     int m_topCount = 0;

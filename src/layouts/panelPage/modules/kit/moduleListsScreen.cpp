@@ -22,9 +22,9 @@ ModuleListOptions moduleCardListOptions(const QString &objectName, const QIcon &
     return options;
 }
 
-ModuleListsScreen::ModuleListsScreen(PanelController &controller, const QString &objectName, bool themed,
+ModuleListsScreen::ModuleListsScreen(WorkspaceCore &core, const QString &objectName, bool themed,
                                      QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_themed(themed)
+    : QWidget(parent), m_core(core), m_themed(themed)
 {
     setObjectName(objectName);
     // The header's refresh action is drawn by the screen's sheet, as on the list screens.
@@ -59,7 +59,7 @@ PanelPrimaryButton *ModuleListsScreen::addPrimary(const QString &text, std::func
 
 PanelModuleHeader *ModuleListsScreen::addHeader(const ModuleHeaderSpec &spec, QWidget *actions)
 {
-    PanelModuleHeader *header = moduleHeader(m_controller, spec, actions ? actions : m_actions, this);
+    PanelModuleHeader *header = moduleHeader(m_core, spec, actions ? actions : m_actions, this);
     m_column->addWidget(header);
     return header;
 }
@@ -67,7 +67,7 @@ PanelModuleHeader *ModuleListsScreen::addHeader(const ModuleHeaderSpec &spec, QW
 PanelModuleHeader *ModuleListsScreen::addRefreshHeader(const ModuleHeaderSpec &spec, const QString &refreshName,
                                                        std::function<void()> onRefresh)
 {
-    const RefreshHeader top = refreshHeader(m_controller, spec, refreshName, this, std::move(onRefresh));
+    const RefreshHeader top = refreshHeader(m_core, spec, refreshName, this, std::move(onRefresh));
     m_refresh = top.refresh;
     m_column->addWidget(top.header);
     return top.header;
@@ -75,7 +75,7 @@ PanelModuleHeader *ModuleListsScreen::addRefreshHeader(const ModuleHeaderSpec &s
 
 ModuleListScreen *ModuleListsScreen::addList(ModuleListOptions options)
 {
-    auto *list = new ModuleListScreen(m_controller, std::move(options), this);
+    auto *list = new ModuleListScreen(m_core, std::move(options), this);
     m_column->addWidget(list);
     return list;
 }

@@ -29,12 +29,12 @@ class ModuleListsScreen : public QWidget
 {
     Q_OBJECT
 public:
-    PanelController &controller() const { return m_controller; }
+    WorkspaceCore &core() const { return m_core; }
     QToolButton *refreshButton() const { return m_refresh; }
 
 protected:
     // `themed`: the screen carries the module sheet and keeps it across theme changes.
-    ModuleListsScreen(PanelController &controller, const QString &objectName, bool themed, QWidget *parent);
+    ModuleListsScreen(WorkspaceCore &core, const QString &objectName, bool themed, QWidget *parent);
 
     QVBoxLayout *column() const { return m_column; }
     // The header's refresh (pressing it runs `onRefresh`) and the first filled button; the refresh
@@ -58,7 +58,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
     bool m_themed;
     QVBoxLayout *m_column = nullptr;
     QWidget *m_actions = nullptr;

@@ -1,6 +1,6 @@
 #include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/primaryActionKey.h"
 
@@ -10,9 +10,9 @@
 
 namespace korvane {
 
-ModuleTabsScreen::ModuleTabsScreen(PanelController &controller, const QString &objectName, bool themed,
+ModuleTabsScreen::ModuleTabsScreen(WorkspaceCore &core, const QString &objectName, bool themed,
                                    QWidget *parent)
-    : ModuleListsScreen(controller, objectName, themed, parent)
+    : ModuleListsScreen(core, objectName, themed, parent)
 {
 }
 
@@ -74,7 +74,7 @@ void ModuleTabsScreen::addUnderTabs(QWidget *block)
 bool ModuleTabsScreen::mayPress(const ModuleTabPage &page) const
 {
     return std::all_of(page.rights.cbegin(), page.rights.cend(),
-                       [this](const QString &right) { return controller().hasPermission(right); });
+                       [this](const QString &right) { return core().hasPermission(right); });
 }
 
 int ModuleTabsScreen::pageOf(const QString &key) const

@@ -52,7 +52,7 @@ public:
     ModuleListScreen *listOf(const QString &key) const;
 
 protected:
-    ModuleTabsScreen(PanelController &controller, const QString &objectName, bool themed, QWidget *parent);
+    ModuleTabsScreen(WorkspaceCore &core, const QString &objectName, bool themed, QWidget *parent);
 
     // The chips (a click hands the key to `onChosen`), then the tabs' views, made in order (or the
     // first key's alone, made when shown), and a stretch under them.

@@ -1,14 +1,14 @@
 #include "layouts/panelPage/modules/kit/recordCardList.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 
 #include <QToolButton>
 
 namespace korvane {
 
-RecordCardListScreen::RecordCardListScreen(PanelController &controller, const RecordCardListSpec &spec,
+RecordCardListScreen::RecordCardListScreen(WorkspaceCore &core, const RecordCardListSpec &spec,
                                            QWidget *parent)
-    : ModuleListScreen(controller, recordListOptions(spec.texts), parent), m_manageRight(spec.manageRight),
+    : ModuleListScreen(core, recordListOptions(spec.texts), parent), m_manageRight(spec.manageRight),
       m_rows(spec.rows), m_loading(spec.loading)
 {
     m_top = setRecordListHeader(
@@ -19,7 +19,7 @@ RecordCardListScreen::RecordCardListScreen(PanelController &controller, const Re
 
 RecordCardListScreen::~RecordCardListScreen() = default;
 
-bool RecordCardListScreen::canManage() const { return controller().hasPermission(m_manageRight); }
+bool RecordCardListScreen::canManage() const { return core().hasPermission(m_manageRight); }
 
 void RecordCardListScreen::rebuild()
 {

@@ -43,7 +43,7 @@ public:
 
 protected:
     // The subclass ends its constructor with `rebuild()`, once it can make its cards.
-    RecordCardListScreen(PanelController &controller, const RecordCardListSpec &spec, QWidget *parent);
+    RecordCardListScreen(WorkspaceCore &core, const RecordCardListSpec &spec, QWidget *parent);
 
     bool canManage() const;
     // The cards as the list stands now, or the state it is in.
@@ -60,12 +60,12 @@ protected:
         dialog->open();
         return dialog;
     }
-    // A record's detail: `Dialog(controller, id, canManage, screen)`, opened; null for a blank id,
-    // which names no record: its read would bring the whole list.
-    template <typename Dialog>
-    Dialog *openedDetail(const QString &id)
+    // A record's detail: `Dialog(core, family, id, canManage, screen)`, opened; null for a blank
+    // id, which names no record: its read would bring the whole list.
+    template <typename Dialog, typename Family>
+    Dialog *openedDetail(const QString &id, Family &family)
     {
-        return id.trimmed().isEmpty() ? nullptr : opened(new Dialog(controller(), id, canManage(), this));
+        return id.trimmed().isEmpty() ? nullptr : opened(new Dialog(core(), family, id, canManage(), this));
     }
 
 private:

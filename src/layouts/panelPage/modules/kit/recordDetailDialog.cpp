@@ -14,9 +14,9 @@
 
 namespace korvane {
 
-RecordDetailDialog::RecordDetailDialog(PanelController &controller, QString id, bool canManage, Frame frame,
+RecordDetailDialog::RecordDetailDialog(WorkspaceCore &core, QString id, bool canManage, Frame frame,
                                        QWidget *context)
-    : RecordActionDialog(context, frame.shape), m_controller(controller), m_id(std::move(id)), m_canManage(canManage),
+    : RecordActionDialog(context, frame.shape), m_core(core), m_id(std::move(id)), m_canManage(canManage),
       m_loadingSize(frame.loadingSize), m_buttonOrder(std::move(frame.buttonOrder))
 {
     m_column = detailDialogColumn(*this, frame.objectName, frame.title, context);

@@ -55,7 +55,7 @@ protected:
 
     // `id` as the card holds it: a blank one is never read. Call render() and load() from the
     // subclass's constructor, once its own parts exist.
-    RecordDetailDialog(PanelController &controller, QString id, bool canManage, Frame frame, QWidget *context);
+    RecordDetailDialog(WorkspaceCore &core, QString id, bool canManage, Frame frame, QWidget *context);
 
     // The record as the server holds it now; none when it could not be read.
     virtual QCoro::Task<std::optional<Json>> readRecord() = 0;
@@ -88,7 +88,7 @@ protected:
     // Every button but "Kapat" (leaving while a request runs is safe).
     void showBusy(bool busy) override;
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
     const QString m_id;
     const bool m_canManage;
     std::optional<Json> m_record;

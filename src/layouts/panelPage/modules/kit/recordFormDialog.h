@@ -22,9 +22,9 @@ public:
 
 protected:
     enum class Mode { Create, Edit };
-    RecordFormDialog(PanelController &controller, FormDialogOptions options, Mode mode, Json record,
+    RecordFormDialog(WorkspaceCore &core, FormDialogOptions options, Mode mode, Json record,
                      QWidget *context)
-        : FormDialog(controller, std::move(options), context), m_mode(mode), m_record(std::move(record))
+        : FormDialog(core, std::move(options), context), m_mode(mode), m_record(std::move(record))
     {
     }
 

@@ -1,12 +1,12 @@
 #pragma once
 
 // The two leaves of a record form: the new record's dialog and the dialog that changes one record.
-// `Form` is the shared form (a RecordFormDialog taking the controller, the mode, the record and the
+// `Form` is the shared form (a RecordFormDialog taking the core, the mode, the record and the
 // context); `Self` is the leaf, which only names itself and adds Q_OBJECT, so that screens and
-// tests can tell the two apart. Both open for the registered workspace controller.
+// tests can tell the two apart.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <utility>
 
@@ -18,12 +18,17 @@ template <typename Form, typename Self>
 class RecordCreateForm : public Form
 {
 public:
-    RecordCreateForm(PanelController &controller, QWidget *context)
-        : Form(controller, Form::Mode::Create, Json::object(), context)
+    RecordCreateForm(WorkspaceCore &core, QWidget *context)
+        : Form(core, Form::Mode::Create, Json::object(), context)
     {
     }
-    // Opens it over `context`; none without a workspace controller.
-    static Self *openFor(QWidget *context) { return openWorkspaceDialog<Self>(context); }
+    // Opens it over `context`.
+    static Self *openFor(WorkspaceCore &core, QWidget *context)
+    {
+        auto *dialog = new Self(core, context);
+        dialog->open();
+        return dialog;
+    }
 };
 
 template <typename Form, typename Self>
@@ -31,13 +36,15 @@ class RecordEditForm : public Form
 {
 public:
     // The record is read, never changed.
-    RecordEditForm(PanelController &controller, Json record, QWidget *context)
-        : Form(controller, Form::Mode::Edit, std::move(record), context)
+    RecordEditForm(WorkspaceCore &core, Json record, QWidget *context)
+        : Form(core, Form::Mode::Edit, std::move(record), context)
     {
     }
-    static Self *openFor(QWidget *context, Json record)
+    static Self *openFor(WorkspaceCore &core, QWidget *context, Json record)
     {
-        return openWorkspaceDialog<Self>(context, std::move(record));
+        auto *dialog = new Self(core, std::move(record), context);
+        dialog->open();
+        return dialog;
     }
 };
 

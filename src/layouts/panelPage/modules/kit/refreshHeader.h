@@ -36,7 +36,7 @@ struct RefreshHeader
 
 // The header of `spec` with the refresh button (`refreshName`) alone at its end; pressing it runs
 // `onRefresh` while `screen` lives.
-inline RefreshHeader refreshHeader(const PanelController &controller, const ModuleHeaderSpec &spec,
+inline RefreshHeader refreshHeader(const WorkspaceCore &core, const ModuleHeaderSpec &spec,
                                    const QString &refreshName, QWidget *screen, std::function<void()> onRefresh)
 {
     auto *actions = new QWidget;
@@ -47,7 +47,7 @@ inline RefreshHeader refreshHeader(const PanelController &controller, const Modu
                                       QColor::fromRgba(tone::blue500), actions);
     row->addWidget(top.refresh);
     QObject::connect(top.refresh, &QToolButton::clicked, screen, std::move(onRefresh));
-    top.header = moduleHeader(controller, spec, actions, screen);
+    top.header = moduleHeader(core, spec, actions, screen);
     return top;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 // The widgets and pieces a module screen or dialog names in its header, declared once: a header
-// that only holds pointers to them includes this instead of listing them again.
+// that only holds pointers to them includes this instead of listing them again. The parts of the
+// workspace (the core and the families) come with it.
+
+#include "cli/panelCli/workspaceParts.h"
 
 class QCheckBox;
 class QComboBox;
@@ -20,7 +23,6 @@ namespace korvane {
 class DatePicker;
 class ModuleTabStrip;
 class NoticeBox;
-class PanelController;
 class PanelModuleHeader;
 class PanelPrimaryButton;
 class PanelSpinner;

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/people/auditLogModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelPeopleFamily.h"
 #include "colors/panelStyleSheet.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelModuleHeader.h"
@@ -56,8 +57,8 @@ ModuleListOptions auditListOptions()
 
 } // namespace
 
-AuditLogModule::AuditLogModule(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller, auditListOptions(), parent)
+AuditLogModule::AuditLogModule(WorkspaceCore &core, PeopleFamily &people, QWidget *parent)
+    : ModuleListScreen(core, auditListOptions(), parent), m_people(people)
 {
     m_refresh = moduleRefreshButton(QStringLiteral("auditRefresh"), "accountingAction", QStringLiteral("Yenile"),
                                     accent(), nullptr);
@@ -77,12 +78,12 @@ AuditLogModule::AuditLogModule(PanelController &controller, QWidget *parent)
     m_table->setObjectName(QStringLiteral("auditTable"));
     setTable(m_table);
 
-    connect(&controller.auditEvents, &ObservableBase::changed, this, [this] {
-        m_table->setRows(this->controller().auditEvents.get());
+    connect(&people.auditEvents, &ObservableBase::changed, this, [this] {
+        m_table->setRows(this->m_people.auditEvents.get());
         rebuild();
     });
-    connect(&controller.auditLoading, &ObservableBase::changed, this, &AuditLogModule::rebuild);
-    m_table->setRows(controller.auditEvents.get());
+    connect(&people.auditLoading, &ObservableBase::changed, this, &AuditLogModule::rebuild);
+    m_table->setRows(people.auditEvents.get());
     rebuild();
 }
 
@@ -119,7 +120,7 @@ void AuditLogModule::refresh()
 {
     AuditLogFilters f = filters();
     // Started, not awaited: the list and the loading flag tell the screen how it went.
-    controller().loadAuditEvents(std::move(f.q), std::move(f.action), std::move(f.entityType), std::move(f.from),
+    m_people.loadAuditEvents(std::move(f.q), std::move(f.action), std::move(f.entityType), std::move(f.from),
                                  std::move(f.to));
 }
 
@@ -128,9 +129,9 @@ AuditLogContent AuditLogModule::content() const { return auditLogContentOf(state
 // Which block shows; the table keeps the user's own search and sort across new rows.
 void AuditLogModule::rebuild()
 {
-    const ModuleListRead read = readOf(controller().auditEvents, &controller().auditLoading);
+    const ModuleListRead read = readOf(m_people.auditEvents, &m_people.auditLoading);
     m_refresh->setEnabled(!read.loading);
-    showTable(read, controller().auditEvents.get().size());
+    showTable(read, m_people.auditEvents.get().size());
 }
 
 } // namespace korvane

@@ -19,7 +19,7 @@ class AuditLogModule : public ModuleListScreen
 {
     Q_OBJECT
 public:
-    explicit AuditLogModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit AuditLogModule(WorkspaceCore &core, PeopleFamily &people, QWidget *parent = nullptr);
     ~AuditLogModule() override;
 
     // Reads the list again with the filters as they stand.
@@ -45,6 +45,7 @@ private:
     QWidget *buildFilters();
     void rebuild();
 
+    PeopleFamily &m_people;
     PanelModuleHeader *m_header = nullptr;
     QToolButton *m_refresh = nullptr;
     QPushButton *m_filter = nullptr;

@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/people/backupDialogs.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelPeopleFamily.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
@@ -35,8 +36,8 @@ FormDialogOptions backupOptions(const QString &objectName, const QString &title,
 
 // ---- Destination ----
 
-BackupDestinationDialog::BackupDestinationDialog(PanelController &controller, QWidget *context)
-    : DraftFormDialog(controller,
+BackupDestinationDialog::BackupDestinationDialog(WorkspaceCore &core, PeopleFamily &people, QWidget *context)
+    : DraftFormDialog(core,
                       backupOptions(QStringLiteral("backupDestinationDialog"), QStringLiteral("Yedek Hedefi Ekle"),
                                     QStringLiteral("Kaydet"), QStringLiteral("backupDestinationSave"),
                                     QStringLiteral("backupDestinationCancel")),
@@ -107,15 +108,15 @@ BackupDestinationDialog::BackupDestinationDialog(PanelController &controller, QW
                   return FormProblem{QStringLiteral("Eksik Bilgi"),
                                      QStringLiteral("Yedek hedefi bilgilerini eksiksiz girin.")};
               },
-              .send = [&panel = controller, key](const BackupDestinationDraft &d) {
-                  return panel.createBackupDestination(backupDestinationBody(d), key);
+              .send = [&core, &people, key](const BackupDestinationDraft &d) {
+                  return people.createBackupDestination(backupDestinationBody(d), key);
               }});
 }
 
 // ---- Plan ----
 
-BackupPolicyDialog::BackupPolicyDialog(PanelController &controller, QWidget *context)
-    : DraftFormDialog(controller,
+BackupPolicyDialog::BackupPolicyDialog(WorkspaceCore &core, PeopleFamily &people, QWidget *context)
+    : DraftFormDialog(core,
                       backupOptions(QStringLiteral("backupPolicyDialog"), QStringLiteral("Otomatik Yedekleme Planı"),
                                     QStringLiteral("Planı Oluştur"), QStringLiteral("backupPolicySave"),
                                     QStringLiteral("backupPolicyCancel")),
@@ -125,7 +126,7 @@ BackupPolicyDialog::BackupPolicyDialog(PanelController &controller, QWidget *con
     QVBoxLayout *form = formLayout();
     const BackupPolicyDraft start;
     QComboBox *destination =
-        formDropdown(QStringLiteral("Yedek Hedefi"), backupDestinationChoices(controller.backupDestinations.get()),
+        formDropdown(QStringLiteral("Yedek Hedefi"), backupDestinationChoices(people.backupDestinations.get()),
                      "backupPolicyDestination", form, content);
     PanelTextField *name = formTextField(
         {"backupPolicyName", QStringLiteral("Plan Adı"), QStringLiteral("Günlük Gece Yedeği"), true}, content);
@@ -187,15 +188,15 @@ BackupPolicyDialog::BackupPolicyDialog(PanelController &controller, QWidget *con
                   }
                   return std::nullopt;
               },
-              .send = [&panel = controller, key](const BackupPolicyDraft &d) {
-                  return panel.createBackupPolicy(backupPolicyBody(d), key);
+              .send = [&core, &people, key](const BackupPolicyDraft &d) {
+                  return people.createBackupPolicy(backupPolicyBody(d), key);
               }});
 }
 
 // ---- Run ----
 
-BackupRunDialog::BackupRunDialog(PanelController &controller, QWidget *context)
-    : DraftFormDialog(controller,
+BackupRunDialog::BackupRunDialog(WorkspaceCore &core, PeopleFamily &people, QWidget *context)
+    : DraftFormDialog(core,
                       backupOptions(QStringLiteral("backupRunDialog"), QStringLiteral("Yedekleme Çalıştır"),
                                     backupRunSaveText(QStringLiteral("REAL")), QStringLiteral("backupRunSave"),
                                     QStringLiteral("backupRunCancel"), QStringLiteral("Başlatılıyor...")),
@@ -206,11 +207,11 @@ BackupRunDialog::BackupRunDialog(PanelController &controller, QWidget *context)
     addNotice(QStringLiteral("Gerçek yedekleme sunucu tarafında şifreli dosya üretir. Simülasyon "
                              "yalnız iş akışını test eder ve gerçek yedek dosyası oluşturmaz."));
     QComboBox *destination =
-        formDropdown(QStringLiteral("Yedek Hedefi"), backupDestinationChoices(controller.backupDestinations.get()),
+        formDropdown(QStringLiteral("Yedek Hedefi"), backupDestinationChoices(people.backupDestinations.get()),
                      "backupRunDestination", form, content);
     QComboBox *policy = nullptr;
-    if (!controller.backupPolicies.get().empty())
-        policy = formDropdown(QStringLiteral("Plan (Opsiyonel)"), backupPolicyChoices(controller.backupPolicies.get()),
+    if (!people.backupPolicies.get().empty())
+        policy = formDropdown(QStringLiteral("Plan (Opsiyonel)"), backupPolicyChoices(people.backupPolicies.get()),
                               "backupRunPolicy", form, content);
     QComboBox *mode = formDropdown(QStringLiteral("Çalıştırma Türü"), backupRunModes(), "backupRunMode", form, content);
     form->addStretch(1);
@@ -232,8 +233,8 @@ BackupRunDialog::BackupRunDialog(PanelController &controller, QWidget *context)
               },
               // The keys travel with the request and are settled by its answer, whether or not the
               // form is still open then.
-              .send = [&panel = controller, key = std::make_shared<RetrySafeActionKey>()](const BackupRunChoice &d) {
-                  return panel.createBackupRun(d.destinationId.value_or(QString()), d.mode,
+              .send = [&core, &people, key = std::make_shared<RetrySafeActionKey>()](const BackupRunChoice &d) {
+                  return people.createBackupRun(d.destinationId.value_or(QString()), d.mode,
                                                d.policyId.value_or(QString()), key);
               }});
     connect(mode, &QComboBox::activated, this, [this] { setSaveText(backupRunSaveText(draft().mode)); });
@@ -241,8 +242,8 @@ BackupRunDialog::BackupRunDialog(PanelController &controller, QWidget *context)
 
 // ---- Restore test ----
 
-RestoreDrillDialog::RestoreDrillDialog(PanelController &controller, const Json &run, QWidget *context)
-    : DraftFormDialog(controller,
+RestoreDrillDialog::RestoreDrillDialog(WorkspaceCore &core, PeopleFamily &people, const Json &run, QWidget *context)
+    : DraftFormDialog(core,
                       backupOptions(QStringLiteral("restoreDrillDialog"), QStringLiteral("Kurtarma Testi Sonucu"),
                                     QStringLiteral("Sonucu Kaydet"), QStringLiteral("restoreDrillSave"),
                                     QStringLiteral("restoreDrillCancel")),
@@ -268,9 +269,9 @@ RestoreDrillDialog::RestoreDrillDialog(PanelController &controller, const Json &
                   },
               .state = [](const RestoreDrillNote &d) -> QStringList { return {d.result, d.note}; },
               .problem = [](const RestoreDrillNote &) -> std::optional<FormProblem> { return std::nullopt; },
-              .send = [&panel = controller, runId, key = std::make_shared<RetrySafeActionKey>()](
+              .send = [&core, &people, runId, key = std::make_shared<RetrySafeActionKey>()](
                           const RestoreDrillNote &d) {
-                  return panel.recordBackupRestoreDrill(d.note, runId, d.result, key);
+                  return people.recordBackupRestoreDrill(d.note, runId, d.result, key);
               }});
 }
 

@@ -23,14 +23,14 @@ class BackupDestinationDialog final : public DraftFormDialog<BackupDestinationDr
 {
     Q_OBJECT
 public:
-    BackupDestinationDialog(PanelController &controller, QWidget *context);
+    BackupDestinationDialog(WorkspaceCore &core, PeopleFamily &people, QWidget *context);
 };
 
 class BackupPolicyDialog final : public DraftFormDialog<BackupPolicyDraft>
 {
     Q_OBJECT
 public:
-    BackupPolicyDialog(PanelController &controller, QWidget *context);
+    BackupPolicyDialog(WorkspaceCore &core, PeopleFamily &people, QWidget *context);
 };
 
 // What a run started by hand is given: the destination, the plan it counts for (optional) and
@@ -46,7 +46,7 @@ class BackupRunDialog final : public DraftFormDialog<BackupRunChoice>
 {
     Q_OBJECT
 public:
-    BackupRunDialog(PanelController &controller, QWidget *context);
+    BackupRunDialog(WorkspaceCore &core, PeopleFamily &people, QWidget *context);
 };
 
 // What a restore test records: its result and a note.
@@ -60,7 +60,7 @@ class RestoreDrillDialog final : public DraftFormDialog<RestoreDrillNote>
 {
     Q_OBJECT
 public:
-    RestoreDrillDialog(PanelController &controller, const Json &run, QWidget *context);
+    RestoreDrillDialog(WorkspaceCore &core, PeopleFamily &people, const Json &run, QWidget *context);
 };
 
 } // namespace korvane

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/people/backupModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelPeopleFamily.h"
 #include "core/clock.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
@@ -107,11 +108,11 @@ BackupDestinationCard::BackupDestinationCard(const Json &destination, QWidget *p
 
 // ---- Screen ----
 
-BackupModule::BackupModule(PanelController &controller, QWidget *parent)
-    : EnumTabsScreen(controller, QStringLiteral("backupModule"), true, parent,
+BackupModule::BackupModule(WorkspaceCore &core, PeopleFamily &people, QWidget *parent)
+    : EnumTabsScreen(core, QStringLiteral("backupModule"), true, parent,
                      TabKeys{{BackupTab::Runs, QStringLiteral("runs")},
                              {BackupTab::Policies, QStringLiteral("policies")},
-                             {BackupTab::Destinations, QStringLiteral("destinations")}})
+                             {BackupTab::Destinations, QStringLiteral("destinations")}}), m_people(people)
 {
     // One filled button a tab, the shown tab's alone visible.
     const ModuleHeaderActions actions = startHeaderActions(
@@ -137,7 +138,7 @@ BackupModule::BackupModule(PanelController &controller, QWidget *parent)
     addEnumTabs({{keyOf(BackupTab::Runs), QStringLiteral("Yedek Geçmişi"),
                   [&] {
                       return m_runs = new ModuleListScreen(
-                                 controller,
+                                 core,
                                  moduleCardListOptions(QStringLiteral("backupRunList"), cloudGlyph(accent()),
                                                       QStringLiteral("Yedek geçmişi boş"),
                                                       QStringLiteral("Henüz manuel veya otomatik yedekleme çalışması "
@@ -148,7 +149,7 @@ BackupModule::BackupModule(PanelController &controller, QWidget *parent)
                  {keyOf(BackupTab::Policies), QStringLiteral("Otomatik Planlar"),
                   [&] {
                       return m_policies = new ModuleListScreen(
-                                 controller,
+                                 core,
                                  moduleCardListOptions(QStringLiteral("backupPolicyList"),
                                                       workspaceGlyph(WorkspaceGlyph::Clock, accent()),
                                                       QStringLiteral("Otomatik yedekleme planı yok"),
@@ -160,7 +161,7 @@ BackupModule::BackupModule(PanelController &controller, QWidget *parent)
                  {keyOf(BackupTab::Destinations), QStringLiteral("Yedek Hedefleri"),
                   [&] {
                       return m_destinations = new ModuleListScreen(
-                                 controller,
+                                 core,
                                  moduleCardListOptions(QStringLiteral("backupDestinationList"), cloudGlyph(accent()),
                                                       QStringLiteral("Yedek hedefi bulunamadı"),
                                                       QStringLiteral("İlk yedek hedefinizi tanımlayın.")),
@@ -168,15 +169,15 @@ BackupModule::BackupModule(PanelController &controller, QWidget *parent)
                   },
                   m_destinationButton, {kManage}}});
 
-    watch({&controller.backupRuns, &controller.backupPolicies, &controller.backupDestinations,
-           &controller.backupLoading, &controller.permissions},
+    watch({&people.backupRuns, &people.backupPolicies, &people.backupDestinations,
+           &people.backupLoading, &core.permissions},
           [this] { rebuild(); });
     rebuild();
 }
 
 BackupModule::~BackupModule() = default;
 
-bool BackupModule::canManage() const { return controller().hasPermission(kManage); }
+bool BackupModule::canManage() const { return core().hasPermission(kManage); }
 
 void BackupModule::tabChosen()
 {
@@ -186,29 +187,29 @@ void BackupModule::tabChosen()
 void BackupModule::refresh()
 {
     // Started together, not awaited: the lists and the one loading flag tell the screen.
-    controller().loadBackupDestinations();
-    controller().loadBackupPolicies();
-    controller().loadBackupRuns();
+    m_people.loadBackupDestinations();
+    m_people.loadBackupPolicies();
+    m_people.loadBackupRuns();
 }
 
 void BackupModule::rebuild()
 {
-    PanelController &panel = controller();
+    PeopleFamily &people = m_people;
     const bool manage = canManage();
-    refreshButton()->setEnabled(!panel.backupLoading.get());
+    refreshButton()->setEnabled(!people.backupLoading.get());
     // A run or a plan just made names its destination by id alone, and a plan has no next run yet.
-    const std::vector<Json> &destinations = panel.backupDestinations.get();
-    m_runs->showCards(m_runs->readOf(panel.backupRuns), panel.backupRuns.get(), [this, manage, &destinations](const Json &row) {
+    const std::vector<Json> &destinations = people.backupDestinations.get();
+    m_runs->showCards(m_runs->readOf(people.backupRuns), people.backupRuns.get(), [this, manage, &destinations](const Json &row) {
         auto *card = new BackupRunCard(backupRunShown(row, destinations), manage, this);
         connect(card, &BackupRunCard::drillRequested, this, [this, card] { openDrill(card->run()); });
         return card;
     });
-    m_policies->showCards(m_policies->readOf(panel.backupPolicies), panel.backupPolicies.get(),
+    m_policies->showCards(m_policies->readOf(people.backupPolicies), people.backupPolicies.get(),
                           [this, &destinations](const Json &row) {
                               return new BackupPolicyCard(
                                   backupPolicyShown(row, destinations, Clock::instance().nowUtc()), this);
                           });
-    m_destinations->showCards(m_destinations->readOf(panel.backupDestinations), panel.backupDestinations.get(),
+    m_destinations->showCards(m_destinations->readOf(people.backupDestinations), people.backupDestinations.get(),
                               [this](const Json &row) { return new BackupDestinationCard(row, this); });
     showTab();
 }
@@ -217,7 +218,7 @@ void BackupModule::showTab()
 {
     showKeptTab();
     // A run or a plan needs a destination first: its button stays but does nothing without one.
-    const bool destinations = !controller().backupDestinations.get().empty();
+    const bool destinations = !m_people.backupDestinations.get().empty();
     const auto arm = [&](PanelPrimaryButton *button, BackupTab tab, std::function<void()> open) {
         button->setOnPressed(backupPrimaryAction(tab, destinations).enabled ? std::move(open)
                                                                              : std::function<void()>());
@@ -229,28 +230,28 @@ void BackupModule::showTab()
 
 BackupRunDialog *BackupModule::openRun()
 {
-    auto *dialog = new BackupRunDialog(controller(), this);
+    auto *dialog = new BackupRunDialog(core(), m_people, this);
     dialog->open();
     return dialog;
 }
 
 BackupPolicyDialog *BackupModule::openPolicy()
 {
-    auto *dialog = new BackupPolicyDialog(controller(), this);
+    auto *dialog = new BackupPolicyDialog(core(), m_people, this);
     dialog->open();
     return dialog;
 }
 
 BackupDestinationDialog *BackupModule::openDestination()
 {
-    auto *dialog = new BackupDestinationDialog(controller(), this);
+    auto *dialog = new BackupDestinationDialog(core(), m_people, this);
     dialog->open();
     return dialog;
 }
 
 RestoreDrillDialog *BackupModule::openDrill(const Json &run)
 {
-    auto *dialog = new RestoreDrillDialog(controller(), run, this);
+    auto *dialog = new RestoreDrillDialog(core(), m_people, run, this);
     dialog->open();
     return dialog;
 }

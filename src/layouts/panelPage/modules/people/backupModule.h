@@ -75,7 +75,7 @@ class BackupModule : public EnumTabsScreen<BackupTab>
 {
     Q_OBJECT
 public:
-    explicit BackupModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit BackupModule(WorkspaceCore &core, PeopleFamily &people, QWidget *parent = nullptr);
     ~BackupModule() override;
 
     // The three lists read again at once.
@@ -103,6 +103,7 @@ private:
     void tabChosen() override;
     bool canManage() const;
 
+    PeopleFamily &m_people;
     PanelPrimaryButton *m_runButton = nullptr;
     PanelPrimaryButton *m_policyButton = nullptr;
     PanelPrimaryButton *m_destinationButton = nullptr;

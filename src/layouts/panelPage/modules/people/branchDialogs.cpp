@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/people/branchDialogs.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelPeopleFamily.h"
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/bareColumn.h"
@@ -82,11 +83,11 @@ FormDialogOptions editOptions(bool creating)
 
 } // namespace
 
-BranchEditDialog::BranchEditDialog(PanelController &controller, std::optional<Json> record, QWidget *context)
-    : DraftFormDialog(controller, editOptions(!record), context)
+BranchEditDialog::BranchEditDialog(WorkspaceCore &core, PeopleFamily &people, std::optional<Json> record, QWidget *context)
+    : DraftFormDialog(core, editOptions(!record), context)
 {
     const bool creating = !record;
-    const bool allBranches = controller.hasAllBranchAccess();
+    const bool allBranches = core.hasAllBranchAccess();
     const BranchDraft start = branchDraftFrom(record);
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -177,10 +178,10 @@ BranchEditDialog::BranchEditDialog(PanelController &controller, std::optional<Js
                       return std::nullopt;
                   return FormProblem{problem->title, problem->message, problem->field == BranchField::Code ? code : name};
               },
-              .send = [&panel = controller, creating, allBranches,
+              .send = [&core, &people, creating, allBranches,
                        id = record ? branchRecordId(*record) : QString()](const BranchDraft &d) {
                   Json body = branchRequestBody(d, creating, allBranches);
-                  return creating ? panel.createBranch(std::move(body)) : panel.updateBranch(id, std::move(body));
+                  return creating ? core.createBranch(std::move(body)) : core.updateBranch(id, std::move(body));
               }});
 }
 

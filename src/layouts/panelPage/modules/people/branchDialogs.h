@@ -18,7 +18,7 @@ class BranchEditDialog final : public DraftFormDialog<BranchDraft>
     Q_OBJECT
 public:
     // No record: create mode.
-    BranchEditDialog(PanelController &controller, std::optional<Json> record, QWidget *context);
+    BranchEditDialog(WorkspaceCore &core, PeopleFamily &people, std::optional<Json> record, QWidget *context);
 };
 
 } // namespace korvane

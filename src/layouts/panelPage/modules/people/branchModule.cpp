@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/people/branchModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelPeopleFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelPrimaryButton.h"
@@ -222,8 +223,8 @@ ModuleListOptions branchListOptions()
 
 } // namespace
 
-BranchManagementModule::BranchManagementModule(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller, branchListOptions(), parent)
+BranchManagementModule::BranchManagementModule(WorkspaceCore &core, PeopleFamily &people, QWidget *parent)
+    : ModuleListScreen(core, branchListOptions(), parent), m_people(people)
 {
     RecordListHeaderSpec top{QStringLiteral("branchRefresh"), QStringLiteral("Yeni Şube"),
                              moduleGlyph(ModuleGlyph::Add, Qt::white), QStringLiteral("branchCreate"),
@@ -231,41 +232,41 @@ BranchManagementModule::BranchManagementModule(PanelController &controller, QWid
                                               WorkspaceGlyph::Module, QStringLiteral("branchHeader"), true),
                              QStringLiteral("Şubeleri yenile")};
     m_top = setRecordListHeader(*this, top, [this] { refresh(); }, [this] { openCreate(); }, [this] {
-        return branchCanCreate(canManage(), this->controller().hasAllBranchAccess());
+        return branchCanCreate(canManage(), this->core().hasAllBranchAccess());
     });
 
     // The cards' edit action and the empty wording follow the user's rights.
-    onFieldsChanged(this, {&controller.branches, &controller.permissions, &controller.access}, [this] { rebuild(); });
+    onFieldsChanged(this, {&core.branches, &core.permissions, &core.access}, [this] { rebuild(); });
     rebuild();
 }
 
 BranchManagementModule::~BranchManagementModule() = default;
 
-bool BranchManagementModule::canManage() const { return controller().hasPermission(kManage); }
+bool BranchManagementModule::canManage() const { return core().hasPermission(kManage); }
 
-void BranchManagementModule::refresh() { controller().loadBranches(); }
+void BranchManagementModule::refresh() { core().loadBranches(); }
 
 BranchEditDialog *BranchManagementModule::openCreate()
 {
     // Nothing is read when it closes: the save reloads or patches the list itself.
-    auto *dialog = new BranchEditDialog(controller(), std::nullopt, this);
+    auto *dialog = new BranchEditDialog(core(), m_people, std::nullopt, this);
     dialog->open();
     return dialog;
 }
 
 BranchEditDialog *BranchManagementModule::openEdit(const Json &record)
 {
-    auto *dialog = new BranchEditDialog(controller(), record, this);
+    auto *dialog = new BranchEditDialog(core(), m_people, record, this);
     dialog->open();
     return dialog;
 }
 
 void BranchManagementModule::rebuild()
 {
-    const bool create = branchCanCreate(canManage(), controller().hasAllBranchAccess());
+    const bool create = branchCanCreate(canManage(), core().hasAllBranchAccess());
     const bool manage = canManage();
     setEmptyTexts(kEmptyTitle, branchEmptyMessage(create));
-    showCards(readOf(controller().branches), controller().branches.get(), [this, manage](const Json &row) {
+    showCards(readOf(core().branches), core().branches.get(), [this, manage](const Json &row) {
         auto *card = new BranchCard(row, branchCanEdit(manage, row), this);
         connect(card, &BranchCard::editRequested, this, [this, card] { openEdit(card->record()); });
         return card;

@@ -72,7 +72,7 @@ class BranchManagementModule : public ModuleListScreen
 {
     Q_OBJECT
 public:
-    explicit BranchManagementModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit BranchManagementModule(WorkspaceCore &core, PeopleFamily &people, QWidget *parent = nullptr);
     ~BranchManagementModule() override;
 
     void refresh();
@@ -89,6 +89,7 @@ private:
     void rebuild();
     bool canManage() const;
 
+    PeopleFamily &m_people;
     RecordListHeader m_top;
 };
 

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/people/companySettingsModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelPeopleFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/elidedLabel.h"
 #include "components/panelComponent/panelIcons.h"
@@ -256,8 +257,8 @@ CompanyOverview::CompanyOverview(const Json &record, QWidget *parent) : QWidget(
 
 // ---- Edit dialog ----
 
-CompanyEditDialog::CompanyEditDialog(PanelController &controller, Json record, QWidget *context)
-    : FormDialog(controller, editOptions(), context), m_record(std::move(record))
+CompanyEditDialog::CompanyEditDialog(WorkspaceCore &core, Json record, QWidget *context)
+    : FormDialog(core, editOptions(), context), m_record(std::move(record))
 {
     const CompanyDraft start = companyDraftFrom(m_record);
     m_status = start.status;
@@ -359,15 +360,15 @@ std::optional<FormProblem> CompanyEditDialog::formProblem() const
 
 QCoro::Task<bool> CompanyEditDialog::send()
 {
-    PanelController &panel = controller();
+    WorkspaceCore &core = this->core();
     CompanySaveDecision decision = companySaveDecision(m_record, draft());
-    co_return co_await panel.updateCompany(std::move(decision.changes));
+    co_return co_await core.updateCompany(std::move(decision.changes));
 }
 
 // ---- Screen ----
 
-CompanySettingsModule::CompanySettingsModule(PanelController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller)
+CompanySettingsModule::CompanySettingsModule(WorkspaceCore &core, PeopleFamily &people, QWidget *parent)
+    : QWidget(parent), m_core(core), m_people(people)
 {
     setObjectName(QStringLiteral("companySettingsModule"));
     setStyleSheet(moduleStyleSheet(this));
@@ -385,7 +386,7 @@ CompanySettingsModule::CompanySettingsModule(PanelController &controller, QWidge
     m_edit = headerActions.primary;
 
     m_header = moduleHeader(
-        controller,
+        core,
         moduleHeaderSpec({QStringLiteral("firma")}, QStringLiteral("Firma Bilgileri"),
                          QStringLiteral("Ticari unvan, vergi, iletişim ve Korvane firma ayarlarınızı görüntüleyin."),
                          WorkspaceGlyph::Module, QStringLiteral("companyHeader"), true),
@@ -398,7 +399,7 @@ CompanySettingsModule::CompanySettingsModule(PanelController &controller, QWidge
     column->addStretch(1);
 
     onFieldsChanged(this,
-                    {&controller.companyDetail, &controller.currentCompany, &controller.permissions, &controller.access},
+                    {&core.companyDetail, &core.currentCompany, &core.permissions, &core.access},
                     [this] { rebuild(); });
     rebuild();
 }
@@ -407,7 +408,7 @@ CompanySettingsModule::~CompanySettingsModule() = default;
 
 Json CompanySettingsModule::record() const
 {
-    return companyShownRecord(m_controller.companyDetail.get(), m_controller.currentCompanyData());
+    return companyShownRecord(m_core.companyDetail.get(), m_core.currentCompanyData());
 }
 
 void CompanySettingsModule::changeEvent(QEvent *event)
@@ -416,7 +417,7 @@ void CompanySettingsModule::changeEvent(QEvent *event)
     keepModuleLook(this, event);
 }
 
-void CompanySettingsModule::refresh() { m_controller.loadCompanyDetail(); }
+void CompanySettingsModule::refresh() { m_core.loadCompanyDetail(); }
 
 CompanyEditDialog *CompanySettingsModule::openEdit()
 {
@@ -424,7 +425,7 @@ CompanyEditDialog *CompanySettingsModule::openEdit()
     if (companyRecordEmpty(shown))
         return nullptr;
     // The save updates `companyDetail` itself; the screen follows it.
-    auto *dialog = new CompanyEditDialog(m_controller, shown, this);
+    auto *dialog = new CompanyEditDialog(m_core, shown, this);
     dialog->open();
     return dialog;
 }
@@ -433,7 +434,7 @@ void CompanySettingsModule::rebuild()
 {
     const Json shown = record();
     const bool empty = companyRecordEmpty(shown);
-    m_edit->setVisible(companyCanEdit(m_controller.hasPermission(kManage), m_controller.hasAllBranchAccess()));
+    m_edit->setVisible(companyCanEdit(m_core.hasPermission(kManage), m_core.hasAllBranchAccess()));
     m_edit->setEnabled(!empty);
     // What is taken down is gone for the screen at once, though deleted later.
     m_overview = nullptr;

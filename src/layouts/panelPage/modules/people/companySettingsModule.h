@@ -84,7 +84,7 @@ class CompanyEditDialog : public FormDialog
 {
     Q_OBJECT
 public:
-    CompanyEditDialog(PanelController &controller, Json record, QWidget *context);
+    CompanyEditDialog(WorkspaceCore &core, Json record, QWidget *context);
     ~CompanyEditDialog() override;
 
     CompanyDraft draft() const;
@@ -133,7 +133,7 @@ class CompanySettingsModule : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CompanySettingsModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit CompanySettingsModule(WorkspaceCore &core, PeopleFamily &people, QWidget *parent = nullptr);
     ~CompanySettingsModule() override;
 
     // The record on screen: the last read detail, else the membership's company.
@@ -154,7 +154,8 @@ protected:
 private:
     void rebuild();
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
+    PeopleFamily &m_people;
     PanelModuleHeader *m_header = nullptr;
     QToolButton *m_refresh = nullptr;
     PanelPrimaryButton *m_edit = nullptr;

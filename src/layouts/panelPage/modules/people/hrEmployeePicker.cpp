@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/people/hrEmployeePicker.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelPeopleFamily.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/people/hrRules.h"
 
@@ -10,8 +11,8 @@
 
 namespace korvane {
 
-HrEmployeePicker::HrEmployeePicker(PanelController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller)
+HrEmployeePicker::HrEmployeePicker(WorkspaceCore &core, PeopleFamily &people, QWidget *parent)
+    : QWidget(parent), m_core(core), m_people(people)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -19,13 +20,13 @@ HrEmployeePicker::HrEmployeePicker(PanelController &controller, QWidget *parent)
     m_combo->setObjectName(QStringLiteral("hrEmployeePicker"));
     m_combo->setPlaceholderText(QStringLiteral("Personel seçin"));
     connect(m_combo, &QComboBox::activated, this, [this] { m_chosen = formComboValue(m_combo); });
-    connect(&controller.hrEmployees, &ObservableBase::changed, this, &HrEmployeePicker::refill);
+    connect(&people.hrEmployees, &ObservableBase::changed, this, &HrEmployeePicker::refill);
     refill();
 }
 
 void HrEmployeePicker::refill()
 {
-    formFillChoices(m_combo, hrActiveEmployeeChoices(m_controller.hrEmployees.get()));
+    formFillChoices(m_combo, hrActiveEmployeeChoices(m_people.hrEmployees.get()));
     const QSignalBlocker blocker(m_combo);
     // -1 shows the placeholder: a card no longer offered is no longer chosen.
     const int index = m_chosen ? m_combo->findData(*m_chosen) : -1;

@@ -17,7 +17,7 @@ class HrEmployeePicker : public QWidget
 {
     Q_OBJECT
 public:
-    explicit HrEmployeePicker(PanelController &controller, QWidget *parent = nullptr);
+    explicit HrEmployeePicker(WorkspaceCore &core, PeopleFamily &people, QWidget *parent = nullptr);
 
     // The chosen card's `id`; none until the user chooses.
     std::optional<QString> chosenId() const { return m_chosen; }
@@ -26,7 +26,8 @@ public:
 private:
     void refill();
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
+    PeopleFamily &m_people;
     QComboBox *m_combo = nullptr;
     std::optional<QString> m_chosen;
 };

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/people/hrFinanceCards.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelPeopleFamily.h"
 #include "colors/panelStyleSheet.h"
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/workspaceGlyphs.h"
@@ -99,18 +100,18 @@ void HrRecordCard::setBusy(bool busy)
 
 // ---- List ----
 
-HrRecordList::HrRecordList(PanelController &controller, const ObservableList<Json> &list, ModuleListOptions options,
+HrRecordList::HrRecordList(WorkspaceCore &core, PeopleFamily &people, const ObservableList<Json> &list, ModuleListOptions options,
                            CardMaker makeCard, QWidget *parent)
-    : ModuleListScreen(controller, std::move(options), parent), m_list(list), m_makeCard(std::move(makeCard))
+    : ModuleListScreen(core, std::move(options), parent), m_people(people), m_list(list), m_makeCard(std::move(makeCard))
 {
     connect(&list, &ObservableBase::changed, this, &HrRecordList::rebuild);
-    connect(&controller.hrLoading, &ObservableBase::changed, this, &HrRecordList::rebuild);
+    connect(&people.hrLoading, &ObservableBase::changed, this, &HrRecordList::rebuild);
 }
 
 void HrRecordList::rebuild()
 {
-    PanelController &panel = controller();
-    showCards(readOf(m_list, &panel.hrLoading), m_list.get(), [this](const Json &row) { return m_makeCard(row, this); });
+    PeopleFamily &people = m_people;
+    showCards(readOf(m_list, &people.hrLoading), m_list.get(), [this](const Json &row) { return m_makeCard(row, this); });
 }
 
 // ---- Payment method ----

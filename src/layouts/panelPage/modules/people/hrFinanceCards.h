@@ -65,13 +65,14 @@ class HrRecordList : public ModuleListScreen
 public:
     using CardMaker = std::function<HrRecordCard *(const Json &record, QWidget *parent)>;
 
-    HrRecordList(PanelController &controller, const ObservableList<Json> &list, ModuleListOptions options,
+    HrRecordList(WorkspaceCore &core, PeopleFamily &people, const ObservableList<Json> &list, ModuleListOptions options,
                  CardMaker makeCard, QWidget *parent = nullptr);
 
     std::vector<HrRecordCard *> cards() const { return cardsOf<HrRecordCard>(); }
     void rebuild();
 
 private:
+    PeopleFamily &m_people;
     const ObservableList<Json> &m_list;
     CardMaker m_makeCard;
 };

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/people/hrFinanceDialogs.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelPeopleFamily.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
@@ -49,8 +50,8 @@ QDateTime localNow() { return Clock::instance().now().toLocalTime(); }
 
 // ---- Advance, expense, commission ----
 
-HrFinanceCreateDialog::HrFinanceCreateDialog(PanelController &controller, HrFinanceKind kind, QWidget *context)
-    : DraftFormDialog(controller,
+HrFinanceCreateDialog::HrFinanceCreateDialog(WorkspaceCore &core, PeopleFamily &people, HrFinanceKind kind, QWidget *context)
+    : DraftFormDialog(core,
                       hrFormOptions(QStringLiteral("hrFinanceCreateDialog"), createTitle(kind),
                                     kind == HrFinanceKind::Commission ? 540 : 560, QStringLiteral("hrFinanceSave"),
                                     QStringLiteral("hrFinanceCancel")),
@@ -59,7 +60,7 @@ HrFinanceCreateDialog::HrFinanceCreateDialog(PanelController &controller, HrFina
     const bool commission = kind == HrFinanceKind::Commission;
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    auto *employee = new HrEmployeePicker(controller, content);
+    auto *employee = new HrEmployeePicker(core, people, content);
     form->addWidget(employee);
     PanelTextField *number = hrTextField(
         "hrFinanceNumber", commission ? QStringLiteral("Kayıt No") : QStringLiteral("Belge / Talep No"), content, {},
@@ -112,31 +113,31 @@ HrFinanceCreateDialog::HrFinanceCreateDialog(PanelController &controller, HrFina
                                               : hrFinanceMissingText(kind);
                   return FormProblem{QStringLiteral("Eksik Bilgi"), message, field, true};
               },
-              .send = [&panel = controller, kind](const HrFinanceDraft &d) -> QCoro::Task<bool> {
+              .send = [&core, &people, kind](const HrFinanceDraft &d) -> QCoro::Task<bool> {
                   Json body = hrFinanceRequestBody(kind, d);
                   switch (kind) {
                   case HrFinanceKind::Advance:
-                      return panel.createHrAdvance(std::move(body));
+                      return people.createHrAdvance(std::move(body));
                   case HrFinanceKind::Expense:
-                      return panel.createHrExpense(std::move(body));
+                      return people.createHrExpense(std::move(body));
                   case HrFinanceKind::Commission:
                       break;
                   }
-                  return panel.createHrCommission(std::move(body));
+                  return people.createHrCommission(std::move(body));
               }});
 }
 
 // ---- Performance ----
 
-HrPerformanceDialog::HrPerformanceDialog(PanelController &controller, QWidget *context)
-    : DraftFormDialog(controller,
+HrPerformanceDialog::HrPerformanceDialog(WorkspaceCore &core, PeopleFamily &people, QWidget *context)
+    : DraftFormDialog(core,
                       hrFormOptions(QStringLiteral("hrPerformanceDialog"), QStringLiteral("Yeni Performans Kaydı"), 540,
                                     QStringLiteral("hrPerformanceSave"), QStringLiteral("hrPerformanceCancel")),
                       context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    auto *employee = new HrEmployeePicker(controller, content);
+    auto *employee = new HrEmployeePicker(core, people, content);
     form->addWidget(employee);
     auto *start = new DateField({"hrPeriodStart", QStringLiteral("Dönem Başlangıç")}, content);
     auto *end = new DateField({"hrPeriodEnd", QStringLiteral("Dönem Bitiş")}, content);
@@ -170,8 +171,8 @@ HrPerformanceDialog::HrPerformanceDialog(PanelController &controller, QWidget *c
                   return FormProblem{QStringLiteral("Eksik / Geçersiz Bilgi"),
                                      panelTypedNumberMessage(d.score, hrPerformanceInvalidText()), score, true};
               },
-              .send = [&panel = controller](const HrPerformanceDraft &d) {
-                  return panel.createHrPerformance(hrPerformanceRequestBody(d));
+              .send = [&core, &people](const HrPerformanceDraft &d) {
+                  return people.createHrPerformance(hrPerformanceRequestBody(d));
               }});
 }
 

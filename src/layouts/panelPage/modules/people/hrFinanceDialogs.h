@@ -19,7 +19,7 @@ class HrFinanceCreateDialog final : public DraftFormDialog<HrFinanceDraft>
 {
     Q_OBJECT
 public:
-    HrFinanceCreateDialog(PanelController &controller, HrFinanceKind kind, QWidget *context);
+    HrFinanceCreateDialog(WorkspaceCore &core, PeopleFamily &people, HrFinanceKind kind, QWidget *context);
 };
 
 // "Yeni Performans Kaydı": the employee, the period (this month so far), the score out of 100
@@ -28,7 +28,7 @@ class HrPerformanceDialog final : public DraftFormDialog<HrPerformanceDraft>
 {
     Q_OBJECT
 public:
-    HrPerformanceDialog(PanelController &controller, QWidget *context);
+    HrPerformanceDialog(WorkspaceCore &core, PeopleFamily &people, QWidget *context);
 };
 
 } // namespace korvane

@@ -1,13 +1,14 @@
 #include "layouts/panelPage/modules/people/hrFinanceModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelPeopleFamily.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 
 namespace korvane {
 
 namespace {
 
-HrScreenSpec financeSpec(PanelController &c)
+HrScreenSpec financeSpec(PeopleFamily &people)
 {
     const QString empty = QStringLiteral("Yeni bir kayıt oluşturduğunuzda burada görünecektir.");
     return {QStringLiteral("avans"), QStringLiteral("hrFinanceModule"), QStringLiteral("Avans & Masraf Yönetimi"),
@@ -17,15 +18,15 @@ HrScreenSpec financeSpec(PanelController &c)
             QStringLiteral("İK finans kayıtları yükleniyor"), QStringLiteral("Avans ve masraf süreçleri hazırlanıyor."),
             {{QStringLiteral("advance"), QStringLiteral("Avanslar"), QStringLiteral("Yeni Avans"),
               QStringLiteral("hrAdvanceCreate"), QStringLiteral("hrAdvanceList"),
-              QStringLiteral("Avans kaydı bulunamadı"), empty, &c.hrAdvances, [&c] { c.loadHrAdvances(); },
+              QStringLiteral("Avans kaydı bulunamadı"), empty, &people.hrAdvances, [family = &people] { family->loadHrAdvances(); },
               HrFinanceKind::Advance},
              {QStringLiteral("expense"), QStringLiteral("Masraflar"), QStringLiteral("Yeni Masraf"),
               QStringLiteral("hrExpenseCreate"), QStringLiteral("hrExpenseList"),
-              QStringLiteral("Masraf kaydı bulunamadı"), empty, &c.hrExpenses, [&c] { c.loadHrExpenses(); },
+              QStringLiteral("Masraf kaydı bulunamadı"), empty, &people.hrExpenses, [family = &people] { family->loadHrExpenses(); },
               HrFinanceKind::Expense}}};
 }
 
-HrScreenSpec commissionSpec(PanelController &c)
+HrScreenSpec commissionSpec(PeopleFamily &people)
 {
     // The scores are no money: their tab has no kind, and so its own cards, form and steps.
     return {QStringLiteral("prim"), QStringLiteral("hrCommissionModule"), QStringLiteral("Prim, Komisyon & Performans"),
@@ -37,22 +38,22 @@ HrScreenSpec commissionSpec(PanelController &c)
             {{QStringLiteral("commission"), QStringLiteral("Prim & Komisyon"), QStringLiteral("Yeni Prim / Komisyon"),
               QStringLiteral("hrCommissionCreate"), QStringLiteral("hrCommissionList"),
               QStringLiteral("Prim / komisyon kaydı bulunamadı"),
-              QStringLiteral("İlk tahakkuk kaydınızı oluşturabilirsiniz."), &c.hrCommissions, [&c] { c.loadHrCommissions(); }, HrFinanceKind::Commission},
+              QStringLiteral("İlk tahakkuk kaydınızı oluşturabilirsiniz."), &people.hrCommissions, [family = &people] { family->loadHrCommissions(); }, HrFinanceKind::Commission},
              {QStringLiteral("performance"), QStringLiteral("Performans"), QStringLiteral("Yeni Performans Kaydı"),
               QStringLiteral("hrPerformanceCreate"), QStringLiteral("hrPerformanceList"),
               QStringLiteral("Performans kaydı bulunamadı"),
-              QStringLiteral("Dönemsel performans puanı oluşturabilirsiniz."), &c.hrPerformance, [&c] { c.loadHrPerformance(); }, std::nullopt}}};
+              QStringLiteral("Dönemsel performans puanı oluşturabilirsiniz."), &people.hrPerformance, [family = &people] { family->loadHrPerformance(); }, std::nullopt}}};
 }
 
 } // namespace
 
-HrFinanceModule::HrFinanceModule(PanelController &controller, QWidget *parent)
-    : HrStepsScreen(controller, financeSpec(controller), parent)
+HrFinanceModule::HrFinanceModule(WorkspaceCore &core, PeopleFamily &people, QWidget *parent)
+    : HrStepsScreen(core, people, financeSpec(people), parent)
 {
 }
 
-HrCommissionModule::HrCommissionModule(PanelController &controller, QWidget *parent)
-    : HrStepsScreen(controller, commissionSpec(controller), parent)
+HrCommissionModule::HrCommissionModule(WorkspaceCore &core, PeopleFamily &people, QWidget *parent)
+    : HrStepsScreen(core, people, commissionSpec(people), parent)
 {
 }
 

@@ -15,7 +15,7 @@ class HrFinanceModule : public HrStepsScreen
     Q_OBJECT
 public:
     enum Tab { Advances = 0, Expenses = 1 };
-    explicit HrFinanceModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit HrFinanceModule(WorkspaceCore &core, PeopleFamily &people, QWidget *parent = nullptr);
 };
 
 class HrCommissionModule : public HrStepsScreen
@@ -23,7 +23,7 @@ class HrCommissionModule : public HrStepsScreen
     Q_OBJECT
 public:
     enum Tab { Commissions = 0, Performance = 1 };
-    explicit HrCommissionModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit HrCommissionModule(WorkspaceCore &core, PeopleFamily &people, QWidget *parent = nullptr);
 };
 
 } // namespace korvane

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/people/hrPdksDialogs.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelPeopleFamily.h"
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
@@ -17,12 +18,12 @@ namespace korvane {
 
 // ---- Employee ----
 
-HrEmployeeDialog::HrEmployeeDialog(PanelController &controller, std::optional<Json> card, QWidget *context)
-    : RecordFormDialog(controller,
+HrEmployeeDialog::HrEmployeeDialog(WorkspaceCore &core, PeopleFamily &people, std::optional<Json> card, QWidget *context)
+    : RecordFormDialog(core,
                        hrFormOptions(QStringLiteral("hrEmployeeDialog"),
                                      card ? QStringLiteral("Personeli Düzenle") : QStringLiteral("Yeni Personel"), 640,
                                      QStringLiteral("hrEmployeeSave"), QStringLiteral("hrEmployeeCancel")),
-                       card ? Mode::Edit : Mode::Create, card.value_or(Json::object()), context)
+                       card ? Mode::Edit : Mode::Create, card.value_or(Json::object()), context), m_people(people)
 {
     const HrEmployeeDraft start = hrEmployeeDraftFrom(card);
     m_branchId = start.branchId;
@@ -47,7 +48,7 @@ HrEmployeeDialog::HrEmployeeDialog(PanelController &controller, std::optional<Js
     m_leaveDate = new DateField({"hrLeaveDate", QStringLiteral("Ayrılış")}, content);
     form->addWidget(hrFieldRow({m_hireDate, m_leaveDate}, content));
 
-    QWidget *branch = formDropdown(QStringLiteral("Şube"), hrBranchChoices(controller.branches.get()),
+    QWidget *branch = formDropdown(QStringLiteral("Şube"), hrBranchChoices(core.branches.get()),
                                          &m_branchCombo, content);
     m_branchCombo->setObjectName(QStringLiteral("hrBranch"));
     formSelectValue(m_branchCombo, m_branchId);
@@ -120,27 +121,27 @@ std::optional<FormProblem> HrEmployeeDialog::formProblem() const
 
 QCoro::Task<bool> HrEmployeeDialog::sendCreate()
 {
-    PanelController &panel = controller();
-    co_return co_await panel.createHrEmployee(hrEmployeeRequestBody(draft(), true));
+    PeopleFamily &people = m_people;
+    co_return co_await people.createHrEmployee(hrEmployeeRequestBody(draft(), true));
 }
 
 QCoro::Task<bool> HrEmployeeDialog::sendEdit(QString id)
 {
-    PanelController &panel = controller();
-    co_return co_await panel.updateHrEmployee(id, hrEmployeeRequestBody(draft(), false));
+    PeopleFamily &people = m_people;
+    co_return co_await people.updateHrEmployee(id, hrEmployeeRequestBody(draft(), false));
 }
 
 // ---- Punch ----
 
-HrPunchDialog::HrPunchDialog(PanelController &controller, QWidget *context)
-    : DraftFormDialog(controller,
+HrPunchDialog::HrPunchDialog(WorkspaceCore &core, PeopleFamily &people, QWidget *context)
+    : DraftFormDialog(core,
                       hrFormOptions(QStringLiteral("hrPunchDialog"), QStringLiteral("Giriş / Çıkış Kaydı"), 480,
                                     QStringLiteral("hrPunchSave"), QStringLiteral("hrPunchCancel")),
                       context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    auto *employee = new HrEmployeePicker(controller, content);
+    auto *employee = new HrEmployeePicker(core, people, content);
     form->addWidget(employee);
     QComboBox *event = nullptr;
     form->addWidget(formDropdown(QStringLiteral("İşlem"), hrPunchEventChoices(), &event, content));
@@ -165,8 +166,8 @@ HrPunchDialog::HrPunchDialog(PanelController &controller, QWidget *context)
                                      true};
               },
               // The moment of saving: the user cannot enter another time.
-              .send = [&panel = controller](const HrPunchDraft &d) {
-                  return panel.punchHrAttendance(
+              .send = [&core, &people](const HrPunchDraft &d) {
+                  return people.punchHrAttendance(
                       hrPunchRequestBody(*d.employeeId, d.eventType, d.note, Clock::instance().now()));
               }});
 }

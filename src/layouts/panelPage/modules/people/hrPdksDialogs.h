@@ -24,7 +24,7 @@ class HrEmployeeDialog : public RecordFormDialog
     Q_OBJECT
 public:
     // No card: create mode.
-    HrEmployeeDialog(PanelController &controller, std::optional<Json> card, QWidget *context);
+    HrEmployeeDialog(WorkspaceCore &core, PeopleFamily &people, std::optional<Json> card, QWidget *context);
     ~HrEmployeeDialog() override;
 
     HrEmployeeDraft draft() const;
@@ -38,6 +38,7 @@ protected:
     QCoro::Task<bool> sendEdit(QString id) override;
 
 private:
+    PeopleFamily &m_people;
     std::optional<QString> m_branchId; // the card's own until the picker is changed
     QString m_status;
     PanelTextField *m_personnelNo = nullptr;
@@ -66,7 +67,7 @@ class HrPunchDialog final : public DraftFormDialog<HrPunchDraft>
 {
     Q_OBJECT
 public:
-    HrPunchDialog(PanelController &controller, QWidget *context);
+    HrPunchDialog(WorkspaceCore &core, PeopleFamily &people, QWidget *context);
 };
 
 } // namespace korvane

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/people/hrPdksModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelPeopleFamily.h"
 #include "colors/panelStyleSheet.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelPrimaryButton.h"
@@ -53,32 +54,32 @@ HrAttendanceCard::HrAttendanceCard(const Json &record, QWidget *parent)
     layout.texts->addWidget(hrCardLine(m_texts.duration, "hrAttendanceDuration", false, this));
 }
 
-HrAttendanceList::HrAttendanceList(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller,
+HrAttendanceList::HrAttendanceList(WorkspaceCore &core, PeopleFamily &people, QWidget *parent)
+    : ModuleListScreen(core,
                        hrListOptions(QStringLiteral("hrAttendanceList"), WorkspaceGlyph::Clock,
                                      QStringLiteral("PDKS kaydı bulunamadı"),
                                      QStringLiteral("İlk giriş/çıkış kaydı oluşturulduğunda burada görünecektir."),
                                      QStringLiteral("PDKS kayıtları yükleniyor"),
                                      QStringLiteral("Giriş, çıkış ve çalışma süreleri hazırlanıyor.")),
-                       parent)
+                       parent), m_people(people)
 {
-    connect(&controller.hrAttendance, &ObservableBase::changed, this, &HrAttendanceList::rebuild);
-    connect(&controller.hrLoading, &ObservableBase::changed, this, &HrAttendanceList::rebuild);
+    connect(&people.hrAttendance, &ObservableBase::changed, this, &HrAttendanceList::rebuild);
+    connect(&people.hrLoading, &ObservableBase::changed, this, &HrAttendanceList::rebuild);
     rebuild();
 }
 
 void HrAttendanceList::rebuild()
 {
-    PanelController &panel = controller();
-    showCards(readOf(panel.hrAttendance, &panel.hrLoading), panel.hrAttendance.get(),
+    PeopleFamily &people = m_people;
+    showCards(readOf(people.hrAttendance, &people.hrLoading), people.hrAttendance.get(),
               [this](const Json &row) { return new HrAttendanceCard(row, this); });
 }
 
 // ---- Screen ----
 
-HrPdksModule::HrPdksModule(PanelController &controller, QWidget *parent)
-    : EnumTabsScreen(controller, QStringLiteral("hrPdksModule"), false, parent,
-                     {{View::Employees, QStringLiteral("employees")}, {View::Attendance, QStringLiteral("attendance")}})
+HrPdksModule::HrPdksModule(WorkspaceCore &core, PeopleFamily &people, QWidget *parent)
+    : EnumTabsScreen(core, QStringLiteral("hrPdksModule"), false, parent,
+                     {{View::Employees, QStringLiteral("employees")}, {View::Attendance, QStringLiteral("attendance")}}), m_people(people)
 {
     // The kit's refresh and primary action, and the punch beside them for the attendance view.
     const ModuleHeaderActions actions = startHeaderActions(
@@ -97,16 +98,16 @@ HrPdksModule::HrPdksModule(PanelController &controller, QWidget *parent)
     addEnumTabs({{keyOf(View::Employees), QStringLiteral("Personel Kartları"), [this] { return buildEmployees(); },
                   m_create, {kEmployeeManage}},
                  {keyOf(View::Attendance), QStringLiteral("Giriş / Çıkış Kayıtları"),
-                  [&] { return m_attendance = new HrAttendanceList(controller, this); }, m_punch,
+                  [&] { return m_attendance = new HrAttendanceList(core, people, this); }, m_punch,
                   {kAttendanceManage}}});
 
     // A new card names its branch by id; the branch's name comes from the branches list.
-    watch({&controller.hrEmployees, &controller.branches}, [this] {
+    watch({&people.hrEmployees, &core.branches}, [this] {
         showEmployeeRows();
         rebuildEmployees();
     });
-    watch({&controller.hrLoading}, [this] { rebuildEmployees(); });
-    watch({&controller.permissions}, [this] { showKeptTab(); });
+    watch({&people.hrLoading}, [this] { rebuildEmployees(); });
+    watch({&core.permissions}, [this] { showKeptTab(); });
     showEmployeeRows();
     rebuildEmployees();
     showKeptTab();
@@ -126,7 +127,7 @@ ModuleListScreen *HrPdksModule::buildEmployees()
                                          return canManageEmployees() && !hrEmployeeId(row).isEmpty();
                                      })};
     const TableList made = tableList(
-        controller(),
+        core(),
         hrListOptions(QStringLiteral("hrEmployeeList"), WorkspaceGlyph::People, QStringLiteral("Personel kartı bulunamadı"),
                       QStringLiteral("İlk çalışanınızı ekleyerek PDKS ve İK finans süreçlerini kullanmaya "
                                      "başlayabilirsiniz."),
@@ -139,9 +140,10 @@ ModuleListScreen *HrPdksModule::buildEmployees()
 
 void HrPdksModule::showEmployeeRows()
 {
-    const PanelController &panel = controller();
-    m_table->setRows(chosenLabelRows(panel.hrEmployees.get(), [&panel](const Json &card) {
-        return hrEmployeeWithChosenLabels(card, panel.branches.get());
+    const WorkspaceCore &core = this->core();
+    const PeopleFamily &people = m_people;
+    m_table->setRows(chosenLabelRows(people.hrEmployees.get(), [&core, &people](const Json &card) {
+        return hrEmployeeWithChosenLabels(card, core.branches.get());
     }));
 }
 
@@ -155,60 +157,60 @@ QWidget *HrPdksModule::buildFilters()
     return m_filters.card;
 }
 
-bool HrPdksModule::canManageEmployees() const { return controller().hasPermission(kEmployeeManage); }
+bool HrPdksModule::canManageEmployees() const { return core().hasPermission(kEmployeeManage); }
 
 void HrPdksModule::tabChosen()
 {
     showKeptTab();
     // Started, not awaited: the lists and the loading flag tell the views how it went.
     if (tab() == View::Employees)
-        controller().loadHrEmployees();
+        m_people.loadHrEmployees();
     else
-        controller().loadHrAttendance();
+        m_people.loadHrAttendance();
 }
 
 void HrPdksModule::refresh()
 {
     if (tab() == View::Attendance) {
-        controller().loadHrAttendance();
+        m_people.loadHrAttendance();
         return;
     }
-    controller().loadHrEmployees(formComboValue(m_filters.choice).value_or(QString()), m_filters.search->text());
+    m_people.loadHrEmployees(formComboValue(m_filters.choice).value_or(QString()), m_filters.search->text());
 }
 
 void HrPdksModule::rebuildEmployees()
 {
-    const ModuleListRead read = m_employees->readOf(controller().hrEmployees, &controller().hrLoading);
+    const ModuleListRead read = m_employees->readOf(m_people.hrEmployees, &m_people.hrLoading);
     refreshButton()->setEnabled(!read.loading);
-    m_employees->showTable(read, controller().hrEmployees.get().size());
+    m_employees->showTable(read, m_people.hrEmployees.get().size());
 }
 
 void HrPdksModule::openRow(const Json &card)
 {
     // Remembered whatever follows; not waited for.
     if (std::optional<Json> ref = hrEmployeeEntityRef(card))
-        controller().rememberRecentEntity(std::move(*ref));
+        core().rememberRecentEntity(std::move(*ref));
     if (canManageEmployees() && !hrEmployeeId(card).isEmpty())
         openEdit(card);
 }
 
 HrEmployeeDialog *HrPdksModule::openCreate()
 {
-    auto *dialog = new HrEmployeeDialog(controller(), std::nullopt, this);
+    auto *dialog = new HrEmployeeDialog(core(), m_people, std::nullopt, this);
     dialog->open();
     return dialog;
 }
 
 HrEmployeeDialog *HrPdksModule::openEdit(const Json &card)
 {
-    auto *dialog = new HrEmployeeDialog(controller(), card, this);
+    auto *dialog = new HrEmployeeDialog(core(), m_people, card, this);
     dialog->open();
     return dialog;
 }
 
 HrPunchDialog *HrPdksModule::openPunch()
 {
-    auto *dialog = new HrPunchDialog(controller(), this);
+    auto *dialog = new HrPunchDialog(core(), m_people, this);
     dialog->open();
     return dialog;
 }

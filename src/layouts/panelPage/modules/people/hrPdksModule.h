@@ -44,12 +44,15 @@ class HrAttendanceList : public ModuleListScreen
 {
     Q_OBJECT
 public:
-    explicit HrAttendanceList(PanelController &controller, QWidget *parent = nullptr);
+    explicit HrAttendanceList(WorkspaceCore &core, PeopleFamily &people, QWidget *parent = nullptr);
 
     std::vector<HrAttendanceCard *> cards() const { return cardsOf<HrAttendanceCard>(); }
 
 private:
     void rebuild();
+
+private:
+    PeopleFamily &m_people;
 };
 
 enum class HrPdksView { Employees, Attendance };
@@ -60,7 +63,7 @@ class HrPdksModule : public EnumTabsScreen<HrPdksView>
 public:
     using View = HrPdksView;
 
-    explicit HrPdksModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit HrPdksModule(WorkspaceCore &core, PeopleFamily &people, QWidget *parent = nullptr);
     // "Yenile", "Filtrele" and Enter in the search: the view's list read again, the employees with
     // the filter card's status and search.
     void refresh();
@@ -92,6 +95,7 @@ private:
     void showEmployeeRows();
     bool canManageEmployees() const;
 
+    PeopleFamily &m_people;
     PanelPrimaryButton *m_create = nullptr;
     PanelPrimaryButton *m_punch = nullptr;
     ModuleSearchFilter m_filters;

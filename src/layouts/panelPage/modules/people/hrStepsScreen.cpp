@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/people/hrStepsScreen.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelPeopleFamily.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
@@ -23,8 +24,8 @@ const QString kEmployeeRead = QStringLiteral("hr.employee.read");
 
 } // namespace
 
-HrStepsScreen::HrStepsScreen(PanelController &controller, HrScreenSpec spec, QWidget *parent)
-    : ModuleTabsScreen(controller, spec.objectName, false, parent), m_spec(std::move(spec)),
+HrStepsScreen::HrStepsScreen(WorkspaceCore &core, PeopleFamily &people, HrScreenSpec spec, QWidget *parent)
+    : ModuleTabsScreen(core, spec.objectName, false, parent), m_people(people), m_spec(std::move(spec)),
       m_prompts(std::make_unique<DialogReasonPrompter>(this))
 {
     // The kit's refresh and primary action; each tab has its own create button beside it.
@@ -44,10 +45,10 @@ HrStepsScreen::HrStepsScreen(PanelController &controller, HrScreenSpec spec, QWi
     std::vector<ModuleTabPage> pages;
     for (std::size_t i = 0; i < m_spec.tabs.size(); ++i) {
         const HrScreenTab &tab = m_spec.tabs[i];
-        const auto make = [this, i, &controller] {
+        const auto make = [this, i, &core, &people] {
             const HrScreenTab &shown = m_spec.tabs[i];
             auto *list = new HrRecordList(
-                controller, *shown.list,
+                core, people, *shown.list,
                 hrListOptions(shown.listName, m_spec.glyph, shown.emptyTitle, shown.emptyMessage,
                               m_spec.loadingTitle, m_spec.loadingMessage),
                 [this, i](const Json &record, QWidget *parent) { return makeCard(int(i), record, parent); }, this);
@@ -63,10 +64,10 @@ HrStepsScreen::HrStepsScreen(PanelController &controller, HrScreenSpec spec, QWi
         }
     });
 
-    watch({&controller.hrLoading}, [this] { showLoading(); });
+    watch({&people.hrLoading}, [this] { showLoading(); });
     // Whoever may manage sees the steps and the create button: both follow the rights. The cards
     // name their employees from the employee list, which may come after the records.
-    watch({&controller.permissions, &controller.hrEmployees}, [this] {
+    watch({&core.permissions, &people.hrEmployees}, [this] {
         showTab();
         for (HrRecordList *list : m_lists)
             list->rebuild();
@@ -79,7 +80,7 @@ HrStepsScreen::HrStepsScreen(PanelController &controller, HrScreenSpec spec, QWi
 
 HrStepsScreen::~HrStepsScreen() = default;
 
-bool HrStepsScreen::canManage() const { return controller().hasPermission(m_spec.manageRight); }
+bool HrStepsScreen::canManage() const { return core().hasPermission(m_spec.manageRight); }
 
 void HrStepsScreen::choose(int tab)
 {
@@ -93,8 +94,8 @@ void HrStepsScreen::refresh() { m_spec.tabs.at(m_tab).load(); }
 QWidget *HrStepsScreen::openCreate()
 {
     const std::optional<HrFinanceKind> kind = m_spec.tabs.at(m_tab).kind;
-    FormDialog *dialog = kind ? static_cast<FormDialog *>(new HrFinanceCreateDialog(controller(), *kind, this))
-                              : new HrPerformanceDialog(controller(), this);
+    FormDialog *dialog = kind ? static_cast<FormDialog *>(new HrFinanceCreateDialog(core(), m_people, *kind, this))
+                              : new HrPerformanceDialog(core(), m_people, this);
     dialog->open();
     return dialog;
 }
@@ -102,7 +103,7 @@ QWidget *HrStepsScreen::openCreate()
 HrCardContent HrStepsScreen::cardContent(int tab, const Json &stored) const
 {
     // A record just created names its employee by id: the card names the employee.
-    const Json record = hrRecordWithEmployee(stored, controller().hrEmployees.get());
+    const Json record = hrRecordWithEmployee(stored, m_people.hrEmployees.get());
     if (const std::optional<HrFinanceKind> kind = m_spec.tabs.at(tab).kind) {
         const HrFinanceCardTexts texts = hrFinanceCardTexts(*kind, record);
         HrCardContent content{texts.heading, texts.badge, texts.amount, {texts.dateLine, texts.note}, {}};
@@ -119,17 +120,17 @@ HrCardContent HrStepsScreen::cardContent(int tab, const Json &stored) const
 
 QCoro::Task<bool> HrStepsScreen::sendStep(int tab, QString id, QString step, QString method, QString reason)
 {
-    PanelController &panel = controller();
+    PeopleFamily &people = m_people;
     const std::optional<HrFinanceKind> kind = m_spec.tabs.at(tab).kind;
     if (!kind)
-        co_return co_await panel.hrPerformanceAction(std::move(id), std::move(step));
-    co_return co_await panel.hrFinanceAction(*kind, std::move(id), std::move(step), std::move(method),
+        co_return co_await people.hrPerformanceAction(std::move(id), std::move(step));
+    co_return co_await people.hrFinanceAction(*kind, std::move(id), std::move(step), std::move(method),
                                              std::move(reason));
 }
 
 void HrStepsScreen::showTab() { showKey(m_spec.tabs.at(m_tab).key); }
 
-void HrStepsScreen::showLoading() { refreshButton()->setEnabled(!controller().hrLoading.get()); }
+void HrStepsScreen::showLoading() { refreshButton()->setEnabled(!m_people.hrLoading.get()); }
 
 HrRecordCard *HrStepsScreen::makeCard(int tab, const Json &record, QWidget *parent)
 {
@@ -178,7 +179,7 @@ QCoro::Task<void> HrStepsScreen::runStep(int tab, Json record, QString step)
         prompt.title = question->title;
         prompt.label = question->label;
         prompt.minimumLength = kHrReasonMinimum;
-        reason = co_await askReason(m_prompts, controller(), std::move(prompt));
+        reason = co_await askReason(m_prompts, core(), std::move(prompt));
         go = reason.has_value();
     } else if (const std::optional<HrFinanceKind> kind = m_spec.tabs.at(tab).kind;
                kind && step == QLatin1String("pay")) {

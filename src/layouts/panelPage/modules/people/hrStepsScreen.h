@@ -78,7 +78,7 @@ public:
     HrRecordList *list(int tab) const { return m_lists.at(tab); }
 
 protected:
-    HrStepsScreen(PanelController &controller, HrScreenSpec spec, QWidget *parent);
+    HrStepsScreen(WorkspaceCore &core, PeopleFamily &people, HrScreenSpec spec, QWidget *parent);
 
     bool canManage() const;
 
@@ -93,6 +93,7 @@ private:
     void showTab();
     void showLoading();
 
+    PeopleFamily &m_people;
     HrScreenSpec m_spec;
     int m_tab = 0;
     SwitchablePrompter m_prompts;

@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/people/memberDialogs.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelPeopleFamily.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelTextField.h"
@@ -114,15 +115,15 @@ void MemberChoiceChips::restyle()
 
 // ---- Form ----
 
-MemberFormDialog::MemberFormDialog(PanelController &controller, std::optional<Json> member, QWidget *context)
-    : DraftFormDialog(controller, memberOptions(!member), context)
+MemberFormDialog::MemberFormDialog(WorkspaceCore &core, PeopleFamily &people, std::optional<Json> member, QWidget *context)
+    : DraftFormDialog(core, memberOptions(!member), context)
 {
     const bool creating = !member;
     // An edit goes to the user's id; a user without one is never sent (its path names the list).
     const QString id = member ? memberId(*member) : QString();
     if (!creating)
         setRecordId(id);
-    const MemberDraft start = member ? memberEditDraft(*member) : memberCreateDraft(controller.roles.get());
+    const MemberDraft start = member ? memberEditDraft(*member) : memberCreateDraft(people.roles.get());
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
 
@@ -142,7 +143,7 @@ MemberFormDialog::MemberFormDialog(PanelController &controller, std::optional<Js
     form->addWidget(title);
 
     form->addWidget(heading(QStringLiteral("Roller"), "memberRolesHeading", content));
-    auto *roles = new MemberChoiceChips(memberRoleChoices(controller.roles.get()), start.roleCodes,
+    auto *roles = new MemberChoiceChips(memberRoleChoices(people.roles.get()), start.roleCodes,
                                         QStringLiteral("memberRoles"), content);
     form->addWidget(roles);
 
@@ -156,7 +157,7 @@ MemberFormDialog::MemberFormDialog(PanelController &controller, std::optional<Js
     QWidget *branchSection = section.widget;
     QVBoxLayout *branchColumn = section.column;
     branchColumn->addWidget(heading(QStringLiteral("Erişebileceği Şubeler"), "memberBranchesHeading", branchSection));
-    const std::vector<FormChoice> branchChoices = memberBranchChoices(controller.branches.get());
+    const std::vector<FormChoice> branchChoices = memberBranchChoices(core.branches.get());
     auto *branches = new MemberChoiceChips(branchChoices, start.branchIds, QStringLiteral("memberBranches"), branchSection);
     branchColumn->addWidget(branches);
     if (branchChoices.empty() && creating) {
@@ -195,20 +196,20 @@ MemberFormDialog::MemberFormDialog(PanelController &controller, std::optional<Js
                   return FormProblem{problem->title, problem->message, field};
               },
               // The invite's keys are kept across its retries: a press after a lost answer invites once.
-              .send = [&panel = controller, creating, id, key = std::make_shared<RetrySafeActionKey>()](
+              .send = [&core, &people, creating, id, key = std::make_shared<RetrySafeActionKey>()](
                           const MemberDraft &d) {
-                  return creating ? panel.createMember(memberCreateBody(d), key)
-                                  : panel.updateMember(id, memberUpdateBody(d));
+                  return creating ? people.createMember(memberCreateBody(d), key)
+                                  : people.updateMember(id, memberUpdateBody(d));
               }});
 }
 
-MemberCreateDialog::MemberCreateDialog(PanelController &controller, QWidget *context)
-    : MemberFormDialog(controller, std::nullopt, context)
+MemberCreateDialog::MemberCreateDialog(WorkspaceCore &core, PeopleFamily &people, QWidget *context)
+    : MemberFormDialog(core, people, std::nullopt, context)
 {
 }
 
-MemberEditDialog::MemberEditDialog(PanelController &controller, const Json &member, QWidget *context)
-    : MemberFormDialog(controller, member, context)
+MemberEditDialog::MemberEditDialog(WorkspaceCore &core, PeopleFamily &people, const Json &member, QWidget *context)
+    : MemberFormDialog(core, people, member, context)
 {
 }
 

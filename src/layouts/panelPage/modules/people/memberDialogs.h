@@ -49,7 +49,7 @@ class MemberFormDialog : public DraftFormDialog<MemberDraft>
     Q_OBJECT
 protected:
     // No member: the new-user form.
-    MemberFormDialog(PanelController &controller, std::optional<Json> member, QWidget *context);
+    MemberFormDialog(WorkspaceCore &core, PeopleFamily &people, std::optional<Json> member, QWidget *context);
 };
 
 // "Firma Kullanıcısı Ekle": e-mail, title, roles (the first preselected) and every branch.
@@ -57,7 +57,7 @@ class MemberCreateDialog : public MemberFormDialog
 {
     Q_OBJECT
 public:
-    MemberCreateDialog(PanelController &controller, QWidget *context);
+    MemberCreateDialog(WorkspaceCore &core, PeopleFamily &people, QWidget *context);
 };
 
 // "Kullanıcı Yetkilerini Düzenle": the user's e-mail shown, its title, roles and branch scope.
@@ -65,7 +65,7 @@ class MemberEditDialog : public MemberFormDialog
 {
     Q_OBJECT
 public:
-    MemberEditDialog(PanelController &controller, const Json &member, QWidget *context);
+    MemberEditDialog(WorkspaceCore &core, PeopleFamily &people, const Json &member, QWidget *context);
 };
 
 } // namespace korvane

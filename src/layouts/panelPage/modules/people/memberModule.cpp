@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/people/memberModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelPeopleFamily.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
@@ -128,8 +129,8 @@ QStringList MemberCard::menuEntries() const { return moduleCardMenuEntries(m_men
 
 // ---- Screen ----
 
-MemberModule::MemberModule(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller, memberListOptions(), parent)
+MemberModule::MemberModule(WorkspaceCore &core, PeopleFamily &people, QWidget *parent)
+    : ModuleListScreen(core, memberListOptions(), parent), m_people(people)
 {
     m_top = setRecordListHeader(
         *this,
@@ -139,27 +140,28 @@ MemberModule::MemberModule(PanelController &controller, QWidget *parent)
                           QStringLiteral("Korvane hesabına erişebilen kullanıcıları, rolleri ve erişim durumlarını "
                                          "yönetin."),
                           WorkspaceGlyph::People, QStringLiteral("memberHeader"))},
-        [this] { this->controller().loadActiveModule(); }, [this] { openCreate(); }, [this] { return canManage(); });
+        [this] { this->core().loadActiveModule(); }, [this] { openCreate(); }, [this] { return canManage(); });
     m_info = memberInfoCard(this);
     addTopBlock(m_info);
 
     // The cards read the role labels and branch names as well as the users.
-    onFieldsChanged(this, {&controller.members, &controller.roles, &controller.branches, &controller.permissions},
+    onFieldsChanged(this, {&core.members, &people.roles, &core.branches, &core.permissions},
                     [this] { rebuild(); });
     rebuild();
 }
 
 MemberModule::~MemberModule() = default;
 
-bool MemberModule::canManage() const { return controller().hasPermission(kManage); }
+bool MemberModule::canManage() const { return core().hasPermission(kManage); }
 
 void MemberModule::rebuild()
 {
-    PanelController &panel = controller();
+    WorkspaceCore &core = this->core();
+    PeopleFamily &people = m_people;
     const bool manage = canManage();
-    const std::vector<Json> roles = panel.roles.get();
-    const std::vector<Json> branches = panel.branches.get();
-    showCards(readOf(panel.members), panel.members.get(), [&, this](const Json &row) {
+    const std::vector<Json> roles = people.roles.get();
+    const std::vector<Json> branches = core.branches.get();
+    showCards(readOf(core.members), core.members.get(), [&, this](const Json &row) {
         auto *card = new MemberCard(row, memberCardTexts(row, roles, branches), manage, this);
         connect(card, &MemberCard::entryChosen, this,
                 [this, card](const QString &value) { runEntry(card->member(), value); });
@@ -169,12 +171,12 @@ void MemberModule::rebuild()
 
 MemberCreateDialog *MemberModule::openCreate()
 {
-    if (controller().roles.get().empty()) {
-        controller().showMessage(QStringLiteral("Rol Bulunamadı"),
+    if (m_people.roles.get().empty()) {
+        core().showMessage(QStringLiteral("Rol Bulunamadı"),
                                  QStringLiteral("Bu firma için atanabilir kullanıcı rolü bulunamadı."));
         return nullptr;
     }
-    auto *dialog = new MemberCreateDialog(controller(), this);
+    auto *dialog = new MemberCreateDialog(core(), m_people, this);
     dialog->open();
     return dialog;
 }
@@ -183,7 +185,7 @@ MemberEditDialog *MemberModule::openEdit(const Json &member)
 {
     if (memberId(member).isEmpty())
         return nullptr;
-    auto *dialog = new MemberEditDialog(controller(), member, this);
+    auto *dialog = new MemberEditDialog(core(), m_people, member, this);
     dialog->open();
     return dialog;
 }
@@ -200,9 +202,9 @@ QCoro::Task<void> MemberModule::runEntry(Json member, QString value)
     const std::optional<MemberStatusQuestion> question = memberStatusQuestion(value, memberDisplayName(member));
     if (!question)
         co_return;
-    if (PanelController *panel =
-            co_await confirmedController(controller(), question->title, question->text, question->confirmLabel))
-        co_await panel->changeMemberStatus(id, value);
+    if (PeopleFamily *people =
+            co_await confirmedController(core(), m_people, question->title, question->text, question->confirmLabel))
+        co_await people->changeMemberStatus(id, value);
 }
 
 } // namespace korvane

@@ -54,7 +54,7 @@ class MemberModule : public ModuleListScreen
 {
     Q_OBJECT
 public:
-    explicit MemberModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit MemberModule(WorkspaceCore &core, PeopleFamily &people, QWidget *parent = nullptr);
     ~MemberModule() override;
 
     // "Kullanıcı Ekle": the form, or the warning "Rol Bulunamadı" and nothing when no role can
@@ -76,6 +76,7 @@ private:
     void rebuild();
     bool canManage() const;
 
+    PeopleFamily &m_people;
     RecordListHeader m_top;
     PanelCard *m_info = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/people/migrationModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelPeopleFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
@@ -62,8 +63,8 @@ PanelCard *card(const char *name, QWidget *parent)
 
 } // namespace
 
-MigrationModule::MigrationModule(PanelController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_session(new MigrationSession(controller, this))
+MigrationModule::MigrationModule(WorkspaceCore &core, PeopleFamily &people, QWidget *parent)
+    : QWidget(parent), m_core(core), m_people(people), m_session(new MigrationSession(core, people, this))
 {
     setObjectName(QStringLiteral("migrationModule"));
     setStyleSheet(moduleStyleSheet(this));
@@ -271,10 +272,10 @@ QWidget *MigrationModule::completedStep()
     auto *buttons = new QHBoxLayout;
     auto *accounts = new QPushButton(QStringLiteral("Carileri Gör"), step);
     accounts->setObjectName(QStringLiteral("migrationOpenAccounts"));
-    connect(accounts, &QPushButton::clicked, this, [this] { m_controller.openModuleByKey(QStringLiteral("cari")); });
+    connect(accounts, &QPushButton::clicked, this, [this] { m_core.openModuleByKey(QStringLiteral("cari")); });
     auto *stock = new QPushButton(QStringLiteral("Stokları Gör"), step);
     stock->setObjectName(QStringLiteral("migrationOpenStock"));
-    connect(stock, &QPushButton::clicked, this, [this] { m_controller.openModuleByKey(QStringLiteral("stok")); });
+    connect(stock, &QPushButton::clicked, this, [this] { m_core.openModuleByKey(QStringLiteral("stok")); });
     auto *again = new QPushButton(QStringLiteral("Başka Dosya Aktar"), step);
     again->setObjectName(QStringLiteral("migrationAnother"));
     connect(again, &QPushButton::clicked, m_session, &MigrationSession::reset);

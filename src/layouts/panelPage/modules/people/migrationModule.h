@@ -22,7 +22,7 @@ class MigrationModule : public QWidget
 {
     Q_OBJECT
 public:
-    explicit MigrationModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit MigrationModule(WorkspaceCore &core, PeopleFamily &people, QWidget *parent = nullptr);
     ~MigrationModule() override;
 
     // Who shows the file dialog; the platform's when none is set.
@@ -47,7 +47,8 @@ private:
     QWidget *completedStep();
     void addStatus(QVBoxLayout *layout, QWidget *parent, bool withProgress);
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
+    PeopleFamily &m_people;
     MigrationSession *m_session = nullptr;
     FileOpenChooser *m_chooser = nullptr;
     std::unique_ptr<FileOpenChooser> m_desktopChooser;

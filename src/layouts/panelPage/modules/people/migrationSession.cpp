@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/people/migrationSession.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelPeopleFamily.h"
 #include "cli/panelCli/panelMigration.h"
 #include "core/fileOpenChooser.h"
 
@@ -30,8 +31,8 @@ bool finishedJob(const Json &job)
 
 } // namespace
 
-MigrationSession::MigrationSession(PanelController &controller, QObject *parent)
-    : QObject(parent), m_controller(controller)
+MigrationSession::MigrationSession(WorkspaceCore &core, PeopleFamily &people, QObject *parent)
+    : QObject(parent), m_core(core), m_people(people)
 {
 }
 
@@ -91,7 +92,7 @@ QCoro::Task<void> MigrationSession::pickFiles(FileOpenChooser &chooser)
 
 QCoro::Task<void> MigrationSession::uploadAndRead()
 {
-    if (m_controller.currentCompanyId().trimmed().isEmpty() || m_files.isEmpty() || m_uploading)
+    if (m_core.currentCompanyId().trimmed().isEmpty() || m_files.isEmpty() || m_uploading)
         co_return;
     const QPointer<MigrationSession> self(this);
     m_uploading = true;
@@ -105,12 +106,12 @@ QCoro::Task<void> MigrationSession::uploadAndRead()
     m_commitKey.reset();
     Q_EMIT changed();
 
-    const ApiResult created = co_await createMigrationJob(m_controller);
+    const ApiResult created = co_await createMigrationJob(m_core);
     if (!self)
         co_return;
     RunEnd end = RunEnd::Failed;
     if (!created.success()) {
-        fail(PanelController::apiResultMessage(created));
+        fail(WorkspaceCore::apiResultMessage(created));
     } else if (idOf(mapOf(created)).isEmpty()) {
         fail(QStringLiteral("Aktarım işi oluşturulamadı."));
     } else {
@@ -122,7 +123,7 @@ QCoro::Task<void> MigrationSession::uploadAndRead()
             co_return;
     }
     if (end == RunEnd::Done) {
-        const ApiResult read = co_await getMigrationJob(m_controller, m_jobId);
+        const ApiResult read = co_await getMigrationJob(m_core, m_jobId);
         if (!self)
             co_return;
         if (read.success()) {
@@ -130,7 +131,7 @@ QCoro::Task<void> MigrationSession::uploadAndRead()
             m_progress = 1.0;
             m_status = kHazir;
         } else {
-            fail(PanelController::apiResultMessage(read));
+            fail(WorkspaceCore::apiResultMessage(read));
         }
     }
     m_uploading = false;
@@ -161,11 +162,11 @@ QCoro::Task<MigrationSession::RunEnd> MigrationSession::sendFiles(qint64 chunkBy
         registerBody["fileName"] = toStd(name);
         registerBody["extension"] = toStd(migrationFileExtension(name));
         registerBody["sizeBytes"] = size;
-        const ApiResult registered = co_await registerMigrationFile(m_controller, m_jobId, std::move(registerBody));
+        const ApiResult registered = co_await registerMigrationFile(m_core, m_jobId, std::move(registerBody));
         if (!self)
             co_return RunEnd::Stopped;
         if (!registered.success()) {
-            fail(PanelController::apiResultMessage(registered));
+            fail(WorkspaceCore::apiResultMessage(registered));
             co_return RunEnd::Failed;
         }
         const QString fileId = idOf(mapOf(registered));
@@ -183,12 +184,12 @@ QCoro::Task<MigrationSession::RunEnd> MigrationSession::sendFiles(qint64 chunkBy
             Json chunk = Json::object();
             chunk["offset"] = offset;
             chunk["dataBase64"] = bytes.toBase64().toStdString();
-            const ApiResult answer = co_await sendMigrationChunk(m_controller, m_jobId, fileId, std::move(chunk));
+            const ApiResult answer = co_await sendMigrationChunk(m_core, m_jobId, fileId, std::move(chunk));
             // Leaving the screen ends the run here, before the file is finalized.
             if (!self)
                 co_return RunEnd::Stopped;
             if (!answer.success()) {
-                fail(PanelController::apiResultMessage(answer));
+                fail(WorkspaceCore::apiResultMessage(answer));
                 co_return RunEnd::Failed;
             }
             sent += bytes.size();
@@ -197,11 +198,11 @@ QCoro::Task<MigrationSession::RunEnd> MigrationSession::sendFiles(qint64 chunkBy
         }
         m_status = name + QStringLiteral(" okunuyor...");
         Q_EMIT changed();
-        const ApiResult finalized = co_await finalizeMigrationFile(m_controller, m_jobId, fileId);
+        const ApiResult finalized = co_await finalizeMigrationFile(m_core, m_jobId, fileId);
         if (!self)
             co_return RunEnd::Stopped;
         if (!finalized.success()) {
-            fail(PanelController::apiResultMessage(finalized));
+            fail(WorkspaceCore::apiResultMessage(finalized));
             co_return RunEnd::Failed;
         }
     }
@@ -221,14 +222,14 @@ QCoro::Task<void> MigrationSession::commit()
         m_commitKey = std::make_shared<RetrySafeActionKey>();
     const std::shared_ptr<RetrySafeActionKey> key = m_commitKey;
     const QString jobId = m_jobId;
-    const ApiResult answer = co_await commitMigrationJob(m_controller, jobId, key->idempotencyKey());
+    const ApiResult answer = co_await commitMigrationJob(m_core, jobId, key->idempotencyKey());
     if (!self)
         co_return;
     if (answer.success()) {
         // Done on the server: a failed read of the job afterwards must not offer the commit again.
         m_committed = true;
         m_commitResult = mapOf(answer);
-        const ApiResult read = co_await getMigrationJob(m_controller, jobId);
+        const ApiResult read = co_await getMigrationJob(m_core, jobId);
         if (!self)
             co_return;
         if (read.success())
@@ -241,7 +242,7 @@ QCoro::Task<void> MigrationSession::commit()
         if (mayHaveRun) {
             // A lost answer or a server failure may hide a done commit: the job tells whether it
             // ran (a job never leaves COMPLETED or PARTIAL, so even a cached one says so).
-            const ApiResult read = co_await getMigrationJob(m_controller, jobId);
+            const ApiResult read = co_await getMigrationJob(m_core, jobId);
             if (!self)
                 co_return;
             if (read.success() && finishedJob(mapOf(read))) {
@@ -252,7 +253,7 @@ QCoro::Task<void> MigrationSession::commit()
         if (doneAfterAll)
             m_status = QStringLiteral("Aktarım tamamlandı.");
         else
-            fail(PanelController::apiResultMessage(answer));
+            fail(WorkspaceCore::apiResultMessage(answer));
     }
     m_committing = false;
     Q_EMIT changed();

@@ -28,7 +28,7 @@ public:
     // Reading and committing large files takes the server long; reads of the job do not.
     static constexpr int kPostTimeoutMs = kMigrationPostTimeoutMs;
 
-    explicit MigrationSession(PanelController &controller, QObject *parent = nullptr);
+    explicit MigrationSession(WorkspaceCore &core, PeopleFamily &people, QObject *parent = nullptr);
     ~MigrationSession() override;
 
     const QStringList &files() const { return m_files; }
@@ -61,7 +61,8 @@ private:
     void fail(const QString &text);
     void clearJob();
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
+    PeopleFamily &m_people;
     QStringList m_files;
     QString m_jobId;
     bool m_uploading = false;

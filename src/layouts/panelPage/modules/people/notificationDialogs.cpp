@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/people/notificationDialogs.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelPeopleFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
@@ -54,8 +55,8 @@ QLabel *notificationCaption(const QString &text, const char *objectName, QWidget
 
 // ---- Template ----
 
-SmsTemplateDialog::SmsTemplateDialog(PanelController &controller, QWidget *context)
-    : DraftFormDialog(controller,
+SmsTemplateDialog::SmsTemplateDialog(WorkspaceCore &core, PeopleFamily &people, QWidget *context)
+    : DraftFormDialog(core,
                       notificationFormOptions(QStringLiteral("smsTemplateDialog"), QStringLiteral("SMS Şablonu Oluştur"),
                                               680, QStringLiteral("Kaydet"), QStringLiteral("smsTemplateSave"),
                                               QStringLiteral("smsTemplateCancel")),
@@ -122,8 +123,8 @@ SmsTemplateDialog::SmsTemplateDialog(PanelController &controller, QWidget *conte
                   return FormProblem{QStringLiteral("Eksik Bilgi"),
                                      QStringLiteral("Şablon kodu, adı ve mesaj metni zorunludur."), first};
               },
-              .send = [&panel = controller](const SmsTemplateDraft &d) {
-                  return panel.createSmsTemplate(smsTemplateBody(d));
+              .send = [&core, &people](const SmsTemplateDraft &d) {
+                  return people.createSmsTemplate(smsTemplateBody(d));
               }});
 }
 
@@ -176,15 +177,15 @@ void SmsTemplateDialog::showMessageState()
         }
     }
     m_suggestionBox->setVisible(!offered.empty());
-    m_preview->setText(smsTemplateDialogPreview(text, controller().currentCompanyName(),
+    m_preview->setText(smsTemplateDialogPreview(text, core().currentCompanyName(),
                                                 Clock::instance().now().date()));
     fitContent();
 }
 
 // ---- In-app notice ----
 
-InAppNotificationDialog::InAppNotificationDialog(PanelController &controller, QWidget *context)
-    : DraftFormDialog(controller,
+InAppNotificationDialog::InAppNotificationDialog(WorkspaceCore &core, PeopleFamily &people, QWidget *context)
+    : DraftFormDialog(core,
                       notificationFormOptions(QStringLiteral("inAppNotificationDialog"),
                                               QStringLiteral("Uygulama İçi Bildirim"), 600, QStringLiteral("Oluştur"),
                                               QStringLiteral("inAppNoticeSave"), QStringLiteral("inAppNoticeCancel")),
@@ -222,8 +223,8 @@ InAppNotificationDialog::InAppNotificationDialog(PanelController &controller, QW
                   return FormProblem{QStringLiteral("Eksik Bilgi"), QStringLiteral("Başlık ve bildirim metni zorunludur."),
                                      d.title.trimmed().isEmpty() ? title : message};
               },
-              .send = [&panel = controller](const InAppNoticeDraft &d) {
-                  return panel.createInAppNotification(inAppNoticeBody(d));
+              .send = [&core, &people](const InAppNoticeDraft &d) {
+                  return people.createInAppNotification(inAppNoticeBody(d));
               }});
 }
 

@@ -24,7 +24,7 @@ class SmsTemplateDialog final : public DraftFormDialog<SmsTemplateDraft>
 {
     Q_OBJECT
 public:
-    SmsTemplateDialog(PanelController &controller, QWidget *context);
+    SmsTemplateDialog(WorkspaceCore &core, PeopleFamily &people, QWidget *context);
 
     // The message's cursor: where the user left it, the end before the message was ever entered.
     int messageCursor() const;
@@ -50,7 +50,7 @@ class InAppNotificationDialog final : public DraftFormDialog<InAppNoticeDraft>
 {
     Q_OBJECT
 public:
-    InAppNotificationDialog(PanelController &controller, QWidget *context);
+    InAppNotificationDialog(WorkspaceCore &core, PeopleFamily &people, QWidget *context);
 };
 
 // The options every form of the SMS screen shares: "Vazgeç" closes at once, Escape asks first.

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/people/notificationsModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelPeopleFamily.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelModuleHeader.h"
@@ -98,11 +99,11 @@ InAppNoticeCard::InAppNoticeCard(const Json &notice, QWidget *parent)
 
 // ---- Screen ----
 
-NotificationsModule::NotificationsModule(PanelController &controller, QWidget *parent)
-    : EnumTabsScreen(controller, QStringLiteral("notificationsModule"), true, parent,
+NotificationsModule::NotificationsModule(WorkspaceCore &core, PeopleFamily &people, QWidget *parent)
+    : EnumTabsScreen(core, QStringLiteral("notificationsModule"), true, parent,
                      TabKeys{{NotificationsTab::Sms, notificationsTabKey(NotificationsTab::Sms)},
                              {NotificationsTab::Templates, notificationsTabKey(NotificationsTab::Templates)},
-                             {NotificationsTab::InApp, notificationsTabKey(NotificationsTab::InApp)}})
+                             {NotificationsTab::InApp, notificationsTabKey(NotificationsTab::InApp)}}), m_people(people)
 {
     // One filled button a tab, the shown tab's alone visible.
     const ModuleHeaderActions actions = startHeaderActions(
@@ -136,13 +137,13 @@ NotificationsModule::NotificationsModule(PanelController &controller, QWidget *p
                       messages.states.loadingTitle = QStringLiteral("SMS kayıtları yükleniyor");
                       messages.states.loadingMessage = QStringLiteral("Mesaj geçmişi hazırlanıyor.");
                       messages.states.loadingName = QStringLiteral("smsMessageListLoading");
-                      return m_messages = new ModuleListScreen(controller, std::move(messages), this);
+                      return m_messages = new ModuleListScreen(core, std::move(messages), this);
                   },
                   m_sendButton, {kManage}},
                  {notificationsTabKey(NotificationsTab::Templates), label(NotificationsTab::Templates),
                   [&] {
                       return m_templates = new ModuleListScreen(
-                                 controller,
+                                 core,
                                  moduleCardListOptions(QStringLiteral("smsTemplateList"),
                                                       notificationGlyph(NotificationGlyph::Document, accent()),
                                                       QStringLiteral("SMS şablonu bulunamadı"),
@@ -154,7 +155,7 @@ NotificationsModule::NotificationsModule(PanelController &controller, QWidget *p
                  {notificationsTabKey(NotificationsTab::InApp), label(NotificationsTab::InApp),
                   [&] {
                       return m_notices = new ModuleListScreen(
-                                 controller,
+                                 core,
                                  moduleCardListOptions(QStringLiteral("inAppNoticeList"),
                                                       notificationGlyph(NotificationGlyph::Bell, accent()),
                                                       QStringLiteral("Bildirim bulunamadı"),
@@ -163,8 +164,8 @@ NotificationsModule::NotificationsModule(PanelController &controller, QWidget *p
                   },
                   m_noticeButton, {kManage}}});
 
-    watch({&controller.smsMessages, &controller.smsTemplates, &controller.inAppNotifications,
-           &controller.notificationsLoading, &controller.permissions},
+    watch({&people.smsMessages, &people.smsTemplates, &people.inAppNotifications,
+           &people.notificationsLoading, &core.permissions},
           [this] { rebuild(); });
     rebuild();
 }
@@ -179,36 +180,36 @@ QCoro::Task<void> NotificationsModule::refresh()
 {
     // The controller outlives a screen that is closed while the read runs; nothing here is
     // touched after it.
-    PanelController &panel = controller();
+    PeopleFamily &people = m_people;
     switch (tab()) {
     case NotificationsTab::Templates:
-        co_await panel.loadNotificationTemplates();
+        co_await people.loadNotificationTemplates();
         break;
     case NotificationsTab::InApp:
-        co_await panel.loadInAppNotifications();
+        co_await people.loadInAppNotifications();
         break;
     case NotificationsTab::Sms:
-        co_await panel.loadSmsMessages();
+        co_await people.loadSmsMessages();
         break;
     }
 }
 
 void NotificationsModule::rebuild()
 {
-    PanelController &panel = controller();
-    refreshButton()->setEnabled(!panel.notificationsLoading.get());
+    PeopleFamily &people = m_people;
+    refreshButton()->setEnabled(!people.notificationsLoading.get());
     // Only the history shows a loading state, and only while it has nothing to show.
-    m_messages->showCards(m_messages->readOf(panel.smsMessages, &panel.notificationsLoading), panel.smsMessages.get(),
+    m_messages->showCards(m_messages->readOf(people.smsMessages, &people.notificationsLoading), people.smsMessages.get(),
                           [this](const Json &row) { return new SmsMessageCard(row, this); });
-    m_templates->showCards(m_templates->readOf(panel.smsTemplates), panel.smsTemplates.get(),
+    m_templates->showCards(m_templates->readOf(people.smsTemplates), people.smsTemplates.get(),
                            [this](const Json &row) { return new SmsTemplateCard(row, this); });
     const QPointer<NotificationsModule> self(this);
-    m_notices->showCards(m_notices->readOf(panel.inAppNotifications), panel.inAppNotifications.get(),
+    m_notices->showCards(m_notices->readOf(people.inAppNotifications), people.inAppNotifications.get(),
                          [this, self](const Json &row) {
                              auto *card = new InAppNoticeCard(row, this);
                              connect(card, &InAppNoticeCard::readRequested, this, [self](const QString &id) {
                                  if (self)
-                                     self->controller().markInAppNotificationRead(id);
+                                     self->m_people.markInAppNotificationRead(id);
                              });
                              return card;
                          });
@@ -219,21 +220,21 @@ void NotificationsModule::showTab() { showKeptTab(); }
 
 SmsSendDialog *NotificationsModule::openSend()
 {
-    auto *dialog = new SmsSendDialog(controller(), this);
+    auto *dialog = new SmsSendDialog(core(), m_people, this);
     dialog->open();
     return dialog;
 }
 
 SmsTemplateDialog *NotificationsModule::openTemplate()
 {
-    auto *dialog = new SmsTemplateDialog(controller(), this);
+    auto *dialog = new SmsTemplateDialog(core(), m_people, this);
     dialog->open();
     return dialog;
 }
 
 InAppNotificationDialog *NotificationsModule::openNotice()
 {
-    auto *dialog = new InAppNotificationDialog(controller(), this);
+    auto *dialog = new InAppNotificationDialog(core(), m_people, this);
     dialog->open();
     return dialog;
 }

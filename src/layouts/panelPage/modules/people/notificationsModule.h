@@ -64,7 +64,7 @@ class NotificationsModule : public EnumTabsScreen<NotificationsTab>
 {
     Q_OBJECT
 public:
-    explicit NotificationsModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit NotificationsModule(WorkspaceCore &core, PeopleFamily &people, QWidget *parent = nullptr);
 
     // The shown tab's list read again.
     QCoro::Task<void> refresh();
@@ -85,6 +85,7 @@ private:
     // Shows the tab and reads its list again, as a click on its chip does.
     void tabChosen() override;
 
+    PeopleFamily &m_people;
     PanelPrimaryButton *m_sendButton = nullptr;
     PanelPrimaryButton *m_templateButton = nullptr;
     PanelPrimaryButton *m_noticeButton = nullptr;

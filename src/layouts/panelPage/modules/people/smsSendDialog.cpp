@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/people/smsSendDialog.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelPeopleFamily.h"
 #include "colors/panelStyleSheet.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelTextField.h"
@@ -40,8 +41,8 @@ QComboBox *dropdown(const QString &label, const std::vector<FormChoice> &choices
 
 } // namespace
 
-SmsSendDialog::SmsSendDialog(PanelController &controller, QWidget *context)
-    : KeyedFormDialog(controller,
+SmsSendDialog::SmsSendDialog(WorkspaceCore &core, PeopleFamily &people, QWidget *context)
+    : KeyedFormDialog(core,
                       [] {
                           FormDialogOptions options = notificationFormOptions(
                               QStringLiteral("smsSendDialog"), QStringLiteral("SMS Gönder"), 680,
@@ -50,7 +51,7 @@ SmsSendDialog::SmsSendDialog(PanelController &controller, QWidget *context)
                           options.busyText = QStringLiteral("Gönderiliyor...");
                           return options;
                       }(),
-                      context)
+                      context), m_people(people)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -61,7 +62,7 @@ SmsSendDialog::SmsSendDialog(PanelController &controller, QWidget *context)
     form->addWidget(m_notice);
 
     // The lists as the workspace holds them now; the form reads none itself.
-    const std::vector<Json> &accounts = controller.accounts.get();
+    const std::vector<Json> &accounts = core.accounts.get();
     if (!accounts.empty()) {
         m_accountCombo = dropdown(QStringLiteral("Cari Hesap — Opsiyonel"), smsAccountChoices(accounts),
                                   "smsSendAccount", form, content);
@@ -82,7 +83,7 @@ SmsSendDialog::SmsSendDialog(PanelController &controller, QWidget *context)
     form->addWidget(m_phone);
     connect(m_phone, &PanelTextField::textChanged, this, &SmsSendDialog::phoneEdited);
 
-    m_templateCombo = dropdown(QStringLiteral("SMS Şablonu"), smsTemplateChoices(controller.smsTemplates.get()),
+    m_templateCombo = dropdown(QStringLiteral("SMS Şablonu"), smsTemplateChoices(people.smsTemplates.get()),
                                "smsSendTemplate", form, content);
     connect(m_templateCombo, &QComboBox::activated, this,
             [this] { chooseTemplate(formComboValue(m_templateCombo)); });
@@ -125,7 +126,7 @@ SmsSendDialog::SmsSendDialog(PanelController &controller, QWidget *context)
     m_sender = notificationField("smsSendSender", QStringLiteral("Gönderici Başlığı"), QStringLiteral("Opsiyonel"), content);
     form->addWidget(m_sender);
 
-    const std::vector<Json> &branches = controller.branches.get();
+    const std::vector<Json> &branches = core.branches.get();
     if (!branches.empty()) {
         m_branchCombo = dropdown(QStringLiteral("Şube"), smsBranchChoices(branches), "smsSendBranch", form, content);
         connect(m_branchCombo, &QComboBox::activated, this, [this] { chooseBranch(formComboValue(m_branchCombo)); });
@@ -165,11 +166,11 @@ void SmsSendDialog::setVariableValues(const SmsVariableValues &values)
 
 SmsContextValues SmsSendDialog::contextValues() const
 {
-    return {controller().currentCompanyName(), smsDateText(Clock::instance().now().date()), m_phone->text(),
-            smsBranchName(controller().branches.get(), m_branchId)};
+    return {core().currentCompanyName(), smsDateText(Clock::instance().now().date()), m_phone->text(),
+            smsBranchName(core().branches.get(), m_branchId)};
 }
 
-QString SmsSendDialog::storedMessage() const { return smsTemplateMessage(controller().smsTemplates.get(), m_templateId); }
+QString SmsSendDialog::storedMessage() const { return smsTemplateMessage(m_people.smsTemplates.get(), m_templateId); }
 
 void SmsSendDialog::phoneEdited(const QString &text)
 {
@@ -215,8 +216,8 @@ QCoro::Task<void> SmsSendDialog::chooseAccount(std::optional<QString> accountId)
     const QPointer<SmsSendDialog> self(this);
     m_accountLoading = true;
     applyFormLocks();
-    PanelController &panel = controller();
-    const Json defaults = co_await panel.loadSmsAccountVariableDefaults(*accountId);
+    PeopleFamily &people = m_people;
+    const Json defaults = co_await people.loadSmsAccountVariableDefaults(*accountId);
     if (!self || !self->isVisible())
         co_return;
     const QString phone = toQString(jsonText(jsonMember(defaults, "telefon"))).trimmed();
@@ -242,7 +243,7 @@ void SmsSendDialog::chooseBranch(const std::optional<QString> &branchId)
         formSelectValue(m_branchCombo, branchId);
     // The branch is the user's choice now: its name replaces what was there, "" for the company.
     if (PanelTextField *branch = variableField(QStringLiteral("subeAdi")))
-        branch->setText(smsBranchName(controller().branches.get(), branchId));
+        branch->setText(smsBranchName(core().branches.get(), branchId));
     showTemplateState();
 }
 
@@ -321,8 +322,8 @@ QCoro::Task<bool> SmsSendDialog::send()
     body["idempotencyKey"] = toStd(retryKey()->actionKey());
     // Held here, not through the dialog: it may be gone when the answer comes.
     std::shared_ptr<RetrySafeActionKey> key = retryKey();
-    PanelController &panel = controller();
-    co_return co_await panel.sendSmsMessage(std::move(body), std::move(key));
+    PeopleFamily &people = m_people;
+    co_return co_await people.sendSmsMessage(std::move(body), std::move(key));
 }
 
 } // namespace korvane

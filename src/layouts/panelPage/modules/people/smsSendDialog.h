@@ -30,7 +30,7 @@ class SmsSendDialog : public KeyedFormDialog
 {
     Q_OBJECT
 public:
-    SmsSendDialog(PanelController &controller, QWidget *context);
+    SmsSendDialog(WorkspaceCore &core, PeopleFamily &people, QWidget *context);
     ~SmsSendDialog() override;
 
     SmsSendDraft draft() const;
@@ -72,6 +72,7 @@ private:
     void phoneEdited(const QString &text);
     void showTemplateState();
 
+    PeopleFamily &m_people;
     QString m_keyContent; // what the keys were last sent for
     std::optional<QString> m_templateId;
     std::optional<QString> m_branchId;

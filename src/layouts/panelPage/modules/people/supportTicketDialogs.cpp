@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/people/supportTicketDialogs.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelPeopleFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
@@ -64,8 +65,8 @@ QLabel *supportBadge(const QString &text, bool highlighted, QWidget *parent)
 
 // ---- New ticket ----
 
-SupportTicketCreateDialog::SupportTicketCreateDialog(PanelController &controller, QWidget *context)
-    : DraftFormDialog(controller,
+SupportTicketCreateDialog::SupportTicketCreateDialog(WorkspaceCore &core, PeopleFamily &people, QWidget *context)
+    : DraftFormDialog(core,
                       plainFormOptions({QStringLiteral("supportCreateDialog"), QStringLiteral("Destek Talebi Oluştur"), 620,
                                         QStringLiteral("Talebi Gönder"), QStringLiteral("Gönderiliyor..."),
                                         QStringLiteral("supportCreateSave"), QStringLiteral("supportCreateCancel")}),
@@ -73,8 +74,8 @@ SupportTicketCreateDialog::SupportTicketCreateDialog(PanelController &controller
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    if (!controller.currentCompanyId().trimmed().isEmpty()) {
-        QLabel *company = moduleText(QStringLiteral("Firma: ") + controller.currentCompanyName(), 13, QFont::DemiBold,
+    if (!core.currentCompanyId().trimmed().isEmpty()) {
+        QLabel *company = moduleText(QStringLiteral("Firma: ") + core.currentCompanyName(), 13, QFont::DemiBold,
                                      true, content);
         company->setObjectName(QStringLiteral("supportCreateCompany"));
         form->addWidget(company);
@@ -125,19 +126,19 @@ SupportTicketCreateDialog::SupportTicketCreateDialog(PanelController &controller
                   problem.field = d.subject.trimmed().size() < 3 ? subject : message;
                   return problem;
               },
-              .send = [&panel = controller, key = std::make_shared<RetrySafeActionKey>()](const SupportTicketDraft &d) {
+              .send = [&core, &people, key = std::make_shared<RetrySafeActionKey>()](const SupportTicketDraft &d) {
                   Json body = supportCreateBody(d.subject, d.message,
                                                 d.category.isEmpty() ? QStringLiteral("GENERAL") : d.category,
                                                 d.priority.isEmpty() ? QStringLiteral("NORMAL") : d.priority,
-                                                panel.currentCompanyId());
-                  return panel.createSupportTicket(std::move(body), key);
+                                                core.currentCompanyId());
+                  return people.createSupportTicket(std::move(body), key);
               }});
 }
 
 // ---- One ticket ----
 
-SupportTicketDetailDialog::SupportTicketDetailDialog(PanelController &controller, QString ticketId, QWidget *context)
-    : RecordActionDialog(context, Shape{760, 620, 14, 24, false}), m_controller(controller),
+SupportTicketDetailDialog::SupportTicketDetailDialog(WorkspaceCore &core, PeopleFamily &people, QString ticketId, QWidget *context)
+    : RecordActionDialog(context, Shape{760, 620, 14, 24, false}), m_core(core), m_people(people),
       m_ticketId(std::move(ticketId))
 {
     setObjectName(QStringLiteral("supportDetailDialog"));
@@ -172,7 +173,7 @@ SupportTicketDetailDialog::~SupportTicketDetailDialog() = default;
 QCoro::Task<void> SupportTicketDetailDialog::load()
 {
     const QPointer<SupportTicketDetailDialog> self(this);
-    std::optional<Json> detail = co_await m_controller.loadSupportTicketDetail(m_ticketId);
+    std::optional<Json> detail = co_await m_people.loadSupportTicketDetail(m_ticketId);
     if (!self)
         co_return;
     m_detail = std::move(detail);
@@ -327,7 +328,7 @@ QCoro::Task<void> SupportTicketDetailDialog::sendReply()
         co_return;
     const QPointer<SupportTicketDetailDialog> self(this);
     const bool sent =
-        co_await showAnswer(m_controller.replySupportTicket(m_ticketId, text, keyFor(QStringLiteral("reply"))));
+        co_await showAnswer(m_people.replySupportTicket(m_ticketId, text, keyFor(QStringLiteral("reply"))));
     // The thread shows the reply now: the field starts empty.
     if (self && sent) {
         m_draft.clear();
@@ -341,12 +342,12 @@ QCoro::Task<void> SupportTicketDetailDialog::closeTicket()
     if (!beginAction())
         co_return;
     const bool confirmed = co_await confirmedOrEnd(
-        m_controller.confirmAction(QStringLiteral("Talebi Kapat"),
+        m_core.confirmAction(QStringLiteral("Talebi Kapat"),
                                    QStringLiteral("Bu talebi kapatmak istediğinizden emin misiniz?"),
                                    QStringLiteral("Destek Talebini Kapat")));
     if (!confirmed)
         co_return;
-    co_await showAnswer(m_controller.closeSupportTicket(m_ticketId, keyFor(QStringLiteral("close"))));
+    co_await showAnswer(m_people.closeSupportTicket(m_ticketId, keyFor(QStringLiteral("close"))));
 }
 
 } // namespace korvane

@@ -32,7 +32,7 @@ class SupportTicketCreateDialog final : public DraftFormDialog<SupportTicketDraf
 {
     Q_OBJECT
 public:
-    SupportTicketCreateDialog(PanelController &controller, QWidget *context);
+    SupportTicketCreateDialog(WorkspaceCore &core, PeopleFamily &people, QWidget *context);
 };
 
 // One ticket's thread. A reply or the closing runs one at a time (the buttons wait from the
@@ -42,7 +42,7 @@ class SupportTicketDetailDialog : public RecordActionDialog
 {
     Q_OBJECT
 public:
-    SupportTicketDetailDialog(PanelController &controller, QString ticketId, QWidget *context);
+    SupportTicketDetailDialog(WorkspaceCore &core, PeopleFamily &people, QString ticketId, QWidget *context);
     ~SupportTicketDetailDialog() override;
 
     QCoro::Task<void> load() override;
@@ -67,7 +67,8 @@ private:
     QCoro::Task<bool> showAnswer(QCoro::Task<std::optional<Json>> request);
     void rebuild();
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
+    PeopleFamily &m_people;
     QString m_ticketId;
     std::optional<Json> m_detail;
     QString m_draft; // the reply's text across rebuilds

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/people/supportTicketModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelPeopleFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
@@ -70,8 +71,8 @@ void SupportTicketCard::mouseReleaseEvent(QMouseEvent *event)
         Q_EMIT opened();
 }
 
-SupportTicketModule::SupportTicketModule(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller, supportListOptions(), parent)
+SupportTicketModule::SupportTicketModule(WorkspaceCore &core, PeopleFamily &people, QWidget *parent)
+    : ModuleListScreen(core, supportListOptions(), parent), m_people(people)
 {
     const ModuleHeaderActions headerActions = moduleHeaderActions(
         QStringLiteral("supportRefresh"), QStringLiteral("Yenile"), QStringLiteral("Destek Talebi Oluştur"),
@@ -104,19 +105,19 @@ SupportTicketModule::SupportTicketModule(PanelController &controller, QWidget *p
     cardColumn(bar)->addLayout(row);
     addTopBlock(bar);
 
-    connect(&controller.supportTickets, &ObservableBase::changed, this, &SupportTicketModule::rebuild);
-    connect(&controller.supportLoading, &ObservableBase::changed, this, &SupportTicketModule::rebuild);
+    connect(&people.supportTickets, &ObservableBase::changed, this, &SupportTicketModule::rebuild);
+    connect(&people.supportLoading, &ObservableBase::changed, this, &SupportTicketModule::rebuild);
     rebuild();
 }
 
 void SupportTicketModule::refresh()
 {
-    controller().loadSupportTickets(formComboValue(m_filter).value_or(QString()));
+    m_people.loadSupportTickets(formComboValue(m_filter).value_or(QString()));
 }
 
 SupportTicketCreateDialog *SupportTicketModule::openCreate()
 {
-    auto *dialog = new SupportTicketCreateDialog(controller(), this);
+    auto *dialog = new SupportTicketCreateDialog(core(), m_people, this);
     // The operation has read the list already; the screen reads it again under its filter.
     connect(dialog, &QDialog::accepted, this, &SupportTicketModule::refresh);
     dialog->open();
@@ -125,23 +126,22 @@ SupportTicketCreateDialog *SupportTicketModule::openCreate()
 
 SupportTicketDetailDialog *SupportTicketModule::openTicket(const Json &ticket)
 {
-    auto *dialog = new SupportTicketDetailDialog(controller(), supportTicketId(ticket), this);
+    auto *dialog = new SupportTicketDetailDialog(core(), m_people, supportTicketId(ticket), this);
     // However it closes, the list comes back whole, whatever the filter shows.
-    PanelController *panel = &controller();
-    connect(dialog, &QDialog::finished, this, [panel] { panel->loadSupportTickets(); });
+    connect(dialog, &QDialog::finished, this, [this] { m_people.loadSupportTickets(); });
     dialog->open();
     return dialog;
 }
 
 void SupportTicketModule::rebuild()
 {
-    const bool loading = controller().supportLoading.get();
+    const bool loading = m_people.supportLoading.get();
     m_refresh->setEnabled(!loading);
     m_filter->setEnabled(!loading);
     m_filterButton->setEnabled(!loading);
-    const std::vector<Json> &rows = controller().supportTickets.get();
+    const std::vector<Json> &rows = m_people.supportTickets.get();
     m_count->setText(QString::number(rows.size()) + QStringLiteral(" talep"));
-    showCards(readOf(controller().supportTickets, &controller().supportLoading), rows, [this](const Json &row) {
+    showCards(readOf(m_people.supportTickets, &m_people.supportLoading), rows, [this](const Json &row) {
         auto *card = new SupportTicketCard(row, this);
         connect(card, &SupportTicketCard::opened, this, [this, row] { openTicket(row); });
         return card;

@@ -31,7 +31,7 @@ class SupportTicketModule : public ModuleListScreen
 {
     Q_OBJECT
 public:
-    explicit SupportTicketModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit SupportTicketModule(WorkspaceCore &core, PeopleFamily &people, QWidget *parent = nullptr);
 
     SupportTicketCreateDialog *openCreate();
     SupportTicketDetailDialog *openTicket(const Json &ticket);
@@ -41,6 +41,7 @@ public:
 private:
     void rebuild();
 
+    PeopleFamily &m_people;
     QComboBox *m_filter = nullptr;
     QPushButton *m_filterButton = nullptr;
     QLabel *m_count = nullptr;

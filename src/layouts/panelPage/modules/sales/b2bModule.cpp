@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/sales/b2bModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelSalesFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStatusBadge.h"
@@ -80,8 +81,8 @@ B2bOrderCard::B2bOrderCard(const Json &order, bool canManage, bool converting, Q
 
 // ---- Screen ----
 
-B2bModule::B2bModule(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller, b2bListOptions(), parent)
+B2bModule::B2bModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent)
+    : ModuleListScreen(core, b2bListOptions(), parent), m_sales(sales)
 {
     // The screen's own description, not the catalogue's shorter one.
     setRecordListHeader(*this,
@@ -93,7 +94,7 @@ B2bModule::B2bModule(PanelController &controller, QWidget *parent)
                                                          "dönüştürün."),
                                           WorkspaceGlyph::Cart, QStringLiteral("b2bModuleHeader"))},
                         [this] { applyFilter(); }, [this] { openSetup(); },
-                        [this] { return this->controller().hasPermission(kManage); });
+                        [this] { return this->core().hasPermission(kManage); });
 
     auto *info = new PanelCard(nullptr, {16, 14, 16, 14}, 16, this);
     info->setObjectName(QStringLiteral("b2bInfoCard"));
@@ -110,9 +111,9 @@ B2bModule::B2bModule(PanelController &controller, QWidget *parent)
     connect(m_filter, &EdocFilterBar::statusChosen, this, [this](const QString &status) { m_status = status; });
     connect(m_filter, &EdocFilterBar::applyRequested, this, &B2bModule::applyFilter);
 
-    connect(&controller.b2bOrders, &ObservableBase::changed, this, &B2bModule::rebuild);
-    connect(&controller.b2bLoading, &ObservableBase::changed, this, &B2bModule::rebuild);
-    connect(&controller.permissions, &ObservableBase::changed, this, &B2bModule::rebuild);
+    connect(&sales.b2bOrders, &ObservableBase::changed, this, &B2bModule::rebuild);
+    connect(&sales.b2bLoading, &ObservableBase::changed, this, &B2bModule::rebuild);
+    connect(&core.permissions, &ObservableBase::changed, this, &B2bModule::rebuild);
     rebuild();
 }
 
@@ -120,17 +121,17 @@ B2bModule::~B2bModule() = default;
 
 void B2bModule::applyFilter()
 {
-    if (controller().b2bLoading.get())
+    if (m_sales.b2bLoading.get())
         return;
-    controller().loadB2bOrders(m_status);
+    m_sales.loadB2bOrders(m_status);
 }
 
 void B2bModule::rebuild()
 {
-    m_filter->filterButton()->setEnabled(!controller().b2bLoading.get());
-    const bool canManage = controller().hasPermission(kManage);
+    m_filter->filterButton()->setEnabled(!m_sales.b2bLoading.get());
+    const bool canManage = core().hasPermission(kManage);
     const QPointer<B2bModule> self(this);
-    showCards(readOf(controller().b2bOrders, &controller().b2bLoading), controller().b2bOrders.get(),
+    showCards(readOf(m_sales.b2bOrders, &m_sales.b2bLoading), m_sales.b2bOrders.get(),
               [&](const Json &row) -> QWidget * {
                   auto *card = new B2bOrderCard(row, canManage, m_converting.contains(edocRecordId(row)), this);
                   connect(card, &B2bOrderCard::convertRequested, this, [self](const QString &id) {
@@ -143,7 +144,7 @@ void B2bModule::rebuild()
 
 B2bSetupOrderDialog *B2bModule::openSetup()
 {
-    auto *dialog = new B2bSetupOrderDialog(controller(), this);
+    auto *dialog = new B2bSetupOrderDialog(core(), m_sales, this);
     dialog->open();
     return dialog;
 }
@@ -155,7 +156,7 @@ QCoro::Task<void> B2bModule::convertOrder(QString orderId)
     const QPointer<B2bModule> self(this);
     m_converting.insert(orderId);
     rebuild();
-    co_await controller().convertB2bOrderToQuote(orderId);
+    co_await m_sales.convertB2bOrderToQuote(orderId);
     if (!self)
         co_return;
     m_converting.remove(orderId);

@@ -48,7 +48,7 @@ class B2bModule : public ModuleListScreen
 {
     Q_OBJECT
 public:
-    explicit B2bModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit B2bModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent = nullptr);
     ~B2bModule() override;
 
     // "Filtrele" and "Yenile": the list with the status as chosen now.
@@ -69,6 +69,7 @@ public:
 private:
     void rebuild();
 
+    SalesFamily &m_sales;
     QString m_status;
     QSet<QString> m_converting;
     EdocFilterBar *m_filter = nullptr;

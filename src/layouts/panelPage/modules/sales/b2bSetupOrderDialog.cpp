@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/sales/b2bSetupOrderDialog.h"
 
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelSalesFamily.h"
 #include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelResponsiveFields.h"
@@ -66,8 +67,8 @@ void setReadOnly(PanelTextField *field, bool readOnly)
 
 } // namespace
 
-B2bSetupOrderDialog::B2bSetupOrderDialog(PanelController &controller, QWidget *context)
-    : DraftLineFormDialog(controller, setupOptions(), B2bSetupInput(), context, &B2bSetupInput::rows)
+B2bSetupOrderDialog::B2bSetupOrderDialog(WorkspaceCore &core, SalesFamily &sales, QWidget *context)
+    : DraftLineFormDialog(core, sales, setupOptions(), B2bSetupInput(), context, &B2bSetupInput::rows), m_sales(sales)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -138,7 +139,7 @@ B2bSetupOrderDialog::B2bSetupOrderDialog(PanelController &controller, QWidget *c
             chooseDealer(id);
     });
     chooseOnPick(m_branch, &B2bSetupInput::branchId);
-    startLines({&controller.accounts, &controller.branches, &controller.products});
+    startLines({&core.accounts, &core.branches, &core.products});
 }
 
 B2bSetupOrderDialog::~B2bSetupOrderDialog() = default;
@@ -157,14 +158,14 @@ bool B2bSetupOrderDialog::linesOpen() const { return !m_run.catalogId; }
 
 void B2bSetupOrderDialog::fillChoices()
 {
-    const PanelController &panel = controller();
-    edocShowKeptChoice(m_dealer, quoteCustomerChoices(panel.accounts.get()), m_draft.accountId);
-    formFillChoices(m_branch, b2bBranchChoices(panel.branches.get()));
+    const WorkspaceCore &core = this->core();
+    edocShowKeptChoice(m_dealer, quoteCustomerChoices(core.accounts.get()), m_draft.accountId);
+    formFillChoices(m_branch, b2bBranchChoices(core.branches.get()));
     {
         const QSignalBlocker quiet(m_branch);
         formSelectValue(m_branch, m_draft.branchId);
     }
-    lineList()->setProducts(panel.products.get());
+    lineList()->setProducts(core.products.get());
 }
 
 void B2bSetupOrderDialog::refreshTotals()
@@ -221,19 +222,20 @@ std::optional<FormProblem> B2bSetupOrderDialog::formProblem() const
 QCoro::Task<bool> B2bSetupOrderDialog::send()
 {
     const QPointer<B2bSetupOrderDialog> self(this);
-    PanelController &panel = controller();
+    WorkspaceCore &core = this->core();
+    SalesFamily &sales = m_sales;
     const B2bSetupInput now = input();
     // The steps strictly in turn; a dialog closed meanwhile makes no further call.
     if (b2bNextStep(m_run) == B2bSetupStep::Catalog) {
         Json body = b2bCatalogBody(now);
         const QString key = b2bStepKey(m_run.catalogSent, body, erpUuidV4());
         m_run.catalogSent = B2bSentStep{key, body};
-        const std::optional<Json> catalog = co_await panel.createB2bCatalog(std::move(body), key);
+        const std::optional<Json> catalog = co_await sales.createB2bCatalog(std::move(body), key);
         if (!self || !isVisible() || !catalog)
             co_return false;
         // Without the catalogue's id the dealer would be linked to none.
         if (panelRecordIdMissing(edocRecordId(*catalog))) {
-            panel.showError(QStringLiteral("Bayi Kurulumu Durdu"),
+            core.showError(QStringLiteral("Bayi Kurulumu Durdu"),
                             QStringLiteral("Katalog yanıtında kayıt kimliği yok; bayi ve sipariş gönderilmedi."));
             co_return false;
         }
@@ -245,11 +247,11 @@ QCoro::Task<bool> B2bSetupOrderDialog::send()
         Json body = b2bCustomerBody(now, m_run.catalogId.value_or(QString()));
         const QString key = b2bStepKey(m_run.customerSent, body, erpUuidV4());
         m_run.customerSent = B2bSentStep{key, body};
-        const std::optional<Json> dealer = co_await panel.createB2bCustomer(std::move(body), key);
+        const std::optional<Json> dealer = co_await sales.createB2bCustomer(std::move(body), key);
         if (!self || !isVisible() || !dealer)
             co_return false;
         if (panelRecordIdMissing(edocRecordId(*dealer))) {
-            panel.showError(QStringLiteral("Bayi Kurulumu Durdu"),
+            core.showError(QStringLiteral("Bayi Kurulumu Durdu"),
                             QStringLiteral("Bayi yanıtında kayıt kimliği yok; sipariş gönderilmedi."));
             co_return false;
         }
@@ -260,7 +262,7 @@ QCoro::Task<bool> B2bSetupOrderDialog::send()
     Json body = b2bOrderBody(now, m_run.customerId.value_or(QString()));
     const QString key = b2bStepKey(m_run.orderSent, body, erpUuidV4());
     m_run.orderSent = B2bSentStep{key, body};
-    co_return co_await panel.createB2bOrder(std::move(body), key);
+    co_return co_await sales.createB2bOrder(std::move(body), key);
 }
 
 } // namespace korvane

@@ -21,7 +21,7 @@ class B2bSetupOrderDialog : public DraftLineFormDialog<B2bSetupInput>
 {
     Q_OBJECT
 public:
-    B2bSetupOrderDialog(PanelController &controller, QWidget *context);
+    B2bSetupOrderDialog(WorkspaceCore &core, SalesFamily &sales, QWidget *context);
     ~B2bSetupOrderDialog() override;
 
     const B2bSetupRun &run() const { return m_run; }
@@ -41,6 +41,7 @@ protected:
 private:
     void showCreated();
 
+    SalesFamily &m_sales;
     B2bSetupRun m_run;
     QComboBox *m_dealer = nullptr;
     QComboBox *m_branch = nullptr;

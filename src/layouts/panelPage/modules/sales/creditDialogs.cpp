@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/sales/creditDialogs.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelSalesFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelDatePicker.h"
 #include "components/panelComponent/panelIcons.h"
@@ -100,10 +101,10 @@ struct CreditOrderConfirmDialog::Parts
     std::shared_ptr<RetrySafeActionKey> key = std::make_shared<RetrySafeActionKey>();
 };
 
-CreditOrderConfirmDialog::CreditOrderConfirmDialog(PanelController &controller, QString tariffCode, QString tariffTitle,
+CreditOrderConfirmDialog::CreditOrderConfirmDialog(WorkspaceCore &core, SalesFamily &sales, QString tariffCode, QString tariffTitle,
                                                    long long creditQty, QString priceText, QString currency,
                                                    QWidget *context)
-    : FormDialog(controller, confirmOptions(), context),
+    : FormDialog(core, confirmOptions(), context), m_sales(sales),
       m_parts(std::make_unique<Parts>(Parts{std::move(tariffCode), creditQty}))
 {
     formLayout()->addWidget(wrapped(creditOrderConfirmText(tariffTitle, creditQty, priceText, currency),
@@ -116,7 +117,7 @@ CreditOrderConfirmDialog::~CreditOrderConfirmDialog() = default;
 
 QCoro::Task<bool> CreditOrderConfirmDialog::send()
 {
-    co_return co_await controller().createCreditOrder(m_parts->creditQty, m_parts->tariffCode, m_parts->key);
+    co_return co_await m_sales.createCreditOrder(m_parts->creditQty, m_parts->tariffCode, m_parts->key);
 }
 
 // ---- Payment notice ----
@@ -136,8 +137,8 @@ struct CreditPaymentNoticeDialog::Parts
     PanelTextField *note = nullptr;
 };
 
-CreditPaymentNoticeDialog::CreditPaymentNoticeDialog(PanelController &controller, Json order, QWidget *context)
-    : FormDialog(controller, noticeOptions(creditNoticeStart(order, Clock::instance().now()).title), context),
+CreditPaymentNoticeDialog::CreditPaymentNoticeDialog(WorkspaceCore &core, SalesFamily &sales, Json order, QWidget *context)
+    : FormDialog(core, noticeOptions(creditNoticeStart(order, Clock::instance().now()).title), context), m_sales(sales),
       m_parts(std::make_unique<Parts>(Parts{.pickers = FormPickers(this)}))
 {
     m_parts->order = std::move(order);
@@ -165,7 +166,7 @@ CreditPaymentNoticeDialog::CreditPaymentNoticeDialog(PanelController &controller
     form->addWidget(summaryBox);
 
     if (start.rejection) {
-        QLabel *rejection = wrapped(PanelController::userVisibleText(*start.rejection), "creditNoticeRejection", 13,
+        QLabel *rejection = wrapped(WorkspaceCore::userVisibleText(*start.rejection), "creditNoticeRejection", 13,
                                     QFont::DemiBold, false, content);
         paintRed(rejection);
         form->addWidget(rejection);
@@ -281,7 +282,7 @@ QCoro::Task<bool> CreditPaymentNoticeDialog::send()
     notice.paidAt = m_parts->paidAt;
     notice.paidAtMicros = m_parts->paidAtMicros;
     notice.paymentMethod = m_parts->method;
-    co_return co_await controller().submitCreditPaymentNotice(notice, m_parts->key);
+    co_return co_await m_sales.submitCreditPaymentNotice(notice, m_parts->key);
 }
 
 } // namespace korvane

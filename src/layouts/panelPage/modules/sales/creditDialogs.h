@@ -23,7 +23,7 @@ class CreditOrderConfirmDialog : public FormDialog
 {
     Q_OBJECT
 public:
-    CreditOrderConfirmDialog(PanelController &controller, QString tariffCode, QString tariffTitle, long long creditQty,
+    CreditOrderConfirmDialog(WorkspaceCore &core, SalesFamily &sales, QString tariffCode, QString tariffTitle, long long creditQty,
                              QString priceText, QString currency, QWidget *context);
     ~CreditOrderConfirmDialog() override;
 
@@ -35,6 +35,7 @@ protected:
 private:
     // The package asked for and the order's key.
     struct Parts;
+    SalesFamily &m_sales;
     std::unique_ptr<Parts> m_parts;
 };
 
@@ -42,7 +43,7 @@ class CreditPaymentNoticeDialog : public FormDialog
 {
     Q_OBJECT
 public:
-    CreditPaymentNoticeDialog(PanelController &controller, Json order, QWidget *context);
+    CreditPaymentNoticeDialog(WorkspaceCore &core, SalesFamily &sales, Json order, QWidget *context);
     ~CreditPaymentNoticeDialog() override;
 
     // Tests answer the pickers; the dialogs over this one otherwise.
@@ -66,6 +67,7 @@ private:
     // The order, what the notice says so far, its key, the pickers and the fields; tests find the
     // fields by name.
     struct Parts;
+    SalesFamily &m_sales;
     std::unique_ptr<Parts> m_parts;
 };
 

@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/sales/creditModule.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelSalesFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelModuleHeader.h"
@@ -135,7 +136,7 @@ CreditCounterCard::CreditCounterCard(const Json &counter, QWidget *parent)
     texts->setSpacing(2);
     texts->addWidget(line(QStringLiteral("Mevcut E-Belge Kontörü"), "creditCounterCaption", 13, QFont::DemiBold, true,
                           this));
-    m_remaining = line(PanelController::calculateCreditText(counter), "creditCounterRemaining", 30, QFont::ExtraBold,
+    m_remaining = line(WorkspaceCore::calculateCreditText(counter), "creditCounterRemaining", 30, QFont::ExtraBold,
                        false, this);
     m_remaining->setStyleSheet(QStringLiteral("color: %1;").arg(green().name()));
     texts->addWidget(m_remaining);
@@ -218,7 +219,7 @@ CreditOrderCard::CreditOrderCard(const Json &order, bool canOrder, bool cancelli
     column->addLayout(chips);
 
     for (const QString &reason : m_texts.reasons) {
-        QLabel *shown = line(PanelController::userVisibleText(reason), "creditOrderReason", 13, QFont::DemiBold, false,
+        QLabel *shown = line(WorkspaceCore::userVisibleText(reason), "creditOrderReason", 13, QFont::DemiBold, false,
                              this);
         shown->setStyleSheet(QStringLiteral("color: %1;").arg(red().name()));
         column->addWidget(shown);
@@ -267,8 +268,8 @@ QStringList CreditOrderCard::reasonLines() const
 
 // ---- Screen ----
 
-CreditModule::CreditModule(PanelController &controller, QWidget *parent)
-    : ModuleListsScreen(controller, QStringLiteral("creditModule"), true, parent)
+CreditModule::CreditModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent)
+    : ModuleListsScreen(core, QStringLiteral("creditModule"), true, parent), m_sales(sales)
 {
     column()->setSpacing(16);
     m_header = addRefreshHeader(
@@ -292,8 +293,8 @@ CreditModule::CreditModule(PanelController &controller, QWidget *parent)
                           QStringLiteral("Paket Talepleri & Ödemeler"), "creditOrdersTitle");
     column()->addStretch(1);
 
-    watch({&controller.edocCounter}, [this] { showCounter(); });
-    watch({&controller.edocTariffs, &controller.edocCreditOrders, &controller.permissions}, [this] { rebuild(); });
+    watch({&sales.edocCounter}, [this] { showCounter(); });
+    watch({&sales.edocTariffs, &sales.edocCreditOrders, &core.permissions}, [this] { rebuild(); });
     showCounter();
     rebuild();
 }
@@ -313,7 +314,7 @@ ModuleListScreen *CreditModule::addSection(const QString &objectName, const QStr
     return list;
 }
 
-void CreditModule::refresh() { controller().loadCredits(); }
+void CreditModule::refresh() { m_sales.loadCredits(); }
 
 void CreditModule::showCounter()
 {
@@ -321,15 +322,15 @@ void CreditModule::showCounter()
         m_counter->hide();
         m_counter->deleteLater();
     }
-    m_counter = new CreditCounterCard(controller().edocCounter.get(), m_counterSlot);
+    m_counter = new CreditCounterCard(m_sales.edocCounter.get(), m_counterSlot);
     m_counterSlot->layout()->addWidget(m_counter);
 }
 
 void CreditModule::rebuild()
 {
-    const bool canOrder = controller().hasPermission(kOrderRight);
+    const bool canOrder = core().hasPermission(kOrderRight);
     const QPointer<CreditModule> self(this);
-    m_tariffs->showCards(m_tariffs->readOf(controller().edocTariffs), controller().edocTariffs.get(),
+    m_tariffs->showCards(m_tariffs->readOf(m_sales.edocTariffs), m_sales.edocTariffs.get(),
                          [&](const Json &row) -> QWidget * {
                              auto *card = new CreditTariffCard(row, canOrder, m_tariffs);
                              const CreditTariffTexts tariff = card->texts();
@@ -340,10 +341,10 @@ void CreditModule::rebuild()
                                      });
                              return card;
                          });
-    m_orders->showCards(m_orders->readOf(controller().edocCreditOrders), controller().edocCreditOrders.get(),
+    m_orders->showCards(m_orders->readOf(m_sales.edocCreditOrders), m_sales.edocCreditOrders.get(),
                         [&](const Json &stored) -> QWidget * {
                             // A package just ordered is named and priced from its tariff.
-                            const Json row = creditOrderShown(stored, controller().edocTariffs.get());
+                            const Json row = creditOrderShown(stored, m_sales.edocTariffs.get());
                             const QString id = creditOrderTexts(row, canOrder).id;
                             auto *card = new CreditOrderCard(row, canOrder, m_cancelling.contains(id), m_orders);
                             connect(card, &CreditOrderCard::cancelRequested, this, [self](const QString &orderId) {
@@ -360,7 +361,7 @@ void CreditModule::rebuild()
 
 CreditOrderConfirmDialog *CreditModule::openOrder(const CreditTariffTexts &tariff, const CreditTariffOption &option)
 {
-    auto *dialog = new CreditOrderConfirmDialog(controller(), tariff.code, tariff.title, option.qty, option.priceText,
+    auto *dialog = new CreditOrderConfirmDialog(core(), m_sales, tariff.code, tariff.title, option.qty, option.priceText,
                                                 option.currency, this);
     dialog->open();
     return dialog;
@@ -368,7 +369,7 @@ CreditOrderConfirmDialog *CreditModule::openOrder(const CreditTariffTexts &tarif
 
 CreditPaymentNoticeDialog *CreditModule::openNotice(const Json &order)
 {
-    auto *dialog = new CreditPaymentNoticeDialog(controller(), order, this);
+    auto *dialog = new CreditPaymentNoticeDialog(core(), m_sales, order, this);
     dialog->open();
     return dialog;
 }
@@ -383,7 +384,7 @@ QCoro::Task<void> CreditModule::cancelOrder(QString orderId)
         key = std::make_shared<RetrySafeActionKey>();
     const std::shared_ptr<RetrySafeActionKey> held = key;
     m_cancelling.insert(orderId);
-    co_await controller().cancelCreditOrder(orderId, held);
+    co_await m_sales.cancelCreditOrder(orderId, held);
     if (!self)
         co_return;
     m_cancelling.remove(orderId);

@@ -4,7 +4,7 @@
 // credits at the provider, its live tariffs with the quantities that can be bought, and the
 // company's package orders with their payment state. A tariff's quantity opens the order confirmation; an order
 // waiting for payment can be cancelled at once or receive a payment notice, each by its rule and
-// only for users who may order credits. The lists are the workspace controller's; "Yenile" reads
+// only for users who may order credits. The lists are the sales family's; "Yenile" reads
 // all four again. A failed list shows its own empty state (the controller speaks only when every
 // read failed).
 
@@ -119,7 +119,7 @@ class CreditModule : public ModuleListsScreen
 {
     Q_OBJECT
 public:
-    explicit CreditModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit CreditModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent = nullptr);
     ~CreditModule() override;
 
     // "Yenile": the tariffs, orders, credits and counter read again.
@@ -145,6 +145,7 @@ private:
     void rebuild();
     void showCounter();
 
+    SalesFamily &m_sales;
     QSet<QString> m_cancelling;
     // The key of each order's cancellation, kept while a retry must be the same request.
     std::map<QString, std::shared_ptr<RetrySafeActionKey>> m_cancelKeys;

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/sales/despatchEditDialog.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelSalesFamily.h"
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
@@ -43,13 +44,13 @@ void showChoices(QComboBox *combo, const std::vector<FormChoice> &choices, const
 
 } // namespace
 
-DespatchEditDialog::DespatchEditDialog(PanelController &controller, const Json &record, QWidget *context)
-    : RecordDraftFormDialog(controller,
+DespatchEditDialog::DespatchEditDialog(WorkspaceCore &core, SalesFamily &sales, const Json &record, QWidget *context)
+    : RecordDraftFormDialog(core, sales,
                             edocEditorOptions(QStringLiteral("despatch"),
                                               isRecord(record) ? QStringLiteral("E-İrsaliye Taslağını Düzenle")
                                                                : QStringLiteral("Yeni E-İrsaliye"),
                                               880, 900, 720),
-                            record, despatchDraftOf(record), context)
+                            record, despatchDraftOf(record), context), m_sales(sales)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -102,7 +103,7 @@ DespatchEditDialog::DespatchEditDialog(PanelController &controller, const Json &
             [this] { m_draft.despatchType = formComboValue(m_type).value_or(m_draft.despatchType); });
     connect(m_profile, &QComboBox::activated, this,
             [this] { m_draft.profile = formComboValue(m_profile).value_or(m_draft.profile); });
-    startLines({&controller.accounts, &controller.warehouses, &controller.branches, &controller.products},
+    startLines({&core.accounts, &core.warehouses, &core.branches, &core.products},
                m_draft.lines);
 }
 
@@ -119,17 +120,17 @@ void DespatchEditDialog::chooseBranch(const std::optional<QString> &id) { choose
 
 void DespatchEditDialog::fillChoices()
 {
-    const PanelController &panel = controller();
+    const WorkspaceCore &core = this->core();
     // An account not offered shows no choice; the editor keeps it until another is picked.
-    edocShowKeptChoice(m_account, edocAccountChoices(panel.accounts.get()), m_draft.accountId);
+    edocShowKeptChoice(m_account, edocAccountChoices(core.accounts.get()), m_draft.accountId);
     // A warehouse or branch not loaded shows as "none" and stays chosen.
-    const std::vector<FormChoice> warehouses = despatchWarehouseChoices(panel.warehouses.get());
+    const std::vector<FormChoice> warehouses = despatchWarehouseChoices(core.warehouses.get());
     showChoices(m_warehouse, warehouses, edocShownChoice(warehouses, m_draft.warehouseId));
-    const std::vector<FormChoice> branches = despatchBranchChoices(panel.branches.get());
+    const std::vector<FormChoice> branches = despatchBranchChoices(core.branches.get());
     showChoices(m_branch, branches, edocShownChoice(branches, m_draft.branchId));
     showChoices(m_type, despatchTypeChoices(), m_draft.despatchType);
     showChoices(m_profile, despatchProfileChoices(), m_draft.profile);
-    lineList()->setProducts(panel.products.get());
+    lineList()->setProducts(core.products.get());
 }
 
 std::optional<FormProblem> DespatchEditDialog::formProblem() const
@@ -141,9 +142,9 @@ std::optional<FormProblem> DespatchEditDialog::formProblem() const
 
 QCoro::Task<bool> DespatchEditDialog::send()
 {
-    PanelController &panel = controller();
+    SalesFamily &sales = m_sales;
     Json body = despatchDraftBody(input());
-    co_return co_await panel.saveDespatch(std::move(body), savedId());
+    co_return co_await sales.saveDespatch(std::move(body), savedId());
 }
 
 } // namespace korvane

@@ -21,7 +21,7 @@ class DespatchEditDialog : public RecordDraftFormDialog<DespatchDraftInput>
     Q_OBJECT
 public:
     // `record`: the note in full, read for editing; an empty map for a new note.
-    DespatchEditDialog(PanelController &controller, const Json &record, QWidget *context);
+    DespatchEditDialog(WorkspaceCore &core, SalesFamily &sales, const Json &record, QWidget *context);
     ~DespatchEditDialog() override;
 
     // ---- What the user does ----
@@ -35,6 +35,7 @@ protected:
     void fillChoices() override;
 
 private:
+    SalesFamily &m_sales;
     QComboBox *m_account = nullptr;
     QComboBox *m_warehouse = nullptr;
     QComboBox *m_branch = nullptr;

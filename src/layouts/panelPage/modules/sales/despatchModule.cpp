@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/sales/despatchModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelSalesFamily.h"
 #include "layouts/panelPage/modules/sales/despatchEditDialog.h"
 
 #include <QPointer>
@@ -17,8 +18,8 @@ const SentDocumentKind &despatchKind()
             QStringLiteral("E-İrsaliye"), QStringLiteral("irsaliye"),
             QStringLiteral("Sevk taslağı, stok çıkışı ve MYS AltYapı Sağlayıcı gönderim süreçlerini yönetin."),
             QStringLiteral("İlk sevk taslağınızı oluşturarak başlayabilirsiniz."), QStringLiteral("Posting"),
-            &despatchMenuLabel, &PanelSalesFamily::despatches, &PanelSalesFamily::getDespatch,
-            &PanelSalesFamily::sendDespatch, &PanelSalesFamily::syncDespatch, &PanelSalesFamily::archiveDespatch};
+            &despatchMenuLabel, &SalesFamily::despatches, &SalesFamily::getDespatch,
+            &SalesFamily::sendDespatch, &SalesFamily::syncDespatch, &SalesFamily::archiveDespatch};
         made.filter.search = true;
         made.filter.searchHint = QStringLiteral("Belge no, cari veya irsaliye ara...");
         made.filter.codes = despatchStatusCodes();
@@ -41,15 +42,15 @@ DespatchCard::DespatchCard(const Json &record, bool canManage, bool canSend, QWi
 {
 }
 
-DespatchModule::DespatchModule(PanelController &controller, QWidget *parent)
-    : SentDocumentScreen(controller, despatchKind(), parent)
+DespatchModule::DespatchModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent)
+    : SentDocumentScreen(core, sales, despatchKind(), parent), m_sales(sales)
 {
     rebuild();
 }
 
 DespatchModule::~DespatchModule() = default;
 
-void DespatchModule::refresh() { controller().loadDespatches(filterBar()->searchText(), statusFilter()); }
+void DespatchModule::refresh() { m_sales.loadDespatches(filterBar()->searchText(), statusFilter()); }
 
 EdocRecordCard *DespatchModule::makeCard(const Json &record, bool canManage, bool canSend)
 {
@@ -60,7 +61,7 @@ DespatchEditDialog *DespatchModule::openCreate() { return openDraft(Json::object
 
 DespatchEditDialog *DespatchModule::openDraft(const Json &record)
 {
-    auto *dialog = new DespatchEditDialog(controller(), record, this);
+    auto *dialog = new DespatchEditDialog(core(), m_sales, record, this);
     dialog->open();
     return dialog;
 }
@@ -81,26 +82,27 @@ QCoro::Task<void> DespatchModule::runAction(QString key, Json record)
 QCoro::Task<void> DespatchModule::postStock(QString id, QString warehouseId)
 {
     const QPointer<DespatchModule> self(this);
-    PanelController &panel = controller();
-    const QPointer<PanelController> alive(&panel);
+    WorkspaceCore &core = this->core();
+    SalesFamily &sales = m_sales;
+    const QPointer<WorkspaceCore> alive(&core);
     // Only a note without a warehouse asks for one; closing the question posts nothing.
     if (warehouseId.isEmpty()) {
-        const std::optional<QString> chosen = co_await chooseWarehouse(this, panel);
+        const std::optional<QString> chosen = co_await chooseWarehouse(this, core, sales);
         if (!self || !alive || !chosen)
             co_return;
         warehouseId = *chosen;
     }
-    co_await panel.postDespatchStock(id, warehouseId);
+    co_await sales.postDespatchStock(id, warehouseId);
 }
 
 QCoro::Task<void> DespatchModule::reverseStock(QString id)
 {
-    PanelController &panel = controller();
+    SalesFamily &sales = m_sales;
     const std::optional<QString> reason =
         co_await askActionReason(QStringLiteral("Stok Etkisini Geri Al"), QStringLiteral("Geri alma nedeni"));
     if (!reason)
         co_return;
-    co_await panel.reverseDespatchStock(id, *reason);
+    co_await sales.reverseDespatchStock(id, *reason);
 }
 
 } // namespace korvane

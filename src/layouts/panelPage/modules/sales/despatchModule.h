@@ -30,7 +30,7 @@ class DespatchModule : public SentDocumentScreen
 {
     Q_OBJECT
 public:
-    explicit DespatchModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit DespatchModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent = nullptr);
     ~DespatchModule() override;
 
     void refresh() override;
@@ -50,6 +50,9 @@ private:
     DespatchEditDialog *openDraft(const Json &record);
     QCoro::Task<void> postStock(QString id, QString warehouseId);
     QCoro::Task<void> reverseStock(QString id);
+
+private:
+    SalesFamily &m_sales;
 };
 
 } // namespace korvane

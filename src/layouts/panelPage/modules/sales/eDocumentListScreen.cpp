@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/sales/eDocumentListScreen.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelSalesFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
@@ -59,8 +60,8 @@ EdocRecordCard::EdocRecordCard(const Json &record, const EdocCardLook &look, QWi
 
 // ---- Screen ----
 
-EdocListScreen::EdocListScreen(PanelController &controller, const EdocScreenLook &look, QWidget *parent)
-    : ModuleListScreen(controller, listOptions(look), parent), m_prompter(std::make_unique<DialogReasonPrompter>(this))
+EdocListScreen::EdocListScreen(WorkspaceCore &core, SalesFamily &sales, const EdocScreenLook &look, QWidget *parent)
+    : ModuleListScreen(core, listOptions(look), parent), m_sales(sales), m_prompter(std::make_unique<DialogReasonPrompter>(this))
 {
     const ModuleHeaderActions actions = moduleHeaderActions(
         look.name + QStringLiteral("Refresh"), QStringLiteral("Yenile"), look.createText,
@@ -69,7 +70,7 @@ EdocListScreen::EdocListScreen(PanelController &controller, const EdocScreenLook
     m_refresh = actions.refresh;
     connect(m_refresh, &QToolButton::clicked, this, [this] { refresh(); });
     m_create = actions.primary;
-    showWhenAllowed(m_create, [this, right = look.manageRight] { return this->controller().hasPermission(right); });
+    showWhenAllowed(m_create, [this, right = look.manageRight] { return this->core().hasPermission(right); });
     m_header = setHeader(moduleHeaderSpec({look.headerKey}, look.title, look.subtitle, look.glyph,
                                           look.name + QStringLiteral("ModuleHeader"), true),
                          actions.box);
@@ -88,7 +89,7 @@ void EdocListScreen::showRecords(const ObservableList<Json> &list,
 {
     const QPointer<EdocListScreen> self(this);
     // A document just made names its account by id: the card names the account.
-    const std::vector<Json> &accounts = controller().accounts.get();
+    const std::vector<Json> &accounts = core().accounts.get();
     showCards(readOf(list), list.get(), [&](const Json &row) -> QWidget * {
         EdocRecordCard *card = makeCard(edocRecordShown(row, accounts));
         connect(card, &EdocRecordCard::actionChosen, this, [self, row](const QString &key) {
@@ -101,13 +102,13 @@ void EdocListScreen::showRecords(const ObservableList<Json> &list,
 
 QCoro::Task<std::optional<QString>> EdocListScreen::askActionReason(QString title, QString label)
 {
-    PanelController &panel = controller();
-    const QPointer<PanelController> alive(&panel);
+    WorkspaceCore &core = this->core();
+    const QPointer<WorkspaceCore> alive(&core);
     ReasonPrompt prompt;
     prompt.title = title;
     prompt.label = label;
     prompt.minimumLength = 3;
-    const std::optional<QString> reason = co_await askReason(m_prompter.current(), panel, prompt);
+    const std::optional<QString> reason = co_await askReason(m_prompter.current(), core, prompt);
     if (!alive)
         co_return std::nullopt;
     co_return reason;
@@ -164,39 +165,39 @@ EdocCardLook sentDocumentCardLook(const SentDocumentKind &kind, const QString &t
     return look;
 }
 
-SentDocumentScreen::SentDocumentScreen(PanelController &controller, SentDocumentKind kind, QWidget *parent)
-    : EdocListScreen(controller, sentScreenLook(kind), parent), m_kind(std::move(kind))
+SentDocumentScreen::SentDocumentScreen(WorkspaceCore &core, SalesFamily &sales, SentDocumentKind kind, QWidget *parent)
+    : EdocListScreen(core, sales, sentScreenLook(kind), parent), m_kind(std::move(kind))
 {
-    connect(&(controller.*m_kind.records), &ObservableBase::changed, this, &SentDocumentScreen::rebuild);
+    connect(&(sales.*m_kind.records), &ObservableBase::changed, this, &SentDocumentScreen::rebuild);
     // The menus follow the rights as they are now.
-    connect(&controller.permissions, &ObservableBase::changed, this, &SentDocumentScreen::rebuild);
-    connect(&controller.accounts, &ObservableBase::changed, this, &SentDocumentScreen::rebuild); // the cards' account
+    connect(&core.permissions, &ObservableBase::changed, this, &SentDocumentScreen::rebuild);
+    connect(&core.accounts, &ObservableBase::changed, this, &SentDocumentScreen::rebuild); // the cards' account
 }
 
 SentDocumentScreen::~SentDocumentScreen() = default;
 
 void SentDocumentScreen::rebuild()
 {
-    const bool canManage = controller().hasPermission(sentRight(m_kind, "manage"));
-    const bool canSend = controller().hasPermission(sentRight(m_kind, "send"));
-    showRecords(controller().*m_kind.records,
+    const bool canManage = core().hasPermission(sentRight(m_kind, "manage"));
+    const bool canSend = core().hasPermission(sentRight(m_kind, "send"));
+    showRecords(sales().*m_kind.records,
                 [&](const Json &row) { return makeCard(row, canManage, canSend); });
 }
 
 QCoro::Task<void> SentDocumentScreen::runSharedStep(QString key, QString id)
 {
-    PanelController &panel = controller();
+    SalesFamily &sales = this->sales();
     if (key == QLatin1String("edit")) {
         const QPointer<SentDocumentScreen> self(this);
-        const std::optional<Json> record = co_await (panel.*m_kind.read)(id);
+        const std::optional<Json> record = co_await (sales.*m_kind.read)(id);
         // A failed read has told why; a screen gone meanwhile opens nothing.
         if (self && record)
             openEditor(*record);
     } else if (key == QLatin1String("send") || key == QLatin1String("sync")) {
         const auto step = key == QLatin1String("send") ? m_kind.send : m_kind.sync;
-        co_await (panel.*step)(id, stepKey(key, id));
+        co_await (sales.*step)(id, stepKey(key, id));
     } else if (key == QLatin1String("archive")) {
-        co_await (panel.*m_kind.archive)(id);
+        co_await (sales.*m_kind.archive)(id);
     }
 }
 

@@ -22,7 +22,7 @@
 
 namespace korvane {
 
-class PanelSalesFamily;
+class SalesFamily;
 
 // What a document card shows: `name` names the card ("<name>Card"), its title
 // ("<name>CardTitle"), lines ("<name>CardDetails", "<name>Card" + `secondName`), menu button
@@ -104,7 +104,9 @@ public:
     EdocFilterBar *filterBar() const { return m_filter; }
 
 protected:
-    EdocListScreen(PanelController &controller, const EdocScreenLook &look, QWidget *parent);
+    EdocListScreen(WorkspaceCore &core, SalesFamily &sales, const EdocScreenLook &look, QWidget *parent);
+
+    SalesFamily &sales() const { return m_sales; }
 
     // The header's actions, for a screen that hides them all.
     QWidget *headerActions() const { return m_actions; }
@@ -119,6 +121,7 @@ protected:
     std::shared_ptr<RetrySafeActionKey> stepKey(const QString &step, const QString &id);
 
 private:
+    SalesFamily &m_sales;
     QString m_status;
     SwitchablePrompter m_prompter;
     RetrySafeActionKeys m_keyFor;
@@ -144,11 +147,11 @@ struct SentDocumentKind
     QString emptyText;
     QString secondName; // the card's second line, "<name>Card<secondName>"
     QString (*menuLabel)(const QString &key) = nullptr;
-    ObservableList<Json> PanelSalesFamily::*records = nullptr;
-    QCoro::Task<std::optional<Json>> (PanelSalesFamily::*read)(QString) = nullptr;
-    QCoro::Task<bool> (PanelSalesFamily::*send)(QString, std::shared_ptr<RetrySafeActionKey>) = nullptr;
-    QCoro::Task<bool> (PanelSalesFamily::*sync)(QString, std::shared_ptr<RetrySafeActionKey>) = nullptr;
-    QCoro::Task<bool> (PanelSalesFamily::*archive)(QString) = nullptr;
+    ObservableList<Json> SalesFamily::*records = nullptr;
+    QCoro::Task<std::optional<Json>> (SalesFamily::*read)(QString) = nullptr;
+    QCoro::Task<bool> (SalesFamily::*send)(QString, std::shared_ptr<RetrySafeActionKey>) = nullptr;
+    QCoro::Task<bool> (SalesFamily::*sync)(QString, std::shared_ptr<RetrySafeActionKey>) = nullptr;
+    QCoro::Task<bool> (SalesFamily::*archive)(QString) = nullptr;
     int spacing = 14;
     EdocFilterBar::Options filter;
 };
@@ -174,7 +177,7 @@ public:
 
 protected:
     // The screen calls rebuild() once it can make its cards.
-    SentDocumentScreen(PanelController &controller, SentDocumentKind kind, QWidget *parent);
+    SentDocumentScreen(WorkspaceCore &core, SalesFamily &sales, SentDocumentKind kind, QWidget *parent);
 
     // A card of `record` offering what the rights allow now.
     virtual EdocRecordCard *makeCard(const Json &record, bool canManage, bool canSend) = 0;

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelSalesFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
@@ -240,7 +241,7 @@ EdocCardMenu edocCardMenu(const EdocCardMenuSpec &spec, QWidget *card, std::func
     return made;
 }
 
-WarehouseChoiceDialog::WarehouseChoiceDialog(PanelController &controller, QWidget *context)
+WarehouseChoiceDialog::WarehouseChoiceDialog(WorkspaceCore &core, SalesFamily &sales, QWidget *context)
     : PanelOverlayDialog(context, Shape{460, 320, 14, 20, false})
 {
     setObjectName(QStringLiteral("warehouseChoiceDialog"));
@@ -250,7 +251,7 @@ WarehouseChoiceDialog::WarehouseChoiceDialog(PanelController &controller, QWidge
     column->setContentsMargins(24, 22, 24, 18);
     column->setSpacing(14);
     column->addWidget(moduleText(QStringLiteral("Stok Çıkış Deposu"), 18, QFont::ExtraBold, false, card()));
-    column->addWidget(formDropdown(QStringLiteral("Depo"), edocWarehouseChoices(controller.warehouses.get()),
+    column->addWidget(formDropdown(QStringLiteral("Depo"), edocWarehouseChoices(core.warehouses.get()),
                                          &m_warehouse, card()));
     m_warehouse->setObjectName(QStringLiteral("warehouseChoice"));
     m_warehouse->setPlaceholderText(QStringLiteral("Depo seçin"));
@@ -321,9 +322,9 @@ QLabel *edocCardLine(const QString &text, const char *name, bool secondary, QWid
     return label;
 }
 
-QCoro::Task<std::optional<QString>> chooseWarehouse(QWidget *context, PanelController &controller)
+QCoro::Task<std::optional<QString>> chooseWarehouse(QWidget *context, WorkspaceCore &core, SalesFamily &sales)
 {
-    QPointer<WarehouseChoiceDialog> dialog = new WarehouseChoiceDialog(controller, context);
+    QPointer<WarehouseChoiceDialog> dialog = new WarehouseChoiceDialog(core, sales, context);
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);
     std::optional<QString> chosen;

@@ -162,7 +162,7 @@ class WarehouseChoiceDialog : public PanelOverlayDialog
 {
     Q_OBJECT
 public:
-    WarehouseChoiceDialog(PanelController &controller, QWidget *context);
+    WarehouseChoiceDialog(WorkspaceCore &core, SalesFamily &sales, QWidget *context);
 
     // The chosen warehouse's id; none before a choice.
     std::optional<QString> chosen() const { return m_chosen; }
@@ -180,7 +180,7 @@ private:
 };
 
 // Asks over `context`; the chosen warehouse's id, none when the dialog was closed without one.
-QCoro::Task<std::optional<QString>> chooseWarehouse(QWidget *context, PanelController &controller);
+QCoro::Task<std::optional<QString>> chooseWarehouse(QWidget *context, WorkspaceCore &core, SalesFamily &sales);
 
 // A document form's caption over an empty choice named `name`, its long labels cut rather than
 // widening the dialog.

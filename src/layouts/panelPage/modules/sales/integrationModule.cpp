@@ -1,6 +1,8 @@
 #include "layouts/panelPage/modules/sales/integrationModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelSalesFamily.h"
+#include "cli/panelCli/workspaceAddress.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelIcons.h"
@@ -171,16 +173,16 @@ QPushButton *panelButton(const QString &text, const char *look, const QIcon &ico
 
 } // namespace
 
-IntegrationModule::IntegrationModule(PanelController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller)
+IntegrationModule::IntegrationModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent)
+    : QWidget(parent), m_core(core), m_sales(sales)
 {
     QVBoxLayout *column = moduleScreenColumn(this, QStringLiteral("integrationModule"), 16);
     const RefreshHeader top = refreshHeader(
-        controller,
+        core,
         moduleHeaderSpec({QStringLiteral("api")}, QStringLiteral("MYS AltYapı Sağlayıcı"),
                          QStringLiteral("E-belge sağlayıcı bağlantısı ve referans uyumu."), WorkspaceGlyph::Open,
                          QStringLiteral("integrationModuleHeader"), true),
-        QStringLiteral("integrationRefresh"), this, [this] { m_controller.loadProviderInfo(); });
+        QStringLiteral("integrationRefresh"), this, [this] { m_sales.loadProviderInfo(); });
     column->addWidget(top.header);
 
     auto *service = new QWidget;
@@ -188,7 +190,7 @@ IntegrationModule::IntegrationModule(PanelController &controller, QWidget *paren
     serviceColumn->setContentsMargins(0, 0, 0, 0);
     serviceColumn->setSpacing(8);
     serviceColumn->addWidget(textLabel(QStringLiteral("Korvane Güvenli Bağlantı Servisi"), 15, QFont::ExtraBold, false, service));
-    QLabel *endpoint = textLabel(controller.api.apiRoot(), 13, QFont::Normal, false, service, QStringLiteral("integrationEndpoint"));
+    QLabel *endpoint = textLabel(workspaceServiceAddress(core), 13, QFont::Normal, false, service, QStringLiteral("integrationEndpoint"));
     endpoint->setTextInteractionFlags(Qt::TextSelectableByMouse);
     serviceColumn->addWidget(endpoint);
     serviceColumn->addWidget(textLabel(QStringLiteral("Korvane uygulaması kurumsal işlemleri bu güvenli bağlantı katmanı "
@@ -204,8 +206,8 @@ IntegrationModule::IntegrationModule(PanelController &controller, QWidget *paren
     column->addStretch();
 
     onFieldsChanged(this,
-                    {&controller.providerInfo, &controller.providerReferenceReadiness,
-                     &controller.providerReadinessLoading, &controller.providerOnboardingBusy},
+                    {&sales.providerInfo, &sales.providerReferenceReadiness,
+                     &sales.providerReadinessLoading, &sales.providerOnboardingBusy},
                     [this] { rebuildStatus(); });
     rebuildStatus();
 }
@@ -220,8 +222,8 @@ void IntegrationModule::rebuildStatus()
 {
     if (m_status)
         m_status->deleteLater();
-    const Json &info = m_controller.providerInfo.get();
-    const bool busy = m_controller.providerOnboardingBusy.get();
+    const Json &info = m_sales.providerInfo.get();
+    const bool busy = m_sales.providerOnboardingBusy.get();
 
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
@@ -262,23 +264,23 @@ void IntegrationModule::rebuildStatus()
         column->addLayout(row);
     } else {
         std::vector<InfoCell> cells;
-        for (const IntegrationCell &cell : integrationCells(info, m_controller.currentCompanyName()))
+        for (const IntegrationCell &cell : integrationCells(info, m_core.currentCompanyName()))
             cells.push_back({cell.label, cell.value, std::nullopt});
         column->addWidget(cellGrid(cells, QStringLiteral("integrationCells"), body));
         auto *row = new QHBoxLayout;
         row->setSpacing(10);
-        const bool reading = m_controller.providerReadinessLoading.get();
+        const bool reading = m_sales.providerReadinessLoading.get();
         QPushButton *check = panelButton(QStringLiteral("Referans Uyumunu Kontrol Et"), "outlined",
                                          workspaceGlyph(WorkspaceGlyph::List, accent()),
                                          QStringLiteral("integrationReadinessCheck"), body, reading, accent());
         check->setEnabled(!reading);
-        connect(check, &QPushButton::clicked, this, [this] { m_controller.loadProviderReferenceReadiness(); });
+        connect(check, &QPushButton::clicked, this, [this] { m_sales.loadProviderReferenceReadiness(); });
         row->addWidget(check);
         if (integrationOffersOnboarding(info))
             row->addWidget(setupButton());
         row->addStretch();
         column->addLayout(row);
-        const Json &readiness = m_controller.providerReferenceReadiness.get();
+        const Json &readiness = m_sales.providerReferenceReadiness.get();
         if (readiness.is_object() && !readiness.empty())
             column->addWidget(readinessCard(readiness, body));
         const QString error = integrationErrorText(info);
@@ -292,7 +294,7 @@ void IntegrationModule::rebuildStatus()
 
 ProviderOnboardingDialog *IntegrationModule::openOnboarding()
 {
-    auto *dialog = new ProviderOnboardingDialog(m_controller, this);
+    auto *dialog = new ProviderOnboardingDialog(m_core, m_sales, this);
     dialog->open();
     return dialog;
 }

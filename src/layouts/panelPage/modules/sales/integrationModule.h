@@ -18,7 +18,7 @@ class IntegrationModule : public QWidget
 {
     Q_OBJECT
 public:
-    explicit IntegrationModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit IntegrationModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent = nullptr);
 
     // "Kurulumu Tamamla": the onboarding dialog, modal.
     ProviderOnboardingDialog *openOnboarding();
@@ -32,7 +32,8 @@ protected:
 private:
     void rebuildStatus();
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
+    SalesFamily &m_sales;
     QVBoxLayout *m_statusColumn = nullptr;
     QWidget *m_status = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/sales/invoiceCreateDialog.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelSalesFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/moduleFormOptions.h"
@@ -9,7 +10,7 @@
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
-#include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
+#include "layouts/panelPage/modules/kit/formFields.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -94,8 +95,8 @@ void InvoiceHeaderFields::showHeader(const InvoiceHeader &header)
 
 // ---- Dialog ----
 
-InvoiceCreateDialog::InvoiceCreateDialog(PanelController &controller, QWidget *context)
-    : FormDialog(controller, createOptions(), context)
+InvoiceCreateDialog::InvoiceCreateDialog(WorkspaceCore &core, SalesFamily &sales, QWidget *context)
+    : FormDialog(core, createOptions(), context), m_sales(sales)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -121,7 +122,7 @@ InvoiceCreateDialog::InvoiceCreateDialog(PanelController &controller, QWidget *c
     form->addStretch(1);
 
     // The first active account is chosen and one line is there when the dialog opens.
-    const std::vector<FormChoice> accounts = invoiceAccountChoices(controller.accounts.get());
+    const std::vector<FormChoice> accounts = invoiceAccountChoices(core.accounts.get());
     if (!accounts.empty())
         m_accountId = accounts.front().value;
     fillAccounts();
@@ -140,19 +141,19 @@ InvoiceCreateDialog::InvoiceCreateDialog(PanelController &controller, QWidget *c
     connect(m_lines, &InvoiceLineList::productChosen, this, &InvoiceCreateDialog::setProduct);
     connect(m_lines, &InvoiceLineList::linesChanged, this, &InvoiceCreateDialog::fitContent);
     // The lists may arrive or change while the dialog is open.
-    connect(&controller.accounts, &ObservableBase::changed, this, &InvoiceCreateDialog::fillAccounts);
-    connect(&controller.products, &ObservableBase::changed, this, &InvoiceCreateDialog::fillProducts);
+    connect(&core.accounts, &ObservableBase::changed, this, &InvoiceCreateDialog::fillAccounts);
+    connect(&core.products, &ObservableBase::changed, this, &InvoiceCreateDialog::fillProducts);
     markClean();
 }
 
 InvoiceCreateDialog::~InvoiceCreateDialog() = default;
 
-InvoiceCreateDialog *InvoiceCreateDialog::openFor(QWidget *context)
+InvoiceCreateDialog *InvoiceCreateDialog::openFor(WorkspaceCore &core, SalesFamily &sales, QWidget *context)
 {
-    return openWorkspaceDialog<InvoiceCreateDialog>(context);
+    return openFormDialog<InvoiceCreateDialog>(core, sales, context);
 }
 
-std::vector<Json> InvoiceCreateDialog::activeProducts() const { return edocActiveRecords(controller().products.get()); }
+std::vector<Json> InvoiceCreateDialog::activeProducts() const { return edocActiveRecords(core().products.get()); }
 
 InvoiceDraftInput InvoiceCreateDialog::input() const
 {
@@ -161,7 +162,7 @@ InvoiceDraftInput InvoiceCreateDialog::input() const
     input.header = m_header;
     input.prefix = m_headerFields->prefixField()->text();
     input.note = m_note->text();
-    input.currencyCode = controller().currentCurrencyCode();
+    input.currencyCode = core().currentCurrencyCode();
     input.lines = m_lines->lines();
     return input;
 }
@@ -224,7 +225,7 @@ void InvoiceCreateDialog::setProduct(int index, const std::optional<QString> &pr
 void InvoiceCreateDialog::fillAccounts()
 {
     // An account no longer offered shows no choice; the dialog keeps it until another is picked.
-    edocShowKeptChoice(m_account, invoiceAccountChoices(controller().accounts.get()), m_accountId);
+    edocShowKeptChoice(m_account, invoiceAccountChoices(core().accounts.get()), m_accountId);
 }
 
 void InvoiceCreateDialog::fillProducts() { m_lines->setProducts(activeProducts()); }
@@ -251,9 +252,9 @@ std::optional<FormProblem> InvoiceCreateDialog::formProblem() const
 
 QCoro::Task<bool> InvoiceCreateDialog::send()
 {
-    PanelController &panel = controller();
+    SalesFamily &sales = m_sales;
     Json body = invoiceDraftBody(input());
-    co_return co_await panel.createInvoice(std::move(body));
+    co_return co_await sales.createInvoice(std::move(body));
 }
 
 } // namespace korvane

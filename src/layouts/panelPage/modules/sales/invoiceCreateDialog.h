@@ -48,11 +48,11 @@ class InvoiceCreateDialog : public FormDialog
 {
     Q_OBJECT
 public:
-    InvoiceCreateDialog(PanelController &controller, QWidget *context);
+    InvoiceCreateDialog(WorkspaceCore &core, SalesFamily &sales, QWidget *context);
     ~InvoiceCreateDialog() override;
 
-    // Over `context`, on the registered workspace controller; null without one.
-    static InvoiceCreateDialog *openFor(QWidget *context);
+    // Over `context` (the one-question chooser's "new invoice").
+    static InvoiceCreateDialog *openFor(WorkspaceCore &core, SalesFamily &sales, QWidget *context);
 
     // What the form holds now, as the checks and the body read it.
     InvoiceDraftInput input() const;
@@ -83,6 +83,7 @@ private:
     void fillAccounts();
     void fillProducts();
 
+    SalesFamily &m_sales;
     InvoiceHeader m_header;
     std::optional<QString> m_accountId;
     QComboBox *m_account = nullptr;

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/sales/invoiceModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelSalesFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelPrimaryButton.h"
@@ -30,12 +31,12 @@ QColor accent() { return QColor::fromRgba(tone::blue500); }
 
 } // namespace
 
-InvoiceModule::InvoiceModule(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller,
+InvoiceModule::InvoiceModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent)
+    : ModuleListScreen(core,
                        moduleCardListOptions(QStringLiteral("invoiceModule"),
                                              workspaceGlyph(WorkspaceGlyph::Receipt, accent()), kEmptyTitle,
                                              kEmptyMessage, QStringLiteral("invoiceEmpty")),
-                       parent)
+                       parent), m_sales(sales)
 {
     // The catalogue entry's icon, title and description; the screen's own only where it lacks them.
     m_top = setRecordListHeader(
@@ -45,7 +46,7 @@ InvoiceModule::InvoiceModule(PanelController &controller, QWidget *parent)
          moduleHeaderSpec({QStringLiteral("fatura")}, QStringLiteral("E-Fatura / E-Arşiv"),
                           QStringLiteral("GİB uyumlu e-fatura ve e-arşiv taslak, gönderim ve durum süreçleri."),
                           WorkspaceGlyph::Receipt, QStringLiteral("invoiceModuleHeader"), true)},
-        [this] { this->controller().loadInvoices(); }, [this] { startNewDraft(); }, [this] { return canCreate(); });
+        [this] { this->core().loadInvoices(); }, [this] { startNewDraft(); }, [this] { return canCreate(); });
 
     SmartDataTableOptions options;
     options.tableKey = QStringLiteral("invoices");
@@ -73,9 +74,9 @@ InvoiceModule::InvoiceModule(PanelController &controller, QWidget *parent)
     setTable(m_table);
 
     // A new draft names its account and products by id; their labels come from these lists.
-    for (ObservableBase *list : {static_cast<ObservableBase *>(&controller.invoices),
-                                 static_cast<ObservableBase *>(&controller.accounts),
-                                 static_cast<ObservableBase *>(&controller.products)})
+    for (ObservableBase *list : {static_cast<ObservableBase *>(&core.invoices),
+                                 static_cast<ObservableBase *>(&core.accounts),
+                                 static_cast<ObservableBase *>(&core.products)})
         connect(list, &ObservableBase::changed, this, &InvoiceModule::rebuild);
     rebuild();
 }
@@ -84,25 +85,25 @@ InvoiceModule::~InvoiceModule() = default;
 
 bool InvoiceModule::canCreate() const
 {
-    return controller().hasPermission(QStringLiteral("edoc.invoice.create"))
-           && controller().hasPermission(QStringLiteral("crm.account.read"));
+    return core().hasPermission(QStringLiteral("edoc.invoice.create"))
+           && core().hasPermission(QStringLiteral("crm.account.read"));
 }
 
 void InvoiceModule::rebuild()
 {
     // The table keeps the user's own search, sort and filters across new rows.
-    const PanelController &panel = controller();
-    m_table->setRows(chosenLabelRows(panel.invoices.get(), [&panel](const Json &invoice) {
-        return invoiceWithChosenLabels(invoice, panel.accounts.get(), panel.products.get());
+    const WorkspaceCore &core = this->core();
+    m_table->setRows(chosenLabelRows(core.invoices.get(), [&core](const Json &invoice) {
+        return invoiceWithChosenLabels(invoice, core.accounts.get(), core.products.get());
     }));
-    showTable(readOf(controller().invoices), controller().invoices.get().size());
+    showTable(readOf(core.invoices), core.invoices.get().size());
 }
 
 QCoro::Task<void> InvoiceModule::openRow(Json row)
 {
     const QPointer<InvoiceModule> self(this);
     Json ref = invoiceEntityRef(row);
-    co_await controller().rememberRecentEntity(std::move(ref));
+    co_await core().rememberRecentEntity(std::move(ref));
     if (!self)
         co_return;
     co_await openDetail(std::move(row));
@@ -114,34 +115,35 @@ QCoro::Task<void> InvoiceModule::openDetail(Json row)
     if (id == QLatin1String("-"))
         co_return;
     const QPointer<InvoiceModule> self(this);
-    const ApiResult answer = co_await controller().getInvoice(id);
+    const ApiResult answer = co_await m_sales.getInvoice(id);
     // A failure was shown by the read; an answer without a record opens nothing.
     if (!self || !answer.success() || !answer.data().is_object())
         co_return;
     auto *dialog = new InvoiceDetailDialog(
-        invoiceWithChosenLabels(answer.data(), controller().accounts.get(), controller().products.get()), this);
+        invoiceWithChosenLabels(answer.data(), core().accounts.get(), core().products.get()), this);
     dialog->open();
 }
 
 QCoro::Task<void> InvoiceModule::startNewDraft()
 {
     const QPointer<InvoiceModule> self(this);
-    PanelController &panel = controller();
-    const QPointer<PanelController> alive(&panel);
-    if (panel.accounts.empty())
-        co_await panel.loadAccounts();
+    WorkspaceCore &core = this->core();
+    SalesFamily &sales = m_sales;
+    const QPointer<WorkspaceCore> alive(&core);
+    if (core.accounts.empty())
+        co_await core.loadAccounts();
     if (!self || !alive)
         co_return;
-    if (panel.hasPermission(QStringLiteral("inventory.product.read")) && panel.products.empty())
-        co_await panel.loadProducts();
+    if (core.hasPermission(QStringLiteral("inventory.product.read")) && core.products.empty())
+        co_await core.loadProducts();
     if (!self || !alive)
         co_return;
-    if (edocActiveRecords(panel.accounts.get()).empty()) {
-        panel.showMessage(QStringLiteral("Fatura Hazırlanamadı"),
+    if (edocActiveRecords(core.accounts.get()).empty()) {
+        core.showMessage(QStringLiteral("Fatura Hazırlanamadı"),
                           QStringLiteral("Fatura oluşturmak için en az bir aktif cari hesap gereklidir."));
         co_return;
     }
-    auto *dialog = new InvoiceCreateDialog(panel, this);
+    auto *dialog = new InvoiceCreateDialog(core, sales, this);
     dialog->open();
 }
 

@@ -17,7 +17,7 @@ class InvoiceModule : public ModuleListScreen
 {
     Q_OBJECT
 public:
-    explicit InvoiceModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit InvoiceModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent = nullptr);
     ~InvoiceModule() override;
 
     // Opening a row: remembered as a recent record, then read and shown in the detail dialog.
@@ -38,6 +38,7 @@ private:
     void rebuild();
     bool canCreate() const;
 
+    SalesFamily &m_sales;
     RecordListHeader m_top;
     SmartDataTable *m_table = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/sales/lineFormDialog.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelSalesFamily.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include <QVBoxLayout>
@@ -27,8 +28,8 @@ FormDialogOptions lineFormOptions(const QString &objectName, const QString &name
     return options;
 }
 
-LineFormDialog::LineFormDialog(PanelController &controller, FormDialogOptions options, QWidget *context)
-    : FormDialog(controller, std::move(options), context)
+LineFormDialog::LineFormDialog(WorkspaceCore &core, SalesFamily &sales, FormDialogOptions options, QWidget *context)
+    : FormDialog(core, std::move(options), context)
 {
 }
 
@@ -81,14 +82,14 @@ void LineFormDialog::setProduct(int index, const std::optional<QString> &product
     InvoiceLineEditor *editor = lineEditor(index);
     InvoiceLineInput line = editor->line();
     if (m_rules.withProduct)
-        line = m_rules.withProduct(std::move(line), productId, controller().products.get());
+        line = m_rules.withProduct(std::move(line), productId, core().products.get());
     else
         line.productId = productId;
     editor->setLine(line);
     refreshTotals();
 }
 
-std::vector<Json> LineFormDialog::lineProducts() const { return controller().products.get(); }
+std::vector<Json> LineFormDialog::lineProducts() const { return core().products.get(); }
 
 int LineFormDialog::lineCount() const { return m_lines->count(); }
 

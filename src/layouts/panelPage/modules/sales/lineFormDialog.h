@@ -57,7 +57,7 @@ public:
     QPushButton *addLineButton() const;
 
 protected:
-    LineFormDialog(PanelController &controller, FormDialogOptions options, QWidget *context);
+    LineFormDialog(WorkspaceCore &core, SalesFamily &sales, FormDialogOptions options, QWidget *context);
 
     // Makes the list of lines, whose lines follow `rules`, and adds it to the form.
     InvoiceLineList *addLineList(InvoiceLineList::Options options, LineRules rules);
@@ -103,9 +103,9 @@ public:
     }
 
 protected:
-    DraftLineFormDialog(PanelController &controller, FormDialogOptions options, Draft draft, QWidget *context,
+    DraftLineFormDialog(WorkspaceCore &core, SalesFamily &sales, FormDialogOptions options, Draft draft, QWidget *context,
                         Lines lines = &Draft::lines)
-        : LineFormDialog(controller, std::move(options), context), m_draft(std::move(draft)), m_lines(lines)
+        : LineFormDialog(core, sales, std::move(options), context), m_draft(std::move(draft)), m_lines(lines)
     {
     }
 
@@ -174,9 +174,9 @@ public:
     static bool isRecord(const Json &record) { return record.is_object() && !record.empty(); }
 
 protected:
-    RecordDraftFormDialog(PanelController &controller, FormDialogOptions options, const Json &record, Draft draft,
+    RecordDraftFormDialog(WorkspaceCore &core, SalesFamily &sales, FormDialogOptions options, const Json &record, Draft draft,
                           QWidget *context)
-        : DraftLineFormDialog<Draft>(controller, std::move(options), std::move(draft), context),
+        : DraftLineFormDialog<Draft>(core, sales, std::move(options), std::move(draft), context),
           m_editing(isRecord(record))
     {
         if (m_editing)

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/sales/marketplaceDialogs.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelSalesFamily.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelResponsiveFields.h"
@@ -64,8 +65,8 @@ InvoiceLineEditorShape importLineShape()
 
 // ---- Connection ----
 
-MarketplaceConnectionDialog::MarketplaceConnectionDialog(PanelController &controller, QWidget *context)
-    : FormDialog(controller, connectionOptions(), context)
+MarketplaceConnectionDialog::MarketplaceConnectionDialog(WorkspaceCore &core, SalesFamily &sales, QWidget *context)
+    : FormDialog(core, connectionOptions(), context), m_sales(sales)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -113,14 +114,14 @@ std::optional<FormProblem> MarketplaceConnectionDialog::formProblem() const
 
 QCoro::Task<bool> MarketplaceConnectionDialog::send()
 {
-    PanelController &panel = controller();
-    co_return co_await panel.createMarketplaceConnection(marketplaceConnectionBody(input()));
+    SalesFamily &sales = m_sales;
+    co_return co_await sales.createMarketplaceConnection(marketplaceConnectionBody(input()));
 }
 
 // ---- Order import ----
 
-MarketplaceImportOrderDialog::MarketplaceImportOrderDialog(PanelController &controller, QWidget *context)
-    : DraftLineFormDialog(controller, importOptions(), MarketplaceImportInput(), context)
+MarketplaceImportOrderDialog::MarketplaceImportOrderDialog(WorkspaceCore &core, SalesFamily &sales, QWidget *context)
+    : DraftLineFormDialog(core, sales, importOptions(), MarketplaceImportInput(), context), m_sales(sales)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -159,7 +160,7 @@ MarketplaceImportOrderDialog::MarketplaceImportOrderDialog(PanelController &cont
     form->addWidget(totalCard);
     form->addStretch(1);
 
-    const std::vector<Json> &connections = controller.marketplaceConnections.get();
+    const std::vector<Json> &connections = sales.marketplaceConnections.get();
     if (!connections.empty() && !edocRecordId(connections.front()).isEmpty())
         m_draft.connectionId = edocRecordId(connections.front());
 
@@ -171,7 +172,7 @@ MarketplaceImportOrderDialog::MarketplaceImportOrderDialog(PanelController &cont
     connect(m_warehouse, &QComboBox::activated, this, [this] { chooseWarehouse(formComboValue(m_warehouse)); });
     connect(m_paymentStatus, &QComboBox::activated, this,
             [this] { choosePaymentStatus(formComboValue(m_paymentStatus).value_or(QStringLiteral("PAID"))); });
-    startLines({&controller.marketplaceConnections, &controller.accounts, &controller.warehouses, &controller.products});
+    startLines({&sales.marketplaceConnections, &core.accounts, &core.warehouses, &core.products});
 }
 
 MarketplaceImportOrderDialog::~MarketplaceImportOrderDialog() = default;
@@ -188,7 +189,7 @@ void MarketplaceImportOrderDialog::chooseAccount(const std::optional<QString> &i
 
 void MarketplaceImportOrderDialog::chooseWarehouse(const std::optional<QString> &id)
 {
-    m_draft = marketplaceWithWarehouse(m_draft, id, controller().warehouses.get());
+    m_draft = marketplaceWithWarehouse(m_draft, id, core().warehouses.get());
     fillChoices();
 }
 
@@ -199,12 +200,13 @@ void MarketplaceImportOrderDialog::choosePaymentStatus(const QString &status)
 
 void MarketplaceImportOrderDialog::fillChoices()
 {
-    const PanelController &panel = controller();
-    edocShowChoices(m_connection, marketplaceConnectionChoices(panel.marketplaceConnections.get()), m_draft.connectionId);
-    edocShowChoices(m_account, marketplaceAccountChoices(panel.accounts.get()), m_draft.accountId);
+    const WorkspaceCore &core = this->core();
+    const SalesFamily &sales = m_sales;
+    edocShowChoices(m_connection, marketplaceConnectionChoices(sales.marketplaceConnections.get()), m_draft.connectionId);
+    edocShowChoices(m_account, marketplaceAccountChoices(core.accounts.get()), m_draft.accountId);
     edocShowChoices(m_paymentStatus, marketplacePaymentStatusChoices(), m_draft.paymentStatus);
-    edocShowChoices(m_warehouse, marketplaceWarehouseChoices(panel.warehouses.get()), m_draft.warehouseId);
-    lineList()->setProducts(panel.products.get());
+    edocShowChoices(m_warehouse, marketplaceWarehouseChoices(core.warehouses.get()), m_draft.warehouseId);
+    lineList()->setProducts(core.products.get());
 }
 
 void MarketplaceImportOrderDialog::refreshTotals()
@@ -227,8 +229,8 @@ std::optional<FormProblem> MarketplaceImportOrderDialog::formProblem() const
 
 QCoro::Task<bool> MarketplaceImportOrderDialog::send()
 {
-    PanelController &panel = controller();
-    co_return co_await panel.importMarketplaceOrder(marketplaceImportBody(input()));
+    SalesFamily &sales = m_sales;
+    co_return co_await sales.importMarketplaceOrder(marketplaceImportBody(input()));
 }
 
 } // namespace korvane

@@ -14,7 +14,7 @@ class MarketplaceConnectionDialog : public FormDialog
 {
     Q_OBJECT
 public:
-    MarketplaceConnectionDialog(PanelController &controller, QWidget *context);
+    MarketplaceConnectionDialog(WorkspaceCore &core, SalesFamily &sales, QWidget *context);
     ~MarketplaceConnectionDialog() override;
 
     MarketplaceConnectionInput input() const;
@@ -25,6 +25,7 @@ protected:
     QCoro::Task<bool> send() override;
 
 private:
+    SalesFamily &m_sales;
     QComboBox *m_provider = nullptr;
     PanelTextField *m_name = nullptr;
     PanelTextField *m_merchant = nullptr;
@@ -34,7 +35,7 @@ class MarketplaceImportOrderDialog : public DraftLineFormDialog<MarketplaceImpor
 {
     Q_OBJECT
 public:
-    MarketplaceImportOrderDialog(PanelController &controller, QWidget *context);
+    MarketplaceImportOrderDialog(WorkspaceCore &core, SalesFamily &sales, QWidget *context);
     ~MarketplaceImportOrderDialog() override;
 
     // ---- What the user does ----
@@ -50,6 +51,7 @@ protected:
     void refreshTotals() override;
 
 private:
+    SalesFamily &m_sales;
     QComboBox *m_connection = nullptr;
     QComboBox *m_account = nullptr;
     QComboBox *m_paymentStatus = nullptr;

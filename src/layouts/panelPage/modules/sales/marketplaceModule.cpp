@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/sales/marketplaceModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelSalesFamily.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStatusBadge.h"
@@ -83,8 +84,8 @@ MarketplaceOrderCard::MarketplaceOrderCard(const Json &order, bool canManage, bo
 
 // ---- Screen ----
 
-MarketplaceModule::MarketplaceModule(PanelController &controller, QWidget *parent)
-    : ModuleTabsScreen(controller, QStringLiteral("marketplaceModule"), false, parent)
+MarketplaceModule::MarketplaceModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent)
+    : ModuleTabsScreen(core, QStringLiteral("marketplaceModule"), false, parent), m_sales(sales)
 {
     ModuleHeaderAction connection{QStringLiteral("Bağlantı Ekle"), workspaceGlyph(WorkspaceGlyph::Globe, accent()),
                                   QStringLiteral("marketplaceConnectionCreate"), [this] { openConnection(); }};
@@ -107,7 +108,7 @@ MarketplaceModule::MarketplaceModule(PanelController &controller, QWidget *paren
              {kConnectionsTab, QStringLiteral("Bağlantılar"),
               [&] {
                   return new ModuleListScreen(
-                             controller,
+                             core,
                              listOptions(QStringLiteral("marketplaceConnectionList"), WorkspaceGlyph::Globe,
                                          QStringLiteral("Pazaryeri bağlantısı bulunamadı"),
                                          QStringLiteral("Trendyol, Hepsiburada, N11 veya diğer satış "
@@ -118,15 +119,15 @@ MarketplaceModule::MarketplaceModule(PanelController &controller, QWidget *paren
             [this](const QString &key) { showKey(key); });
     tabs()->setObjectName(QStringLiteral("marketplaceTabs"));
 
-    watch({&controller.importedMarketplaceOrders, &controller.marketplaceConversionsRunning},
+    watch({&sales.importedMarketplaceOrders, &sales.marketplaceConversionsRunning},
           [this] { rebuildOrders(); });
-    watch({&controller.accounts}, [this] { rebuildOrders(); }); // the orders' account
-    watch({&controller.marketplaceConnections}, [this] {
+    watch({&core.accounts}, [this] { rebuildOrders(); }); // the orders' account
+    watch({&sales.marketplaceConnections}, [this] {
         rebuildOrders();
         rebuildConnections();
         showHeaderActions();
     });
-    watch({&controller.permissions}, [this] {
+    watch({&core.permissions}, [this] {
         rebuildOrders();
         showHeaderActions();
     });
@@ -138,7 +139,7 @@ MarketplaceModule::MarketplaceModule(PanelController &controller, QWidget *paren
 
 ModuleListScreen *MarketplaceModule::buildOrders()
 {
-    auto *orders = new ModuleListScreen(controller(),
+    auto *orders = new ModuleListScreen(core(),
                                     listOptions(QStringLiteral("marketplaceOrderList"), WorkspaceGlyph::Cart,
                                                 QStringLiteral("Pazaryeri siparişi bulunamadı"),
                                                 QStringLiteral("Entegrasyondan gelen veya manuel içe aktarılan "
@@ -157,7 +158,7 @@ ModuleListScreen *MarketplaceModule::buildOrders()
 
 MarketplaceModule::~MarketplaceModule() = default;
 
-bool MarketplaceModule::canManage() const { return controller().hasPermission(kManage); }
+bool MarketplaceModule::canManage() const { return core().hasPermission(kManage); }
 
 ModuleListScreen *MarketplaceModule::orderList() const { return listOf(kOrdersTab); }
 
@@ -171,22 +172,22 @@ void MarketplaceModule::showHeaderActions()
     const bool manage = canManage();
     m_newConnection->setVisible(manage);
     m_import->setVisible(manage);
-    m_import->setEnabled(!controller().marketplaceConnections.get().empty());
+    m_import->setEnabled(!m_sales.marketplaceConnections.get().empty());
 }
 
 void MarketplaceModule::rebuildOrders()
 {
     const bool manage = canManage();
-    const std::vector<QString> &running = controller().marketplaceConversionsRunning.get();
+    const std::vector<QString> &running = m_sales.marketplaceConversionsRunning.get();
     const QPointer<MarketplaceModule> self(this);
     ModuleListScreen *orders = orderList();
-    orders->showCards(orders->readOf(controller().importedMarketplaceOrders), controller().importedMarketplaceOrders.get(),
+    orders->showCards(orders->readOf(m_sales.importedMarketplaceOrders), m_sales.importedMarketplaceOrders.get(),
                       [&](const Json &row) -> QWidget * {
                           const bool converting =
                               std::find(running.cbegin(), running.cend(), edocRecordId(row)) != running.cend();
                           auto *card = new MarketplaceOrderCard(
-                              marketplaceOrderShown(row, controller().marketplaceConnections.get(),
-                                                    controller().accounts.get()),
+                              marketplaceOrderShown(row, m_sales.marketplaceConnections.get(),
+                                                    core().accounts.get()),
                               manage, converting, orders);
                           connect(card, &MarketplaceOrderCard::convertRequested, this, [self](const QString &id) {
                               if (self)
@@ -199,21 +200,21 @@ void MarketplaceModule::rebuildOrders()
 void MarketplaceModule::rebuildConnections()
 {
     ModuleListScreen *connections = listOf(kConnectionsTab);
-    connections->showCards(connections->readOf(controller().marketplaceConnections),
-                           controller().marketplaceConnections.get(),
+    connections->showCards(connections->readOf(m_sales.marketplaceConnections),
+                           m_sales.marketplaceConnections.get(),
                            [connections](const Json &row) { return new MarketplaceConnectionCard(row, connections); });
 }
 
 MarketplaceConnectionDialog *MarketplaceModule::openConnection()
 {
-    auto *dialog = new MarketplaceConnectionDialog(controller(), this);
+    auto *dialog = new MarketplaceConnectionDialog(core(), m_sales, this);
     dialog->open();
     return dialog;
 }
 
 MarketplaceImportOrderDialog *MarketplaceModule::openImport()
 {
-    auto *dialog = new MarketplaceImportOrderDialog(controller(), this);
+    auto *dialog = new MarketplaceImportOrderDialog(core(), m_sales, this);
     dialog->open();
     return dialog;
 }
@@ -221,7 +222,7 @@ MarketplaceImportOrderDialog *MarketplaceModule::openImport()
 void MarketplaceModule::convertOrder(const QString &orderId)
 {
     // Started, not awaited: the running list and the orders tell the cards how it went.
-    controller().convertMarketplaceOrderToInvoice(orderId);
+    m_sales.convertMarketplaceOrderToInvoice(orderId);
 }
 
 } // namespace korvane

@@ -67,7 +67,7 @@ class MarketplaceModule : public ModuleTabsScreen
 {
     Q_OBJECT
 public:
-    explicit MarketplaceModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit MarketplaceModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent = nullptr);
     ~MarketplaceModule() override;
 
     MarketplaceConnectionDialog *openConnection();
@@ -90,6 +90,7 @@ private:
     void rebuildConnections();
     bool canManage() const;
 
+    SalesFamily &m_sales;
     QPushButton *m_newConnection = nullptr;
     PanelPrimaryButton *m_import = nullptr;
 };

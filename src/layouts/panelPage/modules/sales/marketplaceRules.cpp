@@ -124,7 +124,7 @@ MarketplaceOrderCardTexts marketplaceOrderCardTexts(const Json &order)
 bool marketplaceConversionOffered(const Json &order, bool canManage)
 {
     return canManage && !edocRecordId(order).trimmed().isEmpty() && text(jsonMember(order, "invoiceId")).isEmpty()
-           && jsonMember(order, PanelSalesFamily::kInvoicePendingKey) != Json(true)
+           && jsonMember(order, SalesFamily::kInvoicePendingKey) != Json(true)
            && jsonMember(order, "status") != Json("CANCELLED");
 }
 

@@ -53,7 +53,7 @@ struct MarketplaceOrderCardTexts
 MarketplaceOrderCardTexts marketplaceOrderCardTexts(const Json &order);
 
 // For a user with `marketplace.manage`, an order with an id, no `invoiceId` and no pending mark
-// (PanelSalesFamily::marketplaceOrderConverted),
+// (SalesFamily::marketplaceOrderConverted),
 // whose stored status is not exactly "CANCELLED" ("cancelled" still offers it).
 bool marketplaceConversionOffered(const Json &order, bool canManage);
 

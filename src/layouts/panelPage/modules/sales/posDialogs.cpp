@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/sales/posDialogs.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelSalesFamily.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/moduleFormOptions.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
@@ -13,9 +14,9 @@ namespace korvane {
 
 // ---- New terminal ----
 
-PosTerminalDialog::PosTerminalDialog(PanelController &controller, QWidget *context)
+PosTerminalDialog::PosTerminalDialog(WorkspaceCore &core, SalesFamily &sales, QWidget *context)
     : DraftFormDialog(
-        controller,
+        core,
         moduleFormOptions({QStringLiteral("posTerminal"), QStringLiteral("Yeni POS Terminali"), 500, 460,
                            QStringLiteral("Terminali Oluştur"), QStringLiteral("Oluşturuluyor..."), ModuleGlyph::Add}),
         context)
@@ -36,18 +37,18 @@ PosTerminalDialog::PosTerminalDialog(PanelController &controller, QWidget *conte
     // The chosen warehouse and its branch, held by the parts, which live as long as the dialog.
     auto chosen = std::make_shared<PosTerminalInput>();
     // Offers the warehouses again, the chosen one still chosen.
-    const auto showWarehouses = [&panel = controller, warehouse, chosen] {
-        formFillChoices(warehouse, posWarehouseChoices(panel.warehouses.get()));
+    const auto showWarehouses = [&core, &sales, warehouse, chosen] {
+        formFillChoices(warehouse, posWarehouseChoices(core.warehouses.get()));
         const QSignalBlocker quiet(warehouse);
         warehouse->setCurrentIndex(chosen->warehouseId ? warehouse->findData(*chosen->warehouseId) : -1);
     };
     showWarehouses();
-    connect(warehouse, &QComboBox::activated, this, [&panel = controller, warehouse, chosen, showWarehouses] {
+    connect(warehouse, &QComboBox::activated, this, [&core, &sales, warehouse, chosen, showWarehouses] {
         chosen->warehouseId = formComboValue(warehouse);
-        chosen->branchId = posWarehouseBranch(panel.warehouses.get(), chosen->warehouseId);
+        chosen->branchId = posWarehouseBranch(core.warehouses.get(), chosen->warehouseId);
         showWarehouses();
     });
-    connect(&controller.warehouses, &ObservableBase::changed, this, showWarehouses);
+    connect(&core.warehouses, &ObservableBase::changed, this, showWarehouses);
 
     setParts({.draft =
                   [chosen, code, name] {
@@ -70,16 +71,16 @@ PosTerminalDialog::PosTerminalDialog(PanelController &controller, QWidget *conte
                       field = code;
                   return FormProblem{problem->title, problem->message, field};
               },
-              .send = [&panel = controller](PosTerminalInput in) {
-                  return panel.createPosTerminal(posTerminalBody(in));
+              .send = [&core, &sales](PosTerminalInput in) {
+                  return sales.createPosTerminal(posTerminalBody(in));
               }});
 }
 
 // ---- Void ----
 
-PosVoidDialog::PosVoidDialog(PanelController &controller, QString saleId, QWidget *context)
+PosVoidDialog::PosVoidDialog(WorkspaceCore &core, SalesFamily &sales, QString saleId, QWidget *context)
     : DraftFormDialog(
-        controller,
+        core,
         moduleFormOptions({QStringLiteral("posVoid"), QStringLiteral("POS Satışını Geri Al"), 400, 460,
                            QStringLiteral("Satışı Geri Al"), QStringLiteral("Geri Alınıyor..."), ModuleGlyph::Undo}),
         context)
@@ -99,7 +100,7 @@ PosVoidDialog::PosVoidDialog(PanelController &controller, QString saleId, QWidge
                   return std::nullopt;
               },
               // The confirmation is the controller's, asked while "Geri Alınıyor..." shows.
-              .send = [&panel = controller, saleId](QString text) { return panel.voidPosSale(saleId, text); }});
+              .send = [&core, &sales, saleId](QString text) { return sales.voidPosSale(saleId, text); }});
 }
 
 } // namespace korvane

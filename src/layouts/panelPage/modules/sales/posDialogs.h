@@ -15,7 +15,7 @@ class PosTerminalDialog final : public DraftFormDialog<PosTerminalInput>
 {
     Q_OBJECT
 public:
-    PosTerminalDialog(PanelController &controller, QWidget *context);
+    PosTerminalDialog(WorkspaceCore &core, SalesFamily &sales, QWidget *context);
 };
 
 // The reason typed, for the sale opened with.
@@ -23,7 +23,7 @@ class PosVoidDialog final : public DraftFormDialog<QString>
 {
     Q_OBJECT
 public:
-    PosVoidDialog(PanelController &controller, QString saleId, QWidget *context);
+    PosVoidDialog(WorkspaceCore &core, SalesFamily &sales, QString saleId, QWidget *context);
 };
 
 } // namespace korvane

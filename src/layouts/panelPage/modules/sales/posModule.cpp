@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/sales/posModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelSalesFamily.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStatusBadge.h"
@@ -107,8 +108,8 @@ PosSaleCard::PosSaleCard(const Json &sale, bool canManage, QWidget *parent)
 
 // ---- Screen ----
 
-PosModule::PosModule(PanelController &controller, QWidget *parent)
-    : ModuleTabsScreen(controller, QStringLiteral("posModule"), false, parent)
+PosModule::PosModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent)
+    : ModuleTabsScreen(core, QStringLiteral("posModule"), false, parent), m_sales(sales)
 {
     ModuleHeaderAction terminal{QStringLiteral("Yeni Terminal"), workspaceGlyph(WorkspaceGlyph::Payments, accent()),
                                 QStringLiteral("posTerminalCreate"), [this] { openTerminal(); }};
@@ -128,19 +129,19 @@ PosModule::PosModule(PanelController &controller, QWidget *parent)
     addTabs(kSalesTab,
             {{kSalesTab, QStringLiteral("Satışlar"), [this] { return buildSales(); }},
              {kTerminalsTab, QStringLiteral("Terminaller"),
-              [&] { return m_terminals = new ModuleListScreen(controller, terminalListOptions(), this); }}},
+              [this] { return m_terminals = new ModuleListScreen(this->core(), terminalListOptions(), this); }}},
             [this](const QString &key) { choose(key == kTerminalsTab ? Tab::Terminals : Tab::Sales); });
     tabs()->setObjectName(QStringLiteral("posTabs"));
 
-    watch({&controller.posSales, &controller.posLoading}, [this] { rebuildSales(); });
+    watch({&sales.posSales, &sales.posLoading}, [this] { rebuildSales(); });
     // A sale names its terminal, a terminal its warehouse, from their lists.
-    watch({&controller.posTerminals}, [this] {
+    watch({&sales.posTerminals}, [this] {
         rebuildTerminals();
         rebuildSales();
         showHeaderActions();
     });
-    watch({&controller.warehouses}, [this] { rebuildTerminals(); });
-    watch({&controller.permissions}, [this] {
+    watch({&core.warehouses}, [this] { rebuildTerminals(); });
+    watch({&core.permissions}, [this] {
         rebuildSales();
         showHeaderActions();
     });
@@ -154,9 +155,9 @@ PosModule::~PosModule() = default;
 
 ModuleListScreen *PosModule::buildSales()
 {
-    m_sales = new ModuleListScreen(controller(), salesListOptions(), this);
-    m_filter = new EdocFilterBar(filterOptions(), m_sales);
-    m_sales->addTopBlock(m_filter);
+    m_saleList = new ModuleListScreen(core(), salesListOptions(), this);
+    m_filter = new EdocFilterBar(filterOptions(), m_saleList);
+    m_saleList->addTopBlock(m_filter);
     // A choice only waits for "Filtrele".
     connect(m_filter, &EdocFilterBar::statusChosen, this, [this](const QString &status) {
         m_status = status.isEmpty() ? std::nullopt : std::optional<QString>(status);
@@ -165,10 +166,10 @@ ModuleListScreen *PosModule::buildSales()
         m_terminal = terminal.isEmpty() ? std::nullopt : std::optional<QString>(terminal);
     });
     connect(m_filter, &EdocFilterBar::applyRequested, this, &PosModule::refresh);
-    return m_sales;
+    return m_saleList;
 }
 
-bool PosModule::canManage() const { return controller().hasPermission(kManage); }
+bool PosModule::canManage() const { return core().hasPermission(kManage); }
 
 void PosModule::choose(Tab tab)
 {
@@ -179,12 +180,12 @@ void PosModule::choose(Tab tab)
 void PosModule::refresh()
 {
     if (m_tab == Tab::Terminals) {
-        controller().loadPosTerminals();
+        m_sales.loadPosTerminals();
         return;
     }
-    if (controller().posLoading.get())
+    if (m_sales.posLoading.get())
         return;
-    controller().loadPosSales(m_status.value_or(QString()), m_terminal.value_or(QString()));
+    m_sales.loadPosSales(m_status.value_or(QString()), m_terminal.value_or(QString()));
 }
 
 void PosModule::showTab() { showKey(m_tab == Tab::Sales ? kSalesTab : kTerminalsTab); }
@@ -194,18 +195,18 @@ void PosModule::showHeaderActions()
     const bool manage = canManage();
     m_newTerminal->setVisible(manage);
     m_newSale->setVisible(manage);
-    m_newSale->setEnabled(!controller().posTerminals.get().empty());
+    m_newSale->setEnabled(!m_sales.posTerminals.get().empty());
 }
 
 void PosModule::rebuildSales()
 {
-    m_filter->filterButton()->setEnabled(!controller().posLoading.get());
+    m_filter->filterButton()->setEnabled(!m_sales.posLoading.get());
     const bool manage = canManage();
     const QPointer<PosModule> self(this);
-    m_sales->showCards(m_sales->readOf(controller().posSales, &controller().posLoading), controller().posSales.get(),
+    m_saleList->showCards(m_saleList->readOf(m_sales.posSales, &m_sales.posLoading), m_sales.posSales.get(),
                        [&](const Json &row) -> QWidget * {
-                           auto *card = new PosSaleCard(posSaleShown(row, controller().posTerminals.get()), manage,
-                                                        m_sales);
+                           auto *card = new PosSaleCard(posSaleShown(row, m_sales.posTerminals.get()), manage,
+                                                        m_saleList);
                            connect(card, &PosSaleCard::voidRequested, this, [self](const QString &id) {
                                if (self)
                                    self->openVoid(id);
@@ -216,32 +217,32 @@ void PosModule::rebuildSales()
 
 void PosModule::rebuildTerminals()
 {
-    formRefillChoices(m_filter->kindCombo(), posTerminalFilterChoices(controller().posTerminals.get()),
+    formRefillChoices(m_filter->kindCombo(), posTerminalFilterChoices(m_sales.posTerminals.get()),
                             m_terminal);
-    m_terminals->showCards(m_terminals->readOf(controller().posTerminals), controller().posTerminals.get(),
+    m_terminals->showCards(m_terminals->readOf(m_sales.posTerminals), m_sales.posTerminals.get(),
                            [this](const Json &row) {
-                               return new PosTerminalCard(posTerminalShown(row, controller().warehouses.get()),
+                               return new PosTerminalCard(posTerminalShown(row, core().warehouses.get()),
                                                           m_terminals);
                            });
 }
 
 PosTerminalDialog *PosModule::openTerminal()
 {
-    auto *dialog = new PosTerminalDialog(controller(), this);
+    auto *dialog = new PosTerminalDialog(core(), m_sales, this);
     dialog->open();
     return dialog;
 }
 
 PosSaleDialog *PosModule::openSale()
 {
-    auto *dialog = new PosSaleDialog(controller(), this);
+    auto *dialog = new PosSaleDialog(core(), m_sales, this);
     dialog->open();
     return dialog;
 }
 
 PosVoidDialog *PosModule::openVoid(const QString &saleId)
 {
-    auto *dialog = new PosVoidDialog(controller(), saleId, this);
+    auto *dialog = new PosVoidDialog(core(), m_sales, saleId, this);
     dialog->open();
     return dialog;
 }

@@ -72,7 +72,7 @@ class PosModule : public ModuleTabsScreen
 public:
     enum class Tab { Sales, Terminals };
 
-    explicit PosModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit PosModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent = nullptr);
     ~PosModule() override;
 
     Tab tab() const { return m_tab; }
@@ -91,9 +91,9 @@ public:
     QPushButton *terminalButton() const { return m_newTerminal; }
     PanelPrimaryButton *saleButton() const { return m_newSale; }
     EdocFilterBar *filterBar() const { return m_filter; }
-    ModuleListScreen *salesList() const { return m_sales; }
+    ModuleListScreen *salesList() const { return m_saleList; }
     ModuleListScreen *terminalList() const { return m_terminals; }
-    std::vector<PosSaleCard *> saleCards() const { return m_sales->cardsOf<PosSaleCard>(); }
+    std::vector<PosSaleCard *> saleCards() const { return m_saleList->cardsOf<PosSaleCard>(); }
     std::vector<PosTerminalCard *> terminalCards() const { return m_terminals->cardsOf<PosTerminalCard>(); }
 
 private:
@@ -104,13 +104,14 @@ private:
     void rebuildTerminals();
     bool canManage() const;
 
+    SalesFamily &m_sales;
     Tab m_tab = Tab::Sales;
     std::optional<QString> m_status;
     std::optional<QString> m_terminal;
     QPushButton *m_newTerminal = nullptr;
     PanelPrimaryButton *m_newSale = nullptr;
     EdocFilterBar *m_filter = nullptr;
-    ModuleListScreen *m_sales = nullptr;
+    ModuleListScreen *m_saleList = nullptr;
     ModuleListScreen *m_terminals = nullptr;
 };
 

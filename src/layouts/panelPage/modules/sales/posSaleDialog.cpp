@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/sales/posSaleDialog.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelSalesFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelIcons.h"
@@ -151,8 +152,8 @@ struct PosSaleDialog::Parts
     PosTotal *balance = nullptr;
 };
 
-PosSaleDialog::PosSaleDialog(PanelController &controller, QWidget *context)
-    : LineFormDialog(controller, saleOptions(), context),
+PosSaleDialog::PosSaleDialog(WorkspaceCore &core, SalesFamily &sales, QWidget *context)
+    : LineFormDialog(core, sales, saleOptions(), context), m_sales(sales),
       m_parts(std::make_unique<Parts>())
 {
     QWidget *content = formContent();
@@ -197,7 +198,7 @@ PosSaleDialog::PosSaleDialog(PanelController &controller, QWidget *context)
     form->addStretch(1);
 
     m_parts->saleNo->setText(posSaleNumber(Clock::instance().now().toMSecsSinceEpoch()));
-    const std::vector<Json> &terminals = controller.posTerminals.get();
+    const std::vector<Json> &terminals = sales.posTerminals.get();
     if (!terminals.empty() && !edocRecordId(terminals.front()).isEmpty())
         m_parts->terminalId = edocRecordId(terminals.front());
     appendPayment(PosPaymentInput());
@@ -211,7 +212,7 @@ PosSaleDialog::PosSaleDialog(PanelController &controller, QWidget *context)
         refreshTotals();
         fitContent();
     });
-    startLines({&controller.posTerminals, &controller.accounts, &controller.products});
+    startLines({&sales.posTerminals, &core.accounts, &core.products});
     readStock();
 }
 
@@ -280,17 +281,17 @@ QCoro::Task<void> PosSaleDialog::readStock()
     // A newer terminal choice owns the stock: an older read's answer is dropped.
     const quint64 turn = ++m_parts->stockTurn;
     *m_parts->stock = PosWarehouseStock();
-    const std::optional<Json> terminal = posFindTerminal(controller().posTerminals.get(), m_parts->terminalId);
+    const std::optional<Json> terminal = posFindTerminal(m_sales.posTerminals.get(), m_parts->terminalId);
     const std::optional<QString> warehouseId = terminal ? posTerminalWarehouseId(*terminal) : std::nullopt;
     m_parts->stock->warehouseId = warehouseId.value_or(QString());
-    m_parts->readingStock = warehouseId && controller().hasPermission(kStockRead);
+    m_parts->readingStock = warehouseId && core().hasPermission(kStockRead);
     fillChoices();
     refreshTotals();
     // Without the right to read stock it stays unknown: the server decides.
     if (!m_parts->readingStock)
         co_return;
     const QPointer<PosSaleDialog> self(this);
-    PanelController::WarehouseStockRead read = co_await controller().getWarehouseStockBalances(*warehouseId);
+    WorkspaceCore::WarehouseStockRead read = co_await core().getWarehouseStockBalances(*warehouseId);
     if (!self || turn != m_parts->stockTurn)
         co_return;
     m_parts->readingStock = false;
@@ -303,11 +304,12 @@ QCoro::Task<void> PosSaleDialog::readStock()
 
 void PosSaleDialog::fillChoices()
 {
-    const PanelController &panel = controller();
+    const WorkspaceCore &core = this->core();
+    const SalesFamily &sales = m_sales;
     const std::optional<QString> terminalBefore = m_parts->terminalId;
-    formRefillChoices(m_parts->terminal, posTerminalChoices(panel.posTerminals.get()), m_parts->terminalId);
-    formRefillChoices(m_parts->account, posAccountChoices(panel.accounts.get()), m_parts->accountId);
-    lineList()->setProducts(panel.products.get());
+    formRefillChoices(m_parts->terminal, posTerminalChoices(sales.posTerminals.get()), m_parts->terminalId);
+    formRefillChoices(m_parts->account, posAccountChoices(core.accounts.get()), m_parts->accountId);
+    lineList()->setProducts(core.products.get());
     // The terminal list changed under the choice: the stock is that of another warehouse now.
     if (m_parts->terminalId != terminalBefore)
         readStock();
@@ -357,12 +359,12 @@ std::optional<FormProblem> PosSaleDialog::formProblem() const
 
 QCoro::Task<bool> PosSaleDialog::send()
 {
-    PanelController &panel = controller();
+    SalesFamily &sales = m_sales;
     // The keys travel with the request and are settled by its answer, whether or not the dialog
     // is still open then.
     std::shared_ptr<RetrySafeActionKey> key = m_parts->key;
     Json body = posSaleBody(input(), key->actionKey());
-    co_return co_await panel.createPosSale(std::move(body), std::move(key));
+    co_return co_await sales.createPosSale(std::move(body), std::move(key));
 }
 
 } // namespace korvane

@@ -65,7 +65,7 @@ class PosSaleDialog : public LineFormDialog
 {
     Q_OBJECT
 public:
-    PosSaleDialog(PanelController &controller, QWidget *context);
+    PosSaleDialog(WorkspaceCore &core, SalesFamily &sales, QWidget *context);
     ~PosSaleDialog() override;
 
     // What the form holds now, as the checks, the totals and the body read it.
@@ -98,6 +98,7 @@ private:
 
     // The choices, the stock read, the sale's key and the widgets; tests find the widgets by name.
     struct Parts;
+    SalesFamily &m_sales;
     std::unique_ptr<Parts> m_parts;
 };
 

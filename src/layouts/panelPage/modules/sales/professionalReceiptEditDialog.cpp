@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/sales/professionalReceiptEditDialog.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelSalesFamily.h"
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
@@ -31,14 +32,14 @@ InvoiceLineEditorShape serviceLineShape()
 
 } // namespace
 
-ProfessionalReceiptEditDialog::ProfessionalReceiptEditDialog(PanelController &controller, const Json &record,
+ProfessionalReceiptEditDialog::ProfessionalReceiptEditDialog(WorkspaceCore &core, SalesFamily &sales, const Json &record,
                                                              QWidget *context)
     : RecordDraftFormDialog(
-        controller,
+        core, sales,
         edocEditorOptions(QStringLiteral("smm"),
                           isRecord(record) ? QStringLiteral("E-SMM Taslağını Düzenle") : QStringLiteral("Yeni E-SMM"),
                           820, 900, 720),
-        record, smmDraftOf(record), context)
+        record, smmDraftOf(record), context), m_sales(sales)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -76,7 +77,7 @@ ProfessionalReceiptEditDialog::ProfessionalReceiptEditDialog(PanelController &co
     chooseOnPick(m_account, &SmmDraftInput::accountId, true);
     chooseOnPick(m_branch, &SmmDraftInput::branchId);
     connect(m_currency, &PanelTextField::textChanged, this, &ProfessionalReceiptEditDialog::refreshTotals);
-    startLines({&controller.accounts, &controller.branches}, m_draft.lines);
+    startLines({&core.accounts, &core.branches}, m_draft.lines);
 }
 
 ProfessionalReceiptEditDialog::~ProfessionalReceiptEditDialog() = default;
@@ -103,11 +104,11 @@ void ProfessionalReceiptEditDialog::refreshTotals()
 
 void ProfessionalReceiptEditDialog::fillChoices()
 {
-    const PanelController &panel = controller();
+    const WorkspaceCore &core = this->core();
     // An account not offered shows no choice; the editor keeps it until another is picked.
-    edocShowKeptChoice(m_account, edocAccountChoices(panel.accounts.get()), m_draft.accountId);
+    edocShowKeptChoice(m_account, edocAccountChoices(core.accounts.get()), m_draft.accountId);
     // A branch not loaded shows as company-wide and stays chosen.
-    const std::vector<FormChoice> branches = edocCompanyWideBranchChoices(panel.branches.get());
+    const std::vector<FormChoice> branches = edocCompanyWideBranchChoices(core.branches.get());
     formFillChoices(m_branch, branches);
     const QSignalBlocker quietBranch(m_branch);
     formSelectValue(m_branch, edocShownChoice(branches, m_draft.branchId));
@@ -122,9 +123,9 @@ std::optional<FormProblem> ProfessionalReceiptEditDialog::formProblem() const
 
 QCoro::Task<bool> ProfessionalReceiptEditDialog::send()
 {
-    PanelController &panel = controller();
+    SalesFamily &sales = m_sales;
     Json body = smmDraftBody(input());
-    co_return co_await panel.saveProfessionalReceipt(std::move(body), savedId());
+    co_return co_await sales.saveProfessionalReceipt(std::move(body), savedId());
 }
 
 } // namespace korvane

@@ -20,7 +20,7 @@ class ProfessionalReceiptEditDialog : public RecordDraftFormDialog<SmmDraftInput
     Q_OBJECT
 public:
     // `record`: the receipt in full, read for editing; an empty map for a new receipt.
-    ProfessionalReceiptEditDialog(PanelController &controller, const Json &record, QWidget *context);
+    ProfessionalReceiptEditDialog(WorkspaceCore &core, SalesFamily &sales, const Json &record, QWidget *context);
     ~ProfessionalReceiptEditDialog() override;
 
     // ---- What the user does ----
@@ -39,6 +39,7 @@ protected:
     void refreshTotals() override;
 
 private:
+    SalesFamily &m_sales;
     QComboBox *m_account = nullptr;
     QComboBox *m_branch = nullptr;
     PanelTextField *m_issueDate = nullptr;

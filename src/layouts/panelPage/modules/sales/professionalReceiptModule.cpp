@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/sales/professionalReceiptModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelSalesFamily.h"
 #include "layouts/panelPage/modules/sales/professionalReceiptEditDialog.h"
 
 namespace korvane {
@@ -15,9 +16,9 @@ const SentDocumentKind &receiptKind()
             QStringLiteral("E-SMM"), QStringLiteral("smm"),
             QStringLiteral("Serbest meslek makbuzu taslak, işletme kaydı ve gönderim süreçlerini yönetin."),
             QStringLiteral("İlk serbest meslek makbuzu taslağınızı oluşturabilirsiniz."), QStringLiteral("Amount"),
-            &smmMenuLabel, &PanelSalesFamily::professionalReceipts, &PanelSalesFamily::getProfessionalReceipt,
-            &PanelSalesFamily::sendProfessionalReceipt, &PanelSalesFamily::syncProfessionalReceipt,
-            &PanelSalesFamily::archiveProfessionalReceipt, 9};
+            &smmMenuLabel, &SalesFamily::professionalReceipts, &SalesFamily::getProfessionalReceipt,
+            &SalesFamily::sendProfessionalReceipt, &SalesFamily::syncProfessionalReceipt,
+            &SalesFamily::archiveProfessionalReceipt, 9};
         made.filter.codes = smmStatusCodes();
         return made;
     }();
@@ -37,15 +38,15 @@ ProfessionalReceiptCard::ProfessionalReceiptCard(const Json &record, bool canMan
 {
 }
 
-ProfessionalReceiptModule::ProfessionalReceiptModule(PanelController &controller, QWidget *parent)
-    : SentDocumentScreen(controller, receiptKind(), parent)
+ProfessionalReceiptModule::ProfessionalReceiptModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent)
+    : SentDocumentScreen(core, sales, receiptKind(), parent), m_sales(sales)
 {
     rebuild();
 }
 
 ProfessionalReceiptModule::~ProfessionalReceiptModule() = default;
 
-void ProfessionalReceiptModule::refresh() { controller().loadProfessionalReceipts(statusFilter()); }
+void ProfessionalReceiptModule::refresh() { m_sales.loadProfessionalReceipts(statusFilter()); }
 
 EdocRecordCard *ProfessionalReceiptModule::makeCard(const Json &record, bool canManage, bool canSend)
 {
@@ -56,7 +57,7 @@ ProfessionalReceiptEditDialog *ProfessionalReceiptModule::openCreate() { return 
 
 ProfessionalReceiptEditDialog *ProfessionalReceiptModule::openDraft(const Json &record)
 {
-    auto *dialog = new ProfessionalReceiptEditDialog(controller(), record, this);
+    auto *dialog = new ProfessionalReceiptEditDialog(core(), m_sales, record, this);
     dialog->open();
     return dialog;
 }
@@ -67,7 +68,7 @@ QCoro::Task<void> ProfessionalReceiptModule::runAction(QString key, Json record)
     if (id.isEmpty())
         co_return;
     if (key == QLatin1String("post"))
-        co_await controller().postProfessionalReceipt(id); // it asks its own question
+        co_await m_sales.postProfessionalReceipt(id); // it asks its own question
     else if (key == QLatin1String("reverse"))
         co_await reversePosting(id);
     else
@@ -76,12 +77,12 @@ QCoro::Task<void> ProfessionalReceiptModule::runAction(QString key, Json record)
 
 QCoro::Task<void> ProfessionalReceiptModule::reversePosting(QString id)
 {
-    PanelController &panel = controller();
+    SalesFamily &sales = m_sales;
     const std::optional<QString> reason =
         co_await askActionReason(QStringLiteral("İşletme Kaydını Geri Al"), QStringLiteral("Geri alma nedeni"));
     if (!reason)
         co_return;
-    co_await panel.reverseProfessionalReceipt(id, *reason);
+    co_await sales.reverseProfessionalReceipt(id, *reason);
 }
 
 } // namespace korvane

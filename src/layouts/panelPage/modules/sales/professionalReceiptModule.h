@@ -30,7 +30,7 @@ class ProfessionalReceiptModule : public SentDocumentScreen
 {
     Q_OBJECT
 public:
-    explicit ProfessionalReceiptModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit ProfessionalReceiptModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent = nullptr);
     ~ProfessionalReceiptModule() override;
 
     // Reads the list with the status as chosen now ("Filtrele", "Yenile").
@@ -50,6 +50,9 @@ protected:
 private:
     ProfessionalReceiptEditDialog *openDraft(const Json &record);
     QCoro::Task<void> reversePosting(QString id);
+
+private:
+    SalesFamily &m_sales;
 };
 
 } // namespace korvane

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/sales/providerOnboardingDialog.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelSalesFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelFormKeyboardScope.h"
@@ -91,8 +92,8 @@ FormDialogOptions onboardingOptions()
 
 } // namespace
 
-ProviderOnboardingDialog::ProviderOnboardingDialog(PanelController &controller, QWidget *parent)
-    : FormDialog(controller, onboardingOptions(), parent)
+ProviderOnboardingDialog::ProviderOnboardingDialog(WorkspaceCore &core, SalesFamily &sales, QWidget *parent)
+    : FormDialog(core, onboardingOptions(), parent), m_sales(sales)
 {
     // The heading in the module's own type, and the ring that stands for the fields while they load.
     m_scroll = card()->findChild<QScrollArea *>();
@@ -202,8 +203,8 @@ ProviderOnboardingDialog::ProviderOnboardingDialog(PanelController &controller, 
     connect(m_preview, &QPushButton::clicked, this, [this] { preview(); });
 
     for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &controller.providerOnboardingBusy, &controller.providerOnboardingPreview,
-             &controller.providerReferenceReadiness, &controller.referenceTaxOffices, &controller.referenceDataError})
+             &sales.providerOnboardingBusy, &sales.providerOnboardingPreview,
+             &sales.providerReferenceReadiness, &sales.referenceTaxOffices, &sales.referenceDataError})
         connect(field, &ObservableBase::changed, this, &ProviderOnboardingDialog::redraw);
     redraw();
     markClean();
@@ -217,21 +218,22 @@ QLineEdit *ProviderOnboardingDialog::shortName() const { return m_shortName->lin
 QCoro::Task<void> ProviderOnboardingDialog::load()
 {
     const QPointer<ProviderOnboardingDialog> self(this);
-    PanelController &p = controller();
-    co_await p.loadCompanyDetail();
+    WorkspaceCore &core = this->core();
+    SalesFamily &sales = m_sales;
+    co_await core.loadCompanyDetail();
     if (!self)
         co_return;
     std::vector<QCoro::Task<void>> reads;
-    reads.push_back(p.loadProviderReferenceCatalogs());
-    reads.push_back(p.loadProviderReferenceReadiness());
+    reads.push_back(sales.loadProviderReferenceCatalogs());
+    reads.push_back(sales.loadProviderReferenceReadiness());
     co_await awaitTogether(std::move(reads));
     if (!self)
         co_return;
-    m_company = p.companyDetail.get().empty() ? p.currentCompanyData() : p.companyDetail.get();
+    m_company = core.companyDetail.get().empty() ? core.currentCompanyData() : core.companyDetail.get();
     m_registerNo->setText(providerValue(m_company, {"tradeRegistryNo"}));
     m_email->setText(providerValue(m_company, {"email"}));
     m_shortName->setText(providerValue(m_company, {"shortName"}));
-    if (const auto code = matchStoredTaxOffice(p.referenceTaxOffices.get(), providerValue(m_company, {"taxOffice"}))) {
+    if (const auto code = matchStoredTaxOffice(sales.referenceTaxOffices.get(), providerValue(m_company, {"taxOffice"}))) {
         redraw(); // the drop-down holds the offices before one is chosen
         m_taxOffice->setCurrentIndex(m_taxOffice->findData(*code));
     }
@@ -241,7 +243,7 @@ QCoro::Task<void> ProviderOnboardingDialog::load()
 
 QString ProviderOnboardingDialog::taxNumber() const
 {
-    return providerTaxNumber(controller().providerInfo.get(), m_company);
+    return providerTaxNumber(m_sales.providerInfo.get(), m_company);
 }
 
 QStringList ProviderOnboardingDialog::referenceLines() const
@@ -252,7 +254,7 @@ QStringList ProviderOnboardingDialog::referenceLines() const
     return lines;
 }
 
-void ProviderOnboardingDialog::dropPreview() { controller().providerOnboardingPreview.set(Json::object()); }
+void ProviderOnboardingDialog::dropPreview() { m_sales.providerOnboardingPreview.set(Json::object()); }
 
 void ProviderOnboardingDialog::fillPreviewCard(const Json &previewMap)
 {
@@ -277,7 +279,7 @@ void ProviderOnboardingDialog::fillPreviewCard(const Json &previewMap)
     const Json &warnings = jsonMember(previewMap, "warnings");
     if (warnings.is_array()) {
         for (const Json &warning : warnings) {
-            QLabel *line = wrapped(QStringLiteral("• ") + PanelController::userVisibleText(toQString(jsonText(warning))),
+            QLabel *line = wrapped(QStringLiteral("• ") + WorkspaceCore::userVisibleText(toQString(jsonText(warning))),
                                    13, QFont::Normal, false, m_previewCard);
             line->setProperty("accountingRole", QStringLiteral("warning"));
             m_previewLines->addWidget(line);
@@ -290,12 +292,12 @@ void ProviderOnboardingDialog::fillPreviewCard(const Json &previewMap)
 
 void ProviderOnboardingDialog::redraw()
 {
-    const PanelController &panel = controller();
-    const bool busy = panel.providerOnboardingBusy.get() || saving();
+    const SalesFamily &sales = m_sales;
+    const bool busy = sales.providerOnboardingBusy.get() || saving();
     keyboardScope()->setBusy(busy);
     m_progress->setVisible(m_loading);
     m_scroll->setVisible(!m_loading);
-    const Json &readiness = panel.providerReferenceReadiness.get();
+    const Json &readiness = sales.providerReferenceReadiness.get();
     for (int i = 0; i < 3; ++i) {
         const Json entry = providerReference(readiness, kReferenceKeys[i]);
         const bool matched = providerReferenceMatched(entry);
@@ -308,10 +310,10 @@ void ProviderOnboardingDialog::redraw()
 
     // The drop-down follows the catalogue; the chosen code survives a refill.
     const QString chosen = m_taxOffice->currentData().toString();
-    if (m_taxOffice->count() != int(panel.referenceTaxOffices.size())) {
+    if (m_taxOffice->count() != int(sales.referenceTaxOffices.size())) {
         const QSignalBlocker quiet(m_taxOffice);
         m_taxOffice->clear();
-        for (const Json &office : panel.referenceTaxOffices.get()) {
+        for (const Json &office : sales.referenceTaxOffices.get()) {
             const QString code = toQString(jsonText(jsonMember(office, "code")));
             QString name = toQString(jsonText(jsonMember(office, "name")));
             m_taxOffice->addItem((name.isEmpty() ? code : name) + QStringLiteral(" · ") + code, code);
@@ -319,10 +321,10 @@ void ProviderOnboardingDialog::redraw()
         m_taxOffice->setCurrentIndex(chosen.isEmpty() ? -1 : m_taxOffice->findData(chosen));
     }
 
-    const QString error = panel.referenceDataError.get();
-    m_referenceError->setText(PanelController::userVisibleText(error));
+    const QString error = sales.referenceDataError.get();
+    m_referenceError->setText(WorkspaceCore::userVisibleText(error));
     m_referenceError->setVisible(!error.isEmpty());
-    const Json &previewMap = panel.providerOnboardingPreview.get();
+    const Json &previewMap = sales.providerOnboardingPreview.get();
     const bool hasPreview = previewMap.is_object() && !previewMap.empty();
     m_previewCard->setVisible(hasPreview);
     if (hasPreview)
@@ -352,7 +354,7 @@ ProviderOnboardingInput ProviderOnboardingDialog::input() const
     in.addTariffToTenant = m_addTariff->isChecked();
     const QString code = m_taxOffice->currentData().toString();
     if (!code.isEmpty()) {
-        for (const Json &office : controller().referenceTaxOffices.get()) {
+        for (const Json &office : m_sales.referenceTaxOffices.get()) {
             if (toQString(jsonText(jsonMember(office, "code"))) == code) {
                 in.taxOfficeCode = code;
                 in.taxOfficeName = toQString(jsonText(jsonMember(office, "name")));
@@ -373,7 +375,7 @@ QStringList ProviderOnboardingDialog::formState() const
 // Only what a preview showed can be confirmed.
 bool ProviderOnboardingDialog::canSend() const
 {
-    return !m_loading && !controller().providerOnboardingPreview.get().empty();
+    return !m_loading && !m_sales.providerOnboardingPreview.get().empty();
 }
 
 std::optional<FormProblem> ProviderOnboardingDialog::formProblem() const
@@ -381,7 +383,7 @@ std::optional<FormProblem> ProviderOnboardingDialog::formProblem() const
     ProviderOnboardingCheckInput check;
     check.taxNumber = taxNumber();
     check.input = input();
-    check.readiness = controller().providerReferenceReadiness.get();
+    check.readiness = m_sales.providerReferenceReadiness.get();
     check.taxOfficeChosen = check.input.taxOfficeCode.has_value();
     if (const auto problem = providerOnboardingCheck(check))
         return FormProblem{problem->title, problem->text};
@@ -392,7 +394,7 @@ bool ProviderOnboardingDialog::checkInputs()
 {
     const std::optional<FormProblem> problem = formProblem();
     if (problem)
-        controller().showMessage(problem->title, problem->message);
+        core().showMessage(problem->title, problem->message);
     return !problem;
 }
 
@@ -402,26 +404,26 @@ QCoro::Task<void> ProviderOnboardingDialog::preview()
         co_return;
     const QPointer<ProviderOnboardingDialog> self(this);
     const ProviderOnboardingInput sent = input();
-    co_await controller().previewProviderOnboarding(sent);
+    co_await m_sales.previewProviderOnboarding(sent);
     if (self)
         redraw();
 }
 
 QCoro::Task<bool> ProviderOnboardingDialog::confirmSend()
 {
-    const Json previewMap = controller().providerOnboardingPreview.get();
+    const Json previewMap = m_sales.providerOnboardingPreview.get();
     const ProviderNotice question =
         providerOnboardingQuestion(toQString(jsonText(jsonMember(previewMap, "mode"))), taxNumber());
-    co_return co_await controller().confirmAction(QStringLiteral("Onayla"), question.text, question.title);
+    co_return co_await core().confirmAction(QStringLiteral("Onayla"), question.text, question.title);
 }
 
 QCoro::Task<bool> ProviderOnboardingDialog::send()
 {
-    PanelController &panel = controller();
+    SalesFamily &sales = m_sales;
     const ProviderOnboardingInput sent = input();
     const QString number = taxNumber();
     const std::shared_ptr<RetrySafeActionKey> key = m_key;
-    co_return co_await panel.onboardProvider(sent, number, key);
+    co_return co_await sales.onboardProvider(sent, number, key);
 }
 
 } // namespace korvane

@@ -22,7 +22,7 @@ class ProviderOnboardingDialog : public FormDialog
 {
     Q_OBJECT
 public:
-    explicit ProviderOnboardingDialog(PanelController &controller, QWidget *parent = nullptr);
+    explicit ProviderOnboardingDialog(WorkspaceCore &core, SalesFamily &sales, QWidget *parent = nullptr);
 
     QCoro::Task<void> preview();
 
@@ -57,6 +57,7 @@ private:
     bool checkInputs();
 
     // The onboarding's keys: a press after a lost answer is the same request to the server.
+    SalesFamily &m_sales;
     std::shared_ptr<RetrySafeActionKey> m_key = std::make_shared<RetrySafeActionKey>();
     Json m_company;
     bool m_loading = true;

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/sales/quoteConvertDialog.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelSalesFamily.h"
 #include "layouts/panelPage/modules/kit/moduleFormOptions.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/rememberedPick.h"
@@ -28,8 +29,8 @@ FormDialogOptions convertOptions()
 
 } // namespace
 
-QuoteConvertDialog::QuoteConvertDialog(PanelController &controller, QString quoteId, QWidget *context)
-    : DraftFormDialog(controller, convertOptions(), context)
+QuoteConvertDialog::QuoteConvertDialog(WorkspaceCore &core, SalesFamily &sales, QString quoteId, QWidget *context)
+    : DraftFormDialog(core, convertOptions(), context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -51,9 +52,9 @@ QuoteConvertDialog::QuoteConvertDialog(PanelController &controller, QString quot
     });
     auto *picks = new RememberedPicks(this);
     picks->add(warehouse, choice->warehouseId,
-               [&panel = controller] { return quoteWarehouseChoices(panel.warehouses.get()); },
+               [&core, &sales] { return quoteWarehouseChoices(core.warehouses.get()); },
                RememberedPicks::Empty::Entry, [picks] { picks->refill(); });
-    picks->follow({&controller.warehouses});
+    picks->follow({&core.warehouses});
 
     // A quote id of blanks names no quote: nothing is sent.
     setRecordId(quoteId.trimmed().isEmpty() ? QString() : quoteId);
@@ -63,8 +64,8 @@ QuoteConvertDialog::QuoteConvertDialog(PanelController &controller, QString quot
               },
               .problem = [](const QuoteConvertChoice &) -> std::optional<FormProblem> { return std::nullopt; },
               // The confirmation is the controller's, asked while "Dönüştürülüyor..." shows.
-              .send = [&panel = controller, quoteId](QuoteConvertChoice c) {
-                  return panel.convertQuoteToInvoice(quoteId, c.documentType, c.warehouseId);
+              .send = [&core, &sales, quoteId](QuoteConvertChoice c) {
+                  return sales.convertQuoteToInvoice(quoteId, c.documentType, c.warehouseId);
               }});
 }
 

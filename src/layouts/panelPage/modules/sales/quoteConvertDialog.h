@@ -25,7 +25,7 @@ class QuoteConvertDialog final : public DraftFormDialog<QuoteConvertChoice>
 {
     Q_OBJECT
 public:
-    QuoteConvertDialog(PanelController &controller, QString quoteId, QWidget *context);
+    QuoteConvertDialog(WorkspaceCore &core, SalesFamily &sales, QString quoteId, QWidget *context);
 };
 
 } // namespace korvane

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/sales/quoteCreateDialog.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelSalesFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelFormat.h"
@@ -78,8 +79,8 @@ QString QuoteTotal::amountText() const { return m_amount->text(); }
 
 // ---- Dialog ----
 
-QuoteCreateDialog::QuoteCreateDialog(PanelController &controller, QWidget *context)
-    : DraftLineFormDialog(controller, createOptions(), QuoteDraftInput(), context)
+QuoteCreateDialog::QuoteCreateDialog(WorkspaceCore &core, SalesFamily &sales, QWidget *context)
+    : DraftLineFormDialog(core, sales, createOptions(), QuoteDraftInput(), context), m_sales(sales)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -139,7 +140,7 @@ QuoteCreateDialog::QuoteCreateDialog(PanelController &controller, QWidget *conte
             [this] { chooseDocumentType(formComboValue(m_type).value_or(m_draft.documentType)); });
     chooseOnPick(m_branch, &QuoteDraftInput::branchId);
     connect(m_currency, &PanelTextField::textChanged, this, &QuoteCreateDialog::refreshTotals);
-    startLines({&controller.accounts, &controller.branches, &controller.products});
+    startLines({&core.accounts, &core.branches, &core.products});
 }
 
 QuoteCreateDialog::~QuoteCreateDialog() = default;
@@ -155,11 +156,11 @@ void QuoteCreateDialog::chooseBranch(const std::optional<QString> &id) { choose(
 
 void QuoteCreateDialog::fillChoices()
 {
-    const PanelController &panel = controller();
-    edocShowChoices(m_customer, quoteCustomerChoices(panel.accounts.get()), m_draft.accountId);
+    const WorkspaceCore &core = this->core();
+    edocShowChoices(m_customer, quoteCustomerChoices(core.accounts.get()), m_draft.accountId);
     edocShowChoices(m_type, quoteDocumentTypeChoices(), m_draft.documentType);
-    edocShowChoices(m_branch, quoteBranchChoices(panel.branches.get()), m_draft.branchId);
-    lineList()->setProducts(panel.products.get());
+    edocShowChoices(m_branch, quoteBranchChoices(core.branches.get()), m_draft.branchId);
+    lineList()->setProducts(core.products.get());
 }
 
 void QuoteCreateDialog::refreshTotals()
@@ -186,9 +187,9 @@ std::optional<FormProblem> QuoteCreateDialog::formProblem() const
 
 QCoro::Task<bool> QuoteCreateDialog::send()
 {
-    PanelController &panel = controller();
+    SalesFamily &sales = m_sales;
     Json body = quoteDraftBody(input());
-    co_return co_await panel.createQuote(std::move(body));
+    co_return co_await sales.createQuote(std::move(body));
 }
 
 } // namespace korvane

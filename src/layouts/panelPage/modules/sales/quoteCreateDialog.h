@@ -33,7 +33,7 @@ class QuoteCreateDialog : public DraftLineFormDialog<QuoteDraftInput>
 {
     Q_OBJECT
 public:
-    QuoteCreateDialog(PanelController &controller, QWidget *context);
+    QuoteCreateDialog(WorkspaceCore &core, SalesFamily &sales, QWidget *context);
     ~QuoteCreateDialog() override;
 
     // ---- What the user does ----
@@ -48,6 +48,7 @@ protected:
     void refreshTotals() override;
 
 private:
+    SalesFamily &m_sales;
     QComboBox *m_customer = nullptr;
     QComboBox *m_type = nullptr;
     QComboBox *m_branch = nullptr;

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/sales/quoteModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelSalesFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStatusBadge.h"
@@ -85,8 +86,8 @@ QuoteCard::QuoteCard(const Json &quote, bool canManage, QWidget *parent)
 
 // ---- Screen ----
 
-QuoteModule::QuoteModule(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller, quoteListOptions(), parent)
+QuoteModule::QuoteModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent)
+    : ModuleListScreen(core, quoteListOptions(), parent), m_sales(sales)
 {
     // The screen's own description, not the catalogue's shorter one.
     setRecordListHeader(*this,
@@ -98,7 +99,7 @@ QuoteModule::QuoteModule(PanelController &controller, QWidget *parent)
                                                          "dönüştürün."),
                                           WorkspaceGlyph::Quote, QStringLiteral("quoteModuleHeader"))},
                         [this] { applyFilters(); }, [this] { openCreate(); },
-                        [this] { return this->controller().hasPermission(kManage); });
+                        [this] { return this->core().hasPermission(kManage); });
 
     m_filter = new EdocFilterBar(filterOptions(), this);
     addTopBlock(m_filter);
@@ -107,10 +108,10 @@ QuoteModule::QuoteModule(PanelController &controller, QWidget *parent)
     connect(m_filter, &EdocFilterBar::kindChosen, this, [this](const QString &type) { m_type = type; });
     connect(m_filter, &EdocFilterBar::applyRequested, this, &QuoteModule::applyFilters);
 
-    connect(&controller.quotes, &ObservableBase::changed, this, &QuoteModule::rebuild);
-    connect(&controller.quotesLoading, &ObservableBase::changed, this, &QuoteModule::rebuild);
-    connect(&controller.permissions, &ObservableBase::changed, this, &QuoteModule::rebuild);
-    connect(&controller.accounts, &ObservableBase::changed, this, &QuoteModule::rebuild); // the cards' account
+    connect(&sales.quotes, &ObservableBase::changed, this, &QuoteModule::rebuild);
+    connect(&sales.quotesLoading, &ObservableBase::changed, this, &QuoteModule::rebuild);
+    connect(&core.permissions, &ObservableBase::changed, this, &QuoteModule::rebuild);
+    connect(&core.accounts, &ObservableBase::changed, this, &QuoteModule::rebuild); // the cards' account
     rebuild();
 }
 
@@ -119,20 +120,20 @@ QuoteModule::~QuoteModule() = default;
 void QuoteModule::applyFilters()
 {
     // One read at a time: "Filtrele" is off while one runs, Enter does nothing then.
-    if (controller().quotesLoading.get())
+    if (m_sales.quotesLoading.get())
         return;
-    controller().loadQuotes(m_filter->searchText(), m_status, m_type);
+    m_sales.loadQuotes(m_filter->searchText(), m_status, m_type);
 }
 
 void QuoteModule::rebuild()
 {
-    const bool loading = controller().quotesLoading.get();
+    const bool loading = m_sales.quotesLoading.get();
     m_filter->filterButton()->setEnabled(!loading);
-    const bool canManage = controller().hasPermission(kManage);
+    const bool canManage = core().hasPermission(kManage);
     const QPointer<QuoteModule> self(this);
-    showCards(readOf(controller().quotes, &controller().quotesLoading), controller().quotes.get(),
+    showCards(readOf(m_sales.quotes, &m_sales.quotesLoading), m_sales.quotes.get(),
               [&](const Json &row) -> QWidget * {
-                  auto *card = new QuoteCard(quoteShown(row, controller().accounts.get()), canManage, this);
+                  auto *card = new QuoteCard(quoteShown(row, core().accounts.get()), canManage, this);
                   connect(card, &QuoteCard::convertRequested, this, [self](const QString &id) {
                       if (self)
                           self->openConvert(id);
@@ -143,14 +144,14 @@ void QuoteModule::rebuild()
 
 QuoteCreateDialog *QuoteModule::openCreate()
 {
-    auto *dialog = new QuoteCreateDialog(controller(), this);
+    auto *dialog = new QuoteCreateDialog(core(), m_sales, this);
     dialog->open();
     return dialog;
 }
 
 QuoteConvertDialog *QuoteModule::openConvert(const QString &quoteId)
 {
-    auto *dialog = new QuoteConvertDialog(controller(), quoteId, this);
+    auto *dialog = new QuoteConvertDialog(core(), m_sales, quoteId, this);
     dialog->open();
     return dialog;
 }

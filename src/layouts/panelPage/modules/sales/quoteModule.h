@@ -45,7 +45,7 @@ class QuoteModule : public ModuleListScreen
 {
     Q_OBJECT
 public:
-    explicit QuoteModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit QuoteModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent = nullptr);
     ~QuoteModule() override;
 
     // "Filtrele", Enter in the search, "Yenile": the list with the filters as chosen now.
@@ -66,6 +66,7 @@ public:
 private:
     void rebuild();
 
+    SalesFamily &m_sales;
     QString m_status;
     QString m_type;
     EdocFilterBar *m_filter = nullptr;

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/sales/reconciliationEditDialog.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelSalesFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelIcons.h"
@@ -42,14 +43,14 @@ PanelCard *accountCard(const QString &name, QLabel **label, QWidget *parent)
 
 } // namespace
 
-ReconciliationEditDialog::ReconciliationEditDialog(PanelController &controller, const Json &record, QWidget *context)
-    : RecordFormDialog(controller,
+ReconciliationEditDialog::ReconciliationEditDialog(WorkspaceCore &core, SalesFamily &sales, const Json &record, QWidget *context)
+    : RecordFormDialog(core,
                        edocEditorOptions(QStringLiteral("reconciliation"),
                                          record.is_object() && !record.empty()
                                              ? QStringLiteral("Mutabakat Taslağını Düzenle")
                                              : QStringLiteral("Yeni Cari Mutabakatı"),
                                          620, 820, 640, 280),
-                       record.is_object() && !record.empty() ? Mode::Edit : Mode::Create, record, context),
+                       record.is_object() && !record.empty() ? Mode::Edit : Mode::Create, record, context), m_sales(sales),
       m_draft(reconciliationDraftOf(record, Clock::instance().now().date()))
 {
     QWidget *content = formContent();
@@ -89,7 +90,7 @@ ReconciliationEditDialog::ReconciliationEditDialog(PanelController &controller, 
                 chooseAccount(id);
         });
         // The accounts may arrive while the editor is open.
-        connect(&controller.accounts, &ObservableBase::changed, this, &ReconciliationEditDialog::fillAccounts);
+        connect(&core.accounts, &ObservableBase::changed, this, &ReconciliationEditDialog::fillAccounts);
     }
     markClean();
 }
@@ -110,7 +111,7 @@ void ReconciliationEditDialog::chooseAccount(const std::optional<QString> &id)
 {
     // Only a blank recipient takes the account's address; a typed one is never replaced.
     if (const std::optional<QString> recipient =
-            reconciliationRecipientAfterChoice(input(), id, controller().accounts.get()))
+            reconciliationRecipientAfterChoice(input(), id, core().accounts.get()))
         m_recipient->setText(*recipient);
     m_draft.accountId = id;
     fillAccounts();
@@ -120,7 +121,7 @@ void ReconciliationEditDialog::fillAccounts()
 {
     if (!m_account)
         return;
-    edocShowKeptChoice(m_account, edocAccountChoices(controller().accounts.get()), m_draft.accountId);
+    edocShowKeptChoice(m_account, edocAccountChoices(core().accounts.get()), m_draft.accountId);
 }
 
 QStringList ReconciliationEditDialog::formState() const
@@ -140,14 +141,14 @@ std::optional<FormProblem> ReconciliationEditDialog::formProblem() const
 
 QCoro::Task<bool> ReconciliationEditDialog::sendCreate()
 {
-    PanelController &panel = controller();
-    co_return co_await panel.saveReconciliation(reconciliationDraftBody(input()), std::nullopt);
+    SalesFamily &sales = m_sales;
+    co_return co_await sales.saveReconciliation(reconciliationDraftBody(input()), std::nullopt);
 }
 
 QCoro::Task<bool> ReconciliationEditDialog::sendEdit(QString id)
 {
-    PanelController &panel = controller();
-    co_return co_await panel.saveReconciliation(reconciliationDraftBody(input()), std::move(id));
+    SalesFamily &sales = m_sales;
+    co_return co_await sales.saveReconciliation(reconciliationDraftBody(input()), std::move(id));
 }
 
 } // namespace korvane

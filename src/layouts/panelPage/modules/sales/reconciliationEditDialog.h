@@ -19,7 +19,7 @@ class ReconciliationEditDialog : public RecordFormDialog
     Q_OBJECT
 public:
     // `record`: the reconciliation in full, read for editing; an empty map for a new draft.
-    ReconciliationEditDialog(PanelController &controller, const Json &record, QWidget *context);
+    ReconciliationEditDialog(WorkspaceCore &core, SalesFamily &sales, const Json &record, QWidget *context);
     ~ReconciliationEditDialog() override;
 
     bool editing() const { return m_draft.editing; }
@@ -46,6 +46,7 @@ protected:
 private:
     void fillAccounts();
 
+    SalesFamily &m_sales;
     ReconciliationDraftInput m_draft; // the account and the mode; the texts live in the fields
     QComboBox *m_account = nullptr;
     QLabel *m_accountName = nullptr;

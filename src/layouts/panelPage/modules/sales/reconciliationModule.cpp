@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/sales/reconciliationModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelSalesFamily.h"
 #include "components/panelComponent/panelFormat.h"
 #include "layouts/panelPage/modules/sales/reconciliationEditDialog.h"
 
@@ -59,24 +60,24 @@ ReconciliationCard::ReconciliationCard(const Json &record, bool canManage, QWidg
 {
 }
 
-ReconciliationModule::ReconciliationModule(PanelController &controller, QWidget *parent)
-    : EdocListScreen(controller, reconciliationScreenLook(), parent)
+ReconciliationModule::ReconciliationModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent)
+    : EdocListScreen(core, sales, reconciliationScreenLook(), parent), m_sales(sales)
 {
     // Locked, the header has no actions at all.
     showWhenAllowed(headerActions(), [this] { return !locked(); });
-    connect(&controller.reconciliations, &ObservableBase::changed, this, &ReconciliationModule::rebuild);
-    connect(&controller.permissions, &ObservableBase::changed, this, &ReconciliationModule::rebuild);
-    connect(&controller.accounts, &ObservableBase::changed, this, &ReconciliationModule::rebuild); // the cards' account
+    connect(&sales.reconciliations, &ObservableBase::changed, this, &ReconciliationModule::rebuild);
+    connect(&core.permissions, &ObservableBase::changed, this, &ReconciliationModule::rebuild);
+    connect(&core.accounts, &ObservableBase::changed, this, &ReconciliationModule::rebuild); // the cards' account
     // Asked again whenever the access changes, not once when the screen opened.
-    connect(&controller.access, &ObservableBase::changed, this, &ReconciliationModule::rebuild);
+    connect(&core.access, &ObservableBase::changed, this, &ReconciliationModule::rebuild);
     rebuild();
 }
 
 ReconciliationModule::~ReconciliationModule() = default;
 
-bool ReconciliationModule::locked() const { return !controller().hasAllBranchAccess(); }
+bool ReconciliationModule::locked() const { return !core().hasAllBranchAccess(); }
 
-void ReconciliationModule::refresh() { controller().loadReconciliations(statusFilter()); }
+void ReconciliationModule::refresh() { m_sales.loadReconciliations(statusFilter()); }
 
 void ReconciliationModule::rebuild()
 {
@@ -91,14 +92,14 @@ void ReconciliationModule::rebuild()
     }
     filterBar()->show();
     setEmptyTexts(kEmptyTitle, kEmptyText);
-    const bool canManage = controller().hasPermission(kManage);
-    showRecords(controller().reconciliations,
+    const bool canManage = core().hasPermission(kManage);
+    showRecords(m_sales.reconciliations,
                 [&](const Json &row) { return new ReconciliationCard(row, canManage, this); });
 }
 
 ReconciliationEditDialog *ReconciliationModule::openCreate()
 {
-    auto *dialog = new ReconciliationEditDialog(controller(), Json::object(), this);
+    auto *dialog = new ReconciliationEditDialog(core(), m_sales, Json::object(), this);
     dialog->open();
     return dialog;
 }
@@ -108,39 +109,39 @@ QCoro::Task<void> ReconciliationModule::runAction(QString key, Json record)
     const QString id = reconciliationCardTexts(record).id;
     if (id.isEmpty())
         co_return;
-    PanelController &panel = controller();
+    SalesFamily &sales = m_sales;
     if (key == QLatin1String("edit"))
         co_await editDraft(id);
     else if (key == QLatin1String("send"))
-        co_await panel.sendReconciliation(id, panelValue(jsonMember(record, "recipientEmail"), QString()),
+        co_await sales.sendReconciliation(id, panelValue(jsonMember(record, "recipientEmail"), QString()),
                                           stepKey(QStringLiteral("send"), id));
     else if (key == QLatin1String("accept"))
-        co_await panel.respondReconciliation(id, QStringLiteral("ACCEPTED"));
+        co_await sales.respondReconciliation(id, QStringLiteral("ACCEPTED"));
     else if (key == QLatin1String("reject"))
         co_await reject(id);
     else if (key == QLatin1String("archive"))
-        co_await panel.archiveReconciliation(id);
+        co_await sales.archiveReconciliation(id);
 }
 
 QCoro::Task<void> ReconciliationModule::editDraft(QString id)
 {
     const QPointer<ReconciliationModule> self(this);
-    const std::optional<Json> record = co_await controller().getReconciliation(id);
+    const std::optional<Json> record = co_await m_sales.getReconciliation(id);
     // A failed read has told why; a screen gone meanwhile opens nothing.
     if (!self || !record)
         co_return;
-    auto *dialog = new ReconciliationEditDialog(controller(), *record, this);
+    auto *dialog = new ReconciliationEditDialog(core(), m_sales, *record, this);
     dialog->open();
 }
 
 QCoro::Task<void> ReconciliationModule::reject(QString id)
 {
-    PanelController &panel = controller();
+    SalesFamily &sales = m_sales;
     const std::optional<QString> reason =
         co_await askActionReason(QStringLiteral("Mutabakatı Reddet"), QStringLiteral("Ret açıklaması"));
     if (!reason)
         co_return;
-    co_await panel.respondReconciliation(id, QStringLiteral("REJECTED"), *reason);
+    co_await sales.respondReconciliation(id, QStringLiteral("REJECTED"), *reason);
 }
 
 } // namespace korvane

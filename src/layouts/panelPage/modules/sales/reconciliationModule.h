@@ -31,7 +31,7 @@ class ReconciliationModule : public EdocListScreen
 {
     Q_OBJECT
 public:
-    explicit ReconciliationModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit ReconciliationModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent = nullptr);
     ~ReconciliationModule() override;
 
     // Reads the list with the status as chosen now ("Filtrele", "Yenile").
@@ -53,6 +53,9 @@ private:
     void rebuild();
     QCoro::Task<void> editDraft(QString id);
     QCoro::Task<void> reject(QString id);
+
+private:
+    SalesFamily &m_sales;
 };
 
 } // namespace korvane

@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/sales/selfServiceCompanyDialog.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelSalesFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelIcons.h"
@@ -183,8 +184,8 @@ struct SelfServiceCompanyDialog::Parts
     std::shared_ptr<RetrySafeActionKey> createKey;
 };
 
-SelfServiceCompanyDialog::SelfServiceCompanyDialog(PanelController &controller, QWidget *parent)
-    : FormDialog(controller, selfServiceOptions(), parent),
+SelfServiceCompanyDialog::SelfServiceCompanyDialog(WorkspaceCore &core, SalesFamily &sales, QWidget *parent)
+    : FormDialog(core, selfServiceOptions(), parent), m_sales(sales),
       m_parts(std::make_unique<Parts>())
 {
     m_parts->lookupTimer = new QTimer(this);
@@ -312,7 +313,7 @@ SelfServiceCompanyDialog::SelfServiceCompanyDialog(PanelController &controller, 
     form->addStretch(1);
 
     for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &controller.selfServiceCompanyCreating, &controller.referenceCatalogsLoading, &controller.taxpayerProfileLoading})
+             &sales.selfServiceCompanyCreating, &sales.referenceCatalogsLoading, &sales.taxpayerProfileLoading})
         connect(field, &ObservableBase::changed, this, &SelfServiceCompanyDialog::redraw);
     redraw();
     markClean();
@@ -399,9 +400,9 @@ QStringList SelfServiceCompanyDialog::formState() const
 
 void SelfServiceCompanyDialog::redraw()
 {
-    const PanelController &p = controller();
-    const bool creating = p.selfServiceCompanyCreating.get();
-    const bool busy = m_parts->loading || p.referenceCatalogsLoading.get() || p.taxpayerProfileLoading.get();
+    const SalesFamily &sales = m_sales;
+    const bool creating = sales.selfServiceCompanyCreating.get();
+    const bool busy = m_parts->loading || sales.referenceCatalogsLoading.get() || sales.taxpayerProfileLoading.get();
     keyboardScope()->setBusy(creating || saving());
     m_parts->close->setEnabled(!creating && !saving());
     m_parts->close->setIcon(panelIcon(PanelIconKind::Close, ThemaColor::textSecondary(this)));
@@ -484,16 +485,16 @@ QCoro::Task<void> SelfServiceCompanyDialog::loadProviderData()
     const QPointer<SelfServiceCompanyDialog> self(this);
     m_parts->loading = true;
     redraw();
-    PanelController &p = controller();
-    co_await p.loadProviderReferenceCatalogs();
+    SalesFamily &sales = m_sales;
+    co_await sales.loadProviderReferenceCatalogs();
     if (!self)
         co_return;
-    for (const Json &country : p.referenceCountries.get()) {
+    for (const Json &country : sales.referenceCountries.get()) {
         if (referenceNormalized(jsonMember(country, "code")) != QLatin1String("tr"))
             continue;
         const std::optional<long long> id = jsonWholeNumber(jsonMember(country, "id"));
         if (id) {
-            co_await p.loadProviderCities(*id);
+            co_await sales.loadProviderCities(*id);
             if (!self)
                 co_return;
         }
@@ -502,7 +503,7 @@ QCoro::Task<void> SelfServiceCompanyDialog::loadProviderData()
     std::optional<Json> profile;
     const QString number = field("taxNumber")->text().trimmed();
     if (isTaxpayerNumber(number))
-        profile = co_await p.loadProviderTaxpayerProfile(number);
+        profile = co_await sales.loadProviderTaxpayerProfile(number);
     if (!self)
         co_return;
     if (profile)
@@ -517,7 +518,7 @@ void SelfServiceCompanyDialog::applyProfile(const Json &profile)
     if (!(found.is_boolean() && found.get<bool>()))
         return;
     const Json &office = jsonMember(profile, "taxOffice");
-    if (const auto match = findReference(controller().referenceTaxOffices.get(), recordText(office, "code"),
+    if (const auto match = findReference(m_sales.referenceTaxOffices.get(), recordText(office, "code"),
                                          recordText(office, "name"))) {
         m_parts->taxOffice = *match;
         field("taxOffice")->setText(recordText(*match, "name"));
@@ -526,7 +527,7 @@ void SelfServiceCompanyDialog::applyProfile(const Json &profile)
         field("taxOffice")->setText(recordText(office, "name"));
     }
     const Json &address = jsonMember(profile, "suggestedAddress");
-    if (const auto city = findReference(controller().referenceCities.get(), recordText(address, "cityCode"),
+    if (const auto city = findReference(m_sales.referenceCities.get(), recordText(address, "cityCode"),
                                         recordText(address, "cityName"))) {
         m_parts->city = *city;
         field("city")->setText(recordText(*city, "name"));
@@ -539,14 +540,14 @@ void SelfServiceCompanyDialog::applyProfile(const Json &profile)
 QCoro::Task<ReferencePickerDialog *> SelfServiceCompanyDialog::pickCity()
 {
     // The picker shows the list as it is when it opens: an empty one is read first.
-    if (controller().referenceCities.empty()) {
+    if (m_sales.referenceCities.empty()) {
         const QPointer<SelfServiceCompanyDialog> self(this);
         co_await loadProviderData();
         if (!self || !isVisible())
             co_return nullptr;
     }
     auto *picker = new ReferencePickerDialog(QStringLiteral("Şehir seç"), QStringLiteral("Şehir ara..."),
-                                             controller().referenceCities.get(), this);
+                                             m_sales.referenceCities.get(), this);
     connect(picker, &QDialog::accepted, this, [this, picker] {
         if (picker->chosen())
             cityPicked(*picker->chosen());
@@ -567,7 +568,7 @@ void SelfServiceCompanyDialog::cityPicked(const Json &record)
 
 QCoro::Task<ReferencePickerDialog *> SelfServiceCompanyDialog::pickTaxOffice()
 {
-    if (controller().referenceTaxOffices.empty()) {
+    if (m_sales.referenceTaxOffices.empty()) {
         const QPointer<SelfServiceCompanyDialog> self(this);
         co_await loadProviderData();
         if (!self || !isVisible())
@@ -575,7 +576,7 @@ QCoro::Task<ReferencePickerDialog *> SelfServiceCompanyDialog::pickTaxOffice()
     }
     auto *picker = new ReferencePickerDialog(QStringLiteral("Vergi dairesi seç"),
                                              QStringLiteral("Vergi dairesi adı veya kodu ara..."),
-                                             controller().referenceTaxOffices.get(), this);
+                                             m_sales.referenceTaxOffices.get(), this);
     connect(picker, &QDialog::accepted, this, [this, picker] {
         if (!picker->chosen())
             return;
@@ -607,13 +608,13 @@ QCoro::Task<bool> SelfServiceCompanyDialog::send()
 {
     if (!m_parts->createKey)
         m_parts->createKey = std::make_shared<RetrySafeActionKey>();
-    PanelController &p = controller();
+    SalesFamily &sales = m_sales;
     const std::shared_ptr<RetrySafeActionKey> key = m_parts->createKey;
-    const std::optional<Json> created = co_await p.createSelfServiceCompany(selfServicePayload(form()), key);
+    const std::optional<Json> created = co_await sales.createSelfServiceCompany(selfServicePayload(form()), key);
     co_return created.has_value();
 }
 
-CreateCompanyCard::CreateCompanyCard(PanelController &controller, QWidget *parent) : QWidget(parent), m_controller(controller)
+CreateCompanyCard::CreateCompanyCard(WorkspaceCore &core, SalesFamily &sales, QWidget *parent) : QWidget(parent), m_core(core), m_sales(sales)
 {
     setObjectName(QStringLiteral("createCompanyCard"));
     auto *body = new QWidget;
@@ -631,19 +632,19 @@ CreateCompanyCard::CreateCompanyCard(PanelController &controller, QWidget *paren
     m_create->setMinimumHeight(56);
     column->addWidget(m_create);
     connect(m_create, &QPushButton::clicked, this, [this] {
-        auto *dialog = new SelfServiceCompanyDialog(m_controller, window());
+        auto *dialog = new SelfServiceCompanyDialog(m_core, m_sales, window());
         dialog->open();
     });
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new PanelCard(body, {20, 20, 20, 20}, 20, this));
-    connect(&controller.selfServiceCompanyCreating, &ObservableBase::changed, this, &CreateCompanyCard::redraw);
+    connect(&sales.selfServiceCompanyCreating, &ObservableBase::changed, this, &CreateCompanyCard::redraw);
     redraw();
 }
 
 void CreateCompanyCard::redraw()
 {
-    const bool creating = m_controller.selfServiceCompanyCreating.get();
+    const bool creating = m_sales.selfServiceCompanyCreating.get();
     m_create->setText(creating ? QStringLiteral("◌ Oluşturuluyor...") : QStringLiteral("＋ FİRMAMI OLUŞTUR"));
     m_create->setEnabled(!creating);
 }
@@ -674,13 +675,13 @@ SelfServiceReviewCard::SelfServiceReviewCard(const Json &review, QWidget *parent
     outer->addWidget(new PanelCard(body, {20, 20, 20, 20}, 20, this));
 }
 
-SelfServiceDashboardSlot::SelfServiceDashboardSlot(PanelController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller)
+SelfServiceDashboardSlot::SelfServiceDashboardSlot(WorkspaceCore &core, SalesFamily &sales, QWidget *parent)
+    : QWidget(parent), m_core(core), m_sales(sales)
 {
     setObjectName(QStringLiteral("selfServiceDashboardSlot"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    connect(&controller.currentCompany, &ObservableBase::changed, this, &SelfServiceDashboardSlot::rebuild);
+    connect(&core.currentCompany, &ObservableBase::changed, this, &SelfServiceDashboardSlot::rebuild);
     rebuild();
 }
 
@@ -688,9 +689,9 @@ void SelfServiceDashboardSlot::rebuild()
 {
     delete m_card;
     m_card = nullptr;
-    const Json review = m_controller.currentSelfServiceReview();
-    if (m_controller.currentCompanyId().isEmpty())
-        m_card = new CreateCompanyCard(m_controller, this);
+    const Json review = m_sales.currentSelfServiceReview();
+    if (m_core.currentCompanyId().isEmpty())
+        m_card = new CreateCompanyCard(m_core, m_sales, this);
     else if (!review.empty())
         m_card = new SelfServiceReviewCard(review, this);
     if (m_card)

@@ -57,7 +57,7 @@ class SelfServiceCompanyDialog : public FormDialog
 {
     Q_OBJECT
 public:
-    explicit SelfServiceCompanyDialog(PanelController &controller, QWidget *parent = nullptr);
+    explicit SelfServiceCompanyDialog(WorkspaceCore &core, SalesFamily &sales, QWidget *parent = nullptr);
     ~SelfServiceCompanyDialog() override;
 
     void setEInvoice(bool on);
@@ -95,6 +95,7 @@ private:
 
     // The form's state and widgets; tests find the widgets by name.
     struct Parts;
+    SalesFamily &m_sales;
     std::unique_ptr<Parts> m_parts;
 };
 
@@ -103,12 +104,13 @@ class CreateCompanyCard : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CreateCompanyCard(PanelController &controller, QWidget *parent = nullptr);
+    explicit CreateCompanyCard(WorkspaceCore &core, SalesFamily &sales, QWidget *parent = nullptr);
     QPushButton *createButton() const { return m_create; }
 
 private:
     void redraw();
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
+    SalesFamily &m_sales;
     QPushButton *m_create = nullptr;
 };
 
@@ -130,12 +132,13 @@ class SelfServiceDashboardSlot : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SelfServiceDashboardSlot(PanelController &controller, QWidget *parent = nullptr);
+    explicit SelfServiceDashboardSlot(WorkspaceCore &core, SalesFamily &sales, QWidget *parent = nullptr);
     QWidget *card() const { return m_card; }
 
 private:
     void rebuild();
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
+    SalesFamily &m_sales;
     QWidget *m_card = nullptr;
 };
 

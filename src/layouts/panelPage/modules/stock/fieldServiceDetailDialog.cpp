@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/stock/fieldServiceDetailDialog.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
@@ -21,14 +22,14 @@
 
 namespace korvane {
 
-FieldServiceDetailDialog::FieldServiceDetailDialog(PanelController &controller, QString jobId, bool canManage,
+FieldServiceDetailDialog::FieldServiceDetailDialog(WorkspaceCore &core, StockFamily &stock, QString jobId, bool canManage,
                                                    QWidget *context)
-    : RecordDetailDialog(controller, std::move(jobId), canManage,
+    : RecordDetailDialog(core, std::move(jobId), canManage,
                          {QStringLiteral("fieldServiceDetailDialog"), QStringLiteral("Saha Servis"),
                           Shape{820, 780, 14, 20, false}, QSize(632, 180),
                           {"schedule", "dispatch", "arrive", "start", "pause", "complete", "resume", "cancel",
                            "archive", "close"}},
-                         context)
+                         context), m_stock(stock)
 {
     render();
     load();
@@ -38,7 +39,7 @@ FieldServiceDetailDialog::~FieldServiceDetailDialog() = default;
 
 QCoro::Task<std::optional<Json>> FieldServiceDetailDialog::readRecord()
 {
-    return m_controller.getFieldServiceJob(m_id);
+    return m_stock.getFieldServiceJob(m_id);
 }
 
 QCoro::Task<void> FieldServiceDetailDialog::jobAction(QString verb)
@@ -62,14 +63,14 @@ QCoro::Task<void> FieldServiceDetailDialog::jobAction(QString verb)
             body["customerNote"] = nullptr;
         }
     }
-    co_await finishAction(m_controller.fieldServiceAction(m_id, verb, std::move(body), keyFor(verb)));
+    co_await finishAction(m_stock.fieldServiceAction(m_id, verb, std::move(body), keyFor(verb)));
 }
 
 QCoro::Task<void> FieldServiceDetailDialog::taskResult(QString taskId, QString status)
 {
     if (taskId.trimmed().isEmpty() || !beginAction())
         co_return;
-    co_await finishAction(m_controller.completeFieldServiceTask(
+    co_await finishAction(m_stock.completeFieldServiceTask(
         m_id, taskId, status, keyFor(QStringLiteral("task/") + taskId + u'/' + status)));
 }
 
@@ -83,14 +84,14 @@ QCoro::Task<void> FieldServiceDetailDialog::reversePart(QString partId)
     if (!reason)
         co_return;
     co_await finishAction(
-        m_controller.reverseFieldServicePart(m_id, partId, *reason, keyFor(QStringLiteral("reverse/") + partId)));
+        m_stock.reverseFieldServicePart(m_id, partId, *reason, keyFor(QStringLiteral("reverse/") + partId)));
 }
 
 FieldServiceScheduleDialog *FieldServiceDetailDialog::openSchedule()
 {
     if (m_busy || m_loading || m_id.trimmed().isEmpty())
         return nullptr;
-    auto *dialog = new FieldServiceScheduleDialog(m_controller, m_id, this);
+    auto *dialog = new FieldServiceScheduleDialog(m_core, m_stock, m_id, this);
     followForm(dialog);
     return dialog;
 }
@@ -99,7 +100,7 @@ FieldServicePartDialog *FieldServiceDetailDialog::openPartUse()
 {
     if (m_busy || m_loading || !m_record || m_id.trimmed().isEmpty())
         return nullptr;
-    auto *dialog = new FieldServicePartDialog(m_controller, m_id, *m_record, this);
+    auto *dialog = new FieldServicePartDialog(m_core, m_stock, m_id, *m_record, this);
     followForm(dialog);
     return dialog;
 }

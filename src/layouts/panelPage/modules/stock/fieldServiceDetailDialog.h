@@ -32,7 +32,7 @@ class FieldServiceDetailDialog : public RecordDetailDialog
     Q_OBJECT
 public:
     // `jobId` as the card holds it: a blank one is never read (the dialog shows an empty job).
-    FieldServiceDetailDialog(PanelController &controller, QString jobId, bool canManage, QWidget *context);
+    FieldServiceDetailDialog(WorkspaceCore &core, StockFamily &stock, QString jobId, bool canManage, QWidget *context);
     ~FieldServiceDetailDialog() override;
 
     const std::optional<Json> &job() const { return m_record; }
@@ -63,6 +63,7 @@ private:
     QWidget *taskRow(const FieldServiceTaskLine &task, int index, QWidget *parent);
     QWidget *partRow(const FieldServicePartLine &part, int index, QWidget *parent);
 
+    StockFamily &m_stock;
     FieldServiceDetailTexts m_texts;
     QLabel *m_title = nullptr;
     RowMenus m_taskMenus;

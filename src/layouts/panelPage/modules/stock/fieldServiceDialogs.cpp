@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/stock/fieldServiceDialogs.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "components/panelComponent/panelDatePicker.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
@@ -33,8 +34,8 @@ constexpr int kCutAt = 16;
 
 // ---- New job ----
 
-FieldServiceCreateDialog::FieldServiceCreateDialog(PanelController &controller, QWidget *context)
-    : DraftFormDialog(controller,
+FieldServiceCreateDialog::FieldServiceCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context)
+    : DraftFormDialog(core,
                       productionFormOptions({.objectName = QStringLiteral("fieldServiceCreateDialog"),
                                              .title = QStringLiteral("Yeni Saha Servis Kaydı"), .width = 700,
                                              .saveText = QStringLiteral("Servis Kaydını Oluştur"),
@@ -84,13 +85,13 @@ FieldServiceCreateDialog::FieldServiceCreateDialog(PanelController &controller, 
     auto picked = std::make_shared<Picked>();
     auto *picks = new RememberedPicks(this);
     picks->add(account, picked->accountId,
-               [&panel = controller] { return fieldServiceAccountChoices(panel.accounts.get()); },
+               [&core, &stock] { return fieldServiceAccountChoices(core.accounts.get()); },
                RememberedPicks::Empty::None);
     picks->add(branch, picked->branchId,
-               [&panel = controller] { return fieldServiceBranchChoices(panel.branches.get()); });
+               [&core, &stock] { return fieldServiceBranchChoices(core.branches.get()); });
     picks->add(warehouse, picked->warehouseId,
-               [&panel = controller] { return fieldServiceWarehouseChoices(panel.warehouses.get()); });
-    picks->follow({&controller.accounts, &controller.branches, &controller.warehouses});
+               [&core, &stock] { return fieldServiceWarehouseChoices(core.warehouses.get()); });
+    picks->follow({&core.accounts, &core.branches, &core.warehouses});
 
     auto key = std::make_shared<RetrySafeActionKey>();
     setParts({.draft =
@@ -120,22 +121,22 @@ FieldServiceCreateDialog::FieldServiceCreateDialog(PanelController &controller, 
                                                                        : static_cast<QWidget *>(account);
                   return FormProblem{QStringLiteral("Eksik Bilgi"), *problem, field, true};
               },
-              .send = [&panel = controller, key](const FieldServiceDraft &d) {
-                  return panel.createFieldServiceJob(fieldServiceCreateBody(d), key);
+              .send = [&core, &stock, key](const FieldServiceDraft &d) {
+                  return stock.createFieldServiceJob(fieldServiceCreateBody(d), key);
               }});
 }
 
 // ---- Planned start ----
 
-FieldServiceScheduleDialog::FieldServiceScheduleDialog(PanelController &controller, QString jobId, QWidget *context)
-    : FormDialog(controller,
+FieldServiceScheduleDialog::FieldServiceScheduleDialog(WorkspaceCore &core, StockFamily &stock, QString jobId, QWidget *context)
+    : FormDialog(core,
                  productionFormOptions({.objectName = QStringLiteral("fieldServiceScheduleDialog"),
                                         .title = QStringLiteral("Servis Planlama"), .width = 420,
                                         .saveText = QStringLiteral("Planla"),
                                         .saveName = QStringLiteral("fieldServiceScheduleSave"),
                                         .cancelName = QStringLiteral("fieldServiceScheduleCancel"),
                                         .keyboardShortcuts = false}),
-                 context),
+                 context), m_stock(stock),
       m_jobId(std::move(jobId)), m_pickers(std::make_unique<FormPickers>(this)),
       m_key(std::make_shared<RetrySafeActionKey>())
 {
@@ -211,21 +212,21 @@ bool FieldServiceScheduleDialog::canSend() const { return !m_jobId.trimmed().isE
 
 QCoro::Task<bool> FieldServiceScheduleDialog::send()
 {
-    co_return co_await controller().fieldServiceAction(m_jobId, QStringLiteral("schedule"), body(), m_key);
+    co_return co_await m_stock.fieldServiceAction(m_jobId, QStringLiteral("schedule"), body(), m_key);
 }
 
 // ---- Part used from stock ----
 
-FieldServicePartDialog::FieldServicePartDialog(PanelController &controller, QString jobId, const Json &job,
+FieldServicePartDialog::FieldServicePartDialog(WorkspaceCore &core, StockFamily &stock, QString jobId, const Json &job,
                                                QWidget *context)
-    : FormDialog(controller,
+    : FormDialog(core,
                  productionFormOptions({.objectName = QStringLiteral("fieldServicePartDialog"),
                                         .title = QStringLiteral("Serviste Parça Kullan"), .width = 560,
                                         .saveText = QStringLiteral("Stoktan Kullan"),
                                         .saveName = QStringLiteral("fieldServicePartSave"),
                                         .cancelName = QStringLiteral("fieldServicePartCancel"),
                                         .keyboardShortcuts = false}),
-                 context),
+                 context), m_stock(stock),
       m_jobId(std::move(jobId)), m_key(std::make_shared<RetrySafeActionKey>())
 {
     const QString defaultWarehouse = toQString(jsonText(jsonMember(job, "defaultWarehouseId")));
@@ -261,12 +262,12 @@ FieldServicePartDialog::FieldServicePartDialog(PanelController &controller, QStr
     // A pick forgets the availability known so far and checks it again.
     auto *picks = new RememberedPicks(this);
     picks->add(m_warehouse, m_warehouseId,
-               [&panel = controller] { return fieldServicePartWarehouseChoices(panel.warehouses.get()); },
+               [&core, &stock] { return fieldServicePartWarehouseChoices(core.warehouses.get()); },
                RememberedPicks::Empty::None, [this] { check(); });
     picks->add(m_product, m_productId,
-               [&panel = controller] { return fieldServicePartProductChoices(panel.products.get()); },
+               [&core, &stock] { return fieldServicePartProductChoices(core.products.get()); },
                RememberedPicks::Empty::None, [this] { check(); });
-    picks->follow({&controller.warehouses, &controller.products});
+    picks->follow({&core.warehouses, &core.products});
     showCheck();
     markClean();
 }
@@ -300,7 +301,7 @@ QCoro::Task<void> FieldServicePartDialog::check()
     const QString warehouse = *m_warehouseId;
     const QString product = *m_productId;
     const QPointer<FieldServicePartDialog> self(this);
-    const PanelController::WarehouseStockRead read = co_await controller().getWarehouseStockBalances(warehouse);
+    const WorkspaceCore::WarehouseStockRead read = co_await core().getWarehouseStockBalances(warehouse);
     // Closed meanwhile, or a later choice started its own check: this answer is not the line's.
     if (!self || serial != m_checkSerial)
         co_return;
@@ -354,7 +355,7 @@ QCoro::Task<bool> FieldServicePartDialog::send()
     const PartUseDecision decision =
         fieldServicePartDecision(m_warehouseId, m_productId, m_quantity->text(), m_available);
     Json body = fieldServicePartBody(m_warehouseId.value_or(QString()), m_productId.value_or(QString()), decision.quantity);
-    co_return co_await controller().useFieldServicePart(m_jobId, std::move(body), m_key);
+    co_return co_await m_stock.useFieldServicePart(m_jobId, std::move(body), m_key);
 }
 
 } // namespace korvane

@@ -24,7 +24,7 @@ class FieldServiceCreateDialog final : public DraftFormDialog<FieldServiceDraft>
 {
     Q_OBJECT
 public:
-    FieldServiceCreateDialog(PanelController &controller, QWidget *context);
+    FieldServiceCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context);
 };
 
 class FieldServiceScheduleDialog final : public FormDialog
@@ -32,7 +32,7 @@ class FieldServiceScheduleDialog final : public FormDialog
     Q_OBJECT
 public:
     // The planned start begins an hour after the dialog opens.
-    FieldServiceScheduleDialog(PanelController &controller, QString jobId, QWidget *context);
+    FieldServiceScheduleDialog(WorkspaceCore &core, StockFamily &stock, QString jobId, QWidget *context);
     ~FieldServiceScheduleDialog() override;
 
     QDateTime plannedStart() const { return m_start; }
@@ -55,6 +55,7 @@ protected:
 private:
     void showStart();
 
+    StockFamily &m_stock;
     QString m_jobId;
     QDateTime m_start;
     int m_micros = 0;
@@ -69,7 +70,7 @@ class FieldServicePartDialog final : public FormDialog
     Q_OBJECT
 public:
     // `job` as the detail shows it: its default warehouse is chosen first.
-    FieldServicePartDialog(PanelController &controller, QString jobId, const Json &job, QWidget *context);
+    FieldServicePartDialog(WorkspaceCore &core, StockFamily &stock, QString jobId, const Json &job, QWidget *context);
     ~FieldServicePartDialog() override;
 
     PartCheckState checkState() const { return m_state; }
@@ -100,6 +101,7 @@ protected:
 private:
     void showCheck();
 
+    StockFamily &m_stock;
     QString m_jobId;
     std::optional<QString> m_warehouseId;
     std::optional<QString> m_productId;

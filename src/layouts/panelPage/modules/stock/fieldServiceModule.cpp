@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/stock/fieldServiceModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
@@ -25,7 +26,7 @@ namespace {
 
 QIcon jobGlyph() { return workspaceGlyph(WorkspaceGlyph::Headset, logisticsBlue()); }
 
-RecordCardListSpec jobListSpec(const PanelController &controller)
+RecordCardListSpec jobListSpec(const StockFamily &stock)
 {
     return {{QStringLiteral("fieldServiceModule"), jobGlyph(), QStringLiteral("Saha servis kaydı bulunamadı"),
              QStringLiteral("Bakım, kurulum veya müşteri servis işleri burada takip edilir."),
@@ -38,8 +39,8 @@ RecordCardListSpec jobListSpec(const PanelController &controller)
                                              "görevleri ve kullanılan stok parçalarını tek kayıtta izleyin."),
                               WorkspaceGlyph::Headset, QStringLiteral("fieldServiceModuleHeader"))},
             QStringLiteral("field_service.manage"),
-            &controller.fieldServiceJobs,
-            &controller.fieldServiceLoading};
+            &stock.fieldServiceJobs,
+            &stock.fieldServiceLoading};
 }
 
 } // namespace
@@ -65,11 +66,11 @@ FieldServiceCard::FieldServiceCard(const Json &job, QWidget *parent)
 
 // ---- Screen ----
 
-FieldServiceModule::FieldServiceModule(PanelController &controller, QWidget *parent)
-    : RecordCardListScreen(controller, jobListSpec(controller), parent)
+FieldServiceModule::FieldServiceModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent)
+    : RecordCardListScreen(core, jobListSpec(stock), parent), m_stock(stock)
 {
     addTopBlock(buildFilter());
-    connect(&controller.accounts, &ObservableBase::changed, this, &FieldServiceModule::rebuild); // the cards' account
+    connect(&core.accounts, &ObservableBase::changed, this, &FieldServiceModule::rebuild); // the cards' account
     rebuild();
 }
 
@@ -91,22 +92,22 @@ QWidget *FieldServiceModule::buildFilter()
 
 void FieldServiceModule::refresh()
 {
-    controller().loadFieldServiceJobs(m_status.value_or(QString()), m_priority.value_or(QString()));
+    m_stock.loadFieldServiceJobs(m_status.value_or(QString()), m_priority.value_or(QString()));
 }
 
 RecordCard *FieldServiceModule::makeCard(const Json &row)
 {
-    return new FieldServiceCard(fieldServiceShown(row, controller().accounts.get()), this);
+    return new FieldServiceCard(fieldServiceShown(row, core().accounts.get()), this);
 }
 
 FieldServiceCreateDialog *FieldServiceModule::openCreate()
 {
-    return opened(new FieldServiceCreateDialog(controller(), this));
+    return opened(new FieldServiceCreateDialog(core(), m_stock, this));
 }
 
 FieldServiceDetailDialog *FieldServiceModule::openDetail(const QString &jobId)
 {
-    return openedDetail<FieldServiceDetailDialog>(jobId);
+    return openedDetail<FieldServiceDetailDialog>(jobId, m_stock);
 }
 
 } // namespace korvane

@@ -38,7 +38,7 @@ class FieldServiceModule : public RecordCardListScreen
 {
     Q_OBJECT
 public:
-    explicit FieldServiceModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit FieldServiceModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent = nullptr);
     ~FieldServiceModule() override;
 
     // "Yenile" and "Filtrele": the jobs read with the status and priority chosen now.
@@ -63,6 +63,7 @@ protected:
 private:
     QWidget *buildFilter();
 
+    StockFamily &m_stock;
     std::optional<QString> m_status;
     std::optional<QString> m_priority;
     QComboBox *m_statusCombo = nullptr;

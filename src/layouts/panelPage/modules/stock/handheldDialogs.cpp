@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/stock/handheldDialogs.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/fieldRow.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
@@ -39,8 +40,8 @@ PanelTextField *handheldScanField(const QString &label, const QString &hint, con
 
 // ---- New device ----
 
-HandheldDeviceDialog::HandheldDeviceDialog(PanelController &controller, QWidget *context)
-    : DraftFormDialog(controller,
+HandheldDeviceDialog::HandheldDeviceDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context)
+    : DraftFormDialog(core,
                       productionFormOptions({.objectName = QStringLiteral("handheldDeviceDialog"),
                                              .title = QStringLiteral("Yeni El Terminali / Cihaz"), .width = 560,
                                              .saveText = QStringLiteral("Kaydet"),
@@ -65,10 +66,10 @@ HandheldDeviceDialog::HandheldDeviceDialog(PanelController &controller, QWidget 
     // Held by the parts, which live as long as the dialog.
     auto warehouseId = std::make_shared<std::optional<QString>>();
     auto *picks = new RememberedPicks(this);
-    picks->add(warehouse, *warehouseId, [&panel = controller] {
-        return handheldWarehouseChoices(panel.warehouses.get(), QStringLiteral("Depo bağlama"));
+    picks->add(warehouse, *warehouseId, [&core, &stock] {
+        return handheldWarehouseChoices(core.warehouses.get(), QStringLiteral("Depo bağlama"));
     });
-    picks->follow({&controller.warehouses});
+    picks->follow({&core.warehouses});
 
     auto key = std::make_shared<RetrySafeActionKey>();
     setParts({.draft = [=] { return HandheldDeviceDraft{code->text(), name->text(), *warehouseId, reference->text()}; },
@@ -82,15 +83,15 @@ HandheldDeviceDialog::HandheldDeviceDialog(PanelController &controller, QWidget 
                   QWidget *field = code->text().trimmed().isEmpty() ? code : name;
                   return FormProblem{QStringLiteral("Eksik Bilgi"), *problem, field, false};
               },
-              .send = [&panel = controller, key](const HandheldDeviceDraft &d) {
-                  return panel.createHandheldDevice(handheldDeviceBody(d), key);
+              .send = [&core, &stock, key](const HandheldDeviceDraft &d) {
+                  return stock.createHandheldDevice(handheldDeviceBody(d), key);
               }});
 }
 
 // ---- New scan session ----
 
-HandheldSessionCreateDialog::HandheldSessionCreateDialog(PanelController &controller, QWidget *context)
-    : DraftFormDialog(controller,
+HandheldSessionCreateDialog::HandheldSessionCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context)
+    : DraftFormDialog(core,
                       productionFormOptions({.objectName = QStringLiteral("handheldSessionCreateDialog"),
                                              .title = QStringLiteral("Yeni Tarama Oturumu"), .width = 600,
                                              .saveText = QStringLiteral("Oturumu Aç"),
@@ -121,10 +122,10 @@ HandheldSessionCreateDialog::HandheldSessionCreateDialog(PanelController &contro
     auto deviceId = std::make_shared<std::optional<QString>>();
     auto *picks = new RememberedPicks(this);
     picks->add(warehouse, *warehouseId,
-               [&panel = controller] { return handheldWarehouseChoices(panel.warehouses.get()); },
+               [&core, &stock] { return handheldWarehouseChoices(core.warehouses.get()); },
                RememberedPicks::Empty::None);
-    picks->add(device, *deviceId, [&panel = controller] { return handheldDeviceChoices(panel.handheldDevices.get()); });
-    picks->follow({&controller.warehouses, &controller.handheldDevices});
+    picks->add(device, *deviceId, [&core, &stock] { return handheldDeviceChoices(stock.handheldDevices.get()); });
+    picks->follow({&core.warehouses, &stock.handheldDevices});
 
     auto key = std::make_shared<RetrySafeActionKey>();
     setParts({.draft =
@@ -148,8 +149,8 @@ HandheldSessionCreateDialog::HandheldSessionCreateDialog(PanelController &contro
                   QWidget *field = code->text().trimmed().isEmpty() ? static_cast<QWidget *>(code) : warehouse;
                   return FormProblem{QStringLiteral("Eksik Bilgi"), *problem, field, true};
               },
-              .send = [&panel = controller, key](const HandheldSessionDraft &d) {
-                  return panel.createHandheldSession(handheldSessionBody(d), key);
+              .send = [&core, &stock, key](const HandheldSessionDraft &d) {
+                  return stock.createHandheldSession(handheldSessionBody(d), key);
               }});
 }
 

@@ -20,14 +20,14 @@ class HandheldDeviceDialog final : public DraftFormDialog<HandheldDeviceDraft>
 {
     Q_OBJECT
 public:
-    HandheldDeviceDialog(PanelController &controller, QWidget *context);
+    HandheldDeviceDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context);
 };
 
 class HandheldSessionCreateDialog final : public DraftFormDialog<HandheldSessionDraft>
 {
     Q_OBJECT
 public:
-    HandheldSessionCreateDialog(PanelController &controller, QWidget *context);
+    HandheldSessionCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context);
 };
 
 } // namespace korvane

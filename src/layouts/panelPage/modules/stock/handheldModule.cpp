@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/stock/handheldModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
@@ -55,7 +56,7 @@ QWidget *tabHead(const QString &note, const char *noteName, PanelPrimaryButton *
     return head;
 }
 
-bool canManage(const PanelController &controller) { return controller.hasPermission(kManage); }
+bool canManage(const WorkspaceCore &core) { return core.hasPermission(kManage); }
 
 } // namespace
 
@@ -95,8 +96,8 @@ HandheldDeviceCard::HandheldDeviceCard(const Json &device, QWidget *parent)
 
 // ---- Sessions ----
 
-HandheldSessionList::HandheldSessionList(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller, [] {
+HandheldSessionList::HandheldSessionList(WorkspaceCore &core, StockFamily &stock, QWidget *parent)
+    : ModuleListScreen(core, [] {
           ModuleListOptions options = moduleCardListOptions(
               QStringLiteral("handheldSessionList"), scannerGlyph(), QStringLiteral("Tarama oturumu bulunamadı"),
               QStringLiteral("Depo sayımı veya barkodlu toplama için bir oturum oluşturun."));
@@ -104,7 +105,7 @@ HandheldSessionList::HandheldSessionList(PanelController &controller, QWidget *p
           options.states.loadingMessage = QStringLiteral("Depo ve barkod kayıtları hazırlanıyor.");
           options.states.loadingName = QStringLiteral("handheldSessionsLoading");
           return options;
-      }(), parent)
+      }(), parent), m_stock(stock)
 {
     m_create = new PanelPrimaryButton(QStringLiteral("Yeni Tarama Oturumu"), [this] { openCreate(); },
                                       moduleGlyph(ModuleGlyph::Add, Qt::white));
@@ -113,30 +114,31 @@ HandheldSessionList::HandheldSessionList(PanelController &controller, QWidget *p
                                        "hareketiyle işlenir. Toplama ve mal kabul taraması ise takip kaydıdır; tek başına "
                                        "stok değiştirmez."),
                         "handheldSessionsNote", m_create, this));
-    showWhenAllowed(m_create, [this] { return canManage(this->controller()); });
-    connect(&controller.handheldSessions, &ObservableBase::changed, this, &HandheldSessionList::rebuild);
-    connect(&controller.handheldLoading, &ObservableBase::changed, this, &HandheldSessionList::rebuild);
+    showWhenAllowed(m_create, [this] { return canManage(this->core()); });
+    connect(&stock.handheldSessions, &ObservableBase::changed, this, &HandheldSessionList::rebuild);
+    connect(&stock.handheldLoading, &ObservableBase::changed, this, &HandheldSessionList::rebuild);
     // The cards name the warehouse and the terminal from their lists, which may come later.
-    connect(&controller.warehouses, &ObservableBase::changed, this, &HandheldSessionList::rebuild);
-    connect(&controller.handheldDevices, &ObservableBase::changed, this, &HandheldSessionList::rebuild);
+    connect(&core.warehouses, &ObservableBase::changed, this, &HandheldSessionList::rebuild);
+    connect(&stock.handheldDevices, &ObservableBase::changed, this, &HandheldSessionList::rebuild);
     rebuild();
 }
 
 void HandheldSessionList::rebuild()
 {
-    PanelController &panel = controller();
+    StockFamily &stock = m_stock;
+    const WorkspaceCore &core = this->core();
     showRecordCards(
-        *this, readOf(panel.handheldSessions, &panel.handheldLoading), panel.handheldSessions.get(),
-        [this, &panel](const Json &row) {
+        *this, readOf(stock.handheldSessions, &stock.handheldLoading), stock.handheldSessions.get(),
+        [this, &core, &stock](const Json &row) {
             return new HandheldSessionCard(
-                handheldSessionShown(row, panel.warehouses.get(), panel.handheldDevices.get()), this);
+                handheldSessionShown(row, core.warehouses.get(), stock.handheldDevices.get()), this);
         },
         [this](const QString &id) { openDetail(id); });
 }
 
 HandheldSessionCreateDialog *HandheldSessionList::openCreate()
 {
-    auto *dialog = new HandheldSessionCreateDialog(controller(), this);
+    auto *dialog = new HandheldSessionCreateDialog(core(), m_stock, this);
     dialog->open();
     return dialog;
 }
@@ -145,19 +147,19 @@ HandheldSessionDialog *HandheldSessionList::openDetail(const QString &sessionId)
 {
     if (sessionId.trimmed().isEmpty())
         return nullptr;
-    auto *dialog = new HandheldSessionDialog(controller(), sessionId, canManage(controller()), this);
+    auto *dialog = new HandheldSessionDialog(core(), m_stock, sessionId, canManage(core()), this);
     dialog->open();
     return dialog;
 }
 
 // ---- Devices ----
 
-HandheldDeviceList::HandheldDeviceList(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller,
+HandheldDeviceList::HandheldDeviceList(WorkspaceCore &core, StockFamily &stock, QWidget *parent)
+    : ModuleListScreen(core,
                        moduleCardListOptions(QStringLiteral("handheldDeviceList"), deviceGlyph(),
                                            QStringLiteral("Cihaz kaydı yok"),
                                            QStringLiteral("Cihaz kullanmadan da tarama oturumu açabilirsiniz.")),
-                       parent)
+                       parent), m_stock(stock)
 {
     m_create = new PanelPrimaryButton(QStringLiteral("Yeni Cihaz"), [this] { openCreate(); },
                                       workspaceGlyph(WorkspaceGlyph::BoxAdd, Qt::white));
@@ -165,32 +167,33 @@ HandheldDeviceList::HandheldDeviceList(PanelController &controller, QWidget *par
     addTopBlock(tabHead(QStringLiteral("Cihaz kaydı fiziksel el terminalini veya sabit barkod okuyucu istasyonunu "
                                        "Korvane’de isimlendirmenizi sağlar."),
                         "handheldDevicesNote", m_create, this));
-    showWhenAllowed(m_create, [this] { return canManage(this->controller()); });
-    connect(&controller.handheldDevices, &ObservableBase::changed, this, &HandheldDeviceList::rebuild);
-    connect(&controller.warehouses, &ObservableBase::changed, this, &HandheldDeviceList::rebuild); // the cards' warehouse
+    showWhenAllowed(m_create, [this] { return canManage(this->core()); });
+    connect(&stock.handheldDevices, &ObservableBase::changed, this, &HandheldDeviceList::rebuild);
+    connect(&core.warehouses, &ObservableBase::changed, this, &HandheldDeviceList::rebuild); // the cards' warehouse
     rebuild();
 }
 
 void HandheldDeviceList::rebuild()
 {
-    PanelController &panel = controller();
+    StockFamily &stock = m_stock;
+    const WorkspaceCore &core = this->core();
     // This tab shows no loading state: the devices or the empty state.
-    showCards(readOf(panel.handheldDevices), panel.handheldDevices.get(),
+    showCards(readOf(stock.handheldDevices), stock.handheldDevices.get(),
               [&](const Json &row) -> QWidget * {
-                  return new HandheldDeviceCard(handheldDeviceShown(row, panel.warehouses.get()), this);
+                  return new HandheldDeviceCard(handheldDeviceShown(row, core.warehouses.get()), this);
               });
 }
 
 HandheldDeviceDialog *HandheldDeviceList::openCreate()
 {
-    auto *dialog = new HandheldDeviceDialog(controller(), this);
+    auto *dialog = new HandheldDeviceDialog(core(), m_stock, this);
     dialog->open();
     return dialog;
 }
 
 // ---- Barcode lookup ----
 
-HandheldLookup::HandheldLookup(PanelController &controller, QWidget *parent) : QWidget(parent), m_controller(controller)
+HandheldLookup::HandheldLookup(WorkspaceCore &core, StockFamily &stock, QWidget *parent) : QWidget(parent), m_core(core), m_stock(stock)
 {
     setObjectName(QStringLiteral("handheldLookup"));
     auto *column = new QVBoxLayout(this);
@@ -225,14 +228,14 @@ HandheldLookup::HandheldLookup(PanelController &controller, QWidget *parent) : Q
     connect(m_barcode, &PanelTextField::submitted, this, [this] { lookup(); });
     connect(m_search, &QPushButton::clicked, this, [this] { lookup(); });
     connect(m_warehouse, &QComboBox::activated, this, [this] { m_warehouseId = formComboValue(m_warehouse); });
-    connect(&controller.warehouses, &ObservableBase::changed, this, &HandheldLookup::refreshChoices);
+    connect(&core.warehouses, &ObservableBase::changed, this, &HandheldLookup::refreshChoices);
     refreshChoices();
 }
 
 void HandheldLookup::refreshChoices()
 {
     formRefillChoices(m_warehouse,
-                            handheldWarehouseChoices(m_controller.warehouses.get(), QStringLiteral("Sadece ürün sorgula")),
+                            handheldWarehouseChoices(m_core.warehouses.get(), QStringLiteral("Sadece ürün sorgula")),
                             m_warehouseId);
 }
 
@@ -255,7 +258,7 @@ QCoro::Task<void> HandheldLookup::lookup()
     ++m_searching;
     showSearching();
     const QPointer<HandheldLookup> self(this);
-    std::optional<Json> answer = co_await m_controller.resolveHandheldBarcode(barcode, m_warehouseId.value_or(QString()));
+    std::optional<Json> answer = co_await m_stock.resolveHandheldBarcode(barcode, m_warehouseId.value_or(QString()));
     if (!self)
         co_return;
     --m_searching;
@@ -321,11 +324,11 @@ void HandheldLookup::showResult()
 
 // ---- Screen ----
 
-HandheldModule::HandheldModule(PanelController &controller, QWidget *parent)
-    : EnumTabsScreen(controller, QStringLiteral("handheldModule"), true, parent,
+HandheldModule::HandheldModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent)
+    : EnumTabsScreen(core, QStringLiteral("handheldModule"), true, parent,
                      {{HandheldTab::Sessions, QStringLiteral("sessions")},
                       {HandheldTab::Barcode, QStringLiteral("barcode")},
-                      {HandheldTab::Devices, QStringLiteral("devices")}})
+                      {HandheldTab::Devices, QStringLiteral("devices")}}), m_stock(stock)
 {
     auto *actions = new QWidget(this);
     auto *row = new QHBoxLayout(actions);
@@ -348,14 +351,14 @@ HandheldModule::HandheldModule(PanelController &controller, QWidget *parent)
         return tab;
     };
     addEnumTabs({page(QStringLiteral("sessions"), QStringLiteral("Tarama Oturumları"), WorkspaceGlyph::List,
-                      [&] { return new HandheldSessionList(controller, this); }),
+                      [&] { return new HandheldSessionList(core, stock, this); }),
                  page(QStringLiteral("barcode"), QStringLiteral("Barkod Sorgula"), WorkspaceGlyph::QrCode,
-                      [&] { return new HandheldLookup(controller, this); }),
+                      [&] { return new HandheldLookup(core, stock, this); }),
                  page(QStringLiteral("devices"), QStringLiteral("Cihazlar"), WorkspaceGlyph::Touch,
-                      [&] { return new HandheldDeviceList(controller, this); })});
+                      [&] { return new HandheldDeviceList(core, stock, this); })});
 
-    const auto refreshLoading = [this, refresh] { refresh->setEnabled(!this->controller().handheldLoading.get()); };
-    watch({&controller.handheldLoading}, refreshLoading);
+    const auto refreshLoading = [this, refresh] { refresh->setEnabled(!this->m_stock.handheldLoading.get()); };
+    watch({&stock.handheldLoading}, refreshLoading);
     refreshLoading();
     showKeptTab();
 }
@@ -373,8 +376,8 @@ void HandheldModule::tabChosen()
 
 void HandheldModule::refresh()
 {
-    controller().loadHandheldDevices();
-    controller().loadHandheldSessions();
+    m_stock.loadHandheldDevices();
+    m_stock.loadHandheldSessions();
 }
 
 } // namespace korvane

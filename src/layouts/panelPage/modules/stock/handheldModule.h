@@ -54,7 +54,7 @@ class HandheldSessionList : public ModuleListScreen
 {
     Q_OBJECT
 public:
-    explicit HandheldSessionList(PanelController &controller, QWidget *parent = nullptr);
+    explicit HandheldSessionList(WorkspaceCore &core, StockFamily &stock, QWidget *parent = nullptr);
 
     HandheldSessionCreateDialog *openCreate();
     // Null for a blank id.
@@ -66,6 +66,7 @@ public:
 private:
     void rebuild();
 
+    StockFamily &m_stock;
     PanelPrimaryButton *m_create = nullptr;
 };
 
@@ -74,7 +75,7 @@ class HandheldDeviceList : public ModuleListScreen
 {
     Q_OBJECT
 public:
-    explicit HandheldDeviceList(PanelController &controller, QWidget *parent = nullptr);
+    explicit HandheldDeviceList(WorkspaceCore &core, StockFamily &stock, QWidget *parent = nullptr);
 
     HandheldDeviceDialog *openCreate();
 
@@ -84,6 +85,7 @@ public:
 private:
     void rebuild();
 
+    StockFamily &m_stock;
     PanelPrimaryButton *m_create = nullptr;
 };
 
@@ -93,7 +95,7 @@ class HandheldLookup : public QWidget
 {
     Q_OBJECT
 public:
-    explicit HandheldLookup(PanelController &controller, QWidget *parent = nullptr);
+    explicit HandheldLookup(WorkspaceCore &core, StockFamily &stock, QWidget *parent = nullptr);
 
     // Enter and "Sorgula": nothing for a blank barcode; else the lookup, also while one runs.
     QCoro::Task<void> lookup();
@@ -116,7 +118,8 @@ private:
     void showResult();
     void showSearching();
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
+    StockFamily &m_stock;
     std::optional<QString> m_warehouseId;
     int m_searching = 0; // lookups on their way
     int m_generation = 0; // the newest lookup's number: only its answer is shown
@@ -134,7 +137,7 @@ class HandheldModule : public EnumTabsScreen<HandheldTab>
 {
     Q_OBJECT
 public:
-    explicit HandheldModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit HandheldModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent = nullptr);
     ~HandheldModule() override;
 
     // "Yenile": the devices and the sessions read together.
@@ -142,6 +145,9 @@ public:
 
 private:
     void tabChosen() override;
+
+private:
+    StockFamily &m_stock;
 };
 
 } // namespace korvane

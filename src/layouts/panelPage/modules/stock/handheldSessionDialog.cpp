@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/stock/handheldSessionDialog.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
@@ -36,12 +37,12 @@ void replaceWidget(QWidget *&widget)
 
 } // namespace
 
-HandheldSessionDialog::HandheldSessionDialog(PanelController &controller, QString sessionId, bool canManage,
+HandheldSessionDialog::HandheldSessionDialog(WorkspaceCore &core, StockFamily &stock, QString sessionId, bool canManage,
                                              QWidget *context)
-    : RecordDetailDialog(controller, std::move(sessionId), canManage,
+    : RecordDetailDialog(core, std::move(sessionId), canManage,
                          {QStringLiteral("handheldSessionDialog"), QStringLiteral("Tarama Oturumu"),
                           Shape{808, 780, 14, 20, false}, QSize(700, 180), {"cancel", "archive", "complete", "close"}},
-                         context)
+                         context), m_stock(stock)
 {
     m_scanRow = buildScanRow(card());
     m_scanRow->hide();
@@ -81,7 +82,7 @@ QWidget *HandheldSessionDialog::buildScanRow(QWidget *parent)
 
 QCoro::Task<std::optional<Json>> HandheldSessionDialog::readRecord()
 {
-    return m_controller.getHandheldSession(m_id);
+    return m_stock.getHandheldSession(m_id);
 }
 
 QCoro::Task<void> HandheldSessionDialog::scan()
@@ -93,7 +94,7 @@ QCoro::Task<void> HandheldSessionDialog::scan()
     if (!typed) {
         // A quantity that does not read is said so, never sent as another figure.
         if (panelTypedNumberRefused(m_quantity->text())) {
-            m_controller.showMessage(QStringLiteral("Miktarı Kontrol Edin"), panelTypedNumberRefusal());
+            m_core.showMessage(QStringLiteral("Miktarı Kontrol Edin"), panelTypedNumberRefusal());
             m_quantity->input()->setFocus(Qt::OtherFocusReason);
         }
         co_return;
@@ -104,7 +105,7 @@ QCoro::Task<void> HandheldSessionDialog::scan()
     m_lastScan = attempt;
     setScanning(true);
     const QPointer<HandheldSessionDialog> self(this);
-    const bool done = co_await m_controller.scanHandheld(m_id, typed->barcode, typed->quantity, m_scanKey);
+    const bool done = co_await m_stock.scanHandheld(m_id, typed->barcode, typed->quantity, m_scanKey);
     if (!self)
         co_return;
     if (done) {
@@ -127,9 +128,9 @@ QCoro::Task<void> HandheldSessionDialog::complete()
     // through the one count rule.
     const QString type = m_texts.operationType;
     const HandheldCompletionQuestion question = handheldCompletionQuestion(type);
-    if (!co_await confirmedOrEnd(m_controller.confirmAction(question.confirmLabel, question.text, question.title)))
+    if (!co_await confirmedOrEnd(m_core.confirmAction(question.confirmLabel, question.text, question.title)))
         co_return;
-    co_await finishAction(m_controller.completeHandheldSession(m_id, type, keyFor(QStringLiteral("complete"))));
+    co_await finishAction(m_stock.completeHandheldSession(m_id, type, keyFor(QStringLiteral("complete"))));
 }
 
 QCoro::Task<void> HandheldSessionDialog::closeSession(QString action)
@@ -143,7 +144,7 @@ QCoro::Task<void> HandheldSessionDialog::closeSession(QString action)
         archive ? QStringLiteral("Arşivle") : QStringLiteral("İptal Et")));
     if (!text)
         co_return;
-    co_await finishAction(m_controller.closeHandheldSession(m_id, action, *text, keyFor(action)));
+    co_await finishAction(m_stock.closeHandheldSession(m_id, action, *text, keyFor(action)));
 }
 
 QCoro::Task<void> HandheldSessionDialog::reversePosting(QString postingId)
@@ -156,7 +157,7 @@ QCoro::Task<void> HandheldSessionDialog::reversePosting(QString postingId)
     if (!reason)
         co_return;
     co_await finishAction(
-        m_controller.reverseHandheldPosting(m_id, postingId, *reason, keyFor(QStringLiteral("reverse/") + postingId)));
+        m_stock.reverseHandheldPosting(m_id, postingId, *reason, keyFor(QStringLiteral("reverse/") + postingId)));
 }
 
 void HandheldSessionDialog::showBusy(bool busy)

@@ -27,7 +27,7 @@ class HandheldSessionDialog : public RecordDetailDialog
     Q_OBJECT
 public:
     // `sessionId` as the card holds it: a blank one is never read (the dialog shows an empty record).
-    HandheldSessionDialog(PanelController &controller, QString sessionId, bool canManage, QWidget *context);
+    HandheldSessionDialog(WorkspaceCore &core, StockFamily &stock, QString sessionId, bool canManage, QWidget *context);
     ~HandheldSessionDialog() override;
 
     // A scan is on its way: "Ekle" is off and Enter does nothing, so a reader's double Enter
@@ -59,6 +59,7 @@ private:
     void setScanning(bool scanning);
     QWidget *buildScanRow(QWidget *parent);
 
+    StockFamily &m_stock;
     bool m_scanning = false;
     HandheldSessionTexts m_texts;
     // The scan last tried and its key: pressed again unchanged after an answer that may not have

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/stock/logisticsModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
@@ -23,7 +24,7 @@ namespace korvane {
 
 namespace {
 
-RecordCardListSpec routeListSpec(const PanelController &controller)
+RecordCardListSpec routeListSpec(const StockFamily &stock)
 {
     return {{QStringLiteral("logisticsModule"), logisticsGlyph(LogisticsGlyph::Route, logisticsBlue()),
              QStringLiteral("Rota bulunamadı"),
@@ -37,8 +38,8 @@ RecordCardListSpec routeListSpec(const PanelController &controller)
                                              "bilgisini kaydedin ve durak sonuçlarını sahadan takip edin."),
                               WorkspaceGlyph::Truck, QStringLiteral("logisticsModuleHeader"))},
             QStringLiteral("logistics.route.manage"),
-            &controller.logisticsRoutes,
-            &controller.logisticsLoading};
+            &stock.logisticsRoutes,
+            &stock.logisticsLoading};
 }
 
 } // namespace
@@ -64,11 +65,11 @@ RouteCard::RouteCard(const Json &route, QWidget *parent)
 
 // ---- Screen ----
 
-LogisticsModule::LogisticsModule(PanelController &controller, QWidget *parent)
-    : RecordCardListScreen(controller, routeListSpec(controller), parent)
+LogisticsModule::LogisticsModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent)
+    : RecordCardListScreen(core, routeListSpec(stock), parent), m_stock(stock)
 {
     addTopBlock(buildFilter());
-    connect(&controller.warehouses, &ObservableBase::changed, this, &LogisticsModule::rebuild); // the cards' warehouse
+    connect(&core.warehouses, &ObservableBase::changed, this, &LogisticsModule::rebuild); // the cards' warehouse
     rebuild();
 }
 
@@ -87,19 +88,19 @@ QWidget *LogisticsModule::buildFilter()
 
 void LogisticsModule::chooseStatus(const std::optional<QString> &status) { m_status = status; }
 
-void LogisticsModule::refresh() { controller().loadLogisticsRoutes(m_status.value_or(QString())); }
+void LogisticsModule::refresh() { m_stock.loadLogisticsRoutes(m_status.value_or(QString())); }
 
 RecordCard *LogisticsModule::makeCard(const Json &row)
 {
-    return new RouteCard(routeShown(row, controller().warehouses.get()), this);
+    return new RouteCard(routeShown(row, core().warehouses.get()), this);
 }
 
-RouteCreateDialog *LogisticsModule::openCreate() { return opened(new RouteCreateDialog(controller(), this)); }
+RouteCreateDialog *LogisticsModule::openCreate() { return opened(new RouteCreateDialog(core(), m_stock, this)); }
 
 RouteDetailDialog *LogisticsModule::openDetail(const QString &routeId)
 {
     // The manage right as it is now: the detail follows it for as long as it is open.
-    return openedDetail<RouteDetailDialog>(routeId);
+    return openedDetail<RouteDetailDialog>(routeId, m_stock);
 }
 
 } // namespace korvane

@@ -38,7 +38,7 @@ class LogisticsModule : public RecordCardListScreen
 {
     Q_OBJECT
 public:
-    explicit LogisticsModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit LogisticsModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent = nullptr);
     ~LogisticsModule() override;
 
     // "Yenile" and "Filtrele": the routes read with the status chosen now.
@@ -63,6 +63,7 @@ protected:
 private:
     QWidget *buildFilter();
 
+    StockFamily &m_stock;
     std::optional<QString> m_status;
     QComboBox *m_statusCombo = nullptr;
     QPushButton *m_filter = nullptr;

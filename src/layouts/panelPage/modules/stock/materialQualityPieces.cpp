@@ -4,7 +4,8 @@
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "core/textPrompter.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
@@ -100,9 +101,9 @@ QIcon materialQualityGlyph(MaterialQualityGlyph glyph, const QColor &color)
     return {};
 }
 
-TypeStatusListScreen::TypeStatusListScreen(PanelController &controller, ModuleListOptions options,
+TypeStatusListScreen::TypeStatusListScreen(WorkspaceCore &core, ModuleListOptions options,
                                            const TypeStatusListSpec &spec, QWidget *parent)
-    : ModuleListScreen(controller, std::move(options), parent), m_manageRight(spec.manageRight)
+    : ModuleListScreen(core, std::move(options), parent), m_manageRight(spec.manageRight)
 {
     const ModuleHeaderActions actions = moduleHeaderActions(
         spec.name + QStringLiteral("Refresh"), QStringLiteral("Yenile"), spec.createText,
@@ -130,7 +131,7 @@ TypeStatusListScreen::TypeStatusListScreen(PanelController &controller, ModuleLi
 
 TypeStatusListScreen::~TypeStatusListScreen() = default;
 
-bool TypeStatusListScreen::canManage() const { return controller().hasPermission(m_manageRight); }
+bool TypeStatusListScreen::canManage() const { return core().hasPermission(m_manageRight); }
 
 TextPromptRequest materialUsageReversePrompt()
 {

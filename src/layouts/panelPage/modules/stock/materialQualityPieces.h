@@ -56,7 +56,7 @@ public:
     QPushButton *filterButton() const { return m_filter.apply; }
 
 protected:
-    TypeStatusListScreen(PanelController &controller, ModuleListOptions options, const TypeStatusListSpec &spec,
+    TypeStatusListScreen(WorkspaceCore &core, ModuleListOptions options, const TypeStatusListSpec &spec,
                          QWidget *parent);
 
     bool canManage() const;

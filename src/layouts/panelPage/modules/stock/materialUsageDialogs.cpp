@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/stock/materialUsageDialogs.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/rememberedPick.h"
@@ -85,8 +86,8 @@ std::optional<FormProblem> usageProblemOf(const UsageFields &f, const MaterialUs
 
 } // namespace
 
-MaterialUsageCreateDialog::MaterialUsageCreateDialog(PanelController &controller, QWidget *context)
-    : DraftFormDialog(controller,
+MaterialUsageCreateDialog::MaterialUsageCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context)
+    : DraftFormDialog(core,
                       productionFormOptions({.objectName = QStringLiteral("materialUsageCreateDialog"),
                                              .title = QStringLiteral("Yeni Fire / Sarf Kaydı"), .width = 620,
                                              .saveText = QStringLiteral("Stoka İşle"),
@@ -133,21 +134,22 @@ MaterialUsageCreateDialog::MaterialUsageCreateDialog(PanelController &controller
 
     // The module's reads may still be arriving while the form is open.
     auto *picks = new RememberedPicks(this);
-    PanelController *panel = &controller;
-    picks->add(f->warehouse, [panel] { return materialUsageWarehouseChoices(panel->warehouses.get()); },
+    const WorkspaceCore *records = &core;
+    StockFamily *family = &stock;
+    picks->add(f->warehouse, [records] { return materialUsageWarehouseChoices(records->warehouses.get()); },
                RememberedPicks::Empty::None);
-    picks->add(f->product, [panel] { return materialUsageProductChoices(panel->products.get()); },
+    picks->add(f->product, [records] { return materialUsageProductChoices(records->products.get()); },
                RememberedPicks::Empty::None);
-    picks->add(f->workOrder, [panel] { return materialUsageWorkOrderChoices(panel->workOrders.get()); });
-    picks->follow({&controller.warehouses, &controller.products, &controller.workOrders});
+    picks->add(f->workOrder, [family] { return materialUsageWorkOrderChoices(family->workOrders.get()); });
+    picks->follow({&core.warehouses, &core.products, &stock.workOrders});
 
     // One record is one action: its retries keep the key.
     auto key = std::make_shared<RetrySafeActionKey>();
     setParts({.draft = [f] { return usageDraftOf(*f); },
               .state = usageStateOf,
               .problem = [f](const MaterialUsageDraft &d) { return usageProblemOf(*f, d); },
-              .send = [panel, key](const MaterialUsageDraft &d) {
-                  return panel->createMaterialUsage(materialUsageBody(d), key);
+              .send = [family, key](const MaterialUsageDraft &d) {
+                  return family->createMaterialUsage(materialUsageBody(d), key);
               }});
 }
 

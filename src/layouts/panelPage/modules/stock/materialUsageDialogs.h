@@ -15,7 +15,7 @@ class MaterialUsageCreateDialog final : public DraftFormDialog<MaterialUsageDraf
 {
     Q_OBJECT
 public:
-    MaterialUsageCreateDialog(PanelController &controller, QWidget *context);
+    MaterialUsageCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context);
 };
 
 } // namespace korvane

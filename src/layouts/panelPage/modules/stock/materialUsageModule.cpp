@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/stock/materialUsageModule.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
@@ -88,8 +89,8 @@ MaterialUsageCard::MaterialUsageCard(const Json &usage, bool canManage, QWidget 
 
 // ---- Screen ----
 
-MaterialUsageModule::MaterialUsageModule(PanelController &controller, QWidget *parent)
-    : TypeStatusListScreen(controller, usageListOptions(),
+MaterialUsageModule::MaterialUsageModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent)
+    : TypeStatusListScreen(core, usageListOptions(),
                            {QStringLiteral("materialUsage"), kManage, QStringLiteral("Yeni Fire / Sarf"),
                             QStringLiteral("fire"), QStringLiteral("Fire & Sarf Malzeme Takibi"),
                             QStringLiteral("Üretim sırasında stoktan çıkan sarf ve fireleri ayrı kaydedin. Her kayıt "
@@ -97,13 +98,13 @@ MaterialUsageModule::MaterialUsageModule(PanelController &controller, QWidget *p
                                            "alınabilir."),
                             QStringLiteral("Kayıt Türü"), materialUsageTypeFilterChoices(),
                             materialUsageStatusFilterChoices()},
-                           parent),
+                           parent), m_stock(stock),
       m_prompter(std::make_unique<DialogReasonPrompter>(this))
 {
     // A card offers its undo by the manage right, as the create button does.
     // The cards name products and warehouses from their lists, which may come after the usages.
-    onFieldsChanged(this, {&controller.materialUsages, &controller.materialUsagesLoading, &controller.permissions,
-                           &controller.products, &controller.warehouses},
+    onFieldsChanged(this, {&stock.materialUsages, &stock.materialUsagesLoading, &core.permissions,
+                           &core.products, &core.warehouses},
           [this] { rebuild(); });
     rebuild();
 }
@@ -112,18 +113,18 @@ MaterialUsageModule::~MaterialUsageModule() = default;
 
 void MaterialUsageModule::refresh()
 {
-    controller().loadMaterialUsages(typeFilter().value_or(QString()), statusFilter().value_or(QString()));
+    m_stock.loadMaterialUsages(typeFilter().value_or(QString()), statusFilter().value_or(QString()));
 }
 
 void MaterialUsageModule::rebuild()
 {
-    PanelController &panel = controller();
-    refreshButton()->setEnabled(!panel.materialUsagesLoading.get());
+    StockFamily &stock = m_stock;
+    refreshButton()->setEnabled(!stock.materialUsagesLoading.get());
     const bool manage = canManage();
     const QPointer<MaterialUsageModule> self(this);
-    showCards(readOf(panel.materialUsages, &panel.materialUsagesLoading), panel.materialUsages.get(),
+    showCards(readOf(stock.materialUsages, &stock.materialUsagesLoading), stock.materialUsages.get(),
               [&](const Json &row) -> QWidget * {
-                  auto *card = new MaterialUsageCard(materialUsageShown(row, panel.products.get(), panel.warehouses.get()),
+                  auto *card = new MaterialUsageCard(materialUsageShown(row, core().products.get(), core().warehouses.get()),
                                                      manage, this);
                   connect(card, &MaterialUsageCard::reverseRequested, this, [self](const QString &id) {
                       if (self)
@@ -136,7 +137,7 @@ void MaterialUsageModule::rebuild()
 MaterialUsageCreateDialog *MaterialUsageModule::openCreate()
 {
     // Nothing is read when it closes: the save reloads the list itself.
-    auto *dialog = new MaterialUsageCreateDialog(controller(), this);
+    auto *dialog = new MaterialUsageCreateDialog(core(), m_stock, this);
     dialog->open();
     return dialog;
 }
@@ -151,8 +152,8 @@ QCoro::Task<void> MaterialUsageModule::reverse(QString usageId)
     if (!key)
         key = std::make_shared<RetrySafeActionKey>();
     std::shared_ptr<RetrySafeActionKey> held = key;
-    PanelController &panel = controller();
-    co_await panel.reverseMaterialUsage(usageId, *reason, std::move(held));
+    StockFamily &stock = m_stock;
+    co_await stock.reverseMaterialUsage(usageId, *reason, std::move(held));
 }
 
 } // namespace korvane

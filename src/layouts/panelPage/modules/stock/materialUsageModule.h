@@ -50,7 +50,7 @@ class MaterialUsageModule : public TypeStatusListScreen
 {
     Q_OBJECT
 public:
-    explicit MaterialUsageModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit MaterialUsageModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent = nullptr);
     ~MaterialUsageModule() override;
 
     void refresh() override;
@@ -70,6 +70,7 @@ protected:
 private:
     void rebuild();
 
+    StockFamily &m_stock;
     SwitchablePrompter m_prompter;
     // One reversal of one record is one action: its retries keep the key.
     std::map<QString, std::shared_ptr<RetrySafeActionKey>> m_reverseKeys;

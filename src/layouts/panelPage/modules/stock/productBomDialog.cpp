@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/stock/productBomDialog.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelIcons.h"
@@ -10,7 +11,6 @@
 #include "layouts/panelPage/modules/kit/fieldRow.h"
 #include "layouts/panelPage/modules/kit/lineEditor.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -93,8 +93,8 @@ PanelTextField *numberField(const QString &label, const QString &hint, const QSt
 
 } // namespace
 
-ProductBomDialog::ProductBomDialog(PanelController &controller, Json product, QWidget *context)
-    : FormDialog(controller, bomOptions(), context), m_product(std::move(product))
+ProductBomDialog::ProductBomDialog(WorkspaceCore &core, StockFamily &stock, Json product, QWidget *context)
+    : FormDialog(core, bomOptions(), context), m_stock(stock), m_product(std::move(product))
 {
     QLabel *subtitle = moduleText(productBomProductCode(m_product) + QStringLiteral(" • ")
                                           + productBomProductName(m_product),
@@ -130,7 +130,7 @@ ProductBomDialog::ProductBomDialog(PanelController &controller, Json product, QW
     formLayout()->addStretch(1);
     setStage(Stage::Loading);
     markClean();
-    connect(&controller.products, &ObservableBase::changed, this, [this] {
+    connect(&core.products, &ObservableBase::changed, this, [this] {
         refreshComponents();
         refreshSummary();
     });
@@ -139,16 +139,11 @@ ProductBomDialog::ProductBomDialog(PanelController &controller, Json product, QW
 
 ProductBomDialog::~ProductBomDialog() = default;
 
-ProductBomDialog *ProductBomDialog::openFor(QWidget *context, Json product)
-{
-    return openWorkspaceDialog<ProductBomDialog>(context, std::move(product));
-}
-
 QString ProductBomDialog::productId() const { return toQString(jsonText(jsonMember(m_product, "id"))).trimmed(); }
 
 std::vector<Json> ProductBomDialog::eligible() const
 {
-    return productBomEligible(controller().products.get(), productId());
+    return productBomEligible(core().products.get(), productId());
 }
 
 void ProductBomDialog::buildForm()
@@ -271,14 +266,15 @@ void ProductBomDialog::setStage(Stage stage)
 QCoro::Task<void> ProductBomDialog::load()
 {
     const QPointer<ProductBomDialog> self(this);
-    const QPointer<PanelController> panel(&controller());
+    const QPointer<WorkspaceCore> core(&this->core());
+    StockFamily &stock = m_stock;
     setStage(Stage::Loading);
-    if (panel->products.empty()) {
-        co_await panel->loadProducts();
-        if (!self || !panel)
+    if (core->products.empty()) {
+        co_await core->loadProducts();
+        if (!self || !core)
             co_return;
     }
-    const ApiResult read = co_await panel->loadProductBom(productId());
+    const ApiResult read = co_await stock.loadProductBom(productId());
     if (!self || !isVisible())
         co_return;
     const ProductBomOpening opening = productBomOpening(read);
@@ -396,7 +392,7 @@ void ProductBomDialog::addComponent()
     const std::vector<Json> available = productBomAvailable(eligible(), current.lines);
     const std::optional<QString> chosen = productBomComponentToAdd(eligible(), current.lines, m_toAdd);
     if (!chosen) {
-        controller().showMessage(QStringLiteral("Bileşen Seçin"),
+        core().showMessage(QStringLiteral("Bileşen Seçin"),
                                  QStringLiteral("Reçeteye eklemek için farklı bir ürün seçmelisiniz."));
         return;
     }
@@ -495,14 +491,14 @@ std::optional<FormProblem> ProductBomDialog::formProblem() const
 QCoro::Task<bool> ProductBomDialog::confirmSend()
 {
     const ProductBomQuestion question = productBomQuestion(form(), m_product, m_exists);
-    co_return co_await controller().confirmAction(question.confirmLabel, question.text, question.title);
+    co_return co_await core().confirmAction(question.confirmLabel, question.text, question.title);
 }
 
 QCoro::Task<bool> ProductBomDialog::send()
 {
     // Everything the request needs is taken before it leaves: the dialog may be gone after.
     Json body = productBomBody(form());
-    co_return co_await controller().saveProductBom(std::move(body), m_exists, productId());
+    co_return co_await m_stock.saveProductBom(std::move(body), m_exists, productId());
 }
 
 } // namespace korvane

@@ -28,11 +28,8 @@ class ProductBomDialog final : public FormDialog
 public:
     static constexpr int kContentWidth = 720;
 
-    ProductBomDialog(PanelController &controller, Json product, QWidget *context);
+    ProductBomDialog(WorkspaceCore &core, StockFamily &stock, Json product, QWidget *context);
     ~ProductBomDialog() override;
-
-    // Opens it over `context` for the registered workspace controller; none without one.
-    static ProductBomDialog *openFor(QWidget *context, Json product);
 
     enum class Stage { Loading, Unreadable, Ready };
     Stage stage() const { return m_stage; }
@@ -77,6 +74,7 @@ private:
     std::vector<Json> eligible() const;
     QString productId() const;
 
+    StockFamily &m_stock;
     Json m_product;
     Stage m_stage = Stage::Loading;
     bool m_exists = false;

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/stock/productBomList.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
@@ -32,21 +33,21 @@ QPushButton *textButton(const QIcon &icon, const QString &text, const QString &n
     return button;
 }
 
-ModuleListOptions bomListOptions(PanelController &controller)
+ModuleListOptions bomListOptions(WorkspaceCore &core, StockFamily &stock)
 {
     ModuleListOptions options = moduleListOptions(
         QStringLiteral("productBomList"), moduleGlyph(ModuleGlyph::AccountTree, QColor::fromRgba(kBlue)),
-        QStringLiteral("Kayıtlı ürün reçetesi bulunamadı"), productBomEmptyText(controller.hasPermission(kBomManage)));
+        QStringLiteral("Kayıtlı ürün reçetesi bulunamadı"), productBomEmptyText(core.hasPermission(kBomManage)));
     options.styleSheet = moduleStyleSheet;
     options.states.emptyName = QStringLiteral("productBomEmpty");
     options.states.loadingTitle = QStringLiteral("Ürün reçeteleri yükleniyor");
     options.states.loadingMessage = QStringLiteral("Aktif ürün kartlarındaki kayıtlı reçeteler kontrol ediliyor.");
     options.states.loadingName = QStringLiteral("productBomLoading");
     options.states.emptyActionLabel = QStringLiteral("Reçeteleri Yeniden Tara");
-    const QPointer<PanelController> panel(&controller);
-    options.states.onEmptyAction = [panel] {
-        if (panel)
-            panel->loadProductBoms(true);
+    const QPointer<StockFamily> family(&stock);
+    options.states.onEmptyAction = [family] {
+        if (family)
+            family->loadProductBoms(true);
     };
     // While a scan runs its progress stands in place of the cards, a rescan's too.
     options.policy.loadingHidesRows = true;
@@ -55,14 +56,10 @@ ModuleListOptions bomListOptions(PanelController &controller)
 
 } // namespace
 
-ProductBomDialog *openProductBomDialog(PanelController &controller, Json product, QWidget *context)
+ProductBomDialog *openProductBomDialog(WorkspaceCore &core, StockFamily &stock, Json product, QWidget *context)
 {
-    auto *dialog = new ProductBomDialog(controller, std::move(product), context);
-    const QPointer<PanelController> panel(&controller);
-    QObject::connect(dialog, &QDialog::finished, &controller, [panel] {
-        if (panel)
-            panel->loadProductBoms(true);
-    });
+    auto *dialog = new ProductBomDialog(core, stock, std::move(product), context);
+    QObject::connect(dialog, &QDialog::finished, &stock, [family = &stock] { family->loadProductBoms(true); });
     dialog->open();
     return dialog;
 }
@@ -94,8 +91,8 @@ ProductBomCard::ProductBomCard(const Json &entry, bool bomManage, QWidget *paren
     }
 }
 
-ProductBomList::ProductBomList(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller, bomListOptions(controller), parent)
+ProductBomList::ProductBomList(WorkspaceCore &core, StockFamily &stock, QWidget *parent)
+    : ModuleListScreen(core, bomListOptions(core, stock), parent), m_stock(stock)
 {
     auto *bar = new QWidget(this);
     auto *row = new QHBoxLayout(bar);
@@ -103,28 +100,28 @@ ProductBomList::ProductBomList(PanelController &controller, QWidget *parent)
     row->addStretch(1);
     m_rescan = textButton(panelIcon(PanelIconKind::Refresh, QColor::fromRgba(kBlue)),
                           QStringLiteral("Reçeteleri Yenile"), QStringLiteral("productBomRescan"), bar);
-    connect(m_rescan, &QPushButton::clicked, this, [this] { this->controller().loadProductBoms(true); });
+    connect(m_rescan, &QPushButton::clicked, this, [this] { this->m_stock.loadProductBoms(true); });
     row->addWidget(m_rescan);
     addTopBlock(bar);
 
-    connect(&controller.productBoms, &ObservableBase::changed, this, &ProductBomList::rebuild);
-    connect(&controller.productBomsLoading, &ObservableBase::changed, this, &ProductBomList::rebuild);
-    connect(&controller.permissions, &ObservableBase::changed, this, &ProductBomList::rebuild);
+    connect(&stock.productBoms, &ObservableBase::changed, this, &ProductBomList::rebuild);
+    connect(&stock.productBomsLoading, &ObservableBase::changed, this, &ProductBomList::rebuild);
+    connect(&core.permissions, &ObservableBase::changed, this, &ProductBomList::rebuild);
     rebuild();
 }
 
 ProductBomDialog *ProductBomList::openRecipe(const Json &entry)
 {
-    return openProductBomDialog(controller(), jsonMember(entry, "product"), this);
+    return openProductBomDialog(core(), m_stock, jsonMember(entry, "product"), this);
 }
 
 void ProductBomList::rebuild()
 {
-    const bool manage = controller().hasPermission(kBomManage);
+    const bool manage = core().hasPermission(kBomManage);
     setEmptyTexts(QStringLiteral("Kayıtlı ürün reçetesi bulunamadı"), productBomEmptyText(manage));
-    const std::vector<Json> &rows = controller().productBoms.get();
+    const std::vector<Json> &rows = m_stock.productBoms.get();
     ModuleListRead read;
-    read.loading = controller().productBomsLoading.get();
+    read.loading = m_stock.productBomsLoading.get();
     showCards(read, rows, [&](const Json &row) {
         auto *card = new ProductBomCard(row, manage, this);
         connect(card, &ProductBomCard::openRequested, this, [this, card] { openRecipe(card->entry()); });

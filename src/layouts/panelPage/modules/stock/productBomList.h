@@ -15,7 +15,7 @@ class ProductBomDialog;
 
 // Opens the recipe dialog for `product` over `context`; once it has closed, whatever it answered,
 // the recipes are scanned again.
-ProductBomDialog *openProductBomDialog(PanelController &controller, Json product, QWidget *context);
+ProductBomDialog *openProductBomDialog(WorkspaceCore &core, StockFamily &stock, Json product, QWidget *context);
 
 class ProductBomCard : public PanelCard
 {
@@ -36,7 +36,7 @@ class ProductBomList : public ModuleListScreen
 {
     Q_OBJECT
 public:
-    explicit ProductBomList(PanelController &controller, QWidget *parent = nullptr);
+    explicit ProductBomList(WorkspaceCore &core, StockFamily &stock, QWidget *parent = nullptr);
 
     ProductBomDialog *openRecipe(const Json &entry);
 
@@ -46,6 +46,7 @@ public:
 private:
     void rebuild();
 
+    StockFamily &m_stock;
     QPushButton *m_rescan = nullptr;
 };
 

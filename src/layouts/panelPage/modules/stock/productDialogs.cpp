@@ -1,6 +1,6 @@
 #include "layouts/panelPage/modules/stock/productDialogs.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelResponsiveFields.h"
@@ -51,8 +51,8 @@ struct ProductFormDialog::Fields
     QComboBox *type = nullptr;
 };
 
-ProductFormDialog::ProductFormDialog(PanelController &controller, Mode mode, Json product, QWidget *context)
-    : RecordFormDialog(controller, formOptions(mode == Mode::Create), mode, std::move(product), context),
+ProductFormDialog::ProductFormDialog(WorkspaceCore &core, Mode mode, Json product, QWidget *context)
+    : RecordFormDialog(core, formOptions(mode == Mode::Create), mode, std::move(product), context),
       m_fields(std::make_unique<Fields>())
 {
     const ProductForm start = creating() ? ProductForm() : productFormFor(record());
@@ -123,12 +123,12 @@ std::optional<FormProblem> ProductFormDialog::formProblem() const
 
 QCoro::Task<bool> ProductFormDialog::sendCreate()
 {
-    return controller().createProduct(productCreateBody(form(), controller().currentCurrencyCode()));
+    return core().createProduct(productCreateBody(form(), core().currentCurrencyCode()));
 }
 
 QCoro::Task<bool> ProductFormDialog::sendEdit(QString id)
 {
-    return controller().updateProduct(id, productUpdateBody(form()));
+    return core().updateProduct(id, productUpdateBody(form()));
 }
 
 } // namespace korvane

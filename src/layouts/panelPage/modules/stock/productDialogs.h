@@ -23,7 +23,7 @@ public:
     ProductForm form() const;
 
 protected:
-    ProductFormDialog(PanelController &controller, Mode mode, Json product, QWidget *context);
+    ProductFormDialog(WorkspaceCore &core, Mode mode, Json product, QWidget *context);
 
     QStringList formState() const override;
     std::optional<FormProblem> formProblem() const override;

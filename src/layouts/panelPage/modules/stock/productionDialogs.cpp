@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "components/panelComponent/panelSwitch.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/fieldRow.h"
@@ -112,8 +113,8 @@ FormDialogOptions productionFormOptions(const ProductionFormSpec &spec)
 
 // ---- Production posting ----
 
-ProductionPostingDialog::ProductionPostingDialog(PanelController &controller, Json workOrder, QWidget *context)
-    : DraftFormDialog(controller,
+ProductionPostingDialog::ProductionPostingDialog(WorkspaceCore &core, StockFamily &stock, Json workOrder, QWidget *context)
+    : DraftFormDialog(core,
                       productionFormOptions({.objectName = QStringLiteral("productionPostingDialog"),
                                              .title = QStringLiteral("Üretimi Stoklara İşle"), .width = 620,
                                              .saveText = QStringLiteral("Stoklara İşle"),
@@ -195,17 +196,17 @@ ProductionPostingDialog::ProductionPostingDialog(PanelController &controller, Js
                       field = materials.at(size_t(problem->field.row)).second;
                   return FormProblem{problem->title, problem->message, field, true};
               },
-              .send = [&panel = controller, id = workOrderId(workOrder), key](const ProductionPostingDraft &d) {
+              .send = [&core, &stock, id = workOrderId(workOrder), key](const ProductionPostingDraft &d) {
                   if (!*key)
                       *key = std::make_shared<RetrySafeActionKey>();
-                  return panel.postWorkOrderProduction(id, productionPostingBody(d), *key);
+                  return stock.postWorkOrderProduction(id, productionPostingBody(d), *key);
               }});
 }
 
 // ---- New shift ----
 
-ProductionShiftDialog::ProductionShiftDialog(PanelController &controller, QWidget *context)
-    : DraftFormDialog(controller,
+ProductionShiftDialog::ProductionShiftDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context)
+    : DraftFormDialog(core,
                       productionFormOptions({.objectName = QStringLiteral("productionShiftDialog"),
                                              .title = QStringLiteral("Yeni Vardiya"), .width = 500,
                                              .saveText = QStringLiteral("Vardiya Oluştur"),
@@ -242,8 +243,8 @@ ProductionShiftDialog::ProductionShiftDialog(PanelController &controller, QWidge
                   return FormProblem{problem->title, problem->message, problem->field == ShiftField::Code ? code : name,
                                      true};
               },
-              .send = [&panel = controller](const ShiftDraft &d) {
-                  return panel.createProductionShift(shiftBody(d));
+              .send = [&core, &stock](const ShiftDraft &d) {
+                  return stock.createProductionShift(shiftBody(d));
               }});
 }
 

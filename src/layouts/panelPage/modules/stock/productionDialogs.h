@@ -65,14 +65,14 @@ public:
     // `workOrder` as its detail read it: the fields start from what is left of it. The posting's
     // keys are kept across presses of its save button until an answer settles them: a press after
     // a lost answer posts nothing twice.
-    ProductionPostingDialog(PanelController &controller, Json workOrder, QWidget *context);
+    ProductionPostingDialog(WorkspaceCore &core, StockFamily &stock, Json workOrder, QWidget *context);
 };
 
 class ProductionShiftDialog final : public DraftFormDialog<ShiftDraft>
 {
     Q_OBJECT
 public:
-    ProductionShiftDialog(PanelController &controller, QWidget *context);
+    ProductionShiftDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context);
 };
 
 } // namespace korvane

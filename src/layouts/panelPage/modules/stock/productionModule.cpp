@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/stock/productionModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
@@ -72,31 +73,34 @@ ProductionShiftCard::ProductionShiftCard(const Json &shift, QWidget *parent)
 class ProductionShiftList : public ModuleListScreen
 {
 public:
-    ProductionShiftList(PanelController &controller, QWidget *parent);
+    ProductionShiftList(WorkspaceCore &core, StockFamily &stock, QWidget *parent);
 
 private:
     void rebuild();
+
+    StockFamily &m_stock;
 };
 
-ProductionShiftList::ProductionShiftList(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller,
+ProductionShiftList::ProductionShiftList(WorkspaceCore &core, StockFamily &stock, QWidget *parent)
+    : ModuleListScreen(core,
                        productionListOptions(QStringLiteral("productionShiftList"), WorkspaceGlyph::Clock,
                                              QStringLiteral("Vardiya bulunamadı"),
                                              QStringLiteral("Üretim saatlerini planlamak için vardiya "
                                                             "oluşturabilirsiniz."),
                                              QStringLiteral("Vardiyalar yükleniyor"),
                                              QStringLiteral("Üretim vardiyaları hazırlanıyor.")),
-                       parent)
+                       parent),
+      m_stock(stock)
 {
-    connect(&controller.productionShifts, &ObservableBase::changed, this, &ProductionShiftList::rebuild);
-    connect(&controller.productionLoading, &ObservableBase::changed, this, &ProductionShiftList::rebuild);
+    connect(&stock.productionShifts, &ObservableBase::changed, this, &ProductionShiftList::rebuild);
+    connect(&stock.productionLoading, &ObservableBase::changed, this, &ProductionShiftList::rebuild);
     rebuild();
 }
 
 void ProductionShiftList::rebuild()
 {
-    PanelController &panel = controller();
-    showCards(readOf(panel.productionShifts, &panel.productionLoading), panel.productionShifts.get(),
+    StockFamily &stock = m_stock;
+    showCards(readOf(stock.productionShifts, &stock.productionLoading), stock.productionShifts.get(),
               [this](const Json &row) { return new ProductionShiftCard(row, this); });
 }
 
@@ -104,8 +108,8 @@ void ProductionShiftList::rebuild()
 
 // ---- Screen ----
 
-ProductionModule::ProductionModule(PanelController &controller, QWidget *parent)
-    : ModuleTabsScreen(controller, QStringLiteral("productionModule"), false, parent)
+ProductionModule::ProductionModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent)
+    : ModuleTabsScreen(core, QStringLiteral("productionModule"), false, parent), m_stock(stock)
 {
     const ModuleHeaderActions actions = startHeaderActions(
         QStringLiteral("productionRefresh"), QStringLiteral("Yeni İş Emri"),
@@ -122,17 +126,17 @@ ProductionModule::ProductionModule(PanelController &controller, QWidget *parent)
 
     addTabs(kOrdersTab,
             {{kOrdersTab, QStringLiteral("İş Emirleri"), [this] { return buildOrders(); }, actions.primary, {kManage}},
-             {kShiftsTab, QStringLiteral("Vardiyalar"), [&] { return new ProductionShiftList(controller, this); },
+             {kShiftsTab, QStringLiteral("Vardiyalar"), [&] { return new ProductionShiftList(core, stock, this); },
               newShift, {kManage}}},
             [this](const QString &key) { choose(key); });
 
     // A new order names its warehouse and products by id; their labels come from these lists.
-    watch({&controller.workOrders, &controller.warehouses, &controller.products}, [this] {
+    watch({&stock.workOrders, &core.warehouses, &core.products}, [this] {
         showOrderRows();
         rebuildOrders();
     });
-    watch({&controller.productionLoading}, [this] { rebuildOrders(); });
-    watch({&controller.permissions}, [this] { showKey(shownKey()); });
+    watch({&stock.productionLoading}, [this] { rebuildOrders(); });
+    watch({&core.permissions}, [this] { showKey(shownKey()); });
     showOrderRows();
     rebuildOrders();
     showKey(kOrdersTab);
@@ -141,7 +145,7 @@ ProductionModule::ProductionModule(PanelController &controller, QWidget *parent)
 ModuleListScreen *ProductionModule::buildOrders()
 {
     auto *orders = new ModuleListScreen(
-        controller(),
+        core(),
         productionListOptions(QStringLiteral("workOrderList"), WorkspaceGlyph::Factory,
                               QStringLiteral("İş emri bulunamadı"),
                               QStringLiteral("Yeni üretim planlamak için ilk iş emrinizi oluşturabilirsiniz."),
@@ -175,9 +179,10 @@ ModuleListScreen *ProductionModule::buildOrders()
 
 void ProductionModule::showOrderRows()
 {
-    const PanelController &panel = controller();
-    m_table->setRows(chosenLabelRows(panel.workOrders.get(), [&panel](const Json &order) {
-        return workOrderWithChosenLabels(order, panel.warehouses.get(), panel.products.get());
+    const WorkspaceCore &core = this->core();
+    const StockFamily &stock = m_stock;
+    m_table->setRows(chosenLabelRows(stock.workOrders.get(), [&core, &stock](const Json &order) {
+        return workOrderWithChosenLabels(order, core.warehouses.get(), core.products.get());
     }));
 }
 
@@ -195,59 +200,59 @@ QWidget *ProductionModule::buildFilters()
     return filter.card;
 }
 
-bool ProductionModule::canManage() const { return controller().hasPermission(kManage); }
+bool ProductionModule::canManage() const { return core().hasPermission(kManage); }
 
 void ProductionModule::choose(const QString &key)
 {
     showKey(key);
     // Started, not awaited: the lists and the loading flag tell the views how it went.
     if (key == kOrdersTab)
-        controller().loadWorkOrders();
+        m_stock.loadWorkOrders();
     else
-        controller().loadProductionShifts();
+        m_stock.loadProductionShifts();
 }
 
 void ProductionModule::refresh()
 {
     if (shownKey() == kShiftsTab) {
-        controller().loadProductionShifts();
+        m_stock.loadProductionShifts();
         return;
     }
-    controller().loadWorkOrders(m_search->text(), formComboValue(m_statusCombo).value_or(QString()));
+    m_stock.loadWorkOrders(m_search->text(), formComboValue(m_statusCombo).value_or(QString()));
 }
 
 void ProductionModule::rebuildOrders()
 {
     ModuleListScreen *orders = listOf(kOrdersTab);
-    const ModuleListRead read = orders->readOf(controller().workOrders, &controller().productionLoading);
+    const ModuleListRead read = orders->readOf(m_stock.workOrders, &m_stock.productionLoading);
     refreshButton()->setEnabled(!read.loading);
-    orders->showTable(read, controller().workOrders.get().size());
+    orders->showTable(read, m_stock.workOrders.get().size());
 }
 
 WorkOrderDetailDialog *ProductionModule::openRow(const Json &row)
 {
     // Remembered whatever follows; not waited for.
-    controller().rememberRecentEntity(workOrderEntityRef(row));
+    core().rememberRecentEntity(workOrderEntityRef(row));
     return openDetail(row);
 }
 
 WorkOrderDetailDialog *ProductionModule::openDetail(const Json &row)
 {
-    auto *dialog = new WorkOrderDetailDialog(controller(), workOrderId(row), canManage(), this);
+    auto *dialog = new WorkOrderDetailDialog(core(), m_stock, workOrderId(row), canManage(), this);
     dialog->open();
     return dialog;
 }
 
 WorkOrderCreateDialog *ProductionModule::openCreate()
 {
-    auto *dialog = new WorkOrderCreateDialog(controller(), this);
+    auto *dialog = new WorkOrderCreateDialog(core(), m_stock, this);
     dialog->open();
     return dialog;
 }
 
 ProductionShiftDialog *ProductionModule::openShift()
 {
-    auto *dialog = new ProductionShiftDialog(controller(), this);
+    auto *dialog = new ProductionShiftDialog(core(), m_stock, this);
     dialog->open();
     return dialog;
 }

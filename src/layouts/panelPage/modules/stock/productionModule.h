@@ -22,7 +22,7 @@ class ProductionModule : public ModuleTabsScreen
 {
     Q_OBJECT
 public:
-    explicit ProductionModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit ProductionModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent = nullptr);
     ~ProductionModule() override;
 
     // "Yenile", "Filtrele" and Enter in the search: the view's list read again, the work orders
@@ -52,6 +52,7 @@ private:
     void showOrderRows();
     bool canManage() const;
 
+    StockFamily &m_stock;
     PanelTextField *m_search = nullptr;
     QComboBox *m_statusCombo = nullptr;
     SmartDataTable *m_table = nullptr;

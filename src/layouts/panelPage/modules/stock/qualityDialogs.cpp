@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/stock/qualityDialogs.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelTextField.h"
@@ -72,8 +73,8 @@ std::optional<FormProblem> inspectionProblemOf(const InspectionFields &f, const 
 
 } // namespace
 
-QualityCreateDialog::QualityCreateDialog(PanelController &controller, QWidget *context)
-    : DraftFormDialog(controller,
+QualityCreateDialog::QualityCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context)
+    : DraftFormDialog(core,
                       productionFormOptions({.objectName = QStringLiteral("qualityCreateDialog"),
                                              .title = QStringLiteral("Yeni Kalite Kontrol"), .width = 620,
                                              .saveText = QStringLiteral("Taslak Oluştur"),
@@ -109,28 +110,29 @@ QualityCreateDialog::QualityCreateDialog(PanelController &controller, QWidget *c
     form->addStretch(1);
 
     auto *picks = new RememberedPicks(this);
-    PanelController *panel = &controller;
-    picks->add(f->product, [panel] { return qualityProductChoices(panel->products.get()); });
-    picks->add(f->workOrder, [panel] { return qualityWorkOrderChoices(panel->workOrders.get()); });
-    picks->follow({&controller.products, &controller.workOrders});
+    const WorkspaceCore *records = &core;
+    StockFamily *family = &stock;
+    picks->add(f->product, [records] { return qualityProductChoices(records->products.get()); });
+    picks->add(f->workOrder, [family] { return qualityWorkOrderChoices(family->workOrders.get()); });
+    picks->follow({&core.products, &stock.workOrders});
 
     auto key = std::make_shared<RetrySafeActionKey>();
     setParts({.draft = [f] { return inspectionDraftOf(*f); },
               .state = inspectionStateOf,
               .problem = [f](const QualityDraft &d) { return inspectionProblemOf(*f, d); },
-              .send = [panel, key](const QualityDraft &d) {
-                  return panel->createQualityInspection(qualityDraftBody(d), key);
+              .send = [family, key](const QualityDraft &d) {
+                  return family->createQualityInspection(qualityDraftBody(d), key);
               }});
 }
 
 // ---- Detail ----
 
-QualityDetailDialog::QualityDetailDialog(PanelController &controller, QString inspectionId, bool canManage,
+QualityDetailDialog::QualityDetailDialog(WorkspaceCore &core, StockFamily &stock, QString inspectionId, bool canManage,
                                          QWidget *context)
-    : RecordDetailDialog(controller, std::move(inspectionId), canManage,
+    : RecordDetailDialog(core, std::move(inspectionId), canManage,
                          {QStringLiteral("qualityDetailDialog"), QStringLiteral("Kalite Kontrol"),
                           Shape{640, 720, 14, 20, false}, QSize(0, 160), {"start", "complete", "close"}},
-                         context)
+                         context), m_stock(stock)
 {
     render();
     load();
@@ -140,21 +142,21 @@ QualityDetailDialog::~QualityDetailDialog() = default;
 
 QCoro::Task<std::optional<Json>> QualityDetailDialog::readRecord()
 {
-    return m_controller.getQualityInspection(m_id);
+    return m_stock.getQualityInspection(m_id);
 }
 
 QCoro::Task<void> QualityDetailDialog::start()
 {
     if (!beginAction())
         co_return;
-    co_await finishAction(m_controller.startQualityInspection(m_id, keyFor(QStringLiteral("start"))));
+    co_await finishAction(m_stock.startQualityInspection(m_id, keyFor(QStringLiteral("start"))));
 }
 
 QualityCompleteDialog *QualityDetailDialog::openCompletion()
 {
     if (m_busy || m_loading || !m_record)
         return nullptr;
-    auto *completion = new QualityCompleteDialog(m_controller, *m_record, this);
+    auto *completion = new QualityCompleteDialog(m_core, m_stock, *m_record, this);
     followForm(completion);
     return completion;
 }
@@ -197,8 +199,8 @@ void QualityDetailDialog::renderRecord(QVBoxLayout *column)
 
 // ---- Completion ----
 
-QualityCompleteDialog::QualityCompleteDialog(PanelController &controller, Json inspection, QWidget *context)
-    : DraftFormDialog(controller,
+QualityCompleteDialog::QualityCompleteDialog(WorkspaceCore &core, StockFamily &stock, Json inspection, QWidget *context)
+    : DraftFormDialog(core,
                       productionFormOptions({.objectName = QStringLiteral("qualityCompleteDialog"),
                                              .title = QStringLiteral("Kalite Kontrol Sonucu"), .width = 620,
                                              .saveText = QStringLiteral("Sonucu Kaydet"),
@@ -283,9 +285,9 @@ QualityCompleteDialog::QualityCompleteDialog(PanelController &controller, Json i
                       field = rejected;
                   return FormProblem{problem->title, problem->message, field, true};
               },
-              .send = [&panel = controller, id = toQString(jsonText(jsonMember(inspection, "id"))),
+              .send = [&core, &stock, id = toQString(jsonText(jsonMember(inspection, "id"))),
                        key](QualityCompletionDraft d) {
-                  return panel.completeQualityInspection(id, qualityCompletionBody(d), key);
+                  return stock.completeQualityInspection(id, qualityCompletionBody(d), key);
               }});
 }
 

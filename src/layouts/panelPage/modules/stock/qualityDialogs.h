@@ -30,14 +30,14 @@ class QualityCreateDialog final : public DraftFormDialog<QualityDraft>
 {
     Q_OBJECT
 public:
-    QualityCreateDialog(PanelController &controller, QWidget *context);
+    QualityCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context);
 };
 
 class QualityDetailDialog : public RecordDetailDialog
 {
     Q_OBJECT
 public:
-    QualityDetailDialog(PanelController &controller, QString inspectionId, bool canManage, QWidget *context);
+    QualityDetailDialog(WorkspaceCore &core, StockFamily &stock, QString inspectionId, bool canManage, QWidget *context);
     ~QualityDetailDialog() override;
 
     const std::optional<Json> &inspection() const { return m_record; }
@@ -56,6 +56,7 @@ private:
     void forgetShown() override { m_title = nullptr; }
     void renderRecord(QVBoxLayout *column) override;
 
+    StockFamily &m_stock;
     QualityDetailTexts m_texts;
     QLabel *m_title = nullptr;
 };
@@ -66,7 +67,7 @@ class QualityCompleteDialog final : public DraftFormDialog<QualityCompletionDraf
 {
     Q_OBJECT
 public:
-    QualityCompleteDialog(PanelController &controller, Json inspection, QWidget *context);
+    QualityCompleteDialog(WorkspaceCore &core, StockFamily &stock, Json inspection, QWidget *context);
 };
 
 } // namespace korvane

@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/stock/qualityModule.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
@@ -68,17 +69,17 @@ QualityCard::QualityCard(const Json &inspection, QWidget *parent)
 
 // ---- Screen ----
 
-QualityModule::QualityModule(PanelController &controller, QWidget *parent)
-    : TypeStatusListScreen(controller, qualityListOptions(),
+QualityModule::QualityModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent)
+    : TypeStatusListScreen(core, qualityListOptions(),
                            {QStringLiteral("quality"), kManage, QStringLiteral("Yeni Kalite Kontrol"),
                             QStringLiteral("kalite"), QStringLiteral("Kalite Kontrol & Onay"),
                             QStringLiteral("Girdi, üretim içi, final ve sevk öncesi kontrolleri kayıt altına alın. "
                                            "Numune, kontrol maddeleri ve kabul/red sonucunu izlenebilir tutun."),
                             QStringLiteral("Kontrol Türü"), qualityTypeFilterChoices(), qualityStatusFilterChoices()},
-                           parent)
+                           parent), m_stock(stock)
 {
     // The cards name their products from the product list, which may come after the inspections.
-    onFieldsChanged(this, {&controller.qualityInspections, &controller.qualityLoading, &controller.products},
+    onFieldsChanged(this, {&stock.qualityInspections, &stock.qualityLoading, &core.products},
                     [this] { rebuild(); });
     rebuild();
 }
@@ -87,22 +88,22 @@ QualityModule::~QualityModule() = default;
 
 void QualityModule::refresh()
 {
-    controller().loadQualityInspections(statusFilter().value_or(QString()), typeFilter().value_or(QString()));
+    m_stock.loadQualityInspections(statusFilter().value_or(QString()), typeFilter().value_or(QString()));
 }
 
 void QualityModule::rebuild()
 {
-    PanelController &panel = controller();
-    refreshButton()->setEnabled(!panel.qualityLoading.get());
+    StockFamily &stock = m_stock;
+    refreshButton()->setEnabled(!stock.qualityLoading.get());
     showRecordCards(
-        *this, readOf(panel.qualityInspections, &panel.qualityLoading), panel.qualityInspections.get(),
-        [this, &panel](const Json &row) { return new QualityCard(qualityShown(row, panel.products.get()), this); },
+        *this, readOf(stock.qualityInspections, &stock.qualityLoading), stock.qualityInspections.get(),
+        [this](const Json &row) { return new QualityCard(qualityShown(row, core().products.get()), this); },
         [this](const QString &id) { openDetail(id); });
 }
 
 QualityCreateDialog *QualityModule::openCreate()
 {
-    auto *dialog = new QualityCreateDialog(controller(), this);
+    auto *dialog = new QualityCreateDialog(core(), m_stock, this);
     dialog->open();
     return dialog;
 }
@@ -110,7 +111,7 @@ QualityCreateDialog *QualityModule::openCreate()
 QualityDetailDialog *QualityModule::openDetail(const QString &inspectionId)
 {
     // The manage right as it stands now: the detail offers its actions by it.
-    auto *dialog = new QualityDetailDialog(controller(), inspectionId, canManage(), this);
+    auto *dialog = new QualityDetailDialog(core(), m_stock, inspectionId, canManage(), this);
     dialog->open();
     return dialog;
 }

@@ -36,7 +36,7 @@ class QualityModule : public TypeStatusListScreen
 {
     Q_OBJECT
 public:
-    explicit QualityModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit QualityModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent = nullptr);
     ~QualityModule() override;
 
     void refresh() override;
@@ -51,6 +51,9 @@ protected:
 
 private:
     void rebuild();
+
+private:
+    StockFamily &m_stock;
 };
 
 } // namespace korvane

@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/stock/routeDetailDialog.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "components/panelComponent/panelCard.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
@@ -37,11 +38,11 @@ QLabel *sequenceBadge(const QString &text, QWidget *parent)
 
 } // namespace
 
-RouteDetailDialog::RouteDetailDialog(PanelController &controller, QString routeId, bool canManage, QWidget *context)
-    : RecordDetailDialog(controller, std::move(routeId), canManage,
+RouteDetailDialog::RouteDetailDialog(WorkspaceCore &core, StockFamily &stock, QString routeId, bool canManage, QWidget *context)
+    : RecordDetailDialog(core, std::move(routeId), canManage,
                          {QStringLiteral("routeDetailDialog"), QStringLiteral("Rota"), Shape{780, 760, 14, 20, false},
                           QSize(572, 180), {"addStop", "plan", "start", "complete", "cancel", "archive", "close"}},
-                         context)
+                         context), m_stock(stock)
 {
     render();
     load();
@@ -51,7 +52,7 @@ RouteDetailDialog::~RouteDetailDialog() = default;
 
 QCoro::Task<std::optional<Json>> RouteDetailDialog::readRecord()
 {
-    return m_controller.getLogisticsRoute(m_id);
+    return m_stock.getLogisticsRoute(m_id);
 }
 
 QCoro::Task<void> RouteDetailDialog::routeAction(QString verb)
@@ -64,12 +65,12 @@ QCoro::Task<void> RouteDetailDialog::routeAction(QString verb)
         prompt.title = QStringLiteral("Rotayı İptal Et");
         prompt.label = QStringLiteral("Açıklama / Neden *");
         prompt.minimumLength = 2;
-        const std::optional<QString> reason = co_await answerOrEnd(askReason(m_prompter.current(), m_controller, prompt));
+        const std::optional<QString> reason = co_await answerOrEnd(askReason(m_prompter.current(), m_core, prompt));
         if (!reason)
             co_return;
         body["reason"] = toStd(*reason);
     }
-    co_await finishAction(m_controller.logisticsRouteAction(m_id, verb, std::move(body), keyFor(verb)));
+    co_await finishAction(m_stock.logisticsRouteAction(m_id, verb, std::move(body), keyFor(verb)));
 }
 
 QCoro::Task<void> RouteDetailDialog::stopAction(QString stopId, QString verb)
@@ -83,7 +84,7 @@ QCoro::Task<void> RouteDetailDialog::stopAction(QString stopId, QString verb)
     const std::optional<QString> note = co_await answerOrEnd(m_prompter.current().ask(std::move(request)));
     if (!note)
         co_return;
-    co_await finishAction(m_controller.logisticsStopAction(m_id, stopId, verb, *note,
+    co_await finishAction(m_stock.logisticsStopAction(m_id, stopId, verb, *note,
                                                            keyFor(QStringLiteral("stop/") + stopId + u'/' + verb)));
 }
 
@@ -91,7 +92,7 @@ RouteStopDialog *RouteDetailDialog::openAddStop()
 {
     if (m_busy || m_loading || !m_record)
         return nullptr;
-    auto *dialog = new RouteStopDialog(m_controller, m_id, routeNextStopNumber(*m_record), this);
+    auto *dialog = new RouteStopDialog(m_core, m_stock, m_id, routeNextStopNumber(*m_record), this);
     // Only a stop sent or kept reads the route again; "Vazgeç" does not.
     connect(dialog, &QDialog::accepted, this, [this] { load(); });
     dialog->open();

@@ -29,7 +29,7 @@ class RouteDetailDialog : public RecordDetailDialog
     Q_OBJECT
 public:
     // `routeId` as the card holds it: a blank one is never read (the dialog shows an empty route).
-    RouteDetailDialog(PanelController &controller, QString routeId, bool canManage, QWidget *context);
+    RouteDetailDialog(WorkspaceCore &core, StockFamily &stock, QString routeId, bool canManage, QWidget *context);
     ~RouteDetailDialog() override;
 
     const std::optional<Json> &route() const { return m_record; }
@@ -56,6 +56,7 @@ private:
     void showBusy(bool busy) override;
     QWidget *stopRow(const RouteStopLine &stop, int index, QWidget *parent);
 
+    StockFamily &m_stock;
     RouteDetailTexts m_texts;
     QLabel *m_title = nullptr;
     RowMenus m_stopMenus;

@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/stock/routeDialogs.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "components/panelComponent/panelDatePicker.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
@@ -79,15 +80,15 @@ RouteStopDraft stopDraftOf(const QComboBox *type, const std::optional<QString> &
 
 // ---- New route ----
 
-RouteCreateDialog::RouteCreateDialog(PanelController &controller, QWidget *context)
-    : FormDialog(controller,
+RouteCreateDialog::RouteCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context)
+    : FormDialog(core,
                  productionFormOptions({.objectName = QStringLiteral("routeCreateDialog"),
                                         .title = QStringLiteral("Yeni Rota"), .width = kCreateWidth,
                                         .saveText = QStringLiteral("Rotayı Oluştur"),
                                         .saveName = QStringLiteral("routeCreateSave"),
                                         .cancelName = QStringLiteral("routeCreateCancel"), .keyboardShortcuts = false,
                                         .maxHeight = 820, .fitHeight = 640}),
-                 context),
+                 context), m_stock(stock),
       m_key(std::make_shared<RetrySafeActionKey>())
 {
     // The moment the form opened, in local time, to the microsecond the clock gives.
@@ -129,11 +130,11 @@ RouteCreateDialog::RouteCreateDialog(PanelController &controller, QWidget *conte
     form->addStretch(1);
 
     auto *picks = new RememberedPicks(this);
-    picks->add(m_branch, m_branchId, [&panel = controller] { return routeBranchChoices(panel.branches.get()); });
+    picks->add(m_branch, m_branchId, [&core, &stock] { return routeBranchChoices(core.branches.get()); });
     picks->add(m_warehouse, m_warehouseId,
-               [&panel = controller] { return routeWarehouseChoices(panel.warehouses.get()); });
-    picks->add(m_account, m_accountId, [&panel = controller] { return routeAccountChoices(panel.accounts.get()); });
-    picks->follow({&controller.branches, &controller.warehouses, &controller.accounts});
+               [&core, &stock] { return routeWarehouseChoices(core.warehouses.get()); });
+    picks->add(m_account, m_accountId, [&core, &stock] { return routeAccountChoices(core.accounts.get()); });
+    picks->follow({&core.branches, &core.warehouses, &core.accounts});
     markClean();
 }
 
@@ -203,13 +204,13 @@ std::optional<FormProblem> RouteCreateDialog::formProblem() const
 QCoro::Task<bool> RouteCreateDialog::send()
 {
     Json body = routeCreateBody(draft());
-    co_return co_await controller().createLogisticsRoute(std::move(body), m_key);
+    co_return co_await m_stock.createLogisticsRoute(std::move(body), m_key);
 }
 
 // ---- Added stop ----
 
-RouteStopDialog::RouteStopDialog(PanelController &controller, QString routeId, int sequenceNo, QWidget *context)
-    : DraftFormDialog(controller,
+RouteStopDialog::RouteStopDialog(WorkspaceCore &core, StockFamily &stock, QString routeId, int sequenceNo, QWidget *context)
+    : DraftFormDialog(core,
                       productionFormOptions({.objectName = QStringLiteral("routeStopDialog"),
                                              .title = routeStopDialogTitle(sequenceNo), .width = kStopWidth,
                                              .saveText = QStringLiteral("Durağı Ekle"),
@@ -224,8 +225,8 @@ RouteStopDialog::RouteStopDialog(PanelController &controller, QString routeId, i
     // The picked account, held by the parts, which live as long as the dialog.
     auto accountId = std::make_shared<std::optional<QString>>();
     auto *picks = new RememberedPicks(this);
-    picks->add(stop.account, *accountId, [&panel = controller] { return routeAccountChoices(panel.accounts.get()); });
-    picks->follow({&controller.accounts});
+    picks->add(stop.account, *accountId, [&core, &stock] { return routeAccountChoices(core.accounts.get()); });
+    picks->follow({&core.accounts});
 
     auto key = std::make_shared<RetrySafeActionKey>();
     setParts({.draft = [stop, accountId] { return stopDraftOf(stop.type, *accountId, stop.title, stop.address); },
@@ -238,8 +239,8 @@ RouteStopDialog::RouteStopDialog(PanelController &controller, QString routeId, i
                       return std::nullopt;
                   return FormProblem{QStringLiteral("Eksik Bilgi"), *problem, title, true};
               },
-              .send = [&panel = controller, routeId = m_routeId, sequenceNo, key](const RouteStopDraft &d) {
-                  return panel.addLogisticsStop(routeId, routeStopBody(d, sequenceNo), key);
+              .send = [&core, &stock, routeId = m_routeId, sequenceNo, key](const RouteStopDraft &d) {
+                  return stock.addLogisticsStop(routeId, routeStopBody(d, sequenceNo), key);
               }});
 }
 

@@ -20,7 +20,7 @@ class RouteCreateDialog final : public FormDialog
 {
     Q_OBJECT
 public:
-    RouteCreateDialog(PanelController &controller, QWidget *context);
+    RouteCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context);
     ~RouteCreateDialog() override;
 
     RouteDraft draft() const;
@@ -51,6 +51,7 @@ protected:
 private:
     void showRouteDate();
 
+    StockFamily &m_stock;
     QDateTime m_routeDate;
     int m_routeDateMicros = 0;
     std::optional<QString> m_branchId;
@@ -78,7 +79,7 @@ class RouteStopDialog final : public DraftFormDialog<RouteStopDraft>
     Q_OBJECT
 public:
     // `sequenceNo` is the number the new stop gets, in the title and the body.
-    RouteStopDialog(PanelController &controller, QString routeId, int sequenceNo, QWidget *context);
+    RouteStopDialog(WorkspaceCore &core, StockFamily &stock, QString routeId, int sequenceNo, QWidget *context);
 
 protected:
     bool canSend() const override;

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/stock/stockModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelModuleHeader.h"
@@ -32,9 +33,9 @@ constexpr QRgb kBlue = 0xFF3B82F6;
 constexpr QRgb kGreen = 0xFF10B981;
 constexpr QRgb kAmber = 0xFFF59E0B;
 
-StockRights rightsOf(const PanelController &controller)
+StockRights rightsOf(const WorkspaceCore &core)
 {
-    return stockRights([&](const QString &key) { return controller.hasPermission(key); });
+    return stockRights([&](const QString &key) { return core.hasPermission(key); });
 }
 
 // South-west for what came in, north-east for what went out.
@@ -72,41 +73,41 @@ QWidget *actionBar(QWidget *button, QWidget *parent)
 
 } // namespace
 
-StockMovementDialog *openStockMovementIfReady(PanelController &controller, QWidget *context, bool closesOnOutsideClick)
+StockMovementDialog *openStockMovementIfReady(WorkspaceCore &core, QWidget *context, bool closesOnOutsideClick)
 {
     if (const std::optional<FormWarning> missing =
-            stockMovementNotReady(controller.products.get(), controller.warehouses.get())) {
-        controller.showMessage(missing->title, missing->message);
+            stockMovementNotReady(core.products.get(), core.warehouses.get())) {
+        core.showMessage(missing->title, missing->message);
         return nullptr;
     }
-    auto *dialog = new StockMovementDialog(controller, {}, context, closesOnOutsideClick);
+    auto *dialog = new StockMovementDialog(core, {}, context, closesOnOutsideClick);
     dialog->open();
     return dialog;
 }
 
 // ---- Products ----
 
-ProductList::ProductList(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller,
+ProductList::ProductList(WorkspaceCore &core, StockFamily &stock, QWidget *parent)
+    : ModuleListScreen(core,
                        moduleCardListOptions(QStringLiteral("productList"),
                                              workspaceGlyph(WorkspaceGlyph::Box, Qt::black),
                                              QStringLiteral("Ürün bulunamadı"),
                                              QStringLiteral("İlk stok veya hizmet kartınızı oluşturabilirsiniz.")),
-                       parent)
+                       parent), m_stock(stock)
 {
     m_create = new PanelPrimaryButton(
-        QStringLiteral("Yeni Ürün"), [this] { ProductCreateDialog::openFor(this); },
+        QStringLiteral("Yeni Ürün"), [this] { ProductCreateDialog::openFor(this->core(), this); },
         workspaceGlyph(WorkspaceGlyph::BoxAdd, Qt::white));
     m_create->setObjectName(QStringLiteral("productCreate"));
     // While the products tab shows, Ctrl+N makes a product, not the header's transfer.
     namePrimaryAction(m_create);
     QWidget *bar = actionBar(m_create, this);
     addTopBlock(bar);
-    showWhenAllowed(bar, [this] { return rightsOf(this->controller()).productCreate; });
+    showWhenAllowed(bar, [this] { return rightsOf(this->core()).productCreate; });
 
     SmartDataTableOptions options;
     options.tableKey = QStringLiteral("products");
-    options.rows = controller.products.get();
+    options.rows = core.products.get();
     options.columns = stockProductColumns();
     options.searchHint = QStringLiteral("Ürün adı, kodu veya barkod...");
     options.emptyTitle = QStringLiteral("Ürün bulunamadı");
@@ -120,7 +121,7 @@ ProductList::ProductList(PanelController &controller, QWidget *parent)
     };
     const auto offered = [self](const QString &label) {
         return [self, label](const Json &) -> std::optional<bool> {
-            return self && stockProductRowActions(rightsOf(self->controller())).contains(label);
+            return self && stockProductRowActions(rightsOf(self->core())).contains(label);
         };
     };
     SmartTableAction edit;
@@ -129,7 +130,7 @@ ProductList::ProductList(PanelController &controller, QWidget *parent)
     edit.visible = offered(kStockProductEdit);
     edit.onSelected = [self](Json row) -> QCoro::Task<void> {
         if (self)
-            ProductEditDialog::openFor(self, std::move(row));
+            ProductEditDialog::openFor(self->core(), self, std::move(row));
         co_return;
     };
     SmartTableAction recipe;
@@ -146,32 +147,32 @@ ProductList::ProductList(PanelController &controller, QWidget *parent)
     m_table->setObjectName(QStringLiteral("productTable"));
     setTable(m_table);
 
-    connect(&controller.products, &ObservableBase::changed, this, &ProductList::refreshRows);
+    connect(&core.products, &ObservableBase::changed, this, &ProductList::refreshRows);
     refreshRows();
 }
 
 void ProductList::refreshRows()
 {
-    const std::vector<Json> &rows = controller().products.get();
+    const std::vector<Json> &rows = core().products.get();
     m_table->setRows(rows);
-    showTable(readOf(controller().products), rows.size());
+    showTable(readOf(core().products), rows.size());
 }
 
 ProductEditDialog *ProductList::openRow(const Json &row)
 {
-    controller().rememberRecentEntity(stockProductEntityRef(row));
-    if (!rightsOf(controller()).productUpdate)
+    core().rememberRecentEntity(stockProductEntityRef(row));
+    if (!rightsOf(core()).productUpdate)
         return nullptr;
-    auto *dialog = new ProductEditDialog(controller(), row, this);
+    auto *dialog = new ProductEditDialog(core(), row, this);
     dialog->open();
     return dialog;
 }
 
 ProductBomDialog *ProductList::openRecipe(const Json &row)
 {
-    if (!stockProductRowActions(rightsOf(controller())).contains(kStockProductRecipe))
+    if (!stockProductRowActions(rightsOf(core())).contains(kStockProductRecipe))
         return nullptr;
-    return openProductBomDialog(controller(), row, this);
+    return openProductBomDialog(core(), m_stock, row, this);
 }
 
 // ---- Balances ----
@@ -225,7 +226,7 @@ StockBalanceCard::StockBalanceCard(const Json &row, bool canManage, std::functio
 class BalanceList : public ModuleListScreen
 {
 public:
-    BalanceList(PanelController &controller, QWidget *parent);
+    BalanceList(WorkspaceCore &core, QWidget *parent);
 
 private:
     void rebuild();
@@ -234,8 +235,8 @@ private:
     void openMovement(const Json &row, const QString &choice);
 };
 
-BalanceList::BalanceList(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller,
+BalanceList::BalanceList(WorkspaceCore &core, QWidget *parent)
+    : ModuleListScreen(core,
                        moduleCardListOptions(QStringLiteral("balanceList"),
                                              workspaceGlyph(WorkspaceGlyph::Chart, Qt::black),
                                              QStringLiteral("Stok bakiyesi bulunamadı"),
@@ -243,15 +244,15 @@ BalanceList::BalanceList(PanelController &controller, QWidget *parent)
                                                             "hareketi girerek bakiye oluşturabilirsiniz.")),
                        parent)
 {
-    connect(&controller.stockBalances, &ObservableBase::changed, this, &BalanceList::rebuild);
-    connect(&controller.permissions, &ObservableBase::changed, this, &BalanceList::rebuild);
+    connect(&core.stockBalances, &ObservableBase::changed, this, &BalanceList::rebuild);
+    connect(&core.permissions, &ObservableBase::changed, this, &BalanceList::rebuild);
     rebuild();
 }
 
 void BalanceList::rebuild()
 {
-    const bool manage = rightsOf(controller()).stockManage;
-    showCards(readOf(controller().stockBalances), controller().stockBalances.get(), [&](const Json &row) {
+    const bool manage = rightsOf(core()).stockManage;
+    showCards(readOf(core().stockBalances), core().stockBalances.get(), [&](const Json &row) {
         return new StockBalanceCard(
             row, manage, [this, row](const QString &choice) { openMovement(row, choice); }, this);
     });
@@ -262,7 +263,7 @@ void BalanceList::openMovement(const Json &row, const QString &choice)
     const std::optional<StockMovementPresets> presets = stockBalancePresets(row, choice);
     if (!presets)
         return;
-    auto *dialog = new StockMovementDialog(controller(), *presets, this, true);
+    auto *dialog = new StockMovementDialog(core(), *presets, this, true);
     dialog->open();
 }
 
@@ -304,14 +305,14 @@ StockMovementCard::StockMovementCard(const Json &row, QWidget *parent)
 class MovementList : public ModuleListScreen
 {
 public:
-    MovementList(PanelController &controller, QWidget *parent);
+    MovementList(WorkspaceCore &core, QWidget *parent);
 
 private:
     void rebuild();
 };
 
-MovementList::MovementList(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller,
+MovementList::MovementList(WorkspaceCore &core, QWidget *parent)
+    : ModuleListScreen(core,
                        moduleCardListOptions(QStringLiteral("movementList"),
                                              workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::black),
                                              QStringLiteral("Stok hareketi bulunamadı"),
@@ -320,26 +321,26 @@ MovementList::MovementList(PanelController &controller, QWidget *parent)
                        parent)
 {
     auto *movement = new PanelPrimaryButton(
-        QStringLiteral("Stok Hareketi"), [this] { openStockMovementIfReady(this->controller(), this, true); },
+        QStringLiteral("Stok Hareketi"), [this] { openStockMovementIfReady(this->core(), this, true); },
         workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::white));
     movement->setObjectName(QStringLiteral("movementListCreate"));
     namePrimaryAction(movement);
     QWidget *bar = actionBar(movement, this);
     addTopBlock(bar);
-    showWhenAllowed(bar, [this] { return rightsOf(this->controller()).stockManage; });
-    connect(&controller.stockMovements, &ObservableBase::changed, this, &MovementList::rebuild);
+    showWhenAllowed(bar, [this] { return rightsOf(this->core()).stockManage; });
+    connect(&core.stockMovements, &ObservableBase::changed, this, &MovementList::rebuild);
     // A new movement is named from the product and warehouse lists, which may come later.
-    connect(&controller.products, &ObservableBase::changed, this, &MovementList::rebuild);
-    connect(&controller.warehouses, &ObservableBase::changed, this, &MovementList::rebuild);
+    connect(&core.products, &ObservableBase::changed, this, &MovementList::rebuild);
+    connect(&core.warehouses, &ObservableBase::changed, this, &MovementList::rebuild);
     rebuild();
 }
 
 void MovementList::rebuild()
 {
-    showCards(readOf(controller().stockMovements), controller().stockMovements.get(),
+    showCards(readOf(core().stockMovements), core().stockMovements.get(),
               [this](const Json &row) {
                   return new StockMovementCard(
-                      stockMovementShown(row, controller().products.get(), controller().warehouses.get()), this);
+                      stockMovementShown(row, core().products.get(), core().warehouses.get()), this);
               });
 }
 
@@ -347,8 +348,8 @@ void MovementList::rebuild()
 
 // ---- Screen ----
 
-StockModule::StockModule(PanelController &controller, QWidget *parent)
-    : ModuleTabsScreen(controller, QStringLiteral("stockModule"), true, parent)
+StockModule::StockModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent)
+    : ModuleTabsScreen(core, QStringLiteral("stockModule"), true, parent), m_stock(stock)
 {
     auto *actions = new QWidget(this);
     auto *row = new QHBoxLayout(actions);
@@ -356,10 +357,11 @@ StockModule::StockModule(PanelController &controller, QWidget *parent)
     row->setSpacing(10);
     QToolButton *refresh = moduleRefreshButton(QStringLiteral("stockRefresh"), "accountingAction",
                                                QStringLiteral("Yenile"), QColor::fromRgba(kBlue), actions);
-    connect(refresh, &QToolButton::clicked, this, [this] { this->controller().loadActiveModule(); });
+    connect(refresh, &QToolButton::clicked, this, [this] { this->core().loadActiveModule(); });
     row->addWidget(refresh);
-    auto *transfer = new PanelPrimaryButton(QStringLiteral("Depo Transferi"), [this] { StockTransferDialog::openFor(this); },
-                                            workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::white), QString(), actions);
+    auto *transfer = new PanelPrimaryButton(
+        QStringLiteral("Depo Transferi"), [this] { StockTransferDialog::openFor(this->core(), this); },
+        workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::white), QString(), actions);
     transfer->setObjectName(QStringLiteral("stockTransfer"));
     row->addWidget(transfer);
     auto *movement = new PanelPrimaryButton(QStringLiteral("Stok Hareketi"), [this] { openMovement(); },
@@ -378,22 +380,22 @@ StockModule::StockModule(PanelController &controller, QWidget *parent)
         tab.icon = icon;
         return tab;
     };
-    addTabs(controller.stockTab.get(),
+    addTabs(stock.stockTab.get(),
             {page(QStringLiteral("products"), workspaceGlyph(WorkspaceGlyph::Box, Qt::black),
-                  [&] { return new ProductList(controller, this); }),
+                  [&] { return new ProductList(core, stock, this); }),
              page(QStringLiteral("recipes"), moduleGlyph(ModuleGlyph::AccountTree, Qt::black),
-                  [&] { return new ProductBomList(controller, this); }),
+                  [&] { return new ProductBomList(core, stock, this); }),
              page(QStringLiteral("balances"), workspaceGlyph(WorkspaceGlyph::Chart, Qt::black),
-                  [&] { return new BalanceList(controller, this); }),
+                  [&] { return new BalanceList(core, this); }),
              page(QStringLiteral("movements"), workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::black),
-                  [&] { return new MovementList(controller, this); })},
+                  [&] { return new MovementList(core, this); })},
             [this](const QString &key) { chooseTab(key); });
 
     // Tabs, bodies and header actions follow the user's rights; the tab chosen is the controller's.
     const auto refreshTabs = [this, transfer, movement] {
-        const StockRights rights = rightsOf(this->controller());
+        const StockRights rights = rightsOf(this->core());
         const QStringList shown = stockTabs(rights);
-        const QString chosen = this->controller().stockTab.get();
+        const QString chosen = this->m_stock.stockTab.get();
         showKey(chosen);
         for (QPushButton *tab : tabs()->chips())
             tab->setVisible(shown.contains(tab->property("tabKey").toString()));
@@ -404,7 +406,7 @@ StockModule::StockModule(PanelController &controller, QWidget *parent)
         transfer->setVisible(header.transfer);
         movement->setVisible(header.movement);
     };
-    watch({&controller.stockTab, &controller.permissions, &controller.access}, refreshTabs);
+    watch({&stock.stockTab, &core.permissions, &core.access}, refreshTabs);
     refreshTabs();
 }
 
@@ -412,11 +414,11 @@ StockModule::~StockModule() = default;
 
 void StockModule::chooseTab(const QString &tab)
 {
-    controller().stockTab.set(tab);
+    m_stock.stockTab.set(tab);
     if (tab == QLatin1String("recipes"))
-        controller().loadProductBoms();
+        m_stock.loadProductBoms();
 }
 
-StockMovementDialog *StockModule::openMovement() { return openStockMovementIfReady(controller(), this, false); }
+StockMovementDialog *StockModule::openMovement() { return openStockMovementIfReady(core(), this, false); }
 
 } // namespace korvane

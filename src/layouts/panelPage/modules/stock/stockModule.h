@@ -23,7 +23,7 @@ class ProductList : public ModuleListScreen
 {
     Q_OBJECT
 public:
-    explicit ProductList(PanelController &controller, QWidget *parent = nullptr);
+    explicit ProductList(WorkspaceCore &core, StockFamily &stock, QWidget *parent = nullptr);
 
     // Opening a row: remembered as a recent product, then its edit dialog with the update right.
     ProductEditDialog *openRow(const Json &row);
@@ -35,6 +35,7 @@ public:
 private:
     void refreshRows();
 
+    StockFamily &m_stock;
     SmartDataTable *m_table = nullptr;
     PanelPrimaryButton *m_create = nullptr;
 };
@@ -43,17 +44,20 @@ class StockModule : public ModuleTabsScreen
 {
     Q_OBJECT
 public:
-    explicit StockModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit StockModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent = nullptr);
     ~StockModule() override;
 
     // What pressing a tab does: the controller's tab, and the recipe scan for "recipes".
     void chooseTab(const QString &tab);
     // The header's "Stok Hareketi".
     StockMovementDialog *openMovement();
+
+private:
+    StockFamily &m_stock;
 };
 
 // Opens the stock movement dialog without presets when a product and a warehouse are held,
 // else warns "Önce Kartları Oluşturun"; `closesOnOutsideClick` as the opener wants it.
-StockMovementDialog *openStockMovementIfReady(PanelController &controller, QWidget *context, bool closesOnOutsideClick);
+StockMovementDialog *openStockMovementIfReady(WorkspaceCore &core, QWidget *context, bool closesOnOutsideClick);
 
 } // namespace korvane

@@ -1,7 +1,6 @@
 #include "layouts/panelPage/modules/stock/stockMovementDialog.h"
 
-#include "cli/panelCli/panelController.h"
-#include "cli/registry/controllerRegistry.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/fieldRow.h"
 #include "layouts/panelPage/modules/kit/entryFields.h"
@@ -35,13 +34,13 @@ FormDialogOptions movementFormOptions(bool closesOnOutsideClick)
 
 } // namespace
 
-StockMovementDialog::StockMovementDialog(PanelController &controller, StockMovementPresets presets, QWidget *context,
+StockMovementDialog::StockMovementDialog(WorkspaceCore &core, StockMovementPresets presets, QWidget *context,
                                          bool closesOnOutsideClick)
-    : FormDialog(controller, movementFormOptions(closesOnOutsideClick), context),
+    : FormDialog(core, movementFormOptions(closesOnOutsideClick), context),
       m_closesOnOutsideClick(closesOnOutsideClick)
 {
     const StockMovementForm start =
-        stockMovementInitialForm(presets, controller.products.get(), controller.warehouses.get());
+        stockMovementInitialForm(presets, core.products.get(), core.warehouses.get());
     m_productId = start.productId;
     m_warehouseId = start.warehouseId;
     m_movementType = start.movementType;
@@ -85,20 +84,17 @@ StockMovementDialog::StockMovementDialog(PanelController &controller, StockMovem
             [this](int index) { chooseWarehouse(formComboValueAt(m_warehouse, index)); });
     connect(m_type, &QComboBox::activated, this, [this](int index) { chooseType(formComboValueAt(m_type, index)); });
     // The module's reads may still be arriving while the dialog is open.
-    connect(&controller.products, &ObservableBase::changed, this, &StockMovementDialog::fillProducts);
-    connect(&controller.warehouses, &ObservableBase::changed, this, &StockMovementDialog::fillWarehouses);
+    connect(&core.products, &ObservableBase::changed, this, &StockMovementDialog::fillProducts);
+    connect(&core.warehouses, &ObservableBase::changed, this, &StockMovementDialog::fillWarehouses);
     markClean();
 }
 
 StockMovementDialog::~StockMovementDialog() = default;
 
-StockMovementDialog *StockMovementDialog::openFor(QWidget *context, StockMovementPresets presets,
+StockMovementDialog *StockMovementDialog::openFor(WorkspaceCore &core, QWidget *context, StockMovementPresets presets,
                                                   bool closesOnOutsideClick)
 {
-    PanelController *controller = ControllerRegistry::instance().find<PanelController>();
-    if (!controller)
-        return nullptr;
-    auto *dialog = new StockMovementDialog(*controller, std::move(presets), context, closesOnOutsideClick);
+    auto *dialog = new StockMovementDialog(core, std::move(presets), context, closesOnOutsideClick);
     dialog->open();
     return dialog;
 }
@@ -112,14 +108,14 @@ void StockMovementDialog::reject()
 
 void StockMovementDialog::fillProducts()
 {
-    formFillChoices(m_product, stockMovementProductChoices(controller().products.get(), m_productId));
+    formFillChoices(m_product, stockMovementProductChoices(core().products.get(), m_productId));
     const QSignalBlocker blocker(m_product);
     m_product->setCurrentIndex(m_productId ? m_product->findData(*m_productId) : -1);
 }
 
 void StockMovementDialog::fillWarehouses()
 {
-    formFillChoices(m_warehouse, stockMovementWarehouseChoices(controller().warehouses.get(), m_warehouseId));
+    formFillChoices(m_warehouse, stockMovementWarehouseChoices(core().warehouses.get(), m_warehouseId));
     const QSignalBlocker blocker(m_warehouse);
     m_warehouse->setCurrentIndex(m_warehouseId ? m_warehouse->findData(*m_warehouseId) : -1);
 }
@@ -176,7 +172,7 @@ std::optional<FormProblem> StockMovementDialog::formProblem() const
 QCoro::Task<bool> StockMovementDialog::send()
 {
     Json body = stockMovementBody(form());
-    co_return co_await controller().createStockMovement(std::move(body));
+    co_return co_await core().createStockMovement(std::move(body));
 }
 
 } // namespace korvane

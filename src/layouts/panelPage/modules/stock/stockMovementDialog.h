@@ -17,12 +17,12 @@ class StockMovementDialog final : public FormDialog
 public:
     // `closesOnOutsideClick`: false for the deliberate openers (the module header, the chooser),
     // whose form should not vanish on a stray click.
-    StockMovementDialog(PanelController &controller, StockMovementPresets presets, QWidget *context,
+    StockMovementDialog(WorkspaceCore &core, StockMovementPresets presets, QWidget *context,
                         bool closesOnOutsideClick = true);
     ~StockMovementDialog() override;
 
-    // Opens it over `context` for the registered workspace controller; none without one.
-    static StockMovementDialog *openFor(QWidget *context, StockMovementPresets presets = {},
+    // Opens it over `context`.
+    static StockMovementDialog *openFor(WorkspaceCore &core, QWidget *context, StockMovementPresets presets = {},
                                         bool closesOnOutsideClick = true);
 
     StockMovementForm form() const;

@@ -1,6 +1,6 @@
 #include "layouts/panelPage/modules/stock/stockTransferDialog.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelTextField.h"
@@ -8,9 +8,9 @@
 #include "layouts/panelPage/modules/kit/fieldRow.h"
 #include "layouts/panelPage/modules/kit/entryFields.h"
 #include "layouts/panelPage/modules/kit/entryFormOptions.h"
+#include "layouts/panelPage/modules/kit/formFields.h"
 #include "layouts/panelPage/modules/kit/formNote.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -198,10 +198,10 @@ FormDialogOptions transferFormOptions()
 
 } // namespace
 
-StockTransferDialog::StockTransferDialog(PanelController &controller, QWidget *context)
-    : FormDialog(controller, transferFormOptions(), context)
+StockTransferDialog::StockTransferDialog(WorkspaceCore &core, QWidget *context)
+    : FormDialog(core, transferFormOptions(), context)
 {
-    const StockTransferForm start = stockTransferInitialForm(controller.products.get(), controller.warehouses.get());
+    const StockTransferForm start = stockTransferInitialForm(core.products.get(), core.warehouses.get());
     m_productId = start.productId;
     m_sourceId = start.sourceId;
     m_targetId = start.targetId;
@@ -297,9 +297,9 @@ StockTransferDialog::StockTransferDialog(PanelController &controller, QWidget *c
     connect(m_quantity, &PanelTextField::textChanged, this, &StockTransferDialog::refreshPreview);
     connect(m_refresh, &QPushButton::clicked, this, [this] { loadBalances(); });
     // The held lists may be reloaded from elsewhere while the dialog is open.
-    connect(&controller.products, &ObservableBase::changed, this, &StockTransferDialog::fillChoices);
-    connect(&controller.warehouses, &ObservableBase::changed, this, &StockTransferDialog::fillChoices);
-    connect(&controller.stockBalances, &ObservableBase::changed, this, &StockTransferDialog::refreshPreview);
+    connect(&core.products, &ObservableBase::changed, this, &StockTransferDialog::fillChoices);
+    connect(&core.warehouses, &ObservableBase::changed, this, &StockTransferDialog::fillChoices);
+    connect(&core.stockBalances, &ObservableBase::changed, this, &StockTransferDialog::refreshPreview);
 
     // The held balances may be old: read them again once the dialog is on screen.
     QTimer::singleShot(0, this, [this] { loadBalances(); });
@@ -308,17 +308,14 @@ StockTransferDialog::StockTransferDialog(PanelController &controller, QWidget *c
 
 StockTransferDialog::~StockTransferDialog() = default;
 
-StockTransferDialog *StockTransferDialog::openFor(QWidget *context)
+StockTransferDialog *StockTransferDialog::openFor(WorkspaceCore &core, QWidget *context)
 {
-    PanelController *controller = workspaceController();
-    if (!controller)
-        return nullptr;
-    if (!stockTransferCanOpen(controller->products.get(), controller->warehouses.get())) {
+    if (!stockTransferCanOpen(core.products.get(), core.warehouses.get())) {
         const FormWarning warning = stockTransferNotReadyWarning();
-        controller->showMessage(warning.title, warning.message);
+        core.showMessage(warning.title, warning.message);
         return nullptr;
     }
-    return openWorkspaceDialog<StockTransferDialog>(context);
+    return openFormDialog<StockTransferDialog>(core, context);
 }
 
 void StockTransferDialog::reject()
@@ -331,15 +328,15 @@ void StockTransferDialog::reject()
 StockTransferLists StockTransferDialog::lists() const
 {
     const auto read = m_sourceId ? m_sourceRows.find(*m_sourceId) : m_sourceRows.end();
-    return {controller().products.get(), controller().warehouses.get(), controller().stockBalances.get(),
+    return {core().products.get(), core().warehouses.get(), core().stockBalances.get(),
             read != m_sourceRows.end() ? read->second : kNoStockTransferRows};
 }
 
 void StockTransferDialog::fillChoices()
 {
-    fillCombo(m_product, stockTransferProductChoices(controller().products.get()), m_productId);
-    fillCombo(m_source, stockTransferSourceChoices(controller().warehouses.get()), m_sourceId);
-    fillCombo(m_target, stockTransferTargetChoices(controller().warehouses.get(), m_sourceId), m_targetId);
+    fillCombo(m_product, stockTransferProductChoices(core().products.get()), m_productId);
+    fillCombo(m_source, stockTransferSourceChoices(core().warehouses.get()), m_sourceId);
+    fillCombo(m_target, stockTransferTargetChoices(core().warehouses.get(), m_sourceId), m_targetId);
     refreshPreview();
 }
 
@@ -364,7 +361,7 @@ void StockTransferDialog::chooseProduct(const std::optional<QString> &id)
 void StockTransferDialog::chooseSource(const std::optional<QString> &id)
 {
     m_sourceId = id;
-    m_targetId = stockTransferTargetAfterSource(controller().warehouses.get(), m_sourceId, m_targetId);
+    m_targetId = stockTransferTargetAfterSource(core().warehouses.get(), m_sourceId, m_targetId);
     fillChoices();
 }
 
@@ -394,7 +391,7 @@ QCoro::Task<void> StockTransferDialog::loadBalances()
     m_balancesLoading = true;
     refreshPreview();
     const QPointer<StockTransferDialog> self(this);
-    co_await controller().loadStockBalances();
+    co_await core().loadStockBalances();
     if (!self || !isVisible())
         co_return;
     m_balancesLoading = false;
@@ -429,7 +426,7 @@ QCoro::Task<bool> StockTransferDialog::confirmSend()
         const bool showsLoading = !m_balancesLoading;
         m_balancesLoading = true;
         refreshPreview();
-        std::vector<Json> rows = (co_await controller().getWarehouseStockBalances(*current.sourceId)).rows;
+        std::vector<Json> rows = (co_await core().getWarehouseStockBalances(*current.sourceId)).rows;
         if (!self || !isVisible())
             co_return false;
         m_sourceRows[*current.sourceId] = std::move(rows);
@@ -438,11 +435,11 @@ QCoro::Task<bool> StockTransferDialog::confirmSend()
         refreshPreview();
         if (const std::optional<FormWarning> problem = stockTransferProblem(current, lists())) {
             m_checking = false;
-            controller().showMessage(problem->title, problem->message);
+            core().showMessage(problem->title, problem->message);
             co_return false;
         }
     }
-    const bool confirmed = co_await controller().confirmAction(
+    const bool confirmed = co_await core().confirmAction(
         kStockTransferConfirmLabel, stockTransferConfirmText(current, lists()), kStockTransferConfirmTitle);
     if (!self)
         co_return false;
@@ -456,7 +453,7 @@ QCoro::Task<bool> StockTransferDialog::send()
     for (QWidget *input : std::initializer_list<QWidget *>{m_quantity, m_unitCost, m_reference, m_note})
         input->setEnabled(false);
     StockTransferRequest request = stockTransferRequest(form());
-    co_return co_await controller().createStockTransfer(
+    co_return co_await core().createStockTransfer(
         std::move(request.externalReference), std::move(request.note), std::move(request.productId),
         std::move(request.sourceWarehouseId), std::move(request.targetWarehouseId), request.quantity, request.unitCost);
 }

@@ -44,12 +44,12 @@ class StockTransferDialog final : public FormDialog
 {
     Q_OBJECT
 public:
-    StockTransferDialog(PanelController &controller, QWidget *context);
+    StockTransferDialog(WorkspaceCore &core, QWidget *context);
     ~StockTransferDialog() override;
 
-    // Opens it over `context` when the registered controller holds a stock product and two
-    // active warehouses; otherwise warns "Transfer İçin Hazırlık Gerekli" and opens nothing.
-    static StockTransferDialog *openFor(QWidget *context);
+    // Opens it over `context` when the core holds a stock product and two active warehouses;
+    // otherwise warns "Transfer İçin Hazırlık Gerekli" and opens nothing.
+    static StockTransferDialog *openFor(WorkspaceCore &core, QWidget *context);
 
     StockTransferForm form() const;
     // From the checks to the answer: the source read, the question and the request.

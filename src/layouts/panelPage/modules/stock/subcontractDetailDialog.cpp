@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/stock/subcontractDetailDialog.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/workspaceGlyphs.h"
@@ -43,12 +44,12 @@ QFrame *divider(QWidget *parent)
 
 } // namespace
 
-SubcontractDetailDialog::SubcontractDetailDialog(PanelController &controller, QString subcontractId, bool canManage,
+SubcontractDetailDialog::SubcontractDetailDialog(WorkspaceCore &core, StockFamily &stock, QString subcontractId, bool canManage,
                                                  QWidget *context)
-    : RecordDetailDialog(controller, std::move(subcontractId), canManage,
+    : RecordDetailDialog(core, std::move(subcontractId), canManage,
                          {QStringLiteral("subcontractDetailDialog"), QStringLiteral("Fason Operasyon"),
                           Shape{780, 780, 14, 20, false}, QSize(600, 180), {"send", "receive", "close"}},
-                         context)
+                         context), m_stock(stock)
 {
     render();
     load();
@@ -58,7 +59,7 @@ SubcontractDetailDialog::~SubcontractDetailDialog() = default;
 
 QCoro::Task<std::optional<Json>> SubcontractDetailDialog::readRecord()
 {
-    return m_controller.getSubcontract(m_id);
+    return m_stock.getSubcontract(m_id);
 }
 
 QCoro::Task<void> SubcontractDetailDialog::afterLoad()
@@ -74,7 +75,7 @@ QCoro::Task<void> SubcontractDetailDialog::checkStock()
     m_checking = true;
     render();
     const QPointer<SubcontractDetailDialog> self(this);
-    std::optional<Json> check = co_await m_controller.checkSubcontractMaterialStock(m_id);
+    std::optional<Json> check = co_await m_stock.checkSubcontractMaterialStock(m_id);
     if (!self)
         co_return;
     // A failed check leaves no result: the note shows again and the send stays off.
@@ -87,14 +88,14 @@ QCoro::Task<void> SubcontractDetailDialog::sendMaterials()
 {
     if (m_checking || !beginAction())
         co_return;
-    co_await finishAction(m_controller.sendSubcontractMaterials(m_id, keyFor(QStringLiteral("send"))));
+    co_await finishAction(m_stock.sendSubcontractMaterials(m_id, keyFor(QStringLiteral("send"))));
 }
 
 SubcontractReceiveDialog *SubcontractDetailDialog::openReceive()
 {
     if (m_loading || !m_record || m_id.trimmed().isEmpty())
         return nullptr;
-    auto *dialog = new SubcontractReceiveDialog(m_controller, *m_record, this);
+    auto *dialog = new SubcontractReceiveDialog(m_core, m_stock, *m_record, this);
     // Only a receipt sent or kept reads the record again.
     connect(dialog, &QDialog::accepted, this, [this] { load(); });
     dialog->open();

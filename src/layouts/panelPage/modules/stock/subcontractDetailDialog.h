@@ -28,7 +28,7 @@ class SubcontractDetailDialog : public RecordDetailDialog
 public:
     // `subcontractId` as the card holds it: a blank one is never read (the dialog shows an empty
     // record).
-    SubcontractDetailDialog(PanelController &controller, QString subcontractId, bool canManage, QWidget *context);
+    SubcontractDetailDialog(WorkspaceCore &core, StockFamily &stock, QString subcontractId, bool canManage, QWidget *context);
     ~SubcontractDetailDialog() override;
 
     bool checking() const { return m_checking; }
@@ -57,6 +57,7 @@ private:
     void renderRecord(QVBoxLayout *column) override;
     void showBusy(bool busy) override;
 
+    StockFamily &m_stock;
     bool m_checking = false;
     bool m_stockShown = false;
     std::optional<Json> m_check;

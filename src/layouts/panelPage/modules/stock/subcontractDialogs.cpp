@@ -1,7 +1,8 @@
 #include "layouts/panelPage/modules/stock/subcontractDialogs.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/fieldRow.h"
@@ -119,8 +120,8 @@ std::optional<FormProblem> createProblemOf(const CreateFields &f, const Subcontr
 
 } // namespace
 
-SubcontractCreateDialog::SubcontractCreateDialog(PanelController &controller, QWidget *context)
-    : DraftFormDialog(controller,
+SubcontractCreateDialog::SubcontractCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context)
+    : DraftFormDialog(core,
                  productionFormOptions({.objectName = QStringLiteral("subcontractCreateDialog"),
                                         .title = QStringLiteral("Yeni Fason Operasyon"), .width = 680,
                                         .saveText = QStringLiteral("Taslağı Oluştur"),
@@ -178,27 +179,26 @@ SubcontractCreateDialog::SubcontractCreateDialog(PanelController &controller, QW
     const auto unchosen = [picks](QComboBox *combo, std::optional<QString> &value, RememberedPicks::Choices choices) {
         picks->add(combo, value, std::move(choices), RememberedPicks::Empty::None);
     };
-    PanelController *panel = &controller;
-    unchosen(f->supplier, f->supplierId, [panel] { return subcontractSupplierChoices(panel->accounts.get()); });
-    unchosen(f->source, f->sourceId, [panel] { return subcontractWarehouseChoices(panel->warehouses.get()); });
-    unchosen(f->target, f->targetId, [panel] { return subcontractWarehouseChoices(panel->warehouses.get()); });
-    picks->add(f->workOrder, f->workOrderId, [panel] { return subcontractWorkOrderChoices(panel->workOrders.get()); });
-    unchosen(f->material, f->materialId, [panel] { return subcontractProductChoices(panel->products.get()); });
-    unchosen(f->output, f->outputId, [panel] { return subcontractProductChoices(panel->products.get()); });
-    picks->follow({&controller.accounts, &controller.warehouses, &controller.workOrders, &controller.products});
+    unchosen(f->supplier, f->supplierId, [core = &core] { return subcontractSupplierChoices(core->accounts.get()); });
+    unchosen(f->source, f->sourceId, [core = &core] { return subcontractWarehouseChoices(core->warehouses.get()); });
+    unchosen(f->target, f->targetId, [core = &core] { return subcontractWarehouseChoices(core->warehouses.get()); });
+    picks->add(f->workOrder, f->workOrderId, [stock = &stock] { return subcontractWorkOrderChoices(stock->workOrders.get()); });
+    unchosen(f->material, f->materialId, [core = &core] { return subcontractProductChoices(core->products.get()); });
+    unchosen(f->output, f->outputId, [core = &core] { return subcontractProductChoices(core->products.get()); });
+    picks->follow({&core.accounts, &core.warehouses, &stock.workOrders, &core.products});
     auto key = std::make_shared<RetrySafeActionKey>();
     setParts({.draft = [f] { return createDraftOf(*f); },
               .state = createStateOf,
               .problem = [f](const SubcontractDraft &d) { return createProblemOf(*f, d); },
-              .send = [&panel = controller, key](const SubcontractDraft &d) {
-                  return panel.createSubcontract(subcontractCreateBody(d, panel.currentCurrencyCode()), key);
+              .send = [&core, &stock, key](const SubcontractDraft &d) {
+                  return stock.createSubcontract(subcontractCreateBody(d, core.currentCurrencyCode()), key);
               }});
 }
 
 // ---- Receipt of output ----
 
-SubcontractReceiveDialog::SubcontractReceiveDialog(PanelController &controller, const Json &record, QWidget *context)
-    : DraftFormDialog(controller,
+SubcontractReceiveDialog::SubcontractReceiveDialog(WorkspaceCore &core, StockFamily &stock, const Json &record, QWidget *context)
+    : DraftFormDialog(core,
                       productionFormOptions({.objectName = QStringLiteral("subcontractReceiveDialog"),
                                              .title = QStringLiteral("Fason Ürün Kabulü"), .width = 560,
                                              .saveText = QStringLiteral("Depoya Kabul Et"),
@@ -258,8 +258,8 @@ SubcontractReceiveDialog::SubcontractReceiveDialog(PanelController &controller, 
                   return FormProblem{QStringLiteral("Miktar Gerekli"), QStringLiteral("En az bir kabul miktarı girin."),
                                      quantities.empty() ? nullptr : quantities.front(), true};
               },
-              .send = [&panel = controller, id, key](std::vector<SubcontractReceiveRow> typed) {
-                  return panel.receiveSubcontract(id, subcontractReceiptItems(typed), key);
+              .send = [&core, &stock, id, key](std::vector<SubcontractReceiveRow> typed) {
+                  return stock.receiveSubcontract(id, subcontractReceiptItems(typed), key);
               }});
 }
 

@@ -19,7 +19,7 @@ class SubcontractCreateDialog final : public DraftFormDialog<SubcontractDraft>
 {
     Q_OBJECT
 public:
-    SubcontractCreateDialog(PanelController &controller, QWidget *context);
+    SubcontractCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context);
 };
 
 // One row per output of `record` as the detail shows it, prefilled with what is left to receive;
@@ -28,7 +28,7 @@ class SubcontractReceiveDialog final : public DraftFormDialog<std::vector<Subcon
 {
     Q_OBJECT
 public:
-    SubcontractReceiveDialog(PanelController &controller, const Json &record, QWidget *context);
+    SubcontractReceiveDialog(WorkspaceCore &core, StockFamily &stock, const Json &record, QWidget *context);
 };
 
 } // namespace korvane

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/stock/subcontractModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/panelTextField.h"
@@ -27,7 +28,7 @@ namespace {
 
 QIcon subcontractGlyph() { return workspaceGlyph(WorkspaceGlyph::Factory, logisticsBlue()); }
 
-RecordCardListSpec subcontractListSpec(const PanelController &controller)
+RecordCardListSpec subcontractListSpec(const StockFamily &stock)
 {
     return {{QStringLiteral("subcontractModule"), subcontractGlyph(), QStringLiteral("Fason operasyon bulunamadı"),
              QStringLiteral("Dış üretim yaptırdığınız işler burada takip edilir."), QStringLiteral("subcontract"),
@@ -39,8 +40,8 @@ RecordCardListSpec subcontractListSpec(const PanelController &controller)
                                              "kabul edin ve her stok hareketini izlenebilir şekilde yönetin."),
                               WorkspaceGlyph::Factory, QStringLiteral("subcontractModuleHeader"))},
             QStringLiteral("procurement.subcontract.manage"),
-            &controller.subcontracts,
-            &controller.subcontractsLoading};
+            &stock.subcontracts,
+            &stock.subcontractsLoading};
 }
 
 } // namespace
@@ -67,8 +68,8 @@ SubcontractCard::SubcontractCard(const Json &record, QWidget *parent)
 
 // ---- Screen ----
 
-SubcontractModule::SubcontractModule(PanelController &controller, QWidget *parent)
-    : RecordCardListScreen(controller, subcontractListSpec(controller), parent)
+SubcontractModule::SubcontractModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent)
+    : RecordCardListScreen(core, subcontractListSpec(stock), parent), m_stock(stock)
 {
     // Choosing a status only records it; "Filtrele", Enter or "Yenile" reads with it.
     const ModuleSearchFilter filter =
@@ -79,8 +80,8 @@ SubcontractModule::SubcontractModule(PanelController &controller, QWidget *paren
     m_filter = filter.apply;
     addTopBlock(filter.card);
     // The cards name the supplier and the warehouses from their lists, which may come later.
-    connect(&controller.accounts, &ObservableBase::changed, this, &SubcontractModule::rebuild);
-    connect(&controller.warehouses, &ObservableBase::changed, this, &SubcontractModule::rebuild);
+    connect(&core.accounts, &ObservableBase::changed, this, &SubcontractModule::rebuild);
+    connect(&core.warehouses, &ObservableBase::changed, this, &SubcontractModule::rebuild);
     rebuild();
 }
 
@@ -88,23 +89,23 @@ SubcontractModule::~SubcontractModule() = default;
 
 void SubcontractModule::refresh()
 {
-    controller().loadSubcontracts(m_search->text(), formComboValue(m_statusCombo).value_or(QString()));
+    m_stock.loadSubcontracts(m_search->text(), formComboValue(m_statusCombo).value_or(QString()));
 }
 
 RecordCard *SubcontractModule::makeCard(const Json &row)
 {
-    return new SubcontractCard(subcontractShown(row, controller().accounts.get(), controller().warehouses.get()),
+    return new SubcontractCard(subcontractShown(row, core().accounts.get(), core().warehouses.get()),
                                this);
 }
 
 SubcontractCreateDialog *SubcontractModule::openCreate()
 {
-    return opened(new SubcontractCreateDialog(controller(), this));
+    return opened(new SubcontractCreateDialog(core(), m_stock, this));
 }
 
 SubcontractDetailDialog *SubcontractModule::openDetail(const QString &subcontractId)
 {
-    return openedDetail<SubcontractDetailDialog>(subcontractId);
+    return openedDetail<SubcontractDetailDialog>(subcontractId, m_stock);
 }
 
 } // namespace korvane

@@ -3,7 +3,7 @@
 // "Dış Tedarik & Fason Operasyon", the entry screen of "fason": the company's first 100
 // subcontract operations as cards, read with the search text and status chosen once "Filtrele",
 // Enter or "Yenile" is pressed. Each card with an id opens the operation's detail; managers
-// create a new one. The list is the workspace controller's `subcontracts`; the module loader fills
+// create a new one. The list is the stock family's `subcontracts`; the module loader fills
 // it, and every change reads it again without filters while the inputs keep their values.
 
 #include "core/json.h"
@@ -33,7 +33,7 @@ class SubcontractModule : public RecordCardListScreen
 {
     Q_OBJECT
 public:
-    explicit SubcontractModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit SubcontractModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent = nullptr);
     ~SubcontractModule() override;
 
     // "Yenile", "Filtrele" and Enter: the operations read with the search and status chosen now.
@@ -54,6 +54,7 @@ protected:
     void startDetail(const QString &id) override { openDetail(id); }
 
 private:
+    StockFamily &m_stock;
     PanelTextField *m_search = nullptr;
     QComboBox *m_statusCombo = nullptr;
     QPushButton *m_filter = nullptr;

@@ -1,6 +1,6 @@
 #include "layouts/panelPage/modules/stock/warehouseDialogs.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/fieldRow.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
@@ -57,13 +57,13 @@ struct WarehouseFormDialog::Fields
     QCheckBox *isDefault = nullptr;
 };
 
-WarehouseFormDialog::WarehouseFormDialog(PanelController &controller, Mode mode, Json warehouse, QWidget *context)
-    : RecordFormDialog(controller, formOptions(mode == Mode::Create), mode, std::move(warehouse), context),
+WarehouseFormDialog::WarehouseFormDialog(WorkspaceCore &core, Mode mode, Json warehouse, QWidget *context)
+    : RecordFormDialog(core, formOptions(mode == Mode::Create), mode, std::move(warehouse), context),
       m_fields(std::make_unique<Fields>())
 {
     Fields &f = *m_fields;
     const bool create = creating();
-    const WarehouseForm start = create ? WarehouseForm() : warehouseEditForm(record(), controller.branches.get());
+    const WarehouseForm start = create ? WarehouseForm() : warehouseEditForm(record(), core.branches.get());
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
 
@@ -107,7 +107,7 @@ WarehouseFormDialog::WarehouseFormDialog(PanelController &controller, Mode mode,
 
     connect(f.branch, &QComboBox::activated, this, [this] { m_fields->branchChosen = true; });
     // The branches may arrive or change while the dialog is open (the module's reads go on).
-    connect(&controller.branches, &ObservableBase::changed, this, &WarehouseFormDialog::fillBranches);
+    connect(&core.branches, &ObservableBase::changed, this, &WarehouseFormDialog::fillBranches);
     markClean();
 }
 
@@ -118,7 +118,7 @@ QString WarehouseFormDialog::storedBranch() const { return creating() ? QString(
 void WarehouseFormDialog::fillBranches()
 {
     Fields &f = *m_fields;
-    const std::vector<Json> &branches = controller().branches.get();
+    const std::vector<Json> &branches = core().branches.get();
     // Until the user picks one the stored binding is shown, once its branch is held.
     const QString wanted = f.branchChosen ? f.branch->currentData().toString() : storedBranch();
     formFillChoices(f.branch, warehouseBranchChoices(branches));
@@ -167,12 +167,12 @@ std::optional<FormProblem> WarehouseFormDialog::formProblem() const
 
 QCoro::Task<bool> WarehouseFormDialog::sendCreate()
 {
-    return controller().createWarehouse(warehouseCreateBody(form(), controller().currentCountryCode()));
+    return core().createWarehouse(warehouseCreateBody(form(), core().currentCountryCode()));
 }
 
 QCoro::Task<bool> WarehouseFormDialog::sendEdit(QString id)
 {
-    return controller().updateWarehouse(id, warehouseUpdateBody(form(), storedBranch(), m_fields->branchChosen));
+    return core().updateWarehouse(id, warehouseUpdateBody(form(), storedBranch(), m_fields->branchChosen));
 }
 
 } // namespace korvane

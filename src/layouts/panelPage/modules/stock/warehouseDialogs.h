@@ -28,7 +28,7 @@ public:
     void chooseBranch(const QString &branchId);
 
 protected:
-    WarehouseFormDialog(PanelController &controller, Mode mode, Json warehouse, QWidget *context);
+    WarehouseFormDialog(WorkspaceCore &core, Mode mode, Json warehouse, QWidget *context);
 
     QStringList formState() const override;
     // A warehouse without an id reads "-" in its record.

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/stock/warehouseModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
@@ -35,8 +36,8 @@ const QString kSync = QStringLiteral("inventory.warehouse.sync");
 
 // ---- Card ----
 
-WarehouseCard::WarehouseCard(PanelController &controller, const Json &warehouse, QWidget *parent)
-    : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_controller(controller), m_warehouse(warehouse)
+WarehouseCard::WarehouseCard(WorkspaceCore &core, const Json &warehouse, QWidget *parent)
+    : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_core(core), m_warehouse(warehouse)
 {
     setObjectName(QStringLiteral("warehouseCard"));
     const QString status = warehouseCardStatus(warehouse);
@@ -47,8 +48,8 @@ WarehouseCard::WarehouseCard(PanelController &controller, const Json &warehouse,
     const QColor chip = look.color ? QColor::fromRgba(look.color) : ThemaColor::textSecondary(this);
     layout.head->addWidget(moduleCardChip(look.label, chip, QStringLiteral("warehouseCardStatus"), this));
     layout.head->addStretch(1);
-    const bool stockRead = controller.hasPermission(kStockRead);
-    QLabel *detail = moduleText(warehouseCardDetail(warehouse, controller.stockBalances.get(), stockRead), 12,
+    const bool stockRead = core.hasPermission(kStockRead);
+    QLabel *detail = moduleText(warehouseCardDetail(warehouse, core.stockBalances.get(), stockRead), 12,
                                 QFont::Normal, true, this);
     detail->setObjectName(QStringLiteral("warehouseCardDetail"));
     detail->setWordWrap(true);
@@ -64,7 +65,7 @@ WarehouseCard::WarehouseCard(PanelController &controller, const Json &warehouse,
         connect(m_stock, &QPushButton::clicked, this, &WarehouseCard::stockRequested);
         layout.row->addWidget(m_stock, 0, Qt::AlignVCenter);
     }
-    if (controller.hasAnyPermission({kStockManage, kSync})) {
+    if (core.hasAnyPermission({kStockManage, kSync})) {
         m_menuButton = moduleCardAction(workspaceGlyph(WorkspaceGlyph::More, ThemaColor::textSecondary(this)),
                                         QStringLiteral("Depo İşlemleri"), QStringLiteral("warehouseCardMenu"), this);
         m_menu = new QMenu(m_menuButton);
@@ -87,8 +88,8 @@ WarehouseCard::WarehouseCard(PanelController &controller, const Json &warehouse,
 void WarehouseCard::fillMenu()
 {
     fillCardMenu(m_menu,
-                  warehouseMenuEntries(warehouseCardStatus(m_warehouse), m_controller.hasPermission(kStockManage),
-                                       m_controller.hasPermission(kSync)),
+                  warehouseMenuEntries(warehouseCardStatus(m_warehouse), m_core.hasPermission(kStockManage),
+                                       m_core.hasPermission(kSync)),
                   QStringLiteral("warehouseMenu_"), this, [this](const QString &value) { Q_EMIT entryChosen(value); });
 }
 
@@ -96,14 +97,14 @@ QStringList WarehouseCard::menuEntries() { return moduleCardMenuEntries(m_menu);
 
 // ---- Screen ----
 
-WarehouseModule::WarehouseModule(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller,
+WarehouseModule::WarehouseModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent)
+    : ModuleListScreen(core,
                        moduleCardListOptions(QStringLiteral("warehouseModule"),
                                              workspaceGlyph(WorkspaceGlyph::Warehouse, Qt::black),
                                              QStringLiteral("Depo bulunamadı"),
                                              QStringLiteral("Stok takibi için ilk depo kartınızı oluşturabilirsiniz."),
                                              QStringLiteral("warehouseEmpty")),
-                       parent)
+                       parent), m_stock(stock)
 {
     auto *actions = new QWidget(this);
     auto *row = new QHBoxLayout(actions);
@@ -111,7 +112,7 @@ WarehouseModule::WarehouseModule(PanelController &controller, QWidget *parent)
     row->setSpacing(10);
     m_refresh = moduleRefreshButton(QStringLiteral("warehouseRefresh"), "accountingAction", QStringLiteral("Yenile"),
                                     QColor::fromRgba(kBlue), actions);
-    connect(m_refresh, &QToolButton::clicked, this, [this] { this->controller().loadActiveModule(); });
+    connect(m_refresh, &QToolButton::clicked, this, [this] { this->core().loadActiveModule(); });
     row->addWidget(m_refresh);
     m_transfer = new PanelPrimaryButton(QStringLiteral("Depo Transferi"), [this] { openTransfer(); },
                                         workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::white), QString(), actions);
@@ -122,16 +123,16 @@ WarehouseModule::WarehouseModule(PanelController &controller, QWidget *parent)
     m_create->setObjectName(QStringLiteral("warehouseCreate"));
     row->addWidget(m_create);
     showWhenAllowed(m_transfer, [this] {
-        return this->controller().hasPermission(QStringLiteral("inventory.transfer.manage"))
-               && this->controller().hasPermission(QStringLiteral("inventory.product.read"));
+        return this->core().hasPermission(QStringLiteral("inventory.transfer.manage"))
+               && this->core().hasPermission(QStringLiteral("inventory.product.read"));
     });
-    showWhenAllowed(m_create, [this] { return this->controller().hasPermission(kStockManage); });
+    showWhenAllowed(m_create, [this] { return this->core().hasPermission(kStockManage); });
     setHeader(moduleHeaderSpec({QStringLiteral("depo")}, QStringLiteral("Depolar"),
                                QStringLiteral("Depo kartları, şube kapsamı ve MYS AltYapı Sağlayıcı senkronizasyonu."),
                                WorkspaceGlyph::Warehouse, QStringLiteral("warehouseModuleHeader"), true),
               actions);
 
-    onFieldsChanged(this, {&controller.warehouses, &controller.stockBalances, &controller.products, &controller.permissions},
+    onFieldsChanged(this, {&core.warehouses, &core.stockBalances, &core.products, &core.permissions},
                 [this] { rebuild(); });
     rebuild();
 }
@@ -140,8 +141,8 @@ WarehouseModule::~WarehouseModule() = default;
 
 void WarehouseModule::rebuild()
 {
-    showCards(readOf(controller().warehouses), controller().warehouses.get(), [this](const Json &row) {
-        auto *card = new WarehouseCard(controller(), row, this);
+    showCards(readOf(core().warehouses), core().warehouses.get(), [this](const Json &row) {
+        auto *card = new WarehouseCard(core(), row, this);
         connect(card, &WarehouseCard::stockRequested, this, [this, card] { openStock(card->warehouse()); });
         connect(card, &WarehouseCard::entryChosen, this,
                 [this, card](const QString &value) { runEntry(card->warehouse(), value); });
@@ -155,34 +156,35 @@ QCoro::Task<void> WarehouseModule::runEntry(Json warehouse, QString value)
     if (!id)
         co_return;
     if (value == QLatin1String("edit")) {
-        auto *dialog = new WarehouseEditDialog(controller(), warehouse, this);
+        auto *dialog = new WarehouseEditDialog(core(), warehouse, this);
         dialog->open();
         co_return;
     }
     if (value == QLatin1String("sync")) {
-        co_await controller().syncWarehouse(*id, m_keyFor(QStringLiteral("sync/") + *id));
+        co_await core().syncWarehouse(*id, m_keyFor(QStringLiteral("sync/") + *id));
         co_return;
     }
     const std::optional<WarehouseStatusQuestion> question =
         warehouseStatusQuestion(value, warehouseCardName(warehouse));
     if (!question)
         co_return;
-    if (PanelController *panel =
-            co_await confirmedController(controller(), question->title, question->text, question->confirmLabel))
-        co_await panel->changeWarehouseStatus(*id, question->newStatus);
+    if (WorkspaceCore *core =
+            co_await confirmedController(this->core(), this->core(), question->title, question->text,
+                                         question->confirmLabel))
+        co_await core->changeWarehouseStatus(*id, question->newStatus);
 }
 
-void WarehouseModule::openTransfer() { StockTransferDialog::openFor(this); }
+void WarehouseModule::openTransfer() { StockTransferDialog::openFor(core(), this); }
 
 void WarehouseModule::openCreate()
 {
-    auto *dialog = new WarehouseCreateDialog(controller(), this);
+    auto *dialog = new WarehouseCreateDialog(core(), this);
     dialog->open();
 }
 
 void WarehouseModule::openStock(const Json &warehouse)
 {
-    auto *dialog = new WarehouseStockDialog(controller(), warehouse, this);
+    auto *dialog = new WarehouseStockDialog(core(), warehouse, this);
     dialog->open();
 }
 

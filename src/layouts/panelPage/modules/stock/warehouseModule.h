@@ -20,7 +20,7 @@ class WarehouseCard : public PanelCard
 {
     Q_OBJECT
 public:
-    WarehouseCard(PanelController &controller, const Json &warehouse, QWidget *parent = nullptr);
+    WarehouseCard(WorkspaceCore &core, const Json &warehouse, QWidget *parent = nullptr);
 
     const Json &warehouse() const { return m_warehouse; }
     bool faded() const { return m_faded; }
@@ -37,7 +37,7 @@ Q_SIGNALS:
 private:
     void fillMenu();
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
     Json m_warehouse;
     bool m_faded = false;
     QPushButton *m_stock = nullptr;
@@ -49,7 +49,7 @@ class WarehouseModule : public ModuleListScreen
 {
     Q_OBJECT
 public:
-    explicit WarehouseModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit WarehouseModule(WorkspaceCore &core, StockFamily &stock, QWidget *parent = nullptr);
     ~WarehouseModule() override;
 
     // What choosing a menu entry of `warehouse`'s card does; nothing for a card without an id.
@@ -67,6 +67,7 @@ private:
     void rebuild();
 
     // The provider sync of each warehouse ("sync/<id>"), kept until an answer settles it.
+    StockFamily &m_stock;
     RetrySafeActionKeys m_keyFor;
     QToolButton *m_refresh = nullptr;
     PanelPrimaryButton *m_transfer = nullptr;

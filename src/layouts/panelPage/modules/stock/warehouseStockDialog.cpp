@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/stock/warehouseStockDialog.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelIcons.h"
@@ -9,7 +10,6 @@
 #include "layouts/panelPage/modules/kit/dialogHeaderRow.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
-#include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
 
 #include <QAbstractListModel>
 #include <QEvent>
@@ -278,10 +278,9 @@ private:
   PanelSpinner *m_spinner = nullptr;
 };
 
-WarehouseStockDialog::WarehouseStockDialog(PanelController &controller,
-                                           Json warehouse, QWidget *context)
+WarehouseStockDialog::WarehouseStockDialog(WorkspaceCore &core, Json warehouse, QWidget *context)
     : PanelOverlayDialog(context, stockShape(context)),
-      m_controller(&controller), m_warehouse(std::move(warehouse)) {
+      m_core(&core), m_warehouse(std::move(warehouse)) {
   setObjectName(QStringLiteral("warehouseStockDialog"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(warehouseStockTitle(m_warehouse));
@@ -368,7 +367,7 @@ WarehouseStockDialog::WarehouseStockDialog(PanelController &controller,
           &WarehouseStockDialog::render);
   // Rows whose product was not held yet get their names once the products
   // arrive.
-  connect(&controller.products, &ObservableBase::changed, this,
+  connect(&core.products, &ObservableBase::changed, this,
           &WarehouseStockDialog::render);
   render();
   // After the first frame, as the list comes from the server.
@@ -376,12 +375,6 @@ WarehouseStockDialog::WarehouseStockDialog(PanelController &controller,
 }
 
 WarehouseStockDialog::~WarehouseStockDialog() = default;
-
-WarehouseStockDialog *WarehouseStockDialog::openFor(QWidget *context,
-                                                    Json warehouse) {
-  return openWorkspaceDialog<WarehouseStockDialog>(context,
-                                                   std::move(warehouse));
-}
 
 QWidget *WarehouseStockDialog::buildHeader() {
   const DialogHeaderRow head = dialogHeaderRow(
@@ -433,7 +426,7 @@ QWidget *WarehouseStockDialog::currentBody() const {
 void WarehouseStockDialog::render() {
   const std::vector<Json> noProducts;
   const std::vector<Json> &products =
-      m_controller ? m_controller->products.get() : noProducts;
+      m_core ? m_core->products.get() : noProducts;
   std::vector<WarehouseStockLine> shown = warehouseStockFiltered(
       warehouseStockLines(m_rows, products), m_search->text());
   const std::vector<WarehouseStockMetric> metrics =
@@ -461,19 +454,19 @@ void WarehouseStockDialog::setLoading(bool loading) {
 }
 
 QCoro::Task<void> WarehouseStockDialog::refresh() {
-  if (m_loading || !m_controller)
+  if (m_loading || !m_core)
     co_return;
   setLoading(true);
   const QPointer<WarehouseStockDialog> self(this);
-  const QPointer<PanelController> controller = m_controller;
+  const QPointer<WorkspaceCore> core = m_core;
   const std::optional<QString> id = warehouseStockId(m_warehouse);
   // The balances are read page by page while the products come in beside them.
-  std::optional<QCoro::Task<PanelController::WarehouseStockRead>> balances;
+  std::optional<QCoro::Task<WorkspaceCore::WarehouseStockRead>> balances;
   if (id)
-    balances.emplace(controller->getWarehouseStockBalances(*id));
-  if (controller->products.get().empty())
-    co_await controller->loadProducts();
-  PanelController::WarehouseStockRead read;
+    balances.emplace(core->getWarehouseStockBalances(*id));
+  if (core->products.get().empty())
+    co_await core->loadProducts();
+  WorkspaceCore::WarehouseStockRead read;
   if (balances)
     read = co_await *balances;
   // Closed meanwhile: the answer is dropped.

@@ -30,13 +30,9 @@ class WarehouseStockDialog final : public PanelOverlayDialog {
 public:
   static constexpr int kWidth = 900;
 
-  WarehouseStockDialog(PanelController &controller, Json warehouse,
+  WarehouseStockDialog(WorkspaceCore &core, Json warehouse,
                        QWidget *context);
   ~WarehouseStockDialog() override;
-
-  // Opens it over `context` for the registered workspace controller; none
-  // without one.
-  static WarehouseStockDialog *openFor(QWidget *context, Json warehouse);
 
   // Reads the rows again (and the products when none are held); nothing while a
   // read runs.
@@ -66,7 +62,7 @@ private:
   void render();
   void setLoading(bool loading);
 
-  QPointer<PanelController> m_controller;
+  QPointer<WorkspaceCore> m_core;
   Json m_warehouse;
   std::vector<Json> m_rows;
   bool m_loading = false;

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/stock/workOrderCreateDialog.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/fieldLines.h"
@@ -70,8 +71,8 @@ QStringList workOrderState(const WorkOrderDraft &d)
 
 } // namespace
 
-WorkOrderCreateDialog::WorkOrderCreateDialog(PanelController &controller, QWidget *context)
-    : DraftFormDialog(controller,
+WorkOrderCreateDialog::WorkOrderCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context)
+    : DraftFormDialog(core,
                       productionFormOptions({.objectName = QStringLiteral("workOrderCreateDialog"),
                                              .title = QStringLiteral("Yeni İş Emri"), .width = kContentWidth,
                                              .saveText = QStringLiteral("İş Emrini Oluştur"),
@@ -129,18 +130,18 @@ WorkOrderCreateDialog::WorkOrderCreateDialog(PanelController &controller, QWidge
     connect(materials, &LineList::linesChanged, this, [this] { fitContent(); });
 
     // The product being made is never offered as its own material.
-    const auto offerMaterials = [materials, product, &panel = controller] {
-        materials->setChoices(kMaterial, workOrderMaterialChoices(panel.products.get(), formComboValue(product)));
+    const auto offerMaterials = [materials, product, &core, &stock] {
+        materials->setChoices(kMaterial, workOrderMaterialChoices(core.products.get(), formComboValue(product)));
     };
     auto *picks = new RememberedPicks(this);
-    picks->add(product, [&panel = controller] { return workOrderProductChoices(panel.products.get()); },
+    picks->add(product, [&core, &stock] { return workOrderProductChoices(core.products.get()); },
                RememberedPicks::Empty::None, offerMaterials);
-    picks->add(warehouse, [&panel = controller] { return workOrderWarehouseChoices(panel.warehouses.get()); },
+    picks->add(warehouse, [&core, &stock] { return workOrderWarehouseChoices(core.warehouses.get()); },
                RememberedPicks::Empty::None);
-    picks->add(shift, [&panel = controller] { return workOrderShiftChoices(panel.productionShifts.get()); });
+    picks->add(shift, [&core, &stock] { return workOrderShiftChoices(stock.productionShifts.get()); });
     // The module's reads may still be arriving while the dialog is open.
-    picks->follow({&controller.products, &controller.warehouses, &controller.productionShifts});
-    connect(&controller.products, &ObservableBase::changed, materials, offerMaterials);
+    picks->follow({&core.products, &core.warehouses, &stock.productionShifts});
+    connect(&core.products, &ObservableBase::changed, materials, offerMaterials);
     offerMaterials();
 
     setParts({.draft = [=] {
@@ -176,8 +177,8 @@ WorkOrderCreateDialog::WorkOrderCreateDialog(PanelController &controller, QWidge
                                                            : materials->inputFor(problem->row, int(problem->field)),
                                      true};
               },
-              .send = [&panel = controller](const WorkOrderDraft &d) {
-                  return panel.createWorkOrder(workOrderBody(d));
+              .send = [&core, &stock](const WorkOrderDraft &d) {
+                  return stock.createWorkOrder(workOrderBody(d));
               }});
 }
 

@@ -14,7 +14,7 @@ class WorkOrderCreateDialog final : public DraftFormDialog<WorkOrderDraft>
 {
     Q_OBJECT
 public:
-    WorkOrderCreateDialog(PanelController &controller, QWidget *context);
+    WorkOrderCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context);
 };
 
 } // namespace korvane

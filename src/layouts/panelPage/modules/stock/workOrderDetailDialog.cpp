@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/stock/workOrderDetailDialog.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/panelStockFamily.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
@@ -18,12 +19,12 @@
 
 namespace korvane {
 
-WorkOrderDetailDialog::WorkOrderDetailDialog(PanelController &controller, QString workOrderId, bool canManage,
+WorkOrderDetailDialog::WorkOrderDetailDialog(WorkspaceCore &core, StockFamily &stock, QString workOrderId, bool canManage,
                                              QWidget *context)
-    : RecordDetailDialog(controller, std::move(workOrderId), canManage,
+    : RecordDetailDialog(core, std::move(workOrderId), canManage,
                          {QStringLiteral("workOrderDetailDialog"), QStringLiteral("İş Emri"),
                           Shape{760, 760, 14, 20, false}, QSize(0, 180), {"start", "resume", "pause", "post", "close"}},
-                         context)
+                         context), m_stock(stock)
 {
     render();
     load();
@@ -34,17 +35,17 @@ WorkOrderDetailDialog::~WorkOrderDetailDialog() = default;
 QCoro::Task<std::optional<Json>> WorkOrderDetailDialog::readRecord()
 {
     const QPointer<WorkOrderDetailDialog> self(this);
-    std::optional<Json> read = co_await m_controller.getWorkOrder(m_id);
+    std::optional<Json> read = co_await m_stock.getWorkOrder(m_id);
     if (!self || !read)
         co_return read;
-    co_return workOrderWithChosenLabels(std::move(*read), m_controller.warehouses.get(), m_controller.products.get());
+    co_return workOrderWithChosenLabels(std::move(*read), m_core.warehouses.get(), m_core.products.get());
 }
 
 QCoro::Task<void> WorkOrderDetailDialog::transition(QString name)
 {
     if (!beginAction())
         co_return;
-    co_await finishAction(m_controller.transitionWorkOrder(m_id, name, keyFor(name)));
+    co_await finishAction(m_stock.transitionWorkOrder(m_id, name, keyFor(name)));
 }
 
 QCoro::Task<void> WorkOrderDetailDialog::runOperation(QString operationId, QString action)
@@ -52,14 +53,14 @@ QCoro::Task<void> WorkOrderDetailDialog::runOperation(QString operationId, QStri
     if (!beginAction())
         co_return;
     const QString keyName = QStringLiteral("operation/%1/%2").arg(operationId, action);
-    co_await finishAction(m_controller.workOrderOperation(m_id, operationId, action, keyFor(keyName)));
+    co_await finishAction(m_stock.workOrderOperation(m_id, operationId, action, keyFor(keyName)));
 }
 
 ProductionPostingDialog *WorkOrderDetailDialog::openPosting()
 {
     if (m_busy || !m_record)
         return nullptr;
-    auto *posting = new ProductionPostingDialog(m_controller, *m_record, this);
+    auto *posting = new ProductionPostingDialog(m_core, m_stock, *m_record, this);
     // Only a posting sent or kept reads the work order again; "Vazgeç" and Escape do not.
     connect(posting, &QDialog::accepted, this, [this] { load(); });
     posting->open();

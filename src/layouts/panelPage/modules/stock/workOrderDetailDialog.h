@@ -27,7 +27,7 @@ class WorkOrderDetailDialog : public RecordDetailDialog
 {
     Q_OBJECT
 public:
-    WorkOrderDetailDialog(PanelController &controller, QString workOrderId, bool canManage, QWidget *context);
+    WorkOrderDetailDialog(WorkspaceCore &core, StockFamily &stock, QString workOrderId, bool canManage, QWidget *context);
     ~WorkOrderDetailDialog() override;
 
     const std::optional<Json> &workOrder() const { return m_record; }
@@ -53,6 +53,7 @@ private:
     void showBusy(bool busy) override;
     QWidget *operationLine(const WorkOrderOperationLine &operation, int index, QWidget *parent);
 
+    StockFamily &m_stock;
     WorkOrderDetailTexts m_texts;
     QLabel *m_title = nullptr;
     std::vector<std::map<QString, QToolButton *>> m_operationButtons;

@@ -1,6 +1,6 @@
 #include "layouts/panelPage/modules/workspace/digitalToolsModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
 #include "components/iconComponent/lineIcons.h"
@@ -131,8 +131,8 @@ void KorvaneEmbeddedWebTool::paintEvent(QPaintEvent *event)
 
 // ---- Screen ----
 
-DigitalToolModule::DigitalToolModule(PanelController &controller, const Json &module, QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_module(module)
+DigitalToolModule::DigitalToolModule(WorkspaceCore &core, const Json &module, QWidget *parent)
+    : QWidget(parent), m_core(core), m_module(module)
 {
     setObjectName(QStringLiteral("digitalToolModule"));
     m_column = new QVBoxLayout(this);
@@ -293,7 +293,7 @@ void DigitalToolModule::applyToolbarLook()
                            QStringLiteral("Sorun olursa yeni sekmede aç"), "digitalToolOpen", m_toolbar);
     // The address as the catalogue wrote it; the controller hands only its own addresses over.
     connect(m_open, &QToolButton::clicked, this,
-            [this] { m_controller.openDigitalTool(digitalToolAddress(m_module)); });
+            [this] { m_core.openDigitalTool(digitalToolAddress(m_module)); });
     auto *actions = new QHBoxLayout;
     actions->setSpacing(2);
     actions->addWidget(m_reload);

@@ -46,7 +46,7 @@ class DigitalToolModule : public QWidget, public PanelModuleEntryAware
 {
     Q_OBJECT
 public:
-    DigitalToolModule(PanelController &controller, const Json &module, QWidget *parent = nullptr);
+    DigitalToolModule(WorkspaceCore &core, const Json &module, QWidget *parent = nullptr);
 
     void setModuleEntry(const Json &entry) override;
     void reloadTool();
@@ -78,7 +78,7 @@ private:
     void applyToolbarLook();
     void applyCardLook();
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
     Json m_module;
     int m_reloadCount = 0;
     bool m_loading = true;

@@ -1,6 +1,6 @@
 #include "layouts/panelPage/modules/workspace/helpCenterModule.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelIcons.h"
@@ -197,9 +197,9 @@ struct HelpCenterModule::Parts
     bool oneRow = true;
 };
 
-HelpCenterModule::HelpCenterModule(PanelController &controller, QWidget *parent)
+HelpCenterModule::HelpCenterModule(WorkspaceCore &core, QWidget *parent)
     : QWidget(parent)
-    , m_controller(controller)
+    , m_core(core)
     , m_parts(std::make_unique<Parts>())
 {
     Parts &p = *m_parts;
@@ -215,7 +215,7 @@ HelpCenterModule::HelpCenterModule(PanelController &controller, QWidget *parent)
     check->setIcon(workspaceGlyph(WorkspaceGlyph::List, kAccent));
     check->setIconSize(QSize(17, 17));
     // Always enabled: a second press starts a second run.
-    connect(check, &QPushButton::clicked, this, [this] { m_controller.runPilotConsistencyChecks(false); });
+    connect(check, &QPushButton::clicked, this, [this] { m_core.runPilotConsistencyChecks(false); });
     column->addWidget(new PanelModuleHeader(
         workspaceGlyph(WorkspaceGlyph::School, kAccent), QStringLiteral("Yardım & Öğrenme Merkezi"),
         QStringLiteral("Muhasebe bilginiz olmasa bile Korvane’de yaptığınız işlemin ne anlama geldiğini anlayın. "
@@ -257,8 +257,8 @@ HelpCenterModule::HelpCenterModule(PanelController &controller, QWidget *parent)
     column->addWidget(p.articles);
     column->addStretch(1);
 
-    connect(&m_controller.pilotChecksRunning, &ObservableBase::changed, this, [this] { rebuildChecks(); });
-    connect(&m_controller.pilotCheckResults, &ObservableBase::changed, this, [this] { rebuildChecks(); });
+    connect(&m_core.pilotChecksRunning, &ObservableBase::changed, this, [this] { rebuildChecks(); });
+    connect(&m_core.pilotCheckResults, &ObservableBase::changed, this, [this] { rebuildChecks(); });
     rebuildChecks();
     rebuildArticles();
 }
@@ -316,8 +316,8 @@ void HelpCenterModule::rebuildChecks()
         delete item->widget();
         delete item;
     }
-    const std::vector<Json> results = m_controller.pilotCheckResults.get();
-    if (m_controller.pilotChecksRunning.get()) {
+    const std::vector<Json> results = m_core.pilotCheckResults.get();
+    if (m_core.pilotChecksRunning.get()) {
         checks->addWidget(new PanelLoadingState(
             QStringLiteral("Tutarlılık kontrol ediliyor"),
             QStringLiteral("Mizan, bilanço ve finansal özet birbirleriyle karşılaştırılıyor."), p.checks));

@@ -19,7 +19,7 @@ public:
     // Below this width the group drop-down stands under the search field.
     static constexpr int kWideSearch = 720;
 
-    explicit HelpCenterModule(PanelController &controller, QWidget *parent = nullptr);
+    explicit HelpCenterModule(WorkspaceCore &core, QWidget *parent = nullptr);
     ~HelpCenterModule() override;
 
     // The subject group chosen now; whether the group stands beside the search.
@@ -39,7 +39,7 @@ private:
     void rebuildArticles();
     void placeSearch();
 
-    PanelController &m_controller;
+    WorkspaceCore &m_core;
     std::unique_ptr<Parts> m_parts;
 };
 

@@ -1,8 +1,6 @@
 #include "layouts/panelPage/modules/workspace/offlineSyncDialog.h"
 
-#include "cli/apiCli/apiController.h"
-#include "cli/panelCli/panelController.h"
-#include "cli/registry/controllerRegistry.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
 #include "layouts/panelPage/modules/workspace/offlineSyncTexts.h"
@@ -51,7 +49,7 @@ QLabel *chip(QWidget *parent, const QString &objectName)
 
 } // namespace
 
-OfflineSyncBadge::OfflineSyncBadge(ApiController &api, QWidget *parent) : QWidget(parent), m_api(api)
+OfflineSyncBadge::OfflineSyncBadge(WorkspaceCore &core, QWidget *parent) : QWidget(parent), m_core(core)
 {
     setObjectName(QStringLiteral("offlineSyncBadge"));
     setCursor(Qt::PointingHandCursor);
@@ -71,9 +69,10 @@ OfflineSyncBadge::OfflineSyncBadge(ApiController &api, QWidget *parent) : QWidge
     row->addWidget(m_icon);
     row->addWidget(m_text, 1);
 
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{&api.isOffline, &api.pendingCount, &api.conflictCount})
+    for (const ObservableBase *field :
+         std::initializer_list<const ObservableBase *>{&core.isOffline, &core.pendingChanges, &core.conflictingChanges})
         connect(field, &ObservableBase::changed, this, &OfflineSyncBadge::refresh);
-    connect(this, &OfflineSyncBadge::clicked, this, [this] { showOfflineSyncDialog(this); });
+    connect(this, &OfflineSyncBadge::clicked, this, [this] { showOfflineSyncDialog(m_core, this); });
     refresh();
 }
 
@@ -81,7 +80,7 @@ QString OfflineSyncBadge::text() const { return isHidden() ? QString() : accessi
 
 void OfflineSyncBadge::refresh()
 {
-    const auto badge = offlineSyncBadge(m_api.isOffline.get(), m_api.pendingCount.get(), m_api.conflictCount.get());
+    const auto badge = offlineSyncBadge(m_core.isOffline.get(), m_core.pendingChanges.get(), m_core.conflictingChanges.get());
     // Nothing to report: no badge and no space taken.
     setVisible(badge.has_value());
     if (!badge)
@@ -121,8 +120,8 @@ void OfflineSyncBadge::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
 }
 
-OfflineSyncDialog::OfflineSyncDialog(ApiController &api, PanelController *panel, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_api(api), m_panel(panel)
+OfflineSyncDialog::OfflineSyncDialog(WorkspaceCore &core, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_core(&core)
 {
     setObjectName(QStringLiteral("offlineSyncDialog"));
     setAttribute(Qt::WA_StyledBackground);
@@ -219,8 +218,8 @@ OfflineSyncDialog::OfflineSyncDialog(ApiController &api, PanelController *panel,
     layout->addLayout(footer);
 
     // The connection line and the chips follow the client live; the rows only on demand.
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{&api.isOffline, &api.pendingCount,
-                                                                       &api.conflictCount, &api.lastSyncAt})
+    for (const ObservableBase *field : std::initializer_list<const ObservableBase *>{
+             &core.isOffline, &core.pendingChanges, &core.conflictingChanges, &core.lastSyncAt})
         connect(field, &ObservableBase::changed, this, &OfflineSyncDialog::refreshLive);
     refreshLive();
     rebuildList();
@@ -229,11 +228,13 @@ OfflineSyncDialog::OfflineSyncDialog(ApiController &api, PanelController *panel,
 
 void OfflineSyncDialog::refreshLive()
 {
-    m_connection->setText(offlineConnectionText(m_api.isOffline.get()));
-    m_pendingChip->setText(QStringLiteral("%1 bekleyen").arg(m_api.pendingCount.get()));
-    m_problemChip->setText(QStringLiteral("%1 sorun").arg(m_api.conflictCount.get()));
-    m_lastSyncChip->setText(offlineLastSyncText(m_api.lastSyncAt.get()));
-    const QString path = m_api.offlineDatabasePath();
+    if (!m_core)
+        return;
+    m_connection->setText(offlineConnectionText(m_core->isOffline.get()));
+    m_pendingChip->setText(QStringLiteral("%1 bekleyen").arg(m_core->pendingChanges.get()));
+    m_problemChip->setText(QStringLiteral("%1 sorun").arg(m_core->conflictingChanges.get()));
+    m_lastSyncChip->setText(offlineLastSyncText(m_core->lastSyncAt.get()));
+    const QString path = m_core->offlineDatabasePath();
     m_databasePath->setVisible(!path.isEmpty());
     m_databasePath->setText(QStringLiteral("Yerel DB: ") + path);
 }
@@ -307,10 +308,13 @@ void OfflineSyncDialog::rebuildList()
 QCoro::Task<void> OfflineSyncDialog::load()
 {
     QPointer<OfflineSyncDialog> self(this);
-    std::vector<Json> rows = co_await m_api.offlineRecentMutations(80);
-    if (!self)
+    const QPointer<WorkspaceCore> core = m_core;
+    if (!core)
         co_return;
-    const std::vector<UnusableStoreFile> unusable = co_await m_api.offlineUnusableDatabases();
+    std::vector<Json> rows = co_await core->recentOfflineChanges(80);
+    if (!self || !core)
+        co_return;
+    const std::vector<UnusableStoreFile> unusable = co_await core->unusableOfflineDatabases();
     if (!self)
         co_return;
     QStringList lines;
@@ -332,11 +336,8 @@ QCoro::Task<void> OfflineSyncDialog::syncNow()
     m_syncing = true;
     m_syncButton->setEnabled(false);
     QPointer<OfflineSyncDialog> self(this);
-    ApiController *api = &m_api;
-    QPointer<PanelController> panel = m_panel;
-    co_await api->syncPendingOfflineMutations();
-    if (panel && !api->isOffline.get())
-        co_await panel->refreshAfterOfflineSync();
+    if (m_core)
+        co_await m_core->syncOfflineChangesNow();
     if (!self)
         co_return;
     co_await load();
@@ -349,19 +350,17 @@ QCoro::Task<void> OfflineSyncDialog::syncNow()
 QCoro::Task<void> OfflineSyncDialog::discard(QString mutationId)
 {
     QPointer<OfflineSyncDialog> self(this);
-    co_await m_api.discardOfflineMutation(mutationId);
+    if (!m_core)
+        co_return;
+    co_await m_core->discardOfflineChange(mutationId);
     if (!self)
         co_return;
     co_await load();
 }
 
-void showOfflineSyncDialog(QWidget *parent)
+void showOfflineSyncDialog(WorkspaceCore &core, QWidget *parent)
 {
-    auto *api = ControllerRegistry::instance().find<ApiController>();
-    if (!api)
-        return;
-    auto *dialog = new OfflineSyncDialog(*api, ControllerRegistry::instance().find<PanelController>(),
-                                         parent ? parent->window() : nullptr);
+    auto *dialog = new OfflineSyncDialog(core, parent ? parent->window() : nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     // Modal over the window; a click outside the card closes it like the close button.
     dialog->setWindowModality(Qt::WindowModal);

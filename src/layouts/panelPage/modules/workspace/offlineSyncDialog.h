@@ -14,14 +14,12 @@ class QStackedWidget;
 
 namespace korvane {
 
-class ApiController;
-
 // Header badge: shown only when there is something to report; a click opens the centre.
 class OfflineSyncBadge : public QWidget
 {
     Q_OBJECT
 public:
-    explicit OfflineSyncBadge(ApiController &api, QWidget *parent = nullptr);
+    explicit OfflineSyncBadge(WorkspaceCore &core, QWidget *parent = nullptr);
     QString text() const;
 
 Q_SIGNALS:
@@ -35,7 +33,7 @@ protected:
 private:
     void refresh();
 
-    ApiController &m_api;
+    WorkspaceCore &m_core;
     QLabel *m_icon = nullptr;
     QLabel *m_text = nullptr;
 };
@@ -46,7 +44,7 @@ class OfflineSyncDialog : public QDialog
 {
     Q_OBJECT
 public:
-    OfflineSyncDialog(ApiController &api, PanelController *panel, QWidget *parent = nullptr);
+    explicit OfflineSyncDialog(WorkspaceCore &core, QWidget *parent = nullptr);
 
     bool loading() const { return m_loading; }
     bool syncingFromHere() const { return m_syncing; }
@@ -63,8 +61,8 @@ private:
     void refreshLive();
     void rebuildList();
 
-    ApiController &m_api;
-    QPointer<PanelController> m_panel;
+    // The window may keep the centre open after the workspace has gone (a sign-out).
+    QPointer<WorkspaceCore> m_core;
     bool m_loading = true;
     bool m_syncing = false;
     std::vector<Json> m_rows;
@@ -83,6 +81,6 @@ private:
 };
 
 // Opens the centre over `parent`; a click outside closes it too.
-void showOfflineSyncDialog(QWidget *parent);
+void showOfflineSyncDialog(WorkspaceCore &core, QWidget *parent);
 
 } // namespace korvane

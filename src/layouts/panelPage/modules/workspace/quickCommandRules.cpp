@@ -1,6 +1,6 @@
 #include "layouts/panelPage/modules/workspace/quickCommandRules.h"
 
-#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "components/panelComponent/panelFormat.h"
 
 #include <algorithm>
@@ -64,15 +64,15 @@ constexpr std::size_t kShownEntries = 18;
 
 } // namespace
 
-QuickCommandState quickCommandState(const PanelController &panel)
+QuickCommandState quickCommandState(const WorkspaceCore &core)
 {
     QuickCommandState state;
-    state.recentModules = panel.recentModules();
-    state.visibleModules = panel.visibleModules();
-    const std::vector<QString> &keys = panel.recentModuleKeys.get();
+    state.recentModules = core.recentModules();
+    state.visibleModules = core.visibleModules();
+    const std::vector<QString> &keys = core.recentModuleKeys.get();
     state.recentModuleKeys = QStringList(keys.cbegin(), keys.cend());
-    state.moduleByKey = [&panel](const QString &key) { return panel.moduleByKey(key); };
-    state.canAccessModule = [&panel](const Json &module) { return panel.canAccessModule(module); };
+    state.moduleByKey = [&core](const QString &key) { return core.moduleByKey(key); };
+    state.canAccessModule = [&core](const Json &module) { return core.canAccessModule(module); };
     return state;
 }
 

@@ -25,7 +25,7 @@ struct QuickCommandState
     std::function<bool(const Json &entry)> canAccessModule;
 };
 
-QuickCommandState quickCommandState(const PanelController &panel);
+QuickCommandState quickCommandState(const WorkspaceCore &core);
 
 // The local entries (QuickCommandEntry maps: group, title, subtitle, moduleKey, icon,
 // keywords): recent modules, the eleven everyday tasks, the other modules, then the home

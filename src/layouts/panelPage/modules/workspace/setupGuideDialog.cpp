@@ -1,7 +1,6 @@
 #include "layouts/panelPage/modules/workspace/setupGuideDialog.h"
 
-#include "cli/panelCli/panelController.h"
-#include "cli/registry/controllerRegistry.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "core/objectGone.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIconLabel.h"
@@ -44,22 +43,22 @@ QLabel *wrapped(const QString &value, int pixelSize, bool bold, QWidget *parent)
 
 // The dialog goes first; the module switches in the next turn of the event loop, so the
 // module's screen is never covered by it.
-void closeThenOpen(QDialog *dialog, const QPointer<PanelController> &panel, const QString &key)
+void closeThenOpen(QDialog *dialog, const QPointer<WorkspaceCore> &core, const QString &key)
 {
     dialog->accept();
-    if (panel)
-        QTimer::singleShot(0, panel.data(), [panel, key] {
-            if (panel)
-                panel->openModuleByKey(key);
+    if (core)
+        QTimer::singleShot(0, core.data(), [core, key] {
+            if (core)
+                core->openModuleByKey(key);
         });
 }
 
 } // namespace
 
-SetupGuideDialog::SetupGuideDialog(PanelController &panel, QWidget *context)
+SetupGuideDialog::SetupGuideDialog(WorkspaceCore &core, QWidget *context)
     : PanelOverlayDialog(context, Shape{.maxWidth = 780, .maxHeight = 720})
 {
-    const QPointer<PanelController> guarded(&panel);
+    const QPointer<WorkspaceCore> guarded(&core);
     setObjectName(QStringLiteral("setupGuideDialog"));
     auto *root = new QVBoxLayout(card());
     root->setContentsMargins(22, 22, 22, 18);
@@ -121,8 +120,8 @@ SetupGuideDialog::SetupGuideDialog(PanelController &panel, QWidget *context)
         const QPointer<SetupGuideDialog> self(this);
         if (!guarded)
             return;
-        [](QPointer<PanelController> panel, QPointer<SetupGuideDialog> dialog) -> QCoro::Task<void> {
-            co_await panel->dismissSetupGuide();
+        [](QPointer<WorkspaceCore> core, QPointer<SetupGuideDialog> dialog) -> QCoro::Task<void> {
+            co_await core->dismissSetupGuide();
             if (dialog)
                 dialog->accept();
         }(guarded, self);
@@ -191,17 +190,17 @@ SetupGuideDialog::SetupGuideDialog(PanelController &panel, QWidget *context)
             rebuild();
         });
     };
-    const ObservableBase *fields[] = {&panel.setupGuidePreparing, &panel.companyDetail, &panel.branches,
-                                      &panel.warehouses,          &panel.accounts,      &panel.products,
-                                      &panel.invoices,            &panel.members,       &panel.permissions};
+    const ObservableBase *fields[] = {&core.setupGuidePreparing, &core.companyDetail, &core.branches,
+                                      &core.warehouses,          &core.accounts,      &core.products,
+                                      &core.invoices,            &core.members,       &core.permissions};
     for (const ObservableBase *field : fields)
         connect(field, &ObservableBase::changed, this, queue);
     rebuild();
 }
 
-ContextHelpDialog::ContextHelpDialog(PanelController &panel, const Json &entry, QWidget *context)
+ContextHelpDialog::ContextHelpDialog(WorkspaceCore &core, const Json &entry, QWidget *context)
     : QDialog(context)
-    , m_panel(&panel)
+    , m_core(&core)
 {
     setObjectName(QStringLiteral("contextHelpDialog"));
     const QString key = text(entry, "key");
@@ -237,7 +236,7 @@ ContextHelpDialog::ContextHelpDialog(PanelController &panel, const Json &entry, 
     auto *helpCentre = buttons->addButton(QStringLiteral("Yardım Merkezini Aç"), QDialogButtonBox::ActionRole);
     auto *understood = buttons->addButton(QStringLiteral("Anladım"), QDialogButtonBox::AcceptRole);
     connect(helpCentre, &QPushButton::clicked, this,
-            [this] { closeThenOpen(this, m_panel, QStringLiteral("yardim")); });
+            [this] { closeThenOpen(this, m_core, QStringLiteral("yardim")); });
     connect(understood, &QPushButton::clicked, this, &QDialog::accept);
     root->addWidget(buttons);
 }
@@ -291,46 +290,36 @@ KeyboardShortcutsDialog::KeyboardShortcutsDialog(QWidget *context)
     root->addWidget(buttons);
 }
 
-SetupGuideDialog *openSetupGuideDialog(QWidget *context)
+SetupGuideDialog *openSetupGuideDialog(WorkspaceCore &core, QWidget *context)
 {
-    PanelController *panel = ControllerRegistry::instance().find<PanelController>();
-    if (!panel)
-        return nullptr;
-    auto *dialog = new SetupGuideDialog(*panel, context);
+    auto *dialog = new SetupGuideDialog(core, context);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     return dialog;
 }
 
-ContextHelpDialog *openContextHelpDialog(QWidget *context)
+ContextHelpDialog *openContextHelpDialog(WorkspaceCore &core, QWidget *context)
 {
-    PanelController *panel = ControllerRegistry::instance().find<PanelController>();
-    if (!panel)
-        return nullptr;
-    auto *dialog = new ContextHelpDialog(*panel, panel->activeModuleData(), context);
+    auto *dialog = new ContextHelpDialog(core, core.activeModuleData(), context);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     return dialog;
 }
 
-QCoro::Task<void> showSetupGuideDialog(QWidget *context)
+QCoro::Task<void> showSetupGuideDialog(WorkspaceCore &core, QWidget *context)
 {
     const QPointer<QWidget> guard(context);
-    PanelController *panel = ControllerRegistry::instance().find<PanelController>();
-    if (!panel)
+    const QPointer<WorkspaceCore> alive(&core);
+    co_await core.prepareSetupGuide();
+    // The calling screen, or the workspace, may have gone while the step data loaded.
+    if (!guard || !guard->isVisible() || !alive)
         co_return;
-    co_await panel->prepareSetupGuide();
-    // The calling screen may have gone while the step data loaded.
-    if (!guard || !guard->isVisible())
-        co_return;
-    if (SetupGuideDialog *dialog = openSetupGuideDialog(guard))
-        co_await untilDestroyed(dialog);
+    co_await untilDestroyed(openSetupGuideDialog(*alive, guard));
 }
 
-QCoro::Task<void> showContextHelpDialog(QWidget *context)
+QCoro::Task<void> showContextHelpDialog(WorkspaceCore &core, QWidget *context)
 {
-    if (ContextHelpDialog *dialog = openContextHelpDialog(context))
-        co_await untilDestroyed(dialog);
+    co_await untilDestroyed(openContextHelpDialog(core, context));
 }
 
 QCoro::Task<void> showKeyboardShortcutsDialog(QWidget *context)

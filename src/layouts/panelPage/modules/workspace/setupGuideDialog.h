@@ -18,7 +18,7 @@ class SetupGuideDialog : public PanelOverlayDialog
 {
     Q_OBJECT
 public:
-    SetupGuideDialog(PanelController &panel, QWidget *context);
+    SetupGuideDialog(WorkspaceCore &core, QWidget *context);
 };
 
 // What the active module is for, where to start and what its actions change.
@@ -26,10 +26,10 @@ class ContextHelpDialog : public QDialog
 {
     Q_OBJECT
 public:
-    ContextHelpDialog(PanelController &panel, const Json &entry, QWidget *context);
+    ContextHelpDialog(WorkspaceCore &core, const Json &entry, QWidget *context);
 
 private:
-    QPointer<PanelController> m_panel;
+    QPointer<WorkspaceCore> m_core;
 };
 
 // "Klavye Kısayolları": the fixed list of the workspace's keys.
@@ -44,13 +44,13 @@ public:
 std::vector<Json> keyboardShortcutRows();
 
 // Prepares the guide, then, when `context` is still there, shows it modally.
-QCoro::Task<void> showSetupGuideDialog(QWidget *context);
-QCoro::Task<void> showContextHelpDialog(QWidget *context);
+QCoro::Task<void> showSetupGuideDialog(WorkspaceCore &core, QWidget *context);
+// The help of the open module.
+QCoro::Task<void> showContextHelpDialog(WorkspaceCore &core, QWidget *context);
 QCoro::Task<void> showKeyboardShortcutsDialog(QWidget *context);
 
-// The same dialogs opened without waiting (tests and callers that keep them); null without a
-// registered workspace controller.
-SetupGuideDialog *openSetupGuideDialog(QWidget *context);
-ContextHelpDialog *openContextHelpDialog(QWidget *context);
+// The same dialogs opened without waiting (tests and callers that keep them).
+SetupGuideDialog *openSetupGuideDialog(WorkspaceCore &core, QWidget *context);
+ContextHelpDialog *openContextHelpDialog(WorkspaceCore &core, QWidget *context);
 
 } // namespace korvane

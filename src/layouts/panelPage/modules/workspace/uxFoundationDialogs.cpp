@@ -1,7 +1,6 @@
 #include "layouts/panelPage/modules/workspace/uxFoundationDialogs.h"
 
-#include "cli/panelCli/panelController.h"
-#include "cli/registry/controllerRegistry.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "core/objectGone.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
@@ -58,15 +57,10 @@ QFrame *iconTile(WorkspaceGlyph glyph, int size, int iconSize)
 
 QString text(const Json &row, std::string_view key) { return toQString(jsonText(jsonMember(row, key))); }
 
-bool stillRegistered(const PanelController *panel)
-{
-    return panel && ControllerRegistry::instance().find<PanelController>() == panel;
-}
-
 } // namespace
 
-QuickCommandDialog::QuickCommandDialog(PanelController &panel, QWidget *context, const QString &initialQuery)
-    : PanelOverlayDialog(context, Shape{780, 720, 14, 20, true}), m_panel(&panel)
+QuickCommandDialog::QuickCommandDialog(WorkspaceCore &core, QWidget *context, const QString &initialQuery)
+    : PanelOverlayDialog(context, Shape{780, 720, 14, 20, true}), m_core(&core)
 {
     setObjectName(QStringLiteral("quickCommandDialog"));
     setWindowTitle(QStringLiteral("Korvane Hızlı Arama"));
@@ -136,8 +130,8 @@ QuickCommandDialog::QuickCommandDialog(PanelController &panel, QWidget *context,
     connect(m_clear, &QAction::triggered, this, [this] {
         m_search->clear(); // clears the controller's search through the text change
     });
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{&panel.searchResults, &panel.searching,
-                                                                         &panel.searchError})
+    for (ObservableBase *field : std::initializer_list<ObservableBase *>{&core.searchResults, &core.searching,
+                                                                         &core.searchError})
         connect(field, &ObservableBase::changed, this, &QuickCommandDialog::rebuild);
 
     rebuild();
@@ -160,8 +154,8 @@ void QuickCommandDialog::onTextChanged()
     m_debounce->stop();
     if (m_search->text().trimmed().size() >= 2) {
         m_debounce->start();
-    } else if (m_panel) {
-        m_panel->clearWorkspaceSearch();
+    } else if (m_core) {
+        m_core->clearWorkspaceSearch();
     }
     rebuild();
 }
@@ -191,10 +185,10 @@ QCoro::Task<void> QuickCommandDialog::runEntitySearch()
 {
     m_debounce->stop();
     const QPointer<QuickCommandDialog> self(this);
-    const QPointer<PanelController> panel = m_panel;
-    if (!panel || m_closing)
+    const QPointer<WorkspaceCore> core = m_core;
+    if (!core || m_closing)
         co_return;
-    QCoro::Task<std::vector<Json>> search = panel->searchWorkspace(m_search->text());
+    QCoro::Task<std::vector<Json>> search = core->searchWorkspace(m_search->text());
     rebuild(); // the field's progress indicator shows at once
     co_await search;
     if (self && !self->m_closing)
@@ -207,26 +201,26 @@ void QuickCommandDialog::done(int result)
         m_closing = true;
         m_debounce->stop();
         // A late answer must not refill the results once the palette is gone.
-        if (stillRegistered(m_panel))
-            m_panel->clearWorkspaceSearch();
+        if (m_core)
+            m_core->clearWorkspaceSearch();
     }
     QDialog::done(result);
 }
 
 void QuickCommandDialog::rebuild()
 {
-    if (m_closing || !m_panel)
+    if (m_closing || !m_core)
         return;
-    PanelController &panel = *m_panel;
-    const bool searching = panel.searching.get();
+    WorkspaceCore &core = *m_core;
+    const bool searching = core.searching.get();
     m_spinner->setVisible(searching);
     m_clear->setVisible(!searching && !m_search->text().isEmpty());
     placeSpinner();
 
-    const std::vector<Json> entries = quickCommandEntries(quickCommandState(panel));
+    const std::vector<Json> entries = quickCommandEntries(quickCommandState(core));
     const QuickCommandView view =
-        quickCommandView(m_search->text(), entries, panel.searchResults.get(), panel.searchError.get(), searching,
-                         panel.currentCompanyRecentEntities());
+        quickCommandView(m_search->text(), entries, core.searchResults.get(), core.searchError.get(), searching,
+                         core.currentCompanyRecentEntities());
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("quickCommandResults"));
@@ -357,35 +351,35 @@ void QuickCommandDialog::openEntry(const Json &entry)
     const QString key = text(entry, "moduleKey");
     if (key.isEmpty())
         return;
-    const QPointer<PanelController> panel = m_panel;
+    const QPointer<WorkspaceCore> core = m_core;
     accept();
     // The palette is gone first; the module switches in the next turn of the event loop.
-    if (panel)
-        QTimer::singleShot(0, panel.data(), [panel, key] {
-            if (panel)
-                panel->openModuleByKey(key);
+    if (core)
+        QTimer::singleShot(0, core.data(), [core, key] {
+            if (core)
+                core->openModuleByKey(key);
         });
 }
 
 void QuickCommandDialog::openRecord(const Json &record)
 {
-    const QPointer<PanelController> panel = m_panel;
+    const QPointer<WorkspaceCore> core = m_core;
     accept();
-    if (panel)
-        QTimer::singleShot(0, panel.data(), [panel, record] {
-            if (panel)
-                panel->openSearchResult(record);
+    if (core)
+        QTimer::singleShot(0, core.data(), [core, record] {
+            if (core)
+                core->openSearchResult(record);
         });
 }
 
 void QuickCommandDialog::openFirst()
 {
-    if (!m_panel)
+    if (!m_core)
         return;
     const std::vector<Json> matching =
-        matchQuickCommandEntries(quickCommandEntries(quickCommandState(*m_panel)), m_search->text());
+        matchQuickCommandEntries(quickCommandEntries(quickCommandState(*m_core)), m_search->text());
     const std::optional<QuickCommandTarget> target =
-        quickCommandEnterTarget(m_panel->searchResults.get(), matching, m_search->text());
+        quickCommandEnterTarget(m_core->searchResults.get(), matching, m_search->text());
     if (!target)
         return;
     if (target->record)
@@ -394,25 +388,19 @@ void QuickCommandDialog::openFirst()
         openEntry(target->row);
 }
 
-QuickCommandDialog *openQuickCommandDialog(QWidget *context, const QString &initialQuery)
+QuickCommandDialog *openQuickCommandDialog(WorkspaceCore &core, QWidget *context, const QString &initialQuery)
 {
-    PanelController *panel = ControllerRegistry::instance().find<PanelController>();
-    if (!panel)
-        return nullptr;
-    auto *dialog = new QuickCommandDialog(*panel, context, initialQuery);
+    auto *dialog = new QuickCommandDialog(core, context, initialQuery);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     dialog->searchField()->setFocus();
     return dialog;
 }
 
-QCoro::Task<void> showQuickCommandDialog(QWidget *context, QString initialQuery)
+QCoro::Task<void> showQuickCommandDialog(WorkspaceCore &core, QWidget *context, QString initialQuery)
 {
-    QuickCommandDialog *dialog = openQuickCommandDialog(context, initialQuery);
-    if (!dialog)
-        co_return;
     // Deleted when closed, and also when its window goes first.
-    co_await untilDestroyed(dialog);
+    co_await untilDestroyed(openQuickCommandDialog(core, context, initialQuery));
 }
 
 } // namespace korvane

@@ -23,7 +23,7 @@ class QuickCommandDialog : public PanelOverlayDialog
 public:
     static constexpr int kDebounceMs = 320;
 
-    QuickCommandDialog(PanelController &panel, QWidget *context, const QString &initialQuery = {});
+    QuickCommandDialog(WorkspaceCore &core, QWidget *context, const QString &initialQuery = {});
     ~QuickCommandDialog() override;
 
     QLineEdit *searchField() const { return m_search; }
@@ -54,7 +54,7 @@ private:
     QWidget *tile(const QString &icon, const QString &title, const QString &subtitle, const QString &group,
                   std::function<void()> onOpen);
 
-    QPointer<PanelController> m_panel;
+    QPointer<WorkspaceCore> m_core;
     QLineEdit *m_search = nullptr;
     QAction *m_clear = nullptr;
     PanelSpinner *m_spinner = nullptr;
@@ -65,11 +65,10 @@ private:
     int m_marked = -1; // the result the arrow keys marked; -1: none (Enter opens the best match)
 };
 
-// Shows the palette over `context` and completes when it has closed. Finds the workspace
-// controller in the registry; without one nothing is shown.
-QCoro::Task<void> showQuickCommandDialog(QWidget *context, QString initialQuery = {});
+// Shows the palette over `context` and completes when it has closed.
+QCoro::Task<void> showQuickCommandDialog(WorkspaceCore &core, QWidget *context, QString initialQuery = {});
 
 // The same, handing back the open palette (tests and callers that keep it).
-QuickCommandDialog *openQuickCommandDialog(QWidget *context, const QString &initialQuery = {});
+QuickCommandDialog *openQuickCommandDialog(WorkspaceCore &core, QWidget *context, const QString &initialQuery = {});
 
 } // namespace korvane

@@ -231,7 +231,7 @@ void TestAccountDialogs::createBody()
 void TestAccountDialogs::editBody()
 {
     DialogFixture f;
-    f.panel->accounts.assign({fullRow()});
+    f.core().accounts.assign({fullRow()});
     f.server.on("PATCH", apiRoute(QStringLiteral("/companies/c1/accounts/a1")), envelopeOk(fullRow()));
     f.openEdit(fullRow());
     f.type(f.dialog->phoneField(), QString());
@@ -248,15 +248,15 @@ void TestAccountDialogs::editBody()
 void TestAccountDialogs::offlineCreateShowsLocalRow()
 {
     DialogFixture f;
-    f.panel->accounts.assign({accountRow("a1", "Bora", "C-1", 10)});
-    auto *module = f.showOnPage(new AccountModule(*f.panel, Json::object()), f.host.size());
+    f.core().accounts.assign({accountRow("a1", "Bora", "C-1", 10)});
+    auto *module = f.showOnPage(new AccountModule(f.panel->core(), f.panel->finance(), Json::object()), f.host.size());
     f.goOffline();
     f.openCreate();
     f.type(f.dialog->codeField(), QStringLiteral("CR-0100"));
     f.type(f.dialog->nameField(), QStringLiteral("Yerel Cari"));
     QTest::mouseClick(f.dialog->saveButton(), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return f.closed(); }));
-    const Json first = f.panel->accounts.get().front();
+    const Json first = f.core().accounts.get().front();
     QVERIFY(textAt(first, "id").startsWith(QStringLiteral("offline:")));
     QCOMPARE(textAt(first, "accountName"), QStringLiteral("Yerel Cari"));
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Cari Yerelde Oluşturuldu"));
@@ -285,7 +285,7 @@ void TestAccountDialogs::editOutcome()
     QFETCH(QString, title);
     QFETCH(QString, message);
     DialogFixture f;
-    f.panel->accounts.assign({fullRow()});
+    f.core().accounts.assign({fullRow()});
     f.server.on("PATCH", apiRoute(QStringLiteral("/companies/c1/accounts/a1")),
                 envelopeOk(fullRow(), QStringLiteral("Kayıt güncellendi.")));
     if (offline)
@@ -298,7 +298,7 @@ void TestAccountDialogs::editOutcome()
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Success, title, message}));
     if (offline)
-        QCOMPARE(textAt(f.panel->accounts.get().front(), "accountName"), QStringLiteral("Ada Bilgi Ltd"));
+        QCOMPARE(textAt(f.core().accounts.get().front(), "accountName"), QStringLiteral("Ada Bilgi Ltd"));
 }
 
 void TestAccountDialogs::refusalKeepsDialog()

@@ -71,7 +71,7 @@ struct FinanceFixture : ModuleTestFixture
 
     AccountFinanceDialog *open(const Json &account)
     {
-        dialog = new AccountFinanceDialog(*panel, account, &host);
+        dialog = new AccountFinanceDialog(panel->core(), panel->finance(), account, &host);
         dialog->open();
         return dialog;
     }
@@ -183,10 +183,10 @@ void TestAccountFinanceDialog::overviewCards()
     QCOMPARE(f.movementCards(), 6);
     QVERIFY(labelTexts(f.dialog->body(), QStringLiteral("accountMovementDetails")).isEmpty());
     // The accounts table keeps its own read: the dialog writes no figure into the list.
-    f.panel->accounts.assign({account()});
+    f.panel->core().accounts.assign({account()});
     f.dialog->loadFinance();
     QVERIFY(waitUntil([&] { return f.loaded(); }));
-    QCOMPARE_JSON(f.panel->accounts.get().front(), account());
+    QCOMPARE_JSON(f.panel->core().accounts.get().front(), account());
 }
 
 void TestAccountFinanceDialog::readsTogether()
@@ -291,8 +291,8 @@ void TestAccountFinanceDialog::passingFailureShowsOfflineView()
                 envelopeFail(503, QStringLiteral("SERVER_ERROR"), QStringLiteral("Bakımda")));
     // The accounts table was read: this computer keeps its answer.
     f.serveList(kAccountsRoute, Json::array({account()}));
-    awaitTask(f.panel->loadAccounts());
-    QCOMPARE(f.panel->accounts.get().size(), std::size_t(1));
+    awaitTask(f.panel->core().loadAccounts());
+    QCOMPARE(f.panel->core().accounts.get().size(), std::size_t(1));
     f.open(account());
     QVERIFY(waitUntil([&] { return f.loaded(); }));
     // No error: what this computer knows, here the balance of 300 in the table's read.
@@ -307,7 +307,7 @@ void TestAccountFinanceDialog::passingFailureShowsOfflineView()
     QVERIFY(f.api->isOffline.get());
     QCOMPARE_JSON(f.dialog->state().pagination, (Json{{"limit", 0}, {"offset", 0}, {"total", 0}, {"hasMore", false}}));
     // The table keeps its own read.
-    QCOMPARE_JSON(f.panel->accounts.get().front(), account());
+    QCOMPARE_JSON(f.panel->core().accounts.get().front(), account());
 }
 
 void TestAccountFinanceDialog::offlineShowsPendingCollection()
@@ -317,7 +317,7 @@ void TestAccountFinanceDialog::offlineShowsPendingCollection()
     Json listed = account();
     listed["balance"] = 5000;
     f.serveList(kAccountsRoute, Json::array({listed}));
-    awaitTask(f.panel->loadAccounts());
+    awaitTask(f.panel->core().loadAccounts());
     // Read once online: the answers are in the cache.
     f.open(account());
     QVERIFY(waitUntil([&] { return f.loaded(); }));
@@ -332,7 +332,7 @@ void TestAccountFinanceDialog::offlineShowsPendingCollection()
     collection.currencyRate = 32.5;
     collection.paymentDate = QDate(2026, 3, 4);
     collection.paymentMethod = QStringLiteral("CASH");
-    QVERIFY(awaitTask(f.panel->createAccountCashMovement(std::move(collection))));
+    QVERIFY(awaitTask(f.finance().createAccountCashMovement(std::move(collection))));
     QVERIFY(f.api->isOffline.get());
 
     f.open(account());
@@ -343,7 +343,7 @@ void TestAccountFinanceDialog::offlineShowsPendingCollection()
     QCOMPARE(jsonMember(items.front(), "balanceDelta").get<double>(), -3250.0);
     QCOMPARE(f.cardValues().value(0), QStringLiteral("₺1.750,00"));
     // The table, read again after the collection was kept, shows the same figure.
-    QTRY_COMPARE(textAt(f.panel->accounts.get().front(), "balance"), QStringLiteral("1750.0"));
+    QTRY_COMPARE(textAt(f.panel->core().accounts.get().front(), "balance"), QStringLiteral("1750.0"));
 }
 
 void TestAccountFinanceDialog::closedDialogIgnoresLateAnswers()
@@ -353,7 +353,7 @@ void TestAccountFinanceDialog::closedDialogIgnoresLateAnswers()
     balance.holdTag = QStringLiteral("late");
     f.server.on("GET", apiRoute(kBalanceRoute), balance);
     f.server.on("GET", apiRoute(kMovementsRoute), envelopeOk(page(1, 0, 1, false)));
-    f.panel->accounts.assign({account()});
+    f.core().accounts.assign({account()});
     f.open(account());
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("late")) == 1; }));
     f.dialog->closeButton()->click();
@@ -362,7 +362,7 @@ void TestAccountFinanceDialog::closedDialogIgnoresLateAnswers()
     QVERIFY(waitUntil([&] { return f.balanceAnswered(); }));
     QVERIFY(waitForClientIdle(*f.api));
     // Nothing was published from the closed dialog.
-    QCOMPARE(textAt(f.panel->accounts.get().front(), "balance"), QStringLiteral("300"));
+    QCOMPARE(textAt(f.core().accounts.get().front(), "balance"), QStringLiteral("300"));
 }
 
 void TestAccountFinanceDialog::closedButNotYetGoneIgnoresAnswers()
@@ -374,7 +374,7 @@ void TestAccountFinanceDialog::closedButNotYetGoneIgnoresAnswers()
     balance.holdTag = QStringLiteral("late");
     f.server.on("GET", apiRoute(kBalanceRoute), balance);
     f.server.on("GET", apiRoute(kMovementsRoute), envelopeOk(page(1, 0, 1, false)));
-    f.panel->accounts.assign({account()});
+    f.core().accounts.assign({account()});
     f.open(account());
     f.dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("late")) == 1; }));
@@ -386,7 +386,7 @@ void TestAccountFinanceDialog::closedButNotYetGoneIgnoresAnswers()
     QVERIFY(f.dialog);
     QVERIFY(f.dialog->state().loading);
     QVERIFY(f.dialog->state().items.empty());
-    QCOMPARE(textAt(f.panel->accounts.get().front(), "balance"), QStringLiteral("300"));
+    QCOMPARE(textAt(f.core().accounts.get().front(), "balance"), QStringLiteral("300"));
     delete f.dialog;
 }
 
@@ -412,7 +412,7 @@ void TestAccountFinanceDialog::cashMovementReloads()
     const AccountFinanceExtensions saved = extensions;
     QList<bool> asked;
     int statements = 0;
-    extensions.openCashMovement = [&](QWidget *, Json, bool isCollection) -> QCoro::Task<bool> {
+    extensions.openCashMovement = [&](WorkspaceCore &, FinanceFamily &, QWidget *, Json, bool isCollection) -> QCoro::Task<bool> {
         asked.append(isCollection);
         co_return recorded;
     };

@@ -63,7 +63,7 @@ struct FlowFixture : ModuleTestFixture
         Json scope = Json::object();
         scope["allBranches"] = true;
         scope["allowedBranchIds"] = Json::array();
-        panel->access.set(scope);
+        panel->core().access.set(scope);
 
         // The accounts table as read online before the collection: this computer keeps the answer.
         serveList(kAccountsRoute, Json::array({accountRow("a1", "Demir Yapı", "CR-0007", 5000)}));
@@ -83,15 +83,15 @@ struct FlowFixture : ModuleTestFixture
 
     AccountModule *openAccounts()
     {
-        module = showOnPage(new AccountModule(*panel, *panel->moduleByKey(QStringLiteral("cari"))), host.size());
+        module = showOnPage(new AccountModule(panel->core(), panel->finance(), *panel->core().moduleByKey(QStringLiteral("cari"))), host.size());
         return module;
     }
 
     double accountsBalance() const
     {
-        if (panel->accounts.get().empty())
+        if (panel->core().accounts.get().empty())
             return -1;
-        return panelReadNumber(jsonMember(panel->accounts.get().front(), "balance")).value_or(-1);
+        return panelReadNumber(jsonMember(panel->core().accounts.get().front(), "balance")).value_or(-1);
     }
 
     ScriptedFileChooser chooser;
@@ -128,12 +128,12 @@ void TestAccountFinanceFlow::collectionThenStatementPdf()
     QFETCH(int, postsSeen);
     QFETCH(QString, noticeMessage);
     FlowFixture f;
-    awaitTask(f.panel->loadAccounts());
+    awaitTask(f.panel->core().loadAccounts());
     QCOMPARE(f.accountsBalance(), 5000.0);
     f.openAccounts();
 
     // The row's "Bakiye ve Hareketler" opens the finance dialog on the account.
-    f.module->table()->runRowMenuEntry(f.panel->accounts.get().front(), QStringLiteral("Bakiye ve Hareketler"));
+    f.module->table()->runRowMenuEntry(f.core().accounts.get().front(), QStringLiteral("Bakiye ve Hareketler"));
     QPointer<AccountFinanceDialog> finance = f.awaitDialog<AccountFinanceDialog>();
     QVERIFY(finance);
     QVERIFY(waitUntil([&] { return !finance->state().loading; }));
@@ -209,7 +209,7 @@ void TestAccountFinanceFlow::collectionThenStatementPdf()
         QCOMPARE(textAt(pending, "movementType"), QStringLiteral("COLLECTION"));
         QCOMPARE(panelReadNumber(jsonMember(pending, "baseCreditAmount")).value_or(0), 1250.5);
         // The table's row is the kept copy with the waiting collection laid over it.
-        QVERIFY(jsonMember(f.panel->accounts.get().front(), "_offlinePending").get<bool>());
+        QVERIFY(jsonMember(f.panel->core().accounts.get().front(), "_offlinePending").get<bool>());
     }
 
     // The statement tab prepares the statement: the server's, or this computer's.

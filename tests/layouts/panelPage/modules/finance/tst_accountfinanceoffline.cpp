@@ -46,11 +46,11 @@ void TestAccountFinanceOffline::reopenedOfflineCountsOnce()
     // the account and read the movements from the start, which the cache keeps; no balance
     // answer is cached.
     f.serveList(kAccountsRoute, Json::array({accountRow("a1", "Demir Yapı", "CR-0007", 5000)}));
-    awaitTask(f.panel->loadAccounts());
+    awaitTask(f.panel->core().loadAccounts());
     f.server.on("GET", apiRoute(kBalanceRoute), envelopeFail(503, QStringLiteral("SERVER_ERROR"), QStringLiteral("Bakımda")));
     f.server.on("GET", apiRoute(kMovementsRoute), envelopeOk(Json{{"items", Json::array()}}));
     const auto openAndRead = [&](const Json &account, bool statement) {
-        QPointer<AccountFinanceDialog> dialog = new AccountFinanceDialog(*f.panel, account, &f.host);
+        QPointer<AccountFinanceDialog> dialog = new AccountFinanceDialog(f.panel->core(), f.panel->finance(), account, &f.host);
         dialog->open();
         bool loaded = waitUntil([&] { return dialog && !dialog->state().loading; });
         if (loaded && statement) {
@@ -64,7 +64,7 @@ void TestAccountFinanceOffline::reopenedOfflineCountsOnce()
         delete dialog.data();
         return std::make_tuple(loaded, balance, items, prepared);
     };
-    QVERIFY(std::get<0>(openAndRead(f.panel->accounts.get().front(), false)));
+    QVERIFY(std::get<0>(openAndRead(f.panel->core().accounts.get().front(), false)));
 
     // Without the server a collection of 100 USD at 32.5 waits in the outbox.
     f.goOffline();
@@ -76,15 +76,15 @@ void TestAccountFinanceOffline::reopenedOfflineCountsOnce()
     collection.currencyRate = 32.5;
     collection.paymentDate = QDate(2026, 3, 4);
     collection.paymentMethod = QStringLiteral("CASH");
-    QVERIFY(awaitTask(f.panel->createAccountCashMovement(std::move(collection))));
+    QVERIFY(awaitTask(f.panel->finance().createAccountCashMovement(std::move(collection))));
     // The table reads its list again: the kept copy with the collection laid over it.
-    QTRY_COMPARE(number(f.panel->accounts.get().front(), "balance"), 1750.0);
-    const Json tableRow = f.panel->accounts.get().front();
+    QTRY_COMPARE(number(f.panel->core().accounts.get().front(), "balance"), 1750.0);
+    const Json tableRow = f.panel->core().accounts.get().front();
 
     // Opened three times from the accounts list's row, as the accounts table does, the last
     // time with its statement.
     for (int round = 1; round <= 3; ++round) {
-        const auto [loaded, balance, items, statement] = openAndRead(f.panel->accounts.get().front(), round == 3);
+        const auto [loaded, balance, items, statement] = openAndRead(f.panel->core().accounts.get().front(), round == 3);
         QVERIFY(loaded);
         QCOMPARE(items, std::size_t(1));
         QCOMPARE(number(balance, "balance"), 1750.0);
@@ -92,7 +92,7 @@ void TestAccountFinanceOffline::reopenedOfflineCountsOnce()
         if (round == 3)
             QCOMPARE(number(statement, "balance"), 1750.0);
         // The dialog leaves the table's list as its read made it.
-        QCOMPARE(f.panel->accounts.get().front().dump(), tableRow.dump());
+        QCOMPARE(f.panel->core().accounts.get().front().dump(), tableRow.dump());
     }
 }
 

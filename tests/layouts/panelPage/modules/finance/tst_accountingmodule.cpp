@@ -167,9 +167,9 @@ void TestAccountingModule::chartAccess()
     QFETCH(bool, note);
     CentreFixture f;
     f.grant(manage ? kManage : QStringList{QStringLiteral("accounting.read")}, allBranches);
-    f.panel->accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
+    f.finance().accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
 
-    AccountingChartView view(*f.panel, &f.host);
+    AccountingChartView view(f.panel->core(), f.panel->finance(), &f.host);
 
     QCOMPARE(view.newAccountButton() != nullptr, actions);
     QCOMPARE(view.cards().size(), std::size_t(4));
@@ -185,11 +185,11 @@ void TestAccountingModule::chartCardsAndEmptyState()
 {
     CentreFixture f;
     f.grant(kManage);
-    AccountingChartView view(*f.panel, &f.host);
+    AccountingChartView view(f.panel->core(), f.panel->finance(), &f.host);
     QVERIFY(view.emptyState());
     QVERIFY(view.cards().empty());
 
-    f.panel->accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
+    f.finance().accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
 
     const std::vector<AccountingAccountCard *> cards = view.cards();
     QCOMPARE(cards.size(), std::size_t(4));
@@ -204,7 +204,7 @@ void TestAccountingModule::chartFilterOnlyOnRequest()
 {
     CentreFixture f;
     f.grant(kManage);
-    AccountingChartView view(*f.panel, &f.host);
+    AccountingChartView view(f.panel->core(), f.panel->finance(), &f.host);
 
     typeInto(view.searchField(), QStringLiteral("  120 "));
     view.statusFilter()->setCurrentIndex(2);
@@ -242,8 +242,8 @@ void TestAccountingModule::editDialogSendsOnlyChangeableKeys()
     Json chart = kChart;
     chart.push_back(Json::parse(R"({"id":"a9","code":"120.01","name":"Alt Hesap","accountType":"asset",
         "normalBalance":"DEBIT","status":"ACTIVE","parentId":"p-far"})"));
-    f.panel->accountingChart.assign(std::vector<Json>(chart.begin(), chart.end()));
-    AccountingChartView view(*f.panel, &f.host);
+    f.finance().accountingChart.assign(std::vector<Json>(chart.begin(), chart.end()));
+    AccountingChartView view(f.panel->core(), f.panel->finance(), &f.host);
 
     view.cards().back()->editButton()->click();
     auto *dialog = CentreFixture::shownDialog<AccountingAccountDialog>();
@@ -277,7 +277,7 @@ void TestAccountingModule::newAccountNeedsCodeAndName()
 {
     CentreFixture f;
     f.grant(kManage);
-    AccountingChartView view(*f.panel, &f.host);
+    AccountingChartView view(f.panel->core(), f.panel->finance(), &f.host);
 
     view.newAccountButton()->click();
     auto *dialog = CentreFixture::shownDialog<AccountingAccountDialog>();
@@ -300,8 +300,8 @@ void TestAccountingModule::manualJournalStart()
 {
     CentreFixture f;
     f.grant(kManage);
-    f.panel->accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
-    AccountingJournalView view(*f.panel, f.prompter, &f.host);
+    f.finance().accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
+    AccountingJournalView view(f.panel->core(), f.panel->finance(), f.prompter, &f.host);
 
     view.manualJournalButton()->click();
     auto *dialog = CentreFixture::shownDialog<ManualJournalDialog>();
@@ -334,9 +334,9 @@ void TestAccountingModule::manualJournalLinesAndAccounts()
 {
     CentreFixture f;
     f.grant(kManage);
-    f.panel->accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
-    f.panel->branches.assign({Json::parse(R"({"id":"b1","branchName":"Merkez"})")});
-    auto *dialog = new ManualJournalDialog(*f.panel, &f.host);
+    f.finance().accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
+    f.core().branches.assign({Json::parse(R"({"id":"b1","branchName":"Merkez"})")});
+    auto *dialog = new ManualJournalDialog(f.panel->core(), f.panel->finance(), &f.host);
     dialog->open();
 
     // Only active accounts that allow manual posting.
@@ -371,8 +371,8 @@ void TestAccountingModule::manualJournalUnbalanced()
 {
     CentreFixture f;
     f.grant(kManage);
-    f.panel->accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
-    auto *dialog = new ManualJournalDialog(*f.panel, &f.host);
+    f.finance().accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
+    auto *dialog = new ManualJournalDialog(f.panel->core(), f.panel->finance(), &f.host);
     dialog->open();
 
     fillJournal(dialog, QStringLiteral("100"), QStringLiteral("100.02"));
@@ -398,9 +398,9 @@ void TestAccountingModule::manualJournalDeclinedKeepsDialog()
 {
     CentreFixture f;
     f.grant(kManage);
-    f.panel->accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
+    f.finance().accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
     f.confirmer.answers = {false};
-    auto *dialog = new ManualJournalDialog(*f.panel, &f.host);
+    auto *dialog = new ManualJournalDialog(f.panel->core(), f.panel->finance(), &f.host);
     dialog->open();
     fillJournal(dialog, QStringLiteral("100"), QStringLiteral("100,004"));
 
@@ -421,10 +421,10 @@ void TestAccountingModule::manualJournalSaved()
 {
     CentreFixture f;
     f.grant(kManage);
-    f.panel->accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
+    f.finance().accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
     f.confirmer.answers = {true};
     f.server.on("POST", apiRoute(QStringLiteral("/companies/c1/accounting/journals")), envelopeOk(Json{{"id", "j9"}}));
-    auto *dialog = new ManualJournalDialog(*f.panel, &f.host);
+    auto *dialog = new ManualJournalDialog(f.panel->core(), f.panel->finance(), &f.host);
     dialog->open();
     fillJournal(dialog, QStringLiteral("150,25"), QStringLiteral("150.25"));
     typeInto(namedField(dialog, QStringLiteral("manualJournalDate")), QStringLiteral("5.3.2026"));
@@ -447,7 +447,7 @@ void TestAccountingModule::journalFilterConvertsDates()
 {
     CentreFixture f;
     f.grant(kManage);
-    AccountingJournalView view(*f.panel, f.prompter, &f.host);
+    AccountingJournalView view(f.panel->core(), f.panel->finance(), f.prompter, &f.host);
     typeInto(view.fromField(), QStringLiteral("5.3.2026"));
     typeInto(view.toField(), QStringLiteral("03/05/2026"));
     view.statusFilter()->setCurrentIndex(1);
@@ -474,8 +474,8 @@ void TestAccountingModule::reversalOffered()
     CentreFixture f;
     // Branch access plays no part in the journal tab.
     f.grant(manage ? kManage : QStringList{QStringLiteral("accounting.read")}, false);
-    f.panel->accountingJournals.assign(std::vector<Json>(kJournals.begin(), kJournals.end()));
-    AccountingJournalView view(*f.panel, f.prompter, &f.host);
+    f.finance().accountingJournals.assign(std::vector<Json>(kJournals.begin(), kJournals.end()));
+    AccountingJournalView view(f.panel->core(), f.panel->finance(), f.prompter, &f.host);
 
     QCOMPARE(view.manualJournalButton() != nullptr, manage);
     const std::vector<JournalCard *> cards = view.cards();
@@ -493,16 +493,16 @@ void TestAccountingModule::recordsWithoutAnIdOfferNothing()
 {
     CentreFixture f;
     f.grant(kManage + QStringList{QStringLiteral("accounting.period.manage")});
-    f.panel->accountingChart.assign({kChart[0], Json::parse(R"({"code":"101","name":"Alınan Çekler","status":"ACTIVE"})")});
-    f.panel->accountingJournals.assign({kJournals[0], Json::parse(R"({"entryNo":"YEV-2026-0013","status":"POSTED",
+    f.finance().accountingChart.assign({kChart[0], Json::parse(R"({"code":"101","name":"Alınan Çekler","status":"ACTIVE"})")});
+    f.finance().accountingJournals.assign({kJournals[0], Json::parse(R"({"entryNo":"YEV-2026-0013","status":"POSTED",
         "sourceType":"MANUAL_JOURNAL","description":"Kimliksiz kayıt","debitTotal":10,"creditTotal":10})")});
-    f.panel->accountingPeriods.assign({Json::parse(R"({"id":"p26","code":"2026","name":"2026 Muhasebe Dönemi"})"),
+    f.finance().accountingPeriods.assign({Json::parse(R"({"id":"p26","code":"2026","name":"2026 Muhasebe Dönemi"})"),
                                        Json::parse(R"({"code":"2027","name":"2027 Muhasebe Dönemi"})")});
     QWidget page;
     auto *column = new QVBoxLayout(&page);
-    auto *chart = new AccountingChartView(*f.panel);
-    auto *journals = new AccountingJournalView(*f.panel, f.prompter);
-    auto *periods = new AccountingPeriodView(*f.panel, f.prompter);
+    auto *chart = new AccountingChartView(f.panel->core(), f.panel->finance());
+    auto *journals = new AccountingJournalView(f.panel->core(), f.panel->finance(), f.prompter);
+    auto *periods = new AccountingPeriodView(f.panel->core(), f.panel->finance(), f.prompter);
     column->addWidget(chart);
     column->addWidget(journals);
     column->addWidget(periods);
@@ -530,12 +530,12 @@ void TestAccountingModule::reversalAsksReasonThenConfirms()
 {
     CentreFixture f;
     f.grant(kManage);
-    f.panel->accountingJournals.assign(std::vector<Json>(kJournals.begin(), kJournals.end()));
+    f.finance().accountingJournals.assign(std::vector<Json>(kJournals.begin(), kJournals.end()));
     f.prompter.answers = {QStringLiteral("Yanlış hesap seçildi")};
     f.confirmer.answers = {true};
     f.server.on("POST", apiRoute(QStringLiteral("/companies/c1/accounting/journals/j1/reverse")),
                 envelopeOk(Json{{"id", "j10"}}));
-    AccountingJournalView view(*f.panel, f.prompter, &f.host);
+    AccountingJournalView view(f.panel->core(), f.panel->finance(), f.prompter, &f.host);
 
     view.cards().front()->reverseButton()->click();
 
@@ -555,8 +555,8 @@ void TestAccountingModule::reversalPromptCancelledSendsNothing()
 {
     CentreFixture f;
     f.grant(kManage);
-    f.panel->accountingJournals.assign(std::vector<Json>(kJournals.begin(), kJournals.end()));
-    AccountingJournalView view(*f.panel, f.prompter, &f.host);
+    f.finance().accountingJournals.assign(std::vector<Json>(kJournals.begin(), kJournals.end()));
+    AccountingJournalView view(f.panel->core(), f.panel->finance(), f.prompter, &f.host);
 
     view.cards().front()->reverseButton()->click();
     QVERIFY(waitForClientIdle(*f.api));
@@ -620,9 +620,9 @@ void TestAccountingModule::journalDetailOpens()
 {
     CentreFixture f;
     f.grant(kManage);
-    f.panel->accountingJournals.assign(std::vector<Json>(kJournals.begin(), kJournals.end()));
+    f.finance().accountingJournals.assign(std::vector<Json>(kJournals.begin(), kJournals.end()));
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/accounting/journals/j1")), envelopeOk(kJournalDetail));
-    AccountingJournalView view(*f.panel, f.prompter, &f.host);
+    AccountingJournalView view(f.panel->core(), f.panel->finance(), f.prompter, &f.host);
 
     view.cards().front()->detailButton()->click();
 
@@ -637,12 +637,12 @@ void TestAccountingModule::tabsAndModuleSwitch()
 {
     CentreFixture f;
     f.grant(kManage);
-    AccountingModule module(*f.panel, &f.host);
+    AccountingModule module(f.panel->core(), f.panel->finance(), &f.host);
     QVERIFY(qobject_cast<AccountingChartView *>(module.tabView()));
     QVERIFY(module.tabButton(QStringLiteral("chart"))->isSelected());
 
     module.tabButton(QStringLiteral("journals"))->click();
-    QCOMPARE(f.panel->accountingTab.get(), QStringLiteral("journals"));
+    QCOMPARE(f.finance().accountingTab.get(), QStringLiteral("journals"));
     QVERIFY(qobject_cast<AccountingJournalView *>(module.tabView()));
     QVERIFY(module.tabButton(QStringLiteral("journals"))->isSelected());
     QVERIFY(!module.tabButton(QStringLiteral("chart"))->isSelected());
@@ -658,8 +658,8 @@ void TestAccountingModule::screenshots()
 {
     CentreFixture f;
     f.grant(kManage);
-    f.panel->accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
-    f.panel->accountingJournals.assign(std::vector<Json>(kJournals.begin(), kJournals.end()));
+    f.finance().accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
+    f.finance().accountingJournals.assign(std::vector<Json>(kJournals.begin(), kJournals.end()));
     auto *module = f.openModule<AccountingModule>(QStringLiteral("muhasebe"), QSize(1180, 980));
     QVERIFY(module);
     QVERIFY(shootInBothThemes(f.page(), QStringLiteral("accounting-chart")));
@@ -667,7 +667,7 @@ void TestAccountingModule::screenshots()
     QVERIFY(shootInBothThemes(f.page(), QStringLiteral("accounting-journals")));
 
     QVERIFY(shootInBothThemes(QStringLiteral("accounting-manual-journal"), [&] {
-        auto *dialog = new ManualJournalDialog(*f.panel, f.page());
+        auto *dialog = new ManualJournalDialog(f.panel->core(), f.panel->finance(), f.page());
         dialog->open();
         fillJournal(dialog, QStringLiteral("100"), QStringLiteral("100.02"));
         waitForClientIdle(*f.api);
@@ -682,7 +682,7 @@ void TestAccountingModule::screenshots()
         return detail;
     }));
     QVERIFY(shootInBothThemes(QStringLiteral("accounting-account-dialog"), [&] {
-        auto *account = new AccountingAccountDialog(*f.panel, kChart[1], f.page());
+        auto *account = new AccountingAccountDialog(f.panel->core(), f.panel->finance(), kChart[1], f.page());
         account->open();
         return account;
     }));
@@ -690,7 +690,7 @@ void TestAccountingModule::screenshots()
         Json unlisted = kChart[1];
         unlisted["parentId"] = "p-far";
         unlisted["parentCode"] = "100.99";
-        auto *account = new AccountingAccountDialog(*f.panel, unlisted, f.page());
+        auto *account = new AccountingAccountDialog(f.panel->core(), f.panel->finance(), unlisted, f.page());
         account->open();
         return account;
     }));

@@ -76,7 +76,7 @@ struct StatementFixture : ModuleTestFixture
     {
         Json row = accountRow("a1", "Demir Yapı", "CR-0007", 700);
         row["telephone"] = "0212 555 00 00";
-        dialog = new AccountFinanceDialog(*panel, row, &host);
+        dialog = new AccountFinanceDialog(panel->core(), panel->finance(), row, &host);
         dialog->open();
         waitUntil([&] { return !dialog->state().loading; });
         return dialog;

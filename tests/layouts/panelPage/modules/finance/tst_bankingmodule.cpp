@@ -70,16 +70,16 @@ struct Fixture : ModuleTestFixture
     explicit Fixture(const QStringList &rights = kManager, bool allBranches = true)
         : ModuleTestFixture(rights, allBranches)
     {
-        panel->bankAccounts.assign(kAccounts);
-        panel->bankTransactions.assign(kRows);
-        panel->accounts.assign(kCurrentAccounts);
-        panel->branches.assign(kBranches);
+        panel->finance().bankAccounts.assign(kAccounts);
+        panel->finance().bankTransactions.assign(kRows);
+        panel->core().accounts.assign(kCurrentAccounts);
+        panel->core().branches.assign(kBranches);
         server.on("*", apiRoute(kBanking + QStringLiteral("/**")), envelopeOk(Json{{"id", "x1"}}));
         server.on("GET", apiRoute(kBanking + QStringLiteral("/**")), envelopeOk(Json{{"items", Json::array()}}));
     }
     ~Fixture() { waitForClientIdle(*api); }
 
-    BankingModule *screen() { return showOnPage(new BankingModule(*panel)); }
+    BankingModule *screen() { return showOnPage(new BankingModule(panel->core(), panel->finance())); }
 };
 
 void pick(QComboBox *combo, const char *value)
@@ -166,10 +166,10 @@ void TestBankingModule::headerByRights()
     QVERIFY(!screen->addAccountButton()->isVisibleTo(screen));
     QCOMPARE(screen->manualButton()->isVisibleTo(screen), add);
     // No account loaded: no movement can be entered by hand.
-    f.panel->bankAccounts.assign({});
+    f.finance().bankAccounts.assign({});
     QVERIFY(!screen->manualButton()->isVisibleTo(screen));
     // A load on its way locks the refresh and the sync.
-    f.panel->bankingLoading.set(true);
+    f.finance().bankingLoading.set(true);
     QVERIFY(!screen->refreshButton()->isEnabled());
     QVERIFY(!screen->syncButton()->isEnabled());
 }
@@ -225,7 +225,7 @@ void TestBankingModule::filtersAndUnfilteredReload()
     f.serveList(kTransactions, std::vector<Json>(kRows.begin(), kRows.end()));
     BankingModule *screen = f.screen();
     screen->choose(BankingTab::Transactions);
-    QVERIFY(waitUntil([&] { return f.readsOf(kTransactions) == 1 && !f.panel->bankingLoading.get(); }));
+    QVERIFY(waitUntil([&] { return f.readsOf(kTransactions) == 1 && !f.finance().bankingLoading.get(); }));
     QCOMPARE(screen->accountFilter()->count(), 3); // "Tüm Hesaplar" and both accounts
     pick(screen->accountFilter(), "b2");
     pick(screen->matchFilter(), "MATCHED");
@@ -237,7 +237,7 @@ void TestBankingModule::filtersAndUnfilteredReload()
     QCOMPARE(f.queryOf(kTransactions, 1),
              (QStringList{QStringLiteral("limit=100"), QStringLiteral("offset=0"), QStringLiteral("bankAccountId=b2"),
                           QStringLiteral("matchStatus=MATCHED")}));
-    QVERIFY(waitUntil([&] { return !f.panel->bankingLoading.get(); }));
+    QVERIFY(waitUntil([&] { return !f.finance().bankingLoading.get(); }));
 
     // A match reads the movements again without filters; the bar keeps what the user chose.
     QPointer<BankMatchDialog> dialog = screen->openMatch(kRows[0]);
@@ -274,7 +274,7 @@ void TestBankingModule::rowActions()
     QFETCH(QStringList, offered);
     Fixture f;
     if (!currentAccounts)
-        f.panel->accounts.assign({});
+        f.core().accounts.assign({});
     BankingModule *screen = f.screen();
     screen->choose(BankingTab::Transactions);
     QStringList actions = screen->table()->rowMenuEntries(kRows[row]);
@@ -497,7 +497,7 @@ void TestBankingModule::queuedMatchShowsItsStatus()
     f.serveList(kTransactions, std::vector<Json>(kRows.begin(), kRows.end()));
     BankingModule *screen = f.screen();
     screen->choose(BankingTab::Transactions);
-    QVERIFY(waitUntil([&] { return f.readsOf(kTransactions) == 1 && !f.panel->bankingLoading.get(); }));
+    QVERIFY(waitUntil([&] { return f.readsOf(kTransactions) == 1 && !f.finance().bankingLoading.get(); }));
     f.goOffline();
 
     QPointer<BankMatchDialog> dialog = screen->openMatch(kRows[0]);
@@ -509,9 +509,9 @@ void TestBankingModule::queuedMatchShowsItsStatus()
 
     // The reload is answered from this computer's copy with the pending match laid over it.
     QVERIFY(waitUntil([&] {
-        return !f.panel->bankTransactions.get().empty() && bankRowPending(f.panel->bankTransactions.get().front());
+        return !f.finance().bankTransactions.get().empty() && bankRowPending(f.finance().bankTransactions.get().front());
     }));
-    const Json row = f.panel->bankTransactions.get().front();
+    const Json row = f.finance().bankTransactions.get().front();
     SmartDataTable *table = screen->table();
     int position = -1;
     for (int i = 0; i < table->model()->rowCount(); ++i)
@@ -541,16 +541,16 @@ void TestBankingModule::screenshots()
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("banking-accounts"), QSize(620, 900)));
     f.serveList(kTransactions, std::vector<Json>(kRows.begin(), kRows.end()));
     screen->choose(BankingTab::Transactions);
-    QVERIFY(waitUntil([&] { return f.readsOf(kTransactions) == 1 && !f.panel->bankingLoading.get(); }));
+    QVERIFY(waitUntil([&] { return f.readsOf(kTransactions) == 1 && !f.finance().bankingLoading.get(); }));
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("banking-transactions"), QSize(620, 900)));
     QVERIFY(shootInBothThemes(QStringLiteral("banking-account-new"), [&] { return screen->openAccount(); }));
     QVERIFY(shootInBothThemes(QStringLiteral("banking-account-edit"), [&] { return screen->openAccount(kAccounts[1]); }));
     QVERIFY(shootInBothThemes(QStringLiteral("banking-manual"), [&] { return screen->openManual(); }));
     QVERIFY(shootInBothThemes(QStringLiteral("banking-match"), [&] { return screen->openMatch(kRows[0]); }));
     QVERIFY(shootInBothThemes(QStringLiteral("banking-reverse"), [&] { return screen->openReverse(kRows[1]); }));
-    f.panel->bankAccounts.assign({});
+    f.finance().bankAccounts.assign({});
     screen->choose(BankingTab::Accounts);
-    QVERIFY(waitUntil([&] { return !f.panel->bankingLoading.get(); }));
+    QVERIFY(waitUntil([&] { return !f.finance().bankingLoading.get(); }));
     QVERIFY(shootInBothThemes(f.page(), QStringLiteral("banking-accounts-empty")));
 }
 

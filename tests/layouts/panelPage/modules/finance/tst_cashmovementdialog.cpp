@@ -64,13 +64,13 @@ struct CashFixture : ModuleTestFixture
         scope["allowedBranchIds"] = Json::array();
         for (const QString &id : allowed)
             scope["allowedBranchIds"].push_back(toStd(id));
-        panel->access.set(scope);
+        panel->core().access.set(scope);
     }
 
     // Opens the dialog the way the finance dialog does; the answer comes when it closes.
     QCoro::Task<bool> open(bool collection, const Json &row = account())
     {
-        QCoro::Task<bool> answer = AccountCashMovementDialog::ask(&host, row, collection);
+        QCoro::Task<bool> answer = AccountCashMovementDialog::ask(panel->core(), panel->finance(), &host, row, collection);
         // A dialog closed before may still wait for its deletion: the open one is the new one.
         dialog = nullptr;
         for (AccountCashMovementDialog *candidate : host.findChildren<AccountCashMovementDialog *>())
@@ -189,7 +189,7 @@ void TestCashMovementDialog::partsByKind()
     QFETCH(QString, noteHint);
     QFETCH(QString, explanation);
     CashFixture f;
-    f.panel->branches.assign({Json{{"id", "b1"}, {"name", "Merkez"}}});
+    f.core().branches.assign({Json{{"id", "b1"}, {"name", "Merkez"}}});
     QCoro::Task<bool> answer = f.open(collection);
     QVERIFY(f.dialog);
     QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
@@ -265,7 +265,7 @@ void TestCashMovementDialog::sendsTheMovement()
     QFETCH(QString, confirmation);
     QFETCH(QByteArray, body);
     CashFixture f;
-    f.panel->branches.assign({Json{{"id", "b1"}, {"name", "Merkez"}}});
+    f.core().branches.assign({Json{{"id", "b1"}, {"name", "Merkez"}}});
     f.server.on("POST", apiRoute(route), envelopeOk(Json{{"id", "mv1"}}, QString(), 201));
     f.confirmer.answers = {true};
     QCoro::Task<bool> answer = f.open(collection);
@@ -445,7 +445,7 @@ void TestCashMovementDialog::unlimitedUserBranches()
     // A company without branches shows no branch section at all.
     f.server.clearRoutes();
     f.server.on("GET", apiRoute(kBranches), envelopeOk(Json{{"items", Json::array()}}));
-    f.panel->branches.assign({});
+    f.core().branches.assign({});
     QCoro::Task<bool> again = f.open(true);
     QVERIFY(f.dialog);
     QVERIFY(waitUntil([&] { return !f.dialog->branchesLoading(); }));
@@ -459,7 +459,7 @@ void TestCashMovementDialog::limitedUserStartsOnTheFirstAllowedBranch()
     CashFixture f;
     // Allowed Ankara before Merkez; the workspace lists Merkez first.
     f.setAccess(false, {QStringLiteral("b2"), QStringLiteral("b1")});
-    f.panel->branches.assign({Json{{"id", "b1"}, {"name", "Merkez"}}, Json{{"id", "b2"}, {"name", "Ankara"}}});
+    f.core().branches.assign({Json{{"id", "b1"}, {"name", "Merkez"}}, Json{{"id", "b2"}, {"name", "Ankara"}}});
     QCoro::Task<bool> answer = f.open(true);
     QVERIFY(f.dialog);
     QCOMPARE(CashFixture::entries(f.dialog->branchField()), (QStringList{"Merkez", "Ankara"}));
@@ -520,7 +520,7 @@ void TestCashMovementDialog::refusedByServer()
 void TestCashMovementDialog::lockedWhileSending()
 {
     CashFixture f;
-    f.panel->branches.assign({Json{{"id", "b1"}, {"name", "Merkez"}}});
+    f.core().branches.assign({Json{{"id", "b1"}, {"name", "Merkez"}}});
     ScriptedAnswer held = envelopeOk(Json{{"id", "mv1"}}, QString(), 201);
     held.holdTag = QStringLiteral("post");
     f.server.on("POST", apiRoute(kCollections), held);
@@ -667,12 +667,12 @@ void TestCashMovementDialog::keptOfflineReloadsFinance()
                 envelopeOk(Json{{"items", Json::array()}, {"pagination", Json{{"total", 0}, {"hasMore", false}}}}));
     // The accounts table was read online: this computer keeps the answer the table is read again from.
     f.serveList(kAccountsRoute, Json::array({account()}));
-    awaitTask(f.panel->loadAccounts());
-    QCOMPARE(f.panel->accounts.get().size(), std::size_t(1));
+    awaitTask(f.panel->core().loadAccounts());
+    QCOMPARE(f.panel->core().accounts.get().size(), std::size_t(1));
     // The shell installs the dialog into the finance dialog's header.
     PanelShell::instance();
     QVERIFY(AccountFinanceExtensions::instance().openCashMovement);
-    QPointer<AccountFinanceDialog> finance = new AccountFinanceDialog(*f.panel, account(), &f.host);
+    QPointer<AccountFinanceDialog> finance = new AccountFinanceDialog(f.panel->core(), f.panel->finance(), account(), &f.host);
     finance->open();
     QVERIFY(waitUntil([&] { return !finance->state().loading; }));
     const int readsBefore = f.readsOf(kBalanceRoute);
@@ -694,7 +694,7 @@ void TestCashMovementDialog::keptOfflineReloadsFinance()
     QCOMPARE(textAt(finance->state().items.front(), "movementType"), QStringLiteral("COLLECTION"));
     QCOMPARE(jsonMember(finance->state().balance, "balance").get<double>(), 3749.5);
     // The accounts table is read again offline: the kept answer with the collection laid over it.
-    QVERIFY(waitUntil([&] { return panelReadNumber(jsonMember(f.panel->accounts.get().front(), "balance")) == 3749.5; }));
+    QVERIFY(waitUntil([&] { return panelReadNumber(jsonMember(f.panel->core().accounts.get().front(), "balance")) == 3749.5; }));
     QCOMPARE(f.readsOf(kBalanceRoute), readsBefore); // nothing reached the stopped server
     delete finance.data();
 }
@@ -705,7 +705,7 @@ void TestCashMovementDialog::cancelDoesNotReload()
     f.server.on("GET", apiRoute(kBalanceRoute), envelopeOk(Json{{"balance", 0}, {"balanceSide", "CLOSED"}}));
     f.server.on("GET", apiRoute(kMovementsRoute), envelopeOk(Json{{"items", Json::array()}}));
     AccountFinanceExtensions::instance().openCashMovement = &AccountCashMovementDialog::ask;
-    QPointer<AccountFinanceDialog> finance = new AccountFinanceDialog(*f.panel, account("SUPPLIER"), &f.host);
+    QPointer<AccountFinanceDialog> finance = new AccountFinanceDialog(f.panel->core(), f.panel->finance(), account("SUPPLIER"), &f.host);
     finance->open();
     QVERIFY(waitUntil([&] { return !finance->state().loading; }));
     const int reads = f.readsOf(kBalanceRoute);
@@ -744,7 +744,7 @@ void TestCashMovementDialog::screenshot()
     if (limited)
         f.setAccess(false, {QStringLiteral("x7"), QStringLiteral("x9")});
     else
-        f.panel->branches.assign({Json{{"id", "b1"}, {"name", "Merkez Şube"}}});
+        f.core().branches.assign({Json{{"id", "b1"}, {"name", "Merkez Şube"}}});
     f.host.resize(1280, 860);
     QCoro::Task<bool> answer = f.open(collection, account(collection ? "CUSTOMER" : "SUPPLIER"));
     QVERIFY(f.dialog);

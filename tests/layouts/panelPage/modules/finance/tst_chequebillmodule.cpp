@@ -54,13 +54,13 @@ struct Fixture : ModuleTestFixture
     Fixture(const QStringList &rights = kManager) : ModuleTestFixture(rights)
     {
         clock.set(kFifthOfMarch);
-        panel->chequeBills.assign(listOf(kRows));
-        panel->accounts.assign(listOf(kAccounts));
+        panel->finance().chequeBills.assign(listOf(kRows));
+        panel->core().accounts.assign(listOf(kAccounts));
     }
     // A reload started by a save stores its answer in the offline cache: it ends first.
     ~Fixture()
     {
-        waitUntil([this] { return !panel->chequeBillsLoading.get(); });
+        waitUntil([this] { return !panel->finance().chequeBillsLoading.get(); });
         waitForClientIdle(*api);
     }
 };
@@ -126,7 +126,7 @@ void TestChequeBillModule::cardsByRight()
 {
     QFETCH(bool, manage);
     Fixture f(manage ? kManager : kReader);
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
 
     QCOMPARE(screen.createButton()->isVisibleTo(&screen), manage);
     // "Yenile" is a labelled button for everyone.
@@ -153,11 +153,11 @@ void TestChequeBillModule::cardsByRight()
 void TestChequeBillModule::headerCount()
 {
     Fixture f;
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QCOMPARE(screen.headerLine()->text(), QStringLiteral("4 kayıt • 1 vadesi geçmiş açık kayıt"));
     QVERIFY(screen.headerLine()->styleSheet().contains(QColor::fromRgba(tone::amber500).name()));
 
-    f.panel->chequeBills.assign({kRows[1]});
+    f.finance().chequeBills.assign({kRows[1]});
     QCOMPARE(screen.headerLine()->text(), QStringLiteral("1 kayıt • 0 vadesi geçmiş açık kayıt"));
     QVERIFY(screen.headerLine()->styleSheet().isEmpty());
 }
@@ -165,18 +165,18 @@ void TestChequeBillModule::headerCount()
 void TestChequeBillModule::loadingAndEmpty()
 {
     Fixture f;
-    f.panel->chequeBills.assign({});
-    f.panel->chequeBillsLoading.set(true);
-    ChequeBillModule screen(*f.panel, &f.host);
+    f.finance().chequeBills.assign({});
+    f.finance().chequeBillsLoading.set(true);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QVERIFY(screen.loadingState());
 
     // Rows held stay visible during a reload.
-    f.panel->chequeBills.assign(listOf(kRows));
+    f.finance().chequeBills.assign(listOf(kRows));
     QCOMPARE(screen.cards().size(), std::size_t(4));
     QVERIFY(!screen.loadingState() || !screen.loadingState()->isVisibleTo(&screen));
 
-    f.panel->chequeBills.assign({});
-    f.panel->chequeBillsLoading.set(false);
+    f.finance().chequeBills.assign({});
+    f.finance().chequeBillsLoading.set(false);
     QVERIFY(screen.emptyState());
     QVERIFY(screen.cards().empty());
 }
@@ -184,7 +184,7 @@ void TestChequeBillModule::loadingAndEmpty()
 void TestChequeBillModule::filtersAppliedOnlyOnDemand()
 {
     Fixture f;
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     const auto choose = [](QComboBox *combo, const QString &value) {
         const int index = combo->findData(value);
         QVERIFY(index >= 0);
@@ -221,14 +221,14 @@ void TestChequeBillModule::filtersAppliedOnlyOnDemand()
              QStringLiteral("GET /companies/c1/cheque-bills?limit=100&offset=0&dueState=ALL&q=Ziraat&direction=GIVEN"
                             "&status=BANK_COLLECTION"));
     // The reads store their answers in the offline cache: let them end before the fixture does.
-    QVERIFY(waitUntil([&] { return !f.panel->chequeBillsLoading.get(); }));
+    QVERIFY(waitUntil([&] { return !f.finance().chequeBillsLoading.get(); }));
     QVERIFY(waitForClientIdle(*f.api));
 }
 
 void TestChequeBillModule::filterRowWraps()
 {
     Fixture f;
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     screen.resize(1200, 900);
     screen.show();
     flushEvents();
@@ -281,7 +281,7 @@ void TestChequeBillModule::createRefusals()
     QFETCH(QString, title);
     QFETCH(QString, message);
     Fixture f;
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QPointer<ChequeBillEditDialog> dialog = screen.openCreate();
     if (account)
         dialog->chooseAccount(QStringLiteral("a1"));
@@ -310,9 +310,9 @@ void TestChequeBillModule::createRefusals()
 void TestChequeBillModule::createSaved()
 {
     Fixture f;
-    f.panel->branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"}])")));
+    f.core().branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"}])")));
     f.server.on("POST", apiRoute(kCheques), envelopeOk(Json{{"id", "cb9"}}, {}, 201));
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QPointer<ChequeBillEditDialog> dialog = screen.openCreate();
     QCOMPARE(dialog->issueButton()->text(), QStringLiteral("Düzenleme: 05.03.2026"));
     QCOMPARE(dialog->dueButton()->text(), QStringLiteral("Vade: 04.04.2026"));
@@ -362,7 +362,7 @@ void TestChequeBillModule::createLockedWhileSaving()
                                    : envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Seri var."));
     held.holdTag = QStringLiteral("save");
     f.server.on("POST", apiRoute(kCheques), held);
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QPointer<ChequeBillEditDialog> dialog = screen.openCreate();
     fillValidCreate(dialog);
 
@@ -400,7 +400,7 @@ void TestChequeBillModule::editShowsOnlyDescriptiveFields()
     Fixture f;
     f.server.on("PATCH", apiRoute(kCheques + QStringLiteral("/cb1")), envelopeOk(Json{{"id", "cb1"}}));
     f.api->isOffline.set(offline);
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     ChequeBillCard *card = screen.cards().front();
     card->editButton()->click();
     QPointer<ChequeBillEditDialog> dialog = ModuleTestFixture::shownDialog<ChequeBillEditDialog>();
@@ -435,7 +435,7 @@ void TestChequeBillModule::editShowsOnlyDescriptiveFields()
 void TestChequeBillModule::cancelClosesAChangedForm()
 {
     Fixture f;
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QPointer<ChequeBillEditDialog> dialog = screen.openEdit(kRows[0]);
     dialog->serialField()->setText(QStringLiteral("TR-445567"));
     QVERIFY(f.cancelClosesWithoutQuestion(dialog));
@@ -445,7 +445,7 @@ void TestChequeBillModule::statusDialog()
 {
     Fixture f;
     f.server.on("POST", apiRoute(kCheques + QStringLiteral("/cb1/status")), envelopeOk(Json{{"id", "cb1"}}));
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     screen.cards().front()->statusButton()->click();
     QPointer<ChequeBillStatusDialog> dialog = ModuleTestFixture::shownDialog<ChequeBillStatusDialog>();
     QVERIFY(dialog);
@@ -475,7 +475,7 @@ void TestChequeBillModule::statusLockedWhileApplying()
     ScriptedAnswer held = envelopeFail(409, QStringLiteral("CONFLICT"), QStringLiteral("Kayıt değişti."));
     held.holdTag = QStringLiteral("status");
     f.server.on("POST", apiRoute(kCheques + QStringLiteral("/cb2/status")), held);
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QPointer<ChequeBillStatusDialog> dialog = screen.openStatus(kRows[1]);
     QCOMPARE(dialog->status(), QStringLiteral("PAID"));
     dialog->noteField()->setText(QStringLiteral(" Ödeme yapıldı "));
@@ -502,7 +502,7 @@ void TestChequeBillModule::statusOfflineQueuedWithStamp()
 {
     Fixture f;
     f.api->isOffline.set(true);
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QPointer<ChequeBillStatusDialog> dialog = screen.openStatus(kRows[0]);
 
     dialog->applyButton()->click();
@@ -520,11 +520,11 @@ void TestChequeBillModule::offlineChangesKeepTheServerVersion()
 {
     Fixture f;
     f.serveList(kCheques, kRows);
-    awaitTask(f.panel->loadChequeBills());
+    awaitTask(f.finance().loadChequeBills());
     f.goOffline();
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     const auto cb1 = [&f]() -> Json {
-        for (const Json &row : f.panel->chequeBills.get())
+        for (const Json &row : f.finance().chequeBills.get())
             if (textAt(row, "id") == QLatin1String("cb1"))
                 return row;
         return Json();
@@ -555,7 +555,7 @@ void TestChequeBillModule::history()
                   {"eventType":"CREATED","createdAt":"2026-03-01T08:00:00Z"},
                   {"eventType":"STATUS_CHANGED","fromStatus":"RECEIVED","toStatus":"PORTFOLIO",
                    "createdAt":"2026-03-02T08:00:00Z","note":"Kasaya alındı"}]})")));
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     screen.show();
     screen.cards().front()->historyButton()->click();
 
@@ -572,7 +572,7 @@ void TestChequeBillModule::history()
 void TestChequeBillModule::historyOfOfflineRecordRefused()
 {
     Fixture f;
-    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillModule screen(f.panel->core(), f.panel->finance(), &f.host);
     screen.cards().back()->historyButton()->click();
     QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.notifier.notices,
@@ -592,7 +592,7 @@ void TestChequeBillModule::shellShowsTheScreen()
 void TestChequeBillModule::screenshots()
 {
     Fixture f;
-    f.panel->branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"}])")));
+    f.core().branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"}])")));
     auto *screen = f.openModule<ChequeBillModule>(QStringLiteral("ceksenet"), QSize(1180, 1300));
     QVERIFY(screen);
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("cheques"), QSize(640, 1300)));

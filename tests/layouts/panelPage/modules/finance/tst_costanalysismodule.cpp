@@ -45,7 +45,7 @@ struct CostFixture : ModuleTestFixture
     CostFixture() : ModuleTestFixture({QStringLiteral("accounting.cost.read")})
     {
         clock.set(kFifthOfMarch);
-        panel->inventoryValuation.set(kValuation);
+        panel->finance().inventoryValuation.set(kValuation);
     }
 
     QStringList tileValues(const CostAnalysisModule &screen) const
@@ -99,7 +99,7 @@ private Q_SLOTS:
 void TestCostAnalysisModule::opensWithTodayAndTheLoadedValuation()
 {
     CostFixture f;
-    CostAnalysisModule screen(*f.panel, &f.host);
+    CostAnalysisModule screen(f.panel->core(), f.panel->finance(), &f.host);
 
     // Shown as every date is shown; the server gets "yyyy-MM-dd".
     QCOMPARE(screen.dateField()->text(), QStringLiteral("05.03.2026"));
@@ -133,7 +133,7 @@ void TestCostAnalysisModule::searchNarrowsRowsNotTheTotal()
     QFETCH(QString, search);
     QFETCH(QStringList, rows);
     CostFixture f;
-    CostAnalysisModule screen(*f.panel, &f.host);
+    CostAnalysisModule screen(f.panel->core(), f.panel->finance(), &f.host);
 
     screen.searchField()->lineEdit()->setText(search);
 
@@ -156,7 +156,7 @@ void TestCostAnalysisModule::rowOpensTheProductsCost()
     ScriptedAnswer held = envelopeOk(kAnalysis);
     held.holdTag = QStringLiteral("cost");
     f.server.on("GET", apiRoute(kProducts + QStringLiteral("/p2")), held);
-    CostAnalysisModule screen(*f.panel, &f.host);
+    CostAnalysisModule screen(f.panel->core(), f.panel->finance(), &f.host);
 
     screen.valuationList()->tap(1);
 
@@ -196,7 +196,7 @@ void TestCostAnalysisModule::secondRowWhileACostIsShown()
     ScriptedAnswer held = envelopeOk(second);
     held.holdTag = QStringLiteral("second");
     f.server.on("GET", apiRoute(kProducts + QStringLiteral("/p1")), held);
-    CostAnalysisModule screen(*f.panel, &f.host);
+    CostAnalysisModule screen(f.panel->core(), f.panel->finance(), &f.host);
     screen.valuationList()->tap(1);
     QVERIFY(waitUntil([&] { return screen.productPanel() != nullptr; }));
 
@@ -215,7 +215,7 @@ void TestCostAnalysisModule::secondRowWhileACostIsShown()
 void TestCostAnalysisModule::rowWithoutIdDoesNothing()
 {
     CostFixture f;
-    CostAnalysisModule screen(*f.panel, &f.host);
+    CostAnalysisModule screen(f.panel->core(), f.panel->finance(), &f.host);
 
     screen.valuationList()->tap(3);
     QVERIFY(waitForClientIdle(*f.api));
@@ -229,7 +229,7 @@ void TestCostAnalysisModule::enterOpensTheCurrentRow()
 {
     CostFixture f;
     f.server.on("GET", apiRoute(kProducts + QStringLiteral("/p3")), envelopeOk(kAnalysis));
-    CostAnalysisModule screen(*f.panel, &f.host);
+    CostAnalysisModule screen(f.panel->core(), f.panel->finance(), &f.host);
     CostValuationList *list = screen.valuationList();
     list->setCurrentIndex(list->model()->index(2, 0));
 
@@ -263,10 +263,10 @@ void TestCostAnalysisModule::pickedDateChangesOnlyTheField()
     QFETCH(QDate, offered);
     QFETCH(QString, field);
     CostFixture f;
-    f.panel->inventoryValuation.set(Json::object());
+    f.finance().inventoryValuation.set(Json::object());
     ScriptedDatePicker picker;
     picker.answer = answer;
-    CostAnalysisModule screen(*f.panel, &f.host);
+    CostAnalysisModule screen(f.panel->core(), f.panel->finance(), &f.host);
     screen.setDatePicker(&picker);
     screen.dateField()->setText(start);
 
@@ -289,16 +289,16 @@ void TestCostAnalysisModule::pickedDateChangesOnlyTheField()
 void TestCostAnalysisModule::calculateReadsForTheDay()
 {
     CostFixture f;
-    f.panel->productCost.set(kAnalysis);
+    f.finance().productCost.set(kAnalysis);
     Json answer = kValuation;
     answer["asOf"] = "2025-12-31";
     ScriptedAnswer held = envelopeOk(answer);
     held.holdTag = QStringLiteral("valuation");
     f.server.on("GET", apiRoute(kValuationPath), held);
     f.server.on("GET", apiRoute(kProducts + QStringLiteral("/p2")), envelopeOk(kAnalysis));
-    CostAnalysisModule screen(*f.panel, &f.host);
+    CostAnalysisModule screen(f.panel->core(), f.panel->finance(), &f.host);
     screen.valuationList()->tap(1);
-    QVERIFY(waitUntil([&] { return screen.productPanel() && !f.panel->costLoading.get(); }));
+    QVERIFY(waitUntil([&] { return screen.productPanel() && !f.finance().costLoading.get(); }));
     screen.dateField()->setText(QStringLiteral(" 31.12.2025 "));
 
     screen.calculateButton()->click();
@@ -308,7 +308,7 @@ void TestCostAnalysisModule::calculateReadsForTheDay()
     QVERIFY(!screen.refreshButton()->isEnabled());
     QVERIFY(screen.loadingState());
     f.server.release(QStringLiteral("valuation"));
-    QVERIFY(waitUntil([&] { return !f.panel->costLoading.get(); }));
+    QVERIFY(waitUntil([&] { return !f.finance().costLoading.get(); }));
 
     QVERIFY(f.requestLines().contains(QStringLiteral("GET ") + kValuationPath
                                       + QStringLiteral("?limit=500&offset=0&asOf=2025-12-31")));
@@ -324,7 +324,7 @@ void TestCostAnalysisModule::snapshotSendsTheDay()
     CostFixture f;
     f.server.on("GET", apiRoute(kProducts + QStringLiteral("/p2")), envelopeOk(kAnalysis));
     f.server.on("POST", apiRoute(kProducts + QStringLiteral("/p2/snapshots")), envelopeOk(Json{{"id", "s1"}}, {}, 201));
-    CostAnalysisModule screen(*f.panel, &f.host);
+    CostAnalysisModule screen(f.panel->core(), f.panel->finance(), &f.host);
     screen.valuationList()->tap(1);
     QVERIFY(waitUntil([&] { return screen.productPanel() != nullptr; }));
     screen.dateField()->setText(QStringLiteral("28.02.2026"));
@@ -346,10 +346,10 @@ void TestCostAnalysisModule::failedValuation()
     CostFixture f;
     f.server.on("GET", apiRoute(kValuationPath),
                 envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Tarih geçersiz.")));
-    CostAnalysisModule screen(*f.panel, &f.host);
+    CostAnalysisModule screen(f.panel->core(), f.panel->finance(), &f.host);
 
     screen.refreshButton()->click();
-    QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty() && !f.panel->costLoading.get(); }));
+    QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty() && !f.finance().costLoading.get(); }));
 
     QCOMPARE(f.tileValues(screen), (QStringList{QStringLiteral("Toplam Stok Değeri: -"), QStringLiteral("Stok Ürünü: 0"),
                                                 QStringLiteral("Değerleme Tarihi: 05.03.2026")}));
@@ -363,10 +363,10 @@ void TestCostAnalysisModule::failedCostKeepsTheRows()
     CostFixture f;
     f.server.on("GET", apiRoute(kProducts + QStringLiteral("/p1")),
                 envelopeFail(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Ürün bulunamadı.")));
-    CostAnalysisModule screen(*f.panel, &f.host);
+    CostAnalysisModule screen(f.panel->core(), f.panel->finance(), &f.host);
 
     screen.valuationList()->tap(0);
-    QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty() && !f.panel->costLoading.get(); }));
+    QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty() && !f.finance().costLoading.get(); }));
 
     QVERIFY(!screen.productPanel());
     QCOMPARE(f.rowIds(screen).size(), 4);

@@ -98,7 +98,7 @@ void TestCurrentAccountsModule::initTestCase()
 void TestCurrentAccountsModule::registeredForCari()
 {
     ModuleFixture f;
-    f.panel->activeModuleKey.set(QStringLiteral("cari"));
+    f.core().activeModuleKey.set(QStringLiteral("cari"));
     PanelActiveModule active(*f.panel, PanelFrameKind::simple);
     auto *screen = qobject_cast<AccountModule *>(active.screen());
     QVERIFY(screen);
@@ -198,17 +198,17 @@ void TestCurrentAccountsModule::clearResetsAndReloadsOnce()
 void TestCurrentAccountsModule::readOnlyUser()
 {
     ModuleFixture f({kRead});
-    f.panel->accounts.assign({accountRow("a1", "Ada", "C-1", -250)});
+    f.core().accounts.assign({accountRow("a1", "Ada", "C-1", -250)});
     f.open();
     QVERIFY(f.module->createButton()->isHidden());
     QCOMPARE(values(f.module->sortField()).size(), 4);
-    const Json row = f.panel->accounts.get().front();
+    const Json row = f.core().accounts.get().front();
     // Open and copy only: no row actions.
     QCOMPARE(f.module->table()->rowMenuEntries(row), (QStringList{"__open", "__copy"}));
     f.module->openRow(row);
-    QVERIFY(waitUntil([&] { return !f.panel->recentEntities.empty(); }));
-    QCOMPARE(textAt(f.panel->recentEntities.get().front(), "id"), QStringLiteral("a1"));
-    QCOMPARE(textAt(f.panel->recentEntities.get().front(), "moduleKey"), QStringLiteral("cari"));
+    QVERIFY(waitUntil([&] { return !f.core().recentEntities.empty(); }));
+    QCOMPARE(textAt(f.core().recentEntities.get().front(), "id"), QStringLiteral("a1"));
+    QCOMPARE(textAt(f.core().recentEntities.get().front(), "moduleKey"), QStringLiteral("cari"));
     QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.host.findChildren<QDialog *>().isEmpty());
 }
@@ -227,9 +227,9 @@ void TestCurrentAccountsModule::openByRight()
     QFETCH(QStringList, rights);
     QFETCH(QString, dialog);
     ModuleFixture f(rights);
-    f.panel->accounts.assign({accountRow("a1", "Ada", "C-1", 10)});
+    f.core().accounts.assign({accountRow("a1", "Ada", "C-1", 10)});
     f.open();
-    const Json row = f.panel->accounts.get().front();
+    const Json row = f.core().accounts.get().front();
     const QStringList actions = rights.contains(kLedgerRight) ? QStringList{"Bakiye ve Hareketler", "Düzenle"}
                                                               : QStringList{"Düzenle"};
     QCOMPARE(f.module->table()->rowMenuEntries(row).mid(2), actions);
@@ -237,25 +237,25 @@ void TestCurrentAccountsModule::openByRight()
     QDialog *opened = f.awaitDialog<QDialog>();
     QVERIFY(opened);
     QCOMPARE(opened->objectName(), dialog);
-    QVERIFY(waitUntil([&] { return !f.panel->recentEntities.empty(); }));
+    QVERIFY(waitUntil([&] { return !f.core().recentEntities.empty(); }));
     opened->reject();
 }
 
 void TestCurrentAccountsModule::financeAction()
 {
     ModuleFixture f;
-    f.panel->accounts.assign({accountRow("a1", "Ada", "C-1", 10)});
+    f.core().accounts.assign({accountRow("a1", "Ada", "C-1", 10)});
     f.open();
-    f.module->table()->runRowMenuEntry(f.panel->accounts.get().front(), QStringLiteral("Bakiye ve Hareketler"));
+    f.module->table()->runRowMenuEntry(f.core().accounts.get().front(), QStringLiteral("Bakiye ve Hareketler"));
     AccountFinanceDialog *dialog = f.awaitDialog<AccountFinanceDialog>();
     QVERIFY(dialog);
     // The record was remembered before the dialog opened.
-    QCOMPARE(f.panel->recentEntities.size(), std::size_t(1));
+    QCOMPARE(f.core().recentEntities.size(), std::size_t(1));
     dialog->reject();
     // "Düzenle" opens the edit dialog and remembers nothing more.
-    f.module->table()->runRowMenuEntry(f.panel->accounts.get().front(), QStringLiteral("Düzenle"));
+    f.module->table()->runRowMenuEntry(f.core().accounts.get().front(), QStringLiteral("Düzenle"));
     QVERIFY(f.awaitDialog<AccountEditDialog>());
-    QCOMPARE(f.panel->recentEntities.size(), std::size_t(1));
+    QCOMPARE(f.core().recentEntities.size(), std::size_t(1));
 }
 
 void TestCurrentAccountsModule::balanceTexts()
@@ -264,7 +264,7 @@ void TestCurrentAccountsModule::balanceTexts()
     Json noSide = accountRow("a1", "Ada", "C-1", -250);
     Json zero = accountRow("a2", "Bora", "C-2", 0);
     Json missing = accountRow("a3", "Can", "C-3");
-    f.panel->accounts.assign({noSide, zero, missing});
+    f.core().accounts.assign({noSide, zero, missing});
     f.open();
     const int balance = f.column(QStringLiteral("balance"));
     QVERIFY(balance >= 0);
@@ -273,7 +273,7 @@ void TestCurrentAccountsModule::balanceTexts()
     QCOMPARE(model->cellText(1, balance), QStringLiteral("₺0,00 • Kapalı"));
     QCOMPARE(model->cellText(2, balance), QStringLiteral("—"));
     // The rows follow the controller's list.
-    f.panel->accounts.assign({zero});
+    f.core().accounts.assign({zero});
     QCOMPARE(model->shownCount(), 1);
 }
 
@@ -370,7 +370,7 @@ void TestCurrentAccountsModule::screenshot()
     passive["phone"] = "0532 111 22 33";
     Json euro = accountRow("a4", "Delta Export GmbH", "CR-0042", 980, "BOTH");
     euro["currencyCode"] = "EUR";
-    f.panel->accounts.assign({customer, supplier, passive, euro, accountRow("a5", "Ege Lojistik", "TD-0011")});
+    f.core().accounts.assign({customer, supplier, passive, euro, accountRow("a5", "Ege Lojistik", "TD-0011")});
     f.host.resize(1360, 860);
     f.open();
     if (filtering) {

@@ -147,7 +147,7 @@ void TestCurrentAccountsRules::filterQuery()
     filters.type = QStringLiteral("SUPPLIER");
     filters.status = QStringLiteral("ACTIVE");
     filters.sort = sort;
-    const PanelController::AccountQuery query = accountFilterQuery(filters, ledger);
+    const WorkspaceCore::AccountQuery query = accountFilterQuery(filters, ledger);
     QCOMPARE(query.sortBy, sortBy);
     QCOMPARE(query.sortDir, sortDir);
     // The text goes as typed: the controller trims it.

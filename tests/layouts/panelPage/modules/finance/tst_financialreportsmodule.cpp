@@ -58,15 +58,15 @@ struct ReportsFixture : ModuleTestFixture
     ReportsFixture() : ModuleTestFixture(kReportReader)
     {
         clock.set(kFifthOfMarch);
-        panel->accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
+        panel->finance().accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
     }
 
     // A screen in the host, its own first refresh over and forgotten.
     std::unique_ptr<FinancialReportsModule> shownScreen()
     {
-        auto screen = std::make_unique<FinancialReportsModule>(*panel, &host);
+        auto screen = std::make_unique<FinancialReportsModule>(panel->core(), panel->finance(), &host);
         screen->show();
-        waitUntil([&] { return countReportReads() == 6 && !panel->financialReportsLoading.get(); });
+        waitUntil([&] { return countReportReads() == 6 && !panel->finance().financialReportsLoading.get(); });
         flushEvents();
         server.clearRequests();
         notifier.notices.clear();
@@ -162,7 +162,7 @@ void TestFinancialReportsModule::cashFlowEntryTitleFollowsTab()
 {
     ReportsFixture f;
     // What the "nakit" loader leaves behind.
-    f.panel->financialReportTab.set(QStringLiteral("cashflow"));
+    f.finance().financialReportTab.set(QStringLiteral("cashflow"));
     auto screen = f.shownScreen();
 
     QCOMPARE(titleLabel(screen.get())->text(), QStringLiteral("Nakit Akışı"));
@@ -170,7 +170,7 @@ void TestFinancialReportsModule::cashFlowEntryTitleFollowsTab()
     QVERIFY(!namedPart<QWidget>(screen.get(), QStringLiteral("financialReportLedgerNote"))->isVisibleTo(screen.get()));
 
     tabButton(screen.get(), "profitloss")->click();
-    QCOMPARE(f.panel->financialReportTab.get(), QStringLiteral("profitloss"));
+    QCOMPARE(f.finance().financialReportTab.get(), QStringLiteral("profitloss"));
     QCOMPARE(titleLabel(screen.get())->text(), QStringLiteral("Finansal Raporlar"));
     QVERIFY(!tabButton(screen.get(), "cashflow")->isSelected());
 
@@ -183,7 +183,7 @@ void TestFinancialReportsModule::cashFlowEntryTitleFollowsTab()
 void TestFinancialReportsModule::firstRefreshUsesTheYearSoFar()
 {
     ReportsFixture f;
-    FinancialReportsModule screen(*f.panel, &f.host);
+    FinancialReportsModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QCOMPARE(namedField(&screen, QStringLiteral("financialReportStart"))->text(), QStringLiteral("01.01.2026"));
     QCOMPARE(namedField(&screen, QStringLiteral("financialReportEnd"))->text(), QStringLiteral("05.03.2026"));
     QVERIFY(f.server.requests().isEmpty());
@@ -207,8 +207,8 @@ void TestFinancialReportsModule::firstRefreshUsesTheYearSoFar()
 void TestFinancialReportsModule::moduleReadsTheDaysOnScreen()
 {
     ReportsFixture f;
-    f.panel->activeModuleKey.set(QStringLiteral("karzarar"));
-    awaitTask(f.panel->PanelController::loadActiveModule());
+    f.panel->core().activeModuleKey.set(QStringLiteral("karzarar"));
+    awaitTask(f.core().WorkspaceCore::loadActiveModule());
     QCOMPARE(f.reportReads(), reportReadsFor(QStringLiteral("2026-01-01"), QStringLiteral("2026-03-05")));
 
     ScriptedDatePicker picker;
@@ -221,8 +221,8 @@ void TestFinancialReportsModule::moduleReadsTheDaysOnScreen()
     QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.reportReads().isEmpty()); // picking loads nothing
 
-    f.panel->activeModuleKey.set(QStringLiteral("nakit"));
-    awaitTask(f.panel->PanelController::loadActiveModule());
+    f.panel->core().activeModuleKey.set(QStringLiteral("nakit"));
+    awaitTask(f.core().WorkspaceCore::loadActiveModule());
     QCOMPARE(f.reportReads(), reportReadsFor(QStringLiteral("2025-01-01"), QStringLiteral("2025-01-31")));
     QCOMPARE(titleLabel(screen.get())->text(), QStringLiteral("Nakit Akışı"));
     QCOMPARE(namedField(screen.get(), QStringLiteral("financialReportStart"))->text(), QStringLiteral("01.01.2025"));
@@ -231,7 +231,7 @@ void TestFinancialReportsModule::moduleReadsTheDaysOnScreen()
 void TestFinancialReportsModule::filtersLoadNothing()
 {
     ReportsFixture f;
-    f.panel->branches.assign({Json{{"id", "b1"}, {"name", "Merkez"}}, Json{{"id", "b2"}, {"branchName", "İzmir"}}});
+    f.core().branches.assign({Json{{"id", "b1"}, {"name", "Merkez"}}, Json{{"id", "b2"}, {"branchName", "İzmir"}}});
     ScriptedDatePicker picker;
     picker.answer = QDate(2026, 2, 1);
     auto screen = f.shownScreen();
@@ -270,12 +270,12 @@ void TestFinancialReportsModule::fetchReadsLedgerOnlyOnItsTab()
     QFETCH(bool, ledgerRead);
     ReportsFixture f;
     f.server.on("GET", apiRoute(kReports + QStringLiteral("general-ledger/a120")), envelopeOk(kLedger));
-    f.panel->financialReportTab.set(QStringLiteral("ledger"));
+    f.finance().financialReportTab.set(QStringLiteral("ledger"));
     auto screen = f.shownScreen();
     screen->chooseLedgerAccount(QStringLiteral("a120"));
-    QVERIFY(waitUntil([&] { return !f.panel->generalLedger.get().empty(); }));
+    QVERIFY(waitUntil([&] { return !f.finance().generalLedger.get().empty(); }));
     f.server.clearRequests();
-    f.panel->financialReportTab.set(tab);
+    f.finance().financialReportTab.set(tab);
 
     namedPart<QPushButton>(screen.get(), QStringLiteral("financialReportFetch"))->click();
     QVERIFY(waitUntil([&] { return f.countReportReads() == 6; }));
@@ -309,7 +309,7 @@ void TestFinancialReportsModule::snapshot()
     QFETCH(QByteArray, body);
     ReportsFixture f;
     f.server.on("POST", apiRoute(kReports + QStringLiteral("snapshots")), envelopeOk(Json{{"id", "s1"}}, {}, 201));
-    f.panel->financialReportTab.set(tab);
+    f.finance().financialReportTab.set(tab);
     auto screen = f.shownScreen();
 
     namedPart<QPushButton>(screen.get(), QStringLiteral("financialReportSnapshot"))->click();
@@ -333,9 +333,9 @@ void TestFinancialReportsModule::snapshot()
 void TestFinancialReportsModule::ledgerNoneEmptiesWithoutRequest()
 {
     ReportsFixture f;
-    f.panel->financialReportTab.set(QStringLiteral("ledger"));
+    f.finance().financialReportTab.set(QStringLiteral("ledger"));
     auto screen = f.shownScreen();
-    f.panel->generalLedger.set(kLedger);
+    f.finance().generalLedger.set(kLedger);
     QVERIFY(waitForClientIdle(*f.api));
     auto *view = qobject_cast<GeneralLedgerView *>(screen->reportView());
     QVERIFY(view && view->ledgerCard());
@@ -343,7 +343,7 @@ void TestFinancialReportsModule::ledgerNoneEmptiesWithoutRequest()
     view->accountCombo()->setCurrentIndex(0);
     Q_EMIT view->accountCombo()->activated(0);
 
-    QCOMPARE_JSON(f.panel->generalLedger.get(), Json::object());
+    QCOMPARE_JSON(f.finance().generalLedger.get(), Json::object());
     QVERIFY(!screen->chosenLedgerAccount());
     QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.server.requests().isEmpty());
@@ -356,7 +356,7 @@ void TestFinancialReportsModule::ledgerAccountChosenLoads()
 {
     ReportsFixture f;
     f.server.on("GET", apiRoute(kReports + QStringLiteral("general-ledger/a120")), envelopeOk(kLedger));
-    f.panel->financialReportTab.set(QStringLiteral("ledger"));
+    f.finance().financialReportTab.set(QStringLiteral("ledger"));
     auto screen = f.shownScreen();
     auto *view = qobject_cast<GeneralLedgerView *>(screen->reportView());
     QVERIFY(view);
@@ -487,7 +487,7 @@ void TestFinancialReportsModule::headerActionsWhileLoading()
     QCOMPARE(screen->reportView()->objectName(), QStringLiteral("financialReportLoading"));
 
     f.server.releaseAll();
-    QVERIFY(waitUntil([&] { return !f.panel->financialReportsLoading.get(); }));
+    QVERIFY(waitUntil([&] { return !f.finance().financialReportsLoading.get(); }));
     QVERIFY(namedPart<QPushButton>(screen.get(), QStringLiteral("financialReportSnapshot"))->isEnabled());
     QVERIFY(namedPart<QToolButton>(screen.get(), QStringLiteral("financialReportRefresh"))->isEnabled());
     QVERIFY(screen->reportView()->objectName() != QLatin1String("financialReportLoading"));
@@ -522,15 +522,15 @@ void TestFinancialReportsModule::views()
     QFETCH(QStringList, tiles);
     QFETCH(int, rows);
     ReportsFixture f;
-    f.panel->financialReportTab.set(tab);
+    f.finance().financialReportTab.set(tab);
     auto screen = f.shownScreen();
     const Json map = Json::parse(report.toStdString());
     if (tab == QLatin1String("vat"))
-        f.panel->reportVatSummary.set(map);
+        f.finance().reportVatSummary.set(map);
     else if (tab == QLatin1String("profitloss"))
-        f.panel->reportProfitLoss.set(map);
+        f.finance().reportProfitLoss.set(map);
     else
-        f.panel->reportTrialBalance.set(map);
+        f.finance().reportTrialBalance.set(map);
     QVERIFY(waitForClientIdle(*f.api));
 
     QWidget *view = screen->reportView();
@@ -556,7 +556,7 @@ void TestFinancialReportsModule::shellOpensBothEntries()
 void TestFinancialReportsModule::screenshots()
 {
     ReportsFixture f;
-    f.panel->branches.assign({Json{{"id", "b1"}, {"name", "Merkez Şube"}}});
+    f.core().branches.assign({Json{{"id", "b1"}, {"name", "Merkez Şube"}}});
     const auto answer = [&f](const char *name, const char *json) {
         f.server.on("GET", apiRoute(kReports + QLatin1String(name)), envelopeOk(Json::parse(json)));
     };
@@ -590,24 +590,24 @@ void TestFinancialReportsModule::screenshots()
 
     auto *screen = f.openModule<FinancialReportsModule>(QStringLiteral("karzarar"), QSize(1180, 1000));
     QVERIFY(screen);
-    QVERIFY(waitUntil([&] { return f.countReportReads() == 6 && !f.panel->financialReportsLoading.get(); }));
+    QVERIFY(waitUntil([&] { return f.countReportReads() == 6 && !f.finance().financialReportsLoading.get(); }));
     const auto shoot = [&](const QString &name) {
         QVERIFY(shootInBothThemes(f.pageContent(), QStringLiteral("financial-") + name));
     };
     for (const FinancialReportTab &tab : financialReportTabs()) {
-        f.panel->financialReportTab.set(tab.key);
+        f.finance().financialReportTab.set(tab.key);
         if (tab.key == QLatin1String("ledger")) {
             shoot(QStringLiteral("ledger-empty"));
             screen->chooseLedgerAccount(QStringLiteral("a120"));
-            QVERIFY(waitUntil([&] { return !f.panel->generalLedger.get().empty(); }));
+            QVERIFY(waitUntil([&] { return !f.finance().generalLedger.get().empty(); }));
         }
         shoot(tab.key);
     }
-    f.panel->financialReportTab.set(QStringLiteral("vat"));
-    f.panel->reportVatSummary.set(Json::object());
+    f.finance().financialReportTab.set(QStringLiteral("vat"));
+    f.finance().reportVatSummary.set(Json::object());
     shoot(QStringLiteral("empty"));
     f.host.resize(720, 1000);
-    f.panel->financialReportTab.set(QStringLiteral("summary"));
+    f.finance().financialReportTab.set(QStringLiteral("summary"));
     shoot(QStringLiteral("summary-narrow"));
 }
 

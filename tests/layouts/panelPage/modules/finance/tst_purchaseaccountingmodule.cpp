@@ -152,9 +152,9 @@ void TestPurchaseAccountingModule::periodButtons()
     if (manage)
         keys.append(QStringLiteral("accounting.period.manage"));
     f.grant(keys, allBranches);
-    f.panel->accountingPeriods.assign(listOf(kPeriods));
+    f.finance().accountingPeriods.assign(listOf(kPeriods));
 
-    AccountingPeriodView view(*f.panel, f.prompter, &f.host);
+    AccountingPeriodView view(f.panel->core(), f.panel->finance(), f.prompter, &f.host);
 
     QCOMPARE(view.newPeriodButton()->isVisibleTo(&view), buttons);
     const std::vector<AccountingPeriodCard *> cards = view.cards();
@@ -167,7 +167,7 @@ void TestPurchaseAccountingModule::periodButtons()
     QCOMPARE(cards[1]->closeButton(), nullptr);
 
     // Access narrowed while the tab is open: the buttons go at once.
-    f.panel->access.set(Json{{"allBranches", false}});
+    f.core().access.set(Json{{"allBranches", false}});
     QVERIFY(!view.newPeriodButton()->isVisibleTo(&view));
     QVERIFY(waitForClientIdle(*f.api));
     for (AccountingPeriodCard *card : view.cards())
@@ -179,7 +179,7 @@ void TestPurchaseAccountingModule::periodEmptyState()
     ScreenFixture f;
     f.grant({QStringLiteral("accounting.read")});
 
-    AccountingPeriodView view(*f.panel, f.prompter, &f.host);
+    AccountingPeriodView view(f.panel->core(), f.panel->finance(), f.prompter, &f.host);
 
     QVERIFY(view.cards().empty());
     QVERIFY(view.emptyState());
@@ -192,7 +192,7 @@ void TestPurchaseAccountingModule::newPeriodStartsWithTheYearAndSends()
     f.grant({QStringLiteral("accounting.read"), QStringLiteral("accounting.period.manage")});
     f.server.on("POST", apiRoute(QStringLiteral("/companies/c1/accounting/periods")),
                 envelopeOk(Json{{"id", "p26"}}, {}, 201));
-    AccountingPeriodView view(*f.panel, f.prompter, &f.host);
+    AccountingPeriodView view(f.panel->core(), f.panel->finance(), f.prompter, &f.host);
 
     QPointer<AccountingPeriodDialog> dialog = view.openNewPeriod();
 
@@ -214,7 +214,7 @@ void TestPurchaseAccountingModule::newPeriodBlankFieldSendsNothing()
 {
     ScreenFixture f;
     f.grant({QStringLiteral("accounting.read"), QStringLiteral("accounting.period.manage")});
-    AccountingPeriodView view(*f.panel, f.prompter, &f.host);
+    AccountingPeriodView view(f.panel->core(), f.panel->finance(), f.prompter, &f.host);
     QPointer<AccountingPeriodDialog> dialog = view.openNewPeriod();
 
     namedField(dialog, QStringLiteral("accountingPeriodEnd"))->setText(QStringLiteral("  "));
@@ -244,7 +244,7 @@ void TestPurchaseAccountingModule::newPeriodLockedWhileSaving()
                                    : envelopeFail(409, QStringLiteral("CONFLICT"), QStringLiteral("Dönem çakışıyor."));
     held.holdTag = QStringLiteral("save");
     f.server.on("POST", apiRoute(QStringLiteral("/companies/c1/accounting/periods")), held);
-    AccountingPeriodView view(*f.panel, f.prompter, &f.host);
+    AccountingPeriodView view(f.panel->core(), f.panel->finance(), f.prompter, &f.host);
     QPointer<AccountingPeriodDialog> dialog = view.openNewPeriod();
 
     dialog->saveButton()->click();
@@ -275,12 +275,12 @@ void TestPurchaseAccountingModule::periodClosedFromItsCard()
 {
     ScreenFixture f;
     f.grant({QStringLiteral("accounting.read"), QStringLiteral("accounting.period.manage")});
-    f.panel->accountingPeriods.assign(listOf(kPeriods));
+    f.finance().accountingPeriods.assign(listOf(kPeriods));
     f.server.on("POST", apiRoute(QStringLiteral("/companies/c1/accounting/periods/p26/close")),
                 envelopeOk(Json{{"id", "p26"}}));
     f.prompter.answers = {QString()};
     f.confirmer.answers = {true};
-    AccountingPeriodView view(*f.panel, f.prompter, &f.host);
+    AccountingPeriodView view(f.panel->core(), f.panel->finance(), f.prompter, &f.host);
 
     view.cards()[0]->closeButton()->click();
 
@@ -301,8 +301,8 @@ void TestPurchaseAccountingModule::purchaseFiltersAppliedOnlyByFilter()
 {
     ScreenFixture f;
     f.grant(kPurchaseManager);
-    f.panel->accounts.assign(listOf(kAccounts));
-    PurchaseAccountingModule screen(*f.panel, &f.host);
+    f.core().accounts.assign(listOf(kAccounts));
+    PurchaseAccountingModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QComboBox *status = screen.statusCombo();
     QComboBox *supplier = screen.supplierCombo();
     QCOMPARE(supplier->count(), 3); // "Tüm Tedarikçiler" and the two suppliers, no customer
@@ -331,15 +331,15 @@ void TestPurchaseAccountingModule::purchaseCardsAndStates()
 {
     ScreenFixture f;
     f.grant(kPurchaseManager);
-    PurchaseAccountingModule screen(*f.panel, &f.host);
+    PurchaseAccountingModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QVERIFY(screen.emptyState());
 
-    f.panel->accountingPurchasesLoading.set(true);
+    f.finance().accountingPurchasesLoading.set(true);
     QVERIFY(screen.loadingState());
     QVERIFY(!screen.refreshButton()->isEnabled());
 
-    f.panel->accountingPurchases.assign(listOf(kDocuments));
-    f.panel->accountingPurchasesLoading.set(false);
+    f.finance().accountingPurchases.assign(listOf(kDocuments));
+    f.finance().accountingPurchasesLoading.set(false);
     QVERIFY(screen.refreshButton()->isEnabled());
     const std::vector<PurchaseCard *> cards = screen.cards();
     QCOMPARE(cards.size(), std::size_t(3));
@@ -356,7 +356,7 @@ void TestPurchaseAccountingModule::purchaseCardsAndStates()
     QVERIFY(cards[0]->detailButton());
 
     // A document without an id is listed, but offers no detail (it would read the whole list).
-    f.panel->accountingPurchases.assign({Json::parse(R"({"documentNo":"KZY-2026-0143","status":"DRAFT"})")});
+    f.finance().accountingPurchases.assign({Json::parse(R"({"documentNo":"KZY-2026-0143","status":"DRAFT"})")});
     QCOMPARE(screen.cards().size(), std::size_t(1));
     QVERIFY(!screen.cards().front()->detailButton());
 }
@@ -365,9 +365,9 @@ void TestPurchaseAccountingModule::createButtonNeedsItsRight()
 {
     ScreenFixture f;
     f.grant({QStringLiteral("accounting.read")});
-    f.panel->accountingPurchases.assign(listOf(kDocuments));
+    f.finance().accountingPurchases.assign(listOf(kDocuments));
     f.server.on("GET", apiRoute(kPurchases + QStringLiteral("/pu1")), envelopeOk(kDocuments[0]));
-    PurchaseAccountingModule screen(*f.panel, &f.host);
+    PurchaseAccountingModule screen(f.panel->core(), f.panel->finance(), &f.host);
 
     QVERIFY(!screen.createButton()->isVisibleTo(&screen));
     // The detail opened by a reader offers nothing but "Kapat".
@@ -384,7 +384,7 @@ void TestPurchaseAccountingModule::draftTotals()
 {
     ScreenFixture f;
     f.grant(kPurchaseManager);
-    PurchaseAccountingModule screen(*f.panel, &f.host);
+    PurchaseAccountingModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QPointer<PurchaseCreateDialog> dialog = screen.openCreate();
 
     QCOMPARE(lineCountOf(dialog), 1);
@@ -431,9 +431,9 @@ void TestPurchaseAccountingModule::draftRefusals()
     QFETCH(QString, title);
     ScreenFixture f;
     f.grant(kPurchaseManager);
-    f.panel->accounts.assign(listOf(kAccounts));
-    f.panel->products.assign(listOf(kProductsList));
-    PurchaseAccountingModule screen(*f.panel, &f.host);
+    f.core().accounts.assign(listOf(kAccounts));
+    f.core().products.assign(listOf(kProductsList));
+    PurchaseAccountingModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QPointer<PurchaseCreateDialog> dialog = screen.openCreate();
     fillValidDraft(dialog);
     if (breakWhat == QLatin1String("line2")) {
@@ -465,11 +465,11 @@ void TestPurchaseAccountingModule::draftSaved()
 {
     ScreenFixture f;
     f.grant(kPurchaseManager);
-    f.panel->accounts.assign(listOf(kAccounts));
-    f.panel->products.assign(listOf(kProductsList));
-    f.panel->warehouses.assign(listOf(kWarehouses));
+    f.core().accounts.assign(listOf(kAccounts));
+    f.core().products.assign(listOf(kProductsList));
+    f.core().warehouses.assign(listOf(kWarehouses));
     f.server.on("POST", apiRoute(kPurchases), envelopeOk(Json{{"id", "pu9"}}, {}, 201));
-    PurchaseAccountingModule screen(*f.panel, &f.host);
+    PurchaseAccountingModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QPointer<PurchaseCreateDialog> dialog = screen.openCreate();
     fillValidDraft(dialog);
     addLineTo(dialog);
@@ -504,12 +504,12 @@ void TestPurchaseAccountingModule::draftLockedWhileSaving()
     QFETCH(bool, accepted);
     ScreenFixture f;
     f.grant(kPurchaseManager);
-    f.panel->accounts.assign(listOf(kAccounts));
+    f.core().accounts.assign(listOf(kAccounts));
     ScriptedAnswer held = accepted ? envelopeOk(Json{{"id", "pu9"}}, {}, 201)
                                    : envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Belge no var."));
     held.holdTag = QStringLiteral("save");
     f.server.on("POST", apiRoute(kPurchases), held);
-    PurchaseAccountingModule screen(*f.panel, &f.host);
+    PurchaseAccountingModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QPointer<PurchaseCreateDialog> dialog = screen.openCreate();
     fillValidDraft(dialog);
     addLineTo(dialog);
@@ -559,9 +559,9 @@ void TestPurchaseAccountingModule::branchNarrowsWarehouses()
 {
     ScreenFixture f;
     f.grant(kPurchaseManager);
-    f.panel->branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"},{"id":"b2","branchName":"Ankara"}])")));
-    f.panel->warehouses.assign(listOf(kWarehouses));
-    PurchaseAccountingModule screen(*f.panel, &f.host);
+    f.core().branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"},{"id":"b2","branchName":"Ankara"}])")));
+    f.core().warehouses.assign(listOf(kWarehouses));
+    PurchaseAccountingModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QPointer<PurchaseCreateDialog> dialog = screen.openCreate();
     QCOMPARE(namedCombo(dialog, QStringLiteral("purchaseWarehouse"))->count(), 3);
     pickValue(namedCombo(dialog, QStringLiteral("purchaseWarehouse")), QStringLiteral("w1"));
@@ -588,7 +588,7 @@ void TestPurchaseAccountingModule::detailPostsThenOffersReversal()
     f.server.on("GET", apiRoute(kPurchases + QStringLiteral("/pu1")), envelopeOk(posted));
     f.server.on("POST", apiRoute(kPurchases + QStringLiteral("/pu1/post")), envelopeOk(Json{{"id", "pu1"}}));
     f.confirmer.answers = {false, true};
-    PurchaseAccountingModule screen(*f.panel, &f.host);
+    PurchaseAccountingModule screen(f.panel->core(), f.panel->finance(), &f.host);
     QPointer<PurchaseDetailDialog> detail = screen.openDetail(QStringLiteral("pu1"));
     QVERIFY(waitUntil([&] { return detail && !detail->loading(); }));
     QVERIFY(detail->postButton());
@@ -617,7 +617,7 @@ void TestPurchaseAccountingModule::detailReversalReason()
     posted["status"] = "POSTED";
     f.server.on("GET", apiRoute(kPurchases + QStringLiteral("/pu1")), envelopeOk(posted));
     f.server.on("POST", apiRoute(kPurchases + QStringLiteral("/pu1/reverse")), envelopeOk(Json{{"id", "pu1"}}));
-    PurchaseAccountingModule screen(*f.panel, &f.host);
+    PurchaseAccountingModule screen(f.panel->core(), f.panel->finance(), &f.host);
     screen.setReasonPrompter(&f.prompter);
     QPointer<PurchaseDetailDialog> detail = screen.openDetail(QStringLiteral("pu1"));
     QVERIFY(waitUntil([&] { return detail && !detail->loading(); }));
@@ -674,7 +674,7 @@ void TestPurchaseAccountingModule::detailLockedUntilAnswered()
     f.server.on("POST", apiRoute(kPurchases + QStringLiteral("/pu1/") + action), held);
     f.confirmer.answers = {true, true};
     f.prompter.answers = {QStringLiteral("Hatalı fiyat"), QStringLiteral("Hatalı fiyat")};
-    PurchaseAccountingModule screen(*f.panel, &f.host);
+    PurchaseAccountingModule screen(f.panel->core(), f.panel->finance(), &f.host);
     screen.setReasonPrompter(&f.prompter);
     QPointer<PurchaseDetailDialog> detail = screen.openDetail(QStringLiteral("pu1"));
     QVERIFY(waitUntil([&] { return detail && !detail->loading(); }));
@@ -713,7 +713,7 @@ void TestPurchaseAccountingModule::detailReversedOffersOnlyClose()
     f.server.on("GET", apiRoute(kPurchases + QStringLiteral("/pu3")), envelopeOk(kDocuments[2]));
     f.server.on("GET", apiRoute(kPurchases + QStringLiteral("/gone")),
                 envelopeFail(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Belge yok")));
-    PurchaseAccountingModule screen(*f.panel, &f.host);
+    PurchaseAccountingModule screen(f.panel->core(), f.panel->finance(), &f.host);
 
     QPointer<PurchaseDetailDialog> reversed = screen.openDetail(QStringLiteral("pu3"));
     QVERIFY(waitUntil([&] { return reversed && !reversed->loading(); }));
@@ -735,7 +735,7 @@ void TestPurchaseAccountingModule::shellShowsBothScreens()
     QVERIFY(f.switchShows<PurchaseAccountingModule>(QStringLiteral("alis")));
 
     // The accounting centre's "Dönemler" tab is this periods view, not the placeholder.
-    f.panel->accountingTab.set(QStringLiteral("periods"));
+    f.finance().accountingTab.set(QStringLiteral("periods"));
     std::unique_ptr<AccountingModule> accounting = f.screenFromSwitch<AccountingModule>(QStringLiteral("muhasebe"));
     QVERIFY(accounting);
     QVERIFY(qobject_cast<AccountingPeriodView *>(accounting->tabView()));
@@ -746,11 +746,11 @@ void TestPurchaseAccountingModule::screenshots()
     ScreenFixture f;
     f.grant({QStringLiteral("accounting.read"), QStringLiteral("accounting.period.manage"),
              QStringLiteral("accounting.purchase.manage")});
-    f.panel->accountingPeriods.assign(listOf(kPeriods));
-    f.panel->accountingPurchases.assign(listOf(kDocuments));
-    f.panel->accounts.assign(listOf(kAccounts));
-    f.panel->products.assign(listOf(kProductsList));
-    f.panel->warehouses.assign(listOf(kWarehouses));
+    f.finance().accountingPeriods.assign(listOf(kPeriods));
+    f.finance().accountingPurchases.assign(listOf(kDocuments));
+    f.core().accounts.assign(listOf(kAccounts));
+    f.core().products.assign(listOf(kProductsList));
+    f.core().warehouses.assign(listOf(kWarehouses));
     Json withLines = kDocuments[0];
     withLines["note"] = "Mart ayı kırtasiye alımı";
     withLines["lines"] = Json::parse(R"([
@@ -759,7 +759,7 @@ void TestPurchaseAccountingModule::screenshots()
       {"description":"Zımba teli","quantity":1,"unitCode":"ADET","unitPrice":0.333,"lineTotal":0.37}])");
     f.server.on("GET", apiRoute(kPurchases + QStringLiteral("/pu1")), envelopeOk(withLines));
 
-    auto *periods = f.showOnPage(new AccountingPeriodView(*f.panel, f.prompter));
+    auto *periods = f.showOnPage(new AccountingPeriodView(f.panel->core(), f.panel->finance(), f.prompter));
     QVERIFY(shootInBothThemes(f.page(), QStringLiteral("periods")));
     QVERIFY(shootInBothThemes(QStringLiteral("period-dialog"), [&] { return periods->openNewPeriod(); }));
     delete periods;

@@ -64,15 +64,15 @@ struct Fixture : ModuleTestFixture
 {
     explicit Fixture(const QStringList &rights = kManager) : ModuleTestFixture(rights)
     {
-        panel->virtualPosAccounts.assign(kPosAccounts);
-        panel->paymentIntents.assign(kIntentRows);
-        panel->accounts.assign(kCurrentAccounts);
-        panel->branches.assign(kBranches);
+        panel->finance().virtualPosAccounts.assign(kPosAccounts);
+        panel->finance().paymentIntents.assign(kIntentRows);
+        panel->core().accounts.assign(kCurrentAccounts);
+        panel->core().branches.assign(kBranches);
         server.on("POST", apiRoute(kPos + QStringLiteral("/**")), envelopeOk(Json{{"id", "x1"}}));
     }
     ~Fixture() { waitForClientIdle(*api); }
 
-    VirtualPosModule *screen() { return showOnPage(new VirtualPosModule(*panel)); }
+    VirtualPosModule *screen() { return showOnPage(new VirtualPosModule(panel->core(), panel->finance())); }
 };
 
 void pick(QComboBox *combo, const char *value)
@@ -139,7 +139,7 @@ private Q_SLOTS:
 void TestVirtualPosModule::primaryButtonByTab()
 {
     Fixture f;
-    f.panel->virtualPosAccounts.assign({});
+    f.finance().virtualPosAccounts.assign({});
     VirtualPosModule *screen = f.screen();
     QCOMPARE(screen->primaryButton()->text(), QStringLiteral("Online Tahsilat Oluştur"));
     QVERIFY(!screen->primaryButton()->isEnabled());
@@ -148,7 +148,7 @@ void TestVirtualPosModule::primaryButtonByTab()
     QVERIFY(screen->primaryButton()->isEnabled());
     QVERIFY(screen->list(VirtualPosTab::Accounts)->isVisibleTo(screen));
     QVERIFY(!screen->list(VirtualPosTab::Payments)->isVisibleTo(screen));
-    f.panel->virtualPosAccounts.assign(kPosAccounts);
+    f.finance().virtualPosAccounts.assign(kPosAccounts);
     screen->choose(VirtualPosTab::Payments);
     QVERIFY(screen->primaryButton()->isEnabled());
     int shown = 0;
@@ -228,7 +228,7 @@ void TestVirtualPosModule::accountCards()
     QCOMPARE(cards[1]->badge()->text(), QStringLiteral("Pasif"));
     // "Yenile" reads both lists at once.
     screen->refreshButton()->click();
-    QVERIFY(waitUntil([&] { return f.server.requests().size() == 2 && !f.panel->virtualPosLoading.get(); }));
+    QVERIFY(waitUntil([&] { return f.server.requests().size() == 2 && !f.finance().virtualPosLoading.get(); }));
 }
 
 void TestVirtualPosModule::accountBodies_data()
@@ -496,7 +496,7 @@ void TestVirtualPosModule::screenshots()
     QVERIFY(shootInBothThemes(QStringLiteral("virtualpos-account"), [&] { return screen->openAccount(); }));
     QVERIFY(shootInBothThemes(QStringLiteral("virtualpos-intent"), [&] { return screen->openIntent(); }));
     QVERIFY(shootInBothThemes(QStringLiteral("virtualpos-refund"), [&] { return screen->openRefund(kIntentRows[2]); }));
-    f.panel->paymentIntents.assign({});
+    f.finance().paymentIntents.assign({});
     screen->choose(VirtualPosTab::Payments);
     QVERIFY(shootInBothThemes(f.page(), QStringLiteral("virtualpos-payments-empty")));
 }

@@ -30,7 +30,7 @@ namespace {
 
 std::optional<QString> asked(AccountingScreenFixture &f, ReasonPrompt prompt)
 {
-    return awaitTask(askReason(f.prompter, *f.panel, std::move(prompt)));
+    return awaitTask(askReason(f.prompter, f.panel->core(), std::move(prompt)));
 }
 
 } // namespace

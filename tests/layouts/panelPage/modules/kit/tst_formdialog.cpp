@@ -54,8 +54,8 @@ struct ProbeSetup
 class ProbeDialog final : public FormDialog
 {
 public:
-    ProbeDialog(PanelController &controller, Gate &gate, int &sends, ProbeSetup setup, QWidget *context)
-        : FormDialog(controller, optionsFor(setup), context), m_gate(&gate), m_sends(&sends),
+    ProbeDialog(WorkspaceCore &core, Gate &gate, int &sends, ProbeSetup setup, QWidget *context)
+        : FormDialog(core, optionsFor(setup), context), m_gate(&gate), m_sends(&sends),
           m_problemsAsErrors(setup.problemsAsErrors)
     {
         if (setup.leadingButton) {
@@ -148,7 +148,7 @@ struct Fixture : PanelFixture
         window.resize(900, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        dialog = new ProbeDialog(*panel, gate, sends, setup, &window);
+        dialog = new ProbeDialog(panel->core(), gate, sends, setup, &window);
         dialog->setConfirmer(&discard);
         dialog->open();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));

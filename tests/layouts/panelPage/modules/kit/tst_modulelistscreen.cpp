@@ -47,13 +47,13 @@ class DemoListScreen : public ModuleListScreen
 {
 public:
     DemoListScreen(PanelController &controller, ModuleListPolicy policy, QWidget *parent)
-        : ModuleListScreen(controller, options(policy, [this] { ++retries; }), parent)
+        : ModuleListScreen(controller.core(), options(policy, [this] { ++retries; }), parent)
     {
         const ModuleHeaderActions actions =
             moduleHeaderActions(QStringLiteral("demoRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni Kayıt"),
                                 QIcon(), QStringLiteral("demoCreate"), [] {});
         create = actions.primary;
-        showWhenAllowed(create, [this] { return this->controller().hasPermission(kManage); });
+        showWhenAllowed(create, [this] { return this->core().hasPermission(kManage); });
         header = setHeader(moduleHeaderSpec({QStringLiteral("sube")}, QStringLiteral("Deneme Listesi"), QString(),
                                             WorkspaceGlyph::Module, QStringLiteral("demoHeader"), true),
                            actions.box);
@@ -178,13 +178,13 @@ void TestModuleListScreen::blockForEachRead()
 void TestModuleListScreen::headerFromTheCatalogue()
 {
     AccountingScreenFixture f;
-    f.panel->activeModuleKey.set(QStringLiteral("sube"));
+    f.core().activeModuleKey.set(QStringLiteral("sube"));
     DemoListScreen own(*f.panel, {}, &f.host);
     QVERIFY(labelTextsUnder(own.header).contains(QStringLiteral("Şube Yönetimi")));
     QCOMPARE(own.header->objectName(), QStringLiteral("demoHeader"));
 
     // Another module's entry lends nothing: the screen's own title stands.
-    f.panel->activeModuleKey.set(QStringLiteral("alis"));
+    f.core().activeModuleKey.set(QStringLiteral("alis"));
     DemoListScreen other(*f.panel, {}, &f.host);
     const QStringList texts = labelTextsUnder(other.header);
     QVERIFY(texts.contains(QStringLiteral("Deneme Listesi")));
@@ -242,9 +242,9 @@ void TestModuleListScreen::serverCutTheChartShort()
     if (!pagination.is_null())
         data["pagination"] = pagination;
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/accounting/chart")), envelopeOk(data));
-    AccountingChartView view(*f.panel, &f.host);
+    AccountingChartView view(f.panel->core(), f.panel->finance(), &f.host);
 
-    awaitTask(f.panel->loadAccountingChart());
+    awaitTask(f.finance().loadAccountingChart());
     QCOMPARE(view.cards().size(), std::size_t(2));
     QCOMPARE(view.truncatedShown(), !notice.isEmpty());
     QCOMPARE(view.truncatedNotice()->text(), notice);
@@ -272,11 +272,11 @@ void TestModuleListScreen::screenshots()
         column->setContentsMargins(24, 24, 24, 24);
         // As the accounting centre styles its tabs.
         margin->setStyleSheet(moduleStyleSheet(&page));
-        auto *chart = new AccountingChartView(*f.panel);
+        auto *chart = new AccountingChartView(f.panel->core(), f.panel->finance());
         column->addWidget(chart);
         page.setWidget(margin);
         page.show();
-        awaitTask(f.panel->loadAccountingChart());
+        awaitTask(f.finance().loadAccountingChart());
         flushEvents();
         QVERIFY(saveTestPicture(&page, QStringLiteral("list-truncated") + look));
         QCOMPARE(cutTexts(&page) + overlappingButtons(&page), QStringList());

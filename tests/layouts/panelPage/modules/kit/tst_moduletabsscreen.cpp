@@ -22,8 +22,8 @@ namespace {
 class DemoTabsScreen : public ModuleTabsScreen
 {
 public:
-    DemoTabsScreen(PanelController &controller, bool madeWhenShown, QWidget *parent)
-        : ModuleTabsScreen(controller, QStringLiteral("demoTabs"), true, parent)
+    DemoTabsScreen(WorkspaceCore &core, bool madeWhenShown, QWidget *parent)
+        : ModuleTabsScreen(core, QStringLiteral("demoTabs"), true, parent)
     {
         std::vector<ModuleTabPage> pages;
         for (const QString &key : {QStringLiteral("first"), QStringLiteral("second")}) {
@@ -80,7 +80,7 @@ void TestModuleTabsScreen::viewsKeptOrMadeWhenShown()
 {
     QFETCH(bool, madeWhenShown);
     ModuleTestFixture f;
-    DemoTabsScreen screen(*f.panel, madeWhenShown, &f.host);
+    DemoTabsScreen screen(f.core(), madeWhenShown, &f.host);
     screen.show();
     const QPointer<QWidget> first = screen.viewOf(QStringLiteral("first"));
     QVERIFY(first && first->isVisible());
@@ -110,7 +110,7 @@ void TestModuleTabsScreen::viewsKeptOrMadeWhenShown()
 void TestModuleTabsScreen::buttonTabsFollowTheShownKey()
 {
     ModuleTestFixture f;
-    DemoTabsScreen screen(*f.panel, true, &f.host);
+    DemoTabsScreen screen(f.core(), true, &f.host);
     QCOMPARE(screen.tabs()->objectName(), QStringLiteral("demoTabBar"));
     QStringList names;
     for (const QPushButton *chip : screen.tabs()->chips())
@@ -127,7 +127,7 @@ void TestModuleTabsScreen::buttonTabsFollowTheShownKey()
 void TestModuleTabsScreen::blockStandsBetweenTabsAndViews()
 {
     ModuleTestFixture f;
-    DemoTabsScreen screen(*f.panel, true, nullptr);
+    DemoTabsScreen screen(f.core(), true, nullptr);
     screen.resize(600, 600);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));

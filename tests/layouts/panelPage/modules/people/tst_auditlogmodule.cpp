@@ -121,14 +121,14 @@ void TestAuditLogModule::filtersSentTrimmed()
     QFETCH(QString, query);
     Fixture f;
     f.serveEvents(kEvents);
-    AuditLogModule screen(*f.panel, &f.host);
+    AuditLogModule screen(f.panel->core(), f.panel->people(), &f.host);
     screen.searchField()->setText(typed[0]);
     screen.actionField()->setText(typed[1]);
     screen.entityTypeField()->setText(typed[2]);
     screen.fromField()->setText(typed[3]);
     screen.toField()->setText(typed[4]);
     screen.filterButton()->click();
-    QVERIFY(waitUntil([&] { return f.panel->auditEvents.get().size() == 3; }));
+    QVERIFY(waitUntil([&] { return f.people().auditEvents.get().size() == 3; }));
     QCOMPARE(f.auditRequests(), QStringList{QStringLiteral("GET ") + kAudit + u'?' + query});
 }
 
@@ -136,7 +136,7 @@ void TestAuditLogModule::enterOnlyInSearch()
 {
     Fixture f;
     f.serveEvents(kEvents);
-    AuditLogModule screen(*f.panel, &f.host);
+    AuditLogModule screen(f.panel->core(), f.panel->people(), &f.host);
     screen.actionField()->setText(QStringLiteral("X"));
     for (PanelTextField *field : {screen.actionField(), screen.entityTypeField(), screen.fromField(), screen.toField()})
         pressEnter(field);
@@ -151,7 +151,7 @@ void TestAuditLogModule::enterOnlyInSearch()
 void TestAuditLogModule::headerAndFields()
 {
     Fixture f;
-    AuditLogModule screen(*f.panel, &f.host);
+    AuditLogModule screen(f.panel->core(), f.panel->people(), &f.host);
     QStringList texts;
     for (const QLabel *label : screen.header()->findChildren<QLabel *>())
         texts.append(label->text());
@@ -174,8 +174,8 @@ void TestAuditLogModule::headerAndFields()
 void TestAuditLogModule::tableTexts()
 {
     Fixture f;
-    f.panel->auditEvents.assign(listOf(kEvents));
-    AuditLogModule screen(*f.panel, &f.host);
+    f.people().auditEvents.assign(listOf(kEvents));
+    AuditLogModule screen(f.panel->core(), f.panel->people(), &f.host);
     QCOMPARE(screen.content(), AuditLogContent::Table);
     SmartDataTable *table = screen.table();
     QVERIFY(table->isVisibleTo(&screen));
@@ -202,7 +202,7 @@ void TestAuditLogModule::statesWhileReading()
 {
     Fixture f;
     f.serveEvents(kEvents, QStringLiteral("audit"));
-    AuditLogModule screen(*f.panel, &f.host);
+    AuditLogModule screen(f.panel->core(), f.panel->people(), &f.host);
     QCOMPARE(screen.content(), AuditLogContent::Empty);
 
     // A first read over nothing shows the loading state.
@@ -225,7 +225,7 @@ void TestAuditLogModule::statesWhileReading()
     QVERIFY(!screen.refreshButton()->isEnabled());
     QVERIFY(screen.filterButton()->isEnabled());
     f.server.release(QStringLiteral("audit"));
-    QVERIFY(waitUntil([&] { return !f.panel->auditLoading.get(); }));
+    QVERIFY(waitUntil([&] { return !f.people().auditLoading.get(); }));
     QVERIFY(screen.refreshButton()->isEnabled());
 }
 
@@ -233,13 +233,13 @@ void TestAuditLogModule::failedReadKeepsTheList()
 {
     Fixture f;
     f.server.on("GET", apiRoute(kAudit), envelopeFail(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Yetkiniz yok.")));
-    f.panel->auditEvents.assign(listOf(kEvents));
-    AuditLogModule screen(*f.panel, &f.host);
+    f.people().auditEvents.assign(listOf(kEvents));
+    AuditLogModule screen(f.panel->core(), f.panel->people(), &f.host);
     screen.filterButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices.back().type, NoticeType::Error);
-    QVERIFY(!f.panel->auditLoading.get());
-    QCOMPARE(f.panel->auditEvents.get().size(), std::size_t(3));
+    QVERIFY(!f.people().auditLoading.get());
+    QCOMPARE(f.people().auditEvents.get().size(), std::size_t(3));
     QCOMPARE(screen.content(), AuditLogContent::Table);
     QVERIFY(screen.refreshButton()->isEnabled());
 }
@@ -248,11 +248,11 @@ void TestAuditLogModule::emptyWithoutEvents()
 {
     Fixture f;
     f.serveEvents(Json::array());
-    f.panel->auditEvents.assign(listOf(kEvents));
-    AuditLogModule screen(*f.panel, &f.host);
+    f.people().auditEvents.assign(listOf(kEvents));
+    AuditLogModule screen(f.panel->core(), f.panel->people(), &f.host);
     screen.searchField()->setText(QStringLiteral("olmayan"));
     screen.filterButton()->click();
-    QVERIFY(waitUntil([&] { return f.panel->auditEvents.get().empty() && !f.panel->auditLoading.get(); }));
+    QVERIFY(waitUntil([&] { return f.people().auditEvents.get().empty() && !f.people().auditLoading.get(); }));
     QCOMPARE(screen.content(), AuditLogContent::Empty);
     QVERIFY(screen.emptyState()->isVisibleTo(&screen));
     QVERIFY(!screen.table()->isVisibleTo(&screen));
@@ -273,16 +273,16 @@ void TestAuditLogModule::shellShowsTheScreen()
 void TestAuditLogModule::screenshots()
 {
     Fixture f;
-    f.panel->auditEvents.assign(listOf(kEvents));
+    f.people().auditEvents.assign(listOf(kEvents));
     auto *screen = f.openModule<AuditLogModule>(QStringLiteral("log"), QSize(1180, 800));
     QVERIFY(screen);
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("audit"), QSize(620, 900)));
     screen->searchField()->setText(QStringLiteral("olmayan"));
-    f.panel->auditEvents.assign({});
+    f.people().auditEvents.assign({});
     QVERIFY(shootInBothThemes(f.page(), QStringLiteral("audit-empty")));
-    f.panel->auditLoading.set(true);
+    f.people().auditLoading.set(true);
     QVERIFY(shootInBothThemes(f.page(), QStringLiteral("audit-loading")));
-    f.panel->auditLoading.set(false);
+    f.people().auditLoading.set(false);
 }
 
 KORVANE_TEST_MAIN(TestAuditLogModule)

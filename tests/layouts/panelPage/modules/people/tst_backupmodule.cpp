@@ -60,15 +60,15 @@ struct Fixture : ModuleTestFixture
     explicit Fixture(const QStringList &rights = kManager, bool withRecords = true) : ModuleTestFixture(rights)
     {
         if (withRecords) {
-            panel->backupDestinations.assign(kDestinations);
-            panel->backupPolicies.assign(kPolicies);
-            panel->backupRuns.assign(kRunRows);
+            panel->people().backupDestinations.assign(kDestinations);
+            panel->people().backupPolicies.assign(kPolicies);
+            panel->people().backupRuns.assign(kRunRows);
         }
         server.on("POST", apiRoute(kBackups + QStringLiteral("/**")), envelopeOk(Json{{"id", "x1"}}));
     }
     ~Fixture() { waitForClientIdle(*api); }
 
-    BackupModule *screen() { return showOnPage(new BackupModule(*panel)); }
+    BackupModule *screen() { return showOnPage(new BackupModule(panel->core(), panel->people())); }
 };
 
 void choose(QComboBox *combo, const char *value) { combo->setCurrentIndex(combo->findData(QString::fromLatin1(value))); }
@@ -206,7 +206,7 @@ void TestBackupModule::tabsOnlySwitch()
 
     // "Yenile" reads the three lists at once.
     screen->refreshButton()->click();
-    QVERIFY(waitUntil([&] { return f.server.requests().size() == 3 && !f.panel->backupLoading.get(); }));
+    QVERIFY(waitUntil([&] { return f.server.requests().size() == 3 && !f.people().backupLoading.get(); }));
 }
 
 void TestBackupModule::destinationBodies_data()
@@ -432,7 +432,7 @@ void TestBackupModule::saveRetriedAfterLostAnswerKeepsItsKeys()
         QCOMPARE(f.readsOf(kRuns), 1);
     QVERIFY(dialog->isVisible());
     // The connection is seen again (a read gets through) before the user presses once more.
-    awaitTask(f.panel->loadBackupRuns());
+    awaitTask(f.people().loadBackupRuns());
     dialog->saveButton()->click();
 
     QVERIFY(closes(dialog));
@@ -503,8 +503,8 @@ void TestBackupModule::screenshots()
     }));
     QVERIFY(shootInBothThemes(QStringLiteral("backup-run"), [&] { return screen->openRun(); }));
     QVERIFY(shootInBothThemes(QStringLiteral("backup-drill"), [&] { return screen->openDrill(kRunRows[0]); }));
-    f.panel->backupDestinations.assign({});
-    f.panel->backupRuns.assign({});
+    f.people().backupDestinations.assign({});
+    f.people().backupRuns.assign({});
     screen->choose(BackupTab::Runs);
     QVERIFY(shootInBothThemes(f.page(), QStringLiteral("backup-runs-empty")));
 }

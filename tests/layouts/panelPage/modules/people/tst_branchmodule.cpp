@@ -48,7 +48,7 @@ struct Fixture : ModuleTestFixture
     explicit Fixture(const QStringList &rights = kManager, bool allBranches = true)
         : ModuleTestFixture(rights, allBranches)
     {
-        panel->branches.assign(listOf(kRows));
+        panel->core().branches.assign(listOf(kRows));
     }
     // A reload started by a save stores its answer in the offline cache: it ends first.
     ~Fixture() { waitForClientIdle(*api); }
@@ -114,7 +114,7 @@ void TestBranchModule::buttonsByRightAndScope()
     QFETCH(bool, create);
     QFETCH(bool, edit);
     Fixture f(rights, allBranches);
-    BranchManagementModule screen(*f.panel, &f.host);
+    BranchManagementModule screen(f.panel->core(), f.panel->people(), &f.host);
 
     QCOMPARE(screen.createButton()->isVisibleTo(&screen), create);
     QCOMPARE(screen.cards().size(), std::size_t(3));
@@ -128,7 +128,7 @@ void TestBranchModule::buttonsByRightAndScope()
 void TestBranchModule::cards()
 {
     Fixture f;
-    BranchManagementModule screen(*f.panel, &f.host);
+    BranchManagementModule screen(f.panel->core(), f.panel->people(), &f.host);
     const std::vector<BranchCard *> cards = screen.cards();
     QCOMPARE(cards.size(), std::size_t(3));
 
@@ -150,7 +150,7 @@ void TestBranchModule::cards()
     QVERIFY(!cards[2]->contactLabel());
 
     // The screen follows the controller's list.
-    f.panel->branches.assign({kRows[2]});
+    f.core().branches.assign({kRows[2]});
     QCOMPARE(screen.cards().size(), std::size_t(1));
 }
 
@@ -173,8 +173,8 @@ void TestBranchModule::emptyTexts()
     QFETCH(bool, allBranches);
     QFETCH(QString, message);
     Fixture f(rights, allBranches);
-    f.panel->branches.assign({});
-    BranchManagementModule screen(*f.panel, &f.host);
+    f.core().branches.assign({});
+    BranchManagementModule screen(f.panel->core(), f.panel->people(), &f.host);
     QVERIFY(screen.cards().empty());
     QVERIFY(screen.emptyState());
     QStringList texts;
@@ -188,7 +188,7 @@ void TestBranchModule::refreshReadsTheList()
 {
     Fixture f;
     f.server.on("GET", apiRoute(kBranches), envelopeOk(Json{{"items", Json::array({kRows[1]})}}));
-    BranchManagementModule screen(*f.panel, &f.host);
+    BranchManagementModule screen(f.panel->core(), f.panel->people(), &f.host);
     QCOMPARE(screen.refreshButton()->toolTip(), QStringLiteral("Şubeleri yenile"));
     screen.refreshButton()->click();
     QVERIFY(waitUntil([&] { return screen.cards().size() == 1; }));
@@ -199,7 +199,7 @@ void TestBranchModule::refreshReadsTheList()
 void TestBranchModule::editStartsFromRecord()
 {
     Fixture f;
-    BranchManagementModule screen(*f.panel, &f.host);
+    BranchManagementModule screen(f.panel->core(), f.panel->people(), &f.host);
     screen.cards().front()->editButton()->click();
     QPointer<BranchEditDialog> dialog = ModuleTestFixture::shownDialog<BranchEditDialog>();
     QVERIFY(dialog);
@@ -220,7 +220,7 @@ void TestBranchModule::editStartsFromRecord()
 void TestBranchModule::editOfLowerCasePassiveWithoutCountry()
 {
     Fixture f;
-    BranchManagementModule screen(*f.panel, &f.host);
+    BranchManagementModule screen(f.panel->core(), f.panel->people(), &f.host);
     QPointer<BranchEditDialog> dialog = screen.openEdit(kRows[1]);
     QCOMPARE(namedField(dialog, "branchCountry")->text(), QStringLiteral("TR"));
     QCOMPARE(namedCombo(dialog, "branchStatus")->currentText(), QStringLiteral("Pasif"));
@@ -240,7 +240,7 @@ void TestBranchModule::missingCodeOrNameRefused()
     QFETCH(QString, code);
     QFETCH(QString, name);
     Fixture f;
-    BranchManagementModule screen(*f.panel, &f.host);
+    BranchManagementModule screen(f.panel->core(), f.panel->people(), &f.host);
     QPointer<BranchEditDialog> dialog = screen.openCreate();
     namedField(dialog, "branchCode")->setText(code);
     namedField(dialog, "branchName")->setText(name);
@@ -256,7 +256,7 @@ void TestBranchModule::createSendsCleanBody()
 {
     Fixture f;
     f.server.on("POST", apiRoute(kBranches), envelopeOk(Json{{"id", "b9"}}, {}, 201));
-    BranchManagementModule screen(*f.panel, &f.host);
+    BranchManagementModule screen(f.panel->core(), f.panel->people(), &f.host);
     screen.createButton()->click();
     QPointer<BranchEditDialog> dialog;
     QVERIFY(waitUntil([&] { return (dialog = ModuleTestFixture::shownDialog<BranchEditDialog>()) != nullptr; }));
@@ -289,7 +289,7 @@ void TestBranchModule::limitedUserEditSendsNoHeadOfficeMark()
 {
     Fixture f(kManager, false);
     f.server.on("PATCH", apiRoute(kBranches + QStringLiteral("/b1")), envelopeOk(Json{{"id", "b1"}}));
-    BranchManagementModule screen(*f.panel, &f.host);
+    BranchManagementModule screen(f.panel->core(), f.panel->people(), &f.host);
     screen.cards().front()->editButton()->click();
     QPointer<BranchEditDialog> dialog = ModuleTestFixture::shownDialog<BranchEditDialog>();
     QVERIFY(dialog);
@@ -328,7 +328,7 @@ void TestBranchModule::savingLocksTheForm()
                                    : envelopeFail(409, QStringLiteral("CONFLICT"), QStringLiteral("Kod kullanılıyor."));
     held.holdTag = QStringLiteral("save");
     f.server.on("POST", apiRoute(kBranches), held);
-    BranchManagementModule screen(*f.panel, &f.host);
+    BranchManagementModule screen(f.panel->core(), f.panel->people(), &f.host);
     QPointer<BranchEditDialog> dialog = screen.openCreate();
     namedField(dialog, "branchCode")->setText(QStringLiteral("S2"));
     namedField(dialog, "branchName")->setText(QStringLiteral("Şube 2"));
@@ -362,7 +362,7 @@ void TestBranchModule::createKeptOfflineShowsFirst()
 {
     Fixture f;
     f.api->isOffline.set(true);
-    BranchManagementModule screen(*f.panel, &f.host);
+    BranchManagementModule screen(f.panel->core(), f.panel->people(), &f.host);
     QPointer<BranchEditDialog> dialog = screen.openCreate();
     namedField(dialog, "branchCode")->setText(QStringLiteral("esk"));
     namedField(dialog, "branchName")->setText(QStringLiteral("Eskişehir"));
@@ -385,11 +385,11 @@ void TestBranchModule::createKeptOfflineShowsFirst()
 void TestBranchModule::recordWithoutIdStaysOpen()
 {
     Fixture f;
-    BranchManagementModule screen(*f.panel, &f.host);
+    BranchManagementModule screen(f.panel->core(), f.panel->people(), &f.host);
     Json record = kRows[1];
     record.erase("id");
     // Its card offers no edit at all.
-    f.panel->branches.assign({record});
+    f.core().branches.assign({record});
     QCOMPARE(screen.cards().size(), std::size_t(1));
     QVERIFY(!screen.cards().front()->editButton());
 
@@ -407,7 +407,7 @@ void TestBranchModule::recordWithoutIdStaysOpen()
 void TestBranchModule::narrowFormStacksFields()
 {
     Fixture f;
-    BranchManagementModule screen(*f.panel, &f.host);
+    BranchManagementModule screen(f.panel->core(), f.panel->people(), &f.host);
     QPointer<BranchEditDialog> dialog = screen.openCreate();
     QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(namedPart<PanelResponsiveFields>(dialog, "branchFirstRow")->inOneRow());
@@ -432,7 +432,7 @@ void TestBranchModule::screenshots()
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("branches"), QSize(560, 900)));
     QVERIFY(shootInBothThemes(QStringLiteral("branch-edit"), [&] { return screen->openEdit(kRows[0]); }));
     QVERIFY(shootInBothThemes(QStringLiteral("branch-create"), [&] { return screen->openCreate(); }));
-    f.panel->branches.assign({});
+    f.core().branches.assign({});
     QVERIFY(shootInBothThemes(f.page(), QStringLiteral("branches-empty")));
 }
 
@@ -451,7 +451,7 @@ void TestBranchModule::createFormShowsItsBox()
     Fixture f;
     applyTheme(*qApp, themeFor(dark));
     flushEvents();
-    BranchManagementModule screen(*f.panel, &f.host);
+    BranchManagementModule screen(f.panel->core(), f.panel->people(), &f.host);
     QPointer<BranchEditDialog> dialog = screen.openCreate();
     QVERIFY(dialog);
     flushEvents();
@@ -479,7 +479,7 @@ void TestBranchModule::createFormShowsItsBox()
 void TestBranchModule::cancelClosesAChangedForm()
 {
     Fixture f;
-    BranchManagementModule screen(*f.panel, &f.host);
+    BranchManagementModule screen(f.panel->core(), f.panel->people(), &f.host);
     QPointer<BranchEditDialog> dialog = screen.openEdit(kRows[0]);
     namedField(dialog, "branchName")->setText(QStringLiteral("Yeni Ad"));
     QVERIFY(f.cancelClosesWithoutQuestion(dialog));

@@ -40,7 +40,7 @@ struct Fixture : ModuleTestFixture
     explicit Fixture(const QStringList &rights = kManager, bool allBranches = true)
         : ModuleTestFixture(rights, allBranches)
     {
-        panel->companyDetail.set(kRecord);
+        panel->core().companyDetail.set(kRecord);
     }
     // A reload started by a save stores its answer in the offline cache: it ends first.
     ~Fixture() { waitForClientIdle(*api); }
@@ -99,7 +99,7 @@ void TestCompanySettingsModule::editButtonByRightAndScope()
     QFETCH(bool, allBranches);
     QFETCH(bool, shown);
     Fixture f(rights, allBranches);
-    CompanySettingsModule screen(*f.panel, &f.host);
+    CompanySettingsModule screen(f.panel->core(), f.panel->people(), &f.host);
     QCOMPARE(screen.editButton()->isVisibleTo(&screen), shown);
     QCOMPARE(screen.editButton()->text(), QStringLiteral("Firma Bilgilerini Düzenle"));
     QCOMPARE(screen.refreshButton()->toolTip(), QStringLiteral("Firma bilgilerini yenile"));
@@ -114,8 +114,8 @@ void TestCompanySettingsModule::overviewShowsTheRecord()
     Json record = kRecord;
     record.erase("status");
     record["companyType"] = "COOPERATIVE";
-    f.panel->companyDetail.set(record);
-    CompanySettingsModule screen(*f.panel, &f.host);
+    f.core().companyDetail.set(record);
+    CompanySettingsModule screen(f.panel->core(), f.panel->people(), &f.host);
     QVERIFY(screen.overview());
     QVERIFY(!screen.emptyState());
     const std::vector<CompanyInfoMetric *> metrics = screen.overview()->metrics();
@@ -137,21 +137,21 @@ void TestCompanySettingsModule::overviewShowsTheRecord()
 
     // The screen follows the controller's record.
     record["legalName"] = "Yeni Unvan";
-    f.panel->companyDetail.set(record);
+    f.core().companyDetail.set(record);
     QVERIFY(waitUntil([&] { return screen.overview() && screen.overview()->metrics()[0]->value() == u"Yeni Unvan"; }));
 }
 
 void TestCompanySettingsModule::fallsBackToMembershipThenEmpty()
 {
     Fixture f;
-    f.panel->companyDetail.set(Json::object());
-    f.panel->currentCompany.set(Json{{"id", "c1"}, {"legalName", "Üyelikteki Firma"}});
-    CompanySettingsModule screen(*f.panel, &f.host);
+    f.core().companyDetail.set(Json::object());
+    f.core().currentCompany.set(Json{{"id", "c1"}, {"legalName", "Üyelikteki Firma"}});
+    CompanySettingsModule screen(f.panel->core(), f.panel->people(), &f.host);
     QVERIFY(screen.overview());
     QCOMPARE(screen.overview()->metrics()[0]->value(), QStringLiteral("Üyelikteki Firma"));
     QVERIFY(screen.editButton()->isEnabled());
 
-    f.panel->currentCompany.set(Json::object());
+    f.core().currentCompany.set(Json::object());
     QVERIFY(waitUntil([&] { return screen.emptyState() != nullptr; }));
     QVERIFY(!screen.overview());
     const QStringList texts = labelTexts(screen.emptyState());
@@ -171,7 +171,7 @@ void TestCompanySettingsModule::refreshReadsTheRecord()
     Json fresh = kRecord;
     fresh["shortName"] = "Sunucudan";
     f.server.on("GET", apiRoute(kCompany), envelopeOk(fresh));
-    CompanySettingsModule screen(*f.panel, &f.host);
+    CompanySettingsModule screen(f.panel->core(), f.panel->people(), &f.host);
     screen.refreshButton()->click();
     QVERIFY(waitUntil([&] { return screen.overview() && screen.overview()->metrics()[1]->value() == u"Sunucudan"; }));
     QCOMPARE(f.requestLines(), QStringList{QStringLiteral("GET /companies/c1")});
@@ -180,7 +180,7 @@ void TestCompanySettingsModule::refreshReadsTheRecord()
 void TestCompanySettingsModule::formStartsFromRecord()
 {
     Fixture f;
-    CompanySettingsModule screen(*f.panel, &f.host);
+    CompanySettingsModule screen(f.panel->core(), f.panel->people(), &f.host);
     screen.editButton()->click();
     QPointer<CompanyEditDialog> dialog;
     QVERIFY(waitUntil([&] { return (dialog = ModuleTestFixture::shownDialog<CompanyEditDialog>()) != nullptr; }));
@@ -201,10 +201,10 @@ void TestCompanySettingsModule::formStartsFromRecord()
 void TestCompanySettingsModule::formFillsDefaults()
 {
     Fixture f;
-    f.panel->companyDetail.set(Json{{"id", "c1"}, {"legalName", "Örnek"}, {"shortName", "Ö"}, {"status", "passive"},
+    f.core().companyDetail.set(Json{{"id", "c1"}, {"legalName", "Örnek"}, {"shortName", "Ö"}, {"status", "passive"},
                                     {"defaultCurrencyCode", ""}});
     f.server.on("PATCH", apiRoute(kCompany), envelopeOk(kRecord));
-    CompanySettingsModule screen(*f.panel, &f.host);
+    CompanySettingsModule screen(f.panel->core(), f.panel->people(), &f.host);
     QPointer<CompanyEditDialog> dialog = screen.openEdit();
     QCOMPARE(dialog->currencyField()->text(), QStringLiteral("TRY"));
     QCOMPARE(dialog->timezoneField()->text(), QStringLiteral("Europe/Istanbul"));
@@ -222,7 +222,7 @@ void TestCompanySettingsModule::formFillsDefaults()
 void TestCompanySettingsModule::savedAtOnceSendsNothing()
 {
     Fixture f;
-    CompanySettingsModule screen(*f.panel, &f.host);
+    CompanySettingsModule screen(f.panel->core(), f.panel->people(), &f.host);
     QPointer<CompanyEditDialog> dialog = screen.openEdit();
     dialog->saveButton()->click();
     QVERIFY(waitForClientIdle(*f.api));
@@ -250,7 +250,7 @@ void TestCompanySettingsModule::editSendsOnlyChanges()
     saved["defaultCurrencyCode"] = "USD";
     saved["status"] = "SUSPENDED";
     f.server.on("PATCH", apiRoute(kCompany), envelopeOk(saved));
-    CompanySettingsModule screen(*f.panel, &f.host);
+    CompanySettingsModule screen(f.panel->core(), f.panel->people(), &f.host);
     QPointer<CompanyEditDialog> dialog = screen.openEdit();
     dialog->shortNameField()->setText(QStringLiteral(" Örnek Yeni "));
     dialog->emailField()->setText(QString());
@@ -290,7 +290,7 @@ void TestCompanySettingsModule::savingLocksTheForm()
                                                   QStringLiteral("Kayıt başka biri tarafından değiştirildi."));
     held.holdTag = QStringLiteral("save");
     f.server.on("PATCH", apiRoute(kCompany), held);
-    CompanySettingsModule screen(*f.panel, &f.host);
+    CompanySettingsModule screen(f.panel->core(), f.panel->people(), &f.host);
     QPointer<CompanyEditDialog> dialog = screen.openEdit();
     dialog->phoneField()->setText(QStringLiteral("0212 111 11 11"));
 
@@ -324,7 +324,7 @@ void TestCompanySettingsModule::offlineSaveShowsAtOnce()
 {
     Fixture f;
     f.api->isOffline.set(true);
-    CompanySettingsModule screen(*f.panel, &f.host);
+    CompanySettingsModule screen(f.panel->core(), f.panel->people(), &f.host);
     QPointer<CompanyEditDialog> dialog = screen.openEdit();
     dialog->legalNameField()->setText(QStringLiteral("Çevrimdışı Unvan"));
 
@@ -341,7 +341,7 @@ void TestCompanySettingsModule::offlineSaveShowsAtOnce()
 void TestCompanySettingsModule::narrowLayoutsStack()
 {
     Fixture f;
-    CompanySettingsModule screen(*f.panel, &f.host);
+    CompanySettingsModule screen(f.panel->core(), f.panel->people(), &f.host);
     screen.resize(1100, 900);
     screen.show();
     flushEvents();
@@ -374,13 +374,13 @@ void TestCompanySettingsModule::shellShowsTheScreen()
 void TestCompanySettingsModule::screenshots()
 {
     Fixture f;
-    f.panel->activeModuleKey.set(QStringLiteral("firma"));
+    f.core().activeModuleKey.set(QStringLiteral("firma"));
     auto *screen = f.openModule<CompanySettingsModule>(QStringLiteral("firma"), QSize(1180, 820));
     QVERIFY(screen);
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("company"), QSize(620, 1000)));
     QVERIFY(shootInBothThemes(QStringLiteral("company-edit"), [&] { return screen->openEdit(); }));
-    f.panel->companyDetail.set(Json::object());
-    f.panel->currentCompany.set(Json::object());
+    f.core().companyDetail.set(Json::object());
+    f.core().currentCompany.set(Json::object());
     QVERIFY(shootInBothThemes(f.page(), QStringLiteral("company-empty")));
 }
 
@@ -397,7 +397,7 @@ void TestCompanySettingsModule::editHasNoShortcutsNorDiscardQuestion()
 {
     QFETCH(bool, byEscape);
     Fixture f;
-    CompanySettingsModule screen(*f.panel, &f.host);
+    CompanySettingsModule screen(f.panel->core(), f.panel->people(), &f.host);
     QPointer<CompanyEditDialog> dialog = screen.openEdit();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     dialog->setConfirmer(&f.confirmer);

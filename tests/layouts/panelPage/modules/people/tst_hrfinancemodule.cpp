@@ -93,11 +93,11 @@ struct Fixture : ModuleTestFixture
     explicit Fixture(const QStringList &rights = kFinanceManager + kCommissionManager) : ModuleTestFixture(rights)
     {
         useTimeZone("Europe/Istanbul");
-        panel->hrEmployees.assign(listOf(kEmployees));
-        panel->hrAdvances.assign(listOf(kAdvanceRows));
-        panel->hrExpenses.assign(listOf(kExpenseRows));
-        panel->hrCommissions.assign(listOf(kCommissionRows));
-        panel->hrPerformance.assign(listOf(kPerformanceRows));
+        panel->people().hrEmployees.assign(listOf(kEmployees));
+        panel->people().hrAdvances.assign(listOf(kAdvanceRows));
+        panel->people().hrExpenses.assign(listOf(kExpenseRows));
+        panel->people().hrCommissions.assign(listOf(kCommissionRows));
+        panel->people().hrPerformance.assign(listOf(kPerformanceRows));
     }
     // A reload started by a change stores its answer in the offline cache: it ends first.
     ~Fixture() { waitForClientIdle(*api); }
@@ -105,7 +105,7 @@ struct Fixture : ModuleTestFixture
     template <typename Screen>
     Screen *screen()
     {
-        auto *made = new Screen(*panel, &host);
+        auto *made = new Screen(panel->core(), panel->people(), &host);
         made->setReasonPrompter(&prompter);
         return made;
     }
@@ -122,7 +122,7 @@ struct Fixture : ModuleTestFixture
 
     bool readEnded(const QString &list, int reads = 1)
     {
-        return waitUntil([&] { return readsOf(list) == reads && !panel->hrLoading.get(); });
+        return waitUntil([&] { return readsOf(list) == reads && !panel->people().hrLoading.get(); });
     }
 };
 
@@ -218,9 +218,9 @@ void TestHrFinanceModule::actionsByRight()
         f.readEnded(commissionScreen ? (tab ? kPerformance : kCommissions) : (tab ? kExpenses : kAdvances));
         // The read answers an empty list: the rows come back for the buttons.
         if (commissionScreen)
-            (tab ? f.panel->hrPerformance : f.panel->hrCommissions).assign(listOf(tab ? kPerformanceRows : kCommissionRows));
+            (tab ? f.people().hrPerformance : f.people().hrCommissions).assign(listOf(tab ? kPerformanceRows : kCommissionRows));
         else
-            (tab ? f.panel->hrExpenses : f.panel->hrAdvances).assign(listOf(tab ? kExpenseRows : kAdvanceRows));
+            (tab ? f.people().hrExpenses : f.people().hrAdvances).assign(listOf(tab ? kExpenseRows : kAdvanceRows));
         QVERIFY(!screen->list(tab)->cards().empty());
         QCOMPARE(!buttonTexts(screen->list(tab)->cards().front()).isEmpty(), steps);
     }
@@ -266,14 +266,14 @@ void TestHrFinanceModule::cardsShowTheirRecords()
     QVERIFY(scores[2]->stepButtons().empty());
 
     // The one HR flag: every list gives way to the loading state, and "Yenile" waits.
-    f.panel->hrLoading.set(true);
+    f.people().hrLoading.set(true);
     QVERIFY(finance->list(0)->loadingState());
     QVERIFY(labelTexts(finance->list(0)->loadingState(), {}).contains(QStringLiteral("İK finans kayıtları yükleniyor")));
     QVERIFY(labelTexts(commissions->list(1)->loadingState(), {}).contains(QStringLiteral("İK performans kayıtları yükleniyor")));
     QVERIFY(!finance->refreshButton()->isEnabled());
-    f.panel->hrLoading.set(false);
-    f.panel->hrExpenses.assign({});
-    f.panel->hrPerformance.assign({});
+    f.people().hrLoading.set(false);
+    f.people().hrExpenses.assign({});
+    f.people().hrPerformance.assign({});
     QVERIFY(labelTexts(finance->list(1)->emptyState(), {}).contains(QStringLiteral("Masraf kaydı bulunamadı")));
     QVERIFY(labelTexts(commissions->list(1)->emptyState(), {}).contains(QStringLiteral("Performans kaydı bulunamadı")));
 }
@@ -314,8 +314,8 @@ void TestHrFinanceModule::listsSayWhenCutShort()
     HrFinanceModule *finance = f.screen<HrFinanceModule>();
     HrCommissionModule *prim = f.screen<HrCommissionModule>();
     QVERIFY(!finance->list(0)->truncatedShown());
-    awaitTask(f.panel->loadHrAdvances());
-    awaitTask(f.panel->loadHrPerformance());
+    awaitTask(f.people().loadHrAdvances());
+    awaitTask(f.people().loadHrPerformance());
     QVERIFY(finance->list(0)->truncatedShown());
     QCOMPARE(finance->list(0)->truncatedNotice()->text(), QStringLiteral("İlk 5 kayıt gösteriliyor; aramayı daraltın."));
     QVERIFY(prim->list(1)->truncatedShown());
@@ -385,13 +385,13 @@ void TestHrFinanceModule::stepsFromCards()
     f.showOnPage(screen);
     screen->choose(tab);
     const QString list = sent.isEmpty() ? QString() : sent.left(sent.lastIndexOf(u'/', sent.lastIndexOf(u'/') - 1));
-    QVERIFY(waitUntil([&] { return !f.panel->hrLoading.get(); }));
+    QVERIFY(waitUntil([&] { return !f.people().hrLoading.get(); }));
     // The chip's read answered an empty list: the rows are back, the reads counted from here.
     const int readsBefore = list.isEmpty() ? 0 : f.readsOf(list);
     if (commissionScreen)
-        (tab ? f.panel->hrPerformance : f.panel->hrCommissions).assign(listOf(tab ? kPerformanceRows : kCommissionRows));
+        (tab ? f.people().hrPerformance : f.people().hrCommissions).assign(listOf(tab ? kPerformanceRows : kCommissionRows));
     else
-        (tab ? f.panel->hrExpenses : f.panel->hrAdvances).assign(listOf(tab ? kExpenseRows : kAdvanceRows));
+        (tab ? f.people().hrExpenses : f.people().hrAdvances).assign(listOf(tab ? kExpenseRows : kAdvanceRows));
     if (answer == QLatin1String("<cancel>"))
         f.prompter.answers.push_back(std::nullopt);
     else if (!answer.isEmpty() && answer != QLatin1String("Nakit") && answer != QLatin1String("Banka")
@@ -491,7 +491,7 @@ void TestHrFinanceModule::buttonsOffWhileTheStepRuns()
     QVERIFY(!approve->isEnabled());
     // Another record's buttons stay on.
     QVERIFY(cardOf(screen, 0, "c2")->stepButton(QStringLiteral("pay"))->isEnabled());
-    f.panel->hrCommissions.assign(listOf(kCommissionRows));
+    f.people().hrCommissions.assign(listOf(kCommissionRows));
     HrRecordCard *rebuilt = cardOf(screen, 0, "c1");
     QVERIFY(rebuilt->isBusy());
     QVERIFY(!rebuilt->stepButton(QStringLiteral("approve"))->isEnabled());
@@ -500,11 +500,11 @@ void TestHrFinanceModule::buttonsOffWhileTheStepRuns()
     QCOMPARE(f.changes().size(), 1);
 
     f.server.release(QStringLiteral("step"));
-    QVERIFY(waitUntil([&] { return !screen->stepRunning(0, Json{{"id", "c1"}}) && !f.panel->hrLoading.get(); }));
+    QVERIFY(waitUntil([&] { return !screen->stepRunning(0, Json{{"id", "c1"}}) && !f.people().hrLoading.get(); }));
     QCOMPARE(f.changes().size(), 1);
 
     // A refused step leaves its card usable.
-    f.panel->hrCommissions.assign(listOf(kCommissionRows));
+    f.people().hrCommissions.assign(listOf(kCommissionRows));
     cardOf(screen, 0, "c2")->stepButton(QStringLiteral("pay"))->click();
     QPointer<HrPaymentMethodDialog> dialog = ModuleTestFixture::awaitDialog<HrPaymentMethodDialog>();
     QVERIFY(dialog);
@@ -556,12 +556,12 @@ void TestHrFinanceModule::createForms()
     QFETCH(QByteArray, body);
     QFETCH(QString, done);
     Fixture f;
-    f.panel->currentCompany.set(Json{{"id", "c1"}, {"defaultCurrencyCode", "EUR"}});
+    f.core().currentCompany.set(Json{{"id", "c1"}, {"defaultCurrencyCode", "EUR"}});
     f.server.on("POST", apiRoute(path), envelopeOk(Json{{"id", "n1"}}, {}, 201));
     HrStepsScreen *screen = commissionScreen ? static_cast<HrStepsScreen *>(f.screen<HrCommissionModule>())
                                              : f.screen<HrFinanceModule>();
     screen->choose(tab);
-    QVERIFY(waitUntil([&] { return !f.panel->hrLoading.get(); }));
+    QVERIFY(waitUntil([&] { return !f.people().hrLoading.get(); }));
     screen->createButton(tab)->click();
     QPointer<HrFinanceCreateDialog> dialog = ModuleTestFixture::awaitDialog<HrFinanceCreateDialog>();
     QVERIFY(dialog);
@@ -662,8 +662,8 @@ void TestHrFinanceModule::keptOffline()
     Fixture f;
     f.serveList(kAdvances, kAdvanceRows);
     f.serveList(kPerformance, kPerformanceRows);
-    awaitTask(f.panel->loadHrAdvances());
-    awaitTask(f.panel->loadHrPerformance());
+    awaitTask(f.people().loadHrAdvances());
+    awaitTask(f.people().loadHrPerformance());
     HrFinanceModule *finance = f.screen<HrFinanceModule>();
     HrCommissionModule *prim = f.screen<HrCommissionModule>();
     f.goOffline();
@@ -673,9 +673,9 @@ void TestHrFinanceModule::keptOffline()
     namedPart<PanelTextField>(dialog, "hrFinanceAmount")->setText(QStringLiteral("300"));
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
-    QVERIFY(waitUntil([&] { return f.panel->hrAdvances.size() == 6 && !f.panel->hrLoading.get(); }));
+    QVERIFY(waitUntil([&] { return f.people().hrAdvances.size() == 6 && !f.people().hrLoading.get(); }));
     cardOf(finance, 0, "a1")->stepButton(QStringLiteral("submit"))->click();
-    QVERIFY(waitUntil([&] { return f.notifier.notices.size() == 2 && !f.panel->hrLoading.get(); }));
+    QVERIFY(waitUntil([&] { return f.notifier.notices.size() == 2 && !f.people().hrLoading.get(); }));
     QVERIFY(cardOf(prim, 1, "p1"));
     cardOf(prim, 1, "p1")->stepButton(QStringLiteral("finalize"))->click();
     QVERIFY(waitUntil([&] { return f.notifier.notices.size() == 3; }));
@@ -687,7 +687,7 @@ void TestHrFinanceModule::keptOffline()
     QCOMPARE(f.outboxBodies().size(), std::size_t(3));
     QVERIFY(waitUntil([&] {
         HrRecordCard *card = cardOf(finance, 0, "a1");
-        return card && card->badge()->text() == QStringLiteral("Onay Bekliyor") && !f.panel->hrLoading.get();
+        return card && card->badge()->text() == QStringLiteral("Onay Bekliyor") && !f.people().hrLoading.get();
     }));
     bool local = false;
     for (HrRecordCard *card : finance->list(0)->cards())
@@ -710,7 +710,7 @@ void TestHrFinanceModule::reachedFromSidebarQuickCommandAndSwitch()
     QVERIFY(f.switchShows<HrCommissionModule>(QStringLiteral("prim"), PanelFrameKind::professional));
 
     auto *row = new QHBoxLayout(&f.host);
-    auto *sidebar = new professional::PanelSidebar(*f.panel, {}, &f.host);
+    auto *sidebar = new professional::PanelSidebar(f.panel->core(), {}, &f.host);
     auto *active = new PanelActiveModule(*f.panel, PanelFrameKind::professional, &f.host);
     row->addWidget(sidebar);
     row->addWidget(active, 1);
@@ -730,17 +730,17 @@ void TestHrFinanceModule::reachedFromSidebarQuickCommandAndSwitch()
         }));
         entry->click();
         QVERIFY(waitUntil(shown));
-        QCOMPARE(f.panel->activeModuleKey.get(), key);
+        QCOMPARE(f.core().activeModuleKey.get(), key);
 
-        f.panel->activeModuleKey.set(QStringLiteral("dashboard"));
+        f.core().activeModuleKey.set(QStringLiteral("dashboard"));
         QVERIFY(waitUntil([&] { return !shown(); }));
-        QPointer<QuickCommandDialog> palette = openQuickCommandDialog(&f.host);
+        QPointer<QuickCommandDialog> palette = openQuickCommandDialog(f.panel->core(), &f.host);
         palette->searchField()->setText(key == QLatin1String("avans") ? QStringLiteral("avans")
                                                                        : QStringLiteral("prim, komisyon"));
         QTest::keyClick(palette->searchField(), Qt::Key_Return);
         QVERIFY(waitUntil(shown));
-        QCOMPARE(f.panel->activeModuleKey.get(), key);
-        f.panel->activeModuleKey.set(QStringLiteral("dashboard"));
+        QCOMPARE(f.core().activeModuleKey.get(), key);
+        f.core().activeModuleKey.set(QStringLiteral("dashboard"));
         QVERIFY(waitUntil([&] { return !shown(); }));
     }
 }
@@ -749,13 +749,13 @@ void TestHrFinanceModule::screenshots()
 {
     Fixture f;
     const auto refill = [&] {
-        QVERIFY(waitUntil([&] { return !f.panel->hrLoading.get(); }));
-        f.panel->hrAdvances.assign(listOf(kAdvanceRows));
-        f.panel->hrExpenses.assign(listOf(kExpenseRows));
-        f.panel->hrCommissions.assign(listOf(kCommissionRows));
-        f.panel->hrPerformance.assign(listOf(kPerformanceRows));
+        QVERIFY(waitUntil([&] { return !f.people().hrLoading.get(); }));
+        f.people().hrAdvances.assign(listOf(kAdvanceRows));
+        f.people().hrExpenses.assign(listOf(kExpenseRows));
+        f.people().hrCommissions.assign(listOf(kCommissionRows));
+        f.people().hrPerformance.assign(listOf(kPerformanceRows));
     };
-    f.panel->activeModuleKey.set(QStringLiteral("avans"));
+    f.core().activeModuleKey.set(QStringLiteral("avans"));
     auto *finance = f.openModule<HrFinanceModule>(QStringLiteral("avans"), QSize(1180, 900));
     QVERIFY(finance);
     finance->setReasonPrompter(nullptr);
@@ -764,7 +764,7 @@ void TestHrFinanceModule::screenshots()
     refill();
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("avans-expenses"), QSize(620, 900)));
     QVERIFY(shootInBothThemes(QStringLiteral("avans-new-advance"), [&] {
-        auto *dialog = new HrFinanceCreateDialog(*f.panel, HrFinanceKind::Advance, &f.host);
+        auto *dialog = new HrFinanceCreateDialog(f.panel->core(), f.panel->people(), HrFinanceKind::Advance, &f.host);
         dialog->open();
         return dialog;
     }));
@@ -784,7 +784,7 @@ void TestHrFinanceModule::screenshots()
     }));
     delete finance;
 
-    f.panel->activeModuleKey.set(QStringLiteral("prim"));
+    f.core().activeModuleKey.set(QStringLiteral("prim"));
     auto *prim = f.openModule<HrCommissionModule>(QStringLiteral("prim"), QSize(1180, 900));
     QVERIFY(prim);
     refill();
@@ -794,7 +794,7 @@ void TestHrFinanceModule::screenshots()
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("prim-performance"), QSize(620, 900)));
     QVERIFY(shootInBothThemes(QStringLiteral("prim-new-performance"), [&] { return prim->openCreate(); }));
     QVERIFY(shootInBothThemes(QStringLiteral("prim-new-commission"), [&] {
-        auto *dialog = new HrFinanceCreateDialog(*f.panel, HrFinanceKind::Commission, &f.host);
+        auto *dialog = new HrFinanceCreateDialog(f.panel->core(), f.panel->people(), HrFinanceKind::Commission, &f.host);
         dialog->open();
         return dialog;
     }));

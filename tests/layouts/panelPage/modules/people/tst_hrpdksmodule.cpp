@@ -80,9 +80,9 @@ struct Fixture : ModuleTestFixture
     explicit Fixture(const QStringList &rights = kManager) : ModuleTestFixture(rights)
     {
         useTimeZone("Europe/Istanbul");
-        panel->hrEmployees.assign(listOf(kCards));
-        panel->hrAttendance.assign(listOf(kDays));
-        panel->branches.assign(listOf(kBranches));
+        panel->people().hrEmployees.assign(listOf(kCards));
+        panel->people().hrAttendance.assign(listOf(kDays));
+        panel->core().branches.assign(listOf(kBranches));
     }
     // A reload started by a save stores its answer in the offline cache: it ends first.
     ~Fixture() { waitForClientIdle(*api); }
@@ -90,21 +90,21 @@ struct Fixture : ModuleTestFixture
     HrPdksModule *screen()
     {
         if (!m_screen)
-            m_screen = new HrPdksModule(*panel, &host);
+            m_screen = new HrPdksModule(panel->core(), panel->people(), &host);
         return m_screen;
     }
 
     QStringList entityIds() const
     {
         QStringList ids;
-        for (const Json &entry : panel->recentEntities.get())
+        for (const Json &entry : panel->core().recentEntities.get())
             ids << textAt(entry, "id");
         return ids;
     }
 
     bool reloadedEmployees(int reads)
     {
-        return waitUntil([&] { return readsOf(kEmployees) == reads && !panel->hrLoading.get(); });
+        return waitUntil([&] { return readsOf(kEmployees) == reads && !panel->people().hrLoading.get(); });
     }
 
 private:
@@ -234,12 +234,12 @@ void TestHrPdksModule::listsSayWhenCutShort()
     HrPdksModule *screen = f.screen();
     f.showOnPage(screen);
     QVERIFY(!screen->employeeList()->truncatedShown());
-    awaitTask(f.panel->loadHrEmployees());
+    awaitTask(f.people().loadHrEmployees());
     QVERIFY(screen->employeeList()->truncatedShown());
     QCOMPARE(screen->employeeList()->truncatedNotice()->text(), QStringLiteral("İlk 5 kayıt gösteriliyor; aramayı daraltın."));
 
     screen->tabs()->chips().back()->click();
-    QVERIFY(waitUntil([&] { return f.readsOf(kAttendance) == 1 && !f.panel->hrLoading.get(); }));
+    QVERIFY(waitUntil([&] { return f.readsOf(kAttendance) == 1 && !f.people().hrLoading.get(); }));
     QVERIFY(screen->attendanceList()->truncatedShown());
     QCOMPARE(screen->attendanceList()->truncatedNotice()->text(), QStringLiteral("İlk 3 kayıt gösteriliyor; aramayı daraltın."));
 }
@@ -277,7 +277,7 @@ void TestHrPdksModule::viewsAndActionsByRight()
     QCOMPARE(screen->punchButton()->isVisibleTo(screen), punch);
     QVERIFY(!screen->employeeList()->isVisibleTo(screen));
     QVERIFY(screen->attendanceList()->isVisibleTo(screen));
-    QVERIFY(waitUntil([&] { return f.readsOf(kAttendance) == 1 && !f.panel->hrLoading.get(); }));
+    QVERIFY(waitUntil([&] { return f.readsOf(kAttendance) == 1 && !f.people().hrLoading.get(); }));
     QCOMPARE(f.readsOf(kEmployees), 0);
 }
 
@@ -288,7 +288,7 @@ void TestHrPdksModule::loadingAndEmptyStates()
     QCOMPARE(screen->employeeList()->state(), ModuleListState::Rows);
     QCOMPARE(screen->table()->model()->rowCount(), 5);
     // The one HR flag: rows give way to the loading state, and the refresh waits.
-    f.panel->hrLoading.set(true);
+    f.people().hrLoading.set(true);
     QVERIFY(screen->employeeList()->loadingState());
     const QStringList loading = labelTexts(screen->employeeList()->loadingState(), {});
     QVERIFY2(loading.contains(QStringLiteral("Personeller yükleniyor")), qPrintable(loading.join(u'|')));
@@ -296,9 +296,9 @@ void TestHrPdksModule::loadingAndEmptyStates()
     QVERIFY(!screen->refreshButton()->isEnabled());
     QVERIFY(screen->attendanceList()->loadingState());
     QVERIFY(labelTexts(screen->attendanceList()->loadingState(), {}).contains(QStringLiteral("PDKS kayıtları yükleniyor")));
-    f.panel->hrLoading.set(false);
-    f.panel->hrEmployees.assign({});
-    f.panel->hrAttendance.assign({});
+    f.people().hrLoading.set(false);
+    f.people().hrEmployees.assign({});
+    f.people().hrAttendance.assign({});
     QVERIFY(screen->employeeList()->emptyState());
     QStringList empty = labelTexts(screen->employeeList()->emptyState(), {});
     QVERIFY2(empty.contains(QStringLiteral("Personel kartı bulunamadı")), qPrintable(empty.join(u'|')));
@@ -358,7 +358,7 @@ void TestHrPdksModule::openingACard()
     QFETCH(QString, remembered);
     QFETCH(bool, edits);
     Fixture f(rights);
-    f.panel->hrEmployees.assign({card});
+    f.people().hrEmployees.assign({card});
     HrPdksModule *screen = f.screen();
 
     screen->table()->runRowMenuEntry(card, QStringLiteral("__open"));
@@ -366,7 +366,7 @@ void TestHrPdksModule::openingACard()
     QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.entityIds(), remembered.isEmpty() ? QStringList() : QStringList{remembered});
     if (!remembered.isEmpty()) {
-        const Json &entry = f.panel->recentEntities.get().front();
+        const Json &entry = f.core().recentEntities.get().front();
         QCOMPARE(textAt(entry, "moduleKey"), QStringLiteral("pdks"));
         QCOMPARE(textAt(entry, "type"), QStringLiteral("Personel"));
         QCOMPARE(textAt(entry, "title"), QStringLiteral("Ayşe Kaya"));
@@ -387,7 +387,7 @@ void TestHrPdksModule::editActionRemembersNothing()
     QVERIFY(waitUntil([] { return ModuleTestFixture::shownDialog<HrEmployeeDialog>() != nullptr; }));
     QCOMPARE(ModuleTestFixture::shownDialog<HrEmployeeDialog>()->windowTitle(), QStringLiteral("Personeli Düzenle"));
     QVERIFY(waitForClientIdle(*f.api));
-    QVERIFY(f.panel->recentEntities.get().empty());
+    QVERIFY(f.core().recentEntities.get().empty());
 }
 
 // ---- The employee form ----
@@ -587,7 +587,7 @@ void TestHrPdksModule::punchOffersActiveCards()
     // The list read again under the "Pasif" filter: nobody left to choose, the choice dropped.
     choose(picker, 1);
     QCOMPARE(dialog->findChild<HrEmployeePicker *>()->chosenId(), std::optional<QString>(QStringLiteral("e2")));
-    f.panel->hrEmployees.assign({kCards[3]});
+    f.people().hrEmployees.assign({kCards[3]});
     QCOMPARE(picker->count(), 0);
     QVERIFY(!dialog->findChild<HrEmployeePicker *>()->chosenId());
 }
@@ -595,7 +595,7 @@ void TestHrPdksModule::punchOffersActiveCards()
 void TestHrPdksModule::punchWithoutChoiceRefused()
 {
     Fixture f(QStringList{QStringLiteral("hr.attendance.read"), QStringLiteral("hr.attendance.manage")});
-    f.panel->hrEmployees.assign({}); // no hr.employee.read: no list was loaded
+    f.people().hrEmployees.assign({}); // no hr.employee.read: no list was loaded
     QPointer<HrPunchDialog> dialog = f.screen()->openPunch();
     dialog->saveButton()->click();
     QVERIFY(waitForClientIdle(*f.api));
@@ -633,7 +633,7 @@ void TestHrPdksModule::punchSendsTheMoment()
     f.server.on("POST", apiRoute(kPunch), envelopeOk(Json{{"id", "p1"}}, {}, 201));
     HrPdksModule *screen = f.screen();
     screen->tabs()->chips().back()->click();
-    QVERIFY(waitUntil([&] { return f.readsOf(kAttendance) == 1 && !f.panel->hrLoading.get(); }));
+    QVERIFY(waitUntil([&] { return f.readsOf(kAttendance) == 1 && !f.people().hrLoading.get(); }));
     screen->punchButton()->click();
     QPointer<HrPunchDialog> dialog = ModuleTestFixture::awaitDialog<HrPunchDialog>();
     QVERIFY(dialog);
@@ -650,7 +650,7 @@ void TestHrPdksModule::punchSendsTheMoment()
     QVERIFY(!f.changes().front().header("Idempotency-Key").isEmpty());
     QCOMPARE(f.notifier.notices.front(),
              (Notice{NoticeType::Success, title, QStringLiteral("PDKS hareketi başarıyla kayıt altına alındı.")}));
-    QVERIFY(waitUntil([&] { return f.readsOf(kAttendance) == 2 && !f.panel->hrLoading.get(); }));
+    QVERIFY(waitUntil([&] { return f.readsOf(kAttendance) == 2 && !f.people().hrLoading.get(); }));
 }
 
 // ---- Offline and reachability ----
@@ -662,7 +662,7 @@ void TestHrPdksModule::keptOfflineClosesWithTheQueuedNotice()
 {
     Fixture f;
     f.serveList(kEmployees, kCards);
-    awaitTask(f.panel->loadHrEmployees());
+    awaitTask(f.people().loadHrEmployees());
     HrPdksModule *screen = f.screen();
     f.goOffline();
 
@@ -685,8 +685,8 @@ void TestHrPdksModule::keptOfflineClosesWithTheQueuedNotice()
         QCOMPARE(notice.title, QStringLiteral("İşlem Yerelde Kaydedildi"));
     }
     QCOMPARE(f.outboxBodies().size(), std::size_t(3));
-    QVERIFY(waitUntil([&] { return f.panel->hrEmployees.size() == 6 && !f.panel->hrLoading.get(); }));
-    const std::vector<Json> rows = f.panel->hrEmployees.get();
+    QVERIFY(waitUntil([&] { return f.people().hrEmployees.size() == 6 && !f.people().hrLoading.get(); }));
+    const std::vector<Json> rows = f.people().hrEmployees.get();
     const auto fresh = std::find_if(rows.begin(), rows.end(),
                                     [](const Json &row) { return textAt(row, "personnelNo") == QLatin1String("P-010"); });
     QVERIFY(fresh != rows.end());
@@ -703,7 +703,7 @@ void TestHrPdksModule::reachedFromSidebarQuickCommandAndSwitch()
     QVERIFY(f.switchShows<HrPdksModule>(QStringLiteral("pdks"), PanelFrameKind::professional));
 
     auto *row = new QHBoxLayout(&f.host);
-    auto *sidebar = new professional::PanelSidebar(*f.panel, {}, &f.host);
+    auto *sidebar = new professional::PanelSidebar(f.panel->core(), {}, &f.host);
     auto *active = new PanelActiveModule(*f.panel, PanelFrameKind::professional, &f.host);
     row->addWidget(sidebar);
     row->addWidget(active, 1);
@@ -717,27 +717,27 @@ void TestHrPdksModule::reachedFromSidebarQuickCommandAndSwitch()
     }));
     entry->click();
     QVERIFY(waitUntil([&] { return qobject_cast<HrPdksModule *>(active->screen()) != nullptr; }));
-    QCOMPARE(f.panel->activeModuleKey.get(), QStringLiteral("pdks"));
+    QCOMPARE(f.core().activeModuleKey.get(), QStringLiteral("pdks"));
 
-    f.panel->activeModuleKey.set(QStringLiteral("dashboard"));
+    f.core().activeModuleKey.set(QStringLiteral("dashboard"));
     QVERIFY(waitUntil([&] { return qobject_cast<HrPdksModule *>(active->screen()) == nullptr; }));
-    QPointer<QuickCommandDialog> palette = openQuickCommandDialog(&f.host);
+    QPointer<QuickCommandDialog> palette = openQuickCommandDialog(f.panel->core(), &f.host);
     palette->searchField()->setText(QStringLiteral("pdks"));
     QTest::keyClick(palette->searchField(), Qt::Key_Return);
     QVERIFY(waitUntil([&] { return qobject_cast<HrPdksModule *>(active->screen()) != nullptr; }));
-    QCOMPARE(f.panel->activeModuleKey.get(), QStringLiteral("pdks"));
+    QCOMPARE(f.core().activeModuleKey.get(), QStringLiteral("pdks"));
 }
 
 void TestHrPdksModule::screenshots()
 {
     Fixture f;
-    f.panel->activeModuleKey.set(QStringLiteral("pdks"));
+    f.core().activeModuleKey.set(QStringLiteral("pdks"));
     auto *screen = f.openModule<HrPdksModule>(QStringLiteral("pdks"), QSize(1180, 900));
     QVERIFY(screen);
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("pdks-employees"), QSize(620, 900)));
     screen->tabs()->chips().back()->click();
-    QVERIFY(waitUntil([&] { return f.readsOf(kAttendance) == 1 && !f.panel->hrLoading.get(); }));
-    f.panel->hrAttendance.assign(listOf(kDays));
+    QVERIFY(waitUntil([&] { return f.readsOf(kAttendance) == 1 && !f.people().hrLoading.get(); }));
+    f.people().hrAttendance.assign(listOf(kDays));
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("pdks-attendance"), QSize(620, 900)));
     QVERIFY(shootInBothThemes(QStringLiteral("pdks-employee-new"), [&] { return screen->openCreate(); }));
     QVERIFY(shootInBothThemes(QStringLiteral("pdks-employee-edit"), [&] { return screen->openEdit(kCards[1]); }));

@@ -51,16 +51,16 @@ struct Fixture : ModuleTestFixture
 {
     explicit Fixture(const QStringList &rights = kManager) : ModuleTestFixture(rights)
     {
-        panel->roles.assign(kRoles);
-        panel->branches.assign(kBranches);
-        panel->members.assign(kUsers);
+        panel->people().roles.assign(kRoles);
+        panel->core().branches.assign(kBranches);
+        panel->core().members.assign(kUsers);
         server.on("*", apiRoute(kMembers + QStringLiteral("/**")), envelopeOk(Json{{"id", "m1"}}));
         server.on("POST", apiRoute(kMembers), envelopeOk(Json{{"id", "m9"}}));
     }
     // A reload started by a save ends first: it writes the offline cache.
     ~Fixture() { waitForClientIdle(*api); }
 
-    MemberModule *screen() { return showOnPage(new MemberModule(*panel)); }
+    MemberModule *screen() { return showOnPage(new MemberModule(panel->core(), panel->people())); }
 };
 
 QPushButton *chip(MemberChoiceChips *chips, const char *value) { return chips->chipFor(QString::fromLatin1(value)); }
@@ -168,7 +168,7 @@ void TestMemberModule::statusStepAsksFirst()
 void TestMemberModule::noRoleNoForm()
 {
     Fixture f;
-    f.panel->roles.assign({});
+    f.people().roles.assign({});
     MemberModule *screen = f.screen();
     screen->createButton()->click();
     QVERIFY(waitForClientIdle(*f.api));
@@ -308,7 +308,7 @@ void TestMemberModule::screenshots()
         return dialog;
     }));
     QVERIFY(shootInBothThemes(QStringLiteral("member-edit"), [&] { return screen->openEdit(kUsers[1]); }));
-    f.panel->members.assign({});
+    f.core().members.assign({});
     QVERIFY(shootInBothThemes(f.page(), QStringLiteral("members-empty")));
 }
 

@@ -69,7 +69,7 @@ struct Fixture : ModuleTestFixture
 
     MigrationModule *screen()
     {
-        auto *made = showOnPage(new MigrationModule(*panel));
+        auto *made = showOnPage(new MigrationModule(panel->core(), panel->people()));
         made->setFileChooser(&chooser);
         return made;
     }
@@ -516,7 +516,7 @@ void TestMigrationModule::leavingMidUploadStopsQuietly()
 void TestMigrationModule::nothingSentWithoutCompany()
 {
     Fixture f;
-    f.panel->currentCompany.set(Json::object());
+    f.core().currentCompany.set(Json::object());
     MigrationModule *screen = f.screen();
     screen->session().setFiles({f.file(QStringLiteral("cari.xlsx"), 10)});
     screen->readButton()->click();

@@ -73,21 +73,21 @@ struct Fixture : ModuleTestFixture
 {
     explicit Fixture(const QStringList &rights = kManager, bool withRecords = true) : ModuleTestFixture(rights)
     {
-        Json company = panel->currentCompany.get();
+        Json company = panel->core().currentCompany.get();
         company["shortName"] = "Anadolu Demo";
-        panel->currentCompany.set(company);
+        panel->core().currentCompany.set(company);
         if (withRecords) {
-            panel->smsMessages.assign(kMessageRows);
-            panel->smsTemplates.assign(kTemplateRows);
-            panel->inAppNotifications.assign(kNoticeRows);
-            panel->accounts.assign(kAccounts);
-            panel->branches.assign(kBranches);
+            panel->people().smsMessages.assign(kMessageRows);
+            panel->people().smsTemplates.assign(kTemplateRows);
+            panel->people().inAppNotifications.assign(kNoticeRows);
+            panel->core().accounts.assign(kAccounts);
+            panel->core().branches.assign(kBranches);
         }
         server.on("POST", apiRoute(kNotifications + QStringLiteral("/**")), envelopeOk(Json{{"id", "x1"}}));
     }
     ~Fixture() { waitForClientIdle(*api); }
 
-    NotificationsModule *screen() { return showOnPage(new NotificationsModule(*panel)); }
+    NotificationsModule *screen() { return showOnPage(new NotificationsModule(panel->core(), panel->people())); }
 };
 
 // Chosen as the user chooses: the form hears of it.
@@ -209,7 +209,7 @@ void TestNotificationsModule::chipReadsItsListAgain()
     Fixture f;
     NotificationsModule *screen = f.screen();
     screen->tabs()->chips()[chip]->click();
-    QVERIFY(waitUntil([&] { return f.readsOf(route) == 1 && !f.panel->notificationsLoading.get(); }));
+    QVERIFY(waitUntil([&] { return f.readsOf(route) == 1 && !f.people().notificationsLoading.get(); }));
     QCOMPARE(f.server.requests().size(), 1);
     QVERIFY(screen->list(NotificationsTab(chip))->isVisibleTo(screen));
 
@@ -234,18 +234,18 @@ void TestNotificationsModule::historyLoadingOnlyWhileEmpty()
 
     // With messages on screen a reload keeps them until the new list comes (held again).
     screen->refresh();
-    QVERIFY(waitUntil([&] { return f.panel->notificationsLoading.get(); }));
+    QVERIFY(waitUntil([&] { return f.people().notificationsLoading.get(); }));
     QVERIFY(!history->loadingState());
     QCOMPARE(screen->messageCards().size(), std::size_t(3));
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("messages")) == 1; }));
     f.server.release(QStringLiteral("messages"));
-    QVERIFY(waitUntil([&] { return !f.panel->notificationsLoading.get(); }));
+    QVERIFY(waitUntil([&] { return !f.people().notificationsLoading.get(); }));
 
     // The other tabs have no loading view: an empty list shows its empty state at once.
-    f.panel->notificationsLoading.set(true);
+    f.people().notificationsLoading.set(true);
     QVERIFY(!screen->list(NotificationsTab::Templates)->loadingState());
     QVERIFY(screen->list(NotificationsTab::Templates)->emptyState());
-    f.panel->notificationsLoading.set(false);
+    f.people().notificationsLoading.set(false);
 }
 
 void TestNotificationsModule::cards()
@@ -277,11 +277,11 @@ void TestNotificationsModule::readMarkedAndListReadAgain()
     Fixture f;
     NotificationsModule *screen = f.screen();
     screen->choose(NotificationsTab::InApp);
-    QVERIFY(waitUntil([&] { return f.readsOf(kInApp) == 1 && !f.panel->notificationsLoading.get(); }));
+    QVERIFY(waitUntil([&] { return f.readsOf(kInApp) == 1 && !f.people().notificationsLoading.get(); }));
     Json read = kNoticeRows[0];
     read["readAt"] = "2026-03-04T10:00:00Z";
     f.serveList(kInApp, Json::array({read, kNoticeRows[1]}));
-    f.panel->inAppNotifications.assign(kNoticeRows);
+    f.people().inAppNotifications.assign(kNoticeRows);
     screen->noticeCards()[0]->readButton()->click();
 
     QVERIFY(waitUntil([&] { return f.readsOf(kInApp) == 2 && !screen->noticeCards().empty()
@@ -703,10 +703,10 @@ void TestNotificationsModule::screenshots()
     QVERIFY(screen);
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("sms-history"), QSize(620, 900)));
     screen->choose(NotificationsTab::Templates);
-    QVERIFY(waitUntil([&] { return !f.panel->notificationsLoading.get(); }));
+    QVERIFY(waitUntil([&] { return !f.people().notificationsLoading.get(); }));
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("sms-templates"), QSize(620, 900)));
     screen->choose(NotificationsTab::InApp);
-    QVERIFY(waitUntil([&] { return !f.panel->notificationsLoading.get(); }));
+    QVERIFY(waitUntil([&] { return !f.people().notificationsLoading.get(); }));
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("sms-notices"), QSize(620, 900)));
     QVERIFY(shootInBothThemes(QStringLiteral("sms-template-suggestions"), [&] {
         SmsTemplateDialog *dialog = screen->openTemplate();
@@ -725,10 +725,10 @@ void TestNotificationsModule::screenshots()
         pick(dialog->branchCombo(), "b1");
         return dialog;
     }));
-    f.panel->smsMessages.assign({});
+    f.people().smsMessages.assign({});
     screen->choose(NotificationsTab::Sms);
-    QVERIFY(waitUntil([&] { return !f.panel->notificationsLoading.get(); }));
-    f.panel->smsMessages.assign({});
+    QVERIFY(waitUntil([&] { return !f.people().notificationsLoading.get(); }));
+    f.people().smsMessages.assign({});
     QVERIFY(shootInBothThemes(f.page(), QStringLiteral("sms-history-empty")));
 }
 

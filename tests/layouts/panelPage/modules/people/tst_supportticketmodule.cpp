@@ -57,13 +57,13 @@ struct Fixture : ModuleTestFixture
     explicit Fixture(bool company = true)
     {
         if (!company)
-            panel->currentCompany.set(Json::object());
+            panel->core().currentCompany.set(Json::object());
         server.on("GET", apiRoute(kTickets), envelopeOk(Json{{"items", kRows}}));
-        panel->supportTickets.assign(kRows);
+        panel->people().supportTickets.assign(kRows);
     }
     ~Fixture() { waitForClientIdle(*api); }
 
-    SupportTicketModule *screen() { return showOnPage(new SupportTicketModule(*panel)); }
+    SupportTicketModule *screen() { return showOnPage(new SupportTicketModule(panel->core(), panel->people())); }
     QStringList ticketQueries() const
     {
         QStringList all;
@@ -155,12 +155,12 @@ void TestSupportTicketModule::paging()
     } else {
         f.server.on("GET", apiRoute(kTickets), pageAt(100, Json::parse(second.toStdString())));
     }
-    awaitTask(f.panel->loadSupportTickets());
+    awaitTask(f.people().loadSupportTickets());
     QCOMPARE(f.server.countTo("GET", apiRoute(kTickets)), requests);
-    QCOMPARE(int(f.panel->supportTickets.get().size()), requests);
+    QCOMPARE(int(f.people().supportTickets.get().size()), requests);
     QCOMPARE(f.ticketQueries().front(), QStringLiteral("limit=100&offset=0"));
     QCOMPARE(f.ticketQueries().back(), QStringLiteral("limit=100&offset=%1").arg((requests - 1) * 100));
-    QVERIFY(!f.panel->supportLoading.get());
+    QVERIFY(!f.people().supportLoading.get());
 }
 
 void TestSupportTicketModule::failingPageKeepsTheList()
@@ -174,10 +174,10 @@ void TestSupportTicketModule::failingPageKeepsTheList()
     f.server.on("GET", apiRoute(kTickets), envelopeFail(400, "TICKETS_UNAVAILABLE", "Talepler okunamadı."));
     SupportTicketModule *screen = f.screen();
     namedPart<QToolButton>(screen, QStringLiteral("supportRefresh"))->click();
-    QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty() && !f.panel->supportLoading.get(); }));
+    QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty() && !f.people().supportLoading.get(); }));
     QCOMPARE(f.server.countTo("GET", apiRoute(kTickets)), 3);
     // The pages read before the failure stay, each ticket once, and the warning says the list is cut.
-    QCOMPARE_JSON(Json(f.panel->supportTickets.get()), Json::parse(R"([{"id":"n1"},{"id":"n2"}])"));
+    QCOMPARE_JSON(Json(f.people().supportTickets.get()), Json::parse(R"([{"id":"n1"},{"id":"n2"}])"));
     QCOMPARE(int(screen->cardsOf<SupportTicketCard>().size()), 2);
     QCOMPARE(noticeLine(f.notifier.notices), QStringList{QStringLiteral("%1|Destek Talepleri").arg(int(NoticeType::Warning))});
 }
@@ -195,7 +195,7 @@ void TestSupportTicketModule::filterAndDetailReload()
     namedPart<QPushButton>(screen, QStringLiteral("supportFilterButton"))->click();
     QVERIFY(waitUntil([&] { return f.server.countTo("GET", apiRoute(kTickets)) == 1; }));
     QCOMPARE(f.ticketQueries().back(), QStringLiteral("limit=100&offset=0&status=CLOSED"));
-    QVERIFY(waitUntil([&] { return !f.panel->supportLoading.get(); }));
+    QVERIFY(waitUntil([&] { return !f.people().supportLoading.get(); }));
 
     QPointer<SupportTicketDetailDialog> dialog = screen->openTicket(kRows[2]);
     QVERIFY(waitUntil([&] { return !dialog->loading(); }));
@@ -343,7 +343,7 @@ void TestSupportTicketModule::createRetriedAfterLostAnswerOpensOnce()
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Destek Talebi Oluşturulamadı"));
     QVERIFY(dialog->isVisible());
     // The connection is seen again (a read gets through) before the user presses once more.
-    awaitTask(f.panel->loadSupportTickets());
+    awaitTask(f.people().loadSupportTickets());
     dialog->saveButton()->click();
     QVERIFY(closes(dialog));
     const QList<RecordedRequest> posts = f.server.requestsTo("POST", apiRoute(kTickets));
@@ -474,9 +474,9 @@ void TestSupportTicketModule::changesRefusedOffline()
     // The REST client's own text for a change that needs a live connection.
     QVERIFY(f.notifier.notices.front().message.startsWith(QStringLiteral("Bu işlem canlı")));
     QCOMPARE(f.server.requestsTo("POST", apiRoute(kTickets)).size(), 0);
-    const std::optional<Json> replied = awaitTask(f.panel->replySupportTicket(QStringLiteral("t1"), QStringLiteral("Ek")));
+    const std::optional<Json> replied = awaitTask(f.people().replySupportTicket(QStringLiteral("t1"), QStringLiteral("Ek")));
     QVERIFY(!replied);
-    const std::optional<Json> closed = awaitTask(f.panel->closeSupportTicket(QStringLiteral("t1")));
+    const std::optional<Json> closed = awaitTask(f.people().closeSupportTicket(QStringLiteral("t1")));
     QVERIFY(!closed);
     QVERIFY(f.outboxBodies().empty());
 }
@@ -499,7 +499,7 @@ void TestSupportTicketModule::screenshots()
     f.server.on("GET", apiRoute(kTickets + QStringLiteral("/t1")), envelopeOk(detailOf("ANSWERED")));
     auto *screen = f.openModule<SupportTicketModule>(QStringLiteral("destek"));
     QVERIFY(screen);
-    f.panel->supportTickets.assign(kRows);
+    f.people().supportTickets.assign(kRows);
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("support-list"), QSize(600, 900)));
     QVERIFY(shootInBothThemes(QStringLiteral("support-create"), [&] { return screen->openCreate(); }));
     QVERIFY(shootInBothThemes(QStringLiteral("support-detail"), [&] {
@@ -507,7 +507,7 @@ void TestSupportTicketModule::screenshots()
         waitUntil([&] { return !dialog->loading(); });
         return dialog;
     }));
-    f.panel->supportTickets.assign({});
+    f.people().supportTickets.assign({});
     QVERIFY(shootInBothThemes(f.page(), QStringLiteral("support-empty")));
 }
 

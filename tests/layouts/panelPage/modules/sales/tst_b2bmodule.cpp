@@ -54,13 +54,13 @@ struct Fixture : ModuleTestFixture
 {
     explicit Fixture(const QStringList &rights = kClerk) : ModuleTestFixture(rights)
     {
-        panel->accounts.assign(listOf(Json::parse(R"([
+        panel->core().accounts.assign(listOf(Json::parse(R"([
           {"id":"a1","accountName":"Bayi Ltd","accountType":"CUSTOMER"},
           {"id":"a2","accountName":"Tedarik","accountType":"SUPPLIER"}])")));
-        panel->products.assign(listOf(Json::parse(R"([
+        panel->core().products.assign(listOf(Json::parse(R"([
           {"id":"p1","productCode":"MS-1","productName":"Masa","salesPrice":999},
           {"id":"p2","productCode":"VD-2","name":"Vida"}])")));
-        panel->branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"}])")));
+        panel->core().branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"}])")));
     }
     ~Fixture() { waitForClientIdle(*api); }
 
@@ -68,7 +68,7 @@ struct Fixture : ModuleTestFixture
     {
         serveList(kOrders, rows);
         B2bModule *screen = openModule<B2bModule>(QStringLiteral("b2b"));
-        awaitTask(panel->loadB2bOrders());
+        awaitTask(panel->sales().loadB2bOrders());
         return screen;
     }
 
@@ -148,7 +148,7 @@ void TestB2bModule::filterReadOnlyWhenApplied()
     screen->filterBar()->filterButton()->click();
     QVERIFY(waitUntil([&] { return f.readsOf(kOrders) == 2; }));
     QCOMPARE(f.queryOf(kOrders, 1), (QStringList{"limit=100", "offset=0", "status=APPROVED"}));
-    QVERIFY(waitUntil([&] { return !f.panel->b2bLoading.get(); }));
+    QVERIFY(waitUntil([&] { return !f.sales().b2bLoading.get(); }));
     pick(screen->filterBar()->statusCombo(), std::nullopt);
     screen->filterBar()->filterButton()->click();
     QVERIFY(waitUntil([&] { return f.readsOf(kOrders) == 3; }));
@@ -366,11 +366,11 @@ void TestB2bModule::shellReachesTheModule()
     QVERIFY(f.switchShows<B2bModule>(QStringLiteral("b2b")));
     QVERIFY(f.switchShows<B2bModule>(QStringLiteral("b2b"), PanelFrameKind::professional));
     bool inSidebar = false;
-    for (const Json &entry : f.panel->filteredModules())
+    for (const Json &entry : f.core().filteredModules())
         inSidebar = inSidebar || textAt(entry, "key") == QLatin1String("b2b");
     QVERIFY(inSidebar);
     bool inQuickCommand = false;
-    for (const Json &entry : quickCommandEntries(quickCommandState(*f.panel)))
+    for (const Json &entry : quickCommandEntries(quickCommandState(f.panel->core())))
         inQuickCommand = inQuickCommand || textAt(entry, "moduleKey") == QLatin1String("b2b");
     QVERIFY(inQuickCommand);
     B2bModule *screen = f.open();

@@ -75,7 +75,7 @@ struct Fixture : ModuleTestFixture
     CreditModule *open()
     {
         CreditModule *screen = openModule<CreditModule>(QStringLiteral("kontor"));
-        awaitTask(panel->loadCredits());
+        awaitTask(panel->sales().loadCredits());
         QApplication::processEvents();
         return screen;
     }
@@ -534,7 +534,7 @@ void TestCreditModule::offlineRefusedOverCachedLists()
     CreditModule *screen = f.open();
     f.goOffline();
     // Opened again without the server: the cached answers.
-    awaitTask(f.panel->loadCredits());
+    awaitTask(f.sales().loadCredits());
     QCOMPARE(screen->orderCards().size(), std::size_t(5));
     f.notifier.notices.clear();
     QPointer<FormDialog> dialog;

@@ -64,12 +64,12 @@ struct Fixture : ModuleTestFixture
 {
     explicit Fixture(const QStringList &rights = kClerk) : ModuleTestFixture(rights)
     {
-        panel->accounts.assign(listOf(Json::parse(
+        panel->core().accounts.assign(listOf(Json::parse(
             R"([{"id":"a1","accountCode":"120.01","accountName":"Ada Ltd"},{"id":"a2","accountName":"Pasif","status":"PASSIVE"}])")));
-        panel->products.assign(listOf(Json::parse(
+        panel->core().products.assign(listOf(Json::parse(
             R"([{"id":"p1","productCode":"MS-1","productName":"Masa","unitCode":"ADET"},{"id":"p2","name":"Kablo"}])")));
-        panel->warehouses.assign(listOf(Json::parse(R"([{"id":"w1","warehouseName":"Ana Depo"},{"id":"w2","name":"Şube Depo"}])")));
-        panel->branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"}])")));
+        panel->core().warehouses.assign(listOf(Json::parse(R"([{"id":"w1","warehouseName":"Ana Depo"},{"id":"w2","name":"Şube Depo"}])")));
+        panel->core().branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"}])")));
     }
     // Reloads started by a change store their answers in the cache: they end first.
     ~Fixture() { waitForClientIdle(*api); }
@@ -78,7 +78,7 @@ struct Fixture : ModuleTestFixture
     {
         serveList(kDespatches, rows);
         DespatchModule *screen = openModule<DespatchModule>(QStringLiteral("irsaliye"));
-        awaitTask(panel->loadDespatches());
+        awaitTask(panel->sales().loadDespatches());
         return screen;
     }
 
@@ -555,7 +555,7 @@ void TestDespatchModule::listCutAtHundred()
     f.server.on("GET", apiRoute(kDespatches),
                 envelopeOk(Json{{"items", kRows}, {"pagination", {{"limit", 100}, {"offset", 0}, {"total", 140}}}}));
     DespatchModule *screen = f.openModule<DespatchModule>(QStringLiteral("irsaliye"));
-    awaitTask(f.panel->loadDespatches());
+    awaitTask(f.sales().loadDespatches());
     QVERIFY(screen->truncatedShown());
     QCOMPARE(screen->truncatedNotice()->text(), QString::fromUtf8("İlk 5 kayıt gösteriliyor; aramayı daraltın."));
 
@@ -574,11 +574,11 @@ void TestDespatchModule::shellReachesTheModule()
     QVERIFY(f.switchShows<DespatchModule>(QStringLiteral("irsaliye")));
     QVERIFY(f.switchShows<DespatchModule>(QStringLiteral("irsaliye"), PanelFrameKind::professional));
     bool inSidebar = false;
-    for (const Json &entry : f.panel->filteredModules())
+    for (const Json &entry : f.core().filteredModules())
         inSidebar = inSidebar || textAt(entry, "key") == QLatin1String("irsaliye");
     QVERIFY(inSidebar);
     bool inQuickCommand = false;
-    for (const Json &entry : quickCommandEntries(quickCommandState(*f.panel)))
+    for (const Json &entry : quickCommandEntries(quickCommandState(f.panel->core())))
         inQuickCommand = inQuickCommand || textAt(entry, "moduleKey") == QLatin1String("irsaliye");
     QVERIFY(inQuickCommand);
 }
@@ -612,7 +612,7 @@ void TestDespatchModule::screenshots()
         return dialog;
     }));
     QVERIFY(shootInBothThemes(QStringLiteral("despatch-warehouse"), [&]() -> QWidget * {
-        auto *dialog = new WarehouseChoiceDialog(*f.panel, &f.host);
+        auto *dialog = new WarehouseChoiceDialog(f.panel->core(), f.panel->sales(), &f.host);
         dialog->open();
         return dialog;
     }));

@@ -121,8 +121,8 @@ void TestIntegrationModule::linkStates()
     Fixture f;
     IntegrationModule *screen = f.openModule<IntegrationModule>(QStringLiteral("api"));
     QVERIFY(screen);
-    f.panel->providerInfo.set(link);
-    f.panel->providerReferenceReadiness.set(readiness(false));
+    f.sales().providerInfo.set(link);
+    f.sales().providerReferenceReadiness.set(readiness(false));
     QVERIFY(waitForClientIdle(*f.api));
     QWidget *card = screen->statusCard();
     auto *chipLabel = card->findChild<QLabel *>(QStringLiteral("integrationChip"));
@@ -141,7 +141,7 @@ void TestIntegrationModule::setupDisabledWhileOnboarding()
 {
     Fixture f;
     IntegrationModule *screen = f.openModule<IntegrationModule>(QStringLiteral("api"));
-    f.panel->providerOnboardingBusy.set(true);
+    f.sales().providerOnboardingBusy.set(true);
     const QList<QPushButton *> setup = buttonsNamed(screen->statusCard(), QStringLiteral("integrationSetup"));
     QCOMPARE(setup.size(), 1);
     QVERIFY(!setup.front()->isEnabled());
@@ -187,7 +187,7 @@ void TestIntegrationModule::inputEditDropsPreview()
     IntegrationModule *screen = f.openModule<IntegrationModule>(QStringLiteral("api"));
     ProviderOnboardingDialog *dialog = f.openLoadedDialog(screen);
     QVERIFY(dialog);
-    f.panel->providerOnboardingPreview.set(Json{{"mode", "NEW"}});
+    f.sales().providerOnboardingPreview.set(Json{{"mode", "NEW"}});
     QVERIFY(dialog->confirmButton()->isVisible());
     if (auto *edit = dialog->findChild<QLineEdit *>(input))
         QTest::keyClicks(edit, QStringLiteral("X"));
@@ -195,7 +195,7 @@ void TestIntegrationModule::inputEditDropsPreview()
         box->click();
     else
         dialog->taxOffice()->setCurrentIndex(0);
-    QVERIFY(f.panel->providerOnboardingPreview.get().empty());
+    QVERIFY(f.sales().providerOnboardingPreview.get().empty());
     QVERIFY(!dialog->confirmButton()->isVisible());
 }
 
@@ -225,7 +225,7 @@ void TestIntegrationModule::confirmationSendsAndReloadsBeforeClosing()
     IntegrationModule *screen = f.openModule<IntegrationModule>(QStringLiteral("api"));
     QPointer<ProviderOnboardingDialog> dialog = f.openLoadedDialog(screen);
     QVERIFY(dialog);
-    f.panel->providerOnboardingPreview.set(Json{{"mode", "LINK_EXISTING"}});
+    f.sales().providerOnboardingPreview.set(Json{{"mode", "LINK_EXISTING"}});
 
     // Refused: nothing is sent and the preview stays.
     f.confirmer.answers.push_back(false);
@@ -233,14 +233,14 @@ void TestIntegrationModule::confirmationSendsAndReloadsBeforeClosing()
     QVERIFY(waitUntil([&] { return f.confirmer.asked.size() == 1; }));
     QCOMPARE(f.confirmer.asked.front().title, QStringLiteral("Mevcut Firma Bağlansın mı?"));
     QVERIFY(f.server.requestsTo("POST", apiRoute(kOnboard)).isEmpty());
-    QVERIFY(!f.panel->providerOnboardingPreview.get().empty());
+    QVERIFY(!f.sales().providerOnboardingPreview.get().empty());
 
     f.confirmer.answers.push_back(true);
     bool linkShownWhileOpen = false;
     QObject::connect(dialog, &QObject::destroyed, screen, [&] {
         const auto *chip = screen->statusCard()->findChild<QLabel *>(QStringLiteral("integrationChip"));
         linkShownWhileOpen = chip && chip->text() == QStringLiteral("Aktif")
-                             && !f.panel->providerReferenceReadiness.get().empty();
+                             && !f.sales().providerReferenceReadiness.get().empty();
     });
     dialog->confirmButton()->click();
     QVERIFY(waitUntil([&] { return dialog.isNull(); }));
@@ -261,12 +261,12 @@ void TestIntegrationModule::escapeWaitsForTheRequest()
     QVERIFY(dialog);
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     dialog->registerNo()->setFocus();
-    f.panel->providerOnboardingBusy.set(true);
+    f.sales().providerOnboardingBusy.set(true);
     QVERIFY(!dialog->closeButton()->isEnabled());
     QTest::keyClick(dialog->registerNo(), Qt::Key_Escape);
     QTest::qWait(50);
     QVERIFY(dialog && dialog->isVisible());
-    f.panel->providerOnboardingBusy.set(false);
+    f.sales().providerOnboardingBusy.set(false);
     QTest::keyClick(dialog->registerNo(), Qt::Key_Escape);
     QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
 }
@@ -289,17 +289,17 @@ void TestIntegrationModule::screenshots()
     for (const QSize size : {QSize(1200, 900), QSize(1920, 1080)}) {
         f.host.resize(size);
         const QString at = QStringLiteral("-%1").arg(size.width());
-        f.panel->providerInfo.set(Json::object());
-        f.panel->providerReferenceReadiness.set(Json::object());
+        f.sales().providerInfo.set(Json::object());
+        f.sales().providerReferenceReadiness.set(Json::object());
         QVERIFY(shootInBothThemes(f.page(), QStringLiteral("integration-no-link") + at));
-        f.panel->providerInfo.set(kPassiveLink);
-        f.panel->providerReferenceReadiness.set(readiness(false));
+        f.sales().providerInfo.set(kPassiveLink);
+        f.sales().providerReferenceReadiness.set(readiness(false));
         QVERIFY(shootInBothThemes(f.page(), QStringLiteral("integration-passive") + at));
         QVERIFY(shootInBothThemes(QStringLiteral("integration-onboarding-preview") + at, [&]() -> QWidget * {
             ProviderOnboardingDialog *dialog = f.openLoadedDialog(screen);
             if (!dialog)
                 return nullptr;
-            f.panel->providerOnboardingPreview.set(Json{
+            f.sales().providerOnboardingPreview.set(Json{
                 {"mode", "LINK_EXISTING"},
                 {"existingTenant", {{"tenantName", "ANADOLU DEMO"}, {"vknTckn", "1234567890"}}},
                 {"warnings", {"Mysoft adres doğrulaması yapılmadı."}}});

@@ -74,8 +74,8 @@ struct Fixture : ModuleTestFixture
 {
     explicit Fixture(const QStringList &rights = kClerk) : ModuleTestFixture(rights)
     {
-        panel->accounts.assign(listOf(kAccountRows));
-        panel->products.assign(listOf(kProductRows));
+        panel->core().accounts.assign(listOf(kAccountRows));
+        panel->core().products.assign(listOf(kProductRows));
     }
     // Reloads started by a create store their answers in the cache: they end first.
     ~Fixture() { waitForClientIdle(*api); }
@@ -84,7 +84,7 @@ struct Fixture : ModuleTestFixture
     {
         serveList(kInvoices, kRows);
         InvoiceModule *screen = openModule<InvoiceModule>(QStringLiteral("fatura"));
-        awaitTask(panel->loadInvoices());
+        awaitTask(panel->core().loadInvoices());
         return screen;
     }
 };
@@ -172,7 +172,7 @@ void TestInvoiceModule::listFirstPage()
     f.server.on("GET", apiRoute(kInvoices),
                 envelopeOk(Json{{"items", kRows}, {"pagination", {{"limit", 50}, {"offset", 0}, {"total", 64}}}}));
     InvoiceModule *screen = f.openModule<InvoiceModule>(QStringLiteral("fatura"));
-    awaitTask(f.panel->loadInvoices());
+    awaitTask(f.core().loadInvoices());
 
     QCOMPARE(f.queryOf(kInvoices), (QStringList{"limit=50", "offset=0"}));
     QCOMPARE(screen->table()->model()->shownCount(), 2);
@@ -213,9 +213,9 @@ void TestInvoiceModule::openRow()
 
     // The record is remembered before the detail is read.
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("detail")) == 1; }));
-    QCOMPARE(f.panel->recentEntities.size(), std::size_t(remembers ? 1 : 0));
+    QCOMPARE(f.core().recentEntities.size(), std::size_t(remembers ? 1 : 0));
     if (remembers) {
-        const Json ref = f.panel->recentEntities.get().front();
+        const Json ref = f.core().recentEntities.get().front();
         QCOMPARE((QStringList{textAt(ref, "moduleKey"), textAt(ref, "id"), textAt(ref, "type"), textAt(ref, "title"),
                               textAt(ref, "subtitle")}),
                  (QStringList{"fatura", "i2", "Fatura", "Taslak Fatura", "Taslak"}));
@@ -292,8 +292,8 @@ void TestInvoiceModule::newDraftLoadsFirst()
     QFETCH(int, productReads);
     QFETCH(bool, opens);
     Fixture f(rights);
-    f.panel->accounts.assign({});
-    f.panel->products.assign({});
+    f.core().accounts.assign({});
+    f.core().products.assign({});
     f.serveList(kAccounts, Json::parse(accounts.constData()));
     f.serveList(kProducts, kProductRows);
     InvoiceModule *screen = f.open();
@@ -377,7 +377,7 @@ void TestInvoiceModule::dialogLines()
     QVERIFY(!dialog->lineEditor(0)->removeButton()->isVisibleTo(dialog));
 
     // A product that is no longer offered shows no selection.
-    f.panel->products.assign({kProductRows[1]});
+    f.core().products.assign({kProductRows[1]});
     QCOMPARE(dialog->lineEditor(0)->productCombo()->currentIndex(), -1);
     QCOMPARE(dialog->lineEditor(0)->line().productId, std::optional<QString>(QStringLiteral("p1")));
 }
@@ -385,7 +385,7 @@ void TestInvoiceModule::dialogLines()
 void TestInvoiceModule::dialogWithoutProducts()
 {
     Fixture f({kRead, kCreate, kAccountRead});
-    f.panel->products.assign({});
+    f.core().products.assign({});
     QPointer<InvoiceCreateDialog> dialog = f.openDialog<InvoiceCreateDialog>();
     const InvoiceLineInput line = dialog->lineEditor(0)->line();
     QVERIFY(line.manual);
@@ -459,7 +459,7 @@ void TestInvoiceModule::createSendsTheDraft()
              QList<Notice>({{NoticeType::Success, QString::fromUtf8("Fatura Taslağı Oluşturuldu"),
                              QStringLiteral("Taslak oluşturuldu: i9")}}));
     QVERIFY(waitUntil([&] { return f.readsOf(kInvoices) == 1; }));
-    QCOMPARE(f.panel->dashboardForCompany, QStringList{QStringLiteral("c1")});
+    QCOMPARE(f.probe->dashboardForCompany, QStringList{QStringLiteral("c1")});
 }
 
 void TestInvoiceModule::createRefusals_data()
@@ -554,8 +554,8 @@ void TestInvoiceModule::offlineDraftReplayed()
     QCOMPARE(f.outboxBodies().size(), std::size_t(1));
     QCOMPARE(QByteArray(f.outboxBodies().front().dump().c_str()), kArchiveBody);
     // The reload answered from the cache lists the draft under its local id, as a draft.
-    QVERIFY(waitUntil([&] { return f.panel->invoices.size() == 3; }));
-    const Json local = f.panel->invoices.get().front();
+    QVERIFY(waitUntil([&] { return f.core().invoices.size() == 3; }));
+    const Json local = f.core().invoices.get().front();
     QVERIFY2(textAt(local, "id").startsWith(QStringLiteral("offline:")), qPrintable(textAt(local, "id")));
     QCOMPARE(rowTexts(screen->table(), 0).front(), QStringLiteral("Taslak"));
     const std::vector<Json> outbox = awaitTask(f.api->offlineRecentMutations(5));
@@ -575,9 +575,9 @@ void TestInvoiceModule::offlineDraftReplayed()
     QCOMPARE(replays.size(), 1);
     QCOMPARE(replays.front().header("Idempotency-Key"), key);
     QCOMPARE(replays.front().body, kArchiveBody);
-    awaitTask(f.panel->loadInvoices());
-    QCOMPARE(f.panel->invoices.size(), std::size_t(3));
-    QCOMPARE(textAt(f.panel->invoices.get().front(), "id"), QStringLiteral("i9"));
+    awaitTask(f.core().loadInvoices());
+    QCOMPARE(f.core().invoices.size(), std::size_t(3));
+    QCOMPARE(textAt(f.core().invoices.get().front(), "id"), QStringLiteral("i9"));
 }
 
 void TestInvoiceModule::detailDialog()
@@ -606,7 +606,7 @@ void TestInvoiceModule::warehouseChoice()
     // No warehouses: an empty choice and no way on but "Vazgeç".
     QPointer<WarehouseChoiceDialog> empty;
     std::optional<QString> chosen = QStringLiteral("unset");
-    auto asked = [&]() -> QCoro::Task<void> { chosen = co_await chooseWarehouse(&f.host, *f.panel); };
+    auto asked = [&]() -> QCoro::Task<void> { chosen = co_await chooseWarehouse(&f.host, f.panel->core(), f.panel->sales()); };
     QCoro::Task<void> first = asked();
     empty = ModuleTestFixture::awaitDialog<WarehouseChoiceDialog>();
     QVERIFY(empty);
@@ -615,7 +615,7 @@ void TestInvoiceModule::warehouseChoice()
     empty->cancelButton()->click();
     QVERIFY(waitUntil([&] { return !chosen; }));
 
-    f.panel->warehouses.assign(listOf(Json::parse(
+    f.core().warehouses.assign(listOf(Json::parse(
         R"([{"id":"w1","warehouseName":"Ana Depo","status":"PASSIVE"},{"name":"Kimliksiz"},{"id":"w2","code":"D2"}])")));
     chosen = QStringLiteral("unset");
     QCoro::Task<void> second = asked();
@@ -636,11 +636,11 @@ void TestInvoiceModule::shellReachesTheModule()
     QVERIFY(f.switchShows<InvoiceModule>(QStringLiteral("fatura"), PanelFrameKind::professional));
     // The sidebar and the quick command offer the key that the switch turns into the screen.
     bool inSidebar = false;
-    for (const Json &entry : f.panel->filteredModules())
+    for (const Json &entry : f.core().filteredModules())
         inSidebar = inSidebar || textAt(entry, "key") == QLatin1String("fatura");
     QVERIFY(inSidebar);
     bool inQuickCommand = false;
-    for (const Json &entry : quickCommandEntries(quickCommandState(*f.panel)))
+    for (const Json &entry : quickCommandEntries(quickCommandState(f.panel->core())))
         inQuickCommand = inQuickCommand || textAt(entry, "moduleKey") == QLatin1String("fatura");
     QVERIFY(inQuickCommand);
     // The one-question chooser's "FATURA KESECEĞİM" opens the draft dialog through the registry.
@@ -655,7 +655,7 @@ void TestInvoiceModule::screenshots()
     f.server.on("GET", apiRoute(kInvoices),
                 envelopeOk(Json{{"items", kRows}, {"pagination", {{"limit", 50}, {"offset", 0}, {"total", 64}}}}));
     InvoiceModule *screen = f.openModule<InvoiceModule>(QStringLiteral("fatura"));
-    awaitTask(f.panel->loadInvoices());
+    awaitTask(f.core().loadInvoices());
     QVERIFY(screen);
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("invoices"), QSize(700, 900)));
     QVERIFY(shootInBothThemes(QStringLiteral("invoice-create-product"), [&]() -> QWidget * {
@@ -673,9 +673,9 @@ void TestInvoiceModule::screenshots()
         dialog->open();
         return dialog;
     }));
-    f.panel->warehouses.assign(listOf(Json::parse(R"([{"id":"w1","warehouseName":"Ana Depo"}])")));
+    f.core().warehouses.assign(listOf(Json::parse(R"([{"id":"w1","warehouseName":"Ana Depo"}])")));
     QVERIFY(shootInBothThemes(QStringLiteral("warehouse-choice"), [&]() -> QWidget * {
-        auto *dialog = new WarehouseChoiceDialog(*f.panel, &f.host);
+        auto *dialog = new WarehouseChoiceDialog(f.panel->core(), f.panel->sales(), &f.host);
         dialog->open();
         return dialog;
     }));

@@ -56,10 +56,10 @@ struct Fixture : ModuleTestFixture
 {
     explicit Fixture(const QStringList &rights = kManager) : ModuleTestFixture(rights)
     {
-        panel->accounts.assign(listOf(Json::parse(R"([{"id":"a1","accountName":"Ada Ltd"},{"id":"a2","name":"Bora"}])")));
-        panel->products.assign(listOf(Json::parse(R"([
+        panel->core().accounts.assign(listOf(Json::parse(R"([{"id":"a1","accountName":"Ada Ltd"},{"id":"a2","name":"Bora"}])")));
+        panel->core().products.assign(listOf(Json::parse(R"([
           {"id":"p1","productCode":"MS-1","productName":"Masa","unitCode":"ADET","salesVatRate":10}])")));
-        panel->warehouses.assign(listOf(Json::parse(R"([
+        panel->core().warehouses.assign(listOf(Json::parse(R"([
           {"id":"W1","code":"ANA","name":"Ana Depo","branchId":"b1"},{"id":"W2","code":"SUBE","name":"Şube"}])")));
     }
     ~Fixture() { waitForClientIdle(*api); }
@@ -68,7 +68,7 @@ struct Fixture : ModuleTestFixture
     {
         serveList(kConnections, connections);
         MarketplaceModule *screen = openModule<MarketplaceModule>(QStringLiteral("pazaryeri"));
-        awaitTask(panel->loadMarketplaceConnections());
+        awaitTask(panel->sales().loadMarketplaceConnections());
         return screen;
     }
 
@@ -149,7 +149,7 @@ void TestMarketplaceModule::headerByRightAndTabs()
     QVERIFY(screen->connectionButton()->isVisible());
     QVERIFY(screen->importButton()->isVisible());
     QVERIFY(!screen->importButton()->isEnabled());
-    f.panel->marketplaceConnections.assign(listOf(kConnectionRows));
+    f.sales().marketplaceConnections.assign(listOf(kConnectionRows));
     QVERIFY(screen->importButton()->isEnabled());
     QVERIFY(screen->orderList()->emptyState());
 
@@ -206,7 +206,7 @@ void TestMarketplaceModule::importRefusedInOrder()
     QFETCH(QString, fault);
     QFETCH(QString, title);
     Fixture f;
-    f.panel->marketplaceConnections.assign(listOf(kConnectionRows));
+    f.sales().marketplaceConnections.assign(listOf(kConnectionRows));
     MarketplaceImportOrderDialog *dialog = filledImport(f);
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     if (fault == u"account")
@@ -240,7 +240,7 @@ void TestMarketplaceModule::importSentAndListed()
     f.server.on("POST", apiRoute(kImport), envelopeOk(Json{{"order", order("o1")}}));
     f.server.on("POST", apiRoute(kImport), envelopeOk(Json{{"alreadyImported", true}, {"order", order("o1", "CONFIRMED")}}));
     MarketplaceModule *screen = f.open();
-    f.panel->importedMarketplaceOrders.assign({order("o0")});
+    f.sales().importedMarketplaceOrders.assign({order("o0")});
     MarketplaceImportOrderDialog *dialog = filledImport(f);
     QCOMPARE(namedPart<QComboBox>(dialog, QStringLiteral("marketplaceImportConnection"))->currentText(),
              QStringLiteral("Trendyol • Ana Mağaza"));
@@ -280,7 +280,7 @@ void TestMarketplaceModule::conversionOfferedAndAsked()
     MarketplaceModule *screen = f.open();
     Json invoiced = order("o2");
     invoiced["invoiceId"] = "inv-7";
-    f.panel->importedMarketplaceOrders.assign({order("o1"), invoiced, order("o3", "CANCELLED"), order("o4", "cancelled")});
+    f.sales().importedMarketplaceOrders.assign({order("o1"), invoiced, order("o3", "CANCELLED"), order("o4", "cancelled")});
     QVERIFY(orderCard(screen, QStringLiteral("o1"))->convertButton());
     QVERIFY(!orderCard(screen, QStringLiteral("o2"))->convertButton());
     QVERIFY(!orderCard(screen, QStringLiteral("o3"))->convertButton());
@@ -308,7 +308,7 @@ void TestMarketplaceModule::conversionRunsOnceAndIsNotOfferedAgain()
     held.holdTag = QStringLiteral("convert");
     f.server.on("POST", apiRoute(path), held);
     MarketplaceModule *screen = f.open();
-    f.panel->importedMarketplaceOrders.assign({order("o1")});
+    f.sales().importedMarketplaceOrders.assign({order("o1")});
     f.confirmer.answers = {true, true};
     orderCard(screen, QStringLiteral("o1"))->convertButton()->click();
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("convert")) == 1; }));
@@ -319,7 +319,7 @@ void TestMarketplaceModule::conversionRunsOnceAndIsNotOfferedAgain()
     QCOMPARE(f.confirmer.asked.size(), 1);
     f.server.releaseAll();
     QVERIFY(waitUntil([&] { return !orderCard(screen, QStringLiteral("o1"))->convertButton(); }));
-    QCOMPARE(textAt(f.panel->importedMarketplaceOrders.get().front(), "invoiceId"), QStringLiteral("inv-1"));
+    QCOMPARE(textAt(f.sales().importedMarketplaceOrders.get().front(), "invoiceId"), QStringLiteral("inv-1"));
     QCOMPARE(f.bodiesTo(path),
              (QStringList{R"({"documentType":"EARSIVFATURA","profile":"EARSIVFATURA","senderType":"KAGIT"})"}));
     QCOMPARE(f.notifier.notices.back().title, QStringLiteral("Fatura Taslağı Oluşturuldu"));
@@ -331,8 +331,8 @@ void TestMarketplaceModule::offlineQueued()
     Fixture f;
     QVERIFY(f.listening);
     MarketplaceModule *screen = f.open();
-    awaitTask(f.panel->loadInvoices()); // what the conversion reads again offline
-    f.panel->importedMarketplaceOrders.assign({order("o1")});
+    awaitTask(f.core().loadInvoices()); // what the conversion reads again offline
+    f.sales().importedMarketplaceOrders.assign({order("o1")});
     f.goOffline();
 
     MarketplaceConnectionDialog *connection = screen->openConnection();
@@ -375,7 +375,7 @@ void TestMarketplaceModule::screenshots()
     MarketplaceModule *screen = f.open();
     Json invoiced = order("o2", "COMPLETED");
     invoiced["invoiceId"] = "inv-7";
-    f.panel->importedMarketplaceOrders.assign({order("o1"), invoiced});
+    f.sales().importedMarketplaceOrders.assign({order("o1"), invoiced});
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("marketplace-orders"), QSize(620, 900)));
     screen->tabs()->chips().at(1)->click();
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("marketplace-connections"), QSize(620, 900)));

@@ -119,7 +119,7 @@ void TestMarketplaceRules::conversionOffered_data()
     QTest::newRow("cancelled") << Json{{"id", "o1"}, {"status", "CANCELLED"}} << true << false;
     QTest::newRow("cancelled in lower case") << Json{{"id", "o1"}, {"status", "cancelled"}} << true << true;
     QTest::newRow("conversion pending")
-        << Json{{"id", "o1"}, {PanelSalesFamily::kInvoicePendingKey, true}} << true << false;
+        << Json{{"id", "o1"}, {SalesFamily::kInvoicePendingKey, true}} << true << false;
     QTest::newRow("no id") << Json{{"status", "NEW"}} << true << false;
 }
 
@@ -146,7 +146,7 @@ void TestMarketplaceRules::convertedOrderMarked()
 {
     QFETCH(Json, answer);
     QFETCH(QString, invoiceId);
-    const Json order = PanelSalesFamily::marketplaceOrderConverted(Json{{"id", "o1"}, {"status", "NEW"}}, answer);
+    const Json order = SalesFamily::marketplaceOrderConverted(Json{{"id", "o1"}, {"status", "NEW"}}, answer);
     QCOMPARE(QString::fromStdString(jsonText(jsonMember(order, "invoiceId"))), invoiceId);
     QVERIFY(!marketplaceConversionOffered(order, true));
 }

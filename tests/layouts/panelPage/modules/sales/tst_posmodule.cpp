@@ -63,11 +63,11 @@ struct Fixture : ModuleTestFixture
 {
     explicit Fixture(const QStringList &rights = kClerk) : ModuleTestFixture(rights)
     {
-        panel->accounts.assign(listOf(Json::parse(R"([{"id":"a1","accountName":"Ada Ltd"}])")));
-        panel->products.assign(listOf(Json::parse(R"([
+        panel->core().accounts.assign(listOf(Json::parse(R"([{"id":"a1","accountName":"Ada Ltd"}])")));
+        panel->core().products.assign(listOf(Json::parse(R"([
           {"id":"P1","productCode":"MS-1","productName":"Masa","salesVatRate":18},
           {"id":"P2","code":"VD","name":"Vida"}])")));
-        panel->warehouses.assign(listOf(Json::parse(R"([
+        panel->core().warehouses.assign(listOf(Json::parse(R"([
           {"id":"W1","code":"ANA","name":"Ana Depo","branchId":"b1"},
           {"id":"W2","code":"SUBE","name":"Şube Depo"}])")));
     }
@@ -80,8 +80,8 @@ struct Fixture : ModuleTestFixture
         serveList(kTerminals, terminals);
         serveList(kSales, kSaleRows);
         PosModule *screen = openModule<PosModule>(QStringLiteral("pos"));
-        awaitTask(panel->loadPosTerminals());
-        awaitTask(panel->loadPosSales());
+        awaitTask(panel->sales().loadPosTerminals());
+        awaitTask(panel->sales().loadPosSales());
         return screen;
     }
 
@@ -89,7 +89,7 @@ struct Fixture : ModuleTestFixture
     PosSaleDialog *openSale(const Json &stockRows = kW1Rows)
     {
         serveList(kBalances, stockRows);
-        panel->posTerminals.assign(listOf(kTerminalRows));
+        panel->sales().posTerminals.assign(listOf(kTerminalRows));
         auto *dialog = openDialog<PosSaleDialog>();
         waitUntil([&] { return !dialog->readingStock(); });
         return dialog;
@@ -199,7 +199,7 @@ void TestPosModule::tabsAndFilterReadOnlyWhenApplied()
     bar->filterButton()->click();
     QVERIFY(waitUntil([&] { return f.readsOf(kSales) == 2; }));
     QCOMPARE(f.queryOf(kSales, 1), (QStringList{"limit=100", "offset=0", "status=COMPLETED", "terminalId=t1"}));
-    QVERIFY(waitUntil([&] { return !f.panel->posLoading.get(); }));
+    QVERIFY(waitUntil([&] { return !f.sales().posLoading.get(); }));
     pick(bar->statusCombo(), std::nullopt);
     pick(bar->kindCombo(), std::nullopt);
     bar->filterButton()->click();
@@ -215,7 +215,7 @@ void TestPosModule::headerAndVoidByRight()
     QVERIFY(screen->saleButton()->isVisible());
     // No terminal, no sale; the first terminal turns it on.
     QVERIFY(!screen->saleButton()->isEnabled());
-    f.panel->posTerminals.assign(listOf(kTerminalRows));
+    f.sales().posTerminals.assign(listOf(kTerminalRows));
     QVERIFY(screen->saleButton()->isEnabled());
     // The void on the exact stored "COMPLETED" only.
     QVERIFY(saleCard(screen, QStringLiteral("s1"))->voidButton());
@@ -339,7 +339,7 @@ void TestPosModule::saleAskedThenSent()
     QCOMPARE(f.notifier.notices.back().title, QStringLiteral("Satış Tamamlandı"));
     // Sales, balances and dashboard read again.
     QVERIFY(waitUntil([&] {
-        return f.readsOf(kSales) == 1 && f.readsOf(kBalances) == 2 && !f.panel->dashboardForCompany.isEmpty();
+        return f.readsOf(kSales) == 1 && f.readsOf(kBalances) == 2 && !f.probe->dashboardForCompany.isEmpty();
     }));
     QCOMPARE(f.queryOf(kSales), (QStringList{"limit=100", "offset=0"}));
 }
@@ -388,7 +388,7 @@ void TestPosModule::unknownStockLeftToTheServer()
     held.holdTag = QStringLiteral("stock");
     if (why == u"reading")
         f.server.on("GET", apiRoute(kBalances), held);
-    f.panel->posTerminals.assign(listOf(kTerminalRows));
+    f.sales().posTerminals.assign(listOf(kTerminalRows));
     auto *dialog = f.openDialog<PosSaleDialog>();
     if (why == u"reading")
         QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("stock")) == 1; }));
@@ -413,7 +413,7 @@ void TestPosModule::terminalChangeReadsItsOwnWarehouse()
     f.server.on("GET", apiRoute(kBalances), first);
     f.server.on("GET", apiRoute(kBalances),
                 envelopeOk(Json{{"items", Json::parse(R"([{"warehouseId":"W2","productId":"P1","availableQuantity":7}])")}}));
-    f.panel->posTerminals.assign(listOf(kTerminalRows));
+    f.sales().posTerminals.assign(listOf(kTerminalRows));
     auto *dialog = f.openDialog<PosSaleDialog>();
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("w1")) == 1; }));
     pick(namedPart<QComboBox>(dialog, QStringLiteral("posSaleTerminal")), QStringLiteral("t2"));
@@ -452,7 +452,7 @@ void TestPosModule::voidFlow()
     QCOMPARE(f.bodiesTo(kSales + "/s1/void"), (QStringList{R"({"confirmVoid":true,"reason":"Hatalı ürün"})"}));
     QCOMPARE(f.notifier.notices.back().title, QStringLiteral("POS Satışı Geri Alındı"));
     QVERIFY(waitUntil([&] {
-        return f.readsOf(kSales) == 2 && f.readsOf(kBalances) == 1 && !f.panel->dashboardForCompany.isEmpty();
+        return f.readsOf(kSales) == 2 && f.readsOf(kBalances) == 1 && !f.probe->dashboardForCompany.isEmpty();
     }));
 }
 
@@ -465,7 +465,7 @@ void TestPosModule::offlineQueuedShownAndReplayed()
     f.server.on("POST", apiRoute(kTerminals), envelopeOk(Json{{"id", "t9"}}));
     f.serveList(kBalances, kW1Rows);
     PosModule *screen = f.open();
-    awaitTask(f.panel->loadStockBalances());
+    awaitTask(f.core().loadStockBalances());
     PosSaleDialog *dialog = f.openSale();
     sell(dialog, QStringLiteral("1"));
     f.goOffline();
@@ -482,9 +482,9 @@ void TestPosModule::offlineQueuedShownAndReplayed()
         return false;
     }));
     QVERIFY(waitUntil([&] {
-        const std::vector<Json> &rows = f.panel->stockBalances.get();
-        return !rows.empty() && PanelController::_numberValue(jsonMember(rows.front(), "quantity")) == 4
-               && PanelController::_numberValue(jsonMember(rows.front(), "availableQuantity")) == 1;
+        const std::vector<Json> &rows = f.core().stockBalances.get();
+        return !rows.empty() && WorkspaceCore::_numberValue(jsonMember(rows.front(), "quantity")) == 4
+               && WorkspaceCore::_numberValue(jsonMember(rows.front(), "availableQuantity")) == 1;
     }));
 
     // A void kept offline shows the sale as voided.

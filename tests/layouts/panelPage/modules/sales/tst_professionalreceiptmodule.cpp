@@ -58,9 +58,9 @@ struct Fixture : ModuleTestFixture
 {
     explicit Fixture(const QStringList &rights = kClerk) : ModuleTestFixture(rights)
     {
-        panel->accounts.assign(listOf(Json::parse(
+        panel->core().accounts.assign(listOf(Json::parse(
             R"([{"id":"a1","accountCode":"120.01","accountName":"Ada Ltd"},{"id":"a2","accountName":"Pasif","status":"PASSIVE"}])")));
-        panel->branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"}])")));
+        panel->core().branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"}])")));
     }
     // Reloads started by a change store their answers in the cache: they end first.
     ~Fixture() { waitForClientIdle(*api); }
@@ -69,7 +69,7 @@ struct Fixture : ModuleTestFixture
     {
         serveList(kReceipts, rows);
         ProfessionalReceiptModule *screen = openModule<ProfessionalReceiptModule>(QStringLiteral("smm"));
-        awaitTask(panel->loadProfessionalReceipts());
+        awaitTask(panel->sales().loadProfessionalReceipts());
         return screen;
     }
 };
@@ -404,8 +404,8 @@ void TestProfessionalReceiptModule::offlineKeptAndReplayed()
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !dialog; }));
     QCOMPARE(f.notifier.notices.back().title, panelQueuedTitle());
-    QVERIFY(waitUntil([&] { return f.panel->professionalReceipts.size() == 5; }));
-    const Json local = f.panel->professionalReceipts.get().front();
+    QVERIFY(waitUntil([&] { return f.sales().professionalReceipts.size() == 5; }));
+    const Json local = f.sales().professionalReceipts.get().front();
     QVERIFY2(textAt(local, "id").startsWith(QStringLiteral("offline:")), qPrintable(textAt(local, "id")));
 
     // An edit, a posting and its reversal are kept as well, each shown as pending.
@@ -415,13 +415,13 @@ void TestProfessionalReceiptModule::offlineKeptAndReplayed()
     edit->saveButton()->click();
     QVERIFY(waitUntil([&] { return !editing; }));
     f.confirmer.answers = {true};
-    QVERIFY(awaitTask(f.panel->postProfessionalReceipt(QStringLiteral("r1"))));
-    QVERIFY(awaitTask(f.panel->reverseProfessionalReceipt(QStringLiteral("r2"), QStringLiteral("hatalı"))));
+    QVERIFY(awaitTask(f.sales().postProfessionalReceipt(QStringLiteral("r1"))));
+    QVERIFY(awaitTask(f.sales().reverseProfessionalReceipt(QStringLiteral("r2"), QStringLiteral("hatalı"))));
     for (const Notice &notice : f.notifier.notices)
         QCOMPARE(notice.title, panelQueuedTitle());
     QCOMPARE(f.notifier.notices.size(), 4);
     QVERIFY(waitUntil([&] {
-        for (const Json &row : f.panel->professionalReceipts.get()) {
+        for (const Json &row : f.sales().professionalReceipts.get()) {
             if (textAt(row, "id") == u"r1")
                 return textAt(jsonMember(row, "erpPosting"), "status") == u"POSTED";
         }
@@ -434,7 +434,7 @@ void TestProfessionalReceiptModule::offlineKeptAndReplayed()
 
     // Sending needs the provider: refused, nothing kept.
     f.notifier.notices.clear();
-    QVERIFY(!awaitTask(f.panel->sendProfessionalReceipt(QStringLiteral("r2"))));
+    QVERIFY(!awaitTask(f.sales().sendProfessionalReceipt(QStringLiteral("r2"))));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
     const std::vector<Json> outbox = awaitTask(f.api->offlineRecentMutations(10));
@@ -465,11 +465,11 @@ void TestProfessionalReceiptModule::shellReachesTheModule()
     QVERIFY(f.switchShows<ProfessionalReceiptModule>(QStringLiteral("smm")));
     QVERIFY(f.switchShows<ProfessionalReceiptModule>(QStringLiteral("smm"), PanelFrameKind::professional));
     bool inSidebar = false;
-    for (const Json &entry : f.panel->filteredModules())
+    for (const Json &entry : f.core().filteredModules())
         inSidebar = inSidebar || textAt(entry, "key") == QLatin1String("smm");
     QVERIFY(inSidebar);
     bool inQuickCommand = false;
-    for (const Json &entry : quickCommandEntries(quickCommandState(*f.panel)))
+    for (const Json &entry : quickCommandEntries(quickCommandState(f.panel->core())))
         inQuickCommand = inQuickCommand || textAt(entry, "moduleKey") == QLatin1String("smm");
     QVERIFY(inQuickCommand);
 }

@@ -55,16 +55,16 @@ struct Fixture : ModuleTestFixture
 {
     explicit Fixture(const QStringList &rights = kClerk) : ModuleTestFixture(rights)
     {
-        panel->accounts.assign(listOf(Json::parse(R"([
+        panel->core().accounts.assign(listOf(Json::parse(R"([
           {"id":"a1","accountName":"Ada Ltd","accountType":"CUSTOMER"},
           {"id":"a2","accountName":"Tedarik A.Ş.","accountType":"SUPPLIER"},
           {"id":"a3","accountName":"Bora","accountType":"BOTH","status":"PASSIVE"},
           {"id":"a4","accountName":"Cem","type":"both"}])")));
-        panel->products.assign(listOf(Json::parse(R"([
+        panel->core().products.assign(listOf(Json::parse(R"([
           {"id":"p1","productCode":"MS-1","productName":"Masa","unitCode":"ADET","salesVatRate":8,"salesPrice":999},
           {"id":"p2","name":"Vida","salesVatRate":"-"}])")));
-        panel->warehouses.assign(listOf(Json::parse(R"([{"id":"w1","code":"ANA","name":"Ana Depo"}])")));
-        panel->branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"}])")));
+        panel->core().warehouses.assign(listOf(Json::parse(R"([{"id":"w1","code":"ANA","name":"Ana Depo"}])")));
+        panel->core().branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"}])")));
     }
     ~Fixture() { waitForClientIdle(*api); }
 
@@ -72,7 +72,7 @@ struct Fixture : ModuleTestFixture
     {
         serveList(kQuotes, rows);
         QuoteModule *screen = openModule<QuoteModule>(QStringLiteral("teklif"));
-        awaitTask(panel->loadQuotes());
+        awaitTask(panel->sales().loadQuotes());
         return screen;
     }
 
@@ -171,7 +171,7 @@ void TestQuoteModule::filtersReadOnlyWhenApplied()
     QVERIFY(waitUntil([&] { return f.readsOf(kQuotes) == 2; }));
     QCOMPARE(f.queryOf(kQuotes, 1),
              (QStringList{"limit=100", "offset=0", "status=SENT", "documentType=PROFORMA", "q=Ada"}));
-    QVERIFY(waitUntil([&] { return !f.panel->quotesLoading.get(); }));
+    QVERIFY(waitUntil([&] { return !f.sales().quotesLoading.get(); }));
 
     // Back to both "all" choices and a blank search: only the page.
     pick(bar->statusCombo(), std::nullopt);
@@ -422,11 +422,11 @@ void TestQuoteModule::shellReachesTheModule()
     QVERIFY(f.switchShows<QuoteModule>(QStringLiteral("teklif")));
     QVERIFY(f.switchShows<QuoteModule>(QStringLiteral("teklif"), PanelFrameKind::professional));
     bool inSidebar = false;
-    for (const Json &entry : f.panel->filteredModules())
+    for (const Json &entry : f.core().filteredModules())
         inSidebar = inSidebar || textAt(entry, "key") == QLatin1String("teklif");
     QVERIFY(inSidebar);
     bool inQuickCommand = false;
-    for (const Json &entry : quickCommandEntries(quickCommandState(*f.panel)))
+    for (const Json &entry : quickCommandEntries(quickCommandState(f.panel->core())))
         inQuickCommand = inQuickCommand || textAt(entry, "moduleKey") == QLatin1String("teklif");
     QVERIFY(inQuickCommand);
     // The screen's own description stands over the catalogue's.

@@ -53,7 +53,7 @@ struct Fixture : ModuleTestFixture
 {
     explicit Fixture(const QStringList &rights = kClerk, bool allBranches = true) : ModuleTestFixture(rights, allBranches)
     {
-        panel->accounts.assign(listOf(Json::parse(
+        panel->core().accounts.assign(listOf(Json::parse(
             R"([{"id":"a1","accountCode":"120.01","accountName":"Ada Ltd","email":"muhasebe@ada.com.tr"},
                 {"id":"a2","accountName":"Deniz","email":"finans@deniz.com"},
                 {"id":"a3","accountName":"Posta yok"}])")));
@@ -64,7 +64,7 @@ struct Fixture : ModuleTestFixture
     {
         serveList(kReconciliations, rows);
         ReconciliationModule *screen = openModule<ReconciliationModule>(QStringLiteral("mutabakat"));
-        awaitTask(panel->loadReconciliations());
+        awaitTask(panel->sales().loadReconciliations());
         return screen;
     }
 };
@@ -131,7 +131,7 @@ void TestReconciliationModule::lockedForBranchLimitedUsers()
     Fixture f(kClerk, false);
     ReconciliationModule *screen = f.open();
     // Records were loaded, yet none is shown and nothing can be started.
-    QCOMPARE(f.panel->reconciliations.size(), std::size_t(4));
+    QCOMPARE(f.sales().reconciliations.size(), std::size_t(4));
     QVERIFY(screen->locked());
     QVERIFY(screen->cards().empty());
     QVERIFY(!screen->createButton()->isVisible());
@@ -355,17 +355,17 @@ void TestReconciliationModule::offlineKeptAndReplayed()
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !dialog; }));
     QCOMPARE(f.notifier.notices.back().title, panelQueuedTitle());
-    QVERIFY(waitUntil([&] { return f.panel->reconciliations.size() == 5; }));
-    QVERIFY2(textAt(f.panel->reconciliations.get().front(), "id").startsWith(QStringLiteral("offline:")),
-             qPrintable(textAt(f.panel->reconciliations.get().front(), "id")));
+    QVERIFY(waitUntil([&] { return f.sales().reconciliations.size() == 5; }));
+    QVERIFY2(textAt(f.sales().reconciliations.get().front(), "id").startsWith(QStringLiteral("offline:")),
+             qPrintable(textAt(f.sales().reconciliations.get().front(), "id")));
 
     auto *edit = f.openDialog<ReconciliationEditDialog>(kStored);
     QPointer<ReconciliationEditDialog> editing(edit);
     edit->noteField()->setText(QStringLiteral("Çevrimdışı"));
     edit->saveButton()->click();
     QVERIFY(waitUntil([&] { return !editing; }));
-    QVERIFY(awaitTask(f.panel->respondReconciliation(QStringLiteral("m2"), QStringLiteral("ACCEPTED"))));
-    QVERIFY(awaitTask(f.panel->archiveReconciliation(QStringLiteral("m4"))));
+    QVERIFY(awaitTask(f.sales().respondReconciliation(QStringLiteral("m2"), QStringLiteral("ACCEPTED"))));
+    QVERIFY(awaitTask(f.sales().archiveReconciliation(QStringLiteral("m4"))));
     QCOMPARE(f.notifier.notices.size(), 4);
     for (const Notice &notice : f.notifier.notices)
         QCOMPARE(notice.title, panelQueuedTitle());
@@ -377,7 +377,7 @@ void TestReconciliationModule::offlineKeptAndReplayed()
 
     // Sending needs the provider: refused, nothing kept.
     f.notifier.notices.clear();
-    QVERIFY(!awaitTask(f.panel->sendReconciliation(QStringLiteral("m1"), QStringLiteral("muhasebe@ada.com.tr"))));
+    QVERIFY(!awaitTask(f.sales().sendReconciliation(QStringLiteral("m1"), QStringLiteral("muhasebe@ada.com.tr"))));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
     const std::vector<Json> outbox = awaitTask(f.api->offlineRecentMutations(10));
@@ -405,11 +405,11 @@ void TestReconciliationModule::shellReachesTheModule()
     QVERIFY(f.switchShows<ReconciliationModule>(QStringLiteral("mutabakat")));
     QVERIFY(f.switchShows<ReconciliationModule>(QStringLiteral("mutabakat"), PanelFrameKind::professional));
     bool inSidebar = false;
-    for (const Json &entry : f.panel->filteredModules())
+    for (const Json &entry : f.core().filteredModules())
         inSidebar = inSidebar || textAt(entry, "key") == QLatin1String("mutabakat");
     QVERIFY(inSidebar);
     bool inQuickCommand = false;
-    for (const Json &entry : quickCommandEntries(quickCommandState(*f.panel)))
+    for (const Json &entry : quickCommandEntries(quickCommandState(f.panel->core())))
         inQuickCommand = inQuickCommand || textAt(entry, "moduleKey") == QLatin1String("mutabakat");
     QVERIFY(inQuickCommand);
 }

@@ -51,7 +51,7 @@ struct Fixture : ModuleTestFixture
 
     SelfServiceCompanyDialog *openDialog()
     {
-        auto *dialog = new SelfServiceCompanyDialog(*panel, &host);
+        auto *dialog = new SelfServiceCompanyDialog(panel->core(), panel->sales(), &host);
         dialog->open();
         return dialog;
     }
@@ -177,8 +177,8 @@ void TestSelfServiceCompany::pickerAfterFailedReadShowsTheData()
     SelfServiceCompanyDialog *dialog = f.openDialog();
     dialog->setEInvoice(true);
     QVERIFY(waitUntil([&] { return dialog->saveButton()->isEnabled(); }));
-    QVERIFY(f.panel->referenceCities.empty());
-    QVERIFY(f.panel->referenceTaxOffices.empty());
+    QVERIFY(f.sales().referenceCities.empty());
+    QVERIFY(f.sales().referenceTaxOffices.empty());
     auto *pick = dialog->findChild<QPushButton *>(button);
     QVERIFY(waitUntil([&] { return pick->isEnabled(); }));
     pick->click();
@@ -197,12 +197,12 @@ void TestSelfServiceCompany::escapeWaitsForTheCreation()
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QLineEdit *name = dialog->field("legalName");
     name->setFocus();
-    f.panel->selfServiceCompanyCreating.set(true);
+    f.sales().selfServiceCompanyCreating.set(true);
     QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("selfServiceClose"))->isEnabled());
     QTest::keyClick(name, Qt::Key_Escape);
     QTest::qWait(50);
     QVERIFY(dialog && dialog->isVisible());
-    f.panel->selfServiceCompanyCreating.set(false);
+    f.sales().selfServiceCompanyCreating.set(false);
     QTest::keyClick(name, Qt::Key_Escape);
     QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
 }
@@ -254,7 +254,7 @@ void TestSelfServiceCompany::pressAfterLostAnswerKeepsTheKey()
     };
     const auto press = [&](int notices) {
         dialog->saveButton()->click();
-        return waitUntil([&] { return f.notifier.notices.size() == notices && !f.panel->selfServiceCompanyCreating.get(); });
+        return waitUntil([&] { return f.notifier.notices.size() == notices && !f.sales().selfServiceCompanyCreating.get(); });
     };
     QVERIFY(press(1));
     QCOMPARE(f.notifier.notices.back().title, QStringLiteral("İşlem Sonucu Bilinmiyor"));
@@ -271,9 +271,9 @@ void TestSelfServiceCompany::pressAfterLostAnswerKeepsTheKey()
 void TestSelfServiceCompany::createButtonBusy()
 {
     Fixture f;
-    CreateCompanyCard card(*f.panel);
+    CreateCompanyCard card(f.panel->core(), f.panel->sales());
     QCOMPARE(card.createButton()->text(), QStringLiteral("＋ FİRMAMI OLUŞTUR"));
-    f.panel->selfServiceCompanyCreating.set(true);
+    f.sales().selfServiceCompanyCreating.set(true);
     QCOMPARE(card.createButton()->text(), QStringLiteral("◌ Oluşturuluyor..."));
     QVERIFY(!card.createButton()->isEnabled());
 }
@@ -281,13 +281,13 @@ void TestSelfServiceCompany::createButtonBusy()
 void TestSelfServiceCompany::cardsOnDashboards()
 {
     Fixture f;
-    SelfServiceDashboardSlot slot(*f.panel);
+    SelfServiceDashboardSlot slot(f.panel->core(), f.panel->sales());
     QVERIFY(!slot.card()); // a company without a review
-    Json entry = f.panel->currentCompany.get();
+    Json entry = f.core().currentCompany.get();
     entry["selfServiceReview"] = Json{{"status", "REJECTED"}};
-    f.panel->currentCompany.set(entry);
+    f.core().currentCompany.set(entry);
     QVERIFY(qobject_cast<SelfServiceReviewCard *>(slot.card()));
-    f.panel->currentCompany.set(Json::object());
+    f.core().currentCompany.set(Json::object());
     QVERIFY(qobject_cast<CreateCompanyCard *>(slot.card()));
 }
 
@@ -328,15 +328,15 @@ void TestSelfServiceCompany::screenshots()
         }));
         delete owner.data();
     }
-    Json entry = f.panel->currentCompany.get();
+    Json entry = f.core().currentCompany.get();
     entry["selfServiceReview"] = Json{{"status", "PENDING"}, {"wantsEDocument", true}, {"providerSyncStatus", "FAILED"},
                                       {"providerSyncMessage", "Mysoft kaydı reddetti."}};
-    f.panel->currentCompany.set(entry);
-    SelfServiceReviewCard review(f.panel->currentSelfServiceReview());
+    f.core().currentCompany.set(entry);
+    SelfServiceReviewCard review(f.sales().currentSelfServiceReview());
     review.resize(640, 200);
     QVERIFY(saveTestPicture(&review, QStringLiteral("selfservice-review-card")));
     QCOMPARE(cutTexts(&review) + overlappingButtons(&review), QStringList());
-    CreateCompanyCard create(*f.panel);
+    CreateCompanyCard create(f.panel->core(), f.panel->sales());
     create.resize(640, 320);
     QVERIFY(saveTestPicture(&create, QStringLiteral("selfservice-create-card")));
     QCOMPARE(cutTexts(&create) + overlappingButtons(&create), QStringList());

@@ -99,15 +99,15 @@ struct Fixture : ModuleTestFixture
 {
     explicit Fixture(const QStringList &rights = kManager) : ModuleTestFixture(rights)
     {
-        panel->accounts.assign(listOf(kAccounts));
-        panel->warehouses.assign(listOf(kWarehouses));
-        panel->branches.assign(listOf(kBranches));
-        panel->products.assign(listOf(kProducts));
+        panel->core().accounts.assign(listOf(kAccounts));
+        panel->core().warehouses.assign(listOf(kWarehouses));
+        panel->core().branches.assign(listOf(kBranches));
+        panel->core().products.assign(listOf(kProducts));
     }
 
     FieldServiceModule *screen()
     {
-        panel->activeModuleKey.set(QStringLiteral("saha"));
+        panel->core().activeModuleKey.set(QStringLiteral("saha"));
         return openModule<FieldServiceModule>(QStringLiteral("saha"));
     }
 
@@ -514,15 +514,15 @@ void TestFieldServiceModule::recordsWithoutIdOfferNothing()
     Fixture f;
     f.serveList(kJobs, Json::array({job(QStringLiteral("IN_PROGRESS"), QString())}));
     FieldServiceModule *screen = f.screen();
-    awaitTask(f.panel->loadFieldServiceJobs());
+    awaitTask(f.stock().loadFieldServiceJobs());
     QVERIFY(waitUntil([&] { return screen->cards().size() == 1; }));
     QVERIFY(!screen->cards().front()->detailButton());
     QVERIFY(!screen->openDetail(QStringLiteral("  ")));
-    QVERIFY(!awaitTask(f.panel->fieldServiceAction(QString(), QStringLiteral("start"))));
-    QVERIFY(!awaitTask(f.panel->completeFieldServiceTask(QStringLiteral("j1"), QString(), QStringLiteral("DONE"))));
-    QVERIFY(!awaitTask(f.panel->reverseFieldServicePart(QStringLiteral("j1"), QString(), QStringLiteral("Neden"))));
-    QVERIFY(!awaitTask(f.panel->useFieldServicePart(QStringLiteral(" "), Json::object())));
-    QVERIFY(!awaitTask(f.panel->getFieldServiceJob(QString())));
+    QVERIFY(!awaitTask(f.stock().fieldServiceAction(QString(), QStringLiteral("start"))));
+    QVERIFY(!awaitTask(f.stock().completeFieldServiceTask(QStringLiteral("j1"), QString(), QStringLiteral("DONE"))));
+    QVERIFY(!awaitTask(f.stock().reverseFieldServicePart(QStringLiteral("j1"), QString(), QStringLiteral("Neden"))));
+    QVERIFY(!awaitTask(f.stock().useFieldServicePart(QStringLiteral(" "), Json::object())));
+    QVERIFY(!awaitTask(f.stock().getFieldServiceJob(QString())));
     QVERIFY(f.changes().isEmpty());
     QVERIFY(f.outboxBodies().empty());
 }
@@ -539,14 +539,14 @@ void TestFieldServiceModule::keptOfflineWithStockAndReplayed()
     f.serveList(kBalances, Json::parse(R"([{"warehouseId":"w1","productId":"pr1","quantity":10},
                                           {"warehouseId":"w2","productId":"pr1","quantity":7}])"));
     FieldServiceModule *screen = f.screen();
-    awaitTask(f.panel->loadFieldServiceJobs());
-    awaitTask(f.panel->loadStockBalances());
-    awaitTask(f.panel->getWarehouseStockBalances(QStringLiteral("w1")));
+    awaitTask(f.stock().loadFieldServiceJobs());
+    awaitTask(f.core().loadStockBalances());
+    awaitTask(f.core().getWarehouseStockBalances(QStringLiteral("w1")));
     FieldServiceDetailDialog *dialog = f.detail(screen, job(QStringLiteral("IN_PROGRESS")));
     QVERIFY(dialog);
     f.goOffline();
     const auto balanceOf = [&](const char *warehouse) {
-        for (const Json &row : f.panel->stockBalances.get())
+        for (const Json &row : f.core().stockBalances.get())
             if (jsonText(jsonMember(row, "warehouseId")) == warehouse && jsonText(jsonMember(row, "productId")) == "pr1")
                 return panelReadNumber(jsonMember(row, "quantity")).value_or(-1);
         return -1.0;
@@ -567,7 +567,7 @@ void TestFieldServiceModule::keptOfflineWithStockAndReplayed()
     dialog->reverseButton(0)->click();
     QVERIFY(waitUntil([&] { return !dialog->busy() && dialog->texts().parts.at(0).reversed; }));
     // The reversed part's stock comes back to its warehouse.
-    awaitTask(f.panel->loadStockBalances());
+    awaitTask(f.core().loadStockBalances());
     QVERIFY(waitUntil([&] { return balanceOf("w1") == 9; }));
     QCOMPARE(balanceOf("w2"), 7.0);
 
@@ -627,7 +627,7 @@ void TestFieldServiceModule::screenshots()
                                     Json::parse(R"({"id":"j3","code":"FS-3","title":"Jeneratör bakımı","status":"COMPLETED",
                                       "priority":"LOW","accountName":"Kuzey Yapı","scheduledStart":"2026-03-01T09:00:00"})")}));
     FieldServiceModule *screen = f.screen();
-    awaitTask(f.panel->loadFieldServiceJobs());
+    awaitTask(f.stock().loadFieldServiceJobs());
     QVERIFY(waitUntil([&] { return screen->cards().size() == 3; }));
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("field-service-jobs"), QSize(640, 900)));
     QVERIFY(shootInBothThemes(QStringLiteral("field-service-create"), [&]() -> QWidget * {
@@ -647,7 +647,7 @@ void TestFieldServiceModule::screenshots()
     FieldServiceDetailDialog *dialog = screen->openDetail(QStringLiteral("j1"));
     QVERIFY(waitUntil([&] { return !dialog->loading(); }));
     QVERIFY(shootInBothThemes(QStringLiteral("field-service-part"), [&]() -> QWidget * {
-        FieldServicePartDialog *part = new FieldServicePartDialog(*f.panel, QStringLiteral("j1"), job("IN_PROGRESS"), dialog);
+        FieldServicePartDialog *part = new FieldServicePartDialog(f.panel->core(), f.panel->stock(), QStringLiteral("j1"), job("IN_PROGRESS"), dialog);
         part->open();
         choose(part->productCombo(), QStringLiteral("pr1"));
         waitUntil([&] { return part->checkState() == PartCheckState::Known; });

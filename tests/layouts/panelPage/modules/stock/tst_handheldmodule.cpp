@@ -104,13 +104,13 @@ struct Fixture : ModuleTestFixture
 {
     explicit Fixture(const QStringList &rights = kManager) : ModuleTestFixture(rights)
     {
-        panel->warehouses.assign(listOf(kWarehouses));
-        panel->handheldDevices.assign(listOf(kDeviceRows));
+        panel->core().warehouses.assign(listOf(kWarehouses));
+        panel->stock().handheldDevices.assign(listOf(kDeviceRows));
     }
 
     HandheldModule *screen()
     {
-        panel->activeModuleKey.set(QStringLiteral("barkod"));
+        panel->core().activeModuleKey.set(QStringLiteral("barkod"));
         return openModule<HandheldModule>(QStringLiteral("barkod"));
     }
 
@@ -526,16 +526,16 @@ void TestHandheldModule::readOnlyUserAndLoadingStates()
     f.serveList(kSessions, Json::array({session(QStringLiteral("OPEN"))}), QStringLiteral("sessions"));
     f.serveList(kSessions, Json::array({session(QStringLiteral("OPEN"))}), QStringLiteral("again"));
     namedPart<QToolButton>(screen, "handheldRefresh")->click();
-    QVERIFY(waitUntil([&] { return f.panel->handheldLoading.get(); }));
+    QVERIFY(waitUntil([&] { return f.stock().handheldLoading.get(); }));
     QVERIFY(!namedPart<QToolButton>(screen, "handheldRefresh")->isEnabled());
     QVERIFY(sessionsOf(screen)->loadingState());
     QVERIFY(waitUntil([&] { return f.readsOf(kDevices) == 1; }));
     f.server.release(QStringLiteral("sessions"));
-    QVERIFY(waitUntil([&] { return sessionsOf(screen)->cards().size() == 1 && !f.panel->handheldLoading.get(); }));
+    QVERIFY(waitUntil([&] { return sessionsOf(screen)->cards().size() == 1 && !f.stock().handheldLoading.get(); }));
     QVERIFY(namedPart<QToolButton>(screen, "handheldRefresh")->isEnabled());
 
     screen->refresh();
-    QVERIFY(waitUntil([&] { return f.panel->handheldLoading.get(); }));
+    QVERIFY(waitUntil([&] { return f.stock().handheldLoading.get(); }));
     QCOMPARE(sessionsOf(screen)->cards().size(), std::size_t(1));
     QVERIFY(!sessionsOf(screen)->loadingState());
     f.server.release(QStringLiteral("again"));
@@ -558,7 +558,7 @@ void TestHandheldModule::offlineSessionTakesScansAndReplays()
 {
     Fixture f;
     HandheldModule *screen = f.screen();
-    awaitTask(f.panel->loadHandheldSessions()); // an empty list in the cache
+    awaitTask(f.stock().loadHandheldSessions()); // an empty list in the cache
     f.goOffline();
 
     QPointer<HandheldSessionCreateDialog> create = sessionsOf(screen)->openCreate();
@@ -627,7 +627,7 @@ void TestHandheldModule::screenshots()
     open["scanCount"] = 2;
     f.serveList(kSessions, Json::array({open, pick}));
     HandheldModule *screen = f.screen();
-    awaitTask(f.panel->loadHandheldSessions());
+    awaitTask(f.stock().loadHandheldSessions());
     QVERIFY(waitUntil([&] { return sessionsOf(screen)->cards().size() == 2; }));
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("handheld-sessions"), QSize(640, 900)));
 

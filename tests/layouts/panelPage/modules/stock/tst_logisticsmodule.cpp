@@ -108,14 +108,14 @@ struct Fixture : ModuleTestFixture
 {
     explicit Fixture(const QStringList &rights = kManager) : ModuleTestFixture(rights)
     {
-        panel->accounts.assign(listOf(kAccounts));
-        panel->warehouses.assign(listOf(kWarehouses));
-        panel->branches.assign(listOf(kBranches));
+        panel->core().accounts.assign(listOf(kAccounts));
+        panel->core().warehouses.assign(listOf(kWarehouses));
+        panel->core().branches.assign(listOf(kBranches));
     }
 
     LogisticsModule *screen()
     {
-        panel->activeModuleKey.set(QStringLiteral("sevkiyat"));
+        panel->core().activeModuleKey.set(QStringLiteral("sevkiyat"));
         return openModule<LogisticsModule>(QStringLiteral("sevkiyat"));
     }
 
@@ -433,7 +433,7 @@ void TestLogisticsModule::screenFilterAndReader()
     Fixture f;
     f.serveList(kRoutes, kList);
     LogisticsModule *screen = f.screen();
-    awaitTask(f.panel->loadLogisticsRoutes());
+    awaitTask(f.stock().loadLogisticsRoutes());
     QVERIFY(waitUntil([&] { return screen->cards().size() == 5; }));
     QCOMPARE(screen->cards()[1]->texts().stops, QStringLiteral("Durak: 0 / 4 sonuçlandı • Depo belirtilmedi"));
     QVERIFY(screen->createButton()->isVisibleTo(screen));
@@ -447,7 +447,7 @@ void TestLogisticsModule::screenFilterAndReader()
     screen->filterButton()->click();
     QVERIFY(waitUntil([&] { return f.readsOf(kRoutes) == before + 1; }));
     QCOMPARE(f.queryOf(kRoutes, before), (QStringList{"limit=100", "offset=0", "status=IN_PROGRESS"}));
-    QVERIFY(waitUntil([&] { return !f.panel->logisticsLoading.get() && screen->refreshButton()->isEnabled(); }));
+    QVERIFY(waitUntil([&] { return !f.stock().logisticsLoading.get() && screen->refreshButton()->isEnabled(); }));
     screen->refreshButton()->click();
     QVERIFY(waitUntil([&] { return f.readsOf(kRoutes) == before + 2; }));
     QCOMPARE(f.queryOf(kRoutes, before + 1), (QStringList{"limit=100", "offset=0", "status=IN_PROGRESS"}));
@@ -480,13 +480,13 @@ void TestLogisticsModule::recordsWithoutIdOfferNothing()
     Fixture f;
     f.serveList(kRoutes, kList);
     LogisticsModule *screen = f.screen();
-    awaitTask(f.panel->loadLogisticsRoutes());
+    awaitTask(f.stock().loadLogisticsRoutes());
     QVERIFY(waitUntil([&] { return screen->cards().size() == 5; }));
     QVERIFY(!screen->cards().back()->detailButton());
     QVERIFY(!screen->openDetail(QString()));
     // Opened anyway: no read of the list as a route, only "Kapat".
     const int listReads = f.readsOf(kRoutes);
-    auto *orphan = new RouteDetailDialog(*f.panel, QStringLiteral(" "), true, &f.host);
+    auto *orphan = new RouteDetailDialog(f.panel->core(), f.panel->stock(), QStringLiteral(" "), true, &f.host);
     orphan->open();
     QVERIFY(waitUntil([&] { return !orphan->loading(); }));
     QCOMPARE(orphan->buttonTexts(), QStringList{"Kapat"});
@@ -496,9 +496,9 @@ void TestLogisticsModule::recordsWithoutIdOfferNothing()
     for (const bool offline : {false, true}) {
         if (offline)
             f.goOffline();
-        QVERIFY(!awaitTask(f.panel->logisticsRouteAction(QString(), QStringLiteral("plan"), Json::object())));
-        QVERIFY(!awaitTask(f.panel->logisticsStopAction(QStringLiteral("r1"), QString(), QStringLiteral("arrive"), {})));
-        QVERIFY(!awaitTask(f.panel->addLogisticsStop(QString(), Json::object())));
+        QVERIFY(!awaitTask(f.stock().logisticsRouteAction(QString(), QStringLiteral("plan"), Json::object())));
+        QVERIFY(!awaitTask(f.stock().logisticsStopAction(QStringLiteral("r1"), QString(), QStringLiteral("arrive"), {})));
+        QVERIFY(!awaitTask(f.stock().addLogisticsStop(QString(), Json::object())));
     }
     QVERIFY(f.changes().isEmpty());
     QVERIFY(f.outboxBodies().empty());
@@ -514,8 +514,8 @@ void TestLogisticsModule::keptOfflineAndReplayed()
     f.serveList(kRoutes, Json::array({route(QStringLiteral("IN_PROGRESS"))}));
     f.server.on("GET", apiRoute(kR1), envelopeOk(route(QStringLiteral("IN_PROGRESS"))));
     LogisticsModule *screen = f.screen();
-    awaitTask(f.panel->loadLogisticsRoutes());
-    QVERIFY(awaitTask(f.panel->getLogisticsRoute(QStringLiteral("r1"))));
+    awaitTask(f.stock().loadLogisticsRoutes());
+    QVERIFY(awaitTask(f.stock().getLogisticsRoute(QStringLiteral("r1"))));
     f.goOffline();
 
     QPointer<RouteCreateDialog> create = screen->openCreate();
@@ -593,7 +593,7 @@ void TestLogisticsModule::screenshots()
     Fixture f;
     f.serveList(kRoutes, kList);
     LogisticsModule *screen = f.screen();
-    awaitTask(f.panel->loadLogisticsRoutes());
+    awaitTask(f.stock().loadLogisticsRoutes());
     QVERIFY(waitUntil([&] { return screen->cards().size() == 5; }));
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("logistics-routes"), QSize(640, 900)));
     QVERIFY(shootInBothThemes(QStringLiteral("logistics-create"), [&]() -> QWidget * {

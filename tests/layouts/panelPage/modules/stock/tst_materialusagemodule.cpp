@@ -77,14 +77,14 @@ struct Fixture : ModuleTestFixture
 {
     explicit Fixture(const QStringList &rights = kManager) : ModuleTestFixture(rights)
     {
-        panel->warehouses.assign(listOf(kWarehouses));
-        panel->products.assign(listOf(kProducts));
-        panel->workOrders.assign(listOf(kWorkOrders));
+        panel->core().warehouses.assign(listOf(kWarehouses));
+        panel->core().products.assign(listOf(kProducts));
+        panel->stock().workOrders.assign(listOf(kWorkOrders));
     }
 
     MaterialUsageModule *screen()
     {
-        panel->activeModuleKey.set(QStringLiteral("fire"));
+        panel->core().activeModuleKey.set(QStringLiteral("fire"));
         MaterialUsageModule *shown = openModule<MaterialUsageModule>(QStringLiteral("fire"));
         if (shown)
             shown->usePrompter(&prompter);
@@ -95,7 +95,7 @@ struct Fixture : ModuleTestFixture
     void listRows(const Json &rows = kRows)
     {
         serveList(kUsages, rows);
-        awaitTask(panel->loadMaterialUsages());
+        awaitTask(panel->stock().loadMaterialUsages());
     }
 };
 

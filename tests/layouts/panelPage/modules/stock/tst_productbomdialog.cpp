@@ -40,7 +40,7 @@ struct DialogFixture : ModuleTestFixture
 {
     DialogFixture() : ModuleTestFixture(kRights)
     {
-        panel->products.assign(std::vector<Json>(kProducts.begin(), kProducts.end()));
+        panel->core().products.assign(std::vector<Json>(kProducts.begin(), kProducts.end()));
     }
 
     ProductBomDialog *open()
@@ -85,7 +85,7 @@ void TestProductBomDialog::withoutRecipeCreates()
     DialogFixture f;
     f.server.on("GET", apiRoute(kBom), envelopeFail(404, "BOM_NOT_FOUND", "Ürün reçetesi bulunamadı."));
     f.server.on("POST", apiRoute(kBom), envelopeOk(Json{{"id", "b1"}}));
-    f.panel->productBomsLoadedKey = QStringLiteral("c1");
+    f.stock().productBomsLoadedKey = QStringLiteral("c1");
     f.open();
     QCOMPARE(f.dialog->stage(), ProductBomDialog::Stage::Ready);
     QVERIFY(!f.dialog->exists());

@@ -266,7 +266,7 @@ void TestProductDialogs::createBody()
 {
     DialogFixture f;
     // The price is in the company's own currency.
-    f.panel->currentCompany.set(parsed(R"({"id":"c1","defaultCurrencyCode":"EUR"})"));
+    f.core().currentCompany.set(parsed(R"({"id":"c1","defaultCurrencyCode":"EUR"})"));
     f.server.on("POST", apiRoute(kProductsRoute), envelopeOk(Json{{"id", "p9"}}, QStringLiteral("Kaydedildi."), 201));
     f.openCreate();
     f.type(f.field("productCodeField"), QStringLiteral(" URN-0009 "));
@@ -290,7 +290,7 @@ void TestProductDialogs::createBody()
 void TestProductDialogs::editBody()
 {
     DialogFixture f;
-    f.panel->products.assign({productRow()});
+    f.core().products.assign({productRow()});
     f.server.on("PATCH", apiRoute(kProductRoute), envelopeOk(productRow()));
     f.openEdit(productRow());
     f.type(f.field("productBarcodeField"), QString());
@@ -318,7 +318,7 @@ void TestProductDialogs::outcome()
     QFETCH(bool, edit);
     QFETCH(QString, title);
     DialogFixture f;
-    f.panel->products.assign({productRow()});
+    f.core().products.assign({productRow()});
     f.goOffline();
     if (edit) {
         f.openEdit(productRow());
@@ -335,9 +335,9 @@ void TestProductDialogs::outcome()
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Success);
     QCOMPARE(f.notifier.notices.front().title, title);
-    const Json first = f.panel->products.get().front();
+    const Json first = f.core().products.get().front();
     QCOMPARE(textAt(first, "productName"), QStringLiteral("Yerel Vida"));
-    QCOMPARE(f.panel->products.get().size(), edit ? std::size_t(1) : std::size_t(2));
+    QCOMPARE(f.core().products.get().size(), edit ? std::size_t(1) : std::size_t(2));
     if (!edit)
         QVERIFY(textAt(first, "id").startsWith(QStringLiteral("offline:")));
     const Json queued = f.firstOutboxBody();

@@ -114,14 +114,14 @@ struct Fixture : ModuleTestFixture
 {
     explicit Fixture(const QStringList &rights = kManager) : ModuleTestFixture(rights)
     {
-        panel->products.assign(listOf(kProducts));
-        panel->warehouses.assign(listOf(kWarehouses));
-        panel->productionShifts.assign(listOf(kShiftRows));
+        panel->core().products.assign(listOf(kProducts));
+        panel->core().warehouses.assign(listOf(kWarehouses));
+        panel->stock().productionShifts.assign(listOf(kShiftRows));
     }
 
     ProductionModule *screen()
     {
-        panel->activeModuleKey.set(QStringLiteral("isemri"));
+        panel->core().activeModuleKey.set(QStringLiteral("isemri"));
         return openModule<ProductionModule>(QStringLiteral("isemri"));
     }
 
@@ -268,7 +268,7 @@ void TestProductionModule::screenFiltersAndViews()
     f.serveList(kWorkOrders, kList);
     ProductionModule *screen = f.screen();
     const auto button = [screen](const char *name) { return screen->findChild<QPushButton *>(QLatin1String(name)); };
-    awaitTask(f.panel->loadWorkOrders());
+    awaitTask(f.stock().loadWorkOrders());
     QCOMPARE(screen->table()->model()->rowCount(), 3);
     QVERIFY(button("workOrderCreate")->isVisibleTo(screen));
     QVERIFY(!button("productionShiftCreate")->isVisibleTo(screen));
@@ -296,8 +296,8 @@ void TestProductionModule::screenFiltersAndViews()
     // Opening a row remembers it, then shows its detail.
     f.server.on("GET", apiRoute(kWo1), envelopeOk(workOrder(QStringLiteral("IN_PROGRESS"))));
     QVERIFY(screen->openRow(kList[0]));
-    QVERIFY(waitUntil([&] { return !f.panel->recentEntities.get().empty(); }));
-    const Json recent = f.panel->recentEntities.get().front();
+    QVERIFY(waitUntil([&] { return !f.core().recentEntities.get().empty(); }));
+    const Json recent = f.core().recentEntities.get().front();
     QCOMPARE(textAt(recent, "moduleKey"), QStringLiteral("isemri"));
     QCOMPARE(textAt(recent, "title"), QStringLiteral("WO-2026-014"));
     QCOMPARE(textAt(recent, "subtitle"), QStringLiteral("Çalışma masası"));
@@ -310,7 +310,7 @@ void TestProductionModule::screenFiltersAndViews()
 void TestProductionModule::createSendsItsBodyAndStaysOnRefusal()
 {
     Fixture f;
-    f.panel->productionShifts.assign(listOf(kShiftRows));
+    f.stock().productionShifts.assign(listOf(kShiftRows));
     ProductionModule *screen = f.screen();
     QPointer<WorkOrderCreateDialog> dialog = screen->openCreate();
     namedField(dialog, "workOrderCode")->setText(QStringLiteral("WO-2026-016"));
@@ -484,7 +484,7 @@ void TestProductionModule::postingKeptOfflineOffersOnlyWhatIsLeft()
     Fixture f;
     f.serveList(kWorkOrders, Json::array({workOrder(QStringLiteral("IN_PROGRESS"))}));
     ProductionModule *screen = f.screen();
-    awaitTask(f.panel->loadWorkOrders());
+    awaitTask(f.stock().loadWorkOrders());
     WorkOrderDetailDialog *detail = f.detail(screen, QStringLiteral("IN_PROGRESS"));
     QVERIFY(detail);
     f.goOffline();
@@ -502,8 +502,8 @@ void TestProductionModule::postingKeptOfflineOffersOnlyWhatIsLeft()
     QVERIFY(waitUntil([&] { return detail->texts().completed == QStringLiteral("Tamamlanan: 6"); }));
     QCOMPARE(detail->texts().materials[0].amount, QStringLiteral("Plan: 5 Kg • Tüketilen: 3"));
     QVERIFY(waitUntil([&] {
-        return !f.panel->workOrders.get().empty()
-               && jsonMember(f.panel->workOrders.get().front(), "completedQuantity") == Json(6.0);
+        return !f.stock().workOrders.get().empty()
+               && jsonMember(f.stock().workOrders.get().front(), "completedQuantity") == Json(6.0);
     }));
     posting = detail->openPosting();
     QCOMPARE(namedField(posting, "productionPostingOutput")->text(), QStringLiteral("4.0"));
@@ -518,7 +518,7 @@ void TestProductionModule::reachedFromSidebarQuickCommandAndSwitch()
     QVERIFY(f.switchShows<ProductionModule>(QStringLiteral("isemri"), PanelFrameKind::professional));
 
     auto *row = new QHBoxLayout(&f.host);
-    auto *sidebar = new professional::PanelSidebar(*f.panel, {}, &f.host);
+    auto *sidebar = new professional::PanelSidebar(f.panel->core(), {}, &f.host);
     auto *active = new PanelActiveModule(*f.panel, PanelFrameKind::professional, &f.host);
     row->addWidget(sidebar);
     row->addWidget(active, 1);
@@ -532,15 +532,15 @@ void TestProductionModule::reachedFromSidebarQuickCommandAndSwitch()
     }));
     entry->click();
     QVERIFY(waitUntil([&] { return qobject_cast<ProductionModule *>(active->screen()) != nullptr; }));
-    QCOMPARE(f.panel->activeModuleKey.get(), QStringLiteral("isemri"));
+    QCOMPARE(f.core().activeModuleKey.get(), QStringLiteral("isemri"));
 
-    f.panel->activeModuleKey.set(QStringLiteral("dashboard"));
+    f.core().activeModuleKey.set(QStringLiteral("dashboard"));
     QVERIFY(waitUntil([&] { return qobject_cast<ProductionModule *>(active->screen()) == nullptr; }));
-    QPointer<QuickCommandDialog> palette = openQuickCommandDialog(&f.host);
+    QPointer<QuickCommandDialog> palette = openQuickCommandDialog(f.panel->core(), &f.host);
     palette->searchField()->setText(QStringLiteral("iş emri"));
     QTest::keyClick(palette->searchField(), Qt::Key_Return);
     QVERIFY(waitUntil([&] { return qobject_cast<ProductionModule *>(active->screen()) != nullptr; }));
-    QCOMPARE(f.panel->activeModuleKey.get(), QStringLiteral("isemri"));
+    QCOMPARE(f.core().activeModuleKey.get(), QStringLiteral("isemri"));
 }
 
 void TestProductionModule::screenshots()
@@ -549,10 +549,10 @@ void TestProductionModule::screenshots()
     f.serveList(kWorkOrders, kList);
     f.serveList(kShifts, kShiftRows);
     ProductionModule *screen = f.screen();
-    awaitTask(f.panel->loadWorkOrders());
+    awaitTask(f.stock().loadWorkOrders());
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("production-orders"), QSize(640, 900)));
     screen->tabs()->chips().back()->click();
-    QVERIFY(waitUntil([&] { return f.readsOf(kShifts) == 1 && !f.panel->productionLoading.get(); }));
+    QVERIFY(waitUntil([&] { return f.readsOf(kShifts) == 1 && !f.stock().productionLoading.get(); }));
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("production-shifts"), QSize(640, 900)));
     screen->tabs()->chips().front()->click();
     f.server.on("GET", apiRoute(kWo1), envelopeOk(workOrder(QStringLiteral("IN_PROGRESS"))));

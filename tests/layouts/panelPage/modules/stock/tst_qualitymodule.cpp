@@ -72,13 +72,13 @@ struct Fixture : ModuleTestFixture
 {
     explicit Fixture(const QStringList &rights = kManager) : ModuleTestFixture(rights)
     {
-        panel->products.assign(listOf(kProducts));
-        panel->workOrders.assign(listOf(kWorkOrders));
+        panel->core().products.assign(listOf(kProducts));
+        panel->stock().workOrders.assign(listOf(kWorkOrders));
     }
 
     QualityModule *screen()
     {
-        panel->activeModuleKey.set(QStringLiteral("kalite"));
+        panel->core().activeModuleKey.set(QStringLiteral("kalite"));
         return openModule<QualityModule>(QStringLiteral("kalite"));
     }
 
@@ -119,7 +119,7 @@ void TestQualityModule::screenHeaderCardsAndFilters()
     Fixture f;
     f.serveList(kInspections, kRows);
     QualityModule *screen = f.screen();
-    awaitTask(f.panel->loadQualityInspections());
+    awaitTask(f.stock().loadQualityInspections());
     const QStringList header = labelTexts(screen->header(), {});
     QVERIFY(header.contains(QStringLiteral("Kalite Kontrol & Onay")));
     QVERIFY(header.contains(QStringLiteral("Girdi, üretim içi, final ve sevk öncesi kontrolleri kayıt altına alın. "
@@ -158,7 +158,7 @@ void TestQualityModule::inspectionWithoutIdOffersNoDetail()
     rows.push_back(noId);
     f.serveList(kInspections, rows);
     QualityModule *screen = f.screen();
-    awaitTask(f.panel->loadQualityInspections());
+    awaitTask(f.stock().loadQualityInspections());
     const std::vector<QualityCard *> cards = screen->cards();
     QCOMPARE(cards.size(), std::size_t(4));
     QVERIFY(cards[0]->detailButton());
@@ -378,7 +378,7 @@ void TestQualityModule::keptOfflineDraftStarts()
 {
     Fixture f;
     QualityModule *screen = f.screen();
-    awaitTask(f.panel->loadQualityInspections());
+    awaitTask(f.stock().loadQualityInspections());
     f.goOffline();
     QPointer<QualityCreateDialog> dialog = screen->openCreate();
     choose(namedCombo(dialog, "qualityCreateProduct"), QStringLiteral("p1"));
@@ -389,7 +389,7 @@ void TestQualityModule::keptOfflineDraftStarts()
     const QString localId = screen->cards().front()->texts().id;
     QVERIFY(localId.startsWith(QLatin1String("offline:")));
     QCOMPARE(screen->cards().front()->statusChip()->text(), QStringLiteral("Taslak"));
-    QVERIFY(awaitTask(f.panel->startQualityInspection(localId)));
+    QVERIFY(awaitTask(f.stock().startQualityInspection(localId)));
     QVERIFY(waitUntil([&] {
         return screen->cards().size() == 1 && screen->cards().front()->statusChip()->text() == QLatin1String("Kontrol Ediliyor");
     }));
@@ -408,7 +408,7 @@ void TestQualityModule::screenshots()
     Fixture f;
     f.serveList(kInspections, kRows);
     QualityModule *screen = f.screen();
-    awaitTask(f.panel->loadQualityInspections());
+    awaitTask(f.stock().loadQualityInspections());
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("quality"), QSize(560, 900)));
     QVERIFY(shootInBothThemes(QStringLiteral("quality-create"), [&]() -> QWidget * {
         QualityCreateDialog *dialog = screen->openCreate();

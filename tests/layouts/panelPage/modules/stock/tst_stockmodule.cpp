@@ -58,10 +58,10 @@ struct StockFixture : ModuleTestFixture
 {
     explicit StockFixture(const QStringList &rights = kEvery) : ModuleTestFixture(rights)
     {
-        panel->products.assign(listOf(kProducts));
-        panel->warehouses.assign(listOf(kWarehouses));
-        panel->stockBalances.assign(listOf(kBalances));
-        panel->stockMovements.assign(listOf(kMovements));
+        panel->core().products.assign(listOf(kProducts));
+        panel->core().warehouses.assign(listOf(kWarehouses));
+        panel->core().stockBalances.assign(listOf(kBalances));
+        panel->core().stockMovements.assign(listOf(kMovements));
     }
 
     StockModule *open()
@@ -156,14 +156,14 @@ void TestStockModule::usersSeeTheirTabsAndActions()
     QFETCH(bool, balanceMenu);
 
     StockFixture f(rights);
-    f.panel->stockTab.set(remembered);
-    f.panel->activeModuleKey.set(QStringLiteral("stok"));
-    awaitTask(f.panel->PanelController::loadActiveModule());
-    QCOMPARE(f.panel->stockTab.get(), tab);
+    f.stock().stockTab.set(remembered);
+    f.core().activeModuleKey.set(QStringLiteral("stok"));
+    awaitTask(f.core().WorkspaceCore::loadActiveModule());
+    QCOMPARE(f.stock().stockTab.get(), tab);
     QCOMPARE(f.bomReads(), 0); // the module loading reads no recipes
     // What the reads left is replaced by the screen's rows.
-    f.panel->products.assign(listOf(kProducts));
-    f.panel->stockBalances.assign(listOf(kBalances));
+    f.core().products.assign(listOf(kProducts));
+    f.core().stockBalances.assign(listOf(kBalances));
     f.open();
     QCOMPARE(f.tabLabels(), tabs);
     QCOMPARE(f.screen->tabs()->selectedChip(), f.tabButton(tab));
@@ -184,28 +184,28 @@ void TestStockModule::tabSurvivesACompanySwitch()
     StockFixture f;
     f.open();
     f.screen->chooseTab(QStringLiteral("movements"));
-    f.panel->clearCompanyData();
+    f.core().clearCompanyData();
     f.grant(kEvery); // the next company's access
-    QCOMPARE(f.panel->stockTab.get(), QStringLiteral("movements"));
+    QCOMPARE(f.stock().stockTab.get(), QStringLiteral("movements"));
     QCOMPARE(f.shownBody(), f.screen->viewOf("movements"));
     // The recipes remembered from another company show the empty list until chosen again.
     f.screen->chooseTab(QStringLiteral("recipes"));
-    QVERIFY(waitUntil([&] { return !f.panel->productBomsLoading.get(); }));
-    f.panel->clearCompanyData();
+    QVERIFY(waitUntil([&] { return !f.stock().productBomsLoading.get(); }));
+    f.core().clearCompanyData();
     f.grant(kEvery);
-    QCOMPARE(f.panel->stockTab.get(), QStringLiteral("recipes"));
+    QCOMPARE(f.stock().stockTab.get(), QStringLiteral("recipes"));
     QVERIFY(f.recipeList()->emptyState());
 }
 
 void TestStockModule::refreshNeverReadsRecipes()
 {
     StockFixture f;
-    f.panel->stockTab.set(QStringLiteral("recipes"));
-    f.panel->activeModuleKey.set(QStringLiteral("stok"));
+    f.stock().stockTab.set(QStringLiteral("recipes"));
+    f.core().activeModuleKey.set(QStringLiteral("stok"));
     f.open();
     namedPart<QToolButton>(f.screen, "stockRefresh")->click();
-    QCOMPARE(f.panel->modulesLoaded, QStringList{"stok"});
-    awaitTask(f.panel->PanelController::loadActiveModule());
+    QCOMPARE(f.probe->modulesLoaded, QStringList{"stok"});
+    awaitTask(f.core().WorkspaceCore::loadActiveModule());
     QCOMPARE(f.bomReads(), 0);
     QCOMPARE(f.readsOf(QStringLiteral("/companies/c1/products")), 1);
     QCOMPARE(f.readsOf(QStringLiteral("/companies/c1/warehouses")), 1);
@@ -228,8 +228,8 @@ void TestStockModule::openingAProductRow()
     f.open();
     ProductEditDialog *dialog = f.productList()->openRow(kProducts[0]);
     QCOMPARE(dialog != nullptr, update);
-    QVERIFY(waitUntil([&] { return !f.panel->recentEntities.empty(); }));
-    const Json &ref = f.panel->recentEntities.get().front();
+    QVERIFY(waitUntil([&] { return !f.core().recentEntities.empty(); }));
+    const Json &ref = f.core().recentEntities.get().front();
     QCOMPARE(QString::fromStdString(jsonText(jsonMember(ref, "moduleKey"))), QStringLiteral("stok"));
     QCOMPARE(QString::fromStdString(jsonText(jsonMember(ref, "type"))), QStringLiteral("Ürün"));
     QCOMPARE(QString::fromStdString(jsonText(jsonMember(ref, "title"))), QStringLiteral("Tükenmez Kalem"));
@@ -252,7 +252,7 @@ void TestStockModule::balanceCardPresetsTheMovement()
     QFETCH(QString, choice);
     QFETCH(QString, type);
     StockFixture f;
-    f.panel->stockTab.set(QStringLiteral("balances"));
+    f.stock().stockTab.set(QStringLiteral("balances"));
     f.open();
     PanelCard *shown = f.balanceCards().at(std::size_t(card));
     QCOMPARE(shown->findChild<QToolButton *>(QStringLiteral("stockBalanceMenu"))->toolTip(),
@@ -292,7 +292,7 @@ void TestStockModule::recipeTabScansOnce()
     f.tabButton(QStringLiteral("recipes"))->click();
     QCOMPARE(f.bomReads(), 2); // chosen again: the list in memory
     f.recipeList()->rescanButton()->click();
-    QVERIFY(waitUntil([&] { return f.bomReads() == 4 && !f.panel->productBomsLoading.get(); }));
+    QVERIFY(waitUntil([&] { return f.bomReads() == 4 && !f.stock().productBomsLoading.get(); }));
 
     // "Aç" opens the current recipe; closing it scans again.
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/products/p1/bom")), envelopeOk(Json{{"code", "R2"}}));
@@ -307,7 +307,7 @@ void TestStockModule::recipeTabScansOnce()
 void TestStockModule::movementDirectionFollowsTheQuantity()
 {
     StockFixture f;
-    f.panel->stockTab.set(QStringLiteral("movements"));
+    f.stock().stockTab.set(QStringLiteral("movements"));
     f.open();
     const std::vector<PanelCard *> cards = f.movementCards();
     QCOMPARE(cards.size(), std::size_t(2));
@@ -324,7 +324,7 @@ void TestStockModule::movementDirectionFollowsTheQuantity()
 void TestStockModule::movementKeptOfflineShowsFirst()
 {
     StockFixture f;
-    f.panel->stockTab.set(QStringLiteral("movements"));
+    f.stock().stockTab.set(QStringLiteral("movements"));
     f.open();
     f.goOffline();
     // The balance card's entry, as its menu gives it.
@@ -335,11 +335,11 @@ void TestStockModule::movementKeptOfflineShowsFirst()
     dialog->quantityField()->lineEdit()->insert(QStringLiteral("5"));
     awaitTask(dialog->save());
     QVERIFY(waitUntil([&] { return f.movementCards().size() == 3; }));
-    const Json &first = f.panel->stockMovements.get().front();
+    const Json &first = f.core().stockMovements.get().front();
     QVERIFY(QString::fromStdString(jsonText(jsonMember(first, "id"))).startsWith(QStringLiteral("offline:")));
     QCOMPARE(labelTexts(f.movementCards().front(), QStringLiteral("stockMovementTitle")).value(0),
              QStringLiteral("Tükenmez Kalem • Alış / Stok Girişi"));
-    QCOMPARE(jsonMember(f.panel->stockBalances.get().front(), "quantity").get<double>(), 125.0);
+    QCOMPARE(jsonMember(f.core().stockBalances.get().front(), "quantity").get<double>(), 125.0);
     f.screen->chooseTab(QStringLiteral("balances"));
     QCOMPARE(labelTexts(f.balanceCards().front(), QStringLiteral("stockBalanceOnHand")).value(0), QStringLiteral("125 Adet"));
 }
@@ -347,7 +347,7 @@ void TestStockModule::movementKeptOfflineShowsFirst()
 void TestStockModule::headerMovementNeedsCards()
 {
     StockFixture f;
-    f.panel->warehouses.clear();
+    f.core().warehouses.clear();
     f.open();
     QVERIFY(!f.screen->openMovement());
     QCOMPARE(f.notifier.notices.back().title, QStringLiteral("Önce Kartları Oluşturun"));
@@ -362,24 +362,24 @@ void TestStockModule::reachable()
     StockFixture f;
     QVERIFY(f.switchShows<StockModule>(QStringLiteral("stok")));
     bool listed = false;
-    for (const Json &entry : f.panel->customizedSidebarModules())
+    for (const Json &entry : f.core().customizedSidebarModules())
         listed = listed || jsonText(jsonMember(entry, "key")) == "stok";
     QVERIFY(listed);
     const std::vector<Json> found =
-        matchQuickCommandEntries(quickCommandEntries(quickCommandState(*f.panel)), QStringLiteral("stok"));
+        matchQuickCommandEntries(quickCommandEntries(quickCommandState(f.panel->core())), QStringLiteral("stok"));
     QVERIFY(!found.empty());
     QCOMPARE(QString::fromStdString(jsonText(jsonMember(found.front(), "moduleKey"))), QStringLiteral("stok"));
 
     PanelShell::instance();
     for (const auto &[choice, dialogName] : {std::pair{QStringLiteral("new_product"), "productCreateDialog"},
                                              std::pair{QStringLiteral("stock_movement"), "stockMovementDialog"}}) {
-        f.panel->activeModuleKey.set(QStringLiteral("dashboard"));
+        f.core().activeModuleKey.set(QStringLiteral("dashboard"));
         // The home screen that offered the chooser goes once the module switches.
         auto *home = new QWidget(&f.host);
-        QObject::connect(&f.panel->activeModuleKey, &ObservableBase::changed, home, [home] { delete home; });
-        awaitTask(runChooserChoice(QPointer<PanelController>(f.panel.get()), QPointer<QWidget>(home), choice));
-        QCOMPARE(f.panel->activeModuleKey.get(), QStringLiteral("stok"));
-        QVERIFY(f.switchShows<StockModule>(f.panel->activeModuleKey.get()));
+        QObject::connect(&f.core().activeModuleKey, &ObservableBase::changed, home, [home] { delete home; });
+        awaitTask(runChooserChoice(QPointer<WorkspaceCore>(&f.panel->core()), QPointer<QWidget>(home), choice));
+        QCOMPARE(f.core().activeModuleKey.get(), QStringLiteral("stok"));
+        QVERIFY(f.switchShows<StockModule>(f.core().activeModuleKey.get()));
         QWidget *dialog = nullptr;
         QVERIFY(waitUntil([&] {
             for (QWidget *widget : QApplication::topLevelWidgets())
@@ -396,14 +396,14 @@ void TestStockModule::reachable()
 void TestStockModule::pictures()
 {
     StockFixture f;
-    f.panel->productBoms.assign({Json{{"product", kProducts[0]},
+    f.stock().productBoms.assign({Json{{"product", kProducts[0]},
                                       {"bom", Json::parse(R"({"bomName":"Kalem montaj","bomCode":"R1","outputQuantity":10,)"
                                                           R"("itemCount":3,"estimatedMaterialCost":42.5})")},
                                       {"isCurrent", true}},
                                  Json{{"product", kProducts[0]},
                                       {"bom", Json::parse(R"({"bomName":"Eski montaj","status":"ARCHIVED"})")},
                                       {"isCurrent", false}}});
-    f.panel->productBomsLoadedKey = QStringLiteral("c1");
+    f.stock().productBomsLoadedKey = QStringLiteral("c1");
     f.open();
     for (const QString &tab : {QStringLiteral("products"), QStringLiteral("recipes"), QStringLiteral("balances"),
                                QStringLiteral("movements")}) {

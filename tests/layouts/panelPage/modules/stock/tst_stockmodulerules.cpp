@@ -103,7 +103,7 @@ void TestStockModuleRules::rightsShapeTheScreen()
     QCOMPARE(stockTabs(rights), tabs);
     QCOMPARE(stockHeaderActions(rights), header);
     QCOMPARE(stockProductRowActions(rights), rowActions);
-    const QString tab = PanelController::checkedStockTab(remembered, rights.productRead, rights.stockRead, rights.bomRead);
+    const QString tab = StockFamily::checkedStockTab(remembered, rights.productRead, rights.stockRead, rights.bomRead);
     QCOMPARE(tab, corrected);
     // The corrected tab always has a body the user may see.
     QVERIFY(stockTabBodyShown(tab, rights) || tabs.isEmpty());

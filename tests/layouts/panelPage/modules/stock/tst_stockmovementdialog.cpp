@@ -48,14 +48,14 @@ struct MovementFixture : ModuleTestFixture
         : ModuleTestFixture({QStringLiteral("inventory.product.read"), QStringLiteral("inventory.stock.read"),
                              QStringLiteral("inventory.stock.manage")})
     {
-        panel->products.assign(listOf(kProducts));
-        panel->warehouses.assign(listOf(kWarehouses));
+        panel->core().products.assign(listOf(kProducts));
+        panel->core().warehouses.assign(listOf(kWarehouses));
     }
     ~MovementFixture() { delete dialog.data(); }
 
     StockMovementDialog *open(StockMovementPresets presets = {}, bool closesOnOutsideClick = true)
     {
-        dialog = new StockMovementDialog(*panel, std::move(presets), &host, closesOnOutsideClick);
+        dialog = new StockMovementDialog(panel->core(), std::move(presets), &host, closesOnOutsideClick);
         dialog->open();
         return dialog;
     }
@@ -254,7 +254,7 @@ void TestStockMovementDialog::refusedBeforeSending()
     QFETCH(QString, message);
     MovementFixture f;
     if (noProducts)
-        f.panel->products.assign({});
+        f.core().products.assign({});
     StockMovementDialog *dialog = f.open();
     QCOMPARE(dialog->productCombo()->currentIndex(), noProducts ? -1 : 0);
     f.type(dialog->quantityField(), quantity);
@@ -333,7 +333,7 @@ void TestStockMovementDialog::keptOfflineCloses()
     QVERIFY(waitUntil([&] { return !watched || !watched->isVisible(); }));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Stok Hareketi Yerelde Kaydedildi"));
-    const std::vector<Json> movements = f.panel->stockMovements.get();
+    const std::vector<Json> movements = f.core().stockMovements.get();
     QVERIFY(!movements.empty());
     QCOMPARE(textAt(movements.front(), "movementType"), QStringLiteral("SALE"));
     QCOMPARE(jsonMember(movements.front(), "quantityDelta").get<double>(), -2.0);
@@ -347,7 +347,7 @@ void TestStockMovementDialog::unlistedPresetIsSent()
     StockMovementDialog *dialog = f.open({QStringLiteral("p-old"), std::nullopt, QStringLiteral("PURCHASE")});
     QCOMPARE(dialog->productCombo()->currentText(), QStringLiteral("Listede olmayan ürün (p-old)"));
     // The lists arriving again keep the preset.
-    f.panel->products.assign(listOf(kProducts));
+    f.core().products.assign(listOf(kProducts));
     QCOMPARE(dialog->form().productId, std::optional<QString>(QStringLiteral("p-old")));
 
     dialog->saveButton()->click();

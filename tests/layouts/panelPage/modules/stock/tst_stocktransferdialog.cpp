@@ -52,17 +52,17 @@ struct TransferFixture : ModuleTestFixture
 {
     TransferFixture() : ModuleTestFixture({QStringLiteral("inventory.stock.read"), QStringLiteral("inventory.transfer.manage")})
     {
-        panel->products.assign(listOf(kProducts));
-        panel->warehouses.assign(listOf(kWarehouses));
+        panel->core().products.assign(listOf(kProducts));
+        panel->core().warehouses.assign(listOf(kWarehouses));
         server.on("GET", apiRoute(kBalances), envelopeOk(Json{{"items", kBalanceRows}}));
     }
     ~TransferFixture() { delete dialog.data(); }
 
     StockTransferDialog *open()
     {
-        dialog = new StockTransferDialog(*panel, &host);
+        dialog = new StockTransferDialog(panel->core(), &host);
         dialog->open();
-        waitUntil([&] { return !dialog->balancesLoading() && !panel->stockBalances.get().empty(); });
+        waitUntil([&] { return !dialog->balancesLoading() && !panel->core().stockBalances.get().empty(); });
         return dialog;
     }
 
@@ -161,7 +161,7 @@ void TestStockTransferDialog::previewFollowsQuantity()
     QCOMPARE(dialog->sourceCard()->shown().estimate, QString());
 
     // A reload started elsewhere reaches the open preview.
-    f.panel->stockBalances.assign(
+    f.core().stockBalances.assign(
         listOf(R"([{"warehouseId":"w1","productId":"p1","quantity":1,"reservedQuantity":1}])"));
     QCOMPARE(dialog->sourceCard()->shown().onHand, QStringLiteral("1 ADET"));
     QCOMPARE(dialog->sourceCard()->shown().available, QStringLiteral("0 ADET"));
@@ -408,7 +408,7 @@ void TestStockTransferDialog::keptOfflineCloses()
     QVERIFY(waitUntil([&] { return !watched || !watched->isVisible(); }));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Depo Transferi Yerelde Kaydedildi"));
-    const std::vector<Json> movements = f.panel->stockMovements.get();
+    const std::vector<Json> movements = f.core().stockMovements.get();
     QVERIFY(movements.size() >= 2);
     QCOMPARE(textAt(movements.front(), "movementType"), QStringLiteral("TRANSFER_OUT"));
     QCOMPARE(textAt(f.firstOutboxBody(), "targetWarehouseId"), QStringLiteral("w2"));
@@ -427,9 +427,9 @@ void TestStockTransferDialog::openingRule()
     QFETCH(QString, warehouses);
     QFETCH(bool, opens);
     TransferFixture f;
-    f.panel->warehouses.assign(listOf(qPrintable(warehouses)));
+    f.core().warehouses.assign(listOf(qPrintable(warehouses)));
 
-    f.dialog = StockTransferDialog::openFor(&f.host);
+    f.dialog = StockTransferDialog::openFor(f.panel->core(), &f.host);
 
     QCOMPARE(f.dialog != nullptr, opens);
     if (!opens) {

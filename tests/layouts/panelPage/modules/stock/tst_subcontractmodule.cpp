@@ -105,15 +105,15 @@ struct Fixture : ModuleTestFixture
 {
     explicit Fixture(const QStringList &rights = kManager) : ModuleTestFixture(rights)
     {
-        panel->accounts.assign(listOf(kAccounts));
-        panel->warehouses.assign(listOf(kWarehouses));
-        panel->products.assign(listOf(kProducts));
-        panel->workOrders.assign(listOf(kWorkOrders));
+        panel->core().accounts.assign(listOf(kAccounts));
+        panel->core().warehouses.assign(listOf(kWarehouses));
+        panel->core().products.assign(listOf(kProducts));
+        panel->stock().workOrders.assign(listOf(kWorkOrders));
     }
 
     SubcontractModule *screen()
     {
-        panel->activeModuleKey.set(QStringLiteral("fason"));
+        panel->core().activeModuleKey.set(QStringLiteral("fason"));
         return openModule<SubcontractModule>(QStringLiteral("fason"));
     }
 
@@ -137,7 +137,7 @@ struct Fixture : ModuleTestFixture
 
     QString stockOf(const char *warehouse, const char *product)
     {
-        for (const Json &row : panel->stockBalances.get())
+        for (const Json &row : panel->core().stockBalances.get())
             if (jsonText(jsonMember(row, "warehouseId")) == warehouse && jsonText(jsonMember(row, "productId")) == product)
                 return panelNumber(jsonMember(row, "quantity"));
         return QStringLiteral("none");
@@ -300,7 +300,7 @@ void TestSubcontractModule::sendRefusals()
     f.server.on("GET", apiRoute(kS1), envelopeOk(record));
     f.server.on("GET", apiRoute(kBalances), envelopeOk(balancePage(rows, false, 0)));
     f.confirmer.answers = {true};
-    QVERIFY(!awaitTask(f.panel->sendSubcontractMaterials(QStringLiteral("s1"))));
+    QVERIFY(!awaitTask(f.stock().sendSubcontractMaterials(QStringLiteral("s1"))));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.back(), (Notice{NoticeType::Error, title, text}));
     QVERIFY(f.confirmer.asked.isEmpty());
@@ -537,10 +537,10 @@ void TestSubcontractModule::createAndFilter()
     QVERIFY(!reader.screen()->createButton()->isVisible());
     // Without the read right the list is not read and stays as it was.
     Fixture none(QStringList{});
-    none.panel->subcontracts.assign({subcontract(QStringLiteral("DRAFT"))});
-    awaitTask(none.panel->loadSubcontracts());
+    none.panel->stock().subcontracts.assign({subcontract(QStringLiteral("DRAFT"))});
+    awaitTask(none.panel->stock().loadSubcontracts());
     QCOMPARE(none.readsOf(kList), 0);
-    QCOMPARE(none.panel->subcontracts.get().size(), std::size_t(1));
+    QCOMPARE(none.panel->stock().subcontracts.get().size(), std::size_t(1));
 }
 
 // Without an id a record opens no detail, and the operations send nothing for a blank id.
@@ -551,14 +551,14 @@ void TestSubcontractModule::recordsWithoutIdOfferNothing()
     record.erase("id");
     f.serveList(kList, Json::array({record}));
     SubcontractModule *screen = f.screen();
-    awaitTask(f.panel->loadSubcontracts());
+    awaitTask(f.stock().loadSubcontracts());
     QVERIFY(waitUntil([&] { return screen->cards().size() == 1; }));
     QVERIFY(!screen->cards().front()->detailButton());
     QVERIFY(!screen->openDetail(QStringLiteral("  ")));
     f.confirmer.answers = {true, true};
-    QVERIFY(!awaitTask(f.panel->sendSubcontractMaterials(QString())));
-    QVERIFY(!awaitTask(f.panel->receiveSubcontract(QStringLiteral(" "), Json::array({Json{{"productId", "o1"}}}))));
-    QVERIFY(!awaitTask(f.panel->getSubcontract(QString())));
+    QVERIFY(!awaitTask(f.stock().sendSubcontractMaterials(QString())));
+    QVERIFY(!awaitTask(f.stock().receiveSubcontract(QStringLiteral(" "), Json::array({Json{{"productId", "o1"}}}))));
+    QVERIFY(!awaitTask(f.stock().getSubcontract(QString())));
     QVERIFY(f.changes().isEmpty());
     QCOMPARE(f.readsOf(kList), 1);
 }
@@ -575,8 +575,8 @@ void TestSubcontractModule::keptOfflineWithStockAndReplayed()
     f.server.on("GET", apiRoute(kS1), envelopeOk(subcontract(QStringLiteral("DRAFT"))));
     f.serveList(kBalances, Json::array({balance("w1", "p1", 25), balance("w2", "o1", 1), balance("w2", "p1", 3)}));
     SubcontractModule *screen = f.screen();
-    awaitTask(f.panel->loadSubcontracts());
-    awaitTask(f.panel->loadStockBalances());
+    awaitTask(f.stock().loadSubcontracts());
+    awaitTask(f.core().loadStockBalances());
     SubcontractDetailDialog *dialog = f.openDetail(screen, QStringLiteral("s1"));
     QVERIFY(dialog);
     QVERIFY(dialog->button(QStringLiteral("send"))->isEnabled());
@@ -679,7 +679,7 @@ void TestSubcontractModule::screenshots()
     third["code"] = "FS-4";
     f.serveList(kList, Json::array({subcontract(QStringLiteral("DRAFT")), second, third}));
     SubcontractModule *screen = f.screen();
-    awaitTask(f.panel->loadSubcontracts());
+    awaitTask(f.stock().loadSubcontracts());
     QVERIFY(waitUntil([&] { return screen->cards().size() == 3; }));
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("subcontracts"), QSize(640, 900)));
     QVERIFY(shootInBothThemes(QStringLiteral("subcontract-create"), [&]() -> QWidget * {

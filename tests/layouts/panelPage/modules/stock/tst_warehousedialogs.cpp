@@ -125,7 +125,7 @@ void TestWarehouseDialogs::cleanup() { ModuleTestFixture::closeLeftDialogs(); }
 void TestWarehouseDialogs::startingValues()
 {
     DialogFixture f;
-    f.panel->branches.assign(listOf(kBranches));
+    f.core().branches.assign(listOf(kBranches));
     f.openCreate();
     QCOMPARE(f.dialog->windowTitle(), QStringLiteral("Yeni Depo"));
     QCOMPARE(f.dialog->saveButton()->text(), QStringLiteral("Depoyu Oluştur"));
@@ -229,8 +229,8 @@ void TestWarehouseDialogs::createSends()
     QFETCH(bool, isDefault);
     QFETCH(QString, body);
     DialogFixture f;
-    f.panel->currentCompany.set(Json::parse(company.toStdString()));
-    f.panel->branches.assign(listOf(kBranches));
+    f.core().currentCompany.set(Json::parse(company.toStdString()));
+    f.core().branches.assign(listOf(kBranches));
     f.server.on("POST", apiRoute(kWarehouses), envelopeOk(Json{{"id", "w9"}}, QStringLiteral("Depo eklendi.")));
     f.openCreate();
     f.type(f.field("warehouseCodeField"), inputs[0]);
@@ -260,17 +260,17 @@ void TestWarehouseDialogs::branchDropdownFollowsHeldBranches()
     // Branches not read (yet): no dropdown, and the binding is neither shown nor lost.
     QVERIFY(!f.branchBox()->isVisible());
     QCOMPARE(f.dialog->form().branchId, QString());
-    f.panel->branches.assign(listOf(kBranches));
+    f.core().branches.assign(listOf(kBranches));
     QVERIFY(f.branchBox()->isVisible());
     QCOMPARE(f.branchCombo()->count(), 3);
     QCOMPARE(f.branchCombo()->currentText(), QStringLiteral("Merkez Şube"));
     QCOMPARE(f.dialog->form().branchId, QStringLiteral("b1"));
     // A picked branch that a reload no longer offers falls back to company-wide.
     f.dialog->chooseBranch(QStringLiteral("b2"));
-    f.panel->branches.assign({kBranches[0]});
+    f.core().branches.assign({kBranches[0]});
     QCOMPARE(f.branchCombo()->currentText(), QStringLiteral("Firma Geneli"));
     QCOMPARE(f.dialog->form().branchId, QString());
-    f.panel->branches.assign({});
+    f.core().branches.assign({});
     QVERIFY(!f.branchBox()->isVisible());
 }
 
@@ -315,9 +315,9 @@ void TestWarehouseDialogs::editSends()
     QFETCH(QString, body);
     DialogFixture f;
     const Json held = Json::parse(record.toStdString());
-    f.panel->warehouses.assign({held});
+    f.core().warehouses.assign({held});
     if (branchesHeld)
-        f.panel->branches.assign(listOf(kBranches));
+        f.core().branches.assign(listOf(kBranches));
     f.server.on("PATCH", apiRoute(kWarehouses + QStringLiteral("/w1")),
                 envelopeOk(Json::object(), QStringLiteral("Depo bilgileri kaydedildi.")));
     f.openEdit(held);
@@ -438,7 +438,7 @@ void TestWarehouseDialogs::serverRefusalKeepsInputs()
     QCOMPARE(f.dialog->saveButton()->text(), QStringLiteral("Depoyu Oluştur"));
     QVERIFY(f.dialog->saveButton()->isEnabled());
     QVERIFY(f.dialog->cancelButton()->isEnabled());
-    QVERIFY(f.panel->warehouses.get().empty());
+    QVERIFY(f.core().warehouses.get().empty());
 }
 
 void TestWarehouseDialogs::offlineCreateListedAtOnce()
@@ -453,8 +453,8 @@ void TestWarehouseDialogs::offlineCreateListedAtOnce()
     QVERIFY(f.notifier.notices.contains(Notice{
         NoticeType::Success, QStringLiteral("Depo Yerelde Oluşturuldu"),
         QStringLiteral("Depo kartı bu bilgisayarda saklandı ve bağlantı geldiğinde otomatik senkronize edilecek.")}));
-    QCOMPARE(f.panel->warehouses.get().size(), std::size_t(1));
-    const Json &local = f.panel->warehouses.get().front();
+    QCOMPARE(f.core().warehouses.get().size(), std::size_t(1));
+    const Json &local = f.core().warehouses.get().front();
     QVERIFY(textAt(local, "id").startsWith(QStringLiteral("offline:")));
     QCOMPARE(textAt(local, "code"), QStringLiteral("D-05"));
     QCOMPARE(textAt(local, "countryCode"), QStringLiteral("TR"));
@@ -485,7 +485,7 @@ void TestWarehouseDialogs::clickBesideCard()
 void TestWarehouseDialogs::closedWhileSaving()
 {
     DialogFixture f;
-    f.panel->warehouses.assign({boundRecord()});
+    f.core().warehouses.assign({boundRecord()});
     ScriptedAnswer held = envelopeOk(Json::object());
     held.holdTag = QStringLiteral("save");
     f.server.on("PATCH", apiRoute(kWarehouses + QStringLiteral("/w1")), held);
@@ -504,7 +504,7 @@ void TestWarehouseDialogs::closedWhileSaving()
 void TestWarehouseDialogs::screenshots()
 {
     DialogFixture f;
-    f.panel->branches.assign(listOf(kBranches));
+    f.core().branches.assign(listOf(kBranches));
     QVERIFY(shootInBothThemes(QStringLiteral("warehouse-create"), [&] { return f.openCreate(); }));
     QVERIFY(shootInBothThemes(QStringLiteral("warehouse-edit"), [&] { return f.openEdit(boundRecord()); }));
 }

@@ -38,8 +38,8 @@ struct ScreenFixture : ModuleTestFixture
 {
     explicit ScreenFixture(const QStringList &rights = kManage) : ModuleTestFixture(rights)
     {
-        panel->warehouses.assign(listOf(kWarehouses));
-        panel->stockBalances.assign({Json{{"warehouseId", "w1"}}, Json{{"warehouseId", "w1"}}});
+        panel->core().warehouses.assign(listOf(kWarehouses));
+        panel->core().stockBalances.assign({Json{{"warehouseId", "w1"}}, Json{{"warehouseId", "w1"}}});
         screen = openModule<WarehouseModule>(QStringLiteral("depo"));
     }
 
@@ -192,7 +192,7 @@ void TestWarehouseModule::dialogsOpenFromTheScreen()
     QCOMPARE(edit->form().name, QStringLiteral("Merkez Depo"));
     ModuleTestFixture::closeLeftDialogs();
     // One active warehouse left among them: the transfer warns and opens nothing.
-    f.panel->products.assign({Json{{"id", "p1"}, {"productType", "STOCK"}}});
+    f.core().products.assign({Json{{"id", "p1"}, {"productType", "STOCK"}}});
     f.screen->transferButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Transfer İçin Hazırlık Gerekli"));
@@ -213,15 +213,15 @@ void TestWarehouseModule::reachable()
     ModuleTestFixture f({"inventory.stock.read"});
     QVERIFY(f.switchShows<WarehouseModule>(QStringLiteral("depo")));
     bool listed = false;
-    for (const Json &entry : f.panel->customizedSidebarModules())
+    for (const Json &entry : f.core().customizedSidebarModules())
         listed = listed || jsonText(jsonMember(entry, "key")) == "depo";
     QVERIFY(listed);
     const std::vector<Json> found =
-        matchQuickCommandEntries(quickCommandEntries(quickCommandState(*f.panel)), QStringLiteral("depo"));
+        matchQuickCommandEntries(quickCommandEntries(quickCommandState(f.panel->core())), QStringLiteral("depo"));
     QVERIFY(!found.empty());
     QCOMPARE(QString::fromStdString(jsonText(jsonMember(found.front(), "moduleKey"))), QStringLiteral("depo"));
-    awaitTask(f.panel->openModuleByKey(QStringLiteral("depo")));
-    QCOMPARE(f.panel->activeModuleKey.get(), QStringLiteral("depo"));
+    awaitTask(f.core().openModuleByKey(QStringLiteral("depo")));
+    QCOMPARE(f.core().activeModuleKey.get(), QStringLiteral("depo"));
 }
 
 void TestWarehouseModule::pictures()

@@ -75,7 +75,7 @@ QStringList shownNames(const WarehouseStockDialog *dialog) {
 
 struct StockDialogFixture : ModuleTestFixture {
   WarehouseStockDialog *open(const Json &warehouse = kWarehouse) {
-    dialog = new WarehouseStockDialog(*panel, warehouse, &host);
+    dialog = new WarehouseStockDialog(panel->core(), warehouse, &host);
     dialog->open();
     return dialog;
   }
@@ -155,12 +155,12 @@ void TestWarehouseStockDialog::firstReadWithProducts() {
   QVERIFY(!f.dialog->partialShown()); // the last page was read
   QVERIFY(f.changes().isEmpty());
   // Kept in the dialog only.
-  QVERIFY(f.panel->stockBalances.empty());
+  QVERIFY(f.core().stockBalances.empty());
 }
 
 void TestWarehouseStockDialog::heldProductsNotReadAgain() {
   StockDialogFixture f;
-  f.panel->products.assign(listOf(kProductList));
+  f.core().products.assign(listOf(kProductList));
   f.server.on("GET", apiRoute(kBalances), envelopeOk(page(kRows)));
   f.open();
   QVERIFY(waitUntil([&] { return f.read(); }));
@@ -168,7 +168,7 @@ void TestWarehouseStockDialog::heldProductsNotReadAgain() {
   QCOMPARE(f.dialog->shownLines()[1].productName,
            QStringLiteral("Spiralli Defter A4"));
   // Products that arrive later name the rows at once.
-  f.panel->products.assign({});
+  f.core().products.assign({});
   QCOMPARE(f.dialog->shownLines()[1].productName, QStringLiteral("-"));
   QCOMPARE(f.dialog->shownLines()[1].barcode, QString());
 }
@@ -208,7 +208,7 @@ void TestWarehouseStockDialog::search() {
   QFETCH(QStringList, names);
   QFETCH(QStringList, metrics);
   StockDialogFixture f;
-  f.panel->products.assign(listOf(kProductList));
+  f.core().products.assign(listOf(kProductList));
   f.server.on("GET", apiRoute(kBalances), envelopeOk(page(kRows)));
   f.open();
   QVERIFY(waitUntil([&] { return f.read(); }));
@@ -228,7 +228,7 @@ void TestWarehouseStockDialog::search() {
 
 void TestWarehouseStockDialog::refreshKeepsRowsWhileRunning() {
   StockDialogFixture f;
-  f.panel->products.assign(listOf(kProductList));
+  f.core().products.assign(listOf(kProductList));
   f.server.on("GET", apiRoute(kBalances), envelopeOk(page(kRows)));
   ScriptedAnswer held = envelopeOk(page(Json::array({kRows[0]})));
   held.holdTag = QStringLiteral("read");
@@ -262,7 +262,7 @@ void TestWarehouseStockDialog::refreshKeepsRowsWhileRunning() {
 
 void TestWarehouseStockDialog::loadingStateOnlyWithoutRows() {
   StockDialogFixture f;
-  f.panel->products.assign(listOf(kProductList));
+  f.core().products.assign(listOf(kProductList));
   ScriptedAnswer held = envelopeOk(page(kRows));
   held.holdTag = QStringLiteral("read");
   f.server.on("GET", apiRoute(kBalances), held);
@@ -297,7 +297,7 @@ void TestWarehouseStockDialog::failedPage() {
   QFETCH(int, shown);
   QFETCH(QString, partial);
   StockDialogFixture f;
-  f.panel->products.assign(listOf(kProductList));
+  f.core().products.assign(listOf(kProductList));
   const ScriptedAnswer refused =
       envelopeFail(409, QStringLiteral("STOCK_SNAPSHOT_BUSY"),
                    QStringLiteral("Stok özeti hazırlanıyor."));
@@ -325,7 +325,7 @@ void TestWarehouseStockDialog::failedPage() {
 
 void TestWarehouseStockDialog::warehouseWithoutIdReadsNothing() {
   StockDialogFixture f;
-  f.panel->products.assign(listOf(kProductList));
+  f.core().products.assign(listOf(kProductList));
   f.open(Json::parse(R"({"warehouseName":"Eski Depo"})"));
   QCOMPARE(part<QLabel>(f.dialog, "warehouseStockTitle")->text(),
            QStringLiteral("Eski Depo • Güncel Stok"));
@@ -368,7 +368,7 @@ void TestWarehouseStockDialog::closedWhileReading() {
 
 void TestWarehouseStockDialog::screenshots() {
   StockDialogFixture f;
-  f.panel->products.assign(listOf(kProductList));
+  f.core().products.assign(listOf(kProductList));
   f.server.on("GET", apiRoute(kBalances), envelopeOk(page(kRows)));
   f.server.on("GET", apiRoute(kBalances), envelopeOk(page(kRows)));
   f.server.on("GET", apiRoute(kBalances), envelopeOk(page(Json::array())));

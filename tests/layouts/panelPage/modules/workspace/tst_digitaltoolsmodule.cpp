@@ -31,7 +31,7 @@ void settle()
     }
 }
 
-Json entryOf(PanelController &panel, const char *key) { return *panel.moduleByKey(QString::fromLatin1(key)); }
+Json entryOf(PanelController &panel, const char *key) { return *panel.core().moduleByKey(QString::fromLatin1(key)); }
 
 Json withAddress(Json entry, Json address)
 {
@@ -49,7 +49,7 @@ struct ToolHost
     ToolHost(ModuleTestFixture &f, const Json &entry, QSize size = {1000, 1000})
     {
         window.resize(size);
-        screen = new DigitalToolModule(*f.panel, entry, &window);
+        screen = new DigitalToolModule(f.panel->core(), entry, &window);
         auto *column = new QVBoxLayout(&window);
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(screen);
@@ -118,7 +118,7 @@ void TestDigitalToolsModule::loadingEndsInTheErrorBanner()
     ModuleTestFixture f;
     QWidget window;
     window.resize(1000, 1000);
-    auto *screen = new DigitalToolModule(*f.panel, entryOf(*f.panel, "subqr"), &window);
+    auto *screen = new DigitalToolModule(f.panel->core(), entryOf(*f.panel, "subqr"), &window);
     // Before the first frame: the cover and no banner, and the reload waits.
     QVERIFY(screen->loading());
     QVERIFY(!screen->hasError());
@@ -224,7 +224,7 @@ void TestDigitalToolsModule::openButtonHandsTheAddressToTheBrowser()
     QCOMPARE(jsonText(entry["toolUrl"]), kQrRoot);
     QWidget window;
     window.resize(1000, 900);
-    auto *screen = new DigitalToolModule(*f.panel, entry, &window);
+    auto *screen = new DigitalToolModule(f.panel->core(), entry, &window);
     (new QVBoxLayout(&window))->addWidget(screen);
     if (waitForError) {
         window.show();

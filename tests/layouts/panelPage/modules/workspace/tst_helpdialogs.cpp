@@ -62,7 +62,7 @@ struct Fixture : ModuleTestFixture
     // The company is in use with these permissions, without asking the server.
     void useCompany(const QString &companyId, const QStringList &granted)
     {
-        panel->currentCompany.set(flatCompany(companyId, QStringLiteral("Firma ") + companyId));
+        panel->core().currentCompany.set(flatCompany(companyId, QStringLiteral("Firma ") + companyId));
         grant(granted);
     }
 
@@ -98,10 +98,10 @@ void TestHelpDialogs::guideFullWithOptionalOpen()
 {
     Fixture x;
     x.useCompany(QStringLiteral("c1"), kEveryStep);
-    for (auto *list : {&x.panel->branches, &x.panel->warehouses, &x.panel->accounts, &x.panel->products,
-                       &x.panel->invoices, &x.panel->members})
+    for (auto *list : {&x.panel->core().branches, &x.panel->core().warehouses, &x.panel->core().accounts, &x.panel->core().products,
+                       &x.panel->core().invoices, &x.panel->core().members})
         list->assign(rows(1));
-    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.host);
+    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(x.panel->core(), &x.host);
     QVERIFY(guide);
     QCOMPARE(namedPart<QLabel>(guide, "setupGuidePercent")->text(), QStringLiteral("%100"));
     const QProgressBar *bar = namedPart<QProgressBar>(guide, "setupGuideProgress");
@@ -121,15 +121,15 @@ void TestHelpDialogs::guideCountsOnlyPermittedSteps()
 {
     Fixture x;
     x.useCompany(QStringLiteral("c1"), {"crm.account.read", "inventory.product.read"});
-    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.host);
+    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(x.panel->core(), &x.host);
     QCOMPARE(guideSteps(guide).size(), 2);
     QCOMPARE(namedPart<QLabel>(guide, "setupGuidePercent")->text(), QStringLiteral("%0"));
-    x.panel->accounts.assign(rows(2)); // the open guide follows the lists
+    x.panel->core().accounts.assign(rows(2)); // the open guide follows the lists
     QTRY_COMPARE(namedPart<QLabel>(guide, "setupGuidePercent")->text(), QStringLiteral("%50"));
     guide->reject();
 
     x.useCompany(QStringLiteral("c1"), {"company.member.read"});
-    guide = openSetupGuideDialog(&x.host);
+    guide = openSetupGuideDialog(x.panel->core(), &x.host);
     QCOMPARE(namedPart<QLabel>(guide, "setupGuidePercent")->text(), QStringLiteral("%0"));
     guide->reject();
 }
@@ -138,11 +138,11 @@ void TestHelpDialogs::guideRefreshWaitsForPreparation()
 {
     Fixture x;
     x.useCompany(QStringLiteral("c1"), kEveryStep);
-    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.host);
+    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(x.panel->core(), &x.host);
     QVERIFY(namedPart<QToolButton>(guide, "setupGuideRefresh")->isEnabled());
-    x.panel->setupGuidePreparing.set(true);
+    x.panel->core().setupGuidePreparing.set(true);
     QTRY_VERIFY(!namedPart<QToolButton>(guide, "setupGuideRefresh")->isEnabled());
-    x.panel->setupGuidePreparing.set(false);
+    x.panel->core().setupGuidePreparing.set(false);
     QTRY_VERIFY(namedPart<QToolButton>(guide, "setupGuideRefresh")->isEnabled());
     guide->reject();
 }
@@ -151,26 +151,26 @@ void TestHelpDialogs::guideOpensModuleAfterClosing()
 {
     Fixture x;
     x.useCompany(QStringLiteral("c1"), kEveryStep);
-    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.host);
+    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(x.panel->core(), &x.host);
     const QList<QFrame *> steps = guideSteps(guide);
     QPushButton *open = buttonNamed(steps[3], QStringLiteral("Aç")); // the current account step
     QVERIFY(open);
-    const QString before = x.panel->activeModuleKey.get();
+    const QString before = x.panel->core().activeModuleKey.get();
     open->click();
     // Closed at once; the module switches only in the next turn of the event loop.
     QVERIFY(!guide || !guide->isVisible());
-    QCOMPARE(x.panel->activeModuleKey.get(), before);
-    QTRY_COMPARE(x.panel->activeModuleKey.get(), QStringLiteral("cari"));
+    QCOMPARE(x.panel->core().activeModuleKey.get(), before);
+    QTRY_COMPARE(x.panel->core().activeModuleKey.get(), QStringLiteral("cari"));
 }
 
 void TestHelpDialogs::guideHidesPerCompany()
 {
     Fixture x;
     x.useCompany(QStringLiteral("A"), kEveryStep);
-    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.host);
+    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(x.panel->core(), &x.host);
     buttonNamed(guide, QStringLiteral("Ana Sayfada Gizle"))->click();
     QTRY_VERIFY(!guide || !guide->isVisible());
-    QVERIFY(x.panel->setupGuideDismissed.get());
+    QVERIFY(x.panel->core().setupGuideDismissed.get());
     QCOMPARE(x.storedText(QStringLiteral("setup_A")), QStringLiteral("1"));
     QCOMPARE(x.storedText(QStringLiteral("setup_B")), QStringLiteral("<none>"));
 }
@@ -190,8 +190,8 @@ void TestHelpDialogs::contextHelp()
     QFETCH(bool, impactBox);
     Fixture x;
     x.useCompany(QStringLiteral("c1"), everyModulePermission(*x.panel));
-    x.panel->activeModuleKey.set(key);
-    QPointer<ContextHelpDialog> help = openContextHelpDialog(&x.host);
+    x.panel->core().activeModuleKey.set(key);
+    QPointer<ContextHelpDialog> help = openContextHelpDialog(x.panel->core(), &x.host);
     QVERIFY(help);
     QCOMPARE(help->findChild<QWidget *>(QStringLiteral("contextHelpImpact")) != nullptr, impactBox);
     const QString firstStep = labelTexts(help, QStringLiteral("contextHelpFirstStep")).value(0);
@@ -204,18 +204,18 @@ void TestHelpDialogs::contextHelpOpensHelpCentre()
     Fixture x;
     x.useCompany(QStringLiteral("c1"), everyModulePermission(*x.panel));
     // A module without its own entry gets the general sentence.
-    ContextHelpDialog unknown(*x.panel, Json{{"key", "bilinmeyen"}}, &x.host);
+    ContextHelpDialog unknown(x.panel->core(), Json{{"key", "bilinmeyen"}}, &x.host);
     QCOMPARE(labelTexts(&unknown, QStringLiteral("contextHelpFirstStep")),
              QStringList{"Ekrandaki açıklamayı okuyun ve en üstteki ana işlemden başlayın."});
     QCOMPARE(unknown.windowTitle(), QStringLiteral("Korvane"));
 
-    x.panel->activeModuleKey.set(QStringLiteral("yardim"));
-    QPointer<ContextHelpDialog> help = openContextHelpDialog(&x.host);
-    x.panel->activeModuleKey.set(QStringLiteral("dashboard"));
+    x.panel->core().activeModuleKey.set(QStringLiteral("yardim"));
+    QPointer<ContextHelpDialog> help = openContextHelpDialog(x.panel->core(), &x.host);
+    x.panel->core().activeModuleKey.set(QStringLiteral("dashboard"));
     buttonNamed(help, QStringLiteral("Yardım Merkezini Aç"))->click();
     QVERIFY(!help || !help->isVisible());
-    QCOMPARE(x.panel->activeModuleKey.get(), QStringLiteral("dashboard"));
-    QTRY_COMPARE(x.panel->activeModuleKey.get(), QStringLiteral("yardim"));
+    QCOMPARE(x.panel->core().activeModuleKey.get(), QStringLiteral("dashboard"));
+    QTRY_COMPARE(x.panel->core().activeModuleKey.get(), QStringLiteral("yardim"));
 }
 
 void TestHelpDialogs::shortcuts()
@@ -235,7 +235,7 @@ void TestHelpDialogs::shortcuts()
 void TestHelpDialogs::helpCentreSearch()
 {
     ModuleTestFixture f;
-    HelpCenterModule screen(*f.panel);
+    HelpCenterModule screen(f.panel->core());
     screen.resize(1000, 800);
     screen.show();
     auto *search = screen.findChild<QLineEdit *>(QStringLiteral("helpCenterSearch"));
@@ -263,7 +263,7 @@ void TestHelpDialogs::helpCentreSearch()
 void TestHelpDialogs::helpCentreCards()
 {
     ModuleTestFixture f;
-    HelpCenterModule screen(*f.panel);
+    HelpCenterModule screen(f.panel->core());
     screen.show();
     screen.findChild<QLineEdit *>(QStringLiteral("helpCenterSearch"))->setText(QStringLiteral("Cari hesap nedir"));
     QCOMPARE(screen.cards().size(), 1);
@@ -281,14 +281,14 @@ void TestHelpDialogs::helpCentreCards()
 void TestHelpDialogs::helpCentreChecks()
 {
     ModuleTestFixture f;
-    HelpCenterModule screen(*f.panel);
+    HelpCenterModule screen(f.panel->core());
     screen.show();
     auto *checks = screen.findChild<QWidget *>(QStringLiteral("pilotChecks"));
     QVERIFY(checks->findChildren<QWidget *>(QStringLiteral("pilotCheckRow")).isEmpty());
-    f.panel->pilotChecksRunning.set(true);
+    f.core().pilotChecksRunning.set(true);
     QVERIFY(checks->findChild<PanelLoadingState *>());
-    f.panel->pilotChecksRunning.set(false);
-    f.panel->pilotCheckResults.assign({Json{{"level", "PASS"}, {"title", "Bilanço Denklemi"}, {"text", "ok"}},
+    f.core().pilotChecksRunning.set(false);
+    f.core().pilotCheckResults.assign({Json{{"level", "PASS"}, {"title", "Bilanço Denklemi"}, {"text", "ok"}},
                                        Json{{"level", "ERROR"}, {"title", "Kontrol Tamamlanamadı"}},
                                        Json{{"title", "Kontrolün Kapsamı"}}});
     QStringList levels;

@@ -56,7 +56,7 @@ private Q_SLOTS:
 void TestOfflineSyncDialog::badgeFollowsTheClient()
 {
     Fixture f;
-    OfflineSyncBadge badge(*f.api);
+    OfflineSyncBadge badge(f.panel->core());
     QVERIFY(badge.isHidden());
     f.api->isOffline.set(true);
     QCOMPARE(badge.text(), QStringLiteral("İnternet yok"));
@@ -76,7 +76,7 @@ void TestOfflineSyncDialog::centreListsTheNewest80()
 {
     Fixture f;
     f.queueOffline(120);
-    OfflineSyncDialog dialog(*f.api, nullptr);
+    OfflineSyncDialog dialog(f.panel->core(), nullptr);
     QVERIFY(dialog.loading());
     QSignalSpy loaded(&dialog, &OfflineSyncDialog::rowsLoaded);
     QVERIFY(loaded.wait());
@@ -98,7 +98,7 @@ void TestOfflineSyncDialog::discardTurnsAProblemIntoRemoved()
     f.server.on("POST", QStringLiteral("/api/v1/korvane/companies/c1/products"), envelopeFail(422, "VALIDATION_ERROR", "x"));
     awaitTask(f.api->syncPendingOfflineMutations());
 
-    OfflineSyncDialog dialog(*f.api, nullptr);
+    OfflineSyncDialog dialog(f.panel->core(), nullptr);
     QSignalSpy loaded(&dialog, &OfflineSyncDialog::rowsLoaded);
     QVERIFY(loaded.wait());
     QCOMPARE(labelText(&dialog, "offlineProblemChip"), QStringLiteral("1 sorun"));
@@ -121,7 +121,7 @@ void TestOfflineSyncDialog::syncNowTwiceStartsOnePass()
     ScriptedAnswer held = envelopeOk(Json{{"id", "p1"}});
     held.holdTag = QStringLiteral("replay");
     f.server.on("POST", QStringLiteral("/api/v1/korvane/companies/c1/products"), held);
-    OfflineSyncDialog dialog(*f.api, nullptr);
+    OfflineSyncDialog dialog(f.panel->core(), nullptr);
     QSignalSpy loaded(&dialog, &OfflineSyncDialog::rowsLoaded);
     QVERIFY(loaded.wait());
     auto *button = dialog.findChild<QPushButton *>("offlineSyncNow");
@@ -147,7 +147,7 @@ void TestOfflineSyncDialog::changeOfARefusedCreationCanBeRemoved()
     f.server.on("POST", apiRoute(QStringLiteral("/companies/c1/accounts")), envelopeFail(422, "VALIDATION_ERROR", "Cari adı zorunlu"));
     awaitTask(f.api->syncPendingOfflineMutations());
 
-    OfflineSyncDialog dialog(*f.api, nullptr);
+    OfflineSyncDialog dialog(f.panel->core(), nullptr);
     QSignalSpy loaded(&dialog, &OfflineSyncDialog::rowsLoaded);
     QVERIFY(loaded.wait());
     dialog.resize(720, 420);
@@ -181,7 +181,7 @@ void TestOfflineSyncDialog::setAsideDatabaseStaysInView()
 
     bool loaded = true;
     QVERIFY(shootInBothThemes(QStringLiteral("offline-sync-dialog-set-aside"), [&] {
-        auto *dialog = new OfflineSyncDialog(*f.api, nullptr);
+        auto *dialog = new OfflineSyncDialog(f.panel->core(), nullptr);
         QSignalSpy rows(dialog, &OfflineSyncDialog::rowsLoaded);
         loaded = rows.wait() && loaded;
         loaded = labelText(dialog, "offlineUnusableFiles") == offlineUnusableFileText(*notice) && loaded;
@@ -203,14 +203,14 @@ void TestOfflineSyncDialog::screenshot()
     f.queueOffline(2);
     bool loaded = true;
     QVERIFY(shootInBothThemes(QStringLiteral("offline-sync-dialog"), [&] {
-        auto *dialog = new OfflineSyncDialog(*f.api, nullptr);
+        auto *dialog = new OfflineSyncDialog(f.panel->core(), nullptr);
         QSignalSpy rows(dialog, &OfflineSyncDialog::rowsLoaded);
         loaded = rows.wait() && loaded;
         dialog->resize(720, 560);
         return dialog;
     }));
     QVERIFY(loaded);
-    OfflineSyncBadge badge(*f.api);
+    OfflineSyncBadge badge(f.panel->core());
     badge.resize(240, 44);
     QVERIFY(shootInBothThemes(&badge, QStringLiteral("offline-sync-badge")));
 }

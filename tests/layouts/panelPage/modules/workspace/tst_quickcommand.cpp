@@ -66,14 +66,14 @@ struct PaletteFixture : ModuleTestFixture
 {
     explicit PaletteFixture(const QStringList &rights = kAllReads) : ModuleTestFixture(rights)
     {
-        panel->currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Deneme")));
+        panel->core().currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Deneme")));
         host.resize(1100, 820);
         showHost();
     }
 
     QuickCommandDialog *open(const QString &initialQuery = {})
     {
-        dialog = openQuickCommandDialog(&host, initialQuery);
+        dialog = openQuickCommandDialog(panel->core(), &host, initialQuery);
         return dialog;
     }
     int accountReads() const { return readsOf(kAccountsRoute); }
@@ -152,8 +152,8 @@ void TestQuickCommand::cleanup()
 void TestQuickCommand::entriesInOrder()
 {
     PaletteFixture p;
-    p.panel->recentModuleKeys.assign({QStringLiteral("stok"), QStringLiteral("dashboard"), QStringLiteral("cari")});
-    const std::vector<Json> entries = quickCommandEntries(quickCommandState(*p.panel));
+    p.panel->core().recentModuleKeys.assign({QStringLiteral("stok"), QStringLiteral("dashboard"), QStringLiteral("cari")});
+    const std::vector<Json> entries = quickCommandEntries(quickCommandState(p.panel->core()));
     QVERIFY(entries.size() > 13);
     QCOMPARE(text(entries[0], "group"), QStringLiteral("Son Kullanılan"));
     QCOMPARE(text(entries[0], "moduleKey"), QStringLiteral("stok"));
@@ -183,7 +183,7 @@ void TestQuickCommand::entriesInOrder()
 void TestQuickCommand::entriesNeedTheirModule()
 {
     PaletteFixture p({QStringLiteral("crm.account.read")});
-    const QStringList offered = titles(quickCommandEntries(quickCommandState(*p.panel)));
+    const QStringList offered = titles(quickCommandEntries(quickCommandState(p.panel->core())));
     QVERIFY(!offered.contains(QStringLiteral("Yeni satış faturası hazırlamak")));
     QVERIFY(!offered.contains(QStringLiteral("Ürün veya hizmet kartı oluşturmak")));
     QVERIFY(offered.contains(QStringLiteral("Müşteri / tedarikçi eklemek")));
@@ -212,7 +212,7 @@ void TestQuickCommand::matching()
     QFETCH(QStringList, mustHave);
     QFETCH(QStringList, mustLack);
     PaletteFixture p;
-    const std::vector<Json> entries = quickCommandEntries(quickCommandState(*p.panel));
+    const std::vector<Json> entries = quickCommandEntries(quickCommandState(p.panel->core()));
     const QStringList found = titles(matchQuickCommandEntries(entries, query));
     for (const QString &title : mustHave)
         QVERIFY2(found.contains(title), qPrintable(title));
@@ -265,8 +265,8 @@ void TestQuickCommand::exactTitleRanksItsModuleFirst()
     QFETCH(QString, moduleKey);
     PaletteFixture p;
     p.grant(everyModulePermission(*p.panel));
-    p.panel->recentModuleKeys.assign({QStringLiteral("irsaliye"), QStringLiteral("dashboard"), QStringLiteral("stok")});
-    const std::vector<Json> matching = matchQuickCommandEntries(quickCommandEntries(quickCommandState(*p.panel)), query);
+    p.panel->core().recentModuleKeys.assign({QStringLiteral("irsaliye"), QStringLiteral("dashboard"), QStringLiteral("stok")});
+    const std::vector<Json> matching = matchQuickCommandEntries(quickCommandEntries(quickCommandState(p.panel->core())), query);
     QVERIFY(!matching.empty());
     QCOMPARE(text(matching.front(), "moduleKey"), moduleKey);
 }
@@ -274,7 +274,7 @@ void TestQuickCommand::exactTitleRanksItsModuleFirst()
 void TestQuickCommand::resultList()
 {
     PaletteFixture p;
-    const std::vector<Json> entries = quickCommandEntries(quickCommandState(*p.panel));
+    const std::vector<Json> entries = quickCommandEntries(quickCommandState(p.panel->core()));
     std::vector<Json> remembered;
     for (int i = 0; i < 8; ++i)
         remembered.push_back(Json{{"id", toStd(QString::number(i))}, {"title", "Kayıt"}, {"moduleKey", "cari"}});
@@ -378,7 +378,7 @@ void TestQuickCommand::oneCharacterSendsNoRequest()
 {
     PaletteFixture p({QStringLiteral("crm.account.read")});
     p.server.on("GET", apiRoute(kAccountsRoute), accountsAnswer({QStringLiteral("ABC Mobilya")}));
-    p.panel->searchResults.assign({Json{{"id", "old"}, {"title", "Eski Sonuç"}, {"type", "Cari"}, {"moduleKey", "cari"}}});
+    p.panel->core().searchResults.assign({Json{{"id", "old"}, {"title", "Eski Sonuç"}, {"type", "Cari"}, {"moduleKey", "cari"}}});
     QuickCommandDialog *dialog = p.open();
     QVERIFY(p.shownTitles().contains(QStringLiteral("Eski Sonuç")));
     QTest::keyClicks(dialog->searchField(), QStringLiteral("m"));
@@ -386,7 +386,7 @@ void TestQuickCommand::oneCharacterSendsNoRequest()
     QVERIFY(!dialog->searchPending());
     QCOMPARE(p.accountReads(), 0);
     // Earlier record results are cleared; local entries follow the keystroke.
-    QVERIFY(p.panel->searchResults.empty());
+    QVERIFY(p.panel->core().searchResults.empty());
     QVERIFY(!p.shownTitles().contains(QStringLiteral("Eski Sonuç")));
     QVERIFY(p.shownTitles().contains(QStringLiteral("Müşteri / tedarikçi eklemek")));
     QCOMPARE(p.sectionHeadings(), QStringList{QStringLiteral("MODÜL / İŞLEM SONUÇLARI")});
@@ -424,7 +424,7 @@ void TestQuickCommand::searchRunsAfterThePause()
     QVERIFY(dialog->spinner()->isVisible());
     QVERIFY(!dialog->clearAction()->isVisible());
     p.server.release(QStringLiteral("held"));
-    QTRY_VERIFY(!p.panel->searching.get());
+    QTRY_VERIFY(!p.panel->core().searching.get());
     QVERIFY(!dialog->spinner()->isVisible());
     QVERIFY(dialog->clearAction()->isVisible());
     QCOMPARE(p.shownTitles().first(), QStringLiteral("ABC Mobilya"));
@@ -432,7 +432,7 @@ void TestQuickCommand::searchRunsAfterThePause()
     // Closing clears the controller's search for the next reader.
     dialog->reject();
     QTRY_VERIFY(!p.dialog);
-    QVERIFY(p.panel->searchResults.empty());
+    QVERIFY(p.panel->core().searchResults.empty());
 }
 
 void TestQuickCommand::lateAnswerOfAnOlderQueryIsIgnored()
@@ -449,9 +449,9 @@ void TestQuickCommand::lateAnswerOfAnOlderQueryIsIgnored()
     p.server.release(QStringLiteral("old"));
     QTRY_COMPARE(p.server.heldCount(QStringLiteral("old")), 0);
     QVERIFY(waitForClientIdle(*p.api)); // the late answer has been read
-    QCOMPARE(titles(p.panel->searchResults.get()), QStringList{QStringLiteral("Yeni Sorgu Carisi")});
+    QCOMPARE(titles(p.panel->core().searchResults.get()), QStringList{QStringLiteral("Yeni Sorgu Carisi")});
     QVERIFY(!p.shownTitles().contains(QStringLiteral("Eski Sorgu Carisi")));
-    QVERIFY(!p.panel->searching.get());
+    QVERIFY(!p.panel->core().searching.get());
 }
 
 void TestQuickCommand::enterOpensTheFirstRecord()
@@ -461,14 +461,14 @@ void TestQuickCommand::enterOpensTheFirstRecord()
                   accountsAnswer({QStringLiteral("ABC Mobilya"), QStringLiteral("ABD Gıda")}));
     QuickCommandDialog *dialog = p.open();
     QTest::keyClicks(dialog->searchField(), QStringLiteral("ab"));
-    QTRY_COMPARE(p.panel->searchResults.size(), std::size_t(2));
+    QTRY_COMPARE(p.panel->core().searchResults.size(), std::size_t(2));
     QTest::keyClick(dialog->searchField(), Qt::Key_Return);
     QTRY_VERIFY(!p.dialog);
-    QTRY_COMPARE(p.panel->activeModuleKey.get(), QStringLiteral("cari"));
-    QTRY_VERIFY(!p.panel->recentEntities.empty());
-    QCOMPARE(text(p.panel->recentEntities.get().front(), "title"), QStringLiteral("ABC Mobilya"));
-    QCOMPARE(text(p.panel->recentEntities.get().front(), "companyId"), QStringLiteral("c1"));
-    QCOMPARE(p.panel->modulesLoaded, QStringList{QStringLiteral("cari")});
+    QTRY_COMPARE(p.panel->core().activeModuleKey.get(), QStringLiteral("cari"));
+    QTRY_VERIFY(!p.panel->core().recentEntities.empty());
+    QCOMPARE(text(p.panel->core().recentEntities.get().front(), "title"), QStringLiteral("ABC Mobilya"));
+    QCOMPARE(text(p.panel->core().recentEntities.get().front(), "companyId"), QStringLiteral("c1"));
+    QCOMPARE(p.probe->modulesLoaded, QStringList{QStringLiteral("cari")});
 }
 
 void TestQuickCommand::enterWithoutRecordsOpensTheFirstEntry()
@@ -480,12 +480,12 @@ void TestQuickCommand::enterWithoutRecordsOpensTheFirstEntry()
     QTest::keyClick(dialog->searchField(), Qt::Key_Return);
     QTest::qWait(50); // shows that nothing opens
     QVERIFY(p.dialog && p.dialog->isVisible());
-    QCOMPARE(p.panel->activeModuleKey.get(), QStringLiteral("dashboard"));
+    QCOMPARE(p.panel->core().activeModuleKey.get(), QStringLiteral("dashboard"));
     dialog->searchField()->setText(QStringLiteral("ü"));
     QTest::keyClick(dialog->searchField(), Qt::Key_Return);
     QTRY_VERIFY(!p.dialog);
     // "Ürün veya hizmet kartı oluşturmak" is the first title that starts with "ü".
-    QTRY_COMPARE(p.panel->activeModuleKey.get(), QStringLiteral("stok"));
+    QTRY_COMPARE(p.panel->core().activeModuleKey.get(), QStringLiteral("stok"));
 }
 
 void TestQuickCommand::enterOnAnExactTitleOpensThatModule_data()
@@ -504,12 +504,12 @@ void TestQuickCommand::enterOnAnExactTitleOpensThatModule()
     QFETCH(QString, moduleKey);
     PaletteFixture p;
     p.grant(everyModulePermission(*p.panel));
-    p.panel->activeModuleKey.set(QStringLiteral("cari"));
+    p.panel->core().activeModuleKey.set(QStringLiteral("cari"));
     QuickCommandDialog *dialog = p.open();
     dialog->searchField()->setText(query);
     QTest::keyClick(dialog->searchField(), Qt::Key_Return);
     QTRY_VERIFY(!p.dialog);
-    QTRY_COMPARE(p.panel->activeModuleKey.get(), moduleKey);
+    QTRY_COMPARE(p.panel->core().activeModuleKey.get(), moduleKey);
 }
 
 void TestQuickCommand::arrowSteps_data()
@@ -593,17 +593,17 @@ void TestQuickCommand::offlineEnterOnAnExactTitleOpensThatModule()
     PaletteFixture p;
     p.grant(everyModulePermission(*p.panel));
     p.goOffline();
-    QVERIFY(awaitTask(p.panel->createInvoice(Json{{"documentType", "SATIS"}, {"status", "DRAFT"}})));
-    QVERIFY(awaitTask(p.panel->createWorkOrder(
+    QVERIFY(awaitTask(p.panel->sales().createInvoice(Json{{"documentType", "SATIS"}, {"status", "DRAFT"}})));
+    QVERIFY(awaitTask(p.panel->stock().createWorkOrder(
         Json{{"code", "IE-UX-01"}, {"title", "Raf montajı"}, {"description", "Raf montajı"}, {"status", "DRAFT"}})));
     QTRY_COMPARE(p.api->pendingCount.get(), 2);
-    p.panel->activeModuleKey.set(QStringLiteral("dashboard"));
+    p.panel->core().activeModuleKey.set(QStringLiteral("dashboard"));
 
     QuickCommandDialog *dialog = p.open();
     bool started = false;
     bool finished = false;
-    QObject::connect(&p.panel->searching, &ObservableBase::changed, dialog, [&] {
-        if (p.panel->searching.get())
+    QObject::connect(&p.panel->core().searching, &ObservableBase::changed, dialog, [&] {
+        if (p.panel->core().searching.get())
             started = true;
         else if (started)
             finished = true;
@@ -612,14 +612,14 @@ void TestQuickCommand::offlineEnterOnAnExactTitleOpensThatModule()
     QTRY_VERIFY(finished);
     QVERIFY(p.api->isOffline.get());
     QStringList listed;
-    for (const Json &record : p.panel->searchResults.get())
+    for (const Json &record : p.panel->core().searchResults.get())
         listed.append(text(record, "title") + QStringLiteral(" | ") + text(record, "subtitle"));
     QCOMPARE(listed, records);
     if (!records.isEmpty())
         QVERIFY(saveTestPicture(dialog, QStringLiteral("quick-command-offline-record")));
     QTest::keyClick(dialog->searchField(), Qt::Key_Return);
     QTRY_VERIFY(!p.dialog);
-    QTRY_COMPARE(p.panel->activeModuleKey.get(), moduleKey);
+    QTRY_COMPARE(p.panel->core().activeModuleKey.get(), moduleKey);
 }
 
 void TestQuickCommand::presetQuerySearchesAtOnce()
@@ -638,8 +638,8 @@ void TestQuickCommand::presetQuerySearchesAtOnce()
 void TestQuickCommand::screenshot()
 {
     PaletteFixture p;
-    p.panel->recentModuleKeys.assign({QStringLiteral("cari")});
-    p.panel->recentEntities.assign({Json{{"id", "p9"}, {"type", "Ürün"}, {"moduleKey", "stok"}, {"companyId", "c1"},
+    p.panel->core().recentModuleKeys.assign({QStringLiteral("cari")});
+    p.panel->core().recentEntities.assign({Json{{"id", "p9"}, {"type", "Ürün"}, {"moduleKey", "stok"}, {"companyId", "c1"},
                                          {"title", "Masa Ayağı 70 cm"}, {"subtitle", "URN-0042 • 8690000000421"}}});
     p.server.on("GET", apiRoute(kAccountsRoute),
                 accountsAnswer({QStringLiteral("ABC Mobilya Sanayi"), QStringLiteral("ABC Yapı Market")}));
