@@ -5,6 +5,7 @@
 #include "cli/apiCli/sessionCodes.h"
 #include "cli/panelCli/panelIdentity.h"
 #include "core/secureStorage.h"
+#include "services/offline/offlineStore.h"
 
 namespace korvane {
 
@@ -138,8 +139,16 @@ QCoro::Task<ApiResult> ApiController::login(QString email, QString password)
     body["password"] = password.toStdString();
     ApiResult answer = co_await sessionCall(QStringLiteral("/auth/login"), std::move(body));
     if (answer.success()) {
+        const QPointer<ApiController> self(this);
         adoptSignedInUser(answer.data(), true);
         co_await saveAuthentication(answer.data());
+        // The changes this user left waiting go out now that the server answers them: the count
+        // the sign-in's own answer saw was the previous user's.
+        if (self && m_offlineStore->isOpen()) {
+            co_await refreshOfflineState();
+            if (self && pendingCount.get() > 0)
+                startSyncWithoutWaiting();
+        }
     }
     co_return answer;
 }

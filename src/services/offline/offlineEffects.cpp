@@ -275,6 +275,38 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::layStockDeltaRows(QString requ
     }
     const QString company = companyPrefix(requestedPath);
     Json data = answer.take("data");
+    // A list made here before a record created here was delivered holds its rows under the local
+    // identifier; a change delivered since names the server's. Both are one pair: the list's row
+    // takes the server's identifier, so the change finds it (and what it already counted).
+    QStringList listedLocal;
+    for (const auto &[warehouseId, productId] : stockPairsIn(data))
+        for (const QString &id : {warehouseId, productId})
+            if (isOfflineLocalEntityId(id) && !serverIds.count(id) && !listedLocal.contains(id))
+                listedLocal.append(id);
+    if (!listedLocal.isEmpty()) {
+        QVariantList params(listedLocal.cbegin(), listedLocal.cend());
+        const SqlResult mapped = co_await exec(
+            QStringLiteral("SELECT local_entity_id, server_entity_id FROM offline_entity_map WHERE local_entity_id IN (%1)")
+                .arg(QStringLiteral("?,").repeated(int(listedLocal.size())).chopped(1)),
+            params);
+        if (!mapped.ok()) {
+            result.error = mapped.error;
+            co_return result;
+        }
+        std::map<std::string, std::string> delivered;
+        for (const QVariantList &row : mapped.rows) {
+            serverIds[row.value(0).toString()] = row.value(1).toString();
+            delivered[row.value(0).toString().toStdString()] = row.value(1).toString().toStdString();
+        }
+        if (!delivered.empty())
+            visitAnswerRecords(data, [&delivered](Json &record) {
+                if (!record.is_object())
+                    return;
+                for (const char *key : {"warehouseId", "productId"})
+                    if (const auto found = delivered.find(jsonText(jsonMember(record, key))); found != delivered.end())
+                        record[key] = found->second;
+            });
+    }
     // A record created here is one record under its local and its server identifier: the pair is
     // known by the server's wherever it is known.
     const auto named = [&serverIds](const QString &id) {

@@ -104,6 +104,29 @@ QCoro::Task<StoreResult<std::map<QString, QString>>> entityMapPairs(StoreExec ru
     co_return result;
 }
 
+// A record created here and delivered, in an answer made without the server's: under the
+// server's identifier once it is known, and no longer marked as waiting.
+void markDelivered(Json &data, const std::string &localId, const std::optional<QString> &serverId)
+{
+    const auto mark = [&](Json &records) {
+        if (!records.is_array())
+            return;
+        for (Json &record : records) {
+            if (!record.is_object() || jsonText(jsonMember(record, "id")) != localId)
+                continue;
+            if (serverId)
+                record["id"] = serverId->toStdString();
+            record.erase("_offlinePending");
+            record.erase("_offlineMutationId");
+        }
+    };
+    if (data.is_array())
+        mark(data);
+    else if (data.is_object())
+        for (auto it = data.begin(); it != data.end(); ++it)
+            mark(it.value());
+}
+
 } // namespace
 
 QCoro::Task<StoreResult<std::map<QString, QString>>>
@@ -368,15 +391,67 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::pendingOnlyResp
             besideReadAt = parseOfflineTime(beside.first().toString());
     }
 
-    const ApiResult base = offlinePendingOnlyBase();
+    const ApiResult empty = offlinePendingOnlyBase();
+    ApiResult base = empty;
+    // A list never read here still holds the records this computer created into it and
+    // delivered: the server holds them, as it did while they waited. An answer read after the
+    // delivery replaces them.
+    if (!besideReadAt) {
+        const QStringList scopes = offlineReadScopes(requestPath);
+        QVariantList params(scopes.cbegin(), scopes.cend());
+        params << requestPath << m_userKey;
+        const SqlResult rows = co_await exec(
+            QStringLiteral("SELECT %1 %2 WHERE m.mutation_id IN (SELECT mutation_id FROM offline_outbox_scope "
+                           "WHERE scope IN (%3)) AND m.path = ? AND m.method = 'POST' AND +m.status = 'SYNCED' "
+                           "AND %4 ORDER BY m.rowid ASC")
+                .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom,
+                     QStringLiteral("?,").repeated(int(scopes.size())).chopped(1), offlinesql::kOwnedBy),
+            params);
+        if (!rows.ok()) {
+            result.error = rows.error;
+            co_return result;
+        }
+        std::vector<OfflineMutationRecord> created;
+        QStringList localIds;
+        for (size_t i = 0; i < rows.rows.size(); ++i) {
+            OfflineMutationRecord row = mutationFromResultRow(rows, i);
+            if (!offlineMutationLikelyCreatesEntity(row.method, row.path) ||
+                offlineCreateMutationIsSingularResource(row.path) ||
+                offlineListPathForCreateMutation(row.path) != requestPath)
+                continue;
+            localIds << offlineLocalEntityId(row.mutationId);
+            created.push_back(std::move(row));
+        }
+        const StoreResult<std::map<QString, QString>> serverIds =
+            co_await entityMapPairs([this](QString sql, QVariantList values) { return exec(sql, values); },
+                                    QStringLiteral("local_entity_id"), QStringLiteral("server_entity_id"), localIds);
+        if (!serverIds.ok()) {
+            result.error = serverIds.error;
+            co_return result;
+        }
+        for (const OfflineMutationRecord &row : created) {
+            try {
+                base = offlineProjectMutation(row, requestPath, std::move(base), nullptr);
+            } catch (const std::exception &error) {
+                result.error = QStringLiteral("Bekleyen işlem yansıtılamadı: %1").arg(QString::fromUtf8(error.what()));
+                co_return result;
+            }
+            const QString localId = offlineLocalEntityId(row.mutationId);
+            const auto known = serverIds.value.find(localId);
+            Json data = base.take("data");
+            markDelivered(data, localId.toStdString(),
+                          known == serverIds.value.end() ? std::nullopt : std::optional<QString>(known->second));
+            base.set("data", std::move(data));
+        }
+    }
     StoreResult<ApiResult> projected =
-        co_await applyPendingProjection(requestPath, base, besideReadAt, nullptr, stockRows);
+        co_await applyPendingProjection(requestPath, std::move(base), besideReadAt, nullptr, stockRows);
     if (!projected.ok()) {
         result.error = projected.error;
         co_return result;
     }
-    // Nothing waiting concerns the path: there is nothing to show.
-    if (projected.value.data() != base.data())
+    // Nothing this computer made concerns the path: there is nothing to show.
+    if (projected.value.data() != empty.data())
         result.value = std::move(projected.value);
     co_return result;
 }

@@ -620,6 +620,8 @@ void TestApiControllerOffline::signOutHandsNothingToTheNextUser()
     awaitTask(f.api->logout());
     QVERIFY(awaitTask(f.api->login("ayse@firma.com", "parola-ayse-123")).success());
     QVERIFY(waitUntil([&] { return f.api->pendingCount.get() == 1; }));
+    // Her sign-in starts a pass of its own; a pass asked for meanwhile returns at once.
+    QVERIFY(waitUntil([&] { return !f.api->syncing(); }));
     QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
     const QList<RecordedRequest> sent = f.server.requestsTo("POST", f.path(kAccounts));
     QCOMPARE(sent.size(), 1);

@@ -726,6 +726,8 @@ void TestApiSync::passBelongsToItsUser()
     awaitTask(f.api->logout());
     QCOMPARE(s.signIn(0), a);
     QTRY_COMPARE(f.api->pendingCount.get(), answerHeld ? 3 : 4);
+    // The sign-in starts a pass of its own; a pass asked for meanwhile returns at once.
+    QVERIFY(waitUntil([&] { return !f.api->syncing(); }));
     QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
     for (const QStringList &row : f.rows(QStringLiteral("status")))
         QCOMPARE(row[0], QStringLiteral("SYNCED"));

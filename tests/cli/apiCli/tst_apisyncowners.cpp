@@ -75,6 +75,7 @@ private Q_SLOTS:
     void keptEditAndAnOnlineEditOfTheSameAccount_data();
     void keptEditAndAnOnlineEditOfTheSameAccount();
     void ownEditWhileAPassDeliversTheKeptOne();
+    void keptChangeGoesOutWhenItsUserSignsInAgain();
     void versionsKeptBeforeTheyNamedTheirUser();
 };
 
@@ -186,6 +187,26 @@ void TestApiSyncOwners::ownEditWhileAPassDeliversTheKeptOne()
     QCOMPARE(s.outbox(QStringLiteral("status")), (std::vector<QStringList>{{"SYNCED"}, {"SYNCED"}}));
     QCOMPARE(QString::fromStdString(jsonText(s.account()["email"])), QStringLiteral("ikinci@anadolu.com.tr"));
     QCOMPARE(s.api->conflictCount.get(), 0);
+}
+
+// A change kept while the server was away goes out once its user signs in again with the server
+// answering, also when another user's session came in between: nothing else is asked of the
+// client (passes run only when a test asks for them).
+void TestApiSyncOwners::keptChangeGoesOutWhenItsUserSignsInAgain()
+{
+    Shop s;
+    const Json read = s.account()["updatedAt"];
+    s.server.stopListening();
+    QCOMPARE(s.editEmail("kept@anadolu.com.tr", read).codeText(), std::string("OFFLINE_QUEUED"));
+    QVERIFY(s.server.resumeListening());
+    QVERIFY(!s.signInAs(2).isEmpty());
+    QTRY_COMPARE(s.api->pendingCount.get(), 0); // the other user has nothing waiting
+
+    QVERIFY(!s.signInAs(0).isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(jsonText(s.account()["email"])),
+                              QStringLiteral("kept@anadolu.com.tr"), 10000);
+    QTRY_COMPARE(s.api->pendingCount.get(), 0);
+    QCOMPARE(s.outbox(QStringLiteral("status")), (std::vector<QStringList>{{"SYNCED"}}));
 }
 
 // A file written before the delivered versions named who delivered them: it opens, keeps its

@@ -163,6 +163,7 @@ private Q_SLOTS:
 
     void stockDocumentKinds_data();
     void stockDocumentKinds();
+    void deliveredChangeFindsTheRowOfItsLocalRecord();
     void accountBalances_data();
     void accountBalances();
     void postingsInOneReadFindTheirDocuments();
@@ -311,6 +312,39 @@ void TestOfflineEffects::unusableCachedAnswersCountAsNotCached()
                            .arg(QString::fromLatin1(stored))));
         QCOMPARE_JSON(f.entity("/companies/c1/invoices", "i1"), j(R"({"id": "i1", "from": "list"})"));
     }
+}
+
+// A list made here before a product created here was delivered holds the product's rows under
+// its local identifier, with the transfer it counted while that waited; delivered since, the
+// transfer names the server's identifier. Each pair shows it once.
+void TestOfflineEffects::deliveredChangeFindsTheRowOfItsLocalRecord()
+{
+    Fixture f;
+    f.enqueue("m1", "/companies/c1/products", j(R"({"productCode": "P-9"})"));
+    f.enqueue("m2", "/companies/c1/stock/transfers",
+              j(R"({"sourceWarehouseId": "w1", "targetWarehouseId": "w2", "productId": "p9", "quantity": 3})"));
+    f.cache(kBalances, j(R"({"items": [
+        {"warehouseId": "w2", "productId": "offline:m1", "quantity": 3, "_offlineAppliedEffects": ["stock:m2"]},
+        {"warehouseId": "w1", "productId": "offline:m1", "quantity": -3, "_offlineAppliedEffects": ["stock:m2"]}]})"));
+    {
+        RawDatabase db(f.file());
+        const auto delivered = db.query(QStringLiteral("UPDATE offline_outbox SET status = 'SYNCED', "
+                                                       "synced_at = '2099-01-01T00:00:00.000000Z'"));
+        const auto mapped = db.query(QStringLiteral("INSERT INTO offline_entity_map (local_entity_id, server_entity_id, "
+                                                    "mutation_id, resource_path, resolved_at) VALUES (?, ?, ?, ?, ?)"),
+                                     {"offline:m1", "p9", "m1", "/companies/c1/products", "2099-01-01T00:00:00.000000Z"});
+        Q_UNUSED(delivered);
+        Q_UNUSED(mapped);
+    }
+    const Json read = f.readOffline(kBalances, kBalances);
+    std::map<QString, double> sums;
+    for (const Json &row : read["items"])
+        sums[QString::fromStdString(jsonText(row["warehouseId"]) + "/" + jsonText(row["productId"]))] +=
+            row["quantity"].get<double>();
+    QStringList shown;
+    for (const auto &[pair, quantity] : sums)
+        shown << QStringLiteral("%1 %2").arg(pair).arg(quantity);
+    QCOMPARE(shown, QStringList({"w1/p9 -3", "w2/p9 3"}));
 }
 
 void TestOfflineEffects::stockDocumentKinds_data()

@@ -106,6 +106,7 @@ private Q_SLOTS:
     void rowsByStatus_data();
     void rowsByStatus();
     void deliveredRowsNeedACachedAnswer();
+    void deliveredCreationsShowWhereNothingWasRead();
     void editShowsInListAndDetail();
     void rowRewrittenBetweenReads_data();
     void rowRewrittenBetweenReads();
@@ -186,10 +187,45 @@ void TestOfflineProjectionStore::rowsByStatus()
 
 void TestOfflineProjectionStore::deliveredRowsNeedACachedAnswer()
 {
+    // A delivered edit or action shows nowhere without an answer to lay it over.
     Fixture f;
-    f.enqueue("m1", kAccounts);
+    f.enqueue("m1", kAccounts + "/a1", json("{'name':'Yeni'}"), "PATCH");
+    f.enqueue("m2", kWorkOrders + "/w1/start");
     f.setRow("m1", "SYNCED", "2030-01-01T00:00:00.000000Z");
+    f.setRow("m2", "SYNCED", "2030-01-01T00:00:00.000000Z");
     QCOMPARE(f.read(kAccounts), std::nullopt);
+    QCOMPARE(f.read(kWorkOrders), std::nullopt);
+}
+
+// A list never read here keeps the records created into it once they are delivered, as they
+// showed while they waited: under the server's identifier, no longer waiting, beside what waits.
+void TestOfflineProjectionStore::deliveredCreationsShowWhereNothingWasRead()
+{
+    Fixture f;
+    f.enqueue("m1", kAccounts, json("{'name':'Teslim'}"));
+    f.enqueue("m2", kAccounts, json("{'name':'Yanıtsız'}"));
+    f.enqueue("m3", kAccounts + "/offline:m1", json("{'city':'Van'}"), "PATCH");
+    f.enqueue("m4", kAccounts, json("{'name':'Bekleyen'}"));
+    f.setRow("m1", "SYNCED", "2025-03-04T05:06:11.500000Z");
+    f.setRow("m2", "SYNCED", "2025-03-04T05:06:11.600000Z");
+    {
+        RawDatabase db(f.file());
+        const auto mapped = db.query(QStringLiteral("INSERT INTO offline_entity_map (local_entity_id, server_entity_id, "
+                                                    "mutation_id, resource_path, resolved_at) VALUES (?, ?, ?, ?, ?)"),
+                                     {"offline:m1", "a9", "m1", kAccounts, "2025-03-04T05:06:11.500000Z"});
+        Q_UNUSED(mapped);
+    }
+    const Json items = f.dataOf(kAccounts)["items"];
+    QCOMPARE(idsIn(items), QStringList({"offline:m4", "offline:m2", "a9"}));
+    QCOMPARE_JSON(items[2]["name"], Json("Teslim"));
+    QCOMPARE_JSON(items[2]["city"], Json("Van")); // the edit still waiting, by the local identifier
+    QCOMPARE_JSON(items[1]["name"], Json("Yanıtsız"));
+    QVERIFY(!items[1].contains("_offlinePending"));
+    QCOMPARE_JSON(items[0]["_offlinePending"], Json(true));
+
+    // An answer read after the delivery holds the record: it replaces the one made here.
+    f.cache(kAccounts, json("{'items':[{'id':'a9','name':'Sunucu'}]}"));
+    QCOMPARE(idsIn(f.dataOf(kAccounts)["items"]), QStringList({"offline:m4", "a9"}));
 }
 
 void TestOfflineProjectionStore::editShowsInListAndDetail()
