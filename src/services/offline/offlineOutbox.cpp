@@ -511,7 +511,12 @@ OfflineStore::ProjectionColumns OfflineStore::projectionColumns(const SqlResult 
 OfflineMutationRecord offlineRecordOfRow(const SqlResult &rows, const OfflineRowColumns &columns, size_t row, bool orNow,
                                          bool *timesRead)
 {
-    const QVariantList &values = rows.rows.at(row);
+    return offlineRecordOfValues(rows.rows.at(row), columns, orNow, timesRead);
+}
+
+OfflineMutationRecord offlineRecordOfValues(const QVariantList &values, const OfflineRowColumns &columns, bool orNow,
+                                            bool *timesRead)
+{
     const auto at = [&](size_t column) {
         const qsizetype index = columns[column];
         return index >= 0 && index < values.size() ? values.at(index) : QVariant();

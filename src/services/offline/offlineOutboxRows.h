@@ -16,6 +16,9 @@ using OfflineRowColumns = std::array<qsizetype, 8>;
 
 // `orNow`: an unreadable time stands in as now; else it stays empty. `timesRead`, when given,
 // tells whether both times were readable.
+// The same from one row's values, as a statement reads them.
+OfflineMutationRecord offlineRecordOfValues(const QVariantList &values, const OfflineRowColumns &columns, bool orNow,
+                                            bool *timesRead);
 OfflineMutationRecord offlineRecordOfRow(const SqlResult &rows, const OfflineRowColumns &columns, size_t row, bool orNow,
                                          bool *timesRead);
 

@@ -14,8 +14,10 @@
 
 #include <QScopeGuard>
 
+#include <array>
 #include <exception>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace korvane {
@@ -192,19 +194,22 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
         result.error = open.error;
         co_return result;
     }
-    // Whether each row takes part, and its record when the worker made it: a read of more rows
-    // than are kept has them decoded on the worker beside the query, and this thread only lays
+    // Whether each row takes part, and its record. A read of more rows than are kept has its rows
+    // decoded on the worker as they are read, each row's texts dropped once its record is made (a
+    // long read never holds texts and records of all its rows at once), and this thread only lays
     // them. A row whose time is unreadable is made here, where "now" is read.
     struct Decoded
     {
-        std::vector<char> takesPart;
-        std::vector<std::optional<OfflineMutationRecord>> records;
+        // Every row as read while they are no more than are kept; past that, only the rows left
+        // to be made here.
+        SqlResult rows;
+        bool onWorker = false;
+        // Decoded on the worker: the records of the rows that take part, in their order. One left
+        // to be made here is empty, its row at `pending`'s second index in `rows`.
+        std::vector<OfflineMutationRecord> records;
+        std::vector<std::pair<size_t, size_t>> pending;
     };
     const auto decoded = std::make_shared<Decoded>();
-    const auto takesPart = [cacheUpdatedAt](const SqlResult &rows, size_t row, qsizetype status, qsizetype synced) {
-        return offlineRowTakesPart(rows.rows[row].value(status).toString(), rows.rows[row].value(synced).toString(),
-                                   cacheUpdatedAt);
-    };
     // Started before the copy below (tasks run until their first wait): the worker reads the
     // rows while this thread copies the cached answer. The filed rows' rowids come off the outbox's
     // identifier index alone, in ascending order, so the rows are read oldest first without a sort
@@ -216,50 +221,72 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
                        "AND %4 AND %5 ORDER BY m.rowid ASC")
             .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom,
                  QStringLiteral("?,").repeated(int(scopes.size())).chopped(1), condition, offlinesql::kOwnedBy);
-    const SqliteWorker::Job read = [sql, params, decoded, takesPart](SqliteConnection &db) {
-        SqlResult rows = db.exec(sql, params);
-        if (!rows.ok() || rows.rows.size() <= kParsedRows)
-            return rows;
-        const qsizetype status = rows.columns.indexOf(QLatin1String("status"));
-        const qsizetype synced = rows.columns.indexOf(QLatin1String("synced_at"));
-        const ProjectionColumns columns = projectionColumns(rows);
-        decoded->takesPart.resize(rows.rows.size());
-        decoded->records.resize(rows.rows.size());
-        for (size_t i = 0; i < rows.rows.size(); ++i) {
-            decoded->takesPart[i] = takesPart(rows, i, status, synced);
+    const SqliteWorker::Job read = [sql, params, decoded, cacheUpdatedAt](SqliteConnection &db) {
+        Decoded &d = *decoded;
+        qsizetype status = -1;
+        qsizetype synced = -1;
+        ProjectionColumns columns{};
+        const auto decode = [&](QVariantList &row) {
+            if (!offlineRowTakesPart(row.value(status).toString(), row.value(synced).toString(), cacheUpdatedAt))
+                return;
             bool timesRead = false;
-            if (decoded->takesPart[i])
-                if (OfflineMutationRecord record = offlineRecordOfRow(rows, columns, i, false, &timesRead); timesRead)
-                    decoded->records[i] = std::move(record);
-        }
-        return rows;
+            OfflineMutationRecord record = offlineRecordOfValues(row, columns, false, &timesRead);
+            if (!timesRead) {
+                record = {};
+                d.pending.emplace_back(d.records.size(), d.rows.rows.size());
+                d.rows.rows.push_back(std::move(row));
+            }
+            d.records.push_back(std::move(record));
+        };
+        SqlResult head = db.execEach(sql, params, [&](const QStringList &names, QVariantList &row) {
+            if (d.onWorker) {
+                decode(row);
+                return;
+            }
+            d.rows.rows.push_back(std::move(row));
+            if (d.rows.rows.size() <= kParsedRows)
+                return;
+            // More rows than are kept: from here on each row is decoded as it comes.
+            d.onWorker = true;
+            d.rows.columns = names;
+            status = names.indexOf(QLatin1String("status"));
+            synced = names.indexOf(QLatin1String("synced_at"));
+            columns = projectionColumns(d.rows);
+            std::vector<QVariantList> held = std::exchange(d.rows.rows, {});
+            for (QVariantList &heldRow : held)
+                decode(heldRow);
+        });
+        d.rows.columns = head.columns;
+        return head;
     };
     QCoro::Task<SqlResult> reading = m_worker->run(read);
     if (source)
         envelope = ApiResult(*source);
-    const SqlResult rows = co_await std::move(reading);
-    if (!rows.ok()) {
-        result.error = rows.error;
-        co_return result;
-    }
-    if (rows.rows.empty()) {
-        result.value = std::move(envelope);
+    const SqlResult readRows = co_await std::move(reading);
+    if (!readRows.ok()) {
+        result.error = readRows.error;
         co_return result;
     }
 
     std::vector<OfflineMutationRecord> applied;
-    applied.reserve(rows.rows.size());
-    const qsizetype statusColumn = rows.columns.indexOf(QLatin1String("status"));
-    const qsizetype syncedColumn = rows.columns.indexOf(QLatin1String("synced_at"));
+    const SqlResult &rows = decoded->rows;
     const ProjectionColumns columns = projectionColumns(rows);
-    const bool onWorker = decoded->takesPart.size() == rows.rows.size();
-    for (size_t i = 0; i < rows.rows.size(); ++i) {
-        if (!(onWorker ? bool(decoded->takesPart[i]) : takesPart(rows, i, statusColumn, syncedColumn)))
-            continue;
-        if (onWorker && decoded->records[i])
-            applied.push_back(std::move(*decoded->records[i]));
-        else
-            applied.push_back(projectionRecord(rows, columns, i, !onWorker));
+    if (decoded->onWorker) {
+        applied = std::move(decoded->records);
+        for (const auto &[record, row] : decoded->pending)
+            applied[record] = projectionRecord(rows, columns, row, false);
+    } else {
+        applied.reserve(rows.rows.size());
+        const qsizetype statusColumn = rows.columns.indexOf(QLatin1String("status"));
+        const qsizetype syncedColumn = rows.columns.indexOf(QLatin1String("synced_at"));
+        for (size_t i = 0; i < rows.rows.size(); ++i)
+            if (offlineRowTakesPart(rows.rows[i].value(statusColumn).toString(),
+                                    rows.rows[i].value(syncedColumn).toString(), cacheUpdatedAt))
+                applied.push_back(projectionRecord(rows, columns, i, true));
+    }
+    if (applied.empty()) {
+        result.value = std::move(envelope);
+        co_return result;
     }
 
     // A change made to a record created offline names it by its local identifier, also once the
@@ -278,17 +305,6 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
         result.error = localIds.error;
         co_return result;
     }
-    std::vector<OfflineMutationRecord> laid;
-    laid.reserve(applied.size());
-    for (OfflineMutationRecord &record : applied) {
-        std::optional<OfflineMutationRecord> resolved = withServerIds(record, serverIds.value);
-        std::optional<OfflineMutationRecord> local = withLocalIds(record, localIds.value);
-        laid.push_back(std::move(record));
-        if (resolved)
-            laid.push_back(std::move(*resolved));
-        if (local)
-            laid.push_back(std::move(*local));
-    }
 
     ApiResult current = std::move(envelope);
     // Where the records of `data` stand, kept across the rows: each row finds its record
@@ -301,22 +317,32 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     std::vector<StockDeltaRow> heldStock;
     std::vector<StockDeltaRow> *const holdStock =
         requestPath.endsWith(QLatin1String("/stock/balances")) ? &heldStock : nullptr;
-    for (const OfflineMutationRecord &record : laid) {
-        // The rules work on decoded JSON of any shape; whatever they cannot handle makes the
-        // read fall back to an answer of pending changes alone, never an exception.
-        try {
-            current = offlineProjectMutation(record, requestPath, std::move(current), &index);
-        } catch (const std::exception &error) {
-            result.error = QStringLiteral("Bekleyen işlem yansıtılamadı: %1").arg(QString::fromUtf8(error.what()));
-            co_return result;
+    for (const OfflineMutationRecord &row : applied) {
+        // Each row as stored, then under the other names of the records it names (made per row,
+        // not kept for all rows at once).
+        const std::optional<OfflineMutationRecord> resolved = withServerIds(row, serverIds.value);
+        const std::optional<OfflineMutationRecord> local = withLocalIds(row, localIds.value);
+        const std::array<const OfflineMutationRecord *, 3> forms{&row, resolved ? &*resolved : nullptr,
+                                                                  local ? &*local : nullptr};
+        for (const OfflineMutationRecord *record : forms) {
+            if (!record)
+                continue;
+            // The rules work on decoded JSON of any shape; whatever they cannot handle makes the
+            // read fall back to an answer of pending changes alone, never an exception.
+            try {
+                current = offlineProjectMutation(*record, requestPath, std::move(current), &index);
+            } catch (const std::exception &error) {
+                result.error = QStringLiteral("Bekleyen işlem yansıtılamadı: %1").arg(QString::fromUtf8(error.what()));
+                co_return result;
+            }
+            StoreResult<ApiResult> effects = co_await projectCrossResourceMutation(*record, requestPath, std::move(current),
+                                                                                      &index, stockRows, holdStock);
+            if (!effects.ok()) {
+                result.error = effects.error;
+                co_return result;
+            }
+            current = std::move(effects.value);
         }
-        StoreResult<ApiResult> effects = co_await projectCrossResourceMutation(record, requestPath, std::move(current), &index,
-                                                                                  stockRows, holdStock);
-        if (!effects.ok()) {
-            result.error = effects.error;
-            co_return result;
-        }
-        current = std::move(effects.value);
     }
     index.settle();
     if (!heldStock.empty()) {

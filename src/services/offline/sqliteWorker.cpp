@@ -147,6 +147,17 @@ sqlite3_stmt *SqliteConnection::prepared(const QString &sql)
 
 SqlResult SqliteConnection::exec(const QString &sql, const QVariantList &params)
 {
+    std::vector<QVariantList> rows;
+    SqlResult result =
+        execEach(sql, params, [&rows](const QStringList &, QVariantList &row) { rows.push_back(std::move(row)); });
+    if (result.ok())
+        result.rows = std::move(rows);
+    return result;
+}
+
+SqlResult SqliteConnection::execEach(const QString &sql, const QVariantList &params,
+                                     const std::function<void(const QStringList &columns, QVariantList &row)> &take)
+{
     if (!m_db)
         return SqlResult::failure(QString::fromUtf8(kNotOpen));
     sqlite3_stmt *const stmt = prepared(sql);
@@ -169,7 +180,7 @@ SqlResult SqliteConnection::exec(const QString &sql, const QVariantList &params)
         row.reserve(columnCount);
         for (int c = 0; c < columnCount; ++c)
             row.append(columnValue(stmt, c));
-        result.rows.push_back(std::move(row));
+        take(result.columns, row);
     }
     if (rc != SQLITE_DONE)
         return failureOf(m_db);

@@ -69,6 +69,10 @@ public:
     // Null QVariant → NULL, integers and bools → INTEGER, double → REAL, QString and SqlUtf8Text
     // → TEXT, QByteArray → BLOB.
     SqlResult exec(const QString &sql, const QVariantList &params = {});
+    // As exec, but each row goes to `take` as it is read and is not kept in the result: a long
+    // result is never held whole. `columns` are the result's column names.
+    SqlResult execEach(const QString &sql, const QVariantList &params,
+                       const std::function<void(const QStringList &columns, QVariantList &row)> &take);
 
     // Runs `body` between BEGIN IMMEDIATE and COMMIT; a failed result or an exception rolls back.
     // Inside a transaction already, `body` runs as a savepoint of it.

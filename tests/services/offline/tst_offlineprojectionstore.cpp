@@ -116,6 +116,7 @@ private Q_SLOTS:
     void pendingOnlyAnswer();
     void recordCreatedOfflineReadByItsIdentifier();
     void onlyTheUsersOwnRowsCount();
+    void everyWaitingRowTakesPart_data();
     void everyWaitingRowTakesPart();
     void changesOnARecordCreatedOfflineFollowItsServerId_data();
     void changesOnARecordCreatedOfflineFollowItsServerId();
@@ -409,29 +410,45 @@ void TestOfflineProjectionStore::onlyTheUsersOwnRowsCount()
     QCOMPARE(f.read(kAccounts + "/offline:m2"), std::nullopt);
 }
 
+void TestOfflineProjectionStore::everyWaitingRowTakesPart_data()
+{
+    QTest::addColumn<int>("rows");
+    // More than a read once took (600); more than the store keeps decoded between reads, which a
+    // read decodes on the store's thread as the rows come.
+    QTest::newRow("601 rows") << 601;
+    QTest::newRow("2,100 rows") << 2100;
+}
+
 void TestOfflineProjectionStore::everyWaitingRowTakesPart()
 {
+    QFETCH(int, rows);
     Fixture f;
     f.cache(kAccounts, json("{'items':[]}"));
     QVERIFY(awaitTask(f.store->initialize()).ok());
     RawDatabase db(f.file());
     QVERIFY(db.run("BEGIN"));
-    for (int i = 0; i < 601; ++i) {
-        // Created one second apart and written in that order: more than a read once took (600).
-        const int n = i;
-        const QString created = offlineTimestamp(kT0 + qint64(n) * 1'000'000);
+    const int discarded = rows / 3;
+    const int unreadableTime = rows / 2;
+    for (int n = 0; n < rows; ++n) {
+        // Created one second apart and written in that order; one row the user discarded, and one
+        // whose time cannot be read (it takes part as made now).
+        const QString created = n == unreadableTime ? QStringLiteral("gestern") : offlineTimestamp(kT0 + qint64(n) * 1'000'000);
+        const QString status = n == discarded ? QStringLiteral("DISCARDED") : QStringLiteral("PENDING");
         QVERIFY(db.run(QStringLiteral("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, "
-                                      "idempotency_key, created_at, updated_at) VALUES ('m%1', 'POST', '%2', '{}', NULL, "
-                                      "'m%1', '%3', '%3')")
+                                      "idempotency_key, status, created_at, updated_at) VALUES ('m%1', 'POST', '%2', '{}', "
+                                      "NULL, 'm%1', '%3', '%4', '%4')")
                            .arg(n)
-                           .arg(kAccounts, created)));
+                           .arg(kAccounts, status, created)));
     }
     QVERIFY(db.run("COMMIT"));
 
     const QStringList ids = idsIn(f.dataOf(kAccounts)["items"]);
-    QCOMPARE(ids.size(), 601);
-    QCOMPARE(ids.first(), QStringLiteral("offline:m600"));
+    QCOMPARE(ids.size(), rows - 1);
+    QCOMPARE(ids.first(), QStringLiteral("offline:m%1").arg(rows - 1));
     QCOMPARE(ids.last(), QStringLiteral("offline:m0"));
+    QVERIFY(!ids.contains(QStringLiteral("offline:m%1").arg(discarded)));
+    // Newest first, in the order the rows were written, the row with the unreadable time among them.
+    QCOMPARE(ids.at(rows - 1 - unreadableTime), QStringLiteral("offline:m%1").arg(unreadableTime));
 }
 
 void TestOfflineProjectionStore::changesOnARecordCreatedOfflineFollowItsServerId_data()
