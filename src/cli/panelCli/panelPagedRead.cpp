@@ -33,6 +33,18 @@ std::vector<std::string> recordIds(const std::vector<Json> &rows, const char *id
     return ids;
 }
 
+// The rows of a page's `data`. Under `itemsKey` they are moved out and the list is left empty, so
+// each row is held once, in the read's rows; under another name they are copied.
+std::vector<Json> takePageRows(Json &data, const char *itemsKey)
+{
+    const auto list = data.find(itemsKey);
+    if (list == data.end() || !list->is_array())
+        return ApiController::dataList(data, {itemsKey});
+    std::vector<Json> rows = ApiController::dataList(std::move(*list));
+    *list = Json::array();
+    return rows;
+}
+
 bool saysMore(const Json &data) { return jsonMember(jsonMember(data, "pagination"), "hasMore") == Json(true); }
 
 } // namespace
@@ -93,8 +105,10 @@ QCoro::Task<PanelPagedRead> readPagedList(WorkspaceCore &p, PanelPagedList list)
                 read.firstAnswer = std::move(answer);
             co_return read;
         }
-        Json data = answer.data().is_object() ? answer.data() : Json::object();
-        std::vector<Json> rows = ApiController::dataList(data, {list.itemsKey});
+        // Taken out of the answer: its rows are not held twice.
+        const bool mapData = answer.data().is_object();
+        Json data = mapData ? answer.take("data") : Json::object();
+        std::vector<Json> rows = takePageRows(data, list.itemsKey);
         const std::vector<std::string> ids = recordIds(rows, list.idKey);
         // Records already read: not the page asked for. From the cache it is another request's
         // page; from the server, a list that does not move on.
@@ -106,6 +120,9 @@ QCoro::Task<PanelPagedRead> readPagedList(WorkspaceCore &p, PanelPagedList list)
         if (!firstFromCache) {
             firstFromCache = answer.offline();
             read.fromCache = answer.offline();
+            // The first answer as it came but for its rows, which are in `rows`.
+            if (mapData)
+                answer.set("data", data);
             read.firstAnswer = std::move(answer);
         }
         seen.insert(ids.cbegin(), ids.cend());

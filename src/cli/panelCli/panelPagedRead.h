@@ -61,7 +61,8 @@ struct PanelPagedRead
     // The answer that stopped the loop; for a page the cache gave in place of the one asked for,
     // the connection failure that made the client answer from the cache.
     ApiResult failure;
-    // The first page's answer as it came, and the `data` map of the last page taken.
+    // The first page's answer as it came, and the `data` map of the last page taken. A page's
+    // records are held once, in `rows`: where `itemsKey` holds them, those two keep an empty list.
     ApiResult firstAnswer;
     Json lastPage = Json::object();
     // The pages came from this computer's cache.
