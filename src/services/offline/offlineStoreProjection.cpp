@@ -317,6 +317,9 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     std::vector<StockDeltaRow> heldStock;
     std::vector<StockDeltaRow> *const holdStock =
         requestPath.endsWith(QLatin1String("/stock/balances")) ? &heldStock : nullptr;
+    // Room for one per row at once: a day of postings is not moved from list to larger list.
+    if (holdStock)
+        heldStock.reserve(applied.size());
     for (const OfflineMutationRecord &row : applied) {
         // Each row as stored, then under the other names of the records it names (made per row,
         // not kept for all rows at once).
