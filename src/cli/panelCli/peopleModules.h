@@ -6,7 +6,6 @@
 
 #include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/panelPeopleFamily.h"
-#include "cli/panelCli/scratchNotesState.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "core/taskGroup.h"
 
@@ -29,7 +28,6 @@ KORVANE_DECLARE_MODULE_SCREEN(HrCommissionModule, PeopleFamily)
 KORVANE_DECLARE_MODULE_SCREEN(NotificationsModule, PeopleFamily)
 KORVANE_DECLARE_MODULE_SCREEN(BackupModule, PeopleFamily)
 KORVANE_DECLARE_MODULE_SCREEN(AuditLogModule, PeopleFamily)
-KORVANE_DECLARE_MODULE_SCREEN(ScratchNotesModule, PeopleFamily)
 
 // Hands each module of the area to `add`, in no particular order (the sidebar follows `place`).
 template <typename Add>
@@ -135,9 +133,6 @@ void describePeopleModules(Add &&add)
          "Kullanıcı ve işlem bazlı sistem geçmişi.",
          "history_outlined", {"audit.read"}, false, "Korvane V1.5.3", nullptr, "AuditLogModule", false},
         [](PeopleFamily &f) { return f.loadAuditEvents(); });
-    add.template module<ScratchNotesModule, ScratchNotesState>(
-        {450, "notlar", "Notlar", "Firma & Yetki", "Firmanın notları.", "sticky_note_2_outlined", {"company.read"},
-         false, nullptr, nullptr, "ScratchNotesModule", false});
 }
 
 } // namespace korvane
