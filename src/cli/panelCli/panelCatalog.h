@@ -9,13 +9,16 @@
 
 namespace korvane {
 
-// One module, described once: the catalogue entry, the screen that shows it and whether it opens
-// while no company is chosen. Its loader (WorkspaceCore::registerModuleLoader, from its
-// family's file) and its screen factory (panelModuleScreenTable) are registered under `key` and
-// `screen`; the catalogue test checks that every module has both and that nothing is registered
-// for a module not described here.
+// A module's catalogue entry and identity, as its area's list describes it (moduleDescription.h):
+// its place in the sidebar, the catalogue entry, the screen that shows it and whether it opens
+// while no company is chosen. Its loader and its screen are named in the same row of the list;
+// the catalogue test checks that every module has both and that nothing is registered for a
+// module not described.
 struct ModuleDescriptor
 {
+    // The sidebar lists the modules by this number, whatever area describes them; every module
+    // has its own.
+    int place;
     const char *key;
     const char *title;
     const char *category;
@@ -32,6 +35,9 @@ struct ModuleDescriptor
     // The screen reads what it needs itself, so the module has no loader (the migration screen,
     // the digital tools); every other module has one.
     bool readsForItself = false;
+    // The loader also reads while no company is chosen (the support tickets, which belong to the
+    // user).
+    bool loadsWithoutCompany = false;
 };
 
 // Every module, in the order the sidebar lists them.

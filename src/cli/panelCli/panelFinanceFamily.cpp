@@ -1,5 +1,7 @@
 #include "cli/panelCli/panelFinanceFamily.h"
 
+#include "cli/panelCli/financeModules.h"
+
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPagedRead.h"
 #include "cli/panelCli/panelPaths.h"
@@ -50,58 +52,8 @@ void FinanceFamily::clearCompanyData()
 
 void FinanceFamily::registerModuleLoaders()
 {
-    // The accounts are core records; their screen is this family's.
-    addModuleLoader(QStringLiteral("cari"), [this] { return core().loadAccounts(); });
-    addModuleLoader(QStringLiteral("muhasebe"), [this] { return loadAccountingCore(); });
-    addModuleLoader(QStringLiteral("alis"), [this] {
-        std::vector<QCoro::Task<void>> reads;
-        reads.push_back(loadAccountingPurchases());
-        core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
-        if (core().hasPermission(kAccountingRead))
-            reads.push_back(loadAccountingChart());
-        return awaitTogether(std::move(reads));
-    });
-    // Profit and loss and cash flow are two tabs of one report screen.
-    const auto reportLoader = [this](const QString &tab) {
-        return [this, tab] {
-            financialReportTab.set(tab);
-            std::vector<QCoro::Task<void>> reads;
-            // The days and branch the screen's filter shows, never all time under this year's dates.
-            reads.push_back(loadChosenFinancialReports());
-            if (core().hasPermission(kAccountingRead))
-                reads.push_back(loadAccountingChart());
-            core().startCoreReads(reads, {CoreRead::Branches});
-            return awaitTogether(std::move(reads));
-        };
-    };
-    addModuleLoader(QStringLiteral("karzarar"), reportLoader(QStringLiteral("summary")));
-    addModuleLoader(QStringLiteral("nakit"), reportLoader(QStringLiteral("cashflow")));
-    addModuleLoader(QStringLiteral("maliyet"), [this] {
-        std::vector<QCoro::Task<void>> reads;
-        reads.push_back(loadInventoryValuation());
-        core().startCoreReads(reads, {CoreRead::Products});
-        return awaitTogether(std::move(reads));
-    });
-    addModuleLoader(QStringLiteral("ceksenet"), [this] {
-        std::vector<QCoro::Task<void>> reads;
-        reads.push_back(loadChequeBills());
-        core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Branches});
-        return awaitTogether(std::move(reads));
-    });
-    addModuleLoader(QStringLiteral("banka"), [this] {
-        std::vector<QCoro::Task<void>> reads;
-        reads.push_back(loadBankAccounts());
-        reads.push_back(loadBankTransactions());
-        core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Branches});
-        return awaitTogether(std::move(reads));
-    });
-    addModuleLoader(QStringLiteral("odeme"), [this] {
-        std::vector<QCoro::Task<void>> reads;
-        reads.push_back(loadVirtualPosAccounts());
-        reads.push_back(loadPaymentIntents());
-        core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Branches});
-        return awaitTogether(std::move(reads));
-    });
+    // The finance area's list says which modules this family loads, and how.
+    describeFinanceModules(ModuleLoaderAdder<FinanceFamily>{*this});
 }
 
 QCoro::Task<void> FinanceFamily::loadAccountingCore()

@@ -1,9 +1,10 @@
 // Opening a module and loading what its screen needs. Every module key has at most one loader
-// in the core's table: the core serves its own modules here, each business family puts its
-// modules' loaders in from its own file.
+// in the core's table, from its area's list (moduleDescription.h): the core puts in the
+// workspace's own, each business family those of its area.
 #include "cli/panelCli/workspaceCore.h"
 
 #include "cli/panelCli/panelCatalog.h"
+#include "cli/panelCli/workspaceModules.h"
 #include "components/panelComponent/uxFoundationHelpers.h"
 #include "core/taskGroup.h"
 #include "core/urlOpener.h"
@@ -15,8 +16,6 @@ namespace korvane {
 namespace {
 
 const QString kDashboard = QStringLiteral("dashboard");
-
-QCoro::Task<void> nothingToRead() { co_return; }
 
 QString keyOf(const Json &entry) { return toQString(jsonText(jsonMember(entry, "key"))); }
 
@@ -85,12 +84,7 @@ QCoro::Task<void> WorkspaceCore::loadActiveModule()
 
 void WorkspaceCore::registerCoreModuleLoaders()
 {
-    registerModuleLoader(kDashboard, [this] { return loadDashboard(); });
-    registerModuleLoader(QStringLiteral("yardim"), [this]() -> QCoro::Task<void> {
-        if (hasPermission(QStringLiteral("accounting.report.read")))
-            return runPilotConsistencyChecks(true);
-        return nothingToRead();
-    });
+    describeWorkspaceModules(ModuleLoaderAdder<WorkspaceCore>{*this});
 }
 
 QString WorkspaceCore::nextVersionPopupTitle(const Json &entry)

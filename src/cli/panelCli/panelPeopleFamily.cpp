@@ -1,5 +1,7 @@
 #include "cli/panelCli/panelPeopleFamily.h"
 
+#include "cli/panelCli/peopleModules.h"
+
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPagedRead.h"
@@ -13,9 +15,6 @@ namespace korvane {
 namespace {
 
 using ListFailure = WorkspaceCore::ListFailure;
-using CoreRead = WorkspaceCore::CoreRead;
-
-const QString kEmployeeRead = QStringLiteral("hr.employee.read");
 
 QString hrEmployeesPath(const WorkspaceCore &p)
 {
@@ -49,61 +48,8 @@ void PeopleFamily::clearCompanyData()
 
 void PeopleFamily::registerModuleLoaders()
 {
-    // The company record and the branches are core records; their screens are this family's.
-    addModuleLoader(QStringLiteral("firma"), [this] { return core().loadCompanyDetail(); });
-    addModuleLoader(QStringLiteral("sube"), [this] { return core().loadBranches(); });
-    addModuleLoader(QStringLiteral("pdks"), [this] {
-        std::vector<QCoro::Task<void>> reads;
-        if (core().hasPermission(kEmployeeRead))
-            reads.push_back(loadHrEmployees());
-        if (core().hasPermission(QStringLiteral("hr.attendance.read")))
-            reads.push_back(loadHrAttendance());
-        core().startCoreReads(reads, {CoreRead::Branches});
-        return awaitTogether(std::move(reads));
-    });
-    addModuleLoader(QStringLiteral("avans"), [this] {
-        std::vector<QCoro::Task<void>> reads;
-        reads.push_back(loadHrAdvances());
-        reads.push_back(loadHrExpenses());
-        if (core().hasPermission(kEmployeeRead))
-            reads.push_back(loadHrEmployees());
-        return awaitTogether(std::move(reads));
-    });
-    addModuleLoader(QStringLiteral("prim"), [this] {
-        std::vector<QCoro::Task<void>> reads;
-        reads.push_back(loadHrCommissions());
-        reads.push_back(loadHrPerformance());
-        if (core().hasPermission(kEmployeeRead))
-            reads.push_back(loadHrEmployees());
-        return awaitTogether(std::move(reads));
-    });
-    // The tickets belong to the user: they are read while no company is chosen too.
-    addModuleLoader(QStringLiteral("destek"), [this] { return loadSupportTickets(); }, true);
-    addModuleLoader(QStringLiteral("sms"), [this] {
-        std::vector<QCoro::Task<void>> reads;
-        reads.push_back(loadNotificationTemplates());
-        reads.push_back(loadSmsMessages());
-        reads.push_back(loadInAppNotifications());
-        core().startCoreReads(reads, {CoreRead::Branches, CoreRead::Accounts});
-        return awaitTogether(std::move(reads));
-    });
-    addModuleLoader(QStringLiteral("yedek"), [this] {
-        std::vector<QCoro::Task<void>> reads;
-        reads.push_back(loadBackupDestinations());
-        reads.push_back(loadBackupPolicies());
-        reads.push_back(loadBackupRuns());
-        return awaitTogether(std::move(reads));
-    });
-    addModuleLoader(QStringLiteral("log"), [this] { return loadAuditEvents(); });
-    // The user list first, then the roles that can be given, then the branches to scope them.
-    addModuleLoader(QStringLiteral("personel"), [this] {
-        std::vector<std::function<QCoro::Task<void>()>> steps;
-        steps.emplace_back([this] { return core().loadMembers(); });
-        steps.emplace_back([this] { return loadRoles(); });
-        if (core().hasPermission(QStringLiteral("branch.read")))
-            steps.emplace_back([this] { return core().loadBranches(); });
-        return awaitInTurn(QPointer<QObject>(this), std::move(steps));
-    });
+    // The people area's list says which modules this family loads, and how.
+    describePeopleModules(ModuleLoaderAdder<PeopleFamily>{*this});
 }
 
 QCoro::Task<void> PeopleFamily::loadSupportTickets(QString status)

@@ -1,5 +1,7 @@
 #include "cli/panelCli/panelSalesFamily.h"
 
+#include "cli/panelCli/salesModules.h"
+
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
@@ -12,7 +14,6 @@ namespace korvane {
 namespace {
 
 using ListFailure = WorkspaceCore::ListFailure;
-using CoreRead = WorkspaceCore::CoreRead;
 
 QueryMap firstPage(const QString &limit) { return WorkspaceCore::firstPageQuery(limit); }
 
@@ -65,55 +66,8 @@ void SalesFamily::clearCompanyData()
 
 void SalesFamily::registerModuleLoaders()
 {
-    // The invoices are a core record; their screen is this family's.
-    addModuleLoader(QStringLiteral("fatura"), [this] { return core().loadInvoices(); });
-    addModuleLoader(QStringLiteral("irsaliye"), [this] {
-        std::vector<QCoro::Task<void>> reads;
-        reads.push_back(loadDespatches());
-        core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
-        return awaitTogether(std::move(reads));
-    });
-    addModuleLoader(QStringLiteral("smm"), [this] {
-        std::vector<QCoro::Task<void>> reads;
-        reads.push_back(loadProfessionalReceipts());
-        core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Branches});
-        return awaitTogether(std::move(reads));
-    });
-    addModuleLoader(QStringLiteral("mutabakat"), [this] {
-        std::vector<QCoro::Task<void>> reads;
-        reads.push_back(loadReconciliations());
-        core().startCoreReads(reads, {CoreRead::Accounts});
-        return awaitTogether(std::move(reads));
-    });
-    addModuleLoader(QStringLiteral("teklif"), [this] {
-        std::vector<QCoro::Task<void>> reads;
-        reads.push_back(loadQuotes());
-        core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
-        return awaitTogether(std::move(reads));
-    });
-    addModuleLoader(QStringLiteral("pos"), [this] {
-        std::vector<QCoro::Task<void>> reads;
-        reads.push_back(loadPosTerminals());
-        reads.push_back(loadPosSales());
-        core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses,
-                                       CoreRead::StockBalances, CoreRead::Branches});
-        return awaitTogether(std::move(reads));
-    });
-    addModuleLoader(QStringLiteral("pazaryeri"), [this] {
-        std::vector<QCoro::Task<void>> reads;
-        reads.push_back(loadMarketplaceConnections());
-        reads.push_back(loadMarketplaceOrders());
-        core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
-        return awaitTogether(std::move(reads));
-    });
-    addModuleLoader(QStringLiteral("b2b"), [this] {
-        std::vector<QCoro::Task<void>> reads;
-        reads.push_back(loadB2bOrders());
-        core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Branches});
-        return awaitTogether(std::move(reads));
-    });
-    addModuleLoader(QStringLiteral("api"), [this] { return loadProviderInfo(); });
-    addModuleLoader(QStringLiteral("kontor"), [this] { return loadCredits(); });
+    // The sales area's list says which modules this family loads, and how.
+    describeSalesModules(ModuleLoaderAdder<SalesFamily>{*this});
 }
 
 QCoro::Task<ApiResult> SalesFamily::getInvoice(QString id)

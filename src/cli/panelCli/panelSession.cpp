@@ -2,6 +2,8 @@
 // and the user's access to it, signing out, the profile and password changes and the
 // self-service company creation.
 #include "cli/panelCli/workspaceCore.h"
+
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/panelIdentity.h"
 
 #include "cli/apiCli/apiController.h"
@@ -214,9 +216,11 @@ void WorkspaceCore::clearCompanyData()
              &dashboardInvoicesOk, &dashboardAccountsOk, &dashboardProductsOk, &dashboardStockOk,
              &dashboardCounterOk, &dashboardSummaryOk})
         field->reset();
-    // Then each family's own.
-    for (WorkspaceFamily *family : m_families)
+    // Then each family's own, and its modules' own states.
+    for (WorkspaceFamily *family : m_families) {
         family->clearCompanyData();
+        clearModuleStates(*family);
+    }
 }
 
 void WorkspaceCore::_mergeCurrentCompany(const Json &changes)

@@ -1,5 +1,7 @@
 #include "cli/panelCli/panelStockFamily.h"
 
+#include "cli/panelCli/stockModules.h"
+
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 #include "core/taskGroup.h"
@@ -31,62 +33,8 @@ void StockFamily::clearCompanyData()
 
 void StockFamily::registerModuleLoaders()
 {
-    // Products, stock and warehouses are core records; their screens are this family's.
-    addModuleLoader(QStringLiteral("stok"), [this] { return loadStockModule(); });
-    addModuleLoader(QStringLiteral("depo"), [this] { return loadWarehouseModule(); });
-    addModuleLoader(QStringLiteral("isemri"), [this] {
-        std::vector<QCoro::Task<void>> reads;
-        reads.push_back(loadWorkOrders());
-        reads.push_back(loadProductionShifts());
-        core().startCoreReads(reads, {CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
-        return awaitTogether(std::move(reads));
-    });
-    addModuleLoader(QStringLiteral("fire"), [this] {
-        std::vector<QCoro::Task<void>> reads;
-        reads.push_back(loadMaterialUsages());
-        if (core().hasPermission(kWorkOrderRead))
-            reads.push_back(loadWorkOrders());
-        core().startCoreReads(reads, {CoreRead::Products, CoreRead::Warehouses});
-        return awaitTogether(std::move(reads));
-    });
-    addModuleLoader(QStringLiteral("fason"), [this] {
-        std::vector<QCoro::Task<void>> reads;
-        reads.push_back(loadSubcontracts());
-        core().startCoreReads(reads, {CoreRead::Accounts});
-        if (core().hasPermission(kWorkOrderRead))
-            reads.push_back(loadWorkOrders());
-        core().startCoreReads(reads, {CoreRead::Products, CoreRead::Warehouses});
-        return awaitTogether(std::move(reads));
-    });
-    addModuleLoader(QStringLiteral("kalite"), [this] {
-        std::vector<QCoro::Task<void>> reads;
-        reads.push_back(loadQualityInspections());
-        if (core().hasPermission(kWorkOrderRead))
-            reads.push_back(loadWorkOrders());
-        if (core().hasPermission(QStringLiteral("procurement.subcontract.read")))
-            reads.push_back(loadSubcontracts());
-        core().startCoreReads(reads, {CoreRead::Products});
-        return awaitTogether(std::move(reads));
-    });
-    addModuleLoader(QStringLiteral("sevkiyat"), [this] {
-        std::vector<QCoro::Task<void>> reads;
-        reads.push_back(loadLogisticsRoutes());
-        core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Warehouses, CoreRead::Branches});
-        return awaitTogether(std::move(reads));
-    });
-    addModuleLoader(QStringLiteral("saha"), [this] {
-        std::vector<QCoro::Task<void>> reads;
-        reads.push_back(loadFieldServiceJobs());
-        core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
-        return awaitTogether(std::move(reads));
-    });
-    addModuleLoader(QStringLiteral("barkod"), [this] {
-        std::vector<QCoro::Task<void>> reads;
-        reads.push_back(loadHandheldDevices());
-        reads.push_back(loadHandheldSessions());
-        core().startCoreReads(reads, {CoreRead::Warehouses, CoreRead::Branches});
-        return awaitTogether(std::move(reads));
-    });
+    // The stock area's list says which modules this family loads, and how.
+    describeStockModules(ModuleLoaderAdder<StockFamily>{*this});
 }
 
 QCoro::Task<void> StockFamily::loadWorkOrders(QString q, QString status)
@@ -205,38 +153,6 @@ QString StockFamily::checkedStockTab(const QString &tab, bool productRead, bool 
     if ((tab == QLatin1String("balances") || tab == QLatin1String("movements")) && stockRead)
         return tab;
     return productRead ? QStringLiteral("products") : QStringLiteral("balances");
-}
-
-QCoro::Task<void> StockFamily::loadStockModule()
-{
-    WorkspaceCore &p = core();
-    const bool productRead = p.hasPermission(QStringLiteral("inventory.product.read"));
-    const bool stockRead = p.hasPermission(QStringLiteral("inventory.stock.read"));
-    stockTab.set(checkedStockTab(stockTab.get(), productRead, stockRead,
-                                 p.hasPermission(QStringLiteral("inventory.bom.read"))));
-    // In turn: the recipes tab reads its own data, the rest comes from here.
-    std::vector<std::function<QCoro::Task<void>()>> steps;
-    if (productRead)
-        steps.emplace_back([this] { return core().loadProducts(); });
-    if (stockRead) {
-        steps.emplace_back([this] { return core().loadStockBalances(); });
-        steps.emplace_back([this] { return core().loadStockMovements(); });
-        steps.emplace_back([this] { return core().loadWarehouses(); });
-    }
-    co_await awaitInTurn(QPointer<QObject>(this), std::move(steps));
-}
-
-QCoro::Task<void> StockFamily::loadWarehouseModule()
-{
-    std::vector<std::function<QCoro::Task<void>()>> steps;
-    steps.emplace_back([this] { return core().loadWarehouses(); });
-    if (core().hasPermission(QStringLiteral("inventory.product.read")))
-        steps.emplace_back([this] { return core().loadProducts(); });
-    if (core().hasPermission(QStringLiteral("inventory.stock.read")))
-        steps.emplace_back([this] { return core().loadStockBalances(); });
-    if (core().hasPermission(QStringLiteral("branch.read")))
-        steps.emplace_back([this] { return core().loadBranches(); });
-    co_await awaitInTurn(QPointer<QObject>(this), std::move(steps));
 }
 
 } // namespace korvane

@@ -1,64 +1,27 @@
-// Every entry screen and shell dialog of the workspace, listed in one place. A screen is
-// registered under its identity (panelModuleScreenIdentity); keys whose screen is not listed
-// here show the empty state.
+// Every entry screen and shell dialog of the workspace. The screens come from the areas' module
+// lists (moduleDescription.h), each under its identity (panelModuleScreenIdentity); keys whose
+// screen is not registered show the empty state.
 #include "layouts/panelPage/panelShell.h"
 
+#include "cli/panelCli/financeModules.h"
 #include "cli/panelCli/panelController.h"
 #include "cli/panelCli/panelFinanceFamily.h"
 #include "cli/panelCli/panelSalesFamily.h"
 #include "cli/panelCli/panelPeopleFamily.h"
 #include "cli/panelCli/panelStockFamily.h"
+#include "cli/panelCli/peopleModules.h"
+#include "cli/panelCli/salesModules.h"
+#include "cli/panelCli/stockModules.h"
 #include "cli/panelCli/workspaceCore.h"
+#include "cli/panelCli/workspaceModules.h"
 #include "cli/registry/controllerRegistry.h"
 
 #include "layouts/panelPage/createDialogRegistry.h"
 #include "layouts/panelPage/modules/finance/accountDialogs.h"
-#include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
-#include "layouts/panelPage/modules/finance/cashMovementDialog.h"
-#include "layouts/panelPage/modules/finance/accountingModule.h"
-#include "layouts/panelPage/modules/finance/accountStatementView.h"
-#include "layouts/panelPage/modules/finance/currentAccountsModule.h"
-#include "layouts/panelPage/modules/finance/financialReportsModule.h"
-#include "layouts/panelPage/modules/finance/purchaseAccountingModule.h"
-#include "layouts/panelPage/modules/finance/chequeBillModule.h"
-#include "layouts/panelPage/modules/finance/bankingModule.h"
-#include "layouts/panelPage/modules/finance/virtualPosModule.h"
 #include "layouts/panelPage/modules/sales/invoiceCreateDialog.h"
-#include "layouts/panelPage/modules/sales/invoiceModule.h"
-#include "layouts/panelPage/modules/stock/stockModule.h"
-#include "layouts/panelPage/modules/stock/warehouseModule.h"
-#include "layouts/panelPage/modules/sales/despatchModule.h"
-#include "layouts/panelPage/modules/stock/productionModule.h"
-#include "layouts/panelPage/modules/stock/materialUsageModule.h"
-#include "layouts/panelPage/modules/stock/qualityModule.h"
-#include "layouts/panelPage/modules/stock/logisticsModule.h"
-#include "layouts/panelPage/modules/stock/fieldServiceModule.h"
-#include "layouts/panelPage/modules/stock/subcontractModule.h"
-#include "layouts/panelPage/modules/stock/handheldModule.h"
-#include "layouts/panelPage/modules/sales/professionalReceiptModule.h"
-#include "layouts/panelPage/modules/sales/reconciliationModule.h"
-#include "layouts/panelPage/modules/sales/quoteModule.h"
-#include "layouts/panelPage/modules/sales/b2bModule.h"
-#include "layouts/panelPage/modules/sales/creditModule.h"
-#include "layouts/panelPage/modules/sales/integrationModule.h"
-#include "layouts/panelPage/modules/sales/posModule.h"
-#include "layouts/panelPage/modules/sales/marketplaceModule.h"
-#include "layouts/panelPage/modules/people/branchModule.h"
-#include "layouts/panelPage/modules/people/companySettingsModule.h"
-#include "layouts/panelPage/modules/people/auditLogModule.h"
-#include "layouts/panelPage/modules/people/hrPdksModule.h"
-#include "layouts/panelPage/modules/people/memberModule.h"
-#include "layouts/panelPage/modules/people/backupModule.h"
-#include "layouts/panelPage/modules/people/notificationsModule.h"
-#include "layouts/panelPage/modules/people/migrationModule.h"
-#include "layouts/panelPage/modules/people/supportTicketModule.h"
-#include "layouts/panelPage/modules/people/hrFinanceModule.h"
-#include "layouts/panelPage/modules/finance/costAnalysisModule.h"
-#include "layouts/panelPage/modules/workspace/digitalToolsModule.h"
 #include "layouts/panelPage/professional/professionalDashboard.h"
 #include "layouts/panelPage/professional/professionalFrame.h"
 #include "layouts/panelPage/professional/dashboardCustomizationDialog.h"
-#include "layouts/panelPage/modules/workspace/helpCenterModule.h"
 #include "layouts/panelPage/modules/stock/productDialogs.h"
 #include "layouts/panelPage/modules/workspace/setupGuideDialog.h"
 #include "layouts/panelPage/modules/stock/stockMovementDialog.h"
@@ -66,6 +29,7 @@
 #include "layouts/panelPage/simpleActionChooser.h"
 #include "layouts/panelPage/simpleHome.h"
 
+#include <cstddef>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -74,32 +38,37 @@ namespace korvane {
 
 namespace {
 
-// A screen of the workspace's own (the help centre, the digital tools): made from the core, and
-// from the catalogue entry where its constructor takes one.
-template <typename Screen>
-PanelModuleScreenFactory coreScreen()
+// Puts each screen of an area's list into the table, under the identity its description names;
+// `familyOf` is the area's family in the workspace (the core for the workspace's own screens).
+template <auto familyOf>
+struct ScreenAdder
 {
-    return [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-        WorkspaceCore &core = context.workspace.core();
-        if constexpr (std::is_constructible_v<Screen, WorkspaceCore &, const Json &, QWidget *>)
-            return new Screen(core, context.entry, parent);
-        else
-            return new Screen(core, parent);
-    };
-}
+    std::vector<std::pair<QString, PanelModuleScreenFactory>> &table;
 
-// A screen of a business area: made from the core and the area's family (`family` names it in the
-// workspace), and from the catalogue entry where its constructor takes one.
-template <typename Screen, auto family>
-PanelModuleScreenFactory familyScreen()
+    template <typename Screen, typename State = void, typename Load = std::nullptr_t>
+    void module(const ModuleDescriptor &entry, Load = nullptr)
+    {
+        if constexpr (!std::is_void_v<Screen>) {
+            using Family = std::remove_reference_t<decltype((std::declval<PanelController &>().*familyOf)())>;
+            const QString identity = QString::fromLatin1(entry.screen);
+            // Keys that share a screen ("karzarar" and "nakit", the digital tools) share its row.
+            for (const auto &row : table)
+                if (row.first == identity)
+                    return;
+            table.emplace_back(identity, [](const PanelModuleScreenContext &context, QWidget *parent) {
+                return makeModuleScreen<Screen, Family>(context.workspace.core(), (context.workspace.*familyOf)(),
+                                                        context.entry, parent);
+            });
+        }
+    }
+};
+
+// The home of a frame, made from the core and the sales family.
+template <typename Screen>
+PanelModuleScreenFactory homeScreen()
 {
     return [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-        WorkspaceCore &core = context.workspace.core();
-        auto &parts = (context.workspace.*family)();
-        if constexpr (std::is_constructible_v<Screen, WorkspaceCore &, decltype(parts), const Json &, QWidget *>)
-            return new Screen(core, parts, context.entry, parent);
-        else
-            return new Screen(core, parts, parent);
+        return new Screen(context.workspace.core(), context.workspace.sales(), parent);
     };
 }
 
@@ -110,51 +79,17 @@ PanelController *registeredWorkspace() { return ControllerRegistry::instance().f
 
 std::vector<std::pair<QString, PanelModuleScreenFactory>> panelModuleScreenTable()
 {
-    // One row per entry screen, under the identity the module's description names.
-    return {
-        {"simple.DashboardModule", familyScreen<simple::DashboardModule, &PanelController::sales>()},
-        {"AccountingModule", familyScreen<AccountingModule, &PanelController::finance>()},
-        {"AccountModule", familyScreen<AccountModule, &PanelController::finance>()},
-        {"HelpCenterModule", coreScreen<HelpCenterModule>()},
-        {"professional.DashboardModule", familyScreen<professional::DashboardModule, &PanelController::sales>()},
-        {"DigitalToolModule", coreScreen<DigitalToolModule>()},
-        {"PurchaseAccountingModule", familyScreen<PurchaseAccountingModule, &PanelController::finance>()},
-        {"ChequeBillModule", familyScreen<ChequeBillModule, &PanelController::finance>()},
-        {"SupportTicketModule", familyScreen<SupportTicketModule, &PanelController::people>()},
-        {"MigrationModule", familyScreen<MigrationModule, &PanelController::people>()},
-        {"InvoiceModule", familyScreen<InvoiceModule, &PanelController::sales>()},
-        {"StockModule", familyScreen<StockModule, &PanelController::stock>()},
-        {"WarehouseModule", familyScreen<WarehouseModule, &PanelController::stock>()},
-        {"DespatchModule", familyScreen<DespatchModule, &PanelController::sales>()},
-        {"ProductionModule", familyScreen<ProductionModule, &PanelController::stock>()},
-        {"MaterialUsageModule", familyScreen<MaterialUsageModule, &PanelController::stock>()},
-        {"QualityModule", familyScreen<QualityModule, &PanelController::stock>()},
-        {"LogisticsModule", familyScreen<LogisticsModule, &PanelController::stock>()},
-        {"FieldServiceModule", familyScreen<FieldServiceModule, &PanelController::stock>()},
-        {"SubcontractModule", familyScreen<SubcontractModule, &PanelController::stock>()},
-        {"HandheldModule", familyScreen<HandheldModule, &PanelController::stock>()},
-        {"ProfessionalReceiptModule", familyScreen<ProfessionalReceiptModule, &PanelController::sales>()},
-        {"ReconciliationModule", familyScreen<ReconciliationModule, &PanelController::sales>()},
-        {"QuoteModule", familyScreen<QuoteModule, &PanelController::sales>()},
-        {"B2bModule", familyScreen<B2bModule, &PanelController::sales>()},
-        {"CreditModule", familyScreen<CreditModule, &PanelController::sales>()},
-        {"IntegrationModule", familyScreen<IntegrationModule, &PanelController::sales>()},
-        {"PosModule", familyScreen<PosModule, &PanelController::sales>()},
-        {"MarketplaceModule", familyScreen<MarketplaceModule, &PanelController::sales>()},
-        {"FinancialReportsModule", familyScreen<FinancialReportsModule, &PanelController::finance>()},
-        {"CostAnalysisModule", familyScreen<CostAnalysisModule, &PanelController::finance>()},
-        {"BranchManagementModule", familyScreen<BranchManagementModule, &PanelController::people>()},
-        {"AuditLogModule", familyScreen<AuditLogModule, &PanelController::people>()},
-        {"CompanySettingsModule", familyScreen<CompanySettingsModule, &PanelController::people>()},
-        {"HrPdksModule", familyScreen<HrPdksModule, &PanelController::people>()},
-        {"MemberModule", familyScreen<MemberModule, &PanelController::people>()},
-        {"BackupModule", familyScreen<BackupModule, &PanelController::people>()},
-        {"BankingModule", familyScreen<BankingModule, &PanelController::finance>()},
-        {"VirtualPosModule", familyScreen<VirtualPosModule, &PanelController::finance>()},
-        {"NotificationsModule", familyScreen<NotificationsModule, &PanelController::people>()},
-        {"HrFinanceModule", familyScreen<HrFinanceModule, &PanelController::people>()},
-        {"HrCommissionModule", familyScreen<HrCommissionModule, &PanelController::people>()},
+    // The frames' homes, then one row per entry screen of the areas' lists.
+    std::vector<std::pair<QString, PanelModuleScreenFactory>> table{
+        {"simple.DashboardModule", homeScreen<simple::DashboardModule>()},
+        {"professional.DashboardModule", homeScreen<professional::DashboardModule>()},
     };
+    describeWorkspaceModules(ScreenAdder<&PanelController::core>{table});
+    describeFinanceModules(ScreenAdder<&PanelController::finance>{table});
+    describeSalesModules(ScreenAdder<&PanelController::sales>{table});
+    describeStockModules(ScreenAdder<&PanelController::stock>{table});
+    describePeopleModules(ScreenAdder<&PanelController::people>{table});
+    return table;
 }
 
 void installPanelShell(PanelShell &shell)
@@ -181,8 +116,6 @@ void installPanelShell(PanelShell &shell)
         if (PanelController *workspace = registeredWorkspace())
             InvoiceCreateDialog::openFor(workspace->core(), workspace->sales(), context);
     });
-    installAccountStatementView();
-    AccountFinanceExtensions::instance().openCashMovement = &AccountCashMovementDialog::ask;
     CreateDialogRegistry::registerDialog(CreateDialogKind::StockMovement, [](QWidget *context) {
         if (PanelController *workspace = registeredWorkspace())
             StockMovementDialog::openFor(workspace->core(), context, {}, /*closesOnOutsideClick=*/false);

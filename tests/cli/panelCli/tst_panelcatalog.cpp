@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QTest>
 
+#include <span>
 #include <tuple>
 
 namespace tst_panelcatalog {
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void onlyTheDigitalToolsOpenWebAddresses();
     void categoriesInFirstAppearanceOrder();
     void keyListFollowsTheCatalogue();
+    void everyModuleHasAPlaceOfItsOwn();
 
 private:
     std::vector<Json> m_catalog;
@@ -184,6 +186,19 @@ void TestPanelCatalog::keyListFollowsTheCatalogue()
     // Entries without a usable key are left out.
     std::vector<Json> odd = {Json{{"key", "a"}}, Json{{"title", "anahtarsız"}}, Json{{"key", ""}}, Json{{"key", "b"}}};
     QCOMPARE(moduleCatalogKeys(odd), (QStringList{"a", "b"}));
+}
+
+// The areas' lists are read one after the other; only the places put the sidebar in order, so
+// two modules on one place would stand in whichever order their lists were read.
+void TestPanelCatalog::everyModuleHasAPlaceOfItsOwn()
+{
+    const std::span<const ModuleDescriptor> modules = moduleDescriptors();
+    QVERIFY(!modules.empty());
+    for (std::size_t i = 1; i < modules.size(); ++i)
+        QVERIFY2(modules[i - 1].place < modules[i].place,
+                 qPrintable(QStringLiteral("\"%1\" and \"%2\" share place %3")
+                                .arg(QLatin1String(modules[i - 1].key), QLatin1String(modules[i].key))
+                                .arg(modules[i].place)));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestPanelCatalog)

@@ -5,6 +5,7 @@
 
 #include "panelTestSupport.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "core/observable.h"
 #include "support/testEntry.h"
 
@@ -99,14 +100,15 @@ void TestWorkspaceCompanyReset::everyFamilyFieldIsResetOnCompanySwitch()
     PanelFixture &f = workspace->f;
 
     const void *object = nullptr;
+    const WorkspaceFamily *owner = nullptr;
     std::size_t size = 0;
     std::set<const ObservableBase *> kept;
     if (family == QLatin1String("finance")) {
-        object = &f.finance();
+        object = owner = &f.finance();
         size = sizeof(FinanceFamily);
     } else if (family == QLatin1String("sales")) {
         SalesFamily &sales = f.sales();
-        object = &sales;
+        object = owner = &sales;
         size = sizeof(SalesFamily);
         // The reference catalogues and the taxpayer register are the same for every company.
         kept = {&sales.referenceCountries, &sales.referenceCurrencies, &sales.referenceUnits,
@@ -118,16 +120,21 @@ void TestWorkspaceCompanyReset::everyFamilyFieldIsResetOnCompanySwitch()
                      &sales.marketplaceConversionsRunning});
     } else if (family == QLatin1String("stock")) {
         StockFamily &stock = f.stock();
-        object = &stock;
+        object = owner = &stock;
         size = sizeof(StockFamily);
         // The tab the user chose; checked against the new company's rights when the screen loads.
         kept = {&stock.stockTab};
     } else {
-        object = &f.people();
+        object = owner = &f.people();
         size = sizeof(PeopleFamily);
     }
 
-    const std::vector<ObservableBase *> fields = workspace->census.within(object, size);
+    std::vector<ObservableBase *> fields = workspace->census.within(object, size);
+    // The fields a module keeps apart from its family's (ModuleState) go with the family's.
+    for (ModuleState *state : moduleStates(*owner)) {
+        const std::vector<ObservableBase *> own = workspace->census.within(state, state->footprint());
+        fields.insert(fields.end(), own.begin(), own.end());
+    }
     QVERIFY2(fields.size() > 10, qPrintable(QStringLiteral("only %1 fields found").arg(fields.size())));
 
     std::vector<QString> initial;

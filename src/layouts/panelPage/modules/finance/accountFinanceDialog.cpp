@@ -74,14 +74,10 @@ QToolButton *actionButton(const QIcon &icon, const QString &tooltip, QWidget *pa
 
 } // namespace
 
-AccountFinanceExtensions &AccountFinanceExtensions::instance()
-{
-    static AccountFinanceExtensions extensions;
-    return extensions;
-}
-
-AccountFinanceDialog::AccountFinanceDialog(WorkspaceCore &core, FinanceFamily &finance, Json account, QWidget *context)
-    : PanelOverlayDialog(context, financeShape(context)), m_core(core), m_finance(finance), m_account(std::move(account))
+AccountFinanceDialog::AccountFinanceDialog(WorkspaceCore &core, FinanceFamily &finance, Json account, QWidget *context,
+                                           AccountFinanceServices services)
+    : PanelOverlayDialog(context, financeShape(context)), m_core(core), m_finance(finance),
+      m_services(std::move(services)), m_account(std::move(account))
 {
     setObjectName(QStringLiteral("accountFinanceDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -324,9 +320,8 @@ QWidget *AccountFinanceDialog::buildMovements(QWidget *parent)
 
 QWidget *AccountFinanceDialog::buildStatement(QWidget *parent)
 {
-    const AccountFinanceExtensions &extensions = AccountFinanceExtensions::instance();
-    if (extensions.statementView) {
-        if (QWidget *view = extensions.statementView(*this, parent))
+    if (m_services.statementView) {
+        if (QWidget *view = m_services.statementView(*this, parent))
             return view;
     }
     return new PanelEmpty(workspaceGlyph(WorkspaceGlyph::Document, accent()), QStringLiteral("Ekstre"),
@@ -385,28 +380,25 @@ void AccountFinanceDialog::changeTab(int index)
 
 void AccountFinanceDialog::startStatementRead()
 {
-    const AccountFinanceExtensions &extensions = AccountFinanceExtensions::instance();
-    if (extensions.loadStatement)
-        extensions.loadStatement(QPointer<AccountFinanceDialog>(this));
+    if (m_services.loadStatement)
+        m_services.loadStatement(QPointer<AccountFinanceDialog>(this));
 }
 
 QCoro::Task<void> AccountFinanceDialog::openCashMovement(bool isCollection)
 {
-    const AccountFinanceExtensions &extensions = AccountFinanceExtensions::instance();
-    if (!extensions.openCashMovement)
+    if (!m_services.openCashMovement)
         co_return;
     const QPointer<AccountFinanceDialog> self(this);
     Json account = m_account;
     const bool recorded =
-        co_await extensions.openCashMovement(m_core, m_finance, this, std::move(account), isCollection);
+        co_await m_services.openCashMovement(m_core, m_finance, this, std::move(account), isCollection);
     if (!recorded || !self || m_closed)
         co_return;
     co_await loadFinance(true);
     if (!self || m_closed || m_state.statement.empty())
         co_return;
-    const AccountFinanceExtensions &now = AccountFinanceExtensions::instance();
-    if (now.loadStatement)
-        co_await now.loadStatement(self);
+    if (m_services.loadStatement)
+        co_await m_services.loadStatement(self);
 }
 
 void AccountFinanceDialog::setMovementType(const QString &movementType)

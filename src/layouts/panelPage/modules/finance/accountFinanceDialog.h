@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QPointer>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -15,6 +16,8 @@
 namespace korvane {
 
 class AccountFinanceDialog;
+class Confirmer;
+class FileSaveChooser;
 
 // What the finance dialog shows and remembers while it is open.
 struct AccountFinanceState
@@ -35,10 +38,19 @@ struct AccountFinanceState
     QString whatsappPhone;        // sent with the statement read
 };
 
-// The parts of the dialog that the cash movement and statement screens bring. Each may be
-// empty: without a cash dialog the header's buttons do nothing, without a statement view the
-// statement tab shows an empty state.
-struct AccountFinanceExtensions
+struct AccountStatementPeriod
+{
+    QDate from;
+    QDate to;
+};
+
+// What the dialog is handed by whoever opens it: the parts the cash movement and statement
+// screens bring, and what the statement tab asks of the user and the platform. The workspace
+// hands the whole set (accountFinanceServices()); a test hands its own. Each may be empty:
+// without a cash dialog the header's buttons do nothing, without a statement view the statement
+// tab shows an empty state, and the statement tab's empty members fall back to the dialogs over
+// the finance dialog.
+struct AccountFinanceServices
 {
     // The collection (true) or payment dialog for the account; true when it was recorded or kept.
     std::function<QCoro::Task<bool>(WorkspaceCore &core, FinanceFamily &finance, QWidget *context, Json account,
@@ -50,8 +62,17 @@ struct AccountFinanceExtensions
     // The statement tab's content for the dialog's current state.
     std::function<QWidget *(AccountFinanceDialog &dialog, QWidget *parent)> statementView;
 
-    static AccountFinanceExtensions &instance();
+    // The statement's range picker; none when cancelled.
+    std::function<QCoro::Task<std::optional<AccountStatementPeriod>>(QWidget *context, QDate first, QDate last,
+                                                                     std::optional<AccountStatementPeriod> current)>
+        pickPeriod;
+    FileSaveChooser *fileChooser = nullptr;
+    Confirmer *confirmer = nullptr; // asks before a statement file is replaced
+    std::chrono::milliseconds pdfPause{24}; // lets the busy button draw before the PDF work starts
 };
+
+// The whole set: the cash movement dialog and the statement tab, the user's own pickers.
+AccountFinanceServices accountFinanceServices();
 
 // One current account's money: balance with its totals, movements page by page with a type
 // filter, and the statement; the header records a collection or a payment. Opened for a row of
@@ -62,11 +83,13 @@ class AccountFinanceDialog : public PanelOverlayDialog
 {
     Q_OBJECT
 public:
-    AccountFinanceDialog(WorkspaceCore &core, FinanceFamily &finance, Json account, QWidget *context);
+    AccountFinanceDialog(WorkspaceCore &core, FinanceFamily &finance, Json account, QWidget *context,
+                         AccountFinanceServices services = {});
     ~AccountFinanceDialog() override;
 
     WorkspaceCore &core() const { return m_core; }
     FinanceFamily &finance() const { return m_finance; }
+    const AccountFinanceServices &services() const { return m_services; }
     const Json &account() const { return m_account; }
     Json &account() { return m_account; }
     QString accountId() const;
@@ -111,6 +134,7 @@ private:
 
     WorkspaceCore &m_core;
     FinanceFamily &m_finance;
+    const AccountFinanceServices m_services;
     Json m_account;
     AccountFinanceState m_state;
     QPushButton *m_collection = nullptr;

@@ -224,12 +224,6 @@ QWidget *resultCard(AccountFinanceDialog &dialog, QWidget *parent)
 
 } // namespace
 
-AccountStatementServices &AccountStatementServices::instance()
-{
-    static AccountStatementServices services;
-    return services;
-}
-
 AccountStatementPeriodDialog::AccountStatementPeriodDialog(QWidget *context, QDate first, QDate last,
                                                            std::optional<AccountStatementPeriod> current)
     : PanelOverlayDialog(context, periodShape())
@@ -356,7 +350,8 @@ QCoro::Task<void> selectStatementPeriod(QPointer<AccountFinanceDialog> dialog)
     std::optional<AccountStatementPeriod> current;
     if (dialog->state().from && dialog->state().to)
         current = AccountStatementPeriod{*dialog->state().from, *dialog->state().to};
-    const AccountStatementServices &services = AccountStatementServices::instance();
+    // A copy: the picker runs on while the dialog may go.
+    const AccountFinanceServices services = dialog->services();
     std::optional<AccountStatementPeriod> picked;
     if (services.pickPeriod)
         picked = co_await services.pickPeriod(dialog, bounds.first, bounds.last, current);
@@ -377,7 +372,8 @@ QCoro::Task<void> shareStatementPdf(QPointer<AccountFinanceDialog> dialog)
         co_return;
     dialog->state().pdfBusy = true;
     dialog->rebuild();
-    const AccountStatementServices &services = AccountStatementServices::instance();
+    // A copy: the dialog may go while the work runs, the choosers it was handed stay theirs.
+    const AccountFinanceServices services = dialog->services();
     co_await QCoro::sleepFor(services.pdfPause);
     if (!dialog)
         co_return;
@@ -418,13 +414,6 @@ QCoro::Task<void> shareStatementPdf(QPointer<AccountFinanceDialog> dialog)
     }
     dialog->state().pdfBusy = false;
     dialog->rebuild();
-}
-
-void installAccountStatementView()
-{
-    AccountFinanceExtensions &extensions = AccountFinanceExtensions::instance();
-    extensions.loadStatement = &loadAccountStatement;
-    extensions.statementView = &makeAccountStatementView;
 }
 
 } // namespace korvane

@@ -5,44 +5,18 @@
 // the user chooses.
 
 #include "components/panelComponent/panelOverlayDialog.h"
+#include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
 #include <QPointer>
 
-#include <chrono>
-#include <functional>
 #include <optional>
 
 class QCalendarWidget;
 
 namespace korvane {
-
-class AccountFinanceDialog;
-class Confirmer;
-class FileSaveChooser;
-
-struct AccountStatementPeriod
-{
-    QDate from;
-    QDate to;
-};
-
-// What the tab asks of the user and the platform; tests put their own in. Empty members fall
-// back to the dialogs over the finance dialog.
-struct AccountStatementServices
-{
-    // The range picker; none when cancelled.
-    std::function<QCoro::Task<std::optional<AccountStatementPeriod>>(QWidget *context, QDate first, QDate last,
-                                                                     std::optional<AccountStatementPeriod> current)>
-        pickPeriod;
-    FileSaveChooser *fileChooser = nullptr;
-    Confirmer *confirmer = nullptr; // asks before a file is replaced
-    std::chrono::milliseconds pdfPause{24}; // lets the busy button draw before the work starts
-
-    static AccountStatementServices &instance();
-};
 
 // Two months side by side, the first and the last day of the period, limited to the bounds.
 class AccountStatementPeriodDialog final : public PanelOverlayDialog
@@ -72,8 +46,5 @@ QCoro::Task<void> loadAccountStatement(QPointer<AccountFinanceDialog> dialog);
 QCoro::Task<void> selectStatementPeriod(QPointer<AccountFinanceDialog> dialog);
 // Completes the statement for the PDF, makes it and saves it where the user chooses.
 QCoro::Task<void> shareStatementPdf(QPointer<AccountFinanceDialog> dialog);
-
-// Puts the tab into the finance dialog's extensions.
-void installAccountStatementView();
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/finance/accountingModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/panelFinanceFamily.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "colors/themaColor.h"
@@ -88,5 +89,7 @@ QWidget *AccountingModule::makeView(const QString &key)
         return new AccountingPeriodView(core(), m_finance, forwarder, this);
     return new AccountingChartView(core(), m_finance, this);
 }
+
+KORVANE_MODULE_SCREEN(AccountingModule, FinanceFamily)
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/finance/bankingModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelFinanceFamily.h"
@@ -370,5 +371,7 @@ BankReverseDialog *BankingModule::openReverse(const Json &transaction)
 {
     return openFormDialog<BankReverseDialog>(core(), m_finance, transaction, this);
 }
+
+KORVANE_MODULE_SCREEN(BankingModule, FinanceFamily)
 
 } // namespace korvane

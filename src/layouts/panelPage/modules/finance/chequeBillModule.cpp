@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/finance/chequeBillModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/themaColor.h"
@@ -407,5 +408,7 @@ void ChequeBillModule::rebuildBody()
         return card;
     });
 }
+
+KORVANE_MODULE_SCREEN(ChequeBillModule, FinanceFamily)
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/finance/costAnalysisModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/themaColor.h"
@@ -550,5 +551,7 @@ void CostAnalysisModule::rebuildBody()
         m_body->addWidget(m_panel);
     }
 }
+
+KORVANE_MODULE_SCREEN(CostAnalysisModule, FinanceFamily)
 
 } // namespace korvane

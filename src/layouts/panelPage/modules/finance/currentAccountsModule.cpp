@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/finance/currentAccountsModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/panelStyleSheet.h"
@@ -30,6 +31,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <utility>
 #include <QVBoxLayout>
 
 namespace korvane {
@@ -55,8 +58,10 @@ ModuleListOptions accountListOptions()
 
 } // namespace
 
-AccountModule::AccountModule(WorkspaceCore &core, FinanceFamily &finance, const Json &entry, QWidget *parent)
-    : ModuleListScreen(core, accountListOptions(), parent), m_finance(finance)
+AccountModule::AccountModule(WorkspaceCore &core, FinanceFamily &finance, const Json &entry, QWidget *parent,
+                             AccountFinanceServices financeServices)
+    : ModuleListScreen(core, accountListOptions(), parent), m_finance(finance),
+      m_financeServices(std::move(financeServices))
 {
     const ModuleHeaderActions actions = moduleHeaderActions(
         QStringLiteral("accountRefresh"), QStringLiteral("Filtreleri koruyarak yenile"), QStringLiteral("Yeni Cari"),
@@ -367,7 +372,7 @@ void AccountModule::openRow(const Json &row)
     core().rememberRecentEntity(accountEntityRef(row));
     switch (accountOpenTarget(ledger(), canUpdate())) {
     case AccountOpenTarget::Finance: {
-        auto *dialog = new AccountFinanceDialog(core(), m_finance, row, this);
+        auto *dialog = new AccountFinanceDialog(core(), m_finance, row, this, m_financeServices);
         dialog->open();
         break;
     }
@@ -386,7 +391,7 @@ QCoro::Task<void> AccountModule::openFinance(Json row)
     co_await core().rememberRecentEntity(std::move(ref));
     if (!self)
         co_return;
-    auto *dialog = new AccountFinanceDialog(core(), m_finance, std::move(row), this);
+    auto *dialog = new AccountFinanceDialog(core(), m_finance, std::move(row), this, m_financeServices);
     dialog->open();
 }
 
@@ -403,6 +408,14 @@ bool AccountModule::eventFilter(QObject *watched, QEvent *event)
         arrangeFilters(accountFiltersInOneRow(m_filterCard->width() - pad.left() - pad.right()));
     }
     return ModuleListScreen::eventFilter(watched, event);
+}
+
+// An account's finance dialog gets the cash movement dialog and the statement tab.
+template <>
+QWidget *makeModuleScreen<AccountModule, FinanceFamily>(WorkspaceCore &core, FinanceFamily &finance, const Json &entry,
+                                                        QWidget *parent)
+{
+    return new AccountModule(core, finance, entry, parent, accountFinanceServices());
 }
 
 } // namespace korvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
 #include "layouts/panelPage/modules/finance/currentAccountsRules.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
@@ -25,8 +26,10 @@ class AccountModule : public ModuleListScreen
 {
     Q_OBJECT
 public:
-    // `entry` is the active catalogue entry (icon, title, description, note).
-    AccountModule(WorkspaceCore &core, FinanceFamily &finance, const Json &entry, QWidget *parent = nullptr);
+    // `entry` is the active catalogue entry (icon, title, description, note). `financeServices`:
+    // what an account's finance dialog is handed (the workspace hands accountFinanceServices()).
+    AccountModule(WorkspaceCore &core, FinanceFamily &finance, const Json &entry, QWidget *parent = nullptr,
+                  AccountFinanceServices financeServices = {});
     ~AccountModule() override;
 
     // The filtered reload; once at a time.
@@ -40,6 +43,7 @@ public:
     AccountFilters filters() const;
 
     // ---- What tests look at ----
+    const AccountFinanceServices &financeServices() const { return m_financeServices; }
     PanelModuleHeader *header() const { return m_header; }
     QToolButton *refreshButton() const { return m_refresh; }
     PanelPrimaryButton *createButton() const { return m_create; }
@@ -73,6 +77,7 @@ private:
     bool canUpdate() const;
 
     FinanceFamily &m_finance;
+    const AccountFinanceServices m_financeServices;
     bool m_filtering = false;
     bool m_oneRow = true;
     PanelModuleHeader *m_header = nullptr;

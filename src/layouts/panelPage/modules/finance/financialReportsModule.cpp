@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/finance/financialReportsModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/panelFinanceFamily.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "colors/themaColor.h"
@@ -224,5 +225,7 @@ QWidget *FinancialReportsModule::makeReport(const QString &tab)
                                    },
                                    this);
 }
+
+KORVANE_MODULE_SCREEN(FinancialReportsModule, FinanceFamily)
 
 } // namespace korvane

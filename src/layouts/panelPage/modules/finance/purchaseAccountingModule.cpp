@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/finance/purchaseAccountingModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/themaColor.h"
@@ -215,5 +216,7 @@ void PurchaseAccountingModule::rebuildBody()
         return card;
     });
 }
+
+KORVANE_MODULE_SCREEN(PurchaseAccountingModule, FinanceFamily)
 
 } // namespace korvane

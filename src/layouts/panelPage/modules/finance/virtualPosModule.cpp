@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/finance/virtualPosModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/panelStyleSheet.h"
@@ -273,5 +274,7 @@ PaymentRefundDialog *VirtualPosModule::openRefund(const Json &intent)
 {
     return openFormDialog<PaymentRefundDialog>(core(), m_finance, intent, this);
 }
+
+KORVANE_MODULE_SCREEN(VirtualPosModule, FinanceFamily)
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/people/auditLogModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPeopleFamily.h"
 #include "colors/panelStyleSheet.h"
@@ -133,5 +134,7 @@ void AuditLogModule::rebuild()
     m_refresh->setEnabled(!read.loading);
     showTable(read, m_people.auditEvents.get().size());
 }
+
+KORVANE_MODULE_SCREEN(AuditLogModule, PeopleFamily)
 
 } // namespace korvane

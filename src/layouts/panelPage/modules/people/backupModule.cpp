@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/people/backupModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPeopleFamily.h"
 #include "core/clock.h"
@@ -255,5 +256,7 @@ RestoreDrillDialog *BackupModule::openDrill(const Json &run)
     dialog->open();
     return dialog;
 }
+
+KORVANE_MODULE_SCREEN(BackupModule, PeopleFamily)
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/people/branchModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPeopleFamily.h"
 #include "colors/themaColor.h"
@@ -272,5 +273,7 @@ void BranchManagementModule::rebuild()
         return card;
     });
 }
+
+KORVANE_MODULE_SCREEN(BranchManagementModule, PeopleFamily)
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/people/companySettingsModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPeopleFamily.h"
 #include "colors/themaColor.h"
@@ -459,5 +460,7 @@ void CompanySettingsModule::rebuild()
     m_overview = new CompanyOverview(shown, this);
     m_body->addWidget(m_overview);
 }
+
+KORVANE_MODULE_SCREEN(CompanySettingsModule, PeopleFamily)
 
 } // namespace korvane

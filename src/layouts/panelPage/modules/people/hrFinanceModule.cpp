@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/people/hrFinanceModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPeopleFamily.h"
 #include "components/panelComponent/workspaceGlyphs.h"
@@ -56,5 +57,8 @@ HrCommissionModule::HrCommissionModule(WorkspaceCore &core, PeopleFamily &people
     : HrStepsScreen(core, people, commissionSpec(people), parent)
 {
 }
+
+KORVANE_MODULE_SCREEN(HrFinanceModule, PeopleFamily)
+KORVANE_MODULE_SCREEN(HrCommissionModule, PeopleFamily)
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/people/hrPdksModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPeopleFamily.h"
 #include "colors/panelStyleSheet.h"
@@ -214,5 +215,7 @@ HrPunchDialog *HrPdksModule::openPunch()
     dialog->open();
     return dialog;
 }
+
+KORVANE_MODULE_SCREEN(HrPdksModule, PeopleFamily)
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/people/memberModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPeopleFamily.h"
 #include "colors/panelStyleSheet.h"
@@ -206,5 +207,7 @@ QCoro::Task<void> MemberModule::runEntry(Json member, QString value)
             co_await confirmedController(core(), m_people, question->title, question->text, question->confirmLabel))
         co_await people->changeMemberStatus(id, value);
 }
+
+KORVANE_MODULE_SCREEN(MemberModule, PeopleFamily)
 
 } // namespace korvane

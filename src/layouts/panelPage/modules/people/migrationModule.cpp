@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/people/migrationModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPeopleFamily.h"
 #include "colors/themaColor.h"
@@ -286,5 +287,7 @@ QWidget *MigrationModule::completedStep()
     column->addLayout(buttons);
     return step;
 }
+
+KORVANE_MODULE_SCREEN(MigrationModule, PeopleFamily)
 
 } // namespace korvane

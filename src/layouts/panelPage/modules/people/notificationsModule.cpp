@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/people/notificationsModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPeopleFamily.h"
 #include "colors/panelStyleSheet.h"
@@ -238,5 +239,7 @@ InAppNotificationDialog *NotificationsModule::openNotice()
     dialog->open();
     return dialog;
 }
+
+KORVANE_MODULE_SCREEN(NotificationsModule, PeopleFamily)
 
 } // namespace korvane

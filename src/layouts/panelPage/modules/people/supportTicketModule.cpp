@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/people/supportTicketModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPeopleFamily.h"
 #include "colors/themaColor.h"
@@ -147,5 +148,7 @@ void SupportTicketModule::rebuild()
         return card;
     });
 }
+
+KORVANE_MODULE_SCREEN(SupportTicketModule, PeopleFamily)
 
 } // namespace korvane

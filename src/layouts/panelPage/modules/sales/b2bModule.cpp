@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/sales/b2bModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelSalesFamily.h"
 #include "colors/themaColor.h"
@@ -162,5 +163,7 @@ QCoro::Task<void> B2bModule::convertOrder(QString orderId)
     m_converting.remove(orderId);
     rebuild();
 }
+
+KORVANE_MODULE_SCREEN(B2bModule, SalesFamily)
 
 } // namespace korvane

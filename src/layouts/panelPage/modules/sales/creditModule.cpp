@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/sales/creditModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelSalesFamily.h"
@@ -394,5 +395,7 @@ QCoro::Task<void> CreditModule::cancelOrder(QString orderId)
 std::vector<CreditTariffCard *> CreditModule::tariffCards() const { return m_tariffs->cardsOf<CreditTariffCard>(); }
 
 std::vector<CreditOrderCard *> CreditModule::orderCards() const { return m_orders->cardsOf<CreditOrderCard>(); }
+
+KORVANE_MODULE_SCREEN(CreditModule, SalesFamily)
 
 } // namespace korvane

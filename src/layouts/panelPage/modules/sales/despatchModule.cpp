@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/sales/despatchModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelSalesFamily.h"
 #include "layouts/panelPage/modules/sales/despatchEditDialog.h"
@@ -104,5 +105,7 @@ QCoro::Task<void> DespatchModule::reverseStock(QString id)
         co_return;
     co_await sales.reverseDespatchStock(id, *reason);
 }
+
+KORVANE_MODULE_SCREEN(DespatchModule, SalesFamily)
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/sales/integrationModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelSalesFamily.h"
 #include "cli/panelCli/workspaceAddress.h"
@@ -298,5 +299,7 @@ ProviderOnboardingDialog *IntegrationModule::openOnboarding()
     dialog->open();
     return dialog;
 }
+
+KORVANE_MODULE_SCREEN(IntegrationModule, SalesFamily)
 
 } // namespace korvane

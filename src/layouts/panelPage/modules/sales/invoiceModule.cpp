@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/sales/invoiceModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelSalesFamily.h"
 #include "colors/themaColor.h"
@@ -146,5 +147,7 @@ QCoro::Task<void> InvoiceModule::startNewDraft()
     auto *dialog = new InvoiceCreateDialog(core, sales, this);
     dialog->open();
 }
+
+KORVANE_MODULE_SCREEN(InvoiceModule, SalesFamily)
 
 } // namespace korvane

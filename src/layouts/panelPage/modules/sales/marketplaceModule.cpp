@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/sales/marketplaceModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelSalesFamily.h"
 #include "components/panelComponent/panelModuleHeader.h"
@@ -224,5 +225,7 @@ void MarketplaceModule::convertOrder(const QString &orderId)
     // Started, not awaited: the running list and the orders tell the cards how it went.
     m_sales.convertMarketplaceOrderToInvoice(orderId);
 }
+
+KORVANE_MODULE_SCREEN(MarketplaceModule, SalesFamily)
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/sales/posModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelSalesFamily.h"
 #include "components/panelComponent/panelModuleHeader.h"
@@ -246,5 +247,7 @@ PosVoidDialog *PosModule::openVoid(const QString &saleId)
     dialog->open();
     return dialog;
 }
+
+KORVANE_MODULE_SCREEN(PosModule, SalesFamily)
 
 } // namespace korvane

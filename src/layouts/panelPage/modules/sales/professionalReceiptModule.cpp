@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/sales/professionalReceiptModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelSalesFamily.h"
 #include "layouts/panelPage/modules/sales/professionalReceiptEditDialog.h"
@@ -84,5 +85,7 @@ QCoro::Task<void> ProfessionalReceiptModule::reversePosting(QString id)
         co_return;
     co_await sales.reverseProfessionalReceipt(id, *reason);
 }
+
+KORVANE_MODULE_SCREEN(ProfessionalReceiptModule, SalesFamily)
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/sales/quoteModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelSalesFamily.h"
 #include "colors/themaColor.h"
@@ -155,5 +156,7 @@ QuoteConvertDialog *QuoteModule::openConvert(const QString &quoteId)
     dialog->open();
     return dialog;
 }
+
+KORVANE_MODULE_SCREEN(QuoteModule, SalesFamily)
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/sales/reconciliationModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelSalesFamily.h"
 #include "components/panelComponent/panelFormat.h"
@@ -143,5 +144,7 @@ QCoro::Task<void> ReconciliationModule::reject(QString id)
         co_return;
     co_await sales.respondReconciliation(id, QStringLiteral("REJECTED"), *reason);
 }
+
+KORVANE_MODULE_SCREEN(ReconciliationModule, SalesFamily)
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/stock/fieldServiceModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelStockFamily.h"
 #include "components/panelComponent/panelPrimaryButton.h"
@@ -109,5 +110,7 @@ FieldServiceDetailDialog *FieldServiceModule::openDetail(const QString &jobId)
 {
     return openedDetail<FieldServiceDetailDialog>(jobId, m_stock);
 }
+
+KORVANE_MODULE_SCREEN(FieldServiceModule, StockFamily)
 
 } // namespace korvane

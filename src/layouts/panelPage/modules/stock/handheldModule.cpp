@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/stock/handheldModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelStockFamily.h"
 #include "components/panelComponent/panelPrimaryButton.h"
@@ -379,5 +380,7 @@ void HandheldModule::refresh()
     m_stock.loadHandheldDevices();
     m_stock.loadHandheldSessions();
 }
+
+KORVANE_MODULE_SCREEN(HandheldModule, StockFamily)
 
 } // namespace korvane

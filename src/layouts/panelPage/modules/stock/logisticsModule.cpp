@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/stock/logisticsModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelStockFamily.h"
 #include "components/panelComponent/panelPrimaryButton.h"
@@ -102,5 +103,7 @@ RouteDetailDialog *LogisticsModule::openDetail(const QString &routeId)
     // The manage right as it is now: the detail follows it for as long as it is open.
     return openedDetail<RouteDetailDialog>(routeId, m_stock);
 }
+
+KORVANE_MODULE_SCREEN(LogisticsModule, StockFamily)
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/stock/materialUsageModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelStockFamily.h"
@@ -155,5 +156,7 @@ QCoro::Task<void> MaterialUsageModule::reverse(QString usageId)
     StockFamily &stock = m_stock;
     co_await stock.reverseMaterialUsage(usageId, *reason, std::move(held));
 }
+
+KORVANE_MODULE_SCREEN(MaterialUsageModule, StockFamily)
 
 } // namespace korvane

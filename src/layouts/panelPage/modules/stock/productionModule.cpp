@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/stock/productionModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelStockFamily.h"
 #include "components/panelComponent/panelModuleHeader.h"
@@ -256,5 +257,7 @@ ProductionShiftDialog *ProductionModule::openShift()
     dialog->open();
     return dialog;
 }
+
+KORVANE_MODULE_SCREEN(ProductionModule, StockFamily)
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/stock/qualityModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelStockFamily.h"
@@ -115,5 +116,7 @@ QualityDetailDialog *QualityModule::openDetail(const QString &inspectionId)
     dialog->open();
     return dialog;
 }
+
+KORVANE_MODULE_SCREEN(QualityModule, StockFamily)
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/stock/stockModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelStockFamily.h"
 #include "colors/themaColor.h"
@@ -420,5 +421,7 @@ void StockModule::chooseTab(const QString &tab)
 }
 
 StockMovementDialog *StockModule::openMovement() { return openStockMovementIfReady(core(), this, false); }
+
+KORVANE_MODULE_SCREEN(StockModule, StockFamily)
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/stock/subcontractModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelStockFamily.h"
 #include "components/panelComponent/panelPrimaryButton.h"
@@ -107,5 +108,7 @@ SubcontractDetailDialog *SubcontractModule::openDetail(const QString &subcontrac
 {
     return openedDetail<SubcontractDetailDialog>(subcontractId, m_stock);
 }
+
+KORVANE_MODULE_SCREEN(SubcontractModule, StockFamily)
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/stock/warehouseModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelStockFamily.h"
 #include "colors/themaColor.h"
@@ -187,5 +188,7 @@ void WarehouseModule::openStock(const Json &warehouse)
     auto *dialog = new WarehouseStockDialog(core(), warehouse, this);
     dialog->open();
 }
+
+KORVANE_MODULE_SCREEN(WarehouseModule, StockFamily)
 
 } // namespace korvane

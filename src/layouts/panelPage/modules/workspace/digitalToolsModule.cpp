@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/workspace/digitalToolsModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
@@ -395,5 +396,7 @@ void DigitalToolModule::changeEvent(QEvent *event)
         applyToolbarLook();
     }
 }
+
+KORVANE_MODULE_SCREEN(DigitalToolModule, WorkspaceCore)
 
 } // namespace korvane

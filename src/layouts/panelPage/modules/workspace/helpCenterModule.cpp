@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/workspace/helpCenterModule.h"
 
+#include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
@@ -370,5 +371,7 @@ void HelpCenterModule::rebuildArticles()
     for (int index : found)
         articles->addWidget(new HelpArticleCard(helpArticles()[size_t(index)], p.articles));
 }
+
+KORVANE_MODULE_SCREEN(HelpCenterModule, WorkspaceCore)
 
 } // namespace korvane

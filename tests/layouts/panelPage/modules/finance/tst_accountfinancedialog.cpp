@@ -69,9 +69,9 @@ struct FinanceFixture : ModuleTestFixture
         server.on("GET", apiRoute(kMovementsRoute), envelopeOk(movements));
     }
 
-    AccountFinanceDialog *open(const Json &account)
+    AccountFinanceDialog *open(const Json &account, AccountFinanceServices services = {})
     {
-        dialog = new AccountFinanceDialog(panel->core(), panel->finance(), account, &host);
+        dialog = new AccountFinanceDialog(panel->core(), panel->finance(), account, &host, std::move(services));
         dialog->open();
         return dialog;
     }
@@ -408,8 +408,7 @@ void TestAccountFinanceDialog::cashMovementReloads()
     QFETCH(int, movementReads);
     QFETCH(int, statementReads);
     // The cash and statement screens stand in as what they answer; the reads are real.
-    AccountFinanceExtensions &extensions = AccountFinanceExtensions::instance();
-    const AccountFinanceExtensions saved = extensions;
+    AccountFinanceServices extensions;
     QList<bool> asked;
     int statements = 0;
     extensions.openCashMovement = [&](WorkspaceCore &, FinanceFamily &, QWidget *, Json, bool isCollection) -> QCoro::Task<bool> {
@@ -422,7 +421,7 @@ void TestAccountFinanceDialog::cashMovementReloads()
     };
     FinanceFixture f;
     f.serve(balanceData(10, "RECEIVABLE"), page(20, 0, 57, true));
-    f.open(account());
+    f.open(account(), extensions);
     QVERIFY(waitUntil([&] { return f.loaded(); }));
     f.dialog->changeTab(1);
     f.dialog->nextPage();
@@ -438,7 +437,6 @@ void TestAccountFinanceDialog::cashMovementReloads()
     QCOMPARE(f.queryOf(kMovementsRoute, movementReads - 1).value(1),
              recorded ? QStringLiteral("offset=0") : QStringLiteral("offset=20"));
     QCOMPARE(statements, statementReads);
-    extensions = saved;
 }
 
 void TestAccountFinanceDialog::longTextsCut_data()

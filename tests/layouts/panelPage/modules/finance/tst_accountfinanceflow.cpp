@@ -13,6 +13,7 @@
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
 #include "layouts/panelPage/modules/finance/accountStatementView.h"
 #include "layouts/panelPage/modules/finance/cashMovementDialog.h"
+#include "layouts/panelPage/panelShell.h"
 #include "support/testEntry.h"
 
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <memory>
 
 namespace tst_accountfinanceflow {
 
@@ -54,9 +56,6 @@ struct FlowFixture : ModuleTestFixture
 {
     FlowFixture() : ModuleTestFixture(kAllAccountRights)
     {
-        installAccountStatementView();
-        AccountFinanceExtensions::instance().openCashMovement = &AccountCashMovementDialog::ask;
-        AccountStatementServices &services = AccountStatementServices::instance();
         services.pdfPause = std::chrono::milliseconds(0);
         services.fileChooser = &chooser;
         services.confirmer = &replaceConfirmer;
@@ -77,13 +76,12 @@ struct FlowFixture : ModuleTestFixture
     ~FlowFixture()
     {
         delete module.data();
-        AccountStatementServices::instance() = AccountStatementServices();
-        AccountFinanceExtensions::instance().openCashMovement = nullptr;
     }
 
     AccountModule *openAccounts()
     {
-        module = showOnPage(new AccountModule(panel->core(), panel->finance(), *panel->core().moduleByKey(QStringLiteral("cari"))), host.size());
+        module = showOnPage(new AccountModule(panel->core(), panel->finance(), *panel->core().moduleByKey(QStringLiteral("cari")),
+                                              nullptr, services), host.size());
         return module;
     }
 
@@ -98,6 +96,8 @@ struct FlowFixture : ModuleTestFixture
     RecordingConfirmer replaceConfirmer; // asked before a file is replaced
     ScriptedDatePicker picker;
     QPointer<AccountModule> module;
+    // What the workspace hands the accounts screen, with the file chooser and the confirmer of the test.
+    AccountFinanceServices services = accountFinanceServices();
 };
 
 } // namespace
@@ -109,6 +109,7 @@ private Q_SLOTS:
     void initTestCase();
     void collectionThenStatementPdf_data();
     void collectionThenStatementPdf();
+    void workspaceHandsFinanceParts();
 };
 
 void TestAccountFinanceFlow::initTestCase() { applyTheme(*qApp, themeFor(false)); }
@@ -260,6 +261,25 @@ void TestAccountFinanceFlow::collectionThenStatementPdf()
     const QString copy = QDir(testPictureFolder()).filePath(QStringLiteral("flow-%1.pdf").arg(side));
     QFile::remove(copy);
     QVERIFY(QFile::copy(written, copy));
+}
+
+// The accounts screen the workspace makes opens each account's finance with the cash movement
+// dialog and the statement tab; nothing global carries them.
+void TestAccountFinanceFlow::workspaceHandsFinanceParts()
+{
+    FlowFixture f;
+    const auto table = panelModuleScreenTable();
+    const auto row = std::find_if(table.begin(), table.end(),
+                                  [](const auto &screen) { return screen.first == QLatin1String("AccountModule"); });
+    QVERIFY(row != table.end());
+    const PanelModuleScreenContext context{*f.panel, *f.panel->core().moduleByKey(QStringLiteral("cari")),
+                                           PanelFrameKind::professional};
+    std::unique_ptr<QWidget> screen(row->second(context, &f.host));
+    auto *accounts = qobject_cast<AccountModule *>(screen.get());
+    QVERIFY(accounts);
+    QVERIFY(accounts->financeServices().openCashMovement);
+    QVERIFY(accounts->financeServices().loadStatement);
+    QVERIFY(accounts->financeServices().statementView);
 }
 
 KORVANE_TEST_MAIN(TestAccountFinanceFlow)

@@ -29,14 +29,8 @@ class TestAccountFinanceOffline : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
     void reopenedOfflineCountsOnce();
 };
-
-void TestAccountFinanceOffline::initTestCase() { installAccountStatementView(); }
-
-void TestAccountFinanceOffline::cleanupTestCase() { AccountFinanceExtensions::instance() = AccountFinanceExtensions(); }
 
 void TestAccountFinanceOffline::reopenedOfflineCountsOnce()
 {
@@ -50,7 +44,8 @@ void TestAccountFinanceOffline::reopenedOfflineCountsOnce()
     f.server.on("GET", apiRoute(kBalanceRoute), envelopeFail(503, QStringLiteral("SERVER_ERROR"), QStringLiteral("Bakımda")));
     f.server.on("GET", apiRoute(kMovementsRoute), envelopeOk(Json{{"items", Json::array()}}));
     const auto openAndRead = [&](const Json &account, bool statement) {
-        QPointer<AccountFinanceDialog> dialog = new AccountFinanceDialog(f.panel->core(), f.panel->finance(), account, &f.host);
+        QPointer<AccountFinanceDialog> dialog = new AccountFinanceDialog(f.panel->core(), f.panel->finance(), account, &f.host,
+                                                                           accountFinanceServices());
         dialog->open();
         bool loaded = waitUntil([&] { return dialog && !dialog->state().loading; });
         if (loaded && statement) {

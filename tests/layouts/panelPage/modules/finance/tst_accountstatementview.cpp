@@ -55,8 +55,6 @@ struct StatementFixture : ModuleTestFixture
 {
     StatementFixture() : ModuleTestFixture(kAllAccountRights)
     {
-        installAccountStatementView();
-        AccountStatementServices &services = AccountStatementServices::instance();
         services.pdfPause = std::chrono::milliseconds(0);
         services.fileChooser = &chooser;
         services.confirmer = &confirmer;
@@ -70,13 +68,12 @@ struct StatementFixture : ModuleTestFixture
         server.on("GET", apiRoute(kMovementsRoute), envelopeOk(Json{{"items", Json::array()}}));
         showHost();
     }
-    ~StatementFixture() { AccountStatementServices::instance() = AccountStatementServices(); }
 
     AccountFinanceDialog *open()
     {
         Json row = accountRow("a1", "Demir Yapı", "CR-0007", 700);
         row["telephone"] = "0212 555 00 00";
-        dialog = new AccountFinanceDialog(panel->core(), panel->finance(), row, &host);
+        dialog = new AccountFinanceDialog(panel->core(), panel->finance(), row, &host, services);
         dialog->open();
         waitUntil([&] { return !dialog->state().loading; });
         return dialog;
@@ -87,6 +84,8 @@ struct StatementFixture : ModuleTestFixture
     QString labelText(const char *name) const { return labelTexts(dialog->body(), QLatin1String(name)).join(u'|'); }
 
     ScriptedFileChooser chooser;
+    // What the workspace hands the finance dialog, with the test's chooser, confirmer and picker.
+    AccountFinanceServices services = accountFinanceServices();
     std::optional<AccountStatementPeriod> nextPeriod;
     std::optional<AccountStatementPeriod> shownPeriod;
     std::pair<QDate, QDate> bounds;

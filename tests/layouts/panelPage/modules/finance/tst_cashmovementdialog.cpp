@@ -54,7 +54,6 @@ struct CashFixture : ModuleTestFixture
     ~CashFixture()
     {
         delete dialog.data();
-        AccountFinanceExtensions::instance().openCashMovement = nullptr;
     }
 
     void setAccess(bool all, const QStringList &allowed)
@@ -669,10 +668,9 @@ void TestCashMovementDialog::keptOfflineReloadsFinance()
     f.serveList(kAccountsRoute, Json::array({account()}));
     awaitTask(f.panel->core().loadAccounts());
     QCOMPARE(f.panel->core().accounts.get().size(), std::size_t(1));
-    // The shell installs the dialog into the finance dialog's header.
-    PanelShell::instance();
-    QVERIFY(AccountFinanceExtensions::instance().openCashMovement);
-    QPointer<AccountFinanceDialog> finance = new AccountFinanceDialog(f.panel->core(), f.panel->finance(), account(), &f.host);
+    // The dialog in the finance dialog's header, as the workspace hands it.
+    QPointer<AccountFinanceDialog> finance =
+        new AccountFinanceDialog(f.panel->core(), f.panel->finance(), account(), &f.host, accountFinanceServices());
     finance->open();
     QVERIFY(waitUntil([&] { return !finance->state().loading; }));
     const int readsBefore = f.readsOf(kBalanceRoute);
@@ -704,8 +702,10 @@ void TestCashMovementDialog::cancelDoesNotReload()
     CashFixture f;
     f.server.on("GET", apiRoute(kBalanceRoute), envelopeOk(Json{{"balance", 0}, {"balanceSide", "CLOSED"}}));
     f.server.on("GET", apiRoute(kMovementsRoute), envelopeOk(Json{{"items", Json::array()}}));
-    AccountFinanceExtensions::instance().openCashMovement = &AccountCashMovementDialog::ask;
-    QPointer<AccountFinanceDialog> finance = new AccountFinanceDialog(f.panel->core(), f.panel->finance(), account("SUPPLIER"), &f.host);
+    AccountFinanceServices services;
+    services.openCashMovement = &AccountCashMovementDialog::ask;
+    QPointer<AccountFinanceDialog> finance =
+        new AccountFinanceDialog(f.panel->core(), f.panel->finance(), account("SUPPLIER"), &f.host, services);
     finance->open();
     QVERIFY(waitUntil([&] { return !finance->state().loading; }));
     const int reads = f.readsOf(kBalanceRoute);
