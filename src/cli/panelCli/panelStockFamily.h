@@ -224,8 +224,6 @@ public:
 private:
     // Puts this family's module loaders into the core's loader table; run once, by the constructor.
     void registerModuleLoaders();
-    QCoro::Task<void> loadStockModule();
-    QCoro::Task<void> loadWarehouseModule();
 };
 
 } // namespace korvane
