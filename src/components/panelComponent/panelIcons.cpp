@@ -31,6 +31,13 @@ QPainterPath panelPolyline(std::initializer_list<QPointF> points)
     return path;
 }
 
+QPainterPath panelPolygon(std::initializer_list<QPointF> points)
+{
+    QPainterPath path = panelPolyline(points);
+    path.closeSubpath();
+    return path;
+}
+
 namespace {
 
 QPainterPath circle(qreal cx, qreal cy, qreal r)
@@ -64,8 +71,7 @@ QPainterPath glyph(PanelIconKind kind)
         const QRectF box(5, 5, 14, 14);
         arc.arcMoveTo(box, 40);
         arc.arcTo(box, 40, 290);
-        QPainterPath head = polyline({{19.5, 4.5}, {19.5, 10.5}, {13.5, 10.5}});
-        head.closeSubpath();
+        const QPainterPath head = panelPolygon({{19.5, 4.5}, {19.5, 10.5}, {13.5, 10.5}});
         return stroked(arc, 2.2).united(head).united(stroked(head, 1.2));
     }
     case PanelIconKind::CloudOff: {
@@ -93,8 +99,7 @@ QPainterPath glyph(PanelIconKind kind)
     case PanelIconKind::ErrorCircle:
         return circle(12, 12, 10).subtracted(roundedBar(10.9, 6.4, 2.2, 7.2)).subtracted(circle(12, 16.6, 1.3));
     case PanelIconKind::Warning: {
-        QPainterPath triangle = polyline({{12, 3.2}, {21.6, 19.8}, {2.4, 19.8}});
-        triangle.closeSubpath();
+        const QPainterPath triangle = panelPolygon({{12, 3.2}, {21.6, 19.8}, {2.4, 19.8}});
         const QPainterPath rounded = triangle.united(stroked(triangle, 2.2));
         return rounded.subtracted(roundedBar(10.95, 8.8, 2.1, 6.2)).subtracted(circle(12, 17.1, 1.2));
     }

@@ -32,10 +32,11 @@ enum class PanelIconKind {
 
 QIcon panelIcon(PanelIconKind kind, const QColor &color);
 
-// Building blocks of the glyphs: a path's outline with round caps and joins, and the open
-// polyline through `points`.
+// Building blocks of the glyphs: a path's outline with round caps and joins, the open polyline
+// through `points`, and the closed outline through them.
 QPainterPath panelStroked(const QPainterPath &path, qreal width);
 QPainterPath panelPolyline(std::initializer_list<QPointF> points);
+QPainterPath panelPolygon(std::initializer_list<QPointF> points);
 
 // The one engine behind every vector glyph set: `draw` paints on a 24 × 24 grid in the colour
 // given (already faded for the disabled mode). `key` names the set.

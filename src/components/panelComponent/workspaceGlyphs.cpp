@@ -22,14 +22,6 @@ QPainterPath line(std::initializer_list<QPointF> points, qreal width = kLine)
     return stroked(panelPolyline(points), width);
 }
 
-// A closed outline through `points`.
-QPainterPath polygon(std::initializer_list<QPointF> points)
-{
-    QPainterPath path = panelPolyline(points);
-    path.closeSubpath();
-    return path;
-}
-
 QPainterPath ring(qreal cx, qreal cy, qreal r, qreal width = kLine)
 {
     QPainterPath path;
@@ -86,7 +78,7 @@ QPainterPath glyph(WorkspaceGlyph kind)
         return line({{9, 6.5}, {20, 6.5}}).united(line({{9, 12}, {20, 12}})).united(line({{9, 17.5}, {20, 17.5}}))
             .united(dot(4.8, 6.5, 1.4)).united(dot(4.8, 12, 1.4)).united(dot(4.8, 17.5, 1.4));
     case WorkspaceGlyph::Filter:
-        return stroked(polygon({{3.5, 5}, {20.5, 5}, {14, 12.5}, {14, 19.5}, {10, 17.5}, {10, 12.5}}));
+        return stroked(panelPolygon({{3.5, 5}, {20.5, 5}, {14, 12.5}, {14, 19.5}, {10, 17.5}, {10, 12.5}}));
     case WorkspaceGlyph::FilterOff:
         return glyph(WorkspaceGlyph::Filter).subtracted(line({{3, 3}, {21, 21}}, 5)).united(line({{3.5, 3.5}, {20.5, 20.5}}));
     case WorkspaceGlyph::More:
@@ -103,7 +95,7 @@ QPainterPath glyph(WorkspaceGlyph kind)
     case WorkspaceGlyph::DragHandle:
         return line({{5, 9}, {19, 9}}).united(line({{5, 15}, {19, 15}}));
     case WorkspaceGlyph::Bolt: {
-        const QPainterPath bolt = polygon({{13.5, 2.5}, {5, 13.5}, {11.5, 13.5}, {10.5, 21.5}, {19, 10.5}, {12.5, 10.5}});
+        const QPainterPath bolt = panelPolygon({{13.5, 2.5}, {5, 13.5}, {11.5, 13.5}, {10.5, 21.5}, {19, 10.5}, {12.5, 10.5}});
         return bolt.united(stroked(bolt, 1.2));
     }
     case WorkspaceGlyph::ChevronRight:

@@ -37,13 +37,6 @@ QPainterPath stroked(const QPainterPath &path, qreal width) { return panelStroke
 
 QPainterPath line(std::initializer_list<QPointF> points) { return panelPolyline(points); }
 
-QPainterPath polygon(std::initializer_list<QPointF> points)
-{
-    QPainterPath path = line(points);
-    path.closeSubpath();
-    return path;
-}
-
 QPainterPath arc(const QRectF &box, qreal start, qreal sweep)
 {
     QPainterPath path;
@@ -65,7 +58,7 @@ QPainterPath circularArrow(qreal radius, qreal width)
     const QPointF tangent(std::sin(end), std::cos(end));
     const QPointF normal(-tangent.y(), tangent.x());
     const qreal size = width * 1.9;
-    path = path.united(polygon({tip + tangent * size, tip + normal * size, tip - normal * size}));
+    path = path.united(panelPolygon({tip + tangent * size, tip + normal * size, tip - normal * size}));
     return path;
 }
 
@@ -74,7 +67,7 @@ QPainterPath glyph(ShellIcon icon)
 {
     switch (icon) {
     case ShellIcon::Play: {
-        const QPainterPath triangle = polygon({{8.5, 5.5}, {18.5, 12}, {8.5, 18.5}});
+        const QPainterPath triangle = panelPolygon({{8.5, 5.5}, {18.5, 12}, {8.5, 18.5}});
         return triangle.united(stroked(triangle, 2.2));
     }
     case ShellIcon::Plus:
@@ -84,7 +77,7 @@ QPainterPath glyph(ShellIcon icon)
             .united(stroked(line({{4, 12}, {20, 12}}), 2.2))
             .united(stroked(line({{4, 17.5}, {20, 17.5}}), 2.2));
     case ShellIcon::House: {
-        const QPainterPath house = polygon({{12, 3.5}, {21, 11.2}, {18.6, 11.2}, {18.6, 20}, {14, 20}, {14, 14.5},
+        const QPainterPath house = panelPolygon({{12, 3.5}, {21, 11.2}, {18.6, 11.2}, {18.6, 20}, {14, 20}, {14, 14.5},
                                             {10, 14.5}, {10, 20}, {5.4, 20}, {5.4, 11.2}, {3, 11.2}});
         return house.united(stroked(house, 1.0));
     }
@@ -172,7 +165,7 @@ QPainterPath glyph(ShellIcon icon)
         return agent;
     }
     case ShellIcon::Layers: {
-        const QPainterPath top = polygon({{12, 3}, {21, 9.3}, {12, 15.6}, {3, 9.3}});
+        const QPainterPath top = panelPolygon({{12, 3}, {21, 9.3}, {12, 15.6}, {3, 9.3}});
         return top.united(stroked(top, 1.2)).united(stroked(line({{3.5, 14.2}, {12, 20.2}, {20.5, 14.2}}), 2));
     }
     case ShellIcon::TouchApp: {

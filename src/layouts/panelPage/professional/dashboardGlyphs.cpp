@@ -23,12 +23,7 @@ QPainterPath line(std::initializer_list<QPointF> points)
     return stroked(panelPolyline(points));
 }
 
-QPainterPath closed(std::initializer_list<QPointF> points)
-{
-    QPainterPath path = panelPolyline(points);
-    path.closeSubpath();
-    return stroked(path);
-}
+QPainterPath closed(std::initializer_list<QPointF> points) { return stroked(panelPolygon(points)); }
 
 QPainterPath ring(qreal cx, qreal cy, qreal r)
 {

@@ -8,6 +8,7 @@
 #include "layouts/panelPage/modules/finance/accountGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
 #include "layouts/panelPage/modules/kit/formFields.h"
+#include "layouts/panelPage/modules/kit/moduleFormOptions.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -18,21 +19,10 @@ namespace {
 
 FormDialogOptions formOptions(bool create)
 {
-    FormDialogOptions options;
-    options.objectName = create ? QStringLiteral("accountCreateDialog") : QStringLiteral("accountEditDialog");
-    options.title = create ? QStringLiteral("Yeni Cari Kartı") : QStringLiteral("Cariyi Düzenle");
-    options.shape = formDialogShape(AccountFormDialog::kContentWidth, 720);
-    options.columnSpacing = 16;
-    options.fitHeight = 460;
-    options.saveLook = FormDialogOptions::SaveLook::Primary;
-    options.saveText = create ? QStringLiteral("Cariyi Oluştur") : QStringLiteral("Kaydet");
-    options.saveIcon = accountGlyph(AccountGlyph::Save, Qt::white);
-    options.saveToolTip = create ? QStringLiteral("Cariyi kaydet (Ctrl/⌘ + S)")
-                                 : QStringLiteral("Değişiklikleri kaydet (Ctrl/⌘ + S)");
-    options.saveName = QStringLiteral("accountFormSave");
-    options.cancelName = QStringLiteral("accountFormCancel");
-    options.styleSheet = accountStyleSheet;
-    return options;
+    return recordFormOptions({create, QStringLiteral("account"), QStringLiteral("Yeni Cari Kartı"),
+                              QStringLiteral("Cariyi Düzenle"), QStringLiteral("Cariyi Oluştur"),
+                              QStringLiteral("Cariyi kaydet (Ctrl/⌘ + S)"), AccountFormDialog::kContentWidth, 460,
+                              accountGlyph(AccountGlyph::Save, Qt::white), accountStyleSheet});
 }
 
 } // namespace

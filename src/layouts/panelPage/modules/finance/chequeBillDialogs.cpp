@@ -10,6 +10,7 @@
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/kit/pickRequests.h"
+#include "layouts/panelPage/modules/kit/entryFormOptions.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -58,19 +59,10 @@ int historyHeight(std::size_t events) { return std::clamp(170 + 52 * int(events)
 
 FormDialogOptions editOptions(bool creating)
 {
-    FormDialogOptions options;
-    options.objectName = QStringLiteral("chequeBillEditDialog");
-    options.title = creating ? QStringLiteral("Yeni Çek / Senet") : QStringLiteral("Çek / Senet Düzenle");
-    options.shape = {728, 860, 14, 20, true};
-    options.contentMinWidth = 600;
-    options.formRightMargin = 8;
-    options.saveText = kSaveText;
-    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
-    options.saveName = QStringLiteral("chequeBillSave");
-    options.cancelName = QStringLiteral("chequeBillCancel");
-    options.styleSheet = moduleStyleSheet;
-    options.cancelAsks = false; // "Vazgeç" closes the dialog without result
-    return options;
+    // "Vazgeç" closes the dialog without result.
+    return recordSheetOptions({QStringLiteral("chequeBillEditDialog"),
+                               creating ? QStringLiteral("Yeni Çek / Senet") : QStringLiteral("Çek / Senet Düzenle"), 728,
+                               860, 600, kSaveText, QStringLiteral("chequeBillSave"), QStringLiteral("chequeBillCancel")});
 }
 
 } // namespace
@@ -359,20 +351,13 @@ namespace {
 
 FormDialogOptions statusOptions()
 {
-    FormDialogOptions options;
-    options.objectName = QStringLiteral("chequeBillStatusDialog");
-    options.title = QStringLiteral("Durum Değiştir");
-    options.shape = {548, 480, 14, 20, true};
-    options.contentMinWidth = 440;
-    options.formRightMargin = 8;
+    FormDialogOptions options = recordSheetOptions({QStringLiteral("chequeBillStatusDialog"),
+                                                    QStringLiteral("Durum Değiştir"), 548, 480, 440, kApplyText,
+                                                    QStringLiteral("chequeBillStatusApply"),
+                                                    QStringLiteral("chequeBillStatusCancel")});
     options.buttonSpacing = 14;
-    options.saveText = kApplyText;
     options.busyText = QStringLiteral("İşleniyor...");
     options.saveIcon = moduleGlyph(ModuleGlyph::CheckCircle, Qt::white);
-    options.saveName = QStringLiteral("chequeBillStatusApply");
-    options.cancelName = QStringLiteral("chequeBillStatusCancel");
-    options.styleSheet = moduleStyleSheet;
-    options.cancelAsks = false;
     options.keyboardShortcuts = false;
     options.lockTexts = false; // the note stays editable; the choice waits
     return options;

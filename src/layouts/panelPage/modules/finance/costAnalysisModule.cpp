@@ -60,15 +60,7 @@ QIcon costGlyph(CostGlyph glyph, const QColor &color)
                 }
             }
         } else {
-            path.moveTo(3, 8);
-            path.lineTo(7, 8);
-            path.lineTo(9, 5);
-            path.lineTo(15, 5);
-            path.lineTo(17, 8);
-            path.lineTo(21, 8);
-            path.lineTo(21, 19);
-            path.lineTo(3, 19);
-            path.closeSubpath();
+            path = panelPolygon({{3, 8}, {7, 8}, {9, 5}, {15, 5}, {17, 8}, {21, 8}, {21, 19}, {3, 19}});
             path.addEllipse(QPointF(12, 13), 3.5, 3.5);
         }
         painter.drawPath(path);

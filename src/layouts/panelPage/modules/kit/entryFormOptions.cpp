@@ -18,4 +18,12 @@ FormDialogOptions entryFormOptions(const EntryFormSpec &spec)
     return options;
 }
 
+FormDialogOptions recordSheetOptions(const EntryFormSpec &spec)
+{
+    FormDialogOptions options = entryFormOptions(spec);
+    options.formRightMargin = 8;
+    options.outsideClick = FormDialogOptions::OutsideClick::Closes;
+    return options;
+}
+
 } // namespace korvane

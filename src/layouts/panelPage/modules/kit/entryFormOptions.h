@@ -25,4 +25,8 @@ struct EntryFormSpec
 };
 FormDialogOptions entryFormOptions(const EntryFormSpec &spec);
 
+// The same card for a record's edit form, which a click beside the card closes and whose fields
+// keep 8 of room for the scroll bar.
+FormDialogOptions recordSheetOptions(const EntryFormSpec &spec);
+
 } // namespace korvane

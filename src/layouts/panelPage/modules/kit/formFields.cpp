@@ -50,6 +50,9 @@ PanelTextField *formTextField(const FormFieldSpec &spec, QWidget *parent)
     options.obscureText = spec.masked;
     options.suffixText = spec.suffix;
     options.maxLines = spec.lines;
+    options.enabled = spec.enabled;
+    options.helperText = spec.helper;
+    options.keyboardType = spec.keyboard;
     if (spec.number)
         options.keyboardType = PanelKeyboardType::number;
     else if (spec.maxLength > 0)

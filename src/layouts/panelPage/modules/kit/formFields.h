@@ -4,12 +4,14 @@
 // titled form of a given width whose "Vazgeç" closes at once and whose outside click closes only
 // while nothing is on its way — and their named text fields and captioned dropdowns.
 
+#include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QString>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -44,6 +46,9 @@ struct FormFieldSpec
     QString suffix;
     int lines = 1;
     int maxLength = 0; // > 0: longer text, typed or pasted, is cut to this many characters
+    bool enabled = true;
+    QString helper; // the line under the field
+    std::optional<PanelKeyboardType> keyboard; // the keyboard a text field shows (`number` wins)
 };
 PanelTextField *formTextField(const FormFieldSpec &spec, QWidget *parent);
 

@@ -39,4 +39,22 @@ FormDialogOptions moduleFormOptions(const QString &objectName, const QString &ti
     return options;
 }
 
+FormDialogOptions recordFormOptions(const RecordFormSpec &spec)
+{
+    FormDialogOptions options;
+    options.objectName = spec.prefix + (spec.create ? QStringLiteral("CreateDialog") : QStringLiteral("EditDialog"));
+    options.title = spec.create ? spec.createTitle : spec.editTitle;
+    options.shape = formDialogShape(spec.contentWidth, 720);
+    options.columnSpacing = 16;
+    options.fitHeight = spec.fitHeight;
+    options.saveLook = FormDialogOptions::SaveLook::Primary;
+    options.saveText = spec.create ? spec.createSaveText : QStringLiteral("Kaydet");
+    options.saveIcon = spec.saveIcon;
+    options.saveToolTip = spec.create ? spec.createSaveToolTip : QStringLiteral("Değişiklikleri kaydet (Ctrl/⌘ + S)");
+    options.saveName = spec.prefix + QStringLiteral("FormSave");
+    options.cancelName = spec.prefix + QStringLiteral("FormCancel");
+    options.styleSheet = spec.styleSheet;
+    return options;
+}
+
 } // namespace korvane

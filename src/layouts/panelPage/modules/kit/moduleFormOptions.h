@@ -30,4 +30,22 @@ FormDialogOptions moduleFormOptions(const ModuleFormSpec &spec);
 FormDialogOptions moduleFormOptions(const QString &objectName, const QString &title, const QString &saveText,
                                     const QString &namePrefix);
 
+// The create and edit forms of one kind of record card: "<prefix>CreateDialog" or
+// "<prefix>EditDialog", the panel's primary save button reading `createSaveText` or "Kaydet",
+// its tooltip naming Ctrl/⌘ + S, and the buttons "<prefix>FormSave" and "<prefix>FormCancel".
+struct RecordFormSpec
+{
+    bool create = true;
+    QString prefix;
+    QString createTitle;
+    QString editTitle;
+    QString createSaveText;    // "Cariyi Oluştur"
+    QString createSaveToolTip; // "Cariyi kaydet (Ctrl/⌘ + S)"
+    int contentWidth = 0;
+    int fitHeight = 0;
+    QIcon saveIcon;
+    std::function<QString(const QWidget *dialog)> styleSheet;
+};
+FormDialogOptions recordFormOptions(const RecordFormSpec &spec);
+
 } // namespace korvane

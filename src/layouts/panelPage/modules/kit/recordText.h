@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace korvane {
 
 // The member's text as the record holds it; "" when missing.
@@ -19,6 +21,19 @@ inline QString recordCodeOr(const Json &record, const char *key, const QString &
 {
     const QString code = recordMemberText(record, key).trimmed();
     return code.isEmpty() ? fallback : code;
+}
+
+// The elements of the record's list member, one that is no object taken as an empty record; none
+// when the member holds no list.
+inline std::vector<Json> recordObjects(const Json &record, const char *key)
+{
+    std::vector<Json> objects;
+    const Json &list = jsonMember(record, key);
+    if (!list.is_array())
+        return objects;
+    for (const Json &element : list)
+        objects.push_back(element.is_object() ? element : Json::object());
+    return objects;
 }
 
 } // namespace korvane

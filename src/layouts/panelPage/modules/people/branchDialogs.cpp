@@ -6,6 +6,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/bareColumn.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/entryFormOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,19 +67,11 @@ PanelResponsiveFields *two(QWidget *first, QWidget *second, QWidget *parent)
 
 FormDialogOptions editOptions(bool creating)
 {
-    FormDialogOptions options;
-    options.objectName = QStringLiteral("branchEditDialog");
-    options.title = creating ? QStringLiteral("Yeni Şube") : QStringLiteral("Şubeyi Düzenle");
-    options.shape = {760, 860, 14, 20, true};
-    options.contentMinWidth = 300;
-    options.formRightMargin = 8;
-    options.saveText = creating ? QStringLiteral("Şubeyi Oluştur") : QStringLiteral("Değişiklikleri Kaydet");
-    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
-    options.saveName = QStringLiteral("branchSave");
-    options.cancelName = QStringLiteral("branchCancel");
-    options.styleSheet = moduleStyleSheet;
-    options.cancelAsks = false; // "Vazgeç" closes the dialog
-    return options;
+    // "Vazgeç" closes the dialog.
+    return recordSheetOptions({QStringLiteral("branchEditDialog"),
+                               creating ? QStringLiteral("Yeni Şube") : QStringLiteral("Şubeyi Düzenle"), 760, 860, 300,
+                               creating ? QStringLiteral("Şubeyi Oluştur") : QStringLiteral("Değişiklikleri Kaydet"),
+                               QStringLiteral("branchSave"), QStringLiteral("branchCancel")});
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/watchedFields.h"
@@ -64,12 +65,7 @@ QPixmap branchGlyph(bool headOffice, const QColor &color, qreal ratio)
         }
         painter.drawRect(QRectF(10.5, 17, 3, 4));
     } else {
-        QPainterPath awning;
-        awning.moveTo(3, 9);
-        awning.lineTo(5, 4);
-        awning.lineTo(19, 4);
-        awning.lineTo(21, 9);
-        awning.closeSubpath();
+        const QPainterPath awning = panelPolygon({{3, 9}, {5, 4}, {19, 4}, {21, 9}});
         painter.drawPath(awning);
         for (const qreal x : {7.5, 12.0, 16.5})
             painter.drawArc(QRectF(x - 4.5, 6.5, 4.5, 5), 180 * 16, 180 * 16);

@@ -14,6 +14,7 @@
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/watchedFields.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/kit/entryFormOptions.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -80,20 +81,11 @@ PanelResponsiveFields *two(QWidget *first, QWidget *second, QWidget *parent)
 
 FormDialogOptions editOptions()
 {
-    FormDialogOptions options;
-    options.objectName = QStringLiteral("companyEditDialog");
-    options.title = QStringLiteral("Firma Bilgilerini Düzenle");
-    options.shape = {760, 820, 14, 20, true};
-    options.contentMinWidth = 300;
-    options.formRightMargin = 8;
-    options.saveText = QStringLiteral("Kaydet");
-    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
-    options.saveName = QStringLiteral("companySave");
-    options.cancelName = QStringLiteral("companyCancel");
-    options.styleSheet = moduleStyleSheet;
-    options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
     // "Vazgeç" closes; the dialog has no keyboard shortcuts.
-    options.cancelAsks = false;
+    FormDialogOptions options =
+        recordSheetOptions({QStringLiteral("companyEditDialog"), QStringLiteral("Firma Bilgilerini Düzenle"), 760, 820,
+                            300, QStringLiteral("Kaydet"), QStringLiteral("companySave"), QStringLiteral("companyCancel")});
+    options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
     options.keyboardShortcuts = false;
     return options;
 }

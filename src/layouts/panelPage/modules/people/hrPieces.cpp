@@ -24,13 +24,9 @@ FormDialogOptions hrFormOptions(const QString &objectName, const QString &title,
 PanelTextField *hrTextField(const char *name, const QString &label, QWidget *parent, const QString &hint,
                             bool required, bool enabled, int lines)
 {
-    PanelTextFieldOptions options;
-    options.label = label;
-    options.hint = hint;
-    options.required = required;
-    options.enabled = enabled;
-    options.maxLines = lines;
-    return namedTextField(QString::fromLatin1(name), options, parent);
+    return formTextField({.name = name, .label = label, .hint = hint, .required = required, .lines = lines,
+                          .enabled = enabled},
+                         parent);
 }
 
 PanelResponsiveFields *hrFieldRow(std::vector<QWidget *> fields, QWidget *parent)

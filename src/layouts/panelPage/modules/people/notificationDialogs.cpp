@@ -24,14 +24,9 @@ PanelTextField *notificationField(const char *objectName, const QString &label, 
                                   int lines, bool required, const QString &helper,
                                   std::optional<PanelKeyboardType> keyboard)
 {
-    PanelTextFieldOptions options;
-    options.label = label;
-    options.hint = hint;
-    options.maxLines = lines;
-    options.required = required;
-    options.helperText = helper;
-    options.keyboardType = keyboard;
-    return namedTextField(QString::fromLatin1(objectName), options, parent);
+    return formTextField({.name = objectName, .label = label, .hint = hint, .required = required, .lines = lines,
+                          .helper = helper, .keyboard = keyboard},
+                         parent);
 }
 
 FormDialogOptions notificationFormOptions(const QString &objectName, const QString &title, int width,

@@ -87,10 +87,8 @@ FieldServiceCardTexts fieldServiceCardTexts(const Json &job)
 
 FieldServiceDetailTexts fieldServiceDetailTexts(const Json &job)
 {
-    FieldServiceDetailTexts texts;
-    texts.status = recordMemberText(job, "status");
-    texts.title = panelValue(jsonMember(job, "code")) + QStringLiteral(" • ") + panelValue(jsonMember(job, "title"));
-    texts.chip = panelCodeLabel(fieldServiceStatuses(), texts.status);
+    FieldServiceDetailTexts texts =
+        routeDetailWithHead<FieldServiceDetailTexts>(job, "title", fieldServiceStatuses());
     texts.facts = {QStringLiteral("Cari: ") + panelValue(jsonMember(job, "accountName")),
                    QStringLiteral("Öncelik: ") + panelCodeLabel(fieldServicePriorities(), jsonMember(job, "priority"))};
     if (!jsonText(jsonMember(job, "scheduledStart")).empty())
@@ -100,35 +98,27 @@ FieldServiceDetailTexts fieldServiceDetailTexts(const Json &job)
     if (shownText(jsonMember(job, "description")))
         texts.description = QStringLiteral("Açıklama: ") + panelValue(jsonMember(job, "description"));
 
-    const Json &tasks = jsonMember(job, "tasks");
-    if (tasks.is_array()) {
-        for (const Json &element : tasks) {
-            const Json task = element.is_object() ? element : Json::object();
-            FieldServiceTaskLine line;
-            line.id = routeRecordId(task);
-            line.title = panelValue(jsonMember(task, "title"), QStringLiteral("Görev"));
-            line.status = recordMemberText(task, "status");
-            if (line.status.isEmpty())
-                line.status = QStringLiteral("PENDING");
-            line.done = line.status == QLatin1String("DONE");
-            line.subtitle = (jsonMember(task, "required") == Json(true) ? QStringLiteral("Zorunlu")
-                                                                         : QStringLiteral("Opsiyonel"))
-                            + QStringLiteral(" • ") + panelCodeLabel(fieldServiceTaskStatuses(), line.status);
-            texts.tasks.push_back(std::move(line));
-        }
+    for (const Json &task : recordObjects(job, "tasks")) {
+        FieldServiceTaskLine line;
+        line.id = routeRecordId(task);
+        line.title = panelValue(jsonMember(task, "title"), QStringLiteral("Görev"));
+        line.status = recordMemberText(task, "status");
+        if (line.status.isEmpty())
+            line.status = QStringLiteral("PENDING");
+        line.done = line.status == QLatin1String("DONE");
+        line.subtitle = (jsonMember(task, "required") == Json(true) ? QStringLiteral("Zorunlu")
+                                                                     : QStringLiteral("Opsiyonel"))
+                        + QStringLiteral(" • ") + panelCodeLabel(fieldServiceTaskStatuses(), line.status);
+        texts.tasks.push_back(std::move(line));
     }
-    const Json &parts = jsonMember(job, "parts");
-    if (parts.is_array()) {
-        for (const Json &element : parts) {
-            const Json part = element.is_object() ? element : Json::object();
-            FieldServicePartLine line;
-            line.id = routeRecordId(part);
-            line.title = panelValue(jsonMember(part, "productName"), QStringLiteral("Parça"));
-            line.reversed = recordMemberText(part, "status") == QLatin1String("REVERSED");
-            line.subtitle = panelNumber(jsonMember(part, "quantity")) + QStringLiteral(" • ")
-                            + (line.reversed ? QStringLiteral("Geri Alındı") : QStringLiteral("Stoktan Kullanıldı"));
-            texts.parts.push_back(std::move(line));
-        }
+    for (const Json &part : recordObjects(job, "parts")) {
+        FieldServicePartLine line;
+        line.id = routeRecordId(part);
+        line.title = panelValue(jsonMember(part, "productName"), QStringLiteral("Parça"));
+        line.reversed = recordMemberText(part, "status") == QLatin1String("REVERSED");
+        line.subtitle = panelNumber(jsonMember(part, "quantity")) + QStringLiteral(" • ")
+                        + (line.reversed ? QStringLiteral("Geri Alındı") : QStringLiteral("Stoktan Kullanıldı"));
+        texts.parts.push_back(std::move(line));
     }
     return texts;
 }

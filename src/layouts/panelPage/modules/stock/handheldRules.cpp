@@ -21,18 +21,6 @@ const Json &mapOr(const Json &record, const char *key)
     return value.is_object() ? value : empty;
 }
 
-// The entries of a list member, each one that is not a map taken as an empty record.
-std::vector<Json> entriesOf(const Json &record, const char *key)
-{
-    std::vector<Json> entries;
-    const Json &list = jsonMember(record, key);
-    if (!list.is_array())
-        return entries;
-    for (const Json &entry : list)
-        entries.push_back(entry.is_object() ? entry : Json::object());
-    return entries;
-}
-
 } // namespace
 
 // ---- Lists ----
@@ -93,7 +81,7 @@ HandheldSessionTexts handheldSessionTexts(const Json &session)
     texts.chip = texts.status.isEmpty() ? QString() : panelCodeLabel(handheldSessionStatuses(), texts.status);
     texts.warehouse = QStringLiteral("Depo: ") + panelValue(jsonMember(session, "warehouseName"));
     texts.device = QStringLiteral("Cihaz: ") + panelValue(jsonMember(session, "deviceName"), QStringLiteral("Bağlı değil"));
-    for (const Json &scan : entriesOf(session, "scans")) {
+    for (const Json &scan : recordObjects(session, "scans")) {
         HandheldScanLine line;
         line.number = QStringLiteral("#") + panelValue(jsonMember(scan, "sequenceNo"));
         line.title = panelValue(jsonMember(scan, "productName"), QStringLiteral("Ürün"));
@@ -102,7 +90,7 @@ HandheldSessionTexts handheldSessionTexts(const Json &session)
         texts.scans.push_back(std::move(line));
     }
     texts.scansHeading = QStringLiteral("Taramalar (%1)").arg(texts.scans.size());
-    for (const Json &posting : entriesOf(session, "postings")) {
+    for (const Json &posting : recordObjects(session, "postings")) {
         HandheldPostingLine line;
         line.id = routeRecordId(posting);
         line.status = recordMemberText(posting, "status");

@@ -69,13 +69,7 @@ void drawFlag(QPainter *painter, const QColor &ink)
 {
     painter->setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap));
     painter->drawLine(QPointF(6, 4), QPointF(6, 21));
-    QPainterPath cloth;
-    cloth.moveTo(6.5, 4.5);
-    cloth.lineTo(18.5, 4.5);
-    cloth.lineTo(15.5, 8.5);
-    cloth.lineTo(18.5, 12.5);
-    cloth.lineTo(6.5, 12.5);
-    cloth.closeSubpath();
+    const QPainterPath cloth = panelPolygon({{6.5, 4.5}, {18.5, 4.5}, {15.5, 8.5}, {18.5, 12.5}, {6.5, 12.5}});
     painter->setPen(Qt::NoPen);
     painter->setBrush(ink);
     painter->drawPath(cloth);

@@ -100,29 +100,22 @@ RouteCardTexts routeCardTexts(const Json &route)
 
 RouteDetailTexts routeDetailTexts(const Json &route)
 {
-    RouteDetailTexts texts;
-    texts.status = recordMemberText(route, "status");
-    texts.title = panelValue(jsonMember(route, "code")) + QStringLiteral(" • ") + panelValue(jsonMember(route, "name"));
-    texts.chip = panelCodeLabel(logisticsRouteStatuses(), texts.status);
+    RouteDetailTexts texts = routeDetailWithHead<RouteDetailTexts>(route, "name", logisticsRouteStatuses());
     texts.date = QStringLiteral("Tarih: ") + panelDateOnly(jsonMember(route, "routeDate"));
     texts.vehicle = QStringLiteral("Araç: ") + panelValue(jsonMember(route, "vehiclePlate"));
     texts.driver = QStringLiteral("Sürücü: ") + panelValue(jsonMember(route, "driverName"));
-    const Json &stops = jsonMember(route, "stops");
-    if (stops.is_array()) {
-        for (const Json &element : stops) {
-            const Json stop = element.is_object() ? element : Json::object();
-            RouteStopLine line;
-            line.id = routeRecordId(stop);
-            line.sequence = panelValue(jsonMember(stop, "sequenceNo"));
-            line.title = panelValue(jsonMember(stop, "title"), QStringLiteral("Durak"));
-            line.detail = panelCodeLabel(logisticsStopTypes(), jsonMember(stop, "stopType")) + QStringLiteral(" • ")
-                          + panelValue(jsonMember(stop, "addressText"), QStringLiteral("Adres yok"));
-            line.status = recordMemberText(stop, "status");
-            if (line.status.isEmpty())
-                line.status = QStringLiteral("PENDING");
-            line.statusText = panelCodeLabel(logisticsStopStatuses(), line.status);
-            texts.stops.push_back(std::move(line));
-        }
+    for (const Json &stop : recordObjects(route, "stops")) {
+        RouteStopLine line;
+        line.id = routeRecordId(stop);
+        line.sequence = panelValue(jsonMember(stop, "sequenceNo"));
+        line.title = panelValue(jsonMember(stop, "title"), QStringLiteral("Durak"));
+        line.detail = panelCodeLabel(logisticsStopTypes(), jsonMember(stop, "stopType")) + QStringLiteral(" • ")
+                      + panelValue(jsonMember(stop, "addressText"), QStringLiteral("Adres yok"));
+        line.status = recordMemberText(stop, "status");
+        if (line.status.isEmpty())
+            line.status = QStringLiteral("PENDING");
+        line.statusText = panelCodeLabel(logisticsStopStatuses(), line.status);
+        texts.stops.push_back(std::move(line));
     }
     texts.heading = QStringLiteral("Duraklar (%1)").arg(qsizetype(texts.stops.size()));
     return texts;

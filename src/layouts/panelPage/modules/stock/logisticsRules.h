@@ -5,8 +5,11 @@
 // offers and which results a stop's exact status offers, and the bodies of a new route and of an
 // added stop with the checks that come before them.
 
+#include "components/panelComponent/panelCodeLabels.h"
+#include "components/panelComponent/panelFormat.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/recordText.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -25,6 +28,18 @@ std::vector<FormChoice> routeStatusFilterChoices();
 
 // A record's `id` as text, "" when it has none (such a record is shown but offers nothing).
 QString routeRecordId(const Json &record);
+
+// The texts of a route's or a job's detail with their head filled: `status` as received, `title`
+// "code • <nameKey>" ("-" for each missing) and `chip` the status's label in `statuses`.
+template<typename Texts>
+Texts routeDetailWithHead(const Json &record, const char *nameKey, const PanelCodeTable &statuses)
+{
+    Texts texts;
+    texts.status = recordMemberText(record, "status");
+    texts.title = panelValue(jsonMember(record, "code")) + QStringLiteral(" • ") + panelValue(jsonMember(record, nameKey));
+    texts.chip = panelCodeLabel(statuses, texts.status);
+    return texts;
+}
 
 struct RouteCardTexts
 {

@@ -60,12 +60,7 @@ QIcon materialQualityGlyph(MaterialQualityGlyph glyph, const QColor &color)
         return panelGlyphIcon(QStringLiteral("materialSweep"), [](QPainter *painter, const QColor &ink) {
             painter->setPen(strokePen(ink));
             painter->drawLine(QPointF(15, 3), QPointF(10, 12));
-            QPainterPath head;
-            head.moveTo(6.5, 11);
-            head.lineTo(13.5, 14);
-            head.lineTo(11, 20);
-            head.lineTo(3.5, 17);
-            head.closeSubpath();
+            const QPainterPath head = panelPolygon({{6.5, 11}, {13.5, 14}, {11, 20}, {3.5, 17}});
             painter->setBrush(ink);
             painter->drawPath(head);
             painter->setPen(Qt::NoPen);

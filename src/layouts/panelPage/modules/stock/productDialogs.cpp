@@ -6,6 +6,7 @@
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/moduleFormOptions.h"
 
 #include <QComboBox>
 #include <QVBoxLayout>
@@ -20,22 +21,12 @@ constexpr int kPairBreakpoint = 520;
 
 FormDialogOptions formOptions(bool create)
 {
-    FormDialogOptions options;
-    options.objectName = create ? QStringLiteral("productCreateDialog") : QStringLiteral("productEditDialog");
-    options.title = create ? QStringLiteral("Yeni Ürün / Stok Kartı") : QStringLiteral("Ürünü Düzenle");
+    FormDialogOptions options = recordFormOptions(
+        {create, QStringLiteral("product"), QStringLiteral("Yeni Ürün / Stok Kartı"), QStringLiteral("Ürünü Düzenle"),
+         QStringLiteral("Ürünü Oluştur"), QStringLiteral("Ürünü kaydet (Ctrl/⌘ + S)"), kContentWidth, 520,
+         moduleGlyph(ModuleGlyph::Save, Qt::white), moduleStyleSheet});
     options.titleName = QStringLiteral("productFormTitle");
-    options.shape = formDialogShape(kContentWidth, 720);
-    options.columnSpacing = 16;
     options.contentMinWidth = kContentWidth;
-    options.fitHeight = 520;
-    options.saveLook = FormDialogOptions::SaveLook::Primary;
-    options.saveText = create ? QStringLiteral("Ürünü Oluştur") : QStringLiteral("Kaydet");
-    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
-    options.saveToolTip = create ? QStringLiteral("Ürünü kaydet (Ctrl/⌘ + S)")
-                                 : QStringLiteral("Değişiklikleri kaydet (Ctrl/⌘ + S)");
-    options.saveName = QStringLiteral("productFormSave");
-    options.cancelName = QStringLiteral("productFormCancel");
-    options.styleSheet = moduleStyleSheet;
     return options;
 }
 

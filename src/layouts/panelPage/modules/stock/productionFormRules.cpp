@@ -2,6 +2,7 @@
 
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/productionHelpers.h"
+#include "layouts/panelPage/modules/kit/recordText.h"
 #include "layouts/panelPage/modules/stock/stockRecordText.h"
 
 namespace korvane {
@@ -175,11 +176,7 @@ ProductionPostingDraft productionPostingDraftFrom(const Json &workOrder)
     ProductionPostingDraft draft;
     draft.outputQuantity = productionRemainderText(number(jsonMember(workOrder, "plannedQuantity"))
                                                    - number(jsonMember(workOrder, "completedQuantity")));
-    const Json &materials = jsonMember(workOrder, "materials");
-    if (!materials.is_array())
-        return draft;
-    for (const Json &entry : materials) {
-        const Json material = entry.is_object() ? entry : Json::object();
+    for (const Json &material : recordObjects(workOrder, "materials")) {
         PostingMaterialDraft row;
         row.productId = of(material, "productId");
         const QString warehouse = of(material, "warehouseId");

@@ -83,11 +83,7 @@ QIcon productionGlyph(ProductionGlyph glyph, const QColor &color)
     switch (glyph) {
     case ProductionGlyph::Play:
         return panelGlyphIcon(QStringLiteral("productionPlay"), [](QPainter *painter, const QColor &ink) {
-            QPainterPath triangle;
-            triangle.moveTo(8, 5);
-            triangle.lineTo(19, 12);
-            triangle.lineTo(8, 19);
-            triangle.closeSubpath();
+            const QPainterPath triangle = panelPolygon({{8, 5}, {19, 12}, {8, 19}});
             painter->setPen(Qt::NoPen);
             painter->setBrush(ink);
             painter->drawPath(triangle);

@@ -7,6 +7,7 @@
 #include "layouts/panelPage/modules/kit/chosenLabels.h"
 #include "layouts/panelPage/modules/kit/formChoices.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/recordText.h"
 #include "layouts/panelPage/modules/stock/stockRecordText.h"
 
 namespace korvane {
@@ -137,32 +138,24 @@ WorkOrderDetailTexts workOrderDetailTexts(const Json &workOrder, bool canManage)
     texts.completed = QStringLiteral("Tamamlanan: ") + panelNumber(jsonMember(workOrder, "completedQuantity"));
     texts.scrap = QStringLiteral("Fire: ") + panelNumber(jsonMember(workOrder, "scrapQuantity"));
 
-    const Json &materials = jsonMember(workOrder, "materials");
-    if (materials.is_array()) {
-        for (const Json &entry : materials) {
-            const Json material = entry.is_object() ? entry : Json::object();
-            WorkOrderMaterialLine line;
-            line.name = orElse((of(material, "productCode") + u' ' + of(material, "productName")).trimmed(),
-                               QStringLiteral("Malzeme"));
-            line.amount = QStringLiteral("Plan: ") + panelNumber(jsonMember(material, "requiredQuantity")) + u' '
-                          + panelUnitName(of(material, "unitCode")) + QStringLiteral(" • Tüketilen: ")
-                          + panelNumber(jsonMember(material, "consumedQuantity"));
-            texts.materials.push_back(std::move(line));
-        }
+    for (const Json &material : recordObjects(workOrder, "materials")) {
+        WorkOrderMaterialLine line;
+        line.name = orElse((of(material, "productCode") + u' ' + of(material, "productName")).trimmed(),
+                           QStringLiteral("Malzeme"));
+        line.amount = QStringLiteral("Plan: ") + panelNumber(jsonMember(material, "requiredQuantity")) + u' '
+                      + panelUnitName(of(material, "unitCode")) + QStringLiteral(" • Tüketilen: ")
+                      + panelNumber(jsonMember(material, "consumedQuantity"));
+        texts.materials.push_back(std::move(line));
     }
-    const Json &operations = jsonMember(workOrder, "operations");
-    if (operations.is_array()) {
-        for (const Json &entry : operations) {
-            const Json operation = entry.is_object() ? entry : Json::object();
-            WorkOrderOperationLine line;
-            line.id = of(operation, "id");
-            line.sequence = orElse(of(operation, "sequenceNo"), QStringLiteral("-"));
-            line.name = orElse(of(operation, "name"), QStringLiteral("Operasyon"));
-            line.status = orElse(of(operation, "status"), QStringLiteral("PENDING"));
-            line.statusText = panelStatusText(Json(toStd(line.status)));
-            line.actions = workOrderOperationActions(status, line.status, canManage);
-            texts.operations.push_back(std::move(line));
-        }
+    for (const Json &operation : recordObjects(workOrder, "operations")) {
+        WorkOrderOperationLine line;
+        line.id = of(operation, "id");
+        line.sequence = orElse(of(operation, "sequenceNo"), QStringLiteral("-"));
+        line.name = orElse(of(operation, "name"), QStringLiteral("Operasyon"));
+        line.status = orElse(of(operation, "status"), QStringLiteral("PENDING"));
+        line.statusText = panelStatusText(Json(toStd(line.status)));
+        line.actions = workOrderOperationActions(status, line.status, canManage);
+        texts.operations.push_back(std::move(line));
     }
     return texts;
 }

@@ -4,6 +4,7 @@
 #include "components/panelComponent/panelStatusTexts.h"
 #include "components/panelComponent/productionHelpers.h"
 #include "layouts/panelPage/modules/kit/formChoices.h"
+#include "layouts/panelPage/modules/kit/recordText.h"
 #include "layouts/panelPage/modules/stock/stockRecordText.h"
 
 #include <algorithm>
@@ -155,15 +156,11 @@ QualityDetailTexts qualityDetailTexts(const Json &inspection)
     texts.title = qualityInspectionTypeText(jsonMember(inspection, "inspectionType")) + QStringLiteral(" • ")
                   + (status.is_null() ? QString() : qualityStatusText(status));
     texts.quantities = quantitiesLine(inspection);
-    const Json &checks = jsonMember(inspection, "checks");
-    if (checks.is_array()) {
-        for (const Json &item : checks) {
-            const Json check = item.is_object() ? item : Json::object();
-            texts.checks.push_back({panelValue(jsonMember(check, "sequenceNo")),
-                                    panelValue(jsonMember(check, "name"), QStringLiteral("Kontrol")),
-                                    QStringLiteral("Beklenen: ") + panelValue(jsonMember(check, "expectedValue"))
-                                        + QStringLiteral(" • Sonuç: ") + panelStatusText(jsonMember(check, "result"))});
-        }
+    for (const Json &check : recordObjects(inspection, "checks")) {
+        texts.checks.push_back({panelValue(jsonMember(check, "sequenceNo")),
+                                panelValue(jsonMember(check, "name"), QStringLiteral("Kontrol")),
+                                QStringLiteral("Beklenen: ") + panelValue(jsonMember(check, "expectedValue"))
+                                    + QStringLiteral(" • Sonuç: ") + panelStatusText(jsonMember(check, "result"))});
     }
     const QString conclusion = of(inspection, "conclusion");
     if (!conclusion.isEmpty())
