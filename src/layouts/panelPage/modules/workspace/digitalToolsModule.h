@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/moduleEntryAware.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
-#include "layouts/panelPage/panelShell.h"
 
 #include <QPointer>
 #include <QWidget>
