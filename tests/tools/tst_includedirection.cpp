@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,6 +95,7 @@ private Q_SLOTS:
     void layersRunOneWay();
     void aWrongIncludeIsNamedWithItsLine();
     void everySpellingOfAWrongIncludeIsFound();
+    void everyAreaHeaderCarriesItsGuard();
 };
 
 void TestIncludeDirection::layersRunOneWay_data()
@@ -220,6 +222,35 @@ void TestIncludeDirection::everySpellingOfAWrongIncludeIsFound()
                                  file + QStringLiteral(":3: includes \"layouts/panelPage/modules/./stock/"
                                                        "stockModule.h\" — kit only"),
                                  file + QStringLiteral(":4: includes \"layouts/panelPage/panelShell.h\" — kit only")}));
+}
+
+// The compiler stops a wrong include through the guard each header of an area includes; a
+// header without it could be included from anywhere.
+void TestIncludeDirection::everyAreaHeaderCarriesItsGuard()
+{
+    const QString root = QStringLiteral(KORVANE_SOURCE_DIR);
+    const QDir base(root);
+    QStringList missing;
+    for (const QString &area : {QStringLiteral("finance"), QStringLiteral("stock"), QStringLiteral("sales"),
+                               QStringLiteral("people"), QStringLiteral("workspace")}) {
+        const QString folder = QStringLiteral("layouts/panelPage/modules/") + area;
+        const QString guard = area + QStringLiteral("AreaGuard.h");
+        const QByteArray line = QStringLiteral("#include \"%1/%2\"").arg(folder, guard).toUtf8();
+        QVERIFY2(QFileInfo::exists(root + u'/' + folder + u'/' + guard), qPrintable(guard));
+        QDirIterator it(root + u'/' + folder, {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (QFileInfo(path).fileName() == guard)
+                continue;
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly) || !file.readAll().contains(line))
+                missing.append(base.relativeFilePath(path));
+        }
+    }
+    missing.sort();
+    for (const QString &path : missing)
+        qWarning().noquote() << path << "does not include its area's guard";
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1 area header(s) without the guard").arg(missing.size())));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestIncludeDirection)
