@@ -7,17 +7,31 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace {
 
+// The include as a path under `root`: "../stock/x.h" and "layouts/./x.h" are read the way the
+// compiler finds them (beside the including file first, then from the root).
+QString includedPath(const QDir &base, const QString &includingFile, const QString &target)
+{
+    const QString beside = QDir::cleanPath(QFileInfo(includingFile).path() + u'/' + target);
+    if (QFileInfo::exists(beside))
+        return base.relativeFilePath(beside);
+    return QDir::cleanPath(target);
+}
+
 // "core/panel.h:12: includes "cli/x.h" — <rule>" for every include of a forbidden folder in
-// the headers and sources under `root`/`folder`, in path order.
+// the headers and sources under `root`/`folder`, in path order. An include under one of
+// `allowed` is fine even inside a forbidden folder.
 QStringList includeViolations(const QString &root, const QString &folder, const QStringList &forbidden,
-                              const QString &rule)
+                              const QString &rule, const QStringList &allowed = {})
 {
     static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"));
     QStringList files;
@@ -44,8 +58,12 @@ QStringList includeViolations(const QString &root, const QString &folder, const 
             if (!match.hasMatch())
                 continue;
             const QString target = match.captured(1);
+            const QString resolved = includedPath(base, path, target);
+            const auto allowedHere = [&resolved](const QString &prefix) { return resolved.startsWith(prefix); };
+            if (std::any_of(allowed.begin(), allowed.end(), allowedHere))
+                continue;
             for (const QString &prefix : forbidden) {
-                if (target.startsWith(prefix)) {
+                if (resolved.startsWith(prefix)) {
                     found.append(QStringLiteral("%1:%2: includes \"%3\" — %4")
                                      .arg(base.relativeFilePath(path))
                                      .arg(number)
@@ -76,6 +94,8 @@ private Q_SLOTS:
     void layersRunOneWay_data();
     void layersRunOneWay();
     void aWrongIncludeIsNamedWithItsLine();
+    void everySpellingOfAWrongIncludeIsFound();
+    void everyAreaHeaderCarriesItsGuard();
 };
 
 void TestIncludeDirection::layersRunOneWay_data()
@@ -83,25 +103,28 @@ void TestIncludeDirection::layersRunOneWay_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QStringList>("forbidden");
     QTest::addColumn<QString>("rule");
+    QTest::addColumn<QStringList>("allowed");
 
     QTest::newRow("core") << QStringLiteral("core")
                           << QStringList{QStringLiteral("cli/"), QStringLiteral("services/"),
                                          QStringLiteral("components/"), QStringLiteral("layouts/"),
                                          QStringLiteral("colors/")}
-                          << QStringLiteral("core/ is the bottom layer and includes only core/");
+                          << QStringLiteral("core/ is the bottom layer and includes only core/") << QStringList{};
     QTest::newRow("services") << QStringLiteral("services")
                               << QStringList{QStringLiteral("cli/"), QStringLiteral("layouts/")}
-                              << QStringLiteral("services/ never includes controllers (cli/) or screens (layouts/)");
+                              << QStringLiteral("services/ never includes controllers (cli/) or screens (layouts/)")
+                              << QStringList{};
     QTest::newRow("components") << QStringLiteral("components")
                                 << QStringList{QStringLiteral("cli/"), QStringLiteral("layouts/")}
                                 << QStringLiteral("components/ never includes controllers (cli/) or screens "
-                                                  "(layouts/)");
+                                                  "(layouts/)")
+                                << QStringList{};
     QTest::newRow("cli") << QStringLiteral("cli") << QStringList{QStringLiteral("layouts/")}
-                         << QStringLiteral("cli/ never includes screens (layouts/)");
+                         << QStringLiteral("cli/ never includes screens (layouts/)") << QStringList{};
     QTest::newRow("colors") << QStringLiteral("colors")
                             << QStringList{QStringLiteral("cli/"), QStringLiteral("services/"),
                                            QStringLiteral("components/"), QStringLiteral("layouts/")}
-                            << QStringLiteral("colors/ includes only core/ and colors/");
+                            << QStringLiteral("colors/ includes only core/ and colors/") << QStringList{};
 
     // The module areas stand side by side on the kit; the kit stands on no area.
     const QString modules = QStringLiteral("layouts/panelPage/modules/");
@@ -115,10 +138,23 @@ void TestIncludeDirection::layersRunOneWay_data()
         others.removeAll(modules + area + u'/');
         QTest::newRow(qPrintable(QStringLiteral("area %1").arg(area)))
             << QStringLiteral("layouts/panelPage/modules/") + area << others
-            << QStringLiteral("an area includes the kit and components, never another area");
+            << QStringLiteral("an area includes the kit and components, never another area") << QStringList{};
     }
     QTest::newRow("kit") << QStringLiteral("layouts/panelPage/modules/kit") << everyArea
-                         << QStringLiteral("the kit includes no area");
+                         << QStringLiteral("the kit includes no area") << QStringList{};
+
+    // Nor does anything below the frame reach up to it: the shell, the switch and the
+    // professional frame are built on the areas and the kit, never the other way.
+    const QString kit = modules + QStringLiteral("kit/");
+    for (const QString &area : areas) {
+        QTest::newRow(qPrintable(QStringLiteral("area %1 below the frame").arg(area)))
+            << modules + area << QStringList{QStringLiteral("layouts/")}
+            << QStringLiteral("an area includes the kit, never the shell or the frame above it")
+            << QStringList{kit, modules + area + u'/'};
+    }
+    QTest::newRow("kit below the frame") << modules + QStringLiteral("kit") << QStringList{QStringLiteral("layouts/")}
+                                         << QStringLiteral("the kit includes nothing of the shell or the frame")
+                                         << QStringList{kit};
 }
 
 void TestIncludeDirection::layersRunOneWay()
@@ -126,10 +162,11 @@ void TestIncludeDirection::layersRunOneWay()
     QFETCH(QString, folder);
     QFETCH(QStringList, forbidden);
     QFETCH(QString, rule);
+    QFETCH(QStringList, allowed);
     const QString root = QStringLiteral(KORVANE_SOURCE_DIR);
     QVERIFY2(QDir(root + u'/' + folder).exists(), qPrintable(root + u'/' + folder));
 
-    const QStringList found = includeViolations(root, folder, forbidden, rule);
+    const QStringList found = includeViolations(root, folder, forbidden, rule, allowed);
 
     // A failure's own message is cut at about a thousand characters: each hit gets a line of
     // its own, so a long list is read to its end.
@@ -159,6 +196,61 @@ void TestIncludeDirection::aWrongIncludeIsNamedWithItsLine()
 
     QCOMPARE(found, QStringList{QStringLiteral(
                         "components/table/table.cpp:5: includes \"cli/registry/controllerRegistry.h\" — no controllers")});
+}
+
+// Another spelling of the same file is the same include: beside the including file or with a
+// "./" inside, it is read as the path the compiler opens. The allowed folder stays allowed.
+void TestIncludeDirection::everySpellingOfAWrongIncludeIsFound()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString modules = QStringLiteral("layouts/panelPage/modules/");
+    writeFile(root.filePath(modules + QStringLiteral("stock/stockModule.h")), "#pragma once\n");
+    writeFile(root.filePath(modules + QStringLiteral("kit/formDialog.h")), "#pragma once\n");
+    writeFile(root.filePath(modules + QStringLiteral("finance/ledger.cpp")),
+              "#include \"../kit/formDialog.h\"\n"
+              "#include \"../stock/stockModule.h\"\n"
+              "#include \"layouts/panelPage/modules/./stock/stockModule.h\"\n"
+              "#include \"layouts/panelPage/panelShell.h\"\n");
+
+    const QStringList found =
+        includeViolations(root.path(), modules + QStringLiteral("finance"), {QStringLiteral("layouts/")},
+                          QStringLiteral("kit only"), {modules + QStringLiteral("kit/")});
+
+    const QString file = modules + QStringLiteral("finance/ledger.cpp");
+    QCOMPARE(found, (QStringList{file + QStringLiteral(":2: includes \"../stock/stockModule.h\" — kit only"),
+                                 file + QStringLiteral(":3: includes \"layouts/panelPage/modules/./stock/"
+                                                       "stockModule.h\" — kit only"),
+                                 file + QStringLiteral(":4: includes \"layouts/panelPage/panelShell.h\" — kit only")}));
+}
+
+// The compiler stops a wrong include through the guard each header of an area includes; a
+// header without it could be included from anywhere.
+void TestIncludeDirection::everyAreaHeaderCarriesItsGuard()
+{
+    const QString root = QStringLiteral(KORVANE_SOURCE_DIR);
+    const QDir base(root);
+    QStringList missing;
+    for (const QString &area : {QStringLiteral("finance"), QStringLiteral("stock"), QStringLiteral("sales"),
+                               QStringLiteral("people"), QStringLiteral("workspace")}) {
+        const QString folder = QStringLiteral("layouts/panelPage/modules/") + area;
+        const QString guard = area + QStringLiteral("AreaGuard.h");
+        const QByteArray line = QStringLiteral("#include \"%1/%2\"").arg(folder, guard).toUtf8();
+        QVERIFY2(QFileInfo::exists(root + u'/' + folder + u'/' + guard), qPrintable(guard));
+        QDirIterator it(root + u'/' + folder, {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (QFileInfo(path).fileName() == guard)
+                continue;
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly) || !file.readAll().contains(line))
+                missing.append(base.relativeFilePath(path));
+        }
+    }
+    missing.sort();
+    for (const QString &path : missing)
+        qWarning().noquote() << path << "does not include its area's guard";
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1 area header(s) without the guard").arg(missing.size())));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestIncludeDirection)

@@ -4,8 +4,9 @@
 #include "cli/panelCli/workspaceCore.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/shellIcons.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 #include "layouts/panelPage/panelShell.h"
-#include "layouts/panelPage/shellIcons.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -22,11 +23,6 @@ PanelActiveModule::PanelActiveModule(PanelController &workspace, PanelFrameKind 
     m_layout->setSpacing(0);
     connect(&workspace.core().activeModuleKey, &ObservableBase::changed, this, &PanelActiveModule::refresh);
     refresh();
-}
-
-QString PanelActiveModule::emptyMessage()
-{
-    return QStringLiteral("Bu modül için kullanılabilir bir ekran bulunamadı.");
 }
 
 void PanelActiveModule::refresh()
@@ -58,7 +54,7 @@ void PanelActiveModule::refresh()
         QString title = toQString(jsonText(jsonMember(entry, "title")));
         if (title.isEmpty())
             title = QStringLiteral("Korvane");
-        screen = new PanelEmpty(shellIcon(ShellIcon::Layers, Qt::black), title, emptyMessage(), {}, {}, this);
+        screen = new PanelEmpty(shellIcon(ShellIcon::Layers, Qt::black), title, moduleWithoutScreenText(), {}, {}, this);
     }
     m_screen = screen;
     m_layout->addWidget(screen);

@@ -29,8 +29,6 @@ public:
     // The identity of the screen shown; empty while the empty state is shown.
     QString screenIdentity() const { return m_identity; }
 
-    static QString emptyMessage();
-
 private:
     void refresh();
 

@@ -4,8 +4,8 @@
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/shellIcons.h"
 #include "layouts/panelPage/panelReleaseCycle.h"
-#include "layouts/panelPage/shellIcons.h"
 
 #include <QBoxLayout>
 #include <QEvent>

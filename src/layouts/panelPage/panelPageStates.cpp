@@ -1,8 +1,8 @@
 #include "layouts/panelPage/panelPageStates.h"
 
 #include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/shellIcons.h"
 #include "layouts/panelPage/panelHomeUtilityBar.h"
-#include "layouts/panelPage/shellIcons.h"
 
 #include <QFrame>
 #include <QScrollArea>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/moduleEntryAware.h"
 #include "layouts/panelPage/panelModuleIdentity.h"
 
 #include <QCoro/QCoroTask>
@@ -32,15 +33,6 @@ struct PanelModuleScreenContext
 };
 
 using PanelModuleScreenFactory = std::function<QWidget *(const PanelModuleScreenContext &, QWidget *parent)>;
-
-// A screen that stays on screen while the key moves to another key of the same screen, and
-// wants to know the new catalogue entry (the digital tool screen).
-class PanelModuleEntryAware
-{
-public:
-    virtual ~PanelModuleEntryAware() = default;
-    virtual void setModuleEntry(const Json &entry) = 0;
-};
 
 // The entry screens by identity (panelModuleScreenIdentity). An identity without a factory
 // shows the empty state.

@@ -2,8 +2,8 @@
 
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
+#include "components/panelComponent/shellIcons.h"
 #include "layouts/panelPage/panelUiMode.h"
-#include "layouts/panelPage/shellIcons.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

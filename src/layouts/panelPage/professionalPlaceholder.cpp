@@ -3,11 +3,11 @@
 #include "cli/panelCli/workspaceCore.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/shellIcons.h"
+#include "components/panelComponent/windowSizeWatch.h"
 #include "layouts/panelPage/modules/workspace/offlineSyncDialog.h"
 #include "layouts/panelPage/panelActiveModule.h"
 #include "layouts/panelPage/panelUiModeSwitch.h"
-#include "layouts/panelPage/shellIcons.h"
-#include "layouts/panelPage/windowSizeWatch.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

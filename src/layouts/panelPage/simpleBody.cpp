@@ -4,11 +4,11 @@
 #include "cli/panelCli/workspaceCore.h"
 #include "colors/panelStyleSheet.h"
 #include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/shellIcons.h"
+#include "components/panelComponent/windowSizeWatch.h"
 #include "layouts/panelPage/panelActiveModule.h"
-#include "layouts/panelPage/shellIcons.h"
 #include "layouts/panelPage/simpleFrameRules.h"
 #include "layouts/panelPage/simpleHome.h"
-#include "layouts/panelPage/windowSizeWatch.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

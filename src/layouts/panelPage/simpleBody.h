@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/panelComponent/panelStates.h"
 #include "layouts/panelPage/panelBodyPages.h"
 
 #include <QPointer>
@@ -8,8 +9,6 @@ class QPushButton;
 class QHBoxLayout;
 
 namespace korvane {
-
-class PanelOperationResultBanner;
 
 namespace simple {
 

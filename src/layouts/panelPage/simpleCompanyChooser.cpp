@@ -6,7 +6,7 @@
 #include "components/panelComponent/elidedLabel.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelStates.h"
-#include "layouts/panelPage/shellIcons.h"
+#include "components/panelComponent/shellIcons.h"
 #include "layouts/panelPage/simpleFrameRules.h"
 
 #include <QHBoxLayout>

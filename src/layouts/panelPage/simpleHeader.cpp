@@ -5,16 +5,16 @@
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/diagonalGradient.h"
+#include "components/panelComponent/shellIcons.h"
+#include "components/panelComponent/windowSizeWatch.h"
 #include "layouts/panelPage/modules/workspace/offlineSyncDialog.h"
 #include "layouts/panelPage/panelShell.h"
 #include "layouts/panelPage/panelUiMode.h"
 #include "layouts/panelPage/panelUiModeSwitch.h"
 #include "layouts/panelPage/profileDialogs/changePasswordDialog.h"
 #include "layouts/panelPage/profileDialogs/profileDialog.h"
-#include "layouts/panelPage/shellIcons.h"
 #include "layouts/panelPage/simpleCompanyChooser.h"
 #include "layouts/panelPage/simpleFrameRules.h"
-#include "layouts/panelPage/windowSizeWatch.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

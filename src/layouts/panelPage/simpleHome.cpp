@@ -1,15 +1,15 @@
 #include "layouts/panelPage/simpleHome.h"
 
 #include "cli/panelCli/workspaceCore.h"
-#include "components/panelComponent/diagonalGradient.h"
-#include "layouts/panelPage/modules/sales/selfServiceCompanyDialog.h"
 #include "colors/panelStyleSheet.h"
+#include "components/panelComponent/diagonalGradient.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/shellIcons.h"
+#include "components/panelComponent/windowSizeWatch.h"
+#include "layouts/panelPage/modules/sales/selfServiceCompanyDialog.h"
 #include "layouts/panelPage/panelShell.h"
-#include "layouts/panelPage/shellIcons.h"
 #include "layouts/panelPage/simpleFrameRules.h"
-#include "layouts/panelPage/windowSizeWatch.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include "colors/panelStyleSheet.h"
 #include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/shellIcons.h"
 #include "components/snackBarComponent/snackBar.h"
-#include "layouts/panelPage/shellIcons.h"
 
 #include <QCloseEvent>
 #include <QCoro/QCoroSignal>

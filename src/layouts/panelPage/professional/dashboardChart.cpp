@@ -7,7 +7,7 @@
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/chosenLabels.h"
 #include "layouts/panelPage/modules/sales/invoiceRules.h"
-#include "layouts/panelPage/professional/dashboardGlyphs.h"
+#include "layouts/panelPage/professional/dashboardIcons.h"
 #include "layouts/panelPage/professional/dashboardPieces.h"
 #include "layouts/panelPage/professional/dashboardScheduling.h"
 

@@ -80,7 +80,7 @@ void DashboardCustomizationDialog::dropSection(int from, int to)
 
 void DashboardCustomizationDialog::rebuild()
 {
-    clearDashboardLayout(m_density);
+    clearLayout(m_density);
     auto *densities = new QWidget(card());
     auto *densityRow = new QHBoxLayout(densities);
     densityRow->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/panelComponent/clearLayout.h"
 #include "core/observable.h"
 
 #include <QLayout>
@@ -30,21 +31,6 @@ inline std::function<void()> dashboardRebuildScheduler(QWidget *owner, std::func
     };
 }
 
-// Removes every item; widgets go later, so one whose button is being handled is not deleted
-// under it.
-inline void clearDashboardLayout(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        } else if (QLayout *inner = item->layout()) {
-            clearDashboardLayout(inner);
-        }
-        delete item;
-    }
-}
-
 // A section drawn from controller fields: `draw` fills its bare column now and, on a cleared
 // column, again after any of `fields` changed.
 inline QWidget *dashboardLiveSection(const QString &name, std::initializer_list<ObservableBase *> fields,
@@ -57,7 +43,7 @@ inline QWidget *dashboardLiveSection(const QString &name, std::initializer_list<
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto redraw = [section, column, draw = std::move(draw)] {
-        clearDashboardLayout(column);
+        clearLayout(column);
         draw(section, column);
     };
     auto schedule = dashboardRebuildScheduler(section, redraw);

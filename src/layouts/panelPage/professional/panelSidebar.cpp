@@ -2,12 +2,12 @@
 
 #include "cli/panelCli/workspaceCore.h"
 #include "components/panelComponent/elidedLabel.h"
+#include "components/panelComponent/shellIcons.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/professional/dashboardScheduling.h"
 #include "layouts/panelPage/professional/professionalFrameRules.h"
 #include "layouts/panelPage/professional/professionalPieces.h"
 #include "layouts/panelPage/professional/sidebarCustomizationDialog.h"
-#include "layouts/panelPage/shellIcons.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -277,7 +277,7 @@ PanelSidebar::PanelSidebar(WorkspaceCore &core, std::function<void()> openQuickC
 
 void PanelSidebar::rebuildCard()
 {
-    clearDashboardLayout(m_card);
+    clearLayout(m_card);
     const bool company = !m_core.currentCompanyId().isEmpty();
     m_quickButton->setVisible(company);
     if (!company)
@@ -353,7 +353,7 @@ void PanelSidebar::rebuildCard()
 
 void PanelSidebar::rebuildMenu()
 {
-    clearDashboardLayout(m_menu);
+    clearLayout(m_menu);
     m_ink = shellTextSecondary(this);
     const std::vector<Json> modules = m_core.filteredModules();
     if (modules.empty()) {

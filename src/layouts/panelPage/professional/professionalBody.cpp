@@ -5,12 +5,12 @@
 #include "colors/panelStyleSheet.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/shellIcons.h"
 #include "layouts/panelPage/modules/workspace/setupGuideDialog.h"
 #include "layouts/panelPage/panelActiveModule.h"
 #include "layouts/panelPage/panelShell.h"
 #include "layouts/panelPage/professional/professionalFrameRules.h"
 #include "layouts/panelPage/professional/professionalPieces.h"
-#include "layouts/panelPage/shellIcons.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/widthBoundWidget.h"
 #include "layouts/panelPage/panelBodyPages.h"
 
@@ -16,8 +17,6 @@ class QVariantAnimation;
 class QVBoxLayout;
 
 namespace korvane {
-
-class PanelOperationResultBanner;
 
 namespace professional {
 

@@ -1,22 +1,22 @@
 #include "layouts/panelPage/professional/professionalDashboard.h"
 
 #include "cli/panelCli/workspaceCore.h"
-#include "layouts/panelPage/modules/sales/selfServiceCompanyDialog.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/shellIcons.h"
 #include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/sales/selfServiceCompanyDialog.h"
 #include "layouts/panelPage/modules/workspace/setupGuideDialog.h"
 #include "layouts/panelPage/modules/workspace/uxFoundationDialogs.h"
 #include "layouts/panelPage/professional/dashboardChart.h"
 #include "layouts/panelPage/professional/dashboardCustomizationDialog.h"
-#include "layouts/panelPage/professional/dashboardGlyphs.h"
+#include "layouts/panelPage/professional/dashboardIcons.h"
 #include "layouts/panelPage/professional/dashboardPieces.h"
 #include "layouts/panelPage/professional/dashboardScheduling.h"
-#include "layouts/panelPage/shellIcons.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -85,7 +85,7 @@ DashboardGettingStartedSection::DashboardGettingStartedSection(WorkspaceCore &co
 
 void DashboardGettingStartedSection::rebuild()
 {
-    clearDashboardLayout(m_column);
+    clearLayout(m_column);
     m_row = nullptr;
     m_panel = !m_core.setupGuideDismissed.get();
     if (!m_panel) {
@@ -493,7 +493,7 @@ QWidget *DashboardModule::section(const QString &key) const
 
 void DashboardModule::rebuildHeader()
 {
-    clearDashboardLayout(m_headerSlot);
+    clearLayout(m_headerSlot);
     auto *actions = new QWidget;
     auto *row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
@@ -544,7 +544,7 @@ void DashboardModule::refreshLoading()
 
 void DashboardModule::rebuildSections()
 {
-    clearDashboardLayout(m_sections);
+    clearLayout(m_sections);
     m_sectionWidgets.clear();
     const auto &order = m_core.dashboardSectionOrder.get();
     const auto &hidden = m_core.dashboardHiddenSections.get();

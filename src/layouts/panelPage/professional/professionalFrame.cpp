@@ -1,9 +1,9 @@
 #include "layouts/panelPage/professional/professionalFrame.h"
 
 #include "cli/panelCli/workspaceCore.h"
+#include "components/panelComponent/shellIcons.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/professional/professionalFrameRules.h"
-#include "layouts/panelPage/shellIcons.h"
 
 #include <QApplication>
 #include <QComboBox>

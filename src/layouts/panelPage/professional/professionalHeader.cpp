@@ -3,6 +3,8 @@
 #include "cli/darkLightCli/darkLightController.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "components/panelComponent/elidedLabel.h"
+#include "components/panelComponent/shellIcons.h"
+#include "components/panelComponent/windowSizeWatch.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/workspace/offlineSyncDialog.h"
 #include "layouts/panelPage/panelShell.h"
@@ -11,8 +13,6 @@
 #include "layouts/panelPage/professional/professionalPieces.h"
 #include "layouts/panelPage/profileDialogs/changePasswordDialog.h"
 #include "layouts/panelPage/profileDialogs/profileDialog.h"
-#include "layouts/panelPage/shellIcons.h"
-#include "layouts/panelPage/windowSizeWatch.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layouts/panelPage/shellIcons.h"
+#include "components/panelComponent/shellIcons.h"
 
 #include <QColor>
 #include <QFrame>

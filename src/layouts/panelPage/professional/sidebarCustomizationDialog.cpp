@@ -6,10 +6,10 @@
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/panelSwitch.h"
+#include "components/panelComponent/shellIcons.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "core/confirmer.h"
 #include "layouts/panelPage/professional/reorderableRows.h"
-#include "layouts/panelPage/shellIcons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

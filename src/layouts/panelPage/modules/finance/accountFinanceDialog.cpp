@@ -1,7 +1,7 @@
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
 
-#include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelFinanceFamily.h"
+#include "cli/panelCli/workspaceCore.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
@@ -11,8 +11,8 @@
 #include "layouts/panelPage/modules/finance/accountGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
 #include "layouts/panelPage/modules/kit/bareColumn.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 #include "layouts/panelPage/modules/kit/plainScrollArea.h"
-#include "layouts/panelPage/panelActiveModule.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -325,7 +325,7 @@ QWidget *AccountFinanceDialog::buildStatement(QWidget *parent)
             return view;
     }
     return new PanelEmpty(workspaceGlyph(WorkspaceGlyph::Document, accent()), QStringLiteral("Ekstre"),
-                          PanelActiveModule::emptyMessage(), {}, {}, parent);
+                          moduleWithoutScreenText(), {}, {}, parent);
 }
 
 QCoro::Task<void> AccountFinanceDialog::loadFinance(bool resetOffset)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // What the account finance dialog and its two cards decide, apart from their widgets: the
 // header of an account, the four figures of the overview, the movement filter, the pager and
 // the texts and direction of one movement.

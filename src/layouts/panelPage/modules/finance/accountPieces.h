@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // Pieces the current account screens share: their stylesheet, a labelled drop-down and the two
 // cards of the finance dialog.
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // What the statement tab of the account finance dialog decides apart from its widgets: the
 // period button's text and the picker's bounds, the plain-text statement and its summary line,
 // the warnings of a statement that is cut or built on this computer, and the local statement.

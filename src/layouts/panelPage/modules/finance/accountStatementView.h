@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // The statement tab of the account finance dialog: the period, the statement read (or the
 // local statement while the server cannot be reached), its plain text and the PDF saved where
 // the user chooses.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // The chart-of-accounts tab of the accounting centre, its account cards and the dialog that
 // creates or changes one account.
 

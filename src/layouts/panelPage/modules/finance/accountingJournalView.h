@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // The journal tab of the accounting centre: the filter, one card per entry, the entry's detail
 // and the reversal of a manual entry.
 

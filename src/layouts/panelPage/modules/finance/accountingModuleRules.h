@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // The decisions of the accounting centre's screens, apart from the widgets: who may change the
 // chart, what a card says, what the account and manual journal dialogs send and in which order
 // they refuse, and when a journal entry may be reversed.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // The decisions of the accounting centre's periods tab, apart from the widgets: who may change
 // periods, what a period card says and offers, and what the new-period dialog starts with,
 // refuses and sends.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // The periods tab of the accounting centre: one card per period with its closing or reopening,
 // and the new-period dialog.
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // The four forms of the banking screen: a bank account (new, or an existing one whose IBAN is
 // shown but never sent), a movement entered by hand, the match of a movement to a current
 // account and the reversal of a match. Each checks its input, builds its request and calls one

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // The two glyphs the banking and virtual POS screens need that the shared sets lack.
 
 #include <QColor>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // "Açık Bankacılık", the entry screen of "banka": the company's bank accounts as cards and their
 // movements in one table under a filter bar. Whoever holds `finance.bank.manage` adds and edits
 // accounts, enters movements by hand, matches a movement to a current account and takes a match

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // The decisions of the banking screen ("banka") and its four forms, apart from the widgets: the
 // header's buttons, an account's card lines, a transaction's cells, its match state and the row
 // actions it offers, the choices of the filter bar and the forms, their checks and the bodies

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // What the cash collection and payment dialog decides, apart from its widgets: its texts, the
 // branches it offers, the checks of its form in their order, the confirmation sentence and the
 // days its date picker allows.

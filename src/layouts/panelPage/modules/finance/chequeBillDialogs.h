@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // The dialogs of the cheques and promissory notes screen: a record created or its descriptive
 // fields edited, a record moved to one of its next statuses, and its history shown. Each
 // validates, builds its body and calls one workspace-controller operation; it closes on

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // "Çek & Senet", the entry screen of "ceksenet": the cheques and promissory notes received from
 // or given to current accounts, one card each with its status, due mark and history, filtered
 // on the server by search, kind, direction, status and due state. The records are the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // The decisions of the cheques and promissory notes screen and its dialogs, apart from the
 // widgets: the labels of kinds, directions and statuses, which status may follow which, when a
 // record is overdue, what a card and a history row read, the checks of the edit form and the

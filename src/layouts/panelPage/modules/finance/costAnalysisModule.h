@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // "Ürün Maliyet Analizi", the entry screen of "maliyet": the company's inventory valuation as
 // of a day (every stock product with its quantity, unit cost, method and value, and the total),
 // searched on the screen, with one product's cost explained and recorded as a snapshot. The

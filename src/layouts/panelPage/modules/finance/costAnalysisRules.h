@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // The decisions of the cost analysis screen, apart from the widgets: which valuation rows are
 // shown for a search, what the tiles, a row and a product's cost panel read, how each cost
 // method is named and explained, and what a cost snapshot sends (costSnapshotRules.h, shared

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // What the current accounts screen and its create and edit dialogs decide, apart from their
 // widgets: the texts of a row, the filter choices and the query they give, what the user may
 // do with a row, and the form's start values, checks and request bodies.

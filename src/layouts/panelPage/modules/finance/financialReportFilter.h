@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 #include "components/panelComponent/panelCard.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // What the financial reports screen decides: its tabs and their snapshot types, the title, the
 // picker's first day (the default range is the workspace's, financialReportDefaultRange), the branch and ledger-account lists, and every
 // tile, line and row each report view shows. The server computes every figure; nothing here

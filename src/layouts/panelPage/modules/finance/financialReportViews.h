@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // The report views of the financial reports screen: one view a tab, each laid out from the
 // texts financialReportRules.h decides (tiles, label-value lines, titled lists of rows), and
 // the small pieces they share. The views read the workspace controller's report maps once,

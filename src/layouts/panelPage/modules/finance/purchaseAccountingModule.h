@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // "Alış Muhasebesi", the entry screen of "alis": the company's supplier purchase documents as
 // cards, filtered by status and supplier, with the doors to a new draft and to a document's
 // detail (posting and reversal). The records are the workspace controller's

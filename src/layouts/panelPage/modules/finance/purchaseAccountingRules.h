@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // The decisions of the purchase documents screen and its detail dialog, apart from the
 // widgets: status texts and badge colours, what a card and the detail show, which suppliers
 // the filter offers and which step the detail offers next.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // "Yeni Alış Belgesi": a supplier's purchase document saved as a draft. A header (supplier,
 // number, dates, branch, receiving warehouse, currency, rate, note) and one or more lines with
 // their totals worked out as the user types.

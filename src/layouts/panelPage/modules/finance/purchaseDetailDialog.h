@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // One purchase document with its lines, and the two steps that turn a draft into business
 // records and undo them: posting a draft and reversing a posted document with a reason.
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // The decisions of the new purchase document dialog, apart from the widgets: how typed numbers
 // read, the line and document totals, the choices of its dropdowns, the order in which a save
 // is refused, and the body that is sent.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // The three forms of the virtual POS screen: an account at a payment provider, a collection
 // recorded for a later charge, and the refund of a charged collection. Nothing is kept offline.
 // The provider's API token and callback secret live only in the account form's masked fields:

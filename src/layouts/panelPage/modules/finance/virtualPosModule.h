@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // "Sanal POS", the entry screen of "odeme": the company's online collections and its accounts at
 // payment providers, one card a record under two tabs. Whoever holds `payment.virtual_pos.manage`
 // adds an account, records a collection, charges it after a confirmation and refunds a charged

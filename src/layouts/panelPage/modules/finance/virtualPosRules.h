@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/finance/financeAreaGuard.h"
+
 // The decisions of the virtual POS screen ("odeme") and its three forms, apart from the widgets:
 // the header's button on each tab, the lines of a collection and an account card, the actions a
 // collection's exact status offers, the charge question, and the forms' checks and bodies. The

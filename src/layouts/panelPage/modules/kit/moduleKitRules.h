@@ -89,6 +89,8 @@ struct ModuleHeaderTexts
     bool operator==(const ModuleHeaderTexts &) const = default;
 };
 ModuleHeaderTexts moduleHeaderTexts(const Json &entry, const ModuleHeaderSource &source);
+// What stands where a module or a view of it has no screen of its own.
+QString moduleWithoutScreenText();
 
 // ---- Detail dialogs ----
 

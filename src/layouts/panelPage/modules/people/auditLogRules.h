@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 // The decisions of the audit log screen, apart from the widgets: who did it, what the details
 // read, the table's columns and which of loading, table or empty the screen shows.
 

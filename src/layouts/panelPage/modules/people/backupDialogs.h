@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 // The four forms of the backup screen: a destination (the server's storage or an S3-compatible
 // bucket), an automatic plan, a run started by hand and the recorded result of a restore test.
 // Each checks its input, builds its request and calls one operation of the workspace controller;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 // "Veri Yedekleme", the entry screen of "yedek": the company's backup runs, automatic plans and
 // destinations under three tabs, one card a record. Whoever holds `backup.manage` starts a run,
 // makes a plan, adds a destination and records a restore test of a finished run. The lists are

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 // The decisions of the data-backup screen ("yedek") and its four forms, apart from the widgets:
 // the primary action of each tab, the lines of a run, plan and destination card, the size of a
 // backup file, which runs take a restore-test record, the choices the forms offer, their checks

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 // The branch form: a new branch, or one of the list edited. It validates, builds the body and
 // calls the workspace controller's create or update; it closes when the change was saved or kept
 // on this computer, and stays open with its inputs otherwise.

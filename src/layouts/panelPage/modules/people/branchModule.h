@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 // "Şube Yönetimi", the entry screen of "sube": the company's branches, one card each with its
 // code, head-office mark, status, location, address and contact. The list is the workspace
 // controller's `branches`; the screen only shows it and opens the form.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 // The decisions of the branch screen and its dialog, apart from the widgets: who may create and
 // edit, what a card reads (location, address, contact, head-office mark, status and its tone),
 // where the form starts from, the check before saving and the body it sends.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 // "Firma Bilgileri", the entry screen of "firma": the selected company's identity, official,
 // contact and Korvane settings, and the form that edits them. The record is the workspace
 // controller's `companyDetail` (else the membership's company); the screen loads nothing itself.

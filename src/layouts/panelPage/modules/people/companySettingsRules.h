@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 // The decisions of the company settings screen and its edit dialog, apart from the widgets: which
 // record is shown, what its tiles and cards read, who may edit, where the form starts from, the
 // checks before saving and the change set with only the fields that changed.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 #include "layouts/panelPage/modules/kit/screenForward.h"
 
 // The employee choice of the HR dialogs (punches, advances, expenses, commissions, performance):

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 // The record cards of the advance, expense, commission and performance lists, the list that
 // shows them, and the payment method question a payment step asks first.
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 // "Avans & Masraf Yönetimi", the entry screen of "avans": the advances and the expenses as two
 // tabs of cards, each card with the steps its status offers; and "Prim, Komisyon & Performans",
 // the entry screen of "prim": commission accruals and performance scores likewise. The lists are

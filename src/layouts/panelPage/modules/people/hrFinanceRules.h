@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 // The decisions of the advance and expense screen ("avans") and the commission and performance
 // screen ("prim"), apart from the widgets: status labels, the steps each status offers, what a
 // card says, where the forms start, their checks and the bodies they send.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 // The two forms of the attendance screen: an employee card created or edited, and a check-in or
 // check-out punch. Each validates, builds its body and calls one operation of the workspace
 // controller; it closes when the change was saved or kept on this computer and stays open with its

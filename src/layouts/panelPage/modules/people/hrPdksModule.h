@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 // "PDKS & Personel Devam Takibi", the entry screen of "pdks": the company's employee cards in a
 // smart table with a server-side filter, and their attendance days as cards, one view at a time
 // under two chips. The lists are the workspace controller's `hrEmployees` and `hrAttendance` with

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 // The decisions of the attendance screen ("pdks") and its two dialogs, apart from the widgets:
 // the employee table's columns, what opening a card remembers and whether it can be edited, the
 // status filter, where the employee form starts from, its check and the body it sends, the

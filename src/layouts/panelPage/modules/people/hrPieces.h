@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 // What the human-resources screens build the same way: their form dialogs' frame, a labelled text
 // field, and their lists, which give way to the loading state while any HR list is read.
 

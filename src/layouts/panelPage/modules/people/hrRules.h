@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 // What every human-resources screen reads the same way: an employee's name (also through a record
 // that refers to one), the labels of employee and attendance statuses, worked minutes as text,
 // and the employees a picker offers. The advance, expense, commission and performance screens use

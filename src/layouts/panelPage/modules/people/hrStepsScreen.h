@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 // What the advance and expense screen and the commission and performance screen share: the
 // header with "Yenile" and the active tab's create button, two tab chips that each show and read
 // their list again, the two card lists, and a card's steps: the reason or payment method they ask

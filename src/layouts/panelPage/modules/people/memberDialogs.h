@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 // The two company-user forms: a new user added by e-mail, and a user's title, roles and branch
 // scope changed. Each checks its input in order, builds its body and calls one operation of the
 // workspace controller; it closes when the server took the change and stays open with its input

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 // "Firma Kullanıcıları & Yetkiler", the entry screen of "personel": the company's users, one card
 // each with the status, roles and branch scope, and for whoever holds `company.member.manage`
 // the new-user form and each card's menu (edit, suspend, reactivate, remove from the company).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 // The decisions of the company-user screen ("personel") and its two forms, apart from the
 // widgets: what a user card reads (name, status and its tone, roles and branch scope), which
 // status steps its menu offers and what each asks first, the role and branch chips, where the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 // "Kayıtları Aktar", the entry screen of "aktarim": Bilsoft's export files go up in Base64
 // chunks into one migration job, the server's counts show, and the user commits the job. The
 // screen keeps its own state (MigrationSession) and calls the REST client itself; it shows one

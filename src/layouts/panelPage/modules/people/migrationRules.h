@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 // The decisions of "aktarim": the chunk size the server asks for, the name and extension a file
 // is registered with, the size line, which step shows, the tiles and texts of the preview and
 // completed steps, and the progress and status lines of an upload run.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 #include "layouts/panelPage/modules/kit/screenForward.h"
 
 // What the SMS screen and its forms share: their glyphs, a wrapping row of variable chips

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 // "SMS & Bildirimler", the entry screen of "sms": the SMS history, the SMS templates and the
 // in-app notices under three tabs, one card a record. Choosing a tab (the shown one too) reads
 // its list again. Whoever holds `notification.sms.manage` sends an SMS, writes a template and

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 // The decisions of "SMS & Bildirimler" ("sms") and its three forms, apart from the widgets: the
 // tabs and the header's filled button, the lines of a message, template and notice card, whether
 // a notice is read, the template and notice bodies, putting a variable in at the cursor, and the

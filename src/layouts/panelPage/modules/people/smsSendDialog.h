@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 // One SMS to one number: typed by hand, or a template of the company with its variables filled
 // in. A chosen current account fills the phone and the account's variables; the company, the
 // chosen branch, today's date and the phone fill theirs where nothing is written yet. The form

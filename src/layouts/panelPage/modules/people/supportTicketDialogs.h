@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 // The two dialogs of "destek": a new ticket, and one ticket's thread with its reply field and
 // closing. Both keep the keys of their action across retries, so a press after a lost answer
 // does not open a second ticket or send a reply twice.

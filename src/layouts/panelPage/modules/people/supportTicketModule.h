@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 // "Destek Talepleri", the entry screen of "destek": the user's tickets to the Korvane support
 // team, a status filter, a new ticket and one ticket's thread. It works with or without a
 // company; the list is the workspace controller's.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/people/peopleAreaGuard.h"
+
 // The texts and decisions of "destek": labels of the server's codes, the date line, the create
 // body and its check, the detail's title and bubbles.
 

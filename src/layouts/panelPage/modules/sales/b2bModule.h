@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // "B2B Bayi Siparişleri", the entry screen of "b2b": the company's first 100 dealer orders, one
 // card each with its number, status, dealer and grand total, read again with the status filter
 // only on "Filtrele". An order whose stored status is exactly "APPROVED" offers its conversion

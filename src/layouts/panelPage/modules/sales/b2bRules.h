@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // The decisions of the dealer orders screen and its setup wizard, apart from the widgets: the
 // status labels, what an order's card shows and whether it offers the conversion, the filter
 // choices, and the wizard's start values, choices, estimate, refusals, three bodies and how a run

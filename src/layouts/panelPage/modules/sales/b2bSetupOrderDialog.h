@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // "B2B Bayi + Katalog + İlk Sipariş": sets up dealer selling in one form and three calls, one
 // after the other: the price catalogue (a dealer price and a minimum quantity per product), the
 // dealer linked to it, and the dealer's first order, with an estimate from the typed prices.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // The two dialogs of the e-document credits screen. "Kontör Paketi Talebi" confirms one package
 // of a tariff and creates an order that waits for payment. The payment notice reports how and
 // when an order was paid; it starts from the order's earlier notice, checks the reference under

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // "E-Belge Kontör & Paketler", the entry screen of "kontor", a screen of two lists: the remaining
 // credits at the provider, its live tariffs with the quantities that can be bought, and the
 // company's package orders with their payment state. A tariff's quantity opens the order confirmation; an order

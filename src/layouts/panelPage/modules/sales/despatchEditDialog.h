@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // "Yeni E-İrsaliye" / "E-İrsaliye Taslağını Düzenle": a despatch note's draft for one current
 // account, with its optional warehouse and branch, despatch type and profile, dates, currency,
 // lines (each optionally tied to a product card) and note. Saving a new note posts it; saving a

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // "E-İrsaliye", the entry screen of "irsaliye": the company's first 100 despatch notes, one card
 // each with its status, stock posting and provider state and a menu of what may be done to it
 // now (edit the draft, post its stock exit or reverse it, send it, refresh its sending state,

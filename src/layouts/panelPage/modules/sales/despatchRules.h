@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // The decisions of the e-despatch screens, apart from the widgets: what a note's card says and
 // which actions its menu offers, and the draft editor's fields as they open on a record, how a
 // line takes a product, why a draft is refused and the body that is sent.

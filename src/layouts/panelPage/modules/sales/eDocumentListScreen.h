@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // The base of the document screens with one card a record (despatch notes, E-SMM, balance
 // reconciliations): a header with "Yenile" and the new-document button (by right), a filter bar
 // over the records by status, one card each with its status badge, two lines and a menu of what

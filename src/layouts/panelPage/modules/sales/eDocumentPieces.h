@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // What the e-document screens share on screen: the status chip of a document or posting, the
 // filter bar over each list, and the small dialog that asks from which warehouse a despatch
 // note's goods leave.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // What the e-document screens share, apart from the widgets: the typed date in the API's form,
 // the account a document was made for, the label of an account in a choice, which records count
 // as active, and the choices of accounts, branches and warehouses of the document editors (the

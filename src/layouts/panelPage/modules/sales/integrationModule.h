@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // "MYS AltYapı Sağlayıcı", the screen of "api": the connection service, the company's link to the
 // e-document provider with its identifiers and sync times, the reference readiness on demand and
 // the onboarding while the link is missing or not active. It keeps nothing itself: every change

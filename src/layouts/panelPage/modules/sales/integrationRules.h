@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // The provider status screen ("api"), the company self-service form and its review card
 // without widgets: what each shows, what the form checks and the body it sends.
 

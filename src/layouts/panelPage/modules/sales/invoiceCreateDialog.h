@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // "Yeni Fatura Taslağı": a new e-invoice or e-archive draft for one current account, with its
 // document type, profile, invoice type and optional prefix, one or more lines (each tied to a
 // product card or typed by hand) and an optional note. The server numbers it and works out its

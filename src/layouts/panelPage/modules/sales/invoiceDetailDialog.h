@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // One invoice as the server returns it: state, number, date and account, whether and how far the
 // e-document provider has it, its lines and its totals. It only shows; "Kapat" closes it.
 

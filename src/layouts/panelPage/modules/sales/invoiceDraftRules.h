@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // The decisions of the new invoice draft dialog and its line editor, apart from the widgets: how
 // a typed figure reads, what a line takes from its product card, how a line moves between a
 // product card and hand entry, the choices of accounts and products, the order in which a draft

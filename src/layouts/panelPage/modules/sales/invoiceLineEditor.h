@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // One editable document line on a card: either tied to a product card ("Ürün Kartından Seç") or
 // typed by hand ("Elle Ürün Gir"), with its quantity, unit price, discount and VAT. The editor
 // holds the line as typed; the dialog around it decides what a mode change or a chosen product

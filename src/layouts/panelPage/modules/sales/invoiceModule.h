@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // "E-Fatura / E-Arşiv", the entry screen of "fatura": the company's first 50 e-invoice and
 // e-archive invoices in the smart table, a row opened in the detail dialog, and the door to a new
 // draft. The rows are the workspace controller's `invoices`; the server numbers, totals and sends.

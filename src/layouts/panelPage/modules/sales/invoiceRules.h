@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // The decisions of the invoice module's list, its draft header and its detail dialog, apart from
 // the widgets: the document type's text, what each column shows, the recent record a row leaves
 // behind, the header's choices and how one header choice moves the others, and what the detail

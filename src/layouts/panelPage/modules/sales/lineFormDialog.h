@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // The base of the sales forms built around a list of lines (a quote, an imported marketplace
 // order, a dealer's catalogue and first order, a POS sale, a despatch note or E-SMM draft): the
 // list sits in the form, a new line and a product chosen on a line are the form's own rules, and

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // The marketplace screen's forms: "Pazaryeri Bağlantısı Ekle" (a logical record of a sales
 // channel; no credential is asked for) and "Pazaryeri Siparişi İçe Aktar" (an order typed in by
 // hand, with its lines and a live total). The texts stay editable while either sends.

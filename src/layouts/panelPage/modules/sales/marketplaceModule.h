@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // "Pazaryeri Yönetimi", the entry screen of "pazaryeri": the marketplace orders imported by hand
 // in this session and the company's marketplace connections, one tab at a time under two chips.
 // Users who manage marketplaces add connections and import orders (once a connection exists), and

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // The decisions of the marketplace screen and its dialogs, apart from the widgets: the provider,
 // order status and payment status labels, what a connection's and an order's card show and
 // whether an order still offers its conversion, the new

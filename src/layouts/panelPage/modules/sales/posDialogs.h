@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // The point-of-sale screen's two small forms: "Yeni POS Terminali" (a terminal sells from one
 // warehouse and belongs to that warehouse's branch) and "POS Satışını Geri Al" (a completed sale
 // is reversed with a reason, never deleted).

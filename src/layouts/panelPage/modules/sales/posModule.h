@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // "POS & Perakende Satış", the entry screen of "pos": the retail sales of the company's point-of-
 // sale terminals and the terminals themselves, one tab at a time under two chips (switching reads
 // nothing). The sales are the first 100 of the last read, read again with the status and terminal

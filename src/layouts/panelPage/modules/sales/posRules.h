@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // The decisions of the point-of-sale screen and its dialogs, apart from the widgets: the status
 // label, what a terminal's and a sale's card show and whether a sale offers its void, the filter
 // choices, the new terminal's branch, checks and body, the void's check and body, and the sale:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // "Yeni POS Satışı": one retail sale at a terminal, its products (quantity, price, VAT) and how it
 // was paid, split over one or more payment rows. While one payment row exists it always holds the
 // sale total. The stock of the chosen terminal's warehouse is read when the dialog opens and when

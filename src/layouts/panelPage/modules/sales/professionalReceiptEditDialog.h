@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // "Yeni E-SMM" / "E-SMM Taslağını Düzenle": a self-employment receipt's draft for one current
 // account, with its branch (or company-wide), date, currency and rate, service lines (each with
 // its VAT and withholding rate) and note, and the net the lines come to as typed. Saving a new

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // "E-SMM", the entry screen of "smm": the company's first 100 self-employment receipts, one card
 // each with its status, the server's net payable and the business-record posting, and a menu of
 // what may be done to it now (edit the draft, post it to the books or reverse that, send it,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // The decisions of the self-employment receipt (E-SMM) screens, apart from the widgets: what a
 // receipt's card says and which actions its menu offers, and the draft editor's fields as they
 // open on a record, its net preview, why a draft is refused and the body that is sent.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // The options the e-document provider's forms share (the self-service company, the provider
 // onboarding): the module's look, a ticked save button, a click beside the card does nothing, and
 // "Kapat" or Escape close at once, never while a request runs; no keyboard save.

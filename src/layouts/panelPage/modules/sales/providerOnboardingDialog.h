@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // "MYS AltYapı Sağlayıcı Kurulumu": links the company to the e-document provider in two steps, a
 // preview that writes nothing and a confirmed onboarding. It reads the company, the catalogues
 // and the readiness first; every input change empties the preview, so "Onayla ve Bağla" only

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // "Fatura Taslağına Dönüştür": turns one quote into a sales invoice draft. The user picks the
 // invoice's document type and, where stock must leave a warehouse, the warehouse; "Devam Et"
 // reads "Dönüştürülüyor..." while the controller asks its confirmation and sends. Declining keeps

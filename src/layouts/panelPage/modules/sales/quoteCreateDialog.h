@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // "Yeni Teklif / Proforma": a quote or proforma for one customer with its number, dates, branch,
 // currency, rate and note, one or more lines (typed by hand or taken from a product card, whose
 // price is never copied) and live totals in the typed currency. The server keeps it as a draft and

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // "Teklif & Proforma", the entry screen of "teklif": the company's first 100 quotes and
 // proformas, one card each with its kind, number, status, customer, date and grand total, read
 // again with the search and the two filters only on "Filtrele" or Enter. A card of a quote still

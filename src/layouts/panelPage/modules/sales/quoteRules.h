@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // The decisions of the quotes screen and its dialogs, apart from the widgets: the status and kind
 // labels, what a quote's card shows and whether it offers the conversion, the filter choices, the
 // new quote's start values, choices, lines, totals, refusals and body, and the conversion

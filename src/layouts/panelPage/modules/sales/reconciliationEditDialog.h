@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // "Yeni Cari Mutabakatı" / "Mutabakat Taslağını Düzenle": a balance reconciliation's draft for
 // one current account (chosen for a new draft, fixed on an existing one), its date, currency,
 // the recipient's address and a note. The balance is never typed: the server works it out for

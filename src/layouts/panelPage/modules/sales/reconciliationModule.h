@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // "E-Mutabakat", the entry screen of "mutabakat": the company's first 100 balance
 // reconciliations, one card each with its date, the balance the server worked out, its side
 // and the recipient, and a menu of what may be done to it now (edit the draft, send it, record

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // The decisions of the reconciliation (E-Mutabakat) screens, apart from the widgets: what a
 // reconciliation's card says and which actions its menu offers, and the draft editor's fields as
 // they open, the recipient an account choice fills in, why a draft is refused and the body sent.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // The sales area's records as their cards show them. A record just created comes back from the
 // server (or waits in the outbox) as it was sent: it names the account, warehouse, terminal or
 // connection chosen by id alone, and brings its lines without totals. Each function here adds the

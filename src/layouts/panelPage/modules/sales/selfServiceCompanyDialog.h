@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/sales/salesAreaGuard.h"
+
 // "Firmanı Oluştur": a signed-in user creates a company; with "E-Fatura Keseceğim" the form also
 // asks what the e-document provider needs, picks city and tax office from the provider's lists
 // and looks the tax number up in the taxpayer register (debounced, once per number). The cards

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // One field-service job read fresh from the server with its tasks and parts. With the manage
 // right it moves the job through its states (plan, send the crew, arrive, start, pause, resume,
 // complete with a resolution, cancel with a reason, archive), records each pending task's result

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // The field-service forms: a new job ("Yeni Saha Servis Kaydı"), the planned start of a draft job
 // ("Servis Planlama") and a part used from stock ("Serviste Parça Kullan"). Each sends its one
 // operation, closes when the controller answered true (accepted, or kept in the outbox) and

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // "Saha Servis & Bakım", the entry screen of "saha": the company's first 100 field-service jobs
 // as cards, filtered on the server by status and priority once "Filtrele" is pressed. Each card
 // with an id opens the job's detail; managers open a new job. The list is the workspace

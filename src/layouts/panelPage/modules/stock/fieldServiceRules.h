@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // The decisions of the field-service screen ("saha") and its dialogs, apart from the widgets: the
 // status and priority filters, a job card's lines, the detail's texts, which actions a job's exact
 // status offers, when tasks and parts can be acted on, the bodies of a new job and of a planned

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // The handheld forms: a new device ("Yeni El Terminali / Cihaz") and a new scan session ("Yeni
 // Tarama Oturumu"). Each sends its one operation, closes when the controller answered true
 // (accepted, or kept in the outbox) and stays open with its input otherwise; a press after an

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // The decisions of the handheld screen ("barkod") and its dialogs, apart from the widgets: the
 // session and device cards, the lookup result, the session detail with what its exact status
 // offers, when a typed scan may leave, the completion's question and button (both by

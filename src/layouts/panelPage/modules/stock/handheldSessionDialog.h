@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // One scan session read fresh from the server with its scans and count postings. With the manage
 // right and a session exactly OPEN it takes barcodes (a reader types the code and Enter) with a
 // quantity, completes the session (a count after "Sayımı Stoklara İşle", which posts the

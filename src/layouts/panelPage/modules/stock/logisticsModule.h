@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // "Lojistik & Rota Planlama", the entry screen of "sevkiyat": the company's first 100 delivery
 // and visit routes as cards, filtered on the server by status once "Filtrele" is pressed. Each
 // card with an id opens the route's detail; managers create a route with its first stop. The list

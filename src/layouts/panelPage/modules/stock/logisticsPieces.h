@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // What the route and field-service screens share: the status chip, which looks the same for every
 // status (route, stop or job statuses are told apart by their text alone), the accent blue, and
 // the glyphs of the route actions.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // The decisions of the route screen ("sevkiyat") and its dialogs, apart from the widgets: the
 // status filter, a route card's lines, the detail's texts, which actions a route's exact status
 // offers and which results a stop's exact status offers, and the bodies of a new route and of an

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // What the material usage and quality screens share: the list screen with its type and status
 // filter, their glyphs, and the question a usage's reversal puts through the screen's prompter.
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // "Yeni Fire / Sarf Kaydı": the warning that the form is no draft, the type, warehouse, product,
 // optional open work order, quantity, unit cost, reason code and note. "Stoka İşle" checks the
 // form, then the controller asks before the stock moves; declined or refused, the form stays open

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // "Fire & Sarf Malzeme Takibi", the entry screen of "fire": the materials that left stock during
 // production, a consumption or a scrap each, as cards filtered on the server by type and status.
 // A record is never a draft: "Yeni Fire / Sarf" books the stock movement once confirmed, and a

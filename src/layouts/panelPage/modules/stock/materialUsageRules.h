@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // The decisions of the material usage screen ("fire") apart from the widgets: its filters, what a
 // usage card says and offers, the new record's choices, check and body, and the reversal reason.
 // A usage is never a draft: saving it books the stock movement, a reversal books the opposite one.

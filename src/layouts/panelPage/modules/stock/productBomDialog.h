@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // "Ürün Reçetesi": the current recipe of one product, or a new one when the product has none.
 // It reads the recipe first; only a product without a recipe opens in create mode. A read that
 // failed any other way offers a retry and keeps saving off, so a real recipe is never replaced

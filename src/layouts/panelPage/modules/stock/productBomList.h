@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // The recipes tab: one card for every recipe saved on the company's active products, the current
 // one of each product marked and openable. The list is the workspace controller's scan; this
 // view asks for a rescan and opens the recipe dialog.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // What the recipe list and the recipe dialog decide apart from their widgets: how a recipe card
 // reads, what the dialog opens with (and whether the read allows it to save at all), which
 // products may be components, the live summary, the save checks in their order, the question

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // What the product create and edit dialogs decide, apart from their widgets: the type choices,
 // the start values of a record, when the form holds unsaved changes, which missing field is
 // reported first, how the typed numbers are read and what the two requests carry.

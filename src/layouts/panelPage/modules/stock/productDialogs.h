@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/recordFormDialog.h"
 #include "layouts/panelPage/modules/kit/recordFormModes.h"

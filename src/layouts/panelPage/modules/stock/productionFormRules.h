@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // The three production forms apart from their widgets: the new work order (its choices, check
 // and body), the production posting (where it starts from, its checks and body) and the new shift.
 

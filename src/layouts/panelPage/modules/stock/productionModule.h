@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // "İş Emri & Vardiya Takibi", the entry screen of "isemri": the company's work orders in a smart
 // table with a server-side filter, or its production shifts as cards, one view at a time under two
 // chips. The lists are the workspace controller's `workOrders` and `productionShifts` with the one

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // What the production screens and their dialogs share: the small chip of a status or a figure,
 // the glyphs of the work-order actions and the search and status filter of their lists.
 

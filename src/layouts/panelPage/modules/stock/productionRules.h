@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // The decisions of the production screen ("isemri") and its work-order detail, apart from the
 // widgets: the work-order table's columns and status filter, what opening a row remembers, the
 // texts of a work order's detail and which buttons its exact status offers, and the lines of a

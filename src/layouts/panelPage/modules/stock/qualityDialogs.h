@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // The quality forms: a new inspection, and one inspection as the server holds it (type, status, quantities, check items, closing
 // note) and its completion. With the manage right the detail starts a draft (exactly DRAFT) and
 // completes a started inspection (exactly IN_PROGRESS); both buttons wait while their request

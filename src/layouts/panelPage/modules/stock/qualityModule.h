@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // "Kalite Kontrol & Onay", the entry screen of "kalite": the company's quality inspections as
 // cards, filtered on the server by type and status. Managers create a draft with one check item
 // for a product or a work order; every card with an id opens the inspection's detail, where it

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // The decisions of the quality screen ("kalite") and its dialogs apart from the widgets: the
 // filters, what an inspection card says, the new draft's choices, checks and body, the detail's
 // texts and the actions its exact status offers, and the completion: its check items, the rules

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // One route read fresh from the server with its stops. With the manage right it moves the route
 // through its states (plan, start, complete, cancel with a reason, archive), adds stops while the
 // route is prepared and records each stop's result while the route is on the road; what is offered

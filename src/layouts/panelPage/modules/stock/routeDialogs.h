@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // The two route forms. "Yeni Rota" creates a route as a draft together with its first stop; the
 // stop form ("3. Durağı Ekle") adds the next stop to a route still being prepared. Both send
 // through the workspace controller, close when it answered true (accepted, or kept in the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // "Stok & Ürün Yönetimi", the entry screen of "stok": four tabs (products, recipes, balances,
 // movements) shown by the user's rights, over the workspace controller's lists. The tab chosen
 // lives in the controller, so it survives leaving the module and switching companies; the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // What the stock screen decides apart from its widgets: which tabs and actions the user's rights
 // give, what a product row offers and remembers, how a balance and a movement card read, and
 // what the balance card's entry and exit choices preset.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // What the stock movement dialog decides, apart from its widgets: the types it offers and the
 // sign each gives the quantity, the product and warehouse choices, where the form starts, the
 // hint under the quantities, the one refusal and the request body.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // The stock area's records as their cards show them. A record just created comes back from the
 // server (or waits in the outbox) as it was sent: it names the product, warehouse, account or
 // device chosen by id alone. Each function here adds the name the card reads from the lists the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // How the stock rules read a record's values and write a form's: small helpers the material
 // usage and quality rules share.
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // "Depolar Arası Transfer": one quantity of one stock product from one active warehouse to
 // another. While the user chooses it shows both warehouses' stock and the estimate after the
 // transfer; the checks and the confirmation come before the one request, which the workspace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // What the stock transfer dialog decides, apart from its widgets: which products and
 // warehouses it offers, where it starts, what the two warehouse cards show, the refusals in
 // the order they are tested, the confirmation text and the arguments of the transfer.

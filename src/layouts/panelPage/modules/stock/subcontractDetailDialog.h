@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // One subcontract operation read fresh from the server with its materials and outputs. With the
 // manage right, a draft shows its source warehouse's usable stock for each material (checked when
 // the dialog opens and on "Stoku Yenile") and offers "Malzemeyi Gönder" once a check was enough;

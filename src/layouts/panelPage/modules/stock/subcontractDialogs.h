@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // The subcontracting forms: a new operation ("Yeni Fason Operasyon") and the receipt of output
 // into the target warehouse ("Fason Ürün Kabulü"). Each sends its one operation, closes when the
 // controller answered true (accepted, or kept in the outbox) and stays open with its input

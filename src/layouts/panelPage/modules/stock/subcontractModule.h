@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // "Dış Tedarik & Fason Operasyon", the entry screen of "fason": the company's first 100
 // subcontract operations as cards, read with the search text and status chosen once "Filtrele",
 // Enter or "Yenile" is pressed. Each card with an id opens the operation's detail; managers

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // The decisions of the subcontracting screen ("fason") and its dialogs, apart from the widgets:
 // the status filter, a card's lines, the source warehouse's stock check and its shortage text,
 // what the detail offers by the exact status, the receipt rows and items, and the new

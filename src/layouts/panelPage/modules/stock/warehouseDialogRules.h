@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // What the warehouse create and edit dialogs decide apart from their widgets: the branch
 // choices, the edit form's starting values, the refusal, and the bodies they send.
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // "Yeni Depo" and "Depoyu Düzenle": the warehouse card's code, name, city, address, branch and
 // default flag. The dialog checks code and name, builds the body and hands it to the workspace
 // controller, which sends it (or keeps it while offline), tells the user and reloads the list;

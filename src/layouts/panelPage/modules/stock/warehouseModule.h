@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // "Depolar", the entry screen of "depo": one card per warehouse with its code, city, default
 // flag, status and number of stocked items, and every warehouse action: create and edit, status
 // changes (confirmed first), the provider sync, its current stock and the transfer. All data is

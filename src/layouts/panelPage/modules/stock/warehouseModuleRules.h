@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // What the warehouse screen decides apart from its widgets: how a card reads its record (status,
 // chip, fading, detail line), which menu entries the status and the rights give, and what each
 // status change asks before it is sent.

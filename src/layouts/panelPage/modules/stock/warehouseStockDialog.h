@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // "<depo> • Güncel Stok": every balance row of one warehouse, read page by page
 // through the workspace controller, with four counts, a search over code, name
 // and barcode, and one card a row. It only reads. The rows live in the dialog

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // What the warehouse stock dialog decides apart from its widgets: which
 // warehouse it reads, how a balance row is read (with the held product filling
 // the gaps), the search, the four counts and the texts and colours of the

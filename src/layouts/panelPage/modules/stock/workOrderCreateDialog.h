@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // "Yeni İş Emri": the product to make, the production warehouse, an optional shift, the planned
 // quantity with its unit and priority, a description, the steps one a line and the material plan
 // row by row. Every new work order is a draft; the workspace controller sends it (or keeps it in

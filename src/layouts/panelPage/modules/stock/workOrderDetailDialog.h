@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/stock/stockAreaGuard.h"
+
 // One work order read fresh from the server: its status, priority and quantities, the material
 // plan with what was consumed, and its steps. With the manage right it starts, pauses and
 // continues the work order, starts and completes single steps and opens the production posting;

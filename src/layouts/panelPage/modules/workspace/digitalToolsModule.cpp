@@ -5,17 +5,17 @@
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
 #include "components/iconComponent/lineIcons.h"
+#include "components/panelComponent/clearLayout.h"
+#include "components/panelComponent/dashboardGlyphs.h"
+#include "components/panelComponent/elidedLabel.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelStates.h"
-#include "components/panelComponent/workspaceGlyphs.h"
 #include "components/panelComponent/sheetRgba.h"
+#include "components/panelComponent/windowSizeWatch.h"
+#include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/workspace/digitalToolRules.h"
-#include "layouts/panelPage/professional/dashboardGlyphs.h"
-#include "layouts/panelPage/professional/dashboardPieces.h"
-#include "layouts/panelPage/professional/dashboardScheduling.h"
-#include "layouts/panelPage/windowSizeWatch.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -149,7 +149,7 @@ DigitalToolModule::DigitalToolModule(WorkspaceCore &core, const Json &module, QW
 
 void DigitalToolModule::build()
 {
-    clearDashboardLayout(m_column);
+    clearLayout(m_column);
     m_card = m_toolbar = m_banner = m_area = m_cover = m_dot = nullptr;
     m_title = m_host = m_bannerText = m_waiting = nullptr;
     m_reload = m_open = nullptr;
@@ -253,7 +253,7 @@ void DigitalToolModule::applyToolbarLook()
     if (!m_toolbar)
         return;
     if (QLayout *old = m_toolbar->layout()) {
-        clearDashboardLayout(old);
+        clearLayout(old);
         delete old;
     }
     const QString background = sheetRgba(ThemaColor::background(this), 0.58);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "layouts/panelPage/modules/workspace/workspaceAreaGuard.h"
+
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/moduleEntryAware.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
-#include "layouts/panelPage/panelShell.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/workspace/workspaceAreaGuard.h"
+
 // The help centre's fixed articles and the plain rules its screens use: subject groups, the
 // search filter, the setup guide's percentage and the look of a consistency-check row.
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/workspace/workspaceAreaGuard.h"
+
 #include <QCoro/QCoroTask>
 #include <QDialog>
 #include <QPointer>

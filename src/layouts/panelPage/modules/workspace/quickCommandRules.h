@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/workspace/workspaceAreaGuard.h"
+
 // What the quick command lists and opens, as plain functions over the workspace's state.
 
 #include "core/json.h"

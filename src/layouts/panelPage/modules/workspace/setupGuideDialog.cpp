@@ -1,14 +1,14 @@
 #include "layouts/panelPage/modules/workspace/setupGuideDialog.h"
 
 #include "cli/panelCli/workspaceCore.h"
-#include "core/objectGone.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIconLabel.h"
 #include "components/panelComponent/panelIcons.h"
+#include "components/panelComponent/shellIcons.h"
 #include "components/panelComponent/uxFoundationHelpers.h"
 #include "components/panelComponent/workspaceGlyphs.h"
+#include "core/objectGone.h"
 #include "layouts/panelPage/modules/workspace/helpArticles.h"
-#include "layouts/panelPage/shellIcons.h"
 
 #include <QCoro/QCoroTask>
 #include <QDialogButtonBox>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/workspace/workspaceAreaGuard.h"
+
 #include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"

@@ -1,4 +1,4 @@
-#include "layouts/panelPage/shellIcons.h"
+#include "components/panelComponent/shellIcons.h"
 
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"

@@ -1,4 +1,4 @@
-#include "layouts/panelPage/windowSizeWatch.h"
+#include "components/panelComponent/windowSizeWatch.h"
 
 #include <QEvent>
 #include <QWidget>

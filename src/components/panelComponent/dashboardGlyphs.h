@@ -1,7 +1,5 @@
 #pragma once
 
-#include "layouts/panelPage/professional/dashboardRules.h"
-
 #include <QColor>
 #include <QIcon>
 
@@ -24,9 +22,5 @@ enum class DashboardGlyph {
 };
 
 QIcon dashboardGlyph(DashboardGlyph glyph, const QColor &color);
-
-// The icon the dashboard's rules name; `iconName` is the catalogue's icon for
-// DashboardIcon::module.
-QIcon dashboardIcon(professional::DashboardIcon icon, const QString &iconName, const QColor &color);
 
 } // namespace korvane

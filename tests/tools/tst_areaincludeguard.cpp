@@ -1,0 +1,149 @@
+// The area rule is the compiler's: a file built for one module area (or for the kit) that
+// includes a header of another area does not compile, whatever path names the header, and one
+// that includes its own area or the kit does. Each case compiles a scratch file with the flags
+// of the target it stands for (one argument a line in KORVANE_AREA_FLAGS_DIR/<target>.args,
+// written by the build from the targets themselves).
+#include "support/testEntry.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct CompileResult
+{
+    bool started = false;
+    int exitCode = -1;
+    QString errors;
+};
+
+QStringList targetFlags(const QString &target)
+{
+    QFile file(QStringLiteral(KORVANE_AREA_FLAGS_DIR) + u'/' + target + QStringLiteral(".args"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList flags;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QString flag = QString::fromUtf8(line).trimmed();
+        // An empty list leaves a bare "-I" or "-D" behind.
+        if (!flag.isEmpty() && flag != QStringLiteral("-I") && flag != QStringLiteral("-D"))
+            flags.append(flag);
+    }
+    return flags;
+}
+
+// Compiles `#include "<include>"` as a file of `folder` (under src/layouts/panelPage/modules)
+// built for `target`: the folder is searched for quoted includes the way a file's own folder is.
+CompileResult compileInclude(const QString &target, const QString &folder, const QString &include)
+{
+    CompileResult result;
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return result;
+    const QString source = scratch.filePath(QStringLiteral("probe.cpp"));
+    QFile file(source);
+    if (!file.open(QIODevice::WriteOnly))
+        return result;
+    file.write(QStringLiteral("#include \"%1\"\n").arg(include).toUtf8());
+    file.close();
+
+    const QStringList flags = targetFlags(target);
+    if (flags.isEmpty())
+        return result;
+    QStringList arguments = flags;
+    arguments << QStringLiteral("-fsyntax-only") << QStringLiteral("-iquote")
+              << QStringLiteral(KORVANE_SOURCE_DIR "/layouts/panelPage/modules/") + folder << source;
+    QProcess compiler;
+    compiler.start(QStringLiteral(KORVANE_CXX_COMPILER), arguments);
+    if (!compiler.waitForStarted() || !compiler.waitForFinished(300000))
+        return result;
+    result.started = true;
+    result.exitCode = compiler.exitStatus() == QProcess::NormalExit ? compiler.exitCode() : -1;
+    result.errors = QString::fromUtf8(compiler.readAllStandardError());
+    return result;
+}
+
+} // namespace
+
+class TestAreaIncludeGuard : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void anotherAreasHeaderStopsTheCompiler_data();
+    void anotherAreasHeaderStopsTheCompiler();
+    void ownAreaAndKitCompile_data();
+    void ownAreaAndKitCompile();
+};
+
+void TestAreaIncludeGuard::anotherAreasHeaderStopsTheCompiler_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("include");
+    QTest::addColumn<QString>("error");
+
+    const QString stockOutside = QStringLiteral("a stock header is included outside the stock area");
+    QTest::newRow("finance names stock from the root")
+        << QStringLiteral("korvane_area_finance") << QStringLiteral("finance")
+        << QStringLiteral("layouts/panelPage/modules/stock/stockModule.h") << stockOutside;
+    QTest::newRow("finance names stock beside itself")
+        << QStringLiteral("korvane_area_finance") << QStringLiteral("finance")
+        << QStringLiteral("../stock/stockModule.h") << stockOutside;
+    QTest::newRow("finance names stock through ./")
+        << QStringLiteral("korvane_area_finance") << QStringLiteral("finance")
+        << QStringLiteral("layouts/panelPage/modules/./stock/stockModule.h") << stockOutside;
+    QTest::newRow("the kit names stock") << QStringLiteral("korvane_kit") << QStringLiteral("kit")
+                                         << QStringLiteral("../stock/stockModule.h") << stockOutside;
+    QTest::newRow("stock names finance")
+        << QStringLiteral("korvane_area_stock") << QStringLiteral("stock")
+        << QStringLiteral("layouts/panelPage/modules/finance/accountFinanceDialog.h")
+        << QStringLiteral("a finance header is included outside the finance area");
+}
+
+void TestAreaIncludeGuard::anotherAreasHeaderStopsTheCompiler()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, folder);
+    QFETCH(QString, include);
+    QFETCH(QString, error);
+
+    const CompileResult result = compileInclude(target, folder, include);
+
+    QVERIFY2(result.started, "the compiler did not run");
+    QVERIFY2(result.exitCode != 0, "the include compiled");
+    // It fails for the rule, not for a path or flag the scratch file got wrong.
+    QVERIFY2(result.errors.contains(error), qPrintable(result.errors.left(2000)));
+}
+
+void TestAreaIncludeGuard::ownAreaAndKitCompile_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("include");
+
+    QTest::newRow("finance names its own header")
+        << QStringLiteral("korvane_area_finance") << QStringLiteral("finance")
+        << QStringLiteral("layouts/panelPage/modules/finance/accountFinanceDialog.h");
+    QTest::newRow("stock names its own header beside itself")
+        << QStringLiteral("korvane_area_stock") << QStringLiteral("stock") << QStringLiteral("stockModule.h");
+    QTest::newRow("finance names the kit") << QStringLiteral("korvane_area_finance") << QStringLiteral("finance")
+                                           << QStringLiteral("layouts/panelPage/modules/kit/formDialog.h");
+}
+
+void TestAreaIncludeGuard::ownAreaAndKitCompile()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, folder);
+    QFETCH(QString, include);
+
+    const CompileResult result = compileInclude(target, folder, include);
+
+    QVERIFY2(result.started, "the compiler did not run");
+    QVERIFY2(result.exitCode == 0, qPrintable(result.errors.left(2000)));
+}
+
+KORVANE_TEST_GUILESS_MAIN(TestAreaIncludeGuard)
+#include "tst_areaincludeguard.moc"
