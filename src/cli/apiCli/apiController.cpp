@@ -558,6 +558,11 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
             co_await saveOfflineEntityMappingIfNeeded(call.method, call.key, call.relPath, answer);
             co_await refreshOfflineState();
         }
+        // Read online or offline, a list shows this user's records still waiting for it.
+        if (isGet && !replay && self && pendingCount.get() > 0 && offlineUserKey() == owner)
+            answer = co_await withWaitingCreations(call, std::move(answer));
+        if (!self)
+            co_return answer;
         if (!replay && pendingCount.get() > 0)
             startSyncWithoutWaiting();
         co_return answer;

@@ -262,6 +262,9 @@ private:
     QCoro::Task<std::optional<ApiResult>> deliverRecordChangesFirst(Call &call);
     void tellDeliveryEnded();
     QCoro::Task<std::optional<ApiResult>> readCachedResponse(QString cacheKey, QString relPath);
+    // A list's first page the server answered, with the user's creations still waiting for it
+    // laid over it, as a read answered from the cache shows them.
+    QCoro::Task<ApiResult> withWaitingCreations(const Call &call, ApiResult answer);
     QCoro::Task<void> markMutationSynced(QString mutationId, const ApiResult &answer);
     QCoro::Task<void> markMutationRetry(QString mutationId, QString errorText);
     QCoro::Task<void> markMutationConflict(QString mutationId, QString errorText, ApiResult answer);

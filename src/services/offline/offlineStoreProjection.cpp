@@ -14,6 +14,7 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <vector>
@@ -327,6 +328,52 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
             co_return result;
         }
         current = std::move(laidStock.value);
+    }
+    result.value = std::move(current);
+    co_return result;
+}
+
+QCoro::Task<StoreResult<ApiResult>> OfflineStore::withWaitingCreations(QString requestPath, ApiResult answer)
+{
+    StoreResult<ApiResult> result;
+    const QStringList scopes = offlineReadScopes(requestPath);
+    QVariantList params(scopes.cbegin(), scopes.cend());
+    params << m_userKey;
+    const SqlResult rows = co_await exec(
+        QStringLiteral("SELECT %1 %2 WHERE m.mutation_id IN (SELECT mutation_id FROM offline_outbox_scope "
+                       "WHERE scope IN (%3)) AND +m.status IN %4 "
+                       "AND m.mutation_id NOT IN (SELECT mutation_id FROM offline_outbox_sending) "
+                       "AND %5 ORDER BY m.rowid ASC")
+            .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom,
+                 QStringLiteral("?,").repeated(int(scopes.size())).chopped(1), offlinesql::kWaiting,
+                 offlinesql::kOwnedBy),
+        params);
+    if (!rows.ok()) {
+        result.error = rows.error;
+        co_return result;
+    }
+    ApiResult current = std::move(answer);
+    QSet<QString> created; // local identifiers of the creations laid
+    for (size_t i = 0; i < rows.rows.size(); ++i) {
+        const OfflineMutationRecord row = mutationFromResultRow(rows, i);
+        const bool creates = row.method.toUpper() == QLatin1String("POST")
+                             && offlineMutationLikelyCreatesEntity(row.method, row.path)
+                             && !offlineCreateMutationIsSingularResource(row.path)
+                             && offlineListPathForCreateMutation(row.path) == requestPath;
+        // A waiting change of a record created here shows on it as it does offline.
+        const QStringList segments = row.path.split(u'/', Qt::SkipEmptyParts);
+        const bool ofCreated = std::any_of(segments.cbegin(), segments.cend(),
+                                           [&created](const QString &segment) { return created.contains(segment); });
+        if (!creates && !ofCreated)
+            continue;
+        try {
+            current = offlineProjectMutation(row, requestPath, std::move(current), nullptr);
+        } catch (const std::exception &error) {
+            result.error = QStringLiteral("Bekleyen işlem yansıtılamadı: %1").arg(QString::fromUtf8(error.what()));
+            co_return result;
+        }
+        if (creates)
+            created.insert(offlineLocalEntityId(row.mutationId));
     }
     result.value = std::move(current);
     co_return result;

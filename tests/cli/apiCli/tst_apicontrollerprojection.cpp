@@ -62,6 +62,8 @@ class TestApiControllerProjection : public QObject
 private Q_SLOTS:
     void changesMadeOfflineShowInCachedLists();
     void recordCreatedOfflineOpensByItsLocalIdentifier();
+    void waitingCreationShowsInAListReadOnline_data();
+    void waitingCreationShowsInAListReadOnline();
 };
 
 void TestApiControllerProjection::changesMadeOfflineShowInCachedLists()
@@ -130,6 +132,59 @@ void TestApiControllerProjection::recordCreatedOfflineOpensByItsLocalIdentifier(
     QCOMPARE_JSON(detail.data()["id"], Json(localId.toStdString()));
     QCOMPARE_JSON(detail.data()["quantity"], Json(3));
     QCOMPARE_JSON(detail.data()["status"], Json("IN_PROGRESS"));
+}
+
+void TestApiControllerProjection::waitingCreationShowsInAListReadOnline_data()
+{
+    QTest::addColumn<bool>("onItsWay"); // a pass is delivering the creation while the list is read
+    QTest::newRow("waiting: the list shows it first") << false;
+    QTest::newRow("on its way: the answer may hold it already") << true;
+}
+
+// The server answers, but an account created here still waits (its attempts met a busy server):
+// the list read online shows it as a read answered from the cache does, on its first page only.
+void TestApiControllerProjection::waitingCreationShowsInAListReadOnline()
+{
+    QFETCH(bool, onItsWay);
+    Fixture f;
+    f.api->setSyncIntervalMs(24 * 3600 * 1000);
+    f.server.on("GET", f.path(kAccounts), envelopeOk(json("{'items':[{'id':'a1','name':'Yılmaz'}]}")));
+    ScriptedAnswer createAnswer = onItsWay ? envelopeOk(json("{'id':'a9','name':'Kaya Ltd'}"), {}, 201)
+                                           : envelopeFail(503, QStringLiteral("SERVER_ERROR"), QStringLiteral("Bakımda"));
+    if (onItsWay)
+        createAnswer.holdTag = QStringLiteral("create");
+    f.server.on("POST", f.path(kAccounts), createAnswer);
+    f.server.stopListening();
+    const ApiResult created = awaitTask(f.api->post(kAccounts, {.body = json("{'name':'Kaya Ltd'}")}));
+    QCOMPARE(created.codeText(), std::string("OFFLINE_QUEUED"));
+    const QString localId = QString::fromStdString(jsonText(created.data()["localEntityId"]));
+    QVERIFY(f.server.resumeListening());
+    std::optional<QCoro::Task<StoreStatus>> pass;
+    if (onItsWay) {
+        pass.emplace(f.api->syncPendingOfflineMutations());
+        QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("create")) == 1; }));
+    }
+
+    const ApiResult first = awaitTask(f.api->get(kAccounts, {{"limit", "100"}, {"offset", "0"}}));
+    QVERIFY(first.success());
+    QVERIFY(!first.offline());
+    const Json &items = first.data()["items"];
+    if (onItsWay) {
+        QCOMPARE(idsIn(items), QStringList({"a1"}));
+        f.server.releaseAll();
+        QVERIFY(awaitTask(std::move(*pass)).ok());
+        return;
+    }
+    QCOMPARE(idsIn(items), QStringList({localId, "a1"}));
+    QCOMPARE_JSON(items[0]["name"], Json("Kaya Ltd"));
+    QCOMPARE_JSON(items[0]["_offlinePending"], Json(true));
+    // The pass that read started met the busy server; the next read goes to the server again.
+    QVERIFY(waitUntil([&] { return !f.api->syncing(); }));
+    f.api->isOffline.set(false);
+    const ApiResult next = awaitTask(f.api->get(kAccounts, {{"limit", "100"}, {"offset", "100"}}));
+    QVERIFY(!next.offline());
+    QCOMPARE(idsIn(next.data()["items"]), QStringList({"a1"}));
+    QVERIFY(waitUntil([&] { return !f.api->syncing(); }));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestApiControllerProjection)
