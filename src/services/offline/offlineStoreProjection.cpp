@@ -106,17 +106,29 @@ QCoro::Task<StoreResult<std::map<QString, QString>>> entityMapPairs(StoreExec ru
 }
 
 // A record created here and delivered, in an answer made without the server's: under the
-// server's identifier once it is known, and no longer marked as waiting.
-void markDelivered(Json &data, const std::string &localId, const std::optional<QString> &serverId)
+// server's identifier once it is known, and no longer marked as waiting. Under that identifier it
+// carries the version the server's answer to its creation (`deliveryAnswer`) gave it, or none:
+// this computer's time of the creation is no version, and an edit checked against it is refused.
+void markDelivered(Json &data, const std::string &localId, const std::optional<QString> &serverId,
+                   const QString &deliveryAnswer)
 {
+    Json answer = Json::parse(deliveryAnswer.toStdString(), nullptr, false);
+    if (answer.is_discarded())
+        answer = nullptr;
+    const Json version = jsonMember(jsonMember(answer, "data"), "updatedAt");
     const auto mark = [&](Json &records) {
         if (!records.is_array())
             return;
         for (Json &record : records) {
             if (!record.is_object() || jsonText(jsonMember(record, "id")) != localId)
                 continue;
-            if (serverId)
+            if (serverId) {
                 record["id"] = serverId->toStdString();
+                if (version.is_string())
+                    record["updatedAt"] = version;
+                else
+                    record.erase("updatedAt");
+            }
             record.erase("_offlinePending");
             record.erase("_offlineMutationId");
         }
@@ -254,6 +266,11 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     const qsizetype syncedColumn = rows.columns.indexOf(QLatin1String("synced_at"));
     const ProjectionColumns columns = projectionColumns(rows);
     const bool onWorker = decoded->takesPart.size() == rows.rows.size();
+    // Creations into this list delivered after the answer was read, by local identifier: the
+    // record shows as the server holds it now, as in a list never read here.
+    std::map<QString, QString> deliveredCreations; // mutation id → local id
+    std::map<QString, QString> deliveryAnswers;    // mutation id → the server's answer to it
+    const qsizetype answerColumn = rows.columns.indexOf(QLatin1String("response_json"));
     for (size_t i = 0; i < rows.rows.size(); ++i) {
         if (!(onWorker ? bool(decoded->takesPart[i]) : takesPart(rows, i, statusColumn, syncedColumn)))
             continue;
@@ -261,6 +278,24 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
             applied.push_back(std::move(*decoded->records[i]));
         else
             applied.push_back(projectionRecord(rows, columns, i, !onWorker));
+        const OfflineMutationRecord &row = applied.back();
+        if (rows.rows[i].value(statusColumn).toString() == QLatin1String(OfflineMutationStatus::Synced)
+            && offlineMutationLikelyCreatesEntity(row.method, row.path) && !offlineCreateMutationIsSingularResource(row.path)
+            && offlineListPathForCreateMutation(row.path) == requestPath)
+        {
+            deliveredCreations[row.mutationId] = offlineLocalEntityId(row.mutationId);
+            deliveryAnswers[row.mutationId] = rows.rows[i].value(answerColumn).toString();
+        }
+    }
+    QStringList deliveredLocalIds;
+    for (const auto &[mutationId, localId] : deliveredCreations)
+        deliveredLocalIds << localId;
+    const StoreResult<std::map<QString, QString>> deliveredIds =
+        co_await entityMapPairs([this](QString sql, QVariantList values) { return exec(sql, values); },
+                                QStringLiteral("local_entity_id"), QStringLiteral("server_entity_id"), deliveredLocalIds);
+    if (!deliveredIds.ok()) {
+        result.error = deliveredIds.error;
+        co_return result;
     }
 
     // A change made to a record created offline names it by its local identifier, also once the
@@ -305,11 +340,27 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     for (const OfflineMutationRecord &record : laid) {
         // The rules work on decoded JSON of any shape; whatever they cannot handle makes the
         // read fall back to an answer of pending changes alone, never an exception.
+        // A delivered creation's record is laid once: a copy of its row under other identifiers
+        // would find it under the local one no more and add it again.
+        const auto delivered = deliveredCreations.find(record.mutationId);
+        const bool shownAlready = delivered != deliveredCreations.end() && delivered->second.isEmpty();
         try {
-            current = offlineProjectMutation(record, requestPath, std::move(current), &index);
+            if (!shownAlready)
+                current = offlineProjectMutation(record, requestPath, std::move(current), &index);
         } catch (const std::exception &error) {
             result.error = QStringLiteral("Bekleyen işlem yansıtılamadı: %1").arg(QString::fromUtf8(error.what()));
             co_return result;
+        }
+        if (delivered != deliveredCreations.end() && !shownAlready) {
+            // Its identifier changes: the index is made again for the next row.
+            index.invalidate();
+            const auto known = deliveredIds.value.find(delivered->second);
+            Json data = current.take("data");
+            markDelivered(data, delivered->second.toStdString(),
+                          known == deliveredIds.value.end() ? std::nullopt : std::optional<QString>(known->second),
+                          deliveryAnswers[record.mutationId]);
+            current.set("data", std::move(data));
+            delivered->second.clear();
         }
         StoreResult<ApiResult> effects = co_await projectCrossResourceMutation(record, requestPath, std::move(current), &index,
                                                                                   stockRows, holdStock);
@@ -459,6 +510,7 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::pendingOnlyResp
             co_return result;
         }
         std::vector<OfflineMutationRecord> created;
+        std::map<QString, QString> answers; // the server's answer to each creation
         QStringList localIds;
         for (size_t i = 0; i < rows.rows.size(); ++i) {
             OfflineMutationRecord row = mutationFromResultRow(rows, i);
@@ -467,6 +519,7 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::pendingOnlyResp
                 offlineListPathForCreateMutation(row.path) != requestPath)
                 continue;
             localIds << offlineLocalEntityId(row.mutationId);
+            answers[row.mutationId] = rows.rows[i].value(rows.columns.indexOf(QLatin1String("response_json"))).toString();
             created.push_back(std::move(row));
         }
         const StoreResult<std::map<QString, QString>> serverIds =
@@ -487,7 +540,8 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::pendingOnlyResp
             const auto known = serverIds.value.find(localId);
             Json data = base.take("data");
             markDelivered(data, localId.toStdString(),
-                          known == serverIds.value.end() ? std::nullopt : std::optional<QString>(known->second));
+                          known == serverIds.value.end() ? std::nullopt : std::optional<QString>(known->second),
+                          answers[row.mutationId]);
             base.set("data", std::move(data));
         }
     }

@@ -64,6 +64,8 @@ private Q_SLOTS:
     void recordCreatedOfflineOpensByItsLocalIdentifier();
     void waitingCreationShowsInAListReadOnline_data();
     void waitingCreationShowsInAListReadOnline();
+    void deliveredCreationShowsAsTheServerHoldsIt_data();
+    void deliveredCreationShowsAsTheServerHoldsIt();
 };
 
 void TestApiControllerProjection::changesMadeOfflineShowInCachedLists()
@@ -185,6 +187,49 @@ void TestApiControllerProjection::waitingCreationShowsInAListReadOnline()
     QVERIFY(!next.offline());
     QCOMPARE(idsIn(next.data()["items"]), QStringList({"a1"}));
     QVERIFY(waitUntil([&] { return !f.api->syncing(); }));
+}
+
+void TestApiControllerProjection::deliveredCreationShowsAsTheServerHoldsIt_data()
+{
+    QTest::addColumn<bool>("readBefore"); // the list was read online before the account was made
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("over an answer read before it was made") << true << QStringList{"a9", "a1"};
+    QTest::newRow("in a list never read here") << false << QStringList{"a9"};
+}
+
+// An account made here and delivered since the list was last read shows offline under the
+// server's identifier and version, no longer waiting, whether or not an older answer of the list
+// is kept.
+void TestApiControllerProjection::deliveredCreationShowsAsTheServerHoldsIt()
+{
+    QFETCH(bool, readBefore);
+    QFETCH(QStringList, ids);
+    Fixture f;
+    f.api->setSyncIntervalMs(24 * 3600 * 1000);
+    f.server.on("GET", f.path(kAccounts), envelopeOk(json("{'items':[{'id':'a1','name':'Yılmaz'}]}")));
+    f.server.on("POST", f.path(kAccounts),
+                envelopeOk(json("{'id':'a9','name':'Kaya Ltd','updatedAt':'2026-12-17T06:00:00.000Z'}"), {}, 201));
+    if (readBefore)
+        QVERIFY(awaitTask(f.api->get(kAccounts)).success());
+    f.server.stopListening();
+    QCOMPARE(awaitTask(f.api->post(kAccounts, {.body = json("{'name':'Kaya Ltd'}")})).codeText(),
+             std::string("OFFLINE_QUEUED"));
+    QVERIFY(f.server.resumeListening());
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    QCOMPARE(f.api->pendingCount.get(), 0);
+
+    f.server.stopListening();
+    const ApiResult offline = awaitTask(f.api->get(kAccounts));
+    QVERIFY(offline.success());
+    QVERIFY(offline.offline());
+    const Json &items = offline.data()["items"];
+    QCOMPARE(idsIn(items), ids);
+    QCOMPARE_JSON(items[0]["name"], Json("Kaya Ltd"));
+    QVERIFY(!items[0].contains("_offlinePending"));
+    QVERIFY(!items[0].contains("_offlineMutationId"));
+    // The version an edit is checked against is the server's, not this computer's time of the
+    // creation: an edit made with it is not refused as made on an older version.
+    QCOMPARE_JSON(items[0]["updatedAt"], Json("2026-12-17T06:00:00.000Z"));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestApiControllerProjection)
