@@ -96,6 +96,7 @@ void ApiController::adoptSignedInUser(const Json &data, bool unknownResets)
         // Before the token is held: no call of this session runs under the previous owner.
         ++m_signIns;
         ++m_sessionChanges;
+        tellDeliveryEnded();
     }
     // The same identity the workspace files preferences under, read from the answer's user.
     const bool named = jsonMember(data, "user").is_object();
@@ -117,6 +118,7 @@ QCoro::Task<void> ApiController::clearSession()
     // The next user's session must not read or send this user's offline rows, and a refresh on
     // its way does not bring this session back.
     ++m_sessionChanges;
+    tellDeliveryEnded();
     setOfflineUserKey(QString());
     m_accessToken.reset();
     co_await m_storage.remove(kRefreshTokenKey);
@@ -201,6 +203,12 @@ QCoro::Task<void> ApiController::logout()
 
 QCoro::Task<void> ApiController::saveCompanyId(QString companyId)
 {
+    // Another company: calls that wait here for the previous one's changes end.
+    if (companyId != m_companyId) {
+        m_companyId = companyId;
+        ++m_companySwitches;
+        tellDeliveryEnded();
+    }
     co_await m_storage.write(kCompanyIdKey, companyId);
 }
 
