@@ -243,6 +243,9 @@ private:
     void adoptSignedInUser(const Json &data, bool unknownResets);
     // Says signInRequired for a call that ran on its own for `owner`, once per signed-in user.
     void askForSignIn(const QString &owner, const ApiResult &answer);
+    // A user signed in or a session was restored: the user's own waiting count is read and a pass
+    // starts for what waits, whichever way the user came in.
+    QCoro::Task<void> takeUpSignedInUser();
 
     QCoro::Task<ApiResult> handleTransportFailure(const Call &call, const Exchange &exchange);
 

@@ -23,8 +23,12 @@ QCoro::Task<bool> ApiController::restoreSession()
     if (!token || token->isEmpty())
         co_return false;
     m_lastRefreshFailure.reset();
-    if (co_await refreshSession())
+    const QPointer<ApiController> self(this);
+    if (co_await refreshSession()) {
+        if (self)
+            co_await takeUpSignedInUser();
         co_return true;
+    }
     // A session that could not be checked for a passing reason is kept: the workspace opens offline.
     if (m_lastRefreshFailure)
         co_return isTransientError(*m_lastRefreshFailure);
@@ -104,6 +108,18 @@ void ApiController::adoptSignedInUser(const Json &data, bool unknownResets)
         setOfflineUserKey(named ? uiPreferenceIdentity(data) : QString());
 }
 
+QCoro::Task<void> ApiController::takeUpSignedInUser()
+{
+    // The changes this user left waiting go out now that the server answers them: the count read
+    // before was another user's, or none.
+    if (!m_offlineStore->isOpen())
+        co_return;
+    const QPointer<ApiController> self(this);
+    co_await refreshOfflineState();
+    if (self && pendingCount.get() > 0)
+        startSyncWithoutWaiting();
+}
+
 void ApiController::askForSignIn(const QString &owner, const ApiResult &answer)
 {
     // Nobody was signed in, or this user was told already: the workspace has gone or is going.
@@ -144,13 +160,8 @@ QCoro::Task<ApiResult> ApiController::login(QString email, QString password)
         const QPointer<ApiController> self(this);
         adoptSignedInUser(answer.data(), true);
         co_await saveAuthentication(answer.data());
-        // The changes this user left waiting go out now that the server answers them: the count
-        // the sign-in's own answer saw was the previous user's.
-        if (self && m_offlineStore->isOpen()) {
-            co_await refreshOfflineState();
-            if (self && pendingCount.get() > 0)
-                startSyncWithoutWaiting();
-        }
+        if (self)
+            co_await takeUpSignedInUser();
     }
     co_return answer;
 }
@@ -167,8 +178,11 @@ QCoro::Task<ApiResult> ApiController::registerUser(QString email, QString firstN
         body["phone"] = trimmed(phone);
     ApiResult answer = co_await sessionCall(QStringLiteral("/auth/register"), std::move(body));
     if (answer.success()) {
+        const QPointer<ApiController> self(this);
         adoptSignedInUser(answer.data(), true);
         co_await saveAuthentication(answer.data());
+        if (self)
+            co_await takeUpSignedInUser();
     }
     co_return answer;
 }
