@@ -105,6 +105,13 @@ QCoro::Task<StoreResult<std::map<QString, QString>>> entityMapPairs(StoreExec ru
     co_return result;
 }
 
+// The row creates a record of the list at `listPath` (not a singular resource below a record).
+bool createsInto(const OfflineMutationRecord &row, const QString &listPath)
+{
+    return row.method.toUpper() == QLatin1String("POST") && offlineMutationLikelyCreatesEntity(row.method, row.path)
+           && !offlineCreateMutationIsSingularResource(row.path) && offlineListPathForCreateMutation(row.path) == listPath;
+}
+
 // A record created here and delivered, in an answer made without the server's: under the
 // server's identifier once it is known, and no longer marked as waiting. Under that identifier it
 // carries the version the server's answer to its creation (`deliveryAnswer`) gave it, or none:
@@ -280,9 +287,7 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
             applied.push_back(projectionRecord(rows, columns, i, !onWorker));
         const OfflineMutationRecord &row = applied.back();
         if (rows.rows[i].value(statusColumn).toString() == QLatin1String(OfflineMutationStatus::Synced)
-            && offlineMutationLikelyCreatesEntity(row.method, row.path) && !offlineCreateMutationIsSingularResource(row.path)
-            && offlineListPathForCreateMutation(row.path) == requestPath)
-        {
+            && createsInto(row, requestPath)) {
             deliveredCreations[row.mutationId] = offlineLocalEntityId(row.mutationId);
             deliveryAnswers[row.mutationId] = rows.rows[i].value(answerColumn).toString();
         }
@@ -407,10 +412,7 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::withWaitingCreations(QString r
     QSet<QString> created; // local identifiers of the creations laid
     for (size_t i = 0; i < rows.rows.size(); ++i) {
         const OfflineMutationRecord row = mutationFromResultRow(rows, i);
-        const bool creates = row.method.toUpper() == QLatin1String("POST")
-                             && offlineMutationLikelyCreatesEntity(row.method, row.path)
-                             && !offlineCreateMutationIsSingularResource(row.path)
-                             && offlineListPathForCreateMutation(row.path) == requestPath;
+        const bool creates = createsInto(row, requestPath);
         // A waiting change of a record created here shows on it as it does offline.
         const QStringList segments = row.path.split(u'/', Qt::SkipEmptyParts);
         const bool ofCreated = std::any_of(segments.cbegin(), segments.cend(),
@@ -514,9 +516,7 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::pendingOnlyResp
         QStringList localIds;
         for (size_t i = 0; i < rows.rows.size(); ++i) {
             OfflineMutationRecord row = mutationFromResultRow(rows, i);
-            if (!offlineMutationLikelyCreatesEntity(row.method, row.path) ||
-                offlineCreateMutationIsSingularResource(row.path) ||
-                offlineListPathForCreateMutation(row.path) != requestPath)
+            if (!createsInto(row, requestPath))
                 continue;
             localIds << offlineLocalEntityId(row.mutationId);
             answers[row.mutationId] = rows.rows[i].value(rows.columns.indexOf(QLatin1String("response_json"))).toString();
