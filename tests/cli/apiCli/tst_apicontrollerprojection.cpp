@@ -149,6 +149,7 @@ void TestApiControllerProjection::waitingCreationShowsInAListReadOnline()
 {
     QFETCH(bool, onItsWay);
     Fixture f;
+    f.api->setAccessToken(QStringLiteral("token"));
     f.api->setSyncIntervalMs(24 * 3600 * 1000);
     f.server.on("GET", f.path(kAccounts), envelopeOk(json("{'items':[{'id':'a1','name':'Yılmaz'}]}")));
     ScriptedAnswer createAnswer = onItsWay ? envelopeOk(json("{'id':'a9','name':'Kaya Ltd'}"), {}, 201)
@@ -160,7 +161,9 @@ void TestApiControllerProjection::waitingCreationShowsInAListReadOnline()
     const ApiResult created = awaitTask(f.api->post(kAccounts, {.body = json("{'name':'Kaya Ltd'}")}));
     QCOMPARE(created.codeText(), std::string("OFFLINE_QUEUED"));
     const QString localId = QString::fromStdString(jsonText(created.data()["localEntityId"]));
+    // The server listens again, and the client takes it to be there, before any pass has run.
     QVERIFY(f.server.resumeListening());
+    f.api->isOffline.set(false);
     std::optional<QCoro::Task<StoreStatus>> pass;
     if (onItsWay) {
         pass.emplace(f.api->syncPendingOfflineMutations());
@@ -205,6 +208,7 @@ void TestApiControllerProjection::deliveredCreationShowsAsTheServerHoldsIt()
     QFETCH(bool, readBefore);
     QFETCH(QStringList, ids);
     Fixture f;
+    f.api->setAccessToken(QStringLiteral("token"));
     f.api->setSyncIntervalMs(24 * 3600 * 1000);
     f.server.on("GET", f.path(kAccounts), envelopeOk(json("{'items':[{'id':'a1','name':'Yılmaz'}]}")));
     f.server.on("POST", f.path(kAccounts),
@@ -215,6 +219,7 @@ void TestApiControllerProjection::deliveredCreationShowsAsTheServerHoldsIt()
     QCOMPARE(awaitTask(f.api->post(kAccounts, {.body = json("{'name':'Kaya Ltd'}")})).codeText(),
              std::string("OFFLINE_QUEUED"));
     QVERIFY(f.server.resumeListening());
+    f.api->isOffline.set(false);
     QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
     QCOMPARE(f.api->pendingCount.get(), 0);
 
