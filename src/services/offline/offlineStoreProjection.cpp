@@ -113,31 +113,40 @@ bool createsInto(const OfflineMutationRecord &row, const QString &listPath)
 }
 
 // A record created here and delivered, in an answer made without the server's: under the
-// server's identifier once it is known, and no longer marked as waiting. Under that identifier it
-// carries the version the server's answer to its creation (`deliveryAnswer`) gave it, or none:
-// this computer's time of the creation is no version, and an edit checked against it is refused.
+// server's identifier once it is known, and no longer marked as waiting unless a later change of
+// it marked it. Under that identifier it carries the version the server's answer to its creation
+// (`deliveryAnswer`) gave it, or none: this computer's time of the creation is no version, and an
+// edit checked against it is refused.
 void markDelivered(Json &data, const std::string &localId, const std::optional<QString> &serverId,
-                   const QString &deliveryAnswer)
+                   const QString &deliveryAnswer, const QString &creatingMutationId)
 {
     Json answer = Json::parse(deliveryAnswer.toStdString(), nullptr, false);
     if (answer.is_discarded())
         answer = nullptr;
     const Json version = jsonMember(jsonMember(answer, "data"), "updatedAt");
+    const std::string creating = creatingMutationId.toStdString();
     const auto mark = [&](Json &records) {
         if (!records.is_array())
             return;
         for (Json &record : records) {
             if (!record.is_object() || jsonText(jsonMember(record, "id")) != localId)
                 continue;
+            const bool changedSince = jsonText(jsonMember(record, "_offlineMutationId")) != creating;
             if (serverId) {
                 record["id"] = serverId->toStdString();
+                // A later change keeps the version it was made on beside its own time.
+                const char *versionKey = record.contains("_serverUpdatedAt") ? "_serverUpdatedAt" : "updatedAt";
                 if (version.is_string())
-                    record["updatedAt"] = version;
+                    record[versionKey] = version;
+                else if (changedSince)
+                    record["_serverUpdatedAt"] = nullptr;
                 else
                     record.erase("updatedAt");
             }
-            record.erase("_offlinePending");
-            record.erase("_offlineMutationId");
+            if (!changedSince) {
+                record.erase("_offlinePending");
+                record.erase("_offlineMutationId");
+            }
         }
     };
     if (data.is_array())
@@ -345,27 +354,11 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     for (const OfflineMutationRecord &record : laid) {
         // The rules work on decoded JSON of any shape; whatever they cannot handle makes the
         // read fall back to an answer of pending changes alone, never an exception.
-        // A delivered creation's record is laid once: a copy of its row under other identifiers
-        // would find it under the local one no more and add it again.
-        const auto delivered = deliveredCreations.find(record.mutationId);
-        const bool shownAlready = delivered != deliveredCreations.end() && delivered->second.isEmpty();
         try {
-            if (!shownAlready)
-                current = offlineProjectMutation(record, requestPath, std::move(current), &index);
+            current = offlineProjectMutation(record, requestPath, std::move(current), &index);
         } catch (const std::exception &error) {
             result.error = QStringLiteral("Bekleyen işlem yansıtılamadı: %1").arg(QString::fromUtf8(error.what()));
             co_return result;
-        }
-        if (delivered != deliveredCreations.end() && !shownAlready) {
-            // Its identifier changes: the index is made again for the next row.
-            index.invalidate();
-            const auto known = deliveredIds.value.find(delivered->second);
-            Json data = current.take("data");
-            markDelivered(data, delivered->second.toStdString(),
-                          known == deliveredIds.value.end() ? std::nullopt : std::optional<QString>(known->second),
-                          deliveryAnswers[record.mutationId]);
-            current.set("data", std::move(data));
-            delivered->second.clear();
         }
         StoreResult<ApiResult> effects = co_await projectCrossResourceMutation(record, requestPath, std::move(current), &index,
                                                                                   stockRows, holdStock);
@@ -376,6 +369,19 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
         current = std::move(effects.value);
     }
     index.settle();
+    // Once every change is laid (those made to the records under their local identifiers too),
+    // the delivered creations take the server's identifiers.
+    if (!deliveredCreations.empty()) {
+        index.invalidate();
+        Json data = current.take("data");
+        for (const auto &[mutationId, localId] : deliveredCreations) {
+            const auto known = deliveredIds.value.find(localId);
+            markDelivered(data, localId.toStdString(),
+                          known == deliveredIds.value.end() ? std::nullopt : std::optional<QString>(known->second),
+                          deliveryAnswers[mutationId], mutationId);
+        }
+        current.set("data", std::move(data));
+    }
     if (!heldStock.empty()) {
         StoreResult<ApiResult> laidStock =
             co_await layStockDeltaRows(requestPath, std::move(current), std::move(heldStock), stockRows, serverIds.value);
@@ -541,7 +547,7 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::pendingOnlyResp
             Json data = base.take("data");
             markDelivered(data, localId.toStdString(),
                           known == serverIds.value.end() ? std::nullopt : std::optional<QString>(known->second),
-                          answers[row.mutationId]);
+                          answers[row.mutationId], row.mutationId);
             base.set("data", std::move(data));
         }
     }
