@@ -165,6 +165,8 @@ void ConvergenceRun::switchUserDuringAPass()
 void ConvergenceRun::anotherUserWhileOursWait()
 {
     settle();
+    // A fault set for the next change (a dropped answer) is not the sign-ins' to meet.
+    fx.server.faults() = {};
     // Ours wait: a payment and an account kept while the server is away.
     fx.server.stopListening();
     ++m_step;
