@@ -178,6 +178,9 @@ void ConvergenceRun::anotherUserWhileOursWait()
     ++m_step;
     awaitTask(fx.api->logout()); // the server is away: the session ends here
     fx.server.resumeListening();
+    // A pass of ours under way when the session ended ends before the other user reads: an
+    // answer read while it delivers is not kept for reading offline.
+    (void)QTest::qWaitFor([this] { return !fx.api->syncing(); }, 30000);
     const devserver::DemoCredentials &who = fx.server.demoUsers().at(1);
     if (!awaitTask(fx.api->login(who.email, who.password)).success()) {
         noteFault(QStringLiteral("sign-in"), QStringLiteral("the second user could not sign in"));
