@@ -147,6 +147,8 @@ void ConvergenceRun::play(int steps)
             pick -= weight;
         }
     }
+    // Last, so that the steps before it play as they always have.
+    anotherUserWhileOursWait();
 }
 
 void ConvergenceRun::step(Step kind)

@@ -128,6 +128,10 @@ public:
     void switchUserDuringAPass();
     // Every change went out as the user who made it.
     void checkSenders();
+    // The run's last step: another user of the company signs in on this computer while changes of
+    // the run's user wait here, and reads the screens online and offline; none of their figures
+    // holds a change of the run's user. Then the run's user signs in again.
+    void anotherUserWhileOursWait();
     struct ConcurrencyFigures
     {
         int passesWithSaves = 0;

@@ -162,6 +162,59 @@ void ConvergenceRun::switchUserDuringAPass()
     log(QStringLiteral("the first user signs in again; %1 waiting").arg(fx.api->pendingCount.get()));
 }
 
+void ConvergenceRun::anotherUserWhileOursWait()
+{
+    settle();
+    // A fault set for the next change (a dropped answer) is not the sign-ins' to meet.
+    fx.server.faults() = {};
+    // Ours wait: a payment and an account kept while the server is away.
+    fx.server.stopListening();
+    ++m_step;
+    cashMovement();
+    ++m_step;
+    createRecord(true);
+    awaitTask(fx.api->refreshOfflineState());
+    const int ours = fx.api->pendingCount.get();
+    ++m_step;
+    awaitTask(fx.api->logout()); // the server is away: the session ends here
+    fx.server.resumeListening();
+    // A pass of ours under way when the session ended ends before the other user reads: an
+    // answer read while it delivers is not kept for reading offline.
+    (void)QTest::qWaitFor([this] { return !fx.api->syncing(); }, 30000);
+    const devserver::DemoCredentials &who = fx.server.demoUsers().at(1);
+    if (!awaitTask(fx.api->login(who.email, who.password)).success()) {
+        noteFault(QStringLiteral("sign-in"), QStringLiteral("the second user could not sign in"));
+    } else {
+        log(QStringLiteral("user 1 signs in on this computer; %1 of ours waiting").arg(ours));
+        if (fx.api->pendingCount.get() != 0)
+            noteFault(QStringLiteral("other-user-rows"),
+                      QStringLiteral("user 1 counts %1 waiting changes").arg(fx.api->pendingCount.get()));
+        // Their screens read online, as they open them, then offline: the server's figures alone,
+        // and no record of ours that the server does not hold yet.
+        const auto checkTheirs = [this] {
+            reloadLists();
+            for (const auto &[code, record] : m_accounts)
+                if (record.expected && !serverRecord("accounts", "accountCode", code)
+                    && !listId(panel->core().accounts, "accountCode", code).isEmpty())
+                    noteFault(QStringLiteral("other-user-rows"), QStringLiteral("user 1 sees %1, still ours").arg(code));
+            checkOfflineBalances({});
+            checkOfflineStock({}, {});
+        };
+        checkTheirs();
+        settle();
+        fx.server.stopListening();
+        log(QStringLiteral("user 1 reads offline (server stops)"));
+        checkTheirs();
+        awaitTask(fx.api->logout());
+        fx.server.resumeListening();
+    }
+    if (!fx.signIn())
+        noteFault(QStringLiteral("sign-in"), QStringLiteral("the first user could not sign in again"));
+    reloadLists();
+    awaitTask(fx.api->refreshOfflineState());
+    log(QStringLiteral("the first user signs in again; %1 waiting").arg(fx.api->pendingCount.get()));
+}
+
 void ConvergenceRun::checkSenders()
 {
     // Every change went out as the user who made it: the rows of one user were carried out by

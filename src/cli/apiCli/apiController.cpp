@@ -558,6 +558,11 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
             co_await saveOfflineEntityMappingIfNeeded(call.method, call.key, call.relPath, answer);
             co_await refreshOfflineState();
         }
+        // Read online or offline, a list shows this user's records still waiting for it.
+        if (isGet && !replay && self && pendingCount.get() > 0 && offlineUserKey() == owner)
+            answer = co_await withWaitingCreations(call, std::move(answer));
+        if (!self)
+            co_return answer;
         if (!replay && pendingCount.get() > 0)
             startSyncWithoutWaiting();
         co_return answer;
@@ -608,20 +613,28 @@ QCoro::Task<std::optional<ApiResult>> ApiController::deliverRecordChangesFirst(C
     // more for a change that was on its way when the first began.
     constexpr int kPasses = 3;
     const QPointer<ApiController> self(this);
-    for (int pass = 0;; ++pass) {
+    // A call of a session, company or client that has ended does not go; nor does it wait for a
+    // delivery that may take as long as the server holds its answer.
+    const quint64 ended = callsEnded();
+    const auto over = [&] { return !self || self->callsEnded() != ended; };
+    int passes = 0; // asked for by this call
+    for (;;) {
         const StoreResult<bool> waits = co_await m_offlineStore->recordChangeWaits(call.method, call.relPath);
-        if (!self)
+        if (over())
             co_return clientClosed();
         // When the outbox cannot say, the call goes as it did before there was an outbox.
         if (!waits.ok() || !waits.value)
             break;
-        if (pass == kPasses || isOffline.get())
+        if (passes == kPasses || isOffline.get())
             co_return errorResult("OFFLINE_CHANGE_WAITING", kRecordChangeWaitingMessage, 0);
+        // The pass that ends says so, as a first attempt does.
+        if (!m_syncing && m_firstAttempts.isEmpty()) {
+            startSyncWithoutWaiting();
+            ++passes;
+        }
         if (m_syncing || !m_firstAttempts.isEmpty())
             co_await qCoro(this, &ApiController::outboxDeliveryEnded);
-        else
-            co_await syncPendingOfflineMutations();
-        if (!self)
+        if (over())
             co_return clientClosed();
     }
     // A record created here is now known to the server by its own identifier.
@@ -861,6 +874,8 @@ QString ApiController::newIdempotencyKey()
 
 void ApiController::onClose()
 {
+    m_closed = true;
+    tellDeliveryEnded();
     if (m_syncTimer)
         m_syncTimer->stop();
     if (m_http)

@@ -174,8 +174,9 @@ signals:
     // answer that needs a new sign-in; the session is already cleared and no screen shows that
     // answer. Said once per signed-in user; the user's queued changes wait for the next sign-in.
     void signInRequired(QString message);
-    // A pass or a first attempt of a queued change has ended (told a turn later): a call that
-    // waits for a change of its record to be delivered looks again.
+    // A pass or a first attempt of a queued change has ended, or the session, the company or the
+    // client a call was made in has (told a turn later): a call that waits for a change of its
+    // record to be delivered looks again.
     void outboxDeliveryEnded();
 
 public:
@@ -242,6 +243,9 @@ private:
     void adoptSignedInUser(const Json &data, bool unknownResets);
     // Says signInRequired for a call that ran on its own for `owner`, once per signed-in user.
     void askForSignIn(const QString &owner, const ApiResult &answer);
+    // A user signed in or a session was restored: the user's own waiting count is read and a pass
+    // starts for what waits, whichever way the user came in.
+    QCoro::Task<void> takeUpSignedInUser();
 
     QCoro::Task<ApiResult> handleTransportFailure(const Call &call, const Exchange &exchange);
 
@@ -259,9 +263,16 @@ private:
     ApiResult queuedAnswerFor(const Call &call, const QString &mutationId, bool behindEarlierChange = false) const;
     // A call the outbox does not keep goes only once no change of its record waits here: it has
     // a pass deliver them first, and is refused (its answer) when they still wait after that.
+    // The call ends (CLIENT_CLOSED) instead once the client is closed, the session it was made in
+    // ends or the company is switched.
     QCoro::Task<std::optional<ApiResult>> deliverRecordChangesFirst(Call &call);
+    // Counts sign-outs, sign-ins, company switches and the client's closing.
+    quint64 callsEnded() const { return m_sessionChanges + m_companySwitches + (m_closed ? 1 : 0); }
     void tellDeliveryEnded();
     QCoro::Task<std::optional<ApiResult>> readCachedResponse(QString cacheKey, QString relPath);
+    // A list's first page the server answered, with the user's creations still waiting for it
+    // laid over it, as a read answered from the cache shows them.
+    QCoro::Task<ApiResult> withWaitingCreations(const Call &call, ApiResult answer);
     QCoro::Task<void> markMutationSynced(QString mutationId, const ApiResult &answer);
     QCoro::Task<void> markMutationRetry(QString mutationId, QString errorText);
     QCoro::Task<void> markMutationConflict(QString mutationId, QString errorText, ApiResult answer);
@@ -312,6 +323,9 @@ private:
     QString m_signInAskedOf; // the user the last signInRequired was about
     quint64 m_signIns = 0;        // counts sign-ins
     quint64 m_sessionChanges = 0; // counts sign-ins and ended sessions
+    quint64 m_companySwitches = 0;
+    QString m_companyId; // the company last saved
+    bool m_closed = false;
     std::optional<SharedTask<bool>> m_refreshInFlight;
     std::unique_ptr<OfflineStore> m_offlineStore;
     bool m_offlineReady = false;

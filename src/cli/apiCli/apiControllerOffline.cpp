@@ -142,6 +142,23 @@ QCoro::Task<std::optional<ApiResult>> ApiController::readCachedResponse(QString 
     co_return std::move(cached.value);
 }
 
+QCoro::Task<ApiResult> ApiController::withWaitingCreations(const Call &call, ApiResult answer)
+{
+    // Only a list's first page: the waiting records stand first, once.
+    for (const auto &[name, value] : QUrlQuery(call.address).queryItems(QUrl::FullyDecoded)) {
+        const bool laterPage = (name == QLatin1String("offset") && value.toLongLong() > 0)
+                               || (name == QLatin1String("page") && value.toLongLong() > 1);
+        if (laterPage)
+            co_return answer;
+    }
+    StoreResult<ApiResult> laid = co_await m_offlineStore->withWaitingCreations(call.relPath, answer);
+    if (!laid.ok()) {
+        qCWarning(lcOffline) << "waiting records not shown:" << laid.error;
+        co_return answer;
+    }
+    co_return std::move(laid.value);
+}
+
 // The answers below are taken by reference and awaited at once by their callers: a large answer
 // to a change is neither copied nor encoded on the UI thread.
 QCoro::Task<void> ApiController::markMutationSynced(QString mutationId, const ApiResult &answer)

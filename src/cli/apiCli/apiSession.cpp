@@ -23,8 +23,12 @@ QCoro::Task<bool> ApiController::restoreSession()
     if (!token || token->isEmpty())
         co_return false;
     m_lastRefreshFailure.reset();
-    if (co_await refreshSession())
+    const QPointer<ApiController> self(this);
+    if (co_await refreshSession()) {
+        if (self)
+            co_await takeUpSignedInUser();
         co_return true;
+    }
     // A session that could not be checked for a passing reason is kept: the workspace opens offline.
     if (m_lastRefreshFailure)
         co_return isTransientError(*m_lastRefreshFailure);
@@ -96,11 +100,24 @@ void ApiController::adoptSignedInUser(const Json &data, bool unknownResets)
         // Before the token is held: no call of this session runs under the previous owner.
         ++m_signIns;
         ++m_sessionChanges;
+        tellDeliveryEnded();
     }
     // The same identity the workspace files preferences under, read from the answer's user.
     const bool named = jsonMember(data, "user").is_object();
     if (named || unknownResets)
         setOfflineUserKey(named ? uiPreferenceIdentity(data) : QString());
+}
+
+QCoro::Task<void> ApiController::takeUpSignedInUser()
+{
+    // The changes this user left waiting go out now that the server answers them: the count read
+    // before was another user's, or none.
+    if (!m_offlineStore->isOpen())
+        co_return;
+    const QPointer<ApiController> self(this);
+    co_await refreshOfflineState();
+    if (self && pendingCount.get() > 0)
+        startSyncWithoutWaiting();
 }
 
 void ApiController::askForSignIn(const QString &owner, const ApiResult &answer)
@@ -117,6 +134,7 @@ QCoro::Task<void> ApiController::clearSession()
     // The next user's session must not read or send this user's offline rows, and a refresh on
     // its way does not bring this session back.
     ++m_sessionChanges;
+    tellDeliveryEnded();
     setOfflineUserKey(QString());
     m_accessToken.reset();
     co_await m_storage.remove(kRefreshTokenKey);
@@ -142,13 +160,8 @@ QCoro::Task<ApiResult> ApiController::login(QString email, QString password)
         const QPointer<ApiController> self(this);
         adoptSignedInUser(answer.data(), true);
         co_await saveAuthentication(answer.data());
-        // The changes this user left waiting go out now that the server answers them: the count
-        // the sign-in's own answer saw was the previous user's.
-        if (self && m_offlineStore->isOpen()) {
-            co_await refreshOfflineState();
-            if (self && pendingCount.get() > 0)
-                startSyncWithoutWaiting();
-        }
+        if (self)
+            co_await takeUpSignedInUser();
     }
     co_return answer;
 }
@@ -165,8 +178,11 @@ QCoro::Task<ApiResult> ApiController::registerUser(QString email, QString firstN
         body["phone"] = trimmed(phone);
     ApiResult answer = co_await sessionCall(QStringLiteral("/auth/register"), std::move(body));
     if (answer.success()) {
+        const QPointer<ApiController> self(this);
         adoptSignedInUser(answer.data(), true);
         co_await saveAuthentication(answer.data());
+        if (self)
+            co_await takeUpSignedInUser();
     }
     co_return answer;
 }
@@ -201,6 +217,12 @@ QCoro::Task<void> ApiController::logout()
 
 QCoro::Task<void> ApiController::saveCompanyId(QString companyId)
 {
+    // Another company: calls that wait here for the previous one's changes end.
+    if (companyId != m_companyId) {
+        m_companyId = companyId;
+        ++m_companySwitches;
+        tellDeliveryEnded();
+    }
     co_await m_storage.write(kCompanyIdKey, companyId);
 }
 

@@ -133,6 +133,10 @@ public:
     // The cached answer of the key, else the newest of the same path, with pending changes laid
     // over it and marked as an offline answer; none when there is nothing to show.
     QCoro::Task<StoreResult<std::optional<ApiResult>>> readCachedResponse(QString cacheKey, QString requestPath);
+    // The server's answer of a list read now, with the user's creations into it still waiting
+    // here (and their own waiting changes) laid over it, as a cached read shows them. A creation
+    // on its way is left out: the answer may already hold it under the server's identifier.
+    QCoro::Task<StoreResult<ApiResult>> withWaitingCreations(QString requestPath, ApiResult answer);
 
     // Outbox. Returns the mutation identifier that now stands for the change: the given one, or
     // that of an equal change still waiting for delivery that this one was folded into.

@@ -14,6 +14,7 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <functional>
@@ -106,20 +107,48 @@ QCoro::Task<StoreResult<std::map<QString, QString>>> entityMapPairs(StoreExec ru
     co_return result;
 }
 
-// A record created here and delivered, in an answer made without the server's: under the
-// server's identifier once it is known, and no longer marked as waiting.
-void markDelivered(Json &data, const std::string &localId, const std::optional<QString> &serverId)
+// The row creates a record of the list at `listPath` (not a singular resource below a record).
+bool createsInto(const OfflineMutationRecord &row, const QString &listPath)
 {
+    return row.method.toUpper() == QLatin1String("POST") && offlineMutationLikelyCreatesEntity(row.method, row.path)
+           && !offlineCreateMutationIsSingularResource(row.path) && offlineListPathForCreateMutation(row.path) == listPath;
+}
+
+// A record created here and delivered, in an answer made without the server's: under the
+// server's identifier once it is known, and no longer marked as waiting unless a later change of
+// it marked it. Under that identifier it carries the version the server's answer to its creation
+// (`deliveryAnswer`) gave it, or none: this computer's time of the creation is no version, and an
+// edit checked against it is refused.
+void markDelivered(Json &data, const std::string &localId, const std::optional<QString> &serverId,
+                   const QString &deliveryAnswer, const QString &creatingMutationId)
+{
+    Json answer = Json::parse(deliveryAnswer.toStdString(), nullptr, false);
+    if (answer.is_discarded())
+        answer = nullptr;
+    const Json version = jsonMember(jsonMember(answer, "data"), "updatedAt");
+    const std::string creating = creatingMutationId.toStdString();
     const auto mark = [&](Json &records) {
         if (!records.is_array())
             return;
         for (Json &record : records) {
             if (!record.is_object() || jsonText(jsonMember(record, "id")) != localId)
                 continue;
-            if (serverId)
+            const bool changedSince = jsonText(jsonMember(record, "_offlineMutationId")) != creating;
+            if (serverId) {
                 record["id"] = serverId->toStdString();
-            record.erase("_offlinePending");
-            record.erase("_offlineMutationId");
+                // A later change keeps the version it was made on beside its own time.
+                const char *versionKey = record.contains("_serverUpdatedAt") ? "_serverUpdatedAt" : "updatedAt";
+                if (version.is_string())
+                    record[versionKey] = version;
+                else if (changedSince)
+                    record["_serverUpdatedAt"] = nullptr;
+                else
+                    record.erase("updatedAt");
+            }
+            if (!changedSince) {
+                record.erase("_offlinePending");
+                record.erase("_offlineMutationId");
+            }
         }
     };
     if (data.is_array())
@@ -208,6 +237,8 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
         // to be made here is empty, its row at `pending`'s second index in `rows`.
         std::vector<OfflineMutationRecord> records;
         std::vector<std::pair<size_t, size_t>> pending;
+        // Decoded on the worker: the delivered rows among `records`, with the server's answer.
+        std::vector<std::pair<size_t, QString>> delivered;
     };
     const auto decoded = std::make_shared<Decoded>();
     // Started before the copy below (tasks run until their first wait): the worker reads the
@@ -225,10 +256,14 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
         Decoded &d = *decoded;
         qsizetype status = -1;
         qsizetype synced = -1;
+        qsizetype answer = -1;
         ProjectionColumns columns{};
         const auto decode = [&](QVariantList &row) {
             if (!offlineRowTakesPart(row.value(status).toString(), row.value(synced).toString(), cacheUpdatedAt))
                 return;
+            // Read before the row may be kept for this thread below.
+            if (row.value(status).toString() == QLatin1String(OfflineMutationStatus::Synced))
+                d.delivered.emplace_back(d.records.size(), row.value(answer).toString());
             bool timesRead = false;
             OfflineMutationRecord record = offlineRecordOfValues(row, columns, false, &timesRead);
             if (!timesRead) {
@@ -251,6 +286,7 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
             d.rows.columns = names;
             status = names.indexOf(QLatin1String("status"));
             synced = names.indexOf(QLatin1String("synced_at"));
+            answer = names.indexOf(QLatin1String("response_json"));
             columns = projectionColumns(d.rows);
             std::vector<QVariantList> held = std::exchange(d.rows.rows, {});
             for (QVariantList &heldRow : held)
@@ -271,21 +307,49 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     std::vector<OfflineMutationRecord> applied;
     const SqlResult &rows = decoded->rows;
     const ProjectionColumns columns = projectionColumns(rows);
+    // Creations into this list delivered after the answer was read, by local identifier: the
+    // record shows as the server holds it now, as in a list never read here.
+    std::map<QString, QString> deliveredCreations; // mutation id → local id
+    std::map<QString, QString> deliveryAnswers;    // mutation id → the server's answer to it
+    const auto noteDelivered = [&](const OfflineMutationRecord &row, const QString &answer) {
+        if (!createsInto(row, requestPath))
+            return;
+        deliveredCreations[row.mutationId] = offlineLocalEntityId(row.mutationId);
+        deliveryAnswers[row.mutationId] = answer;
+    };
     if (decoded->onWorker) {
         applied = std::move(decoded->records);
         for (const auto &[record, row] : decoded->pending)
             applied[record] = projectionRecord(rows, columns, row, false);
+        for (const auto &[record, answer] : decoded->delivered)
+            noteDelivered(applied[record], answer);
     } else {
         applied.reserve(rows.rows.size());
         const qsizetype statusColumn = rows.columns.indexOf(QLatin1String("status"));
         const qsizetype syncedColumn = rows.columns.indexOf(QLatin1String("synced_at"));
-        for (size_t i = 0; i < rows.rows.size(); ++i)
-            if (offlineRowTakesPart(rows.rows[i].value(statusColumn).toString(),
-                                    rows.rows[i].value(syncedColumn).toString(), cacheUpdatedAt))
-                applied.push_back(projectionRecord(rows, columns, i, true));
+        const qsizetype answerColumn = rows.columns.indexOf(QLatin1String("response_json"));
+        for (size_t i = 0; i < rows.rows.size(); ++i) {
+            const QVariantList &row = rows.rows[i];
+            if (!offlineRowTakesPart(row.value(statusColumn).toString(), row.value(syncedColumn).toString(),
+                                     cacheUpdatedAt))
+                continue;
+            applied.push_back(projectionRecord(rows, columns, i, true));
+            if (row.value(statusColumn).toString() == QLatin1String(OfflineMutationStatus::Synced))
+                noteDelivered(applied.back(), row.value(answerColumn).toString());
+        }
     }
     if (applied.empty()) {
         result.value = std::move(envelope);
+        co_return result;
+    }
+    QStringList deliveredLocalIds;
+    for (const auto &[mutationId, localId] : deliveredCreations)
+        deliveredLocalIds << localId;
+    const StoreResult<std::map<QString, QString>> deliveredIds =
+        co_await entityMapPairs([this](QString sql, QVariantList values) { return exec(sql, values); },
+                                QStringLiteral("local_entity_id"), QStringLiteral("server_entity_id"), deliveredLocalIds);
+    if (!deliveredIds.ok()) {
+        result.error = deliveredIds.error;
         co_return result;
     }
 
@@ -348,6 +412,19 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
         }
     }
     index.settle();
+    // Once every change is laid (those made to the records under their local identifiers too),
+    // the delivered creations take the server's identifiers.
+    if (!deliveredCreations.empty()) {
+        index.invalidate();
+        Json data = current.take("data");
+        for (const auto &[mutationId, localId] : deliveredCreations) {
+            const auto known = deliveredIds.value.find(localId);
+            markDelivered(data, localId.toStdString(),
+                          known == deliveredIds.value.end() ? std::nullopt : std::optional<QString>(known->second),
+                          deliveryAnswers[mutationId], mutationId);
+        }
+        current.set("data", std::move(data));
+    }
     if (!heldStock.empty()) {
         StoreResult<ApiResult> laidStock =
             co_await layStockDeltaRows(requestPath, std::move(current), std::move(heldStock), stockRows, serverIds.value);
@@ -356,6 +433,49 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
             co_return result;
         }
         current = std::move(laidStock.value);
+    }
+    result.value = std::move(current);
+    co_return result;
+}
+
+QCoro::Task<StoreResult<ApiResult>> OfflineStore::withWaitingCreations(QString requestPath, ApiResult answer)
+{
+    StoreResult<ApiResult> result;
+    const QStringList scopes = offlineReadScopes(requestPath);
+    QVariantList params(scopes.cbegin(), scopes.cend());
+    params << m_userKey;
+    const SqlResult rows = co_await exec(
+        QStringLiteral("SELECT %1 %2 WHERE m.mutation_id IN (SELECT mutation_id FROM offline_outbox_scope "
+                       "WHERE scope IN (%3)) AND +m.status IN %4 "
+                       "AND m.mutation_id NOT IN (SELECT mutation_id FROM offline_outbox_sending) "
+                       "AND %5 ORDER BY m.rowid ASC")
+            .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom,
+                 QStringLiteral("?,").repeated(int(scopes.size())).chopped(1), offlinesql::kWaiting,
+                 offlinesql::kOwnedBy),
+        params);
+    if (!rows.ok()) {
+        result.error = rows.error;
+        co_return result;
+    }
+    ApiResult current = std::move(answer);
+    QSet<QString> created; // local identifiers of the creations laid
+    for (size_t i = 0; i < rows.rows.size(); ++i) {
+        const OfflineMutationRecord row = mutationFromResultRow(rows, i);
+        const bool creates = createsInto(row, requestPath);
+        // A waiting change of a record created here shows on it as it does offline.
+        const QStringList segments = row.path.split(u'/', Qt::SkipEmptyParts);
+        const bool ofCreated = std::any_of(segments.cbegin(), segments.cend(),
+                                           [&created](const QString &segment) { return created.contains(segment); });
+        if (!creates && !ofCreated)
+            continue;
+        try {
+            current = offlineProjectMutation(row, requestPath, std::move(current), nullptr);
+        } catch (const std::exception &error) {
+            result.error = QStringLiteral("Bekleyen işlem yansıtılamadı: %1").arg(QString::fromUtf8(error.what()));
+            co_return result;
+        }
+        if (creates)
+            created.insert(offlineLocalEntityId(row.mutationId));
     }
     result.value = std::move(current);
     co_return result;
@@ -441,14 +561,14 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::pendingOnlyResp
             co_return result;
         }
         std::vector<OfflineMutationRecord> created;
+        std::map<QString, QString> answers; // the server's answer to each creation
         QStringList localIds;
         for (size_t i = 0; i < rows.rows.size(); ++i) {
             OfflineMutationRecord row = mutationFromResultRow(rows, i);
-            if (!offlineMutationLikelyCreatesEntity(row.method, row.path) ||
-                offlineCreateMutationIsSingularResource(row.path) ||
-                offlineListPathForCreateMutation(row.path) != requestPath)
+            if (!createsInto(row, requestPath))
                 continue;
             localIds << offlineLocalEntityId(row.mutationId);
+            answers[row.mutationId] = rows.rows[i].value(rows.columns.indexOf(QLatin1String("response_json"))).toString();
             created.push_back(std::move(row));
         }
         const StoreResult<std::map<QString, QString>> serverIds =
@@ -469,7 +589,8 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::pendingOnlyResp
             const auto known = serverIds.value.find(localId);
             Json data = base.take("data");
             markDelivered(data, localId.toStdString(),
-                          known == serverIds.value.end() ? std::nullopt : std::optional<QString>(known->second));
+                          known == serverIds.value.end() ? std::nullopt : std::optional<QString>(known->second),
+                          answers[row.mutationId], row.mutationId);
             base.set("data", std::move(data));
         }
     }

@@ -62,6 +62,10 @@ class TestApiControllerProjection : public QObject
 private Q_SLOTS:
     void changesMadeOfflineShowInCachedLists();
     void recordCreatedOfflineOpensByItsLocalIdentifier();
+    void waitingCreationShowsInAListReadOnline_data();
+    void waitingCreationShowsInAListReadOnline();
+    void deliveredCreationShowsAsTheServerHoldsIt_data();
+    void deliveredCreationShowsAsTheServerHoldsIt();
 };
 
 void TestApiControllerProjection::changesMadeOfflineShowInCachedLists()
@@ -130,6 +134,107 @@ void TestApiControllerProjection::recordCreatedOfflineOpensByItsLocalIdentifier(
     QCOMPARE_JSON(detail.data()["id"], Json(localId.toStdString()));
     QCOMPARE_JSON(detail.data()["quantity"], Json(3));
     QCOMPARE_JSON(detail.data()["status"], Json("IN_PROGRESS"));
+}
+
+void TestApiControllerProjection::waitingCreationShowsInAListReadOnline_data()
+{
+    QTest::addColumn<bool>("onItsWay"); // a pass is delivering the creation while the list is read
+    QTest::newRow("waiting: the list shows it first") << false;
+    QTest::newRow("on its way: the answer may hold it already") << true;
+}
+
+// The server answers, but an account created here still waits (its attempts met a busy server):
+// the list read online shows it as a read answered from the cache does, on its first page only.
+void TestApiControllerProjection::waitingCreationShowsInAListReadOnline()
+{
+    QFETCH(bool, onItsWay);
+    Fixture f;
+    f.api->setAccessToken(QStringLiteral("token"));
+    f.api->setSyncIntervalMs(24 * 3600 * 1000);
+    f.server.on("GET", f.path(kAccounts), envelopeOk(json("{'items':[{'id':'a1','name':'Yılmaz'}]}")));
+    ScriptedAnswer createAnswer = onItsWay ? envelopeOk(json("{'id':'a9','name':'Kaya Ltd'}"), {}, 201)
+                                           : envelopeFail(503, QStringLiteral("SERVER_ERROR"), QStringLiteral("Bakımda"));
+    if (onItsWay)
+        createAnswer.holdTag = QStringLiteral("create");
+    f.server.on("POST", f.path(kAccounts), createAnswer);
+    f.server.stopListening();
+    const ApiResult created = awaitTask(f.api->post(kAccounts, {.body = json("{'name':'Kaya Ltd'}")}));
+    QCOMPARE(created.codeText(), std::string("OFFLINE_QUEUED"));
+    const QString localId = QString::fromStdString(jsonText(created.data()["localEntityId"]));
+    // The server listens again, and the client takes it to be there, before any pass has run.
+    QVERIFY(f.server.resumeListening());
+    f.api->isOffline.set(false);
+    std::optional<QCoro::Task<StoreStatus>> pass;
+    if (onItsWay) {
+        pass.emplace(f.api->syncPendingOfflineMutations());
+        QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("create")) == 1; }));
+    }
+
+    const ApiResult first = awaitTask(f.api->get(kAccounts, {{"limit", "100"}, {"offset", "0"}}));
+    QVERIFY(first.success());
+    QVERIFY(!first.offline());
+    const Json &items = first.data()["items"];
+    if (onItsWay) {
+        QCOMPARE(idsIn(items), QStringList({"a1"}));
+        f.server.releaseAll();
+        QVERIFY(awaitTask(std::move(*pass)).ok());
+        return;
+    }
+    QCOMPARE(idsIn(items), QStringList({localId, "a1"}));
+    QCOMPARE_JSON(items[0]["name"], Json("Kaya Ltd"));
+    QCOMPARE_JSON(items[0]["_offlinePending"], Json(true));
+    // The pass that read started met the busy server; the next read goes to the server again.
+    QVERIFY(waitUntil([&] { return !f.api->syncing(); }));
+    f.api->isOffline.set(false);
+    const ApiResult next = awaitTask(f.api->get(kAccounts, {{"limit", "100"}, {"offset", "100"}}));
+    QVERIFY(!next.offline());
+    QCOMPARE(idsIn(next.data()["items"]), QStringList({"a1"}));
+    QVERIFY(waitUntil([&] { return !f.api->syncing(); }));
+}
+
+void TestApiControllerProjection::deliveredCreationShowsAsTheServerHoldsIt_data()
+{
+    QTest::addColumn<bool>("readBefore"); // the list was read online before the account was made
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("over an answer read before it was made") << true << QStringList{"a9", "a1"};
+    QTest::newRow("in a list never read here") << false << QStringList{"a9"};
+}
+
+// An account made here and delivered since the list was last read shows offline under the
+// server's identifier and version, no longer waiting, whether or not an older answer of the list
+// is kept.
+void TestApiControllerProjection::deliveredCreationShowsAsTheServerHoldsIt()
+{
+    QFETCH(bool, readBefore);
+    QFETCH(QStringList, ids);
+    Fixture f;
+    f.api->setAccessToken(QStringLiteral("token"));
+    f.api->setSyncIntervalMs(24 * 3600 * 1000);
+    f.server.on("GET", f.path(kAccounts), envelopeOk(json("{'items':[{'id':'a1','name':'Yılmaz'}]}")));
+    f.server.on("POST", f.path(kAccounts),
+                envelopeOk(json("{'id':'a9','name':'Kaya Ltd','updatedAt':'2026-12-17T06:00:00.000Z'}"), {}, 201));
+    if (readBefore)
+        QVERIFY(awaitTask(f.api->get(kAccounts)).success());
+    f.server.stopListening();
+    QCOMPARE(awaitTask(f.api->post(kAccounts, {.body = json("{'name':'Kaya Ltd'}")})).codeText(),
+             std::string("OFFLINE_QUEUED"));
+    QVERIFY(f.server.resumeListening());
+    f.api->isOffline.set(false);
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    QCOMPARE(f.api->pendingCount.get(), 0);
+
+    f.server.stopListening();
+    const ApiResult offline = awaitTask(f.api->get(kAccounts));
+    QVERIFY(offline.success());
+    QVERIFY(offline.offline());
+    const Json &items = offline.data()["items"];
+    QCOMPARE(idsIn(items), ids);
+    QCOMPARE_JSON(items[0]["name"], Json("Kaya Ltd"));
+    QVERIFY(!items[0].contains("_offlinePending"));
+    QVERIFY(!items[0].contains("_offlineMutationId"));
+    // The version an edit is checked against is the server's, not this computer's time of the
+    // creation: an edit made with it is not refused as made on an older version.
+    QCOMPARE_JSON(items[0]["updatedAt"], Json("2026-12-17T06:00:00.000Z"));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestApiControllerProjection)

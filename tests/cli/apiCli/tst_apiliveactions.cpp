@@ -64,6 +64,13 @@ struct Fixture
     }
 };
 
+// Runs `call` and notes its answer and its end, so that a test can act while it waits.
+QCoro::Task<void> noted(QCoro::Task<ApiResult> call, ApiResult *answer, bool *ended)
+{
+    *answer = co_await std::move(call);
+    *ended = true;
+}
+
 } // namespace
 
 class TestApiLiveActions : public QObject
@@ -75,6 +82,8 @@ private Q_SLOTS:
     void undeliverableChangeRefusesTheSending_data();
     void undeliverableChangeRefusesTheSending();
     void changeKeptBehindAnEarlierOneSaysSo();
+    void closingEndsASendingThatWaits_data();
+    void closingEndsASendingThatWaits();
 };
 
 void TestApiLiveActions::waitingChangeOfTheRecordGoesFirst_data()
@@ -168,6 +177,51 @@ void TestApiLiveActions::changeKeptBehindAnEarlierOneSaysSo()
     QVERIFY(waitUntil([&] { return f.api->pendingCount.get() == 0 && !f.api->syncing(); }));
     QCOMPARE(f.changes(), (QStringList{"PATCH /companies/c1/despatches/d1", "PATCH /companies/c1/despatches/d1"}));
     QCOMPARE_JSON(f.server.requests().back().json(), (Json{{"note", "İkinci"}}));
+}
+
+void TestApiLiveActions::closingEndsASendingThatWaits_data()
+{
+    QTest::addColumn<QString>("closing");
+    QTest::newRow("sign-out") << QStringLiteral("sign-out");
+    QTest::newRow("company switch") << QStringLiteral("company switch");
+    QTest::newRow("shutdown") << QStringLiteral("shutdown");
+}
+
+// A sending waits while a pass delivers the edit of its note, and the server holds the edit's
+// answer: the user signs out, switches company or closes the program. The sending ends at once
+// as cut off, and never goes.
+void TestApiLiveActions::closingEndsASendingThatWaits()
+{
+    QFETCH(QString, closing);
+    Fixture f;
+    // The held edit is not given up on while the test looks.
+    f.api->setDefaultTimeoutMs(10 * 60 * 1000);
+    ScriptedAnswer held = envelopeOk(Json{{"id", "d1"}});
+    held.holdTag = QStringLiteral("edit");
+    f.server.on("PATCH", f.route(kDespatches + QStringLiteral("/d1")), held);
+    f.server.on("POST", f.route(kDespatches + QStringLiteral("/d1/send")), envelopeOk());
+    f.server.on("POST", f.route(QStringLiteral("/auth/logout")), envelopeOk());
+    awaitTask(f.api->saveCompanyId(QStringLiteral("c1")));
+    QCOMPARE(f.keptWhileAway("PATCH", kDespatches + QStringLiteral("/d1"), Json{{"note", "Sevk notu"}}).codeText(),
+             std::string("OFFLINE_QUEUED"));
+
+    ApiResult sent;
+    bool ended = false;
+    QCoro::Task<void> sending =
+        noted(f.api->post(kDespatches + QStringLiteral("/d1/send"), {.body = Json::object()}), &sent, &ended);
+    QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("edit")) == 1; }));
+    QVERIFY(!ended);
+    if (closing == QLatin1String("sign-out"))
+        awaitTask(f.api->logout());
+    else if (closing == QLatin1String("company switch"))
+        awaitTask(f.api->saveCompanyId(QStringLiteral("c2")));
+    else
+        f.api->onClose();
+    QVERIFY(waitUntil([&] { return ended; }));
+    QCOMPARE(sent.codeText(), std::string("CLIENT_CLOSED"));
+    QCOMPARE(f.server.countTo("POST", f.route(kDespatches + QStringLiteral("/d1/send"))), 0);
+    f.server.releaseAll();
+    awaitTask(std::move(sending));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestApiLiveActions)

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void keptEditAndAnOnlineEditOfTheSameAccount();
     void ownEditWhileAPassDeliversTheKeptOne();
     void keptChangeGoesOutWhenItsUserSignsInAgain();
+    void keptChangeGoesOutWhenItsSessionIsRestored();
     void versionsKeptBeforeTheyNamedTheirUser();
 };
 
@@ -205,6 +206,29 @@ void TestApiSyncOwners::keptChangeGoesOutWhenItsUserSignsInAgain()
     QVERIFY(!s.signInAs(0).isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(jsonText(s.account()["email"])),
                               QStringLiteral("kept@anadolu.com.tr"), 10000);
+    QTRY_COMPARE(s.api->pendingCount.get(), 0);
+    QCOMPARE(s.outbox(QStringLiteral("status")), (std::vector<QStringList>{{"SYNCED"}}));
+}
+
+// The program closes with a change kept while the server was away; it starts again with the
+// server there and takes up the stored session: the change goes out as after a sign-in, with
+// nothing else asked of the client.
+void TestApiSyncOwners::keptChangeGoesOutWhenItsSessionIsRestored()
+{
+    Shop s;
+    const Json read = s.account()["updatedAt"];
+    s.server.stopListening();
+    QCOMPARE(s.editEmail("restored@anadolu.com.tr", read).codeText(), std::string("OFFLINE_QUEUED"));
+    s.api.reset();
+
+    QVERIFY(s.server.resumeListening());
+    const QHash<QString, QString> variables{{QStringLiteral("APPDATA"), s.appData.filePath(QStringLiteral("client1"))}};
+    s.api = std::make_unique<ApiController>(s.storage, s.server.apiRoot(), std::make_shared<FixedEnvironment>(variables));
+    s.api->setSyncIntervalMs(24 * 3600 * 1000);
+    QVERIFY(awaitTask(s.api->initializeOfflineSupport()).ok());
+    QVERIFY(awaitTask(s.api->restoreSession()));
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(jsonText(s.account()["email"])),
+                              QStringLiteral("restored@anadolu.com.tr"), 10000);
     QTRY_COMPARE(s.api->pendingCount.get(), 0);
     QCOMPARE(s.outbox(QStringLiteral("status")), (std::vector<QStringList>{{"SYNCED"}}));
 }

@@ -910,7 +910,8 @@ void TestOfflineEffects::accountCreatedHereTakesItsCash()
     if (delivered)
         QVERIFY(awaitTask(f.store->markMutationSynced("m-cash", answerWith(j(R"({"id": "c1"})")))).ok());
     const Json list = f.readOffline(kAccounts, kAccounts);
-    const Json created = recordWith(list, "offline:m-acc");
+    // Delivered, it shows under the server's id as the server holds it.
+    const Json created = recordWith(list, delivered ? "a9" : "offline:m-acc");
     QCOMPARE_JSON((Json::array({created["balance"], created["balanceSide"]})), expected);
     QCOMPARE_JSON(recordWith(list, "a1")["balance"], Json(100));
 }
