@@ -2,7 +2,7 @@
 
 // The benchmark groups; each registers its benchmarks with Google Benchmark.
 
-#include "components/panelComponent/smartDataTable.h"
+#include "components/panelComponent/widgets/smartDataTable.h"
 
 #include <vector>
 

@@ -6,9 +6,9 @@
 #include "benchmarks.h"
 
 #include "cli/apiCli/apiController.h"
-#include "components/panelComponent/smartDataTable.h"
-#include "components/panelComponent/smartTableModel.h"
-#include "components/panelComponent/smartTableView.h"
+#include "components/panelComponent/widgets/smartDataTable.h"
+#include "components/panelComponent/rules/smartTableModel.h"
+#include "components/panelComponent/widgets/smartTableView.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
 #include "e2e/newRecordValues.h"
 
-#include "components/panelComponent/elidedLabel.h"
-#include "components/panelComponent/panelCard.h"
-#include "components/panelComponent/panelStatusBadge.h"
-#include "components/panelComponent/smartTableModel.h"
-#include "components/panelComponent/smartTableView.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "components/panelComponent/widgets/elidedLabel.h"
+#include "components/panelComponent/widgets/panelCard.h"
+#include "components/panelComponent/widgets/panelStatusBadge.h"
+#include "components/panelComponent/rules/smartTableModel.h"
+#include "components/panelComponent/widgets/smartTableView.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -130,7 +130,7 @@ void TestAreaIncludeGuard::ownAreaAndKitCompile_data()
     QTest::newRow("stock names its own header beside itself")
         << QStringLiteral("korvane_area_stock") << QStringLiteral("stock") << QStringLiteral("stockModule.h");
     QTest::newRow("finance names the kit") << QStringLiteral("korvane_area_finance") << QStringLiteral("finance")
-                                           << QStringLiteral("layouts/panelPage/modules/kit/formDialog.h");
+                                           << QStringLiteral("layouts/panelPage/modules/kit/forms/formDialog.h");
 }
 
 void TestAreaIncludeGuard::ownAreaAndKitCompile()

@@ -3,7 +3,7 @@
 #include "cli/apiCli/apiDeliveredVersions.h"
 #include "cli/apiCli/apiErrorTexts.h"
 #include "cli/apiCli/sessionCodes.h"
-#include "components/panelComponent/workspaceUxHelpers.h"
+#include "components/panelComponent/rules/workspaceUxHelpers.h"
 #include "core/clock.h"
 #include "core/offThread.h"
 #include "core/secureStorage.h"

@@ -1,7 +1,7 @@
 #include "cli/apiCli/retrySafeKey.h"
 
 #include "cli/apiCli/apiController.h"
-#include "components/panelComponent/erpBusinessRules.h"
+#include "components/panelComponent/rules/erpBusinessRules.h"
 
 namespace korvane {
 

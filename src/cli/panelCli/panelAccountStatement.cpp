@@ -8,7 +8,7 @@
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelPagedRead.h"
 #include "cli/panelCli/panelPaths.h"
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 #include "core/clock.h"
 
 #include <QPointer>

@@ -5,7 +5,7 @@
 // balance after each movement. The keys the client adds beside it are those of
 // accountStatementFlags.h.
 
-#include "components/panelComponent/accountStatementFlags.h"
+#include "components/panelComponent/rules/accountStatementFlags.h"
 #include "core/json.h"
 
 #include <QDateTime>

@@ -6,7 +6,7 @@
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
-#include "components/panelComponent/costSnapshotRules.h"
+#include "components/panelComponent/rules/costSnapshotRules.h"
 
 #include <QPointer>
 

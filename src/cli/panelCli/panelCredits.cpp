@@ -7,7 +7,7 @@
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
-#include "components/panelComponent/creditRules.h"
+#include "components/panelComponent/rules/creditRules.h"
 
 #include <QPointer>
 

@@ -8,8 +8,8 @@
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 #include "cli/panelCli/panelRecordRead.h"
-#include "components/panelComponent/erpBusinessRules.h"
-#include "components/panelComponent/logisticsHelpers.h"
+#include "components/panelComponent/rules/erpBusinessRules.h"
+#include "components/panelComponent/rules/logisticsHelpers.h"
 
 #include <QPointer>
 

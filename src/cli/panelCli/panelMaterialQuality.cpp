@@ -9,7 +9,7 @@
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 #include "cli/panelCli/panelRecordRead.h"
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 
 #include <QPointer>
 

@@ -2,8 +2,8 @@
 // from the catalogue, the user's access and the workspace preferences, never cached.
 #include "cli/panelCli/workspaceCore.h"
 
-#include "components/panelComponent/panelFormat.h"
-#include "components/panelComponent/uxFoundationHelpers.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "components/panelComponent/rules/uxFoundationHelpers.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 
 #include "cli/panelCli/panelCatalog.h"
 #include "cli/panelCli/workspaceModules.h"
-#include "components/panelComponent/uxFoundationHelpers.h"
+#include "components/panelComponent/rules/uxFoundationHelpers.h"
 #include "core/taskGroup.h"
 #include "core/urlOpener.h"
 

@@ -4,7 +4,7 @@
 
 #include "cli/apiCli/apiController.h"
 #include "cli/panelCli/panelPaths.h"
-#include "components/panelComponent/erpBusinessRules.h"
+#include "components/panelComponent/rules/erpBusinessRules.h"
 #include "core/clock.h"
 
 #include <QPointer>

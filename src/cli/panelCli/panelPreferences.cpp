@@ -7,8 +7,8 @@
 #include "cli/panelCli/panelCatalog.h"
 #include "cli/panelCli/panelIdentity.h"
 #include "cli/panelCli/panelPreferenceStore.h"
-#include "components/panelComponent/uxFoundationHelpers.h"
-#include "components/panelComponent/workspaceUxHelpers.h"
+#include "components/panelComponent/rules/uxFoundationHelpers.h"
+#include "components/panelComponent/rules/workspaceUxHelpers.h"
 
 #include <QPointer>
 

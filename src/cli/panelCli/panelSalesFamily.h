@@ -4,7 +4,7 @@
 #include "core/apiResult.h"
 #include "core/json.h"
 #include "core/observable.h"
-#include "components/panelComponent/providerRules.h"
+#include "components/panelComponent/rules/providerRules.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -5,9 +5,9 @@
 
 #include "cli/apiCli/apiController.h"
 #include "cli/panelCli/panelPaths.h"
-#include "components/panelComponent/panelStatusTexts.h"
-#include "components/panelComponent/productionHelpers.h"
-#include "components/panelComponent/workspaceUxHelpers.h"
+#include "components/panelComponent/rules/panelStatusTexts.h"
+#include "components/panelComponent/rules/productionHelpers.h"
+#include "components/panelComponent/rules/workspaceUxHelpers.h"
 
 #include <QPointer>
 

@@ -3,7 +3,7 @@
 #include "cli/panelCli/workspaceCore.h"
 
 #include "cli/panelCli/panelPreferenceStore.h"
-#include "components/panelComponent/uxFoundationHelpers.h"
+#include "components/panelComponent/rules/uxFoundationHelpers.h"
 
 #include <QPointer>
 

@@ -8,8 +8,8 @@
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
-#include "components/panelComponent/erpBusinessRules.h"
-#include "components/panelComponent/smsTemplateRules.h"
+#include "components/panelComponent/rules/erpBusinessRules.h"
+#include "components/panelComponent/rules/smsTemplateRules.h"
 #include "services/offline/offlineSyncHelpers.h"
 
 #include <QPointer>

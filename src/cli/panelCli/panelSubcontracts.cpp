@@ -9,9 +9,9 @@
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 #include "cli/panelCli/panelRecordRead.h"
-#include "components/panelComponent/erpBusinessRules.h"
-#include "components/panelComponent/panelFormat.h"
-#include "components/panelComponent/subcontractStockCheck.h"
+#include "components/panelComponent/rules/erpBusinessRules.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "components/panelComponent/rules/subcontractStockCheck.h"
 
 #include <QPointer>
 

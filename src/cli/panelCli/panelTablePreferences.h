@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/panelComponent/tablePreferenceStore.h"
+#include "components/panelComponent/rules/tablePreferenceStore.h"
 
 #include <QPointer>
 

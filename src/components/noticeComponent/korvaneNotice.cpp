@@ -3,8 +3,8 @@
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
 #include "components/noticeComponent/noticePlacement.h"
-#include "components/panelComponent/panelIcons.h"
-#include "components/panelComponent/panelOverlayDialog.h"
+#include "components/panelComponent/widgets/panelIcons.h"
+#include "components/panelComponent/widgets/panelOverlayDialog.h"
 
 #include <QApplication>
 #include <QEvent>

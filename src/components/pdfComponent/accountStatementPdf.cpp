@@ -1,8 +1,8 @@
 #include "components/pdfComponent/accountStatementPdf.h"
 
-#include "components/panelComponent/panelFormat.h"
-#include "components/panelComponent/panelStatusTexts.h"
-#include "components/panelComponent/wrappedTextLines.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "components/panelComponent/rules/panelStatusTexts.h"
+#include "components/panelComponent/widgets/wrappedTextLines.h"
 #include "components/pdfComponent/accountStatementPdfRules.h"
 #include "core/clock.h"
 #include "core/confirmer.h"

@@ -1,8 +1,8 @@
 #include "components/pdfComponent/accountStatementPdfRules.h"
 
-#include "components/panelComponent/accountStatementFlags.h"
-#include "components/panelComponent/panelFormat.h"
-#include "components/panelComponent/panelStatusTexts.h"
+#include "components/panelComponent/rules/accountStatementFlags.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "components/panelComponent/rules/panelStatusTexts.h"
 
 #include <QRegularExpression>
 

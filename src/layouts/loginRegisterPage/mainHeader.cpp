@@ -4,7 +4,7 @@
 #include "cli/loginRegisterCli/loginRegisterController.h"
 #include "colors/themaColor.h"
 #include "components/iconComponent/lineIcons.h"
-#include "components/panelComponent/diagonalGradient.h"
+#include "components/panelComponent/widgets/diagonalGradient.h"
 #include "components/textComponent/signInTexts.h"
 #include "layouts/loginRegisterPage/loginLayoutRules.h"
 

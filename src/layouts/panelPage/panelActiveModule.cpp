@@ -3,9 +3,9 @@
 #include "cli/panelCli/panelController.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelStates.h"
-#include "components/panelComponent/shellIcons.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "components/panelComponent/widgets/panelStates.h"
+#include "components/panelComponent/widgets/shellIcons.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 #include "layouts/panelPage/panelShell.h"
 
 #include <QScrollArea>

@@ -1,6 +1,6 @@
 #include "layouts/panelPage/panelBodyPages.h"
 
-#include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/widgets/panelStates.h"
 
 #include <QScrollArea>
 #include <QStackedWidget>

@@ -1,10 +1,10 @@
 #include "layouts/panelPage/panelHomeUtilityBar.h"
 
 #include "colors/panelStyleSheet.h"
-#include "components/panelComponent/panelCard.h"
-#include "components/panelComponent/panelIcons.h"
-#include "components/panelComponent/panelStates.h"
-#include "components/panelComponent/shellIcons.h"
+#include "components/panelComponent/widgets/panelCard.h"
+#include "components/panelComponent/widgets/panelIcons.h"
+#include "components/panelComponent/widgets/panelStates.h"
+#include "components/panelComponent/widgets/shellIcons.h"
 #include "layouts/panelPage/panelReleaseCycle.h"
 
 #include <QBoxLayout>

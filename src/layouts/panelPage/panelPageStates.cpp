@@ -1,7 +1,7 @@
 #include "layouts/panelPage/panelPageStates.h"
 
-#include "components/panelComponent/panelStates.h"
-#include "components/panelComponent/shellIcons.h"
+#include "components/panelComponent/widgets/panelStates.h"
+#include "components/panelComponent/widgets/shellIcons.h"
 #include "layouts/panelPage/panelHomeUtilityBar.h"
 
 #include <QFrame>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleEntryAware.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleEntryAware.h"
 #include "layouts/panelPage/panelModuleIdentity.h"
 
 #include <QCoro/QCoroTask>

@@ -2,7 +2,7 @@
 
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/shellIcons.h"
+#include "components/panelComponent/widgets/shellIcons.h"
 #include "layouts/panelPage/panelUiMode.h"
 
 #include <QHBoxLayout>

@@ -2,9 +2,9 @@
 
 #include "cli/panelCli/workspaceCore.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelStates.h"
-#include "components/panelComponent/shellIcons.h"
-#include "components/panelComponent/windowSizeWatch.h"
+#include "components/panelComponent/widgets/panelStates.h"
+#include "components/panelComponent/widgets/shellIcons.h"
+#include "components/panelComponent/widgets/windowSizeWatch.h"
 #include "layouts/panelPage/modules/workspace/offlineSyncDialog.h"
 #include "layouts/panelPage/panelActiveModule.h"
 #include "layouts/panelPage/panelUiModeSwitch.h"

@@ -5,8 +5,8 @@
 #include "cli/registry/controllerRegistry.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelIcons.h"
-#include "components/panelComponent/workspaceGlyphs.h"
+#include "components/panelComponent/widgets/panelIcons.h"
+#include "components/panelComponent/widgets/workspaceGlyphs.h"
 #include "layouts/panelPage/createDialogRegistry.h"
 #include "layouts/panelPage/modules/workspace/uxFoundationDialogs.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/panelComponent/panelOverlayDialog.h"
+#include "components/panelComponent/widgets/panelOverlayDialog.h"
 #include "layouts/panelPage/simpleActionChooserRules.h"
 
 #include <QAbstractButton>

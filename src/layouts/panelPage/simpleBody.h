@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/widgets/panelStates.h"
 #include "layouts/panelPage/panelBodyPages.h"
 
 #include <QPointer>

@@ -3,10 +3,10 @@
 #include "cli/panelCli/workspaceCore.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/elidedLabel.h"
-#include "components/panelComponent/panelIcons.h"
-#include "components/panelComponent/panelStates.h"
-#include "components/panelComponent/shellIcons.h"
+#include "components/panelComponent/widgets/elidedLabel.h"
+#include "components/panelComponent/widgets/panelIcons.h"
+#include "components/panelComponent/widgets/panelStates.h"
+#include "components/panelComponent/widgets/shellIcons.h"
 #include "layouts/panelPage/simpleFrameRules.h"
 
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "layouts/panelPage/windowsUpdateDialog.h"
 
 #include "colors/panelStyleSheet.h"
-#include "components/panelComponent/panelStates.h"
-#include "components/panelComponent/shellIcons.h"
+#include "components/panelComponent/widgets/panelStates.h"
+#include "components/panelComponent/widgets/shellIcons.h"
 #include "components/snackBarComponent/snackBar.h"
 
 #include <QCloseEvent>

@@ -7,7 +7,7 @@
 #include "support/testEntry.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "components/panelComponent/creditRules.h"
+#include "components/panelComponent/rules/creditRules.h"
 #include "support/testTimeZone.h"
 
 namespace tst_panelcredits {

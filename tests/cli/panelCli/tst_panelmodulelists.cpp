@@ -1,7 +1,7 @@
 // The module lists of the sidebar, the menus and the dashboard: access first, then the user's
 // order, hidden modules, favourites, recent and most used modules, and the sidebar search.
 #include "cli/panelCli/panelCatalog.h"
-#include "components/panelComponent/uxFoundationHelpers.h"
+#include "components/panelComponent/rules/uxFoundationHelpers.h"
 #include "panelWorkspaceTestSupport.h"
 #include "support/testEntry.h"
 

@@ -3,7 +3,7 @@
 // name the whole collection (or a record called "-"), so nothing may leave, nothing be kept in
 // the outbox and nothing be asked.
 #include "cli/panelCli/panelMigration.h"
-#include "components/panelComponent/creditRules.h"
+#include "components/panelComponent/rules/creditRules.h"
 #include "panelChangesSupport.h"
 #include "support/testEntry.h"
 

@@ -4,8 +4,8 @@
 //   live only (never kept on this computer): the user's retry carries the first attempt's key;
 //   kept in the outbox: the change waits under its first key and its replay carries it.
 // Once an answer has settled the action, the next press is a new action with a new key.
-#include "components/panelComponent/creditRules.h"
-#include "components/panelComponent/providerRules.h"
+#include "components/panelComponent/rules/creditRules.h"
+#include "components/panelComponent/rules/providerRules.h"
 #include "panelChangesSupport.h"
 #include "support/testEntry.h"
 

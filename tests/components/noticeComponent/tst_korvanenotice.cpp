@@ -3,7 +3,7 @@
 
 #include "colors/themeApplier.h"
 #include "components/noticeComponent/noticePlacement.h"
-#include "components/panelComponent/panelOverlayDialog.h"
+#include "components/panelComponent/widgets/panelOverlayDialog.h"
 #include "layouts/mainWindow.h"
 #include "support/testEntry.h"
 #include "support/testPictures.h"

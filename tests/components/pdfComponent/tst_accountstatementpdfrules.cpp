@@ -2,7 +2,7 @@
 // number, the save path, and the texts of the cells, lines and warnings.
 #include "components/pdfComponent/accountStatementPdfRules.h"
 
-#include "components/panelComponent/accountStatementFlags.h"
+#include "components/panelComponent/rules/accountStatementFlags.h"
 #include "support/testEntry.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 // The module switch: which screen a key shows, and when a screen is kept.
 #include "cli/panelCli/panelTestSupport.h"
-#include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/widgets/panelStates.h"
 #include "layouts/panelPage/panelActiveModule.h"
 #include "layouts/panelPage/panelModuleIdentity.h"
 #include "layouts/panelPage/panelShell.h"

@@ -5,7 +5,7 @@
 #include "cli/panelCli/panelTestSupport.h"
 #include "cli/registry/controllerRegistry.h"
 #include "colors/themeApplier.h"
-#include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/widgets/panelStates.h"
 #include "layouts/appContext.h"
 #include "layouts/panelPage/panelGlobalKeys.h"
 #include "layouts/panelPage/panelHomeUtilityBar.h"

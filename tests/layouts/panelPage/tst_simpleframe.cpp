@@ -2,7 +2,7 @@
 // body's cases and banner, the content area and the home.
 #include "cli/darkLightCli/darkLightController.h"
 #include "cli/panelCli/panelTestSupport.h"
-#include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/widgets/panelStates.h"
 #include "layouts/panelPage/modules/namedParts.h"
 #include "layouts/panelPage/modules/workspace/offlineSyncDialog.h"
 #include "layouts/panelPage/panelActiveModule.h"

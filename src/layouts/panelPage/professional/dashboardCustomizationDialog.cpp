@@ -2,8 +2,8 @@
 
 #include "cli/panelCli/workspaceCore.h"
 #include "colors/panelStyleSheet.h"
-#include "components/panelComponent/panelStates.h"
-#include "components/panelComponent/workspaceGlyphs.h"
+#include "components/panelComponent/widgets/panelStates.h"
+#include "components/panelComponent/widgets/workspaceGlyphs.h"
 #include "layouts/panelPage/professional/dashboardScheduling.h"
 #include "layouts/panelPage/professional/professionalFrameRules.h"
 #include "layouts/panelPage/professional/reorderableRows.h"

@@ -1,7 +1,7 @@
 #include "layouts/panelPage/professional/dashboardIcons.h"
 
 #include "components/iconComponent/lineIcons.h"
-#include "components/panelComponent/workspaceGlyphs.h"
+#include "components/panelComponent/widgets/workspaceGlyphs.h"
 
 namespace korvane {
 

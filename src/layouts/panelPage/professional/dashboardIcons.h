@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/panelComponent/dashboardGlyphs.h"
+#include "components/panelComponent/widgets/dashboardGlyphs.h"
 #include "layouts/panelPage/professional/dashboardRules.h"
 
 #include <QColor>

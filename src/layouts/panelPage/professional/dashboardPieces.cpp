@@ -2,9 +2,9 @@
 
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelCard.h"
-#include "components/panelComponent/panelIcons.h"
-#include "components/panelComponent/sheetRgba.h"
+#include "components/panelComponent/widgets/panelCard.h"
+#include "components/panelComponent/widgets/panelIcons.h"
+#include "components/panelComponent/widgets/sheetRgba.h"
 
 #include <QBoxLayout>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "components/panelComponent/elidedLabel.h"
-#include "components/panelComponent/widthBoundWidget.h"
+#include "components/panelComponent/widgets/elidedLabel.h"
+#include "components/panelComponent/widgets/widthBoundWidget.h"
 #include "layouts/panelPage/professional/dashboardChartRules.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
 #include "layouts/panelPage/professional/dashboardRules.h"
 
 #include "cli/panelCli/workspaceCore.h"
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 #include "services/offline/offlineEffects.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/panelComponent/clearLayout.h"
+#include "components/panelComponent/widgets/clearLayout.h"
 #include "core/observable.h"
 
 #include <QLayout>

@@ -1,9 +1,9 @@
 #include "layouts/panelPage/professional/panelSidebar.h"
 
 #include "cli/panelCli/workspaceCore.h"
-#include "components/panelComponent/elidedLabel.h"
-#include "components/panelComponent/shellIcons.h"
-#include "components/panelComponent/workspaceGlyphs.h"
+#include "components/panelComponent/widgets/elidedLabel.h"
+#include "components/panelComponent/widgets/shellIcons.h"
+#include "components/panelComponent/widgets/workspaceGlyphs.h"
 #include "layouts/panelPage/professional/dashboardScheduling.h"
 #include "layouts/panelPage/professional/professionalFrameRules.h"
 #include "layouts/panelPage/professional/professionalPieces.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "components/panelComponent/panelStates.h"
-#include "components/panelComponent/widthBoundWidget.h"
+#include "components/panelComponent/widgets/panelStates.h"
+#include "components/panelComponent/widgets/widthBoundWidget.h"
 #include "layouts/panelPage/panelBodyPages.h"
 
 #include <QFrame>

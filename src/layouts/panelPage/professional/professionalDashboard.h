@@ -1,7 +1,7 @@
 #pragma once
 
-#include "components/panelComponent/panelCard.h"
-#include "components/panelComponent/panelModuleHeader.h"
+#include "components/panelComponent/widgets/panelCard.h"
+#include "components/panelComponent/widgets/panelModuleHeader.h"
 #include "core/json.h"
 #include "layouts/panelPage/professional/dashboardRules.h"
 

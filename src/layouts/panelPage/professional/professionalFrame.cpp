@@ -1,8 +1,8 @@
 #include "layouts/panelPage/professional/professionalFrame.h"
 
 #include "cli/panelCli/workspaceCore.h"
-#include "components/panelComponent/shellIcons.h"
-#include "components/panelComponent/workspaceGlyphs.h"
+#include "components/panelComponent/widgets/shellIcons.h"
+#include "components/panelComponent/widgets/workspaceGlyphs.h"
 #include "layouts/panelPage/professional/professionalFrameRules.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "layouts/panelPage/professional/professionalFrameRules.h"
 
-#include "components/panelComponent/uxFoundationHelpers.h"
+#include "components/panelComponent/rules/uxFoundationHelpers.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/panelComponent/shellIcons.h"
+#include "components/panelComponent/widgets/shellIcons.h"
 
 #include <QColor>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "layouts/panelPage/professional/reorderableRows.h"
 
-#include "components/panelComponent/workspaceGlyphs.h"
+#include "components/panelComponent/widgets/workspaceGlyphs.h"
 
 #include <QApplication>
 #include <QDrag>

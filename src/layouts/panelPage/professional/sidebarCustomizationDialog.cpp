@@ -2,12 +2,12 @@
 
 #include "cli/panelCli/workspaceCore.h"
 #include "colors/panelStyleSheet.h"
-#include "components/panelComponent/panelFormKeyboardScope.h"
-#include "components/panelComponent/panelIcons.h"
-#include "components/panelComponent/panelStates.h"
-#include "components/panelComponent/panelSwitch.h"
-#include "components/panelComponent/shellIcons.h"
-#include "components/panelComponent/workspaceGlyphs.h"
+#include "components/panelComponent/widgets/panelFormKeyboardScope.h"
+#include "components/panelComponent/widgets/panelIcons.h"
+#include "components/panelComponent/widgets/panelStates.h"
+#include "components/panelComponent/widgets/panelSwitch.h"
+#include "components/panelComponent/widgets/shellIcons.h"
+#include "components/panelComponent/widgets/workspaceGlyphs.h"
 #include "core/confirmer.h"
 #include "layouts/panelPage/professional/reorderableRows.h"
 

@@ -4,8 +4,8 @@
 // captions: tests need no accessor kept for tests only. Each is null, with a warning, when no
 // such child exists.
 
-#include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/kit/fieldLines.h"
+#include "components/panelComponent/widgets/panelTextField.h"
+#include "layouts/panelPage/modules/kit/lines/fieldLines.h"
 
 #include <QComboBox>
 #include <QDebug>

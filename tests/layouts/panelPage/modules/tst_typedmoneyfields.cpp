@@ -1,7 +1,7 @@
 // Every form field that sends an amount of money reads it by the one money rule: what is typed is
 // sent to the kuruş, the figure the form shows and confirms. Prices per unit, rates and quantities
 // keep their decimals and are not among them.
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
 #include "layouts/panelPage/modules/finance/bankingRules.h"
 #include "layouts/panelPage/modules/finance/cashMovementRules.h"

@@ -2,8 +2,8 @@
 // server: "1.500" typed the Turkish way is fifteen hundred wherever it goes (never 1.5), and what
 // a posting asks first shows the figure as it is sent; a blank is refused with its field focused,
 // or stands for the form's visible default, and a blank VAT rate is never sent as 0.
-#include "components/panelComponent/panelFormat.h"
-#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "components/panelComponent/widgets/panelTextField.h"
 #include "layouts/panelPage/modules/finance/accountTestData.h"
 #include "layouts/panelPage/modules/finance/cashMovementDialog.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"

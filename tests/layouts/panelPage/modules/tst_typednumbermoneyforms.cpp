@@ -2,7 +2,7 @@
 // against the local server: "1.500" is fifteen hundred and "1.234,50" is 1234.5 wherever they go,
 // and a figure written another way is refused with the one text that says how to write it, its
 // field focused and nothing sent.
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 #include "layouts/panelPage/modules/finance/bankingDialogs.h"
 #include "layouts/panelPage/modules/finance/chequeBillDialogs.h"
 #include "layouts/panelPage/modules/finance/manualJournalDialog.h"

@@ -3,9 +3,9 @@
 // set-up, the backup plan and the quality sample. "1.500" is fifteen hundred wherever it goes,
 // a figure written another way is refused with the text that says how to write it and its field
 // focused, and a blank is refused or stands for the default the form shows, never for 0 unseen.
-#include "components/panelComponent/panelFormat.h"
-#include "components/panelComponent/panelPrimaryButton.h"
-#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "components/panelComponent/widgets/panelPrimaryButton.h"
+#include "components/panelComponent/widgets/panelTextField.h"
 #include "layouts/panelPage/modules/finance/virtualPosDialogs.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "layouts/panelPage/modules/namedParts.h"

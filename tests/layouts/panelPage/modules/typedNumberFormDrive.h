@@ -4,7 +4,7 @@
 // filters, the save pressed, and what came of it read back from the fixture: the question or the
 // notice the user saw, the figure the local server got, and whether the typed field took the focus.
 
-#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/widgets/panelTextField.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 
 #include <QApplication>

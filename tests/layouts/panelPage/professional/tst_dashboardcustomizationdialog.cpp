@@ -1,11 +1,11 @@
 // The dashboard customisation dialog writes every choice through the controller at once.
 #include "../../../cli/panelCli/panelWorkspaceTestSupport.h"
 
-#include "components/panelComponent/uxFoundationHelpers.h"
+#include "components/panelComponent/rules/uxFoundationHelpers.h"
 #include "cli/panelCli/panelTablePreferences.h"
 #include "cli/registry/controllerRegistry.h"
-#include "components/panelComponent/smartDataTable.h"
-#include "components/panelComponent/smartTableView.h"
+#include "components/panelComponent/widgets/smartDataTable.h"
+#include "components/panelComponent/widgets/smartTableView.h"
 #include "layouts/panelPage/panelShell.h"
 #include "layouts/panelPage/professional/dashboardCustomizationDialog.h"
 #include "layouts/panelPage/professional/reorderableRows.h"

@@ -5,7 +5,7 @@
 #include "cli/registry/controllerRegistry.h"
 #include "colors/lightThema.h"
 #include "colors/themeApplier.h"
-#include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/widgets/panelStates.h"
 #include "layouts/panelPage/modules/workspace/uxFoundationDialogs.h"
 #include "layouts/panelPage/professional/dashboardChart.h"
 #include "layouts/panelPage/professional/dashboardPieces.h"

@@ -3,7 +3,7 @@
 #include "../../../cli/panelCli/panelWorkspaceTestSupport.h"
 #include "support/testEntry.h"
 
-#include "components/panelComponent/uxFoundationHelpers.h"
+#include "components/panelComponent/rules/uxFoundationHelpers.h"
 #include "layouts/panelPage/professional/professionalFrameRules.h"
 
 namespace tst_professionalframerules {

@@ -2,7 +2,7 @@
 // "Kaydet", leaving with changes asks, and a save keeps what the user cannot open now.
 #include "../../../cli/panelCli/panelWorkspaceTestSupport.h"
 
-#include "components/panelComponent/panelSwitch.h"
+#include "components/panelComponent/widgets/panelSwitch.h"
 #include "layouts/panelPage/professional/reorderableRows.h"
 #include "layouts/panelPage/professional/sidebarCustomizationDialog.h"
 #include "support/testEntry.h"

@@ -1,14 +1,14 @@
 #include "layouts/panelPage/modules/finance/accountDialogs.h"
 
 #include "cli/panelCli/workspaceCore.h"
-#include "components/panelComponent/panelFormat.h"
-#include "components/panelComponent/panelPrimaryButton.h"
-#include "components/panelComponent/panelResponsiveFields.h"
-#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "components/panelComponent/widgets/panelPrimaryButton.h"
+#include "components/panelComponent/widgets/panelResponsiveFields.h"
+#include "components/panelComponent/widgets/panelTextField.h"
 #include "layouts/panelPage/modules/finance/accountGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
-#include "layouts/panelPage/modules/kit/formFields.h"
-#include "layouts/panelPage/modules/kit/moduleFormOptions.h"
+#include "layouts/panelPage/modules/kit/forms/formFields.h"
+#include "layouts/panelPage/modules/kit/forms/moduleFormOptions.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

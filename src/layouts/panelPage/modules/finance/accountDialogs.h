@@ -4,8 +4,8 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/currentAccountsRules.h"
-#include "layouts/panelPage/modules/kit/recordFormDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/forms/recordFormDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 namespace korvane {
 

@@ -4,15 +4,15 @@
 #include "cli/panelCli/workspaceCore.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelIcons.h"
-#include "components/panelComponent/panelStates.h"
-#include "components/panelComponent/workspaceGlyphs.h"
+#include "components/panelComponent/widgets/panelIcons.h"
+#include "components/panelComponent/widgets/panelStates.h"
+#include "components/panelComponent/widgets/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountFinanceRules.h"
 #include "layouts/panelPage/modules/finance/accountGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
-#include "layouts/panelPage/modules/kit/bareColumn.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
-#include "layouts/panelPage/modules/kit/plainScrollArea.h"
+#include "layouts/panelPage/modules/kit/pieces/bareColumn.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/plainScrollArea.h"
 
 #include <QEvent>
 #include <QFrame>

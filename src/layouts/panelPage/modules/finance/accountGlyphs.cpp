@@ -1,6 +1,6 @@
 #include "layouts/panelPage/modules/finance/accountGlyphs.h"
 
-#include "components/panelComponent/panelIcons.h"
+#include "components/panelComponent/widgets/panelIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>

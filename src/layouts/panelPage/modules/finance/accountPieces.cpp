@@ -2,8 +2,8 @@
 
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/chevronComboBox.h"
-#include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/widgets/chevronComboBox.h"
+#include "components/panelComponent/widgets/panelStates.h"
 #include "layouts/panelPage/modules/finance/accountGlyphs.h"
 
 #include <QComboBox>

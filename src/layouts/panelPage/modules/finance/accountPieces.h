@@ -5,15 +5,15 @@
 // Pieces the current account screens share: their stylesheet, a labelled drop-down and the two
 // cards of the finance dialog.
 
-#include "components/panelComponent/elidedLabel.h"
-#include "components/panelComponent/panelCard.h"
-#include "components/panelComponent/panelTextField.h"
-#include "components/panelComponent/flowLayout.h"
+#include "components/panelComponent/widgets/elidedLabel.h"
+#include "components/panelComponent/widgets/panelCard.h"
+#include "components/panelComponent/widgets/panelTextField.h"
+#include "components/panelComponent/widgets/flowLayout.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/accountFinanceRules.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
 #include "layouts/panelPage/modules/finance/currentAccountsRules.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 #include <QColor>
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include "cli/panelCli/panelAccountFinance.h"
 #include "cli/panelCli/panelAccountStatement.h"
-#include "components/panelComponent/panelFormat.h"
-#include "components/panelComponent/panelStatusTexts.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "components/panelComponent/rules/panelStatusTexts.h"
 
 namespace korvane {
 

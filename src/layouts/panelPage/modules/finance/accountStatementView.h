@@ -6,9 +6,9 @@
 // local statement while the server cannot be reached), its plain text and the PDF saved where
 // the user chooses.
 
-#include "components/panelComponent/panelOverlayDialog.h"
+#include "components/panelComponent/widgets/panelOverlayDialog.h"
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>

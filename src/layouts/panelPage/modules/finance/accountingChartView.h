@@ -5,12 +5,12 @@
 // The chart-of-accounts tab of the accounting centre, its account cards and the dialog that
 // creates or changes one account.
 
-#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/widgets/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
-#include "layouts/panelPage/modules/kit/formDialog.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/forms/formDialog.h"
+#include "layouts/panelPage/modules/kit/lists/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 #include <QCoro/QCoroTask>
 

@@ -3,15 +3,15 @@
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/accountingTexts.h"
-#include "components/panelComponent/panelIcons.h"
-#include "components/panelComponent/panelPrimaryButton.h"
-#include "components/panelComponent/panelStates.h"
-#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/rules/accountingTexts.h"
+#include "components/panelComponent/widgets/panelIcons.h"
+#include "components/panelComponent/widgets/panelPrimaryButton.h"
+#include "components/panelComponent/widgets/panelStates.h"
+#include "components/panelComponent/widgets/panelTextField.h"
 #include "core/textPrompter.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
 #include "layouts/panelPage/modules/finance/manualJournalDialog.h"
-#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/kit/details/detailDialogHelpers.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -5,13 +5,13 @@
 // The journal tab of the accounting centre: the filter, one card per entry, the entry's detail
 // and the reversal of a manual entry.
 
-#include "components/panelComponent/panelCard.h"
-#include "components/panelComponent/panelOverlayDialog.h"
+#include "components/panelComponent/widgets/panelCard.h"
+#include "components/panelComponent/widgets/panelOverlayDialog.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
 #include "cli/apiCli/retrySafeKey.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/lists/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

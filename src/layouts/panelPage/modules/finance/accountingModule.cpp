@@ -4,12 +4,12 @@
 #include "cli/panelCli/panelFinanceFamily.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelModuleHeader.h"
+#include "components/panelComponent/widgets/panelModuleHeader.h"
 #include "layouts/panelPage/modules/finance/accountingChartView.h"
 #include "layouts/panelPage/modules/finance/accountingJournalView.h"
 #include "layouts/panelPage/modules/finance/accountingPeriodView.h"
-#include "layouts/panelPage/modules/kit/moduleHeader.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleHeader.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>

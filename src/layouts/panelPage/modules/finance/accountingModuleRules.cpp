@@ -1,10 +1,10 @@
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
 
-#include "components/panelComponent/accountingTexts.h"
-#include "components/panelComponent/erpBusinessRules.h"
-#include "components/panelComponent/panelFormat.h"
-#include "layouts/panelPage/modules/kit/formChoices.h"
-#include "layouts/panelPage/modules/kit/recordText.h"
+#include "components/panelComponent/rules/accountingTexts.h"
+#include "components/panelComponent/rules/erpBusinessRules.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "layouts/panelPage/modules/kit/forms/formChoices.h"
+#include "layouts/panelPage/modules/kit/pieces/recordText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 // they refuse, and when a journal entry may be reversed.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "layouts/panelPage/modules/finance/accountingPeriodRules.h"
 
-#include "components/panelComponent/accountingTexts.h"
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/accountingTexts.h"
+#include "components/panelComponent/rules/panelFormat.h"
 
 namespace korvane {
 

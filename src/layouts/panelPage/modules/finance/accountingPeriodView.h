@@ -5,12 +5,12 @@
 // The periods tab of the accounting centre: one card per period with its closing or reopening,
 // and the new-period dialog.
 
-#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/widgets/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/accountingPeriodRules.h"
-#include "layouts/panelPage/modules/kit/draftFormDialog.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/forms/draftFormDialog.h"
+#include "layouts/panelPage/modules/kit/lists/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -2,14 +2,14 @@
 
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelFinanceFamily.h"
-#include "components/panelComponent/panelFormat.h"
-#include "components/panelComponent/panelResponsiveFields.h"
-#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "components/panelComponent/widgets/panelResponsiveFields.h"
+#include "components/panelComponent/widgets/panelTextField.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/formFields.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
-#include "layouts/panelPage/modules/kit/screenPieces.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/forms/formFields.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/screenPieces.h"
 
 #include <QComboBox>
 #include <QVBoxLayout>

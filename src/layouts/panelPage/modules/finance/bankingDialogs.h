@@ -10,8 +10,8 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/bankingRules.h"
-#include "layouts/panelPage/modules/kit/draftFormDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/forms/draftFormDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 #include <optional>
 

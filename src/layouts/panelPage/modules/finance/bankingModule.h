@@ -8,11 +8,11 @@
 // back; with access to every branch also pulls the provider's new movements. The lists are the
 // workspace controller's; a tab, "Filtrele" and "Yenile" read them again.
 
-#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/widgets/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/bankingRules.h"
-#include "layouts/panelPage/modules/kit/enumTabsScreen.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/lists/enumTabsScreen.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>

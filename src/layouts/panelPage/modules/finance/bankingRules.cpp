@@ -1,12 +1,12 @@
 #include "layouts/panelPage/modules/finance/bankingRules.h"
 
-#include "components/panelComponent/erpBusinessRules.h"
-#include "components/panelComponent/panelFormat.h"
-#include "layouts/panelPage/modules/kit/chosenLabels.h"
-#include "layouts/panelPage/modules/kit/draftTexts.h"
-#include "layouts/panelPage/modules/kit/formChoices.h"
-#include "layouts/panelPage/modules/kit/recordText.h"
-#include "layouts/panelPage/modules/kit/statusTexts.h"
+#include "components/panelComponent/rules/erpBusinessRules.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "layouts/panelPage/modules/kit/forms/chosenLabels.h"
+#include "layouts/panelPage/modules/kit/forms/draftTexts.h"
+#include "layouts/panelPage/modules/kit/forms/formChoices.h"
+#include "layouts/panelPage/modules/kit/pieces/recordText.h"
+#include "layouts/panelPage/modules/kit/pieces/statusTexts.h"
 
 namespace korvane {
 

@@ -4,8 +4,8 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/cashMovementRules.h"
-#include "layouts/panelPage/modules/kit/formDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/forms/formDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>

@@ -3,14 +3,14 @@
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelDatePicker.h"
-#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/widgets/panelDatePicker.h"
+#include "components/panelComponent/widgets/panelTextField.h"
 #include "core/clock.h"
 #include "core/datePicker.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
-#include "layouts/panelPage/modules/kit/pickRequests.h"
-#include "layouts/panelPage/modules/kit/entryFormOptions.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/details/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/kit/forms/pickRequests.h"
+#include "layouts/panelPage/modules/kit/forms/entryFormOptions.h"
 
 #include <QComboBox>
 #include <QGridLayout>

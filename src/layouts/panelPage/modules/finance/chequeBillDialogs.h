@@ -7,11 +7,11 @@
 // validates, builds its body and calls one workspace-controller operation; it closes on
 // success (a change kept in the outbox included) and stays open with its inputs otherwise.
 
-#include "components/panelComponent/panelOverlayDialog.h"
+#include "components/panelComponent/widgets/panelOverlayDialog.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/chequeBillRules.h"
-#include "layouts/panelPage/modules/kit/formDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/forms/formDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>

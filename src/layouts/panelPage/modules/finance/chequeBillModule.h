@@ -8,13 +8,13 @@
 // workspace controller's `chequeBills`; the screen chooses filters, reads the list and opens
 // the dialogs.
 
-#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/widgets/panelCard.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
 #include "layouts/panelPage/modules/finance/chequeBillRules.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
-#include "layouts/panelPage/modules/kit/recordListTop.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/lists/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/lists/recordListTop.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

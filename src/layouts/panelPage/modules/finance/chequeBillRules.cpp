@@ -2,11 +2,11 @@
 
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelFinanceFamily.h"
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 #include "layouts/panelPage/modules/finance/cashMovementRules.h"
-#include "layouts/panelPage/modules/kit/chosenLabels.h"
-#include "layouts/panelPage/modules/kit/draftTexts.h"
-#include "layouts/panelPage/modules/kit/recordText.h"
+#include "layouts/panelPage/modules/kit/forms/chosenLabels.h"
+#include "layouts/panelPage/modules/kit/forms/draftTexts.h"
+#include "layouts/panelPage/modules/kit/pieces/recordText.h"
 
 #include <cmath>
 

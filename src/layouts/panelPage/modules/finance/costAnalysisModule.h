@@ -8,11 +8,11 @@
 // figures are the server's (the workspace controller's `inventoryValuation` and `productCost`);
 // the screen picks the day, shows the answers and explains them.
 
-#include "components/panelComponent/panelCard.h"
-#include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/widgets/panelCard.h"
+#include "components/panelComponent/widgets/panelStates.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/costAnalysisRules.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 #include <QAbstractListModel>
 #include <QCoro/QCoroTask>

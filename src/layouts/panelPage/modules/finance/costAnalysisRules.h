@@ -7,7 +7,7 @@
 // method is named and explained, and what a cost snapshot sends (costSnapshotRules.h, shared
 // with the controller). The costs themselves are the server's; nothing here computes one.
 
-#include "components/panelComponent/costSnapshotRules.h"
+#include "components/panelComponent/rules/costSnapshotRules.h"
 #include "core/json.h"
 
 #include <QDate>

@@ -1,8 +1,8 @@
 #include "layouts/panelPage/modules/finance/currentAccountsRules.h"
 
-#include "components/panelComponent/panelFormat.h"
-#include "components/panelComponent/panelStatusTexts.h"
-#include "layouts/panelPage/modules/kit/draftTexts.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "components/panelComponent/rules/panelStatusTexts.h"
+#include "layouts/panelPage/modules/kit/forms/draftTexts.h"
 
 #include <cmath>
 

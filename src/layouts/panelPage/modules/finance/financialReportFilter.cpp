@@ -2,14 +2,14 @@
 
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelFinanceFamily.h"
-#include "components/panelComponent/flowLayout.h"
-#include "components/panelComponent/panelFormat.h"
-#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/widgets/flowLayout.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "components/panelComponent/widgets/panelTextField.h"
 #include "core/clock.h"
 #include "layouts/panelPage/modules/finance/financialReportRules.h"
-#include "layouts/panelPage/modules/kit/apiDates.h"
-#include "layouts/panelPage/modules/kit/dateField.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/forms/apiDates.h"
+#include "layouts/panelPage/modules/kit/forms/dateField.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -2,8 +2,8 @@
 
 #include "layouts/panelPage/modules/finance/financeAreaGuard.h"
 
-#include "components/panelComponent/panelCard.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "components/panelComponent/widgets/panelCard.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 // The financial reports' filter card: the start and end days, typed or picked, the branch, and
 // "Raporu Getir". It shows the workspace's report days and branch and writes every choice back

@@ -1,9 +1,9 @@
 #include "layouts/panelPage/modules/finance/financialReportRules.h"
 
-#include "components/panelComponent/accountingTexts.h"
-#include "components/panelComponent/panelFormat.h"
-#include "components/panelComponent/panelStatusTexts.h"
-#include "layouts/panelPage/modules/kit/formChoices.h"
+#include "components/panelComponent/rules/accountingTexts.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "components/panelComponent/rules/panelStatusTexts.h"
+#include "layouts/panelPage/modules/kit/forms/formChoices.h"
 #include "services/offline/offlineEffects.h"
 
 #include <algorithm>

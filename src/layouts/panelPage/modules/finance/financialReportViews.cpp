@@ -3,11 +3,11 @@
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelIcons.h"
-#include "components/panelComponent/panelStates.h"
-#include "components/panelComponent/workspaceGlyphs.h"
+#include "components/panelComponent/widgets/panelIcons.h"
+#include "components/panelComponent/widgets/panelStates.h"
+#include "components/panelComponent/widgets/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
 
 #include <QComboBox>
 #include <QEvent>

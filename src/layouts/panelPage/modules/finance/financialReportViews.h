@@ -7,9 +7,9 @@
 // the small pieces they share. The views read the workspace controller's report maps once,
 // when they are built; the screen builds them again when a map changes.
 
-#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/widgets/panelCard.h"
 #include "layouts/panelPage/modules/finance/financialReportRules.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 #include <QIcon>
 #include <QPushButton>

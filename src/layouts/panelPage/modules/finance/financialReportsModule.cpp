@@ -4,16 +4,16 @@
 #include "cli/panelCli/panelFinanceFamily.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelIcons.h"
-#include "components/panelComponent/panelModuleHeader.h"
-#include "components/panelComponent/panelStates.h"
-#include "components/panelComponent/workspaceGlyphs.h"
+#include "components/panelComponent/widgets/panelIcons.h"
+#include "components/panelComponent/widgets/panelModuleHeader.h"
+#include "components/panelComponent/widgets/panelStates.h"
+#include "components/panelComponent/widgets/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
 #include "layouts/panelPage/modules/finance/financialReportFilter.h"
 #include "layouts/panelPage/modules/finance/financialReportRules.h"
 #include "layouts/panelPage/modules/finance/financialReportViews.h"
-#include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleHeader.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

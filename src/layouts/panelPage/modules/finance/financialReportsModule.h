@@ -2,8 +2,8 @@
 
 #include "layouts/panelPage/modules/finance/financeAreaGuard.h"
 
-#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/lists/moduleTabsScreen.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 // "Finansal Raporlar" / "Nakit Akışı", the entry screen of "karzarar" and "nakit": the date
 // range and branch of the reports, the tab strip bound to the finance family's

@@ -3,7 +3,7 @@
 #include "layouts/panelPage/modules/finance/financeAreaGuard.h"
 
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
-#include "layouts/panelPage/modules/kit/draftFormDialog.h"
+#include "layouts/panelPage/modules/kit/forms/draftFormDialog.h"
 
 namespace korvane {
 

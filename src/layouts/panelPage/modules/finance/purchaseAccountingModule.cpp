@@ -4,14 +4,14 @@
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelIcons.h"
-#include "components/panelComponent/panelModuleHeader.h"
-#include "components/panelComponent/panelPrimaryButton.h"
-#include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "components/panelComponent/widgets/panelIcons.h"
+#include "components/panelComponent/widgets/panelModuleHeader.h"
+#include "components/panelComponent/widgets/panelPrimaryButton.h"
+#include "components/panelComponent/widgets/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
 #include "layouts/panelPage/modules/finance/purchaseCreateDialog.h"
 #include "layouts/panelPage/modules/finance/purchaseDetailDialog.h"
-#include "layouts/panelPage/modules/kit/chosenLabels.h"
+#include "layouts/panelPage/modules/kit/forms/chosenLabels.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

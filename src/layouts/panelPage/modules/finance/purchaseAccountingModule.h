@@ -7,14 +7,14 @@
 // detail (posting and reversal). The records are the workspace controller's
 // `accountingPurchases`; the screen chooses filters, reads the list and opens dialogs.
 
-#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/widgets/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/purchaseAccountingRules.h"
-#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/recordListTop.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/details/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/kit/lists/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/lists/recordListTop.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 #include <QWidget>
 

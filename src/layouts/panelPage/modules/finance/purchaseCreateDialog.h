@@ -8,7 +8,7 @@
 
 #include "core/datePicker.h"
 #include "layouts/panelPage/modules/finance/purchaseDraftRules.h"
-#include "layouts/panelPage/modules/kit/draftFormDialog.h"
+#include "layouts/panelPage/modules/kit/forms/draftFormDialog.h"
 
 #include <memory>
 

@@ -3,11 +3,11 @@
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelFinanceFamily.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelCard.h"
-#include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
-#include "layouts/panelPage/modules/kit/reasonPrompt.h"
+#include "components/panelComponent/widgets/panelCard.h"
+#include "components/panelComponent/widgets/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/details/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/kit/details/reasonPrompt.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

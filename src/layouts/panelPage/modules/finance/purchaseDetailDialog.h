@@ -8,8 +8,8 @@
 #include "core/json.h"
 #include "core/textPrompter.h"
 #include "layouts/panelPage/modules/finance/purchaseAccountingRules.h"
-#include "layouts/panelPage/modules/kit/recordActionDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/details/recordActionDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 #include <QCoro/QCoroTask>
 

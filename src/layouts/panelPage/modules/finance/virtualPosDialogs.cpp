@@ -3,13 +3,13 @@
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelFinanceFamily.h"
-#include "components/panelComponent/panelFormat.h"
-#include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/bareColumn.h"
-#include "layouts/panelPage/modules/kit/formFields.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "components/panelComponent/widgets/panelTextField.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/pieces/bareColumn.h"
+#include "layouts/panelPage/modules/kit/forms/formFields.h"
 #include "layouts/panelPage/modules/finance/bankingRules.h"
-#include "layouts/panelPage/modules/kit/screenPieces.h"
+#include "layouts/panelPage/modules/kit/pieces/screenPieces.h"
 
 #include <QComboBox>
 #include <QVBoxLayout>

@@ -11,8 +11,8 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/virtualPosRules.h"
-#include "layouts/panelPage/modules/kit/draftFormDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/forms/draftFormDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 namespace korvane {
 

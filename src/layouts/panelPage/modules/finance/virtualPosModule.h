@@ -8,11 +8,11 @@
 // one. Charging is a step of its own: its button is locked while its request runs, and a press
 // after a lost answer sends the keys of the first attempt (the workspace controller keeps them).
 
-#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/widgets/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/virtualPosRules.h"
-#include "layouts/panelPage/modules/kit/enumTabsScreen.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/lists/enumTabsScreen.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 #include <QCoro/QCoroTask>
 #include <QSet>

@@ -1,12 +1,12 @@
 #include "layouts/panelPage/modules/finance/virtualPosRules.h"
 
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 #include "layouts/panelPage/modules/finance/bankingRules.h"
-#include "layouts/panelPage/modules/kit/draftTexts.h"
-#include "layouts/panelPage/modules/kit/formChoices.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
-#include "layouts/panelPage/modules/kit/recordText.h"
-#include "layouts/panelPage/modules/kit/statusTexts.h"
+#include "layouts/panelPage/modules/kit/forms/draftTexts.h"
+#include "layouts/panelPage/modules/kit/forms/formChoices.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/recordText.h"
+#include "layouts/panelPage/modules/kit/pieces/statusTexts.h"
 
 namespace korvane {
 

@@ -6,8 +6,8 @@
 // to the server; the table shows what its one answer held. The list is the workspace
 // controller's `auditEvents`; the module loader fills it, the screen only reads and filters.
 
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/lists/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/people/auditLogRules.h"
 
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "layouts/panelPage/modules/people/auditLogRules.h"
 
-#include "components/panelComponent/panelFormat.h"
-#include "layouts/panelPage/modules/kit/statusTexts.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "layouts/panelPage/modules/kit/pieces/statusTexts.h"
 
 #include <QStringList>
 

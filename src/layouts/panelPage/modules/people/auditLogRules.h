@@ -5,9 +5,9 @@
 // The decisions of the audit log screen, apart from the widgets: who did it, what the details
 // read, the table's columns and which of loading, table or empty the screen shows.
 
-#include "components/panelComponent/smartTableModel.h"
+#include "components/panelComponent/rules/smartTableModel.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 
 #include <QString>
 

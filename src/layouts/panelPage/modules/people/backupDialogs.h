@@ -13,8 +13,8 @@
 // a refusal is a new action.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/draftFormDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/forms/draftFormDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/people/backupRules.h"
 
 #include <optional>

@@ -6,15 +6,15 @@
 #include "core/clock.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelIcons.h"
-#include "components/panelComponent/panelModuleHeader.h"
-#include "components/panelComponent/panelPrimaryButton.h"
-#include "components/panelComponent/panelStatusBadge.h"
-#include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/kit/cardLine.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "components/panelComponent/widgets/panelIcons.h"
+#include "components/panelComponent/widgets/panelModuleHeader.h"
+#include "components/panelComponent/widgets/panelPrimaryButton.h"
+#include "components/panelComponent/widgets/panelStatusBadge.h"
+#include "components/panelComponent/widgets/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/lists/cardLine.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
 #include "layouts/panelPage/modules/people/backupDialogs.h"
-#include "layouts/panelPage/modules/kit/screenPieces.h"
+#include "layouts/panelPage/modules/kit/pieces/screenPieces.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

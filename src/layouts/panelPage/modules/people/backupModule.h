@@ -7,10 +7,10 @@
 // makes a plan, adds a destination and records a restore test of a finished run. The lists are
 // the workspace controller's; the module loader fills them, a tab only switches what shows.
 
-#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/widgets/panelCard.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/enumTabsScreen.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/lists/enumTabsScreen.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/people/backupRules.h"
 
 #include <QWidget>

@@ -1,10 +1,10 @@
 #include "layouts/panelPage/modules/people/backupRules.h"
 
-#include "components/panelComponent/panelFormat.h"
-#include "layouts/panelPage/modules/kit/chosenLabels.h"
-#include "layouts/panelPage/modules/kit/formChoices.h"
-#include "layouts/panelPage/modules/kit/recordText.h"
-#include "layouts/panelPage/modules/kit/statusTexts.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "layouts/panelPage/modules/kit/forms/chosenLabels.h"
+#include "layouts/panelPage/modules/kit/forms/formChoices.h"
+#include "layouts/panelPage/modules/kit/pieces/recordText.h"
+#include "layouts/panelPage/modules/kit/pieces/statusTexts.h"
 
 #include <cmath>
 #include <optional>

@@ -8,7 +8,7 @@
 // and the destination and plan bodies. The run and drill bodies are the workspace controller's.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 
 #include <QDateTime>
 #include <QString>

@@ -2,11 +2,11 @@
 
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPeopleFamily.h"
-#include "components/panelComponent/panelResponsiveFields.h"
-#include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/kit/bareColumn.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/entryFormOptions.h"
+#include "components/panelComponent/widgets/panelResponsiveFields.h"
+#include "components/panelComponent/widgets/panelTextField.h"
+#include "layouts/panelPage/modules/kit/pieces/bareColumn.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/forms/entryFormOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>

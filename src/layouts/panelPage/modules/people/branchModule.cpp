@@ -4,12 +4,12 @@
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPeopleFamily.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelModuleHeader.h"
-#include "components/panelComponent/panelPrimaryButton.h"
-#include "components/panelComponent/panelIcons.h"
-#include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/watchedFields.h"
+#include "components/panelComponent/widgets/panelModuleHeader.h"
+#include "components/panelComponent/widgets/panelPrimaryButton.h"
+#include "components/panelComponent/widgets/panelIcons.h"
+#include "components/panelComponent/widgets/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/pieces/watchedFields.h"
 #include "layouts/panelPage/modules/people/branchDialogs.h"
 
 #include <QHBoxLayout>

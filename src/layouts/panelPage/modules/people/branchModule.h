@@ -6,12 +6,12 @@
 // code, head-office mark, status, location, address and contact. The list is the workspace
 // controller's `branches`; the screen only shows it and opens the form.
 
-#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/widgets/panelCard.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
-#include "layouts/panelPage/modules/kit/recordListTop.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/lists/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/lists/recordListTop.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/people/branchRules.h"
 
 #include <QWidget>

@@ -6,11 +6,11 @@
 // contact and Korvane settings, and the form that edits them. The record is the workspace
 // controller's `companyDetail` (else the membership's company); the screen loads nothing itself.
 
-#include "components/panelComponent/panelCard.h"
-#include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/widgets/panelCard.h"
+#include "components/panelComponent/widgets/panelStates.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/formDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/forms/formDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/people/companySettingsRules.h"
 
 #include <QCoro/QCoroTask>

@@ -1,7 +1,7 @@
 #include "layouts/panelPage/modules/people/companySettingsRules.h"
 
-#include "components/panelComponent/panelFormat.h"
-#include "components/panelComponent/panelStatusTexts.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "components/panelComponent/rules/panelStatusTexts.h"
 
 #include <QRegularExpression>
 

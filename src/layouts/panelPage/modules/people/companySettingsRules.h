@@ -7,7 +7,7 @@
 // checks before saving and the change set with only the fields that changed.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "layouts/panelPage/modules/people/peopleAreaGuard.h"
 
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 // The employee choice of the HR dialogs (punches, advances, expenses, commissions, performance):
 // "Personel *" over the active cards of the workspace controller's employee list as last loaded,

@@ -3,10 +3,10 @@
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPeopleFamily.h"
 #include "colors/panelStyleSheet.h"
-#include "components/panelComponent/panelStatusBadge.h"
-#include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+#include "components/panelComponent/widgets/panelStatusBadge.h"
+#include "components/panelComponent/widgets/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/details/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/people/hrPieces.h"
 
 #include <QHBoxLayout>

@@ -5,12 +5,12 @@
 // The record cards of the advance, expense, commission and performance lists, the list that
 // shows them, and the payment method question a payment step asks first.
 
-#include "components/panelComponent/panelCard.h"
-#include "components/panelComponent/panelOverlayDialog.h"
+#include "components/panelComponent/widgets/panelCard.h"
+#include "components/panelComponent/widgets/panelOverlayDialog.h"
 #include "core/json.h"
 #include "core/observable.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/lists/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/people/hrFinanceRules.h"
 
 #include <QCoro/QCoroTask>

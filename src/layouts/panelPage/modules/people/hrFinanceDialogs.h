@@ -8,8 +8,8 @@
 // (not while saving), Ctrl+S saves.
 
 #include "cli/panelCli/panelPeopleFamily.h"
-#include "layouts/panelPage/modules/kit/draftFormDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/forms/draftFormDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/people/hrFinanceRules.h"
 
 namespace korvane {

@@ -1,9 +1,9 @@
 #include "layouts/panelPage/modules/people/hrFinanceRules.h"
 
-#include "components/panelComponent/panelFormat.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
-#include "layouts/panelPage/modules/kit/apiDates.h"
-#include "layouts/panelPage/modules/kit/recordText.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/forms/apiDates.h"
+#include "layouts/panelPage/modules/kit/pieces/recordText.h"
 #include "layouts/panelPage/modules/people/hrRules.h"
 
 #include <utility>

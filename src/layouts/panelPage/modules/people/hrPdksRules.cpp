@@ -1,11 +1,11 @@
 #include "layouts/panelPage/modules/people/hrPdksRules.h"
 
-#include "components/panelComponent/panelFormat.h"
-#include "layouts/panelPage/modules/kit/apiDates.h"
-#include "layouts/panelPage/modules/kit/chosenLabels.h"
-#include "layouts/panelPage/modules/kit/draftTexts.h"
-#include "layouts/panelPage/modules/kit/formChoices.h"
-#include "layouts/panelPage/modules/kit/recordText.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "layouts/panelPage/modules/kit/forms/apiDates.h"
+#include "layouts/panelPage/modules/kit/forms/chosenLabels.h"
+#include "layouts/panelPage/modules/kit/forms/draftTexts.h"
+#include "layouts/panelPage/modules/kit/forms/formChoices.h"
+#include "layouts/panelPage/modules/kit/pieces/recordText.h"
 #include "layouts/panelPage/modules/people/hrRules.h"
 
 namespace korvane {

@@ -7,9 +7,9 @@
 // status filter, where the employee form starts from, its check and the body it sends, the
 // branches it offers, the punch body, and the three lines of an attendance card.
 
-#include "components/panelComponent/smartTableModel.h"
+#include "components/panelComponent/rules/smartTableModel.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 
 #include <QDateTime>
 #include <QString>

@@ -5,9 +5,9 @@
 // What the human-resources screens build the same way: their form dialogs' frame, a labelled text
 // field, and their lists, which give way to the loading state while any HR list is read.
 
-#include "layouts/panelPage/modules/kit/formDialog.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/forms/formDialog.h"
+#include "layouts/panelPage/modules/kit/lists/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 #include <QString>
 

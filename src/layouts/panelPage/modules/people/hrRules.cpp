@@ -1,7 +1,7 @@
 #include "layouts/panelPage/modules/people/hrRules.h"
 
-#include "components/panelComponent/panelFormat.h"
-#include "layouts/panelPage/modules/kit/chosenLabels.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "layouts/panelPage/modules/kit/forms/chosenLabels.h"
 
 #include <cmath>
 #include <optional>

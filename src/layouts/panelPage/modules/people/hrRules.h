@@ -7,9 +7,9 @@
 // and the employees a picker offers. The advance, expense, commission and performance screens use
 // them as the attendance screen does.
 
-#include "components/panelComponent/panelCodeLabels.h"
+#include "components/panelComponent/rules/panelCodeLabels.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 
 #include <QString>
 

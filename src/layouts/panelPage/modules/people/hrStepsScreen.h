@@ -9,9 +9,9 @@
 
 #include "core/json.h"
 #include "core/observable.h"
-#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
-#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/details/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/kit/lists/moduleTabsScreen.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/people/hrFinanceCards.h"
 
 #include <QCoro/QCoroTask>

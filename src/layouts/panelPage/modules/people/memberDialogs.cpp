@@ -5,10 +5,10 @@
 #include "cli/panelCli/panelPeopleFamily.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/kit/bareColumn.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "components/panelComponent/flowLayout.h"
+#include "components/panelComponent/widgets/panelTextField.h"
+#include "layouts/panelPage/modules/kit/pieces/bareColumn.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
+#include "components/panelComponent/widgets/flowLayout.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -8,11 +8,11 @@
 // A user is never deleted: leaving is a status. The lists are the workspace controller's
 // `members`, `roles` and `branches`; every change is online only.
 
-#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/widgets/panelCard.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
-#include "layouts/panelPage/modules/kit/recordListTop.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/lists/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/lists/recordListTop.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/people/memberRules.h"
 
 #include <QCoro/QCoroTask>

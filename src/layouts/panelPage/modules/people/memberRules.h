@@ -9,7 +9,7 @@
 // company ("Firmadan Ayrıldı"); the HR employee table is another one.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,8 +4,8 @@
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPeopleFamily.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelCard.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "components/panelComponent/widgets/panelCard.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
 #include "services/desktopFileOpenChooser.h"
 
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 // screen keeps its own state (MigrationSession) and calls the REST client itself; it shows one
 // step card at a time: the files, the preview or the completed import.
 
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/people/migrationSession.h"
 
 #include <QWidget>

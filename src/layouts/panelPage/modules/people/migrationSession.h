@@ -10,7 +10,7 @@
 #include "cli/panelCli/panelMigration.h"
 #include "core/apiResult.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/people/migrationRules.h"
 
 #include <QCoro/QCoroTask>

@@ -3,12 +3,12 @@
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPeopleFamily.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/widgets/panelTextField.h"
 #include "core/clock.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/formFields.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/forms/formFields.h"
 #include "layouts/panelPage/modules/people/notificationPieces.h"
-#include "layouts/panelPage/modules/kit/screenPieces.h"
+#include "layouts/panelPage/modules/kit/pieces/screenPieces.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -2,11 +2,11 @@
 
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/arcPath.h"
-#include "components/panelComponent/panelIcons.h"
-#include "components/panelComponent/smsTemplateRules.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "components/panelComponent/flowLayout.h"
+#include "components/panelComponent/widgets/arcPath.h"
+#include "components/panelComponent/widgets/panelIcons.h"
+#include "components/panelComponent/rules/smsTemplateRules.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
+#include "components/panelComponent/widgets/flowLayout.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "layouts/panelPage/modules/people/peopleAreaGuard.h"
 
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 // What the SMS screen and its forms share: their glyphs, a wrapping row of variable chips
 // ("@ad", "@firmaAdi") and the boxed preview of a message.

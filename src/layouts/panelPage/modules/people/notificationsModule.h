@@ -7,10 +7,10 @@
 // its list again. Whoever holds `notification.sms.manage` sends an SMS, writes a template and
 // posts a notice; every reader marks a notice read.
 
-#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/widgets/panelCard.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/enumTabsScreen.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/lists/enumTabsScreen.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/people/notificationsRules.h"
 
 #include <QCoro/QCoroTask>

@@ -1,8 +1,8 @@
 #include "layouts/panelPage/modules/people/notificationsRules.h"
 
-#include "components/panelComponent/erpBusinessRules.h"
-#include "components/panelComponent/panelFormat.h"
-#include "layouts/panelPage/modules/kit/recordText.h"
+#include "components/panelComponent/rules/erpBusinessRules.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "layouts/panelPage/modules/kit/pieces/recordText.h"
 
 #include <algorithm>
 

@@ -7,10 +7,10 @@
 // a notice is read, the template and notice bodies, putting a variable in at the cursor, and the
 // send form's variables, checks, body and what its retry-safe key covers.
 
-#include "components/panelComponent/smsTemplateRules.h"
+#include "components/panelComponent/rules/smsTemplateRules.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
-#include "layouts/panelPage/modules/kit/statusTexts.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/statusTexts.h"
 
 #include <QString>
 

@@ -4,13 +4,13 @@
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPeopleFamily.h"
 #include "colors/panelStyleSheet.h"
-#include "components/panelComponent/panelIcons.h"
-#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/widgets/panelIcons.h"
+#include "components/panelComponent/widgets/panelTextField.h"
 #include "core/clock.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
 #include "layouts/panelPage/modules/people/notificationDialogs.h"
 #include "layouts/panelPage/modules/people/notificationPieces.h"
-#include "layouts/panelPage/modules/kit/screenPieces.h"
+#include "layouts/panelPage/modules/kit/pieces/screenPieces.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -13,8 +13,8 @@
 // new one.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/keyedFormDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/forms/keyedFormDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/people/notificationsRules.h"
 
 #include <memory>

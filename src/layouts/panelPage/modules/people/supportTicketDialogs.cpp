@@ -4,9 +4,9 @@
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPeopleFamily.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/formFields.h"
+#include "components/panelComponent/widgets/panelTextField.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/forms/formFields.h"
 #include "layouts/panelPage/modules/people/supportTicketRules.h"
 
 #include <QComboBox>

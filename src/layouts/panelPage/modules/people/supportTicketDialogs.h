@@ -7,9 +7,9 @@
 // does not open a second ticket or send a reply twice.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/draftFormDialog.h"
-#include "layouts/panelPage/modules/kit/recordActionDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/forms/draftFormDialog.h"
+#include "layouts/panelPage/modules/kit/details/recordActionDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 #include <QCoro/QCoroTask>
 

@@ -8,10 +8,10 @@
 // into a sales quote to users who manage dealer orders; while a conversion runs its action is off,
 // so a second press sends nothing. The header opens the dealer setup wizard.
 
-#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/widgets/panelCard.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/lists/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/sales/b2bRules.h"
 
 #include <QCoro/QCoroTask>

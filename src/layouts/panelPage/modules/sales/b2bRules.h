@@ -9,7 +9,7 @@
 // the user is told already exists).
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 #include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
 
 #include <QString>

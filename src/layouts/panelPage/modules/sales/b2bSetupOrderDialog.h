@@ -9,7 +9,7 @@
 // exists, and the next press goes on from the step that failed, sending it again with its first
 // key while its body is unchanged.
 
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/sales/lineFormDialog.h"
 #include "layouts/panelPage/modules/sales/b2bRules.h"
 

@@ -8,10 +8,10 @@
 // its field and the order's amount and id before anything leaves, and closes once the credits
 // were read again. Both keep the idempotency key of their action across retries.
 
-#include "components/panelComponent/creditRules.h"
+#include "components/panelComponent/rules/creditRules.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/formDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/forms/formDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 #include <QDateTime>
 

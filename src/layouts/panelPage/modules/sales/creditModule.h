@@ -10,11 +10,11 @@
 // all four again. A failed list shows its own empty state (the controller speaks only when every
 // read failed).
 
-#include "components/panelComponent/creditRules.h"
-#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/rules/creditRules.h"
+#include "components/panelComponent/widgets/panelCard.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleListsScreen.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/lists/moduleListsScreen.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 #include <QCoro/QCoroTask>
 #include <QSet>

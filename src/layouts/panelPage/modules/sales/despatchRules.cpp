@@ -1,7 +1,7 @@
 #include "layouts/panelPage/modules/sales/despatchRules.h"
 
-#include "components/panelComponent/panelFormat.h"
-#include "layouts/panelPage/modules/kit/formChoices.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "layouts/panelPage/modules/kit/forms/formChoices.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 
 #include <QHash>

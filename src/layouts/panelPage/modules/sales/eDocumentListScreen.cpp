@@ -3,10 +3,10 @@
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelSalesFamily.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelPrimaryButton.h"
-#include "layouts/panelPage/modules/kit/moduleHeader.h"
-#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "components/panelComponent/widgets/panelPrimaryButton.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleHeader.h"
+#include "layouts/panelPage/modules/kit/lists/moduleTabsScreen.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
 #include "layouts/panelPage/modules/sales/salesRecordLabels.h"
 
 #include <QLabel>

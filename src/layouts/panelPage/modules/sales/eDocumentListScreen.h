@@ -9,12 +9,12 @@
 // screen names its texts, reads its list and runs what a card's menu asks for.
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "components/panelComponent/panelCard.h"
-#include "components/panelComponent/workspaceGlyphs.h"
+#include "components/panelComponent/widgets/panelCard.h"
+#include "components/panelComponent/widgets/workspaceGlyphs.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/details/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/kit/lists/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 
 #include <QCoro/QCoroTask>

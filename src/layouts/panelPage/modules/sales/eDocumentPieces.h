@@ -6,12 +6,12 @@
 // filter bar over each list, and the small dialog that asks from which warehouse a despatch
 // note's goods leave.
 
-#include "components/panelComponent/panelCard.h"
-#include "components/panelComponent/panelOverlayDialog.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/formDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "components/panelComponent/widgets/panelCard.h"
+#include "components/panelComponent/widgets/panelOverlayDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/forms/formDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 
 #include <QCoro/QCoroTask>

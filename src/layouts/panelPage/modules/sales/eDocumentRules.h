@@ -8,7 +8,7 @@
 // invoice dialogs, despatch notes, self-employment receipts and reconciliations).
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 #include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
 
 #include <QString>

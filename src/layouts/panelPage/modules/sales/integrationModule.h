@@ -8,7 +8,7 @@
 // of the controller's provider fields rebuilds the status card.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 #include <QWidget>
 

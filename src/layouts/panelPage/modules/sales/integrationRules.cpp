@@ -1,9 +1,9 @@
 #include "layouts/panelPage/modules/sales/integrationRules.h"
 
 #include "cli/apiCli/apiErrorTexts.h"
-#include "components/panelComponent/panelFormat.h"
-#include "components/panelComponent/panelStatusTexts.h"
-#include "components/panelComponent/providerRules.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "components/panelComponent/rules/panelStatusTexts.h"
+#include "components/panelComponent/rules/providerRules.h"
 
 #include <QRegularExpression>
 

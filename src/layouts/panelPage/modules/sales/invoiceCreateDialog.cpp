@@ -3,14 +3,14 @@
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelSalesFamily.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/kit/moduleFormOptions.h"
-#include "layouts/panelPage/modules/kit/formRuleProblem.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "components/panelComponent/widgets/panelTextField.h"
+#include "layouts/panelPage/modules/kit/forms/moduleFormOptions.h"
+#include "layouts/panelPage/modules/kit/forms/formRuleProblem.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
-#include "layouts/panelPage/modules/kit/formFields.h"
+#include "layouts/panelPage/modules/kit/forms/formFields.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -8,8 +8,8 @@
 // totals. No unsaved-changes question: Escape and "Vazgeç" close it (not while it sends), Ctrl+S
 // creates.
 
-#include "layouts/panelPage/modules/kit/formDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/forms/formDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
 
 #include <QWidget>

@@ -1,10 +1,10 @@
 #include "layouts/panelPage/modules/sales/invoiceDetailDialog.h"
 
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelCard.h"
-#include "components/panelComponent/panelIcons.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+#include "components/panelComponent/widgets/panelCard.h"
+#include "components/panelComponent/widgets/panelIcons.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/details/detailDialogHelpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

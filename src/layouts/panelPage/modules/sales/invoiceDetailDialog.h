@@ -5,9 +5,9 @@
 // One invoice as the server returns it: state, number, date and account, whether and how far the
 // e-document provider has it, its lines and its totals. It only shows; "Kapat" closes it.
 
-#include "components/panelComponent/panelOverlayDialog.h"
+#include "components/panelComponent/widgets/panelOverlayDialog.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/sales/invoiceRules.h"
 
 namespace korvane {

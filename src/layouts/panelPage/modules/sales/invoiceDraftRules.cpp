@@ -1,6 +1,6 @@
 #include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
 
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 
 #include <cmath>

@@ -8,7 +8,7 @@
 // is refused, and the body that is sent.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 #include "layouts/panelPage/modules/sales/invoiceRules.h"
 
 #include <QString>

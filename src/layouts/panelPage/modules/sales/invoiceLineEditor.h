@@ -9,10 +9,10 @@
 // invoice draft dialog uses it as it stands; other document dialogs give it their own shape
 // (the despatch note's lines: one optional product choice, no discount or VAT).
 
-#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/widgets/panelCard.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/lineEditor.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/lines/lineEditor.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
 
 #include <functional>

@@ -1,9 +1,9 @@
 #include "layouts/panelPage/modules/sales/invoiceRules.h"
 
-#include "components/panelComponent/erpBusinessRules.h"
-#include "components/panelComponent/panelFormat.h"
-#include "components/panelComponent/panelStatusTexts.h"
-#include "layouts/panelPage/modules/kit/chosenLabels.h"
+#include "components/panelComponent/rules/erpBusinessRules.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "components/panelComponent/rules/panelStatusTexts.h"
+#include "layouts/panelPage/modules/kit/forms/chosenLabels.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 
 namespace korvane {

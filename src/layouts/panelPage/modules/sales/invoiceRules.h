@@ -7,9 +7,9 @@
 // behind, the header's choices and how one header choice moves the others, and what the detail
 // dialog writes.
 
-#include "components/panelComponent/smartTableModel.h"
+#include "components/panelComponent/rules/smartTableModel.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 // channel; no credential is asked for) and "Pazaryeri Siparişi İçe Aktar" (an order typed in by
 // hand, with its lines and a live total). The texts stay editable while either sends.
 
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/sales/lineFormDialog.h"
 #include "layouts/panelPage/modules/sales/marketplaceRules.h"
 

@@ -8,10 +8,10 @@
 // turn an order into an E-Arşiv invoice draft from its card: while that runs the card's action is
 // off, and once it went through (or waits in the outbox) the order no longer offers it.
 
-#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/widgets/panelCard.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/lists/moduleTabsScreen.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/sales/marketplaceRules.h"
 
 #include <QWidget>

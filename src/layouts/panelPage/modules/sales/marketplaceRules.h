@@ -8,7 +8,7 @@
 // connection's check and body, and the order import: its choices, lines, total, checks and body.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 #include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
 
 #include <QString>

@@ -6,8 +6,8 @@
 // warehouse and belongs to that warehouse's branch) and "POS Satışını Geri Al" (a completed sale
 // is reversed with a reason, never deleted).
 
-#include "layouts/panelPage/modules/kit/draftFormDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/forms/draftFormDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/sales/posRules.h"
 
 namespace korvane {

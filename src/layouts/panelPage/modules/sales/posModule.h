@@ -8,10 +8,10 @@
 // filters only on "Filtrele"; a completed sale offers its void to users who manage the POS, who
 // also get "Yeni Terminal" and "Yeni Satış" (the latter only once a terminal exists).
 
-#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/widgets/panelCard.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/lists/moduleTabsScreen.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/sales/posRules.h"
 
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "layouts/panelPage/modules/sales/posRules.h"
 
-#include "components/panelComponent/erpBusinessRules.h"
-#include "components/panelComponent/panelFormat.h"
-#include "layouts/panelPage/modules/kit/formChoices.h"
+#include "components/panelComponent/rules/erpBusinessRules.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "layouts/panelPage/modules/kit/forms/formChoices.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 #include "layouts/panelPage/modules/sales/quoteRules.h"
 

@@ -9,11 +9,11 @@
 // server judges the stock). Completing asks first (the controller's question), then sends the
 // sale with a posting key of its own; the texts stay editable while it runs.
 
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/sales/lineFormDialog.h"
 #include "layouts/panelPage/modules/sales/posRules.h"
 
-#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/widgets/panelCard.h"
 
 #include <QWidget>
 

@@ -6,8 +6,8 @@
 // onboarding): the module's look, a ticked save button, a click beside the card does nothing, and
 // "Kapat" or Escape close at once, never while a request runs; no keyboard save.
 
-#include "layouts/panelPage/modules/kit/formDialog.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/forms/formDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
 
 namespace korvane {
 

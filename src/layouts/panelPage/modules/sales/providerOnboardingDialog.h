@@ -10,9 +10,9 @@
 // its save (checks, the question, one request), "Kapat" its "Vazgeç", and "Önizle" stands beside them.
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "components/panelComponent/providerRules.h"
-#include "layouts/panelPage/modules/kit/formDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "components/panelComponent/rules/providerRules.h"
+#include "layouts/panelPage/modules/kit/forms/formDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 #include <QCoro/QCoroTask>
 

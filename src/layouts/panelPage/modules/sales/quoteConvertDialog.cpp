@@ -2,9 +2,9 @@
 
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelSalesFamily.h"
-#include "layouts/panelPage/modules/kit/moduleFormOptions.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/rememberedPick.h"
+#include "layouts/panelPage/modules/kit/forms/moduleFormOptions.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/forms/rememberedPick.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/quoteRules.h"
 

@@ -7,8 +7,8 @@
 // reads "Dönüştürülüyor..." while the controller asks its confirmation and sends. Declining keeps
 // the dialog open and usable; it closes once the draft is made (or kept in the outbox).
 
-#include "layouts/panelPage/modules/kit/draftFormDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/forms/draftFormDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 #include <QString>
 

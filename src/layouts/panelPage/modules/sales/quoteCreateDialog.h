@@ -7,7 +7,7 @@
 // price is never copied) and live totals in the typed currency. The server keeps it as a draft and
 // works out its own totals. The texts stay editable while it saves; closing asks nothing.
 
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/sales/lineFormDialog.h"
 #include "layouts/panelPage/modules/sales/quoteRules.h"
 

@@ -8,10 +8,10 @@
 // open (exact "DRAFT", "SENT", "ACCEPTED") offers its conversion into an invoice draft to users
 // who manage quotes; the header offers a new quote or proforma.
 
-#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/widgets/panelCard.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/lists/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/sales/quoteRules.h"
 
 namespace korvane {

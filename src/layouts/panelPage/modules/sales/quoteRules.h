@@ -8,7 +8,7 @@
 // dialog's choices.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 #include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
 
 #include <QDateTime>

@@ -8,8 +8,8 @@
 // the date. Choosing an account fills a blank recipient from the account's e-mail.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/recordFormDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/forms/recordFormDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/sales/reconciliationRules.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "layouts/panelPage/modules/sales/reconciliationRules.h"
 
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 
 #include <QHash>

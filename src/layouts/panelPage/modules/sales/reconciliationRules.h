@@ -7,7 +7,7 @@
 // they open, the recipient an account choice fills in, why a draft is refused and the body sent.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "layouts/panelPage/modules/sales/salesRecordLabels.h"
 
-#include "layouts/panelPage/modules/kit/chosenLabels.h"
+#include "layouts/panelPage/modules/kit/forms/chosenLabels.h"
 
 #include <QStringList>
 

@@ -7,11 +7,11 @@
 // and looks the tax number up in the taxpayer register (debounced, once per number). The cards
 // that open it and follow its review are here too.
 
-#include "components/panelComponent/panelCard.h"
-#include "components/panelComponent/panelOverlayDialog.h"
+#include "components/panelComponent/widgets/panelCard.h"
+#include "components/panelComponent/widgets/panelOverlayDialog.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/formDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/forms/formDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/sales/integrationRules.h"
 
 #include <QCoro/QCoroTask>

@@ -9,8 +9,8 @@
 // without filters while the dropdowns keep showing their choices.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/recordCardList.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/lists/recordCardList.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/stock/fieldServiceRules.h"
 
 #include <optional>

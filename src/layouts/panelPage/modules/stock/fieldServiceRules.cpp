@@ -1,13 +1,13 @@
 #include "layouts/panelPage/modules/stock/fieldServiceRules.h"
 
-#include "components/panelComponent/erpBusinessRules.h"
-#include "components/panelComponent/logisticsHelpers.h"
-#include "components/panelComponent/panelFormat.h"
-#include "components/panelComponent/productionHelpers.h"
-#include "layouts/panelPage/modules/kit/draftTexts.h"
-#include "layouts/panelPage/modules/kit/formChoices.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
-#include "layouts/panelPage/modules/kit/recordText.h"
+#include "components/panelComponent/rules/erpBusinessRules.h"
+#include "components/panelComponent/rules/logisticsHelpers.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "components/panelComponent/rules/productionHelpers.h"
+#include "layouts/panelPage/modules/kit/forms/draftTexts.h"
+#include "layouts/panelPage/modules/kit/forms/formChoices.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/recordText.h"
 #include "layouts/panelPage/modules/stock/logisticsRules.h"
 
 #include <cmath>

@@ -8,7 +8,7 @@
 // start, and the part dialog's availability line and the check of a requested quantity.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 
 #include <QDateTime>
 #include <QString>

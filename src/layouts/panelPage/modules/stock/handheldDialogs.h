@@ -8,8 +8,8 @@
 // answer that may not have arrived sends the same request again under the same key.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/draftFormDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/forms/draftFormDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/stock/handheldRules.h"
 
 namespace korvane {

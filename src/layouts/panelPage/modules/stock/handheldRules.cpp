@@ -1,11 +1,11 @@
 #include "layouts/panelPage/modules/stock/handheldRules.h"
 
-#include "components/panelComponent/logisticsHelpers.h"
-#include "components/panelComponent/panelFormat.h"
-#include "components/panelComponent/panelStatusTexts.h"
-#include "components/panelComponent/productionHelpers.h"
-#include "layouts/panelPage/modules/kit/draftTexts.h"
-#include "layouts/panelPage/modules/kit/recordText.h"
+#include "components/panelComponent/rules/logisticsHelpers.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "components/panelComponent/rules/panelStatusTexts.h"
+#include "components/panelComponent/rules/productionHelpers.h"
+#include "layouts/panelPage/modules/kit/forms/draftTexts.h"
+#include "layouts/panelPage/modules/kit/pieces/recordText.h"
 #include "layouts/panelPage/modules/stock/logisticsRules.h"
 
 namespace korvane {

@@ -9,7 +9,7 @@
 // checks, and the dropdowns' choices.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 
 #include <QString>
 #include <QStringList>

@@ -12,8 +12,8 @@
 
 #include "cli/apiCli/retrySafeKey.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/recordDetailDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/details/recordDetailDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/stock/handheldRules.h"
 
 #include <QCoro/QCoroTask>

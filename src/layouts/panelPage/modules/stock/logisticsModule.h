@@ -9,8 +9,8 @@
 // reads it again without a status while the filter keeps showing its choice.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/recordCardList.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/lists/recordCardList.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/stock/logisticsRules.h"
 
 #include <optional>

@@ -1,8 +1,8 @@
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
 
-#include "components/panelComponent/panelIcons.h"
-#include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "components/panelComponent/widgets/panelIcons.h"
+#include "components/panelComponent/widgets/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
 #include "layouts/panelPage/modules/stock/productionPieces.h"
 
 #include <QPainter>

@@ -7,11 +7,11 @@
 // offers and which results a stop's exact status offers, and the bodies of a new route and of an
 // added stop with the checks that come before them.
 
-#include "components/panelComponent/panelCodeLabels.h"
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelCodeLabels.h"
+#include "components/panelComponent/rules/panelFormat.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
-#include "layouts/panelPage/modules/kit/recordText.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/recordText.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,14 +1,14 @@
 #include "layouts/panelPage/modules/stock/materialQualityPieces.h"
 
 #include "colors/panelStyleSheet.h"
-#include "components/panelComponent/panelIcons.h"
-#include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/widgets/panelIcons.h"
+#include "components/panelComponent/widgets/panelPrimaryButton.h"
 #include "core/textPrompter.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelStockFamily.h"
-#include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/kit/moduleHeader.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "components/panelComponent/widgets/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleHeader.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
 
 #include <QComboBox>
 #include <QToolButton>

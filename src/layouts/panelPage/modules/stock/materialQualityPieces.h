@@ -5,8 +5,8 @@
 // What the material usage and quality screens share: the list screen with its type and status
 // filter, their glyphs, and the question a usage's reversal puts through the screen's prompter.
 
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/lists/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 #include <QColor>
 #include <QIcon>

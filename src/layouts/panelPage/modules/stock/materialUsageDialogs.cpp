@@ -3,9 +3,9 @@
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelStockFamily.h"
-#include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/rememberedPick.h"
+#include "components/panelComponent/widgets/panelTextField.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/forms/rememberedPick.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
 
 #include <QComboBox>

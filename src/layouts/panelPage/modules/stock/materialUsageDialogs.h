@@ -7,8 +7,8 @@
 // form, then the controller asks before the stock moves; declined or refused, the form stays open
 // with its input. A retry of the same record keeps its idempotency key.
 
-#include "layouts/panelPage/modules/kit/draftFormDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/forms/draftFormDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/stock/materialUsageRules.h"
 
 namespace korvane {

@@ -9,10 +9,10 @@
 // the workspace controller's `materialUsages`; the module loader fills it with the warehouses,
 // products and work orders the form offers.
 
-#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/widgets/panelCard.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/details/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/stock/materialQualityPieces.h"
 #include "layouts/panelPage/modules/stock/materialUsageRules.h"
 

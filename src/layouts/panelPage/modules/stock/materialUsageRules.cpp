@@ -1,8 +1,8 @@
 #include "layouts/panelPage/modules/stock/materialUsageRules.h"
 
-#include "components/panelComponent/panelFormat.h"
-#include "components/panelComponent/productionHelpers.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "components/panelComponent/rules/productionHelpers.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 #include "layouts/panelPage/modules/stock/stockRecordText.h"
 
 namespace korvane {

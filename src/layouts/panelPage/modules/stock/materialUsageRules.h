@@ -7,7 +7,7 @@
 // A usage is never a draft: saving it books the stock movement, a reversal books the opposite one.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 #include "layouts/panelPage/modules/stock/productionFormRules.h"
 
 #include <QString>

@@ -9,8 +9,8 @@
 // workspace controller, which tells the user and scans the recipes again.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/formDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/forms/formDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/stock/productBomRules.h"
 
 #include <QCoro/QCoroTask>

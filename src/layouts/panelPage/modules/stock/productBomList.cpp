@@ -3,8 +3,8 @@
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelStockFamily.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelIcons.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "components/panelComponent/widgets/panelIcons.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
 #include "layouts/panelPage/modules/stock/productBomDialog.h"
 #include "layouts/panelPage/modules/stock/productBomRules.h"
 

@@ -7,7 +7,7 @@
 // reported first, how the typed numbers are read and what the two requests carry.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,12 +1,12 @@
 #include "layouts/panelPage/modules/stock/productDialogs.h"
 
 #include "cli/panelCli/workspaceCore.h"
-#include "components/panelComponent/panelFormat.h"
-#include "components/panelComponent/panelPrimaryButton.h"
-#include "components/panelComponent/panelResponsiveFields.h"
-#include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/moduleFormOptions.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "components/panelComponent/widgets/panelPrimaryButton.h"
+#include "components/panelComponent/widgets/panelResponsiveFields.h"
+#include "components/panelComponent/widgets/panelTextField.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/forms/moduleFormOptions.h"
 
 #include <QComboBox>
 #include <QVBoxLayout>

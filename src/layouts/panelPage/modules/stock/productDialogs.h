@@ -3,9 +3,9 @@
 #include "layouts/panelPage/modules/stock/stockAreaGuard.h"
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/recordFormDialog.h"
-#include "layouts/panelPage/modules/kit/recordFormModes.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/forms/recordFormDialog.h"
+#include "layouts/panelPage/modules/kit/forms/recordFormModes.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/stock/productDialogRules.h"
 
 #include <memory>

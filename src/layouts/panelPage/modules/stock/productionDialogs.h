@@ -8,8 +8,8 @@
 // kept in the outbox) and stay open with their input otherwise.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/draftFormDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/forms/draftFormDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/stock/productionFormRules.h"
 
 #include <initializer_list>

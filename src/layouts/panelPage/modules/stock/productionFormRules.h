@@ -6,7 +6,7 @@
 // and body), the production posting (where it starts from, its checks and body) and the new shift.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 
 #include <QString>
 

@@ -9,8 +9,8 @@
 // work-order form, a work order's detail (which leads on to the posting) and the shift form.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/lists/moduleTabsScreen.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 #include <QWidget>
 

@@ -5,7 +5,7 @@
 // What the production screens and their dialogs share: the small chip of a status or a figure,
 // the glyphs of the work-order actions and the search and status filter of their lists.
 
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/lists/moduleListScreen.h"
 
 #include <QIcon>
 #include <QLabel>

@@ -7,9 +7,9 @@
 // texts of a work order's detail and which buttons its exact status offers, and the lines of a
 // shift card.
 
-#include "components/panelComponent/smartTableModel.h"
+#include "components/panelComponent/rules/smartTableModel.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 
 #include <QString>
 #include <QStringList>

@@ -9,8 +9,8 @@
 // fills it with the products and work orders the form offers.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/recordCard.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/lists/recordCard.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/stock/materialQualityPieces.h"
 #include "layouts/panelPage/modules/stock/qualityRules.h"
 

@@ -8,7 +8,7 @@
 // that the outcome must agree with the quantities and the check results, and its body.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 #include "layouts/panelPage/modules/stock/productionFormRules.h"
 
 #include <QString>

@@ -3,9 +3,9 @@
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelStockFamily.h"
-#include "components/panelComponent/panelCard.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "components/panelComponent/widgets/panelCard.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/lists/moduleListScreen.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
 #include "layouts/panelPage/modules/stock/routeDialogs.h"
 

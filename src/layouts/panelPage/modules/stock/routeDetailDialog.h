@@ -10,9 +10,9 @@
 // one stays until the new one arrives) and the dialog stays open until "Kapat".
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/recordDetailDialog.h"
-#include "layouts/panelPage/modules/kit/rowMenus.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/details/recordDetailDialog.h"
+#include "layouts/panelPage/modules/kit/details/rowMenus.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/stock/logisticsRules.h"
 
 #include <QCoro/QCoroTask>

@@ -8,8 +8,8 @@
 // outbox) and stay open with their input otherwise. A press after an answer that may not have
 // arrived sends the same request again under the same key, so the server makes it once.
 
-#include "layouts/panelPage/modules/kit/draftFormDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/forms/draftFormDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/stock/logisticsRules.h"
 
 #include <QDateTime>

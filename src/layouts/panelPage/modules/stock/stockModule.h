@@ -7,11 +7,11 @@
 // lives in the controller, so it survives leaving the module and switching companies; the
 // screen keeps no copy of any list and opens the product, movement, transfer and recipe dialogs.
 
-#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/widgets/panelCard.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
-#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/lists/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/lists/moduleTabsScreen.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/stock/stockModuleRules.h"
 
 namespace korvane {

@@ -6,9 +6,9 @@
 // give, what a product row offers and remembers, how a balance and a movement card read, and
 // what the balance card's entry and exit choices preset.
 
-#include "components/panelComponent/smartTableModel.h"
+#include "components/panelComponent/rules/smartTableModel.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 #include "layouts/panelPage/modules/stock/stockMovementRules.h"
 
 #include <QString>

@@ -1,11 +1,11 @@
 #include "layouts/panelPage/modules/stock/stockMovementDialog.h"
 
 #include "cli/panelCli/workspaceCore.h"
-#include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/kit/fieldRow.h"
-#include "layouts/panelPage/modules/kit/entryFields.h"
-#include "layouts/panelPage/modules/kit/entryFormOptions.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "components/panelComponent/widgets/panelTextField.h"
+#include "layouts/panelPage/modules/kit/forms/fieldRow.h"
+#include "layouts/panelPage/modules/kit/forms/entryFields.h"
+#include "layouts/panelPage/modules/kit/forms/entryFormOptions.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -7,8 +7,8 @@
 // it in the outbox and moves the local balance) and shows the notice; the dialog closes when
 // the movement was recorded or kept.
 
-#include "layouts/panelPage/modules/kit/formDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/forms/formDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/stock/stockMovementRules.h"
 
 namespace korvane {

@@ -1,6 +1,6 @@
 #include "layouts/panelPage/modules/stock/stockMovementRules.h"
 
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 // usage and quality rules share.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/draftTexts.h"
+#include "layouts/panelPage/modules/kit/forms/draftTexts.h"
 
 #include <QString>
 

@@ -2,15 +2,15 @@
 
 #include "cli/panelCli/workspaceCore.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelCard.h"
-#include "components/panelComponent/panelTextField.h"
-#include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/kit/fieldRow.h"
-#include "layouts/panelPage/modules/kit/entryFields.h"
-#include "layouts/panelPage/modules/kit/entryFormOptions.h"
-#include "layouts/panelPage/modules/kit/formFields.h"
-#include "layouts/panelPage/modules/kit/formNote.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "components/panelComponent/widgets/panelCard.h"
+#include "components/panelComponent/widgets/panelTextField.h"
+#include "components/panelComponent/widgets/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/forms/fieldRow.h"
+#include "layouts/panelPage/modules/kit/forms/entryFields.h"
+#include "layouts/panelPage/modules/kit/forms/entryFormOptions.h"
+#include "layouts/panelPage/modules/kit/forms/formFields.h"
+#include "layouts/panelPage/modules/kit/forms/formNote.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
 
 #include <QComboBox>
 #include <QFrame>

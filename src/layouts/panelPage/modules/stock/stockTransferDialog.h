@@ -8,8 +8,8 @@
 // controller sends (or keeps in the outbox and moves the local balances). The dialog closes
 // when the transfer was recorded or kept.
 
-#include "layouts/panelPage/modules/kit/formDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/forms/formDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/stock/stockTransferRules.h"
 
 #include <QFrame>

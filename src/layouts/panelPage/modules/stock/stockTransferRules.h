@@ -7,7 +7,7 @@
 // the order they are tested, the confirmation text and the arguments of the transfer.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 
 #include <QString>
 

@@ -10,8 +10,8 @@
 // successful send or receipt the record is read again and the dialog stays open until "Kapat".
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/recordDetailDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/details/recordDetailDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/stock/subcontractRules.h"
 
 #include <QCoro/QCoroTask>

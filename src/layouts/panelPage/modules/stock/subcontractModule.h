@@ -9,8 +9,8 @@
 // it, and every change reads it again without filters while the inputs keep their values.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/recordCardList.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/lists/recordCardList.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/stock/subcontractRules.h"
 
 namespace korvane {

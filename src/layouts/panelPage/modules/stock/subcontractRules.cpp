@@ -1,11 +1,11 @@
 #include "layouts/panelPage/modules/stock/subcontractRules.h"
 
-#include "components/panelComponent/erpBusinessRules.h"
-#include "components/panelComponent/logisticsHelpers.h"
-#include "components/panelComponent/panelFormat.h"
-#include "components/panelComponent/productionHelpers.h"
-#include "layouts/panelPage/modules/kit/draftTexts.h"
-#include "layouts/panelPage/modules/kit/formChoices.h"
+#include "components/panelComponent/rules/erpBusinessRules.h"
+#include "components/panelComponent/rules/logisticsHelpers.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "components/panelComponent/rules/productionHelpers.h"
+#include "layouts/panelPage/modules/kit/forms/draftTexts.h"
+#include "layouts/panelPage/modules/kit/forms/formChoices.h"
 #include "layouts/panelPage/modules/stock/logisticsRules.h"
 
 #include <QStringList>

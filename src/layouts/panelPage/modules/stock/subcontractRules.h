@@ -8,8 +8,8 @@
 // operation's choices, checks and body.
 
 #include "core/json.h"
-#include "components/panelComponent/subcontractStockCheck.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "components/panelComponent/rules/subcontractStockCheck.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "layouts/panelPage/modules/stock/warehouseDialogRules.h"
 
-#include "components/panelComponent/panelFormat.h"
-#include "layouts/panelPage/modules/kit/draftTexts.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "layouts/panelPage/modules/kit/forms/draftTexts.h"
 
 namespace korvane {
 

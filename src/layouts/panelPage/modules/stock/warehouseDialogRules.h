@@ -6,7 +6,7 @@
 // choices, the edit form's starting values, the refusal, and the bodies they send.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 
 #include <QString>
 

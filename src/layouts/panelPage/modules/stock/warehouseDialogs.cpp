@@ -1,9 +1,9 @@
 #include "layouts/panelPage/modules/stock/warehouseDialogs.h"
 
 #include "cli/panelCli/workspaceCore.h"
-#include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/kit/fieldRow.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "components/panelComponent/widgets/panelTextField.h"
+#include "layouts/panelPage/modules/kit/forms/fieldRow.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -8,9 +8,9 @@
 // the dialog closes only when that answered true. The status is changed from the card's menu.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/recordFormDialog.h"
-#include "layouts/panelPage/modules/kit/recordFormModes.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/forms/recordFormDialog.h"
+#include "layouts/panelPage/modules/kit/forms/recordFormModes.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/stock/warehouseDialogRules.h"
 
 #include <memory>

@@ -8,10 +8,10 @@
 // the workspace controller's; warehouses are never deleted.
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/widgets/panelCard.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/lists/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/stock/warehouseModuleRules.h"
 
 #include <QCoro/QCoroTask>

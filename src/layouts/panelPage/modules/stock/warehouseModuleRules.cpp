@@ -1,6 +1,6 @@
 #include "layouts/panelPage/modules/stock/warehouseModuleRules.h"
 
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 
 namespace korvane {
 

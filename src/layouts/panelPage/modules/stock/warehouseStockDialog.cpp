@@ -3,13 +3,13 @@
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelStockFamily.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelCard.h"
-#include "components/panelComponent/panelIcons.h"
-#include "components/panelComponent/panelStates.h"
-#include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/kit/dialogHeaderRow.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "components/panelComponent/widgets/panelCard.h"
+#include "components/panelComponent/widgets/panelIcons.h"
+#include "components/panelComponent/widgets/panelStates.h"
+#include "components/panelComponent/widgets/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/details/dialogHeaderRow.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/lists/moduleListScreen.h"
 
 #include <QAbstractListModel>
 #include <QEvent>

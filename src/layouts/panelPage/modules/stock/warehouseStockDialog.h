@@ -9,9 +9,9 @@
 // page, the offset ceiling) is said above the list: its rows and counts are not
 // the warehouse's whole stock.
 
-#include "components/panelComponent/panelOverlayDialog.h"
+#include "components/panelComponent/widgets/panelOverlayDialog.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/stock/warehouseStockRules.h"
 
 #include <QCoro/QCoroTask>

@@ -3,12 +3,12 @@
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelStockFamily.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/kit/fieldLines.h"
-#include "layouts/panelPage/modules/kit/fieldRow.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/namedDropdown.h"
-#include "layouts/panelPage/modules/kit/rememberedPick.h"
+#include "components/panelComponent/widgets/panelTextField.h"
+#include "layouts/panelPage/modules/kit/lines/fieldLines.h"
+#include "layouts/panelPage/modules/kit/forms/fieldRow.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/forms/namedDropdown.h"
+#include "layouts/panelPage/modules/kit/forms/rememberedPick.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
 
 #include <QComboBox>

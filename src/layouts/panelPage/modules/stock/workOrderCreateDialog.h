@@ -7,7 +7,7 @@
 // row by row. Every new work order is a draft; the workspace controller sends it (or keeps it in
 // the outbox) and tells the user, and the dialog closes on either.
 
-#include "layouts/panelPage/modules/kit/draftFormDialog.h"
+#include "layouts/panelPage/modules/kit/forms/draftFormDialog.h"
 #include "layouts/panelPage/modules/stock/productionFormRules.h"
 
 namespace korvane {

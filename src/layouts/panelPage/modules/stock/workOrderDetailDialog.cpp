@@ -3,9 +3,9 @@
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelStockFamily.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelCard.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+#include "components/panelComponent/widgets/panelCard.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/details/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
 #include "layouts/panelPage/modules/stock/productionPieces.h"
 

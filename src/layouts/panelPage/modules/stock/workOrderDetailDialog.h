@@ -10,8 +10,8 @@
 // keeps its key until an answer settles it, so a press after a lost answer is the same request.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/recordDetailDialog.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/details/recordDetailDialog.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/stock/productionRules.h"
 
 #include <QCoro/QCoroTask>

@@ -3,8 +3,8 @@
 #include "layouts/panelPage/modules/workspace/workspaceAreaGuard.h"
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleEntryAware.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleEntryAware.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 #include <QPointer>
 #include <QWidget>

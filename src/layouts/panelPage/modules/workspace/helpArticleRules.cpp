@@ -1,6 +1,6 @@
 #include "layouts/panelPage/modules/workspace/helpArticles.h"
 
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 
 #include <cmath>
 

@@ -3,11 +3,11 @@
 #include "cli/panelCli/moduleDescription.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelCard.h"
-#include "components/panelComponent/panelIcons.h"
-#include "components/panelComponent/panelModuleHeader.h"
-#include "components/panelComponent/panelStates.h"
-#include "components/panelComponent/workspaceGlyphs.h"
+#include "components/panelComponent/widgets/panelCard.h"
+#include "components/panelComponent/widgets/panelIcons.h"
+#include "components/panelComponent/widgets/panelModuleHeader.h"
+#include "components/panelComponent/widgets/panelStates.h"
+#include "components/panelComponent/widgets/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/workspace/helpArticles.h"
 
 #include <QComboBox>

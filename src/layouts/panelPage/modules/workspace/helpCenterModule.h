@@ -3,7 +3,7 @@
 #include "layouts/panelPage/modules/workspace/workspaceAreaGuard.h"
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 #include <QWidget>
 

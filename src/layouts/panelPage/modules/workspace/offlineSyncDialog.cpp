@@ -2,7 +2,7 @@
 
 #include "cli/panelCli/workspaceCore.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelIcons.h"
+#include "components/panelComponent/widgets/panelIcons.h"
 #include "layouts/panelPage/modules/workspace/offlineSyncTexts.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 class QStackedWidget;
 

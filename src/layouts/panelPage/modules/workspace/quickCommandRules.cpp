@@ -1,7 +1,7 @@
 #include "layouts/panelPage/modules/workspace/quickCommandRules.h"
 
 #include "cli/panelCli/workspaceCore.h"
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 
 #include <algorithm>
 

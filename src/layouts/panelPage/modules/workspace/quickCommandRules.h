@@ -5,7 +5,7 @@
 // What the quick command lists and opens, as plain functions over the workspace's state.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 #include <QString>
 #include <QStringList>

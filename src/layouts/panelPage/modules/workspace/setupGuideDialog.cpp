@@ -2,11 +2,11 @@
 
 #include "cli/panelCli/workspaceCore.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelIconLabel.h"
-#include "components/panelComponent/panelIcons.h"
-#include "components/panelComponent/shellIcons.h"
-#include "components/panelComponent/uxFoundationHelpers.h"
-#include "components/panelComponent/workspaceGlyphs.h"
+#include "components/panelComponent/widgets/panelIconLabel.h"
+#include "components/panelComponent/widgets/panelIcons.h"
+#include "components/panelComponent/widgets/shellIcons.h"
+#include "components/panelComponent/rules/uxFoundationHelpers.h"
+#include "components/panelComponent/widgets/workspaceGlyphs.h"
 #include "core/objectGone.h"
 #include "layouts/panelPage/modules/workspace/helpArticles.h"
 

@@ -2,9 +2,9 @@
 
 #include "layouts/panelPage/modules/workspace/workspaceAreaGuard.h"
 
-#include "components/panelComponent/panelOverlayDialog.h"
+#include "components/panelComponent/widgets/panelOverlayDialog.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -8,7 +8,7 @@
 #include "layouts/panelPage/modules/finance/accountTestData.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "cli/panelCli/panelAccountFinance.h"
-#include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/widgets/panelStates.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
 #include "support/jsonCompare.h"
 #include "support/testEntry.h"

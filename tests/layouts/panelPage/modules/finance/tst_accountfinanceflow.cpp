@@ -7,9 +7,9 @@
 
 #include "layouts/panelPage/modules/finance/accountTestData.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
-#include "components/panelComponent/panelFormat.h"
-#include "components/panelComponent/panelTextField.h"
-#include "components/panelComponent/smartDataTable.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "components/panelComponent/widgets/panelTextField.h"
+#include "components/panelComponent/widgets/smartDataTable.h"
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
 #include "layouts/panelPage/modules/finance/accountStatementView.h"
 #include "layouts/panelPage/modules/finance/cashMovementDialog.h"

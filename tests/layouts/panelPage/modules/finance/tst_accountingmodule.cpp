@@ -6,14 +6,14 @@
 #include "layouts/panelPage/modules/finance/accountingJournalView.h"
 #include "layouts/panelPage/modules/finance/accountingPeriodView.h"
 #include "layouts/panelPage/modules/finance/accountingModule.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
 #include "layouts/panelPage/modules/finance/manualJournalDialog.h"
 
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "layouts/panelPage/modules/namedParts.h"
-#include "components/panelComponent/panelPrimaryButton.h"
-#include "components/panelComponent/panelStates.h"
-#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/widgets/panelPrimaryButton.h"
+#include "components/panelComponent/widgets/panelStates.h"
+#include "components/panelComponent/widgets/panelTextField.h"
 #include "support/testEntry.h"
 
 #include <QCheckBox>

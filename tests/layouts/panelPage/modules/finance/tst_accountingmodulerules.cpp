@@ -3,7 +3,7 @@
 // journal card, detail and reversal offer.
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
 
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 #include "support/testEntry.h"
 
 #include <QTest>

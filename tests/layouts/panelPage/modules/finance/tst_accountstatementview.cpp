@@ -6,8 +6,8 @@
 
 #include "layouts/panelPage/modules/finance/accountTestData.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
-#include "components/panelComponent/panelCard.h"
-#include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/widgets/panelCard.h"
+#include "components/panelComponent/widgets/panelStates.h"
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
 #include "support/testEntry.h"
 

@@ -4,7 +4,7 @@
 #include "layouts/panelPage/modules/finance/cashMovementRules.h"
 
 #include "cli/panelCli/panelAccountFinance.h"
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 #include "support/testEntry.h"
 
 #include <QTest>

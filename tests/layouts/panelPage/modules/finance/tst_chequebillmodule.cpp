@@ -6,10 +6,10 @@
 #include "layouts/panelPage/modules/finance/chequeBillModule.h"
 
 #include "layouts/panelPage/modules/moduleTestFixture.h"
-#include "components/panelComponent/panelFormat.h"
-#include "components/panelComponent/panelModuleHeader.h"
-#include "components/panelComponent/panelPrimaryButton.h"
-#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "components/panelComponent/widgets/panelModuleHeader.h"
+#include "components/panelComponent/widgets/panelPrimaryButton.h"
+#include "components/panelComponent/widgets/panelTextField.h"
 #include "support/testEntry.h"
 
 #include <QComboBox>

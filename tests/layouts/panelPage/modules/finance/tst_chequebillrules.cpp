@@ -3,7 +3,7 @@
 // bodies.
 #include "layouts/panelPage/modules/finance/chequeBillRules.h"
 
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 #include "support/testEntry.h"
 #include "support/testTimeZone.h"
 

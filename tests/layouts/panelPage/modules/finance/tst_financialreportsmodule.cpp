@@ -4,15 +4,15 @@
 // ledger warning, the ledger's "Hesap seçin", the date picker, the header actions while the
 // reports load, the report views and their empty states, and the shell's registration.
 #include "layouts/panelPage/modules/finance/financialReportsModule.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
 #include "layouts/panelPage/modules/finance/financialReportViews.h"
 
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "layouts/panelPage/modules/namedParts.h"
-#include "components/panelComponent/panelDatePicker.h"
-#include "components/panelComponent/panelModuleHeader.h"
-#include "components/panelComponent/panelStates.h"
-#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/widgets/panelDatePicker.h"
+#include "components/panelComponent/widgets/panelModuleHeader.h"
+#include "components/panelComponent/widgets/panelStates.h"
+#include "components/panelComponent/widgets/panelTextField.h"
 #include "support/testEntry.h"
 
 #include <QAbstractItemView>

@@ -10,8 +10,8 @@
 
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "layouts/panelPage/modules/namedParts.h"
-#include "components/panelComponent/panelPrimaryButton.h"
-#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/widgets/panelPrimaryButton.h"
+#include "components/panelComponent/widgets/panelTextField.h"
 #include "support/testEntry.h"
 
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "layouts/panelPage/modules/finance/purchaseAccountingRules.h"
 #include "layouts/panelPage/modules/finance/purchaseDraftRules.h"
 
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 #include "support/testEntry.h"
 
 #include <QTest>

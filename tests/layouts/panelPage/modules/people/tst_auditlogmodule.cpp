@@ -4,10 +4,10 @@
 #include "layouts/panelPage/modules/people/auditLogModule.h"
 
 #include "layouts/panelPage/modules/moduleTestFixture.h"
-#include "components/panelComponent/panelModuleHeader.h"
-#include "components/panelComponent/panelStates.h"
-#include "components/panelComponent/panelTextField.h"
-#include "components/panelComponent/smartDataTable.h"
+#include "components/panelComponent/widgets/panelModuleHeader.h"
+#include "components/panelComponent/widgets/panelStates.h"
+#include "components/panelComponent/widgets/panelTextField.h"
+#include "components/panelComponent/widgets/smartDataTable.h"
 #include "support/testEntry.h"
 #include "support/testTimeZone.h"
 

@@ -5,10 +5,10 @@
 #include "layouts/panelPage/modules/people/companySettingsModule.h"
 
 #include "layouts/panelPage/modules/moduleTestFixture.h"
-#include "components/panelComponent/panelModuleHeader.h"
-#include "components/panelComponent/panelPrimaryButton.h"
-#include "components/panelComponent/panelResponsiveFields.h"
-#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/widgets/panelModuleHeader.h"
+#include "components/panelComponent/widgets/panelPrimaryButton.h"
+#include "components/panelComponent/widgets/panelResponsiveFields.h"
+#include "components/panelComponent/widgets/panelTextField.h"
 #include "support/testEntry.h"
 
 #include <QComboBox>

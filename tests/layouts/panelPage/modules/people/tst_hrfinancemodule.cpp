@@ -2,19 +2,19 @@
 // controller and the local server: buttons and create actions by right, the chips, the steps from
 // the cards with their reason prompt and payment method, a card's buttons off while its step runs,
 // the forms, the offline path, how a new user reaches both screens, and their pictures.
-#include "layouts/panelPage/modules/kit/apiDates.h"
-#include "layouts/panelPage/modules/kit/dateField.h"
+#include "layouts/panelPage/modules/kit/forms/apiDates.h"
+#include "layouts/panelPage/modules/kit/forms/dateField.h"
 #include "layouts/panelPage/modules/people/hrEmployeePicker.h"
 #include "layouts/panelPage/modules/people/hrFinanceDialogs.h"
 #include "layouts/panelPage/modules/people/hrFinanceModule.h"
 
-#include "components/panelComponent/panelFormat.h"
-#include "components/panelComponent/panelPrimaryButton.h"
-#include "components/panelComponent/panelStatusBadge.h"
-#include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "components/panelComponent/widgets/panelPrimaryButton.h"
+#include "components/panelComponent/widgets/panelStatusBadge.h"
+#include "components/panelComponent/widgets/panelTextField.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
-#include "layouts/panelPage/modules/kit/screenPieces.h"
+#include "layouts/panelPage/modules/kit/pieces/screenPieces.h"
 #include "layouts/panelPage/modules/workspace/uxFoundationDialogs.h"
 #include "layouts/panelPage/panelActiveModule.h"
 #include "layouts/panelPage/professional/panelSidebar.h"

@@ -2,7 +2,7 @@
 // kept apart from the shared one, worked minutes, and the employees a picker offers.
 #include "layouts/panelPage/modules/people/hrRules.h"
 
-#include "components/panelComponent/panelStatusTexts.h"
+#include "components/panelComponent/rules/panelStatusTexts.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
 

@@ -5,8 +5,8 @@
 #include "layouts/panelPage/modules/people/memberDialogs.h"
 #include "layouts/panelPage/modules/people/memberModule.h"
 
-#include "components/panelComponent/panelPrimaryButton.h"
-#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/widgets/panelPrimaryButton.h"
+#include "components/panelComponent/widgets/panelTextField.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/namedParts.h"
 #include "support/testEntry.h"

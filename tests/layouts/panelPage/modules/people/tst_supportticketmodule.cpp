@@ -6,7 +6,7 @@
 #include "layouts/panelPage/modules/people/supportTicketDialogs.h"
 #include "layouts/panelPage/modules/people/supportTicketModule.h"
 
-#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/widgets/panelTextField.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/namedParts.h"
 #include "support/testEntry.h"

@@ -5,7 +5,7 @@
 // and what the user is told exists.
 #include "layouts/panelPage/modules/sales/b2bRules.h"
 
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
 

@@ -3,7 +3,7 @@
 // why a draft is refused; and the body that goes out (dates, prices, rate, notes).
 #include "layouts/panelPage/modules/sales/despatchRules.h"
 
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
 

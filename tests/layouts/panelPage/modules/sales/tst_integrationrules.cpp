@@ -1,7 +1,7 @@
 // The provider and self-service decisions: the onboarding's and the self-service form's checks in
 // their order, the bodies, the Turkish-aware reference search ("İ" included), the status screen's
 // chip, cells and readiness cells, and the review card by status and provider line.
-#include "components/panelComponent/providerRules.h"
+#include "components/panelComponent/rules/providerRules.h"
 #include "layouts/panelPage/modules/sales/integrationRules.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"

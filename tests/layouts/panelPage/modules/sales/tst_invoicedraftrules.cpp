@@ -4,7 +4,7 @@
 // VAT and no discount), and the body that goes to the server.
 #include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
 
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 #include "support/testEntry.h"
 
 #include <QTest>

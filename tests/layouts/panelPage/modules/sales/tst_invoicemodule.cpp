@@ -10,9 +10,9 @@
 #include "layouts/panelPage/modules/sales/invoiceModule.h"
 
 #include "cli/panelCli/panelChangePath.h"
-#include "components/panelComponent/panelPrimaryButton.h"
-#include "components/panelComponent/panelTextField.h"
-#include "components/panelComponent/smartDataTable.h"
+#include "components/panelComponent/widgets/panelPrimaryButton.h"
+#include "components/panelComponent/widgets/panelTextField.h"
+#include "components/panelComponent/widgets/smartDataTable.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "layouts/panelPage/modules/namedParts.h"
 #include "layouts/panelPage/modules/workspace/quickCommandRules.h"

@@ -4,7 +4,7 @@
 // read, failed, or beyond the pages read: the server decides), the totals and the body.
 #include "layouts/panelPage/modules/sales/posRules.h"
 
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 #include "layouts/panelPage/modules/sales/marketplaceRules.h"
 #include "layouts/panelPage/modules/sales/quoteRules.h"
 #include "support/testEntry.h"

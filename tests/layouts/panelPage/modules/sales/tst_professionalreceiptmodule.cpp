@@ -10,8 +10,8 @@
 #include "layouts/panelPage/modules/sales/professionalReceiptModule.h"
 
 #include "cli/panelCli/panelChangePath.h"
-#include "components/panelComponent/panelPrimaryButton.h"
-#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/widgets/panelPrimaryButton.h"
+#include "components/panelComponent/widgets/panelTextField.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "layouts/panelPage/modules/namedParts.h"
 #include "layouts/panelPage/modules/workspace/quickCommandRules.h"

@@ -4,7 +4,7 @@
 // do not read); and the body that goes out (key order, branch, dates, rate, notes).
 #include "layouts/panelPage/modules/sales/professionalReceiptRules.h"
 
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
 

@@ -5,7 +5,7 @@
 // as 0) and the body, keys in order.
 #include "layouts/panelPage/modules/sales/quoteRules.h"
 
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
 #include "support/testTimeZone.h"

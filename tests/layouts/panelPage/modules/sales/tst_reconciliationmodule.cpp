@@ -9,9 +9,9 @@
 #include "layouts/panelPage/modules/sales/reconciliationModule.h"
 
 #include "cli/panelCli/panelChangePath.h"
-#include "components/panelComponent/panelModuleHeader.h"
-#include "components/panelComponent/panelPrimaryButton.h"
-#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/widgets/panelModuleHeader.h"
+#include "components/panelComponent/widgets/panelPrimaryButton.h"
+#include "components/panelComponent/widgets/panelTextField.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "layouts/panelPage/modules/namedParts.h"
 #include "layouts/panelPage/modules/workspace/quickCommandRules.h"

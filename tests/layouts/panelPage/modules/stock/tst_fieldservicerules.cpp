@@ -3,7 +3,7 @@
 // start, and the part dialog's availability and quantity check.
 #include "layouts/panelPage/modules/stock/fieldServiceRules.h"
 
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
 #include "support/testTimeZone.h"

@@ -4,7 +4,7 @@
 // and the dropdowns' choices.
 #include "layouts/panelPage/modules/stock/handheldRules.h"
 
-#include "components/panelComponent/logisticsHelpers.h"
+#include "components/panelComponent/rules/logisticsHelpers.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
 #include "support/testTimeZone.h"

@@ -3,9 +3,9 @@
 // source and body, the detail's texts and actions by exact status, the completion's check items
 // (a result stored in lower case keeps its meaning) and the rules that tie the outcome to the
 // quantities and the items.
-#include "components/panelComponent/productionHelpers.h"
+#include "components/panelComponent/rules/productionHelpers.h"
 
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 #include "layouts/panelPage/modules/stock/materialUsageRules.h"
 #include "layouts/panelPage/modules/stock/qualityRules.h"
 #include "support/jsonCompare.h"

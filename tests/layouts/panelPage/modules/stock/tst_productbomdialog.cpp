@@ -5,8 +5,8 @@
 #include "layouts/panelPage/modules/stock/productBomDialog.h"
 
 #include "cli/panelCli/panelChangePath.h"
-#include "components/panelComponent/panelStates.h"
-#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/widgets/panelStates.h"
+#include "components/panelComponent/widgets/panelTextField.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "layouts/panelPage/modules/namedParts.h"
 #include "layouts/panelPage/modules/stock/productBomList.h"

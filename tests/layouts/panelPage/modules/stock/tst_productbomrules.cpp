@@ -3,7 +3,7 @@
 // component choices, the live summary, the save checks in their order, the question and the
 // body's keys in order.
 #include "layouts/panelPage/modules/stock/productBomRules.h"
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 #include "support/testEntry.h"
 
 #include <QTest>

@@ -2,7 +2,7 @@
 // numbers, the unsaved-changes tests, the order of the missing-field messages and both bodies.
 #include "layouts/panelPage/modules/stock/productDialogRules.h"
 
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
 

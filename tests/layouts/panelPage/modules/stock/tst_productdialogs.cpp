@@ -5,10 +5,10 @@
 #include "layouts/panelPage/modules/stock/productDialogs.h"
 
 #include "layouts/panelPage/modules/moduleTestFixture.h"
-#include "components/panelComponent/panelFormat.h"
-#include "components/panelComponent/panelFormKeyboardScope.h"
-#include "components/panelComponent/panelPrimaryButton.h"
-#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "components/panelComponent/widgets/panelFormKeyboardScope.h"
+#include "components/panelComponent/widgets/panelPrimaryButton.h"
+#include "components/panelComponent/widgets/panelTextField.h"
 #include "support/testEntry.h"
 
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // starts from, what it refuses before anything is confirmed and the body it sends, and the shift.
 #include "layouts/panelPage/modules/stock/productionFormRules.h"
 
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 #include "layouts/panelPage/modules/stock/productionRules.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"

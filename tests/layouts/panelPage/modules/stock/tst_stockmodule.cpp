@@ -5,8 +5,8 @@
 // four tabs, and how a new user reaches the screen.
 #include "layouts/panelPage/modules/stock/stockModule.h"
 
-#include "components/panelComponent/panelPrimaryButton.h"
-#include "components/panelComponent/smartDataTable.h"
+#include "components/panelComponent/widgets/panelPrimaryButton.h"
+#include "components/panelComponent/widgets/smartDataTable.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "layouts/panelPage/modules/namedParts.h"
 #include "layouts/panelPage/modules/stock/productBomDialog.h"
@@ -15,7 +15,7 @@
 #include "layouts/panelPage/modules/stock/stockMovementDialog.h"
 #include "layouts/panelPage/modules/workspace/quickCommandRules.h"
 #include "layouts/panelPage/simpleActionChooser.h"
-#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/widgets/panelTextField.h"
 #include "support/testEntry.h"
 
 #include <QComboBox>

@@ -6,8 +6,8 @@
 
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "components/noticeComponent/korvaneNotice.h"
-#include "components/panelComponent/panelFormat.h"
-#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "components/panelComponent/widgets/panelTextField.h"
 #include "support/testEntry.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // where the form starts, the one refusal and the body with its optional keys.
 #include "layouts/panelPage/modules/stock/stockMovementRules.h"
 
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
 

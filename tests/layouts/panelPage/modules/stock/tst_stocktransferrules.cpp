@@ -2,7 +2,7 @@
 // the refusals in their order, the confirmation text and the transfer's arguments.
 #include "layouts/panelPage/modules/stock/stockTransferRules.h"
 
-#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/rules/panelFormat.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
 

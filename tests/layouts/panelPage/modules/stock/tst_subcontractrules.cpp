@@ -3,8 +3,8 @@
 // lines, and the new operation's suppliers, checks and body.
 #include "layouts/panelPage/modules/stock/subcontractRules.h"
 
-#include "components/panelComponent/panelFormat.h"
-#include "components/panelComponent/productionHelpers.h"
+#include "components/panelComponent/rules/panelFormat.h"
+#include "components/panelComponent/rules/productionHelpers.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
 

@@ -5,7 +5,7 @@
 #include "layouts/panelPage/modules/stock/warehouseDialogs.h"
 
 #include "layouts/panelPage/modules/moduleTestFixture.h"
-#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/widgets/panelTextField.h"
 #include "support/testEntry.h"
 
 #include <QCheckBox>

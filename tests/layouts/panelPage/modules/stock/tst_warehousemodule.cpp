@@ -4,7 +4,7 @@
 // offline, the dialogs it opens, and how a new user reaches it.
 #include "layouts/panelPage/modules/stock/warehouseModule.h"
 
-#include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/widgets/panelPrimaryButton.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "layouts/panelPage/modules/stock/warehouseDialogs.h"
 #include "layouts/panelPage/modules/stock/warehouseStockDialog.h"

@@ -4,7 +4,7 @@
 #include "layouts/panelPage/modules/workspace/digitalToolsModule.h"
 
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/widgets/panelStates.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "layouts/panelPage/professional/dashboardPieces.h"
 #include "support/testEntry.h"

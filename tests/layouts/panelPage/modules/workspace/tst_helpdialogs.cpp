@@ -4,7 +4,7 @@
 #include "layouts/panelPage/modules/workspace/helpCenterModule.h"
 #include "layouts/panelPage/modules/workspace/setupGuideDialog.h"
 
-#include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/widgets/panelStates.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "layouts/panelPage/modules/namedParts.h"
 #include "support/testEntry.h"

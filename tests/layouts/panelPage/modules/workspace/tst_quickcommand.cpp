@@ -4,7 +4,7 @@
 #include "layouts/panelPage/modules/workspace/uxFoundationDialogs.h"
 
 #include "cli/panelCli/panelCatalog.h"
-#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/widgets/panelCard.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "support/testEntry.h"
 

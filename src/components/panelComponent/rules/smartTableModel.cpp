@@ -1,0 +1,700 @@
+#include "components/panelComponent/rules/smartTableModel.h"
+
+#include "components/panelComponent/rules/panelFormat.h"
+#include "components/panelComponent/rules/panelStatusTexts.h"
+#include "components/panelComponent/rules/workspaceUxHelpers.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <thread>
+
+namespace korvane {
+
+namespace {
+
+const Json &firstPresent(const Json &row, const QStringList &keys)
+{
+    static const Json null;
+    for (const QString &key : keys) {
+        const Json &value = jsonMember(row, toStd(key));
+        if (value.is_null())
+            continue;
+        if (value.is_string() && QString::fromStdString(value.get<std::string>()).trimmed().isEmpty())
+            continue;
+        return value;
+    }
+    return null;
+}
+
+SmartSortValue numberOrNothing(const Json &value)
+{
+    if (const auto number = panelReadNumber(value))
+        return *number;
+    return {};
+}
+
+QStringList textList(const Json &value)
+{
+    QStringList list;
+    if (!value.is_array())
+        return list;
+    for (const Json &element : value)
+        list.append(toQString(jsonText(element)));
+    return list;
+}
+
+// The text a sort key compares by when the two sides are not both numbers.
+QString sortText(const SmartSortValue &value, const QString &cellText)
+{
+    if (const double *number = std::get_if<double>(&value))
+        return QString::number(*number, 'g', 15);
+    if (const QString *text = std::get_if<QString>(&value))
+        return normalizeSearchText(*text);
+    return normalizeSearchText(cellText);
+}
+
+// Calls `work(begin, end)` over [0, count) in a few pieces on threads of their own when the list
+// is long: a search compares every row's folded texts, which nothing changes meanwhile.
+template<typename Work>
+void forRowsInPieces(int count, const Work &work)
+{
+    constexpr int kRowsPerPiece = 8192;
+    const int hardware = int(std::thread::hardware_concurrency());
+    const int pieces = std::clamp(std::min(count / kRowsPerPiece, hardware), 1, 4);
+    if (pieces == 1) {
+        work(0, count);
+        return;
+    }
+    const int step = (count + pieces - 1) / pieces;
+    std::vector<std::thread> workers;
+    for (int piece = 1; piece < pieces; ++piece)
+        workers.emplace_back([&work, piece, step, count] { work(piece * step, std::min(count, (piece + 1) * step)); });
+    work(0, std::min(count, step));
+    for (std::thread &worker : workers)
+        worker.join();
+}
+
+// A column without a sort value keeps no keys: every row's key is "none".
+const SmartSortValue &sortKeyOf(const std::vector<SmartSortValue> &keys, int row)
+{
+    static const SmartSortValue none;
+    return keys.empty() ? none : keys[row];
+}
+
+// What every kind of column sets first: its key, header, width and kind.
+SmartTableColumn columnHead(const QString &key, const QString &label, qreal width, SmartColumnKind kind)
+{
+    return SmartTableColumn{.key = key, .label = label, .width = width, .kind = kind};
+}
+
+} // namespace
+
+SmartTableColumn smartTextColumn(const QString &key, const QString &label, qreal width, const QStringList &keys)
+{
+    SmartTableColumn column = columnHead(key, label, width, SmartColumnKind::Text);
+    column.value = [keys](const Json &row) { return panelMapValue(row, keys); };
+    return column;
+}
+
+SmartTableColumn smartMoneyColumn(const QString &key, const QString &label, qreal width, const QStringList &keys,
+                                  const QString &currencyKey)
+{
+    SmartTableColumn column = columnHead(key, label, width, SmartColumnKind::Money);
+    const std::string currency = toStd(currencyKey);
+    column.value = [keys, currency](const Json &row) {
+        return panelMoney(firstPresent(row, keys), panelValue(jsonMember(row, currency), QStringLiteral("TRY")));
+    };
+    column.sortValue = [keys](const Json &row) { return numberOrNothing(firstPresent(row, keys)); };
+    return column;
+}
+
+SmartTableColumn smartDateColumn(const QString &key, const QString &label, qreal width, const QStringList &keys)
+{
+    SmartTableColumn column = columnHead(key, label, width, SmartColumnKind::Date);
+    column.value = [keys](const Json &row) { return panelDate(firstPresent(row, keys)); };
+    column.sortValue = [keys](const Json &row) -> SmartSortValue {
+        if (const auto when = panelReadDateTime(firstPresent(row, keys)))
+            return double(when->toMSecsSinceEpoch());
+        return {};
+    };
+    return column;
+}
+
+SmartTableColumn smartQuantityColumn(const QString &key, const QString &label, qreal width, const QStringList &keys)
+{
+    SmartTableColumn column = columnHead(key, label, width, SmartColumnKind::Quantity);
+    column.value = [keys](const Json &row) { return panelNumber(firstPresent(row, keys)); };
+    column.sortValue = [keys](const Json &row) { return numberOrNothing(firstPresent(row, keys)); };
+    return column;
+}
+
+SmartTableColumn smartStatusColumn(const QString &key, const QString &label, qreal width, const QStringList &keys)
+{
+    SmartTableColumn column = columnHead(key, label, width, SmartColumnKind::Status);
+    column.value = [keys](const Json &row) { return panelStatusText(firstPresent(row, keys)); };
+    return column;
+}
+
+SmartTableColumn smartRuleColumn(const QString &key, const QString &label, qreal width, bool filterable,
+                                 std::function<QString(const Json &row)> shown, SmartColumnKind kind)
+{
+    SmartTableColumn column = columnHead(key, label, width, kind);
+    column.value = std::move(shown);
+    column.filterable = filterable;
+    return column;
+}
+
+SmartTableMetrics smartTableMetrics(const QString &density)
+{
+    if (density == QLatin1String("compact"))
+        return {46, 46, 12.0};
+    return {58, 52, 13.5};
+}
+
+int smartTableAreaHeight(const QString &density, int rowCount, qreal maxHeight)
+{
+    const SmartTableMetrics metrics = smartTableMetrics(density);
+    const qreal natural = metrics.headerHeight + qreal(metrics.rowHeight) * rowCount;
+    return int(std::clamp(natural, 150.0, std::max(150.0, maxHeight)));
+}
+
+SmartTableLayout smartTableLayout(const QStringList &columnKeys, const Json &preference, const QString &lockedKey)
+{
+    SmartTableLayout layout;
+    layout.order = normalizeWorkspaceOrder(textList(jsonMember(preference, "order")), columnKeys);
+    const std::optional<QString> locked = lockedKey.isEmpty() ? std::nullopt : std::optional<QString>(lockedKey);
+    layout.hidden = sanitizeHiddenColumns(textList(jsonMember(preference, "hidden")), columnKeys, locked);
+    return layout;
+}
+
+// ---- SmartTableModel ----
+
+namespace {
+
+// Rows made per step of the warm-up between two looks at the clock.
+constexpr std::size_t kWarmUpStep = 256;
+// The longest turn the warm-up takes of the event loop.
+constexpr std::chrono::milliseconds kWarmUpSlice{8};
+
+} // namespace
+
+SmartTableModel::SmartTableModel(QObject *parent) : QAbstractTableModel(parent)
+{
+    m_warmUp.setSingleShot(true);
+    m_warmUp.setInterval(0);
+    connect(&m_warmUp, &QTimer::timeout, this, [this] {
+        if (warmCaches(kWarmUpSlice))
+            Q_EMIT cachesWarmed();
+        else
+            m_warmUp.start();
+    });
+}
+
+void SmartTableModel::setColumns(std::vector<SmartTableColumn> columns)
+{
+    m_columns = std::move(columns);
+    m_cache.assign(m_columns.size(), ColumnCache{});
+    relayout();
+}
+
+void SmartTableModel::setRows(SharedRows rows)
+{
+    m_rows = std::move(rows);
+    m_cache.assign(m_columns.size(), ColumnCache{});
+    rebuild();
+    startWarmUp();
+}
+
+void SmartTableModel::setLockedColumnKey(const QString &key)
+{
+    m_locked = key;
+    relayout();
+}
+
+void SmartTableModel::setLayoutPreference(const Json &preference)
+{
+    m_preference = preference.is_object() ? preference : Json::object();
+    relayout();
+}
+
+void SmartTableModel::setSearchText(const QString &text)
+{
+    m_search = text;
+    rebuild(Change::Search);
+}
+
+void SmartTableModel::setSort(const QString &key, bool ascending)
+{
+    m_sortKey = key;
+    m_sortAscending = ascending;
+    rebuild(Change::Sort);
+}
+
+void SmartTableModel::sortByHeader(const QString &key)
+{
+    const int index = columnIndex(key);
+    if (index < 0 || !m_columns[index].sortable)
+        return;
+    if (m_sortKey == key)
+        setSort(key, !m_sortAscending);
+    else
+        setSort(key, true);
+}
+
+void SmartTableModel::setQuickFilters(std::map<QString, QString> filters)
+{
+    m_filters = std::move(filters);
+    rebuild();
+}
+
+QStringList SmartTableModel::visibleColumnKeys() const
+{
+    QStringList keys;
+    for (int index : m_visible)
+        keys.append(m_columns[index].key);
+    return keys;
+}
+
+bool SmartTableModel::hasActiveFilter() const
+{
+    return std::any_of(m_filters.cbegin(), m_filters.cend(), [](const auto &entry) { return !entry.second.isEmpty(); });
+}
+
+QString SmartTableModel::cellText(int position, int section) const
+{
+    return cellTextOf(m_visible[section], m_shown[position]);
+}
+
+// A cell the warm-up has not reached yet is made on its own (a paint asks for a screenful).
+QString SmartTableModel::cellTextOf(int column, int row) const
+{
+    const ColumnCache &cache = m_cache[column];
+    if (std::size_t(row) < cache.textRows)
+        return cache.text[row];
+    const SmartTableColumn &descriptor = m_columns[column];
+    return descriptor.value ? descriptor.value(m_rows[row]) : QString();
+}
+
+QString SmartTableModel::longestShownText(int section) const
+{
+    if (section < 0 || section >= int(m_visible.size()))
+        return {};
+    if (m_longest.size() != m_visible.size())
+        m_longest.assign(m_visible.size(), -2);
+    const int column = m_visible[section];
+    if (m_longest[section] == -2) {
+        const int shown = int(m_shown.size());
+        int longest = -1;
+        qsizetype length = 0;
+        const auto consider = [&](int position, qsizetype size) {
+            if (size > length) {
+                length = size;
+                longest = position;
+            }
+        };
+        const ColumnCache &made = m_cache[column];
+        if (shown <= kLongestSample || made.textRows >= m_rows.size()) {
+            const ColumnCache &cache = textCache(column);
+            for (int position = 0; position < shown; ++position)
+                consider(position, cache.text[m_shown[position]].size());
+        } else {
+            // A long list is sized from a bounded sample: the first rows, rows spread over the
+            // rest, and the largest and smallest amounts (the longest figures), without making
+            // the text of every row before the first paint.
+            std::vector<int> positions;
+            positions.reserve(kLongestSample + 2);
+            const int first = kLongestSample / 2;
+            for (int position = 0; position < first; ++position)
+                positions.push_back(position);
+            const int spread = kLongestSample - first;
+            for (int i = 0; i < spread; ++i)
+                positions.push_back(first + int(qint64(i) * (shown - first) / spread));
+            const SmartTableColumn &descriptor = m_columns[column];
+            if (descriptor.sortValue) {
+                int smallest = -1;
+                int largest = -1;
+                double low = 0;
+                double high = 0;
+                for (int position = 0; position < shown; ++position) {
+                    const SmartSortValue value = descriptor.sortValue(m_rows[m_shown[position]]);
+                    const double *number = std::get_if<double>(&value);
+                    if (!number)
+                        continue;
+                    if (smallest < 0 || *number < low)
+                        low = *number, smallest = position;
+                    if (largest < 0 || *number > high)
+                        high = *number, largest = position;
+                }
+                for (const int position : {smallest, largest})
+                    if (position >= 0)
+                        positions.push_back(position);
+            }
+            for (const int position : positions)
+                consider(position, cellTextOf(column, m_shown[position]).size());
+        }
+        m_longest[section] = longest;
+    }
+    return m_longest[section] < 0 ? QString() : cellText(m_longest[section], section);
+}
+
+bool SmartTableModel::warmCaches(std::chrono::microseconds budget)
+{
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    const std::size_t rows = m_rows.size();
+    for (int column : m_visible) {
+        while (m_cache[column].textRows < rows) {
+            fillText(column, std::min(rows, m_cache[column].textRows + kWarmUpStep));
+            if (std::chrono::steady_clock::now() >= deadline)
+                return cachesWarm();
+        }
+    }
+    for (int column : m_visible) {
+        if (!m_columns[column].sortable)
+            continue;
+        while (m_cache[column].sortRows < rows) {
+            fillSort(column, std::min(rows, m_cache[column].sortRows + kWarmUpStep));
+            if (std::chrono::steady_clock::now() >= deadline)
+                return cachesWarm();
+        }
+    }
+    return true;
+}
+
+bool SmartTableModel::cachesWarm() const
+{
+    const std::size_t rows = m_rows.size();
+    return std::all_of(m_visible.cbegin(), m_visible.cend(), [&](int column) {
+        const ColumnCache &cache = m_cache[column];
+        return cache.textRows == rows && (!m_columns[column].sortable || cache.sortRows == rows);
+    });
+}
+
+void SmartTableModel::startWarmUp()
+{
+    if (cachesWarm())
+        m_warmUp.stop();
+    else
+        m_warmUp.start();
+}
+
+QString SmartTableModel::rowCopyText(int position) const
+{
+    QStringList lines;
+    for (int section = 0; section < int(m_visible.size()); ++section)
+        lines.append(visibleColumn(section).label + QStringLiteral(": ") + cellText(position, section));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString SmartTableModel::copyTextFor(const Json &row) const
+{
+    QStringList lines;
+    for (int index : m_visible) {
+        const SmartTableColumn &column = m_columns[index];
+        lines.append(column.label + QStringLiteral(": ") + (column.value ? column.value(row) : QString()));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString SmartTableModel::rowAccessibleText(int position) const
+{
+    QStringList parts;
+    for (int section = 0; section < int(m_visible.size()) && section < 3; ++section)
+        parts.append(visibleColumn(section).label + QStringLiteral(": ") + cellText(position, section));
+    return parts.join(QStringLiteral(", "));
+}
+
+QStringList SmartTableModel::quickFilterChoices(const QString &columnKey) const
+{
+    const int index = columnIndex(columnKey);
+    if (index < 0)
+        return {};
+    const ColumnCache &cache = textCache(index);
+    struct Choice
+    {
+        QString folded;
+        QString text;
+    };
+    std::vector<Choice> choices;
+    QSet<QString> seen;
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        const QString &text = cache.text[row];
+        if (text.trimmed().isEmpty() || text == QLatin1String("-") || seen.contains(text))
+            continue;
+        seen.insert(text);
+        choices.push_back({cache.folded[row], text});
+    }
+    std::stable_sort(choices.begin(), choices.end(), [](const Choice &a, const Choice &b) { return a.folded < b.folded; });
+    QStringList result;
+    for (std::size_t i = 0; i < choices.size() && i < 40; ++i)
+        result.append(choices[i].text);
+    return result;
+}
+
+QString SmartTableModel::columnLabel(const QString &key) const
+{
+    const int index = columnIndex(key);
+    return index < 0 ? key : m_columns[index].label;
+}
+
+int SmartTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_shown.size());
+}
+
+int SmartTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_visible.size());
+}
+
+QVariant SmartTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(m_shown.size()) || index.column() >= int(m_visible.size()))
+        return {};
+    const int column = m_visible[index.column()];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return cellText(index.row(), index.column());
+    case RawValueRole: {
+        const SmartSortValue &value = sortKeyOf(sortCache(column).sort, m_shown[index.row()]);
+        if (const double *number = std::get_if<double>(&value))
+            return *number;
+        if (const QString *text = std::get_if<QString>(&value))
+            return *text;
+        return cellText(index.row(), index.column());
+    }
+    case Qt::TextAlignmentRole: {
+        const SmartColumnKind kind = m_columns[column].kind;
+        const bool right = kind == SmartColumnKind::Money || kind == SmartColumnKind::Quantity;
+        return QVariant::fromValue(Qt::Alignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    }
+    case ColumnKeyRole:
+        return m_columns[column].key;
+    case ColumnKindRole:
+        return int(m_columns[column].kind);
+    case RowAccessibleRole:
+    case Qt::AccessibleTextRole: // a screen reader reads the row, not the lone cell
+        return rowAccessibleText(index.row());
+    default:
+        return {};
+    }
+}
+
+QVariant SmartTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= int(m_visible.size()))
+        return {};
+    const SmartTableColumn &column = visibleColumn(section);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return column.label;
+    case ColumnKeyRole:
+        return column.key;
+    case RawValueRole:
+        return column.key == m_sortKey ? (m_sortAscending ? 1 : 2) : 0;
+    default:
+        return {};
+    }
+}
+
+int SmartTableModel::columnIndex(const QString &key) const
+{
+    for (int i = 0; i < int(m_columns.size()); ++i)
+        if (m_columns[i].key == key)
+            return i;
+    return -1;
+}
+
+// Cell texts and their folded forms are made once per column and set of rows: the value
+// functions are pure over a row, so a keystroke only has to compare.
+void SmartTableModel::fillText(int column, std::size_t end) const
+{
+    ColumnCache &cache = m_cache[column];
+    if (cache.textRows >= end)
+        return;
+    if (cache.textRows == 0) {
+        cache.text.resize(m_rows.size());
+        cache.folded.resize(m_rows.size());
+    }
+    const SmartTableColumn &descriptor = m_columns[column];
+    for (std::size_t row = cache.textRows; row < end; ++row) {
+        cache.text[row] = descriptor.value ? descriptor.value(m_rows[row]) : QString();
+        cache.folded[row] = normalizeSearchText(cache.text[row]);
+    }
+    cache.textRows = end;
+}
+
+void SmartTableModel::fillSort(int column, std::size_t end) const
+{
+    ColumnCache &cache = m_cache[column];
+    if (cache.sortRows >= end)
+        return;
+    // A column without a sort value sorts by its text: it keeps no keys at all (sortKeyOf).
+    const SmartTableColumn &descriptor = m_columns[column];
+    if (descriptor.sortValue) {
+        if (cache.sortRows == 0)
+            cache.sort.assign(m_rows.size(), SmartSortValue{});
+        for (std::size_t row = cache.sortRows; row < end; ++row)
+            cache.sort[row] = descriptor.sortValue(m_rows[row]);
+    }
+    cache.sortRows = end;
+}
+
+const SmartTableModel::ColumnCache &SmartTableModel::textCache(int column) const
+{
+    fillText(column, m_rows.size());
+    return m_cache[column];
+}
+
+const SmartTableModel::ColumnCache &SmartTableModel::sortCache(int column) const
+{
+    fillSort(column, m_rows.size());
+    return m_cache[column];
+}
+
+void SmartTableModel::relayout()
+{
+    QStringList keys;
+    for (const SmartTableColumn &column : m_columns)
+        keys.append(column.key);
+    m_layout = smartTableLayout(keys, m_preference, m_locked);
+    m_visible.clear();
+    const QSet<QString> hidden(m_layout.hidden.cbegin(), m_layout.hidden.cend());
+    for (const QString &key : m_layout.order)
+        if (!hidden.contains(key))
+            m_visible.push_back(columnIndex(key));
+    rebuild();
+    startWarmUp();
+}
+
+// The order of every row by a column, made once per column, direction and set of rows: a
+// keystroke then only picks the matching rows out of it. Picking from the stably sorted whole
+// gives the same order as sorting the picked rows stably.
+const std::vector<int> &SmartTableModel::sortedOrder(int column, bool ascending) const
+{
+    ColumnCache &cache = m_cache[column];
+    std::vector<int> &order = ascending ? cache.ascending : cache.descending;
+    if (cache.ordered[ascending ? 0 : 1])
+        return order;
+    const ColumnCache &texts = textCache(column);
+    const ColumnCache &keys = sortCache(column);
+    const std::size_t rows = m_rows.size();
+    // Each row's comparison text once, not once per comparison; rows that sort by a number only
+    // need one when they meet a text.
+    std::vector<QString> compareText(rows);
+    for (std::size_t row = 0; row < rows; ++row) {
+        const SmartSortValue &value = sortKeyOf(keys.sort, int(row));
+        if (std::holds_alternative<std::monostate>(value))
+            compareText[row] = texts.folded[row];
+        else if (!std::holds_alternative<double>(value))
+            compareText[row] = sortText(value, {});
+    }
+    const auto textOf = [&](int row) {
+        const double *number = std::get_if<double>(&sortKeyOf(keys.sort, row));
+        return number ? sortText(*number, {}) : compareText[row];
+    };
+    order.resize(rows);
+    for (std::size_t row = 0; row < rows; ++row)
+        order[row] = int(row);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const double *left = std::get_if<double>(&sortKeyOf(keys.sort, a));
+        const double *right = std::get_if<double>(&sortKeyOf(keys.sort, b));
+        int result;
+        if (left && right)
+            result = *left < *right ? -1 : (*right < *left ? 1 : 0);
+        else if (!left && !right)
+            result = compareText[a].compare(compareText[b]);
+        else
+            result = textOf(a).compare(textOf(b));
+        return ascending ? result < 0 : result > 0;
+    });
+    cache.ordered[ascending ? 0 : 1] = true;
+    return order;
+}
+
+void SmartTableModel::rebuild(Change change)
+{
+    beginResetModel();
+    m_longest.clear();
+
+    // Search: any visible column's folded text holds the folded query.
+    const QString query = normalizeSearchText(m_search);
+    std::vector<const std::vector<QString> *> searched;
+    if (!query.isEmpty())
+        for (int column : m_visible)
+            searched.push_back(&textCache(column).folded);
+    const auto found = [&](int row) {
+        return query.isEmpty()
+               || std::any_of(searched.cbegin(), searched.cend(),
+                              [&](const std::vector<QString> *texts) { return (*texts)[row].contains(query); });
+    };
+
+    // Sort only by a visible column; a hidden or unknown one leaves the owner's order.
+    const int sortColumn = columnIndex(m_sortKey);
+    const bool sortVisible = sortColumn >= 0 && std::find(m_visible.cbegin(), m_visible.cend(), sortColumn) != m_visible.cend();
+    const std::vector<int> *order = !m_sortKey.isEmpty() && sortVisible ? &sortedOrder(sortColumn, m_sortAscending) : nullptr;
+    const int rowCount = int(m_rows.size());
+    const auto forEachInOrder = [&](const auto &visit) {
+        if (order)
+            for (int row : *order)
+                visit(row);
+        else
+            for (int row = 0; row < rowCount; ++row)
+                visit(row);
+    };
+
+    if (change == Change::Search && m_shownReady && query.contains(m_shownQuery)) {
+        // A longer query only narrows: what it finds lies among the rows already shown, in the
+        // same order.
+        std::vector<char> keep(m_shown.size(), 0);
+        forRowsInPieces(int(m_shown.size()), [&](int begin, int end) {
+            for (int i = begin; i < end; ++i)
+                keep[i] = found(m_shown[i]);
+        });
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m_shown.size(); ++i)
+            if (keep[i])
+                m_shown[kept++] = m_shown[i];
+        m_shown.resize(kept);
+    } else if (change == Change::Sort && m_shownReady) {
+        // Same rows, another order.
+        std::vector<char> shown(m_rows.size(), 0);
+        for (int row : m_shown)
+            shown[row] = 1;
+        m_shown.clear();
+        forEachInOrder([&](int row) {
+            if (shown[row])
+                m_shown.push_back(row);
+        });
+    } else {
+        // Quick filters: every set filter on a known column (visible or not) must match exactly.
+        std::vector<std::pair<const std::vector<QString> *, QString>> filters;
+        for (const auto &[key, value] : m_filters) {
+            const int column = columnIndex(key);
+            if (value.isEmpty() || column < 0)
+                continue;
+            filters.emplace_back(&textCache(column).folded, normalizeSearchText(value));
+        }
+        std::vector<char> passes(m_rows.size(), 0);
+        forRowsInPieces(rowCount, [&](int begin, int end) {
+            for (int row = begin; row < end; ++row)
+                passes[row] = std::all_of(filters.cbegin(), filters.cend(),
+                                          [&](const auto &filter) { return (*filter.first)[row] == filter.second; })
+                              && found(row);
+        });
+        m_shown.clear();
+        m_shown.reserve(m_rows.size());
+        forEachInOrder([&](int row) {
+            if (passes[row])
+                m_shown.push_back(row);
+        });
+    }
+    m_shownQuery = query;
+    m_shownReady = true;
+    endResetModel();
+    Q_EMIT rebuilt();
+}
+
+} // namespace korvane

@@ -1,0 +1,55 @@
+#include "layouts/panelPage/modules/kit/lists/recordCard.h"
+
+#include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace korvane {
+
+ModuleListOptions recordListOptions(const RecordListTexts &texts)
+{
+    ModuleListOptions options = moduleListOptions(texts.objectName, texts.glyph, texts.emptyTitle, texts.emptyMessage);
+    options.styleSheet = moduleStyleSheet;
+    options.states.emptyName = texts.stateName + QStringLiteral("Empty");
+    options.states.loadingTitle = texts.loadingTitle;
+    options.states.loadingMessage = texts.loadingMessage;
+    options.states.loadingName = texts.stateName + QStringLiteral("Loading");
+    options.policy.loadingHidesRows = true;
+    return options;
+}
+
+QLabel *recordCardLine(const QString &text, const char *name, QWidget *parent)
+{
+    QLabel *line = moduleText(text, 12, QFont::Normal, true, parent);
+    line->setTextFormat(Qt::PlainText);
+    line->setWordWrap(true);
+    line->setObjectName(QString::fromLatin1(name));
+    return line;
+}
+
+RecordCard::RecordCard(QWidget *parent) : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent) {}
+
+void RecordCard::addDetailAction(QHBoxLayout *row, const QString &id, const QIcon &icon, const QString &toolTip,
+                                 const QString &objectName, Qt::Alignment alignment)
+{
+    if (id.isEmpty())
+        return;
+    m_detail = moduleCardAction(icon, toolTip, objectName, this);
+    connect(m_detail, &QToolButton::clicked, this, [this, id] { Q_EMIT detailRequested(id); });
+    row->addWidget(m_detail, 0, alignment);
+}
+
+void showRecordCards(ModuleListScreen &screen, const ModuleListRead &read, const std::vector<Json> &rows,
+                     const std::function<RecordCard *(const Json &)> &make,
+                     const std::function<void(const QString &)> &open)
+{
+    screen.showCards(read, rows, [&](const Json &row) -> QWidget * {
+        RecordCard *card = make(row);
+        QObject::connect(card, &RecordCard::detailRequested, &screen, open);
+        return card;
+    });
+}
+
+} // namespace korvane
