@@ -10,6 +10,7 @@
 #include "services/offline/offlineSyncHelpers.h"
 #include "services/offline/sqliteWorker.h"
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -263,44 +264,43 @@ SqlResult earlierChangeOfRecord(SqliteConnection &db, const QString &owner, cons
     return answer;
 }
 
-} // namespace
-
-QCoro::Task<StoreResult<bool>> OfflineStore::waitsForEarlierChange(QString mutationId)
+// Whether a change waits: once the store is open, `check` runs one query on the worker that
+// answers 1 (it waits) or 0.
+QCoro::Task<StoreResult<bool>> waitFlag(QCoro::Task<StoreStatus> opening, std::function<QCoro::Task<SqlResult>()> check)
 {
     StoreResult<bool> result;
     result.value = false;
-    const StoreStatus open = co_await initialize();
+    const StoreStatus open = co_await std::move(opening);
     if (!open.ok()) {
         result.error = open.error;
         co_return result;
     }
-    const QString owner = m_userKey;
-    const SqliteWorker::Job check = [owner, mutationId](SqliteConnection &db) {
-        return earlierChangeOfRecord(db, owner, mutationId);
-    };
-    const SqlResult found = co_await m_worker->run(check);
+    const SqlResult found = co_await check();
     result.error = found.error;
     result.value = found.ok() && found.first().toInt() == 1;
     co_return result;
 }
 
+} // namespace
+
+QCoro::Task<StoreResult<bool>> OfflineStore::waitsForEarlierChange(QString mutationId)
+{
+    return waitFlag(initialize(), [this, mutationId] {
+        const SqliteWorker::Job check = [owner = m_userKey, mutationId](SqliteConnection &db) {
+            return earlierChangeOfRecord(db, owner, mutationId);
+        };
+        return m_worker->run(check);
+    });
+}
+
 QCoro::Task<StoreResult<bool>> OfflineStore::recordChangeWaits(QString method, QString path)
 {
-    StoreResult<bool> result;
-    result.value = false;
-    const StoreStatus open = co_await initialize();
-    if (!open.ok()) {
-        result.error = open.error;
-        co_return result;
-    }
-    const QString owner = m_userKey;
-    const SqliteWorker::Job check = [owner, method, path](SqliteConnection &db) {
-        return recordChangeNotDelivered(db, owner, method, path);
-    };
-    const SqlResult found = co_await m_worker->run(check);
-    result.error = found.error;
-    result.value = found.ok() && found.first().toInt() == 1;
-    co_return result;
+    return waitFlag(initialize(), [this, method, path] {
+        const SqliteWorker::Job check = [owner = m_userKey, method, path](SqliteConnection &db) {
+            return recordChangeNotDelivered(db, owner, method, path);
+        };
+        return m_worker->run(check);
+    });
 }
 
 QCoro::Task<StoreResult<std::vector<OfflineMutationRecord>>> OfflineStore::pendingMutations()
