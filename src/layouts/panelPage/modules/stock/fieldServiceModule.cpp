@@ -51,18 +51,18 @@ RecordCardListSpec jobListSpec(const StockFamily &stock)
 FieldServiceCard::FieldServiceCard(const Json &job, QWidget *parent)
     : RecordCard(parent), m_texts(fieldServiceCardTexts(job))
 {
-    setObjectName(QStringLiteral("fieldServiceCard"));
-    const ModuleCardLayout layout =
-        moduleCardLayout(this, jobGlyph(), 30, logisticsBlue(), m_texts.title, QStringLiteral("fieldServiceCardTitle"));
-    layout.title->setTextFormat(Qt::PlainText);
-    m_chip = new LogisticsStatusChip(m_texts.status, this);
-    m_chip->setObjectName(QStringLiteral("fieldServiceCardStatus"));
-    layout.head->addWidget(m_chip);
-    layout.head->addStretch(1);
-    layout.texts->addWidget(recordCardLine(m_texts.customer, "fieldServiceCardCustomer", this));
-    layout.texts->addWidget(recordCardLine(m_texts.schedule, "fieldServiceCardSchedule", this));
-    addDetailAction(layout.row, m_texts.id, logisticsGlyph(LogisticsGlyph::Open, logisticsBlue()), QStringLiteral("Detay"),
-                    QStringLiteral("fieldServiceCardDetail"));
+    buildFace({QStringLiteral("fieldServiceCard"),
+               jobGlyph(),
+               logisticsBlue(),
+               m_texts.title,
+               [this](QWidget *card) {
+                   m_chip = new LogisticsStatusChip(m_texts.status, card);
+                   m_chip->setObjectName(QStringLiteral("fieldServiceCardStatus"));
+                   return m_chip;
+               },
+               {{{m_texts.customer, "fieldServiceCardCustomer"}, {m_texts.schedule, "fieldServiceCardSchedule"}}},
+               m_texts.id,
+               logisticsGlyph(LogisticsGlyph::Open, logisticsBlue())});
 }
 
 // ---- Screen ----

@@ -50,18 +50,18 @@ RecordCardListSpec routeListSpec(const StockFamily &stock)
 RouteCard::RouteCard(const Json &route, QWidget *parent)
     : RecordCard(parent), m_texts(routeCardTexts(route))
 {
-    setObjectName(QStringLiteral("routeCard"));
-    const ModuleCardLayout layout = moduleCardLayout(this, logisticsGlyph(LogisticsGlyph::Route, logisticsBlue()), 30,
-                                                     logisticsBlue(), m_texts.title, QStringLiteral("routeCardTitle"));
-    layout.title->setTextFormat(Qt::PlainText);
-    m_chip = new LogisticsStatusChip(m_texts.status, this);
-    m_chip->setObjectName(QStringLiteral("routeCardStatus"));
-    layout.head->addWidget(m_chip);
-    layout.head->addStretch(1);
-    layout.texts->addWidget(recordCardLine(m_texts.schedule, "routeCardSchedule", this));
-    layout.texts->addWidget(recordCardLine(m_texts.stops, "routeCardStops", this));
-    addDetailAction(layout.row, m_texts.id, logisticsGlyph(LogisticsGlyph::Open, logisticsBlue()), QStringLiteral("Detay"),
-                    QStringLiteral("routeCardDetail"));
+    buildFace({QStringLiteral("routeCard"),
+               logisticsGlyph(LogisticsGlyph::Route, logisticsBlue()),
+               logisticsBlue(),
+               m_texts.title,
+               [this](QWidget *card) {
+                   m_chip = new LogisticsStatusChip(m_texts.status, card);
+                   m_chip->setObjectName(QStringLiteral("routeCardStatus"));
+                   return m_chip;
+               },
+               {{{m_texts.schedule, "routeCardSchedule"}, {m_texts.stops, "routeCardStops"}}},
+               m_texts.id,
+               logisticsGlyph(LogisticsGlyph::Open, logisticsBlue())});
 }
 
 // ---- Screen ----

@@ -52,19 +52,19 @@ RecordCardListSpec subcontractListSpec(const StockFamily &stock)
 SubcontractCard::SubcontractCard(const Json &record, QWidget *parent)
     : RecordCard(parent), m_texts(subcontractCardTexts(record))
 {
-    setObjectName(QStringLiteral("subcontractCard"));
-    const ModuleCardLayout layout = moduleCardLayout(this, subcontractGlyph(), 30, logisticsBlue(), m_texts.title,
-                                                     QStringLiteral("subcontractCardTitle"));
-    layout.title->setTextFormat(Qt::PlainText);
-    // Tinted by its words: a draft orange, an accepted or completed one green.
-    auto *chip = new PanelStatusBadge(m_texts.status, this);
-    chip->setObjectName(QStringLiteral("subcontractCardStatus"));
-    layout.head->addWidget(chip);
-    layout.head->addStretch(1);
-    layout.texts->addWidget(recordCardLine(m_texts.route, "subcontractCardRoute", this));
-    layout.texts->addWidget(recordCardLine(m_texts.charge, "subcontractCardCharge", this));
-    addDetailAction(layout.row, m_texts.id, logisticsGlyph(LogisticsGlyph::Open, logisticsBlue()), QStringLiteral("Detay"),
-                    QStringLiteral("subcontractCardDetail"));
+    buildFace({QStringLiteral("subcontractCard"),
+               subcontractGlyph(),
+               logisticsBlue(),
+               m_texts.title,
+               [this](QWidget *card) {
+                   // Tinted by its words: a draft orange, an accepted or completed one green.
+                   auto *chip = new PanelStatusBadge(m_texts.status, card);
+                   chip->setObjectName(QStringLiteral("subcontractCardStatus"));
+                   return chip;
+               },
+               {{{m_texts.route, "subcontractCardRoute"}, {m_texts.charge, "subcontractCardCharge"}}},
+               m_texts.id,
+               logisticsGlyph(LogisticsGlyph::Open, logisticsBlue())});
 }
 
 // ---- Screen ----

@@ -41,6 +41,20 @@ void RecordCard::addDetailAction(QHBoxLayout *row, const QString &id, const QIco
     row->addWidget(m_detail, 0, alignment);
 }
 
+void RecordCard::buildFace(const Face &face)
+{
+    setObjectName(face.name);
+    const ModuleCardLayout layout =
+        moduleCardLayout(this, face.glyph, 30, face.tint, face.title, face.name + QStringLiteral("Title"));
+    layout.title->setTextFormat(Qt::PlainText);
+    layout.head->addWidget(face.makeChip(this));
+    layout.head->addStretch(1);
+    for (const auto &[text, name] : face.lines)
+        layout.texts->addWidget(recordCardLine(text, name, this));
+    addDetailAction(layout.row, face.id, face.detailGlyph, QStringLiteral("Detay"),
+                    face.name + QStringLiteral("Detail"));
+}
+
 void showRecordCards(ModuleListScreen &screen, const ModuleListRead &read, const std::vector<Json> &rows,
                      const std::function<RecordCard *(const Json &)> &make,
                      const std::function<void(const QString &)> &open)

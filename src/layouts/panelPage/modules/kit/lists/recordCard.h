@@ -9,10 +9,13 @@
 #include "layouts/panelPage/modules/kit/lists/moduleListScreen.h"
 #include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
+#include <QColor>
 #include <QIcon>
 #include <QString>
 
+#include <array>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace korvane {
@@ -51,6 +54,22 @@ protected:
     // read would bring the whole list.
     void addDetailAction(QHBoxLayout *row, const QString &id, const QIcon &icon, const QString &toolTip,
                          const QString &objectName, Qt::Alignment alignment = Qt::AlignTop);
+
+    // The card most record lists show: the glyph and the title, the chip `makeChip` makes after
+    // it, two plain lines and "Detay" for a record with an id. The card is named `name`, its
+    // title and action `name` + "Title" / "Detail"; the chip and the lines carry their own names.
+    struct Face
+    {
+        QString name;
+        QIcon glyph;
+        QColor tint;
+        QString title;
+        std::function<QWidget *(QWidget *card)> makeChip;
+        std::array<std::pair<QString, const char *>, 2> lines;
+        QString id;
+        QIcon detailGlyph;
+    };
+    void buildFace(const Face &face);
 
 private:
     QToolButton *m_detail = nullptr;
