@@ -118,10 +118,7 @@ std::vector<FormChoice> despatchBranchChoices(const std::vector<Json> &branches)
 
 InvoiceLineInput despatchNewLine()
 {
-    InvoiceLineInput line;
-    line.manual = true;
-    line.unit = QStringLiteral("C62");
-    line.quantity = QStringLiteral("1");
+    InvoiceLineInput line = salesNewLine(true);
     line.unitPrice.clear();
     return line;
 }

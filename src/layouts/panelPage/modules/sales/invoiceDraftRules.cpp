@@ -128,6 +128,14 @@ void salesLineTakesProduct(InvoiceLineInput &line, const Json &product)
     line.vatRate = salesProductVat(product);
 }
 
+InvoiceLineInput salesNewLine(bool manual)
+{
+    InvoiceLineInput line;
+    line.manual = manual;
+    line.unit = QStringLiteral("C62");
+    return line;
+}
+
 InvoiceLineInput invoiceNewLine(const std::vector<Json> &products, const std::optional<QString> &productId)
 {
     InvoiceLineInput line;

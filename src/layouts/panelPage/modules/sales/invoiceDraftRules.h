@@ -55,6 +55,9 @@ std::optional<Json> invoiceTieProduct(InvoiceLineInput &line, const std::optiona
 // What a quote's or a marketplace order's line takes from its product: the name, the unit
 // (unitCode or unit, else "C62") and the VAT rate.
 void salesLineTakesProduct(InvoiceLineInput &line, const Json &product);
+// A new line of a sales document counted in "C62" (pieces): typed by hand when `manual`, else
+// waiting for its product.
+InvoiceLineInput salesNewLine(bool manual);
 
 // A new line: tied to `productId` and filled from that product when one is given (manual
 // otherwise, with empty code, name and unit, price "0" and VAT "20"); quantity "1", discount "0".

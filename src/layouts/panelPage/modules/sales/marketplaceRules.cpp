@@ -172,13 +172,7 @@ std::vector<FormChoice> marketplaceProductChoices(const std::vector<Json> &produ
     return choicesLedBy(QStringLiteral("Elle Ürün Gir"), edocChoicesOf(products, &salesProductLabel));
 }
 
-InvoiceLineInput marketplaceNewLine()
-{
-    InvoiceLineInput line;
-    line.manual = false;
-    line.unit = QStringLiteral("C62");
-    return line;
-}
+InvoiceLineInput marketplaceNewLine() { return salesNewLine(false); }
 
 InvoiceLineInput marketplaceLineWithProduct(InvoiceLineInput line, const std::optional<QString> &productId,
                                             const std::vector<Json> &products)

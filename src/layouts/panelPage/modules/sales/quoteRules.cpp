@@ -194,13 +194,7 @@ std::vector<FormChoice> quoteProductChoices(const std::vector<Json> &products)
     return choicesLedBy(QStringLiteral("Elle Ürün / Hizmet Gir"), edocChoicesOf(products, &salesProductLabel));
 }
 
-InvoiceLineInput quoteNewLine()
-{
-    InvoiceLineInput line;
-    line.manual = true;
-    line.unit = QStringLiteral("C62");
-    return line;
-}
+InvoiceLineInput quoteNewLine() { return salesNewLine(true); }
 
 InvoiceLineInput quoteLineWithProduct(InvoiceLineInput line, const std::optional<QString> &productId,
                                       const std::vector<Json> &products)
