@@ -32,8 +32,7 @@ inline QCoro::Task<void> loadFinancialReportsTab(FinanceFamily &f, const QString
     reads.push_back(f.loadChosenFinancialReports());
     if (f.core().hasPermission(QStringLiteral("accounting.read")))
         reads.push_back(f.loadAccountingChart());
-    f.core().startCoreReads(reads, {WorkspaceCore::CoreRead::Branches});
-    return awaitTogether(std::move(reads));
+    return readsWithCore(f.core(), std::move(reads), {WorkspaceCore::CoreRead::Branches});
 }
 
 // Hands each module of the area to `add`, in no particular order (the sidebar follows `place`).
@@ -66,18 +65,14 @@ void describeFinanceModules(Add &&add)
             std::vector<QCoro::Task<void>> reads;
             reads.push_back(f.loadBankAccounts());
             reads.push_back(f.loadBankTransactions());
-            f.core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Branches});
-            return awaitTogether(std::move(reads));
+            return readsWithCore(f.core(), std::move(reads), {CoreRead::Accounts, CoreRead::Branches});
         });
     add.template module<ChequeBillModule>(
         {120, "ceksenet", "Çek & Senet", "Finans & E-Belge",
          "Alınan ve verilen çek/senetleri, vadeleri, cari etkileri ve hareket geçmişiyle takip edin.",
          "request_quote_outlined", {"finance.cheque_bill.read"}, false, "Korvane V1.0.9", nullptr, "ChequeBillModule", false},
         [](FinanceFamily &f) {
-            std::vector<QCoro::Task<void>> reads;
-            reads.push_back(f.loadChequeBills());
-            f.core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Branches});
-            return awaitTogether(std::move(reads));
+            return readsWithCore(f.core(), f.loadChequeBills(), {CoreRead::Accounts, CoreRead::Branches});
         });
     // The accounts are core records; their screen is this family's.
     add.template module<AccountModule>(
@@ -93,8 +88,7 @@ void describeFinanceModules(Add &&add)
             std::vector<QCoro::Task<void>> reads;
             reads.push_back(f.loadVirtualPosAccounts());
             reads.push_back(f.loadPaymentIntents());
-            f.core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Branches});
-            return awaitTogether(std::move(reads));
+            return readsWithCore(f.core(), std::move(reads), {CoreRead::Accounts, CoreRead::Branches});
         });
     // Profit and loss and cash flow are two tabs of one report screen.
     add.template module<FinancialReportsModule>(
@@ -111,12 +105,7 @@ void describeFinanceModules(Add &&add)
         {390, "maliyet", "Ürün Maliyet Analizi", "Analitik & Raporlar",
          "Ürün birim maliyeti, maliyet yöntemi ve stok değerleme analizini görüntüleyin.",
          "calculate_outlined", {"accounting.cost.read"}, false, nullptr, nullptr, "CostAnalysisModule", false},
-        [](FinanceFamily &f) {
-            std::vector<QCoro::Task<void>> reads;
-            reads.push_back(f.loadInventoryValuation());
-            f.core().startCoreReads(reads, {CoreRead::Products});
-            return awaitTogether(std::move(reads));
-        });
+        [](FinanceFamily &f) { return readsWithCore(f.core(), f.loadInventoryValuation(), {CoreRead::Products}); });
 }
 
 } // namespace korvane

@@ -17,13 +17,16 @@
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/workspaceFamily.h"
 #include "core/json.h"
+#include "core/taskGroup.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
 
 #include <cstddef>
+#include <initializer_list>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -83,6 +86,23 @@ State *moduleState(const WorkspaceFamily &family)
 // What opening a module reads, for the object its loader stands on (a family, or the core).
 template <typename Family>
 using ModuleLoad = QCoro::Task<void> (*)(Family &);
+
+// A module's usual read: its own reads, already under way in the order they were made, then the
+// core records `which`, all awaited together.
+inline QCoro::Task<void> readsWithCore(WorkspaceCore &core, std::vector<QCoro::Task<void>> own,
+                                       std::initializer_list<WorkspaceCore::CoreRead> which)
+{
+    core.startCoreReads(own, which);
+    return awaitTogether(std::move(own));
+}
+// The same for a module with one read of its own.
+inline QCoro::Task<void> readsWithCore(WorkspaceCore &core, QCoro::Task<void> own,
+                                       std::initializer_list<WorkspaceCore::CoreRead> which)
+{
+    std::vector<QCoro::Task<void>> reads;
+    reads.push_back(std::move(own));
+    return readsWithCore(core, std::move(reads), which);
+}
 
 // The screen of a module for the workspace: defined by the screen's own file with
 // KORVANE_MODULE_SCREEN, called by the shell with the core and the module's family (for the

@@ -78,8 +78,7 @@ void describePeopleModules(Add &&add)
                 reads.push_back(f.loadHrEmployees());
             if (f.core().hasPermission(QStringLiteral("hr.attendance.read")))
                 reads.push_back(f.loadHrAttendance());
-            f.core().startCoreReads(reads, {CoreRead::Branches});
-            return awaitTogether(std::move(reads));
+            return readsWithCore(f.core(), std::move(reads), {CoreRead::Branches});
         });
     add.template module<HrFinanceModule>(
         {310, "avans", "Avans & Masraf Yönetimi", "İnsan Kaynakları",
@@ -114,8 +113,7 @@ void describePeopleModules(Add &&add)
             reads.push_back(f.loadNotificationTemplates());
             reads.push_back(f.loadSmsMessages());
             reads.push_back(f.loadInAppNotifications());
-            f.core().startCoreReads(reads, {CoreRead::Branches, CoreRead::Accounts});
-            return awaitTogether(std::move(reads));
+            return readsWithCore(f.core(), std::move(reads), {CoreRead::Branches, CoreRead::Accounts});
         });
     add.template module<BackupModule>(
         {360, "yedek", "Veri Yedekleme", "Sistem & Entegrasyon",

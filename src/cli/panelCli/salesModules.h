@@ -41,40 +41,28 @@ void describeSalesModules(Add &&add)
          "Sevk taslağı, stok çıkışı ve MYS AltYapı Sağlayıcı gönderim süreçlerini yönetin.",
          "local_shipping_outlined", {"edoc.despatch.read"}, false, nullptr, nullptr, "DespatchModule", false},
         [](SalesFamily &f) {
-            std::vector<QCoro::Task<void>> reads;
-            reads.push_back(f.loadDespatches());
-            f.core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
-            return awaitTogether(std::move(reads));
+            return readsWithCore(f.core(), f.loadDespatches(),
+                                 {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
         });
     add.template module<ProfessionalReceiptModule>(
         {70, "smm", "E-SMM", "Finans & E-Belge",
          "Serbest meslek makbuzu taslak, işletme kaydı ve gönderim süreçlerini yönetin.",
          "workspace_premium_outlined", {"edoc.smm.read"}, false, nullptr, nullptr, "ProfessionalReceiptModule", false},
         [](SalesFamily &f) {
-            std::vector<QCoro::Task<void>> reads;
-            reads.push_back(f.loadProfessionalReceipts());
-            f.core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Branches});
-            return awaitTogether(std::move(reads));
+            return readsWithCore(f.core(), f.loadProfessionalReceipts(), {CoreRead::Accounts, CoreRead::Branches});
         });
     add.template module<ReconciliationModule>(
         {80, "mutabakat", "E-Mutabakat", "Finans & E-Belge",
          "Cari bakiye mutabakatlarını hazırlayın, gönderin ve yanıt durumlarını takip edin.",
          "done_all_outlined", {"finance.reconciliation.read"}, false, nullptr, nullptr, "ReconciliationModule", false},
-        [](SalesFamily &f) {
-            std::vector<QCoro::Task<void>> reads;
-            reads.push_back(f.loadReconciliations());
-            f.core().startCoreReads(reads, {CoreRead::Accounts});
-            return awaitTogether(std::move(reads));
-        });
+        [](SalesFamily &f) { return readsWithCore(f.core(), f.loadReconciliations(), {CoreRead::Accounts}); });
     add.template module<QuoteModule>(
         {190, "teklif", "Teklif & Proforma", "Müşteri & Ticaret",
          "Teklif ve proforma oluşturma, takip ve satış faturası taslağına dönüştürme.",
          "request_quote_outlined", {"sales.quote.read"}, false, "Korvane V1.0.3", nullptr, "QuoteModule", false},
         [](SalesFamily &f) {
-            std::vector<QCoro::Task<void>> reads;
-            reads.push_back(f.loadQuotes());
-            f.core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
-            return awaitTogether(std::move(reads));
+            return readsWithCore(f.core(), f.loadQuotes(),
+                                 {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
         });
     add.template module<MarketplaceModule>(
         {200, "pazaryeri", "Pazaryeri Yönetimi", "Müşteri & Ticaret",
@@ -84,8 +72,8 @@ void describeSalesModules(Add &&add)
             std::vector<QCoro::Task<void>> reads;
             reads.push_back(f.loadMarketplaceConnections());
             reads.push_back(f.loadMarketplaceOrders());
-            f.core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
-            return awaitTogether(std::move(reads));
+            return readsWithCore(f.core(), std::move(reads),
+                                 {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
         });
     add.template module<PosModule>(
         {210, "pos", "POS & Perakende Satış", "Müşteri & Ticaret",
@@ -95,18 +83,17 @@ void describeSalesModules(Add &&add)
             std::vector<QCoro::Task<void>> reads;
             reads.push_back(f.loadPosTerminals());
             reads.push_back(f.loadPosSales());
-            f.core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::StockBalances, CoreRead::Branches});
-            return awaitTogether(std::move(reads));
+            return readsWithCore(f.core(), std::move(reads),
+                                 {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::StockBalances,
+                                  CoreRead::Branches});
         });
     add.template module<B2bModule>(
         {220, "b2b", "B2B Bayi Siparişleri", "Müşteri & Ticaret",
          "Bayi katalog fiyatları, minimum miktarlar ve siparişten teklif akışı.",
          "storefront_outlined", {"b2b.read"}, false, "Korvane V1.2.2", nullptr, "B2bModule", false},
         [](SalesFamily &f) {
-            std::vector<QCoro::Task<void>> reads;
-            reads.push_back(f.loadB2bOrders());
-            f.core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Branches});
-            return awaitTogether(std::move(reads));
+            return readsWithCore(f.core(), f.loadB2bOrders(),
+                                 {CoreRead::Accounts, CoreRead::Products, CoreRead::Branches});
         });
     add.template module<IntegrationModule>(
         {330, "api", "MYS AltYapı Sağlayıcı", "Sistem & Entegrasyon",

@@ -40,8 +40,8 @@ void describeStockModules(Add &&add)
             std::vector<QCoro::Task<void>> reads;
             reads.push_back(f.loadWorkOrders());
             reads.push_back(f.loadProductionShifts());
-            f.core().startCoreReads(reads, {CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
-            return awaitTogether(std::move(reads));
+            return readsWithCore(f.core(), std::move(reads),
+                                 {CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
         });
     // Products, stock and warehouses are core records; their screens are this family's.
     add.template module<StockModule>(
@@ -74,8 +74,7 @@ void describeStockModules(Add &&add)
             reads.push_back(f.loadMaterialUsages());
             if (f.core().hasPermission(QStringLiteral("production.workorder.read")))
                 reads.push_back(f.loadWorkOrders());
-            f.core().startCoreReads(reads, {CoreRead::Products, CoreRead::Warehouses});
-            return awaitTogether(std::move(reads));
+            return readsWithCore(f.core(), std::move(reads), {CoreRead::Products, CoreRead::Warehouses});
         });
     add.template module<SubcontractModule>(
         {160, "fason", "Dış Tedarik & Fason Operasyon", "Operasyon & Üretim",
@@ -87,8 +86,7 @@ void describeStockModules(Add &&add)
             f.core().startCoreReads(reads, {CoreRead::Accounts});
             if (f.core().hasPermission(QStringLiteral("production.workorder.read")))
                 reads.push_back(f.loadWorkOrders());
-            f.core().startCoreReads(reads, {CoreRead::Products, CoreRead::Warehouses});
-            return awaitTogether(std::move(reads));
+            return readsWithCore(f.core(), std::move(reads), {CoreRead::Products, CoreRead::Warehouses});
         });
     add.template module<QualityModule>(
         {170, "kalite", "Kalite Kontrol & Onay", "Operasyon & Üretim",
@@ -101,8 +99,7 @@ void describeStockModules(Add &&add)
                 reads.push_back(f.loadWorkOrders());
             if (f.core().hasPermission(QStringLiteral("procurement.subcontract.read")))
                 reads.push_back(f.loadSubcontracts());
-            f.core().startCoreReads(reads, {CoreRead::Products});
-            return awaitTogether(std::move(reads));
+            return readsWithCore(f.core(), std::move(reads), {CoreRead::Products});
         });
     add.template module<WarehouseModule>(
         {230, "depo", "Depolar", "Lojistik & Saha",
@@ -125,20 +122,16 @@ void describeStockModules(Add &&add)
          "Araç, rota, durak ve teslimat durumlarını sahadan gelen sonuçlarla yönetin.",
          "route_outlined", {"logistics.route.read"}, false, "Korvane V1.1.4", nullptr, "LogisticsModule", false},
         [](StockFamily &f) {
-            std::vector<QCoro::Task<void>> reads;
-            reads.push_back(f.loadLogisticsRoutes());
-            f.core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Warehouses, CoreRead::Branches});
-            return awaitTogether(std::move(reads));
+            return readsWithCore(f.core(), f.loadLogisticsRoutes(),
+                                 {CoreRead::Accounts, CoreRead::Warehouses, CoreRead::Branches});
         });
     add.template module<FieldServiceModule>(
         {250, "saha", "Saha Servis & Bakım", "Lojistik & Saha",
          "Müşteri servis işleri, görevler, saha durumu ve kullanılan parçaları yönetin.",
          "handyman_outlined", {"field_service.read"}, false, "Korvane V1.1.5", nullptr, "FieldServiceModule", false},
         [](StockFamily &f) {
-            std::vector<QCoro::Task<void>> reads;
-            reads.push_back(f.loadFieldServiceJobs());
-            f.core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
-            return awaitTogether(std::move(reads));
+            return readsWithCore(f.core(), f.loadFieldServiceJobs(),
+                                 {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
         });
     add.template module<HandheldModule>(
         {260, "barkod", "Barkod & El Terminali", "Lojistik & Saha",
@@ -148,8 +141,7 @@ void describeStockModules(Add &&add)
             std::vector<QCoro::Task<void>> reads;
             reads.push_back(f.loadHandheldDevices());
             reads.push_back(f.loadHandheldSessions());
-            f.core().startCoreReads(reads, {CoreRead::Warehouses, CoreRead::Branches});
-            return awaitTogether(std::move(reads));
+            return readsWithCore(f.core(), std::move(reads), {CoreRead::Warehouses, CoreRead::Branches});
         });
 }
 
