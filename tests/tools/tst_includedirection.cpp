@@ -18,11 +18,12 @@
 namespace {
 
 // The include as a path under `root`: "../stock/x.h" and "layouts/./x.h" are read the way the
-// compiler finds them (beside the including file first, then from the root).
-QString includedPath(const QDir &base, const QString &includingFile, const QString &target)
+// compiler finds them (a quoted one beside the including file first, then from the root; one in
+// angle brackets from the root alone).
+QString includedPath(const QDir &base, const QString &includingFile, const QString &target, bool quoted)
 {
     const QString beside = QDir::cleanPath(QFileInfo(includingFile).path() + u'/' + target);
-    if (QFileInfo::exists(beside))
+    if (quoted && QFileInfo::exists(beside))
         return base.relativeFilePath(beside);
     return QDir::cleanPath(target);
 }
@@ -33,7 +34,7 @@ QString includedPath(const QDir &base, const QString &includingFile, const QStri
 QStringList includeViolations(const QString &root, const QString &folder, const QStringList &forbidden,
                               const QString &rule, const QStringList &allowed = {})
 {
-    static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"));
+    static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>))re"));
     QStringList files;
     QDirIterator it(root + u'/' + folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
                     QDirIterator::Subdirectories);
@@ -57,8 +58,9 @@ QStringList includeViolations(const QString &root, const QString &folder, const 
             const QRegularExpressionMatch match = include.match(line);
             if (!match.hasMatch())
                 continue;
-            const QString target = match.captured(1);
-            const QString resolved = includedPath(base, path, target);
+            const bool quoted = match.hasCaptured(1);
+            const QString target = quoted ? match.captured(1) : match.captured(2);
+            const QString resolved = includedPath(base, path, target, quoted);
             const auto allowedHere = [&resolved](const QString &prefix) { return resolved.startsWith(prefix); };
             if (std::any_of(allowed.begin(), allowed.end(), allowedHere))
                 continue;
@@ -198,8 +200,9 @@ void TestIncludeDirection::aWrongIncludeIsNamedWithItsLine()
                         "components/table/table.cpp:5: includes \"cli/registry/controllerRegistry.h\" — no controllers")});
 }
 
-// Another spelling of the same file is the same include: beside the including file or with a
-// "./" inside, it is read as the path the compiler opens. The allowed folder stays allowed.
+// Another spelling of the same file is the same include: beside the including file, with a "./"
+// inside or in angle brackets, it is read as the path the compiler opens. The allowed folder
+// stays allowed; a library's header in angle brackets is none of the tree's.
 void TestIncludeDirection::everySpellingOfAWrongIncludeIsFound()
 {
     QTemporaryDir root;
@@ -211,7 +214,10 @@ void TestIncludeDirection::everySpellingOfAWrongIncludeIsFound()
               "#include \"../kit/formDialog.h\"\n"
               "#include \"../stock/stockModule.h\"\n"
               "#include \"layouts/panelPage/modules/./stock/stockModule.h\"\n"
-              "#include \"layouts/panelPage/panelShell.h\"\n");
+              "#include \"layouts/panelPage/panelShell.h\"\n"
+              "#include <layouts/panelPage/modules/stock/stockModule.h>\n"
+              "#include <QWidget>\n"
+              "#include <layouts/panelPage/modules/kit/formDialog.h>\n");
 
     const QStringList found =
         includeViolations(root.path(), modules + QStringLiteral("finance"), {QStringLiteral("layouts/")},
@@ -219,9 +225,13 @@ void TestIncludeDirection::everySpellingOfAWrongIncludeIsFound()
 
     const QString file = modules + QStringLiteral("finance/ledger.cpp");
     QCOMPARE(found, (QStringList{file + QStringLiteral(":2: includes \"../stock/stockModule.h\" — kit only"),
-                                 file + QStringLiteral(":3: includes \"layouts/panelPage/modules/./stock/"
-                                                       "stockModule.h\" — kit only"),
-                                 file + QStringLiteral(":4: includes \"layouts/panelPage/panelShell.h\" — kit only")}));
+                                 file
+                                     + QStringLiteral(":3: includes \"layouts/panelPage/modules/./stock/"
+                                                      "stockModule.h\" — kit only"),
+                                 file + QStringLiteral(":4: includes \"layouts/panelPage/panelShell.h\" — kit only"),
+                                 file
+                                     + QStringLiteral(":5: includes \"layouts/panelPage/modules/stock/stockModule.h\" "
+                                                      "— kit only")}));
 }
 
 // The compiler stops a wrong include through the guard each header of an area includes; a
