@@ -55,11 +55,7 @@ FieldServiceCard::FieldServiceCard(const Json &job, QWidget *parent)
                jobGlyph(),
                logisticsBlue(),
                m_texts.title,
-               [this](QWidget *card) {
-                   m_chip = new LogisticsStatusChip(m_texts.status, card);
-                   m_chip->setObjectName(QStringLiteral("fieldServiceCardStatus"));
-                   return m_chip;
-               },
+               [this](QWidget *card) { return m_chip = new LogisticsStatusChip(m_texts.status, card); },
                {{{m_texts.customer, "fieldServiceCardCustomer"}, {m_texts.schedule, "fieldServiceCardSchedule"}}},
                m_texts.id,
                logisticsGlyph(LogisticsGlyph::Open, logisticsBlue())});

@@ -54,11 +54,7 @@ RouteCard::RouteCard(const Json &route, QWidget *parent)
                logisticsGlyph(LogisticsGlyph::Route, logisticsBlue()),
                logisticsBlue(),
                m_texts.title,
-               [this](QWidget *card) {
-                   m_chip = new LogisticsStatusChip(m_texts.status, card);
-                   m_chip->setObjectName(QStringLiteral("routeCardStatus"));
-                   return m_chip;
-               },
+               [this](QWidget *card) { return m_chip = new LogisticsStatusChip(m_texts.status, card); },
                {{{m_texts.schedule, "routeCardSchedule"}, {m_texts.stops, "routeCardStops"}}},
                m_texts.id,
                logisticsGlyph(LogisticsGlyph::Open, logisticsBlue())});

@@ -56,12 +56,8 @@ SubcontractCard::SubcontractCard(const Json &record, QWidget *parent)
                subcontractGlyph(),
                logisticsBlue(),
                m_texts.title,
-               [this](QWidget *card) {
-                   // Tinted by its words: a draft orange, an accepted or completed one green.
-                   auto *chip = new PanelStatusBadge(m_texts.status, card);
-                   chip->setObjectName(QStringLiteral("subcontractCardStatus"));
-                   return chip;
-               },
+               // Tinted by its words: a draft orange, an accepted or completed one green.
+               [this](QWidget *card) { return new PanelStatusBadge(m_texts.status, card); },
                {{{m_texts.route, "subcontractCardRoute"}, {m_texts.charge, "subcontractCardCharge"}}},
                m_texts.id,
                logisticsGlyph(LogisticsGlyph::Open, logisticsBlue())});

@@ -47,7 +47,9 @@ void RecordCard::buildFace(const Face &face)
     const ModuleCardLayout layout =
         moduleCardLayout(this, face.glyph, 30, face.tint, face.title, face.name + QStringLiteral("Title"));
     layout.title->setTextFormat(Qt::PlainText);
-    layout.head->addWidget(face.makeChip(this));
+    QWidget *chip = face.makeChip(this);
+    chip->setObjectName(face.name + QStringLiteral("Status"));
+    layout.head->addWidget(chip);
     layout.head->addStretch(1);
     for (const auto &[text, name] : face.lines)
         layout.texts->addWidget(recordCardLine(text, name, this));

@@ -57,7 +57,7 @@ protected:
 
     // The card most record lists show: the glyph and the title, the chip `makeChip` makes after
     // it, two plain lines and "Detay" for a record with an id. The card is named `name`, its
-    // title and action `name` + "Title" / "Detail"; the chip and the lines carry their own names.
+    // title, chip and action `name` + "Title" / "Status" / "Detail"; the lines carry their own.
     struct Face
     {
         QString name;
