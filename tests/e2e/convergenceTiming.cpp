@@ -173,6 +173,9 @@ void ConvergenceRun::anotherUserWhileOursWait()
     cashMovement();
     ++m_step;
     createRecord(true);
+    // Every run reads its own screens offline once while something of its user waits: the cash
+    // shows in its account's table row, dialog and statement, the new account in the list.
+    offlineCheckpoint();
     awaitTask(fx.api->refreshOfflineState());
     const int ours = fx.api->pendingCount.get();
     ++m_step;
