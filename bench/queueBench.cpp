@@ -18,11 +18,25 @@
 
 #include <benchmark/benchmark.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace korvane::bench {
 
 namespace {
 
 using test::awaitTask;
+
+// Bytes the heap holds in use (0 where the C library does not tell).
+double heapInUseMb()
+{
+#if defined(__GLIBC__)
+    return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+#else
+    return 0.0;
+#endif
+}
 
 // Every change waiting in one of the benchmarks' stores.
 constexpr int kAll = -1;
@@ -106,16 +120,20 @@ void readCachedAccounts(benchmark::State &state, const std::vector<WaitingChange
     size_t expected = 1000;
     for (const WaitingChange &change : day)
         expected += change.method == QLatin1String("POST") && change.path == kAccountsPath;
+    // What the store keeps between reads: the heap in use before the first read and after it,
+    // once its answer is gone.
+    const double heapBefore = heapInUseMb();
+    bool first = true;
     for (auto _ : state) {
         const auto start = Clock::now();
-        const StoreResult<std::optional<ApiResult>> read =
+        std::optional<StoreResult<std::optional<ApiResult>>> read =
             awaitTask(store.readCachedResponse(kAccountsCacheKey, kAccountsPath));
         const double ms = msSince(start);
-        if (!read.ok() || !read.value) {
+        if (!read->ok() || !read->value) {
             state.SkipWithError("no cached answer");
             return;
         }
-        const Json &items = jsonMember(read.value->data(), "items");
+        const Json &items = jsonMember(read->value->data(), "items");
         if (!items.is_array() || items.size() != expected) {
             noteProblem("readCachedResponse beside a long queue: not every new account shows");
             state.SkipWithError("wrong projection");
@@ -123,6 +141,10 @@ void readCachedAccounts(benchmark::State &state, const std::vector<WaitingChange
         }
         addSample(figure, ms);
         state.SetIterationTime(ms / 1000.0);
+        if (std::exchange(first, false)) {
+            read.reset();
+            state.counters["kept_mb"] = heapInUseMb() - heapBefore;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "services/offline/offlineStore.h"
 
 #include "core/clock.h"
+#include "core/utf8Text.h"
 #include "services/offline/offlineJsonText.h"
 #include "services/offline/offlineOutboxRows.h"
 #include "services/offline/offlineOutboxScopes.h"
@@ -497,17 +498,6 @@ OfflineMutationRecord OfflineStore::mutationFromRow(const Json &row)
     return recordFromTexts(texts);
 }
 
-OfflineStore::ProjectionColumns OfflineStore::projectionColumns(const SqlResult &rows)
-{
-    // The columns a record is made of; the others (status, attempts…) do not change it.
-    static const char *const kColumns[] = {"query_json", "body_json",       "mutation_id", "method",
-                                           "path",       "idempotency_key", "created_at",  "updated_at"};
-    ProjectionColumns columns{};
-    for (size_t i = 0; i < columns.size(); ++i)
-        columns[i] = rows.columns.indexOf(QLatin1String(kColumns[i]));
-    return columns;
-}
-
 OfflineMutationRecord offlineRecordOfRow(const SqlResult &rows, const OfflineRowColumns &columns, size_t row, bool orNow,
                                          bool *timesRead)
 {
@@ -537,35 +527,31 @@ OfflineMutationRecord offlineRecordOfValues(const QVariantList &values, const Of
     return recordFromTexts(rowTexts, timesRead, orNow);
 }
 
-OfflineMutationRecord OfflineStore::projectionRecord(const SqlResult &rows, const ProjectionColumns &columns, size_t row,
-                                                     bool keep)
+OfflineMutationRecord offlineRecordOfRowView(const SqlRowView &row, const OfflineRowColumns &columns, bool orNow,
+                                             bool *timesRead)
 {
-    const QVariantList &values = rows.rows.at(row);
-    const auto at = [&](size_t column) {
-        const qsizetype index = columns[column];
-        return index >= 0 && index < values.size() ? values.at(index) : QVariant();
+    const auto text = [&](size_t column) { return columns[column] < 0 ? QString() : row.text(int(columns[column])); };
+    const auto optionalText = [&](size_t column) -> std::optional<QByteArray> {
+        const int index = int(columns[column]);
+        if (index < 0 || row.isNull(index))
+            return std::nullopt;
+        const QByteArrayView bytes = row.utf8(index);
+        // Read in place; text that is not well-formed UTF-8 goes the way a value of it would,
+        // through Qt's decoder, which replaces what it cannot read.
+        if (isWellFormedUtf8(std::string_view(bytes.data(), size_t(bytes.size()))))
+            return QByteArray::fromRawData(bytes.data(), bytes.size());
+        return QString::fromUtf8(bytes).toUtf8();
     };
-    const QString mutationId = at(2).toString();
-    if (const auto kept = m_parsedRows.find(mutationId); kept != m_parsedRows.end()) {
-        bool same = true;
-        for (size_t i = 0; same && i < columns.size(); ++i)
-            same = kept->second.texts.at(qsizetype(i)) == at(i);
-        if (same)
-            return kept->second.record;
-    }
-    bool timesRead = false;
-    OfflineMutationRecord record = offlineRecordOfRow(rows, columns, row, true, &timesRead);
-    // A row whose time stood in as "now" is made again on every read, as before.
-    if (keep && timesRead) {
-        if (m_parsedRows.size() >= kParsedRows)
-            m_parsedRows.clear();
-        QVariantList texts;
-        texts.reserve(qsizetype(columns.size()));
-        for (size_t i = 0; i < columns.size(); ++i)
-            texts.append(at(i));
-        m_parsedRows.insert_or_assign(mutationId, ParsedRow{std::move(texts), record});
-    }
-    return record;
+    RowTexts rowTexts;
+    rowTexts.query = optionalText(0);
+    rowTexts.body = optionalText(1);
+    rowTexts.mutationId = text(2);
+    rowTexts.method = text(3);
+    rowTexts.path = text(4);
+    rowTexts.idempotencyKey = text(5);
+    rowTexts.createdAt = text(6);
+    rowTexts.updatedAt = text(7);
+    return recordFromTexts(rowTexts, timesRead, orNow);
 }
 
 OfflineMutationRecord OfflineStore::mutationFromResultRow(const SqlResult &rows, size_t row)

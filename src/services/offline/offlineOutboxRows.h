@@ -19,6 +19,10 @@ using OfflineRowColumns = std::array<qsizetype, 8>;
 // The same from one row's values, as a statement reads them.
 OfflineMutationRecord offlineRecordOfValues(const QVariantList &values, const OfflineRowColumns &columns, bool orNow,
                                             bool *timesRead);
+// The same from a row as the statement holds it: the body and the query parsed from its UTF-8 as
+// read, with no text made of them in between.
+OfflineMutationRecord offlineRecordOfRowView(const SqlRowView &row, const OfflineRowColumns &columns, bool orNow,
+                                             bool *timesRead);
 OfflineMutationRecord offlineRecordOfRow(const SqlResult &rows, const OfflineRowColumns &columns, size_t row, bool orNow,
                                          bool *timesRead);
 

@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "services/offline/offlineBalanceDeltas.h"
+#include "services/offline/offlineDecodedRows.h"
 #include "services/offline/offlineEffects.h"
 #include "services/offline/offlineJsonText.h"
 #include "services/offline/offlineLocalIds.h"
@@ -316,6 +317,8 @@ QCoro::Task<StoreStatus> OfflineStore::openDatabase()
     prepareOwnerOnlyFile(file);
     const StoreDurability durability = storeDurabilityFor(folder);
     const SqliteWorker::Job prepare = [durability](SqliteConnection &db) { return prepareSchema(db, durability); };
+    // Rows decoded from another file, or from this one before it was opened anew, count for nothing.
+    m_decodedRows = std::make_shared<OfflineDecodedRows>();
     SqlResult opened = co_await m_worker->open(file, prepare);
     // Its queued changes cannot be read back: the file is kept for whoever can, and a new store
     // takes its place so that changes made from now on are kept again. (The worker closed the

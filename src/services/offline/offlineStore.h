@@ -34,6 +34,7 @@ class SqliteConnection;
 struct AccountBalanceDelta;
 struct SqlResult;
 class OfflineRecordIndex;
+class OfflineDecodedRows;
 
 // A change of the outbox: the user who made it and its row ("" for one not written yet).
 struct OfflineOutboxChange
@@ -265,6 +266,18 @@ private:
                                                                std::optional<QDateTime> cacheUpdatedAt,
                                                                std::shared_ptr<const Json> source = nullptr,
                                                                StockRowScope stockRows = {});
+    // The outbox rows filed under `scopes` that take part in a read of an answer read at
+    // `cacheUpdatedAt` (none: only the waiting ones), owned by `userKey`, oldest first,
+    // as records; `also`: a further SQL condition on the row `m`. `delivered`: the rows among
+    // them delivered since, by their place in `records`, with the server's answer to each.
+    struct ProjectionRows
+    {
+        std::vector<std::shared_ptr<const OfflineMutationRecord>> records;
+        std::vector<std::pair<size_t, QString>> delivered;
+    };
+    QCoro::Task<StoreResult<ProjectionRows>> readProjectionRows(QStringList scopes, QString userKey,
+                                                                std::optional<QDateTime> cacheUpdatedAt,
+                                                                QString also = {});
     // readCachedResponse; `given`: the answer is handed to a reader (a snapshot of it may be kept
     // over it), not read on the way to another answer.
     QCoro::Task<StoreResult<std::optional<ApiResult>>> projectedCachedResponse(QString cacheKey, QString requestPath,
@@ -279,11 +292,11 @@ private:
                                                                            StockRowScope stockRows = {});
     // The server identifiers known for the local identifiers that the rows name (path or body).
     QCoro::Task<StoreResult<std::map<QString, QString>>>
-    serverIdsNamedBy(const std::vector<OfflineMutationRecord> &rows);
+    serverIdsNamedBy(const std::vector<std::shared_ptr<const OfflineMutationRecord>> &rows);
     // The local identifiers of records created on this computer whose server identifiers are
     // segments of the rows' paths, by server identifier.
     QCoro::Task<StoreResult<std::map<QString, QString>>>
-    localIdsNamedBy(const std::vector<OfflineMutationRecord> &rows);
+    localIdsNamedBy(const std::vector<std::shared_ptr<const OfflineMutationRecord>> &rows);
 
     // What one outbox row does to other resources (stock balances, account balances, work-order
     // consumption, subcontract receipts, completed point-of-sale sales), laid over one answer.
@@ -352,22 +365,9 @@ private:
     std::map<QString, QString> m_givenAnswers;
     quint64 m_decodedUses = 0;
 
-    // Outbox rows as records, by mutation identifier, for the reads of the cache: a row waiting
-    // through many reads is decoded (body, query, times) once. An entry counts only while the
-    // row's texts are the same as when it was made.
-    struct ParsedRow
-    {
-        QVariantList texts;
-        OfflineMutationRecord record;
-    };
-    static constexpr size_t kParsedRows = 2048; // all dropped when full; the next read fills it again
-    // Where a record's columns stand in a result, found once per result, not once per row.
-    using ProjectionColumns = std::array<qsizetype, 8>;
-    static ProjectionColumns projectionColumns(const SqlResult &rows);
-    // `keep`: the record may be kept for the next read (a read of more rows than are kept would
-    // only push out the rows it kept itself).
-    OfflineMutationRecord projectionRecord(const SqlResult &rows, const ProjectionColumns &columns, size_t row, bool keep);
-    std::map<QString, ParsedRow> m_parsedRows;
+    // Outbox rows decoded for the reads of the cache, kept between them on the worker thread
+    // (only its jobs touch it); a new one with each opening of the file.
+    std::shared_ptr<OfflineDecodedRows> m_decodedRows;
 
     // Answers read by path while pending changes are laid over an answer: one pass reads and
     // decodes each at most once, however many of its changes refer to it. Kept while a pass runs.

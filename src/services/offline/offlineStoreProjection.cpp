@@ -3,6 +3,7 @@
 // one change shows are in offlinePendingProjection.cpp.
 #include "services/offline/offlineStore.h"
 
+#include "services/offline/offlineDecodedRows.h"
 #include "services/offline/offlineOutboxRows.h"
 #include "services/offline/offlineOutboxScopes.h"
 #include "services/offline/offlinePendingProjection.h"
@@ -158,14 +159,45 @@ void markDelivered(Json &data, const std::string &localId, const std::optional<Q
             mark(it.value());
 }
 
+// Where the columns of the projection's rows stand, found once per read.
+struct RowColumns
+{
+    explicit RowColumns(const QStringList &names)
+        : rowid(names.indexOf(QLatin1String("row_id"))), status(names.indexOf(QLatin1String("status"))),
+          synced(names.indexOf(QLatin1String("synced_at"))), answer(names.indexOf(QLatin1String("response_json")))
+    {
+        // The columns a record is made of; the others (status, attempts…) do not change it.
+        static const char *const kRecord[] = {"query_json", "body_json",       "mutation_id", "method",
+                                              "path",       "idempotency_key", "created_at",  "updated_at"};
+        for (size_t i = 0; i < record.size(); ++i)
+            record[i] = names.indexOf(QLatin1String(kRecord[i]));
+    }
+    qsizetype rowid;
+    qsizetype status;
+    qsizetype synced;
+    qsizetype answer;
+    OfflineRowColumns record{};
+};
+
+// Whether a row takes part in a read of an answer read at `cacheUpdatedAt`, by its status and
+// time of delivery.
+bool rowTakesPart(const SqlRowView &row, const RowColumns &columns, const std::optional<QDateTime> &cacheUpdatedAt)
+{
+    // Most rows wait: told from the bytes, without a text made of them.
+    const QByteArrayView status = row.utf8(int(columns.status));
+    if (status == QByteArrayView(OfflineMutationStatus::Pending) || status == QByteArrayView(OfflineMutationStatus::Retry))
+        return true;
+    return offlineRowTakesPart(QString::fromUtf8(status), row.text(int(columns.synced)), cacheUpdatedAt);
+}
+
 } // namespace
 
 QCoro::Task<StoreResult<std::map<QString, QString>>>
-OfflineStore::localIdsNamedBy(const std::vector<OfflineMutationRecord> &rows)
+OfflineStore::localIdsNamedBy(const std::vector<std::shared_ptr<const OfflineMutationRecord>> &rows)
 {
     QSet<QString> named;
-    for (const OfflineMutationRecord &row : rows)
-        for (const QString &segment : serverIdCandidates(row.path))
+    for (const auto &row : rows)
+        for (const QString &segment : serverIdCandidates(row->path))
             named.insert(segment);
     co_return co_await entityMapPairs([this](QString sql, QVariantList params) { return exec(sql, params); },
                                       QStringLiteral("server_entity_id"), QStringLiteral("local_entity_id"),
@@ -173,17 +205,17 @@ OfflineStore::localIdsNamedBy(const std::vector<OfflineMutationRecord> &rows)
 }
 
 QCoro::Task<StoreResult<std::map<QString, QString>>>
-OfflineStore::serverIdsNamedBy(const std::vector<OfflineMutationRecord> &rows)
+OfflineStore::serverIdsNamedBy(const std::vector<std::shared_ptr<const OfflineMutationRecord>> &rows)
 {
     QSet<QString> named;
     const LocalIdResolver collect = [&named](const QString &localId) -> std::optional<QString> {
         named.insert(localId);
         return std::nullopt;
     };
-    for (const OfflineMutationRecord &row : rows) {
-        resolveStringReferences(row.path, collect);
-        if (row.body)
-            resolveJsonReferences(*row.body, collect);
+    for (const auto &row : rows) {
+        resolveStringReferences(row->path, collect);
+        if (row->body)
+            resolveJsonReferences(*row->body, collect);
     }
     co_return co_await entityMapPairs([this](QString sql, QVariantList params) { return exec(sql, params); },
                                       QStringLiteral("local_entity_id"), QStringLiteral("server_entity_id"),
@@ -196,6 +228,7 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
                                                                          StockRowScope stockRows)
 {
     StoreResult<ApiResult> result;
+    const QString userKey = m_userKey;
     ++m_passDepth;
     // Run when the projection ends, also when it ends because the store went away meanwhile.
     const auto leavePass = qScopeGuard([self = QPointer<OfflineStore>(this)] {
@@ -205,138 +238,28 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
         }
     });
     // Only the rows filed under a scope of this read: no other row can change its answer, so a
-    // long queue of unrelated changes costs the read nothing.
-    const QStringList scopes = offlineReadScopes(requestPath);
-    QVariantList params(scopes.cbegin(), scopes.cend());
-    // `+m.status`: the rows are walked in rowid order off the filed identifiers, never read off
-    // the status index (every waiting row) and sorted.
-    QString condition = QStringLiteral("+m.status IN ") + offlinesql::kWaiting;
-    if (cacheUpdatedAt) {
-        // Both sides in the six-digit form, so a row written with three digits compares by time.
-        condition = QStringLiteral("(%1 OR (+m.status = 'SYNCED' AND m.synced_at IS NOT NULL AND %2 > ?))")
-                        .arg(condition, offlinesql::timeOrder(QStringLiteral("m.synced_at")));
-        params << offlineRecordTime(cacheUpdatedAt->toUTC());
-    }
-    params << m_userKey;
-    const StoreStatus open = co_await initialize();
-    if (!open.ok()) {
-        result.error = open.error;
-        co_return result;
-    }
-    // Whether each row takes part, and its record. A read of more rows than are kept has its rows
-    // decoded on the worker as they are read, each row's texts dropped once its record is made (a
-    // long read never holds texts and records of all its rows at once), and this thread only lays
-    // them. A row whose time is unreadable is made here, where "now" is read.
-    struct Decoded
-    {
-        // Every row as read while they are no more than are kept; past that, only the rows left
-        // to be made here.
-        SqlResult rows;
-        bool onWorker = false;
-        // Decoded on the worker: the records of the rows that take part, in their order. One left
-        // to be made here is empty, its row at `pending`'s second index in `rows`.
-        std::vector<OfflineMutationRecord> records;
-        std::vector<std::pair<size_t, size_t>> pending;
-        // Decoded on the worker: the delivered rows among `records`, with the server's answer.
-        std::vector<std::pair<size_t, QString>> delivered;
-    };
-    const auto decoded = std::make_shared<Decoded>();
-    // Started before the copy below (tasks run until their first wait): the worker reads the
-    // rows while this thread copies the cached answer. The filed rows' rowids come off the outbox's
-    // identifier index alone, in ascending order, so the rows are read oldest first without a sort
-    // of their bodies. Every one of them: a balance moved by a day of postings kept offline shows
-    // all of them, not the oldest few hundred.
-    const QString sql =
-        QStringLiteral("SELECT %1 %2 WHERE m.rowid IN (SELECT f.rowid FROM offline_outbox_scope AS s "
-                       "CROSS JOIN offline_outbox AS f ON f.mutation_id = s.mutation_id WHERE s.scope IN (%3)) "
-                       "AND %4 AND %5 ORDER BY m.rowid ASC")
-            .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom,
-                 QStringLiteral("?,").repeated(int(scopes.size())).chopped(1), condition, offlinesql::kOwnedBy);
-    const SqliteWorker::Job read = [sql, params, decoded, cacheUpdatedAt](SqliteConnection &db) {
-        Decoded &d = *decoded;
-        qsizetype status = -1;
-        qsizetype synced = -1;
-        qsizetype answer = -1;
-        ProjectionColumns columns{};
-        const auto decode = [&](QVariantList &row) {
-            if (!offlineRowTakesPart(row.value(status).toString(), row.value(synced).toString(), cacheUpdatedAt))
-                return;
-            // Read before the row may be kept for this thread below.
-            if (row.value(status).toString() == QLatin1String(OfflineMutationStatus::Synced))
-                d.delivered.emplace_back(d.records.size(), row.value(answer).toString());
-            bool timesRead = false;
-            OfflineMutationRecord record = offlineRecordOfValues(row, columns, false, &timesRead);
-            if (!timesRead) {
-                record = {};
-                d.pending.emplace_back(d.records.size(), d.rows.rows.size());
-                d.rows.rows.push_back(std::move(row));
-            }
-            d.records.push_back(std::move(record));
-        };
-        SqlResult head = db.execEach(sql, params, [&](const QStringList &names, QVariantList &row) {
-            if (d.onWorker) {
-                decode(row);
-                return;
-            }
-            d.rows.rows.push_back(std::move(row));
-            if (d.rows.rows.size() <= kParsedRows)
-                return;
-            // More rows than are kept: from here on each row is decoded as it comes.
-            d.onWorker = true;
-            d.rows.columns = names;
-            status = names.indexOf(QLatin1String("status"));
-            synced = names.indexOf(QLatin1String("synced_at"));
-            answer = names.indexOf(QLatin1String("response_json"));
-            columns = projectionColumns(d.rows);
-            std::vector<QVariantList> held = std::exchange(d.rows.rows, {});
-            for (QVariantList &heldRow : held)
-                decode(heldRow);
-        });
-        d.rows.columns = head.columns;
-        return head;
-    };
-    QCoro::Task<SqlResult> reading = m_worker->run(read);
+    // long queue of unrelated changes costs the read nothing. Started before the copy below (tasks
+    // run until their first wait): the worker reads the rows while this thread copies the cached
+    // answer.
+    QCoro::Task<StoreResult<ProjectionRows>> reading = readProjectionRows(offlineReadScopes(requestPath), userKey, cacheUpdatedAt);
     if (source)
         envelope = ApiResult(*source);
-    const SqlResult readRows = co_await std::move(reading);
-    if (!readRows.ok()) {
-        result.error = readRows.error;
+    StoreResult<ProjectionRows> read = co_await std::move(reading);
+    if (!read.ok()) {
+        result.error = read.error;
         co_return result;
     }
-
-    std::vector<OfflineMutationRecord> applied;
-    const SqlResult &rows = decoded->rows;
-    const ProjectionColumns columns = projectionColumns(rows);
+    const std::vector<std::shared_ptr<const OfflineMutationRecord>> applied = std::move(read.value.records);
     // Creations into this list delivered after the answer was read, by local identifier: the
     // record shows as the server holds it now, as in a list never read here.
     std::map<QString, QString> deliveredCreations; // mutation id → local id
     std::map<QString, QString> deliveryAnswers;    // mutation id → the server's answer to it
-    const auto noteDelivered = [&](const OfflineMutationRecord &row, const QString &answer) {
+    for (auto &[record, answer] : read.value.delivered) {
+        const OfflineMutationRecord &row = *applied[record];
         if (!createsInto(row, requestPath))
-            return;
+            continue;
         deliveredCreations[row.mutationId] = offlineLocalEntityId(row.mutationId);
-        deliveryAnswers[row.mutationId] = answer;
-    };
-    if (decoded->onWorker) {
-        applied = std::move(decoded->records);
-        for (const auto &[record, row] : decoded->pending)
-            applied[record] = projectionRecord(rows, columns, row, false);
-        for (const auto &[record, answer] : decoded->delivered)
-            noteDelivered(applied[record], answer);
-    } else {
-        applied.reserve(rows.rows.size());
-        const qsizetype statusColumn = rows.columns.indexOf(QLatin1String("status"));
-        const qsizetype syncedColumn = rows.columns.indexOf(QLatin1String("synced_at"));
-        const qsizetype answerColumn = rows.columns.indexOf(QLatin1String("response_json"));
-        for (size_t i = 0; i < rows.rows.size(); ++i) {
-            const QVariantList &row = rows.rows[i];
-            if (!offlineRowTakesPart(row.value(statusColumn).toString(), row.value(syncedColumn).toString(),
-                                     cacheUpdatedAt))
-                continue;
-            applied.push_back(projectionRecord(rows, columns, i, true));
-            if (row.value(statusColumn).toString() == QLatin1String(OfflineMutationStatus::Synced))
-                noteDelivered(applied.back(), row.value(answerColumn).toString());
-        }
+        deliveryAnswers[row.mutationId] = std::move(answer);
     }
     if (applied.empty()) {
         result.value = std::move(envelope);
@@ -384,7 +307,8 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     // Room for one per row at once: a day of postings is not moved from list to larger list.
     if (holdStock)
         heldStock.reserve(applied.size());
-    for (const OfflineMutationRecord &row : applied) {
+    for (const auto &stored : applied) {
+        const OfflineMutationRecord &row = *stored;
         // Each row as stored, then under the other names of the records it names (made per row,
         // not kept for all rows at once).
         const std::optional<OfflineMutationRecord> resolved = withServerIds(row, serverIds.value);
@@ -438,29 +362,115 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     co_return result;
 }
 
+QCoro::Task<StoreResult<OfflineStore::ProjectionRows>>
+OfflineStore::readProjectionRows(QStringList scopes, QString userKey, std::optional<QDateTime> cacheUpdatedAt,
+                                 QString also)
+{
+    StoreResult<ProjectionRows> result;
+    const StoreStatus open = co_await initialize();
+    if (!open.ok()) {
+        result.error = open.error;
+        co_return result;
+    }
+    QVariantList params(scopes.cbegin(), scopes.cend());
+    // `+m.status`: the rows are walked in rowid order off the filed identifiers, never read off
+    // the status index (every waiting row) and sorted.
+    QString condition = QStringLiteral("+m.status IN ") + offlinesql::kWaiting;
+    if (cacheUpdatedAt) {
+        // Both sides in the six-digit form, so a row written with three digits compares by time.
+        condition = QStringLiteral("(%1 OR (+m.status = 'SYNCED' AND m.synced_at IS NOT NULL AND %2 > ?))")
+                        .arg(condition, offlinesql::timeOrder(QStringLiteral("m.synced_at")));
+        params << offlineRecordTime(cacheUpdatedAt->toUTC());
+    }
+    if (!also.isEmpty())
+        condition += QStringLiteral(" AND ") + also;
+    params << userKey;
+    // Whether each row takes part, and its record, told on the worker as the rows are read: a
+    // row's record is made of its texts as the statement holds them, or taken from those kept
+    // from earlier reads, and no text of a row is kept. A row whose time is unreadable is made
+    // here, where "now" is read (and never kept).
+    struct Read
+    {
+        ProjectionRows taking;
+        // Rows left to be made here, by their place in `taking.records`, with their values.
+        std::vector<std::pair<size_t, QVariantList>> pending;
+        std::optional<RowColumns> columns;
+    };
+    const auto read = std::make_shared<Read>();
+    // The filed rows' rowids come off the outbox's identifier index alone, in ascending order, so
+    // the rows are read oldest first without a sort of their bodies. Every one of them: a balance
+    // moved by a day of postings kept offline shows all of them, not the oldest few hundred.
+    const QString sql =
+        QStringLiteral("SELECT m.rowid AS row_id, %1 %2 WHERE m.rowid IN (SELECT f.rowid FROM offline_outbox_scope AS s "
+                       "CROSS JOIN offline_outbox AS f ON f.mutation_id = s.mutation_id WHERE s.scope IN (%3)) "
+                       "AND %4 AND %5 ORDER BY m.rowid ASC")
+            .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom,
+                 QStringLiteral("?,").repeated(int(scopes.size())).chopped(1), condition, offlinesql::kOwnedBy);
+    const SqliteWorker::Job job = [sql, params, read, cacheUpdatedAt, kept = m_decodedRows](SqliteConnection &db) {
+        Read &r = *read;
+        if (kept)
+            kept->checkFile(db.dataVersion());
+        return db.execEachRow(sql, params, [&](const QStringList &names, const SqlRowView &row) {
+            if (!r.columns)
+                r.columns.emplace(names);
+            const RowColumns &c = *r.columns;
+            if (!rowTakesPart(row, c, cacheUpdatedAt))
+                return;
+            std::vector<std::shared_ptr<const OfflineMutationRecord>> &records = r.taking.records;
+            if (row.utf8(int(c.status)) == QByteArrayView(OfflineMutationStatus::Synced))
+                r.taking.delivered.emplace_back(records.size(), row.text(int(c.answer)));
+            const qint64 rowid = row.integer(int(c.rowid));
+            const auto texts = [&](size_t column) { return row.utf8(int(c.record[column])); };
+            if (kept) {
+                if (OfflineDecodedRows::Record record = kept->find(rowid, texts(2), texts(6), texts(7))) {
+                    records.push_back(std::move(record));
+                    return;
+                }
+            }
+            bool timesRead = false;
+            OfflineMutationRecord record = offlineRecordOfRowView(row, c.record, false, &timesRead);
+            if (!timesRead) {
+                QVariantList values;
+                values.reserve(names.size());
+                for (int i = 0; i < int(names.size()); ++i)
+                    values.append(row.value(i));
+                r.pending.emplace_back(records.size(), std::move(values));
+                records.push_back(nullptr);
+                return;
+            }
+            auto made = std::make_shared<const OfflineMutationRecord>(std::move(record));
+            if (kept)
+                kept->keep(rowid, texts(2), texts(6), texts(7), made);
+            records.push_back(std::move(made));
+        });
+    };
+    const SqlResult done = co_await m_worker->run(job);
+    if (!done.ok()) {
+        result.error = done.error;
+        co_return result;
+    }
+    result.value = std::move(read->taking);
+    for (const auto &[place, values] : read->pending)
+        result.value.records[place] =
+            std::make_shared<const OfflineMutationRecord>(offlineRecordOfValues(values, read->columns->record, true, nullptr));
+    co_return result;
+}
+
 QCoro::Task<StoreResult<ApiResult>> OfflineStore::withWaitingCreations(QString requestPath, ApiResult answer)
 {
     StoreResult<ApiResult> result;
-    const QStringList scopes = offlineReadScopes(requestPath);
-    QVariantList params(scopes.cbegin(), scopes.cend());
-    params << m_userKey;
-    const SqlResult rows = co_await exec(
-        QStringLiteral("SELECT %1 %2 WHERE m.mutation_id IN (SELECT mutation_id FROM offline_outbox_scope "
-                       "WHERE scope IN (%3)) AND +m.status IN %4 "
-                       "AND m.mutation_id NOT IN (SELECT mutation_id FROM offline_outbox_sending) "
-                       "AND %5 ORDER BY m.rowid ASC")
-            .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom,
-                 QStringLiteral("?,").repeated(int(scopes.size())).chopped(1), offlinesql::kWaiting,
-                 offlinesql::kOwnedBy),
-        params);
+    // A change on its way is left out: the answer may already hold it.
+    const StoreResult<ProjectionRows> rows =
+        co_await readProjectionRows(offlineReadScopes(requestPath), m_userKey, std::nullopt,
+                                    QStringLiteral("m.mutation_id NOT IN (SELECT mutation_id FROM offline_outbox_sending)"));
     if (!rows.ok()) {
         result.error = rows.error;
         co_return result;
     }
     ApiResult current = std::move(answer);
     QSet<QString> created; // local identifiers of the creations laid
-    for (size_t i = 0; i < rows.rows.size(); ++i) {
-        const OfflineMutationRecord row = mutationFromResultRow(rows, i);
+    for (const auto &stored : rows.value.records) {
+        const OfflineMutationRecord &row = *stored;
         const bool creates = createsInto(row, requestPath);
         // A waiting change of a record created here shows on it as it does offline.
         const QStringList segments = row.path.split(u'/', Qt::SkipEmptyParts);

@@ -155,8 +155,40 @@ SqlResult SqliteConnection::exec(const QString &sql, const QVariantList &params)
     return result;
 }
 
+bool SqlRowView::isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+
+qint64 SqlRowView::integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+
+QByteArrayView SqlRowView::utf8(int column) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(m_stmt, column)) : QByteArrayView();
+}
+
+QVariant SqlRowView::value(int column) const { return columnValue(m_stmt, column); }
+
+std::optional<qint64> SqliteConnection::dataVersion()
+{
+    const SqlResult version = exec(QStringLiteral("PRAGMA data_version"));
+    if (!version.ok() || version.rows.empty())
+        return std::nullopt;
+    return version.first().toLongLong();
+}
+
 SqlResult SqliteConnection::execEach(const QString &sql, const QVariantList &params,
                                      const std::function<void(const QStringList &columns, QVariantList &row)> &take)
+{
+    return execEachRow(sql, params, [&take](const QStringList &columns, const SqlRowView &view) {
+        QVariantList row;
+        row.reserve(columns.size());
+        for (int c = 0; c < int(columns.size()); ++c)
+            row.append(view.value(c));
+        take(columns, row);
+    });
+}
+
+SqlResult SqliteConnection::execEachRow(const QString &sql, const QVariantList &params,
+                                        const std::function<void(const QStringList &columns, const SqlRowView &row)> &take)
 {
     if (!m_db)
         return SqlResult::failure(QString::fromUtf8(kNotOpen));
@@ -175,13 +207,9 @@ SqlResult SqliteConnection::execEach(const QString &sql, const QVariantList &par
     for (int c = 0; c < columnCount; ++c)
         result.columns.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
     int rc = SQLITE_OK;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        QVariantList row;
-        row.reserve(columnCount);
-        for (int c = 0; c < columnCount; ++c)
-            row.append(columnValue(stmt, c));
+    const SqlRowView row(stmt);
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
         take(result.columns, row);
-    }
     if (rc != SQLITE_DONE)
         return failureOf(m_db);
     result.changes = sqlite3_changes64(m_db);

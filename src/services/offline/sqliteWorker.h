@@ -56,6 +56,24 @@ struct SqlUtf8Text
     QByteArray utf8;
 };
 
+// One row of a statement while it is stepped: each column read as SQLite holds it, converted
+// only when asked. Valid only during the call it is handed to.
+class SqlRowView
+{
+public:
+    explicit SqlRowView(sqlite3_stmt *stmt) : m_stmt(stmt) {}
+    bool isNull(int column) const;
+    qint64 integer(int column) const;
+    // The text's UTF-8 bytes, as long as the call; empty for NULL.
+    QByteArrayView utf8(int column) const;
+    QString text(int column) const { return QString::fromUtf8(utf8(column)); }
+    // As exec gives it: integer, real, text, blob or null.
+    QVariant value(int column) const;
+
+private:
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
 // The open connection. Lives on the worker thread and is only ever touched there.
 class SqliteConnection
 {
@@ -73,6 +91,12 @@ public:
     // result is never held whole. `columns` are the result's column names.
     SqlResult execEach(const QString &sql, const QVariantList &params,
                        const std::function<void(const QStringList &columns, QVariantList &row)> &take);
+    // As execEach, each row handed as it stands in the statement: a reader that needs few of its
+    // columns, or needs them as UTF-8, makes no value of the others.
+    SqlResult execEachRow(const QString &sql, const QVariantList &params,
+                          const std::function<void(const QStringList &columns, const SqlRowView &row)> &take);
+    // Changes other connections committed to the file since the last call differ in this number.
+    std::optional<qint64> dataVersion();
 
     // Runs `body` between BEGIN IMMEDIATE and COMMIT; a failed result or an exception rolls back.
     // Inside a transaction already, `body` runs as a savepoint of it.
