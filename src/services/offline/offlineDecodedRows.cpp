@@ -9,25 +9,22 @@ void OfflineDecodedRows::checkFile(std::optional<qint64> dataVersion)
     m_dataVersion = dataVersion;
 }
 
-OfflineDecodedRows::Record OfflineDecodedRows::find(qint64 rowid, QByteArrayView mutationId, QByteArrayView createdAt,
-                                                    QByteArrayView updatedAt) const
+OfflineDecodedRows::Record OfflineDecodedRows::find(qint64 rowid, QByteArrayView mutationId, size_t fingerprint) const
 {
     const auto kept = m_rows.find(rowid);
     if (kept == m_rows.end())
         return nullptr;
     const Entry &entry = kept->second;
-    if (entry.mutationId != mutationId || entry.createdAt != createdAt || entry.updatedAt != updatedAt)
+    if (entry.fingerprint != fingerprint || entry.mutationId != mutationId)
         return nullptr;
     return entry.record;
 }
 
-void OfflineDecodedRows::keep(qint64 rowid, QByteArrayView mutationId, QByteArrayView createdAt,
-                              QByteArrayView updatedAt, Record record)
+void OfflineDecodedRows::keep(qint64 rowid, QByteArrayView mutationId, size_t fingerprint, Record record)
 {
     if (m_rows.size() >= kLimit)
         m_rows.clear();
-    m_rows.insert_or_assign(rowid, Entry{mutationId.toByteArray(), createdAt.toByteArray(), updatedAt.toByteArray(),
-                                         std::move(record)});
+    m_rows.insert_or_assign(rowid, Entry{mutationId.toByteArray(), fingerprint, std::move(record)});
 }
 
 } // namespace korvane

@@ -25,19 +25,18 @@ public:
     // Before a read: another connection that wrote the file may have changed any row, so every
     // record goes when the file's data version moved (or cannot be read).
     void checkFile(std::optional<qint64> dataVersion);
-    // The record kept for the row, while the row keeps the identifier and times it was decoded
-    // with (this store gives a row new times whenever it writes it); null otherwise.
-    Record find(qint64 rowid, QByteArrayView mutationId, QByteArrayView createdAt, QByteArrayView updatedAt) const;
-    void keep(qint64 rowid, QByteArrayView mutationId, QByteArrayView createdAt, QByteArrayView updatedAt,
-              Record record);
+    // The record kept for the row, while the row keeps the identifier and the texts it was decoded
+    // from (`fingerprint`, a hash of every column a record is made of: a row rewritten within the
+    // same millisecond keeps its times, so the times alone cannot tell); null otherwise.
+    Record find(qint64 rowid, QByteArrayView mutationId, size_t fingerprint) const;
+    void keep(qint64 rowid, QByteArrayView mutationId, size_t fingerprint, Record record);
     size_t size() const { return m_rows.size(); }
 
 private:
     struct Entry
     {
         QByteArray mutationId;
-        QByteArray createdAt;
-        QByteArray updatedAt;
+        size_t fingerprint = 0;
         Record record;
     };
     std::unordered_map<qint64, Entry> m_rows;

@@ -13,6 +13,7 @@
 #include "services/offline/offlineSyncHelpers.h"
 #include "services/offline/sqliteWorker.h"
 
+#include <QHashFunctions>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -421,8 +422,11 @@ OfflineStore::readProjectionRows(QStringList scopes, QString userKey, std::optio
                 r.taking.delivered.emplace_back(records.size(), row.text(int(c.answer)));
             const qint64 rowid = row.integer(int(c.rowid));
             const auto texts = [&](size_t column) { return row.utf8(int(c.record[column])); };
+            size_t fingerprint = 0;
             if (kept) {
-                if (OfflineDecodedRows::Record record = kept->find(rowid, texts(2), texts(6), texts(7))) {
+                for (size_t column = 0; column < c.record.size(); ++column)
+                    fingerprint = qHash(texts(column), fingerprint);
+                if (OfflineDecodedRows::Record record = kept->find(rowid, texts(2), fingerprint)) {
                     records.push_back(std::move(record));
                     return;
                 }
@@ -440,7 +444,7 @@ OfflineStore::readProjectionRows(QStringList scopes, QString userKey, std::optio
             }
             auto made = std::make_shared<const OfflineMutationRecord>(std::move(record));
             if (kept)
-                kept->keep(rowid, texts(2), texts(6), texts(7), made);
+                kept->keep(rowid, texts(2), fingerprint, made);
             records.push_back(std::move(made));
         });
     };
