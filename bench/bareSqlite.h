@@ -5,6 +5,8 @@
 #include "services/offline/offlineStoreFile.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <sqlite3.h>
@@ -78,5 +80,31 @@ private:
     sqlite3_stmt *m_insert = nullptr;
     bool m_ok = false;
 };
+
+// The pages a WAL database wrote since its log was last emptied: the log holds one frame (a page
+// and its header) per page each commit wrote. Counted while fewer than the automatic checkpoint's
+// 1,000 pages were written, so the log was never restarted in between.
+inline bool emptyWriteAheadLog(const QString &file)
+{
+    sqlite3 *db = nullptr;
+    const bool ok = sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+                    && sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok && QFileInfo(file + QStringLiteral("-wal")).size() == 0;
+}
+
+inline double writeAheadLogPages(const QString &file)
+{
+    constexpr qint64 kLogHeader = 32;
+    constexpr qint64 kFrameHeader = 24;
+    QFile log(file + QStringLiteral("-wal"));
+    if (!log.open(QIODevice::ReadOnly) || log.size() <= kLogHeader)
+        return 0.0;
+    // The log's header names its page size (big-endian, at byte 8).
+    const QByteArray header = log.read(kLogHeader);
+    const qint64 pageSize = (qint64(quint8(header[8])) << 24) | (qint64(quint8(header[9])) << 16)
+                            | (qint64(quint8(header[10])) << 8) | qint64(quint8(header[11]));
+    return pageSize <= 0 ? 0.0 : double(log.size() - kLogHeader) / double(pageSize + kFrameHeader);
+}
 
 } // namespace korvane::bench

@@ -36,6 +36,9 @@ std::string formatValue(double value, Unit unit)
     case Unit::Count:
         std::snprintf(text, sizeof text, "%.0f", value);
         break;
+    case Unit::Pages:
+        std::snprintf(text, sizeof text, "%.1f pages", value);
+        break;
     }
     return text;
 }
@@ -95,6 +98,8 @@ const std::vector<Figure> &figures()
         {"locked.get", "  each later GET while it stays locked", Unit::Milliseconds, 50.0, {}, {}},
         {"sqlite.bare_run", "Bare SQLite 1,000 INSERT+COMMIT in a row", Unit::Milliseconds, {}, "sqlite.bare_run", {}},
         {"outbox.enqueue_run", "Outbox enqueue, 1,000 changes in a row", Unit::Milliseconds, {}, "sqlite.bare_run", 1.5},
+        {"sqlite.bare_run.pages", "  bare SQLite, log pages written per change", Unit::Pages, {}, "sqlite.bare_run.pages", {}},
+        {"outbox.enqueue_run.pages", "  outbox, log pages written per change", Unit::Pages, {}, "sqlite.bare_run.pages", {}},
         {"table.search_sort", "Table model 20,000 rows: search + sort", Unit::Milliseconds, 10.0, {}, {}},
         {"table.cold_search_sort", "Table model 20,000 rows: cold search+sort", Unit::Milliseconds, {}, {}, {}},
         {"table.open", "SmartDataTable 20,000 rows: open + paint", Unit::Milliseconds, 60.0, {}, {}},

@@ -10,7 +10,7 @@
 
 namespace korvane::bench {
 
-enum class Unit { Milliseconds, Megabytes, Kilobytes, Count };
+enum class Unit { Milliseconds, Megabytes, Kilobytes, Count, Pages };
 
 struct Figure
 {

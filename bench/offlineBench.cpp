@@ -270,6 +270,27 @@ void outboxEnqueueRun(benchmark::State &state)
         const double ms = msSince(start);
         addSample("outbox.enqueue_run", ms);
         state.SetIterationTime(ms / 1000.0);
+
+        // What each commit writes: pages of the log per change, the outbox's against the bare row's.
+        constexpr int kCounted = 30;
+        const QString bareFile = folder.filePath(QStringLiteral("bare-run.db"));
+        const QString storeFile = test::databaseFileIn(folder.path());
+        if (!emptyWriteAheadLog(bareFile) || !emptyWriteAheadLog(storeFile)) {
+            noteProblem("the write-ahead logs could not be emptied to count pages");
+            continue;
+        }
+        for (int i = 0; i < kCounted; ++i) {
+            const bool written = bare.insertCommit(freshId("rp", i).toUtf8(), kAccountsPath.toUtf8(),
+                                                   bodies[size_t(i) % bodies.size()], offlineNow().toUtf8())
+                                 && enqueue(store, QStringLiteral("POST"), kAccountsPath,
+                                            newAccountBody(round * 10'000 + 5'000 + i), freshId("qp", i));
+            if (!written) {
+                state.SkipWithError("a counted write failed");
+                return;
+            }
+        }
+        addSample("sqlite.bare_run.pages", writeAheadLogPages(bareFile) / kCounted);
+        addSample("outbox.enqueue_run.pages", writeAheadLogPages(storeFile) / kCounted);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "benchmarks.h"
 
 #include "cli/apiCli/apiController.h"
+#include "cli/panelCli/panelPagedRead.h"
 #include "cli/registry/controllerRegistry.h"
 #include "core/observable.h"
 #include "core/secureStorage.h"
@@ -153,13 +154,18 @@ int runListProbe(int rows)
     {
         // The workspace reads a list a page of 100 at a time, each answer going once its rows are
         // taken, and keeps the rows in its list; the accounts screen hands that list to its table.
+        // Each page is read as the client reads an answer, and its rows taken out of it by the
+        // paged read's own step.
         ObservableList<Json> held;
         held.assign([&] {
+            const QByteArray contentType("application/json; charset=utf-8");
             std::vector<Json> collected;
             collected.reserve(size_t(rows));
             for (int first = 0; first < rows; first += kPageRows) {
-                const ApiResult page(parseJson(pageAnswerText(first, std::min(kPageRows, rows - first))).value_or(Json::object()));
-                for (Json &row : ApiController::dataList(page.data(), {"items"}))
+                ApiResult page = ApiController::parseResponse(200, contentType,
+                                                              pageAnswerText(first, std::min(kPageRows, rows - first)));
+                Json data = page.take("data");
+                for (Json &row : panelTakePageRows(data, "items"))
                     collected.push_back(std::move(row));
             }
             return collected;

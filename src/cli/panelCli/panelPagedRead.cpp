@@ -33,21 +33,24 @@ std::vector<std::string> recordIds(const std::vector<Json> &rows, const char *id
     return ids;
 }
 
-// The rows of a page's `data`. Under `itemsKey` they are moved out and the list is left empty, so
-// each row is held once, in the read's rows; under another name they are copied.
-std::vector<Json> takePageRows(Json &data, const char *itemsKey)
+bool saysMore(const Json &data) { return jsonMember(jsonMember(data, "pagination"), "hasMore") == Json(true); }
+
+} // namespace
+
+std::vector<Json> panelTakePageRows(Json &data, const char *itemsKey)
 {
     const auto list = data.find(itemsKey);
     if (list == data.end() || !list->is_array())
         return ApiController::dataList(data, {itemsKey});
     std::vector<Json> rows = ApiController::dataList(std::move(*list));
     *list = Json::array();
+    // The parser grows a record's members by doubling: a record of 17 keys keeps room for 32.
+    // The read keeps its rows as long as the list is shown, so each holds only what it has.
+    for (Json &row : rows)
+        if (row.is_object())
+            row.get_ref<Json::object_t &>().shrink_to_fit();
     return rows;
 }
-
-bool saysMore(const Json &data) { return jsonMember(jsonMember(data, "pagination"), "hasMore") == Json(true); }
-
-} // namespace
 
 std::optional<ApiResult> panelPageFailure(const ApiResult &page, long long offset, std::optional<bool> firstFromCache)
 {
@@ -108,7 +111,7 @@ QCoro::Task<PanelPagedRead> readPagedList(WorkspaceCore &p, PanelPagedList list)
         // Taken out of the answer: its rows are not held twice.
         const bool mapData = answer.data().is_object();
         Json data = mapData ? answer.take("data") : Json::object();
-        std::vector<Json> rows = takePageRows(data, list.itemsKey);
+        std::vector<Json> rows = panelTakePageRows(data, list.itemsKey);
         const std::vector<std::string> ids = recordIds(rows, list.idKey);
         // Records already read: not the page asked for. From the cache it is another request's
         // page; from the server, a list that does not move on.

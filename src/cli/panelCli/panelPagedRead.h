@@ -81,6 +81,10 @@ struct PanelPagedRead
 // `firstFromCache` is none for the first page.
 std::optional<ApiResult> panelPageFailure(const ApiResult &page, long long offset, std::optional<bool> firstFromCache);
 
+// The rows of a page's `data`. Under `itemsKey` they are moved out and the list is left empty, so
+// each row is held once, in the read's rows; under another name they are copied.
+std::vector<Json> panelTakePageRows(Json &data, const char *itemsKey);
+
 // What a cut list says beside the reason it was cut: how many rows it shows.
 QString panelPagedReadCutText(std::size_t shown, const ApiResult &failure);
 

@@ -75,13 +75,6 @@ void forRowsInPieces(int count, const Work &work)
         worker.join();
 }
 
-// A column without a sort value keeps no keys: every row's key is "none".
-const SmartSortValue &sortKeyOf(const std::vector<SmartSortValue> &keys, int row)
-{
-    static const SmartSortValue none;
-    return keys.empty() ? none : keys[row];
-}
-
 // What every kind of column sets first: its key, header, width and kind.
 SmartTableColumn columnHead(const QString &key, const QString &label, qreal width, SmartColumnKind kind)
 {
@@ -266,12 +259,8 @@ QString SmartTableModel::cellText(int position, int section) const
     return cellTextOf(m_visible[section], m_shown[position]);
 }
 
-// A cell the warm-up has not reached yet is made on its own (a paint asks for a screenful).
 QString SmartTableModel::cellTextOf(int column, int row) const
 {
-    const ColumnCache &cache = m_cache[column];
-    if (std::size_t(row) < cache.textRows)
-        return cache.text[row];
     const SmartTableColumn &descriptor = m_columns[column];
     return descriptor.value ? descriptor.value(m_rows[row]) : QString();
 }
@@ -293,15 +282,13 @@ QString SmartTableModel::longestShownText(int section) const
                 longest = position;
             }
         };
-        const ColumnCache &made = m_cache[column];
-        if (shown <= kLongestSample || made.textRows >= m_rows.size()) {
-            const ColumnCache &cache = textCache(column);
+        if (shown <= kLongestSample) {
             for (int position = 0; position < shown; ++position)
-                consider(position, cache.text[m_shown[position]].size());
+                consider(position, cellTextOf(column, m_shown[position]).size());
         } else {
             // A long list is sized from a bounded sample: the first rows, rows spread over the
             // rest, and the largest and smallest amounts (the longest figures), without making
-            // the text of every row before the first paint.
+            // the text of every row.
             std::vector<int> positions;
             positions.reserve(kLongestSample + 2);
             const int first = kLongestSample / 2;
@@ -312,19 +299,31 @@ QString SmartTableModel::longestShownText(int section) const
                 positions.push_back(first + int(qint64(i) * (shown - first) / spread));
             const SmartTableColumn &descriptor = m_columns[column];
             if (descriptor.sortValue) {
+                // The kept sort keys when the warm-up has made them, else each row's own.
+                const ColumnCache &keys = m_cache[column];
+                const bool kept = keys.sortRows >= m_rows.size();
                 int smallest = -1;
                 int largest = -1;
                 double low = 0;
                 double high = 0;
                 for (int position = 0; position < shown; ++position) {
-                    const SmartSortValue value = descriptor.sortValue(m_rows[m_shown[position]]);
-                    const double *number = std::get_if<double>(&value);
-                    if (!number)
-                        continue;
-                    if (smallest < 0 || *number < low)
-                        low = *number, smallest = position;
-                    if (largest < 0 || *number > high)
-                        high = *number, largest = position;
+                    const int row = m_shown[position];
+                    double number = 0;
+                    if (kept) {
+                        if (keys.sortKind[row] != ColumnCache::Key::Number)
+                            continue;
+                        number = keys.sortNumber[row];
+                    } else {
+                        const SmartSortValue value = descriptor.sortValue(m_rows[row]);
+                        const double *read = std::get_if<double>(&value);
+                        if (!read)
+                            continue;
+                        number = *read;
+                    }
+                    if (smallest < 0 || number < low)
+                        low = number, smallest = position;
+                    if (largest < 0 || number > high)
+                        high = number, largest = position;
                 }
                 for (const int position : {smallest, largest})
                     if (position >= 0)
@@ -418,11 +417,11 @@ QStringList SmartTableModel::quickFilterChoices(const QString &columnKey) const
     std::vector<Choice> choices;
     QSet<QString> seen;
     for (std::size_t row = 0; row < m_rows.size(); ++row) {
-        const QString &text = cache.text[row];
+        const QString text = cellTextOf(index, int(row));
         if (text.trimmed().isEmpty() || text == QLatin1String("-") || seen.contains(text))
             continue;
         seen.insert(text);
-        choices.push_back({cache.folded[row], text});
+        choices.push_back({cache.foldedText(row).toString(), text});
     }
     std::stable_sort(choices.begin(), choices.end(), [](const Choice &a, const Choice &b) { return a.folded < b.folded; });
     QStringList result;
@@ -457,7 +456,9 @@ QVariant SmartTableModel::data(const QModelIndex &index, int role) const
     case Qt::ToolTipRole:
         return cellText(index.row(), index.column());
     case RawValueRole: {
-        const SmartSortValue &value = sortKeyOf(sortCache(column).sort, m_shown[index.row()]);
+        const SmartTableColumn &descriptor = m_columns[column];
+        const int row = m_shown[index.row()];
+        const SmartSortValue value = descriptor.sortValue ? descriptor.sortValue(m_rows[row]) : SmartSortValue{};
         if (const double *number = std::get_if<double>(&value))
             return *number;
         if (const QString *text = std::get_if<QString>(&value))
@@ -507,23 +508,35 @@ int SmartTableModel::columnIndex(const QString &key) const
     return -1;
 }
 
-// Cell texts and their folded forms are made once per column and set of rows: the value
-// functions are pure over a row, so a keystroke only has to compare.
+// The folded cell texts are made once per column and set of rows: the value functions are pure
+// over a row, so a keystroke only has to compare. They are kept end to end in one block per
+// column, a few bytes a cell, where a text of its own per cell cost some fifty more.
 void SmartTableModel::fillText(int column, std::size_t end) const
 {
     ColumnCache &cache = m_cache[column];
     if (cache.textRows >= end)
         return;
+    const std::size_t rows = m_rows.size();
     if (cache.textRows == 0) {
-        cache.text.resize(m_rows.size());
-        cache.folded.resize(m_rows.size());
+        cache.folded.clear();
+        cache.foldedEnd.assign(rows, 0);
     }
     const SmartTableColumn &descriptor = m_columns[column];
     for (std::size_t row = cache.textRows; row < end; ++row) {
-        cache.text[row] = descriptor.value ? descriptor.value(m_rows[row]) : QString();
-        cache.folded[row] = normalizeSearchText(cache.text[row]);
+        const QString folded = normalizeSearchText(descriptor.value ? descriptor.value(m_rows[row]) : QString());
+        const std::size_t needed = cache.folded.size() + std::size_t(folded.size());
+        if (needed > cache.folded.capacity()) {
+            // Room for the rest of the rows at the length of those made so far, so the block is
+            // not grown by doubling (which leaves up to half of it unused).
+            const std::size_t estimate = needed * rows / (row + 1);
+            cache.folded.reserve(std::max(needed, estimate + estimate / 16 + 64));
+        }
+        cache.folded.insert(cache.folded.end(), folded.utf16(), folded.utf16() + folded.size());
+        cache.foldedEnd[row] = quint32(cache.folded.size());
     }
     cache.textRows = end;
+    if (end == rows)
+        cache.folded.shrink_to_fit();
 }
 
 void SmartTableModel::fillSort(int column, std::size_t end) const
@@ -531,13 +544,25 @@ void SmartTableModel::fillSort(int column, std::size_t end) const
     ColumnCache &cache = m_cache[column];
     if (cache.sortRows >= end)
         return;
-    // A column without a sort value sorts by its text: it keeps no keys at all (sortKeyOf).
+    // A column without a sort value sorts by its text: it keeps no keys at all (every key is
+    // "none").
     const SmartTableColumn &descriptor = m_columns[column];
     if (descriptor.sortValue) {
-        if (cache.sortRows == 0)
-            cache.sort.assign(m_rows.size(), SmartSortValue{});
-        for (std::size_t row = cache.sortRows; row < end; ++row)
-            cache.sort[row] = descriptor.sortValue(m_rows[row]);
+        if (cache.sortRows == 0) {
+            cache.sortKind.assign(m_rows.size(), ColumnCache::Key::None);
+            cache.sortNumber.assign(m_rows.size(), 0.0);
+            cache.sortText.clear();
+        }
+        for (std::size_t row = cache.sortRows; row < end; ++row) {
+            SmartSortValue value = descriptor.sortValue(m_rows[row]);
+            if (const double *number = std::get_if<double>(&value)) {
+                cache.sortKind[row] = ColumnCache::Key::Number;
+                cache.sortNumber[row] = *number;
+            } else if (QString *text = std::get_if<QString>(&value)) {
+                cache.sortKind[row] = ColumnCache::Key::Text;
+                cache.sortText[int(row)] = std::move(*text);
+            }
+        }
     }
     cache.sortRows = end;
 }
@@ -581,26 +606,32 @@ const std::vector<int> &SmartTableModel::sortedOrder(int column, bool ascending)
     const ColumnCache &texts = textCache(column);
     const ColumnCache &keys = sortCache(column);
     const std::size_t rows = m_rows.size();
+    const auto numberOf = [&](int row) -> const double * {
+        return !keys.sortKind.empty() && keys.sortKind[row] == ColumnCache::Key::Number ? &keys.sortNumber[row] : nullptr;
+    };
     // Each row's comparison text once, not once per comparison; rows that sort by a number only
-    // need one when they meet a text.
-    std::vector<QString> compareText(rows);
+    // need one when they meet a text. A text key is folded here; a row without a key compares by
+    // its folded cell text, seen where it is kept.
+    std::unordered_map<int, QString> foldedKeys;
+    for (const auto &[row, text] : keys.sortText)
+        foldedKeys.emplace(row, sortText(text, {}));
+    std::vector<QStringView> compareText(rows);
     for (std::size_t row = 0; row < rows; ++row) {
-        const SmartSortValue &value = sortKeyOf(keys.sort, int(row));
-        if (std::holds_alternative<std::monostate>(value))
-            compareText[row] = texts.folded[row];
-        else if (!std::holds_alternative<double>(value))
-            compareText[row] = sortText(value, {});
+        if (numberOf(int(row)))
+            continue;
+        const auto key = foldedKeys.find(int(row));
+        compareText[row] = key != foldedKeys.end() ? QStringView(key->second) : texts.foldedText(row);
     }
     const auto textOf = [&](int row) {
-        const double *number = std::get_if<double>(&sortKeyOf(keys.sort, row));
-        return number ? sortText(*number, {}) : compareText[row];
+        const double *number = numberOf(row);
+        return number ? sortText(*number, {}) : compareText[row].toString();
     };
     order.resize(rows);
     for (std::size_t row = 0; row < rows; ++row)
         order[row] = int(row);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const double *left = std::get_if<double>(&sortKeyOf(keys.sort, a));
-        const double *right = std::get_if<double>(&sortKeyOf(keys.sort, b));
+        const double *left = numberOf(a);
+        const double *right = numberOf(b);
         int result;
         if (left && right)
             result = *left < *right ? -1 : (*right < *left ? 1 : 0);
@@ -621,14 +652,14 @@ void SmartTableModel::rebuild(Change change)
 
     // Search: any visible column's folded text holds the folded query.
     const QString query = normalizeSearchText(m_search);
-    std::vector<const std::vector<QString> *> searched;
+    std::vector<const ColumnCache *> searched;
     if (!query.isEmpty())
         for (int column : m_visible)
-            searched.push_back(&textCache(column).folded);
+            searched.push_back(&textCache(column));
     const auto found = [&](int row) {
-        return query.isEmpty()
-               || std::any_of(searched.cbegin(), searched.cend(),
-                              [&](const std::vector<QString> *texts) { return (*texts)[row].contains(query); });
+        return query.isEmpty() || std::any_of(searched.cbegin(), searched.cend(), [&](const ColumnCache *texts) {
+                   return texts->foldedText(std::size_t(row)).contains(query);
+               });
     };
 
     // Sort only by a visible column; a hidden or unknown one leaves the owner's order.
@@ -670,18 +701,20 @@ void SmartTableModel::rebuild(Change change)
         });
     } else {
         // Quick filters: every set filter on a known column (visible or not) must match exactly.
-        std::vector<std::pair<const std::vector<QString> *, QString>> filters;
+        std::vector<std::pair<const ColumnCache *, QString>> filters;
         for (const auto &[key, value] : m_filters) {
             const int column = columnIndex(key);
             if (value.isEmpty() || column < 0)
                 continue;
-            filters.emplace_back(&textCache(column).folded, normalizeSearchText(value));
+            filters.emplace_back(&textCache(column), normalizeSearchText(value));
         }
         std::vector<char> passes(m_rows.size(), 0);
         forRowsInPieces(rowCount, [&](int begin, int end) {
             for (int row = begin; row < end; ++row)
                 passes[row] = std::all_of(filters.cbegin(), filters.cend(),
-                                          [&](const auto &filter) { return (*filter.first)[row] == filter.second; })
+                                          [&](const auto &filter) {
+                                              return filter.first->foldedText(std::size_t(row)) == filter.second;
+                                          })
                               && found(row);
         });
         m_shown.clear();

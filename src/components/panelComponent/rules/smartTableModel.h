@@ -11,11 +11,13 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QTimer>
 
 #include <chrono>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -135,7 +137,7 @@ public:
     // largest and the smallest amount.
     QString longestShownText(int section) const;
 
-    // The texts, folded forms and sort keys of the visible columns are made ahead of the first
+    // The folded texts and sort keys of the visible columns are made ahead of the first
     // search or sort, in slices on the event loop after new rows or columns arrive, so opening a
     // long list paints at once and the first keystroke only compares. A search, sort or filter
     // that comes earlier makes what is still missing first: no list is ever built from part of
@@ -167,16 +169,31 @@ Q_SIGNALS:
     void cachesWarmed();
 
 private:
+    // Per column, only what a search, filter or sort compares, in compact form: a cell's shown
+    // text is made again when asked (a paint asks for a screenful), never kept for every row.
     struct ColumnCache
     {
-        std::vector<QString> text;   // shown text per owner row
-        std::vector<QString> folded; // its folded form
-        std::vector<SmartSortValue> sort;
-        std::size_t textRows = 0; // rows [0, textRows) have their text and folded form
+        // The folded shown texts of rows [0, textRows), end to end: row r's ends at foldedEnd[r]
+        // and starts where row r - 1's ends.
+        std::vector<char16_t> folded;
+        std::vector<quint32> foldedEnd;
+        // Sort keys of rows [0, sortRows) of a column with a sort value; the few keys that are
+        // texts are kept apart.
+        enum class Key : quint8 { None, Number, Text };
+        std::vector<Key> sortKind;
+        std::vector<double> sortNumber;
+        std::unordered_map<int, QString> sortText;
+        std::size_t textRows = 0; // rows [0, textRows) have their folded text
         std::size_t sortRows = 0; // rows [0, sortRows) have their sort key
         std::vector<int> ascending;  // every row, sorted by this column
         std::vector<int> descending;
         bool ordered[2] = {false, false};
+
+        QStringView foldedText(std::size_t row) const
+        {
+            const quint32 begin = row == 0 ? 0 : foldedEnd[row - 1];
+            return QStringView(folded.data() + begin, qsizetype(foldedEnd[row] - begin));
+        }
     };
     // What changed since the shown rows were last worked out.
     enum class Change { Everything, Search, Sort };

@@ -200,6 +200,11 @@ void TestSmartTableModel::sort_data()
     QTest::newRow("Turkish letters sort by their folded form")
         << "text" << QStringList{"\"Çanakkale\"", "\"Bursa\"", "\"zeytin\"", "\"Denizli\"", "\"Ankara\""}
         << QStringList{"Ankara", "Bursa", "Çanakkale", "Denizli", "zeytin"};
+    // Numbers among themselves by value, texts by their folded form, a number before a text by
+    // its digits.
+    QTest::newRow("sort keys both numbers and texts")
+        << "mixedSort" << QStringList{"100", "\"Zeytin\"", "2", "\"armut\"", "15"}
+        << QStringList{"2", "15", "100", "armut", "Zeytin"};
 }
 
 void TestSmartTableModel::sort()
@@ -218,6 +223,15 @@ void TestSmartTableModel::sort()
     if (kind == QLatin1String("numberSort")) {
         column.value = [](const Json &row) { return QStringLiteral("%1,00").arg(jsonMember(row, "v").get<int>()); };
         column.sortValue = [](const Json &row) -> SmartSortValue { return jsonMember(row, "v").get<double>(); };
+    }
+    if (kind == QLatin1String("mixedSort")) {
+        column.value = [](const Json &row) { return toQString(jsonText(jsonMember(row, "v"))); };
+        column.sortValue = [](const Json &row) -> SmartSortValue {
+            const Json &value = jsonMember(row, "v");
+            if (value.is_number())
+                return value.get<double>();
+            return toQString(jsonText(value));
+        };
     }
     QStringList rows;
     for (const QString &value : values)
