@@ -239,6 +239,7 @@ private:
 
     QCoro::Task<bool> refreshSessionInternal();
     QCoro::Task<ApiResult> sessionCall(QString path, Json body);
+    QCoro::Task<ApiResult> signInCall(QString path, Json body);
     // Offline rows belong to the user a sign-in or refresh answer names, from that answer on.
     void adoptSignedInUser(const Json &data, bool unknownResets);
     // Says signInRequired for a call that ran on its own for `owner`, once per signed-in user.

@@ -150,12 +150,10 @@ QCoro::Task<ApiResult> ApiController::sessionCall(QString path, Json body)
     co_return co_await post(path, std::move(options));
 }
 
-QCoro::Task<ApiResult> ApiController::login(QString email, QString password)
+// A login or a registration: the user it answers with is the one signed in from now on.
+QCoro::Task<ApiResult> ApiController::signInCall(QString path, Json body)
 {
-    Json body = Json::object();
-    body["email"] = trimmedLower(email);
-    body["password"] = password.toStdString();
-    ApiResult answer = co_await sessionCall(QStringLiteral("/auth/login"), std::move(body));
+    ApiResult answer = co_await sessionCall(std::move(path), std::move(body));
     if (answer.success()) {
         const QPointer<ApiController> self(this);
         adoptSignedInUser(answer.data(), true);
@@ -164,6 +162,14 @@ QCoro::Task<ApiResult> ApiController::login(QString email, QString password)
             co_await takeUpSignedInUser();
     }
     co_return answer;
+}
+
+QCoro::Task<ApiResult> ApiController::login(QString email, QString password)
+{
+    Json body = Json::object();
+    body["email"] = trimmedLower(email);
+    body["password"] = password.toStdString();
+    co_return co_await signInCall(QStringLiteral("/auth/login"), std::move(body));
 }
 
 QCoro::Task<ApiResult> ApiController::registerUser(QString email, QString firstName, QString lastName,
@@ -176,15 +182,7 @@ QCoro::Task<ApiResult> ApiController::registerUser(QString email, QString firstN
     body["password"] = password.toStdString();
     if (!phone.trimmed().isEmpty())
         body["phone"] = trimmed(phone);
-    ApiResult answer = co_await sessionCall(QStringLiteral("/auth/register"), std::move(body));
-    if (answer.success()) {
-        const QPointer<ApiController> self(this);
-        adoptSignedInUser(answer.data(), true);
-        co_await saveAuthentication(answer.data());
-        if (self)
-            co_await takeUpSignedInUser();
-    }
-    co_return answer;
+    co_return co_await signInCall(QStringLiteral("/auth/register"), std::move(body));
 }
 
 QCoro::Task<ApiResult> ApiController::forgotPassword(QString email)
