@@ -204,6 +204,7 @@ ApiController::ApiController(SecureStorage &storage, QString apiRoot, std::share
         m_apiRoot.chop(1);
     connect(m_offlineStore.get(), &OfflineStore::unusableStoreFound, this, &ApiController::offlineDatabaseUnusable);
     connect(m_offlineStore.get(), &OfflineStore::fileFreed, this, [this] { resumeOfflineSupport(); });
+    connect(this, &ApiController::outboxDeliveryEnded, this, [this] { repeatReadsNotKept(); });
 }
 
 ApiController::~ApiController() = default;
@@ -504,6 +505,8 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
                 co_return answer;
             if (!written.ok())
                 qCWarning(lcOffline) << "cache write failed:" << written.error;
+            else if (!m_offlineStore->answerKept(call.cacheKey))
+                noteReadNotKept(call.cacheKey, call.relPath, call.address);
         }
         if (call.queueable) {
             // The version this change produced: a change kept on this computer against the same

@@ -280,6 +280,11 @@ private:
     QCoro::Task<void> markMutationDiscarded(QString mutationId, QString errorText);
     void startBackgroundRefresh(QString method, QUrl address);
     QCoro::Task<void> refreshCachedGetInBackground(QString cacheKey, QString requestPath, QUrl address);
+    // A read whose answer was not kept for working offline, because changes were on their way when
+    // it was sent, is read again once none is: offline the screens fall back no further than what
+    // the server showed them.
+    void noteReadNotKept(const QString &cacheKey, const QString &requestPath, const QUrl &address);
+    void repeatReadsNotKept();
     void startSyncWithoutWaiting();
     QCoro::Task<StoreStatus> runSyncPass();
     QCoro::Task<void> saveOfflineEntityMappingIfNeeded(QString method, QString mutationId, QString path,
@@ -342,6 +347,13 @@ private:
     // Creations answered as done with no readable identifier of the new record (an unreadable
     // body, or one that names none), by mutation id: how often in this run.
     std::map<QString, int> m_creationsWithoutId;
+    struct ReadToRepeat
+    {
+        QString requestPath;
+        QUrl address;
+        QString owner; // read again only for the user who read it
+    };
+    std::map<QString, ReadToRepeat> m_readsToRepeat; // by cache key
 };
 
 } // namespace korvane

@@ -15,6 +15,7 @@
 #include <QUrlQuery>
 
 #include <map>
+#include <utility>
 
 namespace korvane {
 
@@ -323,7 +324,25 @@ QCoro::Task<void> ApiController::refreshCachedGetInBackground(QString cacheKey, 
         co_return;
     if (!written.ok())
         qCWarning(lcOffline) << "cache write failed:" << written.error;
+    else if (!m_offlineStore->answerKept(cacheKey))
+        noteReadNotKept(cacheKey, requestPath, address);
     isOffline.set(false);
+}
+
+void ApiController::noteReadNotKept(const QString &cacheKey, const QString &requestPath, const QUrl &address)
+{
+    m_readsToRepeat.insert_or_assign(cacheKey, ReadToRepeat{requestPath, address, offlineUserKey()});
+}
+
+void ApiController::repeatReadsNotKept()
+{
+    // A change still on its way (a pass between two rows, a first attempt) tells again when it ends.
+    if (m_readsToRepeat.empty() || m_syncing || m_offlineStore->deliveryUnderWay())
+        return;
+    const QString owner = offlineUserKey();
+    for (const auto &[cacheKey, read] : std::exchange(m_readsToRepeat, {}))
+        if (read.owner == owner)
+            refreshCachedGetInBackground(cacheKey, read.requestPath, read.address);
 }
 
 } // namespace korvane

@@ -65,6 +65,26 @@ const char *const kSendingTriggers[] = {
     "DELETE FROM offline_outbox_sending WHERE mutation_id = OLD.mutation_id; END",
 };
 
+// Answers are kept per user: two users of one company read the same addresses, and one user's
+// read must not take away the answer another one keeps for working offline. A signed-in user's
+// answer is stored under the request's key with the user before it, between two marks no
+// request key begins with; a user not known yet keeps the plain key.
+constexpr QChar kOwnerMark = u'\x1f';
+
+QString plainCacheKey(const QString &stored)
+{
+    if (!stored.startsWith(kOwnerMark))
+        return stored;
+    const qsizetype end = stored.indexOf(kOwnerMark, 1);
+    return end < 0 ? stored : stored.mid(end + 1);
+}
+
+QString ownedCacheKey(const QString &userKey, const QString &cacheKey)
+{
+    const QString plain = plainCacheKey(cacheKey);
+    return userKey.isEmpty() ? plain : kOwnerMark + userKey + kOwnerMark + plain;
+}
+
 // The files set aside for a new store, as a JSON list kept in offline_meta.
 const char *const kSetAsideFilesKey = "set_aside_files";
 
@@ -452,6 +472,9 @@ OfflineStore::Delivery::~Delivery()
 QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString requestPath, const ApiResult &answer,
                                                    CacheStamp stamp, std::optional<ReadMark> read)
 {
+    // The user whose read this is: the one signed in when it is handed over.
+    const QString owner = m_userKey;
+    cacheKey = ownedCacheKey(owner, cacheKey);
     if (read) {
         if (!read->clear || read->deliveries != m_deliveryEdges || m_deliveriesUnderWay > 0) {
             m_unkeptReads.insert(cacheKey);
@@ -473,7 +496,6 @@ QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString r
     m_decoded.erase(cacheKey); // written again: the next read decodes the new text
     const QString now = read ? read->sentAt : offlineNow();
     const bool keepReadTime = stamp == CacheStamp::KeepReadTime;
-    const QString owner = m_userKey;
     const auto given = m_givenAnswers.find(cacheKey);
     const std::optional<QString> madeFrom =
         keepReadTime && given != m_givenAnswers.end() ? std::optional<QString>(given->second) : std::nullopt;
@@ -566,6 +588,11 @@ QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString r
     co_return status;
 }
 
+bool OfflineStore::answerKept(const QString &cacheKey) const
+{
+    return !m_unkeptReads.contains(ownedCacheKey(m_userKey, cacheKey));
+}
+
 QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::readCachedResponse(QString cacheKey,
                                                                                      QString requestPath)
 {
@@ -625,6 +652,21 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::balanceFromAcco
         result.value = std::move(answer);
         co_return result;
     }
+    if (!keys.rows.empty())
+        co_return result;
+    // No page of the list is kept: an account created here is its row as the list shows it
+    // then, with the figures the server answered its creation with.
+    StoreResult<std::optional<ApiResult>> created = co_await pendingOnlyResponse(listPath);
+    if (!created.ok()) {
+        result.error = created.error;
+        co_return result;
+    }
+    if (!created.value)
+        co_return result;
+    if (const std::optional<Json> row = findEntityInData(created.value->data(), accountId)) {
+        created.value->set("data", offlineBalanceOfAccountRow(*row));
+        result.value = std::move(created.value);
+    }
     co_return result;
 }
 
@@ -632,6 +674,7 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::projectedCached
                                                                                          QString requestPath, bool given)
 {
     StoreResult<std::optional<ApiResult>> result;
+    cacheKey = ownedCacheKey(m_userKey, cacheKey);
     // Which row answers first, without its text: the text is only read when it is not decoded yet.
     const QString select = QStringLiteral(
         "SELECT c.cache_key, c.rowid, c.updated_at FROM offline_http_cache AS c "
@@ -647,9 +690,9 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::projectedCached
                                                + QStringLiteral(" ORDER BY %1 DESC, c.rowid DESC")
                                                      .arg(offlinesql::timeOrder(QStringLiteral("c.updated_at"))),
                                            byPath);
-        const QString wanted = offlineCacheKeyWithoutPaging(cacheKey);
+        const QString wanted = offlineCacheKeyWithoutPaging(plainCacheKey(cacheKey));
         const auto match = std::find_if(samePath.rows.begin(), samePath.rows.end(), [&](const QVariantList &r) {
-            return offlineCacheKeyWithoutPaging(r.value(0).toString()) == wanted;
+            return offlineCacheKeyWithoutPaging(plainCacheKey(r.value(0).toString())) == wanted;
         });
         if (match != samePath.rows.end())
             samePath.rows = {*match};
@@ -662,7 +705,7 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::projectedCached
         co_return result;
     }
 
-    const StockRowScope stockRows = stockRowScopeOfCacheKey(cacheKey);
+    const StockRowScope stockRows = stockRowScopeOfCacheKey(plainCacheKey(cacheKey));
     const QPointer<OfflineStore> self(this);
     std::optional<ApiResult> answer;
     std::optional<QString> cacheTime;

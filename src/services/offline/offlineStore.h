@@ -50,7 +50,8 @@ struct OfflineOutboxChange
 // Rows of the cache and the outbox belong to the user who wrote them (side tables
 // offline_http_cache_owner / offline_outbox_owner): answers, counts and listings only ever see
 // the current user's rows, so one user's cached data or waiting changes never surface in another
-// user's session. "" stands for a user not (yet) known.
+// user's session, and each user keeps their own answer of an address that both read. "" stands
+// for a user not (yet) known.
 class OfflineStore : public QObject
 {
     Q_OBJECT
@@ -131,6 +132,11 @@ public:
     QCoro::Task<StoreStatus> cacheResponse(QString cacheKey, QString requestPath, const ApiResult &answer,
                                            CacheStamp stamp = CacheStamp::Now,
                                            std::optional<ReadMark> read = std::nullopt);
+    // Whether the current user's last answer handed over for the key was kept; false while one
+    // read with changes on their way (or in doubt) was not.
+    bool answerKept(const QString &cacheKey) const;
+    // A change is on its way to the server from this computer.
+    bool deliveryUnderWay() const { return m_deliveriesUnderWay > 0; }
     // The cached answer of the key, else the newest of the same path, with pending changes laid
     // over it and marked as an offline answer; none when there is nothing to show.
     QCoro::Task<StoreResult<std::optional<ApiResult>>> readCachedResponse(QString cacheKey, QString requestPath);

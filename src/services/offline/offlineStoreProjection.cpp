@@ -136,6 +136,12 @@ void markDelivered(Json &data, const std::string &localId, const std::optional<Q
             if (!record.is_object() || jsonText(jsonMember(record, "id")) != localId)
                 continue;
             const bool changedSince = jsonText(jsonMember(record, "_offlineMutationId")) != creating;
+            // What only the server fills in (a balance, totals) as its answer gave it.
+            const Json &made = jsonMember(answer, "data");
+            if (made.is_object())
+                for (auto field = made.begin(); field != made.end(); ++field)
+                    if (field.key() != "id" && field.key() != "updatedAt" && !record.contains(field.key()))
+                        record[field.key()] = field.value();
             if (serverId) {
                 record["id"] = serverId->toStdString();
                 // A later change keeps the version it was made on beside its own time.

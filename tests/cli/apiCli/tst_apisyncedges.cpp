@@ -97,6 +97,7 @@ private Q_SLOTS:
     void devCreationAnsweredWithoutId_data();
     void devCreationAnsweredWithoutId();
     void devNameWithALeadingMark();
+    void listReadWhileAChangeIsOnItsWayIsReadAgain();
 };
 
 void TestApiSyncEdges::userTextThatReadsAsALocalId_data()
@@ -355,6 +356,45 @@ void TestApiSyncEdges::devNameWithALeadingMark()
     s.whileAway([&] { QCOMPARE(s.createAccount(name).codeText(), std::string("OFFLINE_QUEUED")); });
     QVERIFY(awaitTask(s.api->syncPendingOfflineMutations()).ok());
     QCOMPARE(s.accountsNamed(name).size(), size_t(2));
+}
+
+// A list read while a change is on its way may or may not hold it, so its answer is not kept for
+// working offline. Once the change is delivered the list is read again and kept: offline the
+// screen shows what the server listed, not the answer read before.
+void TestApiSyncEdges::listReadWhileAChangeIsOnItsWayIsReadAgain()
+{
+    SyncFixture f;
+    const QString movements = QStringLiteral("/companies/c1/stock/movements");
+    const auto accounts = [](std::initializer_list<const char *> names) {
+        Json items = Json::array();
+        for (const char *name : names)
+            items.push_back(Json{{"id", name}, {"accountName", name}});
+        return envelopeOk(Json{{"items", items}});
+    };
+    f.server.on("GET", f.path(kAccounts), accounts({"Eski"}));
+    QVERIFY(awaitTask(f.api->get(kAccounts)).success());
+    ScriptedAnswer delivery = envelopeOk(created("sm1"), {}, 201);
+    delivery.holdTag = QStringLiteral("delivery");
+    f.server.on("POST", f.path(movements), delivery);
+    f.whileOffline([&] { awaitTask(f.api->post(movements, {.body = Json{{"warehouseId", "w1"}, {"quantityDelta", 5}}})); });
+    f.api->isOffline.set(false);
+    auto pass = f.api->syncPendingOfflineMutations();
+    QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("delivery")) == 1; }));
+
+    // Another user of the company added an account meanwhile.
+    f.server.clearRoutes();
+    f.server.on("GET", f.path(kAccounts), accounts({"Eski", "Yeni"}));
+    QCOMPARE(awaitTask(f.api->get(kAccounts)).data()["items"].size(), size_t(2));
+    f.server.releaseAll();
+    awaitTask(std::move(pass));
+    // The one read meanwhile and the one read again (the requests before the pass are cleared).
+    QVERIFY(waitUntil([&] { return f.server.requestsTo("GET", f.path(kAccounts)).size() == 2; }));
+    QVERIFY(waitUntil([&] { return f.api->workUnderWay() == 0; }));
+
+    f.server.stopListening();
+    const ApiResult shown = awaitTask(f.api->get(kAccounts));
+    QVERIFY(shown.offline());
+    QCOMPARE(shown.data()["items"].size(), size_t(2));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestApiSyncEdges)

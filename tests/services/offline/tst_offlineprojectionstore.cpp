@@ -107,6 +107,7 @@ private Q_SLOTS:
     void rowsByStatus();
     void deliveredRowsNeedACachedAnswer();
     void deliveredCreationsShowWhereNothingWasRead();
+    void deliveredAccountShowsTheServersFigures();
     void editShowsInListAndDetail();
     void rowRewrittenBetweenReads_data();
     void rowRewrittenBetweenReads();
@@ -227,6 +228,26 @@ void TestOfflineProjectionStore::deliveredCreationsShowWhereNothingWasRead()
     // An answer read after the delivery holds the record: it replaces the one made here.
     f.cache(kAccounts, json("{'items':[{'id':'a9','name':'Sunucu'}]}"));
     QCOMPARE(idsIn(f.dataOf(kAccounts)["items"]), QStringList({"offline:m4", "a9"}));
+}
+
+// Where no answer of the list was read, an account created here and delivered shows the figures
+// the server answered its creation with, and its balance reads as a figure: that one plus the
+// cash that waits.
+void TestOfflineProjectionStore::deliveredAccountShowsTheServersFigures()
+{
+    Fixture f;
+    f.enqueue("m1", kAccounts, json("{'accountName':'Teslim'}"));
+    f.clock.advanceSeconds(1);
+    const OfflineEntityMapping created{QStringLiteral("offline:m1"), kAccounts, QStringLiteral("a9")};
+    const ApiResult answer = answerWith(json("{'id':'a9','accountName':'Teslim','balance':12.5,'balanceSide':'DEBIT'}"));
+    QVERIFY(awaitTask(f.store->markMutationSynced("m1", answer, created)).ok());
+    f.enqueue("m2", kAccounts + "/a9/collections", json("{'amount':2.5}"));
+
+    const Json items = f.dataOf(kAccounts)["items"];
+    QCOMPARE(idsIn(items), QStringList({"a9"}));
+    QCOMPARE_JSON(items[0]["balance"], Json(10.0));
+    const Json balance = f.dataOf(kAccounts + "/a9/balance");
+    QCOMPARE_JSON(balance["balance"], Json(10.0));
 }
 
 void TestOfflineProjectionStore::editShowsInListAndDetail()

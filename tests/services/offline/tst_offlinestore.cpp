@@ -108,6 +108,8 @@ private Q_SLOTS:
     void unusableCachedRowsCountAsNothing_data();
     void unusableCachedRowsCountAsNothing();
     void cacheIsPerUser();
+    void anotherUsersReadLeavesOurAnswer_data();
+    void anotherUsersReadLeavesOurAnswer();
     void cachedAnswerIsReadAgainAfterAWrite_data();
     void cachedAnswerIsReadAgainAfterAWrite();
     void readDuringAWriteOfTheSameKeyFindsAnAnswer();
@@ -458,6 +460,41 @@ void TestOfflineStore::cacheIsPerUser()
     QCOMPARE(awaitTask(f.store->readCachedResponse("/k?x=1", "/p")).value, std::nullopt);
     f.store->setUserKey("ayse");
     QVERIFY(awaitTask(f.store->readCachedResponse("/k", "/p")).value);
+}
+
+void TestOfflineStore::anotherUsersReadLeavesOurAnswer_data()
+{
+    QTest::addColumn<QString>("readKey");
+    QTest::newRow("the same address") << QStringLiteral("/k");
+    QTest::newRow("another page of the list") << QStringLiteral("/k?offset=100");
+}
+
+// Two users of one company read the same addresses on this computer: each keeps the answer they
+// read, whoever read last.
+void TestOfflineStore::anotherUsersReadLeavesOurAnswer()
+{
+    QFETCH(QString, readKey);
+    Fixture f;
+    f.store->setUserKey("ayse");
+    QVERIFY(awaitTask(f.store->cacheResponse("/k", "/p", listAnswer("ayse's"))).ok());
+    f.clock.advanceSeconds(1);
+    f.store->setUserKey("mehmet");
+    QVERIFY(awaitTask(f.store->cacheResponse("/k", "/p", listAnswer("mehmet's"))).ok());
+    // A snapshot of the list made from mehmet's answer stays his.
+    QVERIFY(awaitTask(f.store->readCachedResponse("/k", "/p")).value);
+    QVERIFY(awaitTask(f.store->cacheResponse("/k", "/p", listAnswer("mehmet's snapshot"),
+                                             OfflineStore::CacheStamp::KeepReadTime))
+                .ok());
+
+    f.store->setUserKey("ayse");
+    const auto ours = awaitTask(f.store->readCachedResponse(readKey, "/p"));
+    QVERIFY(ours.ok() && ours.value);
+    QCOMPARE_JSON(ours.value->data()["items"][0]["name"], Json("ayse's"));
+    QCOMPARE(ours.value->offlineCacheUpdatedAt(), std::optional<std::string>(offlineTimestamp(kT0).toStdString()));
+    f.store->setUserKey("mehmet");
+    const auto theirs = awaitTask(f.store->readCachedResponse(readKey, "/p"));
+    QVERIFY(theirs.ok() && theirs.value);
+    QCOMPARE_JSON(theirs.value->data()["items"][0]["name"], Json("mehmet's snapshot"));
 }
 
 void TestOfflineStore::cachedAnswerIsReadAgainAfterAWrite_data()
