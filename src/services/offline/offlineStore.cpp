@@ -654,8 +654,10 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::balanceFromAcco
     }
     if (!keys.rows.empty())
         co_return result;
-    // No page of the list is kept: an account created here is its row as the list shows it
-    // then, with the figures the server answered its creation with.
+    // No page of the list is kept: an account created here and delivered is its row as the list
+    // shows it then (under the server's identifier), with the figures the server answered its
+    // creation with. One whose creation still waits has no figures of the server's yet: the
+    // caller tells it as not delivered.
     StoreResult<std::optional<ApiResult>> created = co_await pendingOnlyResponse(listPath);
     if (!created.ok()) {
         result.error = created.error;
@@ -663,7 +665,8 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::balanceFromAcco
     }
     if (!created.value)
         co_return result;
-    if (const std::optional<Json> row = findEntityInData(created.value->data(), accountId)) {
+    const std::optional<Json> row = findEntityInData(created.value->data(), accountId);
+    if (row && !isOfflineLocalEntityId(QString::fromStdString(jsonText(jsonMember(*row, "id"))))) {
         created.value->set("data", offlineBalanceOfAccountRow(*row));
         result.value = std::move(created.value);
     }
