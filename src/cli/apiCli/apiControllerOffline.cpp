@@ -316,8 +316,14 @@ QCoro::Task<void> ApiController::refreshCachedGetInBackground(QString cacheKey, 
             co_return;
     }
     // Failures are swallowed: the caller already has the cached answer, later reads get the fresh one.
-    if (!exchange.answer || !exchange.answer->success() || offlineUserKey() != owner)
+    if (!exchange.answer || !exchange.answer->success() || offlineUserKey() != owner) {
+        // A read again that the server did not answer, while what is kept for it is older than
+        // what the screen showed: tried again when the next delivery ends.
+        if (offlineUserKey() == owner && (!exchange.answer || isTransientError(*exchange.answer))
+            && !m_offlineStore->answerKept(cacheKey))
+            noteReadNotKept(cacheKey, requestPath, address);
         co_return;
+    }
     const StoreStatus written =
         co_await m_offlineStore->cacheResponse(cacheKey, requestPath, *exchange.answer, OfflineStore::CacheStamp::Refresh, read);
     if (!self)

@@ -98,6 +98,7 @@ private Q_SLOTS:
     void devCreationAnsweredWithoutId();
     void devNameWithALeadingMark();
     void listReadWhileAChangeIsOnItsWayIsReadAgain();
+    void readAgainThatFailsIsTriedAfterTheNextDelivery();
 };
 
 void TestApiSyncEdges::userTextThatReadsAsALocalId_data()
@@ -389,6 +390,58 @@ void TestApiSyncEdges::listReadWhileAChangeIsOnItsWayIsReadAgain()
     awaitTask(std::move(pass));
     // The one read meanwhile and the one read again (the requests before the pass are cleared).
     QVERIFY(waitUntil([&] { return f.server.requestsTo("GET", f.path(kAccounts)).size() == 2; }));
+    QVERIFY(waitUntil([&] { return f.api->workUnderWay() == 0; }));
+
+    f.server.stopListening();
+    const ApiResult shown = awaitTask(f.api->get(kAccounts));
+    QVERIFY(shown.offline());
+    QCOMPARE(shown.data()["items"].size(), size_t(2));
+}
+
+void TestApiSyncEdges::readAgainThatFailsIsTriedAfterTheNextDelivery()
+{
+    SyncFixture f;
+    const QString movements = QStringLiteral("/companies/c1/stock/movements");
+    const auto accounts = [](std::initializer_list<const char *> names) {
+        Json items = Json::array();
+        for (const char *name : names)
+            items.push_back(Json{{"id", name}, {"accountName", name}});
+        return envelopeOk(Json{{"items", items}});
+    };
+    f.server.on("GET", f.path(kAccounts), accounts({"Eski"}));
+    QVERIFY(awaitTask(f.api->get(kAccounts)).success());
+    ScriptedAnswer delivery = envelopeOk(created("sm1"), {}, 201);
+    delivery.holdTag = QStringLiteral("delivery");
+    f.server.on("POST", f.path(movements), delivery);
+    f.whileOffline([&] { awaitTask(f.api->post(movements, {.body = Json{{"warehouseId", "w1"}, {"quantityDelta", 5}}})); });
+    f.api->isOffline.set(false);
+    auto pass = f.api->syncPendingOfflineMutations();
+    QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("delivery")) == 1; }));
+
+    // Read while the change is on its way (not kept); the read again after the pass meets a
+    // connection the server drops.
+    f.server.clearRoutes();
+    f.server.on("GET", f.path(kAccounts), accounts({"Eski", "Yeni"}));
+    QCOMPARE(awaitTask(f.api->get(kAccounts)).data()["items"].size(), size_t(2));
+    f.server.clearRoutes();
+    ScriptedAnswer dropped;
+    dropped.dropBeforeAnswer = true;
+    f.server.on("GET", f.path(kAccounts), dropped);
+    f.server.on("POST", f.path(movements), envelopeOk(created("sm2"), {}, 201));
+    const auto reads = [&] { return f.server.requestsTo("GET", f.path(kAccounts)).size(); };
+    const size_t readBefore = reads();
+    f.server.releaseAll();
+    awaitTask(std::move(pass));
+    QVERIFY(waitUntil([&] { return reads() > readBefore; }));
+    QVERIFY(waitUntil([&] { return f.api->workUnderWay() == 0; }));
+
+    // The next change delivered: the list is read again and kept.
+    f.server.clearRoutes();
+    f.server.on("GET", f.path(kAccounts), accounts({"Eski", "Yeni"}));
+    f.server.on("POST", f.path(movements), envelopeOk(created("sm3"), {}, 201));
+    const size_t readBeforeNext = reads();
+    QVERIFY(awaitTask(f.api->post(movements, {.body = Json{{"warehouseId", "w1"}, {"quantityDelta", 1}}})).success());
+    QVERIFY(waitUntil([&] { return reads() > readBeforeNext; }));
     QVERIFY(waitUntil([&] { return f.api->workUnderWay() == 0; }));
 
     f.server.stopListening();
