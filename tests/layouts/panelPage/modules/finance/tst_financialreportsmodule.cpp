@@ -64,9 +64,13 @@ struct ReportsFixture : ModuleTestFixture
     // A screen in the host, its own first refresh over and forgotten.
     std::unique_ptr<FinancialReportsModule> shownScreen()
     {
+        // Reads made before the screen (a module load) are counted apart: its own six come on top.
+        const int before = countReportReads();
         auto screen = std::make_unique<FinancialReportsModule>(panel->core(), panel->finance(), &host);
         screen->show();
-        waitUntil([&] { return countReportReads() == 6 && !panel->finance().financialReportsLoading.get(); });
+        waitUntil([&] {
+            return countReportReads() == before + 6 && !panel->finance().financialReportsLoading.get();
+        });
         flushEvents();
         server.clearRequests();
         notifier.notices.clear();
