@@ -1,8 +1,8 @@
-// The area rule is the compiler's: a file built for one module area (or for the kit) that
-// includes a header of another area does not compile, whatever path names the header, and one
-// that includes its own area or the kit does. Each case compiles a scratch file with the flags
-// of the target it stands for (one argument a line in KORVANE_AREA_FLAGS_DIR/<target>.args,
-// written by the build from the targets themselves).
+// The area rule is the compiler's: a file built for one module area, for the kit, or a component
+// rules file built into the core, that includes a header of an area not its own does not compile,
+// whatever path names the header, and one that includes its own area or the kit does. Each case
+// compiles a scratch file with the flags of the target it stands for (one argument a line in
+// KORVANE_AREA_FLAGS_DIR/<target>.args, written by the build from the targets themselves).
 #include "support/testEntry.h"
 
 #include <QFile>
@@ -34,8 +34,8 @@ QStringList targetFlags(const QString &target)
     return flags;
 }
 
-// Compiles `#include "<include>"` as a file of `folder` (under src/layouts/panelPage/modules)
-// built for `target`: the folder is searched for quoted includes the way a file's own folder is.
+// Compiles `#include "<include>"` as a file of `folder` (under src) built for `target`: the
+// folder is searched for quoted includes the way a file's own folder is.
 CompileResult compileInclude(const QString &target, const QString &folder, const QString &include)
 {
     CompileResult result;
@@ -54,7 +54,7 @@ CompileResult compileInclude(const QString &target, const QString &folder, const
         return result;
     QStringList arguments = flags;
     arguments << QStringLiteral("-fsyntax-only") << QStringLiteral("-iquote")
-              << QStringLiteral(KORVANE_SOURCE_DIR "/layouts/panelPage/modules/") + folder << source;
+              << QStringLiteral(KORVANE_SOURCE_DIR "/") + folder << source;
     QProcess compiler;
     compiler.start(QStringLiteral(KORVANE_CXX_COMPILER), arguments);
     if (!compiler.waitForStarted() || !compiler.waitForFinished(300000))
@@ -87,20 +87,40 @@ void TestAreaIncludeGuard::anotherAreasHeaderStopsTheCompiler_data()
 
     const QString stockOutside = QStringLiteral("a stock header is included outside the stock area");
     QTest::newRow("finance names stock from the root")
-        << QStringLiteral("korvane_area_finance") << QStringLiteral("finance")
+        << QStringLiteral("korvane_area_finance") << QStringLiteral("layouts/panelPage/modules/finance")
         << QStringLiteral("layouts/panelPage/modules/stock/stockModule.h") << stockOutside;
     QTest::newRow("finance names stock beside itself")
-        << QStringLiteral("korvane_area_finance") << QStringLiteral("finance")
+        << QStringLiteral("korvane_area_finance") << QStringLiteral("layouts/panelPage/modules/finance")
         << QStringLiteral("../stock/stockModule.h") << stockOutside;
     QTest::newRow("finance names stock through ./")
-        << QStringLiteral("korvane_area_finance") << QStringLiteral("finance")
+        << QStringLiteral("korvane_area_finance") << QStringLiteral("layouts/panelPage/modules/finance")
         << QStringLiteral("layouts/panelPage/modules/./stock/stockModule.h") << stockOutside;
-    QTest::newRow("the kit names stock") << QStringLiteral("korvane_kit") << QStringLiteral("kit")
+    QTest::newRow("the kit names stock") << QStringLiteral("korvane_kit")
+                                         << QStringLiteral("layouts/panelPage/modules/kit")
                                          << QStringLiteral("../stock/stockModule.h") << stockOutside;
-    QTest::newRow("stock names finance")
-        << QStringLiteral("korvane_area_stock") << QStringLiteral("stock")
-        << QStringLiteral("layouts/panelPage/modules/finance/accountFinanceDialog.h")
+    QTest::newRow("stock names finance") << QStringLiteral("korvane_area_stock")
+                                         << QStringLiteral("layouts/panelPage/modules/stock")
+                                         << QStringLiteral("layouts/panelPage/modules/finance/accountFinanceDialog.h")
+                                         << QStringLiteral("a finance header is included outside the finance area");
+
+    // A component rules file is built into the core, apart from the kit's target, and obeys the
+    // kit's rule: no area's header, whatever path names it.
+    const QString components = QStringLiteral("korvane_core_components");
+    const QString rules = QStringLiteral("components/panelComponent/rules");
+    QTest::newRow("a component rule names stock from the root")
+        << components << rules << QStringLiteral("layouts/panelPage/modules/stock/logisticsRules.h") << stockOutside;
+    QTest::newRow("a component rule names finance through ../")
+        << components << rules << QStringLiteral("../../../layouts/panelPage/modules/finance/bankingRules.h")
         << QStringLiteral("a finance header is included outside the finance area");
+    QTest::newRow("a component rule names sales through ./")
+        << components << rules << QStringLiteral("layouts/panelPage/modules/./sales/quoteRules.h")
+        << QStringLiteral("a sales header is included outside the sales area");
+    QTest::newRow("a component rule names people")
+        << components << rules << QStringLiteral("layouts/panelPage/modules/people/branchRules.h")
+        << QStringLiteral("a people header is included outside the people area");
+    QTest::newRow("a component rule names workspace")
+        << components << rules << QStringLiteral("layouts/panelPage/modules/workspace/digitalToolRules.h")
+        << QStringLiteral("a workspace header is included outside the workspace area");
 }
 
 void TestAreaIncludeGuard::anotherAreasHeaderStopsTheCompiler()
@@ -125,12 +145,17 @@ void TestAreaIncludeGuard::ownAreaAndKitCompile_data()
     QTest::addColumn<QString>("include");
 
     QTest::newRow("finance names its own header")
-        << QStringLiteral("korvane_area_finance") << QStringLiteral("finance")
+        << QStringLiteral("korvane_area_finance") << QStringLiteral("layouts/panelPage/modules/finance")
         << QStringLiteral("layouts/panelPage/modules/finance/accountFinanceDialog.h");
     QTest::newRow("stock names its own header beside itself")
-        << QStringLiteral("korvane_area_stock") << QStringLiteral("stock") << QStringLiteral("stockModule.h");
-    QTest::newRow("finance names the kit") << QStringLiteral("korvane_area_finance") << QStringLiteral("finance")
-                                           << QStringLiteral("layouts/panelPage/modules/kit/forms/formDialog.h");
+        << QStringLiteral("korvane_area_stock") << QStringLiteral("layouts/panelPage/modules/stock")
+        << QStringLiteral("stockModule.h");
+    QTest::newRow("finance names the kit")
+        << QStringLiteral("korvane_area_finance") << QStringLiteral("layouts/panelPage/modules/finance")
+        << QStringLiteral("layouts/panelPage/modules/kit/forms/formDialog.h");
+    QTest::newRow("a component rule names another beside itself")
+        << QStringLiteral("korvane_core_components") << QStringLiteral("components/panelComponent/rules")
+        << QStringLiteral("creditRules.h");
 }
 
 void TestAreaIncludeGuard::ownAreaAndKitCompile()

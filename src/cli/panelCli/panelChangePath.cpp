@@ -41,6 +41,14 @@ QCoro::Task<ApiResult> send(WorkspaceCore &p, PanelChange::Method method, QStrin
 
 QCoro::Task<bool> nothingSent() { co_return false; }
 
+// `change` of a collection becomes the PATCH of its record `id`.
+void patchRecord(PanelChange &change, const QString &id)
+{
+    change.method = PanelChange::Method::Patch;
+    change.recordId = id;
+    change.path += u'/' + pathSegment(id);
+}
+
 } // namespace
 
 PanelChange keyedPanelChange(QString path, Json body, const std::shared_ptr<RetrySafeActionKey> &key)
@@ -94,11 +102,16 @@ QCoro::Task<bool> sendConfirmedRecordChange(WorkspaceCore &p, PanelChange change
 PanelChange savedRecordChange(const QString &collection, Json body, const std::optional<QString> &id)
 {
     PanelChange change = keyedPanelChange(collection, std::move(body), nullptr);
-    if (id) {
-        change.method = PanelChange::Method::Patch;
-        change.recordId = *id;
-        change.path += u'/' + pathSegment(*id);
-    }
+    if (id)
+        patchRecord(change, *id);
+    return change;
+}
+
+PanelChange noticedRecordPatch(const QString &collection, const QString &id, Json body, const PanelNotice &notice,
+                               std::function<void()> reload)
+{
+    PanelChange change = noticedPanelChange(collection, std::move(body), notice.title, notice.text, std::move(reload));
+    patchRecord(change, id);
     return change;
 }
 

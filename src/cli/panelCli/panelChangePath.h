@@ -136,6 +136,10 @@ QCoro::Task<bool> sendConfirmedRecordChange(WorkspaceCore &p, PanelChange change
 // The save of one record of the list at `collection`: without `id` a POST of a new one, with it a
 // PATCH of "<collection>/<id>" (a blank id is sent nowhere, never turned into a new record).
 PanelChange savedRecordChange(const QString &collection, Json body, const std::optional<QString> &id);
+// The PATCH of the record `id` of the list at `collection` ("<collection>/<id>"), with its success
+// notice and what it reads again.
+PanelChange noticedRecordPatch(const QString &collection, const QString &id, Json body, const PanelNotice &notice,
+                               std::function<void()> reload);
 // The keys of one user action: the caller's, kept across its retries, else new ones for this
 // attempt alone (a body that carries the action's key needs one either way).
 std::shared_ptr<RetrySafeActionKey> panelActionKey(std::shared_ptr<RetrySafeActionKey> key);

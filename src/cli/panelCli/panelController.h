@@ -13,11 +13,6 @@
 
 namespace korvane {
 
-class ApiController;
-class Confirmer;
-class Navigator;
-class Notifier;
-
 // The signed-in workspace as the page makes it: the core and the four families over it, owned
 // here and nothing else. The workspace page registers it; the shell hands a screen the core and
 // the screen's own family from it. The families go before the core, which they stand on.

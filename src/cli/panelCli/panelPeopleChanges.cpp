@@ -37,11 +37,9 @@ QCoro::Task<bool> PeopleFamily::updateMember(QString memberId, Json body)
 {
     WorkspaceCore &p = core();
     PanelChange change =
-        noticedPanelChange(membersPath(p) + u'/' + pathSegment(memberId), std::move(body),
-                           QStringLiteral("Kullanıcı Güncellendi"), QStringLiteral("Firma kullanıcısı güncellendi."),
+        noticedRecordPatch(membersPath(p), memberId, std::move(body),
+                           {QStringLiteral("Kullanıcı Güncellendi"), QStringLiteral("Firma kullanıcısı güncellendi.")},
                            [this] { core().loadMembers(); });
-    change.method = PanelChange::Method::Patch;
-    change.recordId = memberId;
     change.answerMessageFirst = true;
     co_return co_await sendPanelChange(p, std::move(change));
 }

@@ -119,13 +119,10 @@ QCoro::Task<bool> PeopleFamily::createHrEmployee(Json body)
 QCoro::Task<bool> PeopleFamily::updateHrEmployee(QString id, Json body)
 {
     WorkspaceCore &p = core();
-    PanelChange change =
-        noticedPanelChange(hrEmployeesPath(p) + u'/' + pathSegment(id), std::move(body),
-                           QStringLiteral("Personel Güncellendi"), QStringLiteral("Çalışan bilgileri güncellendi."),
-                           [this] { loadHrEmployees(); });
-    change.method = PanelChange::Method::Patch;
-    change.recordId = id;
-    co_return co_await sendPanelChange(p, std::move(change));
+    co_return co_await sendPanelChange(p, noticedRecordPatch(hrEmployeesPath(p), id, std::move(body),
+                                                             {QStringLiteral("Personel Güncellendi"),
+                                                              QStringLiteral("Çalışan bilgileri güncellendi.")},
+                                                             [this] { loadHrEmployees(); }));
 }
 
 QCoro::Task<bool> PeopleFamily::punchHrAttendance(Json body)

@@ -406,16 +406,7 @@ QCoro::Task<SqlResult> SqliteWorker::open(QString path, Job setup)
 
 QCoro::Task<SqlResult> SqliteWorker::exec(QString sql, QVariantList params)
 {
-    if (std::optional<SqlResult> refused = refusedWhileLocked())
-        co_return std::move(*refused);
-    Awaiter statement(this, [sql, params](Shared &shared) {
-        SqlResult result = runGuarded([&](SqliteConnection &c) { return c.exec(sql, params); }, shared.connection.get());
-        shared.note(result, shared.connection.get());
-        return result;
-    });
-    SqlResult result = co_await statement;
-    noteLock(result);
-    co_return result;
+    return run([sql = std::move(sql), params = std::move(params)](SqliteConnection &c) { return c.exec(sql, params); });
 }
 
 QCoro::Task<SqlResult> SqliteWorker::run(Job job)
@@ -434,17 +425,7 @@ QCoro::Task<SqlResult> SqliteWorker::run(Job job)
 
 QCoro::Task<SqlResult> SqliteWorker::transaction(Job job)
 {
-    if (std::optional<SqlResult> refused = refusedWhileLocked())
-        co_return std::move(*refused);
-    Awaiter running(this, [job](Shared &shared) {
-        SqlResult result =
-            runGuarded([&](SqliteConnection &c) { return c.transaction(job); }, shared.connection.get());
-        shared.note(result, shared.connection.get());
-        return result;
-    });
-    SqlResult result = co_await running;
-    noteLock(result);
-    co_return result;
+    return run([job = std::move(job)](SqliteConnection &c) { return c.transaction(job); });
 }
 
 bool SqliteWorker::lockCheckDue() const

@@ -225,25 +225,19 @@ ModuleListScreen *BankingModule::buildTransactions()
 
 QWidget *BankingModule::buildFilters()
 {
-    m_filterCard = moduleFilterCard(QStringLiteral("bankFilterCard"), this);
-    auto *host = new QWidget(m_filterCard);
-    FlowLayout *flow = filterFlow(m_filterCard, host, 10);
-
-    const auto dropdown = [&](const QString &label, const std::vector<FormChoice> &choices, QComboBox **combo,
-                              const char *name) {
-        QWidget *box = formDropdown(label, choices, combo, host);
-        (*combo)->setObjectName(QString::fromLatin1(name));
-        flow->addWidget(box);
-        m_filterBoxes.push_back(box);
-    };
-    dropdown(QStringLiteral("Banka Hesabı"), bankAccountFilterChoices(m_finance.bankAccounts.get()), &m_accountFilter,
-             "bankAccountFilter");
-    dropdown(QStringLiteral("Eşleştirme"), bankMatchFilterChoices(), &m_matchFilter, "bankMatchFilter");
-    dropdown(QStringLiteral("Yön"), bankDirectionFilterChoices(), &m_directionFilter, "bankDirectionFilter");
+    const FlowingFilterCard bar = flowingFilterCard(QStringLiteral("bankFilterCard"), this, 10);
+    m_filterCard = bar.card;
+    m_filterBoxes.push_back(bar.addDropdown(QStringLiteral("Banka Hesabı"),
+                                            bankAccountFilterChoices(m_finance.bankAccounts.get()), &m_accountFilter,
+                                            QStringLiteral("bankAccountFilter")));
+    m_filterBoxes.push_back(bar.addDropdown(QStringLiteral("Eşleştirme"), bankMatchFilterChoices(), &m_matchFilter,
+                                            QStringLiteral("bankMatchFilter")));
+    m_filterBoxes.push_back(bar.addDropdown(QStringLiteral("Yön"), bankDirectionFilterChoices(), &m_directionFilter,
+                                            QStringLiteral("bankDirectionFilter")));
     // Choosing only records the choice: the list is read by "Filtrele", "Yenile" or a tab.
 
-    m_filter = addFilterApply(host, flow, QStringLiteral("bankFilterApply"), m_filterBoxes.front()->sizeHint().height(),
-                              [this] { refresh(); }, 0);
+    m_filter = bar.addApply(
+        QStringLiteral("bankFilterApply"), m_filterBoxes.front()->sizeHint().height(), [this] { refresh(); }, 0);
     m_filterBoxes.push_back(m_filter->parentWidget());
     arrangeFilters();
     return m_filterCard;

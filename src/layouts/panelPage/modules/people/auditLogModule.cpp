@@ -92,9 +92,8 @@ AuditLogModule::~AuditLogModule() = default;
 
 QWidget *AuditLogModule::buildFilters()
 {
-    PanelCard *card = moduleFilterCard(QStringLiteral("auditFilterCard"), this);
-    auto *host = new QWidget(card);
-    FlowLayout *flow = filterFlow(card, host);
+    const FlowingFilterCard bar = flowingFilterCard(QStringLiteral("auditFilterCard"), this);
+    QWidget *host = bar.host;
     const QString technical = QStringLiteral("Opsiyonel teknik filtre");
     m_search = filterField("auditSearchField", QStringLiteral("Geçmişte Ara"), QStringLiteral("İşlem, kayıt veya metadata"),
                            [this](const QString &) { refresh(); }, host);
@@ -105,11 +104,10 @@ QWidget *AuditLogModule::buildFilters()
     for (QWidget *field : {static_cast<QWidget *>(m_search), static_cast<QWidget *>(m_action),
                            static_cast<QWidget *>(m_entityType), static_cast<QWidget *>(m_from),
                            static_cast<QWidget *>(m_to)})
-        flow->addWidget(field);
+        bar.flow->addWidget(field);
 
-    m_filter = addFilterApply(host, flow, QStringLiteral("auditFilterApply"), m_search->sizeHint().height(),
-                              [this] { refresh(); });
-    return card;
+    m_filter = bar.addApply(QStringLiteral("auditFilterApply"), m_search->sizeHint().height(), [this] { refresh(); });
+    return bar.card;
 }
 
 AuditLogFilters AuditLogModule::filters() const

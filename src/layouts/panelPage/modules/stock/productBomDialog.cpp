@@ -10,6 +10,7 @@
 #include "components/panelComponent/widgets/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/forms/fieldRow.h"
 #include "layouts/panelPage/modules/kit/lines/lineEditor.h"
+#include "layouts/panelPage/modules/kit/pieces/bareColumn.h"
 #include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
 
 #include <QComboBox>
@@ -70,15 +71,12 @@ QFrame *box(const QString &name, QWidget *parent)
 
 QWidget *figure(const QString &caption, QLabel *value, QWidget *parent)
 {
-    auto *holder = new QWidget(parent);
-    auto *column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    column->addWidget(moduleText(caption, 11, QFont::DemiBold, true, holder));
-    value->setParent(holder);
+    const BareColumn holder = bareColumn(QString(), 2, parent);
+    holder.column->addWidget(moduleText(caption, 11, QFont::DemiBold, true, holder.widget));
+    value->setParent(holder.widget);
     value->setWordWrap(true);
-    column->addWidget(value);
-    return holder;
+    holder.column->addWidget(value);
+    return holder.widget;
 }
 
 PanelTextField *numberField(const QString &label, const QString &hint, const QString &suffix, QWidget *parent)

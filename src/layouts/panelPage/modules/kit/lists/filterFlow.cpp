@@ -6,21 +6,36 @@
 #include "layouts/panelPage/modules/kit/lists/moduleListScreen.h"
 #include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace korvane {
 
-FlowLayout *filterFlow(PanelCard *card, QWidget *host, int spacing)
+FlowingFilterCard flowingFilterCard(const QString &cardName, QWidget *parent, int spacing)
 {
-    cardColumn(card)->addWidget(host);
-    auto *flow = new FlowLayout(host, spacing);
-    flow->setContentsMargins(0, 0, 0, 0);
-    return flow;
+    FlowingFilterCard filter;
+    filter.card = moduleFilterCard(cardName, parent);
+    filter.host = new QWidget(filter.card);
+    cardColumn(filter.card)->addWidget(filter.host);
+    filter.flow = new FlowLayout(filter.host, spacing);
+    filter.flow->setContentsMargins(0, 0, 0, 0);
+    return filter;
 }
 
-QPushButton *addFilterApply(QWidget *host, FlowLayout *flow, const QString &name, int fieldHeight,
-                            std::function<void()> onApply, int iconSize)
+QWidget *FlowingFilterCard::addDropdown(const QString &label, const std::vector<FormChoice> &choices, QComboBox **combo,
+                                        const QString &name, int width) const
+{
+    QWidget *box = formDropdown(label, choices, combo, host);
+    (*combo)->setObjectName(name);
+    if (width > 0)
+        box->setFixedWidth(width);
+    flow->addWidget(box);
+    return box;
+}
+
+QPushButton *FlowingFilterCard::addApply(const QString &name, int fieldHeight, std::function<void()> onApply,
+                                         int iconSize) const
 {
     auto *buttonBox = new QWidget(host);
     auto *buttonColumn = new QVBoxLayout(buttonBox);

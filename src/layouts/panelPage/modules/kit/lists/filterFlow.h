@@ -1,12 +1,17 @@
 #pragma once
 
-// The pieces of a filter card whose fields flow onto more lines when narrow: the flowing row,
-// and "Filtrele" on the fields' input line, below their captions, as the row's last item.
+// A filter card whose fields flow onto more lines when narrow: the card, the flowing row on its
+// host, the dropdowns added to it, and "Filtrele" on the fields' input line, below their
+// captions, as the row's last item.
+
+#include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 
 #include <QString>
 
 #include <functional>
+#include <vector>
 
+class QComboBox;
 class QPushButton;
 class QWidget;
 
@@ -15,12 +20,22 @@ namespace korvane {
 class FlowLayout;
 class PanelCard;
 
-// The flowing row of a filter card's fields, on `host` inside `card`.
-FlowLayout *filterFlow(PanelCard *card, QWidget *host, int spacing = 12);
+struct FlowingFilterCard
+{
+    PanelCard *card = nullptr;
+    QWidget *host = nullptr;
+    FlowLayout *flow = nullptr;
 
-// "Filtrele" (named `name`) running `onApply`, in a box `fieldHeight` tall added to `flow`; the
-// box is the button's parent. `iconSize` 0: the button's own icon size.
-QPushButton *addFilterApply(QWidget *host, FlowLayout *flow, const QString &name, int fieldHeight,
-                            std::function<void()> onApply, int iconSize = 15);
+    // A caption over a dropdown of `choices` named `name`, added to the row; `width` above 0
+    // fixes the field's width. The box of caption and dropdown comes back.
+    QWidget *addDropdown(const QString &label, const std::vector<FormChoice> &choices, QComboBox **combo,
+                         const QString &name, int width = 0) const;
+    // "Filtrele" (named `name`) running `onApply`, in a box `fieldHeight` tall added to the row;
+    // the box is the button's parent. `iconSize` 0: the button's own icon size.
+    QPushButton *addApply(const QString &name, int fieldHeight, std::function<void()> onApply, int iconSize = 15) const;
+};
+
+// The filter card named `cardName` with its flowing row, `spacing` between the fields.
+FlowingFilterCard flowingFilterCard(const QString &cardName, QWidget *parent, int spacing = 12);
 
 } // namespace korvane

@@ -264,47 +264,38 @@ QPushButton *moduleFilterButton(const QIcon &icon, const QString &objectName, QW
 ModuleSearchFilter moduleSearchFilter(const ModuleSearchFilterSpec &spec, std::function<void()> onApply,
                                       QWidget *parent)
 {
+    const FlowingFilterCard bar = flowingFilterCard(spec.cardName, parent);
     ModuleSearchFilter filter;
-    filter.card = moduleFilterCard(spec.cardName, parent);
-    auto *host = new QWidget(filter.card);
-    FlowLayout *flow = filterFlow(filter.card, host);
+    filter.card = bar.card;
 
     PanelTextFieldOptions search;
     search.label = spec.searchLabel;
     search.hint = spec.searchHint;
     search.textInputAction = PanelTextAction::done;
     search.onSubmitted = [onApply](const QString &) { onApply(); };
-    filter.search = namedTextField(spec.searchName, search, host);
+    filter.search = namedTextField(spec.searchName, search, bar.host);
     filter.search->setFixedWidth(spec.fieldWidth);
-    flow->addWidget(filter.search);
+    bar.flow->addWidget(filter.search);
 
-    QWidget *choice = formDropdown(spec.choiceLabel, spec.choices, &filter.choice, host);
-    filter.choice->setObjectName(spec.choiceName);
-    choice->setFixedWidth(spec.fieldWidth);
-    flow->addWidget(choice);
-
-    filter.apply = addFilterApply(host, flow, spec.applyName, filter.search->sizeHint().height(), std::move(onApply));
+    bar.addDropdown(spec.choiceLabel, spec.choices, &filter.choice, spec.choiceName, spec.fieldWidth);
+    filter.apply = bar.addApply(spec.applyName, filter.search->sizeHint().height(), std::move(onApply));
     return filter;
 }
 
 ModuleChoiceFilter moduleChoiceFilter(const ModuleChoiceFilterSpec &spec, std::function<void()> onApply,
                                       QWidget *parent)
 {
+    const FlowingFilterCard bar = flowingFilterCard(spec.cardName, parent);
     ModuleChoiceFilter filter;
-    filter.card = moduleFilterCard(spec.cardName, parent);
-    auto *host = new QWidget(filter.card);
-    FlowLayout *flow = filterFlow(filter.card, host);
+    filter.card = bar.card;
     int fieldHeight = 0;
     for (const ModuleChoiceFilterField &field : spec.fields) {
         QComboBox *combo = nullptr;
-        QWidget *box = formDropdown(field.label, field.choices, &combo, host);
-        combo->setObjectName(field.objectName);
-        box->setFixedWidth(spec.fieldWidth);
-        flow->addWidget(box);
+        QWidget *box = bar.addDropdown(field.label, field.choices, &combo, field.objectName, spec.fieldWidth);
         filter.choices.push_back(combo);
         fieldHeight = std::max(fieldHeight, box->sizeHint().height());
     }
-    filter.apply = addFilterApply(host, flow, spec.applyName, fieldHeight, std::move(onApply));
+    filter.apply = bar.addApply(spec.applyName, fieldHeight, std::move(onApply));
     return filter;
 }
 
