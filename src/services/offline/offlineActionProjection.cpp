@@ -353,6 +353,10 @@ bool offlineIsActionVerb(const QString &verb) { return actionVerbs().contains(ve
 
 std::optional<OfflineActionProjection> offlineActionProjectionFor(const QString &path, const Json &body)
 {
+    // Most rows (creations, edits) end in no verb: told without splitting the path.
+    const std::optional<QString> last = offlineLastPathSegment(path);
+    if (!last || !offlineIsActionVerb(last->toLower()))
+        return std::nullopt;
     const QStringList segments = offlineSegments(path);
     if (segments.size() < 4 || !offlineIsActionVerb(segments.last().toLower()))
         return std::nullopt;
@@ -404,6 +408,9 @@ std::optional<QString> offlineActionStatus(const QString &path, const Json &body
 
 std::optional<OfflineNestedProjection> offlineNestedProjectionFor(const QString &path, const Json &body)
 {
+    // Fewer than six "/" hold fewer than seven segments: told without splitting the path.
+    if (path.count(u'/') < 6)
+        return std::nullopt;
     const QStringList segments = offlineSegments(path);
     if (segments.size() < 7)
         return std::nullopt;

@@ -116,7 +116,40 @@ bool holdsRecord(Json &data, const std::string &id, OfflineRecordIndex *index)
     return holds;
 }
 
+// Whether the row's body names a warehouse, product or account that a record it creates shows
+// with its labels (see createdRecordLabels, which labels nothing otherwise).
+bool namesLabelledReference(const OfflineMutationRecord &row)
+{
+    if (row.method.compare(QLatin1String("POST"), Qt::CaseInsensitive) != 0 || !row.body || !row.body->is_object())
+        return false;
+    for (auto it = row.body->begin(); it != row.body->end(); ++it) {
+        const std::optional<LabelledReference> reference = labelledReference(it.key());
+        if (reference && it.value().is_string() && !row.body->contains(reference->nested))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+bool offlineCrossResourceMayChange(const OfflineMutationRecord &row, const QString &requestedPath)
+{
+    // The same steps as projectCrossResourceMutation, told from the row and the path alone.
+    if (requestedPath.endsWith(QLatin1String("/stock/balances"))) {
+        if (recogniseStockPosting(row))
+            return true;
+    } else if (requestedPath.endsWith(QLatin1String("/accounts")) || offlineBalanceReadAccount(requestedPath)) {
+        if (recogniseBalancePosting(row))
+            return true;
+    } else if (requestedPath.endsWith(QLatin1String("/work-orders")) || isWorkOrderDetailPath(requestedPath)
+               || requestedPath.endsWith(QLatin1String("/subcontracts")) || isSubcontractDetailPath(requestedPath)) {
+        return true;
+    }
+    if (namesLabelledReference(row))
+        return true;
+    return row.method.compare(QLatin1String("POST"), Qt::CaseInsensitive) == 0
+           && row.path.toLower().endsWith(QLatin1String("/pos/sales"));
+}
 
 QCoro::Task<StoreResult<Json>> OfflineStore::createdRecordLabels(const OfflineMutationRecord &row)
 {

@@ -5,6 +5,7 @@
 // lay pending changes over cached answers. All pure: they never change what they are given.
 
 #include "core/json.h"
+#include "services/offline/offlineModels.h"
 
 #include <QString>
 
@@ -27,6 +28,11 @@ QString offlineIdText(const Json &value);
 // Depth first, a map before its values, earlier before later: a copy of the first map whose
 // `id` as text equals `id`; none when nothing matches.
 std::optional<Json> findEntityInData(const Json &node, const QString &id);
+
+// Whether laying the row's effects on other resources over an answer of `requestedPath` may
+// change it (a posting over a balance list, a record created with labels to show, a sale made
+// offline…); false: the answer stays as it is, and the store need not look.
+bool offlineCrossResourceMayChange(const OfflineMutationRecord &row, const QString &requestedPath);
 
 // "/companies/<id>" at the start of a relative path (the id in its own case), else "".
 QString companyPrefix(const QString &path);

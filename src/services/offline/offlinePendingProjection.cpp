@@ -62,6 +62,9 @@ Json localAnswer(const char *message, Json data)
 Json createdRecord(const OfflineMutationRecord &record, const Json &body, const QString &localId)
 {
     Json created = Json::object();
+    // Room for its members at once (the body's, the identifier, two marks, two times and a
+    // status): a map that grows by doubling copies its members each time, and keeps the room.
+    created.get_ref<Json::object_t &>().reserve(body.size() + 6);
     created["id"] = localId.toStdString();
     for (auto it = body.begin(); it != body.end(); ++it)
         created[it.key()] = it.value();
@@ -113,11 +116,11 @@ ApiResult offlineProjectMutation(const OfflineMutationRecord &record, const QStr
         if (index)
             index->invalidate();
     };
-    const QString method = record.method.toUpper();
-    const bool post = method == QLatin1String("POST");
+    const QString &method = record.method;
+    const bool post = method.compare(QLatin1String("POST"), Qt::CaseInsensitive) == 0;
     const Json &body = bodyOf(record);
     const QString &path = record.path;
-    const QString mutationId = record.mutationId;
+    const QString &mutationId = record.mutationId;
 
     // `data` is moved out of the envelope once a step applies and rewritten in place from then on:
     // a cached list of a thousand records is never copied for one pending change.
@@ -139,12 +142,12 @@ ApiResult offlineProjectMutation(const OfflineMutationRecord &record, const QStr
             unindexed();
             changed = std::move(created);
         } else {
-            changed = insertRecordIntoData(take(), created, offlineCollectionKeyForCreateMutation(path), index);
+            changed = insertRecordIntoData(take(), std::move(created), offlineCollectionKeyForCreateMutation(path), index);
         }
     }
 
     // Edit: in the list that holds the record, or in the record's own detail.
-    if (method == QLatin1String("PATCH")) {
+    if (method.compare(QLatin1String("PATCH"), Qt::CaseInsensitive) == 0) {
         const std::optional<QString> segment = offlineLastPathSegment(path);
         if (segment && offlineParentPath(path) == requestedPath) {
             changed = mergeRecordIntoData(take(), *segment, body, mutationId, index);

@@ -157,19 +157,19 @@ Json *OfflineRecordIndex::resolve(Json &data, const Location &location) const
     return nullptr;
 }
 
-void OfflineRecordIndex::putFirst(Json &data, Json &list, const Json &record)
+void OfflineRecordIndex::putFirst(Json &data, Json &list, Json &&record)
 {
     const void *owner = list.get_ptr<Json::array_t *>();
     // A list keeps the one way its front insertions are counted until the index is built again.
     const bool hold = owner && m_built && m_root == containerOf(data) && !m_frontInserts.count(owner)
                       && (m_holdBack || m_heldBack.count(owner));
     if (!hold) {
-        list.insert(list.begin(), record);
+        list.insert(list.begin(), std::move(record));
         noteFrontInsert(list);
         return;
     }
     HeldBack &held = m_heldBack.try_emplace(owner, HeldBack{qsizetype(list.size()), 0}).first->second;
-    list.push_back(record);
+    list.push_back(std::move(record));
     ++held.held;
     if (!list.back().is_structured())
         return;

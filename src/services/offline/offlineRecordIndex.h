@@ -52,7 +52,7 @@ public:
     // the record is added at the back and indexed where it will stand; settle() puts every held
     // record in front, newest first, in one pass per list. Without holding back, or when the
     // index was not built for `data`, the record goes first at once.
-    void putFirst(Json &data, Json &list, const Json &record);
+    void putFirst(Json &data, Json &list, Json &&record);
     // Whether putFirst holds records back until settle(). A caller that turns it on reads `data`
     // only through the index, or after settle() (invalidate() settles too).
     void holdBackFrontInserts(bool hold) { m_holdBack = hold; }

@@ -117,7 +117,7 @@ bool writeChangesShape(const Json &record, const std::string &key, const Json &v
 }
 
 // An element with the record's `id` is updated where it stands; else the record goes first.
-void prependUnique(Json &list, const Json &record)
+void prependUnique(Json &list, Json &&record)
 {
     if (const std::optional<QString> id = offlineRecordId(record)) {
         const std::string wanted = id->toStdString();
@@ -133,11 +133,12 @@ void prependUnique(Json &list, const Json &record)
         if (found)
             return;
     }
-    list.insert(list.begin(), record);
+    list.insert(list.begin(), std::move(record));
 }
 
-// The same through the index; false when it cannot be used (nothing changed then).
-bool prependUniqueIndexed(Json &data, Json &list, const Json &record, OfflineRecordIndex &index)
+// The same through the index; false when it cannot be used (nothing changed then, `record`
+// left as it was).
+bool prependUniqueIndexed(Json &data, Json &list, Json &&record, OfflineRecordIndex &index)
 {
     const std::optional<std::string> wanted = OfflineRecordIndex::idText(record);
     if (wanted) {
@@ -167,7 +168,7 @@ bool prependUniqueIndexed(Json &data, Json &list, const Json &record, OfflineRec
             return true;
         }
     }
-    index.putFirst(data, list, record);
+    index.putFirst(data, list, std::move(record));
     return true;
 }
 
@@ -345,14 +346,14 @@ bool offlineCreateMutationIsSingularResource(const QString &path)
     return bom.match(offlineLowerPath(path)).hasMatch();
 }
 
-Json insertRecordIntoData(Json data, const Json &record, const QString &collectionKey, OfflineRecordIndex *index)
+Json insertRecordIntoData(Json data, Json record, const QString &collectionKey, OfflineRecordIndex *index)
 {
     const auto prepend = [&](Json &list) {
-        if (index && prependUniqueIndexed(data, list, record, *index))
+        if (index && prependUniqueIndexed(data, list, std::move(record), *index))
             return;
         if (index)
             index->invalidate();
-        prependUnique(list, record);
+        prependUnique(list, std::move(record));
     };
     if (data.is_array()) {
         prepend(data);
@@ -382,7 +383,9 @@ Json insertRecordIntoData(Json data, const Json &record, const QString &collecti
         if (ownKey == key) {
             if (index)
                 index->invalidate();
-            data[ownKey] = Json::array({record});
+            Json list = Json::array();
+            list.push_back(std::move(record));
+            data[ownKey] = std::move(list);
             return data;
         }
     }

@@ -3,8 +3,8 @@
 // Where a record created offline is listed, and the two ways a pending change lands inside the
 // `data` of a cached answer: a new record put first in its list, and a patch merged into an
 // existing record. Everything here is pure: the values passed in are never changed, new ones
-// come back (a value that passes through unchanged comes back as it was). `data` is taken by
-// value: a caller that moves it in (the projection, once per pending change) pays no copy.
+// come back (a value that passes through unchanged comes back as it was). `data` and a new record are
+// taken by value: a caller that moves them in (the projection, once per pending change) pays no copy.
 
 #include "core/json.h"
 #include "services/offline/offlineRecordIndex.h"
@@ -33,7 +33,7 @@ bool offlineCreateMutationIsSingularResource(const QString &path);
 // list gains one under "stops", "parts" or "scans". No place for it: `data` unchanged.
 // With `index` (kept for this `data` across the changes of one read), the element is found
 // without a search; the result is the same.
-Json insertRecordIntoData(Json data, const Json &record, const QString &collectionKey,
+Json insertRecordIntoData(Json data, Json record, const QString &collectionKey,
                           OfflineRecordIndex *index = nullptr);
 
 // The record whose `id` (as text) is `id` gets the patch: "…Delta" numbers are added to the

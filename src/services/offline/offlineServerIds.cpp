@@ -126,6 +126,28 @@ QString resolveStringReferences(const QString &text, const LocalIdResolver &reso
     return result;
 }
 
+bool visitJsonReferences(const Json &value, const LocalIdResolver &resolve)
+{
+    if (value.is_string()) {
+        // The mark is ASCII: found in the UTF-8 bytes as in the text made of them.
+        const std::string &utf8 = value.get_ref<const std::string &>();
+        if (utf8.find("offline:") == std::string::npos)
+            return false;
+        bool resolved = false;
+        auto matches = localIdPattern().globalMatch(offlineText(utf8));
+        while (matches.hasNext()) {
+            const std::optional<QString> serverId = resolve(matches.next().captured(0));
+            resolved = resolved || (serverId && !serverId->isEmpty());
+        }
+        return resolved;
+    }
+    bool resolved = false;
+    if (value.is_structured())
+        for (const Json &element : value) // a map's values, never its keys
+            resolved = visitJsonReferences(element, resolve) || resolved;
+    return resolved;
+}
+
 Json resolveJsonReferences(const Json &value, const LocalIdResolver &resolve)
 {
     if (value.is_string()) {

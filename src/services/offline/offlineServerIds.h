@@ -33,5 +33,8 @@ QString resolveStringReferences(const QString &text, const LocalIdResolver &reso
 
 // The same over a body at every depth (map keys are not touched).
 Json resolveJsonReferences(const Json &value, const LocalIdResolver &resolve);
+// Asks `resolve` about every identifier resolveJsonReferences would, without making a new body;
+// true when one of them resolved to a non-empty identifier.
+bool visitJsonReferences(const Json &value, const LocalIdResolver &resolve);
 
 } // namespace korvane

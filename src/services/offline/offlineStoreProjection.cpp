@@ -4,6 +4,7 @@
 #include "services/offline/offlineStore.h"
 
 #include "services/offline/offlineDecodedRows.h"
+#include "services/offline/offlineEffects.h"
 #include "services/offline/offlineOutboxRows.h"
 #include "services/offline/offlineOutboxScopes.h"
 #include "services/offline/offlinePendingProjection.h"
@@ -41,6 +42,9 @@ std::optional<OfflineMutationRecord> withServerIds(const OfflineMutationRecord &
         const auto found = serverIds.find(localId);
         return found == serverIds.end() ? std::nullopt : std::optional<QString>(found->second);
     };
+    // Most rows name no identifier the map knows: no copy of them is made.
+    if (resolveStringReferences(row.path, resolve) == row.path && !(row.body && visitJsonReferences(*row.body, resolve)))
+        return std::nullopt;
     OfflineMutationRecord resolved = row;
     resolved.path = resolveStringReferences(row.path, resolve);
     if (row.body)
@@ -203,9 +207,14 @@ QCoro::Task<StoreResult<std::map<QString, QString>>>
 OfflineStore::localIdsNamedBy(const std::vector<std::shared_ptr<const OfflineMutationRecord>> &rows)
 {
     QSet<QString> named;
-    for (const auto &row : rows)
+    QSet<QString> paths; // a day of changes names few paths: each is split once
+    for (const auto &row : rows) {
+        if (paths.contains(row->path))
+            continue;
+        paths.insert(row->path);
         for (const QString &segment : serverIdCandidates(row->path))
             named.insert(segment);
+    }
     co_return co_await entityMapPairs([this](QString sql, QVariantList params) { return exec(sql, params); },
                                       QStringLiteral("server_entity_id"), QStringLiteral("local_entity_id"),
                                       QStringList(named.cbegin(), named.cend()));
@@ -222,7 +231,7 @@ OfflineStore::serverIdsNamedBy(const std::vector<std::shared_ptr<const OfflineMu
     for (const auto &row : rows) {
         resolveStringReferences(row->path, collect);
         if (row->body)
-            resolveJsonReferences(*row->body, collect);
+            visitJsonReferences(*row->body, collect);
     }
     co_return co_await entityMapPairs([this](QString sql, QVariantList params) { return exec(sql, params); },
                                       QStringLiteral("local_entity_id"), QStringLiteral("server_entity_id"),
@@ -333,6 +342,9 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
                 result.error = QStringLiteral("Bekleyen işlem yansıtılamadı: %1").arg(QString::fromUtf8(error.what()));
                 co_return result;
             }
+            // Most rows reach no other resource of this answer: no step (and no wait) for them.
+            if (!offlineCrossResourceMayChange(*record, requestPath))
+                continue;
             StoreResult<ApiResult> effects = co_await projectCrossResourceMutation(*record, requestPath, std::move(current),
                                                                                       &index, stockRows, holdStock);
             if (!effects.ok()) {

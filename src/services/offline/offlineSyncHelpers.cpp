@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <initializer_list>
 #include <vector>
 
@@ -159,7 +160,16 @@ QString offlineTimestamp(qint64 microsSinceEpoch)
     return at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QStringLiteral("%1Z").arg(qlonglong(micros), 3, 10, QLatin1Char('0'));
 }
 
-QString offlineNow() { return offlineTimestamp(Clock::instance().microsSinceEpoch()); }
+QString offlineNow()
+{
+    // The system's time is read without the local time the clock makes of it first: a read of
+    // the cache asks once for every waiting edit, and that conversion was most of what it cost.
+    if (dynamic_cast<const SystemClock *>(&Clock::instance())) {
+        using namespace std::chrono;
+        return offlineTimestamp(duration_cast<microseconds>(system_clock::now().time_since_epoch()).count());
+    }
+    return offlineTimestamp(Clock::instance().microsSinceEpoch());
+}
 
 namespace {
 
@@ -290,7 +300,7 @@ QString relativeApiPath(const QUrl &url, const QString &apiRoot)
 
 bool offlineMutationLikelyCreatesEntity(const QString &method, const QString &path)
 {
-    if (method.toUpper() != QLatin1String("POST"))
+    if (method.compare(QLatin1String("POST"), Qt::CaseInsensitive) != 0)
         return false;
     const QString lower = path.toLower();
     static const std::vector<const char *> suffixes = {

@@ -75,6 +75,8 @@ private Q_SLOTS:
     void companyPrefixOfPath_data();
     void companyPrefixOfPath();
 
+    void crossResourceStepsToldFromTheRow_data();
+    void crossResourceStepsToldFromTheRow();
     void stockPostingsAreRecognised_data();
     void stockPostingsAreRecognised();
     void stockDeltasByKind_data();
@@ -171,6 +173,60 @@ void TestOfflineEffectRules::companyPrefixOfPath()
     QFETCH(QString, path);
     QFETCH(QString, expected);
     QCOMPARE(companyPrefix(path), expected);
+}
+
+void TestOfflineEffectRules::crossResourceStepsToldFromTheRow_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<Json>("body");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<bool>("mayChange");
+    const QString accounts = QStringLiteral("/companies/c1/accounts");
+    const QString stock = QStringLiteral("/companies/c1/stock/balances");
+    const QString post = QStringLiteral("POST");
+    QTest::newRow("new account over the account list") << post << accounts << j(R"({"accountName":"A"})") << accounts << false;
+    QTest::newRow("edit over the account list")
+        << QStringLiteral("PATCH") << accounts + QLatin1String("/a1") << j(R"({"city":"X"})") << accounts << false;
+    QTest::newRow("invoice posting over the account list")
+        << post << QStringLiteral("/companies/c1/invoices/i1/post") << j("{}") << accounts << true;
+    QTest::newRow("collection over an account balance")
+        << post << accounts + QLatin1String("/a1/collections") << j(R"({"amount":5})")
+        << accounts + QLatin1String("/a1/balance") << true;
+    QTest::newRow("collection over the stock list")
+        << post << accounts + QLatin1String("/a1/collections") << j(R"({"amount":5})") << stock << false;
+    QTest::newRow("stock movement over the stock list")
+        << post << QStringLiteral("/companies/c1/stock/movements") << j(R"({"quantityDelta":2})") << stock << true;
+    QTest::newRow("stock movement over the account list")
+        << post << QStringLiteral("/companies/c1/stock/movements") << j(R"({"quantityDelta":2})") << accounts << false;
+    QTest::newRow("any row over work orders")
+        << QStringLiteral("PATCH") << accounts + QLatin1String("/a1") << j("{}") << QStringLiteral("/companies/c1/work-orders")
+        << true;
+    QTest::newRow("any row over a subcontract")
+        << QStringLiteral("PATCH") << accounts + QLatin1String("/a1") << j("{}")
+        << QStringLiteral("/companies/c1/subcontracts/s1") << true;
+    QTest::newRow("creation naming a warehouse")
+        << post << QStringLiteral("/companies/c1/work-orders") << j(R"({"warehouseId":"w1"})")
+        << QStringLiteral("/companies/c1/products") << true;
+    QTest::newRow("creation with the warehouse's label already")
+        << post << QStringLiteral("/companies/c1/quotes") << j(R"({"warehouseId":"w1","warehouse":{"id":"w1"}})")
+        << QStringLiteral("/companies/c1/quotes") << false;
+    QTest::newRow("edit naming a warehouse")
+        << QStringLiteral("PATCH") << QStringLiteral("/companies/c1/quotes/q1") << j(R"({"warehouseId":"w1"})")
+        << QStringLiteral("/companies/c1/quotes") << false;
+    QTest::newRow("sale made offline, any case")
+        << QStringLiteral("post") << QStringLiteral("/companies/c1/POS/Sales") << j(R"({"terminalId":7})")
+        << QStringLiteral("/companies/c1/pos/sales") << true;
+}
+
+void TestOfflineEffectRules::crossResourceStepsToldFromTheRow()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, path);
+    QFETCH(Json, body);
+    QFETCH(QString, read);
+    QFETCH(bool, mayChange);
+    QCOMPARE(offlineCrossResourceMayChange(row(method, path, body), read), mayChange);
 }
 
 void TestOfflineEffectRules::stockPostingsAreRecognised_data()

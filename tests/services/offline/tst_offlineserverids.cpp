@@ -21,6 +21,8 @@ private Q_SLOTS:
     void resolveText_data();
     void resolveText();
     void resolveBodyAtEveryDepth();
+    void visitAsksWhatResolveAsks_data();
+    void visitAsksWhatResolveAsks();
 };
 
 void TestOfflineServerIds::extract_data()
@@ -110,6 +112,42 @@ void TestOfflineServerIds::resolveBodyAtEveryDepth()
     const Json body = Json::parse(R"({"offline:k":"offline:a","lines":[{"productId":"offline:b","qty":5.0}],"n":1})");
     const Json resolved = resolveJsonReferences(body, resolve);
     QCOMPARE(QString::fromStdString(resolved.dump()), QStringLiteral(R"({"offline:k":"s","lines":[{"productId":"s","qty":5.0}],"n":1})"));
+}
+
+void TestOfflineServerIds::visitAsksWhatResolveAsks_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<bool>("resolves");
+    QTest::newRow("nothing local") << R"({"accountName":"Cari","lines":[{"qty":2}]})" << false;
+    QTest::newRow("known, at depth") << R"({"lines":[{"productId":"offline:korvane-1-2"}],"n":1})" << true;
+    QTest::newRow("inside a text") << R"({"note":"see offline:korvane-3-4 and offline:x"})" << true;
+    QTest::newRow("unknown only") << R"({"warehouseId":"offline:x"})" << false;
+    QTest::newRow("a key is not asked") << R"({"offline:korvane-1-2":"a"})" << false;
+    QTest::newRow("after a byte-order mark") << "{\"id\":\"\xEF\xBB\xBFoffline:korvane-1-2\"}" << true;
+}
+
+void TestOfflineServerIds::visitAsksWhatResolveAsks()
+{
+    QFETCH(QString, body);
+    QFETCH(bool, resolves);
+    const Json value = Json::parse(body.toStdString());
+    QStringList asked;
+    const auto resolverInto = [](QStringList &into) {
+        return LocalIdResolver([&into](const QString &local) -> std::optional<QString> {
+            into << local;
+            if (local == QLatin1String("offline:korvane-1-2"))
+                return QStringLiteral("srv-1");
+            if (local == QLatin1String("offline:korvane-3-4"))
+                return QStringLiteral("srv-3");
+            return std::nullopt;
+        });
+    };
+    QCOMPARE(visitJsonReferences(value, resolverInto(asked)), resolves);
+    QStringList askedByResolve;
+    const Json resolved = resolveJsonReferences(value, resolverInto(askedByResolve));
+    QCOMPARE(asked, askedByResolve);
+    // It resolves exactly when the body would change.
+    QCOMPARE(resolved != value, resolves);
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestOfflineServerIds)
