@@ -285,10 +285,9 @@ void TestOfflineOutboxScopes::everyWaitingPostingShowsInTheBalance()
         for (int i = 0; i < count; ++i) {
             const QString id = QStringLiteral("post%1").arg(i, 4, 10, QLatin1Char('0'));
             db.query("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, idempotency_key, "
-                     "created_at, updated_at) VALUES (?, 'POST', ?, '{}', ?, ?, '2025-03-04T06:00:00.000000Z', "
-                     "'2025-03-04T06:00:00.000000Z')",
+                     "created_at, updated_at, user_key) VALUES (?, 'POST', ?, '{}', ?, ?, '2025-03-04T06:00:00.000000Z', "
+                     "'2025-03-04T06:00:00.000000Z', '')",
                      {id, path, body, id});
-            db.query("INSERT INTO offline_outbox_owner VALUES (?, '')", {id});
         }
         QVERIFY(db.run("COMMIT"));
     }
