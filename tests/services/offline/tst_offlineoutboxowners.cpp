@@ -21,24 +21,10 @@ namespace {
 // 2025-03-04T05:06:07.123Z
 const qint64 kT0 = QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7, 123), Qt::UTC).toMSecsSinceEpoch() * 1000;
 
-// A store file as the program wrote it before the owner was a column of the row.
-const char *const kEarlierSchema[] = {
-    "CREATE TABLE offline_http_cache (cache_key TEXT PRIMARY KEY, request_path TEXT NOT NULL, "
-    "response_json TEXT NOT NULL, updated_at TEXT NOT NULL)",
-    "CREATE INDEX ix_offline_http_cache_path ON offline_http_cache(request_path, updated_at DESC)",
-    "CREATE TABLE offline_outbox (mutation_id TEXT PRIMARY KEY, method TEXT NOT NULL, path TEXT NOT NULL, "
-    "query_json TEXT NOT NULL, body_json TEXT, idempotency_key TEXT NOT NULL, "
-    "status TEXT NOT NULL DEFAULT 'PENDING', attempt_count INTEGER NOT NULL DEFAULT 0, last_error TEXT, "
-    "response_json TEXT, created_at TEXT NOT NULL, updated_at TEXT NOT NULL, synced_at TEXT)",
-    "CREATE INDEX ix_offline_outbox_status_date ON offline_outbox(status, created_at)",
-    "CREATE TABLE offline_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL, updated_at TEXT NOT NULL)",
-    "CREATE TABLE offline_entity_map (local_entity_id TEXT PRIMARY KEY, server_entity_id TEXT NOT NULL, "
-    "mutation_id TEXT NOT NULL, resource_path TEXT NOT NULL, resolved_at TEXT NOT NULL)",
-    "CREATE TABLE offline_outbox_owner (mutation_id TEXT PRIMARY KEY, user_key TEXT NOT NULL) WITHOUT ROWID",
-    "CREATE TABLE offline_http_cache_owner (cache_key TEXT PRIMARY KEY, user_key TEXT NOT NULL)",
+// The indexes an earlier version kept beside its owner table.
+const char *const kEarlierIndexes[] = {
     "CREATE INDEX ix_offline_outbox_owner_user ON offline_outbox_owner(user_key)",
     "CREATE INDEX ix_offline_outbox_path ON offline_outbox(lower(path))",
-    "PRAGMA user_version = 2",
 };
 
 // Waiting and refused changes of two users, one of the user not known yet, one another program
@@ -48,7 +34,9 @@ void writeEarlierFile(const QString &file)
     QVERIFY(QDir().mkpath(QFileInfo(file).path()));
     RawDatabase db(file);
     QVERIFY(db.ok());
-    for (const char *statement : kEarlierSchema)
+    for (const char *statement : kEarlierStoreSchema)
+        QVERIFY2(db.run(QString::fromLatin1(statement)), qPrintable(db.lastError()));
+    for (const char *statement : kEarlierIndexes)
         QVERIFY2(db.run(QString::fromLatin1(statement)), qPrintable(db.lastError()));
     const QStringList rows[] = {
         {"a1", "PENDING", "ayse"}, {"a2", "CONFLICT", "ayse"}, {"m1", "PENDING", "mehmet"},
