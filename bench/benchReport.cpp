@@ -117,6 +117,7 @@ const std::vector<Figure> &figures()
         {"table.open.500000", "SmartDataTable 500,000 rows: open + paint", Unit::Milliseconds, 250.0, {}, {}},
         {"table.warm_up.500000", "  caches made after opening (wall)", Unit::Milliseconds, {}, {}, {}},
         {"table.warm_up_turn.500000", "  longest event-loop turn meanwhile", Unit::Milliseconds, {}, {}, {}},
+        {"table.warm_up_turn_cpu.500000", "  most processor time of one turn", Unit::Milliseconds, {}, {}, {}},
         {"table.first_search_sort.500000", "  first search + sort after opening", Unit::Milliseconds, {}, {}, {}},
         {"table.row_widgets.500000", "SmartDataTable 500,000 rows: per-row widgets", Unit::Count, 0.0, {}, {}},
         {"json.library_parse.100000", "JSON library's parse, 100,000-row list", Unit::Milliseconds, {}, "json.library_parse.100000", {}},

@@ -135,18 +135,24 @@ std::unique_ptr<OpenTable> openAndPaint(std::vector<Json> rows, double *ms)
 }
 
 // The event loop runs as it would while the user reads the list, until the table's caches are
-// made; the longest single turn of the loop meanwhile (what the user could feel as a stall).
-double warmUp(SmartTableModel &model, double *longestTurnMs)
+// made; the longest single turn of the loop meanwhile (what the user could feel as a stall), and
+// the most processor time one turn took (the work of a turn, apart from waiting for a core).
+double warmUp(SmartTableModel &model, double *longestTurnMs, double *longestTurnCpuMs = nullptr)
 {
     const auto start = Clock::now();
     double longest = 0;
+    double longestCpu = 0;
     while (!model.cachesWarm() && msSince(start) < 30'000) {
         const auto turn = Clock::now();
+        const double cpu = processCpuMs();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         longest = std::max(longest, msSince(turn));
+        longestCpu = std::max(longestCpu, processCpuMs() - cpu);
     }
     if (longestTurnMs)
         *longestTurnMs = longest;
+    if (longestTurnCpuMs)
+        *longestTurnCpuMs = longestCpu;
     return msSince(start);
 }
 
@@ -173,9 +179,11 @@ void tableOpen(benchmark::State &state, int rowCount)
 
         // The user reads the list, then types a search and clicks a header.
         double longestTurn = 0;
-        const double warm = warmUp(*large->table->model(), &longestTurn);
+        double longestTurnCpu = 0;
+        const double warm = warmUp(*large->table->model(), &longestTurn, &longestTurnCpu);
         addSample(figureId("table.warm_up", rowCount), warm);
         addSample(figureId("table.warm_up_turn", rowCount), longestTurn);
+        addSample(figureId("table.warm_up_turn_cpu", rowCount), longestTurnCpu);
         const auto start = Clock::now();
         large->table->searchField()->setText(QStringLiteral("ana"));
         large->table->model()->sortByHeader(QStringLiteral("balance"));

@@ -106,12 +106,10 @@ bool writeWaitingChanges(const QString &file, const QString &owner, const std::v
             step = fileOutboxRow(c, row.mutationId, offlineRowScopes(row));
             if (step.ok())
                 step = c.exec(QStringLiteral("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, "
-                                             "idempotency_key, created_at, updated_at) VALUES (?, ?, ?, '{}', ?, ?, ?, ?)"),
+                                             "idempotency_key, created_at, updated_at, user_key) "
+                                             "VALUES (?, ?, ?, '{}', ?, ?, ?, ?, ?)"),
                               {row.mutationId, row.method, row.path, QString::fromStdString(change.body.dump()),
-                               row.mutationId, now, now});
-            if (step.ok())
-                step = c.exec(QStringLiteral("INSERT INTO offline_outbox_owner (mutation_id, user_key) VALUES (?, ?)"),
-                              {row.mutationId, owner});
+                               row.mutationId, now, now, owner});
         }
         // A row filed under every scope would be laid over every read and make the figures
         // of a long queue those of a store that never files its rows.

@@ -224,8 +224,7 @@ void ConvergenceRun::checkSenders()
     // one user of the server, and no two users' rows by the same one.
     RawDatabase db(databaseFileIn(fx.appData.filePath(QStringLiteral("client1"))));
     const std::vector<QStringList> rows = db.query(QStringLiteral(
-        "SELECT o.idempotency_key, COALESCE(w.user_key, '') FROM offline_outbox o "
-        "LEFT JOIN offline_outbox_owner w ON w.mutation_id = o.mutation_id"));
+        "SELECT idempotency_key, COALESCE(user_key, '') FROM offline_outbox"));
     std::map<QString, std::set<QString>> sendersOf;
     for (const QStringList &row : rows)
         for (const QString &sender : fx.server.usersOfKey(row[0]))

@@ -53,14 +53,17 @@ const QString kMarkSending =
 // change cannot both miss each other.
 SqlResult writeChange(SqliteConnection &db, const NewChange &change)
 {
-    // Most actions have no equal one waiting at all: one look in the path index says so, and the
-    // walk over the newest waiting rows below is taken only when some waiting row has its path.
+    // Most actions have no equal one waiting at all: one look in the owner and path index says
+    // so, and the walk over the newest waiting rows below is taken only when some waiting row
+    // the user may own has its path. (The walk takes the user's rows only; a row without an
+    // owner is the user ""'s.)
     bool samePathWaitsAnywhere = false;
     if (change.semanticKey && change.windowSeconds) {
-        const SqlResult anywhere = db.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM offline_outbox WHERE "
-                                                          "lower(path) = ? AND +status IN %1 AND upper(method) = 'POST')")
-                                               .arg(offlinesql::kWaiting),
-                                           {change.lowerPath});
+        const SqlResult anywhere =
+            db.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM offline_outbox WHERE (user_key = ? OR user_key IS NULL) "
+                                   "AND lower(path) = ? AND +status IN %1 AND upper(method) = 'POST')")
+                        .arg(offlinesql::kWaiting),
+                    {change.owner, change.lowerPath});
         if (!anywhere.ok())
             return anywhere;
         samePathWaitsAnywhere = anywhere.first().toLongLong() > 0;
@@ -147,10 +150,16 @@ SqlResult writeChange(SqliteConnection &db, const NewChange &change)
     // A first attempt the server refused, sent again under its key (a retried wizard step): the
     // refused row gives way, so that this attempt waits and replays like any new change.
     const QVariantList rowId{change.mutationId};
-    const SqlResult there = db.exec(QStringLiteral("SELECT status FROM offline_outbox WHERE mutation_id = ?"), rowId);
+    const SqlResult there =
+        db.exec(QStringLiteral("SELECT status, user_key FROM offline_outbox WHERE mutation_id = ?"), rowId);
     if (!there.ok())
         return there;
     bool written = !there.rows.empty();
+    // The row that gives way leaves its owner to the row written in its place; a row without
+    // one takes this change's user.
+    QVariant owner = change.owner;
+    if (written && !there.rows.front().value(1).isNull())
+        owner = there.rows.front().value(1);
     SqlResult step;
     if (written && there.first().toString() == QLatin1String("DISCARDED")) {
         step = db.exec(QStringLiteral("DELETE FROM offline_outbox WHERE mutation_id = ?"), rowId);
@@ -165,17 +174,19 @@ SqlResult writeChange(SqliteConnection &db, const NewChange &change)
         step = fileOutboxRow(db, change.mutationId, change.scopes);
         if (!step.ok())
             return step;
+        QVariantList values = change.insertValues;
+        values << owner;
         step = db.exec(QStringLiteral(
                            "INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, "
                            "idempotency_key, status, attempt_count, last_error, response_json, created_at, "
-                           "updated_at, synced_at) VALUES (?, ?, ?, ?, ?, ?, 'PENDING', 0, NULL, NULL, ?, ?, NULL)"),
-                       change.insertValues);
-        if (!step.ok())
-            return step;
+                           "updated_at, synced_at, user_key) VALUES (?, ?, ?, ?, ?, ?, 'PENDING', 0, NULL, NULL, ?, ?, "
+                           "NULL, ?)"),
+                       values);
+    } else if (there.rows.front().value(1).isNull()) {
+        // A row another writer put there without an owner becomes this user's.
+        step = db.exec(QStringLiteral("UPDATE offline_outbox SET user_key = ? WHERE mutation_id = ?"),
+                       {change.owner, change.mutationId});
     }
-    const QVariantList owner{change.mutationId, change.owner};
-    step = db.exec(QStringLiteral("INSERT OR IGNORE INTO offline_outbox_owner (mutation_id, user_key) VALUES (?, ?)"),
-                   owner);
     if (!step.ok())
         return step;
     SqlResult answer;
@@ -397,13 +408,12 @@ QCoro::Task<StoreResult<int>> OfflineStore::countWithStatus(QString statusList)
 {
     // A row is the user's unless another user owns it: all rows of the statuses less those of
     // other users, so a long queue of the user's own is counted off the status index alone. The
-    // rows of other users are found from the owner's index (CROSS JOIN keeps that order): started
-    // from the status index, the planner visited every waiting row and its owner, twice a pass.
+    // rows of other users are found from the owner index (`+status` keeps the planner on it):
+    // started from the status index, it visited every waiting row, twice a pass.
     const QVariantList params{m_userKey, m_userKey};
     const SqlResult row = co_await exec(
         QStringLiteral("SELECT (SELECT COUNT(*) FROM offline_outbox WHERE status IN %1) - "
-                       "(SELECT COUNT(*) FROM offline_outbox_owner AS o CROSS JOIN offline_outbox AS m "
-                       "ON m.mutation_id = o.mutation_id WHERE (o.user_key < ? OR o.user_key > ?) AND m.status IN %1)")
+                       "(SELECT COUNT(*) FROM offline_outbox WHERE (user_key < ? OR user_key > ?) AND +status IN %1)")
             .arg(statusList),
         params);
     StoreResult<int> result;

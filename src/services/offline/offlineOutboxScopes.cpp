@@ -115,11 +115,6 @@ SqlResult fileUnscopedOutboxRows(SqliteConnection &db)
         "CREATE TABLE IF NOT EXISTS offline_outbox_scope (scope TEXT NOT NULL, mutation_id TEXT NOT NULL, "
         "PRIMARY KEY (scope, mutation_id)) WITHOUT ROWID",
         "CREATE INDEX IF NOT EXISTS ix_offline_outbox_scope_row ON offline_outbox_scope(mutation_id)",
-        // The counts find the rows of other users without visiting every row.
-        "CREATE INDEX IF NOT EXISTS ix_offline_outbox_owner_user ON offline_outbox_owner(user_key)",
-        // The folding check of a new action looks its path up first: with no waiting row on that
-        // path it need not walk the newest waiting rows.
-        "CREATE INDEX IF NOT EXISTS ix_offline_outbox_path ON offline_outbox(lower(path))",
         // The store's own enqueue files a row before writing it; a row nothing filed is filed
         // under every scope. (The trigger of earlier files did so for every row, and the enqueue
         // took the "*" away again.)

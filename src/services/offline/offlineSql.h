@@ -18,10 +18,12 @@ inline QString timeOrder(const QString &column)
     return QStringLiteral("(CASE WHEN length(%1) = 24 THEN substr(%1, 1, 23) || '000Z' ELSE %1 END)").arg(column);
 }
 
-// Outbox rows with their owner; filter with kOwnedBy.
-inline const QString kOutboxFrom = QStringLiteral(
-    "FROM offline_outbox AS m LEFT JOIN offline_outbox_owner AS o ON o.mutation_id = m.mutation_id");
-inline const QString kOwnedBy = QStringLiteral("COALESCE(o.user_key, '') = ?");
+// Outbox rows; filter with kOwnedBy. Each row names the user who wrote it (user_key; null for a
+// row another writer put there, which counts as the user "").
+inline const QString kOutboxFrom = QStringLiteral("FROM offline_outbox AS m");
+inline const QString kOwnedBy = QStringLiteral("COALESCE(m.user_key, '') = ?");
+// Cached answers of the user, with offline_http_cache_owner joined as `o`.
+inline const QString kCacheOwnedBy = QStringLiteral("COALESCE(o.user_key, '') = ?");
 inline const QString kOutboxColumns = QStringLiteral(
     "m.mutation_id AS mutation_id, m.method AS method, m.path AS path, m.query_json AS query_json, "
     "m.body_json AS body_json, m.idempotency_key AS idempotency_key, m.status AS status, "

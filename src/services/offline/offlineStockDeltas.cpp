@@ -582,7 +582,7 @@ QCoro::Task<StoreResult<Json>> OfflineStore::countedScans(QString sessionPath, J
         QStringLiteral("SELECT c.cache_key FROM offline_http_cache AS c "
                        "LEFT JOIN offline_http_cache_owner AS o ON o.cache_key = c.cache_key "
                        "WHERE c.request_path = ? AND %1 ORDER BY %2 DESC, c.rowid DESC LIMIT 1")
-            .arg(offlinesql::kOwnedBy, offlinesql::timeOrder(QStringLiteral("c.updated_at"))),
+            .arg(offlinesql::kCacheOwnedBy, offlinesql::timeOrder(QStringLiteral("c.updated_at"))),
         byPath);
     if (!kept.ok()) {
         result.error = kept.error;

@@ -8,6 +8,7 @@
 #include "services/offline/offlineEffects.h"
 #include "services/offline/offlineJsonText.h"
 #include "services/offline/offlineLocalIds.h"
+#include "services/offline/offlineOutboxOwners.h"
 #include "services/offline/offlineOutboxScopes.h"
 #include "services/offline/offlineRecordMerge.h"
 #include "services/offline/offlineSql.h"
@@ -48,9 +49,9 @@ const char *const kCreateEntityMapIfMissing =
     "CREATE TABLE IF NOT EXISTS offline_entity_map (local_entity_id TEXT PRIMARY KEY, "
     "server_entity_id TEXT NOT NULL, mutation_id TEXT NOT NULL, resource_path TEXT NOT NULL, "
     "resolved_at TEXT NOT NULL)";
-// Who wrote each outbox and cache row; beside the given tables so those keep their shape.
+// Who wrote each cached answer; beside the given table so it keeps its shape. (Who wrote an
+// outbox row is a column of the row: keepOutboxOwnersInRows.)
 const char *const kCreateOwnerTables[] = {
-    "CREATE TABLE IF NOT EXISTS offline_outbox_owner (mutation_id TEXT PRIMARY KEY, user_key TEXT NOT NULL) WITHOUT ROWID",
     "CREATE TABLE IF NOT EXISTS offline_http_cache_owner (cache_key TEXT PRIMARY KEY, user_key TEXT NOT NULL)",
     // Rows sent (or about to be) whose outcome is not recorded yet, since when: a process killed
     // in between leaves them here (markMutationSending). The outcome takes the row out.
@@ -168,6 +169,8 @@ SqlResult upgradeSchema(SqliteConnection &db, qint64 version)
     }
     if (SqlResult filed = fileUnscopedOutboxRows(db); !filed.ok())
         return filed;
+    if (SqlResult owners = keepOutboxOwnersInRows(db); !owners.ok())
+        return owners;
     if (SqlResult added = addDeliveredVersionsBy(db); !added.ok())
         return added;
     // The prune after every cache write looks for the oldest answers in this order: with the
@@ -512,9 +515,9 @@ QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString r
             params << cacheKey << owner;
             const SqlResult doubt = db.exec(
                 QStringLiteral("SELECT 1 FROM offline_outbox_sending AS s "
-                               "JOIN offline_outbox_owner AS o ON o.mutation_id = s.mutation_id "
+                               "JOIN offline_outbox AS m ON m.mutation_id = s.mutation_id "
                                "JOIN offline_outbox_scope AS f ON f.mutation_id = s.mutation_id "
-                               "WHERE %1 AND f.scope IN (%2) "
+                               "WHERE m.user_key IS NOT NULL AND %1 AND f.scope IN (%2) "
                                "AND EXISTS (SELECT 1 FROM offline_http_cache_owner WHERE cache_key = ? AND user_key = ?) LIMIT 1")
                     .arg(offlinesql::kOwnedBy, QStringLiteral("?,").repeated(int(doubtScopes.size())).chopped(1)),
                 params);
@@ -607,7 +610,7 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::projectedAnswer
         QStringLiteral("SELECT c.cache_key FROM offline_http_cache AS c "
                        "LEFT JOIN offline_http_cache_owner AS o ON o.cache_key = c.cache_key "
                        "WHERE c.request_path = ? AND %1 ORDER BY %2 DESC, c.rowid DESC LIMIT 1")
-            .arg(offlinesql::kOwnedBy, offlinesql::timeOrder(QStringLiteral("c.updated_at"))),
+            .arg(offlinesql::kCacheOwnedBy, offlinesql::timeOrder(QStringLiteral("c.updated_at"))),
         byPath);
     if (!newest.ok()) {
         result.error = newest.error;
@@ -629,7 +632,7 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::balanceFromAcco
         QStringLiteral("SELECT c.cache_key FROM offline_http_cache AS c "
                        "LEFT JOIN offline_http_cache_owner AS o ON o.cache_key = c.cache_key "
                        "WHERE c.request_path = ? AND %1 ORDER BY %2 DESC, c.rowid DESC")
-            .arg(offlinesql::kOwnedBy, offlinesql::timeOrder(QStringLiteral("c.updated_at"))),
+            .arg(offlinesql::kCacheOwnedBy, offlinesql::timeOrder(QStringLiteral("c.updated_at"))),
         byPath);
     if (!keys.ok()) {
         result.error = keys.error;

@@ -47,8 +47,8 @@ struct OfflineOutboxChange
 // from local to server identifiers. Every operation opens the database first and reports a
 // failure as a value; the statements run on the store's own worker thread.
 //
-// Rows of the cache and the outbox belong to the user who wrote them (side tables
-// offline_http_cache_owner / offline_outbox_owner): answers, counts and listings only ever see
+// Rows of the cache and the outbox belong to the user who wrote them (the side table
+// offline_http_cache_owner, the outbox row's user_key): answers, counts and listings only ever see
 // the current user's rows, so one user's cached data or waiting changes never surface in another
 // user's session, and each user keeps their own answer of an address that both read. "" stands
 // for a user not (yet) known.

@@ -24,6 +24,25 @@
 
 namespace korvane::test {
 
+// The tables of a store file as the program wrote them before changes were filed by scope and
+// while the owners of outbox rows were kept in a table of their own.
+inline const char *const kEarlierStoreSchema[] = {
+    "CREATE TABLE offline_http_cache (cache_key TEXT PRIMARY KEY, request_path TEXT NOT NULL, "
+    "response_json TEXT NOT NULL, updated_at TEXT NOT NULL)",
+    "CREATE INDEX ix_offline_http_cache_path ON offline_http_cache(request_path, updated_at DESC)",
+    "CREATE TABLE offline_outbox (mutation_id TEXT PRIMARY KEY, method TEXT NOT NULL, path TEXT NOT NULL, "
+    "query_json TEXT NOT NULL, body_json TEXT, idempotency_key TEXT NOT NULL, "
+    "status TEXT NOT NULL DEFAULT 'PENDING', attempt_count INTEGER NOT NULL DEFAULT 0, last_error TEXT, "
+    "response_json TEXT, created_at TEXT NOT NULL, updated_at TEXT NOT NULL, synced_at TEXT)",
+    "CREATE INDEX ix_offline_outbox_status_date ON offline_outbox(status, created_at)",
+    "CREATE TABLE offline_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL, updated_at TEXT NOT NULL)",
+    "CREATE TABLE offline_entity_map (local_entity_id TEXT PRIMARY KEY, server_entity_id TEXT NOT NULL, "
+    "mutation_id TEXT NOT NULL, resource_path TEXT NOT NULL, resolved_at TEXT NOT NULL)",
+    "CREATE TABLE offline_outbox_owner (mutation_id TEXT PRIMARY KEY, user_key TEXT NOT NULL)",
+    "CREATE TABLE offline_http_cache_owner (cache_key TEXT PRIMARY KEY, user_key TEXT NOT NULL)",
+    "PRAGMA user_version = 2",
+};
+
 inline std::shared_ptr<const Environment> appDataIn(const QString &folder)
 {
     return std::make_shared<FixedEnvironment>(QHash<QString, QString>{{QStringLiteral("APPDATA"), folder}});

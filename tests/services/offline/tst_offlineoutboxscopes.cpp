@@ -75,23 +75,6 @@ QStringList idsIn(const Json &list)
     return ids;
 }
 
-// The tables of a store file as the program wrote them before changes were filed by scope.
-const char *const kEarlierSchema[] = {
-    "CREATE TABLE offline_http_cache (cache_key TEXT PRIMARY KEY, request_path TEXT NOT NULL, "
-    "response_json TEXT NOT NULL, updated_at TEXT NOT NULL)",
-    "CREATE INDEX ix_offline_http_cache_path ON offline_http_cache(request_path, updated_at DESC)",
-    "CREATE TABLE offline_outbox (mutation_id TEXT PRIMARY KEY, method TEXT NOT NULL, path TEXT NOT NULL, "
-    "query_json TEXT NOT NULL, body_json TEXT, idempotency_key TEXT NOT NULL, "
-    "status TEXT NOT NULL DEFAULT 'PENDING', attempt_count INTEGER NOT NULL DEFAULT 0, last_error TEXT, "
-    "response_json TEXT, created_at TEXT NOT NULL, updated_at TEXT NOT NULL, synced_at TEXT)",
-    "CREATE INDEX ix_offline_outbox_status_date ON offline_outbox(status, created_at)",
-    "CREATE TABLE offline_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL, updated_at TEXT NOT NULL)",
-    "CREATE TABLE offline_entity_map (local_entity_id TEXT PRIMARY KEY, server_entity_id TEXT NOT NULL, "
-    "mutation_id TEXT NOT NULL, resource_path TEXT NOT NULL, resolved_at TEXT NOT NULL)",
-    "CREATE TABLE offline_outbox_owner (mutation_id TEXT PRIMARY KEY, user_key TEXT NOT NULL)",
-    "CREATE TABLE offline_http_cache_owner (cache_key TEXT PRIMARY KEY, user_key TEXT NOT NULL)",
-    "PRAGMA user_version = 2",
-};
 
 } // namespace
 
@@ -285,10 +268,9 @@ void TestOfflineOutboxScopes::everyWaitingPostingShowsInTheBalance()
         for (int i = 0; i < count; ++i) {
             const QString id = QStringLiteral("post%1").arg(i, 4, 10, QLatin1Char('0'));
             db.query("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, idempotency_key, "
-                     "created_at, updated_at) VALUES (?, 'POST', ?, '{}', ?, ?, '2025-03-04T06:00:00.000000Z', "
-                     "'2025-03-04T06:00:00.000000Z')",
+                     "created_at, updated_at, user_key) VALUES (?, 'POST', ?, '{}', ?, ?, '2025-03-04T06:00:00.000000Z', "
+                     "'2025-03-04T06:00:00.000000Z', '')",
                      {id, path, body, id});
-            db.query("INSERT INTO offline_outbox_owner VALUES (?, '')", {id});
         }
         QVERIFY(db.run("COMMIT"));
     }
@@ -314,7 +296,7 @@ void TestOfflineOutboxScopes::storeFileOfAnEarlierVersionKeepsItsChanges()
     {
         RawDatabase db(f.file());
         QVERIFY(db.ok());
-        for (const char *statement : kEarlierSchema)
+        for (const char *statement : kEarlierStoreSchema)
             QVERIFY2(db.run(QString::fromLatin1(statement)), qPrintable(db.lastError()));
         const QString cached = QStringLiteral(
             R"({"success":true,"statusCode":200,"message":"","data":{"items":[{"id":"a1","city":""}]}})");

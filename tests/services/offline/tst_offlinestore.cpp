@@ -173,11 +173,11 @@ void TestOfflineStore::newFileGetsTheSchema()
         names << row.join(u':');
     QCOMPARE(names, QStringList({"table:offline_delivered_versions", "table:offline_entity_map",
                                  "table:offline_http_cache", "table:offline_http_cache_owner",
-                                 "table:offline_meta", "table:offline_outbox", "table:offline_outbox_owner",
+                                 "table:offline_meta", "table:offline_outbox",
                                  "table:offline_outbox_scope", "table:offline_outbox_sending",
-                                 "index:ix_offline_http_cache_path",
-                                 "index:ix_offline_http_cache_time", "index:ix_offline_outbox_owner_user",
-                                 "index:ix_offline_outbox_path", "index:ix_offline_outbox_scope_row", "index:ix_offline_outbox_status_date"}));
+                                 "index:ix_offline_http_cache_path", "index:ix_offline_http_cache_time",
+                                 "index:ix_offline_outbox_scope_row", "index:ix_offline_outbox_status_date",
+                                 "index:ix_offline_outbox_user_path"}));
     QCOMPARE(db.scalar("SELECT sql FROM sqlite_master WHERE name = 'ix_offline_outbox_status_date'"),
              QStringLiteral("CREATE INDEX ix_offline_outbox_status_date ON offline_outbox(status, created_at)"));
     QCOMPARE(db.scalar("SELECT sql FROM sqlite_master WHERE name = 'ix_offline_http_cache_path'"),
@@ -675,10 +675,9 @@ void TestOfflineStore::stateActionFoldsBehindLaterRows()
         for (int i = 0; i < count; ++i) {
             const QString id = QStringLiteral("later%1").arg(i);
             db.query("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, idempotency_key, "
-                     "status, created_at, updated_at) VALUES (?, 'POST', '/companies/c1/stock/movements', '{}', '{}', ?, "
-                     "?, '2025-03-04T06:00:00.000000Z', '2025-03-04T06:00:00.000000Z')",
-                     {id, id, status});
-            db.query("INSERT INTO offline_outbox_owner (mutation_id, user_key) VALUES (?, ?)", {id, owner});
+                     "status, created_at, updated_at, user_key) VALUES (?, 'POST', '/companies/c1/stock/movements', "
+                     "'{}', '{}', ?, ?, '2025-03-04T06:00:00.000000Z', '2025-03-04T06:00:00.000000Z', ?)",
+                     {id, id, status, owner});
         }
         QVERIFY(db.run("COMMIT"));
     }
@@ -867,7 +866,7 @@ void TestOfflineStore::otherUsersRowsAreHeld()
     f.store->setUserKey("ayse");
     QCOMPARE(idsOf(awaitTask(f.store->pendingMutations()).value), QStringList({"a1"}));
     QCOMPARE(awaitTask(f.store->conflictCount()).value, 1);
-    QCOMPARE(RawDatabase(f.file()).scalar("SELECT user_key FROM offline_outbox_owner WHERE mutation_id = 'm1'"),
+    QCOMPARE(RawDatabase(f.file()).scalar("SELECT user_key FROM offline_outbox WHERE mutation_id = 'm1'"),
              QStringLiteral("mehmet"));
 }
 
