@@ -27,6 +27,14 @@ const QString kUnnamedHeld = QStringLiteral("Sunucunun yanıtında kaydın kimli
                                             "bekletiliyor. Kaydı kontrol edip bu işlemi kaldırabilirsiniz.");
 
 Json created(const char *id) { return Json{{"id", id}}; }
+// The server's accounts list, each account named by its identifier.
+ScriptedAnswer accounts(std::initializer_list<const char *> names)
+{
+    Json items = Json::array();
+    for (const char *name : names)
+        items.push_back(Json{{"id", name}, {"accountName", name}});
+    return envelopeOk(Json{{"items", items}});
+}
 QString localIdOf(const ApiResult &queued) { return QString::fromStdString(jsonText(queued.data()["id"])); }
 QString feff(const char *rest) { return QString(QChar(0xFEFF)) + QString::fromUtf8(rest); }
 
@@ -367,12 +375,6 @@ void TestApiSyncEdges::listReadWhileAChangeIsOnItsWayIsReadAgain()
 {
     SyncFixture f;
     const QString movements = QStringLiteral("/companies/c1/stock/movements");
-    const auto accounts = [](std::initializer_list<const char *> names) {
-        Json items = Json::array();
-        for (const char *name : names)
-            items.push_back(Json{{"id", name}, {"accountName", name}});
-        return envelopeOk(Json{{"items", items}});
-    };
     f.server.on("GET", f.path(kAccounts), accounts({"Eski"}));
     QVERIFY(awaitTask(f.api->get(kAccounts)).success());
     ScriptedAnswer delivery = envelopeOk(created("sm1"), {}, 201);
@@ -403,12 +405,6 @@ void TestApiSyncEdges::readAgainThatFailsIsTriedAfterTheNextDelivery()
 {
     SyncFixture f;
     const QString movements = QStringLiteral("/companies/c1/stock/movements");
-    const auto accounts = [](std::initializer_list<const char *> names) {
-        Json items = Json::array();
-        for (const char *name : names)
-            items.push_back(Json{{"id", name}, {"accountName", name}});
-        return envelopeOk(Json{{"items", items}});
-    };
     f.server.on("GET", f.path(kAccounts), accounts({"Eski"}));
     QVERIFY(awaitTask(f.api->get(kAccounts)).success());
     ScriptedAnswer delivery = envelopeOk(created("sm1"), {}, 201);
@@ -459,12 +455,6 @@ void TestApiSyncEdges::changeItsFirstAttemptDeliveredIsNotSentAgainByAPass()
 {
     SyncFixture f;
     const QString movements = QStringLiteral("/companies/c1/stock/movements");
-    const auto accounts = [](std::initializer_list<const char *> names) {
-        Json items = Json::array();
-        for (const char *name : names)
-            items.push_back(Json{{"id", name}, {"accountName", name}});
-        return envelopeOk(Json{{"items", items}});
-    };
     f.server.on("GET", f.path(kAccounts), accounts({"Eski"}));
     QVERIFY(awaitTask(f.api->get(kAccounts)).success());
     f.whileOffline([&] { awaitTask(f.api->post(movements, {.body = Json{{"warehouseId", "w1"}, {"quantityDelta", 5}}})); });
