@@ -442,10 +442,12 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
     // leaves it marked (a pass marks the rows it replays itself).
     bool markedNow = false;
     if (firstAttempt) {
-        const StoreResult<bool> marked = co_await m_offlineStore->markMutationSending(call.key);
+        // A pass that read the row before this attempt began may have delivered it meanwhile:
+        // the row is not marked again, and the server answers the same key as the change it made.
+        const StoreResult<OfflineStore::SendingMark> marked = co_await m_offlineStore->markMutationSending(call.key);
         if (!marked.ok())
             qCWarning(lcOffline) << "outbox mark failed:" << marked.error;
-        markedNow = marked.ok() && marked.value;
+        markedNow = marked.ok() && marked.value == OfflineStore::SendingMark::Marked;
     }
     // An attempt known not to have reached the server takes its mark away again.
     const auto notSent = [&](const Exchange &failed) -> QCoro::Task<void> {

@@ -210,15 +210,24 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
         co_await checkAgainstDeliveredVersion(*m_offlineStore, resolved.path, resolved.body, change);
         if (passOver())
             break;
+        // The batch was read before the row's first attempt began, or before it ended: that
+        // attempt decides the row, and one that has recorded its outcome leaves nothing to send.
+        if (m_firstAttempts.contains(row.mutationId)) {
+            heldBack.push_back(target);
+            continue;
+        }
         // On its way until the row records the answer below; marked in the file first, so that
         // the mark outlives this process if it ends before then.
-        const StoreResult<bool> sending = co_await m_offlineStore->markMutationSending(row.mutationId);
+        const StoreResult<OfflineStore::SendingMark> sending = co_await m_offlineStore->markMutationSending(row.mutationId);
         if (!self)
             co_return StoreStatus{};
         if (!sending.ok())
             co_return StoreStatus{sending.error};
         if (passOver())
             break;
+        if (sending.value == OfflineStore::SendingMark::Settled)
+            continue;
+        const bool markedNow = sending.value == OfflineStore::SendingMark::Marked;
         const OfflineStore::Delivery delivery(*m_offlineStore);
         SendOptions replay;
         replay.body = std::move(resolved.body);
@@ -283,7 +292,7 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
         } else if (requiresLogin(answer)) {
             // Kept for the same user's next sign-in, which the workspace is asked for.
             marked = co_await m_offlineStore->markMutationRetry(row.mutationId, text);
-            if (marked.ok() && sending.value)
+            if (marked.ok() && markedNow)
                 marked = co_await m_offlineStore->unmarkMutationSending(row.mutationId);
             if (self && !switched)
                 askForSignIn(owner, answer);
@@ -292,7 +301,7 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
             marked = co_await m_offlineStore->markMutationRetry(row.mutationId, text);
             // Not carried out: the connection was refused, or the server answered so. Lost on
             // the way (or still at the server), it stays marked.
-            if (marked.ok() && sending.value && !answer.mayHaveReachedServer()
+            if (marked.ok() && markedNow && !answer.mayHaveReachedServer()
                 && answer.codeText() != "IDEMPOTENCY_REQUEST_IN_PROGRESS")
                 marked = co_await m_offlineStore->unmarkMutationSending(row.mutationId);
             // "Request in progress" came from a server that answers: nothing says it is away.

@@ -46,8 +46,11 @@ struct NewChange
     QStringList scopes; // where the reads of the cache find the row
 };
 
-const QString kMarkSending =
-    QStringLiteral("INSERT OR IGNORE INTO offline_outbox_sending (mutation_id, since) VALUES (?, ?)");
+// Only a row still waiting is marked: a row whose outcome another attempt recorded meanwhile is
+// not sent again, and a mark left on it would hold every read of its scopes in doubt for good.
+const QString kMarkSending = QStringLiteral(
+    "INSERT OR IGNORE INTO offline_outbox_sending (mutation_id, since) SELECT mutation_id, ? FROM offline_outbox "
+    "WHERE mutation_id = ? AND status IN %1").arg(offlinesql::kWaiting);
 
 // Runs on the worker thread inside one transaction, so two overlapping writes of the same
 // change cannot both miss each other.
@@ -246,19 +249,32 @@ QCoro::Task<StoreResult<QString>> OfflineStore::enqueueMutation(Json body, QStri
     co_return result;
 }
 
-QCoro::Task<StoreResult<bool>> OfflineStore::markMutationSending(QString mutationId)
+QCoro::Task<StoreResult<OfflineStore::SendingMark>> OfflineStore::markMutationSending(QString mutationId)
 {
-    StoreResult<bool> result;
-    result.value = false;
+    StoreResult<SendingMark> result;
+    result.value = SendingMark::Settled;
     const StoreStatus open = co_await initialize();
     if (!open.ok()) {
         result.error = open.error;
         co_return result;
     }
-    const QVariantList params{mutationId, offlineNow()};
-    const SqlResult marked = co_await exec(kMarkSending, params);
+    // Answers the mark as a number: 0 marked now, 1 marked before, 2 settled.
+    const SqliteWorker::Job mark = [mutationId, now = offlineNow()](SqliteConnection &db) {
+        const SqlResult marked = db.exec(kMarkSending, {now, mutationId});
+        if (!marked.ok())
+            return marked;
+        if (marked.changes > 0)
+            return SqlResult{QString(), {}, {{0}}};
+        return db.exec(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM offline_outbox_sending "
+                                      "WHERE mutation_id = ?) THEN 1 ELSE 2 END"),
+                       {mutationId});
+    };
+    const SqlResult marked = co_await m_worker->transaction(mark);
     result.error = marked.error;
-    result.value = marked.ok() && marked.changes > 0;
+    if (marked.ok()) {
+        const int found = marked.first().toInt();
+        result.value = found == 0 ? SendingMark::Marked : found == 1 ? SendingMark::AlreadyMarked : SendingMark::Settled;
+    }
     co_return result;
 }
 

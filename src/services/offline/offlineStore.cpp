@@ -166,6 +166,13 @@ SqlResult upgradeSchema(SqliteConnection &db, qint64 version)
             if (!created.ok())
                 return created;
         }
+        // A mark on a row that has its outcome is stale (an earlier version could leave one): it
+        // would hold every read of the row's scopes in doubt for good.
+        SqlResult stale = db.exec(QStringLiteral("DELETE FROM offline_outbox_sending WHERE mutation_id NOT IN "
+                                                 "(SELECT mutation_id FROM offline_outbox WHERE status IN %1)")
+                                      .arg(offlinesql::kWaiting));
+        if (!stale.ok())
+            return stale;
     }
     if (SqlResult filed = fileUnscopedOutboxRows(db); !filed.ok())
         return filed;

@@ -153,9 +153,11 @@ public:
     // The row is about to be sent. Kept in the file until its outcome is recorded (delivered,
     // refused, in conflict), so that it outlives a process killed in between: from then on the
     // server may hold the change without this computer knowing. A delivery the server answers
-    // as already made counts from the moment the row was first marked. True when this call
-    // marked it (it was not marked by an earlier attempt).
-    QCoro::Task<StoreResult<bool>> markMutationSending(QString mutationId);
+    // as already made counts from the moment the row was first marked. Marked when this call
+    // marked it, AlreadyMarked when an earlier attempt did. A row no longer waiting (another
+    // attempt recorded its outcome meanwhile) is Settled and not marked: there is nothing to send.
+    enum class SendingMark { Marked, AlreadyMarked, Settled };
+    QCoro::Task<StoreResult<SendingMark>> markMutationSending(QString mutationId);
     // The attempt that marked the row is known not to have reached the server (the connection
     // was refused, or the server answered that it did not carry it out): the mark goes.
     QCoro::Task<StoreStatus> unmarkMutationSending(QString mutationId);

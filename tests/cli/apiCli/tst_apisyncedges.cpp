@@ -27,6 +27,14 @@ const QString kUnnamedHeld = QStringLiteral("Sunucunun yanıtında kaydın kimli
                                             "bekletiliyor. Kaydı kontrol edip bu işlemi kaldırabilirsiniz.");
 
 Json created(const char *id) { return Json{{"id", id}}; }
+// The server's accounts list, each account named by its identifier.
+ScriptedAnswer accounts(std::initializer_list<const char *> names)
+{
+    Json items = Json::array();
+    for (const char *name : names)
+        items.push_back(Json{{"id", name}, {"accountName", name}});
+    return envelopeOk(Json{{"items", items}});
+}
 QString localIdOf(const ApiResult &queued) { return QString::fromStdString(jsonText(queued.data()["id"])); }
 QString feff(const char *rest) { return QString(QChar(0xFEFF)) + QString::fromUtf8(rest); }
 
@@ -99,6 +107,7 @@ private Q_SLOTS:
     void devNameWithALeadingMark();
     void listReadWhileAChangeIsOnItsWayIsReadAgain();
     void readAgainThatFailsIsTriedAfterTheNextDelivery();
+    void changeItsFirstAttemptDeliveredIsNotSentAgainByAPass();
 };
 
 void TestApiSyncEdges::userTextThatReadsAsALocalId_data()
@@ -366,12 +375,6 @@ void TestApiSyncEdges::listReadWhileAChangeIsOnItsWayIsReadAgain()
 {
     SyncFixture f;
     const QString movements = QStringLiteral("/companies/c1/stock/movements");
-    const auto accounts = [](std::initializer_list<const char *> names) {
-        Json items = Json::array();
-        for (const char *name : names)
-            items.push_back(Json{{"id", name}, {"accountName", name}});
-        return envelopeOk(Json{{"items", items}});
-    };
     f.server.on("GET", f.path(kAccounts), accounts({"Eski"}));
     QVERIFY(awaitTask(f.api->get(kAccounts)).success());
     ScriptedAnswer delivery = envelopeOk(created("sm1"), {}, 201);
@@ -402,12 +405,6 @@ void TestApiSyncEdges::readAgainThatFailsIsTriedAfterTheNextDelivery()
 {
     SyncFixture f;
     const QString movements = QStringLiteral("/companies/c1/stock/movements");
-    const auto accounts = [](std::initializer_list<const char *> names) {
-        Json items = Json::array();
-        for (const char *name : names)
-            items.push_back(Json{{"id", name}, {"accountName", name}});
-        return envelopeOk(Json{{"items", items}});
-    };
     f.server.on("GET", f.path(kAccounts), accounts({"Eski"}));
     QVERIFY(awaitTask(f.api->get(kAccounts)).success());
     ScriptedAnswer delivery = envelopeOk(created("sm1"), {}, 201);
@@ -448,6 +445,59 @@ void TestApiSyncEdges::readAgainThatFailsIsTriedAfterTheNextDelivery()
     const ApiResult shown = awaitTask(f.api->get(kAccounts));
     QVERIFY(shown.offline());
     QCOMPARE(shown.data()["items"].size(), size_t(2));
+}
+
+// A pass picks up a new account while its first attempt is on its way, and is held on an earlier
+// change meanwhile. The first attempt delivers the account: when the pass comes to it, it is
+// neither sent again nor left as on its way, and the accounts read after that are kept for
+// working offline.
+void TestApiSyncEdges::changeItsFirstAttemptDeliveredIsNotSentAgainByAPass()
+{
+    SyncFixture f;
+    const QString movements = QStringLiteral("/companies/c1/stock/movements");
+    f.server.on("GET", f.path(kAccounts), accounts({"Eski"}));
+    QVERIFY(awaitTask(f.api->get(kAccounts)).success());
+    f.whileOffline([&] { awaitTask(f.api->post(movements, {.body = Json{{"warehouseId", "w1"}, {"quantityDelta", 5}}})); });
+    f.api->isOffline.set(false);
+    ScriptedAnswer movement = envelopeOk(created("sm1"), {}, 201);
+    movement.holdTag = QStringLiteral("movement");
+    f.server.on("POST", f.path(movements), movement);
+    ScriptedAnswer account = envelopeOk(created("a2"), {}, 201);
+    account.holdTag = QStringLiteral("account");
+    f.server.on("POST", f.path(kAccounts), account);
+    // Sent again, it would be answered at once.
+    f.server.on("POST", f.path(kAccounts), envelopeOk(created("a2"), {}, 201));
+
+    ApiResult made;
+    bool madeEnded = false;
+    const auto firstAttempt = [](QCoro::Task<ApiResult> call, ApiResult *answer, bool *ended) -> QCoro::Task<void> {
+        *answer = co_await std::move(call);
+        *ended = true;
+    };
+    QCoro::Task<void> creation =
+        firstAttempt(f.api->post(kAccounts, {.body = Json{{"name", "Yeni"}}}), &made, &madeEnded);
+    QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("account")) == 1; }));
+    auto pass = f.api->syncPendingOfflineMutations();
+    QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("movement")) == 1; }));
+    f.server.release(QStringLiteral("account"));
+    QVERIFY(waitUntil([&] { return madeEnded; }));
+    QVERIFY(made.success());
+    f.server.release(QStringLiteral("movement"));
+    awaitTask(std::move(pass));
+    awaitTask(std::move(creation));
+
+    QCOMPARE(f.server.countTo("POST", f.path(kAccounts)), 1);
+    QCOMPARE(f.rows(QStringLiteral("status")), (std::vector<QStringList>{{"SYNCED"}, {"SYNCED"}}));
+    QVERIFY(waitUntil([&] { return f.api->workUnderWay() == 0; }));
+    // Read again, the list holds the new account and one another user added meanwhile.
+    f.server.clearRoutes();
+    f.server.on("GET", f.path(kAccounts), accounts({"Eski", "a2", "Başka"}));
+    QCOMPARE(awaitTask(f.api->get(kAccounts)).data()["items"].size(), size_t(3));
+    QVERIFY(waitUntil([&] { return f.api->workUnderWay() == 0; }));
+    f.server.stopListening();
+    const ApiResult shown = awaitTask(f.api->get(kAccounts));
+    QVERIFY(shown.offline());
+    QCOMPARE(shown.data()["items"].size(), size_t(3));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestApiSyncEdges)

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void keptEditAndAnOnlineEditOfTheSameAccount();
     void ownEditWhileAPassDeliversTheKeptOne();
     void keptChangeGoesOutWhenItsUserSignsInAgain();
+    void keptChangeGoesOutWhenItsSessionIsRestored_data();
     void keptChangeGoesOutWhenItsSessionIsRestored();
     void versionsKeptBeforeTheyNamedTheirUser();
 };
@@ -213,13 +214,26 @@ void TestApiSyncOwners::keptChangeGoesOutWhenItsUserSignsInAgain()
 // The program closes with a change kept while the server was away; it starts again with the
 // server there and takes up the stored session: the change goes out as after a sign-in, with
 // nothing else asked of the client.
+void TestApiSyncOwners::keptChangeGoesOutWhenItsSessionIsRestored_data()
+{
+    // The file names the user last signed in (else it does not, as one written before it did):
+    // the count read at the start is theirs, or nobody's until the session says whose it is.
+    QTest::addColumn<bool>("remembered");
+    QTest::newRow("the file remembers the user") << true;
+    QTest::newRow("the file does not remember the user") << false;
+}
+
 void TestApiSyncOwners::keptChangeGoesOutWhenItsSessionIsRestored()
 {
+    QFETCH(bool, remembered);
     Shop s;
     const Json read = s.account()["updatedAt"];
     s.server.stopListening();
     QCOMPARE(s.editEmail("restored@anadolu.com.tr", read).codeText(), std::string("OFFLINE_QUEUED"));
     s.api.reset();
+    if (!remembered)
+        RawDatabase(databaseFileIn(s.appData.filePath(QStringLiteral("client1"))))
+            .query(QStringLiteral("DELETE FROM offline_meta WHERE key = 'user_key'"));
 
     QVERIFY(s.server.resumeListening());
     const QHash<QString, QString> variables{{QStringLiteral("APPDATA"), s.appData.filePath(QStringLiteral("client1"))}};

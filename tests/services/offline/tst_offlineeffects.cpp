@@ -180,6 +180,7 @@ private Q_SLOTS:
     void changeSentByAnEndedPassCountsOnce_data();
     void changeSentByAnEndedPassCountsOnce();
     void onlyAnswerReadWhileAChangeIsSentIsKept();
+    void markLeftOnADeliveredChangeGoesAtOpening();
     void accountCreatedHereTakesItsCash_data();
     void accountCreatedHereTakesItsCash();
     void snapshotOfAccountsKeepsItsBalances();
@@ -881,6 +882,31 @@ void TestOfflineEffects::onlyAnswerReadWhileAChangeIsSentIsKept()
     delivered.set(kReplayedAnswerKey, true);
     QVERIFY(awaitTask(f.store->markMutationSynced("m-use", delivered)).ok());
     QCOMPARE(balanceLines(f.readOffline(key, kBalances)), QStringList{"w1/p1 8/8  "});
+}
+
+// A file of an earlier version kept a delivered usage marked as on its way. Opened again, it
+// drops the mark: the balances read next are kept, not held in doubt for good.
+void TestOfflineEffects::markLeftOnADeliveredChangeGoesAtOpening()
+{
+    const QString key = kBalances + kStockQuery;
+    StockRowsFixture f(key);
+    f.enqueue("m-use", "/companies/c1/material-usages", j(R"({"warehouseId": "w1", "productId": "p1", "quantity": 2})"));
+    f.clock.advanceSeconds(1);
+    QVERIFY(awaitTask(f.store->markMutationSynced("m-use", answerWith(j(R"({"id": "u1"})")))).ok());
+    f.store.reset();
+    RawDatabase(f.file()).query(
+        QStringLiteral("INSERT INTO offline_outbox_sending (mutation_id, since) VALUES ('m-use', '2026-01-01T00:00:00.000000Z')"));
+    f.store = std::make_unique<OfflineStore>(appDataIn(f.appData.path()));
+
+    // Another user's usage of one more unit is in the server's figure too.
+    f.clock.advanceSeconds(1);
+    const Json server =
+        j(R"({"items": [{"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 7, "availableQuantity": 7}]})");
+    QVERIFY(awaitTask(f.store->cacheResponse(key, kBalances, answerWith(server), OfflineStore::CacheStamp::Now,
+                                             f.store->markRead()))
+                .ok());
+    QVERIFY(f.store->answerKept(key));
+    QCOMPARE(balanceLines(f.readOffline(key, kBalances)), QStringList{"w1/p1 7/7  "});
 }
 
 void TestOfflineEffects::accountCreatedHereTakesItsCash_data()
