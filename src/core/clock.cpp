@@ -18,11 +18,12 @@ void Clock::setInstance(Clock *clock) { g_clock = clock; }
 
 QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
 
-qint64 SystemClock::microsFraction() const
+qint64 SystemClock::microsSinceEpoch() const
 {
     using namespace std::chrono;
-    const auto us = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-    return us % 1000;
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
+
+qint64 SystemClock::microsFraction() const { return microsSinceEpoch() % 1000; }
 
 } // namespace korvane

@@ -11,7 +11,7 @@ public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0; // local time
     QDateTime nowUtc() const { return now().toUTC(); }
-    qint64 microsSinceEpoch() const { return now().toMSecsSinceEpoch() * 1000 + microsFraction(); }
+    virtual qint64 microsSinceEpoch() const { return now().toMSecsSinceEpoch() * 1000 + microsFraction(); }
 
     // The process-wide clock; tests may replace it with their own.
     static Clock &instance();
@@ -25,6 +25,9 @@ class SystemClock final : public Clock
 {
 public:
     QDateTime now() const override;
+    // One read of the system time, without making a local time of it first (stamps are asked
+    // for once per waiting change a read lays).
+    qint64 microsSinceEpoch() const override;
 
 protected:
     qint64 microsFraction() const override;

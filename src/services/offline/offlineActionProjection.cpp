@@ -358,7 +358,7 @@ std::optional<OfflineActionProjection> offlineActionProjectionFor(const QString 
     if (!last || !offlineIsActionVerb(last->toLower()))
         return std::nullopt;
     const QStringList segments = offlineSegments(path);
-    if (segments.size() < 4 || !offlineIsActionVerb(segments.last().toLower()))
+    if (segments.size() < 4)
         return std::nullopt;
     for (const QString &kind : nestedKindNames())
         if (segments.contains(kind))

@@ -17,8 +17,7 @@ SqlResult run(SqliteConnection &db, const char *sql)
 
 SqlResult keepOutboxOwnersInRows(SqliteConnection &db)
 {
-    const SqlResult outbox =
-        run(db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'offline_outbox'");
+    const SqlResult outbox = db.tableCount(QStringLiteral("offline_outbox"));
     if (!outbox.ok() || outbox.first().toLongLong() == 0)
         return outbox;
     const SqlResult column =
@@ -30,8 +29,7 @@ SqlResult keepOutboxOwnersInRows(SqliteConnection &db)
             return added;
     // An earlier version's table of owners (also one an earlier version made again after this
     // one dropped it): every owner it names goes to its row, a row that has one keeps it.
-    const SqlResult apart =
-        run(db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'offline_outbox_owner'");
+    const SqlResult apart = db.tableCount(QStringLiteral("offline_outbox_owner"));
     if (!apart.ok())
         return apart;
     const char *const carryOver[] = {

@@ -97,12 +97,10 @@ SqlResult fileOutboxRow(SqliteConnection &db, const QString &mutationId, const Q
 
 SqlResult fileUnscopedOutboxRows(SqliteConnection &db)
 {
-    const SqlResult outbox = db.exec(
-        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'offline_outbox'"));
+    const SqlResult outbox = db.tableCount(QStringLiteral("offline_outbox"));
     if (!outbox.ok() || outbox.first().toLongLong() == 0)
         return outbox;
-    const SqlResult filing = db.exec(
-        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'offline_outbox_scope'"));
+    const SqlResult filing = db.tableCount(QStringLiteral("offline_outbox_scope"));
     if (!filing.ok())
         return filing;
     // Every row of a file that had no filing yet is looked at once; from then on the triggers

@@ -156,8 +156,7 @@ SqlResult upgradeSchema(SqliteConnection &db, qint64 version)
     if (SqlResult created = db.exec(QString::fromLatin1(kCreateDeliveredVersions)); !created.ok())
         return created;
     // A file written by another version may have no outbox table: it is left without them.
-    const SqlResult outboxTable =
-        db.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'offline_outbox'"));
+    const SqlResult outboxTable = db.tableCount(QStringLiteral("offline_outbox"));
     if (!outboxTable.ok())
         return outboxTable;
     if (outboxTable.first().toLongLong() > 0) {
@@ -183,8 +182,7 @@ SqlResult upgradeSchema(SqliteConnection &db, qint64 version)
     // The prune after every cache write looks for the oldest answers in this order: with the
     // index it reads them first instead of sorting all 1,200 rows each time. (A file that has no
     // cache table yet, written by another version, is left without it.)
-    const SqlResult cacheTable = db.exec(
-        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'offline_http_cache'"));
+    const SqlResult cacheTable = db.tableCount(QStringLiteral("offline_http_cache"));
     if (!cacheTable.ok() || cacheTable.first().toLongLong() == 0)
         return cacheTable;
     return db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_offline_http_cache_time ON offline_http_cache(%1)")

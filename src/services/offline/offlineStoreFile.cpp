@@ -105,8 +105,7 @@ SqlResult checkStoreContent(SqliteConnection &db, qint64 version)
         }
     }
     for (const char *table : kKeptTables) {
-        const SqlResult present = db.exec(
-            QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {QString::fromLatin1(table)});
+        const SqlResult present = db.tableCount(QString::fromLatin1(table));
         if (!present.ok())
             return present;
         if (present.first().toLongLong() == 0)
@@ -123,8 +122,7 @@ SqlResult checkStoreContent(SqliteConnection &db, qint64 version)
 
 std::optional<qint64> waitingChangesIn(SqliteConnection &db)
 {
-    const SqlResult outbox = db.exec(
-        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'offline_outbox'"));
+    const SqlResult outbox = db.tableCount(QStringLiteral("offline_outbox"));
     if (!outbox.ok())
         return std::nullopt;
     if (outbox.first().toLongLong() == 0)

@@ -43,13 +43,16 @@ std::optional<OfflineMutationRecord> withServerIds(const OfflineMutationRecord &
         return found == serverIds.end() ? std::nullopt : std::optional<QString>(found->second);
     };
     // Most rows name no identifier the map knows: no copy of them is made.
-    if (resolveStringReferences(row.path, resolve) == row.path && !(row.body && visitJsonReferences(*row.body, resolve)))
+    QString path = resolveStringReferences(row.path, resolve);
+    const bool pathNamesOne = path != row.path;
+    const bool bodyNamesOne = row.body && visitJsonReferences(*row.body, resolve);
+    if (!pathNamesOne && !bodyNamesOne)
         return std::nullopt;
     OfflineMutationRecord resolved = row;
-    resolved.path = resolveStringReferences(row.path, resolve);
-    if (row.body)
+    resolved.path = std::move(path);
+    if (bodyNamesOne)
         resolved.body = resolveJsonReferences(*row.body, resolve);
-    if (resolved.path == row.path && resolved.body == row.body)
+    if (!pathNamesOne && resolved.body == row.body)
         return std::nullopt;
     return resolved;
 }

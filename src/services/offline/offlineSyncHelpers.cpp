@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <initializer_list>
 #include <vector>
 
@@ -160,16 +159,7 @@ QString offlineTimestamp(qint64 microsSinceEpoch)
     return at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QStringLiteral("%1Z").arg(qlonglong(micros), 3, 10, QLatin1Char('0'));
 }
 
-QString offlineNow()
-{
-    // The system's time is read without the local time the clock makes of it first: a read of
-    // the cache asks once for every waiting edit, and that conversion was most of what it cost.
-    if (dynamic_cast<const SystemClock *>(&Clock::instance())) {
-        using namespace std::chrono;
-        return offlineTimestamp(duration_cast<microseconds>(system_clock::now().time_since_epoch()).count());
-    }
-    return offlineTimestamp(Clock::instance().microsSinceEpoch());
-}
+QString offlineNow() { return offlineTimestamp(Clock::instance().microsSinceEpoch()); }
 
 namespace {
 

@@ -167,6 +167,11 @@ QByteArrayView SqlRowView::utf8(int column) const
 
 QVariant SqlRowView::value(int column) const { return columnValue(m_stmt, column); }
 
+SqlResult SqliteConnection::tableCount(const QString &name)
+{
+    return exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {name});
+}
+
 std::optional<qint64> SqliteConnection::dataVersion()
 {
     const SqlResult version = exec(QStringLiteral("PRAGMA data_version"));

@@ -97,6 +97,8 @@ public:
                           const std::function<void(const QStringList &columns, const SqlRowView &row)> &take);
     // Changes other connections committed to the file since the last call differ in this number.
     std::optional<qint64> dataVersion();
+    // The file's tables named `name` (0 or 1 in `first()`): what an upgrade asks before touching one.
+    SqlResult tableCount(const QString &name);
 
     // Runs `body` between BEGIN IMMEDIATE and COMMIT; a failed result or an exception rolls back.
     // Inside a transaction already, `body` runs as a savepoint of it.

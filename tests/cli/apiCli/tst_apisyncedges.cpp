@@ -35,6 +35,24 @@ ScriptedAnswer accounts(std::initializer_list<const char *> names)
         items.push_back(Json{{"id", name}, {"accountName", name}});
     return envelopeOk(Json{{"items", items}});
 }
+const QString kMovements = QStringLiteral("/companies/c1/stock/movements");
+
+// The accounts list ("Eski") read and kept; then, while away, a stock movement kept, whose
+// delivery the server will hold under "delivery". False when the list was not read.
+bool listKeptAndAMovementWaiting(SyncFixture &f)
+{
+    f.server.on("GET", f.path(kAccounts), accounts({"Eski"}));
+    if (!awaitTask(f.api->get(kAccounts)).success())
+        return false;
+    ScriptedAnswer delivery = envelopeOk(created("sm1"), {}, 201);
+    delivery.holdTag = QStringLiteral("delivery");
+    f.server.on("POST", f.path(kMovements), delivery);
+    f.whileOffline([&] {
+        awaitTask(f.api->post(kMovements, {.body = Json{{"warehouseId", "w1"}, {"quantityDelta", 5}}}));
+    });
+    return true;
+}
+
 QString localIdOf(const ApiResult &queued) { return QString::fromStdString(jsonText(queued.data()["id"])); }
 QString feff(const char *rest) { return QString(QChar(0xFEFF)) + QString::fromUtf8(rest); }
 
@@ -374,13 +392,7 @@ void TestApiSyncEdges::devNameWithALeadingMark()
 void TestApiSyncEdges::listReadWhileAChangeIsOnItsWayIsReadAgain()
 {
     SyncFixture f;
-    const QString movements = QStringLiteral("/companies/c1/stock/movements");
-    f.server.on("GET", f.path(kAccounts), accounts({"Eski"}));
-    QVERIFY(awaitTask(f.api->get(kAccounts)).success());
-    ScriptedAnswer delivery = envelopeOk(created("sm1"), {}, 201);
-    delivery.holdTag = QStringLiteral("delivery");
-    f.server.on("POST", f.path(movements), delivery);
-    f.whileOffline([&] { awaitTask(f.api->post(movements, {.body = Json{{"warehouseId", "w1"}, {"quantityDelta", 5}}})); });
+    QVERIFY(listKeptAndAMovementWaiting(f));
     f.api->isOffline.set(false);
     auto pass = f.api->syncPendingOfflineMutations();
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("delivery")) == 1; }));
@@ -404,13 +416,7 @@ void TestApiSyncEdges::listReadWhileAChangeIsOnItsWayIsReadAgain()
 void TestApiSyncEdges::readAgainThatFailsIsTriedAfterTheNextDelivery()
 {
     SyncFixture f;
-    const QString movements = QStringLiteral("/companies/c1/stock/movements");
-    f.server.on("GET", f.path(kAccounts), accounts({"Eski"}));
-    QVERIFY(awaitTask(f.api->get(kAccounts)).success());
-    ScriptedAnswer delivery = envelopeOk(created("sm1"), {}, 201);
-    delivery.holdTag = QStringLiteral("delivery");
-    f.server.on("POST", f.path(movements), delivery);
-    f.whileOffline([&] { awaitTask(f.api->post(movements, {.body = Json{{"warehouseId", "w1"}, {"quantityDelta", 5}}})); });
+    QVERIFY(listKeptAndAMovementWaiting(f));
     f.api->isOffline.set(false);
     auto pass = f.api->syncPendingOfflineMutations();
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("delivery")) == 1; }));
@@ -424,7 +430,7 @@ void TestApiSyncEdges::readAgainThatFailsIsTriedAfterTheNextDelivery()
     ScriptedAnswer dropped;
     dropped.dropBeforeAnswer = true;
     f.server.on("GET", f.path(kAccounts), dropped);
-    f.server.on("POST", f.path(movements), envelopeOk(created("sm2"), {}, 201));
+    f.server.on("POST", f.path(kMovements), envelopeOk(created("sm2"), {}, 201));
     const auto reads = [&] { return f.server.requestsTo("GET", f.path(kAccounts)).size(); };
     const size_t readBefore = reads();
     f.server.releaseAll();
@@ -435,9 +441,9 @@ void TestApiSyncEdges::readAgainThatFailsIsTriedAfterTheNextDelivery()
     // The next change delivered: the list is read again and kept.
     f.server.clearRoutes();
     f.server.on("GET", f.path(kAccounts), accounts({"Eski", "Yeni"}));
-    f.server.on("POST", f.path(movements), envelopeOk(created("sm3"), {}, 201));
+    f.server.on("POST", f.path(kMovements), envelopeOk(created("sm3"), {}, 201));
     const size_t readBeforeNext = reads();
-    QVERIFY(awaitTask(f.api->post(movements, {.body = Json{{"warehouseId", "w1"}, {"quantityDelta", 1}}})).success());
+    QVERIFY(awaitTask(f.api->post(kMovements, {.body = Json{{"warehouseId", "w1"}, {"quantityDelta", 1}}})).success());
     QVERIFY(waitUntil([&] { return reads() > readBeforeNext; }));
     QVERIFY(waitUntil([&] { return f.api->workUnderWay() == 0; }));
 
@@ -454,14 +460,15 @@ void TestApiSyncEdges::readAgainThatFailsIsTriedAfterTheNextDelivery()
 void TestApiSyncEdges::changeItsFirstAttemptDeliveredIsNotSentAgainByAPass()
 {
     SyncFixture f;
-    const QString movements = QStringLiteral("/companies/c1/stock/movements");
     f.server.on("GET", f.path(kAccounts), accounts({"Eski"}));
     QVERIFY(awaitTask(f.api->get(kAccounts)).success());
-    f.whileOffline([&] { awaitTask(f.api->post(movements, {.body = Json{{"warehouseId", "w1"}, {"quantityDelta", 5}}})); });
+    f.whileOffline([&] {
+        awaitTask(f.api->post(kMovements, {.body = Json{{"warehouseId", "w1"}, {"quantityDelta", 5}}}));
+    });
     f.api->isOffline.set(false);
     ScriptedAnswer movement = envelopeOk(created("sm1"), {}, 201);
     movement.holdTag = QStringLiteral("movement");
-    f.server.on("POST", f.path(movements), movement);
+    f.server.on("POST", f.path(kMovements), movement);
     ScriptedAnswer account = envelopeOk(created("a2"), {}, 201);
     account.holdTag = QStringLiteral("account");
     f.server.on("POST", f.path(kAccounts), account);
