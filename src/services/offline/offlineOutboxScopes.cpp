@@ -112,13 +112,25 @@ SqlResult fileUnscopedOutboxRows(SqliteConnection &db)
     const char *const schema[] = {
         "CREATE TABLE IF NOT EXISTS offline_outbox_scope (scope TEXT NOT NULL, mutation_id TEXT NOT NULL, "
         "PRIMARY KEY (scope, mutation_id)) WITHOUT ROWID",
-        "CREATE INDEX IF NOT EXISTS ix_offline_outbox_scope_row ON offline_outbox_scope(mutation_id)",
-        // The store's own enqueue files a row before writing it; a row nothing filed is filed
-        // under every scope. (The trigger of earlier files did so for every row, and the enqueue
-        // took the "*" away again.)
+        // No index of the filing by row: it was one more B-tree written with every change, for the
+        // insert trigger's look-up alone. Only a deleted row's filing is looked for by a walk of
+        // the filing, and the store deletes a row only to write a refused one's retry in its place.
+        "DROP INDEX IF EXISTS ix_offline_outbox_scope_row",
+        // The store's own enqueue files a row before writing it, always under the row's collection
+        // first; a row not filed there is filed under every scope. The collection is worked out
+        // here as offlineCollectionScope does for a plain path (ASCII, no empty segment); for any
+        // other the row is filed under every scope as well, which only makes reads look at it.
+        // (The trigger of earlier files filed every row, and the enqueue took the "*" away again;
+        // the next looked for any filing of the row, by an index of its own.)
         "DROP TRIGGER IF EXISTS tr_offline_outbox_scope_insert",
-        "CREATE TRIGGER IF NOT EXISTS tr_offline_outbox_scope_unfiled AFTER INSERT ON offline_outbox "
-        "WHEN NOT EXISTS (SELECT 1 FROM offline_outbox_scope WHERE mutation_id = NEW.mutation_id) BEGIN "
+        "DROP TRIGGER IF EXISTS tr_offline_outbox_scope_unfiled",
+        "CREATE TRIGGER tr_offline_outbox_scope_unfiled AFTER INSERT ON offline_outbox "
+        "WHEN NOT EXISTS (SELECT 1 FROM offline_outbox_scope WHERE mutation_id = NEW.mutation_id AND scope = "
+        "(SELECT CASE WHEN substr(p, 1, 11) = '/companies/' THEN '/companies/' || substr(a, 1, instr(a, '/') - 1) "
+        "|| CASE WHEN b = '' THEN '' ELSE '/' || substr(b, 1, instr(b, '/') - 1) END "
+        "ELSE '/' || substr(p, 2, instr(substr(p, 2), '/') - 1) END "
+        "FROM (SELECT p, a, substr(a, instr(a, '/') + 1) AS b FROM (SELECT p, substr(p, 12) AS a "
+        "FROM (SELECT lower(NEW.path) || '/' AS p))))) BEGIN "
         "INSERT OR IGNORE INTO offline_outbox_scope (scope, mutation_id) VALUES ('*', NEW.mutation_id); END",
         "CREATE TRIGGER IF NOT EXISTS tr_offline_outbox_scope_update "
         "AFTER UPDATE OF mutation_id, method, path, query_json, body_json ON offline_outbox BEGIN "
@@ -140,7 +152,14 @@ SqlResult fileUnscopedOutboxRows(SqliteConnection &db)
                                  {kOfflineEveryScope});
         if (!unfiled.ok())
             return unfiled;
-        SqlResult filed;
+        // What they were filed under before may no longer hold (a path rewritten): their whole
+        // filing goes, in one walk of the filing.
+        SqlResult filed = firstFiling ? SqlResult{}
+                                      : c.exec(QStringLiteral("DELETE FROM offline_outbox_scope WHERE mutation_id IN "
+                                                              "(SELECT mutation_id FROM offline_outbox_scope WHERE scope = ?)"),
+                                               {kOfflineEveryScope});
+        if (!filed.ok())
+            return filed;
         for (const QVariantList &stored : unfiled.rows) {
             OfflineMutationRecord row;
             row.mutationId = stored.value(0).toString();
@@ -150,10 +169,7 @@ SqlResult fileUnscopedOutboxRows(SqliteConnection &db)
                 if (std::optional<Json> body = parseJson(stored.value(3).toString().toUtf8()); body && body->is_object())
                     row.body = std::move(*body);
             row.query = offlineQueryFromJson(stored.value(4).toString().toUtf8());
-            // What it was filed under before may no longer hold (its path was rewritten).
-            filed = c.exec(QStringLiteral("DELETE FROM offline_outbox_scope WHERE mutation_id = ?"), {row.mutationId});
-            if (filed.ok())
-                filed = fileOutboxRow(c, row.mutationId, offlineRowScopes(row));
+            filed = fileOutboxRow(c, row.mutationId, offlineRowScopes(row));
             if (!filed.ok())
                 return filed;
         }

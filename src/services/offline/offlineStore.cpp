@@ -519,10 +519,11 @@ QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString r
                 params << scope;
             params << cacheKey << owner;
             const SqlResult doubt = db.exec(
+                // From the few rows on their way, each looked up in the filing by scope and row.
                 QStringLiteral("SELECT 1 FROM offline_outbox_sending AS s "
-                               "JOIN offline_outbox AS m ON m.mutation_id = s.mutation_id "
-                               "JOIN offline_outbox_scope AS f ON f.mutation_id = s.mutation_id "
-                               "WHERE m.user_key IS NOT NULL AND %1 AND f.scope IN (%2) "
+                               "CROSS JOIN offline_outbox AS m ON m.mutation_id = s.mutation_id "
+                               "WHERE m.user_key IS NOT NULL AND %1 AND EXISTS (SELECT 1 FROM offline_outbox_scope AS f "
+                               "WHERE f.scope IN (%2) AND f.mutation_id = s.mutation_id) "
                                "AND EXISTS (SELECT 1 FROM offline_http_cache_owner WHERE cache_key = ? AND user_key = ?) LIMIT 1")
                     .arg(offlinesql::kOwnedBy, QStringLiteral("?,").repeated(int(doubtScopes.size())).chopped(1)),
                 params);

@@ -92,6 +92,9 @@ private Q_SLOTS:
     void everyWaitingPostingShowsInTheBalance();
     void storeFileOfAnEarlierVersionKeepsItsChanges();
     void fileWhoseTriggerFiledEveryRowEverywhere();
+    void fileWithTheFilingIndexedByRowKeepsEveryRow();
+    void rowFiledUnderItsCollectionIsNotFiledEverywhere_data();
+    void rowFiledUnderItsCollectionIsNotFiledEverywhere();
 };
 
 void TestOfflineOutboxScopes::collectionScope_data()
@@ -369,6 +372,99 @@ void TestOfflineOutboxScopes::fileWhoseTriggerFiledEveryRowEverywhere()
                    "created_at, updated_at) VALUES ('c2', 'POST', '/companies/c1/accounts', '{}', '{}', 'c2', "
                    "'2025-03-04T06:00:01.000000Z', '2025-03-04T06:00:01.000000Z')"));
     QCOMPARE(db.scalar("SELECT group_concat(scope) FROM offline_outbox_scope WHERE mutation_id = 'c2'"),
+             QStringLiteral("*"));
+}
+
+// A file of the version that indexed the filing by row and whose trigger looked a new row up in
+// it: opened now, the index is gone, no waiting change is lost or moved, the row another program
+// wrote meanwhile is filed where it shows, and from then on only a row without an owner is filed
+// under every scope.
+void TestOfflineOutboxScopes::fileWithTheFilingIndexedByRowKeepsEveryRow()
+{
+    StoreFixture f(kT0);
+    const QString cached = QStringLiteral(R"({"success":true,"statusCode":200,"message":"","data":{"items":[{"id":"a1","city":""}]}})");
+    QVERIFY(awaitTask(f.store->cacheResponse(kAccounts, kAccounts, ApiResult(Json::parse(cached.toStdString())))).ok());
+    QCOMPARE(awaitTask(f.store->enqueueMutation(json("{'accountName':'Yeni'}"), "c1", "POST", "c1", kAccounts, {})).value,
+             QStringLiteral("c1"));
+    QCOMPARE(awaitTask(f.store->enqueueMutation(json("{'city':'İzmir'}"), "e1", "PATCH", "e1", kAccounts + "/a1", {})).value,
+             QStringLiteral("e1"));
+    f.store.reset();
+    {
+        RawDatabase db(f.file());
+        QVERIFY(db.run("CREATE INDEX ix_offline_outbox_scope_row ON offline_outbox_scope(mutation_id)"));
+        QVERIFY(db.run("DROP TRIGGER tr_offline_outbox_scope_unfiled"));
+        QVERIFY(db.run("CREATE TRIGGER tr_offline_outbox_scope_unfiled AFTER INSERT ON offline_outbox "
+                       "WHEN NOT EXISTS (SELECT 1 FROM offline_outbox_scope WHERE mutation_id = NEW.mutation_id) BEGIN "
+                       "INSERT OR IGNORE INTO offline_outbox_scope (scope, mutation_id) VALUES ('*', NEW.mutation_id); END"));
+        QVERIFY(db.run("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, idempotency_key, "
+                       "created_at, updated_at) VALUES ('c2', 'POST', '/companies/c1/accounts', '{}', '{}', 'c2', "
+                       "'2025-03-04T06:00:01.000000Z', '2025-03-04T06:00:01.000000Z')"));
+        QCOMPARE(db.scalar("SELECT group_concat(scope) FROM offline_outbox_scope WHERE mutation_id = 'c2'"),
+                 QStringLiteral("*"));
+    }
+
+    f.store = std::make_unique<OfflineStore>(appDataIn(f.appData.path()));
+    QVERIFY(awaitTask(f.store->initialize()).ok());
+    QCOMPARE(awaitTask(f.store->pendingCount()).value, 3);
+    const StoreResult<std::optional<ApiResult>> read = awaitTask(f.store->readCachedResponse(kAccounts, kAccounts));
+    QVERIFY(read.ok() && read.value);
+    const Json &items = read.value->data()["items"];
+    QCOMPARE(idsIn(items), QStringList({"offline:c2", "offline:c1", "a1"}));
+    QVERIFY(items[2]["city"] == Json("İzmir"));
+
+    RawDatabase db(f.file());
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'ix_offline_outbox_scope_row'"),
+             QStringLiteral("0"));
+    QCOMPARE(db.scalar("SELECT group_concat(mutation_id) FROM (SELECT mutation_id FROM offline_outbox_scope "
+                       "WHERE scope = '/companies/c1/accounts' ORDER BY mutation_id)"),
+             QStringLiteral("c1,c2,e1"));
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM offline_outbox_scope WHERE scope = '*'"), QStringLiteral("0"));
+
+    // The store's own rows, with an owner or without one, are filed only where they show; a row
+    // another program writes is filed under every scope.
+    QCOMPARE(awaitTask(f.store->enqueueMutation(json("{'accountName':'Bir'}"), "c3", "POST", "c3", kAccounts, {})).value,
+             QStringLiteral("c3"));
+    f.store->setUserKey(QStringLiteral("u1"));
+    QCOMPARE(awaitTask(f.store->enqueueMutation(json("{'accountName':'Iki'}"), "c4", "POST", "c4", kAccounts, {})).value,
+             QStringLiteral("c4"));
+    QVERIFY(db.run("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, idempotency_key, "
+                   "created_at, updated_at) VALUES ('c5', 'POST', '/companies/c1/accounts', '{}', '{}', 'c5', "
+                   "'2025-03-04T06:00:02.000000Z', '2025-03-04T06:00:02.000000Z')"));
+    QCOMPARE(db.scalar("SELECT group_concat(mutation_id || '=' || scope) FROM (SELECT * FROM offline_outbox_scope "
+                       "WHERE mutation_id IN ('c3', 'c4', 'c5') ORDER BY mutation_id)"),
+             QStringLiteral("c3=/companies/c1/accounts,c4=/companies/c1/accounts,c5=*"));
+}
+
+void TestOfflineOutboxScopes::rowFiledUnderItsCollectionIsNotFiledEverywhere_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("a company's list") << QStringLiteral("/companies/c1/accounts");
+    QTest::newRow("a record of the list") << QStringLiteral("/companies/c1/accounts/a1");
+    QTest::newRow("an action on a record") << QStringLiteral("/companies/c1/invoices/inv-1/post");
+    QTest::newRow("capitals in the path") << QStringLiteral("/Companies/C1/Stock/movements");
+    QTest::newRow("the company itself") << QStringLiteral("/companies/c1");
+    QTest::newRow("outside the companies") << QStringLiteral("/pos/sales/s1");
+}
+
+// The trigger tells a row the store filed (under its collection first) from one nobody filed,
+// working out the collection in SQL: for every usual path it agrees with the store's, so the
+// store's own rows are not laid over every read.
+void TestOfflineOutboxScopes::rowFiledUnderItsCollectionIsNotFiledEverywhere()
+{
+    QFETCH(QString, path);
+    StoreFixture f(kT0);
+    QVERIFY(awaitTask(f.store->initialize()).ok());
+    RawDatabase db(f.file());
+    const QString insert = QStringLiteral(
+        "INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, idempotency_key, created_at, "
+        "updated_at, user_key) VALUES (?, 'POST', ?, '{}', '{}', ?, '2025-03-04T06:00:00.000000Z', "
+        "'2025-03-04T06:00:00.000000Z', '')");
+    db.query("INSERT INTO offline_outbox_scope (scope, mutation_id) VALUES (?, 'filed')", {offlineCollectionScope(path)});
+    db.query(insert, {QStringLiteral("filed"), path, QStringLiteral("filed")});
+    db.query(insert, {QStringLiteral("unfiled"), path, QStringLiteral("unfiled")});
+    QCOMPARE(db.scalar("SELECT group_concat(scope) FROM offline_outbox_scope WHERE mutation_id = 'filed'"),
+             offlineCollectionScope(path));
+    QCOMPARE(db.scalar("SELECT group_concat(scope) FROM offline_outbox_scope WHERE mutation_id = 'unfiled'"),
              QStringLiteral("*"));
 }
 
