@@ -7,6 +7,7 @@
 #include "services/offline/offlineJsonText.h"
 #include "services/offline/offlineOutboxRows.h"
 #include "services/offline/offlineOutboxScopes.h"
+#include "services/offline/offlineOutboxTally.h"
 #include "services/offline/offlineSql.h"
 #include "services/offline/offlineStoreFile.h"
 #include "services/offline/offlineSyncHelpers.h"
@@ -423,16 +424,28 @@ QCoro::Task<StoreStatus> OfflineStore::markMutationDiscarded(QString mutationId,
 QCoro::Task<StoreResult<int>> OfflineStore::countWithStatus(QString statusList)
 {
     // A row is the user's unless another user owns it: all rows of the statuses less those of
-    // other users, so a long queue of the user's own is counted off the status index alone. The
-    // rows of other users are found from the owner index (`+status` keeps the planner on it):
-    // started from the status index, it visited every waiting row, twice a pass.
-    const QVariantList params{m_userKey, m_userKey};
-    const SqlResult row = co_await exec(
-        QStringLiteral("SELECT (SELECT COUNT(*) FROM offline_outbox WHERE status IN %1) - "
-                       "(SELECT COUNT(*) FROM offline_outbox WHERE (user_key < ? OR user_key > ?) AND +status IN %1)")
-            .arg(statusList),
-        params);
+    // other users, so a long queue of the user's own is counted off the connection's tally, not
+    // walked. The rows of other users are found from the owner index (`+status` keeps the planner
+    // on it): started from the status index, it visited every waiting row.
     StoreResult<int> result;
+    const StoreStatus open = co_await initialize();
+    if (!open.ok()) {
+        result.error = open.error;
+        co_return result;
+    }
+    const SqliteWorker::Job count = [statusList, owner = m_userKey, tally = m_outboxTally](SqliteConnection &db) {
+        const SqlResult all = offlineTalliedCount(db, *tally, statusList);
+        if (!all.ok())
+            return all;
+        SqlResult others = db.exec(
+            QStringLiteral("SELECT COUNT(*) FROM offline_outbox WHERE (user_key < ? OR user_key > ?) AND +status IN %1")
+                .arg(statusList),
+            {owner, owner});
+        if (others.ok())
+            others.rows = {{all.first().toLongLong() - others.first().toLongLong()}};
+        return others;
+    };
+    const SqlResult row = co_await m_worker->run(count);
     result.error = row.error;
     if (row.ok()) {
         bool numeric = false;

@@ -10,6 +10,7 @@
 #include "services/offline/offlineLocalIds.h"
 #include "services/offline/offlineOutboxOwners.h"
 #include "services/offline/offlineOutboxScopes.h"
+#include "services/offline/offlineOutboxTally.h"
 #include "services/offline/offlineRecordMerge.h"
 #include "services/offline/offlineSql.h"
 #include "services/offline/offlineStoreFile.h"
@@ -347,6 +348,7 @@ QCoro::Task<StoreStatus> OfflineStore::openDatabase()
     const SqliteWorker::Job prepare = [durability](SqliteConnection &db) { return prepareSchema(db, durability); };
     // Rows decoded from another file, or from this one before it was opened anew, count for nothing.
     m_decodedRows = std::make_shared<OfflineDecodedRows>();
+    m_outboxTally = std::make_shared<OfflineOutboxTally>();
     SqlResult opened = co_await m_worker->open(file, prepare);
     // Its queued changes cannot be read back: the file is kept for whoever can, and a new store
     // takes its place so that changes made from now on are kept again. (The worker closed the

@@ -35,6 +35,7 @@ struct AccountBalanceDelta;
 struct SqlResult;
 class OfflineRecordIndex;
 class OfflineDecodedRows;
+struct OfflineOutboxTally;
 
 // A change of the outbox: the user who made it and its row ("" for one not written yet).
 struct OfflineOutboxChange
@@ -376,6 +377,8 @@ private:
     // Outbox rows decoded for the reads of the cache, kept between them on the worker thread
     // (only its jobs touch it); a new one with each opening of the file.
     std::shared_ptr<OfflineDecodedRows> m_decodedRows;
+    // The outbox's counts by status and its waiting rows, kept by the connection (worker thread only).
+    std::shared_ptr<OfflineOutboxTally> m_outboxTally;
 
     // Answers read by path while pending changes are laid over an answer: one pass reads and
     // decodes each at most once, however many of its changes refer to it. Kept while a pass runs.

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "services/offline/offlineLocalIds.h"
 #include "services/offline/offlineOutboxScopes.h"
+#include "services/offline/offlineOutboxTally.h"
 #include "services/offline/offlineServerIds.h"
 #include "services/offline/offlineSql.h"
 #include "services/offline/offlineSyncHelpers.h"
@@ -46,15 +47,14 @@ QStringList localIdsOfRow(const QString &path, const QVariant &queryJson, const 
 }
 
 // Runs on the worker thread: the oldest waiting rows of `owner`, page by page, until 50 are taken.
-SqlResult replayBatch(SqliteConnection &db, const QString &owner)
+SqlResult replayBatch(SqliteConnection &db, OfflineOutboxTally &tally, const QString &owner)
 {
     SqlResult batch;
     std::set<QString> taken;
-    // From the oldest waiting row (off the status index) the pages walk the rowid: a long queue
-    // is neither read nor sorted whole for one batch, and the delivered rows before it are not
-    // walked at all.
-    const SqlResult oldest =
-        db.exec(QStringLiteral("SELECT MIN(rowid) FROM offline_outbox WHERE status IN %1").arg(offlinesql::kWaiting));
+    // From the oldest waiting row (the connection's list of them) the pages walk the rowid: a
+    // long queue is neither read nor sorted whole for one batch, and the delivered rows before
+    // it are not walked at all.
+    const SqlResult oldest = offlineOldestWaitingRow(db, tally);
     if (!oldest.ok())
         return oldest;
     qint64 after = oldest.first().isNull() ? 0 : oldest.first().toLongLong() - 1;
@@ -311,8 +311,9 @@ QCoro::Task<StoreResult<std::vector<OfflineMutationRecord>>> OfflineStore::pendi
         result.error = open.error;
         co_return result;
     }
-    const QString owner = m_userKey;
-    const SqliteWorker::Job pick = [owner](SqliteConnection &db) { return replayBatch(db, owner); };
+    const SqliteWorker::Job pick = [owner = m_userKey, tally = m_outboxTally](SqliteConnection &db) {
+        return replayBatch(db, *tally, owner);
+    };
     const SqlResult rows = co_await m_worker->run(pick);
     result.error = rows.error;
     for (size_t i = 0; rows.ok() && i < rows.rows.size(); ++i)
