@@ -120,6 +120,8 @@ const std::vector<Figure> &figures()
         {"table.warm_up_turn_cpu.500000", "  most processor time of one turn", Unit::Milliseconds, {}, {}, {}},
         {"table.first_search_sort.500000", "  first search + sort after opening", Unit::Milliseconds, {}, {}, {}},
         {"table.row_widgets.500000", "SmartDataTable 500,000 rows: per-row widgets", Unit::Count, 0.0, {}, {}},
+        {"table.packed_per_row.500000", "  a packed row of the list, its bytes", Unit::Kilobytes, {}, {}, {}},
+        {"table.packed_rows_made_1000", "  making 1,000 packed rows' trees", Unit::Milliseconds, {}, {}, {}},
         {"json.library_parse.100000", "JSON library's parse, 100,000-row list", Unit::Milliseconds, {}, "json.library_parse.100000", {}},
         {"json.read.100000", "  the client's read of the same pages", Unit::Milliseconds, {}, "json.library_parse.100000", 1.5},
         {"startup.first_paint", "Start-up to first painted frame", Unit::Milliseconds, 400.0, {}, {}},

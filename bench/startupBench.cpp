@@ -153,21 +153,21 @@ int runListProbe(int rows)
     long painted = 0;
     {
         // The workspace reads a list a page of 100 at a time, each answer going once its rows are
-        // taken, and keeps the rows in its list; the accounts screen hands that list to its table.
-        // Each page is read as the client reads an answer, and its rows taken out of it by the
-        // paged read's own step.
-        ObservableList<Json> held;
-        held.assign([&] {
+        // taken, and keeps the accounts packed, each page's rows packed as they arrive; the
+        // accounts screen hands that list to its table. Each page is read as the client reads an
+        // answer, and its rows taken out of it by the paged read's own step.
+        ObservableList<Json> held(RowForm::Packed);
+        held.assignPacked([&] {
             const QByteArray contentType("application/json; charset=utf-8");
-            std::vector<Json> collected;
-            collected.reserve(size_t(rows));
+            RowStore collected;
             for (int first = 0; first < rows; first += kPageRows) {
                 ApiResult page = ApiController::parseResponse(200, contentType,
                                                               pageAnswerText(first, std::min(kPageRows, rows - first)));
                 Json data = page.take("data");
-                for (Json &row : panelTakePageRows(data, "items"))
-                    collected.push_back(std::move(row));
+                for (const Json &row : panelTakePageRows(data, "items"))
+                    collected.append(row);
             }
+            collected.shrinkToFit();
             return collected;
         }());
         rowsHeld = residentKilobytes();

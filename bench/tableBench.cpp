@@ -58,6 +58,16 @@ namespace {
 // What a user types, letter by letter and word by word.
 const char *const kTerms[] = {"a", "an", "ana", "anad", "ege", "120.01", "ltd", "ankara", "izmir", "000 a.ş", "toros", "k"};
 
+// The rows packed, as the workspace keeps its accounts and hands them to their table.
+SharedRows packedRows(const std::vector<Json> &rows)
+{
+    auto store = std::make_shared<RowStore>();
+    for (const Json &row : rows)
+        store->append(row);
+    store->shrinkToFit();
+    return SharedRows(std::shared_ptr<const RowStore>(std::move(store)));
+}
+
 // Figure names carry the row count past the first budget's 20,000 ("table.open.100000").
 std::string figureId(const char *name, int rows)
 {
@@ -66,7 +76,8 @@ std::string figureId(const char *name, int rows)
 
 void modelSearchSort(benchmark::State &state, int rowCount)
 {
-    const std::vector<Json> rows = accountRecords(rowCount);
+    // The accounts' table reads packed rows.
+    const SharedRows rows = packedRows(accountRecords(rowCount));
     SmartTableModel model;
     model.setColumns(accountColumns());
     model.setRows(rows);
@@ -118,7 +129,7 @@ struct OpenTable
 };
 
 // Opens the table and paints it once (the rows are handed over as a screen hands them).
-std::unique_ptr<OpenTable> openAndPaint(std::vector<Json> rows, double *ms)
+std::unique_ptr<OpenTable> openAndPaint(SharedRows rows, double *ms)
 {
     const auto start = Clock::now();
     auto open = std::make_unique<OpenTable>();
@@ -159,8 +170,25 @@ double warmUp(SmartTableModel &model, double *longestTurnMs, double *longestTurn
 void tableOpen(benchmark::State &state, int rowCount)
 {
     // The smoke run opens a smaller list under the same figure.
-    const std::vector<Json> rows = accountRecords(smokeRun() && rowCount > kLargeTableRows ? rowCount / 100 : rowCount);
-    const std::vector<Json> few(rows.begin(), rows.begin() + std::min<size_t>(20, rows.size()));
+    // The accounts' table reads packed rows, as the workspace keeps them.
+    const std::vector<Json> trees = accountRecords(smokeRun() && rowCount > kLargeTableRows ? rowCount / 100 : rowCount);
+    const std::vector<Json> few(trees.begin(), trees.begin() + std::min<size_t>(20, trees.size()));
+    const SharedRows rows = packedRows(trees);
+    if (rowCount == kHugeTableRows) {
+        // What a packed row costs: its bytes, and making its tree when it is read.
+        RowStore store;
+        for (const Json &row : trees)
+            store.append(row);
+        store.shrinkToFit();
+        addSample("table.packed_per_row.500000", double(store.byteSize()) / double(store.size()) / 1024.0);
+        const std::size_t made = std::min<std::size_t>(store.size(), 100'000);
+        const auto start = Clock::now();
+        std::size_t members = 0;
+        for (std::size_t i = 0; i < made; ++i)
+            members += store.row(i).size();
+        benchmark::DoNotOptimize(members);
+        addSample("table.packed_rows_made_1000", msSince(start) * 1000.0 / double(made));
+    }
     for (auto _ : state) {
         double ms = 0;
         const std::unique_ptr<OpenTable> small = openAndPaint(few, nullptr);

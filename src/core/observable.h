@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/sharedRows.h"
+
 #include <QObject>
 
 #include <cstddef>
@@ -118,6 +120,49 @@ public:
 
 private:
     std::shared_ptr<std::vector<T>> m_items;
+};
+
+// How a list of records keeps them: as trees, or packed with a row made when it is read (a long
+// list: a tenth of the memory, some microseconds a row read).
+enum class RowForm { Trees, Packed };
+
+// A list of records. Readers that may meet a long list read rows() (or row(i), at(i),
+// findById()); get() of a packed list makes every row, and keeps them until the next change.
+template <>
+class ObservableList<Json> : public ObservableBase
+{
+public:
+    explicit ObservableList(QObject *parent = nullptr) : ObservableList(RowForm::Trees, parent) {}
+    explicit ObservableList(RowForm form, QObject *parent = nullptr);
+
+    RowForm form() const { return m_form; }
+    JsonRows rows() const { return m_store ? JsonRows(*m_store) : JsonRows(*m_items); }
+    JsonRow row(std::size_t index) const { return rows().row(index); }
+    Json at(std::size_t index) const { return rows().at(index); }
+    std::optional<Json> findById(const QString &id) const { return rows().findById(id); }
+    std::size_t size() const { return rows().size(); }
+    bool empty() const { return size() == 0; }
+    SharedRows shared() const;
+    const std::vector<Json> &get() const;
+    const std::vector<Json> &operator()() const { return get(); }
+
+    void assign(std::vector<Json> items);
+    // Rows already packed; a list of trees makes them.
+    void assignPacked(RowStore rows);
+    void append(Json item);
+    // Rows [index, index + removed) give way to `inserted`; one `changed`.
+    void splice(std::size_t index, std::size_t removed, std::vector<Json> inserted);
+    void clear();
+
+    void reset() override { clear(); }
+
+private:
+    void changedRows();
+
+    RowForm m_form;
+    std::shared_ptr<std::vector<Json>> m_items; // trees
+    std::shared_ptr<RowStore> m_store;          // packed
+    mutable std::shared_ptr<const std::vector<Json>> m_made; // get() of a packed list
 };
 
 } // namespace korvane

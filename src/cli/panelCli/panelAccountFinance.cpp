@@ -183,7 +183,7 @@ QCoro::Task<bool> FinanceFamily::createAccountCashMovement(AccountCashMovement m
     // The accounts table, once read, shows the account's new balance: read again, it is the
     // server's, or while the movement waits the offline store's with the movement laid over it.
     change.reload = [this] {
-        if (!core().accounts.get().empty())
+        if (!core().accounts.rows().empty())
             core().loadAccounts();
         core().loadDashboard();
     };

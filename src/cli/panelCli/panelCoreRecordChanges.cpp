@@ -163,22 +163,20 @@ bool takeAcceptedUpdate(ObservableList<Json> &list, const QString &id, const Jso
     const Json &record = answer.data();
     if (!record.is_object() || (record.contains("id") && idOf(record) != id))
         return false;
-    std::vector<Json> rows = list.get();
-    for (Json &row : rows) {
-        if (!row.is_object() || idOf(row) != id)
-            continue;
-        if (changes.is_object())
-            for (const auto &[key, value] : changes.items())
-                row[key] = record.contains(key) ? record[key] : value;
-        if (record.contains("updatedAt"))
-            row["updatedAt"] = record["updatedAt"];
-        // The answer's version is the server's: nothing local stands in for it any more.
-        if (!jsonMember(record, "updatedAt").is_null())
-            row.erase(WorkspaceCore::kServerVersionKey);
-        list.assign(std::move(rows));
-        return true;
-    }
-    return false;
+    auto found = list.rows().findWithId(id, [&id](const Json &row) { return row.is_object() && idOf(row) == id; });
+    if (!found)
+        return false;
+    Json &row = found->second;
+    if (changes.is_object())
+        for (const auto &[key, value] : changes.items())
+            row[key] = record.contains(key) ? record[key] : value;
+    if (record.contains("updatedAt"))
+        row["updatedAt"] = record["updatedAt"];
+    // The answer's version is the server's: nothing local stands in for it any more.
+    if (!jsonMember(record, "updatedAt").is_null())
+        row.erase(WorkspaceCore::kServerVersionKey);
+    list.splice(found->first, 1, {std::move(row)});
+    return true;
 }
 
 // Both go through the one change path. Kept in the outbox, the change is shown on the list at
@@ -200,9 +198,7 @@ QCoro::Task<bool> createCoreRecord(WorkspaceCore *panel, const CoreRecordKind *k
         extra["companyId"] = toStd(companyId);
         kind->extraKeys(extra);
         ObservableList<Json> &list = panel->*(kind->list);
-        std::vector<Json> rows = list.get();
-        rows.insert(rows.begin(), WorkspaceCore::_pendingLocalRecord(body, result, extra));
-        list.assign(std::move(rows));
+        list.splice(0, 0, {WorkspaceCore::_pendingLocalRecord(body, result, extra)});
         kind->snapshot(*panel);
     };
     co_return co_await sendPanelChange(*panel, std::move(change));
@@ -375,20 +371,18 @@ Json WorkspaceCore::_pendingLocalRecord(const Json &body, const ApiResult &resul
 
 void WorkspaceCore::_mergeOfflineUpdate(ObservableList<Json> &list, const QString &id, const Json &changes)
 {
-    std::vector<Json> rows = list.get();
-    for (Json &row : rows) {
-        if (!row.is_object() || idOf(row) != id)
-            continue;
-        if (!isOfflineLocalEntityId(id))
-            keepServerVersion(row);
-        const Json applied = withoutVersionCheck(changes);
-        for (const auto &[key, value] : applied.items())
-            row[key] = value;
-        row["_offlinePending"] = true;
-        row["updatedAt"] = toStd(offlineNow());
-        list.assign(std::move(rows));
+    auto found = list.rows().findWithId(id, [&id](const Json &row) { return row.is_object() && idOf(row) == id; });
+    if (!found)
         return;
-    }
+    Json &row = found->second;
+    if (!isOfflineLocalEntityId(id))
+        keepServerVersion(row);
+    const Json applied = withoutVersionCheck(changes);
+    for (const auto &[key, value] : applied.items())
+        row[key] = value;
+    row["_offlinePending"] = true;
+    row["updatedAt"] = toStd(offlineNow());
+    list.splice(found->first, 1, {std::move(row)});
 }
 
 Json WorkspaceCore::_withExpectedUpdatedAt(const Json &body, const std::optional<QString> &value)
@@ -411,11 +405,8 @@ std::optional<QString> WorkspaceCore::_entityUpdatedAt(const ObservableList<Json
 {
     if (isOfflineLocalEntityId(id))
         return std::nullopt;
-    for (const Json &row : list.get()) {
-        if (row.is_object() && idOf(row) == id)
-            return _recordServerVersion(row);
-    }
-    return std::nullopt;
+    const auto found = list.rows().findWithId(id, [&id](const Json &row) { return row.is_object() && idOf(row) == id; });
+    return found ? _recordServerVersion(found->second) : std::nullopt;
 }
 
 QString WorkspaceCore::_successText(const ApiResult &result, const QString &fallback)

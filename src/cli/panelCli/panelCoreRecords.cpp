@@ -54,7 +54,11 @@ Json listOf(const std::vector<Json> &rows)
 Json listAnswer(const char *rowsKey, const ObservableList<Json> &list)
 {
     Json data = Json::object();
-    data[rowsKey] = listOf(list.get());
+    Json rows = Json::array();
+    rows.get_ref<Json::array_t &>().reserve(list.size());
+    for (const Json &row : list.rows())
+        rows.push_back(row);
+    data[rowsKey] = std::move(rows);
     return data;
 }
 
@@ -198,6 +202,7 @@ QCoro::Task<void> WorkspaceCore::loadAccounts(AccountQuery query)
     };
     list.maxPages = 1000;
     list.emptyPageEnds = true;
+    list.packRows = true; // the list the workspace keeps packed
     PanelPagedRead read = co_await readPagedList(*this, std::move(list));
     if (!self || read.end == PanelPagedRead::End::Abandoned)
         co_return;
@@ -214,8 +219,8 @@ QCoro::Task<void> WorkspaceCore::loadAccounts(AccountQuery query)
     // is not kept as the whole list for offline use.
     const bool stalled = read.end == PanelPagedRead::End::Stalled;
     if (stalled)
-        showMessage(QStringLiteral("Cari Hesaplar"), panelPagedReadCutText(read.rows.size(), read.failure));
-    accounts.assign(std::move(read.rows));
+        showMessage(QStringLiteral("Cari Hesaplar"), panelPagedReadCutText(read.rowCount(), read.failure));
+    accounts.assignPacked(std::move(read.packed));
     if (!stalled && q.isEmpty() && query.accountType.isEmpty() && query.status.isEmpty())
         _persistOfflineAccountsSnapshot(query.sortBy, query.sortDir);
 }

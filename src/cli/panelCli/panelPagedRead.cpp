@@ -130,8 +130,13 @@ QCoro::Task<PanelPagedRead> readPagedList(WorkspaceCore &p, PanelPagedList list)
         }
         seen.insert(ids.cbegin(), ids.cend());
         const auto brought = static_cast<long long>(rows.size());
-        for (Json &row : rows)
-            read.rows.push_back(std::move(row));
+        if (list.packRows) {
+            for (const Json &row : rows)
+                read.packed.append(row);
+        } else {
+            for (Json &row : rows)
+                read.rows.push_back(std::move(row));
+        }
         read.lastPage = std::move(data);
 
         if (!saysMore(read.lastPage) || (list.emptyPageEnds && brought == 0))
@@ -151,6 +156,7 @@ QCoro::Task<PanelPagedRead> readPagedList(WorkspaceCore &p, PanelPagedList list)
             break;
         }
     }
+    read.packed.shrinkToFit();
     co_return read;
 }
 

@@ -10,6 +10,7 @@
 #include "cli/apiCli/apiController.h"
 #include "core/apiResult.h"
 #include "core/json.h"
+#include "core/rowStore.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -43,6 +44,9 @@ struct PanelPagedList
     bool advanceByRows = false;
     // The read still owns its list when a page arrives (a newer read of it has not begun).
     std::function<bool()> stillWanted;
+    // Each page's rows are packed into `packed` as they arrive, not kept as trees in `rows`: a
+    // long list never holds all its rows as trees at once.
+    bool packRows = false;
 };
 
 struct PanelPagedRead
@@ -58,6 +62,8 @@ struct PanelPagedRead
     };
     End end = End::Complete;
     std::vector<Json> rows;
+    RowStore packed; // the rows instead, when the list asked for them packed
+    std::size_t rowCount() const { return rows.size() + packed.size(); }
     // The answer that stopped the loop; for a page the cache gave in place of the one asked for,
     // the connection failure that made the client answer from the cache.
     ApiResult failure;

@@ -104,13 +104,11 @@ QCoro::Task<Json> PeopleFamily::loadSmsAccountVariableDefaults(QString accountId
     WorkspaceCore &p = core();
     const QPointer<PeopleFamily> self(this);
     Json values = Json::object();
-    for (const Json &account : p.accounts.get()) {
-        if (toQString(jsonText(jsonMember(account, "id"))) != accountId)
-            continue;
-        for (const auto &[key, value] : smsAccountVariables(account))
+    const auto account = p.accounts.rows().findWithId(
+        accountId, [&accountId](const Json &row) { return toQString(jsonText(jsonMember(row, "id"))) == accountId; });
+    if (account)
+        for (const auto &[key, value] : smsAccountVariables(account->second))
             values[toStd(key)] = toStd(value);
-        break;
-    }
     if (panelRecordIdMissing(accountId))
         co_return values;
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("accounts"), accountId, QStringLiteral("balance")});

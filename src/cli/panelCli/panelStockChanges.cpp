@@ -202,10 +202,7 @@ void WorkspaceCore::_adjustOfflineStockBalance(const QString &warehouseId, const
 
 std::optional<Json> WorkspaceCore::_findLocalEntity(const ObservableList<Json> &list, const QString &id)
 {
-    for (const Json &record : list.get())
-        if (record.is_object() && !jsonMember(record, "id").is_null() && idOf(record) == id)
-            return record;
-    return std::nullopt;
+    return list.findById(id);
 }
 
 double WorkspaceCore::_numberValue(const Json &value) { return offlineNumber(value); }

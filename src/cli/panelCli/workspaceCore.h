@@ -104,7 +104,7 @@ public:
     // The invoices and the company's users are read by the setup guide and the home as well as
     // by their own screens.
     ObservableList<Json> invoices;
-    ObservableList<Json> accounts;
+    ObservableList<Json> accounts{RowForm::Packed}; // may be long: kept packed, read through rows()
     ObservableList<Json> products;
     ObservableList<Json> warehouses;
     ObservableList<Json> stockBalances;

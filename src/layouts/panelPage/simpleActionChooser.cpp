@@ -310,7 +310,7 @@ QCoro::Task<void> runChooserChoice(QPointer<WorkspaceCore> core, QPointer<QWidge
             co_await core->loadProducts();
         if (!core)
             co_return;
-        if (chooserHasActiveAccount(core->accounts.get()))
+        if (chooserHasActiveAccount(core->accounts.rows()))
             CreateDialogRegistry::open(CreateDialogKind::Invoice, host);
         else
             core->showMessage(QStringLiteral("Önce müşteri ekle"),

@@ -96,7 +96,7 @@ std::vector<ChooserChoice> chooserLookChoices(const ChooserModuleCheck &availabl
     return choices;
 }
 
-bool chooserHasActiveAccount(const std::vector<Json> &accounts)
+bool chooserHasActiveAccount(JsonRows accounts)
 {
     for (const Json &account : accounts) {
         const QString status = toQString(jsonText(jsonMember(account, "status"))).trimmed();

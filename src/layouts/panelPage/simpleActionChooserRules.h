@@ -3,6 +3,7 @@
 // The answers of the one-question chooser, step by step, from the user's rights.
 
 #include "core/json.h"
+#include "core/rowStore.h"
 
 #include <QString>
 
@@ -43,6 +44,6 @@ std::vector<ChooserChoice> chooserDoChoices(const ChooserModuleCheck &available,
 std::vector<ChooserChoice> chooserLookChoices(const ChooserModuleCheck &available);
 
 // An account counts as active with the status "ACTIVE", or with none.
-bool chooserHasActiveAccount(const std::vector<Json> &accounts);
+bool chooserHasActiveAccount(JsonRows accounts);
 
 } // namespace korvane

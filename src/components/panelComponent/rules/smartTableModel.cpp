@@ -194,6 +194,8 @@ void SmartTableModel::setColumns(std::vector<SmartTableColumn> columns)
 void SmartTableModel::setRows(SharedRows rows)
 {
     m_rows = std::move(rows);
+    m_madeIndex = std::size_t(-1);
+    m_made = Json();
     m_cache.assign(m_columns.size(), ColumnCache{});
     rebuild();
     startWarmUp();
@@ -262,7 +264,18 @@ QString SmartTableModel::cellText(int position, int section) const
 QString SmartTableModel::cellTextOf(int column, int row) const
 {
     const SmartTableColumn &descriptor = m_columns[column];
-    return descriptor.value ? descriptor.value(m_rows[row]) : QString();
+    return descriptor.value ? descriptor.value(*rowAt(std::size_t(row))) : QString();
+}
+
+JsonRow SmartTableModel::rowAt(std::size_t row) const
+{
+    if (!m_rows.compact())
+        return m_rows.row(row);
+    if (m_madeIndex != row) {
+        m_made = *m_rows.row(row);
+        m_madeIndex = row;
+    }
+    return JsonRow(&m_made);
 }
 
 QString SmartTableModel::longestShownText(int section) const
@@ -298,7 +311,9 @@ QString SmartTableModel::longestShownText(int section) const
             for (int i = 0; i < spread; ++i)
                 positions.push_back(first + int(qint64(i) * (shown - first) / spread));
             const SmartTableColumn &descriptor = m_columns[column];
-            if (descriptor.sortValue) {
+            // Packed rows are not all made for it: until the warm-up has kept the keys, the
+            // sample alone.
+            if (descriptor.sortValue && (!m_rows.compact() || m_cache[column].sortRows >= m_rows.size())) {
                 // The kept sort keys when the warm-up has made them, else each row's own.
                 const ColumnCache &keys = m_cache[column];
                 const bool kept = keys.sortRows >= m_rows.size();
@@ -314,7 +329,7 @@ QString SmartTableModel::longestShownText(int section) const
                             continue;
                         number = keys.sortNumber[row];
                     } else {
-                        const SmartSortValue value = descriptor.sortValue(m_rows[row]);
+                        const SmartSortValue value = descriptor.sortValue(*rowAt(std::size_t(row)));
                         const double *read = std::get_if<double>(&value);
                         if (!read)
                             continue;
@@ -341,21 +356,16 @@ bool SmartTableModel::warmCaches(std::chrono::microseconds budget)
 {
     const auto deadline = std::chrono::steady_clock::now() + budget;
     const std::size_t rows = m_rows.size();
-    for (int column : m_visible) {
-        while (m_cache[column].textRows < rows) {
-            fillText(column, std::min(rows, m_cache[column].textRows + kWarmUpStep));
-            if (std::chrono::steady_clock::now() >= deadline)
-                return cachesWarm();
+    while (!cachesWarm()) {
+        std::size_t reached = rows;
+        for (int column : m_visible) {
+            reached = std::min(reached, m_cache[column].textRows);
+            if (m_columns[column].sortable)
+                reached = std::min(reached, m_cache[column].sortRows);
         }
-    }
-    for (int column : m_visible) {
-        if (!m_columns[column].sortable)
-            continue;
-        while (m_cache[column].sortRows < rows) {
-            fillSort(column, std::min(rows, m_cache[column].sortRows + kWarmUpStep));
-            if (std::chrono::steady_clock::now() >= deadline)
-                return cachesWarm();
-        }
+        fillVisible(std::min(rows, reached + kWarmUpStep));
+        if (std::chrono::steady_clock::now() >= deadline)
+            return cachesWarm();
     }
     return true;
 }
@@ -458,7 +468,7 @@ QVariant SmartTableModel::data(const QModelIndex &index, int role) const
     case RawValueRole: {
         const SmartTableColumn &descriptor = m_columns[column];
         const int row = m_shown[index.row()];
-        const SmartSortValue value = descriptor.sortValue ? descriptor.sortValue(m_rows[row]) : SmartSortValue{};
+        const SmartSortValue value = descriptor.sortValue ? descriptor.sortValue(*rowAt(std::size_t(row))) : SmartSortValue{};
         if (const double *number = std::get_if<double>(&value))
             return *number;
         if (const QString *text = std::get_if<QString>(&value))
@@ -516,26 +526,31 @@ void SmartTableModel::fillText(int column, std::size_t end) const
     ColumnCache &cache = m_cache[column];
     if (cache.textRows >= end)
         return;
+    const SmartTableColumn &descriptor = m_columns[column];
+    for (std::size_t row = cache.textRows; row < end; ++row)
+        addText(cache, descriptor, *rowAt(row), row);
+}
+
+void SmartTableModel::addText(ColumnCache &cache, const SmartTableColumn &descriptor, const Json &row,
+                              std::size_t index) const
+{
     const std::size_t rows = m_rows.size();
-    if (cache.textRows == 0) {
+    if (index == 0) {
         cache.folded.clear();
         cache.foldedEnd.assign(rows, 0);
     }
-    const SmartTableColumn &descriptor = m_columns[column];
-    for (std::size_t row = cache.textRows; row < end; ++row) {
-        const QString folded = normalizeSearchText(descriptor.value ? descriptor.value(m_rows[row]) : QString());
-        const std::size_t needed = cache.folded.size() + std::size_t(folded.size());
-        if (needed > cache.folded.capacity()) {
-            // Room for the rest of the rows at the length of those made so far, so the block is
-            // not grown by doubling (which leaves up to half of it unused).
-            const std::size_t estimate = needed * rows / (row + 1);
-            cache.folded.reserve(std::max(needed, estimate + estimate / 16 + 64));
-        }
-        cache.folded.insert(cache.folded.end(), folded.utf16(), folded.utf16() + folded.size());
-        cache.foldedEnd[row] = quint32(cache.folded.size());
+    const QString folded = normalizeSearchText(descriptor.value ? descriptor.value(row) : QString());
+    const std::size_t needed = cache.folded.size() + std::size_t(folded.size());
+    if (needed > cache.folded.capacity()) {
+        // Room for the rest of the rows at the length of those made so far, so the block is
+        // not grown by doubling (which leaves up to half of it unused).
+        const std::size_t estimate = needed * rows / (index + 1);
+        cache.folded.reserve(std::max(needed, estimate + estimate / 16 + 64));
     }
-    cache.textRows = end;
-    if (end == rows)
+    cache.folded.insert(cache.folded.end(), folded.utf16(), folded.utf16() + folded.size());
+    cache.foldedEnd[index] = quint32(cache.folded.size());
+    cache.textRows = index + 1;
+    if (cache.textRows == rows)
         cache.folded.shrink_to_fit();
 }
 
@@ -547,34 +562,68 @@ void SmartTableModel::fillSort(int column, std::size_t end) const
     // A column without a sort value sorts by its text: it keeps no keys at all (every key is
     // "none").
     const SmartTableColumn &descriptor = m_columns[column];
+    if (!descriptor.sortValue) {
+        cache.sortRows = end;
+        return;
+    }
+    for (std::size_t row = cache.sortRows; row < end; ++row)
+        addSort(cache, descriptor, *rowAt(row), row);
+}
+
+void SmartTableModel::addSort(ColumnCache &cache, const SmartTableColumn &descriptor, const Json &row,
+                              std::size_t index) const
+{
     if (descriptor.sortValue) {
-        if (cache.sortRows == 0) {
+        if (index == 0) {
             cache.sortKind.assign(m_rows.size(), ColumnCache::Key::None);
             cache.sortNumber.assign(m_rows.size(), 0.0);
             cache.sortText.clear();
         }
-        for (std::size_t row = cache.sortRows; row < end; ++row) {
-            SmartSortValue value = descriptor.sortValue(m_rows[row]);
-            if (const double *number = std::get_if<double>(&value)) {
-                cache.sortKind[row] = ColumnCache::Key::Number;
-                cache.sortNumber[row] = *number;
-            } else if (QString *text = std::get_if<QString>(&value)) {
-                cache.sortKind[row] = ColumnCache::Key::Text;
-                cache.sortText[int(row)] = std::move(*text);
-            }
+        SmartSortValue value = descriptor.sortValue(row);
+        if (const double *number = std::get_if<double>(&value)) {
+            cache.sortKind[index] = ColumnCache::Key::Number;
+            cache.sortNumber[index] = *number;
+        } else if (QString *text = std::get_if<QString>(&value)) {
+            cache.sortKind[index] = ColumnCache::Key::Text;
+            cache.sortText[int(index)] = std::move(*text);
         }
     }
-    cache.sortRows = end;
+    cache.sortRows = index + 1;
+}
+
+void SmartTableModel::fillVisible(std::size_t end) const
+{
+    std::size_t from = end;
+    for (int column : m_visible) {
+        from = std::min(from, m_cache[column].textRows);
+        if (m_columns[column].sortable)
+            from = std::min(from, m_cache[column].sortRows);
+    }
+    for (std::size_t index = from; index < end; ++index) {
+        const JsonRow row = m_rows.row(index); // made once for every column
+        for (int column : m_visible) {
+            ColumnCache &cache = m_cache[column];
+            const SmartTableColumn &descriptor = m_columns[column];
+            if (cache.textRows == index)
+                addText(cache, descriptor, *row, index);
+            if (descriptor.sortable && cache.sortRows == index)
+                addSort(cache, descriptor, *row, index);
+        }
+    }
 }
 
 const SmartTableModel::ColumnCache &SmartTableModel::textCache(int column) const
 {
+    if (std::find(m_visible.cbegin(), m_visible.cend(), column) != m_visible.cend())
+        fillVisible(m_rows.size()); // all visible columns at once: a packed row made once
     fillText(column, m_rows.size());
     return m_cache[column];
 }
 
 const SmartTableModel::ColumnCache &SmartTableModel::sortCache(int column) const
 {
+    if (std::find(m_visible.cbegin(), m_visible.cend(), column) != m_visible.cend())
+        fillVisible(m_rows.size()); // all visible columns at once: a packed row made once
     fillSort(column, m_rows.size());
     return m_cache[column];
 }

@@ -115,7 +115,7 @@ public:
     void setQuickFilters(std::map<QString, QString> filters);
 
     const std::vector<SmartTableColumn> &columns() const { return m_columns; }
-    const std::vector<Json> &rows() const { return m_rows.get(); }
+    JsonRows rows() const { return m_rows.rows(); }
     const QString &lockedColumnKey() const { return m_locked; }
     const SmartTableLayout &layout() const { return m_layout; }
     QStringList visibleColumnKeys() const;
@@ -127,8 +127,8 @@ public:
     bool hasActiveFilter() const;
 
     int shownCount() const { return int(m_shown.size()); }
-    // The owner's row behind a shown position.
-    const Json &shownRow(int position) const { return m_rows[m_shown[position]]; }
+    // The owner's row behind a shown position (made for it when the rows are packed).
+    Json shownRow(int position) const { return *rowAt(m_shown[position]); }
     int sourceIndex(int position) const { return m_shown[position]; }
     QString cellText(int position, int section) const;
 
@@ -199,9 +199,17 @@ private:
     enum class Change { Everything, Search, Sort };
 
     int columnIndex(const QString &key) const;
+    // The owner's row: its own tree, or one made from packed rows (the last one made is kept, as
+    // a paint asks for each cell of a row in turn).
+    JsonRow rowAt(std::size_t row) const;
     // Makes a column's caches up to `end` rows (all rows by default).
     void fillText(int column, std::size_t end) const;
     void fillSort(int column, std::size_t end) const;
+    // Both caches of every visible column up to `end` rows, row by row: a packed row is made
+    // once for all the columns.
+    void fillVisible(std::size_t end) const;
+    void addText(ColumnCache &cache, const SmartTableColumn &descriptor, const Json &row, std::size_t index) const;
+    void addSort(ColumnCache &cache, const SmartTableColumn &descriptor, const Json &row, std::size_t index) const;
     const ColumnCache &textCache(int column) const;
     const ColumnCache &sortCache(int column) const;
     QString cellTextOf(int column, int row) const;
@@ -212,6 +220,8 @@ private:
 
     std::vector<SmartTableColumn> m_columns;
     SharedRows m_rows;
+    mutable std::size_t m_madeIndex = std::size_t(-1);
+    mutable Json m_made;
     QString m_locked;
     Json m_preference = Json::object();
     SmartTableLayout m_layout;

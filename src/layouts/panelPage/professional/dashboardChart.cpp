@@ -211,7 +211,7 @@ QWidget *dashboardInvoiceSection(WorkspaceCore &core, QWidget *parent)
         // A new draft's date and figures are read as the invoice list reads them.
         const std::vector<Json> invoices =
             chosenLabelRows(core.dashboardRecentInvoices.get(), [&core](const Json &invoice) {
-                return invoiceWithChosenLabels(invoice, core.accounts.get(), core.products.get());
+                return invoiceWithChosenLabels(invoice, core.accounts.rows(), core.products.get());
             });
         if (invoices.empty()) {
             auto *empty = new PanelEmpty(workspaceGlyph(WorkspaceGlyph::Receipt, accent()),

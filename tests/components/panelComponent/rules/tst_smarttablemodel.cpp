@@ -94,14 +94,23 @@ std::vector<Json> longAccountRows(int count = 1000)
     return rows;
 }
 
+// The rows packed, as the workspace keeps its accounts.
+SharedRows packedRows(const std::vector<Json> &rows)
+{
+    auto store = std::make_shared<RowStore>();
+    for (const Json &row : rows)
+        store->append(row);
+    return SharedRows(std::shared_ptr<const RowStore>(std::move(store)));
+}
+
 struct LongAccountTable
 {
-    explicit LongAccountTable(int count = 1000)
+    explicit LongAccountTable(int count = 1000, bool packed = false)
     {
         model.setColumns(accountColumns());
         model.setLockedColumnKey(QStringLiteral("name"));
         model.setLayoutPreference(stored(R"({"hidden": ["note"]})"));
-        model.setRows(longAccountRows(count));
+        model.setRows(packed ? packedRows(longAccountRows(count)) : SharedRows(longAccountRows(count)));
     }
     SmartTableModel model;
 };
@@ -139,6 +148,8 @@ private Q_SLOTS:
     void largeListStaysFast();
     void partWarmListsLikeCold_data();
     void partWarmListsLikeCold();
+    void packedRowsListAsTrees_data();
+    void packedRowsListAsTrees();
     void warmUpRunsOnTheEventLoop();
     void longestShownText_data();
     void longestShownText();
@@ -580,6 +591,46 @@ void TestSmartTableModel::partWarmListsLikeCold()
     for (const QString &key : {QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("balance")}) {
         QCOMPARE(shownTexts(part.model, key), shownTexts(cold.model, key));
         QCOMPARE(shownTexts(warm.model, key), shownTexts(cold.model, key));
+    }
+}
+
+void TestSmartTableModel::packedRowsListAsTrees_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("sortKey");
+    QTest::addColumn<bool>("showNoteLater"); // a column shown after the warm-up began
+    QTest::newRow("search") << "zeytin" << "" << false;
+    QTest::newRow("sort by amount") << "" << "balance" << false;
+    QTest::newRow("sort by name and search") << "cari 9" << "name" << false;
+    QTest::newRow("a column shown part way") << "cari 1" << "code" << true;
+}
+
+void TestSmartTableModel::packedRowsListAsTrees()
+{
+    QFETCH(QString, search);
+    QFETCH(QString, sortKey);
+    QFETCH(bool, showNoteLater);
+    LongAccountTable trees(1000);
+    LongAccountTable packed(1000, true);
+    LongAccountTable packedPartWarm(1000, true);
+    QVERIFY(packed.model.warmCaches(std::chrono::seconds(30)));
+    QVERIFY(!packedPartWarm.model.warmCaches(std::chrono::microseconds(0)));
+    for (LongAccountTable *table : {&trees, &packed, &packedPartWarm}) {
+        if (showNoteLater)
+            table->model.setLayoutPreference(stored(R"({"hidden": []})"));
+        if (!sortKey.isEmpty())
+            table->model.setSort(sortKey, true);
+        table->model.setSearchText(search);
+    }
+    QVERIFY(trees.model.shownCount() > 0);
+    for (const LongAccountTable *table : {&packed, &packedPartWarm}) {
+        QCOMPARE(table->model.shownCount(), trees.model.shownCount());
+        for (const QString &key : {QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("balance")})
+            QCOMPARE(shownTexts(table->model, key), shownTexts(trees.model, key));
+        for (int section = 0; section < trees.model.columnCount(); ++section)
+            QCOMPARE(table->model.longestShownText(section), trees.model.longestShownText(section));
+        QVERIFY(table->model.shownRow(0) == trees.model.shownRow(0));
+        QCOMPARE(table->model.quickFilterChoices(QStringLiteral("city")), trees.model.quickFilterChoices(QStringLiteral("city")));
     }
 }
 

@@ -184,7 +184,7 @@ BankMatchDialog::BankMatchDialog(WorkspaceCore &core, FinanceFamily &finance, co
                              "değerlendirilir."));
     // Nothing is chosen at the start: the user picks the account the money belongs to.
     std::vector<FormChoice> accounts{{QStringLiteral("Cari hesap seçin"), std::nullopt}};
-    for (FormChoice &choice : bankMatchAccountChoices(core.accounts.get()))
+    for (FormChoice &choice : bankMatchAccountChoices(core.accounts.rows()))
         accounts.push_back(std::move(choice));
     QComboBox *account = formDropdown(QStringLiteral("Cari Hesap"), accounts, "bankMatchAccount", form, content);
     PanelTextField *rate =

@@ -204,7 +204,7 @@ ModuleListScreen *BankingModule::buildTransactions()
                          QStringLiteral("Banka hareketi bulunamadı"), kListFilteredEmptyMessage, QStringLiteral("amount"));
     const auto offered = [this](const QString &action) {
         return [this, action](const Json &row) -> std::optional<bool> {
-            return bankTransactionActions(row, canManage(), !core().accounts.get().empty()).contains(action);
+            return bankTransactionActions(row, canManage(), !core().accounts.rows().empty()).contains(action);
         };
     };
     table.actions = {screenRowAction(QStringLiteral("Cari ile Eşleştir"), bankingLinkGlyph(accent()), this,

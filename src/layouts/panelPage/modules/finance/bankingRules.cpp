@@ -171,7 +171,7 @@ std::vector<FormChoice> bankDirectionChoices()
     return {{QStringLiteral("Para Girişi"), QStringLiteral("IN")}, {QStringLiteral("Para Çıkışı"), QStringLiteral("OUT")}};
 }
 
-std::vector<FormChoice> bankMatchAccountChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> bankMatchAccountChoices(JsonRows accounts)
 {
     std::vector<FormChoice> choices;
     for (const Json &account : accounts) {

@@ -8,6 +8,7 @@
 // they send. The reversal body and the sync body are the workspace controller's.
 
 #include "core/json.h"
+#include "core/rowStore.h"
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
 
 #include <QString>
@@ -113,7 +114,7 @@ std::vector<FormChoice> bankStatusChoices();
 // "Para Girişi" (IN), "Para Çıkışı" (OUT).
 std::vector<FormChoice> bankDirectionChoices();
 // Each current account with an id by its display name.
-std::vector<FormChoice> bankMatchAccountChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> bankMatchAccountChoices(JsonRows accounts);
 
 struct BankAccountDraft
 {

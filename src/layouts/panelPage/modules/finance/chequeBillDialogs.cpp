@@ -206,7 +206,7 @@ void ChequeBillEditDialog::setDatePicker(DatePicker *picker)
 
 void ChequeBillEditDialog::fillAccounts()
 {
-    formFillChoices(m_account, chequeBillAccountChoices(core().accounts.get()));
+    formFillChoices(m_account, chequeBillAccountChoices(core().accounts.rows()));
     // None at first; a choice no longer offered is dropped.
     const int index = m_start.accountId ? m_account->findData(*m_start.accountId) : -1;
     m_account->setCurrentIndex(index);

@@ -398,7 +398,7 @@ void ChequeBillModule::rebuildBody()
     }
     // Read once per build and handed to every card.
     const bool manage = canManage();
-    const std::vector<Json> &accounts = core().accounts.get();
+    const JsonRows accounts = core().accounts.rows();
     showCards(readOf(m_finance.chequeBills, &m_finance.chequeBillsLoading), rows, [&](const Json &row) {
         auto *card = new ChequeBillCard(chequeBillShown(row, accounts), manage, day, this);
         connect(card, &ChequeBillCard::historyRequested, this,

@@ -219,7 +219,7 @@ ChequeBillHeaderLine chequeBillHeaderLine(const std::vector<Json> &rows, const Q
     return {QStringLiteral("%1 kayıt • %2 vadesi geçmiş açık kayıt").arg(rows.size()).arg(overdue), overdue > 0};
 }
 
-Json chequeBillShown(Json record, const std::vector<Json> &accounts)
+Json chequeBillShown(Json record, JsonRows accounts)
 {
     fillChosenText(record, "accountName", "accountId", accounts,
                    {QStringLiteral("accountName"), QStringLiteral("name"), QStringLiteral("shortName")});
@@ -445,7 +445,7 @@ std::optional<QString> chequeBillExpectedUpdatedAt(const Json &record)
     return WorkspaceCore::_recordServerVersion(record);
 }
 
-std::vector<FormChoice> chequeBillAccountChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> chequeBillAccountChoices(JsonRows accounts)
 {
     std::vector<FormChoice> choices;
     for (const Json &account : accounts)

@@ -8,6 +8,7 @@
 // bodies it sends. "Today" and "now" are handed in, so the screen's clock decides them.
 
 #include "core/json.h"
+#include "core/rowStore.h"
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
 
 #include <QDate>
@@ -87,7 +88,7 @@ struct ChequeBillCardTexts
 ChequeBillCardTexts chequeBillCardTexts(const Json &record, const QDate &today, bool canManage);
 // The record as its card shows it: one just made names its account by `accountId` alone, so
 // `accountName` comes from that account of `accounts` when the record has none.
-Json chequeBillShown(Json record, const std::vector<Json> &accounts);
+Json chequeBillShown(Json record, JsonRows accounts);
 
 // A record made offline has no server history yet.
 bool chequeBillHistoryWaitsForSync(const QString &id);
@@ -152,7 +153,7 @@ Json chequeBillUpdateBody(const ChequeBillDraft &draft, const Json &record);
 // only this computer knows, or one without a version.
 std::optional<QString> chequeBillExpectedUpdatedAt(const Json &record);
 
-std::vector<FormChoice> chequeBillAccountChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> chequeBillAccountChoices(JsonRows accounts);
 // "Firma geneli" (no value) first.
 std::vector<FormChoice> chequeBillBranchChoices(const std::vector<Json> &branches);
 

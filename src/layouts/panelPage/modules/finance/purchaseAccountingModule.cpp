@@ -197,7 +197,7 @@ PurchaseDetailDialog *PurchaseAccountingModule::openDetail(const QString &id)
 
 void PurchaseAccountingModule::rebuildSuppliers()
 {
-    formRefillChoices(m_supplierCombo, purchaseSupplierFilterChoices(core().accounts.get()), m_supplier);
+    formRefillChoices(m_supplierCombo, purchaseSupplierFilterChoices(core().accounts.rows()), m_supplier);
 }
 
 void PurchaseAccountingModule::rebuildBody()
@@ -208,7 +208,7 @@ void PurchaseAccountingModule::rebuildBody()
     const FinanceFamily &finance = m_finance;
     const std::vector<Json> documents =
         chosenLabelRows(finance.accountingPurchases.get(), [&core, &finance](const Json &document) {
-            return purchaseWithChosenLabels(document, core.accounts.get(), core.products.get());
+            return purchaseWithChosenLabels(document, core.accounts.rows(), core.products.get());
         });
     showCards(read, documents, [this](const Json &document) {
         auto *card = new PurchaseCard(document, this);

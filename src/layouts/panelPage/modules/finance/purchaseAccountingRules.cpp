@@ -84,7 +84,7 @@ PurchaseCardTexts purchaseCardTexts(const Json &document)
     return texts;
 }
 
-std::vector<Json> purchaseSuppliers(const std::vector<Json> &accounts)
+std::vector<Json> purchaseSuppliers(JsonRows accounts)
 {
     std::vector<Json> suppliers;
     QSet<QString> seen;
@@ -113,7 +113,7 @@ std::vector<FormChoice> purchaseStatusFilterChoices()
             {QStringLiteral("Arşivde"), QStringLiteral("ARCHIVED")}};
 }
 
-std::vector<FormChoice> purchaseSupplierFilterChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> purchaseSupplierFilterChoices(JsonRows accounts)
 {
     std::vector<FormChoice> choices{{QStringLiteral("Tüm Tedarikçiler"), std::nullopt}};
     for (const Json &supplier : purchaseSuppliers(accounts)) {
@@ -124,7 +124,7 @@ std::vector<FormChoice> purchaseSupplierFilterChoices(const std::vector<Json> &a
     return choices;
 }
 
-Json purchaseWithChosenLabels(Json document, const std::vector<Json> &accounts, const std::vector<Json> &products)
+Json purchaseWithChosenLabels(Json document, JsonRows accounts, const std::vector<Json> &products)
 {
     if (!document.is_object())
         return document;

@@ -7,6 +7,7 @@
 // the filter offers and which step the detail offers next.
 
 #include "core/json.h"
+#include "core/rowStore.h"
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
 
 #include <QString>
@@ -44,17 +45,17 @@ PurchaseCardTexts purchaseCardTexts(const Json &document);
 // may come without figures; the supplier's name comes from `accounts`, the products' code and
 // name from `products`, each line's net and VAT and the totals from the lines (each line's net to
 // the kuruş, its VAT on that net). What the record itself holds stays.
-Json purchaseWithChosenLabels(Json document, const std::vector<Json> &accounts, const std::vector<Json> &products);
+Json purchaseWithChosenLabels(Json document, JsonRows accounts, const std::vector<Json> &products);
 
 // Current accounts a purchase may be recorded for: in list order, each id once (its first
 // record decides, records without an id are skipped), active (no status counts as active) and
 // of type SUPPLIER or BOTH (`accountType`, else `type`).
-std::vector<Json> purchaseSuppliers(const std::vector<Json> &accounts);
+std::vector<Json> purchaseSuppliers(JsonRows accounts);
 
 // "Tüm Durumlar" and the four statuses.
 std::vector<FormChoice> purchaseStatusFilterChoices();
 // "Tüm Tedarikçiler", then each supplier as its code, a blank and its display name.
-std::vector<FormChoice> purchaseSupplierFilterChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> purchaseSupplierFilterChoices(JsonRows accounts);
 
 struct PurchaseDetailLine
 {

@@ -186,7 +186,7 @@ PurchaseCreateDialog::PurchaseCreateDialog(WorkspaceCore &core, FinanceFamily &f
     form->addStretch(1);
 
     auto *picks = new RememberedPicks(this);
-    picks->add(supplier, [&core, &finance] { return purchaseSupplierChoices(core.accounts.get()); },
+    picks->add(supplier, [&core, &finance] { return purchaseSupplierChoices(core.accounts.rows()); },
                RememberedPicks::Empty::None);
     // A warehouse of another branch is no longer a choice.
     picks->add(branch, [&core, &finance] { return purchaseBranchChoices(core.branches.get()); },

@@ -56,7 +56,7 @@ QCoro::Task<void> PurchaseDetailDialog::load()
     if (!self)
         co_return;
     if (record)
-        record = purchaseWithChosenLabels(std::move(*record), m_core.accounts.get(), m_core.products.get());
+        record = purchaseWithChosenLabels(std::move(*record), m_core.accounts.rows(), m_core.products.get());
     m_record = std::move(record);
     m_loading = false;
     render();

@@ -195,7 +195,7 @@ std::vector<FormChoice> purchaseBranchChoices(const std::vector<Json> &branches)
     }));
 }
 
-std::vector<FormChoice> purchaseSupplierChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> purchaseSupplierChoices(JsonRows accounts)
 {
     std::vector<FormChoice> choices;
     for (const Json &supplier : purchaseSuppliers(accounts))

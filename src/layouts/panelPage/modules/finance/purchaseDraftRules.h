@@ -7,6 +7,7 @@
 // is refused, and the body that is sent.
 
 #include "core/json.h"
+#include "core/rowStore.h"
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
 
 #include <QString>
@@ -91,7 +92,7 @@ std::vector<FormChoice> purchaseWarehouseChoices(const std::vector<Json> &wareho
 // "Firma Geneli", then each branch by `name`, else `branchName`, else "-".
 std::vector<FormChoice> purchaseBranchChoices(const std::vector<Json> &branches);
 // Each supplier by its display name (no "none" entry: the dialog starts without a choice).
-std::vector<FormChoice> purchaseSupplierChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> purchaseSupplierChoices(JsonRows accounts);
 // "Elle ürün / hizmet gir", then each product as code " • " name; a later record of an id
 // replaces the earlier one in its place.
 std::vector<FormChoice> purchaseProductChoices(const std::vector<Json> &products);

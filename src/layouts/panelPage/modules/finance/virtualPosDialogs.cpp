@@ -133,9 +133,9 @@ PaymentIntentDialog::PaymentIntentDialog(WorkspaceCore &core, FinanceFamily &fin
                                          virtualPosAccountChoices(finance.virtualPosAccounts.get()),
                                          "paymentIntentPosAccount", form, content);
     QComboBox *account = nullptr;
-    if (!core.accounts.get().empty())
+    if (!core.accounts.rows().empty())
         account = formDropdown(QStringLiteral("Cari Hesap (Opsiyonel)"),
-                               paymentIntentAccountChoices(core.accounts.get()), "paymentIntentAccount", form,
+                               paymentIntentAccountChoices(core.accounts.rows()), "paymentIntentAccount", form,
                                content);
     PanelTextField *amount = formTextField({"paymentIntentAmount", QStringLiteral("Tutar"), QStringLiteral("0,00"), true,
                                             false, true, QStringLiteral("TRY")},

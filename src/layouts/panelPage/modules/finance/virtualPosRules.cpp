@@ -93,7 +93,7 @@ std::vector<FormChoice> virtualPosAccountChoices(const std::vector<Json> &accoun
     return choices;
 }
 
-std::vector<FormChoice> paymentIntentAccountChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> paymentIntentAccountChoices(JsonRows accounts)
 {
     return choicesLedBy(QStringLiteral("Cari ile ilişkilendirme"), bankMatchAccountChoices(accounts));
 }

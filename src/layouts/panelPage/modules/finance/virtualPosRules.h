@@ -8,6 +8,7 @@
 // keys a request carries (`idempotencyKey`, `refundKey`) are added by the workspace controller.
 
 #include "core/json.h"
+#include "core/rowStore.h"
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
 
 #include <QString>
@@ -70,7 +71,7 @@ std::vector<FormChoice> virtualPosProviderChoices();
 // Each POS account with an id by its name.
 std::vector<FormChoice> virtualPosAccountChoices(const std::vector<Json> &accounts);
 // "Cari ile ilişkilendirme" (none), then each current account with an id by its display name.
-std::vector<FormChoice> paymentIntentAccountChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> paymentIntentAccountChoices(JsonRows accounts);
 
 struct VirtualPosAccountDraft
 {

@@ -172,7 +172,7 @@ Json inAppNoticeBody(const InAppNoticeDraft &draft)
 
 // ---- The send form ----
 
-std::vector<FormChoice> smsAccountChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> smsAccountChoices(JsonRows accounts)
 {
     std::vector<FormChoice> choices = {{QStringLiteral("Cari seçmeden gönder"), std::nullopt}};
     for (const Json &account : accounts)

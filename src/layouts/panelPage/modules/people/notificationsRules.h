@@ -9,6 +9,7 @@
 
 #include "components/panelComponent/rules/smsTemplateRules.h"
 #include "core/json.h"
+#include "core/rowStore.h"
 #include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 #include "layouts/panelPage/modules/kit/pieces/statusTexts.h"
 
@@ -109,7 +110,7 @@ Json inAppNoticeBody(const InAppNoticeDraft &draft);
 // ---- The send form ----
 
 // "Cari seçmeden gönder", then each account by its display name.
-std::vector<FormChoice> smsAccountChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> smsAccountChoices(JsonRows accounts);
 // "Şablon kullanma — mesajı elle yaz", then each template by its name.
 std::vector<FormChoice> smsTemplateChoices(const std::vector<Json> &templates);
 // "Firma Geneli", then each branch by `name` (else `branchName`).

@@ -62,7 +62,7 @@ SmsSendDialog::SmsSendDialog(WorkspaceCore &core, PeopleFamily &people, QWidget 
     form->addWidget(m_notice);
 
     // The lists as the workspace holds them now; the form reads none itself.
-    const std::vector<Json> &accounts = core.accounts.get();
+    const JsonRows accounts = core.accounts.rows();
     if (!accounts.empty()) {
         m_accountCombo = dropdown(QStringLiteral("Cari Hesap — Opsiyonel"), smsAccountChoices(accounts),
                                   "smsSendAccount", form, content);

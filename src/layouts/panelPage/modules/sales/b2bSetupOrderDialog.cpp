@@ -159,7 +159,7 @@ bool B2bSetupOrderDialog::linesOpen() const { return !m_run.catalogId; }
 void B2bSetupOrderDialog::fillChoices()
 {
     const WorkspaceCore &core = this->core();
-    edocShowKeptChoice(m_dealer, quoteCustomerChoices(core.accounts.get()), m_draft.accountId);
+    edocShowKeptChoice(m_dealer, quoteCustomerChoices(core.accounts.rows()), m_draft.accountId);
     formFillChoices(m_branch, b2bBranchChoices(core.branches.get()));
     {
         const QSignalBlocker quiet(m_branch);

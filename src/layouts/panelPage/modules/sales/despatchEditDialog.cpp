@@ -122,7 +122,7 @@ void DespatchEditDialog::fillChoices()
 {
     const WorkspaceCore &core = this->core();
     // An account not offered shows no choice; the editor keeps it until another is picked.
-    edocShowKeptChoice(m_account, edocAccountChoices(core.accounts.get()), m_draft.accountId);
+    edocShowKeptChoice(m_account, edocAccountChoices(core.accounts.rows()), m_draft.accountId);
     // A warehouse or branch not loaded shows as "none" and stays chosen.
     const std::vector<FormChoice> warehouses = despatchWarehouseChoices(core.warehouses.get());
     showChoices(m_warehouse, warehouses, edocShownChoice(warehouses, m_draft.warehouseId));

@@ -89,7 +89,7 @@ void EdocListScreen::showRecords(const ObservableList<Json> &list,
 {
     const QPointer<EdocListScreen> self(this);
     // A document just made names its account by id: the card names the account.
-    const std::vector<Json> &accounts = core().accounts.get();
+    const JsonRows accounts = core().accounts.rows();
     showCards(readOf(list), list.get(), [&](const Json &row) -> QWidget * {
         EdocRecordCard *card = makeCard(edocRecordShown(row, accounts));
         connect(card, &EdocRecordCard::actionChosen, this, [self, row](const QString &key) {

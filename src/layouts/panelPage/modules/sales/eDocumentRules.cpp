@@ -72,7 +72,7 @@ bool edocIsActiveRecord(const Json &record)
     return panelMapValue(record, {QStringLiteral("status")}, QStringLiteral("ACTIVE")) == QLatin1String("ACTIVE");
 }
 
-std::vector<Json> edocActiveRecords(const std::vector<Json> &records)
+std::vector<Json> edocActiveRecords(JsonRows records)
 {
     std::vector<Json> active;
     for (const Json &record : records) {
@@ -84,12 +84,12 @@ std::vector<Json> edocActiveRecords(const std::vector<Json> &records)
 
 QString edocRecordId(const Json &record) { return panelValue(jsonMember(record, "id"), QString()); }
 
-std::vector<FormChoice> edocChoicesOf(const std::vector<Json> &records, QString (*label)(const Json &))
+std::vector<FormChoice> edocChoicesOf(JsonRows records, QString (*label)(const Json &))
 {
     return recordIdChoices(records, label);
 }
 
-std::vector<FormChoice> edocAccountChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> edocAccountChoices(JsonRows accounts)
 {
     return edocChoicesOf(edocActiveRecords(accounts), &edocAccountLabel);
 }

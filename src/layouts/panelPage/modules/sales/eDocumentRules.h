@@ -8,6 +8,7 @@
 // invoice dialogs, despatch notes, self-employment receipts and reconciliations).
 
 #include "core/json.h"
+#include "core/rowStore.h"
 #include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 #include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
 
@@ -37,17 +38,17 @@ QString edocAccountLabel(const Json &account);
 // "PASSIVE", "ARCHIVED" and "active" are not.
 bool edocIsActiveRecord(const Json &record);
 // The active records, in the loaded order.
-std::vector<Json> edocActiveRecords(const std::vector<Json> &records);
+std::vector<Json> edocActiveRecords(JsonRows records);
 
 // The record's `id` as text; "" when it has none.
 QString edocRecordId(const Json &record);
 
 // One choice per record that has an id, labelled by `label`, in the loaded order.
-std::vector<FormChoice> edocChoicesOf(const std::vector<Json> &records, QString (*label)(const Json &));
+std::vector<FormChoice> edocChoicesOf(JsonRows records, QString (*label)(const Json &));
 
 // The account choice of the document editors: the active accounts that have an id, labelled by
 // edocAccountLabel, in the loaded order.
-std::vector<FormChoice> edocAccountChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> edocAccountChoices(JsonRows accounts);
 // A branch item: name, branchName or code ("-" without any), standing for its id.
 QString edocBranchLabel(const Json &branch);
 std::vector<FormChoice> edocBranchChoices(const std::vector<Json> &branches);

@@ -122,7 +122,7 @@ InvoiceCreateDialog::InvoiceCreateDialog(WorkspaceCore &core, SalesFamily &sales
     form->addStretch(1);
 
     // The first active account is chosen and one line is there when the dialog opens.
-    const std::vector<FormChoice> accounts = invoiceAccountChoices(core.accounts.get());
+    const std::vector<FormChoice> accounts = invoiceAccountChoices(core.accounts.rows());
     if (!accounts.empty())
         m_accountId = accounts.front().value;
     fillAccounts();
@@ -225,7 +225,7 @@ void InvoiceCreateDialog::setProduct(int index, const std::optional<QString> &pr
 void InvoiceCreateDialog::fillAccounts()
 {
     // An account no longer offered shows no choice; the dialog keeps it until another is picked.
-    edocShowKeptChoice(m_account, invoiceAccountChoices(core().accounts.get()), m_accountId);
+    edocShowKeptChoice(m_account, invoiceAccountChoices(core().accounts.rows()), m_accountId);
 }
 
 void InvoiceCreateDialog::fillProducts() { m_lines->setProducts(activeProducts()); }

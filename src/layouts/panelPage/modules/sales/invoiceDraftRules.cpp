@@ -174,7 +174,7 @@ std::vector<FormChoice> invoiceProductChoices(const std::vector<Json> &products)
     return edocChoicesOf(products, &invoiceProductLabel);
 }
 
-std::vector<FormChoice> invoiceAccountChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> invoiceAccountChoices(JsonRows accounts)
 {
     return edocChoicesOf(edocActiveRecords(accounts), [](const Json &account) {
         return panelMapValue(account, {QStringLiteral("accountName"), QStringLiteral("name")});

@@ -8,6 +8,7 @@
 // is refused, and the body that is sent.
 
 #include "core/json.h"
+#include "core/rowStore.h"
 #include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 #include "layouts/panelPage/modules/sales/invoiceRules.h"
 
@@ -74,7 +75,7 @@ InvoiceLineInput invoiceLineWithMode(InvoiceLineInput line, bool manual, const s
 QString invoiceProductLabel(const Json &product);
 std::vector<FormChoice> invoiceProductChoices(const std::vector<Json> &products);
 // "Cari": the active accounts with an id, each by accountName, else name, else "-".
-std::vector<FormChoice> invoiceAccountChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> invoiceAccountChoices(JsonRows accounts);
 
 // The dialog as typed and chosen.
 struct InvoiceDraftInput

@@ -95,7 +95,7 @@ void InvoiceModule::rebuild()
     // The table keeps the user's own search, sort and filters across new rows.
     const WorkspaceCore &core = this->core();
     m_table->setRows(chosenLabelRows(core.invoices.get(), [&core](const Json &invoice) {
-        return invoiceWithChosenLabels(invoice, core.accounts.get(), core.products.get());
+        return invoiceWithChosenLabels(invoice, core.accounts.rows(), core.products.get());
     }));
     showTable(readOf(core.invoices), core.invoices.get().size());
 }
@@ -121,7 +121,7 @@ QCoro::Task<void> InvoiceModule::openDetail(Json row)
     if (!self || !answer.success() || !answer.data().is_object())
         co_return;
     auto *dialog = new InvoiceDetailDialog(
-        invoiceWithChosenLabels(answer.data(), core().accounts.get(), core().products.get()), this);
+        invoiceWithChosenLabels(answer.data(), core().accounts.rows(), core().products.get()), this);
     dialog->open();
 }
 
@@ -139,7 +139,7 @@ QCoro::Task<void> InvoiceModule::startNewDraft()
         co_await core.loadProducts();
     if (!self || !alive)
         co_return;
-    if (edocActiveRecords(core.accounts.get()).empty()) {
+    if (edocActiveRecords(core.accounts.rows()).empty()) {
         core.showMessage(QStringLiteral("Fatura Hazırlanamadı"),
                           QStringLiteral("Fatura oluşturmak için en az bir aktif cari hesap gereklidir."));
         co_return;

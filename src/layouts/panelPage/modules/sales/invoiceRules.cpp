@@ -105,7 +105,7 @@ ChosenLineSums completeLines(Json &lines, const std::vector<Json> &products)
 
 } // namespace
 
-Json invoiceWithChosenLabels(Json invoice, const std::vector<Json> &accounts, const std::vector<Json> &products)
+Json invoiceWithChosenLabels(Json invoice, JsonRows accounts, const std::vector<Json> &products)
 {
     if (!invoice.is_object())
         return invoice;

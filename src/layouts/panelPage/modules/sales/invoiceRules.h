@@ -9,6 +9,7 @@
 
 #include "components/panelComponent/rules/smartTableModel.h"
 #include "core/json.h"
+#include "core/rowStore.h"
 #include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 
 #include <QString>
@@ -26,7 +27,7 @@ QString invoiceDocumentText(const QString &code);
 // and products by id alone and without figures: the account's name comes from `accounts`, each
 // line's product name from `products`, the line amounts and the totals from the lines, the date
 // from the creation stamp. Whatever the record itself holds stays as it is.
-Json invoiceWithChosenLabels(Json invoice, const std::vector<Json> &accounts, const std::vector<Json> &products);
+Json invoiceWithChosenLabels(Json invoice, JsonRows accounts, const std::vector<Json> &products);
 
 // The number the server gave (documentNo, else invoiceNo); "Taslak" before it gave one.
 QString invoiceNumberText(const Json &invoice);

@@ -203,7 +203,7 @@ void MarketplaceImportOrderDialog::fillChoices()
     const WorkspaceCore &core = this->core();
     const SalesFamily &sales = m_sales;
     edocShowChoices(m_connection, marketplaceConnectionChoices(sales.marketplaceConnections.get()), m_draft.connectionId);
-    edocShowChoices(m_account, marketplaceAccountChoices(core.accounts.get()), m_draft.accountId);
+    edocShowChoices(m_account, marketplaceAccountChoices(core.accounts.rows()), m_draft.accountId);
     edocShowChoices(m_paymentStatus, marketplacePaymentStatusChoices(), m_draft.paymentStatus);
     edocShowChoices(m_warehouse, marketplaceWarehouseChoices(core.warehouses.get()), m_draft.warehouseId);
     lineList()->setProducts(core.products.get());

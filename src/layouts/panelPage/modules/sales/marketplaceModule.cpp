@@ -188,7 +188,7 @@ void MarketplaceModule::rebuildOrders()
                               std::find(running.cbegin(), running.cend(), edocRecordId(row)) != running.cend();
                           auto *card = new MarketplaceOrderCard(
                               marketplaceOrderShown(row, m_sales.marketplaceConnections.get(),
-                                                    core().accounts.get()),
+                                                    core().accounts.rows()),
                               manage, converting, orders);
                           connect(card, &MarketplaceOrderCard::convertRequested, this, [self](const QString &id) {
                               if (self)

@@ -155,7 +155,7 @@ std::vector<FormChoice> marketplaceConnectionChoices(const std::vector<Json> &co
     });
 }
 
-std::vector<FormChoice> marketplaceAccountChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> marketplaceAccountChoices(JsonRows accounts)
 {
     return edocChoicesOf(accounts, &erpAccountDisplayName);
 }

@@ -8,6 +8,7 @@
 // connection's check and body, and the order import: its choices, lines, total, checks and body.
 
 #include "core/json.h"
+#include "core/rowStore.h"
 #include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 #include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
 
@@ -77,7 +78,7 @@ Json marketplaceConnectionBody(const MarketplaceConnectionInput &input);
 // "Pazaryeri Bağlantısı *": provider " • " name, for every connection with an id.
 std::vector<FormChoice> marketplaceConnectionChoices(const std::vector<Json> &connections);
 // "Sipariş Carisi *": every account with an id by erpAccountDisplayName, whatever its type.
-std::vector<FormChoice> marketplaceAccountChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> marketplaceAccountChoices(JsonRows accounts);
 // "Sipariş Deposu": "Depo Seçilmedi" (none), then code " • " name.
 std::vector<FormChoice> marketplaceWarehouseChoices(const std::vector<Json> &warehouses);
 // "Korvane Ürünü (opsiyonel)": "Elle Ürün Gir" (none), then code " • " name.

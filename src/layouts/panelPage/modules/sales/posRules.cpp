@@ -204,7 +204,7 @@ std::optional<double> posAvailableFor(const PosWarehouseStock &stock, const std:
     return stock.complete ? std::optional<double>(0.0) : std::nullopt;
 }
 
-std::vector<FormChoice> posAccountChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> posAccountChoices(JsonRows accounts)
 {
     return choicesLedBy(QStringLiteral("Perakende / Cari Seçilmedi"),
                         edocChoicesOf(accounts, &erpAccountDisplayName));

@@ -9,6 +9,7 @@
 // payments, the checks in the order the user is told and the body.
 
 #include "core/json.h"
+#include "core/rowStore.h"
 #include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 #include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
 
@@ -104,7 +105,7 @@ struct PosWarehouseStock
 std::optional<double> posAvailableFor(const PosWarehouseStock &stock, const std::optional<QString> &productId);
 // "Cari (opsiyonel)": "Perakende / Cari Seçilmedi" (none), then every account with an id by
 // erpAccountDisplayName.
-std::vector<FormChoice> posAccountChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> posAccountChoices(JsonRows accounts);
 // "Ürün *": code " • " name " — Kullanılabilir: " and the amount ("-" while not known).
 std::vector<FormChoice> posProductChoices(const std::vector<Json> &products, const PosWarehouseStock &stock);
 

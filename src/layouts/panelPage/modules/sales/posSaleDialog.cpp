@@ -308,7 +308,7 @@ void PosSaleDialog::fillChoices()
     const SalesFamily &sales = m_sales;
     const std::optional<QString> terminalBefore = m_parts->terminalId;
     formRefillChoices(m_parts->terminal, posTerminalChoices(sales.posTerminals.get()), m_parts->terminalId);
-    formRefillChoices(m_parts->account, posAccountChoices(core.accounts.get()), m_parts->accountId);
+    formRefillChoices(m_parts->account, posAccountChoices(core.accounts.rows()), m_parts->accountId);
     lineList()->setProducts(core.products.get());
     // The terminal list changed under the choice: the stock is that of another warehouse now.
     if (m_parts->terminalId != terminalBefore)

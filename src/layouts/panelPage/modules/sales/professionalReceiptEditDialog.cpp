@@ -106,7 +106,7 @@ void ProfessionalReceiptEditDialog::fillChoices()
 {
     const WorkspaceCore &core = this->core();
     // An account not offered shows no choice; the editor keeps it until another is picked.
-    edocShowKeptChoice(m_account, edocAccountChoices(core.accounts.get()), m_draft.accountId);
+    edocShowKeptChoice(m_account, edocAccountChoices(core.accounts.rows()), m_draft.accountId);
     // A branch not loaded shows as company-wide and stays chosen.
     const std::vector<FormChoice> branches = edocCompanyWideBranchChoices(core.branches.get());
     formFillChoices(m_branch, branches);

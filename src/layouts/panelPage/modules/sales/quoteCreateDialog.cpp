@@ -157,7 +157,7 @@ void QuoteCreateDialog::chooseBranch(const std::optional<QString> &id) { choose(
 void QuoteCreateDialog::fillChoices()
 {
     const WorkspaceCore &core = this->core();
-    edocShowChoices(m_customer, quoteCustomerChoices(core.accounts.get()), m_draft.accountId);
+    edocShowChoices(m_customer, quoteCustomerChoices(core.accounts.rows()), m_draft.accountId);
     edocShowChoices(m_type, quoteDocumentTypeChoices(), m_draft.documentType);
     edocShowChoices(m_branch, quoteBranchChoices(core.branches.get()), m_draft.branchId);
     lineList()->setProducts(core.products.get());

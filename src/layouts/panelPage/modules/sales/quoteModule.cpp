@@ -134,7 +134,7 @@ void QuoteModule::rebuild()
     const QPointer<QuoteModule> self(this);
     showCards(readOf(m_sales.quotes, &m_sales.quotesLoading), m_sales.quotes.get(),
               [&](const Json &row) -> QWidget * {
-                  auto *card = new QuoteCard(quoteShown(row, core().accounts.get()), canManage, this);
+                  auto *card = new QuoteCard(quoteShown(row, core().accounts.rows()), canManage, this);
                   connect(card, &QuoteCard::convertRequested, this, [self](const QString &id) {
                       if (self)
                           self->openConvert(id);

@@ -172,7 +172,7 @@ QuoteStartValues quoteStartValues(const QDateTime &now)
     return values;
 }
 
-std::vector<FormChoice> quoteCustomerChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> quoteCustomerChoices(JsonRows accounts)
 {
     std::vector<Json> customers;
     for (const Json &account : accounts) {

@@ -8,6 +8,7 @@
 // dialog's choices.
 
 #include "core/json.h"
+#include "core/rowStore.h"
 #include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 #include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
 
@@ -73,7 +74,7 @@ QuoteStartValues quoteStartValues(const QDateTime &now);
 
 // "Müşteri Cari *": active accounts of type CUSTOMER or BOTH (accountType, else type; a missing
 // status counts as active), by erpAccountDisplayName.
-std::vector<FormChoice> quoteCustomerChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> quoteCustomerChoices(JsonRows accounts);
 // "Şube": "Firma Geneli" (no branch), then each branch by name, branchName or "-".
 std::vector<FormChoice> quoteBranchChoices(const std::vector<Json> &branches);
 // "Ürün Kartından Seç (opsiyonel)": "Elle Ürün / Hizmet Gir" (no product), then code " • " name.

@@ -111,7 +111,7 @@ void ReconciliationEditDialog::chooseAccount(const std::optional<QString> &id)
 {
     // Only a blank recipient takes the account's address; a typed one is never replaced.
     if (const std::optional<QString> recipient =
-            reconciliationRecipientAfterChoice(input(), id, core().accounts.get()))
+            reconciliationRecipientAfterChoice(input(), id, core().accounts.rows()))
         m_recipient->setText(*recipient);
     m_draft.accountId = id;
     fillAccounts();
@@ -121,7 +121,7 @@ void ReconciliationEditDialog::fillAccounts()
 {
     if (!m_account)
         return;
-    edocShowKeptChoice(m_account, edocAccountChoices(core().accounts.get()), m_draft.accountId);
+    edocShowKeptChoice(m_account, edocAccountChoices(core().accounts.rows()), m_draft.accountId);
 }
 
 QStringList ReconciliationEditDialog::formState() const

@@ -102,7 +102,7 @@ ReconciliationDraftInput reconciliationDraftOf(const Json &record, const QDate &
 
 std::optional<QString> reconciliationRecipientAfterChoice(const ReconciliationDraftInput &input,
                                                           const std::optional<QString> &accountId,
-                                                          const std::vector<Json> &accounts)
+                                                          JsonRows accounts)
 {
     if (!accountId || input.editing || !input.recipient.trimmed().isEmpty())
         return std::nullopt;

@@ -7,6 +7,7 @@
 // they open, the recipient an account choice fills in, why a draft is refused and the body sent.
 
 #include "core/json.h"
+#include "core/rowStore.h"
 #include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 
 #include <QDate>
@@ -65,7 +66,7 @@ ReconciliationDraftInput reconciliationDraftOf(const Json &record, const QDate &
 // when editing, or when the account is not loaded.
 std::optional<QString> reconciliationRecipientAfterChoice(const ReconciliationDraftInput &input,
                                                           const std::optional<QString> &accountId,
-                                                          const std::vector<Json> &accounts);
+                                                          JsonRows accounts);
 
 // The plain shape local@domain.tld without blanks: a balance must not leave for an address that
 // cannot be one ("muhasebe.firma.com").

@@ -31,13 +31,13 @@ void fillLinesTotal(Json &total, const char *key, const Json &lines)
 
 } // namespace
 
-Json edocRecordShown(Json record, const std::vector<Json> &accounts)
+Json edocRecordShown(Json record, JsonRows accounts)
 {
     fillChosenMap(record, "accountSnapshot", "accountId", accounts, accountFields());
     return record;
 }
 
-Json quoteShown(Json quote, const std::vector<Json> &accounts)
+Json quoteShown(Json quote, JsonRows accounts)
 {
     if (!quote.is_object())
         return quote;
@@ -67,7 +67,7 @@ Json posSaleShown(Json sale, const std::vector<Json> &terminals)
     return sale;
 }
 
-Json marketplaceOrderShown(Json order, const std::vector<Json> &connections, const std::vector<Json> &accounts)
+Json marketplaceOrderShown(Json order, const std::vector<Json> &connections, JsonRows accounts)
 {
     if (!order.is_object())
         return order;

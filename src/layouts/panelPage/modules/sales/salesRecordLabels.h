@@ -9,6 +9,7 @@
 // alone whatever the record says itself.
 
 #include "core/json.h"
+#include "core/rowStore.h"
 
 #include <vector>
 
@@ -16,15 +17,15 @@ namespace korvane {
 
 // An e-document (despatch note, self-employment receipt, reconciliation): `accountSnapshot`
 // {accountName, accountCode} from `accountId`.
-Json edocRecordShown(Json record, const std::vector<Json> &accounts);
+Json edocRecordShown(Json record, JsonRows accounts);
 // `account` {accountName, accountCode}, and `totals.grand` from the lines.
-Json quoteShown(Json quote, const std::vector<Json> &accounts);
+Json quoteShown(Json quote, JsonRows accounts);
 // `warehouse` {code, name}.
 Json posTerminalShown(Json terminal, const std::vector<Json> &warehouses);
 // `terminal` {code, name}, and `totals.grand` from the lines.
 Json posSaleShown(Json sale, const std::vector<Json> &terminals);
 // `connection` {provider, name}, `account` {accountName, accountCode}, and `grandTotalAmount`
 // from the lines.
-Json marketplaceOrderShown(Json order, const std::vector<Json> &connections, const std::vector<Json> &accounts);
+Json marketplaceOrderShown(Json order, const std::vector<Json> &connections, JsonRows accounts);
 
 } // namespace korvane

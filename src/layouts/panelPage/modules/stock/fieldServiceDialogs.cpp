@@ -85,7 +85,7 @@ FieldServiceCreateDialog::FieldServiceCreateDialog(WorkspaceCore &core, StockFam
     auto picked = std::make_shared<Picked>();
     auto *picks = new RememberedPicks(this);
     picks->add(account, picked->accountId,
-               [&core, &stock] { return fieldServiceAccountChoices(core.accounts.get()); },
+               [&core, &stock] { return fieldServiceAccountChoices(core.accounts.rows()); },
                RememberedPicks::Empty::None);
     picks->add(branch, picked->branchId,
                [&core, &stock] { return fieldServiceBranchChoices(core.branches.get()); });

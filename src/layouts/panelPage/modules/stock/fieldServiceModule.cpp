@@ -94,7 +94,7 @@ void FieldServiceModule::refresh()
 
 RecordCard *FieldServiceModule::makeCard(const Json &row)
 {
-    return new FieldServiceCard(fieldServiceShown(row, core().accounts.get()), this);
+    return new FieldServiceCard(fieldServiceShown(row, core().accounts.rows()), this);
 }
 
 FieldServiceCreateDialog *FieldServiceModule::openCreate()

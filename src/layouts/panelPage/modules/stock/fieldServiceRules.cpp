@@ -195,7 +195,7 @@ std::vector<FormChoice> fieldServiceWarehouseChoices(const std::vector<Json> &wa
     return choices;
 }
 
-std::vector<FormChoice> fieldServiceAccountChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> fieldServiceAccountChoices(JsonRows accounts)
 {
     std::vector<FormChoice> choices = routeAccountChoices(accounts);
     choices.erase(choices.begin()); // a job always names its customer

@@ -8,6 +8,7 @@
 // start, and the part dialog's availability line and the check of a requested quantity.
 
 #include "core/json.h"
+#include "core/rowStore.h"
 #include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 
 #include <QDateTime>
@@ -117,7 +118,7 @@ Json fieldServiceCreateBody(const FieldServiceDraft &draft);
 // "Otomatik / Firma Geneli" / "Depo seçme" (none) then each record; accounts without an empty entry.
 std::vector<FormChoice> fieldServiceBranchChoices(const std::vector<Json> &branches);
 std::vector<FormChoice> fieldServiceWarehouseChoices(const std::vector<Json> &warehouses);
-std::vector<FormChoice> fieldServiceAccountChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> fieldServiceAccountChoices(JsonRows accounts);
 // The part dialog's lists: warehouses without an empty entry ("Depo" without a name), and the
 // STOCK products (`productType`, else `type`, else STOCK, in capitals) by name ("Ürün").
 std::vector<FormChoice> fieldServicePartWarehouseChoices(const std::vector<Json> &warehouses);

@@ -50,7 +50,7 @@ QString stopResultLabel(const QString &verb)
 
 // A list of choices led by `none`, one per record with an id, labelled by `label`.
 template<typename Label>
-std::vector<FormChoice> recordChoices(const QString &none, const std::vector<Json> &records, Label label)
+std::vector<FormChoice> recordChoices(const QString &none, JsonRows records, Label label)
 {
     std::vector<FormChoice> choices{{none, std::nullopt}};
     for (const Json &record : records) {
@@ -171,7 +171,7 @@ std::vector<FormChoice> routeWarehouseChoices(const std::vector<Json> &warehouse
     });
 }
 
-std::vector<FormChoice> routeAccountChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> routeAccountChoices(JsonRows accounts)
 {
     return recordChoices(QStringLiteral("Cari bağlama"), accounts,
                          [](const Json &account) { return erpAccountDisplayName(account); });

@@ -10,6 +10,7 @@
 #include "components/panelComponent/rules/panelCodeLabels.h"
 #include "components/panelComponent/rules/panelFormat.h"
 #include "core/json.h"
+#include "core/rowStore.h"
 #include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 #include "layouts/panelPage/modules/kit/pieces/recordText.h"
 
@@ -111,7 +112,7 @@ std::vector<FormChoice> routeBranchChoices(const std::vector<Json> &branches);
 // "Depo seçmeden devam et" (none), then each warehouse by name ("Depo" without one).
 std::vector<FormChoice> routeWarehouseChoices(const std::vector<Json> &warehouses);
 // "Cari bağlama" (none), then each current account by its display name.
-std::vector<FormChoice> routeAccountChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> routeAccountChoices(JsonRows accounts);
 
 // The days the route date may be picked from: 30 days back to 730 days ahead of `today`.
 struct RouteDateRange

@@ -133,7 +133,7 @@ RouteCreateDialog::RouteCreateDialog(WorkspaceCore &core, StockFamily &stock, QW
     picks->add(m_branch, m_branchId, [&core, &stock] { return routeBranchChoices(core.branches.get()); });
     picks->add(m_warehouse, m_warehouseId,
                [&core, &stock] { return routeWarehouseChoices(core.warehouses.get()); });
-    picks->add(m_account, m_accountId, [&core, &stock] { return routeAccountChoices(core.accounts.get()); });
+    picks->add(m_account, m_accountId, [&core, &stock] { return routeAccountChoices(core.accounts.rows()); });
     picks->follow({&core.branches, &core.warehouses, &core.accounts});
     markClean();
 }
@@ -225,7 +225,7 @@ RouteStopDialog::RouteStopDialog(WorkspaceCore &core, StockFamily &stock, QStrin
     // The picked account, held by the parts, which live as long as the dialog.
     auto accountId = std::make_shared<std::optional<QString>>();
     auto *picks = new RememberedPicks(this);
-    picks->add(stop.account, *accountId, [&core, &stock] { return routeAccountChoices(core.accounts.get()); });
+    picks->add(stop.account, *accountId, [&core, &stock] { return routeAccountChoices(core.accounts.rows()); });
     picks->follow({&core.accounts});
 
     auto key = std::make_shared<RetrySafeActionKey>();

@@ -27,7 +27,7 @@ Json materialUsageShown(Json usage, const std::vector<Json> &products, const std
     return usage;
 }
 
-Json subcontractShown(Json record, const std::vector<Json> &accounts, const std::vector<Json> &warehouses)
+Json subcontractShown(Json record, JsonRows accounts, const std::vector<Json> &warehouses)
 {
     fillChosenMap(record, "supplier", "supplierAccountId", accounts, {{"name", kAccountName}});
     fillChosenMap(record, "sourceWarehouse", "sourceWarehouseId", warehouses, {{"name", kName}});
@@ -49,7 +49,7 @@ Json routeShown(Json route, const std::vector<Json> &warehouses)
     return route;
 }
 
-Json fieldServiceShown(Json job, const std::vector<Json> &accounts)
+Json fieldServiceShown(Json job, JsonRows accounts)
 {
     fillChosenText(job, "accountName", "accountId", accounts, kAccountName);
     return job;

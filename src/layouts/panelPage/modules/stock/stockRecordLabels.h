@@ -8,6 +8,7 @@
 // workspace holds, and leaves alone whatever the record says itself.
 
 #include "core/json.h"
+#include "core/rowStore.h"
 
 #include <vector>
 
@@ -16,13 +17,13 @@ namespace korvane {
 // `product` {code, name} and `warehouse` {name} of a material usage.
 Json materialUsageShown(Json usage, const std::vector<Json> &products, const std::vector<Json> &warehouses);
 // `supplier` {name} from `supplierAccountId`, `sourceWarehouse` and `targetWarehouse` {name}.
-Json subcontractShown(Json record, const std::vector<Json> &accounts, const std::vector<Json> &warehouses);
+Json subcontractShown(Json record, JsonRows accounts, const std::vector<Json> &warehouses);
 // `product` {code, name} of a quality inspection.
 Json qualityShown(Json inspection, const std::vector<Json> &products);
 // `warehouseName`, and `stopCount` from the stops the route was made with.
 Json routeShown(Json route, const std::vector<Json> &warehouses);
 // `accountName` of a field-service job.
-Json fieldServiceShown(Json job, const std::vector<Json> &accounts);
+Json fieldServiceShown(Json job, JsonRows accounts);
 // `warehouseName` of a terminal, from `defaultWarehouseId` (or `warehouseId`).
 Json handheldDeviceShown(Json device, const std::vector<Json> &warehouses);
 // `warehouseName` and `deviceName` of a scan session.

@@ -179,7 +179,7 @@ SubcontractCreateDialog::SubcontractCreateDialog(WorkspaceCore &core, StockFamil
     const auto unchosen = [picks](QComboBox *combo, std::optional<QString> &value, RememberedPicks::Choices choices) {
         picks->add(combo, value, std::move(choices), RememberedPicks::Empty::None);
     };
-    unchosen(f->supplier, f->supplierId, [core = &core] { return subcontractSupplierChoices(core->accounts.get()); });
+    unchosen(f->supplier, f->supplierId, [core = &core] { return subcontractSupplierChoices(core->accounts.rows()); });
     unchosen(f->source, f->sourceId, [core = &core] { return subcontractWarehouseChoices(core->warehouses.get()); });
     unchosen(f->target, f->targetId, [core = &core] { return subcontractWarehouseChoices(core->warehouses.get()); });
     picks->add(f->workOrder, f->workOrderId, [stock = &stock] { return subcontractWorkOrderChoices(stock->workOrders.get()); });

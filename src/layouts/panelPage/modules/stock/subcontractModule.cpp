@@ -91,7 +91,7 @@ void SubcontractModule::refresh()
 
 RecordCard *SubcontractModule::makeCard(const Json &row)
 {
-    return new SubcontractCard(subcontractShown(row, core().accounts.get(), core().warehouses.get()),
+    return new SubcontractCard(subcontractShown(row, core().accounts.rows(), core().warehouses.get()),
                                this);
 }
 

@@ -186,7 +186,7 @@ std::optional<SubcontractReceiveFault> subcontractReceiveFault(const std::vector
 
 // ---- New operation ----
 
-std::vector<FormChoice> subcontractSupplierChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> subcontractSupplierChoices(JsonRows accounts)
 {
     std::vector<FormChoice> choices;
     for (const Json &account : accounts) {

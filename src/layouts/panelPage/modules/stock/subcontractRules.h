@@ -8,6 +8,7 @@
 // operation's choices, checks and body.
 
 #include "core/json.h"
+#include "core/rowStore.h"
 #include "components/panelComponent/rules/subcontractStockCheck.h"
 #include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 
@@ -109,7 +110,7 @@ std::optional<SubcontractReceiveFault> subcontractReceiveFault(const std::vector
 
 // The accounts whose `accountType` (else `type`, the first that is not blank), in capitals, is
 // SUPPLIER or BOTH, by their display name.
-std::vector<FormChoice> subcontractSupplierChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> subcontractSupplierChoices(JsonRows accounts);
 // Every warehouse whatever its status, by `name` ("Depo").
 std::vector<FormChoice> subcontractWarehouseChoices(const std::vector<Json> &warehouses);
 // "Bağlama" (none), then each work order as "code • title".

@@ -622,9 +622,9 @@ void TestChequeBillRules::updateBody()
 
 void TestChequeBillRules::choices()
 {
-    const std::vector<FormChoice> accounts = chequeBillAccountChoices(
-        {parsed(R"({"id":"a1","accountName":"Kuzey"})"), parsed(R"({"id":"a2","accountName":" ","shortName":"Güney"})"),
-         parsed(R"({"id":"a3"})")});
+    const std::vector<FormChoice> accounts = chequeBillAccountChoices(std::vector<Json>{
+        parsed(R"({"id":"a1","accountName":"Kuzey"})"), parsed(R"({"id":"a2","accountName":" ","shortName":"Güney"})"),
+        parsed(R"({"id":"a3"})")});
     QCOMPARE(accounts, (std::vector<FormChoice>{{"Kuzey", "a1"}, {"Güney", "a2"}, {"Cari", "a3"}}));
     const std::vector<FormChoice> branches =
         chequeBillBranchChoices({parsed(R"({"id":"b1","name":"Merkez"})"), parsed(R"({"id":"b2","code":"ANK"})"),

@@ -16,6 +16,16 @@ const Json *chosenRecord(const std::vector<Json> &list, const QString &id)
     return nullptr;
 }
 
+std::optional<Json> chosenRow(JsonRows list, const QString &id)
+{
+    if (id.isEmpty())
+        return std::nullopt;
+    auto found = list.findWithId(id, [&id](const Json &record) { return chosenIdOf(record, "id") == id; });
+    if (!found)
+        return std::nullopt;
+    return std::move(found->second);
+}
+
 QString chosenIdOf(const Json &record, const char *key)
 {
     const Json &value = jsonMember(record, key);
@@ -34,12 +44,12 @@ bool chosenPresent(const Json &record, const char *key)
     return true;
 }
 
-void fillChosenText(Json &record, const char *key, const char *idKey, const std::vector<Json> &list,
+void fillChosenText(Json &record, const char *key, const char *idKey, JsonRows list,
                     const QStringList &sourceKeys)
 {
     if (!record.is_object() || chosenPresent(record, key))
         return;
-    const Json *chosen = chosenRecord(list, chosenIdOf(record, idKey));
+    const std::optional<Json> chosen = chosenRow(list, chosenIdOf(record, idKey));
     if (!chosen)
         return;
     const QString text = panelMapValue(*chosen, sourceKeys, QString());
@@ -47,12 +57,12 @@ void fillChosenText(Json &record, const char *key, const char *idKey, const std:
         record[key] = toStd(text);
 }
 
-void fillChosenMap(Json &record, const char *mapKey, const char *idKey, const std::vector<Json> &list,
+void fillChosenMap(Json &record, const char *mapKey, const char *idKey, JsonRows list,
                    const std::vector<ChosenField> &fields)
 {
     if (!record.is_object() || chosenPresent(record, mapKey))
         return;
-    const Json *chosen = chosenRecord(list, chosenIdOf(record, idKey));
+    const std::optional<Json> chosen = chosenRow(list, chosenIdOf(record, idKey));
     if (!chosen)
         return;
     Json map = Json::object();

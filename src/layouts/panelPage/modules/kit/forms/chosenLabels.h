@@ -5,6 +5,7 @@
 // label from the lists the workspace holds, and never overwrite what the record itself says.
 
 #include "core/json.h"
+#include "core/rowStore.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,9 @@ namespace korvane {
 // The record of `list` whose `id` is `id`; nullptr for a blank id or none.
 const Json *chosenRecord(const std::vector<Json> &list, const QString &id);
 
+// The same of a list that may be kept packed: the record made for it.
+std::optional<Json> chosenRow(JsonRows list, const QString &id);
+
 // The record's `key` as trimmed text; "" when missing or blank.
 QString chosenIdOf(const Json &record, const char *key);
 
@@ -26,7 +30,7 @@ bool chosenPresent(const Json &record, const char *key);
 
 // Sets `record[key]` to the first non-blank of `sourceKeys` in the record of `list` that
 // `record[idKey]` names, unless the record already holds a value under `key`.
-void fillChosenText(Json &record, const char *key, const char *idKey, const std::vector<Json> &list,
+void fillChosenText(Json &record, const char *key, const char *idKey, JsonRows list,
                     const QStringList &sourceKeys);
 
 // One key of a label map and where its value is read in the chosen record.
@@ -38,7 +42,7 @@ struct ChosenField
 
 // Sets `record[mapKey]` to a map of `fields` read from the record of `list` that `record[idKey]`
 // names, unless the record already holds such a map; nothing when no record is found.
-void fillChosenMap(Json &record, const char *mapKey, const char *idKey, const std::vector<Json> &list,
+void fillChosenMap(Json &record, const char *mapKey, const char *idKey, JsonRows list,
                    const std::vector<ChosenField> &fields);
 
 // A number of the record, whether the server wrote it as a number or as a text; nullopt otherwise.

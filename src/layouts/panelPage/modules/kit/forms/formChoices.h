@@ -4,6 +4,7 @@
 // status codes by their labels, or from loaded records that have an id.
 
 #include "core/json.h"
+#include "core/rowStore.h"
 #include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 
 #include <QString>
@@ -43,7 +44,7 @@ inline std::vector<FormChoice> codeFilterChoices(const QString &all, std::initia
 inline QString recordIdText(const Json &record) { return toQString(jsonText(jsonMember(record, "id"))).trimmed(); }
 
 // One choice per record that has an id, labelled by `label`, in the loaded order.
-inline std::vector<FormChoice> recordIdChoices(const std::vector<Json> &records,
+inline std::vector<FormChoice> recordIdChoices(JsonRows records,
                                                const std::function<QString(const Json &)> &label)
 {
     std::vector<FormChoice> choices;
@@ -56,7 +57,7 @@ inline std::vector<FormChoice> recordIdChoices(const std::vector<Json> &records,
 }
 
 // The same with one choice per id: a later record whose id is listed takes that choice's place.
-inline std::vector<FormChoice> uniqueRecordIdChoices(const std::vector<Json> &records,
+inline std::vector<FormChoice> uniqueRecordIdChoices(JsonRows records,
                                                      const std::function<QString(const Json &)> &label)
 {
     std::vector<FormChoice> choices;
