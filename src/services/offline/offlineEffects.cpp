@@ -296,6 +296,48 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(c
     co_return result;
 }
 
+QCoro::Task<StoreResult<bool>> OfflineStore::layStockRow(OfflineStockRow &row, ApiResult &answer, OfflineRecordIndex *index,
+                                                        std::vector<StockDeltaRow> &heldStock, StockDocuments &documents)
+{
+    // The steps of projectCrossResourceMutation for a stock posting over a balance list, with the
+    // deltas read from the light row.
+    StoreResult<bool> result;
+    result.value = true;
+    if (!answer.has("data"))
+        co_return result;
+    const QString createdId = offlineLocalEntityId(row.stock.mutationId);
+    Json data = answer.take("data");
+    const bool holds = holdsRecord(data, createdId.toStdString(), index);
+    answer.set("data", std::move(data));
+    // Its record shows here: labelled and completed as a whole row is.
+    if (holds) {
+        result.value = false;
+        co_return result;
+    }
+    if (!row.terminalList.isEmpty()) {
+        const std::pair<QString, QString> key{row.terminalList, row.terminalId};
+        auto document = documents.find(key);
+        if (document == documents.end()) {
+            const StoreResult<std::optional<Json>> found = co_await cachedEntity(key.first, key.second);
+            if (!found.ok()) {
+                result.error = found.error;
+                co_return result;
+            }
+            document = documents.emplace(key, found.value.value_or(Json())).first;
+        }
+        row.stock.deltas = offlineSaleDeltas(row, document->second);
+    }
+    const QString mutationId = row.stock.mutationId;
+    if (!row.stock.deltas.empty())
+        heldStock.push_back(std::move(row.stock));
+    // A sale made offline is complete wherever it shows.
+    if (row.path.endsWith(QLatin1String("/pos/sales"), Qt::CaseInsensitive)) {
+        static const Json completed{{"status", "COMPLETED"}};
+        answer.set("data", mergeRecordIntoData(answer.take("data"), createdId, completed, mutationId, index));
+    }
+    co_return result;
+}
+
 QCoro::Task<StoreResult<ApiResult>> OfflineStore::layStockDeltaRows(QString requestedPath, ApiResult answer,
                                                                      std::vector<StockDeltaRow> rows,
                                                                      StockRowScope stockRows,

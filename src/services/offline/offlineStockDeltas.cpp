@@ -369,6 +369,8 @@ std::optional<StockPosting> recogniseStockPosting(const OfflineMutationRecord &r
     return std::nullopt;
 }
 
+QString offlineSaleWarehouseId(const Json &terminal) { return textOf(flatOrNested(terminal, "warehouseId", "warehouse")); }
+
 std::vector<StockDelta> stockDeltasFromDocument(const StockPosting &posting, const Json &body, const Json &entity)
 {
     DeltaList deltas;

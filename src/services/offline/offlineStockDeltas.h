@@ -73,6 +73,9 @@ std::optional<StockPosting> recogniseStockPosting(const OfflineMutationRecord &r
 // products by `productId`.
 std::vector<StockDelta> stockDeltasFromDocument(const StockPosting &posting, const Json &body, const Json &entity);
 
+// The warehouse a sale's lines leave, from its terminal's document ("" when it names none).
+QString offlineSaleWarehouseId(const Json &terminal);
+
 // Adds the deltas to every map of the same warehouse and product, at any depth, and recomputes
 // `availableQuantity`; a map that already holds this change's effect is left alone.
 // `data` is taken by value: moved in, it is rewritten without a copy.
