@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 #include <map>
 #include <set>
 #include <tuple>
@@ -401,23 +402,33 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::layStockDeltaRows(QString requ
     // changes after the one that made it, as the list's own rows take theirs.
     std::vector<Json> added;
     std::map<std::pair<QString, QString>, size_t> addedAt;
+    // The changes after the one that made a row, laid on it in one pass once all are known.
+    StockChangesByPair movingAdded;
+    std::deque<StockDeltaRow> renamed; // only when a record created here was delivered
     for (const StockDeltaRow &row : rows) {
         // Named as the list and the rows added name them.
-        std::vector<StockDelta> deltas = row.deltas;
-        for (StockDelta &delta : deltas)
-            std::tie(delta.warehouseId, delta.productId) = pairOf(delta);
+        const StockDeltaRow *named = &row;
+        if (!serverIds.empty()) {
+            StockDeltaRow &copy = renamed.emplace_back(StockDeltaRow{row.mutationId, row.deltas, row.ownCompany});
+            for (StockDelta &delta : copy.deltas)
+                std::tie(delta.warehouseId, delta.productId) = pairOf(delta);
+            named = &copy;
+        }
+        const std::vector<StockDelta> &deltas = named->deltas;
         std::vector<StockDelta> unlisted;
         if (row.ownCompany)
             unlisted = stockDeltasWithoutRow(listed, deltas);
         std::erase_if(unlisted, [&](const StockDelta &delta) {
             return !stockRows.allows(delta) || addedAt.count(pairOf(delta));
         });
-        std::set<size_t> moved;
-        for (const StockDelta &delta : deltas)
-            if (const auto at = addedAt.find(pairOf(delta)); at != addedAt.end())
-                moved.insert(at->second);
-        for (const size_t at : moved)
-            added[at] = applyStockDeltasToData(std::move(added[at]), deltas, row.mutationId);
+        for (const StockDelta &delta : deltas) {
+            const std::pair<QString, QString> pair = pairOf(delta);
+            if (!addedAt.count(pair))
+                continue;
+            std::vector<const StockDeltaRow *> &changes = movingAdded[pair];
+            if (changes.empty() || changes.back() != named)
+                changes.push_back(named);
+        }
         for (const StockDelta &delta : unlisted) {
             const StoreResult<std::optional<Json>> warehouse =
                 co_await cachedEntity(company + QLatin1String("/warehouses"), delta.warehouseId);
@@ -440,6 +451,8 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::layStockDeltaRows(QString requ
                                                row.mutationId));
         }
     }
+    for (Json &balance : added)
+        layStockChangesOnRecord(balance, movingAdded);
     data = applyStockDeltaRowsToData(std::move(data), rows);
     for (const Json &balance : added)
         data = insertRecordIntoData(std::move(data), balance, QStringLiteral("items"));

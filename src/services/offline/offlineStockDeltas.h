@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
@@ -93,6 +94,10 @@ struct StockDeltaRow
 // changes whose effect it does not hold yet, oldest first. A day of postings costs one walk of
 // the list, not one per posting.
 Json applyStockDeltaRowsToData(Json data, const std::vector<StockDeltaRow> &rows);
+// The changes with a delta for each pair, oldest first, each once.
+using StockChangesByPair = std::map<std::pair<QString, QString>, std::vector<const StockDeltaRow *>>;
+// Lays them on every map of `record` that stands for one of the pairs, in one walk.
+void layStockChangesOnRecord(Json &record, const StockChangesByPair &changes);
 
 // The pairs of warehouse and product that maps of `data` stand for, at any depth.
 using StockPairs = std::set<std::pair<QString, QString>>;
