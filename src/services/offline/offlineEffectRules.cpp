@@ -63,21 +63,17 @@ void markOfflineRecord(Json &record, const QString &mutationId)
     record["_offlineMutationId"] = mutationId.toStdString();
 }
 
-namespace {
-
-std::string appliedEntry(const char *effect, const QString &mutationId)
+std::string offlineAppliedEntry(const char *effect, const QString &mutationId)
 {
     return std::string(effect) + ':' + mutationId.toStdString();
 }
-
-} // namespace
 
 bool offlineEffectAlreadyApplied(const Json &record, const char *effect, const QString &mutationId)
 {
     const Json &applied = jsonMember(record, kOfflineAppliedEffectsKey);
     if (!applied.is_array())
         return false;
-    const std::string entry = appliedEntry(effect, mutationId);
+    const std::string entry = offlineAppliedEntry(effect, mutationId);
     for (const Json &element : applied)
         if (element.is_string() && element.get_ref<const std::string &>() == entry)
             return true;
@@ -91,7 +87,7 @@ void noteOfflineEffectApplied(Json &record, const char *effect, const QString &m
     Json &applied = record[kOfflineAppliedEffectsKey];
     if (!applied.is_array())
         applied = Json::array();
-    applied.push_back(appliedEntry(effect, mutationId));
+    applied.push_back(offlineAppliedEntry(effect, mutationId));
 }
 
 } // namespace korvane

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 #include <map>
 #include <set>
 #include <tuple>
@@ -296,6 +297,48 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(c
     co_return result;
 }
 
+QCoro::Task<StoreResult<bool>> OfflineStore::layStockRow(OfflineStockRow &row, ApiResult &answer, OfflineRecordIndex *index,
+                                                        std::vector<StockDeltaRow> &heldStock, StockDocuments &documents)
+{
+    // The steps of projectCrossResourceMutation for a stock posting over a balance list, with the
+    // deltas read from the light row.
+    StoreResult<bool> result;
+    result.value = true;
+    if (!answer.has("data"))
+        co_return result;
+    const QString createdId = offlineLocalEntityId(row.stock.mutationId);
+    Json data = answer.take("data");
+    const bool holds = holdsRecord(data, createdId.toStdString(), index);
+    answer.set("data", std::move(data));
+    // Its record shows here: labelled and completed as a whole row is.
+    if (holds) {
+        result.value = false;
+        co_return result;
+    }
+    if (!row.terminalList.isEmpty()) {
+        const std::pair<QString, QString> key{row.terminalList, row.terminalId};
+        auto document = documents.find(key);
+        if (document == documents.end()) {
+            const StoreResult<std::optional<Json>> found = co_await cachedEntity(key.first, key.second);
+            if (!found.ok()) {
+                result.error = found.error;
+                co_return result;
+            }
+            document = documents.emplace(key, found.value.value_or(Json())).first;
+        }
+        row.stock.deltas = offlineSaleDeltas(row, document->second);
+    }
+    const QString mutationId = row.stock.mutationId;
+    if (!row.stock.deltas.empty())
+        heldStock.push_back(std::move(row.stock));
+    // A sale made offline is complete wherever it shows.
+    if (row.path.endsWith(QLatin1String("/pos/sales"), Qt::CaseInsensitive)) {
+        static const Json completed{{"status", "COMPLETED"}};
+        answer.set("data", mergeRecordIntoData(answer.take("data"), createdId, completed, mutationId, index));
+    }
+    co_return result;
+}
+
 QCoro::Task<StoreResult<ApiResult>> OfflineStore::layStockDeltaRows(QString requestedPath, ApiResult answer,
                                                                      std::vector<StockDeltaRow> rows,
                                                                      StockRowScope stockRows,
@@ -359,23 +402,33 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::layStockDeltaRows(QString requ
     // changes after the one that made it, as the list's own rows take theirs.
     std::vector<Json> added;
     std::map<std::pair<QString, QString>, size_t> addedAt;
+    // The changes after the one that made a row, laid on it in one pass once all are known.
+    StockChangesByPair movingAdded;
+    std::deque<StockDeltaRow> renamed; // only when a record created here was delivered
     for (const StockDeltaRow &row : rows) {
         // Named as the list and the rows added name them.
-        std::vector<StockDelta> deltas = row.deltas;
-        for (StockDelta &delta : deltas)
-            std::tie(delta.warehouseId, delta.productId) = pairOf(delta);
+        const StockDeltaRow *named = &row;
+        if (!serverIds.empty()) {
+            StockDeltaRow &copy = renamed.emplace_back(StockDeltaRow{row.mutationId, row.deltas, row.ownCompany});
+            for (StockDelta &delta : copy.deltas)
+                std::tie(delta.warehouseId, delta.productId) = pairOf(delta);
+            named = &copy;
+        }
+        const std::vector<StockDelta> &deltas = named->deltas;
         std::vector<StockDelta> unlisted;
         if (row.ownCompany)
             unlisted = stockDeltasWithoutRow(listed, deltas);
         std::erase_if(unlisted, [&](const StockDelta &delta) {
             return !stockRows.allows(delta) || addedAt.count(pairOf(delta));
         });
-        std::set<size_t> moved;
-        for (const StockDelta &delta : deltas)
-            if (const auto at = addedAt.find(pairOf(delta)); at != addedAt.end())
-                moved.insert(at->second);
-        for (const size_t at : moved)
-            added[at] = applyStockDeltasToData(std::move(added[at]), deltas, row.mutationId);
+        for (const StockDelta &delta : deltas) {
+            const std::pair<QString, QString> pair = pairOf(delta);
+            if (!addedAt.count(pair))
+                continue;
+            std::vector<const StockDeltaRow *> &changes = movingAdded[pair];
+            if (changes.empty() || changes.back() != named)
+                changes.push_back(named);
+        }
         for (const StockDelta &delta : unlisted) {
             const StoreResult<std::optional<Json>> warehouse =
                 co_await cachedEntity(company + QLatin1String("/warehouses"), delta.warehouseId);
@@ -398,6 +451,8 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::layStockDeltaRows(QString requ
                                                row.mutationId));
         }
     }
+    for (Json &balance : added)
+        layStockChangesOnRecord(balance, movingAdded);
     data = applyStockDeltaRowsToData(std::move(data), rows);
     for (const Json &balance : added)
         data = insertRecordIntoData(std::move(data), balance, QStringLiteral("items"));

@@ -55,5 +55,7 @@ inline constexpr const char *DeltaMerge = "delta";
 } // namespace OfflineEffect
 bool offlineEffectAlreadyApplied(const Json &record, const char *effect, const QString &mutationId);
 void noteOfflineEffectApplied(Json &record, const char *effect, const QString &mutationId);
+// The entry a record's list of effects holds for the effect of the change.
+std::string offlineAppliedEntry(const char *effect, const QString &mutationId);
 
 } // namespace korvane

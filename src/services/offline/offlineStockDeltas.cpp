@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <unordered_set>
 
 namespace korvane {
 
@@ -88,8 +89,49 @@ void forEachMap(const Json &list, const std::function<void(const Json &)> &visit
             visit(element);
 }
 
-// The changes with a delta for each pair, oldest first, each once.
-using RowsByPair = std::map<std::pair<QString, QString>, std::vector<const StockDeltaRow *>>;
+using RowsByPair = StockChangesByPair;
+
+// The changes of one pair laid on its balance map, oldest first, each whose effect the map does not
+// hold yet. What the map already counted is looked up in a set, not its list: a busy pair is moved
+// by thousands of changes.
+void layOnBalance(Json &node, const QString &warehouseId, const QString &productId,
+                  const std::vector<const StockDeltaRow *> &changes)
+{
+    std::unordered_set<std::string> counted;
+    if (const Json &applied = jsonMember(node, kOfflineAppliedEffectsKey); applied.is_array())
+        for (const Json &element : applied)
+            if (element.is_string())
+                counted.insert(element.get_ref<const std::string &>());
+    double quantity = offlineNumber(jsonMember(node, "quantity"));
+    const StockDeltaRow *last = nullptr;
+    for (const StockDeltaRow *row : changes) {
+        std::string entry = offlineAppliedEntry(OfflineEffect::Stock, row->mutationId);
+        if (counted.count(entry))
+            continue;
+        bool changed = false;
+        for (const StockDelta &delta : row->deltas) {
+            if (delta.warehouseId != warehouseId || delta.productId != productId)
+                continue;
+            quantity = delta.counted ? delta.quantityDelta : quantity + delta.quantityDelta;
+            changed = changed || delta.counted || delta.quantityDelta != 0;
+        }
+        if (!changed)
+            continue;
+        if (!last)
+            markOfflineRecord(node, row->mutationId);
+        last = row;
+        Json &applied = node[kOfflineAppliedEffectsKey];
+        if (!applied.is_array())
+            applied = Json::array();
+        applied.push_back(entry);
+        counted.insert(std::move(entry));
+    }
+    if (last) {
+        node["_offlineMutationId"] = last->mutationId.toStdString();
+        node["quantity"] = quantity;
+        node["availableQuantity"] = quantity - offlineNumber(jsonMember(node, "reservedQuantity"));
+    }
+}
 
 // In place: a cached list is rewritten where it stands, never copied for one pending change.
 void applyToNode(Json &node, const RowsByPair &byPair)
@@ -107,30 +149,8 @@ void applyToNode(Json &node, const RowsByPair &byPair)
     if (!warehouse.is_null() && !product.is_null()) {
         const QString warehouseId = textOf(warehouse);
         const QString productId = textOf(product);
-        if (const auto found = byPair.find({warehouseId, productId}); found != byPair.end()) {
-            double quantity = offlineNumber(jsonMember(node, "quantity"));
-            bool anyChanged = false;
-            for (const StockDeltaRow *row : found->second) {
-                if (offlineEffectAlreadyApplied(node, OfflineEffect::Stock, row->mutationId))
-                    continue;
-                bool changed = false;
-                for (const StockDelta &delta : row->deltas) {
-                    if (delta.warehouseId != warehouseId || delta.productId != productId)
-                        continue;
-                    quantity = delta.counted ? delta.quantityDelta : quantity + delta.quantityDelta;
-                    changed = changed || delta.counted || delta.quantityDelta != 0;
-                }
-                if (changed) {
-                    markOfflineRecord(node, row->mutationId);
-                    noteOfflineEffectApplied(node, OfflineEffect::Stock, row->mutationId);
-                    anyChanged = true;
-                }
-            }
-            if (anyChanged) {
-                node["quantity"] = quantity;
-                node["availableQuantity"] = quantity - offlineNumber(jsonMember(node, "reservedQuantity"));
-            }
-        }
+        if (const auto found = byPair.find({warehouseId, productId}); found != byPair.end())
+            layOnBalance(node, warehouseId, productId, found->second);
     }
     for (auto it = node.begin(); it != node.end(); ++it)
         if (it.value().is_object() || it.value().is_array())
@@ -369,6 +389,8 @@ std::optional<StockPosting> recogniseStockPosting(const OfflineMutationRecord &r
     return std::nullopt;
 }
 
+QString offlineSaleWarehouseId(const Json &terminal) { return textOf(flatOrNested(terminal, "warehouseId", "warehouse")); }
+
 std::vector<StockDelta> stockDeltasFromDocument(const StockPosting &posting, const Json &body, const Json &entity)
 {
     DeltaList deltas;
@@ -499,6 +521,12 @@ std::vector<StockDelta> stockDeltasFromDocument(const StockPosting &posting, con
 Json applyStockDeltasToData(Json data, const std::vector<StockDelta> &deltas, const QString &mutationId)
 {
     return applyStockDeltaRowsToData(std::move(data), {StockDeltaRow{mutationId, deltas}});
+}
+
+void layStockChangesOnRecord(Json &record, const StockChangesByPair &changes)
+{
+    if (!changes.empty())
+        applyToNode(record, changes);
 }
 
 Json applyStockDeltaRowsToData(Json data, const std::vector<StockDeltaRow> &rows)

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
@@ -73,6 +74,9 @@ std::optional<StockPosting> recogniseStockPosting(const OfflineMutationRecord &r
 // products by `productId`.
 std::vector<StockDelta> stockDeltasFromDocument(const StockPosting &posting, const Json &body, const Json &entity);
 
+// The warehouse a sale's lines leave, from its terminal's document ("" when it names none).
+QString offlineSaleWarehouseId(const Json &terminal);
+
 // Adds the deltas to every map of the same warehouse and product, at any depth, and recomputes
 // `availableQuantity`; a map that already holds this change's effect is left alone.
 // `data` is taken by value: moved in, it is rewritten without a copy.
@@ -90,6 +94,10 @@ struct StockDeltaRow
 // changes whose effect it does not hold yet, oldest first. A day of postings costs one walk of
 // the list, not one per posting.
 Json applyStockDeltaRowsToData(Json data, const std::vector<StockDeltaRow> &rows);
+// The changes with a delta for each pair, oldest first, each once.
+using StockChangesByPair = std::map<std::pair<QString, QString>, std::vector<const StockDeltaRow *>>;
+// Lays them on every map of `record` that stands for one of the pairs, in one walk.
+void layStockChangesOnRecord(Json &record, const StockChangesByPair &changes);
 
 // The pairs of warehouse and product that maps of `data` stand for, at any depth.
 using StockPairs = std::set<std::pair<QString, QString>>;

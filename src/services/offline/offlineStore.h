@@ -5,6 +5,7 @@
 #include "core/sharedTask.h"
 #include "services/offline/offlineModels.h"
 #include "services/offline/offlineStockDeltas.h"
+#include "services/offline/offlineStockRows.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -15,6 +16,7 @@
 #include <QStringList>
 
 #include <array>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -279,14 +281,27 @@ private:
     // `cacheUpdatedAt` (none: only the waiting ones), owned by `userKey`, oldest first,
     // as records; `also`: a further SQL condition on the row `m`. `delivered`: the rows among
     // them delivered since, by their place in `records`, with the server's answer to each.
+    // `stock`: with `lightStock` (a stock balance list is read), the waiting sales and movements
+    // read lightly, in their places among `records`.
     struct ProjectionRows
     {
         std::vector<std::shared_ptr<const OfflineMutationRecord>> records;
         std::vector<std::pair<size_t, QString>> delivered;
+        std::deque<OfflineStockRow> stock; // no row moved as more are read
     };
     QCoro::Task<StoreResult<ProjectionRows>> readProjectionRows(QStringList scopes, QString userKey,
                                                                 std::optional<QDateTime> cacheUpdatedAt,
-                                                                QString also = {});
+                                                                QString also = {}, bool lightStock = false);
+    // One whole row laid over `current`: as stored, then under the other names of the records it
+    // names (`serverIds`: local → server, `localIds`: server → local), with its effects on other
+    // resources.
+    QCoro::Task<StoreResult<ApiResult>> layWholeRow(const OfflineMutationRecord &row, const QString &requestPath,
+                                                    ApiResult current, OfflineRecordIndex *index, StockRowScope stockRows,
+                                                    std::vector<StockDeltaRow> *holdStock,
+                                                    const std::map<QString, QString> &serverIds,
+                                                    const std::map<QString, QString> &localIds);
+    // The outbox row at `rowid` of this user decoded whole; none when it is gone.
+    QCoro::Task<StoreResult<std::optional<OfflineMutationRecord>>> wholeRecordAt(qint64 rowid);
     // readCachedResponse; `given`: the answer is handed to a reader (a snapshot of it may be kept
     // over it), not read on the way to another answer.
     QCoro::Task<StoreResult<std::optional<ApiResult>>> projectedCachedResponse(QString cacheKey, QString requestPath,
@@ -305,7 +320,8 @@ private:
     // The local identifiers of records created on this computer whose server identifiers are
     // segments of the rows' paths, by server identifier.
     QCoro::Task<StoreResult<std::map<QString, QString>>>
-    localIdsNamedBy(const std::vector<std::shared_ptr<const OfflineMutationRecord>> &rows);
+    localIdsNamedBy(const std::vector<std::shared_ptr<const OfflineMutationRecord>> &rows,
+                    const std::deque<OfflineStockRow> &stockRows = {});
 
     // What one outbox row does to other resources (stock balances, account balances, work-order
     // consumption, subcontract receipts, completed point-of-sale sales), laid over one answer.
@@ -320,6 +336,13 @@ private:
                                                                      OfflineRecordIndex *index = nullptr,
                                                                      StockRowScope stockRows = {},
                                                                      std::vector<StockDeltaRow> *heldStock = nullptr);
+    // projectCrossResourceMutation of a light row over a stock balance list: its deltas moved to
+    // `heldStock` (its `stock.ownCompany` told by the caller), a sale made complete. False, with nothing laid, when the row is to be laid whole
+    // (the answer holds the record it creates). `documents`: the documents looked up for the rows
+    // of one read, by list path and identifier (a day of sales names one terminal).
+    using StockDocuments = std::map<std::pair<QString, QString>, Json>;
+    QCoro::Task<StoreResult<bool>> layStockRow(OfflineStockRow &row, ApiResult &answer, OfflineRecordIndex *index,
+                                               std::vector<StockDeltaRow> &heldStock, StockDocuments &documents);
     // The deltas of the changes, oldest first, laid over a stock balance list in one walk; a pair
     // the list lacks gets a row (by `stockRows`) from the first change that moves it. `serverIds`:
     // the server identifiers of records created here (local → server), under which the list may

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -207,17 +208,22 @@ bool rowTakesPart(const SqlRowView &row, const RowColumns &columns, const std::o
 } // namespace
 
 QCoro::Task<StoreResult<std::map<QString, QString>>>
-OfflineStore::localIdsNamedBy(const std::vector<std::shared_ptr<const OfflineMutationRecord>> &rows)
+OfflineStore::localIdsNamedBy(const std::vector<std::shared_ptr<const OfflineMutationRecord>> &rows,
+                              const std::deque<OfflineStockRow> &stockRows)
 {
     QSet<QString> named;
     QSet<QString> paths; // a day of changes names few paths: each is split once
-    for (const auto &row : rows) {
-        if (paths.contains(row->path))
-            continue;
-        paths.insert(row->path);
-        for (const QString &segment : serverIdCandidates(row->path))
+    const auto take = [&](const QString &path) {
+        if (paths.contains(path))
+            return;
+        paths.insert(path);
+        for (const QString &segment : serverIdCandidates(path))
             named.insert(segment);
-    }
+    };
+    for (const auto &row : rows)
+        take(row->path);
+    for (const OfflineStockRow &row : stockRows)
+        take(row.path);
     co_return co_await entityMapPairs([this](QString sql, QVariantList params) { return exec(sql, params); },
                                       QStringLiteral("server_entity_id"), QStringLiteral("local_entity_id"),
                                       QStringList(named.cbegin(), named.cend()));
@@ -241,6 +247,59 @@ OfflineStore::serverIdsNamedBy(const std::vector<std::shared_ptr<const OfflineMu
                                       QStringList(named.cbegin(), named.cend()));
 }
 
+QCoro::Task<StoreResult<ApiResult>> OfflineStore::layWholeRow(const OfflineMutationRecord &row, const QString &requestPath,
+                                                              ApiResult current, OfflineRecordIndex *index,
+                                                              StockRowScope stockRows,
+                                                              std::vector<StockDeltaRow> *holdStock,
+                                                              const std::map<QString, QString> &serverIds,
+                                                              const std::map<QString, QString> &localIds)
+{
+    StoreResult<ApiResult> result;
+    // The row as stored, then under the other names of the records it names (made per row, not
+    // kept for all rows at once).
+    const std::optional<OfflineMutationRecord> resolved = withServerIds(row, serverIds);
+    const std::optional<OfflineMutationRecord> local = withLocalIds(row, localIds);
+    const std::array<const OfflineMutationRecord *, 3> forms{&row, resolved ? &*resolved : nullptr,
+                                                              local ? &*local : nullptr};
+    for (const OfflineMutationRecord *record : forms) {
+        if (!record)
+            continue;
+        // The rules work on decoded JSON of any shape; whatever they cannot handle makes the
+        // read fall back to an answer of pending changes alone, never an exception.
+        try {
+            current = offlineProjectMutation(*record, requestPath, std::move(current), index);
+        } catch (const std::exception &error) {
+            result.error = QStringLiteral("Bekleyen işlem yansıtılamadı: %1").arg(QString::fromUtf8(error.what()));
+            co_return result;
+        }
+        // Most rows reach no other resource of this answer: no step (and no wait) for them.
+        if (!offlineCrossResourceMayChange(*record, requestPath))
+            continue;
+        StoreResult<ApiResult> effects =
+            co_await projectCrossResourceMutation(*record, requestPath, std::move(current), index, stockRows, holdStock);
+        if (!effects.ok()) {
+            result.error = effects.error;
+            co_return result;
+        }
+        current = std::move(effects.value);
+    }
+    result.value = std::move(current);
+    co_return result;
+}
+
+QCoro::Task<StoreResult<std::optional<OfflineMutationRecord>>> OfflineStore::wholeRecordAt(qint64 rowid)
+{
+    StoreResult<std::optional<OfflineMutationRecord>> result;
+    const QVariantList params{rowid, m_userKey};
+    const SqlResult row = co_await exec(
+        QStringLiteral("SELECT %1 %2 WHERE m.rowid = ? AND %3").arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom, offlinesql::kOwnedBy),
+        params);
+    result.error = row.error;
+    if (row.ok() && !row.rows.empty())
+        result.value = mutationFromResultRow(row, 0);
+    co_return result;
+}
+
 QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString requestPath, ApiResult envelope,
                                                                          std::optional<QDateTime> cacheUpdatedAt,
                                                                          std::shared_ptr<const Json> source,
@@ -260,7 +319,10 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     // long queue of unrelated changes costs the read nothing. Started before the copy below (tasks
     // run until their first wait): the worker reads the rows while this thread copies the cached
     // answer.
-    QCoro::Task<StoreResult<ProjectionRows>> reading = readProjectionRows(offlineReadScopes(requestPath), userKey, cacheUpdatedAt);
+    // A balance list reads its waiting sales and movements lightly: only their deltas show in it.
+    const bool balances = requestPath.endsWith(QLatin1String("/stock/balances"));
+    QCoro::Task<StoreResult<ProjectionRows>> reading =
+        readProjectionRows(offlineReadScopes(requestPath), userKey, cacheUpdatedAt, QString(), balances);
     if (source)
         envelope = ApiResult(*source);
     StoreResult<ProjectionRows> read = co_await std::move(reading);
@@ -269,6 +331,7 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
         co_return result;
     }
     const std::vector<std::shared_ptr<const OfflineMutationRecord>> applied = std::move(read.value.records);
+    std::deque<OfflineStockRow> lightRows = std::move(read.value.stock);
     // Creations into this list delivered after the answer was read, by local identifier: the
     // record shows as the server holds it now, as in a list never read here.
     std::map<QString, QString> deliveredCreations; // mutation id → local id
@@ -280,7 +343,7 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
         deliveredCreations[row.mutationId] = offlineLocalEntityId(row.mutationId);
         deliveryAnswers[row.mutationId] = std::move(answer);
     }
-    if (applied.empty()) {
+    if (applied.empty() && lightRows.empty()) {
         result.value = std::move(envelope);
         co_return result;
     }
@@ -306,7 +369,7 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
         result.error = serverIds.error;
         co_return result;
     }
-    const StoreResult<std::map<QString, QString>> localIds = co_await localIdsNamedBy(applied);
+    const StoreResult<std::map<QString, QString>> localIds = co_await localIdsNamedBy(applied, lightRows);
     if (!localIds.ok()) {
         result.error = localIds.error;
         co_return result;
@@ -321,41 +384,76 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     // A balance list's stock deltas, laid in one walk after the rows: a day of postings would
     // otherwise walk the list once per posting.
     std::vector<StockDeltaRow> heldStock;
-    std::vector<StockDeltaRow> *const holdStock =
-        requestPath.endsWith(QLatin1String("/stock/balances")) ? &heldStock : nullptr;
+    std::vector<StockDeltaRow> *const holdStock = balances ? &heldStock : nullptr;
     // Room for one per row at once: a day of postings is not moved from list to larger list.
     if (holdStock)
-        heldStock.reserve(applied.size());
-    for (const auto &stored : applied) {
-        const OfflineMutationRecord &row = *stored;
-        // Each row as stored, then under the other names of the records it names (made per row,
-        // not kept for all rows at once).
-        const std::optional<OfflineMutationRecord> resolved = withServerIds(row, serverIds.value);
-        const std::optional<OfflineMutationRecord> local = withLocalIds(row, localIds.value);
-        const std::array<const OfflineMutationRecord *, 3> forms{&row, resolved ? &*resolved : nullptr,
-                                                                  local ? &*local : nullptr};
-        for (const OfflineMutationRecord *record : forms) {
-            if (!record)
-                continue;
-            // The rules work on decoded JSON of any shape; whatever they cannot handle makes the
-            // read fall back to an answer of pending changes alone, never an exception.
-            try {
-                current = offlineProjectMutation(*record, requestPath, std::move(current), &index);
-            } catch (const std::exception &error) {
-                result.error = QStringLiteral("Bekleyen işlem yansıtılamadı: %1").arg(QString::fromUtf8(error.what()));
-                co_return result;
-            }
-            // Most rows reach no other resource of this answer: no step (and no wait) for them.
-            if (!offlineCrossResourceMayChange(*record, requestPath))
-                continue;
-            StoreResult<ApiResult> effects = co_await projectCrossResourceMutation(*record, requestPath, std::move(current),
-                                                                                      &index, stockRows, holdStock);
-            if (!effects.ok()) {
-                result.error = effects.error;
-                co_return result;
-            }
-            current = std::move(effects.value);
+        heldStock.reserve(applied.size() + lightRows.size());
+    StockDocuments documents;
+    // Whether a light row's path may be laid lightly over this answer, told once per path: it
+    // creates nothing into it and names no record created here by the server's identifier.
+    // And whether it is made in the company whose list is read.
+    struct LightPath
+    {
+        bool light = false;
+        bool ownCompany = false;
+    };
+    QHash<QString, LightPath> lightPaths;
+    const QString company = companyPrefix(requestPath);
+    const auto lightPath = [&](const QString &path) {
+        auto known = lightPaths.constFind(path);
+        if (known == lightPaths.cend()) {
+            const bool createsHere = offlineMutationLikelyCreatesEntity(QStringLiteral("POST"), path)
+                                     && offlineListPathForCreateMutation(path) == requestPath;
+            const QStringList segments = path.split(u'/');
+            const bool namesLocal = std::any_of(segments.cbegin(), segments.cend(), [&](const QString &segment) {
+                return localIds.value.count(segment) > 0;
+            });
+            known = lightPaths.insert(
+                path, LightPath{!createsHere && !namesLocal, !company.isEmpty() && companyPrefix(path) == company});
         }
+        return *known;
+    };
+    size_t nextLight = 0;
+    for (size_t place = 0; place <= applied.size(); ++place) {
+        // The light rows read before this whole one, in their order.
+        for (; nextLight < lightRows.size() && lightRows[nextLight].before == place; ++nextLight) {
+            OfflineStockRow &light = lightRows[nextLight];
+            if (const LightPath told = lightPath(light.path); told.light) {
+                light.stock.ownCompany = told.ownCompany;
+                const StoreResult<bool> laid = co_await layStockRow(light, current, &index, heldStock, documents);
+                if (!laid.ok()) {
+                    result.error = laid.error;
+                    co_return result;
+                }
+                if (laid.value)
+                    continue;
+            }
+            // One to lay whole after all: decoded as every other row. One gone meanwhile (delivered
+            // and removed) has nothing more to show.
+            const StoreResult<std::optional<OfflineMutationRecord>> whole = co_await wholeRecordAt(light.rowid);
+            if (!whole.ok()) {
+                result.error = whole.error;
+                co_return result;
+            }
+            if (!whole.value)
+                continue;
+            StoreResult<ApiResult> laid = co_await layWholeRow(*whole.value, requestPath, std::move(current), &index,
+                                                               stockRows, holdStock, serverIds.value, localIds.value);
+            if (!laid.ok()) {
+                result.error = laid.error;
+                co_return result;
+            }
+            current = std::move(laid.value);
+        }
+        if (place == applied.size())
+            break;
+        StoreResult<ApiResult> laid = co_await layWholeRow(*applied[place], requestPath, std::move(current), &index,
+                                                           stockRows, holdStock, serverIds.value, localIds.value);
+        if (!laid.ok()) {
+            result.error = laid.error;
+            co_return result;
+        }
+        current = std::move(laid.value);
     }
     index.settle();
     // Once every change is laid (those made to the records under their local identifiers too),
@@ -386,7 +484,7 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
 
 QCoro::Task<StoreResult<OfflineStore::ProjectionRows>>
 OfflineStore::readProjectionRows(QStringList scopes, QString userKey, std::optional<QDateTime> cacheUpdatedAt,
-                                 QString also)
+                                 QString also, bool lightStock)
 {
     StoreResult<ProjectionRows> result;
     const StoreStatus open = co_await initialize();
@@ -417,6 +515,20 @@ OfflineStore::readProjectionRows(QStringList scopes, QString userKey, std::optio
         // Rows left to be made here, by their place in `taking.records`, with their values.
         std::vector<std::pair<size_t, QVariantList>> pending;
         std::optional<RowColumns> columns;
+        // The last path told light or not: a day of postings names few paths.
+        QByteArray path;
+        QString pathText;
+        bool pathLight = false;
+        // The identifiers of light rows, each text held once: a day of postings names a few
+        // hundred products in tens of thousands of rows.
+        QSet<QString> names;
+        void share(QString &text)
+        {
+            auto known = names.constFind(text);
+            if (known == names.cend())
+                known = names.insert(text);
+            text = *known;
+        }
     };
     const auto read = std::make_shared<Read>();
     // The filed rows' rowids come off the outbox's identifier index alone, in ascending order, so
@@ -428,7 +540,7 @@ OfflineStore::readProjectionRows(QStringList scopes, QString userKey, std::optio
                        "AND %4 AND %5 ORDER BY m.rowid ASC")
             .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom,
                  QStringLiteral("?,").repeated(int(scopes.size())).chopped(1), condition, offlinesql::kOwnedBy);
-    const SqliteWorker::Job job = [sql, params, read, cacheUpdatedAt, kept = m_decodedRows](SqliteConnection &db) {
+    const SqliteWorker::Job job = [sql, params, read, cacheUpdatedAt, lightStock, kept = m_decodedRows](SqliteConnection &db) {
         Read &r = *read;
         if (kept)
             kept->checkFile(db.dataVersion());
@@ -443,6 +555,36 @@ OfflineStore::readProjectionRows(QStringList scopes, QString userKey, std::optio
                 r.taking.delivered.emplace_back(records.size(), row.text(int(c.answer)));
             const qint64 rowid = row.integer(int(c.rowid));
             const auto texts = [&](size_t column) { return row.utf8(int(c.record[column])); };
+            const QByteArrayView status = row.utf8(int(c.status));
+            const bool waiting = status == QByteArrayView(OfflineMutationStatus::Pending)
+                                 || status == QByteArrayView(OfflineMutationStatus::Retry);
+            // A waiting sale or movement over a balance list: read for its deltas alone, not kept.
+            if (lightStock && waiting && !row.isNull(int(c.record[1]))) {
+                const QByteArrayView path = texts(4);
+                if (path != QByteArrayView(r.path) || r.pathText.isNull()) {
+                    r.path = path.toByteArray();
+                    r.pathText = QString::fromUtf8(path);
+                    r.pathLight = offlineStockRowPathIsLight("POST", r.pathText);
+                }
+                const QByteArrayView body = texts(1);
+                std::optional<OfflineStockRow> light;
+                if (r.pathLight && texts(3).compare(QByteArrayView("POST"), Qt::CaseInsensitive) == 0)
+                    light = offlineStockRowOf(QStringLiteral("POST"), r.pathText,
+                                              std::string_view(body.data(), size_t(body.size())));
+                if (light) {
+                    light->before = records.size();
+                    light->rowid = rowid;
+                    light->stock.mutationId = row.text(int(c.record[2]));
+                    r.share(light->terminalList);
+                    r.share(light->terminalId);
+                    for (StockDelta &delta : light->stock.deltas) {
+                        r.share(delta.warehouseId);
+                        r.share(delta.productId);
+                    }
+                    r.taking.stock.push_back(std::move(*light));
+                    return;
+                }
+            }
             size_t fingerprint = 0;
             if (kept) {
                 for (size_t column = 0; column < c.record.size(); ++column)

@@ -1,0 +1,215 @@
+#include "services/offline/offlineStockRows.h"
+
+#include "core/utf8Text.h"
+#include "services/offline/offlineActionProjection.h"
+#include "services/offline/offlineRecordMerge.h"
+
+#include <string>
+
+namespace korvane {
+
+namespace {
+
+// Which members of an object are kept: the body's own, a sale line's, or all of them (inside a
+// kept member, which the deltas read whole).
+enum class Keep { Body, Line, All };
+
+bool keptMember(Keep keep, const std::string &key)
+{
+    switch (keep) {
+    case Keep::Body:
+        return key == "warehouseId" || key == "productId" || key == "quantityDelta" || key == "terminalId"
+               || key == "lines";
+    case Keep::Line:
+        return key == "productId" || key == "quantity";
+    case Keep::All:
+        return true;
+    }
+    return true;
+}
+
+// Builds the kept members as nlohmann's own tree builder would build them (a member named twice
+// holds the last value, in the place of the first), skipping the rest without a tree.
+class BodyPick final : public nlohmann::json_sax<Json>
+{
+public:
+    Json result;
+    bool namesLocal = false;
+
+    bool null() override { return value(Json()); }
+    bool boolean(bool v) override { return value(Json(v)); }
+    bool number_integer(number_integer_t v) override { return value(Json(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return value(Json(v)); }
+    bool number_float(number_float_t v, const string_t &) override { return value(Json(v)); }
+    bool string(string_t &v) override
+    {
+        // A local identifier anywhere makes the row one whose body is resolved: read whole.
+        namesLocal = namesLocal || v.find("offline:") != string_t::npos;
+        return value(Json(std::move(v)));
+    }
+    bool binary(binary_t &) override { return false; }
+
+    bool start_object(std::size_t) override
+    {
+        if (skipping())
+            return true;
+        const Keep keep = m_frames.empty() ? Keep::Body : m_frames.back().elements;
+        m_frames.push_back({place(Json::object()), keep, Keep::All});
+        return true;
+    }
+    bool key(string_t &key) override
+    {
+        if (m_skip > 0)
+            return true;
+        Frame &frame = m_frames.back();
+        if (!keptMember(frame.members, key)) {
+            m_skipNext = true;
+            return true;
+        }
+        m_member = &(*frame.node)[key];
+        // A sale's lines keep only what a line moves.
+        m_lines = frame.members == Keep::Body && key == "lines";
+        return true;
+    }
+    bool end_object() override { return end(); }
+    bool start_array(std::size_t) override
+    {
+        if (skipping())
+            return true;
+        const bool lines = m_lines;
+        m_frames.push_back({place(Json::array()), Keep::All, lines ? Keep::Line : Keep::All});
+        return true;
+    }
+    bool end_array() override { return end(); }
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) override { return false; }
+
+private:
+    struct Frame
+    {
+        Json *node = nullptr;
+        Keep members = Keep::All;  // of an object: the members kept
+        Keep elements = Keep::All; // of an array: how its objects keep theirs
+    };
+
+    // Whether the value starting here is not kept; a structure not kept is skipped to its end.
+    bool skipping()
+    {
+        if (m_skip > 0) {
+            ++m_skip;
+            return true;
+        }
+        if (m_skipNext) {
+            m_skipNext = false;
+            m_skip = 1;
+            return true;
+        }
+        return false;
+    }
+    bool end()
+    {
+        if (m_skip > 0)
+            --m_skip;
+        else
+            m_frames.pop_back();
+        return true;
+    }
+    bool value(Json v)
+    {
+        if (m_skip > 0)
+            return true;
+        if (m_skipNext) {
+            m_skipNext = false;
+            return true;
+        }
+        place(std::move(v));
+        return true;
+    }
+    Json *place(Json v)
+    {
+        m_lines = false;
+        if (m_frames.empty()) {
+            result = std::move(v);
+            return &result;
+        }
+        Json &node = *m_frames.back().node;
+        if (node.is_array()) {
+            node.push_back(std::move(v));
+            return &node.back();
+        }
+        *m_member = std::move(v);
+        return m_member;
+    }
+
+    std::vector<Frame> m_frames;
+    Json *m_member = nullptr;
+    int m_skip = 0;
+    bool m_skipNext = false;
+    bool m_lines = false;
+};
+
+} // namespace
+
+bool offlineStockRowPathIsLight(QByteArrayView method, const QString &path)
+{
+    if (method.compare(QByteArrayView("POST"), Qt::CaseInsensitive) != 0 || path.contains(QLatin1String("offline:")))
+        return false;
+    const bool kind = path.endsWith(QLatin1String("/stock/movements"), Qt::CaseInsensitive)
+                      || path.endsWith(QLatin1String("/pos/sales"), Qt::CaseInsensitive);
+    // Neither an action on a record nor an item nested in one: nothing of it shows in a list
+    // but its deltas.
+    const std::optional<QString> last = offlineLastPathSegment(path);
+    return kind && path.count(u'/') < 6 && last && !offlineIsActionVerb(last->toLower());
+}
+
+std::optional<Json> offlineStockBodyPick(std::string_view utf8)
+{
+    // What a whole decode refuses or mends is left to it.
+    if (!isWellFormedUtf8(utf8) || !jsonNestingWithin(utf8))
+        return std::nullopt;
+    BodyPick pick;
+    if (!Json::sax_parse(utf8.begin(), utf8.end(), &pick) || !pick.result.is_object() || pick.namesLocal)
+        return std::nullopt;
+    return std::move(pick.result);
+}
+
+std::optional<OfflineStockRow> offlineStockRowOf(const QString &method, const QString &path, std::string_view body)
+{
+    std::optional<Json> picked = offlineStockBodyPick(body);
+    if (!picked)
+        return std::nullopt;
+    OfflineMutationRecord probe;
+    probe.method = method;
+    probe.path = path;
+    probe.body = std::move(*picked);
+    const std::optional<StockPosting> posting = recogniseStockPosting(probe);
+    if (!posting || (posting->kind != StockPostingKind::PosSale && posting->kind != StockPostingKind::StockMovement))
+        return std::nullopt;
+    OfflineStockRow row;
+    row.path = path;
+    if (posting->kind == StockPostingKind::StockMovement || posting->listPath.isEmpty()) {
+        row.stock.deltas = stockDeltasFromDocument(*posting, *probe.body, Json());
+        return row;
+    }
+    // A sale's lines with a warehouse standing in for the terminal's: a line moves stock whatever
+    // warehouse it leaves, as long as there is one.
+    row.terminalList = posting->listPath;
+    row.terminalId = posting->documentId;
+    static const Json someWarehouse{{"warehouseId", "?"}};
+    row.stock.deltas = stockDeltasFromDocument(*posting, *probe.body, someWarehouse);
+    for (StockDelta &delta : row.stock.deltas)
+        delta.warehouseId.clear();
+    return row;
+}
+
+std::vector<StockDelta> offlineSaleDeltas(const OfflineStockRow &row, const Json &terminal)
+{
+    const QString warehouseId = offlineSaleWarehouseId(terminal);
+    if (warehouseId.isEmpty())
+        return {};
+    std::vector<StockDelta> deltas = row.stock.deltas;
+    for (StockDelta &delta : deltas)
+        delta.warehouseId = warehouseId;
+    return deltas;
+}
+
+} // namespace korvane

@@ -1,0 +1,53 @@
+#pragma once
+
+// Waiting stock postings read lightly for a stock balance list: a day of sales and movements
+// reaches such a list only through the quantities each moves, so a row is read for the members
+// its deltas are made of, not decoded into a whole record with a tree of its body. Anything that
+// could make such a row do more (a local identifier, a body that is not a plain object) leaves it
+// to be decoded whole, as every other row is.
+
+#include "core/json.h"
+#include "services/offline/offlineStockDeltas.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace korvane {
+
+// A row of a balance read that lays only its stock deltas. Kept small: a day of postings is
+// tens of thousands of them, and every new page of memory they take costs the start.
+struct OfflineStockRow
+{
+    size_t before = 0; // the number of whole records read before it (its place among them)
+    qint64 rowid = 0;
+    QString path;
+    // A sale's terminal (list path and identifier), whose warehouse its lines leave: looked up by
+    // the read. Empty for a movement, which names its warehouse.
+    QString terminalList;
+    QString terminalId;
+    // The row's deltas; a sale's name no warehouse until its terminal is known.
+    StockDeltaRow stock;
+};
+
+// Whether a waiting row of `method` and `path` (as stored) may be read lightly for a balance
+// list: a sale at a point of sale or a stock movement, naming no local record in its path.
+bool offlineStockRowPathIsLight(QByteArrayView method, const QString &path);
+
+// The body's members that a light row's deltas are read from, as a whole decode gives them
+// (later duplicates win, numbers keep their kind); none when the body must be decoded whole:
+// not well-formed, not an object, nested too deep, or naming a local record anywhere.
+std::optional<Json> offlineStockBodyPick(std::string_view utf8);
+
+// The light row of a sale or movement (its path, terminal and deltas; its place, rowid and
+// mutation identifier are the reader's); none when the body must be decoded whole. `path` as the
+// row stores it.
+std::optional<OfflineStockRow> offlineStockRowOf(const QString &method, const QString &path, std::string_view body);
+
+// A light sale's deltas once its terminal's document is known (null when not found).
+std::vector<StockDelta> offlineSaleDeltas(const OfflineStockRow &row, const Json &terminal);
+
+} // namespace korvane
