@@ -14,7 +14,6 @@ namespace korvane {
 
 namespace {
 
-const char *const kNotOpen = "Korvane offline veritabanı başlatılmadı.";
 
 // Statements kept prepared per connection. The store's texts are fixed apart from a few with a
 // list of placeholders; past this many the cache starts again rather than grow without end.
@@ -97,7 +96,7 @@ QVariant columnValue(sqlite3_stmt *stmt, int column)
 SqlResult runGuarded(const SqliteWorker::Job &job, SqliteConnection *connection)
 {
     if (!connection)
-        return SqlResult::failure(QString::fromUtf8(kNotOpen));
+        return SqlResult::failure(QString::fromUtf8(kOfflineStoreNotOpen));
     try {
         return job(*connection);
     } catch (const std::exception &error) {
@@ -196,7 +195,7 @@ SqlResult SqliteConnection::execEachRow(const QString &sql, const QVariantList &
                                         const std::function<void(const QStringList &columns, const SqlRowView &row)> &take)
 {
     if (!m_db)
-        return SqlResult::failure(QString::fromUtf8(kNotOpen));
+        return SqlResult::failure(QString::fromUtf8(kOfflineStoreNotOpen));
     sqlite3_stmt *const stmt = prepared(sql);
     if (!stmt)
         return sqlite3_errcode(m_db) == SQLITE_OK ? SqlResult::failure(QStringLiteral("empty statement"))

@@ -22,6 +22,10 @@ class QThread;
 
 namespace korvane {
 
+// What a read or write of the store is told when the file is not open, or was closed under it.
+inline constexpr const char *kOfflineStoreNotOpen = "Korvane offline veritabanı başlatılmadı.";
+inline constexpr const char *kOfflineStoreClosed = "Korvane offline veritabanı kapatıldı.";
+
 // The outcome of one statement or one job: rows and counts, or the error text. Failures of
 // the database are values; nothing is thrown across the worker.
 struct SqlResult
