@@ -131,6 +131,18 @@ bool namesLabelledReference(const OfflineMutationRecord &row)
     return false;
 }
 
+// A sale posted here (a POST to a point of sale's sales) is complete wherever it shows, its own
+// detail included.
+void completeSaleMadeOffline(ApiResult &answer, const QString &path, const QString &mutationId,
+                             OfflineRecordIndex *index)
+{
+    if (!path.endsWith(QLatin1String("/pos/sales"), Qt::CaseInsensitive))
+        return;
+    static const Json completed{{"status", "COMPLETED"}};
+    answer.set("data", mergeRecordIntoData(answer.take("data"), offlineLocalEntityId(mutationId), completed, mutationId,
+                                           index));
+}
+
 } // namespace
 
 bool offlineCrossResourceMayChange(const OfflineMutationRecord &row, const QString &requestedPath)
@@ -287,12 +299,8 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(c
     projected.set("data", std::move(data));
 
     // A sale made offline is complete wherever it shows, its own detail included.
-    if (row.method.toUpper() == QLatin1String("POST") && row.path.toLower().endsWith(QLatin1String("/pos/sales"))) {
-        Json completed = Json::object();
-        completed["status"] = "COMPLETED";
-        projected.set("data", mergeRecordIntoData(projected.take("data"), offlineLocalEntityId(row.mutationId), completed,
-                                                  row.mutationId, index));
-    }
+    if (row.method.toUpper() == QLatin1String("POST"))
+        completeSaleMadeOffline(projected, row.path, row.mutationId, index);
     result.value = std::move(projected);
     co_return result;
 }
@@ -331,11 +339,7 @@ QCoro::Task<StoreResult<bool>> OfflineStore::layStockRow(OfflineStockRow &row, A
     const QString mutationId = row.stock.mutationId;
     if (!row.stock.deltas.empty())
         heldStock.push_back(std::move(row.stock));
-    // A sale made offline is complete wherever it shows.
-    if (row.path.endsWith(QLatin1String("/pos/sales"), Qt::CaseInsensitive)) {
-        static const Json completed{{"status", "COMPLETED"}};
-        answer.set("data", mergeRecordIntoData(answer.take("data"), createdId, completed, mutationId, index));
-    }
+    completeSaleMadeOffline(answer, row.path, mutationId, index);
     co_return result;
 }
 

@@ -89,8 +89,6 @@ void forEachMap(const Json &list, const std::function<void(const Json &)> &visit
             visit(element);
 }
 
-using RowsByPair = StockChangesByPair;
-
 // The changes of one pair laid on its balance map, oldest first, each whose effect the map does not
 // hold yet. What the map already counted is looked up in a set, not its list: a busy pair is moved
 // by thousands of changes.
@@ -134,7 +132,7 @@ void layOnBalance(Json &node, const QString &warehouseId, const QString &product
 }
 
 // In place: a cached list is rewritten where it stands, never copied for one pending change.
-void applyToNode(Json &node, const RowsByPair &byPair)
+void applyToNode(Json &node, const StockChangesByPair &byPair)
 {
     if (node.is_array()) {
         for (Json &element : node)
@@ -531,7 +529,7 @@ void layStockChangesOnRecord(Json &record, const StockChangesByPair &changes)
 
 Json applyStockDeltaRowsToData(Json data, const std::vector<StockDeltaRow> &rows)
 {
-    RowsByPair byPair;
+    StockChangesByPair byPair;
     for (const StockDeltaRow &row : rows)
         for (const StockDelta &delta : row.deltas) {
             std::vector<const StockDeltaRow *> &changes = byPair[{delta.warehouseId, delta.productId}];
