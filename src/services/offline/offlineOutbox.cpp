@@ -57,17 +57,20 @@ const QString kMarkSending = QStringLiteral(
 // change cannot both miss each other.
 SqlResult writeChange(SqliteConnection &db, const NewChange &change)
 {
-    // Most actions have no equal one waiting at all: one look in the owner and path index says
-    // so, and the walk over the newest waiting rows below is taken only when some waiting row
-    // the user may own has its path. (The walk takes the user's rows only; a row without an
-    // owner is the user ""'s.)
+    // Most actions have no equal one waiting at all: a few looks in the status, owner and path
+    // index say so, and the walk over the newest waiting rows below is taken only when some
+    // waiting row the user may own has its path. (The walk takes the user's rows only; a row
+    // without an owner is the user ""'s.) The owner and the ownerless are two looks, each down
+    // the index to the path.
     bool samePathWaitsAnywhere = false;
     if (change.semanticKey && change.windowSeconds) {
+        const QString waitingOnPath = QStringLiteral("EXISTS (SELECT 1 FROM offline_outbox WHERE status IN %1 AND %2 "
+                                                     "AND lower(path) = ? AND upper(method) = 'POST')");
         const SqlResult anywhere =
-            db.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM offline_outbox WHERE (user_key = ? OR user_key IS NULL) "
-                                   "AND lower(path) = ? AND +status IN %1 AND upper(method) = 'POST')")
-                        .arg(offlinesql::kWaiting),
-                    {change.owner, change.lowerPath});
+            db.exec(QStringLiteral("SELECT %1 OR %2")
+                        .arg(waitingOnPath.arg(offlinesql::kWaiting, QStringLiteral("user_key = ?")),
+                             waitingOnPath.arg(offlinesql::kWaiting, QStringLiteral("user_key IS NULL"))),
+                    {change.owner, change.lowerPath, change.lowerPath});
         if (!anywhere.ok())
             return anywhere;
         samePathWaitsAnywhere = anywhere.first().toLongLong() > 0;
@@ -425,8 +428,9 @@ QCoro::Task<StoreResult<int>> OfflineStore::countWithStatus(QString statusList)
 {
     // A row is the user's unless another user owns it: all rows of the statuses less those of
     // other users, so a long queue of the user's own is counted off the connection's tally, not
-    // walked. The rows of other users are found from the owner index (`+status` keeps the planner
-    // on it): started from the status index, it visited every waiting row.
+    // walked. The rows of other users are found from the status, owner and path index, the
+    // owners below the user's and those above it apart: each a range of the index, so the user's
+    // own rows are never visited.
     StoreResult<int> result;
     const StoreStatus open = co_await initialize();
     if (!open.ok()) {
@@ -438,7 +442,8 @@ QCoro::Task<StoreResult<int>> OfflineStore::countWithStatus(QString statusList)
         if (!all.ok())
             return all;
         SqlResult others = db.exec(
-            QStringLiteral("SELECT COUNT(*) FROM offline_outbox WHERE (user_key < ? OR user_key > ?) AND +status IN %1")
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM offline_outbox WHERE status IN %1 AND user_key < ?) + "
+                           "(SELECT COUNT(*) FROM offline_outbox WHERE status IN %1 AND user_key > ?)")
                 .arg(statusList),
             {owner, owner});
         if (others.ok())

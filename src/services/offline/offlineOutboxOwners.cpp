@@ -42,11 +42,15 @@ SqlResult keepOutboxOwnersInRows(SqliteConnection &db)
         for (const char *statement : carryOver)
             if (SqlResult step = run(db, statement); !step.ok())
                 return step;
-    // The folding check looks up the user's rows on a path, the counts the rows of other users:
-    // both by this index. (The path index of earlier files went with every write for one look-up.)
+    // One index of the rows by status, owner and path: the waiting rows, the folding check's
+    // look-up of the user's waiting rows on a path and the counts of the rows of other users all
+    // start from it. Each index is one more B-tree written with every change; earlier files had
+    // the status and the owner and path in two (and before that a path index for one look-up).
     const char *const indexes[] = {
         "DROP INDEX IF EXISTS ix_offline_outbox_path",
-        "CREATE INDEX IF NOT EXISTS ix_offline_outbox_user_path ON offline_outbox(user_key, lower(path))",
+        "CREATE INDEX IF NOT EXISTS ix_offline_outbox_status_user_path ON offline_outbox(status, user_key, lower(path))",
+        "DROP INDEX IF EXISTS ix_offline_outbox_user_path",
+        "DROP INDEX IF EXISTS ix_offline_outbox_status_date",
     };
     SqlResult step;
     for (const char *statement : indexes)

@@ -11,7 +11,7 @@ class SqliteConnection;
 struct SqlResult;
 
 // Gives a file's outbox its owner column, carries every owner an earlier version kept apart into
-// it, and leaves the one index by owner and path. Safe to run at every opening (it does nothing
+// it, and leaves the one index by status, owner and path. Safe to run at every opening (it does nothing
 // on a file that has it); runs inside the opening's transaction. A file without an outbox is
 // left as it is.
 SqlResult keepOutboxOwnersInRows(SqliteConnection &db);

@@ -82,6 +82,8 @@ private Q_SLOTS:
     void earlierFileKeepsEveryRowAndOwner();
     void ownersWrittenByAnEarlierVersionAgainAreCarriedOver();
     void rowOfAnotherWriterBecomesTheUsers();
+    void actionFoldsIntoTheUsersOwnRowAfterTheIndexesMerge_data();
+    void actionFoldsIntoTheUsersOwnRowAfterTheIndexesMerge();
 };
 
 void TestOfflineOutboxOwners::earlierFileKeepsEveryRowAndOwner_data()
@@ -165,6 +167,56 @@ void TestOfflineOutboxOwners::rowOfAnotherWriterBecomesTheUsers()
     QCOMPARE(awaitTask(f.store->enqueueMutation(Json::object(), "x1", "POST", "x1", "/companies/c1/accounts", {})).value,
              QStringLiteral("x1"));
     QCOMPARE(idsOf(awaitTask(f.store->pendingMutations()).value), QStringList({"x1"}));
+}
+
+void TestOfflineOutboxOwners::actionFoldsIntoTheUsersOwnRowAfterTheIndexesMerge_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("writer"); // null: a row another program wrote without an owner
+    QTest::addColumn<bool>("folds");
+    QTest::newRow("the user's own") << "ayse" << "ayse" << true;
+    QTest::newRow("another user's") << "ayse" << "mehmet" << false;
+    QTest::newRow("ownerless, for a known user") << "ayse" << QString() << false;
+    QTest::newRow("ownerless, user not known yet") << "" << QString() << true;
+    QTest::newRow("user not known yet, own") << "" << "" << true;
+    QTest::newRow("another user's, user not known yet") << "" << "mehmet" << false;
+}
+
+// A file of the version that kept the status and the owner and path in two indexes: opened, it
+// keeps the one that holds all three, and the folding check finds through it the waiting action
+// a user may fold into, and no other user's.
+void TestOfflineOutboxOwners::actionFoldsIntoTheUsersOwnRowAfterTheIndexesMerge()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, writer);
+    QFETCH(bool, folds);
+    const QString receive = QStringLiteral("/companies/c1/subcontracts/s1/receive");
+    StoreFixture f(kT0);
+    QVERIFY(awaitTask(f.store->initialize()).ok());
+    f.store.reset();
+    {
+        RawDatabase db(f.file());
+        QVERIFY(db.run("DROP INDEX ix_offline_outbox_status_user_path"));
+        QVERIFY(db.run("CREATE INDEX ix_offline_outbox_status_date ON offline_outbox(status, created_at)"));
+        QVERIFY(db.run("CREATE INDEX ix_offline_outbox_user_path ON offline_outbox(user_key, lower(path))"));
+        // Two seconds before now: inside the action's window.
+        db.query("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, idempotency_key, "
+                 "created_at, updated_at, user_key) VALUES ('w1', 'POST', ?, '{}', '{\"quantity\":5,\"receiptKey\":\"r1\"}', "
+                 "'w1', '2025-03-04T05:06:05.000000Z', '2025-03-04T05:06:05.000000Z', NULLIF(?, '-'))",
+                 {receive, writer.isNull() ? QStringLiteral("-") : writer});
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM offline_outbox"), QStringLiteral("1"));
+    }
+    f.store = std::make_unique<OfflineStore>(appDataIn(f.appData.path()));
+    f.store->setUserKey(user);
+    QVERIFY(awaitTask(f.store->initialize()).ok());
+    QCOMPARE(RawDatabase(f.file()).scalar("SELECT group_concat(name) FROM sqlite_master WHERE type = 'index' "
+                                          "AND tbl_name = 'offline_outbox' AND sql IS NOT NULL"),
+             QStringLiteral("ix_offline_outbox_status_user_path"));
+    Json body = Json::object();
+    body["quantity"] = 5;
+    body["receiptKey"] = "r1";
+    QCOMPARE(awaitTask(f.store->enqueueMutation(body, "w2", "POST", "w2", receive, {})).value,
+             QString::fromLatin1(folds ? "w1" : "w2"));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestOfflineOutboxOwners)

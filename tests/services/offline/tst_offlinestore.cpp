@@ -176,10 +176,10 @@ void TestOfflineStore::newFileGetsTheSchema()
                                  "table:offline_meta", "table:offline_outbox",
                                  "table:offline_outbox_scope", "table:offline_outbox_sending",
                                  "index:ix_offline_http_cache_path", "index:ix_offline_http_cache_time",
-                                 "index:ix_offline_outbox_status_date",
-                                 "index:ix_offline_outbox_user_path"}));
-    QCOMPARE(db.scalar("SELECT sql FROM sqlite_master WHERE name = 'ix_offline_outbox_status_date'"),
-             QStringLiteral("CREATE INDEX ix_offline_outbox_status_date ON offline_outbox(status, created_at)"));
+                                 "index:ix_offline_outbox_status_user_path"}));
+    QCOMPARE(db.scalar("SELECT sql FROM sqlite_master WHERE name = 'ix_offline_outbox_status_user_path'"),
+             QStringLiteral("CREATE INDEX ix_offline_outbox_status_user_path ON offline_outbox(status, user_key, "
+                            "lower(path))"));
     QCOMPARE(db.scalar("SELECT sql FROM sqlite_master WHERE name = 'ix_offline_http_cache_path'"),
              QStringLiteral("CREATE INDEX ix_offline_http_cache_path ON offline_http_cache(request_path, updated_at DESC)"));
 }
