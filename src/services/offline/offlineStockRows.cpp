@@ -5,6 +5,7 @@
 #include "services/offline/offlineRecordMerge.h"
 
 #include <QSemaphore>
+#include <QSet>
 #include <QThreadPool>
 
 #include <atomic>
@@ -215,6 +216,19 @@ namespace {
 // Rows handed to a pool thread at once: enough that a hand-over costs little beside them.
 constexpr size_t kBatchRows = 1024;
 
+// One thread keeps up with the reading one; every further thread would keep a heap of its own.
+Q_GLOBAL_STATIC(QThreadPool, lexingPool)
+
+QThreadPool &lexingThread()
+{
+    static const bool single = [] {
+        lexingPool()->setMaxThreadCount(1);
+        return true;
+    }();
+    Q_UNUSED(single);
+    return *lexingPool();
+}
+
 void lexInto(OfflineStockRow &row, std::string_view body)
 {
     std::optional<OfflineStockRow> lexed;
@@ -245,10 +259,21 @@ struct OfflineStockRowLexer::Batch
 
     void lex()
     {
+        // The terms of a batch's rows, each text held once as soon as it is lexed: tens of thousands
+        // of rows name a few hundred products (the reader shares them across batches at the end).
+        QSet<QString> terms;
+        const auto share = [&terms](QString &text) { text = *terms.insert(text); };
         size_t start = 0;
         for (size_t i = 0; i < rows.size(); ++i) {
-            lexInto(*rows[i], std::string_view(bodies).substr(start, ends[i] - start));
+            OfflineStockRow &row = *rows[i];
+            lexInto(row, std::string_view(bodies).substr(start, ends[i] - start));
             start = ends[i];
+            share(row.terminalList);
+            share(row.terminalId);
+            for (StockDelta &delta : row.stock.deltas) {
+                share(delta.warehouseId);
+                share(delta.productId);
+            }
         }
         bodies = std::string();
         done.release();
@@ -281,7 +306,7 @@ void OfflineStockRowLexer::add(OfflineStockRow *row, std::string_view body)
     std::shared_ptr<Batch> batch = std::move(m_open);
     m_started.push_back(batch);
     // Whoever comes first lexes it: a pool busy elsewhere only leaves it to finish().
-    QThreadPool::globalInstance()->start([batch] {
+    lexingThread().start([batch] {
         if (!batch->taken.exchange(true))
             batch->lex();
     });
