@@ -635,7 +635,7 @@ void TestOfflineProjectionStore::longBalanceReadLaysEveryMovement()
 
     const Json balance = f.dataOf(kBalances)["items"][0];
     QCOMPARE(balance["quantity"].get<double>(), 10.0 + (rows - 1) + 1000);
-    QCOMPARE(balance["_offlineMutationId"], Json(QStringLiteral("m%1").arg(rows - 1).toStdString()));
+    QCOMPARE(QString::fromStdString(jsonText(balance["_offlineMutationId"])), QStringLiteral("m%1").arg(rows - 1));
 }
 
 } // namespace tst_offlineprojectionstore
