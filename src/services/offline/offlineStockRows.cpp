@@ -213,7 +213,7 @@ bool offlineStockBodyMayWait(std::string_view utf8)
 
 namespace {
 
-// Rows handed to a pool thread at once: enough that a hand-over costs little beside them.
+// Rows handed to the lexing thread at once: enough that a hand-over costs little beside them.
 constexpr size_t kBatchRows = 1024;
 
 // One thread keeps up with the reading one; every further thread would keep a heap of its own.
@@ -305,7 +305,8 @@ void OfflineStockRowLexer::add(OfflineStockRow *row, std::string_view body)
         return;
     std::shared_ptr<Batch> batch = std::move(m_open);
     m_started.push_back(batch);
-    // Whoever comes first lexes it: a pool busy elsewhere only leaves it to finish().
+    // Whoever comes first lexes it: a batch the lexing thread has not reached by finish() is
+    // lexed by the reading thread there.
     lexingThread().start([batch] {
         if (!batch->taken.exchange(true))
             batch->lex();
