@@ -4,6 +4,11 @@
 #include "services/offline/offlineActionProjection.h"
 #include "services/offline/offlineRecordMerge.h"
 
+#include <QSemaphore>
+#include <QSet>
+#include <QThreadPool>
+
+#include <atomic>
 #include <string>
 
 namespace korvane {
@@ -199,6 +204,128 @@ std::optional<OfflineStockRow> offlineStockRowOf(const QString &method, const QS
     for (StockDelta &delta : row.stock.deltas)
         delta.warehouseId.clear();
     return row;
+}
+
+bool offlineStockBodyMayWait(std::string_view utf8)
+{
+    return utf8.find("offline") == std::string_view::npos && utf8.find('\\') == std::string_view::npos;
+}
+
+namespace {
+
+// Rows handed to the lexing thread at once: enough that a hand-over costs little beside them.
+constexpr size_t kBatchRows = 1024;
+
+// One thread keeps up with the reading one; every further thread would keep a heap of its own.
+Q_GLOBAL_STATIC(QThreadPool, lexingPool)
+
+QThreadPool &lexingThread()
+{
+    static const bool single = [] {
+        lexingPool()->setMaxThreadCount(1);
+        return true;
+    }();
+    Q_UNUSED(single);
+    return *lexingPool();
+}
+
+void lexInto(OfflineStockRow &row, std::string_view body)
+{
+    std::optional<OfflineStockRow> lexed;
+    // Off the reading thread nothing may escape: whatever the lexing cannot handle is decoded whole.
+    try {
+        lexed = offlineStockRowOf(QStringLiteral("POST"), row.path, body);
+    } catch (const std::exception &) {
+        lexed.reset();
+    }
+    if (!lexed) {
+        row.whole = true;
+        return;
+    }
+    row.terminalList = std::move(lexed->terminalList);
+    row.terminalId = std::move(lexed->terminalId);
+    row.stock.deltas = std::move(lexed->stock.deltas);
+}
+
+} // namespace
+
+struct OfflineStockRowLexer::Batch
+{
+    std::vector<OfflineStockRow *> rows;
+    std::string bodies;          // one after another
+    std::vector<size_t> ends;    // where each row's body ends in `bodies`
+    std::atomic<bool> taken{false};
+    QSemaphore done;             // released once lexed
+
+    void lex()
+    {
+        // The terms of a batch's rows, each text held once as soon as it is lexed: tens of thousands
+        // of rows name a few hundred products (the reader shares them across batches at the end).
+        QSet<QString> terms;
+        const auto share = [&terms](QString &text) { text = *terms.insert(text); };
+        size_t start = 0;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            OfflineStockRow &row = *rows[i];
+            lexInto(row, std::string_view(bodies).substr(start, ends[i] - start));
+            start = ends[i];
+            share(row.terminalList);
+            share(row.terminalId);
+            for (StockDelta &delta : row.stock.deltas) {
+                share(delta.warehouseId);
+                share(delta.productId);
+            }
+        }
+        bodies = std::string();
+        done.release();
+    }
+};
+
+OfflineStockRowLexer::~OfflineStockRowLexer() { finish(); }
+
+void OfflineStockRowLexer::add(OfflineStockRow *row, std::string_view body)
+{
+    if (!m_warm) {
+        // The first row here: what lexing reads once (its patterns, its constants) is made
+        // before two threads may reach it.
+        lexInto(*row, body);
+        m_warm = true;
+        return;
+    }
+    if (!m_open) {
+        m_open = std::make_shared<Batch>();
+        m_open->rows.reserve(kBatchRows);
+        m_open->ends.reserve(kBatchRows);
+        // A sale or movement is a line or two of text: the batch is not moved as it fills.
+        m_open->bodies.reserve(kBatchRows * 192);
+    }
+    m_open->rows.push_back(row);
+    m_open->bodies.append(body);
+    m_open->ends.push_back(m_open->bodies.size());
+    if (m_open->rows.size() < kBatchRows)
+        return;
+    std::shared_ptr<Batch> batch = std::move(m_open);
+    m_started.push_back(batch);
+    // Whoever comes first lexes it: a batch the lexing thread has not reached by finish() is
+    // lexed by the reading thread there.
+    lexingThread().start([batch] {
+        if (!batch->taken.exchange(true))
+            batch->lex();
+    });
+}
+
+void OfflineStockRowLexer::finish()
+{
+    if (m_open) {
+        m_open->taken = true;
+        m_open->lex();
+        m_open.reset();
+    }
+    for (const std::shared_ptr<Batch> &batch : m_started) {
+        if (!batch->taken.exchange(true))
+            batch->lex();
+        batch->done.acquire();
+    }
+    m_started.clear();
 }
 
 std::vector<StockDelta> offlineSaleDeltas(const OfflineStockRow &row, const Json &terminal)

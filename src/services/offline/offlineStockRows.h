@@ -12,7 +12,9 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +33,8 @@ struct OfflineStockRow
     QString terminalId;
     // The row's deltas; a sale's name no warehouse until its terminal is known.
     StockDeltaRow stock;
+    // Its body turned out to need a whole decode: it is read again by its rowid and laid whole.
+    bool whole = false;
 };
 
 // Whether a waiting row of `method` and `path` (as stored) may be read lightly for a balance
@@ -46,6 +50,35 @@ std::optional<Json> offlineStockBodyPick(std::string_view utf8);
 // mutation identifier are the reader's); none when the body must be decoded whole. `path` as the
 // row stores it.
 std::optional<OfflineStockRow> offlineStockRowOf(const QString &method, const QString &path, std::string_view body);
+
+// Whether a light row's body may be lexed apart from the read of its row: it names no local
+// record and holds no escape, so a failed lexing leaves nothing a whole decode of it would have
+// named. Any other body is lexed where it is read.
+bool offlineStockBodyMayWait(std::string_view utf8);
+
+// Lexes the bodies of light rows on pool threads while the rows are still being read: a day of
+// postings costs the reading thread the steps of its rows, not the lexing of their bodies. Each
+// row takes its path, terminal and deltas once lexed, or is marked to be laid whole.
+class OfflineStockRowLexer
+{
+public:
+    OfflineStockRowLexer() = default;
+    ~OfflineStockRowLexer(); // waits for the bodies handed out
+    OfflineStockRowLexer(const OfflineStockRowLexer &) = delete;
+    OfflineStockRowLexer &operator=(const OfflineStockRowLexer &) = delete;
+
+    // `row` (POST, its path set) stays where it is until finish(); the body is copied.
+    void add(OfflineStockRow *row, std::string_view body);
+    // Lexes what no pool thread took yet and waits for the rest.
+    void finish();
+
+    struct Batch;
+
+private:
+    std::shared_ptr<Batch> m_open;
+    std::vector<std::shared_ptr<Batch>> m_started;
+    bool m_warm = false;
+};
 
 // A light sale's deltas once its terminal's document is known (null when not found).
 std::vector<StockDelta> offlineSaleDeltas(const OfflineStockRow &row, const Json &terminal);

@@ -418,7 +418,7 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
         // The light rows read before this whole one, in their order.
         for (; nextLight < lightRows.size() && lightRows[nextLight].before == place; ++nextLight) {
             OfflineStockRow &light = lightRows[nextLight];
-            if (const LightPath told = lightPath(light.path); told.light) {
+            if (const LightPath told = lightPath(light.path); !light.whole && told.light) {
                 light.stock.ownCompany = told.ownCompany;
                 const StoreResult<bool> laid = co_await layStockRow(light, current, &index, heldStock, documents);
                 if (!laid.ok()) {
@@ -522,6 +522,7 @@ OfflineStore::readProjectionRows(QStringList scopes, QString userKey, std::optio
         // The identifiers of light rows, each text held once: a day of postings names a few
         // hundred products in tens of thousands of rows.
         QSet<QString> names;
+        OfflineStockRowLexer lexer;
         void share(QString &text)
         {
             auto known = names.constFind(text);
@@ -544,7 +545,7 @@ OfflineStore::readProjectionRows(QStringList scopes, QString userKey, std::optio
         Read &r = *read;
         if (kept)
             kept->checkFile(db.dataVersion());
-        return db.execEachRow(sql, params, [&](const QStringList &names, const SqlRowView &row) {
+        const SqlResult stepped = db.execEachRow(sql, params, [&](const QStringList &names, const SqlRowView &row) {
             if (!r.columns)
                 r.columns.emplace(names);
             const RowColumns &c = *r.columns;
@@ -566,21 +567,25 @@ OfflineStore::readProjectionRows(QStringList scopes, QString userKey, std::optio
                     r.pathText = QString::fromUtf8(path);
                     r.pathLight = offlineStockRowPathIsLight("POST", r.pathText);
                 }
-                const QByteArrayView body = texts(1);
-                std::optional<OfflineStockRow> light;
-                if (r.pathLight && texts(3).compare(QByteArrayView("POST"), Qt::CaseInsensitive) == 0)
-                    light = offlineStockRowOf(QStringLiteral("POST"), r.pathText,
-                                              std::string_view(body.data(), size_t(body.size())));
+                const QByteArrayView bytes = texts(1);
+                const std::string_view body(bytes.data(), size_t(bytes.size()));
+                const bool post = r.pathLight && texts(3).compare(QByteArrayView("POST"), Qt::CaseInsensitive) == 0;
+                if (post && offlineStockBodyMayWait(body)) {
+                    // Lexed beside the read; its terms are shared once all are lexed.
+                    OfflineStockRow &waiting = r.taking.stock.emplace_back();
+                    waiting.before = records.size();
+                    waiting.rowid = rowid;
+                    waiting.stock.mutationId = row.text(int(c.record[2]));
+                    waiting.path = r.pathText;
+                    r.lexer.add(&waiting, body);
+                    return;
+                }
+                std::optional<OfflineStockRow> light =
+                    post ? offlineStockRowOf(QStringLiteral("POST"), r.pathText, body) : std::nullopt;
                 if (light) {
                     light->before = records.size();
                     light->rowid = rowid;
                     light->stock.mutationId = row.text(int(c.record[2]));
-                    r.share(light->terminalList);
-                    r.share(light->terminalId);
-                    for (StockDelta &delta : light->stock.deltas) {
-                        r.share(delta.warehouseId);
-                        r.share(delta.productId);
-                    }
                     r.taking.stock.push_back(std::move(*light));
                     return;
                 }
@@ -610,6 +615,16 @@ OfflineStore::readProjectionRows(QStringList scopes, QString userKey, std::optio
                 kept->keep(rowid, texts(2), fingerprint, made);
             records.push_back(std::move(made));
         });
+        r.lexer.finish();
+        for (OfflineStockRow &light : r.taking.stock) {
+            r.share(light.terminalList);
+            r.share(light.terminalId);
+            for (StockDelta &delta : light.stock.deltas) {
+                r.share(delta.warehouseId);
+                r.share(delta.productId);
+            }
+        }
+        return stepped;
     };
     const SqlResult done = co_await m_worker->run(job);
     if (!done.ok()) {

@@ -21,6 +21,7 @@ namespace {
 
 const QString kAccounts = QStringLiteral("/companies/c1/accounts");
 const QString kWorkOrders = QStringLiteral("/companies/c1/work-orders");
+const QString kBalances = QStringLiteral("/companies/c1/stock/balances");
 // 2025-03-04T05:06:07.123Z
 const qint64 kT0 = QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7, 123), Qt::UTC).toMSecsSinceEpoch() * 1000;
 const char *const kPendingOnlyMessage = "Çevrimdışı mod: Bu ekran bekleyen yerel Korvane işlemlerinden oluşturuldu.";
@@ -125,6 +126,8 @@ private Q_SLOTS:
     void changesByTheServerIdShowOnTheLocalRecord();
     void deliveredRowBesideAnOlderAnswer_data();
     void deliveredRowBesideAnOlderAnswer();
+    void longBalanceReadLaysEveryMovement_data();
+    void longBalanceReadLaysEveryMovement();
 };
 
 void TestOfflineProjectionStore::emptyOutboxServesTheCachedAnswer()
@@ -592,6 +595,48 @@ void TestOfflineProjectionStore::deliveredRowBesideAnOlderAnswer()
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestOfflineProjectionStore)
+
+void TestOfflineProjectionStore::longBalanceReadLaysEveryMovement_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("odd"); // the place of the row that must be decoded whole
+    // A long read lexes its bodies in batches beside the read: the row must count wherever
+    // it falls.
+    QTest::newRow("a short read") << 3 << 1;
+    QTest::newRow("the first row of a long read") << 2600 << 0;
+    QTest::newRow("in a batch handed out") << 2600 << 500;
+    QTest::newRow("in the last batch") << 2600 << 2590;
+}
+
+void TestOfflineProjectionStore::longBalanceReadLaysEveryMovement()
+{
+    QFETCH(int, rows);
+    QFETCH(int, odd);
+    Fixture f;
+    f.cache(kBalances, json("{'items':[{'warehouseId':'w1','productId':'p1','quantity':10,'reservedQuantity':0}]}"));
+    QVERIFY(awaitTask(f.store->initialize()).ok());
+    RawDatabase db(f.file());
+    QVERIFY(db.run("BEGIN"));
+    for (int n = 0; n < rows; ++n) {
+        // Each row moves one in; the odd one moves 1000 and holds a byte that is not UTF-8, which
+        // only the whole decode mends. Every tenth row's note says "offline": read where it is read.
+        const QByteArray body = n == odd  ? QByteArray("{\"warehouseId\":\"w1\",\"productId\":\"p1\",\"quantityDelta\":1000,"
+                                                      "\"note\":\"\xff\"}")
+                                : n % 10 == 0 ? QByteArray("{\"warehouseId\":\"w1\",\"productId\":\"p1\",\"quantityDelta\":1,"
+                                                          "\"note\":\"offline\"}")
+                                              : QByteArray("{\"warehouseId\":\"w1\",\"productId\":\"p1\",\"quantityDelta\":1}");
+        QVERIFY(db.run(QStringLiteral("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, "
+                                      "idempotency_key, status, created_at, updated_at) VALUES ('m%1', 'POST', "
+                                      "'/companies/c1/stock/movements', '{}', CAST(X'%2' AS TEXT), 'm%1', 'PENDING', '%3', '%3')")
+                           .arg(n)
+                           .arg(QString::fromLatin1(body.toHex()), offlineTimestamp(kT0 + qint64(n) * 1'000'000))));
+    }
+    QVERIFY(db.run("COMMIT"));
+
+    const Json balance = f.dataOf(kBalances)["items"][0];
+    QCOMPARE(balance["quantity"].get<double>(), 10.0 + (rows - 1) + 1000);
+    QCOMPARE(QString::fromStdString(jsonText(balance["_offlineMutationId"])), QStringLiteral("m%1").arg(rows - 1));
+}
 
 } // namespace tst_offlineprojectionstore
 #include "tst_offlineprojectionstore.moc"

@@ -52,6 +52,8 @@ private Q_SLOTS:
     void lightDeltasAreTheWholeDecodes();
     void lightPaths_data();
     void lightPaths();
+    void bodiesLexedApart_data();
+    void bodiesLexedApart();
 };
 
 void TestOfflineStockRows::lightDeltasAreTheWholeDecodes_data()
@@ -186,6 +188,29 @@ void TestOfflineStockRows::lightPaths()
     QFETCH(QString, path);
     QFETCH(bool, light);
     QCOMPARE(offlineStockRowPathIsLight(method, path), light);
+}
+
+void TestOfflineStockRows::bodiesLexedApart_data()
+{
+    // Lexed apart from its row, a body that fails is read again whole: it must not be one whose
+    // whole decode names a record created here (the read looks those names up beforehand).
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("apart");
+
+    QTest::newRow("a plain sale") << QByteArray(R"({"terminalId": "t1", "lines": [{"productId": "p1", "quantity": 2}]})")
+                                  << true;
+    QTest::newRow("not JSON at all") << QByteArray("{\"warehouseId\": ") << true;
+    QTest::newRow("a product created here") << QByteArray(R"({"warehouseId": "w1", "productId": "offline:m1"})") << false;
+    QTest::newRow("a created record, escaped") << QByteArray(R"({"productId": "o\u0066fline:m1"})") << false;
+    QTest::newRow("an escape of any kind") << QByteArray(R"({"note": "a \"quoted\" word"})") << false;
+    QTest::newRow("the word in a note") << QByteArray(R"({"note": "sold offline"})") << false;
+}
+
+void TestOfflineStockRows::bodiesLexedApart()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, apart);
+    QCOMPARE(offlineStockBodyMayWait(std::string_view(body.constData(), size_t(body.size()))), apart);
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestOfflineStockRows)
