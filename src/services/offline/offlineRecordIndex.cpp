@@ -43,6 +43,9 @@ void OfflineRecordIndex::settle()
         auto &list = *static_cast<Json::array_t *>(const_cast<void *>(owner));
         std::reverse(list.begin() + held.kept, list.end());
         std::rotate(list.begin(), list.begin() + held.kept, list.end());
+        // Room made for more records than came is not kept with the answer.
+        if (held.reserved && list.capacity() > 2 * list.size())
+            list.shrink_to_fit();
     }
     m_heldBack.clear();
     // Positions were counted with the records held at the back: built again on the next look-up.
@@ -168,7 +171,14 @@ void OfflineRecordIndex::putFirst(Json &data, Json &list, Json &&record)
         noteFrontInsert(list);
         return;
     }
-    HeldBack &held = m_heldBack.try_emplace(owner, HeldBack{qsizetype(list.size()), 0}).first->second;
+    const auto [entry, first] = m_heldBack.try_emplace(owner, HeldBack{qsizetype(list.size()), 0});
+    HeldBack &held = entry->second;
+    if (first && m_expected > 0 && !held.reserved) {
+        held.reserved = true;
+        list.get_ref<Json::array_t &>().reserve(list.size() + m_expected);
+        m_byId.reserve(m_byId.size() + m_expected);
+        m_expected = 0; // one list gets the room: a day creates into the list it is read for
+    }
     list.push_back(std::move(record));
     ++held.held;
     if (!list.back().is_structured())
