@@ -79,8 +79,13 @@ void OfflineRecordIndex::build(Json &data)
 void OfflineRecordIndex::add(Json &node, Location location)
 {
     if (node.is_object()) {
-        if (std::optional<std::string> id = idText(node))
-            m_byId[std::move(*id)].push_back(location);
+        if (std::optional<std::string> id = idText(node)) {
+            const auto [entry, first] = m_byId.try_emplace(std::move(*id));
+            if (first)
+                entry->second.first = location;
+            else
+                entry->second.more.push_back(location);
+        }
         const void *owner = node.get_ptr<Json::object_t *>();
         for (auto it = node.begin(); it != node.end(); ++it) {
             if (!it.value().is_structured())
@@ -120,13 +125,15 @@ std::optional<std::vector<OfflineRecordIndex::Location>> OfflineRecordIndex::fin
     const auto hit = m_byId.find(id);
     if (hit == m_byId.end())
         return found;
+    found.reserve(1 + hit->second.more.size());
+    found.push_back(hit->second.first);
+    found.insert(found.end(), hit->second.more.begin(), hit->second.more.end());
     // What the index says must still be true: a miss here means some step changed `data` behind it.
-    for (const Location &location : hit->second) {
+    for (const Location &location : found) {
         const Json *record = resolve(data, location);
         if (!record || !record->is_object() || idText(*record) != id)
             return std::nullopt;
     }
-    found = hit->second;
     return found;
 }
 

@@ -87,11 +87,19 @@ private:
         bool reserved = false; // room was made for m_expected records
     };
 
+    // The maps with one `id`: nearly always one, kept without a buffer of its own (an answer and
+    // a day of creations give tens of thousands of ids, each built and dropped on every read).
+    struct Found
+    {
+        Location first;
+        std::vector<Location> more;
+    };
+
     bool m_built = false;
     bool m_holdBack = false;
     size_t m_expected = 0;
     const void *m_root = nullptr;
-    std::unordered_map<std::string, std::vector<Location>> m_byId;
+    std::unordered_map<std::string, Found> m_byId;
     std::unordered_map<const void *, qsizetype> m_frontInserts;
     std::unordered_map<const void *, HeldBack> m_heldBack;
 };
