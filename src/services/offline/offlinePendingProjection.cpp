@@ -58,6 +58,9 @@ Json localAnswer(const char *message, Json data)
     return map;
 }
 
+// offlineRecordTime as UTF-8, written without a QString in between.
+std::string recordTimeText(const QDateTime &time) { return offlineTimestampText(time.toMSecsSinceEpoch() * 1000); }
+
 // The record a creating change shows until the server's replaces it.
 Json createdRecord(const OfflineMutationRecord &record, const Json &body, const QString &localId)
 {
@@ -70,8 +73,8 @@ Json createdRecord(const OfflineMutationRecord &record, const Json &body, const 
         created[it.key()] = it.value();
     created["_offlinePending"] = true;
     created["_offlineMutationId"] = record.mutationId.toStdString();
-    created["createdAt"] = offlineRecordTime(record.createdAt).toStdString();
-    created["updatedAt"] = offlineRecordTime(record.updatedAt).toStdString();
+    created["createdAt"] = recordTimeText(record.createdAt);
+    created["updatedAt"] = recordTimeText(record.updatedAt);
     return created;
 }
 
@@ -158,7 +161,7 @@ ApiResult offlineProjectMutation(const OfflineMutationRecord &record, const QStr
                 detail[it.key()] = it.value();
             detail["_offlinePending"] = true;
             detail["_offlineMutationId"] = mutationId.toStdString();
-            detail["updatedAt"] = offlineRecordTime(record.updatedAt).toStdString();
+            detail["updatedAt"] = recordTimeText(record.updatedAt);
             changed = std::move(detail);
         }
     }

@@ -43,6 +43,9 @@ void OfflineRecordIndex::settle()
         auto &list = *static_cast<Json::array_t *>(const_cast<void *>(owner));
         std::reverse(list.begin() + held.kept, list.end());
         std::rotate(list.begin(), list.begin() + held.kept, list.end());
+        // Room made for more records than came is not kept with the answer.
+        if (held.reserved && list.capacity() > 2 * list.size())
+            list.shrink_to_fit();
     }
     m_heldBack.clear();
     // Positions were counted with the records held at the back: built again on the next look-up.
@@ -76,8 +79,13 @@ void OfflineRecordIndex::build(Json &data)
 void OfflineRecordIndex::add(Json &node, Location location)
 {
     if (node.is_object()) {
-        if (std::optional<std::string> id = idText(node))
-            m_byId[std::move(*id)].push_back(location);
+        if (std::optional<std::string> id = idText(node)) {
+            const auto [entry, first] = m_byId.try_emplace(std::move(*id));
+            if (first)
+                entry->second.first = location;
+            else
+                entry->second.more.push_back(location);
+        }
         const void *owner = node.get_ptr<Json::object_t *>();
         for (auto it = node.begin(); it != node.end(); ++it) {
             if (!it.value().is_structured())
@@ -117,13 +125,15 @@ std::optional<std::vector<OfflineRecordIndex::Location>> OfflineRecordIndex::fin
     const auto hit = m_byId.find(id);
     if (hit == m_byId.end())
         return found;
+    found.reserve(1 + hit->second.more.size());
+    found.push_back(hit->second.first);
+    found.insert(found.end(), hit->second.more.begin(), hit->second.more.end());
     // What the index says must still be true: a miss here means some step changed `data` behind it.
-    for (const Location &location : hit->second) {
+    for (const Location &location : found) {
         const Json *record = resolve(data, location);
         if (!record || !record->is_object() || idText(*record) != id)
             return std::nullopt;
     }
-    found = hit->second;
     return found;
 }
 
@@ -168,7 +178,14 @@ void OfflineRecordIndex::putFirst(Json &data, Json &list, Json &&record)
         noteFrontInsert(list);
         return;
     }
-    HeldBack &held = m_heldBack.try_emplace(owner, HeldBack{qsizetype(list.size()), 0}).first->second;
+    const auto [entry, first] = m_heldBack.try_emplace(owner, HeldBack{qsizetype(list.size()), 0});
+    HeldBack &held = entry->second;
+    if (first && m_expected > 0 && !held.reserved) {
+        held.reserved = true;
+        list.get_ref<Json::array_t &>().reserve(list.size() + m_expected);
+        m_byId.reserve(m_byId.size() + m_expected);
+        m_expected = 0; // one list gets the room: a day creates into the list it is read for
+    }
     list.push_back(std::move(record));
     ++held.held;
     if (!list.back().is_structured())

@@ -56,6 +56,10 @@ public:
     // Whether putFirst holds records back until settle(). A caller that turns it on reads `data`
     // only through the index, or after settle() (invalidate() settles too).
     void holdBackFrontInserts(bool hold) { m_holdBack = hold; }
+    // How many records may at most be held back: the first list to hold one gets room for them
+    // at once (and gives back what stays unused when it settles), so a day of creations does not
+    // move the list and the index from buffer to larger buffer.
+    void expectFrontInserts(size_t count) { m_expected = count; }
     // Puts every held-back record where it belongs; `data` is then as if each had gone first at once.
     void settle();
     // Settles, then forgets everything.
@@ -80,12 +84,22 @@ private:
     {
         qsizetype kept = 0;
         qsizetype held = 0;
+        bool reserved = false; // room was made for m_expected records
+    };
+
+    // The maps with one `id`: nearly always one, kept without a buffer of its own (an answer and
+    // a day of creations give tens of thousands of ids, each built and dropped on every read).
+    struct Found
+    {
+        Location first;
+        std::vector<Location> more;
     };
 
     bool m_built = false;
     bool m_holdBack = false;
+    size_t m_expected = 0;
     const void *m_root = nullptr;
-    std::unordered_map<std::string, std::vector<Location>> m_byId;
+    std::unordered_map<std::string, Found> m_byId;
     std::unordered_map<const void *, qsizetype> m_frontInserts;
     std::unordered_map<const void *, HeldBack> m_heldBack;
 };

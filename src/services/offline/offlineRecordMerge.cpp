@@ -342,6 +342,23 @@ QString offlineCollectionKeyForCreateMutation(const QString &path)
 
 bool offlineCreateMutationIsSingularResource(const QString &path)
 {
+    // Asked of every creation a read lays: a path that does not end in "/bom" (any case, or
+    // before a last line break, which `$` allows) needs no lowered copy and no expression.
+    const auto endsInBom = [&path] {
+        static const char16_t ending[] = u"/bom";
+        if (path.size() < 4)
+            return false;
+        for (qsizetype i = 0; i < 4; ++i) {
+            char16_t c = path.at(path.size() - 4 + i).unicode();
+            if (c >= u'A' && c <= u'Z')
+                c = char16_t(c + 32); // as offlineLowerPath lowers
+            if (c != ending[i])
+                return false;
+        }
+        return true;
+    };
+    if (!path.endsWith(u'\n') && !endsInBom())
+        return false;
     static const QRegularExpression bom(QStringLiteral("/products/[^/]+/bom$"));
     return bom.match(offlineLowerPath(path)).hasMatch();
 }

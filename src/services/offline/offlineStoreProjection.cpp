@@ -381,6 +381,7 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     // once, after the rows (a day of creations would otherwise move the list once each).
     OfflineRecordIndex index;
     index.holdBackFrontInserts(true);
+    index.expectFrontInserts(applied.size());
     // A balance list's stock deltas, laid in one walk after the rows: a day of postings would
     // otherwise walk the list once per posting.
     std::vector<StockDeltaRow> heldStock;

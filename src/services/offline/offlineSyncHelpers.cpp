@@ -112,7 +112,12 @@ OfflineQuery offlineQueryFromJson(const std::optional<QByteArray> &text)
     return query;
 }
 
-QString offlineTimestamp(qint64 microsSinceEpoch)
+namespace {
+
+constexpr int kTimestampLength = 27; // "yyyy-MM-ddTHH:mm:ss.ffffffZ"
+
+// The store's form of a time in years 1970 to 9999, written into `text`; false for another year.
+bool writeTimestamp(qint64 microsSinceEpoch, char (&text)[kTimestampLength])
 {
     // Written straight from the day count: a read of the cache writes two times for every
     // waiting change, and the general formatter costs microseconds each.
@@ -142,7 +147,6 @@ QString offlineTimestamp(qint64 microsSinceEpoch)
         const struct { qint64 value; int digits; char after; } fields[] = {
             {year, 4, '-'}, {month, 2, '-'}, {day, 2, 'T'}, {hour, 2, ':'},
             {minute, 2, ':'}, {second, 2, '.'}, {fraction, 6, 'Z'}};
-        char text[27];
         int at = 0;
         for (const auto &field : fields) {
             qint64 value = field.value;
@@ -151,12 +155,30 @@ QString offlineTimestamp(qint64 microsSinceEpoch)
             at += field.digits;
             text[at++] = field.after;
         }
-        return QString::fromLatin1(text, 27);
+        return true;
     }
+    return false;
+}
+
+} // namespace
+
+QString offlineTimestamp(qint64 microsSinceEpoch)
+{
+    char text[kTimestampLength];
+    if (writeTimestamp(microsSinceEpoch, text))
+        return QString::fromLatin1(text, kTimestampLength);
     const qint64 millis = microsSinceEpoch / 1000;
     const qint64 micros = microsSinceEpoch % 1000;
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(millis, Qt::UTC);
     return at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QStringLiteral("%1Z").arg(qlonglong(micros), 3, 10, QLatin1Char('0'));
+}
+
+std::string offlineTimestampText(qint64 microsSinceEpoch)
+{
+    char text[kTimestampLength];
+    if (writeTimestamp(microsSinceEpoch, text))
+        return std::string(text, kTimestampLength);
+    return offlineTimestamp(microsSinceEpoch).toStdString();
 }
 
 QString offlineNow() { return offlineTimestamp(Clock::instance().microsSinceEpoch()); }

@@ -21,6 +21,8 @@ namespace korvane {
 // UTC ISO-8601 with six fraction digits, always ("2025-03-04T05:06:07.123000Z"): a fixed width
 // sorts as text in time order, which a form that drops zero microseconds does not.
 QString offlineTimestamp(qint64 microsSinceEpoch);
+// The same as UTF-8, made without a QString (a read writes two for every record created offline).
+std::string offlineTimestampText(qint64 microsSinceEpoch);
 // The clock's now in that form.
 QString offlineNow();
 // Reads an ISO-8601 time with any number of fraction digits; none when unreadable.

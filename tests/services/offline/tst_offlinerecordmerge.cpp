@@ -128,6 +128,15 @@ void TestOfflineRecordMerge::singularResource_data()
     QTest::newRow("in capitals") << "/companies/c1/Products/P1/BOM" << true;
     QTest::newRow("products") << "/companies/c1/products" << false;
     QTest::newRow("below the bill") << "/companies/c1/products/p1/bom/lines" << false;
+    // The ending is told before the expression runs: these must still be told by the expression.
+    QTest::newRow("mixed case ending") << "/companies/c1/products/p1/bOm" << true;
+    QTest::newRow("before a last line break") << "/companies/c1/products/p1/bom\n" << true;
+    QTest::newRow("bill without a product") << "/companies/c1/products//bom" << false;
+    QTest::newRow("bill outside products") << "/companies/c1/accounts/a1/bom" << false;
+    QTest::newRow("longer last segment") << "/companies/c1/products/p1/xbom" << false;
+    QTest::newRow("ending alone") << "/bom" << false;
+    QTest::newRow("shorter than the ending") << "bom" << false;
+    QTest::newRow("non-ASCII capital") << QStringLiteral("/companies/c1/products/p1/bo\u039C") << false;
 }
 
 void TestOfflineRecordMerge::singularResource()

@@ -158,6 +158,8 @@ void TestOfflineSyncHelpers::timestampsFollowTheCalendar()
     QFETCH(int, micros);
     QFETCH(QString, text);
     QCOMPARE(offlineTimestamp(at.toMSecsSinceEpoch() * 1000 + micros), text);
+    // The UTF-8 form the projection writes into records is the same text.
+    QCOMPARE(QString::fromStdString(offlineTimestampText(at.toMSecsSinceEpoch() * 1000 + micros)), text);
     QCOMPARE(parseOfflineTime(text), std::optional<QDateTime>(at)); // read back to the millisecond
 }
 
