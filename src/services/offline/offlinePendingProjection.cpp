@@ -218,6 +218,6 @@ ApiResult offlinePendingOnlyBase()
     return ApiResult(localAnswer(kLocalDataMessage, std::move(data)));
 }
 
-QString offlineRecordTime(const QDateTime &time) { return offlineTimestamp(time.toMSecsSinceEpoch() * 1000); }
+QString offlineRecordTime(const QDateTime &time) { return QString::fromStdString(recordTimeText(time)); }
 
 } // namespace korvane

@@ -56,7 +56,7 @@ std::optional<OfflineStockRow> offlineStockRowOf(const QString &method, const QS
 // named. Any other body is lexed where it is read.
 bool offlineStockBodyMayWait(std::string_view utf8);
 
-// Lexes the bodies of light rows on pool threads while the rows are still being read: a day of
+// Lexes the bodies of light rows on a thread of its own while the rows are still being read: a day of
 // postings costs the reading thread the steps of its rows, not the lexing of their bodies. Each
 // row takes its path, terminal and deltas once lexed, or is marked to be laid whole.
 class OfflineStockRowLexer
@@ -69,7 +69,7 @@ public:
 
     // `row` (POST, its path set) stays where it is until finish(); the body is copied.
     void add(OfflineStockRow *row, std::string_view body);
-    // Lexes what no pool thread took yet and waits for the rest.
+    // Lexes what the lexing thread has not taken yet and waits for the rest.
     void finish();
 
     struct Batch;

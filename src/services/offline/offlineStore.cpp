@@ -35,7 +35,6 @@ const char *const kCreateSchema[] = {
     "query_json TEXT NOT NULL, body_json TEXT, idempotency_key TEXT NOT NULL, "
     "status TEXT NOT NULL DEFAULT 'PENDING', attempt_count INTEGER NOT NULL DEFAULT 0, last_error TEXT, "
     "response_json TEXT, created_at TEXT NOT NULL, updated_at TEXT NOT NULL, synced_at TEXT)",
-    "CREATE INDEX ix_offline_outbox_status_date ON offline_outbox(status, created_at)",
     "CREATE TABLE offline_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL, updated_at TEXT NOT NULL)",
     "CREATE TABLE offline_entity_map (local_entity_id TEXT PRIMARY KEY, server_entity_id TEXT NOT NULL, "
     "mutation_id TEXT NOT NULL, resource_path TEXT NOT NULL, resolved_at TEXT NOT NULL)",

@@ -46,6 +46,15 @@ QString ownedCacheKey(const QString &userKey, const QString &cacheKey)
     return userKey.isEmpty() ? plain : kOwnerMark + userKey + kOwnerMark + plain;
 }
 
+// The cached answers of a path that the user may read, newest first (bound: the path, the user).
+QString cachedKeysOfPathSql()
+{
+    return QStringLiteral("SELECT c.cache_key FROM offline_http_cache AS c "
+                          "LEFT JOIN offline_http_cache_owner AS o ON o.cache_key = c.cache_key "
+                          "WHERE c.request_path = ? AND %1 ORDER BY %2 DESC, c.rowid DESC")
+        .arg(offlinesql::kCacheOwnedBy, offlinesql::timeOrder(QStringLiteral("c.updated_at")));
+}
+
 } // namespace
 
 QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString requestPath, const ApiResult &answer,
@@ -183,12 +192,7 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::projectedAnswer
 {
     StoreResult<std::optional<ApiResult>> result;
     const QVariantList byPath{path, m_userKey};
-    const SqlResult newest = co_await exec(
-        QStringLiteral("SELECT c.cache_key FROM offline_http_cache AS c "
-                       "LEFT JOIN offline_http_cache_owner AS o ON o.cache_key = c.cache_key "
-                       "WHERE c.request_path = ? AND %1 ORDER BY %2 DESC, c.rowid DESC LIMIT 1")
-            .arg(offlinesql::kCacheOwnedBy, offlinesql::timeOrder(QStringLiteral("c.updated_at"))),
-        byPath);
+    const SqlResult newest = co_await exec(cachedKeysOfPathSql() + QStringLiteral(" LIMIT 1"), byPath);
     if (!newest.ok()) {
         result.error = newest.error;
         co_return result;
@@ -205,12 +209,7 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::balanceFromAcco
     // "/companies/<c>/accounts/<id>/balance" → "/companies/<c>/accounts"
     const QString listPath = offlineParentPath(offlineParentPath(requestPath));
     const QVariantList byPath{listPath, m_userKey};
-    const SqlResult keys = co_await exec(
-        QStringLiteral("SELECT c.cache_key FROM offline_http_cache AS c "
-                       "LEFT JOIN offline_http_cache_owner AS o ON o.cache_key = c.cache_key "
-                       "WHERE c.request_path = ? AND %1 ORDER BY %2 DESC, c.rowid DESC")
-            .arg(offlinesql::kCacheOwnedBy, offlinesql::timeOrder(QStringLiteral("c.updated_at"))),
-        byPath);
+    const SqlResult keys = co_await exec(cachedKeysOfPathSql(), byPath);
     if (!keys.ok()) {
         result.error = keys.error;
         co_return result;
