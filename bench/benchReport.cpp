@@ -137,7 +137,9 @@ const std::vector<Figure> &figures()
         {"sync.pass50", "Sync pass, 50 queued changes", Unit::Milliseconds, 1000.0, {}, {}},
         {"sync.pass50.per_change", "  per change", Unit::Milliseconds, {}, "sync.pass50.per_change", {}},
         {"sync.pass1000", "Sync, 1,000 queued changes (20 passes)", Unit::Milliseconds, 5000.0, {}, {}},
-        {"sync.pass1000.per_change", "  per change (× the pass of 50)", Unit::Milliseconds, {}, "sync.pass50.per_change", 1.0},
+        // Run apart from the pass of 50, this ratio moves with the minute's load; the budget is
+        // the paired figure two lines below.
+        {"sync.pass1000.per_change", "  per change (× the pass of 50, run apart)", Unit::Milliseconds, {}, "sync.pass50.per_change", {}},
         {"sync.pass50_paired_1000.per_change", "Sync pass of 50 in turn with the next line", Unit::Milliseconds, {}, "sync.pass50_paired_1000.per_change", {}},
         {"sync.pass1000_paired.per_change", "  1,000 queued (20 passes), per change", Unit::Milliseconds, {}, "sync.pass50_paired_1000.per_change", 1.1},
         {"sync.pass50_beside_0", "Sync pass of 50, nothing more waiting", Unit::Milliseconds, {}, {}, {}},
