@@ -382,11 +382,14 @@ Json applyAccountBalanceDeltasToData(Json data, const std::vector<AccountBalance
 }
 
 QCoro::Task<StoreResult<std::vector<AccountBalanceDelta>>>
-OfflineStore::accountBalanceDeltasForMutation(const OfflineMutationRecord &row, std::optional<BalancePosting> posting)
+OfflineStore::accountBalanceDeltasForMutation(const OfflineMutationRecord &row, const std::optional<BalancePosting> &posting)
 {
     if (!posting)
         co_return StoreResult<std::vector<AccountBalanceDelta>>{};
-    const StoreResult<std::optional<Json>> document = co_await cachedEntity(posting->listPath, posting->documentId);
+    // A cash movement names no document: no look-up (a day of collections has thousands).
+    StoreResult<std::optional<Json>> document;
+    if (!posting->listPath.isEmpty())
+        document = co_await cachedEntity(posting->listPath, posting->documentId);
     StoreResult<std::vector<AccountBalanceDelta>> result;
     result.error = document.error;
     // The body read where it stands: a day of collections is not copied once per read.

@@ -368,7 +368,7 @@ private:
     QCoro::Task<StoreResult<Json>> countedScans(QString sessionPath, Json session);
     // The deltas of the row's balance posting (`posting`, as recogniseBalancePosting tells it).
     QCoro::Task<StoreResult<std::vector<AccountBalanceDelta>>>
-    accountBalanceDeltasForMutation(const OfflineMutationRecord &row, std::optional<BalancePosting> posting);
+    accountBalanceDeltasForMutation(const OfflineMutationRecord &row, const std::optional<BalancePosting> &posting);
     friend class OfflineEffectsTestAccess;
 
     // Decoded answers of recent cache reads, by cache key: a list read again while offline (each

@@ -67,11 +67,6 @@ private Q_SLOTS:
 
     void oneChangeOverAnAnswer_data();
     void oneChangeOverAnAnswer();
-    // The same rows laid with the decisions of their methods and paths kept across all of them,
-    // as a read keeps them: a row whose body decides differently on a path met before shows as
-    // its own body says.
-    void oneChangeOverAnAnswerWithKeptDecisions_data() { oneChangeOverAnAnswer_data(); }
-    void oneChangeOverAnAnswerWithKeptDecisions();
     void onlyDataChanges();
     void answerWithoutDataKeepsItsShape();
     void createdRecordStatus_data();
@@ -227,20 +222,12 @@ void TestOfflinePendingProjection::oneChangeOverAnAnswer()
     const ApiResult projected = offlineProjectMutation(change(method, path, body), requested, cached);
     QCOMPARE_JSON(projected.data(), json(expected));
     QCOMPARE_JSON(cached.toJson(), before.toJson());
-}
-
-void TestOfflinePendingProjection::oneChangeOverAnAnswerWithKeptDecisions()
-{
-    QFETCH(QString, method);
-    QFETCH(QString, path);
-    QFETCH(QByteArray, body);
-    QFETCH(QString, requested);
-    QFETCH(QByteArray, data);
-    QFETCH(QByteArray, expected);
+    // Laid with the decisions of method and path kept across the rows, as a read keeps them: a
+    // row whose body (or method) decides otherwise on a path met before shows as its own says.
     const OfflinePathDecisions::Decision decided = m_kept.of(method, path);
     QVERIFY(*decided == offlinePathDecisionFor(method, path));
-    const ApiResult projected = offlineProjectMutation(change(method, path, body), requested, answerWith(data), nullptr, *decided);
-    QCOMPARE_JSON(projected.data(), json(expected));
+    QCOMPARE_JSON(offlineProjectMutation(change(method, path, body), requested, cached, nullptr, *decided).data(),
+                  json(expected));
 }
 
 void TestOfflinePendingProjection::onlyDataChanges()
