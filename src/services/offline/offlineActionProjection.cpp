@@ -351,18 +351,26 @@ QStringList offlineSegments(const QString &path) { return path.split(u'/', Qt::S
 
 bool offlineIsActionVerb(const QString &verb) { return actionVerbs().contains(verb); }
 
-std::optional<OfflineActionProjection> offlineActionProjectionFor(const QString &path, const Json &body)
+bool offlinePathMayBeAction(const QString &path)
 {
     // Most rows (creations, edits) end in no verb: told without splitting the path.
     const std::optional<QString> last = offlineLastPathSegment(path);
     if (!last || !offlineIsActionVerb(last->toLower()))
-        return std::nullopt;
+        return false;
     const QStringList segments = offlineSegments(path);
     if (segments.size() < 4)
-        return std::nullopt;
+        return false;
     for (const QString &kind : nestedKindNames())
         if (segments.contains(kind))
-            return std::nullopt;
+            return false;
+    return true;
+}
+
+std::optional<OfflineActionProjection> offlineActionProjectionFor(const QString &path, const Json &body)
+{
+    if (!offlinePathMayBeAction(path))
+        return std::nullopt;
+    const QStringList segments = offlineSegments(path);
     Json patch = offlineActionProjectionPatch(path, body);
     if (patch.empty())
         return std::nullopt;

@@ -34,8 +34,9 @@ QStringList offlineSegments(const QString &path);
 // One of the verbs an action path ends with ("start", "post-stock", …); `verb` in lower case.
 bool offlineIsActionVerb(const QString &verb);
 
-// An action on a record (at least 4 segments, a known verb, nothing nested) whose patch is not
-// empty; none otherwise.
+// The path names an action on a record: at least 4 segments, a known verb, nothing nested.
+bool offlinePathMayBeAction(const QString &path);
+// An action on a record (offlinePathMayBeAction) whose patch is not empty; none otherwise.
 std::optional<OfflineActionProjection> offlineActionProjectionFor(const QString &path, const Json &body);
 // The body's `status` (trimmed, upper case), what the action's kind adds, then the status its
 // verb gives when none was set. May be empty.

@@ -382,16 +382,20 @@ Json applyAccountBalanceDeltasToData(Json data, const std::vector<AccountBalance
 }
 
 QCoro::Task<StoreResult<std::vector<AccountBalanceDelta>>>
-OfflineStore::accountBalanceDeltasForMutation(const OfflineMutationRecord &row)
+OfflineStore::accountBalanceDeltasForMutation(const OfflineMutationRecord &row, const std::optional<BalancePosting> &posting)
 {
-    const std::optional<BalancePosting> posting = recogniseBalancePosting(row);
     if (!posting)
         co_return StoreResult<std::vector<AccountBalanceDelta>>{};
-    const StoreResult<std::optional<Json>> document = co_await cachedEntity(posting->listPath, posting->documentId);
+    // A cash movement names no document: no look-up (a day of collections has thousands).
+    StoreResult<std::optional<Json>> document;
+    if (!posting->listPath.isEmpty())
+        document = co_await cachedEntity(posting->listPath, posting->documentId);
     StoreResult<std::vector<AccountBalanceDelta>> result;
     result.error = document.error;
+    // The body read where it stands: a day of collections is not copied once per read.
+    static const Json noBody = Json::object();
     const std::optional<AccountBalanceDelta> delta =
-        balanceDeltaFromDocument(*posting, row.body.value_or(Json::object()), document.value.value_or(Json()));
+        balanceDeltaFromDocument(*posting, row.body ? *row.body : noBody, document.value ? *document.value : Json());
     if (document.ok() && delta)
         result.value.push_back(*delta);
     co_return result;

@@ -37,6 +37,8 @@ struct BalancePosting
     QString action;     // "post", "reverse", "reverse-posting", "match", "reverse-match"
     QString listPath;   // company prefix + list segment of the document; "" when none is looked up
     QString documentId; // as sent in the path (for cash: the account)
+
+    bool operator==(const BalancePosting &) const = default;
 };
 
 // The first posting kind that the row's path (in any case) matches; none for every other row.

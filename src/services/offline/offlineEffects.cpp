@@ -3,6 +3,7 @@
 #include "services/offline/offlineEffects.h"
 
 #include "services/offline/offlineBalanceDeltas.h"
+#include "services/offline/offlinePathDecisions.h"
 #include "services/offline/offlineProductionProgress.h"
 #include "services/offline/offlineRecordIndex.h"
 #include "services/offline/offlineRecordMerge.h"
@@ -147,21 +148,24 @@ void completeSaleMadeOffline(ApiResult &answer, const QString &path, const QStri
 
 bool offlineCrossResourceMayChange(const OfflineMutationRecord &row, const QString &requestedPath)
 {
+    return offlineCrossResourceMayChange(row, requestedPath, offlinePathDecisionFor(row.method, row.path));
+}
+
+bool offlineCrossResourceMayChange(const OfflineMutationRecord &row, const QString &requestedPath,
+                                   const OfflinePathDecision &decided)
+{
     // The same steps as projectCrossResourceMutation, told from the row and the path alone.
     if (requestedPath.endsWith(QLatin1String("/stock/balances"))) {
         if (recogniseStockPosting(row))
             return true;
     } else if (requestedPath.endsWith(QLatin1String("/accounts")) || offlineBalanceReadAccount(requestedPath)) {
-        if (recogniseBalancePosting(row))
+        if (decided.balancePosting)
             return true;
     } else if (requestedPath.endsWith(QLatin1String("/work-orders")) || isWorkOrderDetailPath(requestedPath)
                || requestedPath.endsWith(QLatin1String("/subcontracts")) || isSubcontractDetailPath(requestedPath)) {
         return true;
     }
-    if (namesLabelledReference(row))
-        return true;
-    return row.method.compare(QLatin1String("POST"), Qt::CaseInsensitive) == 0
-           && row.path.toLower().endsWith(QLatin1String("/pos/sales"));
+    return decided.sale || namesLabelledReference(row);
 }
 
 QCoro::Task<StoreResult<Json>> OfflineStore::createdRecordLabels(const OfflineMutationRecord &row)
@@ -197,8 +201,11 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(c
                                                                                QString requestedPath, ApiResult answer,
                                                                                OfflineRecordIndex *index,
                                                                               StockRowScope stockRows,
-                                                                              std::vector<StockDeltaRow> *heldStock)
+                                                                              std::vector<StockDeltaRow> *heldStock,
+                                                                              std::shared_ptr<const OfflinePathDecision> decided)
 {
+    if (!decided)
+        decided = std::make_shared<const OfflinePathDecision>(offlinePathDecisionFor(row.method, row.path));
     // Steps that rewrite `data` without the index leave it stale.
     const auto unindexed = [index] {
         if (index)
@@ -240,7 +247,8 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(c
             }
         }
     } else if (requestedPath.endsWith(QLatin1String("/accounts"))) {
-        const StoreResult<std::vector<AccountBalanceDelta>> deltas = co_await accountBalanceDeltasForMutation(row);
+        const StoreResult<std::vector<AccountBalanceDelta>> deltas =
+            co_await accountBalanceDeltasForMutation(row, decided->balancePosting);
         if (!deltas.ok()) {
             result.error = deltas.error;
             co_return result;
@@ -252,8 +260,9 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(c
         // Cash kept offline, and every posting that moves an account, shows in the account's
         // balance as in its row of the list, so the two screens that show it agree; each answer
         // counts a delivered change until it is read again after the delivery.
-        if (recogniseBalancePosting(row)) {
-            const StoreResult<std::vector<AccountBalanceDelta>> deltas = co_await accountBalanceDeltasForMutation(row);
+        if (decided->balancePosting) {
+            const StoreResult<std::vector<AccountBalanceDelta>> deltas =
+                co_await accountBalanceDeltasForMutation(row, decided->balancePosting);
             if (!deltas.ok()) {
                 result.error = deltas.error;
                 co_return result;

@@ -13,6 +13,8 @@
 
 namespace korvane {
 
+struct OfflinePathDecision;
+
 // A number, or text that reads as a decimal number with "." as the point (sign, exponent and
 // surrounding white space allowed): "2.5" → 2.5, " 7 " → 7. Anything else gives none: "2,5",
 // true, null, maps and lists, and values too large for a double.
@@ -33,6 +35,9 @@ std::optional<Json> findEntityInData(const Json &node, const QString &id);
 // change it (a posting over a balance list, a record created with labels to show, a sale made
 // offline…); false: the answer stays as it is, and the store need not look.
 bool offlineCrossResourceMayChange(const OfflineMutationRecord &row, const QString &requestedPath);
+// The same with what the row's method and path decide made beforehand (offlinePathDecisions.h).
+bool offlineCrossResourceMayChange(const OfflineMutationRecord &row, const QString &requestedPath,
+                                   const OfflinePathDecision &decided);
 
 // "/companies/<id>" at the start of a relative path (the id in its own case), else "".
 QString companyPrefix(const QString &path);

@@ -2,6 +2,7 @@
 
 #include "services/offline/offlineActionProjection.h"
 #include "services/offline/offlineBalanceDeltas.h"
+#include "services/offline/offlinePathDecisions.h"
 #include "services/offline/offlineRecordMerge.h"
 #include "services/offline/offlineSyncHelpers.h"
 
@@ -114,13 +115,19 @@ std::optional<QString> offlineCreatedRecordStatus(const QString &path, const Jso
 ApiResult offlineProjectMutation(const OfflineMutationRecord &record, const QString &requestedPath, ApiResult envelope,
                                  OfflineRecordIndex *index)
 {
+    return offlineProjectMutation(record, requestedPath, std::move(envelope), index,
+                                  offlinePathDecisionFor(record.method, record.path));
+}
+
+ApiResult offlineProjectMutation(const OfflineMutationRecord &record, const QString &requestedPath, ApiResult envelope,
+                                 OfflineRecordIndex *index, const OfflinePathDecision &decided)
+{
     // Steps that replace or rewrite `data` without the index leave it stale.
     const auto unindexed = [index] {
         if (index)
             index->invalidate();
     };
-    const QString &method = record.method;
-    const bool post = method.compare(QLatin1String("POST"), Qt::CaseInsensitive) == 0;
+    const bool post = decided.post;
     const Json &body = bodyOf(record);
     const QString &path = record.path;
     const QString &mutationId = record.mutationId;
@@ -133,7 +140,7 @@ ApiResult offlineProjectMutation(const OfflineMutationRecord &record, const QStr
     const auto take = [&]() -> Json { return changed ? std::move(*changed) : envelope.take("data"); };
 
     // Creation: the new record first in the list it belongs to.
-    if (post && offlineMutationLikelyCreatesEntity(method, path) && offlineListPathForCreateMutation(path) == requestedPath) {
+    if (decided.createsEntity && decided.createListPath == requestedPath) {
         Json created = createdRecord(record, body, offlineLocalEntityId(mutationId));
         if (const std::optional<QString> status = offlineCreatedRecordStatus(path, body))
             created["status"] = status->toStdString();
@@ -141,16 +148,16 @@ ApiResult offlineProjectMutation(const OfflineMutationRecord &record, const QStr
         // sides and what it does to the balance, which the balance laid over it counts.
         created = offlineCompletedCashMovement(std::move(created), path, body);
 
-        if (offlineCreateMutationIsSingularResource(path)) {
+        if (decided.singularResource) {
             unindexed();
             changed = std::move(created);
         } else {
-            changed = insertRecordIntoData(take(), std::move(created), offlineCollectionKeyForCreateMutation(path), index);
+            changed = insertRecordIntoData(take(), std::move(created), decided.collectionKey, index);
         }
     }
 
     // Edit: in the list that holds the record, or in the record's own detail.
-    if (method.compare(QLatin1String("PATCH"), Qt::CaseInsensitive) == 0) {
+    if (decided.patch) {
         const std::optional<QString> segment = offlineLastPathSegment(path);
         if (segment && offlineParentPath(path) == requestedPath) {
             changed = mergeRecordIntoData(take(), *segment, body, mutationId, index);
@@ -168,12 +175,14 @@ ApiResult offlineProjectMutation(const OfflineMutationRecord &record, const QStr
 
     if (post) {
         // Action: the record's status and what the action sets, in its list and its detail.
-        if (const std::optional<OfflineActionProjection> action = offlineActionProjectionFor(path, body)) {
+        if (const std::optional<OfflineActionProjection> action =
+                decided.mayAct ? offlineActionProjectionFor(path, body) : std::nullopt) {
             if (action->listPath == requestedPath || action->listPath + u'/' + action->id == requestedPath)
                 changed = mergeRecordIntoData(take(), action->id, action->patch, mutationId, index);
         }
         // Nested item: only inside its parent, in the parent's list and detail.
-        if (const std::optional<OfflineNestedProjection> nested = offlineNestedProjectionFor(path, body)) {
+        if (const std::optional<OfflineNestedProjection> nested =
+                decided.mayNest ? offlineNestedProjectionFor(path, body) : std::nullopt) {
             if (nested->listPath == requestedPath || nested->listPath + u'/' + nested->parentId == requestedPath) {
                 unindexed();
                 changed = mergeNestedRecordIntoData(data(), mutationId, nested->nestedId, nested->patch, nested->parentId);

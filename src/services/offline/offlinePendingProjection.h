@@ -16,6 +16,8 @@
 
 namespace korvane {
 
+struct OfflinePathDecision;
+
 // Waiting and retried changes always count; a delivered one only while the answer is older than
 // its delivery (`syncedAt` strictly later than `cacheUpdatedAt`). The server refused a change in
 // conflict and it is never replayed, so like failed and discarded ones it never counts: the
@@ -32,6 +34,10 @@ std::optional<QString> offlineCreatedRecordStatus(const QString &path, const Jso
 // the rows of one read, finds the records without a search (same result).
 ApiResult offlineProjectMutation(const OfflineMutationRecord &record, const QString &requestedPath, ApiResult envelope,
                                  OfflineRecordIndex *index = nullptr);
+// The same with what the row's method and path decide made beforehand (offlinePathDecisions.h):
+// a read lays thousands of rows that name a few paths.
+ApiResult offlineProjectMutation(const OfflineMutationRecord &record, const QString &requestedPath, ApiResult envelope,
+                                 OfflineRecordIndex *index, const OfflinePathDecision &decided);
 
 // The mutation identifier named by a read of a record created offline (the last segment is
 // "offline:<id>"); none for any other path.

@@ -4,6 +4,7 @@
 #include "core/environment.h"
 #include "core/sharedTask.h"
 #include "services/offline/offlineModels.h"
+#include "services/offline/offlinePathDecisions.h"
 #include "services/offline/offlineStockDeltas.h"
 #include "services/offline/offlineStockRows.h"
 
@@ -335,7 +336,8 @@ private:
                                                                      QString requestedPath, ApiResult answer,
                                                                      OfflineRecordIndex *index = nullptr,
                                                                      StockRowScope stockRows = {},
-                                                                     std::vector<StockDeltaRow> *heldStock = nullptr);
+                                                                     std::vector<StockDeltaRow> *heldStock = nullptr,
+                                                                     std::shared_ptr<const OfflinePathDecision> decided = {});
     // projectCrossResourceMutation of a light row over a stock balance list: its deltas moved to
     // `heldStock` (its `stock.ownCompany` told by the caller), a sale made complete. False, with nothing laid, when the row is to be laid whole
     // (the answer holds the record it creates). `documents`: the documents looked up for the rows
@@ -364,8 +366,9 @@ private:
     // The scans of a count session as shown offline (those waiting included), each naming its
     // product; `session`: the session as cached.
     QCoro::Task<StoreResult<Json>> countedScans(QString sessionPath, Json session);
+    // The deltas of the row's balance posting (`posting`, as recogniseBalancePosting tells it).
     QCoro::Task<StoreResult<std::vector<AccountBalanceDelta>>>
-    accountBalanceDeltasForMutation(const OfflineMutationRecord &row);
+    accountBalanceDeltasForMutation(const OfflineMutationRecord &row, const std::optional<BalancePosting> &posting);
     friend class OfflineEffectsTestAccess;
 
     // Decoded answers of recent cache reads, by cache key: a list read again while offline (each
@@ -410,6 +413,8 @@ private:
     // document never cached (the usual case for a detail) costs no query.
     std::optional<QSet<QString>> m_passCachedPaths;
     int m_passDepth = 0;
+    // What the waiting rows' methods and paths decide, kept across reads (this thread only).
+    OfflinePathDecisions m_pathDecisions;
 
     std::shared_ptr<const Environment> m_environment;
     std::unique_ptr<SqliteWorker> m_worker;

@@ -266,17 +266,19 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::layWholeRow(const OfflineMutat
             continue;
         // The rules work on decoded JSON of any shape; whatever they cannot handle makes the
         // read fall back to an answer of pending changes alone, never an exception.
+        // Held while the row is laid: another read may drop the kept decisions meanwhile.
+        const OfflinePathDecisions::Decision decided = m_pathDecisions.of(record->method, record->path);
         try {
-            current = offlineProjectMutation(*record, requestPath, std::move(current), index);
+            current = offlineProjectMutation(*record, requestPath, std::move(current), index, *decided);
         } catch (const std::exception &error) {
             result.error = QStringLiteral("Bekleyen işlem yansıtılamadı: %1").arg(QString::fromUtf8(error.what()));
             co_return result;
         }
         // Most rows reach no other resource of this answer: no step (and no wait) for them.
-        if (!offlineCrossResourceMayChange(*record, requestPath))
+        if (!offlineCrossResourceMayChange(*record, requestPath, *decided))
             continue;
-        StoreResult<ApiResult> effects =
-            co_await projectCrossResourceMutation(*record, requestPath, std::move(current), index, stockRows, holdStock);
+        StoreResult<ApiResult> effects = co_await projectCrossResourceMutation(*record, requestPath, std::move(current),
+                                                                               index, stockRows, holdStock, decided);
         if (!effects.ok()) {
             result.error = effects.error;
             co_return result;

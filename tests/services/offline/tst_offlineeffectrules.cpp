@@ -3,6 +3,7 @@
 // subcontract receipts, and that an effect a record already holds is not added again.
 #include "services/offline/offlineBalanceDeltas.h"
 #include "services/offline/offlineEffects.h"
+#include "services/offline/offlinePathDecisions.h"
 #include "services/offline/offlineProductionProgress.h"
 #include "services/offline/offlineStockDeltas.h"
 #include "support/jsonCompare.h"
@@ -96,6 +97,9 @@ private Q_SLOTS:
     void subcontractReceipts();
 
     void effectsAlreadyHeldAreNotAddedAgain();
+
+private:
+    OfflinePathDecisions m_kept; // across the rows of a table
 };
 
 void TestOfflineEffectRules::numbers_data()
@@ -208,6 +212,9 @@ void TestOfflineEffectRules::crossResourceStepsToldFromTheRow_data()
     QTest::newRow("creation naming a warehouse")
         << post << QStringLiteral("/companies/c1/work-orders") << j(R"({"warehouseId":"w1"})")
         << QStringLiteral("/companies/c1/products") << true;
+    QTest::newRow("the same creation naming nothing")
+        << post << QStringLiteral("/companies/c1/work-orders") << j(R"({"note":"w1"})")
+        << QStringLiteral("/companies/c1/products") << false;
     QTest::newRow("creation with the warehouse's label already")
         << post << QStringLiteral("/companies/c1/quotes") << j(R"({"warehouseId":"w1","warehouse":{"id":"w1"}})")
         << QStringLiteral("/companies/c1/quotes") << false;
@@ -227,6 +234,8 @@ void TestOfflineEffectRules::crossResourceStepsToldFromTheRow()
     QFETCH(QString, read);
     QFETCH(bool, mayChange);
     QCOMPARE(offlineCrossResourceMayChange(row(method, path, body), read), mayChange);
+    // With the decisions of method and path kept across the rows, as a read keeps them.
+    QCOMPARE(offlineCrossResourceMayChange(row(method, path, body), read, *m_kept.of(method, path)), mayChange);
 }
 
 void TestOfflineEffectRules::stockPostingsAreRecognised_data()

@@ -3,6 +3,7 @@
 #include "services/offline/offlinePendingProjection.h"
 
 #include "core/clock.h"
+#include "services/offline/offlinePathDecisions.h"
 #include "services/offline/offlineSyncHelpers.h"
 #include "support/jsonCompare.h"
 #include "support/testEntry.h"
@@ -78,6 +79,7 @@ private Q_SLOTS:
 
 private:
     FixedClock m_clock{kNow};
+    OfflinePathDecisions m_kept; // across the rows of the table
 };
 
 void TestOfflinePendingProjection::oneChangeOverAnAnswer_data()
@@ -169,6 +171,18 @@ void TestOfflinePendingProjection::oneChangeOverAnAnswer_data()
     QTest::newRow("action with an empty patch is not shown") << "POST" << c + "/support-x/t1/respond" << QByteArray("{}")
                                                              << c + "/support-x" << QByteArray("[{'id':'t1','status':'OPEN'}]")
                                                              << QByteArray("[{'id':'t1','status':'OPEN'}]");
+    QTest::newRow("the same action with a status in its body is shown")
+        << "POST" << c + "/support-x/t1/respond" << QByteArray("{'status':' closed '}") << c + "/support-x"
+        << QByteArray("[{'id':'t1','status':'OPEN'}]") << "[{'id':'t1','status':'CLOSED'," + merged + "}]";
+    QTest::newRow("a job created with a start is scheduled")
+        << "POST" << c + "/field-service/jobs" << QByteArray("{'scheduledStart':'S'}") << c + "/field-service/jobs"
+        << QByteArray("[]") << "[{'id':'offline:m1','scheduledStart':'S'," + created + ",'status':'SCHEDULED'}]";
+    QTest::newRow("the same job without one is a draft")
+        << "POST" << c + "/field-service/jobs" << QByteArray("{}") << c + "/field-service/jobs" << QByteArray("[]")
+        << "[{'id':'offline:m1'," + created + ",'status':'DRAFT'}]";
+    QTest::newRow("a POST to an edited record's path edits nothing")
+        << "POST" << c + "/accounts/a1" << QByteArray("{'name':'Yeni'}") << c + "/accounts"
+        << QByteArray("{'items':[{'id':'a1'}]}") << QByteArray("{'items':[{'id':'a1'}]}");
 
     QTest::newRow("route stop arrival in the route list")
         << "POST" << c + "/logistics/routes/r1/stops/s1/arrive" << QByteArray("{}") << c + "/logistics/routes"
@@ -208,6 +222,12 @@ void TestOfflinePendingProjection::oneChangeOverAnAnswer()
     const ApiResult projected = offlineProjectMutation(change(method, path, body), requested, cached);
     QCOMPARE_JSON(projected.data(), json(expected));
     QCOMPARE_JSON(cached.toJson(), before.toJson());
+    // Laid with the decisions of method and path kept across the rows, as a read keeps them: a
+    // row whose body (or method) decides otherwise on a path met before shows as its own says.
+    const OfflinePathDecisions::Decision decided = m_kept.of(method, path);
+    QVERIFY(*decided == offlinePathDecisionFor(method, path));
+    QCOMPARE_JSON(offlineProjectMutation(change(method, path, body), requested, cached, nullptr, *decided).data(),
+                  json(expected));
 }
 
 void TestOfflinePendingProjection::onlyDataChanges()
