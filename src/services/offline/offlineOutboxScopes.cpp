@@ -236,11 +236,19 @@ SqlResult fileUnscopedOutboxRows(SqliteConnection &db)
         if (!unfiled.ok())
             return unfiled;
         // What they were filed under before may no longer hold (a path rewritten): their whole
-        // filing goes, in one walk of the filing.
-        SqlResult filed = firstFiling ? SqlResult{}
-                                      : c.exec(QStringLiteral("DELETE FROM offline_outbox_scope WHERE mutation_id IN "
-                                                              "(SELECT mutation_id FROM offline_outbox_scope WHERE scope = ?)"),
-                                               {kOfflineEveryScope});
+        // filing goes, in one walk of the filing. Usually nothing is filed under every scope, and
+        // the filing is not walked at each opening.
+        const SqlResult everywhere =
+            firstFiling ? SqlResult{}
+                        : c.exec(QStringLiteral("SELECT 1 FROM offline_outbox_scope WHERE scope = ? LIMIT 1"),
+                                 {kOfflineEveryScope});
+        if (!everywhere.ok())
+            return everywhere;
+        SqlResult filed = everywhere.rows.empty()
+                              ? SqlResult{}
+                              : c.exec(QStringLiteral("DELETE FROM offline_outbox_scope WHERE mutation_id IN "
+                                                      "(SELECT mutation_id FROM offline_outbox_scope WHERE scope = ?)"),
+                                       {kOfflineEveryScope});
         if (!filed.ok())
             return filed;
         for (const QVariantList &stored : unfiled.rows) {
