@@ -750,13 +750,12 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::pendingOnlyResp
         const QStringList scopes = offlineReadScopes(requestPath);
         QVariantList params(scopes.cbegin(), scopes.cend());
         params << requestPath << m_userKey;
-        const SqlResult rows = co_await exec(
-            QStringLiteral("SELECT %1 %2 WHERE m.mutation_id IN (SELECT mutation_id FROM offline_outbox_scope "
-                           "WHERE scope IN (%3)) AND m.path = ? AND m.method = 'POST' AND +m.status = 'SYNCED' "
-                           "AND %4 ORDER BY m.rowid ASC")
-                .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom,
-                     QStringLiteral("?,").repeated(int(scopes.size())).chopped(1), offlinesql::kOwnedBy),
-            params);
+        const SqlResult rows =
+            co_await exec(QStringLiteral("SELECT %1 %2 WHERE m.rowid IN (%3) AND m.path = ? AND m.method = 'POST' "
+                                         "AND +m.status = 'SYNCED' AND %4 ORDER BY m.rowid ASC")
+                              .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom,
+                                   offlineFiledRowids(scopes.size()), offlinesql::kOwnedBy),
+                          params);
         if (!rows.ok()) {
             result.error = rows.error;
             co_return result;
