@@ -11,6 +11,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <bit>
+#include <deque>
+#include <limits>
 
 namespace korvane {
 
@@ -123,11 +126,12 @@ bool offlineWalkFiledRows(qsizetype filed, qint64 first, qint64 last)
     return filed > 0 && last >= first && qint64(filed) * kShare >= last - first + 1;
 }
 
-bool OfflineFiledRows::takes(qint64 rowid)
+bool OfflineFiledRows::takes(qint64 rowid) const
 {
-    while (m_next < rowids.size() && rowids[m_next] < rowid)
-        ++m_next;
-    return m_next < rowids.size() && rowids[m_next] == rowid;
+    if (m_filed.empty())
+        return true;
+    const quint64 bit = quint64(rowid - m_first);
+    return rowid >= m_first && bit / 64 < m_filed.size() && (m_filed[bit / 64] >> (bit % 64) & 1) != 0;
 }
 
 SqlResult readFiledRows(SqliteConnection &db, const QStringList &scopes, OfflineFiledRows &rows)
@@ -135,24 +139,39 @@ SqlResult readFiledRows(SqliteConnection &db, const QStringList &scopes, Offline
     const QVariantList scopeParams(scopes.cbegin(), scopes.cend());
     const QString filed = offlineFiledRowids(scopes.size());
     rows = {};
+    // Held in small blocks: one large block, freed, would have the allocator keep every later
+    // block of its size in the heap (some megabytes more held at the start).
+    std::deque<qint64> rowids;
+    qint64 first = std::numeric_limits<qint64>::max();
+    qint64 last = std::numeric_limits<qint64>::min();
     const SqlResult walked = db.execEachRow(filed, scopeParams, [&](const QStringList &, const SqlRowView &row) {
-        if (!row.isNull(0))
-            rows.rowids.push_back(row.integer(0));
+        if (row.isNull(0))
+            return;
+        const qint64 rowid = row.integer(0);
+        rowids.push_back(rowid);
+        first = std::min(first, rowid);
+        last = std::max(last, rowid);
     });
-    if (!walked.ok())
+    if (!walked.ok() || rowids.empty())
         return walked;
-    // A row filed under two of the scopes comes twice.
-    std::sort(rows.rowids.begin(), rows.rowids.end());
-    rows.rowids.erase(std::unique(rows.rowids.begin(), rows.rowids.end()), rows.rowids.end());
-    if (rows.rowids.empty()) {
-        rows.condition = QStringLiteral("0");
-    } else if (offlineWalkFiledRows(qsizetype(rows.rowids.size()), rows.rowids.front(), rows.rowids.back())) {
-        rows.condition = QStringLiteral("m.rowid BETWEEN ? AND ?");
-        rows.params = {rows.rowids.front(), rows.rowids.back()};
-    } else {
-        rows.condition = QStringLiteral("m.rowid IN (%1)").arg(filed);
-        rows.params = scopeParams;
+    // A row filed under two of the scopes comes twice: counted once, off the bits.
+    if (offlineWalkFiledRows(qsizetype(rowids.size()), first, last)) {
+        std::vector<quint64> bits(size_t((last - first) / 64 + 1));
+        for (const qint64 rowid : rowids)
+            bits[size_t(rowid - first) / 64] |= quint64(1) << (quint64(rowid - first) % 64);
+        qsizetype count = 0;
+        for (const quint64 word : bits)
+            count += qsizetype(std::popcount(word));
+        if (offlineWalkFiledRows(count, first, last)) {
+            rows.condition = QStringLiteral("m.rowid BETWEEN ? AND ?");
+            rows.params = {first, last};
+            rows.m_first = first;
+            rows.m_filed = std::move(bits);
+            return walked;
+        }
     }
+    rows.condition = QStringLiteral("m.rowid IN (%1)").arg(filed);
+    rows.params = scopeParams;
     return walked;
 }
 

@@ -59,17 +59,20 @@ bool offlineWalkFiledRows(qsizetype filed, qint64 first, qint64 last);
 // transaction, so the filing and the rows are one view of the file).
 struct OfflineFiledRows
 {
-    // Their rowids, ascending, each once.
-    std::vector<qint64> rowids;
-    // The rows to step (on offline_outbox AS m) and its values, for the statement to put first.
+    // The rows to step (on offline_outbox AS m) and its values, for the statement to put first;
+    // empty when nothing is filed.
     QString condition;
     QVariantList params;
 
-    // Whether the stepped row of `rowid` is filed; asked in ascending order of rowid.
-    bool takes(qint64 rowid);
+    // Whether the stepped row of `rowid` is filed.
+    bool takes(qint64 rowid) const;
 
 private:
-    size_t m_next = 0;
+    friend SqlResult readFiledRows(SqliteConnection &, const QStringList &, OfflineFiledRows &);
+    // When the rows between are walked: one bit a rowid from m_first on, set for a filed row (a
+    // few kilobytes for a day of postings). Empty: every row the condition gives is filed.
+    qint64 m_first = 0;
+    std::vector<quint64> m_filed;
 };
 SqlResult readFiledRows(SqliteConnection &db, const QStringList &scopes, OfflineFiledRows &rows);
 // Run on the worker thread while the store opens: creates the scope table and its triggers and

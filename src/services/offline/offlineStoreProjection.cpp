@@ -545,7 +545,7 @@ OfflineStore::readProjectionRows(QStringList scopes, QString userKey, std::optio
         if (kept)
             kept->checkFile(db.dataVersion());
         OfflineFiledRows filed;
-        if (const SqlResult walked = readFiledRows(db, scopes, filed); !walked.ok() || filed.rowids.empty())
+        if (const SqlResult walked = readFiledRows(db, scopes, filed); !walked.ok() || filed.condition.isEmpty())
             return walked;
         const QString sql = select + filed.condition + rest;
         const QVariantList values = filed.params + params;
