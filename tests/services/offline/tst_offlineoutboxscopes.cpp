@@ -67,6 +67,23 @@ ApiResult answerWith(Json data)
     return ApiResult(map);
 }
 
+// `count` waiting changes of no user, "<prefix>0000" on, written in one go beside the store (one
+// durable commit each would make a fixture slow); the store opened again files them.
+bool writeWaiting(const QString &file, const QString &prefix, int count, const QString &path, const QString &body)
+{
+    RawDatabase db(file);
+    if (!db.run("BEGIN"))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const QString id = prefix + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+        db.query("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, idempotency_key, "
+                 "created_at, updated_at, user_key) VALUES (?, 'POST', ?, '{}', ?, ?, '2025-03-04T06:00:00.000000Z', "
+                 "'2025-03-04T06:00:00.000000Z', '')",
+                 {id, path, body, id});
+    }
+    return db.run("COMMIT");
+}
+
 QStringList idsIn(const Json &list)
 {
     QStringList ids;
@@ -268,20 +285,7 @@ void TestOfflineOutboxScopes::everyWaitingPostingShowsInTheBalance()
 
     StoreFixture f(kT0);
     QVERIFY(awaitTask(f.store->cacheResponse(read, read, answerWith(json(cached.toUtf8().constData())))).ok());
-    {
-        // Written in one go beside the store (one durable commit each would make the fixture slow);
-        // the store opened again files them.
-        RawDatabase db(f.file());
-        QVERIFY(db.run("BEGIN"));
-        for (int i = 0; i < count; ++i) {
-            const QString id = QStringLiteral("post%1").arg(i, 4, 10, QLatin1Char('0'));
-            db.query("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, idempotency_key, "
-                     "created_at, updated_at, user_key) VALUES (?, 'POST', ?, '{}', ?, ?, '2025-03-04T06:00:00.000000Z', "
-                     "'2025-03-04T06:00:00.000000Z', '')",
-                     {id, path, body, id});
-        }
-        QVERIFY(db.run("COMMIT"));
-    }
+    QVERIFY(writeWaiting(f.file(), QStringLiteral("post"), count, path, body));
     f.store = std::make_unique<OfflineStore>(appDataIn(f.appData.path()));
     QCOMPARE(awaitTask(f.store->pendingCount()).value, count);
 
@@ -530,19 +534,8 @@ void TestOfflineOutboxScopes::readTakesTheFiledRowsOnly()
             .ok());
     int filed = 0;
     qint64 first = 0, last = 0;
-    {
-        RawDatabase db(f.file());
-        QVERIFY(db.run("BEGIN"));
-        for (int i = 0; i < kRows; ++i) {
-            const QString id = QStringLiteral("move%1").arg(i, 2, 10, QLatin1Char('0'));
-            db.query("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, idempotency_key, "
-                     "created_at, updated_at, user_key) VALUES (?, 'POST', '/companies/c1/stock/movements', '{}', "
-                     "'{\"warehouseId\":\"w1\",\"productId\":\"p1\",\"quantityDelta\":2}', ?, "
-                     "'2025-03-04T06:00:00.000000Z', '2025-03-04T06:00:00.000000Z', '')",
-                     {id, id});
-        }
-        QVERIFY(db.run("COMMIT"));
-    }
+    QVERIFY(writeWaiting(f.file(), QStringLiteral("move"), kRows, QStringLiteral("/companies/c1/stock/movements"),
+                         QStringLiteral(R"({"warehouseId":"w1","productId":"p1","quantityDelta":2})")));
     // Opened again, the store files them, with their rowids.
     f.store = std::make_unique<OfflineStore>(appDataIn(f.appData.path()));
     QCOMPARE(awaitTask(f.store->pendingCount()).value, kRows);
