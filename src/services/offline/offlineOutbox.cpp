@@ -177,18 +177,20 @@ SqlResult writeChange(SqliteConnection &db, const NewChange &change)
     // A row already there under this identifier keeps what it is filed under.
     if (!written) {
         // Filed before it is written: the trigger that files the rows of other writers under
-        // every scope then finds it filed and leaves it.
+        // every scope then finds it filed and leaves it. The filing names the rowid the row
+        // takes, which the insert gives it.
         step = fileOutboxRow(db, change.mutationId, change.scopes);
         if (!step.ok())
             return step;
         QVariantList values = change.insertValues;
         values << owner;
-        step = db.exec(QStringLiteral(
-                           "INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, "
+        static const QString insert =
+            QStringLiteral("INSERT INTO offline_outbox (rowid, mutation_id, method, path, query_json, body_json, "
                            "idempotency_key, status, attempt_count, last_error, response_json, created_at, "
-                           "updated_at, synced_at, user_key) VALUES (?, ?, ?, ?, ?, ?, 'PENDING', 0, NULL, NULL, ?, ?, "
-                           "NULL, ?)"),
-                       values);
+                           "updated_at, synced_at, user_key) VALUES (%1, ?, ?, ?, ?, ?, ?, 'PENDING', 0, NULL, NULL, "
+                           "?, ?, NULL, ?)")
+                .arg(offlinesql::kNextOutboxRowid);
+        step = db.exec(insert, values);
     } else if (there.rows.front().value(1).isNull()) {
         // A row another writer put there without an owner becomes this user's.
         step = db.exec(QStringLiteral("UPDATE offline_outbox SET user_key = ? WHERE mutation_id = ?"),

@@ -10,6 +10,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+
+#include <optional>
+#include <vector>
 
 namespace korvane {
 
@@ -38,8 +42,39 @@ QStringList offlineRowScopes(const OfflineMutationRecord &row);
 QStringList offlineReadScopes(const QString &requestPath);
 
 // Run on the worker thread, in the transaction that writes the row. Files it under its scopes;
-// the row has no filing yet (a new row, or one whose filing was just taken away).
-SqlResult fileOutboxRow(SqliteConnection &db, const QString &mutationId, const QStringList &scopes);
+// the row has no filing yet (a new row, or one whose filing was just taken away). Without a
+// rowid, the row is the one about to be written, which takes offlinesql::kNextOutboxRowid.
+SqlResult fileOutboxRow(SqliteConnection &db, const QString &mutationId, const QStringList &scopes,
+                        std::optional<qint64> rowid = std::nullopt);
+// A statement giving the rowid of every row filed under one of `scopeCount` scopes (bound in
+// that order), once for each of its scopes.
+QString offlineFiledRowids(qsizetype scopeCount);
+
+// Whether a read steps every outbox row from the first filed rowid to the last and passes over
+// the rows not filed, rather than looking each filed row up by its rowid: when the filed rows
+// are a good share of those rows (a balance read over a day of postings), the walk costs less.
+bool offlineWalkFiledRows(qsizetype filed, qint64 first, qint64 last);
+
+// The outbox rows filed under a read's scopes, read on the worker thread (in the read's
+// transaction, so the filing and the rows are one view of the file).
+struct OfflineFiledRows
+{
+    // The rows to step (on offline_outbox AS m) and its values, for the statement to put first;
+    // empty when nothing is filed.
+    QString condition;
+    QVariantList params;
+
+    // Whether the stepped row of `rowid` is filed.
+    bool takes(qint64 rowid) const;
+
+private:
+    friend SqlResult readFiledRows(SqliteConnection &, const QStringList &, OfflineFiledRows &);
+    // When the rows between are walked: one bit a rowid from m_first on, set for a filed row (a
+    // few kilobytes for a day of postings). Empty: every row the condition gives is filed.
+    qint64 m_first = 0;
+    std::vector<quint64> m_filed;
+};
+SqlResult readFiledRows(SqliteConnection &db, const QStringList &scopes, OfflineFiledRows &rows);
 // Run on the worker thread while the store opens: creates the scope table and its triggers and
 // files every row not filed yet (a file written before the table existed, or rows written by
 // another program), so no waiting change is left out of the reads.

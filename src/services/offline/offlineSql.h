@@ -29,6 +29,9 @@ inline const QString kOutboxColumns = QStringLiteral(
     "m.body_json AS body_json, m.idempotency_key AS idempotency_key, m.status AS status, "
     "m.attempt_count AS attempt_count, m.last_error AS last_error, m.response_json AS response_json, "
     "m.created_at AS created_at, m.updated_at AS updated_at, m.synced_at AS synced_at");
+// The rowid the next outbox row takes when none is given (no AUTOINCREMENT): named where a row's
+// filing is written before the row, and by the row's insert, in one transaction.
+inline const QString kNextOutboxRowid = QStringLiteral("(SELECT COALESCE(MAX(rowid), 0) + 1 FROM offline_outbox)");
 inline const QString kSaveEntityMapping = QStringLiteral(
     "INSERT OR REPLACE INTO offline_entity_map "
     "(local_entity_id, server_entity_id, mutation_id, resource_path, resolved_at) VALUES (?, ?, ?, ?, ?)");

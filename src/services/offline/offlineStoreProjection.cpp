@@ -495,9 +495,9 @@ OfflineStore::readProjectionRows(QStringList scopes, QString userKey, std::optio
         result.error = open.error;
         co_return result;
     }
-    QVariantList params(scopes.cbegin(), scopes.cend());
-    // `+m.status`: the rows are walked in rowid order off the filed identifiers, never read off
-    // the status index (every waiting row) and sorted.
+    QVariantList params;
+    // `+m.status`: the rows are walked in rowid order off the filed rowids, never read off the
+    // status index (every waiting row) and sorted.
     QString condition = QStringLiteral("+m.status IN ") + offlinesql::kWaiting;
     if (cacheUpdatedAt) {
         // Both sides in the six-digit form, so a row written with three digits compares by time.
@@ -535,20 +535,26 @@ OfflineStore::readProjectionRows(QStringList scopes, QString userKey, std::optio
         }
     };
     const auto read = std::make_shared<Read>();
-    // The filed rows' rowids come off the outbox's identifier index alone, in ascending order, so
-    // the rows are read oldest first without a sort of their bodies. Every one of them: a balance
-    // moved by a day of postings kept offline shows all of them, not the oldest few hundred.
-    const QString sql =
-        QStringLiteral("SELECT m.rowid AS row_id, %1 %2 WHERE m.rowid IN (SELECT f.rowid FROM offline_outbox_scope AS s "
-                       "CROSS JOIN offline_outbox AS f ON f.mutation_id = s.mutation_id WHERE s.scope IN (%3)) "
-                       "AND %4 AND %5 ORDER BY m.rowid ASC")
-            .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom,
-                 QStringLiteral("?,").repeated(int(scopes.size())).chopped(1), condition, offlinesql::kOwnedBy);
-    const SqliteWorker::Job job = [sql, params, read, cacheUpdatedAt, lightStock, kept = m_decodedRows](SqliteConnection &db) {
+    // The filed rows are read by rowid, in ascending order, so they come oldest first without a
+    // sort of their bodies. Every one of them: a balance moved by a day of postings kept offline
+    // shows all of them, not the oldest few hundred.
+    const QString select = QStringLiteral("SELECT m.rowid AS row_id, %1 %2 WHERE ")
+                               .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom);
+    const QString rest = QStringLiteral(" AND %1 AND %2 ORDER BY m.rowid ASC").arg(condition, offlinesql::kOwnedBy);
+    const SqliteWorker::Job step = [select, rest, scopes, params, read, cacheUpdatedAt, lightStock,
+                                    kept = m_decodedRows](SqliteConnection &db) {
         Read &r = *read;
         if (kept)
             kept->checkFile(db.dataVersion());
-        const SqlResult stepped = db.execEachRow(sql, params, [&](const QStringList &names, const SqlRowView &row) {
+        OfflineFiledRows filed;
+        if (const SqlResult walked = readFiledRows(db, scopes, filed); !walked.ok() || filed.condition.isEmpty())
+            return walked;
+        const QString sql = select + filed.condition + rest;
+        const QVariantList values = filed.params + params;
+        const SqlResult stepped = db.execEachRow(sql, values, [&](const QStringList &names, const SqlRowView &row) {
+            // The first column: a walk passes over the rows between the filed ones.
+            if (!filed.takes(row.integer(0)))
+                return;
             if (!r.columns)
                 r.columns.emplace(names);
             const RowColumns &c = *r.columns;
@@ -629,6 +635,8 @@ OfflineStore::readProjectionRows(QStringList scopes, QString userKey, std::optio
         }
         return stepped;
     };
+    // The filing and the rows it names, in one view of the file.
+    const SqliteWorker::Job job = [step](SqliteConnection &db) { return db.transaction(step, "BEGIN"); };
     const SqlResult done = co_await m_worker->run(job);
     if (!done.ok()) {
         result.error = done.error;
@@ -744,13 +752,12 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::pendingOnlyResp
         const QStringList scopes = offlineReadScopes(requestPath);
         QVariantList params(scopes.cbegin(), scopes.cend());
         params << requestPath << m_userKey;
-        const SqlResult rows = co_await exec(
-            QStringLiteral("SELECT %1 %2 WHERE m.mutation_id IN (SELECT mutation_id FROM offline_outbox_scope "
-                           "WHERE scope IN (%3)) AND m.path = ? AND m.method = 'POST' AND +m.status = 'SYNCED' "
-                           "AND %4 ORDER BY m.rowid ASC")
-                .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom,
-                     QStringLiteral("?,").repeated(int(scopes.size())).chopped(1), offlinesql::kOwnedBy),
-            params);
+        const SqlResult rows =
+            co_await exec(QStringLiteral("SELECT %1 %2 WHERE m.rowid IN (%3) AND m.path = ? AND m.method = 'POST' "
+                                         "AND +m.status = 'SYNCED' AND %4 ORDER BY m.rowid ASC")
+                              .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom,
+                                   offlineFiledRowids(scopes.size()), offlinesql::kOwnedBy),
+                          params);
         if (!rows.ok()) {
             result.error = rows.error;
             co_return result;

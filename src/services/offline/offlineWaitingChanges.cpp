@@ -109,15 +109,15 @@ SqlResult endOrphans(SqliteConnection &db, const QString &text, const QString &n
 {
     SqlResult ended;
     for (int round = 0; round < 16; ++round) {
-        // Only the rows filed as naming a local record, found from the filing (CROSS JOIN keeps
-        // that order): started from the status index, the planner read every waiting row.
-        const SqlResult waiting = db.exec(
-            QStringLiteral("SELECT m.mutation_id, m.path, m.query_json, m.body_json FROM (SELECT DISTINCT mutation_id "
-                           "FROM offline_outbox_scope WHERE scope IN (?, ?)) AS s CROSS JOIN offline_outbox AS m "
-                           "ON m.mutation_id = s.mutation_id WHERE m.status IN %1 AND (m.path LIKE '%offline:%' "
-                           "OR m.query_json LIKE '%offline:%' OR m.body_json LIKE '%offline:%') ORDER BY m.rowid")
-                .arg(offlinesql::kWaiting),
-            {kOfflineNamesLocalScope, kOfflineEveryScope});
+        // Only the rows filed as naming a local record, by the rowids of their filing (`+m.status`:
+        // started from the status index, the planner read every waiting row).
+        const SqlResult waiting =
+            db.exec(QStringLiteral(
+                        "SELECT m.mutation_id, m.path, m.query_json, m.body_json FROM offline_outbox AS m "
+                        "WHERE m.rowid IN (%1) AND +m.status IN %2 AND (m.path LIKE '%offline:%' "
+                        "OR m.query_json LIKE '%offline:%' OR m.body_json LIKE '%offline:%') ORDER BY m.rowid")
+                        .arg(offlineFiledRowids(2), offlinesql::kWaiting),
+                    {kOfflineNamesLocalScope, kOfflineEveryScope});
         if (!waiting.ok())
             return waiting;
         qint64 endedThisRound = 0;

@@ -67,6 +67,23 @@ ApiResult answerWith(Json data)
     return ApiResult(map);
 }
 
+// `count` waiting changes of no user, "<prefix>0000" on, written in one go beside the store (one
+// durable commit each would make a fixture slow); the store opened again files them.
+bool writeWaiting(const QString &file, const QString &prefix, int count, const QString &path, const QString &body)
+{
+    RawDatabase db(file);
+    if (!db.run("BEGIN"))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const QString id = prefix + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+        db.query("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, idempotency_key, "
+                 "created_at, updated_at, user_key) VALUES (?, 'POST', ?, '{}', ?, ?, '2025-03-04T06:00:00.000000Z', "
+                 "'2025-03-04T06:00:00.000000Z', '')",
+                 {id, path, body, id});
+    }
+    return db.run("COMMIT");
+}
+
 QStringList idsIn(const Json &list)
 {
     QStringList ids;
@@ -95,6 +112,11 @@ private Q_SLOTS:
     void fileWithTheFilingIndexedByRowKeepsEveryRow();
     void rowFiledUnderItsCollectionIsNotFiledEverywhere_data();
     void rowFiledUnderItsCollectionIsNotFiledEverywhere();
+    void walkOrLookUp_data();
+    void walkOrLookUp();
+    void readTakesTheFiledRowsOnly_data();
+    void readTakesTheFiledRowsOnly();
+    void filingWithoutRowidsGetsThem();
 };
 
 void TestOfflineOutboxScopes::collectionScope_data()
@@ -263,20 +285,7 @@ void TestOfflineOutboxScopes::everyWaitingPostingShowsInTheBalance()
 
     StoreFixture f(kT0);
     QVERIFY(awaitTask(f.store->cacheResponse(read, read, answerWith(json(cached.toUtf8().constData())))).ok());
-    {
-        // Written in one go beside the store (one durable commit each would make the fixture slow);
-        // the store opened again files them.
-        RawDatabase db(f.file());
-        QVERIFY(db.run("BEGIN"));
-        for (int i = 0; i < count; ++i) {
-            const QString id = QStringLiteral("post%1").arg(i, 4, 10, QLatin1Char('0'));
-            db.query("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, idempotency_key, "
-                     "created_at, updated_at, user_key) VALUES (?, 'POST', ?, '{}', ?, ?, '2025-03-04T06:00:00.000000Z', "
-                     "'2025-03-04T06:00:00.000000Z', '')",
-                     {id, path, body, id});
-        }
-        QVERIFY(db.run("COMMIT"));
-    }
+    QVERIFY(writeWaiting(f.file(), QStringLiteral("post"), count, path, body));
     f.store = std::make_unique<OfflineStore>(appDataIn(f.appData.path()));
     QCOMPARE(awaitTask(f.store->pendingCount()).value, count);
 
@@ -466,6 +475,165 @@ void TestOfflineOutboxScopes::rowFiledUnderItsCollectionIsNotFiledEverywhere()
              offlineCollectionScope(path));
     QCOMPARE(db.scalar("SELECT group_concat(scope) FROM offline_outbox_scope WHERE mutation_id = 'unfiled'"),
              QStringLiteral("*"));
+}
+
+void TestOfflineOutboxScopes::walkOrLookUp_data()
+{
+    QTest::addColumn<qsizetype>("filed");
+    QTest::addColumn<qint64>("first");
+    QTest::addColumn<qint64>("last");
+    QTest::addColumn<bool>("walk");
+    QTest::newRow("nothing filed") << qsizetype(0) << qint64(1) << qint64(0) << false;
+    QTest::newRow("one row") << qsizetype(1) << qint64(7) << qint64(7) << true;
+    QTest::newRow("every row between") << qsizetype(50) << qint64(1) << qint64(50) << true;
+    QTest::newRow("a day of postings, the list changes between")
+        << qsizetype(45000) << qint64(1) << qint64(50000) << true;
+    QTest::newRow("a quarter of the rows") << qsizetype(25) << qint64(1) << qint64(100) << true;
+    QTest::newRow("just under a quarter") << qsizetype(24) << qint64(1) << qint64(100) << false;
+    QTest::newRow("account changes among the postings") << qsizetype(5000) << qint64(3) << qint64(49998) << false;
+    QTest::newRow("two rows far apart") << qsizetype(2) << qint64(1) << qint64(50000) << false;
+}
+
+void TestOfflineOutboxScopes::walkOrLookUp()
+{
+    QFETCH(qsizetype, filed);
+    QFETCH(qint64, first);
+    QFETCH(qint64, last);
+    QFETCH(bool, walk);
+    QCOMPARE(offlineWalkFiledRows(filed, first, last), walk);
+}
+
+void TestOfflineOutboxScopes::readTakesTheFiledRowsOnly_data()
+{
+    QTest::addColumn<QString>("kept"); // which rows i keep their filing; the others lose it
+    QTest::addColumn<bool>("rowids");  // the filing names the rows' rowids (not: an earlier version's)
+    QTest::addColumn<bool>("walk");    // the read walks the rows between the first and the last filed
+    // Rows whose filing is taken away stand for rows between that concern other reads.
+    QTest::newRow("most rows filed") << "i % 8 <> 0" << true << true;
+    QTest::newRow("most rows filed, without their rowids") << "i % 8 <> 0" << false << true;
+    QTest::newRow("every other row filed") << "i % 2 = 1" << true << true;
+    QTest::newRow("one row in ten filed") << "i % 10 = 3" << true << false;
+    QTest::newRow("one row in ten filed, without their rowids") << "i % 10 = 3" << false << false;
+}
+
+// Whether the read walks the rows between the filed ones or looks each one up, it lays over the
+// balance every filed row and no other, also a row whose filing lacks the rowid.
+void TestOfflineOutboxScopes::readTakesTheFiledRowsOnly()
+{
+    QFETCH(QString, kept);
+    QFETCH(bool, rowids);
+    QFETCH(bool, walk);
+    const QString balances = QStringLiteral("/companies/c1/stock/balances");
+    constexpr int kRows = 60;
+    StoreFixture f(kT0);
+    QVERIFY(
+        awaitTask(f.store->cacheResponse(balances, balances,
+                                         answerWith(json(
+                                             "{'items':[{'id':'b1','warehouseId':'w1','productId':'p1','quantity':10,"
+                                             "'reservedQuantity':0}]}"))))
+            .ok());
+    int filed = 0;
+    qint64 first = 0, last = 0;
+    QVERIFY(writeWaiting(f.file(), QStringLiteral("move"), kRows, QStringLiteral("/companies/c1/stock/movements"),
+                         QStringLiteral(R"({"warehouseId":"w1","productId":"p1","quantityDelta":2})")));
+    // Opened again, the store files them, with their rowids.
+    f.store = std::make_unique<OfflineStore>(appDataIn(f.appData.path()));
+    QCOMPARE(awaitTask(f.store->pendingCount()).value, kRows);
+    {
+        RawDatabase db(f.file());
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM offline_outbox_scope AS s JOIN offline_outbox AS m "
+                           "ON m.mutation_id = s.mutation_id WHERE s.row_id = m.rowid"),
+                 QString::number(2 * kRows));
+        QVERIFY(db.run(QStringLiteral("DELETE FROM offline_outbox_scope WHERE mutation_id IN (SELECT mutation_id FROM "
+                                      "(SELECT mutation_id, CAST(substr(mutation_id, 5) AS INTEGER) AS i FROM "
+                                      "offline_outbox) WHERE NOT (%1))")
+                           .arg(kept)));
+        if (!rowids)
+            QVERIFY(db.run("UPDATE offline_outbox_scope SET row_id = NULL"));
+        filed = db.scalar("SELECT COUNT(DISTINCT mutation_id) FROM offline_outbox_scope").toInt();
+        first = db.scalar("SELECT MIN(rowid) FROM offline_outbox WHERE mutation_id IN "
+                          "(SELECT mutation_id FROM offline_outbox_scope)")
+                    .toLongLong();
+        last = db.scalar("SELECT MAX(rowid) FROM offline_outbox WHERE mutation_id IN "
+                         "(SELECT mutation_id FROM offline_outbox_scope)")
+                   .toLongLong();
+    }
+    QVERIFY(filed > 0 && filed < kRows);
+    QCOMPARE(offlineWalkFiledRows(filed, first, last), walk);
+
+    const StoreResult<std::optional<ApiResult>> shown = awaitTask(f.store->readCachedResponse(balances, balances));
+    QVERIFY2(shown.ok() && shown.value, qPrintable(shown.error));
+    const Json &items = shown.value->data()["items"];
+    QCOMPARE(items.size(), size_t(1));
+    QCOMPARE(offlineNumber(items[0]["quantity"]), 10.0 + 2.0 * filed);
+}
+
+// A file whose filing was written without the rows' rowids: opened, each filing gets its row's
+// rowid, and from then on every filing names it, whoever writes the row and however it is
+// written again (a refused row's retry in its place, the last row deleted and its rowid taken).
+void TestOfflineOutboxScopes::filingWithoutRowidsGetsThem()
+{
+    StoreFixture f(kT0);
+    QCOMPARE(awaitTask(f.store->enqueueMutation(json("{'accountName':'Yeni'}"), "c1", "POST", "c1", kAccounts, {}))
+                 .value,
+             QStringLiteral("c1"));
+    QCOMPARE(awaitTask(f.store->enqueueMutation(json("{'city':'İzmir'}"), "e1", "PATCH", "e1", kAccounts + "/a1", {}))
+                 .value,
+             QStringLiteral("e1"));
+    f.store.reset();
+    const QString mismatched = QStringLiteral(
+        "SELECT COUNT(*) FROM offline_outbox_scope AS s LEFT JOIN offline_outbox AS m ON m.mutation_id = s.mutation_id "
+        "WHERE s.row_id IS NOT m.rowid");
+    {
+        // As an earlier version left it: its triggers file a row without the rowid.
+        RawDatabase db(f.file());
+        QVERIFY(db.run("DROP TRIGGER tr_offline_outbox_scope_unfiled"));
+        QVERIFY(db.run("DROP TRIGGER tr_offline_outbox_scope_update"));
+        QVERIFY2(db.run("ALTER TABLE offline_outbox_scope DROP COLUMN row_id"), qPrintable(db.lastError()));
+        QVERIFY(db.run(
+            "CREATE TRIGGER tr_offline_outbox_scope_unfiled AFTER INSERT ON offline_outbox "
+            "WHEN NOT EXISTS (SELECT 1 FROM offline_outbox_scope WHERE mutation_id = NEW.mutation_id) BEGIN "
+            "INSERT OR IGNORE INTO offline_outbox_scope (scope, mutation_id) VALUES ('*', NEW.mutation_id); END"));
+        // Rows before and between the filed ones, so their rowids are not the filing's order.
+        QVERIFY(db.run("DELETE FROM offline_outbox WHERE mutation_id = 'c1'"));
+        QVERIFY(
+            db.run("INSERT INTO offline_outbox_scope (scope, mutation_id) VALUES ('/companies/c1/accounts', 'c1')"));
+        QVERIFY(db.run("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, idempotency_key, "
+                       "created_at, updated_at, user_key) VALUES ('c1', 'POST', '/companies/c1/accounts', '{}', "
+                       "'{\"accountName\":\"Yeni\"}', 'c1', '2025-03-04T06:00:00.000000Z', "
+                       "'2025-03-04T06:00:00.000000Z', '')"));
+    }
+    f.store = std::make_unique<OfflineStore>(appDataIn(f.appData.path()));
+    QVERIFY(awaitTask(f.store->initialize()).ok());
+    RawDatabase db(f.file());
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM offline_outbox_scope WHERE row_id IS NULL"), QStringLiteral("0"));
+    QCOMPARE(db.scalar(mismatched), QStringLiteral("0"));
+
+    // Written by another program: filed under every scope by the trigger, with its rowid.
+    QVERIFY(db.run("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, idempotency_key, "
+                   "created_at, updated_at) VALUES ('c2', 'POST', '/companies/c1/accounts', '{}', '{}', 'c2', "
+                   "'2025-03-04T06:00:01.000000Z', '2025-03-04T06:00:01.000000Z')"));
+    QVERIFY(db.run("UPDATE offline_outbox SET path = '/companies/c1/accounts/a2' WHERE mutation_id = 'e1'"));
+    QCOMPARE(db.scalar("SELECT group_concat(mutation_id) FROM (SELECT mutation_id FROM offline_outbox_scope "
+                       "WHERE scope = '*' ORDER BY mutation_id)"),
+             QStringLiteral("c2,e1"));
+    QCOMPARE(db.scalar(mismatched), QStringLiteral("0"));
+    // A refused row written again under its key, and the last row deleted: the next row takes its rowid.
+    QVERIFY(db.run("UPDATE offline_outbox SET status = 'DISCARDED' WHERE mutation_id = 'c1'"));
+    QCOMPARE(awaitTask(f.store->enqueueMutation(json("{'accountName':'Yeni'}"), "c1", "POST", "c1", kAccounts, {}))
+                 .value,
+             QStringLiteral("c1"));
+    QVERIFY(db.run("DELETE FROM offline_outbox WHERE mutation_id = 'c2'"));
+    QCOMPARE(awaitTask(f.store->enqueueMutation(json("{'accountName':'Üç'}"), "c3", "POST", "c3", kAccounts, {})).value,
+             QStringLiteral("c3"));
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM offline_outbox_scope WHERE row_id IS NULL"), QStringLiteral("0"));
+    QCOMPARE(db.scalar(mismatched), QStringLiteral("0"));
+    QCOMPARE(db.scalar("SELECT group_concat(mutation_id) FROM (SELECT mutation_id FROM offline_outbox ORDER BY rowid)"),
+             QStringLiteral("e1,c1,c3"));
+
+    const StoreResult<std::optional<ApiResult>> read = awaitTask(f.store->readCachedResponse(kAccounts, kAccounts));
+    QVERIFY2(read.ok() && read.value, qPrintable(read.error));
+    QCOMPARE(idsIn(read.value->data()["items"]), QStringList({"offline:c3", "offline:c1"}));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestOfflineOutboxScopes)
