@@ -336,10 +336,10 @@ QCoro::Task<StoreResult<bool>> OfflineStore::layStockRow(OfflineStockRow &row, A
         }
         row.stock.deltas = offlineSaleDeltas(row, document->second);
     }
-    const QString mutationId = row.stock.mutationId;
+    // No sale to complete: the record it would complete is not in the answer (told above), and
+    // the merge looks nowhere the index and the walk do not.
     if (!row.stock.deltas.empty())
         heldStock.push_back(std::move(row.stock));
-    completeSaleMadeOffline(answer, row.path, mutationId, index);
     co_return result;
 }
 

@@ -128,6 +128,7 @@ private Q_SLOTS:
     void deliveredRowBesideAnOlderAnswer();
     void longBalanceReadLaysEveryMovement_data();
     void longBalanceReadLaysEveryMovement();
+    void saleReadLightlyCompletesOnlyItsOwnRecord();
 };
 
 void TestOfflineProjectionStore::emptyOutboxServesTheCachedAnswer()
@@ -636,6 +637,27 @@ void TestOfflineProjectionStore::longBalanceReadLaysEveryMovement()
     const Json balance = f.dataOf(kBalances)["items"][0];
     QCOMPARE(balance["quantity"].get<double>(), 10.0 + (rows - 1) + 1000);
     QCOMPARE(QString::fromStdString(jsonText(balance["_offlineMutationId"])), QStringLiteral("m%1").arg(rows - 1));
+}
+
+// A balance list read lightly: a sale made here whose record the cached answer holds is laid whole
+// and completed; the other sales move the balance and complete nothing, not even a record of the
+// same kind that no waiting sale made.
+void TestOfflineProjectionStore::saleReadLightlyCompletesOnlyItsOwnRecord()
+{
+    Fixture f;
+    f.cache("/companies/c1/pos/terminals", json("{'items':[{'id':'T1','warehouseId':'w1'}]}"));
+    f.cache(kBalances, json("{'items':[{'warehouseId':'w1','productId':'p1','quantity':10,'reservedQuantity':0},"
+                            "{'id':'offline:m2','status':'PENDING'},{'id':'offline:m9','status':'PENDING'}]}"));
+    for (const char *id : {"m1", "m2", "m3"})
+        f.enqueue(id, "/companies/c1/pos/sales", json("{'terminalId':'T1','lines':[{'productId':'p1','quantity':2}]}"));
+
+    const Json items = f.dataOf(kBalances)["items"];
+    QCOMPARE(items.size(), size_t(3));
+    QCOMPARE(items[0]["quantity"].get<double>(), 4.0);
+    QCOMPARE_JSON(items[0]["_offlineMutationId"], Json("m3"));
+    QVERIFY(!items[0].contains("status"));
+    QCOMPARE_JSON(items[1]["status"], Json("COMPLETED"));
+    QCOMPARE_JSON(items[2], json("{'id':'offline:m9','status':'PENDING'}"));
 }
 
 } // namespace tst_offlineprojectionstore
