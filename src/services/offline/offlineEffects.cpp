@@ -461,6 +461,9 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::layStockDeltaRows(QString requ
     for (const Json &balance : added)
         data = insertRecordIntoData(std::move(data), balance, QStringLiteral("items"));
     answer.set("data", std::move(data));
+    // Only the changes' lists point into the rows, and they are read no more.
+    movingAdded.clear();
+    offlineFreeApart(std::move(rows));
     result.value = std::move(answer);
     co_return result;
 }
