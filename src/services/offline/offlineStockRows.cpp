@@ -328,22 +328,15 @@ void OfflineStockRowLexer::finish()
     m_started.clear();
 }
 
-namespace {
-
-template<typename Rows>
-void freeApart(Rows rows)
+void offlineFreeApart(std::deque<OfflineStockRow> rows)
 {
     if (rows.empty())
         return;
     // Moved into the task and let go there, so the last owner is the lexing thread.
-    lexingThread().start([held = std::make_shared<Rows>(std::move(rows))]() mutable { held.reset(); });
+    lexingThread().start([held = std::make_shared<std::deque<OfflineStockRow>>(std::move(rows))]() mutable {
+        held.reset();
+    });
 }
-
-} // namespace
-
-void offlineFreeApart(std::deque<OfflineStockRow> rows) { freeApart(std::move(rows)); }
-
-void offlineFreeApart(std::vector<StockDeltaRow> rows) { freeApart(std::move(rows)); }
 
 std::vector<StockDelta> offlineSaleDeltas(const OfflineStockRow &row, const Json &terminal)
 {
