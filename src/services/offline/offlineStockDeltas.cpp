@@ -96,12 +96,19 @@ void layOnBalance(Json &node, const QString &warehouseId, const QString &product
                   const std::vector<const StockDeltaRow *> &changes)
 {
     std::unordered_set<std::string> counted;
-    if (const Json &applied = jsonMember(node, kOfflineAppliedEffectsKey); applied.is_array())
+    if (const Json &applied = jsonMember(node, kOfflineAppliedEffectsKey); applied.is_array()) {
+        counted.reserve(applied.size() + changes.size());
         for (const Json &element : applied)
             if (element.is_string())
                 counted.insert(element.get_ref<const std::string &>());
+    } else {
+        counted.reserve(changes.size());
+    }
     double quantity = offlineNumber(jsonMember(node, "quantity"));
     const StockDeltaRow *last = nullptr;
+    // The map's list of effects, found once: no member is added to the map after it (a member
+    // added could move the others).
+    Json::array_t *appliedList = nullptr;
     for (const StockDeltaRow *row : changes) {
         std::string entry = offlineAppliedEntry(OfflineEffect::Stock, row->mutationId);
         if (counted.count(entry))
@@ -115,13 +122,16 @@ void layOnBalance(Json &node, const QString &warehouseId, const QString &product
         }
         if (!changed)
             continue;
-        if (!last)
+        if (!last) {
             markOfflineRecord(node, row->mutationId);
+            Json &applied = node[kOfflineAppliedEffectsKey];
+            if (!applied.is_array())
+                applied = Json::array();
+            appliedList = applied.get_ptr<Json::array_t *>();
+            appliedList->reserve(appliedList->size() + changes.size());
+        }
         last = row;
-        Json &applied = node[kOfflineAppliedEffectsKey];
-        if (!applied.is_array())
-            applied = Json::array();
-        applied.push_back(entry);
+        appliedList->push_back(entry);
         counted.insert(std::move(entry));
     }
     if (last) {
