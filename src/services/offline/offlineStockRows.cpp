@@ -262,6 +262,8 @@ struct OfflineStockRowLexer::Batch
         // The terms of a batch's rows, each text held once as soon as it is lexed: tens of thousands
         // of rows name a few hundred products (the reader shares them across batches at the end).
         QSet<QString> terms;
+        // Room for a batch's terms at once: the set is not grown and rehashed as it fills.
+        terms.reserve(int(rows.size()));
         const auto share = [&terms](QString &text) { text = *terms.insert(text); };
         size_t start = 0;
         for (size_t i = 0; i < rows.size(); ++i) {
