@@ -437,8 +437,9 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::layStockDeltaRows(QString requ
     // changes after the one that made it, as the list's own rows take theirs.
     std::vector<Json> added;
     std::map<std::pair<QString, QString>, size_t> addedAt;
-    // The changes after the one that made a row, laid on it in one pass once all are known.
-    StockChangesByPair movingAdded;
+    // The changes after the one that made a row, by the row's place in `added`: laid on it in one
+    // pass once all are known.
+    std::vector<std::vector<const StockDeltaRow *>> changesOfAdded;
     std::deque<StockDeltaRow> renamed; // only when a record created here was delivered
     for (const StockDeltaRow &row : rows) {
         // Named as the list and the rows added name them.
@@ -450,20 +451,25 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::layStockDeltaRows(QString requ
             named = &copy;
         }
         const std::vector<StockDelta> &deltas = named->deltas;
+        // Each pair looked up once: most of a day's postings move pairs a row was added for.
+        bool eachAdded = true;
+        for (const StockDelta &delta : deltas) {
+            const auto at = addedAt.find(pairOf(delta));
+            if (at == addedAt.end()) {
+                eachAdded = false;
+                continue;
+            }
+            std::vector<const StockDeltaRow *> &changes = changesOfAdded[at->second];
+            if (changes.empty() || changes.back() != named)
+                changes.push_back(named);
+        }
+        // None left over when every pair has its row already.
         std::vector<StockDelta> unlisted;
-        if (row.ownCompany)
+        if (row.ownCompany && !eachAdded)
             unlisted = stockDeltasWithoutRow(listed, deltas);
         std::erase_if(unlisted, [&](const StockDelta &delta) {
             return !stockRows.allows(delta) || addedAt.count(pairOf(delta));
         });
-        for (const StockDelta &delta : deltas) {
-            const std::pair<QString, QString> pair = pairOf(delta);
-            if (!addedAt.count(pair))
-                continue;
-            std::vector<const StockDeltaRow *> &changes = movingAdded[pair];
-            if (changes.empty() || changes.back() != named)
-                changes.push_back(named);
-        }
         for (const StockDelta &delta : unlisted) {
             const StoreResult<std::optional<Json>> warehouse =
                 co_await cachedEntity(company + QLatin1String("/warehouses"), delta.warehouseId);
@@ -484,8 +490,13 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::layStockDeltaRows(QString requ
             addedAt[pairOf(delta)] = added.size();
             added.push_back(newStockBalanceRow(delta, warehouse.value.value_or(Json()), product.value.value_or(Json()),
                                                row.mutationId));
+            changesOfAdded.emplace_back();
         }
     }
+    StockChangesByPair movingAdded;
+    for (const auto &[pair, place] : addedAt)
+        if (!changesOfAdded[place].empty())
+            movingAdded.emplace(pair, std::move(changesOfAdded[place]));
     // The rest is laid on what this read holds alone: a day of postings lays it off this thread,
     // which meanwhile lays the other reads of the screen.
     const auto tail = std::make_shared<StockTail>(StockTail{std::move(data), std::move(added), std::move(movingAdded),
