@@ -2,7 +2,6 @@
 // and the lookup of the documents that a change refers to.
 #include "services/offline/offlineEffects.h"
 
-#include "core/offThread.h"
 #include "services/offline/offlineBalanceDeltas.h"
 #include "services/offline/offlineProductionProgress.h"
 #include "services/offline/offlineRecordIndex.h"
@@ -130,36 +129,6 @@ bool namesLabelledReference(const OfflineMutationRecord &row)
             return true;
     }
     return false;
-}
-
-// Below this many postings a balance read lays its deltas where it runs: the hand-over to another
-// thread would cost more than it frees.
-constexpr size_t kStockRowsLaidApart = 1000;
-
-// What a balance read lays once every row it adds is known. Touches nothing but itself: the
-// changes' lists point into `rows` and `renamed`, whose elements stay where they are when moved.
-struct StockTail
-{
-    Json data;
-    std::vector<Json> added; // the rows of the pairs the list lacks, in the order they were made
-    StockChangesByPair movingAdded;
-    std::vector<StockDeltaRow> rows;
-    std::deque<StockDeltaRow> renamed;
-};
-
-// The changes laid on the rows added and on the list's own, the rows added put first; then the
-// postings freed where they were laid.
-void layStockTail(StockTail &tail)
-{
-    for (Json &balance : tail.added)
-        layStockChangesOnRecord(balance, tail.movingAdded);
-    tail.data = applyStockDeltaRowsToData(std::move(tail.data), tail.rows);
-    for (Json &balance : tail.added)
-        tail.data = insertRecordIntoData(std::move(tail.data), std::move(balance), QStringLiteral("items"));
-    std::exchange(tail.movingAdded, {});
-    std::exchange(tail.added, {});
-    std::exchange(tail.rows, {});
-    std::exchange(tail.renamed, {});
 }
 
 // A sale posted here (a POST to a point of sale's sales) is complete wherever it shows, its own
@@ -497,18 +466,16 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::layStockDeltaRows(QString requ
     for (const auto &[pair, place] : addedAt)
         if (!changesOfAdded[place].empty())
             movingAdded.emplace(pair, std::move(changesOfAdded[place]));
-    // The rest is laid on what this read holds alone: a day of postings lays it off this thread,
-    // which meanwhile lays the other reads of the screen.
-    const auto tail = std::make_shared<StockTail>(StockTail{std::move(data), std::move(added), std::move(movingAdded),
-                                                            std::move(rows), std::move(renamed)});
-    if (tail->rows.size() < kStockRowsLaidApart)
-        layStockTail(*tail);
-    else
-        co_await runOffThread([tail] {
-            layStockTail(*tail);
-            return true;
-        });
-    answer.set("data", std::move(tail->data));
+    for (Json &balance : added)
+        layStockChangesOnRecord(balance, movingAdded);
+    data = applyStockDeltaRowsToData(std::move(data), rows);
+    // Moved, not copied: a row added holds an effect for each of its pair's postings.
+    for (Json &balance : added)
+        data = insertRecordIntoData(std::move(data), std::move(balance), QStringLiteral("items"));
+    answer.set("data", std::move(data));
+    // Only the changes' lists point into the rows, and they are read no more.
+    movingAdded.clear();
+    offlineFreeApart(std::move(rows));
     result.value = std::move(answer);
     co_return result;
 }

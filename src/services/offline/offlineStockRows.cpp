@@ -330,15 +330,22 @@ void OfflineStockRowLexer::finish()
     m_started.clear();
 }
 
-void offlineFreeApart(std::deque<OfflineStockRow> rows)
+namespace {
+
+template<typename Rows>
+void freeApart(Rows rows)
 {
     if (rows.empty())
         return;
     // Moved into the task and let go there, so the last owner is the lexing thread.
-    lexingThread().start([held = std::make_shared<std::deque<OfflineStockRow>>(std::move(rows))]() mutable {
-        held.reset();
-    });
+    lexingThread().start([held = std::make_shared<Rows>(std::move(rows))]() mutable { held.reset(); });
 }
+
+} // namespace
+
+void offlineFreeApart(std::deque<OfflineStockRow> rows) { freeApart(std::move(rows)); }
+
+void offlineFreeApart(std::vector<StockDeltaRow> rows) { freeApart(std::move(rows)); }
 
 std::vector<StockDelta> offlineSaleDeltas(const OfflineStockRow &row, const Json &terminal)
 {

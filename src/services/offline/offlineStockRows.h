@@ -81,9 +81,10 @@ private:
     bool m_warm = false;
 };
 
-// Frees a read's light rows on the lexing thread: tens of thousands of small texts and lists are not
+// Frees a read's rows on the lexing thread: tens of thousands of small texts and lists are not
 // freed by the thread that is about to paint the answer. Nothing may point into them any more.
 void offlineFreeApart(std::deque<OfflineStockRow> rows);
+void offlineFreeApart(std::vector<StockDeltaRow> rows);
 
 // A light sale's deltas once its terminal's document is known (null when not found).
 std::vector<StockDelta> offlineSaleDeltas(const OfflineStockRow &row, const Json &terminal);

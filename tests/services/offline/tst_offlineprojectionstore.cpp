@@ -675,7 +675,7 @@ void TestOfflineProjectionStore::saleReadLightlyCompletesOnlyItsOwnRecord()
 void TestOfflineProjectionStore::balanceRowsAddedForUnlistedPairs_data()
 {
     QTest::addColumn<int>("rows");
-    // A short read lays its deltas where it runs, a day of postings on another thread: the same answer.
+    // A day of postings moves pairs whose rows were added long before: the same answer as a few.
     QTest::newRow("a few postings") << 6;
     QTest::newRow("a day of postings") << 3000;
 }
