@@ -345,10 +345,10 @@ QCoro::Task<StoreResult<bool>> OfflineStore::layStockRow(OfflineStockRow &row, A
         }
         row.stock.deltas = offlineSaleDeltas(row, document->second);
     }
-    const QString mutationId = row.stock.mutationId;
+    // No sale to complete: the record it would complete is not in the answer (told above), and
+    // the merge looks nowhere the index and the walk do not.
     if (!row.stock.deltas.empty())
         heldStock.push_back(std::move(row.stock));
-    completeSaleMadeOffline(answer, row.path, mutationId, index);
     co_return result;
 }
 
@@ -415,8 +415,9 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::layStockDeltaRows(QString requ
     // changes after the one that made it, as the list's own rows take theirs.
     std::vector<Json> added;
     std::map<std::pair<QString, QString>, size_t> addedAt;
-    // The changes after the one that made a row, laid on it in one pass once all are known.
-    StockChangesByPair movingAdded;
+    // The changes after the one that made a row, by the row's place in `added`: laid on it in one
+    // pass once all are known.
+    std::vector<std::vector<const StockDeltaRow *>> changesOfAdded;
     std::deque<StockDeltaRow> renamed; // only when a record created here was delivered
     for (const StockDeltaRow &row : rows) {
         // Named as the list and the rows added name them.
@@ -428,20 +429,25 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::layStockDeltaRows(QString requ
             named = &copy;
         }
         const std::vector<StockDelta> &deltas = named->deltas;
+        // Each pair looked up once: most of a day's postings move pairs a row was added for.
+        bool eachAdded = true;
+        for (const StockDelta &delta : deltas) {
+            const auto at = addedAt.find(pairOf(delta));
+            if (at == addedAt.end()) {
+                eachAdded = false;
+                continue;
+            }
+            std::vector<const StockDeltaRow *> &changes = changesOfAdded[at->second];
+            if (changes.empty() || changes.back() != named)
+                changes.push_back(named);
+        }
+        // None left over when every pair has its row already.
         std::vector<StockDelta> unlisted;
-        if (row.ownCompany)
+        if (row.ownCompany && !eachAdded)
             unlisted = stockDeltasWithoutRow(listed, deltas);
         std::erase_if(unlisted, [&](const StockDelta &delta) {
             return !stockRows.allows(delta) || addedAt.count(pairOf(delta));
         });
-        for (const StockDelta &delta : deltas) {
-            const std::pair<QString, QString> pair = pairOf(delta);
-            if (!addedAt.count(pair))
-                continue;
-            std::vector<const StockDeltaRow *> &changes = movingAdded[pair];
-            if (changes.empty() || changes.back() != named)
-                changes.push_back(named);
-        }
         for (const StockDelta &delta : unlisted) {
             const StoreResult<std::optional<Json>> warehouse =
                 co_await cachedEntity(company + QLatin1String("/warehouses"), delta.warehouseId);
@@ -462,14 +468,23 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::layStockDeltaRows(QString requ
             addedAt[pairOf(delta)] = added.size();
             added.push_back(newStockBalanceRow(delta, warehouse.value.value_or(Json()), product.value.value_or(Json()),
                                                row.mutationId));
+            changesOfAdded.emplace_back();
         }
     }
+    StockChangesByPair movingAdded;
+    for (const auto &[pair, place] : addedAt)
+        if (!changesOfAdded[place].empty())
+            movingAdded.emplace(pair, std::move(changesOfAdded[place]));
     for (Json &balance : added)
         layStockChangesOnRecord(balance, movingAdded);
     data = applyStockDeltaRowsToData(std::move(data), rows);
-    for (const Json &balance : added)
-        data = insertRecordIntoData(std::move(data), balance, QStringLiteral("items"));
+    // Moved, not copied: a row added holds an effect for each of its pair's postings.
+    for (Json &balance : added)
+        data = insertRecordIntoData(std::move(data), std::move(balance), QStringLiteral("items"));
     answer.set("data", std::move(data));
+    // Only the changes' lists point into the rows, and they are read no more.
+    movingAdded.clear();
+    offlineFreeApart(std::move(rows));
     result.value = std::move(answer);
     co_return result;
 }

@@ -96,12 +96,19 @@ void layOnBalance(Json &node, const QString &warehouseId, const QString &product
                   const std::vector<const StockDeltaRow *> &changes)
 {
     std::unordered_set<std::string> counted;
-    if (const Json &applied = jsonMember(node, kOfflineAppliedEffectsKey); applied.is_array())
+    if (const Json &applied = jsonMember(node, kOfflineAppliedEffectsKey); applied.is_array()) {
+        counted.reserve(applied.size() + changes.size());
         for (const Json &element : applied)
             if (element.is_string())
                 counted.insert(element.get_ref<const std::string &>());
+    } else {
+        counted.reserve(changes.size());
+    }
     double quantity = offlineNumber(jsonMember(node, "quantity"));
     const StockDeltaRow *last = nullptr;
+    // The map's list of effects, found once: no member is added to the map after it (a member
+    // added could move the others).
+    Json::array_t *appliedList = nullptr;
     for (const StockDeltaRow *row : changes) {
         std::string entry = offlineAppliedEntry(OfflineEffect::Stock, row->mutationId);
         if (counted.count(entry))
@@ -115,13 +122,16 @@ void layOnBalance(Json &node, const QString &warehouseId, const QString &product
         }
         if (!changed)
             continue;
-        if (!last)
+        if (!last) {
             markOfflineRecord(node, row->mutationId);
+            Json &applied = node[kOfflineAppliedEffectsKey];
+            if (!applied.is_array())
+                applied = Json::array();
+            appliedList = applied.get_ptr<Json::array_t *>();
+            appliedList->reserve(appliedList->size() + changes.size());
+        }
         last = row;
-        Json &applied = node[kOfflineAppliedEffectsKey];
-        if (!applied.is_array())
-            applied = Json::array();
-        applied.push_back(entry);
+        appliedList->push_back(entry);
         counted.insert(std::move(entry));
     }
     if (last) {
@@ -328,6 +338,32 @@ std::optional<StockPosting> recogniseStockPosting(const OfflineMutationRecord &r
                                             [&lower](const char *ending) { return lower.endsWith(QLatin1String(ending)); });
 
     StockPosting posting;
+    // The plain endings and the document actions exclude each other: a path told by its ending
+    // never reaches a pattern, and never makes a match (an empty one allocates a pattern of its own).
+    if (!documentAction) {
+        if (isPost && lower.endsWith(QLatin1String("/material-usages"))) {
+            posting.kind = StockPostingKind::MaterialUsage;
+            return posting;
+        }
+        if (isPost && lower.endsWith(QLatin1String("/pos/sales"))) {
+            // The sale's stock leaves the terminal's warehouse.
+            posting.kind = StockPostingKind::PosSale;
+            posting.documentId = textOf(jsonMember(body, "terminalId"));
+            if (!posting.documentId.isEmpty())
+                posting.listPath = prefix + QLatin1String("/pos/terminals");
+            return posting;
+        }
+        // Everything they move is in their own body: no document is looked up.
+        if (isPost && lower.endsWith(QLatin1String("/stock/movements"))) {
+            posting.kind = StockPostingKind::StockMovement;
+            return posting;
+        }
+        if (isPost && lower.endsWith(QLatin1String("/stock/transfers"))) {
+            posting.kind = StockPostingKind::StockTransfer;
+            return posting;
+        }
+        return std::nullopt;
+    }
     const auto document = [&](StockPostingKind kind, const char *segment, const QRegularExpressionMatch &match) {
         posting.kind = kind;
         posting.listPath = prefix + QLatin1String(segment);
@@ -337,53 +373,32 @@ std::optional<StockPosting> recogniseStockPosting(const OfflineMutationRecord &r
     };
     QRegularExpressionMatch match;
 
-    if (isPost && lower.endsWith(QLatin1String("/material-usages"))) {
-        posting.kind = StockPostingKind::MaterialUsage;
-        return posting;
-    }
-    if (documentAction && (match = usageReverse.match(path)).hasMatch())
+    if ((match = usageReverse.match(path)).hasMatch())
         return document(StockPostingKind::MaterialUsageReversal, "/material-usages", match);
-    if (documentAction && (match = productionPost.match(path)).hasMatch())
+    if ((match = productionPost.match(path)).hasMatch())
         return document(StockPostingKind::ProductionPosting, "/work-orders", match);
-    if (documentAction && (match = purchase.match(path)).hasMatch())
+    if ((match = purchase.match(path)).hasMatch())
         return document(StockPostingKind::Purchase, "/accounting/purchases", match);
-    if (documentAction && (match = invoice.match(path)).hasMatch())
+    if ((match = invoice.match(path)).hasMatch())
         return document(StockPostingKind::Invoice, "/invoices", match);
-    if (documentAction && (match = despatch.match(path)).hasMatch())
+    if ((match = despatch.match(path)).hasMatch())
         return document(StockPostingKind::Despatch, "/despatches", match);
-    if (isPost && lower.endsWith(QLatin1String("/pos/sales"))) {
-        // The sale's stock leaves the terminal's warehouse.
-        posting.kind = StockPostingKind::PosSale;
-        posting.documentId = textOf(jsonMember(body, "terminalId"));
-        if (!posting.documentId.isEmpty())
-            posting.listPath = prefix + QLatin1String("/pos/terminals");
-        return posting;
-    }
-    if (documentAction && (match = saleVoid.match(path)).hasMatch())
+    if ((match = saleVoid.match(path)).hasMatch())
         return document(StockPostingKind::PosSaleVoid, "/pos/sales", match);
-    if (documentAction && (match = subcontract.match(path)).hasMatch())
+    if ((match = subcontract.match(path)).hasMatch())
         return document(StockPostingKind::Subcontract, "/subcontracts", match);
-    if (isPost && documentAction && partUse.match(path).hasMatch()) {
+    if (isPost && partUse.match(path).hasMatch()) {
         posting.kind = StockPostingKind::FieldServicePart;
         return posting;
     }
-    if (documentAction && (match = partReverse.match(path)).hasMatch()) {
+    if ((match = partReverse.match(path)).hasMatch()) {
         document(StockPostingKind::FieldServicePartReversal, "/field-service/jobs", match);
         posting.action.clear();
         posting.partId = match.captured(2);
         return posting;
     }
-    if (isPost && documentAction && (match = sessionComplete.match(path)).hasMatch())
+    if (isPost && (match = sessionComplete.match(path)).hasMatch())
         return document(StockPostingKind::HandheldCount, "/handheld/sessions", match);
-    // Everything they move is in their own body: no document is looked up.
-    if (isPost && lower.endsWith(QLatin1String("/stock/movements"))) {
-        posting.kind = StockPostingKind::StockMovement;
-        return posting;
-    }
-    if (isPost && lower.endsWith(QLatin1String("/stock/transfers"))) {
-        posting.kind = StockPostingKind::StockTransfer;
-        return posting;
-    }
     return std::nullopt;
 }
 

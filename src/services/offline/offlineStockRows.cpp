@@ -262,6 +262,8 @@ struct OfflineStockRowLexer::Batch
         // The terms of a batch's rows, each text held once as soon as it is lexed: tens of thousands
         // of rows name a few hundred products (the reader shares them across batches at the end).
         QSet<QString> terms;
+        // Room for a batch's terms at once: the set is not grown and rehashed as it fills.
+        terms.reserve(int(rows.size()));
         const auto share = [&terms](QString &text) { text = *terms.insert(text); };
         size_t start = 0;
         for (size_t i = 0; i < rows.size(); ++i) {
@@ -327,6 +329,23 @@ void OfflineStockRowLexer::finish()
     }
     m_started.clear();
 }
+
+namespace {
+
+template<typename Rows>
+void freeApart(Rows rows)
+{
+    if (rows.empty())
+        return;
+    // Moved into the task and let go there, so the last owner is the lexing thread.
+    lexingThread().start([held = std::make_shared<Rows>(std::move(rows))]() mutable { held.reset(); });
+}
+
+} // namespace
+
+void offlineFreeApart(std::deque<OfflineStockRow> rows) { freeApart(std::move(rows)); }
+
+void offlineFreeApart(std::vector<StockDeltaRow> rows) { freeApart(std::move(rows)); }
 
 std::vector<StockDelta> offlineSaleDeltas(const OfflineStockRow &row, const Json &terminal)
 {

@@ -12,6 +12,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +80,11 @@ private:
     std::vector<std::shared_ptr<Batch>> m_started;
     bool m_warm = false;
 };
+
+// Frees a read's rows on the lexing thread: tens of thousands of small texts and lists are not
+// freed by the thread that is about to paint the answer. Nothing may point into them any more.
+void offlineFreeApart(std::deque<OfflineStockRow> rows);
+void offlineFreeApart(std::vector<StockDeltaRow> rows);
 
 // A light sale's deltas once its terminal's document is known (null when not found).
 std::vector<StockDelta> offlineSaleDeltas(const OfflineStockRow &row, const Json &terminal);

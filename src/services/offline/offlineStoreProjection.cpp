@@ -481,6 +481,7 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
         }
         current = std::move(laidStock.value);
     }
+    offlineFreeApart(std::move(lightRows));
     result.value = std::move(current);
     co_return result;
 }

@@ -302,6 +302,16 @@ void TestOfflineEffectRules::stockPostingsAreRecognised_data()
                                     << int(StockPostingKind::StockMovement) << "" << "" << "";
     QTest::newRow("stock transfer") << "POST" << "/companies/c1/stock/transfers" << Json::object()
                                     << int(StockPostingKind::StockTransfer) << "" << "" << "";
+    // A plain ending and a document action never stand for one path.
+    QTest::newRow("usages in capitals") << "post" << "/companies/c1/Material-Usages" << Json::object()
+                                        << int(StockPostingKind::MaterialUsage) << "" << "" << "";
+    QTest::newRow("an action on the sales list") << "POST" << "/companies/c1/pos/sales/reverse" << Json::object() << 0
+                                                 << "" << "" << "";
+    QTest::newRow("a movement reversed") << "POST" << "/companies/c1/stock/movements/m1/reverse" << Json::object()
+                                         << 0 << "" << "" << "";
+    QTest::newRow("a sale with a document action's id") << "POST" << "/companies/c1/pos/sales/post/void"
+                                                       << Json::object() << int(StockPostingKind::PosSaleVoid)
+                                                       << "/companies/c1/pos/sales" << "post" << "";
     QTest::newRow("stock movement needs POST") << "PATCH" << "/companies/c1/stock/movements" << Json::object() << 0
                                                << "" << "" << "";
 }

@@ -12,6 +12,9 @@
 
 #include <QTest>
 
+#include <functional>
+#include <tuple>
+
 namespace tst_offlineprojectionstore {
 
 using namespace korvane;
@@ -87,6 +90,21 @@ struct Fixture : StoreFixture
     }
 };
 
+// Waiting stock movements `m0`…, written straight into the file as another writer would, one
+// microsecond apart; `body(n)` is the text of the n-th.
+bool writeMovements(const QString &file, int rows, const std::function<QByteArray(int)> &body)
+{
+    RawDatabase db(file);
+    bool written = db.run("BEGIN");
+    for (int n = 0; written && n < rows; ++n)
+        written = db.run(QStringLiteral("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, "
+                                        "idempotency_key, status, created_at, updated_at) VALUES ('m%1', 'POST', "
+                                        "'/companies/c1/stock/movements', '{}', CAST(X'%2' AS TEXT), 'm%1', 'PENDING', '%3', '%3')")
+                             .arg(n)
+                             .arg(QString::fromLatin1(body(n).toHex()), offlineTimestamp(kT0 + qint64(n) * 1'000'000)));
+    return written && db.run("COMMIT");
+}
+
 QStringList idsIn(const Json &list)
 {
     QStringList ids;
@@ -128,6 +146,9 @@ private Q_SLOTS:
     void deliveredRowBesideAnOlderAnswer();
     void longBalanceReadLaysEveryMovement_data();
     void longBalanceReadLaysEveryMovement();
+    void saleReadLightlyCompletesOnlyItsOwnRecord();
+    void balanceRowsAddedForUnlistedPairs_data();
+    void balanceRowsAddedForUnlistedPairs();
 };
 
 void TestOfflineProjectionStore::emptyOutboxServesTheCachedAnswer()
@@ -615,27 +636,89 @@ void TestOfflineProjectionStore::longBalanceReadLaysEveryMovement()
     Fixture f;
     f.cache(kBalances, json("{'items':[{'warehouseId':'w1','productId':'p1','quantity':10,'reservedQuantity':0}]}"));
     QVERIFY(awaitTask(f.store->initialize()).ok());
-    RawDatabase db(f.file());
-    QVERIFY(db.run("BEGIN"));
-    for (int n = 0; n < rows; ++n) {
+    QVERIFY(writeMovements(f.file(), rows, [odd](int n) {
         // Each row moves one in; the odd one moves 1000 and holds a byte that is not UTF-8, which
         // only the whole decode mends. Every tenth row's note says "offline": read where it is read.
-        const QByteArray body = n == odd  ? QByteArray("{\"warehouseId\":\"w1\",\"productId\":\"p1\",\"quantityDelta\":1000,"
-                                                      "\"note\":\"\xff\"}")
-                                : n % 10 == 0 ? QByteArray("{\"warehouseId\":\"w1\",\"productId\":\"p1\",\"quantityDelta\":1,"
-                                                          "\"note\":\"offline\"}")
-                                              : QByteArray("{\"warehouseId\":\"w1\",\"productId\":\"p1\",\"quantityDelta\":1}");
-        QVERIFY(db.run(QStringLiteral("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, "
-                                      "idempotency_key, status, created_at, updated_at) VALUES ('m%1', 'POST', "
-                                      "'/companies/c1/stock/movements', '{}', CAST(X'%2' AS TEXT), 'm%1', 'PENDING', '%3', '%3')")
-                           .arg(n)
-                           .arg(QString::fromLatin1(body.toHex()), offlineTimestamp(kT0 + qint64(n) * 1'000'000))));
-    }
-    QVERIFY(db.run("COMMIT"));
+        return n == odd       ? QByteArray("{\"warehouseId\":\"w1\",\"productId\":\"p1\",\"quantityDelta\":1000,"
+                                           "\"note\":\"\xff\"}")
+               : n % 10 == 0 ? QByteArray("{\"warehouseId\":\"w1\",\"productId\":\"p1\",\"quantityDelta\":1,"
+                                           "\"note\":\"offline\"}")
+                             : QByteArray("{\"warehouseId\":\"w1\",\"productId\":\"p1\",\"quantityDelta\":1}");
+    }));
 
     const Json balance = f.dataOf(kBalances)["items"][0];
     QCOMPARE(balance["quantity"].get<double>(), 10.0 + (rows - 1) + 1000);
     QCOMPARE(QString::fromStdString(jsonText(balance["_offlineMutationId"])), QStringLiteral("m%1").arg(rows - 1));
+}
+
+// A balance list read lightly: a sale made here whose record the cached answer holds is laid whole
+// and completed; the other sales move the balance and complete nothing, not even a record of the
+// same kind that no waiting sale made.
+void TestOfflineProjectionStore::saleReadLightlyCompletesOnlyItsOwnRecord()
+{
+    Fixture f;
+    f.cache("/companies/c1/pos/terminals", json("{'items':[{'id':'T1','warehouseId':'w1'}]}"));
+    f.cache(kBalances, json("{'items':[{'warehouseId':'w1','productId':'p1','quantity':10,'reservedQuantity':0},"
+                            "{'id':'offline:m2','status':'PENDING'},{'id':'offline:m9','status':'PENDING'}]}"));
+    for (const char *id : {"m1", "m2", "m3"})
+        f.enqueue(id, "/companies/c1/pos/sales", json("{'terminalId':'T1','lines':[{'productId':'p1','quantity':2}]}"));
+
+    const Json items = f.dataOf(kBalances)["items"];
+    QCOMPARE(items.size(), size_t(3));
+    QCOMPARE(items[0]["quantity"].get<double>(), 4.0);
+    QCOMPARE_JSON(items[0]["_offlineMutationId"], Json("m3"));
+    QVERIFY(!items[0].contains("status"));
+    QCOMPARE_JSON(items[1]["status"], Json("COMPLETED"));
+    QCOMPARE_JSON(items[2], json("{'id':'offline:m9','status':'PENDING'}"));
+}
+
+void TestOfflineProjectionStore::balanceRowsAddedForUnlistedPairs_data()
+{
+    QTest::addColumn<int>("rows");
+    // A day of postings moves pairs whose rows were added long before: the same answer as a few.
+    QTest::newRow("a few postings") << 6;
+    QTest::newRow("a day of postings") << 3000;
+}
+
+// Movements round three pairs: one the list holds and two it lacks. Each lacking pair gains a row,
+// labelled from the cached lists, put first, newest first; every later movement of its pair moves
+// it, and the first counts once.
+void TestOfflineProjectionStore::balanceRowsAddedForUnlistedPairs()
+{
+    QFETCH(int, rows);
+    Fixture f;
+    f.cache("/companies/c1/warehouses", json("{'items':[{'id':'w1','code':'A','name':'Ana'}]}"));
+    f.cache("/companies/c1/products", json("{'items':[{'id':'p2','productCode':'P2','productName':'İki'}]}"));
+    f.cache(kBalances, json("{'items':[{'warehouseId':'w1','productId':'p1','quantity':10,'reservedQuantity':0}]}"));
+    QVERIFY(awaitTask(f.store->initialize()).ok());
+    QVERIFY(writeMovements(f.file(), rows, [](int n) {
+        return QStringLiteral(R"({"warehouseId":"w1","productId":"p%1","quantityDelta":%2})").arg(n % 3 + 1).arg(n + 1).toUtf8();
+    }));
+
+    const Json items = f.dataOf(kBalances)["items"];
+    QCOMPARE(items.size(), size_t(3));
+    // Pair k + 1 is moved by n = k, k + 3, …: n + 1 each.
+    const auto movedBy = [rows](int k) {
+        double sum = 0;
+        for (int n = k; n < rows; n += 3)
+            sum += n + 1;
+        return sum;
+    };
+    const auto last = [rows](int k) { return QStringLiteral("m%1").arg(k + 3 * ((rows - 1 - k) / 3)).toStdString(); };
+    const std::tuple<size_t, int, const char *> expected[] = {{0, 2, "P3"}, {1, 1, "P2"}};
+    for (const auto &[place, k, code] : expected) {
+        const Json &row = items[place];
+        QCOMPARE_JSON(row["productId"], Json(QStringLiteral("p%1").arg(k + 1).toStdString()));
+        QCOMPARE_JSON(row["warehouseName"], Json("Ana"));
+        QCOMPARE_JSON(row["productCode"], k == 1 ? Json(code) : Json());
+        QCOMPARE(row["quantity"].get<double>(), movedBy(k));
+        QCOMPARE(row["availableQuantity"].get<double>(), movedBy(k));
+        QCOMPARE_JSON(row["_offlineMutationId"], Json(last(k)));
+        QCOMPARE(row["_offlineAppliedEffects"].size(), size_t((rows - 1 - k) / 3 + 1));
+        QCOMPARE_JSON(row["_offlineAppliedEffects"][0], Json("stock:m" + std::to_string(k)));
+    }
+    QCOMPARE(items[2]["quantity"].get<double>(), 10 + movedBy(0));
+    QCOMPARE(items[2]["_offlineAppliedEffects"].size(), size_t((rows - 1) / 3 + 1));
 }
 
 } // namespace tst_offlineprojectionstore
