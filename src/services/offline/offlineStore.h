@@ -382,6 +382,7 @@ private:
     QCoro::Task<StoreResult<std::vector<AccountBalanceDelta>>>
     accountBalanceDeltasForMutation(const OfflineMutationRecord &row, const std::optional<BalancePosting> &posting);
     friend class OfflineEffectsTestAccess;
+    friend class OfflineReadQueueTestAccess;
 
     // Decoded answers of recent cache reads, by cache key: a list read again while offline (each
     // screen opened, each change queued) is not decoded again; decoding a thousand records costs
