@@ -289,10 +289,22 @@ private:
         std::vector<std::shared_ptr<const OfflineMutationRecord>> records;
         std::vector<std::pair<size_t, QString>> delivered;
         std::deque<OfflineStockRow> stock; // no row moved as more are read
+        // The entity map's names for the rows, read in the rows' own job when asked: a read then
+        // makes no second trip to the worker, where it would wait behind every job queued meanwhile.
+        // `delivered`: local → server for every delivered creation read; `serverIds`: local →
+        // server named by the records; `localIds`: server → local named by the paths.
+        struct Names
+        {
+            std::map<QString, QString> delivered;
+            std::map<QString, QString> serverIds;
+            std::map<QString, QString> localIds;
+        };
+        std::optional<Names> names; // none when not asked or a record was made off the worker
     };
     QCoro::Task<StoreResult<ProjectionRows>> readProjectionRows(QStringList scopes, QString userKey,
                                                                 std::optional<QDateTime> cacheUpdatedAt,
-                                                                QString also = {}, bool lightStock = false);
+                                                                QString also = {}, bool lightStock = false,
+                                                                bool withNames = false);
     // One whole row laid over `current`: as stored, then under the other names of the records it
     // names (`serverIds`: local → server, `localIds`: server → local), with its effects on other
     // resources.
@@ -370,6 +382,7 @@ private:
     QCoro::Task<StoreResult<std::vector<AccountBalanceDelta>>>
     accountBalanceDeltasForMutation(const OfflineMutationRecord &row, const std::optional<BalancePosting> &posting);
     friend class OfflineEffectsTestAccess;
+    friend class OfflineReadQueueTestAccess;
 
     // Decoded answers of recent cache reads, by cache key: a list read again while offline (each
     // screen opened, each change queued) is not decoded again; decoding a thousand records costs

@@ -22,6 +22,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -93,6 +94,14 @@ QStringList serverIdCandidates(const QString &path)
 
 using StoreExec = std::function<QCoro::Task<SqlResult>(QString, QVariantList)>;
 
+// The statement that reads the entity map's pairs whose column `from` holds one of `count` bound
+// identifiers.
+QString entityMapSelect(const QString &from, const QString &to, qsizetype count)
+{
+    const QString marks = QStringLiteral("?,").repeated(int(count)).chopped(1);
+    return QStringLiteral("SELECT %1, %2 FROM offline_entity_map WHERE %1 IN (%3)").arg(from, to, marks);
+}
+
 // The entity map's pairs whose column `from` holds one of `ids`, as {from → to}, a bound
 // statement for every few hundred identifiers.
 QCoro::Task<StoreResult<std::map<QString, QString>>> entityMapPairs(StoreExec run, QString from, QString to,
@@ -101,12 +110,7 @@ QCoro::Task<StoreResult<std::map<QString, QString>>> entityMapPairs(StoreExec ru
     StoreResult<std::map<QString, QString>> result;
     for (qsizetype start = 0; start < ids.size(); start += kIdsPerQuery) {
         const QStringList chunk = ids.mid(start, kIdsPerQuery);
-        QVariantList params;
-        for (const QString &id : chunk)
-            params << id;
-        const QString marks = QStringLiteral("?,").repeated(int(chunk.size())).chopped(1);
-        const SqlResult found = co_await run(
-            QStringLiteral("SELECT %1, %2 FROM offline_entity_map WHERE %1 IN (%3)").arg(from, to, marks), params);
+        const SqlResult found = co_await run(entityMapSelect(from, to, chunk.size()), QVariantList(chunk.cbegin(), chunk.cend()));
         if (!found.ok()) {
             result.error = found.error;
             co_return result;
@@ -115,6 +119,60 @@ QCoro::Task<StoreResult<std::map<QString, QString>>> entityMapPairs(StoreExec ru
             result.value[row.value(0).toString()] = row.value(1).toString();
     }
     co_return result;
+}
+
+// entityMapPairs read on the worker's own connection, inside a job already running there.
+StoreResult<std::map<QString, QString>> entityMapPairsOn(SqliteConnection &db, const QString &from, const QString &to,
+                                                         const QStringList &ids)
+{
+    StoreResult<std::map<QString, QString>> result;
+    for (qsizetype start = 0; start < ids.size(); start += kIdsPerQuery) {
+        const QStringList chunk = ids.mid(start, kIdsPerQuery);
+        const SqlResult found = db.exec(entityMapSelect(from, to, chunk.size()), QVariantList(chunk.cbegin(), chunk.cend()));
+        if (!found.ok()) {
+            result.error = found.error;
+            return result;
+        }
+        for (const QVariantList &row : found.rows)
+            result.value[row.value(0).toString()] = row.value(1).toString();
+    }
+    return result;
+}
+
+// The segments of the rows' paths that may be server identifiers of records created here.
+QStringList serverIdCandidatesOf(const std::vector<std::shared_ptr<const OfflineMutationRecord>> &rows,
+                                 const std::deque<OfflineStockRow> &stockRows)
+{
+    QSet<QString> named;
+    QSet<QString> paths; // a day of changes names few paths: each is split once
+    const auto take = [&](const QString &path) {
+        if (paths.contains(path))
+            return;
+        paths.insert(path);
+        for (const QString &segment : serverIdCandidates(path))
+            named.insert(segment);
+    };
+    for (const auto &row : rows)
+        take(row->path);
+    for (const OfflineStockRow &row : stockRows)
+        take(row.path);
+    return QStringList(named.cbegin(), named.cend());
+}
+
+// The local identifiers the rows name (path or body).
+QStringList localIdsNamedIn(const std::vector<std::shared_ptr<const OfflineMutationRecord>> &rows)
+{
+    QSet<QString> named;
+    const LocalIdResolver collect = [&named](const QString &localId) -> std::optional<QString> {
+        named.insert(localId);
+        return std::nullopt;
+    };
+    for (const auto &row : rows) {
+        resolveStringReferences(row->path, collect);
+        if (row->body)
+            visitJsonReferences(*row->body, collect);
+    }
+    return QStringList(named.cbegin(), named.cend());
 }
 
 // The row creates a record of the list at `listPath` (not a singular resource below a record).
@@ -211,40 +269,17 @@ QCoro::Task<StoreResult<std::map<QString, QString>>>
 OfflineStore::localIdsNamedBy(const std::vector<std::shared_ptr<const OfflineMutationRecord>> &rows,
                               const std::deque<OfflineStockRow> &stockRows)
 {
-    QSet<QString> named;
-    QSet<QString> paths; // a day of changes names few paths: each is split once
-    const auto take = [&](const QString &path) {
-        if (paths.contains(path))
-            return;
-        paths.insert(path);
-        for (const QString &segment : serverIdCandidates(path))
-            named.insert(segment);
-    };
-    for (const auto &row : rows)
-        take(row->path);
-    for (const OfflineStockRow &row : stockRows)
-        take(row.path);
     co_return co_await entityMapPairs([this](QString sql, QVariantList params) { return exec(sql, params); },
                                       QStringLiteral("server_entity_id"), QStringLiteral("local_entity_id"),
-                                      QStringList(named.cbegin(), named.cend()));
+                                      serverIdCandidatesOf(rows, stockRows));
 }
 
 QCoro::Task<StoreResult<std::map<QString, QString>>>
 OfflineStore::serverIdsNamedBy(const std::vector<std::shared_ptr<const OfflineMutationRecord>> &rows)
 {
-    QSet<QString> named;
-    const LocalIdResolver collect = [&named](const QString &localId) -> std::optional<QString> {
-        named.insert(localId);
-        return std::nullopt;
-    };
-    for (const auto &row : rows) {
-        resolveStringReferences(row->path, collect);
-        if (row->body)
-            visitJsonReferences(*row->body, collect);
-    }
     co_return co_await entityMapPairs([this](QString sql, QVariantList params) { return exec(sql, params); },
                                       QStringLiteral("local_entity_id"), QStringLiteral("server_entity_id"),
-                                      QStringList(named.cbegin(), named.cend()));
+                                      localIdsNamedIn(rows));
 }
 
 QCoro::Task<StoreResult<ApiResult>> OfflineStore::layWholeRow(const OfflineMutationRecord &row, const QString &requestPath,
@@ -324,7 +359,7 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     // A balance list reads its waiting sales and movements lightly: only their deltas show in it.
     const bool balances = requestPath.endsWith(QLatin1String("/stock/balances"));
     QCoro::Task<StoreResult<ProjectionRows>> reading =
-        readProjectionRows(offlineReadScopes(requestPath), userKey, cacheUpdatedAt, QString(), balances);
+        readProjectionRows(offlineReadScopes(requestPath), userKey, cacheUpdatedAt, QString(), balances, true);
     if (source)
         envelope = ApiResult(*source);
     StoreResult<ProjectionRows> read = co_await std::move(reading);
@@ -349,32 +384,34 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
         result.value = std::move(envelope);
         co_return result;
     }
-    QStringList deliveredLocalIds;
-    for (const auto &[mutationId, localId] : deliveredCreations)
-        deliveredLocalIds << localId;
-    const StoreResult<std::map<QString, QString>> deliveredIds =
-        co_await entityMapPairs([this](QString sql, QVariantList values) { return exec(sql, values); },
-                                QStringLiteral("local_entity_id"), QStringLiteral("server_entity_id"), deliveredLocalIds);
-    if (!deliveredIds.ok()) {
-        result.error = deliveredIds.error;
-        co_return result;
-    }
-
     // A change made to a record created offline names it by its local identifier, also once the
     // record was delivered and the answers hold it under the server's; one made after the
     // delivery names it by the server's, also while an answer kept on this computer still holds
     // it under the local one. Such a change is laid over both: the answer holds one of them, and
     // the additive effects note what they added, so the second application adds nothing to a
-    // record the first one changed.
-    const StoreResult<std::map<QString, QString>> serverIds = co_await serverIdsNamedBy(applied);
-    if (!serverIds.ok()) {
-        result.error = serverIds.error;
-        co_return result;
+    // record the first one changed. The names come with the rows, else they are read here.
+    StoreResult<std::map<QString, QString>> deliveredIds, serverIds, localIds;
+    if (std::optional<ProjectionRows::Names> &names = read.value.names) {
+        deliveredIds.value = std::move(names->delivered);
+        serverIds.value = std::move(names->serverIds);
+        localIds.value = std::move(names->localIds);
+    } else {
+        QStringList deliveredLocalIds;
+        for (const auto &[mutationId, localId] : deliveredCreations)
+            deliveredLocalIds << localId;
+        deliveredIds = co_await entityMapPairs([this](QString sql, QVariantList values) { return exec(sql, values); },
+                                               QStringLiteral("local_entity_id"), QStringLiteral("server_entity_id"),
+                                               deliveredLocalIds);
+        if (deliveredIds.ok())
+            serverIds = co_await serverIdsNamedBy(applied);
+        if (deliveredIds.ok() && serverIds.ok())
+            localIds = co_await localIdsNamedBy(applied, lightRows);
     }
-    const StoreResult<std::map<QString, QString>> localIds = co_await localIdsNamedBy(applied, lightRows);
-    if (!localIds.ok()) {
-        result.error = localIds.error;
-        co_return result;
+    for (const StoreResult<std::map<QString, QString>> *looked : {&deliveredIds, &serverIds, &localIds}) {
+        if (!looked->ok()) {
+            result.error = looked->error;
+            co_return result;
+        }
     }
 
     ApiResult current = std::move(envelope);
@@ -488,7 +525,7 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
 
 QCoro::Task<StoreResult<OfflineStore::ProjectionRows>>
 OfflineStore::readProjectionRows(QStringList scopes, QString userKey, std::optional<QDateTime> cacheUpdatedAt,
-                                 QString also, bool lightStock)
+                                 QString also, bool lightStock, bool withNames)
 {
     StoreResult<ProjectionRows> result;
     const StoreStatus open = co_await initialize();
@@ -636,8 +673,38 @@ OfflineStore::readProjectionRows(QStringList scopes, QString userKey, std::optio
         }
         return stepped;
     };
+    // The names the rows need, read in the same view when every record was made here.
+    const SqliteWorker::Job names = [read](SqliteConnection &db) {
+        ProjectionRows &taking = read->taking;
+        if (!read->pending.empty())
+            return SqlResult{};
+        QStringList delivered;
+        for (const auto &[place, answer] : taking.delivered)
+            delivered << offlineLocalEntityId(taking.records[place]->mutationId);
+        ProjectionRows::Names found;
+        for (auto [map, from, to, ids] :
+             {std::tuple(&found.delivered, "local_entity_id", "server_entity_id", delivered),
+              std::tuple(&found.serverIds, "local_entity_id", "server_entity_id", localIdsNamedIn(taking.records)),
+              std::tuple(&found.localIds, "server_entity_id", "local_entity_id",
+                         serverIdCandidatesOf(taking.records, taking.stock))}) {
+            StoreResult<std::map<QString, QString>> pairs =
+                entityMapPairsOn(db, QString::fromLatin1(from), QString::fromLatin1(to), ids);
+            if (!pairs.ok())
+                return SqlResult::failure(pairs.error);
+            *map = std::move(pairs.value);
+        }
+        taking.names = std::move(found);
+        return SqlResult{};
+    };
     // The filing and the rows it names, in one view of the file.
-    const SqliteWorker::Job job = [step](SqliteConnection &db) { return db.transaction(step, "BEGIN"); };
+    const SqliteWorker::Job job = [step, names, withNames](SqliteConnection &db) {
+        return db.transaction(
+            [&](SqliteConnection &in) {
+                SqlResult stepped = step(in);
+                return stepped.ok() && withNames ? names(in) : stepped;
+            },
+            "BEGIN");
+    };
     const SqlResult done = co_await m_worker->run(job);
     if (!done.ok()) {
         result.error = done.error;
