@@ -556,10 +556,26 @@ OfflineStore::readProjectionRows(QStringList scopes, QString userKey, std::optio
         // Rows left to be made here, by their place in `taking.records`, with their values.
         std::vector<std::pair<size_t, QVariantList>> pending;
         std::optional<RowColumns> columns;
-        // The last path told light or not: a day of postings names few paths.
-        QByteArray path;
-        QString pathText;
-        bool pathLight = false;
+        // The paths told light or not, each once: a day names few, its sales and movements in
+        // turn. Past a few dozen the last place is told again for each new one.
+        struct Path
+        {
+            QByteArray bytes;
+            QString text;
+            bool light = false;
+        };
+        std::vector<Path> paths;
+        const Path &pathOf(QByteArrayView bytes)
+        {
+            for (const Path &known : paths)
+                if (QByteArrayView(known.bytes) == bytes)
+                    return known;
+            Path &told = paths.size() < 32 ? paths.emplace_back() : paths.back();
+            told.bytes = bytes.toByteArray();
+            told.text = QString::fromUtf8(bytes);
+            told.light = offlineStockRowPathIsLight("POST", told.text);
+            return told;
+        }
         // The identifiers of light rows, each text held once: a day of postings names a few
         // hundred products in tens of thousands of rows.
         QSet<QString> names;
@@ -608,27 +624,22 @@ OfflineStore::readProjectionRows(QStringList scopes, QString userKey, std::optio
                                  || status == QByteArrayView(OfflineMutationStatus::Retry);
             // A waiting sale or movement over a balance list: read for its deltas alone, not kept.
             if (lightStock && waiting && !row.isNull(int(c.record[1]))) {
-                const QByteArrayView path = texts(4);
-                if (path != QByteArrayView(r.path) || r.pathText.isNull()) {
-                    r.path = path.toByteArray();
-                    r.pathText = QString::fromUtf8(path);
-                    r.pathLight = offlineStockRowPathIsLight("POST", r.pathText);
-                }
+                const Read::Path &path = r.pathOf(texts(4));
                 const QByteArrayView bytes = texts(1);
                 const std::string_view body(bytes.data(), size_t(bytes.size()));
-                const bool post = r.pathLight && texts(3).compare(QByteArrayView("POST"), Qt::CaseInsensitive) == 0;
+                const bool post = path.light && texts(3).compare(QByteArrayView("POST"), Qt::CaseInsensitive) == 0;
                 if (post && offlineStockBodyMayWait(body)) {
                     // Lexed beside the read; its terms are shared once all are lexed.
                     OfflineStockRow &waiting = r.taking.stock.emplace_back();
                     waiting.before = records.size();
                     waiting.rowid = rowid;
                     waiting.stock.mutationId = row.text(int(c.record[2]));
-                    waiting.path = r.pathText;
+                    waiting.path = path.text;
                     r.lexer.add(&waiting, body);
                     return;
                 }
                 std::optional<OfflineStockRow> light =
-                    post ? offlineStockRowOf(QStringLiteral("POST"), r.pathText, body) : std::nullopt;
+                    post ? offlineStockRowOf(QStringLiteral("POST"), path.text, body) : std::nullopt;
                 if (light) {
                     light->before = records.size();
                     light->rowid = rowid;
