@@ -43,6 +43,20 @@ inline const char *const kEarlierStoreSchema[] = {
     "PRAGMA user_version = 2",
 };
 
+// A successful answer of the server carrying `data`, as the store caches and delivers them.
+inline ApiResult offlineAnswerWith(const Json &data, const char *message = "İşlem başarılı.")
+{
+    Json map = Json::object();
+    map["success"] = true;
+    map["statusCode"] = 200;
+    map["message"] = message;
+    map["code"] = nullptr;
+    map["details"] = nullptr;
+    map["data"] = data;
+    map["requiresLogin"] = false;
+    return ApiResult(map);
+}
+
 inline std::shared_ptr<const Environment> appDataIn(const QString &folder)
 {
     return std::make_shared<FixedEnvironment>(QHash<QString, QString>{{QStringLiteral("APPDATA"), folder}});

@@ -54,19 +54,6 @@ const qint64 kT0 = QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7, 123), Qt::UTC).to
 
 Json j(const char *text) { return Json::parse(text); }
 
-ApiResult answerWith(const Json &data, const char *message = "İşlem başarılı.")
-{
-    Json map = Json::object();
-    map["success"] = true;
-    map["statusCode"] = 200;
-    map["message"] = message;
-    map["code"] = nullptr;
-    map["details"] = nullptr;
-    map["data"] = data;
-    map["requiresLogin"] = false;
-    return ApiResult(map);
-}
-
 OfflineMutationRecord row(const QString &mutationId, const QString &method, const QString &path,
                           const Json &body = Json::object())
 {
@@ -93,7 +80,7 @@ struct Fixture : StoreFixture
     void cache(const QString &path, const Json &data, const QString &query = {})
     {
         clock.advanceMicros(1000);
-        if (!awaitTask(store->cacheResponse(path + query, path, answerWith(data))).ok())
+        if (!awaitTask(store->cacheResponse(path + query, path, offlineAnswerWith(data))).ok())
             qFatal("cache write failed");
     }
     void cacheAll(const Json &documents)
@@ -207,7 +194,7 @@ void TestOfflineEffects::dispatchGoesByTheRequestedPath()
     Fixture f;
     f.cache("/companies/c1/invoices/i1", j(R"({"id": "i1", "accountId": "a1", "warehouseId": "w1", "grandTotal": 100,
                                                "lines": [{"productId": "p1", "quantity": 2}]})"));
-    const ApiResult answer = answerWith(j(R"({"items": [{"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 10},
+    const ApiResult answer = offlineAnswerWith(j(R"({"items": [{"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 10},
                                                         {"id": "a1", "balance": 0}]})"));
     const ApiResult out = f.dispatch(row("m1", "POST", "/companies/c1/invoices/i1/post"), requestedPath, answer);
     QCOMPARE_JSON(Json::array({recordWith(out.data(), "b1")["quantity"], recordWith(out.data(), "a1")["balance"]}), expected);
@@ -297,7 +284,7 @@ void TestOfflineEffects::lookupSeesOnlyTheUsersRows()
 
     // A delivered creating row is still the document's source.
     f.store->setUserKey(QStringLiteral("ayse"));
-    QVERIFY(awaitTask(f.store->markMutationSynced("m-inv", answerWith(j(R"({"id": "srv-1"})")))).ok());
+    QVERIFY(awaitTask(f.store->markMutationSynced("m-inv", offlineAnswerWith(j(R"({"id": "srv-1"})")))).ok());
     QCOMPARE_JSON(f.entity("/companies/c1/invoices", "offline:m-inv")["accountId"], Json("a1"));
 }
 
@@ -471,7 +458,7 @@ void TestOfflineEffects::stockDocumentKinds()
         row("m-post", QString::fromStdString(posting[0].get<std::string>()),
             QString::fromStdString(posting[1].get<std::string>()), posting[2]);
 
-    const ApiResult out = f.dispatch(change, kBalances, answerWith(balanceRows()));
+    const ApiResult out = f.dispatch(change, kBalances, offlineAnswerWith(balanceRows()));
     QCOMPARE_JSON(figuresOf(out.data()), expected);
     const bool moved = expected != figuresOf(balanceRows());
     QCOMPARE(recordWith(out.data(), "b1").contains("_offlinePending") || recordWith(out.data(), "b2").contains("_offlinePending")
@@ -523,7 +510,7 @@ void TestOfflineEffects::accountBalances()
     QFETCH(Json, expected);
     Fixture f;
     f.cacheAll(cached);
-    ApiResult answer = answerWith(j(R"({"items": [{"id": "s1", "balance": 0, "balanceSide": "CLOSED"},
+    ApiResult answer = offlineAnswerWith(j(R"({"items": [{"id": "s1", "balance": 0, "balanceSide": "CLOSED"},
                                                  {"id": "a1", "balance": 0, "balanceSide": "CLOSED"},
                                                  {"id": "a5", "balance": 0, "balanceSide": "CLOSED"}]})"));
     for (const Json &p : postings)
@@ -569,24 +556,24 @@ void TestOfflineEffects::workOrdersAndSubcontracts()
                                                  j(R"({"outputQuantity": 2, "materials": [{"productId": "m1", "quantity": 3}]})"));
     const Json orders = j(R"({"items": [{"id": "WO-1", "materials": [{"productId": "m1", "consumedQuantity": 1}]},
                                         {"id": "WO-2", "materials": [{"productId": "m1", "consumedQuantity": 1}]}]})");
-    const ApiResult consumed = f.dispatch(production, "/companies/c1/work-orders", answerWith(orders));
+    const ApiResult consumed = f.dispatch(production, "/companies/c1/work-orders", offlineAnswerWith(orders));
     QCOMPARE_JSON(consumed.data()["items"][0]["materials"][0]["consumedQuantity"], Json(4.0));
     QCOMPARE_JSON(consumed.data()["items"][0]["materials"][0]["_offlineMutationId"], Json("m-pp"));
     QCOMPARE_JSON(consumed.data()["items"][1], orders["items"][1]);
     // The work order's own detail shows the consumption too (the posting form offers what is left
     // from it); its shifts list is no work order.
-    const ApiResult detail = f.dispatch(production, "/companies/c1/work-orders/WO-1", answerWith(orders["items"][0]));
+    const ApiResult detail = f.dispatch(production, "/companies/c1/work-orders/WO-1", offlineAnswerWith(orders["items"][0]));
     QCOMPARE_JSON(detail.data()["materials"][0]["consumedQuantity"], Json(4.0));
-    const ApiResult other = f.dispatch(production, "/companies/c1/work-orders/WO-2", answerWith(orders["items"][1]));
+    const ApiResult other = f.dispatch(production, "/companies/c1/work-orders/WO-2", offlineAnswerWith(orders["items"][1]));
     QCOMPARE_JSON(other.data(), orders["items"][1]);
-    const ApiResult shifts = f.dispatch(production, "/companies/c1/work-orders/shifts", answerWith(orders));
+    const ApiResult shifts = f.dispatch(production, "/companies/c1/work-orders/shifts", offlineAnswerWith(orders));
     QCOMPARE_JSON(shifts.data(), orders);
 
     const OfflineMutationRecord receipt = row("m-rc", "POST", "/companies/c1/subcontracts/sc1/receive",
                                               j(R"({"items": [{"productId": "p1", "quantity": 6}]})"));
     const Json subcontracts = j(R"({"items": [{"id": "sc1", "status": "PARTIAL", "receiptPostingStatus": "DRAFT",
         "outputs": [{"productId": "p1", "quantityExpected": 10, "quantityReceived": 4}]}]})");
-    const ApiResult received = f.dispatch(receipt, "/companies/c1/subcontracts", answerWith(subcontracts));
+    const ApiResult received = f.dispatch(receipt, "/companies/c1/subcontracts", offlineAnswerWith(subcontracts));
     const Json &sc = received.data()["items"][0];
     QCOMPARE_JSON(sc["outputs"][0]["quantityReceived"], Json(10.0));
     QCOMPARE_JSON(sc["status"], Json("COMPLETED"));
@@ -594,12 +581,12 @@ void TestOfflineEffects::workOrdersAndSubcontracts()
     QCOMPARE_JSON(sc["_offlinePending"], Json(true));
     // The operation's own detail shows the receipt too (the receive dialog offers what is left
     // from it); another operation's detail is left alone.
-    const ApiResult scDetail = f.dispatch(receipt, "/companies/c1/subcontracts/sc1", answerWith(subcontracts["items"][0]));
+    const ApiResult scDetail = f.dispatch(receipt, "/companies/c1/subcontracts/sc1", offlineAnswerWith(subcontracts["items"][0]));
     QCOMPARE_JSON(scDetail.data()["outputs"][0]["quantityReceived"], Json(10.0));
     QCOMPARE_JSON(scDetail.data()["status"], Json("COMPLETED"));
     Json otherSc = subcontracts["items"][0];
     otherSc["id"] = "sc2";
-    const ApiResult otherDetail = f.dispatch(receipt, "/companies/c1/subcontracts/sc2", answerWith(otherSc));
+    const ApiResult otherDetail = f.dispatch(receipt, "/companies/c1/subcontracts/sc2", offlineAnswerWith(otherSc));
     QCOMPARE_JSON(otherDetail.data(), otherSc);
 }
 
@@ -609,23 +596,23 @@ void TestOfflineEffects::offlineSaleShowsCompleted()
     const OfflineMutationRecord sale = row("m-sale", "POST", "/companies/c1/pos/sales",
                                            j(R"({"terminalId": "T1", "lines": [{"productId": "p1", "quantity": 1}]})"));
     const Json detail = j(R"({"id": "offline:m-sale", "terminalId": "T1", "status": "DRAFT"})");
-    const ApiResult shown = f.dispatch(sale, "/companies/c1/pos/sales/offline:m-sale", answerWith(detail));
+    const ApiResult shown = f.dispatch(sale, "/companies/c1/pos/sales/offline:m-sale", offlineAnswerWith(detail));
     QCOMPARE_JSON(shown.data()["status"], Json("COMPLETED"));
     QCOMPARE_JSON(shown.data()["_offlinePending"], Json(true));
     QCOMPARE_JSON(shown.data()["_offlineMutationId"], Json("m-sale"));
     QCOMPARE_JSON(shown.data()["updatedAt"], Json(offlineNow().toStdString()));
 
     const Json list = j(R"({"items": [{"id": "offline:m-sale"}, {"id": "s2", "status": "VOIDED"}], "total": 2})");
-    const ApiResult listed = f.dispatch(sale, "/companies/c1/pos/sales", answerWith(list));
+    const ApiResult listed = f.dispatch(sale, "/companies/c1/pos/sales", offlineAnswerWith(list));
     QCOMPARE_JSON(listed.data()["items"][0]["status"], Json("COMPLETED"));
     QCOMPARE_JSON(listed.data()["items"][1], list["items"][1]);
     QCOMPARE_JSON(listed.data()["total"], Json(2));
 
     // Another sale's answer, and another kind of change, leave the data alone.
     const Json other = j(R"({"id": "offline:m-other", "status": "DRAFT"})");
-    QCOMPARE_JSON(f.dispatch(sale, "/companies/c1/pos/sales/offline:m-other", answerWith(other)).data(), other);
+    QCOMPARE_JSON(f.dispatch(sale, "/companies/c1/pos/sales/offline:m-other", offlineAnswerWith(other)).data(), other);
     const OfflineMutationRecord edit = row("m-sale", "PATCH", "/companies/c1/pos/sales", Json::object());
-    QCOMPARE_JSON(f.dispatch(edit, "/companies/c1/pos/sales", answerWith(list)).data(), list);
+    QCOMPARE_JSON(f.dispatch(edit, "/companies/c1/pos/sales", offlineAnswerWith(list)).data(), list);
 }
 
 void TestOfflineEffects::storeFailureEndsTheDispatch()
@@ -634,12 +621,12 @@ void TestOfflineEffects::storeFailureEndsTheDispatch()
     QVERIFY(notAFolder.open());
     OfflineStore broken(appDataIn(notAFolder.fileName()));
     const OfflineMutationRecord posting = row("m1", "POST", "/companies/c1/invoices/i1/post");
-    const StoreResult<ApiResult> failed = Access::dispatch(broken, posting, kBalances, answerWith(balanceRows()));
+    const StoreResult<ApiResult> failed = Access::dispatch(broken, posting, kBalances, offlineAnswerWith(balanceRows()));
     QVERIFY(!failed.ok());
     // Rows that need no document never reach the database.
     const OfflineMutationRecord usage = row("m2", "POST", "/companies/c1/material-usages",
                                             j(R"({"warehouseId": "w1", "productId": "p1", "quantity": 1})"));
-    const StoreResult<ApiResult> moved = Access::dispatch(broken, usage, kBalances, answerWith(balanceRows()));
+    const StoreResult<ApiResult> moved = Access::dispatch(broken, usage, kBalances, offlineAnswerWith(balanceRows()));
     QVERIFY(moved.ok());
     QCOMPARE_JSON(figuresOf(moved.value.data()), j("[9.0, 7.0, 10, 10]"));
 }
@@ -651,7 +638,7 @@ void TestOfflineEffects::snapshotOfAnOfflineReadDoesNotDrift()
     // snapshot; every later offline read starts from that snapshot.
     Fixture f;
     const QString key = kBalances + QStringLiteral("?limit=100&offset=0");
-    if (!awaitTask(f.store->cacheResponse(key, kBalances, answerWith(j(R"({"items": [
+    if (!awaitTask(f.store->cacheResponse(key, kBalances, offlineAnswerWith(j(R"({"items": [
             {"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 10}]})")))).ok())
         QFAIL("cache write failed");
     f.enqueue("m-usage", "/companies/c1/material-usages", j(R"({"warehouseId": "w1", "productId": "p1", "quantity": 2})"));
@@ -663,14 +650,14 @@ void TestOfflineEffects::snapshotOfAnOfflineReadDoesNotDrift()
 
     for (int reload = 0; reload < 3; ++reload) {
         f.clock.advanceSeconds(1);
-        QVERIFY(awaitTask(f.store->cacheResponse(key, kBalances, answerWith(list, "Yerel Korvane kopyası."))).ok());
+        QVERIFY(awaitTask(f.store->cacheResponse(key, kBalances, offlineAnswerWith(list, "Yerel Korvane kopyası."))).ok());
         list = f.readOffline(key, kBalances);
         QCOMPARE_JSON(list["items"][0]["quantity"], Json(13.0));
     }
 
     // Delivered after the snapshot was stored: the snapshot still holds it once.
     f.clock.advanceSeconds(1);
-    QVERIFY(awaitTask(f.store->markMutationSynced("m-usage", answerWith(j(R"({"id": "u1"})")))).ok());
+    QVERIFY(awaitTask(f.store->markMutationSynced("m-usage", offlineAnswerWith(j(R"({"id": "u1"})")))).ok());
     QCOMPARE_JSON(f.readOffline(key, kBalances)["items"][0]["quantity"], Json(13.0));
 
     // A usage queued after the snapshot still counts.
@@ -707,7 +694,7 @@ struct StockRowsFixture : Fixture
               j(R"({"warehouses": [{"id": "w1", "code": "D01"}, {"id": "w3", "code": "D03", "name": "İzmir Depo"}]})"));
         cache(QStringLiteral("/companies/c1/products"),
               j(R"({"items": [{"id": "p1", "productCode": "P-1"}, {"id": "p7", "productCode": "P-7"}]})"));
-        if (cacheBalances && !awaitTask(store->cacheResponse(balancesKey, kBalances, answerWith(j(R"({"items": [
+        if (cacheBalances && !awaitTask(store->cacheResponse(balancesKey, kBalances, offlineAnswerWith(j(R"({"items": [
                 {"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 10}]})")))).ok())
             qFatal("cache write failed");
     }
@@ -778,7 +765,7 @@ void TestOfflineEffects::gainedBalanceRowIsNotDoubledBySnapshot()
     Json list = f.readOffline(key, kBalances);
     for (int reload = 0; reload < 2; ++reload) {
         f.clock.advanceSeconds(1);
-        QVERIFY(awaitTask(f.store->cacheResponse(key, kBalances, answerWith(list, "Yerel Korvane kopyası."),
+        QVERIFY(awaitTask(f.store->cacheResponse(key, kBalances, offlineAnswerWith(list, "Yerel Korvane kopyası."),
                                                  OfflineStore::CacheStamp::KeepReadTime))
                     .ok());
         list = f.readOffline(key, kBalances);
@@ -811,7 +798,7 @@ void TestOfflineEffects::productCreatedHereGainsOneRow()
     StockRowsFixture f(key);
     f.enqueue("m-p", "/companies/c1/products", j(R"({"productCode": "P-NEW", "productName": "Yeni ürün"})"));
     if (delivered)
-        QVERIFY(awaitTask(f.store->markMutationSynced("m-p", answerWith(j(R"({"id": "p-new"})")),
+        QVERIFY(awaitTask(f.store->markMutationSynced("m-p", offlineAnswerWith(j(R"({"id": "p-new"})")),
                                                       OfflineEntityMapping{"offline:m-p", "/companies/c1/products", "p-new"}))
                     .ok());
     Json movement = j(R"({"warehouseId": "w3", "quantityDelta": 5})");
@@ -843,20 +830,20 @@ void TestOfflineEffects::changeSentByAnEndedPassCountsOnce()
     const Json notHeld =
         j(R"({"items": [{"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 10, "availableQuantity": 10}]})");
     f.clock.advanceSeconds(1);
-    QVERIFY(awaitTask(f.store->cacheResponse(key, kBalances, answerWith(replayed ? heldByServer : notHeld),
+    QVERIFY(awaitTask(f.store->cacheResponse(key, kBalances, offlineAnswerWith(replayed ? heldByServer : notHeld),
                                              OfflineStore::CacheStamp::Now, f.store->markRead()))
                 .ok());
     QCOMPARE(balanceLines(f.readOffline(key, kBalances)), QStringList{"w1/p1 8/8  "});
 
     f.clock.advanceSeconds(1);
-    ApiResult delivered = answerWith(j(R"({"id": "u1"})"));
+    ApiResult delivered = offlineAnswerWith(j(R"({"id": "u1"})"));
     if (replayed)
         delivered.set(kReplayedAnswerKey, true);
     QVERIFY(awaitTask(f.store->markMutationSynced("m-use", delivered)).ok());
     QCOMPARE(balanceLines(f.readOffline(key, kBalances)), QStringList{"w1/p1 8/8  "});
     // Recorded, the usage no longer stands in the way of what the server answers.
     f.clock.advanceSeconds(1);
-    QVERIFY(awaitTask(f.store->cacheResponse(key, kBalances, answerWith(heldByServer), OfflineStore::CacheStamp::Now,
+    QVERIFY(awaitTask(f.store->cacheResponse(key, kBalances, offlineAnswerWith(heldByServer), OfflineStore::CacheStamp::Now,
                                              f.store->markRead()))
                 .ok());
     QCOMPARE(balanceLines(f.readOffline(key, kBalances)), QStringList{"w1/p1 8/8  "});
@@ -874,11 +861,11 @@ void TestOfflineEffects::onlyAnswerReadWhileAChangeIsSentIsKept()
     f.clock.advanceSeconds(1);
     const Json heldByServer =
         j(R"({"items": [{"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 8, "availableQuantity": 8}]})");
-    QVERIFY(awaitTask(f.store->cacheResponse(key, kBalances, answerWith(heldByServer), OfflineStore::CacheStamp::Now,
+    QVERIFY(awaitTask(f.store->cacheResponse(key, kBalances, offlineAnswerWith(heldByServer), OfflineStore::CacheStamp::Now,
                                              f.store->markRead()))
                 .ok());
     f.clock.advanceSeconds(1);
-    ApiResult delivered = answerWith(j(R"({"id": "u1"})"));
+    ApiResult delivered = offlineAnswerWith(j(R"({"id": "u1"})"));
     delivered.set(kReplayedAnswerKey, true);
     QVERIFY(awaitTask(f.store->markMutationSynced("m-use", delivered)).ok());
     QCOMPARE(balanceLines(f.readOffline(key, kBalances)), QStringList{"w1/p1 8/8  "});
@@ -892,7 +879,7 @@ void TestOfflineEffects::markLeftOnADeliveredChangeGoesAtOpening()
     StockRowsFixture f(key);
     f.enqueue("m-use", "/companies/c1/material-usages", j(R"({"warehouseId": "w1", "productId": "p1", "quantity": 2})"));
     f.clock.advanceSeconds(1);
-    QVERIFY(awaitTask(f.store->markMutationSynced("m-use", answerWith(j(R"({"id": "u1"})")))).ok());
+    QVERIFY(awaitTask(f.store->markMutationSynced("m-use", offlineAnswerWith(j(R"({"id": "u1"})")))).ok());
     f.store.reset();
     RawDatabase(f.file()).query(
         QStringLiteral("INSERT INTO offline_outbox_sending (mutation_id, since) VALUES ('m-use', '2026-01-01T00:00:00.000000Z')"));
@@ -902,7 +889,7 @@ void TestOfflineEffects::markLeftOnADeliveredChangeGoesAtOpening()
     f.clock.advanceSeconds(1);
     const Json server =
         j(R"({"items": [{"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 7, "availableQuantity": 7}]})");
-    QVERIFY(awaitTask(f.store->cacheResponse(key, kBalances, answerWith(server), OfflineStore::CacheStamp::Now,
+    QVERIFY(awaitTask(f.store->cacheResponse(key, kBalances, offlineAnswerWith(server), OfflineStore::CacheStamp::Now,
                                              f.store->markRead()))
                 .ok());
     QVERIFY(f.store->answerKept(key));
@@ -927,14 +914,14 @@ void TestOfflineEffects::accountCreatedHereTakesItsCash()
     f.cache(kAccounts, j(R"({"items": [{"id": "a1", "balance": 100, "balanceSide": "RECEIVABLE"}]})"));
     f.enqueue("m-acc", kAccounts, j(R"({"accountCode": "120.09.001", "accountName": "Yeni Cari"})"));
     if (delivered)
-        QVERIFY(awaitTask(f.store->markMutationSynced("m-acc", answerWith(j(R"({"id": "a9"})")),
+        QVERIFY(awaitTask(f.store->markMutationSynced("m-acc", offlineAnswerWith(j(R"({"id": "a9"})")),
                                                       OfflineEntityMapping{"offline:m-acc", kAccounts, "a9"}))
                     .ok());
     // Made after the creation's delivery, the collection names the server's id.
     f.enqueue("m-cash", kAccounts + (delivered ? QStringLiteral("/a9") : QStringLiteral("/offline:m-acc")) + "/collections",
               j(R"({"amount": 19.78, "currencyCode": "TRY", "currencyRate": 1})"));
     if (delivered)
-        QVERIFY(awaitTask(f.store->markMutationSynced("m-cash", answerWith(j(R"({"id": "c1"})")))).ok());
+        QVERIFY(awaitTask(f.store->markMutationSynced("m-cash", offlineAnswerWith(j(R"({"id": "c1"})")))).ok());
     const Json list = f.readOffline(kAccounts, kAccounts);
     // Delivered, it shows under the server's id as the server holds it.
     const Json created = recordWith(list, delivered ? "a9" : "offline:m-acc");
@@ -952,7 +939,7 @@ void TestOfflineEffects::snapshotOfAccountsKeepsItsBalances()
         const Json list = f.readOffline(kAccounts, kAccounts);
         QCOMPARE_JSON(list["items"][0]["balance"], Json(400.0));
         f.clock.advanceSeconds(1);
-        QVERIFY(awaitTask(f.store->cacheResponse(kAccounts, kAccounts, answerWith(list, "Yerel Korvane kopyası."))).ok());
+        QVERIFY(awaitTask(f.store->cacheResponse(kAccounts, kAccounts, offlineAnswerWith(list, "Yerel Korvane kopyası."))).ok());
     }
 }
 

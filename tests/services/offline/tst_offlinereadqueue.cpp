@@ -43,19 +43,6 @@ const qint64 kT0 = QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7, 123), Qt::UTC).to
 // How long the queued job holds the worker at most; the read must end well before.
 constexpr int kHoldMs = 3000;
 
-ApiResult answerWith(const Json &data)
-{
-    Json map = Json::object();
-    map["success"] = true;
-    map["statusCode"] = 200;
-    map["message"] = "İşlem başarılı.";
-    map["code"] = nullptr;
-    map["details"] = nullptr;
-    map["data"] = data;
-    map["requiresLogin"] = false;
-    return ApiResult(map);
-}
-
 class TestOfflineReadQueue : public QObject
 {
     Q_OBJECT
@@ -93,7 +80,7 @@ void TestOfflineReadQueue::readIsNotHeldByAJobQueuedBehindIt()
     Json items = Json::array();
     items.push_back({{"id", listed.toStdString()}, {"name", "Eski"}});
     items.push_back({{"id", "a1"}, {"name", "Kasa"}});
-    const ApiResult kept = answerWith(Json{{"items", items}});
+    const ApiResult kept = offlineAnswerWith(Json{{"items", items}});
 
     // The read's rows are queued first; a job that holds the worker is queued right behind them.
     QCoro::Task<StoreResult<ApiResult>> reading = Access::project(*f.store, kAccounts, kept);
