@@ -64,9 +64,10 @@ bool isStockProductType(const Json &productType)
 class DeltaList
 {
 public:
+    explicit DeltaList(StockIdTexts *texts) : m_texts(texts) {}
     void add(const Json &warehouse, const Json &product, double quantity)
     {
-        if (std::optional<StockDelta> delta = stockDelta(textOf(warehouse), textOf(product), quantity))
+        if (std::optional<StockDelta> delta = stockDelta(text(warehouse), text(product), quantity))
             m_deltas.push_back(std::move(*delta));
     }
     void count(const QString &warehouse, const QString &product, double counted)
@@ -77,6 +78,9 @@ public:
     std::vector<StockDelta> take() { return std::move(m_deltas); }
 
 private:
+    QString text(const Json &value) const { return m_texts ? m_texts->of(value) : textOf(value); }
+
+    StockIdTexts *m_texts = nullptr;
     std::vector<StockDelta> m_deltas;
 };
 
@@ -348,9 +352,7 @@ std::optional<StockPosting> recogniseStockPosting(const OfflineMutationRecord &r
         if (isPost && lower.endsWith(QLatin1String("/pos/sales"))) {
             // The sale's stock leaves the terminal's warehouse.
             posting.kind = StockPostingKind::PosSale;
-            posting.documentId = textOf(jsonMember(body, "terminalId"));
-            if (!posting.documentId.isEmpty())
-                posting.listPath = prefix + QLatin1String("/pos/terminals");
+            stockSaleTerminalOf(posting, body, prefix + QLatin1String("/pos/terminals"));
             return posting;
         }
         // Everything they move is in their own body: no document is looked up.
@@ -404,9 +406,28 @@ std::optional<StockPosting> recogniseStockPosting(const OfflineMutationRecord &r
 
 QString offlineSaleWarehouseId(const Json &terminal) { return textOf(flatOrNested(terminal, "warehouseId", "warehouse")); }
 
-std::vector<StockDelta> stockDeltasFromDocument(const StockPosting &posting, const Json &body, const Json &entity)
+QString StockIdTexts::of(const Json &value)
 {
-    DeltaList deltas;
+    if (!value.is_string())
+        return offlineIdText(value);
+    const std::string &text = value.get_ref<const std::string &>();
+    auto made = m_made.find(text);
+    if (made == m_made.end())
+        made = m_made.emplace(text, offlineIdText(value)).first;
+    return made->second;
+}
+
+void stockSaleTerminalOf(StockPosting &posting, const Json &body, const QString &terminals, StockIdTexts *texts)
+{
+    const Json &terminal = jsonMember(body, "terminalId");
+    posting.documentId = texts ? texts->of(terminal) : textOf(terminal);
+    posting.listPath = posting.documentId.isEmpty() ? QString() : terminals;
+}
+
+std::vector<StockDelta> stockDeltasFromDocument(const StockPosting &posting, const Json &body, const Json &entity,
+                                                StockIdTexts *texts)
+{
+    DeltaList deltas(texts);
     const QString &action = posting.action;
     switch (posting.kind) {
     case StockPostingKind::MaterialUsage:

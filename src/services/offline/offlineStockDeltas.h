@@ -11,6 +11,8 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -69,10 +71,28 @@ struct StockPosting
 // A point-of-sale sale without a terminal is recognised but looks nothing up and yields nothing.
 std::optional<StockPosting> recogniseStockPosting(const OfflineMutationRecord &row);
 
+// The texts of identifiers as offlineIdText makes them, each made once: tens of thousands of
+// postings name a few hundred products, and each of them is one text held by all.
+class StockIdTexts
+{
+public:
+    QString of(const Json &value);
+
+private:
+    std::unordered_map<std::string, QString> m_made;
+};
+
+// A sale names in its body the terminal whose warehouse its lines leave: `posting` (a sale told
+// by its path) takes it, and `terminals` (the terminal list of the sale's company) when it names
+// one.
+void stockSaleTerminalOf(StockPosting &posting, const Json &body, const QString &terminals,
+                         StockIdTexts *texts = nullptr);
+
 // The deltas of a recognised posting, in the order of its lines; `entity` is the looked-up
 // document, null when it was not found (or none is needed). A count session's `scans` name their
-// products by `productId`.
-std::vector<StockDelta> stockDeltasFromDocument(const StockPosting &posting, const Json &body, const Json &entity);
+// products by `productId`. Identifiers are made by `texts` when given.
+std::vector<StockDelta> stockDeltasFromDocument(const StockPosting &posting, const Json &body, const Json &entity,
+                                                StockIdTexts *texts = nullptr);
 
 // The warehouse a sale's lines leave, from its terminal's document ("" when it names none).
 QString offlineSaleWarehouseId(const Json &terminal);
