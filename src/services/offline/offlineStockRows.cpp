@@ -2,10 +2,10 @@
 
 #include "core/utf8Text.h"
 #include "services/offline/offlineActionProjection.h"
+#include "services/offline/offlineEffects.h"
 #include "services/offline/offlineRecordMerge.h"
 
 #include <QSemaphore>
-#include <QSet>
 #include <QThreadPool>
 
 #include <atomic>
@@ -177,32 +177,86 @@ std::optional<Json> offlineStockBodyPick(std::string_view utf8)
     return std::move(pick.result);
 }
 
-std::optional<OfflineStockRow> offlineStockRowOf(const QString &method, const QString &path, std::string_view body)
+namespace {
+
+// What lexing reads once for many rows: each path's posting, each identifier's text. A day of
+// postings names a few paths and a few hundred products in tens of thousands of rows.
+class LexTerms
 {
+public:
+    struct Path
+    {
+        QString method;
+        QString path;
+        // Told by the path alone (a sale's terminal is in each body), or none: not a light kind.
+        std::optional<StockPosting> posting;
+        QString terminals; // a sale's terminal list
+    };
+
+    const Path &pathOf(const QString &method, const QString &path)
+    {
+        for (const Path &known : m_paths)
+            if (known.path == path && known.method == method)
+                return known;
+        OfflineMutationRecord probe;
+        probe.method = method;
+        probe.path = path;
+        Path &told = m_paths.emplace_back();
+        told.method = method;
+        told.path = path;
+        told.posting = recogniseStockPosting(probe);
+        if (told.posting && told.posting->kind != StockPostingKind::PosSale
+            && told.posting->kind != StockPostingKind::StockMovement)
+            told.posting.reset();
+        if (told.posting && told.posting->kind == StockPostingKind::PosSale)
+            told.terminals = companyPrefix(path) + QLatin1String("/pos/terminals");
+        return told;
+    }
+
+    StockIdTexts texts;
+
+private:
+    std::vector<Path> m_paths;
+};
+
+// Lays the light row of `row.path` from its body (its terminal and deltas); false, leaving the
+// row as it was, when the body must be decoded whole.
+bool lexRow(OfflineStockRow &row, const QString &method, std::string_view body, LexTerms &terms)
+{
+    const LexTerms::Path &path = terms.pathOf(method, row.path);
+    if (!path.posting)
+        return false;
     std::optional<Json> picked = offlineStockBodyPick(body);
     if (!picked)
-        return std::nullopt;
-    OfflineMutationRecord probe;
-    probe.method = method;
-    probe.path = path;
-    probe.body = std::move(*picked);
-    const std::optional<StockPosting> posting = recogniseStockPosting(probe);
-    if (!posting || (posting->kind != StockPostingKind::PosSale && posting->kind != StockPostingKind::StockMovement))
-        return std::nullopt;
-    OfflineStockRow row;
-    row.path = path;
-    if (posting->kind == StockPostingKind::StockMovement || posting->listPath.isEmpty()) {
-        row.stock.deltas = stockDeltasFromDocument(*posting, *probe.body, Json());
-        return row;
+        return false;
+    StockPosting posting = *path.posting;
+    if (posting.kind == StockPostingKind::PosSale)
+        stockSaleTerminalOf(posting, *picked, path.terminals, &terms.texts);
+    if (posting.kind == StockPostingKind::StockMovement || posting.listPath.isEmpty()) {
+        row.stock.deltas = stockDeltasFromDocument(posting, *picked, Json(), &terms.texts);
+        return true;
     }
     // A sale's lines with a warehouse standing in for the terminal's: a line moves stock whatever
     // warehouse it leaves, as long as there is one.
-    row.terminalList = posting->listPath;
-    row.terminalId = posting->documentId;
     static const Json someWarehouse{{"warehouseId", "?"}};
-    row.stock.deltas = stockDeltasFromDocument(*posting, *probe.body, someWarehouse);
-    for (StockDelta &delta : row.stock.deltas)
+    std::vector<StockDelta> deltas = stockDeltasFromDocument(posting, *picked, someWarehouse, &terms.texts);
+    for (StockDelta &delta : deltas)
         delta.warehouseId.clear();
+    row.terminalList = std::move(posting.listPath);
+    row.terminalId = std::move(posting.documentId);
+    row.stock.deltas = std::move(deltas);
+    return true;
+}
+
+} // namespace
+
+std::optional<OfflineStockRow> offlineStockRowOf(const QString &method, const QString &path, std::string_view body)
+{
+    LexTerms terms;
+    OfflineStockRow row;
+    row.path = path;
+    if (!lexRow(row, method, body, terms))
+        return std::nullopt;
     return row;
 }
 
@@ -212,6 +266,8 @@ bool offlineStockBodyMayWait(std::string_view utf8)
 }
 
 namespace {
+
+const QString kPost = QStringLiteral("POST");
 
 // Rows handed to the lexing thread at once: enough that a hand-over costs little beside them.
 constexpr size_t kBatchRows = 1024;
@@ -229,81 +285,103 @@ QThreadPool &lexingThread()
     return *lexingPool();
 }
 
-void lexInto(OfflineStockRow &row, std::string_view body)
+// Off the reading thread nothing may escape: whatever the lexing cannot handle is decoded whole.
+void lexInto(OfflineStockRow &row, std::string_view body, LexTerms &terms)
 {
-    std::optional<OfflineStockRow> lexed;
-    // Off the reading thread nothing may escape: whatever the lexing cannot handle is decoded whole.
+    bool lexed = false;
     try {
-        lexed = offlineStockRowOf(QStringLiteral("POST"), row.path, body);
+        lexed = lexRow(row, kPost, body, terms);
     } catch (const std::exception &) {
-        lexed.reset();
+        lexed = false;
     }
     if (!lexed) {
+        row.terminalList.clear();
+        row.terminalId.clear();
+        row.stock.deltas.clear();
         row.whole = true;
-        return;
     }
-    row.terminalList = std::move(lexed->terminalList);
-    row.terminalId = std::move(lexed->terminalId);
-    row.stock.deltas = std::move(lexed->stock.deltas);
 }
 
 } // namespace
 
 struct OfflineStockRowLexer::Batch
 {
+    OfflineStockRowLexer *lexer = nullptr; // outlives the batch's lexing (finish() waits for it)
     std::vector<OfflineStockRow *> rows;
-    std::string bodies;          // one after another
-    std::vector<size_t> ends;    // where each row's body ends in `bodies`
+    // Each row's mutation identifier and body, one after another.
+    std::string texts;
+    struct Ends
+    {
+        size_t id = 0;   // where the row's identifier ends in `texts` (its body starts)
+        size_t body = 0; // where its body ends
+    };
+    std::vector<Ends> ends;
     std::atomic<bool> taken{false};
     QSemaphore done;             // released once lexed
 
     void lex()
     {
-        // The terms of a batch's rows, each text held once as soon as it is lexed: tens of thousands
-        // of rows name a few hundred products (the reader shares them across batches at the end).
-        QSet<QString> terms;
-        // Room for a batch's terms at once: the set is not grown and rehashed as it fills.
-        terms.reserve(int(rows.size()));
-        const auto share = [&terms](QString &text) { text = *terms.insert(text); };
+        // The terms of a batch's rows, each text held once as soon as it is lexed (the reader
+        // shares them across batches at the end).
+        LexTerms terms;
+        const std::string_view all(texts);
         size_t start = 0;
         for (size_t i = 0; i < rows.size(); ++i) {
             OfflineStockRow &row = *rows[i];
-            lexInto(row, std::string_view(bodies).substr(start, ends[i] - start));
-            start = ends[i];
-            share(row.terminalList);
-            share(row.terminalId);
-            for (StockDelta &delta : row.stock.deltas) {
-                share(delta.warehouseId);
-                share(delta.productId);
-            }
+            const std::string_view id = all.substr(start, ends[i].id - start);
+            row.stock.mutationId = QString::fromUtf8(id.data(), qsizetype(id.size()));
+            lexInto(row, all.substr(ends[i].id, ends[i].body - ends[i].id), terms);
+            start = ends[i].body;
         }
-        bodies = std::string();
+        texts.clear();
+        {
+            const std::lock_guard<std::mutex> hold(lexer->m_spareLock);
+            lexer->m_spare.push_back(std::move(texts));
+        }
         done.release();
     }
 };
 
 OfflineStockRowLexer::~OfflineStockRowLexer() { finish(); }
 
-void OfflineStockRowLexer::add(OfflineStockRow *row, std::string_view body)
+std::string OfflineStockRowLexer::spareText()
+{
+    const std::lock_guard<std::mutex> hold(m_spareLock);
+    if (m_spare.empty())
+        return {};
+    std::string spare = std::move(m_spare.back());
+    m_spare.pop_back();
+    return spare;
+}
+
+void OfflineStockRowLexer::add(OfflineStockRow *row, std::string_view body, QByteArrayView mutationId)
 {
     if (!m_warm) {
         // The first row here: what lexing reads once (its patterns, its constants) is made
         // before two threads may reach it.
-        lexInto(*row, body);
+        row->stock.mutationId = QString::fromUtf8(mutationId);
+        LexTerms terms;
+        lexInto(*row, body, terms);
         m_warm = true;
         return;
     }
     if (!m_open) {
         m_open = std::make_shared<Batch>();
+        m_open->lexer = this;
         m_open->rows.reserve(kBatchRows);
         m_open->ends.reserve(kBatchRows);
-        // A sale or movement is a line or two of text: the batch is not moved as it fills.
-        m_open->bodies.reserve(kBatchRows * 192);
+        // A sale or movement is a line or two of text: the batch is not moved as it fills. The
+        // text of a batch lexed already is taken again, its memory in place.
+        m_open->texts = spareText();
+        m_open->texts.reserve(kBatchRows * 224);
     }
-    m_open->rows.push_back(row);
-    m_open->bodies.append(body);
-    m_open->ends.push_back(m_open->bodies.size());
-    if (m_open->rows.size() < kBatchRows)
+    Batch &open = *m_open;
+    open.rows.push_back(row);
+    open.texts.append(mutationId.data(), size_t(mutationId.size()));
+    const size_t idEnd = open.texts.size();
+    open.texts.append(body);
+    open.ends.push_back({idEnd, open.texts.size()});
+    if (open.rows.size() < kBatchRows)
         return;
     std::shared_ptr<Batch> batch = std::move(m_open);
     m_started.push_back(batch);
@@ -322,11 +400,14 @@ void OfflineStockRowLexer::finish()
         m_open->lex();
         m_open.reset();
     }
-    for (const std::shared_ptr<Batch> &batch : m_started) {
-        if (!batch->taken.exchange(true))
-            batch->lex();
+    // The batches the lexing thread has not reached are lexed here, newest first: it takes them
+    // oldest first, so the two threads meet once in the middle. Taken in the same order as it,
+    // this thread would wait for each batch it takes and find the next one taken meanwhile.
+    for (auto batch = m_started.rbegin(); batch != m_started.rend(); ++batch)
+        if (!(*batch)->taken.exchange(true))
+            (*batch)->lex();
+    for (const std::shared_ptr<Batch> &batch : m_started)
         batch->done.acquire();
-    }
     m_started.clear();
 }
 

@@ -14,6 +14,7 @@
 
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,17 +69,23 @@ public:
     OfflineStockRowLexer(const OfflineStockRowLexer &) = delete;
     OfflineStockRowLexer &operator=(const OfflineStockRowLexer &) = delete;
 
-    // `row` (POST, its path set) stays where it is until finish(); the body is copied.
-    void add(OfflineStockRow *row, std::string_view body);
+    // `row` (POST, its path set) stays where it is until finish(); the body and the mutation
+    // identifier (as stored) are copied, and the row takes the identifier's text when lexed.
+    void add(OfflineStockRow *row, std::string_view body, QByteArrayView mutationId);
     // Lexes what the lexing thread has not taken yet and waits for the rest.
     void finish();
 
     struct Batch;
 
 private:
+    std::string spareText();
+
     std::shared_ptr<Batch> m_open;
     std::vector<std::shared_ptr<Batch>> m_started;
     bool m_warm = false;
+    // The texts of lexed batches, kept for the next ones: their memory is touched once.
+    std::mutex m_spareLock;
+    std::vector<std::string> m_spare;
 };
 
 // Frees a read's rows on the lexing thread: tens of thousands of small texts and lists are not

@@ -435,13 +435,23 @@ OfflineStore::readProjectionRows(QStringList scopes, QString userKey, std::optio
         // The identifiers of light rows, each text held once: a day of postings names a few
         // hundred products in tens of thousands of rows.
         QSet<QString> names;
+        // The texts shared so far by where their letters are held: the rows lexed together
+        // already hold one text for each identifier, looked up by its letters once. The text
+        // first seen there is kept, so no other text is made where it is held meanwhile.
+        QHash<const QChar *, std::pair<QString, QString>> sharedAt;
         OfflineStockRowLexer lexer;
         void share(QString &text)
         {
-            auto known = names.constFind(text);
-            if (known == names.cend())
-                known = names.insert(text);
-            text = *known;
+            if (text.isEmpty())
+                return;
+            auto seen = sharedAt.constFind(text.constData());
+            if (seen == sharedAt.cend()) {
+                auto known = names.constFind(text);
+                if (known == names.cend())
+                    known = names.insert(text);
+                seen = sharedAt.insert(text.constData(), {text, *known});
+            }
+            text = seen->second;
         }
     };
     const auto read = std::make_shared<Read>();
@@ -489,9 +499,8 @@ OfflineStore::readProjectionRows(QStringList scopes, QString userKey, std::optio
                     OfflineStockRow &waiting = r.taking.stock.emplace_back();
                     waiting.before = records.size();
                     waiting.rowid = rowid;
-                    waiting.stock.mutationId = row.text(int(c.record[2]));
                     waiting.path = path.text;
-                    r.lexer.add(&waiting, body);
+                    r.lexer.add(&waiting, body, texts(2));
                     return;
                 }
                 std::optional<OfflineStockRow> light =

@@ -7,6 +7,9 @@
 
 #include <QTest>
 
+#include <deque>
+#include <string>
+
 namespace tst_offlinestockrows {
 
 using namespace korvane;
@@ -54,6 +57,8 @@ private Q_SLOTS:
     void lightPaths();
     void bodiesLexedApart_data();
     void bodiesLexedApart();
+    void rowsLexedApart_data();
+    void rowsLexedApart();
 };
 
 void TestOfflineStockRows::lightDeltasAreTheWholeDecodes_data()
@@ -211,6 +216,65 @@ void TestOfflineStockRows::bodiesLexedApart()
     QFETCH(QByteArray, body);
     QFETCH(bool, apart);
     QCOMPARE(offlineStockBodyMayWait(std::string_view(body.constData(), size_t(body.size()))), apart);
+}
+
+void TestOfflineStockRows::rowsLexedApart_data()
+{
+    // Rows are handed to the lexing thread in batches of a thousand or so; those it has not
+    // reached when the read ends are lexed by the reading thread, and the rest awaited.
+    QTest::addColumn<int>("rows");
+    QTest::newRow("the first row, lexed where it is read") << 1;
+    QTest::newRow("a few, none handed over") << 40;
+    QTest::newRow("one batch handed over and a few more") << 1100;
+    QTest::newRow("many batches, lexed by both threads") << 30000;
+}
+
+void TestOfflineStockRows::rowsLexedApart()
+{
+    QFETCH(int, rows);
+    const QString movements = QStringLiteral("/companies/c1/stock/movements");
+    const QString sales = QStringLiteral("/companies/c1/pos/sales");
+    // Sales and movements in turn, naming products again, and now and then one left to the
+    // whole decode.
+    const auto bodyOf = [](int i) -> std::string {
+        const std::string product = "p" + std::to_string(i % 37);
+        if (i % 97 == 5)
+            return R"({"warehouseId": ")";
+        if (i % 2 == 0)
+            return R"({"terminalId": "t)" + std::to_string(i % 3) + R"(", "lines": [{"productId": ")" + product
+                   + R"(", "quantity": )" + std::to_string(1 + i % 4) + "}]}";
+        return R"({"warehouseId": "w1", "productId": ")" + product + R"(", "quantityDelta": )" + std::to_string(i) + "}";
+    };
+    // Made beforehand: rows are handed over as fast as a read steps them, and the lexing thread
+    // is still at work when the read ends.
+    std::vector<std::string> bodies;
+    std::vector<QByteArray> ids;
+    for (int i = 0; i < rows; ++i) {
+        bodies.push_back(bodyOf(i));
+        ids.push_back("day-" + QByteArray::number(i));
+    }
+    std::deque<OfflineStockRow> read;
+    {
+        OfflineStockRowLexer lexer;
+        for (int i = 0; i < rows; ++i) {
+            OfflineStockRow &row = read.emplace_back();
+            row.path = i % 2 == 0 ? sales : movements;
+            lexer.add(&row, bodies[size_t(i)], ids[size_t(i)]);
+        }
+        lexer.finish();
+    }
+    QCOMPARE(read.size(), size_t(rows));
+    for (int i = 0; i < rows; ++i) {
+        const OfflineStockRow &row = read[size_t(i)];
+        const std::optional<OfflineStockRow> alone = offlineStockRowOf(QStringLiteral("POST"), row.path, bodyOf(i));
+        QCOMPARE(row.stock.mutationId, QStringLiteral("day-%1").arg(i));
+        QCOMPARE(row.whole, !alone.has_value());
+        if (!alone)
+            continue;
+        QCOMPARE(row.terminalList, alone->terminalList);
+        QCOMPARE(row.terminalId, alone->terminalId);
+        QCOMPARE_JSON(deltasAsJson(row.stock.deltas), deltasAsJson(alone->stock.deltas));
+    }
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestOfflineStockRows)
