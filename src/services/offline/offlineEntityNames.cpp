@@ -124,8 +124,14 @@ QStringList serverIdCandidatesOf(const std::vector<std::shared_ptr<const Offline
     };
     for (const auto &row : rows)
         take(row->path);
-    for (const OfflineStockRow &row : stockRows)
+    // Light rows of one path hold one text of it: each is told by where it is held, not hashed.
+    QSet<const QChar *> taken;
+    for (const OfflineStockRow &row : stockRows) {
+        if (taken.contains(row.path.constData()))
+            continue;
+        taken.insert(row.path.constData());
         take(row.path);
+    }
     return QStringList(named.cbegin(), named.cend());
 }
 
