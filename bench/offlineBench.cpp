@@ -272,7 +272,10 @@ void outboxEnqueueRun(benchmark::State &state)
         state.SetIterationTime(ms / 1000.0);
 
         // What each commit writes: pages of the log per change, the outbox's against the bare row's.
-        constexpr int kCounted = 30;
+        // Over 150 changes: a B-tree's page split writes several pages at once, and a window of a
+        // few dozen changes reads high or low by whether one fell inside it. (Not many more: past
+        // 1,000 pages SQLite starts the log again and the count would be lost.)
+        constexpr int kCounted = 150;
         const QString bareFile = folder.filePath(QStringLiteral("bare-run.db"));
         const QString storeFile = test::databaseFileIn(folder.path());
         if (!emptyWriteAheadLog(bareFile) || !emptyWriteAheadLog(storeFile)) {

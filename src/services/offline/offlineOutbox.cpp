@@ -219,7 +219,7 @@ QCoro::Task<StoreResult<QString>> OfflineStore::enqueueMutation(Json body, QStri
     Json queryJson = Json::object();
     for (const auto &[name, value] : query)
         queryJson[name.toStdString()] = value.toStdString();
-    const Json storedBody = body.is_object() ? body : Json(nullptr);
+    Json storedBody = body.is_object() ? std::move(body) : Json(nullptr);
 
     NewChange change;
     change.lowerPath = path.toLower();
@@ -243,10 +243,10 @@ QCoro::Task<StoreResult<QString>> OfflineStore::enqueueMutation(Json body, QStri
     row.path = path;
     row.query = query;
     if (storedBody.is_object())
-        row.body = storedBody;
+        row.body = std::move(storedBody);
     change.scopes = offlineRowScopes(row);
 
-    const SqliteWorker::Job write = [change](SqliteConnection &db) { return writeChange(db, change); };
+    const SqliteWorker::Job write = [change = std::move(change)](SqliteConnection &db) { return writeChange(db, change); };
     const SqlResult written = co_await m_worker->transaction(write);
     result.error = written.error;
     result.fault = storeFaultOf(written.code);

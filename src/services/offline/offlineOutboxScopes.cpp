@@ -36,16 +36,38 @@ void addOnce(QStringList &scopes, const QString &scope)
 
 QString offlineCollectionScope(const QString &path)
 {
-    const QStringList segments = path.toLower().split(u'/', Qt::SkipEmptyParts);
-    if (segments.isEmpty())
-        return QStringLiteral("/");
-    const qsizetype depth = segments.front() == QLatin1String("companies") ? 3 : 1;
-    return u'/' + segments.mid(0, depth).join(u'/');
+    // Asked of every change written and every read: the leading segments are found in place and
+    // only they are lowered, not the whole path split into a list.
+    QString scope;
+    qsizetype depth = 1;
+    qsizetype taken = 0;
+    for (qsizetype at = 0; taken < depth;) {
+        while (at < path.size() && path[at] == u'/')
+            ++at;
+        if (at == path.size())
+            break;
+        qsizetype end = path.indexOf(u'/', at);
+        if (end < 0)
+            end = path.size();
+        const QStringView segment = QStringView(path).sliced(at, end - at);
+        if (taken == 0) {
+            scope = segment.toString().toLower();
+            if (scope == QLatin1String("companies"))
+                depth = 3;
+            scope.prepend(u'/');
+        } else {
+            scope += u'/' + segment.toString().toLower();
+        }
+        ++taken;
+        at = end;
+    }
+    return taken == 0 ? QStringLiteral("/") : scope;
 }
 
 QStringList offlineRowScopes(const OfflineMutationRecord &row)
 {
-    const Json body = row.body && row.body->is_object() ? *row.body : Json::object();
+    static const Json noBody = Json::object();
+    const Json &body = row.body && row.body->is_object() ? *row.body : noBody;
     QStringList scopes{offlineCollectionScope(row.path)};
     // An edit shows in the list that holds its record.
     if (row.method.compare(QLatin1String("PATCH"), Qt::CaseInsensitive) == 0)

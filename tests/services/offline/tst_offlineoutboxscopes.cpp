@@ -129,6 +129,11 @@ void TestOfflineOutboxScopes::collectionScope_data()
     QTest::newRow("company itself") << "/companies/c1" << "/companies/c1";
     QTest::newRow("outside a company") << "/users/me" << "/users";
     QTest::newRow("no segment") << "/" << "/";
+    QTest::newRow("empty text") << "" << "/";
+    QTest::newRow("empty segments") << "//Companies//C1///stock/balances/" << "/companies/c1/stock";
+    QTest::newRow("no leading slash") << "companies/c1/accounts" << "/companies/c1/accounts";
+    QTest::newRow("companies alone") << "/companies/" << "/companies";
+    QTest::newRow("non-ASCII capitals") << QStringLiteral("/ŞUBELER/İzmir") << QStringLiteral("/şubeler");
 }
 
 void TestOfflineOutboxScopes::collectionScope()
