@@ -38,11 +38,9 @@ QCoro::Task<void> startApplication(QStringList arguments, SecureStorage *storage
     auto &theme = registry.putPermanent(std::make_unique<DarkLightController>(*storage));
     auto &api = registry.putPermanent(std::make_unique<ApiController>(*storage, apiRoot));
 
-    // Device id, counters and the synchronisation timer are ready before the first request.
-    // Without a usable offline store the program still works online.
-    const StoreStatus offline = co_await api.initializeOfflineSupport();
-    if (!offline.ok())
-        qWarning("Offline support unavailable: %s", qPrintable(offline.error));
+    // The offline store opens on its own thread (its file is checked whole, long with a long
+    // queue) while this one applies the theme and makes the window: neither reads the store.
+    QCoro::Task<StoreStatus> opening = api.initializeOfflineSupport();
 
     // The theme is applied before the first frame and follows every switch.
     auto *binder = new ThemeBinder(*qApp, theme.isDark, qApp);
@@ -53,9 +51,6 @@ QCoro::Task<void> startApplication(QStringList arguments, SecureStorage *storage
     co_await theme.loadTheme();
 
     const QString resetToken = readResetTokenFromUrl(startupLocationFromArguments(arguments));
-    // With a reset link the stored session is neither used nor deleted.
-    const bool sessionRestored = resetToken.isEmpty() ? co_await api.restoreSession() : false;
-
     auto pages = std::make_shared<MainWindow *>(nullptr);
     // Confirmations open over the window, which exists only once the factory is in place.
     auto confirmer = std::make_shared<std::optional<DialogConfirmer>>();
@@ -70,6 +65,15 @@ QCoro::Task<void> startApplication(QStringList arguments, SecureStorage *storage
     });
     *pages = created.get();
     confirmer->emplace(created.get());
+
+    // Device id, counters and the synchronisation timer are ready before the first request (the
+    // session's renewal is one), and every page reads the store from its first step.
+    // Without a usable offline store the program still works online.
+    const StoreStatus offline = co_await std::move(opening);
+    if (!offline.ok())
+        qWarning("Offline support unavailable: %s", qPrintable(offline.error));
+    // With a reset link the stored session is neither used nor deleted.
+    const bool sessionRestored = resetToken.isEmpty() ? co_await api.restoreSession() : false;
     created->replaceAll(firstPage(sessionRestored, resetToken), resetToken);
     created->show();
     // An offline database found unusable at start or later in the run (another program locks

@@ -77,6 +77,7 @@ private Q_SLOTS:
     void savedLightThemeFromTheFirstFrame_data();
     void savedLightThemeFromTheFirstFrame();
     void unreadableOfflineDatabaseIsSetAside();
+    void nothingAsksTheServerWhileTheStoreOpens();
 };
 
 void TestMyApp::firstScreen_data()
@@ -251,6 +252,55 @@ void TestMyApp::unreadableOfflineDatabaseIsSetAside()
     QCOMPARE(noticesTitled(title), 0);
     QCOMPARE(QDir(folder).entryList({QStringLiteral("korvane_offline_v1.damaged-*.db")}).size(), 1);
     QCOMPARE(ControllerRegistry::instance().find<ApiController>()->pendingCount.get(), 1);
+}
+
+// Another program holds the offline database for a moment at start. The window is made meanwhile,
+// but nothing asks the server and nothing shows until the store is open: the session's renewal
+// goes out with the device known.
+void TestMyApp::nothingAsksTheServerWhileTheStoreOpens()
+{
+    QTemporaryDir appData;
+    QVERIFY(appData.isValid());
+    const ScopedVariable appDataVariable("APPDATA", QFile::encodeName(appData.path()));
+    {
+        OfflineStore earlier(appDataIn(appData.path()));
+        QVERIFY(awaitTask(earlier.initialize()).ok());
+        QVERIFY(awaitTask(earlier.saveMeta(QStringLiteral("device_id"), QStringLiteral("device-1"))).ok());
+    }
+    auto holder = std::make_unique<RawDatabase>(databaseFileIn(appData.path()));
+    QVERIFY(holder->run("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; "
+                        "INSERT INTO offline_meta VALUES ('held', '1', 'now'); COMMIT;"));
+
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    Json auth = Json::object();
+    auth["authentication"] = Json{{"accessToken", "a"}, {"refreshToken", "r2"}};
+    server.on("POST", QStringLiteral("/api/v1/korvane/auth/refresh"), envelopeOk(auth));
+    // The device the client knows as each request arrives.
+    QStringList devices;
+    connect(&server, &TestHttpServer::requestReceived, this, [&devices] {
+        const ApiController *api = ControllerRegistry::instance().find<ApiController>();
+        devices << (api ? api->deviceId() : QStringLiteral("no client"));
+    });
+    InMemorySecureStorage storage;
+    storage.put(QStringLiteral("korvane_refresh_token"), QStringLiteral("r1"));
+    std::unique_ptr<MainWindow> window;
+    QCoro::Task<void> starting =
+        startApplication({QStringLiteral("korvane_erp")}, &storage, server.baseUrl() + "/api/v1/korvane", &window);
+
+    // A fixed wait: nothing may happen while the file is held.
+    QTest::qWait(300);
+    QCOMPARE(server.requests().size(), 0);
+    for (const QWidget *shown : QApplication::topLevelWidgets())
+        QVERIFY2(!shown->isVisible(), qPrintable(shown->objectName()));
+
+    holder.reset();
+    awaitTask(std::move(starting));
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(int(window->currentPageKind()), int(PageKind::Panel));
+    QVERIFY(!devices.isEmpty());
+    QCOMPARE(devices.front(), QStringLiteral("device-1"));
+    QCOMPARE(server.requests().front().rawPath, QByteArray("/api/v1/korvane/auth/refresh"));
 }
 
 KORVANE_TEST_MAIN(TestMyApp)

@@ -6,7 +6,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace korvane {
 
@@ -65,7 +67,17 @@ void markOfflineRecord(Json &record, const QString &mutationId)
 
 std::string offlineAppliedEntry(const char *effect, const QString &mutationId)
 {
-    return std::string(effect) + ':' + mutationId.toStdString();
+    // Made in one allocation: a read over a day of postings makes one for each.
+    const size_t prefix = std::strlen(effect) + 1;
+    const qsizetype length = mutationId.size();
+    const QChar *id = mutationId.constData();
+    if (std::any_of(id, id + length, [](QChar c) { return c.unicode() >= 0x80; }))
+        return std::string(effect) + ':' + mutationId.toStdString();
+    std::string entry(prefix + size_t(length), ':');
+    std::memcpy(entry.data(), effect, prefix - 1);
+    for (qsizetype i = 0; i < length; ++i)
+        entry[prefix + size_t(i)] = char(id[i].unicode());
+    return entry;
 }
 
 bool offlineEffectAlreadyApplied(const Json &record, const char *effect, const QString &mutationId)

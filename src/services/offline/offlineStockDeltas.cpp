@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string_view>
 #include <unordered_set>
 
 namespace korvane {
@@ -95,11 +96,11 @@ void forEachMap(const Json &list, const std::function<void(const Json &)> &visit
 
 // The changes of one pair laid on its balance map, oldest first, each whose effect the map does not
 // hold yet. What the map already counted is looked up in a set, not its list: a busy pair is moved
-// by thousands of changes.
+// by thousands of changes. The set views the texts of the map's own list: each entry is made once.
 void layOnBalance(Json &node, const QString &warehouseId, const QString &productId,
                   const std::vector<const StockDeltaRow *> &changes)
 {
-    std::unordered_set<std::string> counted;
+    std::unordered_set<std::string_view> counted;
     if (const Json &applied = jsonMember(node, kOfflineAppliedEffectsKey); applied.is_array()) {
         counted.reserve(applied.size() + changes.size());
         for (const Json &element : applied)
@@ -111,7 +112,8 @@ void layOnBalance(Json &node, const QString &warehouseId, const QString &product
     double quantity = offlineNumber(jsonMember(node, "quantity"));
     const StockDeltaRow *last = nullptr;
     // The map's list of effects, found once: no member is added to the map after it (a member
-    // added could move the others).
+    // added could move the others). Its texts stay where they are when the list grows or moves:
+    // a Json holds its text apart.
     Json::array_t *appliedList = nullptr;
     for (const StockDeltaRow *row : changes) {
         std::string entry = offlineAppliedEntry(OfflineEffect::Stock, row->mutationId);
@@ -135,8 +137,7 @@ void layOnBalance(Json &node, const QString &warehouseId, const QString &product
             appliedList->reserve(appliedList->size() + changes.size());
         }
         last = row;
-        appliedList->push_back(entry);
-        counted.insert(std::move(entry));
+        counted.insert(appliedList->emplace_back(std::move(entry)).get_ref<const std::string &>());
     }
     if (last) {
         node["_offlineMutationId"] = last->mutationId.toStdString();

@@ -97,6 +97,8 @@ private Q_SLOTS:
     void subcontractReceipts();
 
     void effectsAlreadyHeldAreNotAddedAgain();
+    void aDayOfStockChangesCountsEachOnce_data();
+    void aDayOfStockChangesCountsEachOnce();
 
 private:
     OfflinePathDecisions m_kept; // across the rows of a table
@@ -757,6 +759,45 @@ void TestOfflineEffectRules::effectsAlreadyHeldAreNotAddedAgain()
     const Json again = projectSubcontractReceiptProgress(received, receipt);
     QCOMPARE_JSON(again[0]["outputs"][0]["quantityReceived"], Json(10.0));
     QCOMPARE_JSON(again[0]["status"], Json("COMPLETED"));
+}
+
+void TestOfflineEffectRules::aDayOfStockChangesCountsEachOnce_data()
+{
+    QTest::addColumn<int>("held");       // changes the list counted in an earlier read
+    QTest::addColumn<bool>("twice");     // the last change comes again in a row of its own
+    QTest::addColumn<QString>("prefix"); // of the changes' identifiers
+    QTest::newRow("a day of postings") << 0 << false << "m";
+    QTest::newRow("half of them counted before") << 1500 << false << "m";
+    QTest::newRow("one change in two rows") << 0 << true << "m";
+    QTest::newRow("identifiers beyond ASCII") << 10 << true << QStringLiteral("değişiklik-");
+}
+
+// One busy pair moved by thousands of changes: each counts once, its effect noted once, in order,
+// however long the list of effects grows.
+void TestOfflineEffectRules::aDayOfStockChangesCountsEachOnce()
+{
+    QFETCH(int, held);
+    QFETCH(bool, twice);
+    QFETCH(QString, prefix);
+    const int changes = 3000;
+    std::vector<StockDeltaRow> rows;
+    Json effects = Json::array();
+    for (int i = 0; i < changes; ++i) {
+        const QString id = prefix + QString::number(i);
+        rows.push_back(StockDeltaRow{id, {*stockDelta("w1", "p1", -1)}});
+        effects.push_back("stock:" + id.toStdString());
+    }
+    if (twice)
+        rows.push_back(rows.back());
+    Json balances = j(R"([{"warehouseId": "w1", "productId": "p1", "quantity": 5000}])");
+    if (held > 0)
+        balances = applyStockDeltaRowsToData(balances, std::vector<StockDeltaRow>(rows.begin(), rows.begin() + held));
+
+    const Json out = applyStockDeltaRowsToData(balances, rows);
+    QCOMPARE_JSON(out[0]["quantity"], Json(5000.0 - changes));
+    QCOMPARE_JSON(out[0]["availableQuantity"], Json(5000.0 - changes));
+    QCOMPARE_JSON(out[0][kOfflineAppliedEffectsKey], effects);
+    QCOMPARE_JSON(out[0]["_offlineMutationId"], Json((prefix + QString::number(changes - 1)).toStdString()));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestOfflineEffectRules)
