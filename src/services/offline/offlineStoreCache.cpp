@@ -379,7 +379,7 @@ QCoro::Task<StoreResult<OfflineStore::DecodedAnswer>> OfflineStore::cachedAnswer
     // one just written, not none. Decoded on the store's thread from the statement's bytes: the
     // thread that asked makes no text of the answer and is free meanwhile, and the decoding does
     // not depend on the state of that thread's heap (a day of changes written there leaves it
-    // scattered, and a thousand records decoded into it took half as long again).
+    // scattered, and a first read decoded into it took longer).
     struct Read
     {
         DecodedAnswer answer;
