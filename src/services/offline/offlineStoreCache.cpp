@@ -3,7 +3,6 @@
 #include "services/offline/offlineStore.h"
 
 #include "core/clock.h"
-#include "core/offThread.h"
 #include "services/offline/offlineBalanceDeltas.h"
 #include "services/offline/offlineDecodedRows.h"
 #include "services/offline/offlineEffects.h"
@@ -32,20 +31,6 @@ const char *const kPendingOnlyMessage = "Çevrimdışı mod: Bu ekran bekleyen y
 // answer is stored under the request's key with the user before it, between two marks no
 // request key begins with; a user not known yet keeps the plain key.
 constexpr QChar kOwnerMark = u'\x1f';
-
-// A cached answer's tree from its text as the file holds it; null when it is not an object. Bytes
-// that are not UTF-8 (written by another program) read as text always read from the file: each
-// bad sequence a replacement character.
-std::shared_ptr<const Json> decodedCachedAnswer(const QByteArray &text)
-{
-    std::optional<Json> parsed = parseJson(text);
-    if (!parsed)
-        if (const QByteArray asText = QString::fromUtf8(text).toUtf8(); asText != text)
-            parsed = parseJson(asText);
-    if (!parsed || !parsed->is_object())
-        return nullptr;
-    return std::make_shared<const Json>(std::move(*parsed));
-}
 
 QString plainCacheKey(const QString &stored)
 {
@@ -391,53 +376,56 @@ QCoro::Task<StoreResult<OfflineStore::DecodedAnswer>> OfflineStore::cachedAnswer
         co_return result;
     // By key, not by the rowid read before: a write of the same key in between (a snapshot
     // stored while a read waits) replaces the row under a new rowid, and the answer then is the
-    // one just written, not none. The store's thread only copies the statement's bytes: it is
-    // what the other reads and writes wait for.
+    // one just written, not none. Decoded on the store's thread from the statement's bytes: the
+    // thread that asked makes no text of the answer and is free meanwhile, and the decoding does
+    // not depend on the state of that thread's heap (a day of changes written there leaves it
+    // scattered, and a first read decoded into it took longer).
     struct Read
     {
-        std::optional<QByteArray> text; // none: no row holds the key
-        QString updatedAt;
-        qint64 rowid = 0;
+        DecodedAnswer answer;
+        std::optional<qsizetype> textBytes; // none: no row holds the key
     };
     const auto read = std::make_shared<Read>();
-    const SqliteWorker::Job step = [cacheKey, read](SqliteConnection &db) {
-        return db.execEachRow(
+    const SqliteWorker::Job decode = [cacheKey, read](SqliteConnection &db) {
+        std::optional<QByteArray> text;
+        const SqlResult stepped = db.execEachRow(
             QStringLiteral("SELECT response_json, updated_at, rowid FROM offline_http_cache WHERE cache_key = ?"),
             {cacheKey}, [&](const QStringList &, const SqlRowView &row) {
-                read->text = row.utf8(0).toByteArray();
-                read->updatedAt = row.text(1);
-                read->rowid = row.integer(2);
+                text = row.utf8(0).toByteArray();
+                read->answer.updatedAt = row.text(1);
+                read->answer.rowid = row.integer(2);
             });
+        if (!text)
+            return stepped;
+        read->textBytes = text->size();
+        // Decoded once the statement is done, so the file's view is not held meanwhile. Bytes that
+        // are not UTF-8 (written by another program) are read as text was always read from the
+        // file, each bad sequence a replacement character.
+        std::optional<Json> parsed = parseJson(*text);
+        if (!parsed)
+            if (const QByteArray asText = QString::fromUtf8(*text).toUtf8(); asText != *text)
+                parsed = parseJson(asText);
+        if (parsed && parsed->is_object())
+            read->answer.map = std::make_shared<const Json>(std::move(*parsed));
+        return stepped;
     };
     const StoreStatus open = co_await initialize();
     if (!open.ok()) {
         result.error = open.error;
         co_return result;
     }
-    const SqlResult stepped = co_await m_worker->run(step);
-    if (!stepped.ok()) {
-        result.error = stepped.error;
+    const SqlResult text = co_await m_worker->run(decode);
+    if (!text.ok()) {
+        result.error = text.error;
         co_return result;
     }
-    if (!read->text)
+    if (!read->textBytes)
         co_return result;
-    result.value.updatedAt = read->updatedAt;
-    result.value.rowid = read->rowid;
-    const qsizetype textBytes = read->text->size();
-    // Decoded on a pool thread: neither the thread that asked nor the store's thread spends the
-    // time, and the tree is not built in a heap that a day of changes written on the asking
-    // thread left scattered. The bytes are the job's own; the store may go away meanwhile.
-    // Named, not a temporary of the awaiting expression: GCC 12 frees its capture twice there.
-    auto decode = [text = std::move(*read->text)] { return decodedCachedAnswer(text); };
-    const QPointer<OfflineStore> self(this);
-    result.value.map = co_await runOffThread(std::move(decode));
-    if (!self) {
-        result.value = {};
-        result.error = QString::fromUtf8(kOfflineStoreClosed);
-        co_return result;
-    }
+    result.value.updatedAt = read->answer.updatedAt;
+    result.value.rowid = read->answer.rowid;
+    result.value.map = read->answer.map;
     if (result.value.map)
-        keepDecodedAnswer(cacheKey, result.value, textBytes);
+        keepDecodedAnswer(cacheKey, result.value, *read->textBytes);
     co_return result;
 }
 

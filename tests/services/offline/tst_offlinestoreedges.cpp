@@ -1,6 +1,6 @@
 // The offline store at its edges: which texts are local identifiers, a creation answered without
-// its record's identifier, the characters of a stored query and of a cached answer, a cached
-// answer's decoding held apart, and a store that goes away while a call waits for it.
+// its record's identifier, the characters of a stored query and of a cached answer, and a store
+// that goes away while a call waits for it to open.
 #include "services/offline/offlineStore.h"
 
 #include "offlineTestSupport.h"
@@ -9,9 +9,7 @@
 #include "support/testHttpServer.h"
 #include "support/testMetaTypes.h"
 
-#include <QSemaphore>
 #include <QTest>
-#include <QThreadPool>
 
 namespace tst_offlinestoreedges {
 
@@ -82,8 +80,6 @@ private Q_SLOTS:
     void queryKeepsEveryCharacter();
     void cachedAnswerKeepsEveryCharacter_data();
     void cachedAnswerKeepsEveryCharacter();
-    void cachedAnswerDecodedApart_data();
-    void cachedAnswerDecodedApart();
     void storeGoneWhileACallWaitsForItsOpening_data();
     void storeGoneWhileACallWaitsForItsOpening();
 };
@@ -268,79 +264,6 @@ void TestOfflineStoreEdges::cachedAnswerKeepsEveryCharacter()
     QVERIFY2(answer.ok(), qPrintable(answer.error));
     QVERIFY(answer.value);
     QCOMPARE(QByteArray::fromStdString(answer.value->data()[0]["name"].get<std::string>()), read);
-}
-
-namespace {
-
-// Keeps every thread of the application's pool busy until released: work handed to the pool
-// meanwhile waits for it.
-class HeldPool
-{
-public:
-    HeldPool() : m_threads(QThreadPool::globalInstance()->maxThreadCount())
-    {
-        for (int i = 0; i < m_threads; ++i)
-            QThreadPool::globalInstance()->start([this] {
-                m_started.release();
-                m_released.acquire();
-            });
-        m_started.acquire(m_threads);
-    }
-    ~HeldPool()
-    {
-        release();
-        QThreadPool::globalInstance()->waitForDone();
-    }
-    void release()
-    {
-        m_released.release(m_threads - std::exchange(m_let, m_threads));
-    }
-
-private:
-    const int m_threads;
-    int m_let = 0;
-    QSemaphore m_started;
-    QSemaphore m_released;
-};
-
-} // namespace
-
-void TestOfflineStoreEdges::cachedAnswerDecodedApart_data()
-{
-    QTest::addColumn<bool>("storeGoes");
-    QTest::newRow("the store stays") << false;
-    QTest::newRow("the store goes away meanwhile") << true;
-}
-
-// A cached answer is decoded on a pool thread. While its decoding is held there, the store's
-// thread serves the other calls; a store gone by the time the tree is made (a sign-out, the end
-// of a run) ends the read with a failure that says so, touching nothing of the store.
-void TestOfflineStoreEdges::cachedAnswerDecodedApart()
-{
-    QFETCH(bool, storeGoes);
-    Fixture f;
-    Json record = Json::object();
-    record["id"] = "a1";
-    record["name"] = "Kasa";
-    QVERIFY(awaitTask(f.store->cacheResponse(kAccounts, kAccounts, answerWithData(Json::array({record})))).ok());
-    HeldPool held;
-    QCoro::Task<StoreResult<std::optional<ApiResult>>> reading = f.store->readCachedResponse(kAccounts, kAccounts);
-    // The store's thread takes one call after the other: each one waited for here lets the read
-    // take its next step there, and after a few more than it has, the read waits for the pool.
-    for (int call = 0; call < 16; ++call)
-        QVERIFY(awaitTask(f.store->pendingCount()).ok());
-    QVERIFY(!reading.isReady());
-    if (storeGoes)
-        f.store.reset();
-    held.release();
-    const StoreResult<std::optional<ApiResult>> answer = awaitTask(std::move(reading));
-    if (storeGoes) {
-        QCOMPARE(answer.error, kClosed);
-        return;
-    }
-    QVERIFY2(answer.ok(), qPrintable(answer.error));
-    QVERIFY(answer.value);
-    QVERIFY(answer.value->data() == Json::array({record}));
 }
 
 namespace {
