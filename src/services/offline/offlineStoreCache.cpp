@@ -376,24 +376,56 @@ QCoro::Task<StoreResult<OfflineStore::DecodedAnswer>> OfflineStore::cachedAnswer
         co_return result;
     // By key, not by the rowid read before: a write of the same key in between (a snapshot
     // stored while a read waits) replaces the row under a new rowid, and the answer then is the
-    // one just written, not none.
-    const QVariantList byKey{cacheKey};
-    const SqlResult text = co_await exec(
-        QStringLiteral("SELECT response_json, updated_at, rowid FROM offline_http_cache WHERE cache_key = ?"), byKey);
+    // one just written, not none. Decoded on the store's thread from the statement's bytes: the
+    // thread that asked makes no text of the answer and is free meanwhile, and the decoding does
+    // not depend on the state of that thread's heap (a day of changes written there leaves it
+    // scattered, and a first read decoded into it took longer).
+    struct Read
+    {
+        DecodedAnswer answer;
+        std::optional<qsizetype> textBytes; // none: no row holds the key
+    };
+    const auto read = std::make_shared<Read>();
+    const SqliteWorker::Job decode = [cacheKey, read](SqliteConnection &db) {
+        std::optional<QByteArray> text;
+        const SqlResult stepped = db.execEachRow(
+            QStringLiteral("SELECT response_json, updated_at, rowid FROM offline_http_cache WHERE cache_key = ?"),
+            {cacheKey}, [&](const QStringList &, const SqlRowView &row) {
+                text = row.utf8(0).toByteArray();
+                read->answer.updatedAt = row.text(1);
+                read->answer.rowid = row.integer(2);
+            });
+        if (!text)
+            return stepped;
+        read->textBytes = text->size();
+        // Decoded once the statement is done, so the file's view is not held meanwhile. Bytes that
+        // are not UTF-8 (written by another program) are read as text was always read from the
+        // file, each bad sequence a replacement character.
+        std::optional<Json> parsed = parseJson(*text);
+        if (!parsed)
+            if (const QByteArray asText = QString::fromUtf8(*text).toUtf8(); asText != *text)
+                parsed = parseJson(asText);
+        if (parsed && parsed->is_object())
+            read->answer.map = std::make_shared<const Json>(std::move(*parsed));
+        return stepped;
+    };
+    const StoreStatus open = co_await initialize();
+    if (!open.ok()) {
+        result.error = open.error;
+        co_return result;
+    }
+    const SqlResult text = co_await m_worker->run(decode);
     if (!text.ok()) {
         result.error = text.error;
         co_return result;
     }
-    if (text.rows.empty())
+    if (!read->textBytes)
         co_return result;
-    const QByteArray utf8 = text.first().toString().toUtf8();
-    result.value.updatedAt = text.rows.front().value(1).toString();
-    result.value.rowid = text.rows.front().value(2).toLongLong();
-    std::optional<Json> parsed = parseJson(utf8);
-    if (parsed && parsed->is_object()) {
-        result.value.map = std::make_shared<const Json>(std::move(*parsed));
-        keepDecodedAnswer(cacheKey, result.value, utf8.size());
-    }
+    result.value.updatedAt = read->answer.updatedAt;
+    result.value.rowid = read->answer.rowid;
+    result.value.map = read->answer.map;
+    if (result.value.map)
+        keepDecodedAnswer(cacheKey, result.value, *read->textBytes);
     co_return result;
 }
 

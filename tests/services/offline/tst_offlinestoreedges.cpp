@@ -1,6 +1,6 @@
 // The offline store at its edges: which texts are local identifiers, a creation answered without
-// its record's identifier, the characters of a stored query, and a store that goes away while a
-// call waits for it to open.
+// its record's identifier, the characters of a stored query and of a cached answer, and a store
+// that goes away while a call waits for it to open.
 #include "services/offline/offlineStore.h"
 
 #include "offlineTestSupport.h"
@@ -78,6 +78,8 @@ private Q_SLOTS:
     void creationAnsweredWithoutIdKeepsItsChanges();
     void queryKeepsEveryCharacter_data();
     void queryKeepsEveryCharacter();
+    void cachedAnswerKeepsEveryCharacter_data();
+    void cachedAnswerKeepsEveryCharacter();
     void storeGoneWhileACallWaitsForItsOpening_data();
     void storeGoneWhileACallWaitsForItsOpening();
 };
@@ -229,6 +231,39 @@ void TestOfflineStoreEdges::queryKeepsEveryCharacter()
     const std::vector<OfflineMutationRecord> rows = awaitTask(f.store->pendingMutations()).value;
     QCOMPARE(rows.size(), size_t(1));
     QCOMPARE(rows.front().query, (OfflineQuery{{name, value}}));
+}
+
+void TestOfflineStoreEdges::cachedAnswerKeepsEveryCharacter_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QByteArray>("read");
+
+    QTest::newRow("Turkish letters") << QByteArray("Şükrü Çağlar") << QByteArray("Şükrü Çağlar");
+    QTest::newRow("a character beyond the basic plane") << QByteArray("\xF0\x9F\x98\x80") << QByteArray("\xF0\x9F\x98\x80");
+    QTest::newRow("a byte order mark inside") << QByteArray("\xEF\xBB\xBF" "Acme") << QByteArray("\xEF\xBB\xBF" "Acme");
+    // Written by another program: each bad sequence reads as a replacement character, as the
+    // answer's text always read.
+    QTest::newRow("a byte that is no UTF-8") << QByteArray("Caf\xE9") << QByteArray("Caf\xEF\xBF\xBD");
+}
+
+// The name of a record in a cached answer, its text's bytes as the file holds them, reads back as
+// it was kept.
+void TestOfflineStoreEdges::cachedAnswerKeepsEveryCharacter()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, read);
+    Fixture f;
+    QVERIFY(awaitTask(f.store->cacheResponse(kAccounts, kAccounts, answerWithData(Json::array()))).ok());
+    const QByteArray text = QByteArray(R"({"success":true,"statusCode":200,"data":[{"id":"a1","name":")") + stored
+                            + QByteArray(R"("}]})");
+    RawDatabase db(f.file());
+    QVERIFY2(db.run(QStringLiteral("UPDATE offline_http_cache SET response_json = CAST(X'%1' AS TEXT)")
+                        .arg(QString::fromLatin1(text.toHex()))),
+             qPrintable(db.lastError()));
+    const StoreResult<std::optional<ApiResult>> answer = awaitTask(f.store->readCachedResponse(kAccounts, kAccounts));
+    QVERIFY2(answer.ok(), qPrintable(answer.error));
+    QVERIFY(answer.value);
+    QCOMPARE(QByteArray::fromStdString(answer.value->data()[0]["name"].get<std::string>()), read);
 }
 
 namespace {
