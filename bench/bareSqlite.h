@@ -14,8 +14,8 @@
 namespace korvane::bench {
 
 // The physical limit: one row of the outbox's shape written with BEGIN IMMEDIATE, INSERT,
-// COMMIT on a connection with the store's journal and synchronous settings (or the ones given,
-// to compare durable settings), statement prepared once.
+// COMMIT on a connection with the store's journal, synchronous and reading settings (or the
+// journal and synchronous ones given, to compare durable settings), statement prepared once.
 class BareSqlite
 {
 public:
@@ -26,7 +26,7 @@ public:
             != SQLITE_OK)
             return;
         const QByteArray setup =
-            QByteArray(journalMode) + ";" + synchronous + ";"
+            QByteArray(journalMode) + ";" + synchronous + ";" + kLocalStoreDurability.reading + ";"
             "CREATE TABLE outbox (mutation_id TEXT PRIMARY KEY, method TEXT NOT NULL, path TEXT NOT NULL, "
             "query_json TEXT NOT NULL, body_json TEXT, idempotency_key TEXT NOT NULL, "
             "status TEXT NOT NULL DEFAULT 'PENDING', attempt_count INTEGER NOT NULL DEFAULT 0, last_error TEXT, "

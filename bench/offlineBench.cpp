@@ -28,8 +28,8 @@ namespace {
 using test::awaitTask;
 
 // The floor of a cache write: the same answer text written as one row of the cache's shape
-// with INSERT and COMMIT, same journal and synchronous settings, statement prepared once, in the
-// same folder as the store and interleaved with its writes. No prune, no owner row.
+// with INSERT and COMMIT, same journal, synchronous and reading settings, statement prepared
+// once, in the same folder as the store and interleaved with its writes. No prune, no owner row.
 class BareAnswerTable
 {
 public:
@@ -40,6 +40,7 @@ public:
             return;
         const QByteArray setup =
             QByteArray(kLocalStoreDurability.journalMode) + ";" + kLocalStoreDurability.synchronous + ";"
+            + kLocalStoreDurability.reading + ";"
             "CREATE TABLE cache (cache_key TEXT PRIMARY KEY, request_path TEXT NOT NULL, "
             "response_json TEXT NOT NULL, updated_at TEXT NOT NULL);"
             "CREATE INDEX ix_cache_path ON cache(request_path, updated_at DESC);";

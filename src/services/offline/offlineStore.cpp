@@ -171,6 +171,9 @@ qint64 userVersion(const SqlResult &row) { return row.first().toLongLong(); }
 // and the version is read again inside the exclusive transaction that creates what is missing.
 SqlResult prepareSchema(SqliteConnection &db, StoreDurability durability)
 {
+    // The check below reads every page of the kept tables: through the map already.
+    if (const SqlResult mapped = db.exec(QString::fromLatin1(durability.reading)); !mapped.ok())
+        return mapped;
     // Before anything is written: a file that is no store is set aside as it was found. Its one
     // row says how many changes were waiting in it (null when they cannot be counted).
     const SqlResult content = db.transaction(

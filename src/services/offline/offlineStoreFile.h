@@ -18,17 +18,27 @@ struct SqlResult;
 
 // How every commit reaches the disk: a committed row must survive the process being killed and
 // a power cut right after its commit.
+// Also how its pages are read, which depends on the same folder.
 struct StoreDurability
 {
     const char *journalMode;
     const char *synchronous;
+    const char *reading;
 };
 // WAL with synchronous=FULL syncs the log at each commit: about a third of the cost of the
 // rollback journal with EXTRA (bench/RESULTS.md), the cheaper of the two that hold.
-inline constexpr StoreDurability kLocalStoreDurability{"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL"};
+// Pages are read through a map of the file (up to 256 MB of address space, the file's pages only
+// as far as they are read): a long queue's file is read whole at every opening and again by the
+// first reads, and without the map each page is copied into SQLite's small cache and out again.
+// Writes still go through the file.
+inline constexpr StoreDurability kLocalStoreDurability{"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL",
+                                                       "PRAGMA mmap_size = 268435456"};
 // WAL's shared-memory index cannot be trusted on a network folder (a redirected APPDATA): there
 // the rollback journal, with EXTRA so that the folder is synced after the journal is deleted.
-inline constexpr StoreDurability kNetworkStoreDurability{"PRAGMA journal_mode = DELETE", "PRAGMA synchronous = EXTRA"};
+// No map there: a read of a mapped file whose share went away ends the program instead of
+// failing as a statement.
+inline constexpr StoreDurability kNetworkStoreDurability{"PRAGMA journal_mode = DELETE", "PRAGMA synchronous = EXTRA",
+                                                         "PRAGMA mmap_size = 0"};
 
 // Whether a folder with this file system type and root lies on another computer.
 bool isNetworkFileSystem(const QByteArray &fileSystemType, const QString &rootPath);

@@ -50,6 +50,7 @@ class TestOfflineReadQueue : public QObject
 private slots:
     void readIsNotHeldByAJobQueuedBehindIt_data();
     void readIsNotHeldByAJobQueuedBehindIt();
+    void storeReadsItsFileThroughAMap();
 };
 
 void TestOfflineReadQueue::readIsNotHeldByAJobQueuedBehindIt_data()
@@ -105,6 +106,17 @@ void TestOfflineReadQueue::readIsNotHeldByAJobQueuedBehindIt()
     for (const Json &item : read.value.data()["items"])
         names << QString::fromStdString(jsonText(item["id"]) + " " + jsonText(item["name"]));
     QCOMPARE(names, QStringList({listed + " Yeni", "a1 Kasa"}));
+}
+
+// A store in a local folder reads its pages through a map of the file, from its opening on.
+void TestOfflineReadQueue::storeReadsItsFileThroughAMap()
+{
+    StoreFixture f(kT0);
+    QVERIFY(awaitTask(f.store->initialize()).ok());
+    const SqlResult mapped =
+        awaitTask(Access::run(*f.store, [](SqliteConnection &db) { return db.exec(QStringLiteral("PRAGMA mmap_size")); }));
+    QVERIFY2(mapped.ok(), qPrintable(mapped.error));
+    QCOMPARE(mapped.first().toLongLong(), 268435456);
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestOfflineReadQueue)
