@@ -356,17 +356,9 @@ QCoro::Task<void> ApiController::saveOfflineEntityMappingIfNeeded(QString method
 QCoro::Task<void> ApiController::cacheOfflineSnapshot(QString path, Json data, QueryMap query)
 {
     const UnderWay underWay(this);
-    Json map = Json::object();
-    map["success"] = true;
-    map["statusCode"] = 200;
-    map["message"] = "Yerel Korvane kopyası.";
-    map["code"] = nullptr;
-    map["details"] = nullptr;
-    map["data"] = std::move(data);
-    map["requiresLogin"] = false;
     const QUrl address = buildUri(path, query);
     const StoreStatus written =
-        co_await m_offlineStore->cacheResponse(normalizeOfflineCacheKey(address), relativePath(address), ApiResult(std::move(map)),
+        co_await m_offlineStore->cacheResponse(normalizeOfflineCacheKey(address), relativePath(address), ApiResult(offlineSuccessAnswer("Yerel Korvane kopyası.", std::move(data))),
                                         OfflineStore::CacheStamp::KeepReadTime);
     if (!written.ok())
         qCWarning(lcSync) << "snapshot write failed:" << written.error;

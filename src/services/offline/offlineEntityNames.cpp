@@ -68,29 +68,10 @@ QStringList serverIdCandidates(const QString &path)
     return candidates;
 }
 
-using StoreExec = std::function<QCoro::Task<SqlResult>(QString, QVariantList)>;
-
 QString entityMapSelect(const QString &from, const QString &to, qsizetype count)
 {
     const QString marks = QStringLiteral("?,").repeated(int(count)).chopped(1);
     return QStringLiteral("SELECT %1, %2 FROM offline_entity_map WHERE %1 IN (%3)").arg(from, to, marks);
-}
-
-QCoro::Task<StoreResult<std::map<QString, QString>>> entityMapPairs(StoreExec run, QString from, QString to,
-                                                                   QStringList ids)
-{
-    StoreResult<std::map<QString, QString>> result;
-    for (qsizetype start = 0; start < ids.size(); start += kIdsPerQuery) {
-        const QStringList chunk = ids.mid(start, kIdsPerQuery);
-        const SqlResult found = co_await run(entityMapSelect(from, to, chunk.size()), QVariantList(chunk.cbegin(), chunk.cend()));
-        if (!found.ok()) {
-            result.error = found.error;
-            co_return result;
-        }
-        for (const QVariantList &row : found.rows)
-            result.value[row.value(0).toString()] = row.value(1).toString();
-    }
-    co_return result;
 }
 
 StoreResult<std::map<QString, QString>> entityMapPairsOn(SqliteConnection &db, const QString &from, const QString &to,
@@ -108,6 +89,25 @@ StoreResult<std::map<QString, QString>> entityMapPairsOn(SqliteConnection &db, c
             result.value[row.value(0).toString()] = row.value(1).toString();
     }
     return result;
+}
+
+QCoro::Task<StoreResult<std::map<QString, QString>>> entityMapPairs(StoreRun run, QString from, QString to,
+                                                                   QStringList ids)
+{
+    StoreResult<std::map<QString, QString>> result;
+    if (ids.isEmpty())
+        co_return result;
+    auto pairs = std::make_shared<StoreResult<std::map<QString, QString>>>();
+    const SqliteWorker::Job read = [pairs, from, to, ids](SqliteConnection &db) {
+        *pairs = entityMapPairsOn(db, from, to, ids);
+        return pairs->ok() ? SqlResult{} : SqlResult::failure(pairs->error);
+    };
+    const SqlResult done = co_await run(read);
+    if (!done.ok()) {
+        result.error = done.error;
+        co_return result;
+    }
+    co_return std::move(*pairs);
 }
 
 QStringList serverIdCandidatesOf(const std::vector<std::shared_ptr<const OfflineMutationRecord>> &rows,

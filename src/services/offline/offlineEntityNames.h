@@ -34,18 +34,20 @@ std::optional<OfflineMutationRecord> withLocalIds(const OfflineMutationRecord &r
 // Segments of a path that may be a server's identifier: not empty, not local.
 QStringList serverIdCandidates(const QString &path);
 
-using StoreExec = std::function<QCoro::Task<SqlResult>(QString, QVariantList)>;
+// Runs a job on the store's worker once the store is open (OfflineStore::run).
+using StoreRun = std::function<QCoro::Task<SqlResult>(SqliteWorker::Job)>;
 
 // The statement that reads the entity map's pairs whose column `from` holds one of `count` bound
 // identifiers.
 QString entityMapSelect(const QString &from, const QString &to, qsizetype count);
 
-// The entity map's pairs whose column `from` holds one of `ids`, as {from → to}, a bound
-// statement for every few hundred identifiers.
-QCoro::Task<StoreResult<std::map<QString, QString>>> entityMapPairs(StoreExec run, QString from, QString to,
+// The entity map's pairs whose column `from` holds one of `ids`, as {from → to}, read in one job
+// on the store's worker (entityMapPairsOn).
+QCoro::Task<StoreResult<std::map<QString, QString>>> entityMapPairs(StoreRun run, QString from, QString to,
                                                                    QStringList ids);
 
-// entityMapPairs read on the worker's own connection, inside a job already running there.
+// The same on the worker's own connection, inside a job already running there: a bound statement
+// for every few hundred identifiers.
 StoreResult<std::map<QString, QString>> entityMapPairsOn(SqliteConnection &db, const QString &from, const QString &to,
                                                          const QStringList &ids);
 

@@ -45,20 +45,6 @@ const Json &bodyOf(const OfflineMutationRecord &record)
     return record.body && record.body->is_object() ? *record.body : empty;
 }
 
-// The base answer of what this computer makes itself; `data` filled by the caller.
-Json localAnswer(const char *message, Json data)
-{
-    Json map = Json::object();
-    map["success"] = true;
-    map["statusCode"] = 200;
-    map["message"] = message;
-    map["code"] = nullptr;
-    map["details"] = nullptr;
-    map["data"] = std::move(data);
-    map["requiresLogin"] = false;
-    return map;
-}
-
 // offlineRecordTime as UTF-8, written without a QString in between.
 std::string recordTimeText(const QDateTime &time) { return offlineTimestampText(time.toMSecsSinceEpoch() * 1000); }
 
@@ -217,14 +203,14 @@ std::optional<ApiResult> offlineLocalDetailAnswer(const QString &requestedPath, 
     Json created = createdRecord(creatingRow, body, *last);
     if (const std::optional<QString> status = offlineCreatedRecordStatus(creatingRow.path, body))
         created["status"] = status->toStdString();
-    return ApiResult(localAnswer(kLocalRecordMessage, std::move(created)));
+    return ApiResult(offlineSuccessAnswer(kLocalRecordMessage, std::move(created)));
 }
 
 ApiResult offlinePendingOnlyBase()
 {
     Json data = Json::object();
     data["items"] = Json::array();
-    return ApiResult(localAnswer(kLocalDataMessage, std::move(data)));
+    return ApiResult(offlineSuccessAnswer(kLocalDataMessage, std::move(data)));
 }
 
 QString offlineRecordTime(const QDateTime &time) { return QString::fromStdString(recordTimeText(time)); }

@@ -408,12 +408,20 @@ QCoro::Task<std::vector<UnusableStoreFile>> OfflineStore::unusableStoreFiles()
 
 QCoro::Task<SqlResult> OfflineStore::exec(QString sql, QVariantList params)
 {
+    const SqliteWorker::Job statement = [sql = std::move(sql), params = std::move(params)](SqliteConnection &c) {
+        return c.exec(sql, params);
+    };
+    co_return co_await run(statement);
+}
+
+QCoro::Task<SqlResult> OfflineStore::run(std::function<SqlResult(SqliteConnection &)> job)
+{
     const StoreStatus open = co_await initialize();
     if (!open.ok())
         co_return SqlResult::failure(open.error);
     if (!m_worker->isOpen())
         co_return SqlResult::failure(QString::fromUtf8(kOfflineStoreNotOpen));
-    co_return co_await m_worker->exec(std::move(sql), std::move(params));
+    co_return co_await m_worker->run(std::move(job));
 }
 
 QCoro::Task<StoreResult<std::optional<QString>>> OfflineStore::readMeta(QString key)

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -262,6 +263,8 @@ private:
     // Adds the file set aside to the list kept in the new store (the worker is open).
     QCoro::Task<void> keepSetAsideRecord(UnusableStoreFile file);
     QCoro::Task<SqlResult> exec(QString sql, QVariantList params);
+    // `job` on the worker once the store is open (as exec, for work of more than one statement).
+    QCoro::Task<SqlResult> run(std::function<SqlResult(SqliteConnection &)> job);
     QCoro::Task<StoreStatus> setMutationStatus(StatusChange change);
     // A row still waiting for delivery leaves for `status` with the error text of the outcome.
     static StatusChange outcomeOfWaiting(QString mutationId, const char *status, QString errorText);

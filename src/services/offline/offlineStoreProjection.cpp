@@ -125,7 +125,7 @@ QCoro::Task<StoreResult<std::map<QString, QString>>>
 OfflineStore::localIdsNamedBy(const std::vector<std::shared_ptr<const OfflineMutationRecord>> &rows,
                               const std::deque<OfflineStockRow> &stockRows)
 {
-    co_return co_await entityMapPairs([this](QString sql, QVariantList params) { return exec(sql, params); },
+    co_return co_await entityMapPairs([this](SqliteWorker::Job job) { return run(std::move(job)); },
                                       QStringLiteral("server_entity_id"), QStringLiteral("local_entity_id"),
                                       serverIdCandidatesOf(rows, stockRows));
 }
@@ -133,7 +133,7 @@ OfflineStore::localIdsNamedBy(const std::vector<std::shared_ptr<const OfflineMut
 QCoro::Task<StoreResult<std::map<QString, QString>>>
 OfflineStore::serverIdsNamedBy(const std::vector<std::shared_ptr<const OfflineMutationRecord>> &rows)
 {
-    co_return co_await entityMapPairs([this](QString sql, QVariantList params) { return exec(sql, params); },
+    co_return co_await entityMapPairs([this](SqliteWorker::Job job) { return run(std::move(job)); },
                                       QStringLiteral("local_entity_id"), QStringLiteral("server_entity_id"),
                                       localIdsNamedIn(rows));
 }
@@ -255,7 +255,7 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
         QStringList deliveredLocalIds;
         for (const auto &[mutationId, localId] : deliveredCreations)
             deliveredLocalIds << localId;
-        deliveredIds = co_await entityMapPairs([this](QString sql, QVariantList values) { return exec(sql, values); },
+        deliveredIds = co_await entityMapPairs([this](SqliteWorker::Job job) { return run(std::move(job)); },
                                                QStringLiteral("local_entity_id"), QStringLiteral("server_entity_id"),
                                                deliveredLocalIds);
         if (deliveredIds.ok())
@@ -718,7 +718,7 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::pendingOnlyResp
             created.push_back(std::move(row));
         }
         const StoreResult<std::map<QString, QString>> serverIds =
-            co_await entityMapPairs([this](QString sql, QVariantList values) { return exec(sql, values); },
+            co_await entityMapPairs([this](SqliteWorker::Job job) { return run(std::move(job)); },
                                     QStringLiteral("local_entity_id"), QStringLiteral("server_entity_id"), localIds);
         if (!serverIds.ok()) {
             result.error = serverIds.error;

@@ -435,6 +435,19 @@ QString offlineQueuedBehindMessage() { return QString::fromUtf8(kQueuedBehindMes
 
 QString offlineLocalEntityId(const QString &mutationId) { return QStringLiteral("offline:") + mutationId; }
 
+Json offlineSuccessAnswer(const char *message, Json data)
+{
+    Json map = Json::object();
+    map["success"] = true;
+    map["statusCode"] = 200;
+    map["message"] = message;
+    map["code"] = nullptr;
+    map["details"] = nullptr;
+    map["data"] = std::move(data);
+    map["requiresLogin"] = false;
+    return map;
+}
+
 ApiResult buildOfflineQueuedResult(const Json &body, const QString &method, const QString &mutationId,
                                    const QString &relPath, bool behindEarlierChange)
 {

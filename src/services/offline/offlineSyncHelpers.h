@@ -94,6 +94,9 @@ QString offlineQueuedBehindMessage();
 inline constexpr const char *kQueuedBehindKey = "queuedBehindEarlierChange";
 // "offline:" followed by the mutation identifier.
 QString offlineLocalEntityId(const QString &mutationId);
+// A successful answer in the server's shape (status 200, no code) carrying `data`: what this
+// computer answers itself, and what it keeps in place of a server's answer.
+Json offlineSuccessAnswer(const char *message, Json data);
 // The answer of a change kept in the outbox; `body` is an object or null. Touches no storage.
 // `behindEarlierChange`: kept while the server is there, behind an earlier change of its record.
 ApiResult buildOfflineQueuedResult(const Json &body, const QString &method, const QString &mutationId,

@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/environment.h"
 #include "services/offline/offlineStore.h"
+#include "services/offline/offlineSyncHelpers.h"
 
 #include <QString>
 #include <QStringList>
@@ -46,15 +47,7 @@ inline const char *const kEarlierStoreSchema[] = {
 // A successful answer of the server carrying `data`, as the store caches and delivers them.
 inline ApiResult offlineAnswerWith(const Json &data, const char *message = "İşlem başarılı.")
 {
-    Json map = Json::object();
-    map["success"] = true;
-    map["statusCode"] = 200;
-    map["message"] = message;
-    map["code"] = nullptr;
-    map["details"] = nullptr;
-    map["data"] = data;
-    map["requiresLogin"] = false;
-    return ApiResult(map);
+    return ApiResult(offlineSuccessAnswer(message, data));
 }
 
 inline std::shared_ptr<const Environment> appDataIn(const QString &folder)
