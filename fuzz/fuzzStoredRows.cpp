@@ -1,0 +1,58 @@
+// What the store keeps and reads back: an outbox row's body and query, a delivery's answer, and
+// the stock and balance readers that lay waiting changes over cached figures.
+#include "fuzzCheck.h"
+
+#include "core/json.h"
+#include "services/offline/offlineBalanceDeltas.h"
+#include "services/offline/offlineStockRows.h"
+#include "services/offline/offlineSyncHelpers.h"
+
+#include <QByteArray>
+#include <QString>
+
+using namespace korvane;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    // The first byte picks the path the row was kept under; the rest is its stored body.
+    static const char *const paths[] = {
+        "/companies/c1/stock/movements",      "/companies/c1/stock/transfers",
+        "/companies/c1/invoices",             "/companies/c1/accounts/a1/collections",
+        "/companies/c1/accounts/a1/payments", "/companies/c1/pos/sales",
+        "/companies/c1/purchases",            "/companies/c1/cash/movements",
+    };
+    static const char *const methods[] = {"POST", "PATCH", "PUT", "DELETE"};
+    const QString path = QString::fromLatin1(paths[data[0] % std::size(paths)]);
+    const QString method = QString::fromLatin1(methods[(data[0] / 8) % std::size(methods)]);
+    const std::string_view body = fuzz::bytesOf(data + 1, size - 1);
+    const QByteArray bodyBytes(body.data(), qsizetype(body.size()));
+
+    // The stock reader picks its members from the text without the full parser: when it takes a
+    // body, the full parser takes it too.
+    const std::optional<Json> parsed = parseJson(bodyBytes);
+    if (const std::optional<Json> picked = offlineStockBodyPick(body)) {
+        fuzz::check(parsed && parsed->is_object(), "a body the stock reader takes is a JSON object");
+        for (const auto &[key, value] : picked->items())
+            fuzz::check(jsonMember(*parsed, key) == value, "the stock reader's members are the parser's");
+    }
+    offlineStockBodyMayWait(body);
+    if (const std::optional<OfflineStockRow> row = offlineStockRowOf(method, path, body))
+        offlineSaleDeltas(*row, Json::object());
+
+    // The same body as the outbox row the balance reader recognises.
+    OfflineMutationRecord record;
+    record.mutationId = QStringLiteral("m1");
+    record.method = method;
+    record.path = path;
+    if (parsed && parsed->is_object())
+        record.body = *parsed;
+    if (const std::optional<BalancePosting> posting = recogniseBalancePosting(record))
+        balanceDeltaFromDocument(*posting, record.body.value_or(Json::object()), Json::object());
+    offlineCompletedCashMovement(parsed.value_or(Json()), path, parsed.value_or(Json()));
+
+    // The body as a stored query: every member a name and a text.
+    offlineQueryFromJson(bodyBytes);
+    return 0;
+}
