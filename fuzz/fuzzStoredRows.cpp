@@ -12,6 +12,33 @@
 
 using namespace korvane;
 
+namespace {
+
+// Whether every member `picked` holds is in `whole` with the same value (lists element by
+// element, objects by the members picked from them).
+bool heldIn(const Json &picked, const Json &whole)
+{
+    if (picked.is_object()) {
+        if (!whole.is_object())
+            return false;
+        for (const auto &[key, value] : picked.items())
+            if (!whole.contains(key) || !heldIn(value, whole.at(key)))
+                return false;
+        return true;
+    }
+    if (picked.is_array()) {
+        if (!whole.is_array() || whole.size() != picked.size())
+            return false;
+        for (std::size_t i = 0; i < picked.size(); ++i)
+            if (!heldIn(picked[i], whole[i]))
+                return false;
+        return true;
+    }
+    return picked == whole;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     if (size < 1)
@@ -34,8 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::optional<Json> parsed = parseJson(bodyBytes);
     if (const std::optional<Json> picked = offlineStockBodyPick(body)) {
         fuzz::check(parsed && parsed->is_object(), "a body the stock reader takes is a JSON object");
-        for (const auto &[key, value] : picked->items())
-            fuzz::check(jsonMember(*parsed, key) == value, "the stock reader's members are the parser's");
+        fuzz::check(heldIn(*picked, *parsed), "the stock reader's members are the parser's");
     }
     offlineStockBodyMayWait(body);
     if (const std::optional<OfflineStockRow> row = offlineStockRowOf(method, path, body))
@@ -50,7 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         record.body = *parsed;
     if (const std::optional<BalancePosting> posting = recogniseBalancePosting(record))
         balanceDeltaFromDocument(*posting, record.body.value_or(Json::object()), Json::object());
-    offlineCompletedCashMovement(parsed.value_or(Json()), path, parsed.value_or(Json()));
+    // A cash movement as the store keeps it: always an object.
+    if (parsed && parsed->is_object())
+        offlineCompletedCashMovement(*parsed, path, *parsed);
 
     // The body as a stored query: every member a name and a text.
     offlineQueryFromJson(bodyBytes);

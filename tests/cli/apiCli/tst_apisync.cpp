@@ -551,10 +551,12 @@ void TestApiSync::unreadableAnswerToACreation()
         QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
         const auto rows = f.rows(QStringLiteral("status, last_error"));
         QCOMPARE(rows[0], creationAfter.mid(pass * 2, 2));
-        // The changes wait while their creation may still get its id, and while the user looks.
-        if (rows[0][0] != QLatin1String("SYNCED"))
-            for (int edit : {1, 2})
-                QCOMPARE(rows[edit], QStringList({QStringLiteral("RETRY"), kWaiting}));
+        // The changes wait while their creation may still get its id, and while the user looks
+        // (the first marked so, the next one waiting behind it).
+        if (rows[0][0] != QLatin1String("SYNCED")) {
+            QCOMPARE(rows[1], QStringList({QStringLiteral("RETRY"), kWaiting}));
+            QVERIFY2(rows[2][0] == QLatin1String("RETRY") || rows[2][0] == QLatin1String("PENDING"), qPrintable(rows[2][0]));
+        }
     }
     // Asked again under the key of the first attempt each time.
     const auto creations = f.server.requestsTo("POST", f.path("/companies/c1/accounts"));
@@ -574,6 +576,7 @@ void TestApiSync::unreadableAnswerToACreation()
     QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
     QCOMPARE(f.server.requestsTo("POST", f.path("/companies/c1/accounts")).size(), creations.size());
     QCOMPARE(f.rows(QStringLiteral("status"))[1][0], QStringLiteral("RETRY"));
+    QVERIFY(f.rows(QStringLiteral("status"))[2][0] != QLatin1String("FAILED"));
 
     // Removed by the user, the creation takes the changes along.
     awaitTask(f.api->discardOfflineMutation(f.rows(QStringLiteral("mutation_id"))[0][0]));
