@@ -161,7 +161,7 @@ public:
 
     // Another program holds the file locked, as far as the last statement or check found.
     bool fileLocked() const { return m_lockedAt.has_value(); }
-    // Whether a check of a locked file is due, by the application's clock.
+    // Whether a check of a locked file is due, by the elapsed time.
     bool lockCheckDue() const;
     void setLockRecheckMs(int ms) { m_lockRecheckMs = ms; }
 
@@ -186,8 +186,8 @@ private:
     QThread *m_thread = nullptr;
     QObject *m_context = nullptr; // lives on m_thread; jobs are queued to it
     bool m_open = false;
-    std::optional<qint64> m_lockedAt; // Clock::elapsedMs()
-    qint64 m_lockCheckAt = 0;         // Clock::elapsedMs()
+    std::optional<qint64> m_lockedAt; // ElapsedClock::elapsedMs()
+    qint64 m_lockCheckAt = 0;         // ElapsedClock::elapsedMs()
     SqlResult m_lockFailure;
     int m_lockRecheckMs = kLockRecheckMs;
 };
