@@ -1,5 +1,6 @@
 #include "cli/registry/controllerRegistry.h"
 #include "cli/startup/profileLock.h"
+#include "cli/startup/startupRules.h"
 #include "core/environment.h"
 #include "layouts/mainWindow.h"
 #include "layouts/myApp.h"
@@ -8,6 +9,7 @@
 #include "services/offline/offlineStore.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 int main(int argc, char **argv)
 {
@@ -18,8 +20,15 @@ int main(int argc, char **argv)
 
     // One program per profile: a later start brings the first one's window forward and ends.
     korvane::ProfileLock profile(korvane::OfflineStore::databaseFolder(*korvane::Environment::system()));
-    if (profile.acquire() == korvane::ProfileLock::Outcome::HeldElsewhere)
+    const korvane::ProfileLock::Outcome held = profile.acquire();
+    if (held == korvane::ProfileLock::Outcome::HeldElsewhere)
         return 0;
+    if (held == korvane::ProfileLock::Outcome::Unanswered) {
+        // The user double-clicked and nothing would come forward: say why before ending.
+        const korvane::StartupNotice notice = korvane::unansweredFirstProgramNotice();
+        QMessageBox::warning(nullptr, notice.title, notice.message);
+        return 0;
+    }
 
     korvane::KeychainSecureStorage storage;
     std::unique_ptr<korvane::MainWindow> window;

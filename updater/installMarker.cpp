@@ -16,14 +16,7 @@ namespace korvane::updater {
 
 namespace {
 
-const char *const kFormatLine = "korvane-install-in-progress 1";
 const char *const kSuffix = ".installing";
-
-// The fields in the order they are written.
-std::pair<const char *, std::string InstallMarker::*> const kFields[] = {
-    {"source", &InstallMarker::source}, {"target", &InstallMarker::target}, {"backup", &InstallMarker::backup},
-    {"exe", &InstallMarker::exe},       {"log", &InstallMarker::log},       {"updater", &InstallMarker::updater},
-};
 
 std::optional<std::string> readWhole(const fs::path &path)
 {
@@ -45,41 +38,6 @@ bool endsWith(const std::string &text, std::string_view suffix)
 std::string installMarkerPath(const std::string &backup)
 {
     return backup + kSuffix;
-}
-
-std::optional<std::string> installMarkerText(const InstallMarker &marker)
-{
-    std::string text = std::string(kFormatLine) + "\n";
-    for (const auto &[name, field] : kFields) {
-        const std::string &value = marker.*field;
-        if (value.find_first_of("\r\n") != std::string::npos)
-            return std::nullopt;
-        text += std::string(name) + "=" + value + "\n";
-    }
-    return text;
-}
-
-std::optional<InstallMarker> parseInstallMarker(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        lines.push_back(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    }
-    if (lines.empty() || lines.front() != kFormatLine)
-        return std::nullopt;
-    InstallMarker marker;
-    for (const auto &[name, field] : kFields) {
-        const std::string prefix = std::string(name) + "=";
-        const auto line = std::find_if(lines.begin() + 1, lines.end(), [&prefix](std::string_view l) {
-            return l.substr(0, prefix.size()) == prefix;
-        });
-        if (line == lines.end())
-            return std::nullopt;
-        marker.*field = std::string(line->substr(prefix.size()));
-    }
-    return marker;
 }
 
 InstallMarker installMarkerFor(const RunParameters &p, const std::string &updater)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "installMarkerFormat.h"
 #include "pathRules.h"
 #include "updaterLog.h"
 #include "updaterOptions.h"
@@ -14,25 +15,11 @@ namespace korvane::updater {
 // "Install in progress": a file beside the backup folder, written once the backup is whole and
 // removed once the install folder holds one whole version again (the new one verified, or the
 // old one put back). Found by a later run, or by the application at its start, it means the
-// install folder may hold part of each version: the backup it names is put back first.
-struct InstallMarker
-{
-    std::string source;
-    std::string target;
-    std::string backup;
-    std::string exe;
-    std::string log;
-    std::string updater; // the updater that wrote it, for the application to start again
-};
+// install folder may hold part of each version: the backup it names is put back first. Its text
+// is in installMarkerFormat.h.
 
 // The backup folder's path with ".installing" added.
 std::string installMarkerPath(const std::string &backup);
-
-// One "name=value" line per field after a first line that names the format; none when a value
-// holds a line break.
-std::optional<std::string> installMarkerText(const InstallMarker &marker);
-// None unless the first line and every field are there.
-std::optional<InstallMarker> parseInstallMarker(std::string_view text);
 
 InstallMarker installMarkerFor(const RunParameters &parameters, const std::string &updater);
 

@@ -64,9 +64,12 @@ bool jsonNestingWithin(std::string_view text, int limit)
 
 std::optional<Json> parseJson(const QByteArray &text)
 {
-    if (!jsonNestingWithin(std::string_view(text.constData(), size_t(text.size()))))
+    const std::string_view bytes(text.constData(), size_t(text.size()));
+    // The parser stops at a NUL byte and would take the text before it as the whole of it; a NUL
+    // is never JSON (raw or in a string), so such a text is refused whole.
+    if (bytes.find('\0') != std::string_view::npos || !jsonNestingWithin(bytes))
         return std::nullopt;
-    Json value = Json::parse(text.constBegin(), text.constEnd(), nullptr, /*allow_exceptions=*/false);
+    Json value = Json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
     if (value.is_discarded())
         return std::nullopt;
     return value;

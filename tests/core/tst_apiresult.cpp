@@ -30,6 +30,8 @@ private Q_SLOTS:
     void idempotencyKeyShape();
     void wholeNumber_data();
     void wholeNumber();
+    void nulByteIsNeverJson_data();
+    void nulByteIsNeverJson();
 };
 
 void TestApiResult::parseResponse_data()
@@ -307,6 +309,32 @@ void TestApiResult::wholeNumber()
         QVERIFY(!number);
     else
         QCOMPARE(number.value_or(-999), expected);
+}
+
+// Every byte of a literal, the NULs in it too.
+template <std::size_t N>
+QByteArray bytesOf(const char (&literal)[N])
+{
+    return QByteArray(literal, qsizetype(N - 1));
+}
+
+void TestApiResult::nulByteIsNeverJson_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("after a whole object") << bytesOf("{\"success\":true,\"data\":{\"id\":\"a1\"}}\0{\"x\":");
+    QTest::newRow("after a whole array") << bytesOf("[1]\0");
+    QTest::newRow("inside a string") << bytesOf("{\"data\":\"a\0b\"}");
+    QTest::newRow("at the start") << bytesOf("\0{}");
+}
+
+// The parser stops at a NUL byte and would take the text before it as the whole answer: a text
+// holding one is unreadable, for the one reader and for the client's answers alike.
+void TestApiResult::nulByteIsNeverJson()
+{
+    QFETCH(QByteArray, body);
+    QVERIFY(!parseJson(body));
+    const ApiResult answer = ApiController::parseResponse(200, "application/json", body);
+    QVERIFY(answer.data().is_null() || answer.data().empty());
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestApiResult)

@@ -83,6 +83,13 @@ void TestUpdaterRules::installMarker_data()
     QTest::newRow("a value with a line break is not written") << "line break" << false;
     QTest::newRow("another first line") << "other format" << false;
     QTest::newRow("a field missing") << "no backup" << false;
+    QTest::newRow("a field repeated") << "two sources" << false;
+    QTest::newRow("a run value empty") << "empty exe" << false;
+    QTest::newRow("no updater line") << "no updater" << false;
+    QTest::newRow("an empty updater: the application picks one") << "empty updater" << true;
+    QTest::newRow("an unknown line") << "unknown" << false;
+    QTest::newRow("cut short before its last line break") << "cut short" << false;
+    QTest::newRow("carriage returns") << "crlf" << false;
 }
 
 void TestUpdaterRules::installMarker()
@@ -101,8 +108,27 @@ void TestUpdaterRules::installMarker()
     std::string text = *installMarkerText(marker);
     if (kind == QLatin1String("other format"))
         text.replace(0, text.find('\n'), "korvane-install-in-progress 2");
-    else if (kind == QLatin1String("no backup"))
-        text.erase(text.find("backup="), text.find('\n', text.find("backup=")) + 1 - text.find("backup="));
+    const auto dropLine = [&text](const char *name) {
+        const std::size_t at = text.find(name);
+        text.erase(at, text.find('\n', at) + 1 - at);
+    };
+    if (kind == QLatin1String("no backup"))
+        dropLine("backup=");
+    else if (kind == QLatin1String("two sources"))
+        text += "source=/w/elsewhere\n";
+    else if (kind == QLatin1String("empty exe"))
+        text.replace(text.find("exe=app"), 7, "exe=");
+    else if (kind == QLatin1String("no updater"))
+        dropLine("updater=");
+    else if (kind == QLatin1String("empty updater"))
+        text.replace(text.find("updater="), text.size() - text.find("updater="), "updater=\n");
+    else if (kind == QLatin1String("unknown"))
+        text += "note=x\n";
+    else if (kind == QLatin1String("cut short"))
+        text.pop_back();
+    else if (kind == QLatin1String("crlf"))
+        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+            text.insert(at, "\r");
     const std::optional<InstallMarker> read = parseInstallMarker(text);
     QCOMPARE(read.has_value(), readBack);
     if (readBack) {
@@ -112,7 +138,7 @@ void TestUpdaterRules::installMarker()
         QCOMPARE(read->backup, marker.backup);
         QCOMPARE(read->exe, marker.exe);
         QCOMPARE(read->log, marker.log);
-        QCOMPARE(read->updater, marker.updater);
+        QCOMPARE(read->updater, kind == QLatin1String("empty updater") ? std::string() : marker.updater);
     }
 }
 

@@ -176,11 +176,11 @@ ReadAnswer readAnswer(int status, const QByteArray &contentType, const QByteArra
             // Refused before a tree is built: copying one thousands of levels deep overflows the stack.
             if (!jsonNestingWithin(*text))
                 return ReadAnswer{resultFrom(status, Json::object(), true), true};
-            value = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
-            if (value.is_discarded()) {
-                value = Json::object();
+            // The one reader; the text is not copied again.
+            if (std::optional<Json> parsed = parseJson(QByteArray::fromRawData(text->data(), qsizetype(text->size()))))
+                value = std::move(*parsed);
+            else
                 unreadable = true;
-            }
         }
     } else {
         unreadable = true;

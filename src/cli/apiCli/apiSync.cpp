@@ -27,8 +27,9 @@ const QString kWaitingForServerId =
     QStringLiteral("Bu işlem daha önce çevrimdışı oluşturulan bir kaydın sunucu kimliğini bekliyor.");
 const QString kUnreadableCreationRetry =
     QStringLiteral("Sunucunun yanıtı okunamadı; kaydın sunucu kimliği için işlem yeniden sorulacak.");
-const QString kUnreadableCreationFailed = QStringLiteral(
-    "Sunucunun yanıtı okunamadı; kaydın sunucu kimliği öğrenilemedi. Kaydı kontrol edip bu işlemi kaldırabilirsiniz.");
+const QString kUnreadableCreationHeld = QStringLiteral(
+    "Sunucunun yanıtı okunamadı; kaydın sunucu kimliği öğrenilemedi ve bu kayda bağlı işlemler bekletiliyor. Kaydı "
+    "kontrol edip bu işlemi kaldırabilirsiniz.");
 const QString kUnnamedCreationRetry =
     QStringLiteral("Sunucunun yanıtında kaydın kimliği yok; kaydın sunucu kimliği için işlem yeniden sorulacak.");
 const QString kUnnamedCreationHeld = QStringLiteral(
@@ -262,15 +263,13 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
             if (tries < kCreationIdTries) {
                 marked = co_await m_offlineStore->markMutationRetry(
                     row.mutationId, unreadable ? kUnreadableCreationRetry : kUnnamedCreationRetry);
-            } else if (unreadable) {
-                m_creationsWithoutId.erase(row.mutationId);
-                marked = co_await m_offlineStore->markMutationFailed(row.mutationId, kUnreadableCreationFailed);
             } else {
-                // Readable, and it names no record: the user decides. Until they remove it, the
-                // changes made to the record wait with it instead of ending.
+                // Unreadable, or readable and naming no record: the server may well have made it,
+                // so the user decides, with the answer kept. Until they remove it, the changes
+                // made to the record wait with it instead of ending.
                 m_creationsWithoutId.erase(row.mutationId);
-                marked = co_await m_offlineStore->markCreationAnsweredWithoutId(row.mutationId, kUnnamedCreationHeld,
-                                                                               answer);
+                marked = co_await m_offlineStore->markCreationAnsweredWithoutId(
+                    row.mutationId, unreadable ? kUnreadableCreationHeld : kUnnamedCreationHeld, answer);
             }
             if (self)
                 isOffline.set(false);

@@ -57,8 +57,10 @@ ProfileLock::Outcome ProfileLock::acquire(int handOverMs)
         qCWarning(lcProfile) << "profile lock cannot be made; running without it:" << lockFilePath(m_folder);
         return Outcome::NotHeld;
     }
-    if (!handOver(handOverMs))
+    if (!handOver(handOverMs)) {
         qCWarning(lcProfile) << "the program that holds this profile did not answer; this start ends all the same";
+        return Outcome::Unanswered;
+    }
     return Outcome::HeldElsewhere;
 }
 

@@ -4,7 +4,7 @@
 // waiting changes (only the idempotency key keeps the server from doing them twice) and race
 // each other in the file. The first start takes the lock file in the profile's folder and
 // listens for later starts; a later start finds the lock held, asks the first to bring its
-// window forward and ends.
+// window forward and ends (telling the user when the first does not answer).
 
 #include <QObject>
 #include <QString>
@@ -23,6 +23,8 @@ public:
     enum class Outcome {
         Held,          // this program holds the profile
         HeldElsewhere, // another program holds it: this one hands over and ends
+        Unanswered,    // another program holds it and did not take the word in time (frozen): the
+                       // user is told, and this one ends
         NotHeld,       // the lock cannot be made (the folder cannot be written): run without it
     };
 

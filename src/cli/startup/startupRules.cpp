@@ -2,6 +2,7 @@
 
 #include "services/offline/offlineStoreFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 #include <QUrlQuery>
@@ -38,6 +39,14 @@ QString startupLocationFromArguments(const QStringList &arguments)
     return {};
 }
 
+StartupNotice unansweredFirstProgramNotice()
+{
+    return StartupNotice{QStringLiteral("Korvane Yanıt Vermiyor"),
+                         QStringLiteral("Korvane bu bilgisayarda zaten açık, ancak açık olan program yanıt vermiyor. "
+                                        "Bir süre bekleyip tekrar deneyin ya da açık olan Korvane'yi kapatıp yeniden "
+                                        "başlatın.")};
+}
+
 PageKind firstPage(bool sessionRestored, const QString &resetToken)
 {
     if (!resetToken.isEmpty())
@@ -53,6 +62,11 @@ StartupNotice unusableOfflineDatabaseNotice(const UnusableStoreFile &file)
         QString why = storeFaultText(file.fault, folder);
         if (file.fault == StoreFault::None || file.fault == StoreFault::Other)
             why = QStringLiteral("Bu bilgisayardaki çevrimdışı Korvane veritabanı kullanılamıyor.");
+        // The store never writes through a link: it names what to remove.
+        if (isLinkInPlace(file.path))
+            why = QStringLiteral("Çevrimdışı veritabanının yerinde başka bir dosyaya giden bir bağlantı var; Korvane "
+                                 "bağlantıyı izlemez (%1). Bağlantıyı kaldırıp programı yeniden başlatın.")
+                      .arg(QDir::toNativeSeparators(folder));
         return StartupNotice{QStringLiteral("Çevrimdışı Veritabanı Kullanılamıyor"),
                              QStringLiteral("%1 Dosya yerinde bırakıldı: %2. Bu giderilene kadar bağlantı yokken "
                                             "yapılan işlemler bu bilgisayarda saklanamaz.")

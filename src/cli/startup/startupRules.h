@@ -29,6 +29,10 @@ struct StartupNotice
 // written, the disk is full).
 StartupNotice unusableOfflineDatabaseNotice(const UnusableStoreFile &file);
 
+// A later start found the program that holds this profile open but not answering (frozen):
+// this start ends, and the user learns why nothing else opens.
+StartupNotice unansweredFirstProgramNotice();
+
 // The first screen: the reset page for a token, the workspace for a (possibly unchecked)
 // restored session, otherwise the sign-in page.
 PageKind firstPage(bool sessionRestored, const QString &resetToken);

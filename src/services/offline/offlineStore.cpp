@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 namespace korvane {
@@ -317,24 +319,36 @@ QCoro::Task<StoreStatus> OfflineStore::openDatabase()
             setAside = UnusableStoreFile{QDir::toNativeSeparators(*kept), true, waiting, offlineNow()};
         return setAside.has_value();
     };
-    // A folder where the file belongs cannot be opened, and holds no store of this program.
-    if (QFileInfo(file).isDir() && putAside(0))
-        qWarning("a folder stood in place of the offline database, kept as %s", qPrintable(setAside->path));
-    prepareOwnerOnlyFile(file);
-    const StoreDurability durability = storeDurabilityFor(folder);
-    const SqliteWorker::Job prepare = [durability](SqliteConnection &db) { return prepareSchema(db, durability); };
-    // Rows decoded from another file, or from this one before it was opened anew, count for nothing.
-    m_decodedRows = std::make_shared<OfflineDecodedRows>();
-    m_outboxTally = std::make_shared<OfflineOutboxTally>();
-    SqlResult opened = co_await m_worker->open(file, prepare);
-    // Its queued changes cannot be read back: the file is kept for whoever can, and a new store
-    // takes its place so that changes made from now on are kept again. (The worker closed the
-    // file before answering.)
-    if (isUnreadableContent(opened) && putAside(waitingChangesOf(opened))) {
-        qWarning("offline database unreadable (%s), kept as %s", qPrintable(opened.error), qPrintable(setAside->path));
+    // A link where the file belongs is never followed, dangling or not: opening through it would
+    // make the store, or change the permissions of, a file somewhere else. It stays where it is,
+    // and the user is told so (unusableOfflineDatabaseNotice).
+    const bool linked = isLinkInPlace(file);
+    SqlResult opened = SqlResult::failure(
+        QStringLiteral("Korvane offline veritabanının yerinde bir bağlantı var: %1").arg(m_databasePath), SQLITE_CANTOPEN);
+    if (!linked) {
+        // A folder where the file belongs cannot be opened, and holds no store of this program.
+        if (QFileInfo(file).isDir() && putAside(0))
+            qWarning("a folder stood in place of the offline database, kept as %s", qPrintable(setAside->path));
         prepareOwnerOnlyFile(file);
+        const StoreDurability durability = storeDurabilityFor(folder);
+        const SqliteWorker::Job prepare = [durability](SqliteConnection &db) { return prepareSchema(db, durability); };
+        // Rows decoded from another file, or from this one before it was opened anew, count for nothing.
+        m_decodedRows = std::make_shared<OfflineDecodedRows>();
+        m_outboxTally = std::make_shared<OfflineOutboxTally>();
         opened = co_await m_worker->open(file, prepare);
+        // Its queued changes cannot be read back: the file is kept for whoever can, and a new store
+        // takes its place so that changes made from now on are kept again. (The worker closed the
+        // file before answering.)
+        if (isUnreadableContent(opened) && putAside(waitingChangesOf(opened))) {
+            qWarning("offline database unreadable (%s), kept as %s", qPrintable(opened.error), qPrintable(setAside->path));
+            prepareOwnerOnlyFile(file);
+            opened = co_await m_worker->open(file, prepare);
+        }
     }
+    // Not written through: the file cannot be written where it belongs.
+    const StoreFault fault = linked         ? StoreFault::NotWritable
+                             : opened.ok() ? StoreFault::None
+                                           : storeOpeningFault(opened.code, bytesAvailableIn(folder));
     if (setAside) {
         m_unusableNotice = setAside;
         if (opened.ok())
@@ -343,7 +357,6 @@ QCoro::Task<StoreStatus> OfflineStore::openDatabase()
         // Left where it is (locked by another program, not writable for this user, no room on
         // the disk): offline work stays off until an opening succeeds, and the user learns it
         // once, with its cause. (A lock is told as the worker learns it.)
-        const StoreFault fault = storeFaultOf(opened.code);
         const UnusableStoreFile file{m_databasePath, false, std::nullopt, offlineNow(), fault};
         if (!m_unopenedFile && !isLockFailure(opened)) {
             qWarning("offline database cannot be opened: %s", qPrintable(opened.error));
@@ -356,7 +369,7 @@ QCoro::Task<StoreStatus> OfflineStore::openDatabase()
         m_unopenedFile.reset();
     StoreStatus status;
     status.error = opened.error;
-    status.fault = storeFaultOf(opened.code);
+    status.fault = fault;
     co_return status;
 }
 

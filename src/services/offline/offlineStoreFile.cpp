@@ -71,18 +71,30 @@ bool makeOwnerOnlyFolder(const QString &folder)
     return true;
 }
 
-void prepareOwnerOnlyFile(const QString &file)
+bool isLinkInPlace(const QString &file)
 {
+    const QFileInfo info(file);
+    return info.isSymLink() || info.isJunction();
+}
+
+bool prepareOwnerOnlyFile(const QString &file)
+{
+    // Setting a link's permissions sets its target's (a user's document, a device); a dangling
+    // one would have the store made wherever it points.
+    if (isLinkInPlace(file))
+        return false;
     QFile database(file);
     if (database.exists()) {
         if (database.permissions() != (database.permissions() & kOwnerOnlyFile))
             database.setPermissions(kOwnerOnlyFile);
-        return;
+        return true;
     }
     // Created empty here with its permissions from the start; SQLite writes the schema into it.
-    // A failure is left to SQLite's own opening to report.
+    // NewOnly fails on a link put there meanwhile, whatever it points to. A failure is left to
+    // SQLite's own opening to report.
     if (database.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnlyFile))
         database.close();
+    return true;
 }
 
 SqlResult checkStoreContent(SqliteConnection &db, qint64 version)
@@ -157,6 +169,25 @@ StoreFault storeFaultOf(int sqliteCode)
     default:
         return StoreFault::Other;
     }
+}
+
+StoreFault storeOpeningFault(int sqliteCode, std::optional<qint64> bytesAvailable)
+{
+    const StoreFault fault = storeFaultOf(sqliteCode);
+    const bool mayBeRoom = fault == StoreFault::Other || fault == StoreFault::NotWritable;
+    if (mayBeRoom && sqliteCode != SQLITE_NOTADB && sqliteCode != SQLITE_CORRUPT && bytesAvailable
+        && *bytesAvailable < kRoomToOpenStore)
+        return StoreFault::DiskFull;
+    return fault;
+}
+
+std::optional<qint64> bytesAvailableIn(const QString &folder)
+{
+    const QStorageInfo storage(folder);
+    // A read-only file system reports no room at all; that is not a full disk.
+    if (!storage.isValid() || !storage.isReady() || storage.isReadOnly())
+        return std::nullopt;
+    return storage.bytesAvailable();
 }
 
 QString storeFaultText(StoreFault fault, const QString &folder)

@@ -47,9 +47,12 @@ StoreDurability storeDurabilityFor(const QString &folder);
 
 // Creates the folder with its parents; one made here is the user's alone.
 bool makeOwnerOnlyFolder(const QString &folder);
+// Whether a link (symbolic link, junction, shortcut) stands at `file`, dangling or not.
+bool isLinkInPlace(const QString &file);
 // Makes sure the database file exists and only its owner may read or write it (SQLite gives its
-// journal the file's permissions). A new file is created so; an older one is tightened.
-void prepareOwnerOnlyFile(const QString &file);
+// journal the file's permissions). A new file is created so; an older one is tightened. A link
+// in the file's place is never followed: false, and neither it nor its target is touched.
+bool prepareOwnerOnlyFile(const QString &file);
 
 // Right after opening: a file whose content is no store of this program — another program's
 // database (version 0 with tables of its own), a store of this version or a newer one without
@@ -68,6 +71,16 @@ bool isUnreadableContent(const SqlResult &opening);
 
 // What a failure SQLite reported (its primary result code) says about the file.
 StoreFault storeFaultOf(int sqliteCode);
+// A store needs about this much room to be made or opened: its file, write-ahead log and index,
+// and the schema's pages.
+inline constexpr qint64 kRoomToOpenStore = 1024 * 1024;
+// What an opening's failure says about the file, given the room left in its folder (none when
+// unknown). A disk that is nearly full makes SQLite fail as it can (an I/O error, a file that
+// cannot be made) rather than with SQLITE_FULL: such a failure with less than kRoomToOpenStore
+// left is told as the full disk it is.
+StoreFault storeOpeningFault(int sqliteCode, std::optional<qint64> bytesAvailable);
+// The room left for this user in `folder`'s file system; none when unknown or read-only.
+std::optional<qint64> bytesAvailableIn(const QString &folder);
 // The fault as the user is told it, one sentence that names the store's folder.
 QString storeFaultText(StoreFault fault, const QString &folder);
 // What the user can do about it, one sentence.

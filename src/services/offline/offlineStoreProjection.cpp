@@ -46,9 +46,7 @@ bool createsInto(const OfflineMutationRecord &row, const QString &listPath)
 void markDelivered(Json &data, const std::string &localId, const std::optional<QString> &serverId,
                    const QString &deliveryAnswer, const QString &creatingMutationId)
 {
-    Json answer = Json::parse(deliveryAnswer.toStdString(), nullptr, false);
-    if (answer.is_discarded())
-        answer = nullptr;
+    const Json answer = parseJson(deliveryAnswer.toUtf8()).value_or(Json(nullptr));
     const Json version = jsonMember(jsonMember(answer, "data"), "updatedAt");
     const std::string creating = creatingMutationId.toStdString();
     const auto mark = [&](Json &records) {

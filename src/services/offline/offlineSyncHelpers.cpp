@@ -206,8 +206,13 @@ std::optional<QDateTime> parseStoreTime(const QString &text)
     for (qsizetype i = 20; i < size - 1; ++i)
         if (number(i, 1) < 0)
             return std::nullopt;
-    const QDate date(number(0, 4), number(5, 2), number(8, 2));
-    const QTime time(number(11, 2), number(14, 2), number(17, 2), number(20, 3));
+    // Every field digits only: "abcd" is no year (QDate takes -1 as one).
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0)
+        return std::nullopt;
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, number(20, 3));
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
     return QDateTime(date, time, Qt::UTC);

@@ -1,6 +1,7 @@
 #include "services/offline/sqliteWorker.h"
 
 #include "core/clock.h"
+#include "core/elapsedClock.h"
 
 #include <QDeadlineTimer>
 #include <QMetaObject>
@@ -313,8 +314,11 @@ SqlResult openConnection(SqliteWorker::Shared &shared, const QString &path, cons
         return {};
     sqlite3 *db = nullptr;
     const QByteArray file = path.toUtf8();
+    // A link put in the file's place is never followed.
     const int rc = sqlite3_open_v2(file.constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX
+                                       | SQLITE_OPEN_NOFOLLOW,
+                                   nullptr);
     if (rc != SQLITE_OK) {
         const QString text = db ? lastError(db) : QString::fromUtf8(sqlite3_errstr(rc));
         if (db)
@@ -436,9 +440,9 @@ bool SqliteWorker::lockCheckDue() const
 {
     if (!m_lockedAt)
         return true;
-    const QDateTime now = Clock::instance().nowUtc();
-    // A clock set back since the lock was found does not put the check off.
-    return now >= m_lockCheckAt || now < *m_lockedAt;
+    // Elapsed time, not the wall clock: a clock set forward and back while the file was locked
+    // would otherwise put the check off by as much.
+    return ElapsedClock::instance().elapsedMs() >= m_lockCheckAt;
 }
 
 std::optional<SqlResult> SqliteWorker::refusedWhileLocked() const
@@ -451,11 +455,11 @@ std::optional<SqlResult> SqliteWorker::refusedWhileLocked() const
 void SqliteWorker::noteLock(const SqlResult &outcome)
 {
     if (isLockFailure(outcome)) {
-        const QDateTime now = Clock::instance().nowUtc();
+        const qint64 now = ElapsedClock::instance().elapsedMs();
         const bool learnt = !m_lockedAt;
         if (learnt)
             m_lockedAt = now;
-        m_lockCheckAt = now.addMSecs(m_lockRecheckMs);
+        m_lockCheckAt = now + m_lockRecheckMs;
         m_lockFailure = SqlResult::failure(outcome.error, outcome.code);
         if (learnt)
             emit fileLockChanged(true);

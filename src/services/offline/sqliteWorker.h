@@ -135,7 +135,7 @@ private:
 // A file another program holds locked is learnt once: the statement that meets the lock waits
 // SQLite's busy time (kBusyTimeoutMs) and fails with SQLITE_BUSY; from then on every statement
 // and opening fails at once with that failure, until a check, at most every lockRecheckMs of the
-// application's clock, finds the file free again. Checks wait for no lock, and only one that
+// application's elapsed time, finds the file free again. Checks wait for no lock, and only one that
 // could write (took the write lock) finds it free: a program holding the write lock still lets
 // readers in.
 class SqliteWorker : public QObject
@@ -161,7 +161,7 @@ public:
 
     // Another program holds the file locked, as far as the last statement or check found.
     bool fileLocked() const { return m_lockedAt.has_value(); }
-    // Whether a check of a locked file is due, by the application's clock.
+    // Whether a check of a locked file is due, by the elapsed time.
     bool lockCheckDue() const;
     void setLockRecheckMs(int ms) { m_lockRecheckMs = ms; }
 
@@ -186,8 +186,8 @@ private:
     QThread *m_thread = nullptr;
     QObject *m_context = nullptr; // lives on m_thread; jobs are queued to it
     bool m_open = false;
-    std::optional<QDateTime> m_lockedAt; // UTC
-    QDateTime m_lockCheckAt;             // UTC
+    std::optional<qint64> m_lockedAt; // ElapsedClock::elapsedMs()
+    qint64 m_lockCheckAt = 0;         // ElapsedClock::elapsedMs()
     SqlResult m_lockFailure;
     int m_lockRecheckMs = kLockRecheckMs;
 };

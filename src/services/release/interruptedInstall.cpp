@@ -5,45 +5,38 @@
 #include "services/release/releasePlatform.h"
 #include "services/release/windowsReleaseService.h"
 
+#include "installMarkerFormat.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
-
 
 namespace korvane {
 
 namespace {
 
-const QByteArray kFormatLine("korvane-install-in-progress 1");
-// The run's options in the marker, in the order the updater takes them.
-const char *const kOptions[] = {"source", "target", "backup", "exe", "log"};
+QString textOf(const std::string &utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 
 } // namespace
 
 std::optional<InterruptedInstall> interruptedInstallFrom(const QByteArray &markerText, const QString &installFolder,
                                                          const QString &installedUpdater)
 {
-    const QList<QByteArray> lines = markerText.split('\n');
-    if (lines.isEmpty() || lines.first() != kFormatLine)
+    // The updater's own reader: both take the same run from one marker.
+    const std::optional<updater::InstallMarker> marker =
+        updater::parseInstallMarker(std::string_view(markerText.constData(), size_t(markerText.size())));
+    if (!marker)
         return std::nullopt;
-    QMap<QString, QString> fields;
-    for (const QByteArray &line : lines.mid(1)) {
-        const qsizetype eq = line.indexOf('=');
-        if (eq > 0)
-            fields.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
-    }
     InterruptedInstall install;
-    for (const char *option : kOptions) {
-        const QString name = QString::fromLatin1(option);
-        if (!fields.contains(name) || fields.value(name).isEmpty())
-            return std::nullopt;
-        install.arguments << QStringLiteral("--") + name << fields.value(name);
-    }
+    // The run's options in the order the updater takes them.
+    install.arguments = QStringList{QStringLiteral("--source"), textOf(marker->source), QStringLiteral("--target"),
+                                    textOf(marker->target),     QStringLiteral("--backup"), textOf(marker->backup),
+                                    QStringLiteral("--exe"),    textOf(marker->exe),      QStringLiteral("--log"),
+                                    textOf(marker->log)};
     // The same folder however it is written (on Windows also in another letter case).
-    if (QFileInfo(fields.value(QStringLiteral("target"))) != QFileInfo(installFolder))
+    if (QFileInfo(textOf(marker->target)) != QFileInfo(installFolder))
         return std::nullopt;
-    const QString writer = fields.value(QStringLiteral("updater"));
+    const QString writer = textOf(marker->updater);
     if (!writer.isEmpty() && QFileInfo(writer).isFile())
         install.updater = writer;
     else if (QFileInfo(installedUpdater).isFile())

@@ -506,21 +506,30 @@ void TestApiSync::requestInProgressIsNotOffline()
 void TestApiSync::unreadableAnswerToACreation_data()
 {
     QTest::addColumn<int>("unreadablePasses"); // passes whose answer to the creation cannot be read
+    QTest::addColumn<QByteArray>("unreadable"); // that answer's body
     QTest::addColumn<QStringList>("creationAfter"); // status and last error after each pass
     QTest::addColumn<bool>("changeSent");
 
     const QString retry = QStringLiteral("Sunucunun yanıtı okunamadı; kaydın sunucu kimliği için işlem yeniden sorulacak.");
-    const QString failed = QStringLiteral("Sunucunun yanıtı okunamadı; kaydın sunucu kimliği öğrenilemedi. "
-                                          "Kaydı kontrol edip bu işlemi kaldırabilirsiniz.");
-    QTest::newRow("read on the next pass: the change follows")
-        << 1 << QStringList{"RETRY", retry, "SYNCED", QString()} << true;
-    QTest::newRow("never readable: given up after three passes")
-        << 3 << QStringList{"RETRY", retry, "RETRY", retry, "FAILED", failed} << false;
+    const QString held = QStringLiteral("Sunucunun yanıtı okunamadı; kaydın sunucu kimliği öğrenilemedi ve bu kayda "
+                                        "bağlı işlemler bekletiliyor. Kaydı kontrol edip bu işlemi kaldırabilirsiniz.");
+    const QByteArray cut = R"({"success":true,"data":{"id":"srv)";
+    const QByteArray maintenance = "<html><body><h1>Bak\xc4\xb1m \xc3\xa7al\xc4\xb1\xc5\x9fmas\xc4\xb1</h1></body></html>";
+    QTest::newRow("read on the next pass: the changes follow")
+        << 1 << cut << QStringList{"RETRY", retry, "SYNCED", QString()} << true;
+    QTest::newRow("cut short every time: with the user after three passes")
+        << 3 << cut << QStringList{"RETRY", retry, "RETRY", retry, "FAILED", held} << false;
+    QTest::newRow("a maintenance page every time: with the user after three passes")
+        << 3 << maintenance << QStringList{"RETRY", retry, "RETRY", retry, "FAILED", held} << false;
 }
 
+// The server made the record, but its answer cannot be read: the creation is asked again under
+// its key, then waits for the user's look with the answer kept, and the changes made to the
+// record wait with it; none is ever ended or sent to a record that may not be the one made.
 void TestApiSync::unreadableAnswerToACreation()
 {
     QFETCH(int, unreadablePasses);
+    QFETCH(QByteArray, unreadable);
     QFETCH(QStringList, creationAfter);
     QFETCH(bool, changeSent);
 
@@ -529,11 +538,12 @@ void TestApiSync::unreadableAnswerToACreation()
         const ApiResult queued = f.queueCreate("Yılmaz");
         const QString localId = QString::fromStdString(jsonText(queued.data()["id"]));
         awaitTask(f.api->patch(QStringLiteral("/companies/c1/accounts/") + localId, Json{{"phone", "0555"}}));
+        awaitTask(f.api->patch(QStringLiteral("/companies/c1/accounts/") + localId, Json{{"email", "a@b.co"}}));
     });
-    // The server made the record each time but its answer arrived cut short; an idempotent
-    // server answers the same key again with its stored answer.
+    // An idempotent server answers the same key again with its stored answer.
     for (int i = 0; i < unreadablePasses; ++i)
-        f.server.on("POST", f.path("/companies/c1/accounts"), rawAnswer(201, R"({"success":true,"data":{"id":"srv)"));
+        f.server.on("POST", f.path("/companies/c1/accounts"),
+                    rawAnswer(200, unreadable, unreadable.startsWith('<') ? "text/html; charset=utf-8" : QByteArray()));
     f.server.on("POST", f.path("/companies/c1/accounts"), envelopeOk(created("srv-1"), {}, 201));
     f.server.on("PATCH", f.path("/companies/c1/accounts/srv-1"), envelopeOk(created("srv-1")));
 
@@ -541,21 +551,37 @@ void TestApiSync::unreadableAnswerToACreation()
         QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
         const auto rows = f.rows(QStringLiteral("status, last_error"));
         QCOMPARE(rows[0], creationAfter.mid(pass * 2, 2));
-        // The change waits while its creation may still get its id, and ends with it.
-        if (rows[0][0] == QLatin1String("RETRY"))
+        // The changes wait while their creation may still get its id, and while the user looks
+        // (the first marked so, the next one waiting behind it).
+        if (rows[0][0] != QLatin1String("SYNCED")) {
             QCOMPARE(rows[1], QStringList({QStringLiteral("RETRY"), kWaiting}));
-        else if (rows[0][0] == QLatin1String("FAILED"))
-            QCOMPARE(rows[1], QStringList({QStringLiteral("FAILED"), kCreationLost}));
+            QVERIFY2(rows[2][0] == QLatin1String("RETRY") || rows[2][0] == QLatin1String("PENDING"), qPrintable(rows[2][0]));
+        }
     }
     // Asked again under the key of the first attempt each time.
     const auto creations = f.server.requestsTo("POST", f.path("/companies/c1/accounts"));
     QCOMPARE(creations.size(), creationAfter.size() / 2);
     for (const RecordedRequest &r : creations)
         QCOMPARE(r.header("Idempotency-Key"), creations.first().header("Idempotency-Key"));
-    QCOMPARE(f.server.countTo("PATCH", f.path("/companies/c1/accounts/srv-1")), changeSent ? 1 : 0);
-    QCOMPARE(f.rows(QStringLiteral("status"))[1][0], changeSent ? QStringLiteral("SYNCED") : QStringLiteral("FAILED"));
-    QCOMPARE(f.api->conflictCount.get(), changeSent ? 0 : 2);
+    QCOMPARE(f.server.countTo("PATCH", f.path("/companies/c1/accounts/srv-1")), changeSent ? 2 : 0);
     QVERIFY(!f.api->isOffline.get());
+    if (changeSent) {
+        QCOMPARE(f.rows(QStringLiteral("status")), (std::vector<QStringList>{{"SYNCED"}, {"SYNCED"}, {"SYNCED"}}));
+        return;
+    }
+    // With the user: the answer kept beside the creation, the changes still waiting, nothing more sent.
+    QVERIFY(!f.rows(QStringLiteral("response_json"))[0][0].isEmpty());
+    QCOMPARE(f.api->conflictCount.get(), 1);
+    QCOMPARE(f.api->pendingCount.get(), 2);
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    QCOMPARE(f.server.requestsTo("POST", f.path("/companies/c1/accounts")).size(), creations.size());
+    QCOMPARE(f.rows(QStringLiteral("status"))[1][0], QStringLiteral("RETRY"));
+    QVERIFY(f.rows(QStringLiteral("status"))[2][0] != QLatin1String("FAILED"));
+
+    // Removed by the user, the creation takes the changes along.
+    awaitTask(f.api->discardOfflineMutation(f.rows(QStringLiteral("mutation_id"))[0][0]));
+    for (int edit : {1, 2})
+        QCOMPARE(f.rows(QStringLiteral("status, last_error"))[edit], QStringList({QStringLiteral("FAILED"), kCreationLost}));
 }
 
 void TestApiSync::outcomes_data()

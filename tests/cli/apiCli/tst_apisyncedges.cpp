@@ -241,6 +241,9 @@ void TestApiSyncEdges::changeAsSentAndAsReplayed_data()
     QTest::newRow("a query value beginning with it") << true << "q" << feff("Acme");
     QTest::newRow("a query value of two of them") << true << "q" << feff("") + feff("x");
     QTest::newRow("a query name beginning with it") << true << feff("q") << "Acme";
+    QTest::newRow("a body name beginning with it") << false << feff("name") << "Acme";
+    QTest::newRow("a body field of the mark alone") << false << "name" << feff("");
+    QTest::newRow("a body field naming a local id after it") << false << "note" << feff("offline:x");
 }
 
 // A change kept while away and replayed by a pass reaches the server exactly as it would have

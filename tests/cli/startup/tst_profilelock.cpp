@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <csignal>
 #include <memory>
 
 using namespace korvane;
@@ -22,6 +23,8 @@ const char *outcomeWord(ProfileLock::Outcome outcome)
         return "held";
     case ProfileLock::Outcome::HeldElsewhere:
         return "handed over";
+    case ProfileLock::Outcome::Unanswered:
+        return "not answered";
     case ProfileLock::Outcome::NotHeld:
         return "not held";
     }
@@ -34,7 +37,7 @@ int runChild(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     ProfileLock profile(QString::fromLocal8Bit(argv[2]));
-    const ProfileLock::Outcome outcome = profile.acquire();
+    const ProfileLock::Outcome outcome = profile.acquire(argc >= 4 ? QByteArray(argv[3]).toInt() : 5000);
     std::printf("%s\n", outcomeWord(outcome));
     std::fflush(stdout);
     if (outcome != ProfileLock::Outcome::Held)
@@ -46,11 +49,11 @@ int runChild(int argc, char *argv[])
     return app.exec();
 }
 
-std::unique_ptr<QProcess> start(const QString &folder)
+std::unique_ptr<QProcess> start(const QString &folder, int handOverMs = 5000)
 {
     auto child = std::make_unique<QProcess>();
     child->setProgram(QCoreApplication::applicationFilePath());
-    child->setArguments({QStringLiteral("--child-profile"), folder});
+    child->setArguments({QStringLiteral("--child-profile"), folder, QString::number(handOverMs)});
     child->start();
     return child;
 }
@@ -79,16 +82,21 @@ void TestProfileLock::secondStart_data()
 {
     QTest::addColumn<bool>("sameProfile");
     QTest::addColumn<bool>("firstKilled");
+    QTest::addColumn<bool>("firstFrozen");
     QTest::addColumn<QByteArray>("second");
-    QTest::newRow("same profile: hands over to the first and ends") << true << false << QByteArray("handed over");
-    QTest::newRow("same profile, first one killed: takes it") << true << true << QByteArray("held");
-    QTest::newRow("another profile: takes its own") << false << false << QByteArray("held");
+    QTest::newRow("same profile: hands over to the first and ends")
+        << true << false << false << QByteArray("handed over");
+    QTest::newRow("same profile, first one killed: takes it") << true << true << false << QByteArray("held");
+    QTest::newRow("same profile, first one frozen: says so and ends")
+        << true << false << true << QByteArray("not answered");
+    QTest::newRow("another profile: takes its own") << false << false << false << QByteArray("held");
 }
 
 void TestProfileLock::secondStart()
 {
     QFETCH(bool, sameProfile);
     QFETCH(bool, firstKilled);
+    QFETCH(bool, firstFrozen);
     QFETCH(QByteArray, second);
     QTemporaryDir profiles;
     const QString folder = profiles.filePath(QStringLiteral("Korvane/ERP"));
@@ -101,14 +109,22 @@ void TestProfileLock::secondStart()
         QVERIFY(first->waitForFinished(20000));
     }
 
-    const std::unique_ptr<QProcess> later = start(sameProfile ? folder : other);
+    if (firstFrozen)
+        QCOMPARE(::kill(pid_t(first->processId()), SIGSTOP), 0); // holds the lock, answers nothing
+
+    const std::unique_ptr<QProcess> later = start(sameProfile ? folder : other, 1000);
     QCOMPARE(nextLine(*later), second);
+    if (firstFrozen) {
+        QVERIFY(later->waitForFinished(20000));
+        QCOMPARE(later->exitCode(), 0);
+        ::kill(pid_t(first->processId()), SIGCONT);
+    }
     if (second == "handed over") {
         QVERIFY(later->waitForFinished(20000));
         QCOMPARE(later->exitStatus(), QProcess::NormalExit);
         QCOMPARE(later->exitCode(), 0);
         QCOMPARE(nextLine(*first), QByteArray("brought forward"));
-    } else if (!firstKilled) {
+    } else if (!firstKilled && !firstFrozen) {
         // Nobody handed over to the first.
         QVERIFY(!first->waitForReadyRead(300));
     }

@@ -4,6 +4,7 @@
 // a second, independent connection for looking into the database file.
 
 #include "core/clock.h"
+#include "core/elapsedClock.h"
 #include "core/environment.h"
 #include "services/offline/offlineStore.h"
 #include "services/offline/offlineSyncHelpers.h"
@@ -60,21 +61,29 @@ inline QString databaseFileIn(const QString &appData)
     return appData + QStringLiteral("/Korvane/ERP/korvane_offline_v1.db");
 }
 
-// A clock that also has microseconds, stepped by hand.
-class MicroClock final : public Clock
+// A clock that also has microseconds, stepped by hand; also the elapsed time, which a clock set
+// to another time does not move.
+class MicroClock final : public Clock, public ElapsedClock
 {
 public:
     explicit MicroClock(qint64 micros) : m_micros(micros) {}
     QDateTime now() const override { return QDateTime::fromMSecsSinceEpoch(m_micros / 1000); }
+    qint64 elapsedMs() const override { return m_elapsedMicros / 1000; }
+    // The clock set to another time: no time passes.
     void set(qint64 micros) { m_micros = micros; }
-    void advanceSeconds(qint64 seconds) { m_micros += seconds * 1'000'000; }
-    void advanceMicros(qint64 micros) { m_micros += micros; }
+    void advanceSeconds(qint64 seconds) { advanceMicros(seconds * 1'000'000); }
+    void advanceMicros(qint64 micros)
+    {
+        m_micros += micros;
+        m_elapsedMicros += micros;
+    }
 
 protected:
     qint64 microsFraction() const override { return m_micros % 1000; }
 
 private:
     qint64 m_micros;
+    qint64 m_elapsedMicros = 0;
 };
 
 // Installs a clock for one test and restores the system clock afterwards.
@@ -84,12 +93,20 @@ struct ClockScope
     ~ClockScope() { Clock::setInstance(nullptr); }
 };
 
+// The same for the elapsed time.
+struct ElapsedClockScope
+{
+    explicit ElapsedClockScope(ElapsedClock *clock) { ElapsedClock::setInstance(clock); }
+    ~ElapsedClockScope() { ElapsedClock::setInstance(nullptr); }
+};
+
 // A store in a temporary APPDATA, with its own clock starting at `start` (microseconds).
 struct StoreFixture
 {
     QTemporaryDir appData;
     MicroClock clock;
     ClockScope clockScope{&clock};
+    ElapsedClockScope elapsedScope{&clock};
     std::unique_ptr<OfflineStore> store;
 
     explicit StoreFixture(qint64 start) : clock(start)

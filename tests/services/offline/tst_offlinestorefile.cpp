@@ -2,6 +2,7 @@
 // that is no store set aside for a new one.
 #include "services/offline/offlineStoreFile.h"
 
+#include "cli/startup/startupRules.h"
 #include "offlineTestSupport.h"
 #include "services/offline/offlineStore.h"
 #include "services/offline/sqliteWorker.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace tst_offlinestorefile {
@@ -51,6 +53,11 @@ private Q_SLOTS:
     void lockedFileIsReported();
     void lockedFileIsLearntOnce();
     void storeFilesAreTheOwnersAlone();
+    void linkInPlaceIsNotFollowed_data();
+    void linkInPlaceIsNotFollowed();
+    void lockCheckGoesByElapsedTime();
+    void openingFault_data();
+    void openingFault();
     void durabilityByFileSystem_data();
     void durabilityByFileSystem();
 };
@@ -251,6 +258,116 @@ void TestOfflineStoreFile::storeFilesAreTheOwnersAlone()
         QVERIFY(awaitTask(f.store->initialize()).ok());
         QCOMPARE(QFileInfo(f.file()).permissions() & others, QFileDevice::Permissions());
     }
+}
+
+void TestOfflineStoreFile::linkInPlaceIsNotFollowed_data()
+{
+    QTest::addColumn<bool>("dangling");
+    QTest::newRow("a link to a user's file") << false;
+    QTest::newRow("a dangling link") << true;
+}
+
+// A link where the store's file belongs is refused: its target keeps its mode and content, a
+// dangling one makes no store elsewhere, and the user is told once why.
+void TestOfflineStoreFile::linkInPlaceIsNotFollowed()
+{
+    QFETCH(bool, dangling);
+    Fixture f;
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("notes.txt"));
+    constexpr QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                  | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (!dangling) {
+        QFile notes(target);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("alışveriş listesi\n");
+        notes.close();
+        QVERIFY(QFile::setPermissions(target, readable));
+    }
+    QVERIFY(QDir().mkpath(QFileInfo(f.file()).path()));
+    QVERIFY(QFile::link(target, f.file()));
+    QSignalSpy found(f.store.get(), &OfflineStore::unusableStoreFound);
+
+    const StoreStatus opened = awaitTask(f.store->initialize());
+    QVERIFY(!opened.ok());
+    QCOMPARE(opened.fault, StoreFault::NotWritable);
+    QVERIFY(!awaitTask(f.store->pendingCount()).ok());
+    QCOMPARE(found.count(), 1);
+    const std::optional<UnusableStoreFile> notice = f.store->takeUnusableStoreNotice();
+    QVERIFY(notice);
+    QCOMPARE(notice->fault, StoreFault::NotWritable);
+    QVERIFY(!notice->setAside);
+    QVERIFY2(unusableOfflineDatabaseNotice(*notice).message.contains(QStringLiteral("bağlantı var")),
+             qPrintable(unusableOfflineDatabaseNotice(*notice).message));
+    QVERIFY(QFileInfo(f.file()).isSymLink());
+    if (dangling) {
+        QVERIFY(!QFileInfo::exists(target));
+    } else {
+        QCOMPARE(QFileInfo(target).permissions() & readable, readable);
+        QFile notes(target);
+        QVERIFY(notes.open(QIODevice::ReadOnly));
+        QCOMPARE(notes.readAll(), QByteArray("alışveriş listesi\n"));
+    }
+
+    // Once the link is gone, the store is made in its place, the owner's alone.
+    QVERIFY(QFile::remove(f.file()));
+    QVERIFY(awaitTask(f.store->initialize()).ok());
+    QVERIFY(!QFileInfo(f.file()).isSymLink());
+    QCOMPARE(QFileInfo(f.file()).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                   | QFileDevice::ReadUser | QFileDevice::WriteUser),
+             QFileDevice::Permissions());
+}
+
+// The lock's recheck is timed by elapsed time, not by the wall clock: a clock put a year
+// forward and back while the file is locked does not keep the store refusing once it is free.
+void TestOfflineStoreFile::lockCheckGoesByElapsedTime()
+{
+    Fixture f;
+    f.enqueue(QStringLiteral("m1"), QStringLiteral("/companies/c1/accounts"));
+    auto holder = std::make_unique<RawDatabase>(f.file());
+    QVERIFY(holder->run("BEGIN IMMEDIATE; INSERT INTO offline_meta VALUES ('held', '1', 'now');"));
+    QVERIFY(!awaitTask(f.store->saveMeta(QStringLiteral("k"), QStringLiteral("1"))).ok());
+    QVERIFY(f.store->fileLocked());
+
+    // A year ahead: a check is due by the wall clock, and still finds the file locked.
+    f.clock.set(kT0 + qint64(366) * 24 * 3600 * 1'000'000);
+    f.clock.advanceSeconds(SqliteWorker::kLockRecheckMs / 1000 + 1);
+    QVERIFY(!awaitTask(f.store->saveMeta(QStringLiteral("k"), QStringLiteral("2"))).ok());
+    QVERIFY(f.store->fileLocked());
+
+    // Set right, and the file freed: the next check comes after the usual wait.
+    f.clock.set(kT0);
+    holder.reset();
+    f.clock.advanceSeconds(SqliteWorker::kLockRecheckMs / 1000 + 1);
+    QVERIFY(awaitTask(f.store->saveMeta(QStringLiteral("k"), QStringLiteral("3"))).ok());
+    QVERIFY(!f.store->fileLocked());
+}
+
+void TestOfflineStoreFile::openingFault_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<qint64>("room"); // -1: unknown
+    QTest::addColumn<int>("fault");
+    const qint64 plenty = qint64(50) * 1024 * 1024 * 1024;
+    QTest::newRow("disk full said so") << SQLITE_FULL << plenty << int(StoreFault::DiskFull);
+    QTest::newRow("I/O error on a nearly full disk") << SQLITE_IOERR << qint64(12 * 1024) << int(StoreFault::DiskFull);
+    QTest::newRow("file not made on a full disk") << SQLITE_CANTOPEN << qint64(0) << int(StoreFault::DiskFull);
+    QTest::newRow("I/O error with room left") << SQLITE_IOERR << plenty << int(StoreFault::Other);
+    QTest::newRow("I/O error, room unknown") << SQLITE_IOERR << qint64(-1) << int(StoreFault::Other);
+    QTest::newRow("not writable with room left") << SQLITE_CANTOPEN << plenty << int(StoreFault::NotWritable);
+    QTest::newRow("locked on a full disk") << SQLITE_BUSY << qint64(0) << int(StoreFault::InUse);
+    QTest::newRow("damaged on a full disk") << SQLITE_CORRUPT << qint64(0) << int(StoreFault::Other);
+}
+
+// A nearly full disk is told as such whatever SQLite made of it.
+void TestOfflineStoreFile::openingFault()
+{
+    QFETCH(int, code);
+    QFETCH(qint64, room);
+    QFETCH(int, fault);
+    QCOMPARE(storeOpeningFault(code, room < 0 ? std::nullopt : std::optional<qint64>(room)), StoreFault(fault));
+    if (StoreFault(fault) == StoreFault::DiskFull)
+        QCOMPARE(storeFaultText(StoreFault::DiskFull, QStringLiteral("K:/ERP")), QStringLiteral("Diskte yer kalmadı (K:/ERP)."));
 }
 
 void TestOfflineStoreFile::durabilityByFileSystem_data()

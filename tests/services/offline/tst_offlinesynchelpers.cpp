@@ -177,6 +177,8 @@ void TestOfflineSyncHelpers::readingTimes_data()
                               << QDateTime(QDate(2024, 2, 29), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
     QTest::newRow("a day that does not exist") << "2025-02-30T05:06:07.123456Z" << false << qint64(0);
     QTest::newRow("letters among the digits") << "2025-03-04T05:06:07.12x456Z" << false << qint64(0);
+    QTest::newRow("letters for the year") << "abcd-01-01T00:00:00.000Z" << false << qint64(0);
+    QTest::newRow("letters for the year, six digits") << "abcd-01-01T00:00:00.000000Z" << false << qint64(0);
     QTest::newRow("garbage") << "yesterday" << false << qint64(0);
     QTest::newRow("empty") << "" << false << qint64(0);
 }

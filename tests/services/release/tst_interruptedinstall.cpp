@@ -70,6 +70,9 @@ void TestInterruptedInstall::handedToTheUpdaterAtStart_data()
     QTest::newRow("no updater at all") << "no updater" << "";
     QTest::newRow("another folder's install") << "other folder" << "";
     QTest::newRow("a field missing") << "no log" << "";
+    // The updater would take one source and the application another: neither takes it.
+    QTest::newRow("a field repeated") << "two sources" << "";
+    QTest::newRow("a run value empty") << "empty exe" << "";
     QTest::newRow("another format") << "other format" << "";
     QTest::newRow("no marker") << "none" << "";
 }
@@ -104,6 +107,10 @@ void TestInterruptedInstall::handedToTheUpdaterAtStart()
                       "updater=" + copy};
     if (kind == QLatin1String("no log"))
         lines.removeAt(5);
+    if (kind == QLatin1String("two sources"))
+        lines << "source=" + base.filePath(QStringLiteral("elsewhere"));
+    if (kind == QLatin1String("empty exe"))
+        lines[4] = QStringLiteral("exe=");
     if (kind == QLatin1String("other format"))
         lines[0] = QStringLiteral("korvane-install-in-progress 2");
     if (kind != QLatin1String("none"))

@@ -305,7 +305,12 @@ std::optional<QDateTime> panelReadDateTime(const Json &value)
         return QDateTime(date, time, Qt::LocalTime);
     int offset = 0;
     if (!m.captured(9).isEmpty()) {
-        offset = (m.captured(10).toInt() * 60 + m.captured(11).toInt()) * 60;
+        const int offsetHours = m.captured(10).toInt();
+        const int offsetMinutes = m.captured(11).toInt();
+        // No zone lies beyond ±14:00: such a time would be read with its offset dropped.
+        if (offsetMinutes > 59 || offsetHours * 60 + offsetMinutes > 14 * 60)
+            return std::nullopt;
+        offset = (offsetHours * 60 + offsetMinutes) * 60;
         if (m.captured(9) == QLatin1String("-"))
             offset = -offset;
     }

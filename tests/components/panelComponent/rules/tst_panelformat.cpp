@@ -314,6 +314,10 @@ void TestPanelFormat::date_data()
     QTest::newRow("fractions of a second") << R"("2025-03-15T21:30:00.123456Z")" << "16.03.2025 00:30";
     QTest::newRow("no zone is local time") << R"("2025-03-15T10:05:00")" << "15.03.2025 10:05";
     QTest::newRow("other offset") << R"("2025-03-15T10:00:00+05:30")" << "15.03.2025 07:30";
+    QTest::newRow("the widest offset") << R"("2025-03-15T10:00:00+14:00")" << "14.03.2025 23:00";
+    QTest::newRow("an offset beyond 14 hours: the text") << R"("2025-03-15T10:00:00+15:00")" << "2025-03-15T10:00:00+15:00";
+    QTest::newRow("an offset beyond 14 hours west: the text") << R"("2025-03-15T10:00:00-14:30")" << "2025-03-15T10:00:00-14:30";
+    QTest::newRow("offset minutes past 59: the text") << R"("2025-03-15T10:00:00+03:75")" << "2025-03-15T10:00:00+03:75";
     QTest::newRow("space between date and time") << R"("2025-03-15 08:00:00Z")" << "15.03.2025 11:00";
     QTest::newRow("basic form") << R"("20250315")" << "15.03.2025 00:00";
     QTest::newRow("not a date: the text") << R"("yarın")" << "yarın";
