@@ -1,6 +1,8 @@
 #include "benchReport.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -39,6 +41,9 @@ std::string formatValue(double value, Unit unit)
     case Unit::Pages:
         std::snprintf(text, sizeof text, "%.1f pages", value);
         break;
+    case Unit::Exponent:
+        std::snprintf(text, sizeof text, "%.2f", value);
+        break;
     }
     return text;
 }
@@ -52,7 +57,35 @@ std::string padded(const std::string &text, size_t width)
     return text + std::string(width > shown ? width - shown : 0, ' ');
 }
 
+// The size a figure's id ends with ("queue.read.50000.all" → 50,000): its last number.
+double sizeOf(const std::string &id)
+{
+    double size = 0;
+    for (size_t i = 0; i < id.size();) {
+        if (std::isdigit(static_cast<unsigned char>(id[i]))) {
+            size_t end = i;
+            while (end < id.size() && std::isdigit(static_cast<unsigned char>(id[end])))
+                ++end;
+            size = std::stod(id.substr(i, end - i));
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+    return size;
+}
+
 } // namespace
+
+std::optional<double> growth(const Figure &figure)
+{
+    const std::optional<double> from = median(figure.from);
+    const std::optional<double> to = median(figure.to);
+    const double sizes = sizeOf(figure.to) / sizeOf(figure.from);
+    if (!from || !to || *from <= 0 || *to <= 0 || sizes <= 1)
+        return std::nullopt;
+    return std::log(*to / *from) / std::log(sizes);
+}
 
 const std::vector<Figure> &figures()
 {
@@ -87,11 +120,18 @@ const std::vector<Figure> &figures()
         {"queue.read.10000.200", "  10,000 waiting, 200 touch it", Unit::Milliseconds, 10.0, "queue.read.0.0", {}},
         {"queue.read.10000.all", "  10,000 waiting, all touch it", Unit::Milliseconds, 100.0, "queue.read.0.0", {}},
         {"queue.read.50000.all", "  50,000 waiting, all touch it", Unit::Milliseconds, 500.0, "queue.read.0.0", {}},
+        {"queue.read.100000.all", "  100,000 waiting, all touch it", Unit::Milliseconds, 1000.0, "queue.read.0.0", {}},
+        {"queue.read.growth", "  growth from 50,000 to 100,000 (exponent)", Unit::Exponent, 1.1, {}, {},
+         "queue.read.50000.all", "queue.read.100000.all"},
         {"queue.read_created.1000", "  1,000 new accounts waiting, nothing else", Unit::Milliseconds, {}, "queue.read.0.0", {}},
         {"queue.read_created.2000", "  2,000 new accounts waiting", Unit::Milliseconds, {}, "queue.read.0.0", {}},
         {"queue.read_created.4000", "  4,000 new accounts waiting", Unit::Milliseconds, {}, "queue.read.0.0", {}},
         {"queue.read_created.8000", "  8,000 new accounts waiting", Unit::Milliseconds, {}, "queue.read.0.0", {}},
         {"queue.read_created.16000", "  16,000 new accounts waiting", Unit::Milliseconds, 100.0, "queue.read.0.0", {}},
+        {"queue.read_created.50000", "  50,000 new accounts waiting", Unit::Milliseconds, {}, "queue.read.0.0", {}},
+        {"queue.read_created.100000", "  100,000 new accounts waiting", Unit::Milliseconds, 1000.0, "queue.read.0.0", {}},
+        {"queue.read_created.growth", "  growth from 50,000 to 100,000 (exponent)", Unit::Exponent, 1.1, {}, {},
+         "queue.read_created.50000", "queue.read_created.100000"},
         {"sqlite.bare_answer", "Bare SQLite INSERT+COMMIT of the answer", Unit::Milliseconds, {}, "sqlite.bare_answer", {}},
         {"cache.write", "cacheResponse 1,000 rec (full cache, prune)", Unit::Milliseconds, 5.0, "sqlite.bare_answer", {}},
         {"locked.get.first", "GET, store locked by another program: 1st", Unit::Milliseconds, {}, {}, {}},
@@ -129,6 +169,7 @@ const std::vector<Figure> &figures()
         {"startup.workspace.offline", "Start to painted workspace, offline", Unit::Milliseconds, 500.0, {}, {}},
         {"startup.workspace.offline.10000", "  same, 10,000 changes waiting", Unit::Milliseconds, 500.0, {}, {}},
         {"startup.workspace.offline.50000", "  same, 50,000 changes waiting", Unit::Milliseconds, 500.0, {}, {}},
+        {"startup.workspace.offline.100000", "  same, 100,000 changes waiting", Unit::Milliseconds, 800.0, {}, {}},
         {"startup.workspace.online", "Start to painted workspace, online", Unit::Milliseconds, 800.0, {}, {}},
         {"table.rss", "Resident memory, 20,000-row list open", Unit::Megabytes, 250.0, {}, {}},
         {"table.rss.100000", "Resident memory, 100,000-row list open", Unit::Megabytes, 400.0, {}, {}},
@@ -194,7 +235,7 @@ Verdict printTable(bool smoke)
     line({"Figure (median of single calls)", "Median", "Budget", "× baseline", "Result"});
     line({std::string(44, '-'), std::string(11, '-'), std::string(14, '-'), std::string(15, '-'), std::string(8, '-')});
     for (const Figure &figure : figures()) {
-        const std::optional<double> value = median(figure.id);
+        const std::optional<double> value = figure.unit == Unit::Exponent ? growth(figure) : median(figure.id);
         std::string budget = "-";
         if (figure.budget)
             budget = "≤ " + formatValue(*figure.budget, figure.unit);

@@ -10,7 +10,7 @@
 
 namespace korvane::bench {
 
-enum class Unit { Milliseconds, Megabytes, Kilobytes, Count, Pages };
+enum class Unit { Milliseconds, Megabytes, Kilobytes, Count, Pages, Exponent };
 
 struct Figure
 {
@@ -20,10 +20,17 @@ struct Figure
     std::optional<double> budget;      // at most this, in the figure's unit
     std::string baselineId;            // the ratio column is taken against this figure
     std::optional<double> ratioBudget; // at most this many times the baseline
+    // Unit::Exponent: the growth from the figure `from` to the figure `to`, log(t_to / t_from)
+    // over log(n_to / n_from), the sizes read from the last number of each id.
+    std::string from;
+    std::string to;
 };
 
 // The figures in the order of the table.
 const std::vector<Figure> &figures();
+
+// An Exponent figure's value: the growth between its two figures' medians (none without both).
+std::optional<double> growth(const Figure &figure);
 
 void addSample(const std::string &id, double value);
 void clearSamples();

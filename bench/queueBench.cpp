@@ -185,10 +185,11 @@ void registerQueueBenchmarks()
             read->Args({waiting, touching});
     read->Args({10000, 200});
     read->Iterations(iterationsFor(30, 2))->UseManualTime()->Unit(benchmark::kMillisecond);
-    // The longest day: fewer reads, each laying all of it.
+    // The longest days: fewer reads, each laying all of it.
     benchmark::RegisterBenchmark("queue/read_cached_1000_records", readBesideLongQueue)
         ->ArgNames({"waiting", "touching"})
         ->Args({50000, kAll})
+        ->Args({100000, kAll})
         ->Iterations(iterationsFor(11, 1))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
@@ -197,6 +198,13 @@ void registerQueueBenchmarks()
     for (const int count : {1000, 2000, 4000, 8000, 16000})
         created->Arg(count);
     created->Iterations(iterationsFor(15, 2))->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("queue/read_cached_1000_records_created", readWithCreations)
+        ->ArgName("created")
+        ->Arg(50000)
+        ->Arg(100000)
+        ->Iterations(iterationsFor(11, 1))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace korvane::bench

@@ -136,8 +136,11 @@ std::optional<double> runServedChild(const QTemporaryDir &home, const QString &s
 void workspaceStart(benchmark::State &state)
 {
     const bool online = state.range(0) == 1;
-    // Offline with a shop's day of changes waiting (10,000), or five days' (50,000), in the store.
-    const int waitingFull = state.range(0) == 2 ? 10'000 : state.range(0) == 3 ? 50'000 : 0;
+    // Offline with a shop's day of changes waiting (10,000), five days' (50,000) or ten (100,000).
+    const int waitingFull = state.range(0) == 2   ? 10'000
+                            : state.range(0) == 3 ? 50'000
+                            : state.range(0) == 4 ? 100'000
+                                                  : 0;
     const bool longQueue = waitingFull > 0;
     const std::string figure = online      ? "startup.workspace.online"
                                : longQueue ? "startup.workspace.offline." + std::to_string(waitingFull)
@@ -223,13 +226,14 @@ int runWorkspaceProbe(const QString &sessionFile, const QString &apiRoot)
 
 void registerWorkspaceStartBenchmarks()
 {
-    // 0: offline, 1: online, 2: offline with 10,000 changes waiting, 3: with 50,000.
+    // 0: offline, 1: online, 2: offline with 10,000 changes waiting, 3: with 50,000, 4: with 100,000.
     benchmark::RegisterBenchmark("startup/workspace", workspaceStart)
         ->ArgName("start")
         ->Arg(0)
         ->Arg(1)
         ->Arg(2)
         ->Arg(3)
+        ->Arg(4)
         ->Iterations(iterationsFor(9, 1))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
