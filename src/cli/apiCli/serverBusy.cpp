@@ -11,9 +11,6 @@ namespace korvane {
 namespace {
 
 constexpr qint64 kLongestWaitMs = 10 * 60 * 1000;
-// Without a `Retry-After`: a few seconds, as the 429 sentence asks of the user.
-constexpr qint64 kTooManyRequestsWaitMs = 5000;
-constexpr qint64 kUnavailableWaitMs = 10000;
 
 const char *const kUnavailableText =
     "Korvane sunucusu şu anda yoğun ve isteği alamıyor. Birkaç saniye bekleyip tekrar deneyin.";
@@ -43,9 +40,8 @@ bool isServerBusy(const ApiResult &answer) { return answer.statusCode() == 429 |
 qint64 serverBusyWaitMs(const ApiResult &answer)
 {
     const Json &asked = answer.value(kRetryAfterMsKey);
-    if (asked.is_number_integer())
-        return std::clamp<qint64>(asked.get<qint64>(), 0, kLongestWaitMs);
-    return answer.statusCode() == 429 ? kTooManyRequestsWaitMs : kUnavailableWaitMs;
+    // Without one the next pass may try again: the 429 sentence asks the user for no more.
+    return asked.is_number_integer() ? std::clamp<qint64>(asked.get<qint64>(), 0, kLongestWaitMs) : 0;
 }
 
 QString serverBusyText(const ApiResult &answer)

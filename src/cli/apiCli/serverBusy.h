@@ -26,8 +26,8 @@ std::optional<qint64> retryAfterMsFromHeader(const QByteArray &header, const QDa
 // Status 429 (too many requests) or 503 (service unavailable).
 bool isServerBusy(const ApiResult &answer);
 
-// How long passes leave a busy server alone after `answer`: what it asked for (at most ten
-// minutes), else a short wait of its own kind.
+// How long passes leave a busy server alone after `answer`: what its `Retry-After` asked for (at
+// most ten minutes), else no time (within a pass the short pause of transientPauseMs still holds).
 qint64 serverBusyWaitMs(const ApiResult &answer);
 
 // The sentence for a busy server: the 429 sentence for too many requests, another for a service

@@ -36,11 +36,6 @@ void WorkspaceCore::onInit()
     // Fires on every later change of the counter, never for the value it has now.
     offlineSyncWorker = connect(&api.syncRevision, &ObservableBase::changed, this,
                                 [this] { onSyncRevisionChanged(); });
-    // The server answers again: what the screens showed from this computer's copies is read anew.
-    connectionWatcher = connect(&api.isOffline, &ObservableBase::changed, this, [this] {
-        if (!api.isOffline.get())
-            onSyncRevisionChanged();
-    });
     // A background call found the session gone: the workspace ends as for any such answer.
     signInWatcher = connect(&api, &ApiController::signInRequired, this,
                             [this](const QString &message) { forceLogout(message); });
@@ -55,9 +50,6 @@ void WorkspaceCore::onClose()
     if (signInWatcher)
         disconnect(signInWatcher);
     signInWatcher = {};
-    if (connectionWatcher)
-        disconnect(connectionWatcher);
-    connectionWatcher = {};
 }
 
 void WorkspaceCore::onSyncRevisionChanged()

@@ -92,7 +92,6 @@ public:
     // ---- Life cycle, sidebar, setup guide and last-operation banner ----
     QMetaObject::Connection offlineSyncWorker; // the watcher on api.syncRevision, from onInit to onClose
     QMetaObject::Connection signInWatcher;     // ends the session when a background call asks for a sign-in
-    QMetaObject::Connection connectionWatcher; // reads the lists again when the server answers again
     ObservableList<QString> collapsedSidebarCategories;
     Observable<bool> setupGuideDismissed{false};
     Observable<bool> setupGuidePrepared{false};
