@@ -457,6 +457,10 @@ void ConvergenceRun::syncUntilEmpty()
     fx.server.faults() = {};
     fx.server.resumeListening();
     for (int pass = 0; pass < 12; ++pass) {
+        // A pass asked for while one runs (the one a sign-in or a read's answer started) returns
+        // at once: the running pass is let end first, or these passes would send nothing while it
+        // still delivers the queue.
+        (void)QTest::qWaitFor([this] { return !fx.api->syncing(); }, 30000);
         awaitTask(fx.api->syncPendingOfflineMutations());
         if (fx.api->pendingCount.get() == 0)
             break;

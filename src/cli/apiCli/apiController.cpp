@@ -2,6 +2,7 @@
 
 #include "cli/apiCli/apiDeliveredVersions.h"
 #include "cli/apiCli/apiErrorTexts.h"
+#include "cli/apiCli/serverBusy.h"
 #include "cli/apiCli/sessionCodes.h"
 #include "components/panelComponent/rules/workspaceUxHelpers.h"
 #include "core/clock.h"
@@ -473,8 +474,10 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
         co_return answer;
     if (answer.statusCode() == 401 && auth && tryRefresh) {
         if (sessionMustEndImmediately(answer.codeText())) {
+            // Kept and counted for this user before the session (and with it the count) goes.
+            ApiResult told = co_await keepForNextSignIn(call, answer, markedNow);
             co_await clearSession();
-            co_return withRequiresLogin(answer);
+            co_return told;
         }
         const bool refreshed = co_await refreshSession();
         if (signedInSince(started))
@@ -489,7 +492,7 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
             answer = std::move(*exchange.answer);
         } else if (m_lastRefreshFailure) {
             if (requiresLogin(*m_lastRefreshFailure))
-                co_return withRequiresLogin(*m_lastRefreshFailure);
+                co_return co_await keepForNextSignIn(call, *m_lastRefreshFailure, markedNow);
             if (isTransientError(*m_lastRefreshFailure))
                 answer = *m_lastRefreshFailure;
         }
@@ -531,27 +534,40 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
     }
 
     const bool transient = isTransientError(answer);
+    // A busy server answers: the client stays online, and passes leave it alone a while.
+    const bool busy = transient && isServerBusy(answer);
+    if (busy)
+        noteServerBusy(answer);
     if (transient && isGet) {
         std::optional<ApiResult> cached = co_await cachedAnswerFor(call);
         if (!self)
             co_return answer;
         if (cached) {
-            isOffline.set(true);
+            if (!busy)
+                isOffline.set(true);
             co_return *cached;
         }
     }
+    // Refused with the session, not for what it is: it waits for this user's next sign-in.
+    if (call.queueable && requiresLogin(answer))
+        co_return co_await keepForNextSignIn(call, answer, markedNow);
     if (call.queueable) {
-        const QString text = QString::fromStdString(userMessage(answer));
+        const QString text = busy ? serverBusyQueuedText(answer) : QString::fromStdString(userMessage(answer));
         if (transient) {
             co_await markMutationRetry(call.key, text);
             // The server answered without carrying it out, unless it says it is still at it.
             if (markedNow && answer.codeText() != "IDEMPOTENCY_REQUEST_IN_PROGRESS")
                 co_await m_offlineStore->unmarkMutationSending(call.key);
             // "Request in progress" came from a server that answers: nothing says it is away.
-            if (answer.codeText() != "IDEMPOTENCY_REQUEST_IN_PROGRESS")
+            if (!busy && answer.codeText() != "IDEMPOTENCY_REQUEST_IN_PROGRESS")
                 isOffline.set(true);
             co_await refreshOfflineState();
-            co_return queuedAnswerFor(call, call.key);
+            ApiResult queued = queuedAnswerFor(call, call.key);
+            if (busy) {
+                queued.set("message", text.toStdString());
+                queued.set(kQueuedBusyKey, true);
+            }
+            co_return queued;
         }
         // The server said it was done and only its answer could not be read: delivered, neither
         // refused nor waiting. Otherwise the form that sent the change shows the refusal, a plain
@@ -626,6 +642,23 @@ void ApiController::tellDeliveryEnded()
                 Q_EMIT self->outboxDeliveryEnded();
         },
         Qt::QueuedConnection);
+}
+
+QCoro::Task<ApiResult> ApiController::keepForNextSignIn(const Call &call, ApiResult answer, bool markedNow)
+{
+    if (!call.queueable)
+        co_return withRequiresLogin(answer);
+    const QPointer<ApiController> self(this);
+    ApiResult kept = keptForNextSignIn(answer);
+    // Named, not a temporary: GCC 12 destroys a temporary argument of a coroutine call twice.
+    const QString text = QString::fromStdString(keptForSignInText());
+    co_await markMutationRetry(call.key, text);
+    // Refused: the server did not carry it out.
+    if (self && markedNow)
+        co_await m_offlineStore->unmarkMutationSending(call.key);
+    if (self)
+        co_await refreshOfflineState();
+    co_return kept;
 }
 
 QCoro::Task<ApiResult> ApiController::handleTransportFailure(const Call &call, const Exchange &exchange)
@@ -761,9 +794,14 @@ QCoro::Task<ApiController::Exchange> ApiController::performHttpRequest(bool auth
     // The server's first answer to a change sent again with its key: an earlier attempt, whose
     // answer never arrived, carried the change out. The offline store counts its delivery from then.
     const bool replayed = reply->rawHeader("Idempotent-Replayed").trimmed().toLower() == "true";
-    const auto marked = [replayed](ApiResult answer) {
+    // A busy server may say how long to leave it alone.
+    const std::optional<qint64> retryAfter =
+        retryAfterMsFromHeader(reply->rawHeader("Retry-After"), Clock::instance().nowUtc());
+    const auto marked = [replayed, retryAfter](ApiResult answer) {
         if (replayed)
             answer.set(kReplayedAnswerKey, true);
+        if (retryAfter)
+            answer.set(kRetryAfterMsKey, *retryAfter);
         return answer;
     };
     if (*receivedBytes + reply->bytesAvailable() > kMaxAnswerBytes)

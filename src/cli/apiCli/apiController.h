@@ -188,6 +188,9 @@ public:
     QCoro::Task<std::vector<Json>> offlineRecentMutations(int limit);
     QCoro::Task<void> discardOfflineMutation(QString mutationId);
     void setSyncIntervalMs(int ms) { m_syncIntervalMs = ms; }
+    // Until when a busy server asked to be left alone (invalid when it did not): passes send
+    // nothing before then.
+    const QDateTime &serverBusyUntil() const { return m_serverBusyUntil; }
 
 private:
     // One exchange with the server: the parsed answer, or how it failed without one.
@@ -249,6 +252,9 @@ private:
     QCoro::Task<void> takeUpSignedInUser();
 
     QCoro::Task<ApiResult> handleTransportFailure(const Call &call, const Exchange &exchange);
+    // A queueable change refused because the session ended: kept (and counted) for the same
+    // user's next sign-in, and answered so; any other call's answer is only marked for sign-in.
+    QCoro::Task<ApiResult> keepForNextSignIn(const Call &call, ApiResult answer, bool markedNow);
 
     // Offline seams: the outbox, the response cache and the synchronisation pass plug in here.
     bool isQueueableChange(const QString &method, const QString &relPath) const;
@@ -354,6 +360,19 @@ private:
         QString owner; // read again only for the user who read it
     };
     std::map<QString, ReadToRepeat> m_readsToRepeat; // by cache key
+    QDateTime m_serverBusyUntil; // UTC, by the application's clock
+    // A busy answer (429, 503) came: passes wait as long as it asked.
+    void noteServerBusy(const ApiResult &answer);
+    bool serverAskedToWait() const;
+    // After a transient failure of one change in a pass: waits a short, growing pause (or what a
+    // busy server asked for) and answers whether the pass goes on with the next change.
+    QCoro::Task<bool> pauseAfterTransientFailure(ApiResult answer, int inARow);
+    // While offline with nothing to send: one light authenticated read; any answer of the server
+    // (a busy one too) ends the offline state.
+    QCoro::Task<void> probeConnection();
+    bool m_probing = false;
+    // A change of the system's network starts a pass (a probe when nothing waits).
+    void watchNetworkChanges();
 };
 
 } // namespace korvane

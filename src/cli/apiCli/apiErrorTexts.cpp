@@ -139,6 +139,13 @@ std::string userMessage(const ApiResult &result)
     return userVisibleText(chooseMessage(result));
 }
 
+std::string signInNoticeText(const ApiResult &result)
+{
+    if (result.value(kKeptForSignInKey) == Json(true))
+        return userVisibleText(result.message());
+    return userMessage(result);
+}
+
 std::string errorTitle(const ApiResult &result)
 {
     const std::string code = asciiUpper(result.codeText());

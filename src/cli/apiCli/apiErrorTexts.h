@@ -11,6 +11,10 @@ namespace korvane {
 // server's own message, then a general sentence. Always passed through userVisibleText.
 std::string userMessage(const ApiResult &result);
 
+// What the notice of an ended session says: the sentence of `userMessage`, or, for a change
+// kept for the next sign-in, that it was kept.
+std::string signInNoticeText(const ApiResult &result);
+
 // The short heading of the message box / banner for a failed call. "Korvane" when
 // no narrower heading applies.
 std::string errorTitle(const ApiResult &result);

@@ -126,7 +126,7 @@ void ApiController::askForSignIn(const QString &owner, const ApiResult &answer)
     if (owner.isEmpty() || owner == m_signInAskedOf)
         return;
     m_signInAskedOf = owner;
-    emit signInRequired(QString::fromStdString(userMessage(answer)));
+    emit signInRequired(QString::fromStdString(signInNoticeText(answer)));
 }
 
 QCoro::Task<void> ApiController::clearSession()

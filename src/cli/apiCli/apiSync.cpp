@@ -4,6 +4,7 @@
 
 #include "cli/apiCli/apiDeliveredVersions.h"
 #include "cli/apiCli/apiErrorTexts.h"
+#include "cli/apiCli/serverBusy.h"
 #include "cli/apiCli/sessionCodes.h"
 #include "core/clock.h"
 #include "services/offline/offlineServerIds.h"
@@ -104,6 +105,7 @@ QCoro::Task<StoreStatus> ApiController::initializeOfflineSupport()
     }
     m_syncTimer->setInterval(m_syncIntervalMs);
     m_syncTimer->start();
+    watchNetworkChanges();
     co_return StoreStatus{};
 }
 
@@ -139,7 +141,15 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
 {
     QPointer<ApiController> self(this);
     co_await refreshOfflineState();
-    if (!self || pendingCount.get() == 0)
+    if (!self)
+        co_return StoreStatus{};
+    // Nothing to send: while offline the pass only checks whether the server answers again.
+    if (pendingCount.get() == 0) {
+        co_await probeConnection();
+        co_return StoreStatus{};
+    }
+    // A busy server asked to be left alone for a while: a pass after that tries again.
+    if (serverAskedToWait())
         co_return StoreStatus{};
     // Changes whose record will never reach the server are ended before anything is sent.
     co_await endOrphanedMutations();
@@ -173,6 +183,7 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
         co_return StoreStatus{rows.error};
 
     bool delivered = false;
+    int transientInARow = 0; // transient failures since the last delivery of this pass
     // Records whose earlier change this pass leaves waiting: their later changes wait behind it.
     std::vector<OfflineRecordTarget> heldBack;
     for (const OfflineMutationRecord &row : rows.value) {
@@ -288,25 +299,40 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
             if (self)
                 isOffline.set(false);
             delivered = true;
+            transientInARow = 0;
         } else if (requiresLogin(answer)) {
             // Kept for the same user's next sign-in, which the workspace is asked for.
-            marked = co_await m_offlineStore->markMutationRetry(row.mutationId, text);
+            const QString kept = QString::fromStdString(keptForSignInText());
+            marked = co_await m_offlineStore->markMutationRetry(row.mutationId, kept);
             if (marked.ok() && markedNow)
                 marked = co_await m_offlineStore->unmarkMutationSending(row.mutationId);
             if (self && !switched)
-                askForSignIn(owner, answer);
+                askForSignIn(owner, keptForNextSignIn(answer));
             stop = true;
         } else if (isTransientError(answer)) {
-            marked = co_await m_offlineStore->markMutationRetry(row.mutationId, text);
+            const bool busy = isServerBusy(answer);
+            const QString told = busy ? serverBusyQueuedText(answer) : text;
+            marked = co_await m_offlineStore->markMutationRetry(row.mutationId, told);
             // Not carried out: the connection was refused, or the server answered so. Lost on
             // the way (or still at the server), it stays marked.
             if (marked.ok() && markedNow && !answer.mayHaveReachedServer()
                 && answer.codeText() != "IDEMPOTENCY_REQUEST_IN_PROGRESS")
                 marked = co_await m_offlineStore->unmarkMutationSending(row.mutationId);
-            // "Request in progress" came from a server that answers: nothing says it is away.
-            if (self && answer.codeText() != "IDEMPOTENCY_REQUEST_IN_PROGRESS")
+            // A busy server answers; "request in progress" came from a server that answers too:
+            // nothing says it is away.
+            if (self && busy)
+                noteServerBusy(answer);
+            else if (self && answer.codeText() != "IDEMPOTENCY_REQUEST_IN_PROGRESS")
                 isOffline.set(true);
-            stop = true;
+            // The record's later changes wait behind this one; the others go after a short pause.
+            heldBack.push_back(target);
+            if (self && marked.ok()) {
+                // Named, not temporaries: GCC 12 mishandles those as arguments of a coroutine call.
+                const ApiResult failure = answer;
+                const int inARow = ++transientInARow;
+                const bool goOn = co_await pauseAfterTransientFailure(failure, inARow);
+                stop = !goOn;
+            }
         } else if (isSyncConflict(answer)) {
             marked = co_await m_offlineStore->markMutationConflict(row.mutationId, text);
         } else {

@@ -57,4 +57,17 @@ ApiResult withRequiresLogin(const ApiResult &result)
     return copy;
 }
 
+std::string keptForSignInText()
+{
+    return "Oturumunuz sona erdi. İşlem bu bilgisayarda saklandı; yeniden giriş yaptığınızda gönderilecek.";
+}
+
+ApiResult keptForNextSignIn(const ApiResult &result)
+{
+    ApiResult kept = withRequiresLogin(result);
+    kept.set("message", keptForSignInText());
+    kept.set(kKeptForSignInKey, true);
+    return kept;
+}
+
 } // namespace korvane

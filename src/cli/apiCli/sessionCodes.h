@@ -19,4 +19,12 @@ bool sessionMustEndImmediately(const std::string &code);
 // place.
 ApiResult withRequiresLogin(const ApiResult &result);
 
+// A change refused because the session ended is kept on this computer for the same user's next
+// sign-in: its answer still asks for a sign-in, carries this key (true) and tells it so.
+inline constexpr const char *kKeptForSignInKey = "keptForNextSignIn";
+// "Oturumunuz sona erdi. …saklandı; yeniden giriş yaptığınızda gönderilecek."
+std::string keptForSignInText();
+// `result` marked for sign-in, as a change kept for the next sign-in answers.
+ApiResult keptForNextSignIn(const ApiResult &result);
+
 } // namespace korvane

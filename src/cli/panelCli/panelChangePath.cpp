@@ -1,6 +1,7 @@
 #include "cli/panelCli/panelChangePath.h"
 
 #include "cli/apiCli/retrySafeKey.h"
+#include "cli/apiCli/serverBusy.h"
 #include "cli/apiCli/sessionCodes.h"
 
 #include "cli/panelCli/workspaceCore.h"
@@ -179,6 +180,9 @@ QCoro::Task<bool> sendPanelChange(WorkspaceCore &p, PanelChange change)
             // While the server is there a change waits only behind an earlier one of its record:
             // the words of an absent connection would be untrue.
             QString text = answer.value(kQueuedBehindKey) == Json(true) ? offlineQueuedBehindMessage() : change.queuedText;
+            // A busy server answered: the words of an absent connection would be untrue too.
+            if (answer.value(kQueuedBusyKey) == Json(true))
+                text = QString::fromStdString(answer.message());
             if (text.isEmpty())
                 text = WorkspaceCore::_successText(answer, offlineQueuedMessage());
             p.showSuccess(title, text);

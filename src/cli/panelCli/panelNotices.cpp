@@ -38,7 +38,8 @@ void WorkspaceCore::showSuccess(const QString &title, const QString &message)
 void WorkspaceCore::showApiError(const ApiResult &result)
 {
     if (requiresLogin(result)) {
-        forceLogout(apiResultMessage(result)); // the caller goes on while the session ends
+        // The caller goes on while the session ends; a change kept for the next sign-in says so.
+        forceLogout(QString::fromStdString(signInNoticeText(result)));
         return;
     }
     showError(toQString(errorTitle(result)), apiResultMessage(result));

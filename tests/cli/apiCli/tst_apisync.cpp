@@ -593,10 +593,13 @@ void TestApiSync::outcomes_data()
 
     QTest::newRow("409 conflict, pass goes on")
         << QVariant::fromValue(envelopeFail(409, "RECORD_VERSION_CONFLICT", "x")) << "CONFLICT" << true << false;
-    QTest::newRow("request in progress retries and stops")
-        << QVariant::fromValue(envelopeFail(409, "IDEMPOTENCY_REQUEST_IN_PROGRESS", "x")) << "RETRY" << false << true;
-    QTest::newRow("server error retries and stops")
-        << QVariant::fromValue(envelopeFail(503, "", "x")) << "RETRY" << false << true;
+    // A passing failure of one change: it waits, and after a short pause the pass goes on.
+    QTest::newRow("request in progress retries, pass goes on")
+        << QVariant::fromValue(envelopeFail(409, "IDEMPOTENCY_REQUEST_IN_PROGRESS", "x")) << "RETRY" << true << false;
+    QTest::newRow("server busy retries, pass goes on")
+        << QVariant::fromValue(envelopeFail(503, "", "x")) << "RETRY" << true << false;
+    QTest::newRow("server error retries, pass goes on")
+        << QVariant::fromValue(envelopeFail(500, "", "x")) << "RETRY" << true << false;
     // The server answered: a refused session is not a missing connection.
     QTest::newRow("sign-in required retries and stops")
         << QVariant::fromValue(envelopeFail(401, "SESSION_REVOKED", "x")) << "RETRY" << false << false;
@@ -671,8 +674,12 @@ void TestApiSync::sessionLostWhileChangesWait()
     // A second pass finds nobody signed in: no second ask, nothing sent.
     QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
     QCOMPARE(asked.size(), 1);
+    // A change the pass sent and the session refused is told as kept for the next sign-in.
+    const bool sentAndRefused = !cachedRead && holdsAccessToken;
     QCOMPARE(asked.first().first().toString(),
-             QStringLiteral("Oturum süreniz sona erdi. Devam etmek için tekrar giriş yapın."));
+             sentAndRefused ? QStringLiteral("Oturumunuz sona erdi. İşlem bu bilgisayarda saklandı; yeniden giriş "
+                                             "yaptığınızda gönderilecek.")
+                            : QStringLiteral("Oturum süreniz sona erdi. Devam etmek için tekrar giriş yapın."));
     QVERIFY(!f.api->isOffline.get());
     QVERIFY(!f.storage.peek(QStringLiteral("korvane_refresh_token")).has_value());
     QCOMPARE(f.server.countTo("POST", f.path("/companies/c1/accounts")), cachedRead || !holdsAccessToken ? 0 : 1);
