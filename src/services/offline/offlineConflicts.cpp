@@ -65,6 +65,9 @@ OfflineChangeSubject offlineChangeSubject(const QString &path, const Json &recor
     const QString recordId = underCompany ? parts.value(3) : parts.value(1);
 
     OfflineChangeSubject subject;
+    // The company's own record.
+    if (parts.size() == 2 && parts.at(0) == QLatin1String("companies"))
+        return OfflineChangeSubject{QStringLiteral("firma"), QStringLiteral("Firma bilgileri")};
     QString noun = QStringLiteral("Kayıt");
     for (const SubjectRow &row : kSubjects) {
         if (collection == QLatin1String(row.collection)) {

@@ -47,7 +47,7 @@ void TestOfflineConflicts::subject_data()
     QTest::newRow("cheque action") << "/companies/c1/cheque-bills/k1/status" << QByteArray("{}") << "ceksenet"
                                    << "Çek/senet k1";
     QTest::newRow("collection unknown") << "/companies/c1/somethings/s1" << QByteArray("{}") << "" << "Kayıt s1";
-    QTest::newRow("company itself") << "/companies/c1" << QByteArray("{}") << "" << "Kayıt";
+    QTest::newRow("company itself") << "/companies/c1" << QByteArray("{}") << "firma" << "Firma bilgileri";
 }
 
 void TestOfflineConflicts::subject()
