@@ -255,14 +255,16 @@ QCoro::Task<ApiResult> ApiController::post(QString path, PostOptions options)
     send.idempotency = options.idempotency || !options.idempotencyKey.isEmpty();
     send.idempotencyKey = std::move(options.idempotencyKey);
     send.timeoutMs = options.timeoutMs;
+    send.readAs = std::move(options.readAs);
     co_return co_await sendRequest(QStringLiteral("POST"), buildUri(path), options.auth, options.tryRefresh,
                                    std::move(send));
 }
 
-QCoro::Task<ApiResult> ApiController::patch(QString path, Json body)
+QCoro::Task<ApiResult> ApiController::patch(QString path, Json body, Json readAs)
 {
     SendOptions send;
     send.body = std::move(body);
+    send.readAs = std::move(readAs);
     co_return co_await sendRequest(QStringLiteral("PATCH"), buildUri(path), true, true, std::move(send));
 }
 
@@ -360,6 +362,15 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
             call.queueable = false;
             call.notKept = enqueued.fault;
         } else {
+            // What this computer read of the record goes with the change, for the pass to judge a
+            // refusal or a record changed since by.
+            if (standing == call.key && call.options.readAs.is_object()) {
+                const StoreStatus kept = co_await m_offlineStore->keepReadRecord(call.key, call.options.readAs);
+                if (!self)
+                    co_return clientClosed();
+                if (!kept.ok())
+                    qCWarning(lcOffline) << "read record not kept:" << kept.error;
+            }
             co_await refreshOfflineState();
             if (!self)
                 co_return clientClosed();
@@ -571,12 +582,13 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
         }
         // The server said it was done and only its answer could not be read: delivered, neither
         // refused nor waiting. Otherwise the form that sent the change shows the refusal, a plain
-        // 409 included, and nothing will replay it: it leaves the queue. Only a conflict the
-        // server names as a synchronisation conflict waits for the user in the synchronisation
-        // centre, as its text tells them.
+        // 409 included, and nothing will replay it: it leaves the queue. Only a change refused
+        // because its record changed meanwhile (the server's version check, or a conflict it
+        // names as one of synchronisation) stays for the user in the synchronisation centre,
+        // where the change and the record's current values are shown until they remove it.
         if (answer.codeText() == kServerAnswerUnreadable)
             co_await markMutationSynced(call.key, answer);
-        else if (answer.codeText() == "OFFLINE_SYNC_CONFLICT")
+        else if (isRecordChangedConflict(answer))
             co_await markMutationConflict(call.key, text, answer);
         else
             co_await markMutationDiscarded(call.key, text);

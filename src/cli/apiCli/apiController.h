@@ -4,6 +4,7 @@
 #include "core/environment.h"
 #include "core/observable.h"
 #include "core/sharedTask.h"
+#include "services/offline/offlineConflicts.h"
 #include "services/offline/offlineModels.h"
 
 #include <QCoro/QCoroTask>
@@ -46,6 +47,9 @@ struct ApiPostOptions
     QString idempotencyKey{};
     std::optional<int> timeoutMs{};
     bool tryRefresh = true;
+    // What this computer read of the record the change edits (offlineReadRecord): kept with the
+    // change in the outbox, so that a pass can tell a record changed since from one that was not.
+    Json readAs = nullptr;
 };
 
 struct ApiSendOptions
@@ -55,6 +59,7 @@ struct ApiSendOptions
     QString idempotencyKey{};
     bool offlineReplay = false;
     std::optional<int> timeoutMs{};
+    Json readAs = nullptr; // as ApiPostOptions::readAs
 };
 
 // The one REST client. Every call ends in an ApiResult; nothing here throws to callers.
@@ -95,7 +100,8 @@ public:
 
     QCoro::Task<ApiResult> get(QString path, QueryMap query = {});
     QCoro::Task<ApiResult> post(QString path, PostOptions options = {});
-    QCoro::Task<ApiResult> patch(QString path, Json body);
+    // `readAs`: as ApiPostOptions::readAs.
+    QCoro::Task<ApiResult> patch(QString path, Json body, Json readAs = nullptr);
 
     // The request pipeline behind the three verbs; the synchronisation pass replays through it too.
     QCoro::Task<ApiResult> sendRequest(QString method, QUrl address, bool auth, bool tryRefresh,
@@ -178,6 +184,9 @@ signals:
     // client a call was made in has (told a turn later): a call that waits for a change of its
     // record to be delivered looks again.
     void outboxDeliveryEnded();
+    // A synchronisation pass ended these changes in conflict (each is listed in the centre until
+    // the user removes it); told once a pass, when it is over.
+    void changesEndedInConflict(std::vector<korvane::OfflineConflict> conflicts);
 
 public:
     // One pass over the outbox, oldest first; a call while a pass runs returns at once.
@@ -191,6 +200,19 @@ public:
     // Until when a busy server asked to be left alone (invalid when it did not): passes send
     // nothing before then.
     const QDateTime &serverBusyUntil() const { return m_serverBusyUntil; }
+
+    // How a pass keeps one computer's edit from going over another's. Both on; tests switch one
+    // off to show what it guards.
+    struct ConflictRules
+    {
+        // An edit whose request carries no version is sent only while the record still has the
+        // version it was made on.
+        bool checkVersionBeforeReplay = true;
+        // An edit refused for a changed record goes once more on the new version when none of
+        // the fields it sets changed on the server.
+        bool retryUntouchedFields = true;
+    };
+    void setConflictRules(ConflictRules rules) { m_conflictRules = rules; }
 
 private:
     // One exchange with the server: the parsed answer, or how it failed without one.
@@ -296,6 +318,27 @@ private:
     QCoro::Task<void> saveOfflineEntityMappingIfNeeded(QString method, QString mutationId, QString path,
                                                        const ApiResult &answer);
     QCoro::Task<void> endOrphanedMutations();
+
+    // The record's current values on the server (a plain read of `recordPath`); none when the
+    // read did not answer with a record. `failure` gets a transient failure of the read.
+    QCoro::Task<std::optional<Json>> readCurrentRecord(QString recordPath, std::optional<ApiResult> *failure);
+    // Before a pass sends a change whose request carries no version: a refusal when the record's
+    // version on the server is no longer the one the change was made on (a conflict answer that
+    // holds the record now), or the read's transient failure; none when the change may go.
+    // `checkedOn` gets the version the record was found at when the change may go.
+    QCoro::Task<std::optional<ApiResult>> refuseIfRecordChanged(OfflineMutationRecord row, QString recordPath,
+                                                                QString owner, QString *checkedOn);
+    // After a version refusal of `sent`: the answer to sending it once more on the record's new
+    // version, when each field it sets still holds on the server the value this computer read;
+    // none when it is not sent again. `asKept` then names the version it was sent on; `refusal`
+    // gets the record as it is now when it did not hold it and it was read.
+    QCoro::Task<std::optional<ApiResult>> sendAgainOnNewVersion(OfflineMutationRecord row, QString recordPath,
+                                                                QUrl address, Json sent, ApiResult *refusal,
+                                                                Json *asKept);
+    // A change the running pass ended in conflict, with the answer kept with it.
+    void noteConflictOfPass(const OfflineMutationRecord &row, const ApiResult &answer);
+    // Tells the conflicts the pass that just ended found (changesEndedInConflict).
+    void tellConflictsOfPass();
     // Counts one piece of work in workUnderWay() for as long as it lives.
     class UnderWay
     {
@@ -353,6 +396,9 @@ private:
     // Creations answered as done with no readable identifier of the new record (an unreadable
     // body, or one that names none), by mutation id: how often in this run.
     std::map<QString, int> m_creationsWithoutId;
+    ConflictRules m_conflictRules;
+    // Changes the running pass ended in conflict, told when it is over.
+    std::vector<OfflineConflict> m_passConflicts;
     struct ReadToRepeat
     {
         QString requestPath;

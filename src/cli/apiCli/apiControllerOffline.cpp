@@ -176,9 +176,9 @@ QCoro::Task<void> ApiController::markMutationRetry(QString mutationId, QString e
         qCWarning(lcOffline) << "outbox update failed:" << marked.error;
 }
 
-QCoro::Task<void> ApiController::markMutationConflict(QString mutationId, QString errorText, ApiResult)
+QCoro::Task<void> ApiController::markMutationConflict(QString mutationId, QString errorText, ApiResult answer)
 {
-    const StoreStatus marked = co_await m_offlineStore->markMutationConflict(mutationId, errorText);
+    const StoreStatus marked = co_await m_offlineStore->markMutationConflict(mutationId, errorText, &answer);
     if (!marked.ok())
         qCWarning(lcOffline) << "outbox update failed:" << marked.error;
 }

@@ -157,7 +157,7 @@ std::string errorTitle(const ApiResult &result)
         return "Bağlantı Kurulamadı";
     if (code == "TIMEOUT")
         return "Korvane Sunucusu Yanıt Vermedi";
-    if (code == "OFFLINE_SYNC_CONFLICT")
+    if (isRecordChangedConflict(result))
         return "Senkronizasyon Çakışması";
     if (code == "OFFLINE_ACTION_REQUIRES_ONLINE")
         return "İnternet Bağlantısı Gerekli";
@@ -182,6 +182,12 @@ std::string errorTitle(const ApiResult &result)
     if (code == "VALIDATION_ERROR" || status == 422)
         return "Bilgileri Kontrol Edin";
     return "Korvane";
+}
+
+bool isRecordChangedConflict(const ApiResult &result)
+{
+    const std::string code = asciiUpper(result.codeText());
+    return code == "OFFLINE_SYNC_CONFLICT" || code == "RECORD_VERSION_CONFLICT";
 }
 
 std::string userVisibleText(const std::string &text)

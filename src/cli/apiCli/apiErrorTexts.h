@@ -19,6 +19,11 @@ std::string signInNoticeText(const ApiResult &result);
 // no narrower heading applies.
 std::string errorTitle(const ApiResult &result);
 
+// The server refused a change because the record changed since this computer read it: its own
+// version check ("RECORD_VERSION_CONFLICT") or a replay it names a synchronisation conflict.
+// Told under the conflict title and kept for the synchronisation centre.
+bool isRecordChangedConflict(const ApiResult &result);
+
 // Replaces the infrastructure vendor's name and the word "provider" (any mix of capitals,
 // also inside longer words) with the names the user knows. Only ASCII letters are folded,
 // so Turkish UTF-8 text passes through untouched.

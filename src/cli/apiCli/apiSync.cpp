@@ -126,12 +126,14 @@ QCoro::Task<StoreStatus> ApiController::syncPendingOfflineMutations()
         co_return StoreStatus{};
     // The guard is taken before the first wait so that a second caller returns at once.
     m_syncing = true;
+    m_passConflicts.clear();
     const UnderWay underWay(this);
     QPointer<ApiController> self(this);
     const StoreStatus status = co_await runSyncPass();
     if (!self)
         co_return status;
     m_syncing = false;
+    tellConflictsOfPass();
     tellDeliveryEnded();
     co_await refreshOfflineState();
     co_return status;
@@ -217,7 +219,7 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
         }
 
         // Remembered as made: the version the change was checked against when it was kept.
-        const Json asKept = resolved.body;
+        Json asKept = resolved.body;
         const OfflineOutboxChange change{owner, row.mutationId};
         co_await checkAgainstDeliveredVersion(*m_offlineStore, resolved.path, resolved.body, change);
         if (passOver())
@@ -241,15 +243,37 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
             continue;
         const bool markedNow = sending.value == OfflineStore::SendingMark::Marked;
         const OfflineStore::Delivery delivery(*m_offlineStore);
+        // An edit whose request carries no version never goes over a record changed since it
+        // was read: it ends here as a conflict, unsent.
+        QString checkedOn;
+        std::optional<ApiResult> refusedHere = co_await refuseIfRecordChanged(row, resolved.path, owner, &checkedOn);
+        if (passOver())
+            break;
+        if (!checkedOn.isEmpty())
+            asKept["expectedUpdatedAt"] = checkedOn.toStdString();
+        const Json sent = resolved.body;
         SendOptions replay;
         replay.body = std::move(resolved.body);
         replay.idempotency = true;
         replay.idempotencyKey = row.idempotencyKey;
         replay.offlineReplay = true;
         const QUrl address = buildUri(resolved.path, resolved.query);
-        const ApiResult answer = co_await sendRequest(row.method, address, true, true, std::move(replay));
+        ApiResult answer;
+        if (refusedHere)
+            answer = std::move(*refusedHere);
+        else
+            answer = co_await sendRequest(row.method, address, true, true, std::move(replay));
         if (!self)
             co_return StoreStatus{};
+        // Refused for a record changed meanwhile, in fields this edit does not set: sent once
+        // more on the new version.
+        if (!refusedHere && isRecordChangedConflict(answer)) {
+            if (std::optional<ApiResult> again =
+                    co_await sendAgainOnNewVersion(row, resolved.path, address, sent, &answer, &asKept))
+                answer = std::move(*again);
+            if (!self)
+                co_return StoreStatus{};
+        }
         // An answer that comes after another sign-in is still recorded on its owner's row; it
         // asks nobody to sign in, and the pass sends nothing more.
         const bool switched = signedInSince(started);
@@ -334,7 +358,8 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
                 stop = !goOn;
             }
         } else if (isSyncConflict(answer)) {
-            marked = co_await m_offlineStore->markMutationConflict(row.mutationId, text);
+            marked = co_await m_offlineStore->markMutationConflict(row.mutationId, text, &answer);
+            noteConflictOfPass(row, answer);
         } else {
             marked = co_await m_offlineStore->markMutationFailed(row.mutationId, text);
         }

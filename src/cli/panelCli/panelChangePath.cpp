@@ -29,12 +29,14 @@ bool accepted(const PanelChange &change, const ApiResult &answer)
     return answer.success() && (!change.needsRecordInAnswer || answer.data().is_object());
 }
 
-QCoro::Task<ApiResult> send(WorkspaceCore &p, PanelChange::Method method, QString path, Json body, QString key)
+QCoro::Task<ApiResult> send(WorkspaceCore &p, PanelChange::Method method, QString path, Json body, QString key,
+                            Json readAs)
 {
     if (method == PanelChange::Method::Patch)
-        co_return co_await p.api.patch(std::move(path), std::move(body));
+        co_return co_await p.api.patch(std::move(path), std::move(body), std::move(readAs));
     ApiController::PostOptions options;
     options.body = std::move(body);
+    options.readAs = std::move(readAs);
     options.idempotency = true;
     options.idempotencyKey = std::move(key);
     co_return co_await p.api.post(std::move(path), std::move(options));
@@ -163,7 +165,8 @@ QCoro::Task<bool> sendPanelChange(WorkspaceCore &p, PanelChange change)
     }
 
     const ApiResult answer =
-        co_await send(p, change.method, change.path, std::move(change.body), std::move(change.idempotencyKey));
+        co_await send(p, change.method, change.path, std::move(change.body), std::move(change.idempotencyKey),
+                      std::move(change.readAs));
     const bool queued = WorkspaceCore::_isOfflineQueued(answer);
     if (change.seeAnswer)
         change.seeAnswer(answer);

@@ -53,6 +53,9 @@ struct PanelChange
     Method method = Method::Post;
     QString path;
     Json body = Json::object();
+    // What this computer read of the record the change edits (offlineReadRecord), kept with the
+    // change while it waits; null for a change that edits no record read here.
+    Json readAs = nullptr;
     // The record the change acts on, for every change of one record: a blank one sends nothing,
     // since its path would name the collection (or a wrong action) instead of the record.
     std::optional<QString> recordId;

@@ -48,7 +48,11 @@ QCoro::Task<std::vector<Json>> FinanceFamily::loadChequeBillHistory(QString id)
 QCoro::Task<bool> FinanceFamily::saveChequeBill(Json body, std::optional<QString> id)
 {
     WorkspaceCore &p = core();
+    // What the list showed of the record goes with an edit: a refusal for a record changed since
+    // in fields the edit leaves alone is sent again on the new version.
+    const Json readAs = id ? WorkspaceCore::_recordReadFor(chequeBills, *id, body) : Json();
     PanelChange change = savedRecordChange(chequeBillPath(p, QString()), std::move(body), id);
+    change.readAs = readAs;
     change.successTitle = id ? QStringLiteral("Kayıt Güncellendi") : QStringLiteral("Çek / Senet Kaydedildi");
     change.successText = QStringLiteral("Çek / senet kaydı güvenle kaydedildi.");
     change.queuedTitle = change.successTitle;

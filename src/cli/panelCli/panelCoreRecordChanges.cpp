@@ -6,6 +6,7 @@
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelPaths.h"
 #include "core/clock.h"
+#include "services/offline/offlineConflicts.h"
 #include "services/offline/offlineSyncHelpers.h"
 
 namespace korvane {
@@ -212,6 +213,7 @@ QCoro::Task<bool> updateCoreRecord(WorkspaceCore *panel, const CoreRecordKind *k
     change.recordId = id;
     change.path = companyPath(panel->currentCompanyId(), {text(kind->segment), id});
     change.body = WorkspaceCore::_withExpectedUpdatedAt(changes, WorkspaceCore::_entityUpdatedAt(list, id));
+    change.readAs = WorkspaceCore::_recordReadFor(list, id, changes);
     change.successTitle = text(kind->updated.successTitle);
     change.successText = text(kind->updated.successText);
     change.answerMessageFirst = true;
@@ -399,6 +401,14 @@ std::optional<QString> WorkspaceCore::_recordServerVersion(const Json &record)
     if (!record.is_object() || isOfflineLocalEntityId(idOf(record)))
         return std::nullopt;
     return versionText(serverVersionOf(record));
+}
+
+Json WorkspaceCore::_recordReadFor(const ObservableList<Json> &list, const QString &id, const Json &changes)
+{
+    if (isOfflineLocalEntityId(id))
+        return Json();
+    const auto found = list.rows().findWithId(id, [&id](const Json &row) { return row.is_object() && idOf(row) == id; });
+    return found ? offlineReadRecord(found->second, changes, _recordServerVersion(found->second)) : Json();
 }
 
 std::optional<QString> WorkspaceCore::_entityUpdatedAt(const ObservableList<Json> &list, const QString &id)

@@ -28,14 +28,17 @@ struct DraftTexts
 
 // A draft of `segment`: POST a new one with its key, or PATCH "<segment>/{id}" with the whole
 // body again; either may wait in the outbox. `reload` reads the unfiltered first page again.
+// The request carries no version: the version of the draft as `drafts` shows it goes with the
+// change, so that a pass never sends it over a draft changed on the server since.
 PanelChange draftChange(WorkspaceCore &p, const QString &segment, Json body, const std::optional<QString> &id,
-                        const DraftTexts &texts, std::function<void()> reload)
+                        const DraftTexts &texts, std::function<void()> reload, const ObservableList<Json> &drafts)
 {
     PanelChange change;
     if (id) {
         change.method = PanelChange::Method::Patch;
         change.path = companyPath(p.currentCompanyId(), {segment, *id});
         change.recordId = id;
+        change.readAs = WorkspaceCore::_recordReadFor(drafts, *id, body);
         change.successTitle = texts.updatedTitle;
         change.successText = texts.updatedText;
     } else {
@@ -109,7 +112,7 @@ QCoro::Task<bool> SalesFamily::saveDespatch(Json body, std::optional<QString> id
     texts.updatedText = QStringLiteral("E-İrsaliye taslağı güncellendi.");
     // Without the screen's filter: the saved draft must be on the page that comes back.
     PanelChange change = draftChange(core(), QStringLiteral("despatches"), std::move(body), id, texts,
-                                     [this] { loadDespatches(); });
+                                     [this] { loadDespatches(); }, despatches);
     co_return co_await sendPanelChange(core(), std::move(change));
 }
 
@@ -120,7 +123,7 @@ QCoro::Task<bool> SalesFamily::saveProfessionalReceipt(Json body, std::optional<
     texts.updatedTitle = QStringLiteral("E-SMM Güncellendi");
     texts.createdText = texts.updatedText = QStringLiteral("Serbest meslek makbuzu taslağı kaydedildi.");
     PanelChange change = draftChange(core(), QStringLiteral("professional-receipts"), std::move(body), id, texts,
-                                     [this] { loadProfessionalReceipts(); });
+                                     [this] { loadProfessionalReceipts(); }, professionalReceipts);
     co_return co_await sendPanelChange(core(), std::move(change));
 }
 
@@ -131,7 +134,7 @@ QCoro::Task<bool> SalesFamily::saveReconciliation(Json body, std::optional<QStri
     texts.updatedTitle = QStringLiteral("Mutabakat Güncellendi");
     texts.createdText = texts.updatedText = QStringLiteral("Cari mutabakat taslağı kaydedildi.");
     PanelChange change = draftChange(core(), QStringLiteral("reconciliations"), std::move(body), id, texts,
-                                     [this] { loadReconciliations(); });
+                                     [this] { loadReconciliations(); }, reconciliations);
     co_return co_await sendPanelChange(core(), std::move(change));
 }
 

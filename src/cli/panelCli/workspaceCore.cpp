@@ -39,6 +39,12 @@ void WorkspaceCore::onInit()
     // A background call found the session gone: the workspace ends as for any such answer.
     signInWatcher = connect(&api, &ApiController::signInRequired, this,
                             [this](const QString &message) { forceLogout(message); });
+    // Where the user looks: a notice names the record and the change; the centre keeps the row.
+    conflictWatcher = connect(&api, &ApiController::changesEndedInConflict, this,
+                              [this](const std::vector<OfflineConflict> &conflicts) {
+                                  const OfflineConflictNotice notice = offlineConflictNotice(conflicts);
+                                  showError(notice.title, notice.text);
+                              });
     loadSession(); // runs on its own; the page shows sessionLoading meanwhile
 }
 
@@ -50,6 +56,9 @@ void WorkspaceCore::onClose()
     if (signInWatcher)
         disconnect(signInWatcher);
     signInWatcher = {};
+    if (conflictWatcher)
+        disconnect(conflictWatcher);
+    conflictWatcher = {};
 }
 
 void WorkspaceCore::onSyncRevisionChanged()

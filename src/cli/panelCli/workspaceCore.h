@@ -92,6 +92,7 @@ public:
     // ---- Life cycle, sidebar, setup guide and last-operation banner ----
     QMetaObject::Connection offlineSyncWorker; // the watcher on api.syncRevision, from onInit to onClose
     QMetaObject::Connection signInWatcher;     // ends the session when a background call asks for a sign-in
+    QMetaObject::Connection conflictWatcher;   // tells the changes a synchronisation pass ended in conflict
     ObservableList<QString> collapsedSidebarCategories;
     Observable<bool> setupGuideDismissed{false};
     Observable<bool> setupGuidePrepared{false};
@@ -436,6 +437,9 @@ public:
     // The server's version of the record, trimmed; none for a record made on this computer, a
     // record not in the list, or one without a version.
     static std::optional<QString> _entityUpdatedAt(const ObservableList<Json> &list, const QString &id);
+    // What this computer read of record `id` of `list` for a change of `changes` (offlineReadRecord,
+    // at the version _entityUpdatedAt gives); null for a record not in the list or made here.
+    static Json _recordReadFor(const ObservableList<Json> &list, const QString &id, const Json &changes);
     // The answer's `message`, or the fallback when it has none.
     static QString _successText(const ApiResult &result, const QString &fallback);
 

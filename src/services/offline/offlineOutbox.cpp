@@ -388,9 +388,11 @@ QCoro::Task<StoreStatus> OfflineStore::markMutationRetry(QString mutationId, QSt
     co_return co_await setMutationStatus(std::move(change));
 }
 
-QCoro::Task<StoreStatus> OfflineStore::markMutationConflict(QString mutationId, QString errorText)
+QCoro::Task<StoreStatus> OfflineStore::markMutationConflict(QString mutationId, QString errorText,
+                                                           const ApiResult *answer)
 {
     StatusChange change = outcomeOfWaiting(std::move(mutationId), OfflineMutationStatus::Conflict, std::move(errorText));
+    change.response = answer;
     co_return co_await setMutationStatus(std::move(change));
 }
 

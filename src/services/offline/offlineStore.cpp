@@ -79,6 +79,10 @@ const char *const kCreateDeliveredVersions =
     "CREATE TABLE IF NOT EXISTS offline_delivered_versions (record_path TEXT PRIMARY KEY, "
     "expected_updated_at TEXT NOT NULL, server_updated_at TEXT NOT NULL, updated_at TEXT NOT NULL, "
     "recorded_by TEXT NOT NULL DEFAULT '', recorded_by_change TEXT NOT NULL DEFAULT '')";
+// What this computer read of a record when a change of it was made (keepReadRecord).
+const char *const kCreateReadRecords =
+    "CREATE TABLE IF NOT EXISTS offline_read_records (mutation_id TEXT PRIMARY KEY, read_json TEXT NOT NULL) "
+    "WITHOUT ROWID";
 // Files whose table was made before it named who delivered the version: their rows name no user
 // and no outbox row, so a signed-in user's change is never checked against them.
 const char *const kDeliveredVersionsBy[] = {
@@ -131,6 +135,8 @@ SqlResult upgradeSchema(SqliteConnection &db, qint64 version)
             return created;
     }
     if (SqlResult created = db.exec(QString::fromLatin1(kCreateDeliveredVersions)); !created.ok())
+        return created;
+    if (SqlResult created = db.exec(QString::fromLatin1(kCreateReadRecords)); !created.ok())
         return created;
     // A file written by another version may have no outbox table: it is left without them.
     const SqlResult outboxTable = db.tableCount(QStringLiteral("offline_outbox"));

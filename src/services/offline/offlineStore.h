@@ -176,7 +176,10 @@ public:
     QCoro::Task<StoreStatus> markMutationSynced(QString mutationId, const ApiResult &answer,
                                                 std::optional<OfflineEntityMapping> created = std::nullopt);
     QCoro::Task<StoreStatus> markMutationRetry(QString mutationId, QString errorText);
-    QCoro::Task<StoreStatus> markMutationConflict(QString mutationId, QString errorText);
+    // `answer`, when given, is kept with the row: the refusal may hold the record as it is now,
+    // which the synchronisation centre shows beside the values the change sent.
+    QCoro::Task<StoreStatus> markMutationConflict(QString mutationId, QString errorText,
+                                                  const ApiResult *answer = nullptr);
     QCoro::Task<StoreStatus> markMutationFailed(QString mutationId, QString errorText);
     // A creation the server answered as done without naming the new record: not a delivery. The
     // row waits for the user's look (FAILED, with the answer kept), and the changes that name the
@@ -236,6 +239,12 @@ public:
     // else made, or one made by a change written after it, is no version `asking` was made on.
     QCoro::Task<StoreResult<std::optional<QString>>> deliveredVersion(QString recordPath, QString expected,
                                                                       OfflineOutboxChange asking);
+
+    // What this computer read of the record a change edits (offlineReadRecord: the version and
+    // the values of the fields it sets), kept beside the change's outbox row.
+    QCoro::Task<StoreStatus> keepReadRecord(QString mutationId, Json readAs);
+    // The same for change `mutationId`; none when nothing was kept with it.
+    QCoro::Task<StoreResult<std::optional<Json>>> readRecordOf(QString mutationId);
 
 signals:
     // A file found unusable (takeUnusableStoreNotice has its notice), told once.

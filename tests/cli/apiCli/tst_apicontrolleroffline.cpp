@@ -297,6 +297,9 @@ void TestApiControllerOffline::outcomesOfTheFirstAttempt_data()
     QTest::newRow("409: shown by the form, not a sync problem")
         << envelopeFail(409, "STALE_RECORD", "Kayıt değişti") << "DISCARDED" << false << false << 0;
     QTest::newRow("conflict code") << envelopeFail(400, "OFFLINE_SYNC_CONFLICT", "Çakışma") << "CONFLICT" << false << false << 1;
+    // The record changed meanwhile: the form tells it, and the centre keeps it until removed.
+    QTest::newRow("409 record changed: kept as a conflict")
+        << envelopeFail(409, "RECORD_VERSION_CONFLICT", "Kayıt değişmiş") << "CONFLICT" << false << false << 1;
     // The form showed the refusal; nothing is left for the synchronisation centre.
     QTest::newRow("422: shown by the form, not a sync problem")
         << envelopeFail(422, "VALIDATION_ERROR", "Ad zorunlu") << "DISCARDED" << false << false << 0;

@@ -112,6 +112,9 @@ void TestApiErrorTexts::titleAndSentence_data()
         kTitleDefault, kInProgressSentence);
     row("offline sync conflict", R"({"statusCode":409,"message":"x","code":"OFFLINE_SYNC_CONFLICT"})",
         kTitleConflict, kConflictSentence);
+    // The server's own version check: the same conflict, in the server's words.
+    row("record version conflict", R"({"statusCode":409,"message":"Kayıt değişmiş.","code":"RECORD_VERSION_CONFLICT"})",
+        kTitleConflict, QStringLiteral("Kayıt değişmiş."));
     row("offline action needs connection", R"({"statusCode":0,"code":"OFFLINE_ACTION_REQUIRES_ONLINE"})",
         kTitleNeedsOnline, kNeedsOnlineSentence);
     row("session revoked", R"({"statusCode":401,"message":"revoked","code":"SESSION_REVOKED"})",

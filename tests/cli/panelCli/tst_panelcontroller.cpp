@@ -42,6 +42,7 @@ private Q_SLOTS:
     void syncRevisionWatcher();
     void offlineChangeReloadsOnceBackOnline();
     void closedControllerIgnoresSyncPasses();
+    void conflictsOfAPassAreTold();
     void closeWithoutInitDoesNothing();
 };
 
@@ -455,6 +456,31 @@ void TestPanelController::closedControllerIgnoresSyncPasses()
     QCOMPARE(f.probe->syncRefreshes, 1);
     // Nothing else is released: the fields stay.
     QCOMPARE(f.core().currentCompanyId(), QStringLiteral("c1"));
+}
+
+// A pass that ends a change in conflict is told where the user looks, under the conflict title,
+// naming the record and the change; after onClose it is not.
+void TestPanelController::conflictsOfAPassAreTold()
+{
+    PanelFixture f;
+    QVERIFY(f.listening);
+    f.core().onInit();
+    QVERIFY(waitUntil([&] { return !f.core().sessionLoading.get(); }));
+    f.notifier.notices.clear();
+    OfflineConflict conflict;
+    conflict.method = QStringLiteral("PATCH");
+    conflict.path = QStringLiteral("/companies/c1/accounts/a1");
+    conflict.body = Json{{"telephone", "0312 222 22 22"}, {"expectedUpdatedAt", "v1"}};
+    conflict.current = Json{{"id", "a1"}, {"accountName", "Yıldız"}, {"telephone", "0312 999 99 99"}};
+    Q_EMIT f.api->changesEndedInConflict({conflict});
+    const OfflineConflictNotice told = offlineConflictNotice({conflict});
+    QCOMPARE(f.notifier.notices, QList<Notice>({{NoticeType::Error, QStringLiteral("Senkronizasyon Çakışması"), told.text}}));
+    QVERIFY(told.text.contains(QStringLiteral("Cari hesap «Yıldız»")));
+    QVERIFY(told.text.contains(QStringLiteral("telephone: 0312 222 22 22")));
+
+    f.core().onClose();
+    Q_EMIT f.api->changesEndedInConflict({conflict});
+    QCOMPARE(f.notifier.notices.size(), 1);
 }
 
 void TestPanelController::closeWithoutInitDoesNothing()

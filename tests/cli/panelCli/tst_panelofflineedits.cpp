@@ -47,8 +47,9 @@ void TestPanelOfflineEdits::editsOfOneRecordAreDeliveredInOrder_data()
     QTest::addColumn<bool>("changedElsewhere");
     QTest::addColumn<QString>("status");
     QTest::newRow("only this computer changed it") << false << "SYNCED";
-    // Another device's edit came between: neither local edit may overwrite it.
-    QTest::newRow("another device changed it first") << true << "CONFLICT";
+    // Another device's edit of another field came between: it stays, and the local edits, whose
+    // fields it left alone, go again on its version.
+    QTest::newRow("another device changed another field first") << true << "SYNCED";
 }
 
 void TestPanelOfflineEdits::editsOfOneRecordAreDeliveredInOrder()
@@ -92,7 +93,8 @@ void TestPanelOfflineEdits::editsOfOneRecordAreDeliveredInOrder()
             stored = record;
     if (changedElsewhere) {
         QCOMPARE(textOf(jsonMember(stored, "city")), QStringLiteral("İzmir"));
-        QVERIFY(jsonMember(stored, "email").is_null());
+        QCOMPARE(textOf(jsonMember(stored, "telephone")), QStringLiteral("0312 555 44 33"));
+        QCOMPARE(textOf(jsonMember(stored, "email")), QStringLiteral("muhasebe@ornek.com.tr"));
     } else {
         QCOMPARE(textOf(jsonMember(stored, "telephone")), QStringLiteral("0312 555 44 33"));
         QCOMPARE(textOf(jsonMember(stored, "email")), QStringLiteral("muhasebe@ornek.com.tr"));

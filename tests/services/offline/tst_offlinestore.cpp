@@ -174,7 +174,7 @@ void TestOfflineStore::newFileGetsTheSchema()
     QCOMPARE(names, QStringList({"table:offline_delivered_versions", "table:offline_entity_map",
                                  "table:offline_http_cache", "table:offline_http_cache_owner",
                                  "table:offline_meta", "table:offline_outbox",
-                                 "table:offline_outbox_scope", "table:offline_outbox_sending",
+                                 "table:offline_outbox_scope", "table:offline_outbox_sending", "table:offline_read_records",
                                  "index:ix_offline_http_cache_path", "index:ix_offline_http_cache_time",
                                  "index:ix_offline_outbox_status_user_path"}));
     QCOMPARE(db.scalar("SELECT sql FROM sqlite_master WHERE name = 'ix_offline_outbox_status_user_path'"),

@@ -287,8 +287,26 @@ void OfflineSyncDialog::rebuildList()
         subtitle->setMaximumHeight(subtitle->fontMetrics().lineSpacing() * 2 + 2);
         texts->addWidget(title);
         texts->addWidget(subtitle);
+        // A conflict shows the change it holds, so that nothing has to be remembered and retyped.
+        if (!view.recordText.isEmpty()) {
+            QStringList lines{view.recordText};
+            lines += view.changeLines;
+            auto *change = new QLabel(lines.join(u'\n'), entry);
+            change->setObjectName(QStringLiteral("offlineRowChange"));
+            change->setWordWrap(true);
+            change->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            texts->addWidget(change);
+        }
         line->addWidget(icon, 0, Qt::AlignTop);
         line->addLayout(texts, 1);
+        if (!view.moduleKey.isEmpty()) {
+            auto *open = new QPushButton(QStringLiteral("Kaydı Aç"), entry);
+            open->setObjectName(QStringLiteral("offlineOpenRecord"));
+            open->setToolTip(QStringLiteral("Kaydı kendi modülünde aç"));
+            const QString moduleKey = view.moduleKey;
+            connect(open, &QPushButton::clicked, this, [this, moduleKey] { openRecord(moduleKey); });
+            line->addWidget(open, 0, Qt::AlignTop);
+        }
         if (view.discardable) {
             auto *remove = new QToolButton(entry);
             remove->setObjectName(QStringLiteral("offlineDiscard"));
@@ -356,6 +374,13 @@ QCoro::Task<void> OfflineSyncDialog::discard(QString mutationId)
     if (!self)
         co_return;
     co_await load();
+}
+
+void OfflineSyncDialog::openRecord(const QString &moduleKey)
+{
+    if (m_core)
+        m_core->openModuleByKey(moduleKey);
+    accept();
 }
 
 void showOfflineSyncDialog(WorkspaceCore &core, QWidget *parent)

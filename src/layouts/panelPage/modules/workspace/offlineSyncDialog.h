@@ -55,6 +55,8 @@ public:
     QCoro::Task<void> load();
     QCoro::Task<void> syncNow();
     QCoro::Task<void> discard(QString mutationId);
+    // Opens the module that shows a conflicting change's record, and closes the centre.
+    void openRecord(const QString &moduleKey);
 
 Q_SIGNALS:
     void rowsLoaded();

@@ -65,7 +65,29 @@ OfflineRowView offlineRowView(const Json &row)
     if (!error.trimmed().isEmpty())
         view.subtitle += QStringLiteral(" · ") + error;
     view.discardable = problem;
+    if (status == QLatin1String("CONFLICT")) {
+        const std::optional<Json> body = parseJson(text("body_json").toUtf8());
+        const std::optional<Json> answer = parseJson(text("response_json").toUtf8());
+        const Json current = answer ? offlineConflictCurrentRecord(*answer) : Json();
+        const Json sent = body ? *body : Json();
+        const OfflineChangeSubject subject = offlineChangeSubject(text("path"), current.is_object() ? current : sent);
+        view.recordText = subject.recordText;
+        view.moduleKey = subject.moduleKey;
+        view.changeLines = offlineChangeLines(offlineChangeFields(sent, current));
+    }
     return view;
+}
+
+QStringList offlineChangeLines(const std::vector<OfflineChangeField> &fields)
+{
+    QStringList lines;
+    for (const OfflineChangeField &field : fields) {
+        QString line = field.key + QStringLiteral(": gönderilen «") + field.sent + QStringLiteral("»");
+        if (field.current)
+            line += QStringLiteral(" · şu an «") + *field.current + QStringLiteral("»");
+        lines << line;
+    }
+    return lines;
 }
 
 QString offlineUnusableFileText(const UnusableStoreFile &file)

@@ -3,10 +3,12 @@
 #include "layouts/panelPage/modules/workspace/workspaceAreaGuard.h"
 
 #include "core/json.h"
+#include "services/offline/offlineConflicts.h"
 #include "services/offline/offlineModels.h"
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -40,7 +42,15 @@ struct OfflineRowView
     QString title;    // "METHOD /path"
     QString subtitle; // status text, then " · " and the last error when there is one
     bool discardable; // CONFLICT and FAILED rows can be removed from the queue
+    // A CONFLICT row shows its change: the record, one line a field (the value sent and the
+    // record's value now where known), and the module that opens the record ("" when none).
+    QString recordText;
+    QStringList changeLines;
+    QString moduleKey;
 };
 OfflineRowView offlineRowView(const Json &row);
+
+// One line a field of a conflicting change: "telephone: gönderilen «…» · şu an «…»".
+QStringList offlineChangeLines(const std::vector<OfflineChangeField> &fields);
 
 } // namespace korvane

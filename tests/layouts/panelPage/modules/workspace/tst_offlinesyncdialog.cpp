@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -21,6 +22,7 @@ namespace {
 
 struct Fixture : ModuleTestFixture
 {
+    using ModuleTestFixture::ModuleTestFixture;
     void queueOffline(int count, const char *collection = "products")
     {
         goOffline();
@@ -50,6 +52,7 @@ private Q_SLOTS:
     void syncNowTwiceStartsOnePass();
     void changeOfARefusedCreationCanBeRemoved();
     void setAsideDatabaseStaysInView();
+    void conflictRowShowsTheChangeAndOpensTheRecord();
     void screenshot();
 };
 
@@ -193,12 +196,52 @@ void TestOfflineSyncDialog::setAsideDatabaseStaysInView()
     QVERIFY(offlineUnusableFileText(*notice).contains(QStringLiteral("bekleyen işlem yoktu")));
 }
 
+// An edit of this computer refused because the account changed meanwhile: the row shows the
+// change beside the account's values now, and opens the account's module.
+void TestOfflineSyncDialog::conflictRowShowsTheChangeAndOpensTheRecord()
+{
+    Fixture f({QStringLiteral("crm.account.read")});
+    f.goOffline();
+    awaitTask(f.api->patch(QStringLiteral("/companies/c1/accounts/a1"),
+                           Json{{"telephone", "0312 222 22 22"}, {"expectedUpdatedAt", "2026-01-01T08:00:00.000Z"}}));
+    f.server.resumeListening();
+    const Json now = Json{{"id", "a1"}, {"accountName", "Yıldız Ltd"}, {"telephone", "0312 999 99 99"},
+                          {"updatedAt", "2026-01-01T09:00:00.000Z"}};
+    f.server.on("PATCH", apiRoute(QStringLiteral("/companies/c1/accounts/a1")),
+                envelopeFail(409, "RECORD_VERSION_CONFLICT", "Kayıt değişmiş", Json{{"current", now}}));
+    awaitTask(f.api->syncPendingOfflineMutations());
+
+    auto *dialog = new OfflineSyncDialog(f.panel->core(), &f.host);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<OfflineSyncDialog> open(dialog);
+    QSignalSpy loaded(dialog, &OfflineSyncDialog::rowsLoaded);
+    QVERIFY(loaded.wait());
+    QCOMPARE(labelText(dialog, "offlineRowChange"),
+             QStringLiteral("Cari hesap «Yıldız Ltd»\ntelephone: gönderilen «0312 222 22 22» · şu an «0312 999 99 99»"));
+    QVERIFY(dialog->findChild<QToolButton *>("offlineDiscard"));
+    auto *openRecord = dialog->findChild<QPushButton *>("offlineOpenRecord");
+    QVERIFY(openRecord);
+    dialog->show();
+    openRecord->click();
+    QVERIFY(waitUntil([&] { return f.panel->core().activeModuleKey.get() == QLatin1String("cari"); }));
+    QVERIFY(waitUntil([&] { return !open; }));
+}
+
 void TestOfflineSyncDialog::screenshot()
 {
     Fixture f;
     f.queueOffline(3, "accounts");
     f.server.on("POST", apiRoute(QStringLiteral("/companies/c1/accounts")),
                 envelopeFail(409, "RECORD_VERSION_CONFLICT", "Kayıt değişmiş"));
+    awaitTask(f.api->syncPendingOfflineMutations());
+    f.goOffline();
+    awaitTask(f.api->patch(QStringLiteral("/companies/c1/accounts/a1"),
+                           Json{{"telephone", "0312 222 22 22"}, {"expectedUpdatedAt", "2026-01-01T08:00:00.000Z"}}));
+    f.server.resumeListening();
+    const Json now = Json{{"id", "a1"}, {"accountName", "Yıldız Ltd"}, {"telephone", "0312 999 99 99"},
+                          {"updatedAt", "2026-01-01T09:00:00.000Z"}};
+    f.server.on("PATCH", apiRoute(QStringLiteral("/companies/c1/accounts/a1")),
+                envelopeFail(409, "RECORD_VERSION_CONFLICT", "Kayıt değişmiş", Json{{"current", now}}));
     awaitTask(f.api->syncPendingOfflineMutations());
     f.queueOffline(2);
     bool loaded = true;

@@ -18,6 +18,8 @@ private Q_SLOTS:
     void statusText();
     void rows_data();
     void rows();
+    void conflictRowShowsItsChange_data();
+    void conflictRowShowsItsChange();
     void lastSync();
     void unusableFile_data();
     void unusableFile();
@@ -114,6 +116,42 @@ void TestOfflineSyncTexts::rows()
     QCOMPARE(view.subtitle, subtitle);
     QCOMPARE(int(view.icon), icon);
     QCOMPARE(view.discardable, discardable);
+}
+
+void TestOfflineSyncTexts::conflictRowShowsItsChange_data()
+{
+    QTest::addColumn<QByteArray>("row");
+    QTest::addColumn<QString>("recordText");
+    QTest::addColumn<QStringList>("changeLines");
+    QTest::addColumn<QString>("moduleKey");
+
+    const QByteArray body = R"("body_json":"{\"telephone\":\"0312 222\",\"expectedUpdatedAt\":\"v1\"}")";
+    QTest::newRow("refusal holding the record")
+        << (QByteArray(R"({"method":"PATCH","path":"/companies/c1/accounts/a1","status":"CONFLICT",)") + body
+            + R"(,"response_json":"{\"details\":{\"current\":{\"id\":\"a1\",\"accountName\":\"Yıldız\",\"telephone\":\"0312 999\"}}}"})")
+        << QStringLiteral("Cari hesap «Yıldız»")
+        << QStringList{QStringLiteral("telephone: gönderilen «0312 222» · şu an «0312 999»")} << "cari";
+    QTest::newRow("record not known")
+        << (QByteArray(R"({"method":"PATCH","path":"/companies/c1/accounts/a1","status":"CONFLICT",)") + body
+            + R"(,"response_json":null})")
+        << QStringLiteral("Cari hesap a1") << QStringList{QStringLiteral("telephone: gönderilen «0312 222»")}
+        << "cari";
+    // A failure is no conflict: the change is not shown.
+    QTest::newRow("failed row") << (QByteArray(R"({"method":"PATCH","path":"/companies/c1/accounts/a1","status":"FAILED",)")
+                                    + body + "}")
+                                << QString() << QStringList() << "";
+}
+
+void TestOfflineSyncTexts::conflictRowShowsItsChange()
+{
+    QFETCH(QByteArray, row);
+    QFETCH(QString, recordText);
+    QFETCH(QStringList, changeLines);
+    QFETCH(QString, moduleKey);
+    const OfflineRowView view = offlineRowView(Json::parse(row.toStdString()));
+    QCOMPARE(view.recordText, recordText);
+    QCOMPARE(view.changeLines, changeLines);
+    QCOMPARE(view.moduleKey, moduleKey);
 }
 
 void TestOfflineSyncTexts::lastSync()

@@ -1,0 +1,224 @@
+#include "services/offline/offlineConflicts.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <array>
+
+namespace korvane {
+
+namespace {
+
+struct SubjectRow
+{
+    const char *collection;
+    const char *moduleKey;
+    const char *noun;
+};
+
+// The collections whose records a change edits, the module that lists them and the record's name.
+constexpr std::array<SubjectRow, 14> kSubjects = {{
+    {"accounts", "cari", "Cari hesap"},
+    {"products", "stok", "Ürün"},
+    {"warehouses", "depo", "Depo"},
+    {"branches", "sube", "Şube"},
+    {"despatches", "irsaliye", "E-İrsaliye taslağı"},
+    {"professional-receipts", "smm", "E-SMM makbuzu"},
+    {"reconciliations", "mutabakat", "Mutabakat"},
+    {"cheque-bills", "ceksenet", "Çek/senet"},
+    {"invoices", "fatura", "Fatura taslağı"},
+    {"quotes", "teklif", "Teklif"},
+    {"work-orders", "isemri", "İş emri"},
+    {"field-service", "saha", "Saha servis kaydı"},
+    {"subcontracts", "fason", "Fason kaydı"},
+    {"quality-inspections", "kalite", "Kalite kontrolü"},
+}};
+
+QString textOf(const Json &value)
+{
+    if (value.is_null())
+        return QStringLiteral("-");
+    if (value.is_structured())
+        return QString::fromStdString(value.dump());
+    return QString::fromStdString(jsonText(value));
+}
+
+// The name a record goes by, where it has one.
+QString nameOf(const Json &record)
+{
+    for (const char *key : {"accountName", "name", "title", "documentNo", "documentNumber", "number", "code"}) {
+        const QString name = QString::fromStdString(jsonText(jsonMember(record, key))).trimmed();
+        if (!name.isEmpty())
+            return name;
+    }
+    return {};
+}
+
+} // namespace
+
+OfflineChangeSubject offlineChangeSubject(const QString &path, const Json &record)
+{
+    // "/companies/<company>/<collection>/<record>[/<action>…]"
+    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    const bool underCompany = parts.size() >= 3 && parts.at(0) == QLatin1String("companies");
+    const QString collection = underCompany ? parts.at(2) : parts.value(0);
+    const QString recordId = underCompany ? parts.value(3) : parts.value(1);
+
+    OfflineChangeSubject subject;
+    // The company's own record.
+    if (parts.size() == 2 && parts.at(0) == QLatin1String("companies"))
+        return OfflineChangeSubject{QStringLiteral("firma"), QStringLiteral("Firma bilgileri")};
+    QString noun = QStringLiteral("Kayıt");
+    for (const SubjectRow &row : kSubjects) {
+        if (collection == QLatin1String(row.collection)) {
+            subject.moduleKey = QString::fromLatin1(row.moduleKey);
+            noun = QString::fromUtf8(row.noun);
+            break;
+        }
+    }
+    const QString name = record.is_object() ? nameOf(record) : QString();
+    if (!name.isEmpty())
+        subject.recordText = noun + QStringLiteral(" «") + name + QStringLiteral("»");
+    else if (!recordId.isEmpty())
+        subject.recordText = noun + u' ' + recordId;
+    else
+        subject.recordText = noun;
+    return subject;
+}
+
+std::vector<OfflineChangeField> offlineChangeFields(const Json &body, const Json &current)
+{
+    std::vector<OfflineChangeField> fields;
+    if (!body.is_object())
+        return fields;
+    for (const auto &[key, value] : body.items()) {
+        if (key == "expectedUpdatedAt" || key.empty() || key.front() == '_')
+            continue;
+        OfflineChangeField field;
+        field.key = QString::fromStdString(key);
+        field.sent = textOf(value);
+        if (current.is_object() && current.contains(key))
+            field.current = textOf(current[key]);
+        fields.push_back(std::move(field));
+    }
+    return fields;
+}
+
+Json offlineConflictCurrentRecord(const Json &answer)
+{
+    const Json &current = jsonMember(jsonMember(answer, "details"), "current");
+    if (current.is_object())
+        return current;
+    const Json &data = jsonMember(answer, "data");
+    if (data.is_object() && data.contains("id"))
+        return data;
+    return Json();
+}
+
+QString offlineChangeSummary(const std::vector<OfflineChangeField> &fields)
+{
+    QStringList parts;
+    for (const OfflineChangeField &field : fields)
+        parts << field.key + QStringLiteral(": ") + field.sent;
+    return parts.join(QStringLiteral(", "));
+}
+
+OfflineConflictNotice offlineConflictNotice(const std::vector<OfflineConflict> &conflicts)
+{
+    OfflineConflictNotice notice;
+    notice.title = QStringLiteral("Senkronizasyon Çakışması");
+    if (conflicts.empty())
+        return notice;
+    const OfflineConflict &first = conflicts.front();
+    const OfflineChangeSubject subject = offlineChangeSubject(first.path, first.current.is_object() ? first.current : first.body);
+    const QString change = offlineChangeSummary(offlineChangeFields(first.body, Json()));
+    QString text = subject.recordText + QStringLiteral(" siz okuduktan sonra başka bir kullanıcı veya cihaz "
+                                                       "tarafından değiştirildi; değişikliğiniz");
+    text += change.isEmpty() ? QStringLiteral(" (") + first.method + u' ' + first.path + QStringLiteral(")")
+                             : QStringLiteral(" (") + change + QStringLiteral(")");
+    text += QStringLiteral(" gönderilmedi.");
+    if (conflicts.size() > 1)
+        text += QStringLiteral(" %1 işlem daha çakıştı.").arg(conflicts.size() - 1);
+    text += QStringLiteral(" Senkronizasyon Merkezi'nden değişikliği ve kaydın güncel halini kontrol edin.");
+    notice.text = text;
+    return notice;
+}
+
+Json offlineReadRecord(const Json &record, const Json &changes, const std::optional<QString> &version)
+{
+    if (!record.is_object())
+        return Json();
+    Json read = Json::object();
+    if (version && !version->isEmpty())
+        read["version"] = version->toStdString();
+    Json values = Json::object();
+    if (changes.is_object())
+        for (const auto &[key, value] : changes.items())
+            if (key != "expectedUpdatedAt" && !key.empty() && key.front() != '_')
+                values[key] = jsonMember(record, key);
+    read["values"] = std::move(values);
+    return read;
+}
+
+QString offlineReadVersion(const Json &readAs)
+{
+    return QString::fromStdString(jsonText(jsonMember(readAs, "version"))).trimmed();
+}
+
+bool offlineSameVersion(const QString &a, const QString &b)
+{
+    const QDateTime left = QDateTime::fromString(a.trimmed(), Qt::ISODateWithMs);
+    const QDateTime right = QDateTime::fromString(b.trimmed(), Qt::ISODateWithMs);
+    if (left.isValid() && right.isValid())
+        return left.toMSecsSinceEpoch() == right.toMSecsSinceEpoch();
+    return a.trimmed() == b.trimmed();
+}
+
+namespace {
+
+// A value as read and as the server holds it now: the same, a number and its text alike.
+bool sameValue(const Json &read, const Json &now)
+{
+    if (read == now)
+        return true;
+    if (read.is_structured() || now.is_structured() || read.is_null() || now.is_null())
+        return false;
+    return jsonText(read) == jsonText(now);
+}
+
+} // namespace
+
+std::optional<Json> offlineFieldDisjointRetry(const Json &sent, const Json &readAs, const Json &current)
+{
+    if (!sent.is_object() || !current.is_object())
+        return std::nullopt;
+    const QString now = QString::fromStdString(jsonText(jsonMember(current, "updatedAt"))).trimmed();
+    const QString madeOn = QString::fromStdString(jsonText(jsonMember(sent, "expectedUpdatedAt"))).trimmed();
+    if (now.isEmpty() || (!madeOn.isEmpty() && offlineSameVersion(now, madeOn)))
+        return std::nullopt;
+    const Json &values = jsonMember(readAs, "values");
+    if (!values.is_object())
+        return std::nullopt;
+    bool setsAny = false;
+    for (const auto &[key, value] : sent.items()) {
+        if (key == "expectedUpdatedAt" || key.empty() || key.front() == '_')
+            continue;
+        setsAny = true;
+        if (!values.contains(key) || !sameValue(values[key], jsonMember(current, key)))
+            return std::nullopt;
+    }
+    if (!setsAny)
+        return std::nullopt;
+    Json again = sent;
+    again["expectedUpdatedAt"] = now.toStdString();
+    return again;
+}
+
+ApiResult offlineConflictAnswer(const QString &message, const Json &current)
+{
+    Json details = Json::object();
+    details["current"] = current;
+    return errorResult("RECORD_VERSION_CONFLICT", message.toStdString(), 409, std::move(details));
+}
+
+} // namespace korvane

@@ -1,0 +1,187 @@
+// Two computers of one company, each with its own profile and outbox, against the development
+// server: both read a record, both change it while away, and they come back in either order.
+// Judged: no edit goes over a change it did not see, every conflict is told, edits of different
+// fields both arrive, and each computer's read of the record equals the server's. Each rule of
+// the pass is switched off once to show that the judgement fails without it.
+#include "cli/apiCli/apiController.h"
+
+#include "services/offline/offlineConflicts.h"
+#include "support/testEntry.h"
+#include "tools/devserver/devServerFixture.h"
+
+#include <QTest>
+
+namespace tst_twocomputers {
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+struct Computer
+{
+    InMemorySecureStorage secrets;
+    std::unique_ptr<ApiController> api;
+    std::vector<OfflineConflict> told;
+};
+
+struct TwoComputers : DevFixture
+{
+    Computer a;
+    Computer b;
+
+    TwoComputers()
+    {
+        if (!signIn())
+            qFatal("sign-in failed");
+        for (Computer *c : {&a, &b}) {
+            c->api = makeClient(c->secrets);
+            const auto &demo = server.demoCredentials();
+            if (!awaitTask(c->api->login(demo.email, demo.password)).success())
+                qFatal("sign-in failed");
+            QObject::connect(c->api.get(), &ApiController::changesEndedInConflict,
+                             [c](const std::vector<OfflineConflict> &conflicts) {
+                                 c->told.insert(c->told.end(), conflicts.begin(), conflicts.end());
+                             });
+        }
+    }
+
+    // Read again from the server, the computer back online.
+    Json read(Computer &c, const QString &path)
+    {
+        c.api->isOffline.set(false);
+        const ApiResult answer = awaitTask(c.api->get(path));
+        return answer.success() ? answer.data() : Json();
+    }
+
+    // The change kept while away, with what this computer read of the record.
+    void keepAway(Computer &c, const QString &path, const Json &asRead, Json changes, bool versioned)
+    {
+        const std::optional<QString> version = QString::fromStdString(jsonText(jsonMember(asRead, "updatedAt")));
+        const Json readAs = offlineReadRecord(asRead, changes, version);
+        if (versioned)
+            changes["expectedUpdatedAt"] = jsonMember(asRead, "updatedAt");
+        c.api->isOffline.set(true);
+        const ApiResult queued = awaitTask(c.api->patch(path, std::move(changes), readAs));
+        if (queued.codeText() != "OFFLINE_QUEUED")
+            qFatal("change not kept");
+    }
+
+    void deliver(Computer &c) { QVERIFY(awaitTask(c.api->syncPendingOfflineMutations()).ok()); }
+};
+
+} // namespace
+
+class TestTwoComputers : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void editsOfDifferentFieldsBothArrive_data();
+    void editsOfDifferentFieldsBothArrive();
+    void draftEditsNeverOverwriteUnseen_data();
+    void draftEditsNeverOverwriteUnseen();
+};
+
+void TestTwoComputers::editsOfDifferentFieldsBothArrive_data()
+{
+    QTest::addColumn<bool>("bFirst");
+    QTest::addColumn<bool>("retryOn");
+    QTest::addColumn<bool>("holds"); // whether the judgement holds
+    QTest::newRow("B first") << true << true << true;
+    QTest::newRow("A first") << false << true << true;
+    QTest::newRow("B first, retry switched off") << true << false << false;
+}
+
+// A edits only the telephone, B only the e-mail of the same account, both away.
+void TestTwoComputers::editsOfDifferentFieldsBothArrive()
+{
+    QFETCH(bool, bFirst);
+    QFETCH(bool, retryOn);
+    QFETCH(bool, holds);
+    TwoComputers f;
+    ApiController::ConflictRules rules;
+    rules.retryUntouchedFields = retryOn;
+    f.a.api->setConflictRules(rules);
+    f.b.api->setConflictRules(rules);
+
+    const ApiResult created = f.post(f.company(QStringLiteral("/accounts")),
+                                     Json{{"accountName", "Yıldız Ltd"}, {"telephone", "0312 111 11 11"},
+                                          {"email", "info@yildiz.com.tr"}});
+    QVERIFY(created.success());
+    const QString path = f.company(QStringLiteral("/accounts/")) + QString::fromStdString(jsonText(created.data()["id"]));
+    const Json readByA = f.read(f.a, path);
+    const Json readByB = f.read(f.b, path);
+    f.keepAway(f.a, path, readByA, Json{{"telephone", "0312 222 22 22"}}, true);
+    f.keepAway(f.b, path, readByB, Json{{"email", "satis@yildiz.com.tr"}}, true);
+
+    f.deliver(bFirst ? f.b : f.a);
+    f.deliver(bFirst ? f.a : f.b);
+
+    const Json server = f.get(path).data();
+    const bool bothArrived = jsonText(server["telephone"]) == "0312 222 22 22"
+                             && jsonText(server["email"]) == "satis@yildiz.com.tr";
+    const bool noConflict = f.a.told.empty() && f.b.told.empty() && f.a.api->conflictCount.get() == 0
+                            && f.b.api->conflictCount.get() == 0;
+    QCOMPARE(bothArrived && noConflict, holds);
+    // What is told always matches what happened: a conflict left is a conflict told.
+    QCOMPARE(int(f.a.told.size()), f.a.api->conflictCount.get());
+    QCOMPARE(int(f.b.told.size()), f.b.api->conflictCount.get());
+    // Read again, both show the server's record.
+    QCOMPARE(dumped(f.read(f.b, path)["telephone"]), dumped(server["telephone"]));
+    QCOMPARE(dumped(f.read(f.b, path)["email"]), dumped(server["email"]));
+}
+
+void TestTwoComputers::draftEditsNeverOverwriteUnseen_data()
+{
+    QTest::addColumn<bool>("checkOn");
+    QTest::addColumn<bool>("holds");
+    QTest::newRow("version checked before the replay") << true << true;
+    QTest::newRow("check switched off") << false << false;
+}
+
+// A sets the note of a despatch draft, B changes only its type; both away; A delivers, then B.
+// A draft goes whole and without a version.
+void TestTwoComputers::draftEditsNeverOverwriteUnseen()
+{
+    QFETCH(bool, checkOn);
+    QFETCH(bool, holds);
+    TwoComputers f;
+    ApiController::ConflictRules rules;
+    rules.checkVersionBeforeReplay = checkOn;
+    f.a.api->setConflictRules(rules);
+    f.b.api->setConflictRules(rules);
+
+    const Json draft = Json{{"documentNo", "IRS-7"}, {"despatchType", "SEVK"}, {"note", ""}};
+    const ApiResult created = f.post(f.company(QStringLiteral("/despatches")), draft);
+    QVERIFY(created.success());
+    const QString path = f.company(QStringLiteral("/despatches/")) + QString::fromStdString(jsonText(created.data()["id"]));
+    const Json readByA = f.read(f.a, path);
+    const Json readByB = f.read(f.b, path);
+    Json byA = draft;
+    byA["note"] = "A: teslim 10:00";
+    Json byB = draft;
+    byB["despatchType"] = "IADE";
+    f.keepAway(f.a, path, readByA, byA, false);
+    f.keepAway(f.b, path, readByB, byB, false);
+
+    f.deliver(f.a);
+    f.deliver(f.b);
+
+    const Json server = f.get(path).data();
+    const bool noteKept = jsonText(server["note"]) == "A: teslim 10:00";
+    const bool told = f.b.told.size() == 1 && f.b.api->conflictCount.get() == 1;
+    QCOMPARE(noteKept && told, holds);
+    if (holds) {
+        // B's change is shown with the draft as it is now.
+        QCOMPARE(f.b.told.front().path, path);
+        QCOMPARE(dumped(f.b.told.front().current["note"]), dumped(Json("A: teslim 10:00")));
+        QCOMPARE(dumped(f.b.told.front().body["despatchType"]), dumped(Json("IADE")));
+    }
+    QCOMPARE(dumped(f.read(f.b, path)["note"]), dumped(server["note"]));
+}
+
+KORVANE_TEST_GUILESS_MAIN(TestTwoComputers)
+
+} // namespace tst_twocomputers
+#include "tst_twocomputers.moc"
