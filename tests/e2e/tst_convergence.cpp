@@ -90,9 +90,12 @@ private Q_SLOTS:
     void editOfADeliveredOfflineAccountShowsOffline_data();
     void editOfADeliveredOfflineAccountShowsOffline();
     void editSavedWhileAPassDeliversIsKept();
+    void onlineEditWaitsBehindTheEditOnItsWay();
     void passLeftByItsUserSendsNothingAsTheNext_data();
     void passLeftByItsUserSendsNothingAsTheNext();
     void onlineEditAfterADeliveredOfflineEditIsNoConflict();
+    void cashKeptAfterTheFinanceViewWasReadShowsInIt_data();
+    void cashKeptAfterTheFinanceViewWasReadShowsInIt();
     void voidOfASaleKeptHereGivesItsStockBack();
     void countIsShownWhereNothingWasKept_data();
     void countIsShownWhereNothingWasKept();
@@ -415,6 +418,39 @@ void TestConvergence::editSavedWhileAPassDeliversIsKept()
              QStringLiteral("yeni@anadolu.com.tr"));
 }
 
+// An edit kept while the server was away is on its way in a pass (held before the server takes
+// it) when the same account is edited again online: the second edit goes behind the first, and
+// the server takes both in the order they were made, without a conflict.
+void TestConvergence::onlineEditWaitsBehindTheEditOnItsWay()
+{
+    ConvergenceRun run(1);
+    const QString code = QString::fromLatin1(kFirstAccount);
+    const QString id = run.listId(run.panel->core().accounts, "accountCode", code);
+    const QByteArray record = "/accounts/" + id.toUtf8();
+    QList<QByteArray> edits; // the account's edits as the server carried them out
+    QObject::connect(&run.fx.server, &devserver::DevServer::served, &run.fx.server,
+                     [&](const QByteArray &method, const QByteArray &path, int status) {
+                         if (method == "PATCH" && path.endsWith(record))
+                             edits.append(QByteArray::number(status));
+                     });
+    run.fx.server.stopListening();
+    QVERIFY(awaitTask(run.panel->core().updateAccount(id, Json{{"city", "Kayseri"}})));
+    QVERIFY(run.fx.server.resumeListening());
+
+    QCoro::Task<StoreStatus> pass = heldPass(run, true);
+    // The client knows the server is back: the next edit is not kept for want of a connection.
+    run.fx.api->isOffline.set(false);
+    QVERIFY(awaitTask(run.panel->core().updateAccount(id, Json{{"city", "Sivas"}})));
+    QVERIFY(edits.isEmpty()); // nothing of the account's reached the server before the first edit
+    run.fx.server.releaseHeld();
+    QVERIFY(awaitTask(std::move(pass)).ok());
+    QVERIFY(deliverAll(run));
+    QCOMPARE(run.fx.api->conflictCount.get(), 0);
+    QCOMPARE(edits, (QList<QByteArray>{"200", "200"}));
+    QCOMPARE(QString::fromStdString(jsonText(jsonMember(*run.serverRecord("accounts", "accountCode", code), "city"))),
+             QStringLiteral("Sivas"));
+}
+
 void TestConvergence::passLeftByItsUserSendsNothingAsTheNext_data()
 {
     QTest::addColumn<int>("other"); // the seed user who signs in: 1 in the same company, 2 in another
@@ -476,6 +512,38 @@ void TestConvergence::onlineEditAfterADeliveredOfflineEditIsNoConflict()
     const Json stored = *run.serverRecord("accounts", "accountCode", code);
     QCOMPARE(QString::fromStdString(jsonText(jsonMember(stored, "telephone"))), QStringLiteral("0322 555 00 01"));
     QCOMPARE(QString::fromStdString(jsonText(jsonMember(stored, "email"))), QStringLiteral("yeni@cukurova.com.tr"));
+}
+
+void TestConvergence::cashKeptAfterTheFinanceViewWasReadShowsInIt_data()
+{
+    QTest::addColumn<bool>("isCollection");
+    QTest::newRow("collection") << true;
+    QTest::newRow("payment") << false;
+}
+
+// The account's finance view was opened online, so this computer keeps its balance as the server
+// read it. Cash kept while the server is away shows in that view read again, at the figure the
+// server holds once the cash is delivered.
+void TestConvergence::cashKeptAfterTheFinanceViewWasReadShowsInIt()
+{
+    QFETCH(bool, isCollection);
+    ConvergenceRun run(1);
+    const QString code = QStringLiteral("120.01.002");
+    const QString id = run.listId(run.panel->core().accounts, "accountCode", code);
+    const double before = run.shownBalance(id);
+    QCOMPARE(before, run.serverBalance(code));
+
+    run.fx.server.stopListening();
+    AccountCashMovement cash = collection(id, 45.5);
+    cash.isCollection = isCollection;
+    QVERIFY(awaitTask(run.panel->finance().createAccountCashMovement(cash)));
+    QCOMPARE(run.fx.api->pendingCount.get(), 1);
+    const double shown = run.shownBalance(id);
+
+    QVERIFY(run.fx.server.resumeListening());
+    QVERIFY(deliverAll(run));
+    QVERIFY(!convergenceNear(run.serverBalance(code), before));
+    QCOMPARE(shown, run.serverBalance(code));
 }
 
 namespace {

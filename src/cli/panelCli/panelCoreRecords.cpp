@@ -302,37 +302,27 @@ QCoro::Task<WorkspaceCore::WarehouseStockRead> WorkspaceCore::getWarehouseStockB
         co_return read;
     }
     const QPointer<WorkspaceCore> self(this);
-    const QString path = companyPath(currentCompanyId(), {QStringLiteral("stock"), QStringLiteral("balances")});
-    long long offset = 0;
-    bool more = true;
-    std::optional<bool> firstFromCache;
-    while (more && offset < kOffsetCeiling) {
-        QueryMap query{{QStringLiteral("warehouseId"), warehouseId},
-                       {kLimit, QStringLiteral("200")},
-                       {kOffset, QString::number(offset)}};
-        const ApiResult page = co_await api.get(path, std::move(query));
-        if (!self) {
-            read.complete = false;
-            co_return read;
-        }
-        if (const std::optional<ApiResult> failure = panelPageFailure(page, offset, firstFromCache)) {
-            showApiError(*failure);
-            break;
-        }
-        firstFromCache = page.offline();
-        std::vector<Json> rows = ApiController::dataList(page.data(), {"items"});
-        const auto count = static_cast<long long>(rows.size());
-        for (Json &row : rows)
-            read.rows.push_back(std::move(row));
-        const Json &pagination = paginationOf(page.data());
-        more = jsonMember(pagination, "hasMore") == Json(true);
-        const long long next = decimalOffset(jsonMember(pagination, "nextOffset")).value_or(offset + count);
-        if (count == 0 || next <= offset)
-            break;
-        offset = next;
+    PanelPagedList list;
+    list.path = companyPath(currentCompanyId(), {QStringLiteral("stock"), QStringLiteral("balances")});
+    list.query = [warehouseId](long long offset) {
+        return QueryMap{{QStringLiteral("warehouseId"), warehouseId},
+                        {kLimit, QStringLiteral("200")},
+                        {kOffset, QString::number(offset)}};
+    };
+    list.offsetCeiling = kOffsetCeiling;
+    list.maxPages = int(kOffsetCeiling); // every page moves on by one row at least: the ceiling ends it
+    list.emptyPageEnds = true;
+    list.advanceByRows = true;
+    PanelPagedRead pages = co_await readPagedList(*this, std::move(list));
+    if (!self || pages.end == PanelPagedRead::End::Abandoned) {
+        read.complete = false;
+        co_return read;
     }
-    // Whatever ended the loop while the server still had rows, they were not read.
-    read.complete = !more;
+    if (pages.end == PanelPagedRead::End::FirstPageFailed || pages.end == PanelPagedRead::End::Cut)
+        showApiError(pages.failure);
+    read.rows = std::move(pages.rows);
+    // Whatever ended the reading while the server still had rows, they were not read.
+    read.complete = pages.whole() && jsonMember(paginationOf(pages.lastPage), "hasMore") != Json(true);
     co_return read;
 }
 

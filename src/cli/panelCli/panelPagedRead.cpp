@@ -112,13 +112,33 @@ QCoro::Task<PanelPagedRead> readPagedList(WorkspaceCore &p, PanelPagedList list)
         const bool mapData = answer.data().is_object();
         Json data = mapData ? answer.take("data") : Json::object();
         std::vector<Json> rows = panelTakePageRows(data, list.itemsKey);
-        const std::vector<std::string> ids = recordIds(rows, list.idKey);
-        // Records already read: not the page asked for. From the cache it is another request's
-        // page; from the server, a list that does not move on.
+        // The page's own length: where no `nextOffset` says it, the next page starts past it.
+        const auto brought = static_cast<long long>(rows.size());
+        std::vector<std::string> ids = recordIds(rows, list.idKey);
         if (std::any_of(ids.cbegin(), ids.cend(), [&seen](const std::string &id) { return seen.count(id) > 0; })) {
-            read.end = answer.offline() ? PanelPagedRead::End::Cut : PanelPagedRead::End::Stalled;
-            read.failure = answer.offline() ? connectionFailure() : stalledFailure();
-            co_return read;
+            // Records already read, from the cache: another request's page, not the one asked for.
+            if (answer.offline()) {
+                read.end = PanelPagedRead::End::Cut;
+                read.failure = connectionFailure();
+                co_return read;
+            }
+            // From the server: a record added or removed while the pages were read shifts the
+            // next page over the last one. What was read already is dropped; a page that brings
+            // nothing new while it says "more" is a list that does not move on.
+            std::erase_if(rows, [&](const Json &row) {
+                const Json &id = jsonMember(row, list.idKey);
+                return !id.is_null() && seen.count(jsonText(id)) > 0;
+            });
+            if (rows.empty()) {
+                if (saysMore(data)) {
+                    read.end = PanelPagedRead::End::Stalled;
+                    read.failure = stalledFailure();
+                } else {
+                    read.lastPage = std::move(data);
+                }
+                break;
+            }
+            ids = recordIds(rows, list.idKey);
         }
         if (!firstFromCache) {
             firstFromCache = answer.offline();
@@ -129,7 +149,6 @@ QCoro::Task<PanelPagedRead> readPagedList(WorkspaceCore &p, PanelPagedList list)
             read.firstAnswer = std::move(answer);
         }
         seen.insert(ids.cbegin(), ids.cend());
-        const auto brought = static_cast<long long>(rows.size());
         if (list.packRows) {
             for (const Json &row : rows)
                 read.packed.append(row);

@@ -1,8 +1,10 @@
 #pragma once
 
 // The one loop that reads a list the server gives page by page. The server promises only
-// `hasMore` and `nextOffset`; a page whose `nextOffset` does not move past the one asked for, or
-// that brings records already read, ends the loop with what was read before. While the server
+// `hasMore` and `nextOffset`; a page whose `nextOffset` does not move past the one asked for ends
+// the loop with what was read before. A record added or removed by someone else while the pages
+// are read shifts the next page over the last one: the records of a server's page read already
+// are dropped, and only a page that brings nothing new ends the loop. While the server
 // cannot be reached the REST client answers a page from the cache, and where the cache lacks that
 // page it gives the newest answer of the same path: another page. Taken as the page asked for it
 // would list rows twice, so such a page ends the loop like a failed one.
@@ -56,8 +58,8 @@ struct PanelPagedRead
         FirstPageFailed, // nothing was read: `failure` says why
         Cut,             // a later page failed: `rows` hold the pages before it, `failure` says why
         Stalled,         // the server said there is more but did not move on (its `nextOffset`
-                         // was not past the offset, or its next page brought records already
-                         // read): `rows` hold every record read once, `failure` says so
+                         // was not past the offset, or its next page brought only records
+                         // already read): `rows` hold every record read once, `failure` says so
         Abandoned,       // the controller went away or a newer read took the list over
     };
     End end = End::Complete;

@@ -668,7 +668,13 @@ QCoro::Task<StoreResult<Json>> OfflineStore::countedScans(QString sessionPath, J
     }
     take(jsonMember(shown, "scans"));
 
-    std::shared_ptr<const Json> products;
+    // The kept answers of the products list, newest first, each as the list shows it: a barcode
+    // edited here and waiting is the one the server reads the scan by once the edit, made before
+    // it, is delivered. The newest may hold a row or two only (the dashboard reads the list for
+    // its count): the older ones are read while a code is not found, each once.
+    const QString productsPath = companyPrefix(sessionPath) + QLatin1String("/products");
+    std::vector<Json> productLists;
+    bool everyListRead = false;
     for (Json &scan : scans) {
         if (!textOf(jsonMember(scan, "productId")).isEmpty())
             continue;
@@ -676,18 +682,25 @@ QCoro::Task<StoreResult<Json>> OfflineStore::countedScans(QString sessionPath, J
         const QString code = textOf(jsonMember(scan, "barcode")).trimmed();
         if (code.isEmpty())
             continue;
-        if (!products) {
-            // As the products list shows them: a barcode edited here and waiting is the one the
-            // server reads the scan by once the edit, made before it, is delivered.
-            StoreResult<std::optional<ApiResult>> listed =
-                co_await projectedAnswerOfPath(companyPrefix(sessionPath) + QLatin1String("/products"));
-            if (!listed.ok()) {
-                result.error = listed.error;
-                co_return result;
+        std::optional<QString> productId;
+        for (std::size_t list = 0; !productId; ++list) {
+            if (list == productLists.size()) {
+                if (everyListRead)
+                    break;
+                StoreResult<std::optional<ApiResult>> listed = co_await projectedAnswerOfPath(productsPath, int(list));
+                if (!listed.ok()) {
+                    result.error = listed.error;
+                    co_return result;
+                }
+                if (!listed.value) {
+                    everyListRead = true;
+                    break;
+                }
+                productLists.push_back(listed.value->take("data"));
             }
-            products = std::make_shared<const Json>(listed.value ? listed.value->toJson() : Json());
+            productId = productOfBarcode(productLists[list], code);
         }
-        if (std::optional<QString> productId = productOfBarcode(jsonMember(*products, "data"), code)) {
+        if (productId) {
             scan["productId"] = productId->toStdString();
             continue;
         }

@@ -331,9 +331,10 @@ private:
     // over it), not read on the way to another answer.
     QCoro::Task<StoreResult<std::optional<ApiResult>>> projectedCachedResponse(QString cacheKey, QString requestPath,
                                                                                bool given);
-    // The newest answer kept for `path`, whatever its query, with the waiting changes laid over
-    // it, as readCachedResponse gives it (not handed to a reader); none when nothing is kept.
-    QCoro::Task<StoreResult<std::optional<ApiResult>>> projectedAnswerOfPath(QString path);
+    // The newest answer kept for `path` after the `newer` newer ones, whatever its query, with the
+    // waiting changes laid over it, as readCachedResponse gives it (not handed to a reader); none
+    // when nothing more is kept.
+    QCoro::Task<StoreResult<std::optional<ApiResult>>> projectedAnswerOfPath(QString path, int newer = 0);
     // The balance read of an account that was never read here: its row in the newest cached page
     // of the accounts list that holds it, as that page is shown. None when no page holds it.
     QCoro::Task<StoreResult<std::optional<ApiResult>>> balanceFromAccountList(QString requestPath, QString accountId);

@@ -188,11 +188,11 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::readCachedRespo
     co_return co_await projectedCachedResponse(std::move(cacheKey), std::move(requestPath), true);
 }
 
-QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::projectedAnswerOfPath(QString path)
+QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::projectedAnswerOfPath(QString path, int newer)
 {
     StoreResult<std::optional<ApiResult>> result;
-    const QVariantList byPath{path, m_userKey};
-    const SqlResult newest = co_await exec(cachedKeysOfPathSql() + QStringLiteral(" LIMIT 1"), byPath);
+    const QVariantList byPath{path, m_userKey, newer};
+    const SqlResult newest = co_await exec(cachedKeysOfPathSql() + QStringLiteral(" LIMIT 1 OFFSET ?"), byPath);
     if (!newest.ok()) {
         result.error = newest.error;
         co_return result;

@@ -52,6 +52,19 @@ void markDelivered(Json &data, const std::string &localId, const std::optional<Q
     const auto mark = [&](Json &records) {
         if (!records.is_array())
             return;
+        // A list made on this computer after the delivery (a snapshot of what was shown) holds
+        // the record under the server's identifier already, with every change laid over it: the
+        // creation laid again is not a second record.
+        if (serverId) {
+            const std::string server = serverId->toStdString();
+            const auto named = [](const std::string &id) {
+                return [&id](const Json &record) { return record.is_object() && jsonText(jsonMember(record, "id")) == id; };
+            };
+            if (std::any_of(records.begin(), records.end(), named(server))) {
+                std::erase_if(records.get_ref<Json::array_t &>(), named(localId));
+                return;
+            }
+        }
         for (Json &record : records) {
             if (!record.is_object() || jsonText(jsonMember(record, "id")) != localId)
                 continue;

@@ -163,7 +163,8 @@ void TestPanelAccountStatement::followsPages()
 }
 
 // A server page that says there is more without moving on is not read again: the movements read
-// are listed once, and the statement says only what is known of the rest.
+// are listed once, and the statement says only what is known of the rest. A page that moves on
+// over movements read already brings its new ones.
 void TestPanelAccountStatement::pagesThatDoNotMoveOnAreReadOnce_data()
 {
     QTest::addColumn<QList<QByteArray>>("pages"); // JSON `data` of each answer, in order
@@ -183,10 +184,17 @@ void TestPanelAccountStatement::pagesThatDoNotMoveOnAreReadOnce_data()
         << QList<QByteArray>{dump(page(movements(100, 0), Json{{"hasMore", true}, {"nextOffset", 100}})),
                              dump(page(movements(100, 0), Json{{"hasMore", true}, {"nextOffset", 200}}))}
         << QStringList{"0", "100"} << 100 << false << true;
+    // Pages that overlap (a movement recorded meanwhile shifts them): what was read already is
+    // dropped and the new movements are taken, and the reading goes on while they come.
     QTest::newRow("a later page without nextOffset repeating part of the first")
         << QList<QByteArray>{dump(page(movements(100, 0), Json{{"hasMore", true}})),
                              dump(page(movements(100, 50), Json{{"hasMore", false}}))}
-        << QStringList{"0", "100"} << 100 << false << true;
+        << QStringList{"0", "100"} << 150 << false << false;
+    QTest::newRow("a later page beginning with the last of the first")
+        << QList<QByteArray>{dump(page(movements(100, 0), Json{{"hasMore", true}, {"nextOffset", 100}})),
+                             dump(page(movements(100, 99), Json{{"hasMore", true}, {"nextOffset", 200}})),
+                             dump(page(movements(30, 199), Json{{"hasMore", false}, {"total", 229}}))}
+        << QStringList{"0", "100", "200"} << 229 << false << false;
     QTest::newRow("nextOffset 0 with a total the movements reach: nothing left out")
         << QList<QByteArray>{dump(page(movements(100, 0), Json{{"hasMore", true}, {"nextOffset", 0}, {"total", 100}}))}
         << QStringList{"0"} << 100 << false << false;

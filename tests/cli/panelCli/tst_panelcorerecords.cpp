@@ -5,6 +5,7 @@
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
 
+#include <QSet>
 #include <QSignalSpy>
 
 namespace tst_panelcorerecords {
@@ -43,6 +44,8 @@ private Q_SLOTS:
     void accountsFilters();
     void accountsPagingStops_data();
     void accountsPagingStops();
+    void accountsPagesThatOverlap_data();
+    void accountsPagesThatOverlap();
     void singleRequestLoaders_data();
     void singleRequestLoaders();
     void warehouseStockBalances_data();
@@ -216,6 +219,63 @@ void TestPanelCoreRecords::accountsPagingStops()
                                 "Sunucu listenin sonraki sayfasını vermedi."));
 }
 
+void TestPanelCoreRecords::accountsPagesThatOverlap_data()
+{
+    QTest::addColumn<QList<Json>>("pages"); // `data` of each answer, in order
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<int>("accounts");
+    QTest::addColumn<bool>("warned"); // shown as partial, and kept as no snapshot
+
+    const Json end{{"hasMore", false}, {"nextOffset", nullptr}};
+    Json overlapping = numberedRows(99, 60);
+    // Another user added an account while the pages were read: the second page begins with the
+    // last account of the first.
+    QTest::newRow("second page begins with the last of the first")
+        << QList<Json>{page(numberedRows(0, 100), moreAt(100)), page(overlapping, end)} << 2 << 159 << false;
+    QTest::newRow("overlap in the middle of three pages")
+        << QList<Json>{page(numberedRows(0, 100), moreAt(100)), page(numberedRows(98, 100), moreAt(200)),
+                       page(numberedRows(198, 10), end)}
+        << 3 << 208 << false;
+    QTest::newRow("a page of accounts read already that says no more")
+        << QList<Json>{page(numberedRows(0, 100), moreAt(100)), page(numberedRows(90, 10), end)} << 2 << 100 << false;
+    // Only a page that brings nothing new while it says "more" ends the reading early.
+    QTest::newRow("a page of accounts read already that says more")
+        << QList<Json>{page(numberedRows(0, 100), moreAt(100)), page(numberedRows(0, 100), moreAt(200))} << 2 << 100
+        << true;
+}
+
+// Pages that overlap, as a server answers them while someone else adds records: each account
+// once, and the reading goes on while the pages bring new ones.
+void TestPanelCoreRecords::accountsPagesThatOverlap()
+{
+    QFETCH(QList<Json>, pages);
+    QFETCH(int, requests);
+    QFETCH(int, accounts);
+    QFETCH(bool, warned);
+
+    LoadingFixture f;
+    QVERIFY(f.listening);
+    f.openCompany({"crm.account.read"});
+    for (const Json &data : pages)
+        f.server.on("GET", apiRoute(kAccounts), envelopeOk(data));
+    awaitTask(f.workspace.core().loadAccounts());
+    QCOMPARE(f.server.requests().size(), requests);
+    QSet<QString> ids;
+    for (const Json &row : f.workspace.core().accounts.get())
+        ids.insert(QString::fromStdString(jsonText(jsonMember(row, "id"))));
+    QCOMPARE(int(f.workspace.core().accounts.size()), accounts);
+    QCOMPARE(int(ids.size()), accounts);
+    QCOMPARE(f.notifier.notices.size(), warned ? 1 : 0);
+    if (warned) {
+        QCOMPARE(f.notifier.notices.front().message,
+                 QStringLiteral("Listenin ilk 100 kaydı gösteriliyor; devamı okunamadı. "
+                                "Sunucu listenin sonraki sayfasını vermedi."));
+        return;
+    }
+    QVERIFY(f.waitForCachedData(kAccounts, kAccountsSnapshotQuery, isAccountsSnapshot));
+    QCOMPARE(int(f.cachedAnswer(kAccounts, kAccountsSnapshotQuery)->data()["items"].size()), accounts);
+}
+
 void TestPanelCoreRecords::singleRequestLoaders_data()
 {
     QTest::addColumn<QString>("loader");
@@ -278,12 +338,17 @@ void TestPanelCoreRecords::warehouseStockBalances_data()
     QTest::addColumn<int>("notices");
     QTest::addColumn<bool>("complete"); // the server's last page was read
 
-    const ScriptedAnswer full = envelopeOk(page(numberedRows(0, 200, "b"), Json{{"hasMore", true}}));
-    QTest::newRow("full pages without nextOffset stop below 5000") << QList<ScriptedAnswer>{full} << 25 << "4800"
-                                                                    << 5000 << 0 << false;
+    // Full pages of new rows, each saying "more" without a `nextOffset`.
+    const auto full = [](int pageNo) {
+        return envelopeOk(page(numberedRows(200 * pageNo, 200, "b"), Json{{"hasMore", true}}));
+    };
+    QList<ScriptedAnswer> endless;
+    for (int pageNo = 0; pageNo < 26; ++pageNo)
+        endless.append(full(pageNo));
+    QTest::newRow("full pages without nextOffset stop below 5000") << endless << 25 << "4800" << 5000 << 0 << false;
     QTest::newRow("third page fails")
-        << QList<ScriptedAnswer>{full, full, envelopeFail(403, "FORBIDDEN", "Yetkiniz yok.")} << 3 << "400" << 400 << 1
-        << false;
+        << QList<ScriptedAnswer>{full(0), full(1), envelopeFail(403, "FORBIDDEN", "Yetkiniz yok.")} << 3 << "400" << 400
+        << 1 << false;
     QTest::newRow("first page fails") << QList<ScriptedAnswer>{envelopeFail(500, "SERVER_ERROR", "Hata.")} << 1 << "0"
                                       << 0 << 1 << false;
     QTest::newRow("nextOffset that does not move on")

@@ -357,7 +357,7 @@ void TestPanelFamilyLoaders::offlineRereadTakesEachRecordOnce_data()
 {
     QTest::addColumn<QString>("list");
     QTest::addColumn<bool>("offsetNamed"); // the first page's pagination says `offset` 0
-    for (const char *list : {"support tickets", "current accounts", "cheques"}) {
+    for (const char *list : {"support tickets", "current accounts", "cheques", "warehouse stock"}) {
         QTest::addRow("%s, no offset in the pagination", list) << QString::fromLatin1(list) << false;
         QTest::addRow("%s, offset in the pagination", list) << QString::fromLatin1(list) << true;
     }
@@ -373,12 +373,17 @@ void TestPanelFamilyLoaders::offlineRereadTakesEachRecordOnce()
     f.openCompany({"crm.account.read"});
     const std::map<QString, QString> paths = {{QStringLiteral("support tickets"), QStringLiteral("/support/tickets")},
                                               {QStringLiteral("current accounts"), QStringLiteral("/companies/c1/accounts")},
-                                              {QStringLiteral("cheques"), QStringLiteral("/companies/c1/cheque-bills")}};
+                                              {QStringLiteral("cheques"), QStringLiteral("/companies/c1/cheque-bills")},
+                                              {QStringLiteral("warehouse stock"), QStringLiteral("/companies/c1/stock/balances")}};
+    // One warehouse's stock is handed to its dialog, not kept in a list.
+    std::vector<Json> warehouseRows;
     const auto load = [&] {
         if (list == u"support tickets")
             awaitTask(f.workspace.people().loadSupportTickets());
         else if (list == u"current accounts")
             awaitTask(f.workspace.core().loadAccounts());
+        else if (list == u"warehouse stock")
+            warehouseRows = awaitTask(f.workspace.core().getWarehouseStockBalances(QStringLiteral("w1"))).rows;
         else
             awaitTask(f.workspace.finance().loadChequeBills());
     };
@@ -387,6 +392,8 @@ void TestPanelFamilyLoaders::offlineRereadTakesEachRecordOnce()
             return f.workspace.people().supportTickets.get();
         if (list == u"current accounts")
             return f.workspace.core().accounts.get();
+        if (list == u"warehouse stock")
+            return warehouseRows;
         return f.workspace.finance().chequeBills.get();
     };
     Json pagination = moreAt(100);

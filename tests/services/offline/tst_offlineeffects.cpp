@@ -151,6 +151,7 @@ private Q_SLOTS:
     void stockDocumentKinds_data();
     void stockDocumentKinds();
     void deliveredChangeFindsTheRowOfItsLocalRecord();
+    void countFindsItsProductBehindAShorterList();
     void accountBalances_data();
     void accountBalances();
     void postingsInOneReadFindTheirDocuments();
@@ -467,6 +468,26 @@ void TestOfflineEffects::stockDocumentKinds()
     if (moved && recordWith(out.data(), "b1").contains("_offlineMutationId"))
         QCOMPARE_JSON(recordWith(out.data(), "b1")["_offlineMutationId"], Json("m-post"));
     QCOMPARE_JSON(out.data()["pagination"], balanceRows()["pagination"]);
+}
+
+// The products list was read in full, and after it the dashboard read it again for its count,
+// one row long: a code scanned offline finds its product in the full list all the same.
+void TestOfflineEffects::countFindsItsProductBehindAShorterList()
+{
+    Fixture f;
+    f.cache("/companies/c1/handheld/sessions/s1",
+            j(R"({"id": "s1", "warehouseId": "w1", "operationType": "COUNT", "scans": [{"productId": "p1", "quantity": 1}]})"));
+    f.cache("/companies/c1/products", j(R"({"items": [{"id": "p9", "productCode": "URN-9", "barcode": "869"}]})"),
+            "?limit=100&offset=0");
+    f.cache("/companies/c1/products", j(R"({"items": [{"id": "p7", "productCode": "URN-7"}], "pagination": {"total": 2}})"),
+            "?limit=1&offset=0");
+    f.enqueue("m-scan1", "/companies/c1/handheld/sessions/s1/scans", j(R"({"barcode": "869", "quantity": 2})"));
+    f.enqueue("m-scan2", "/companies/c1/handheld/sessions/s1/scans", j(R"({"barcode": "urn-9", "quantity": 1})"));
+    const OfflineMutationRecord complete =
+        row("m-post", "POST", "/companies/c1/handheld/sessions/s1/complete", j(R"({"note": null, "postingKey": "k"})"));
+
+    const ApiResult out = f.dispatch(complete, kBalances, offlineAnswerWith(balanceRows()));
+    QCOMPARE_JSON(figuresOf(out.data()), j("[1.0, -1.0, 10, 3.0]"));
 }
 
 void TestOfflineEffects::accountBalances_data()

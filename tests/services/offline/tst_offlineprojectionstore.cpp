@@ -127,6 +127,7 @@ private Q_SLOTS:
     void deliveredRowsNeedACachedAnswer();
     void deliveredCreationsShowWhereNothingWasRead();
     void deliveredAccountShowsTheServersFigures();
+    void deliveredCreationKeptInASnapshotIsListedOnce();
     void editShowsInListAndDetail();
     void rowRewrittenBetweenReads_data();
     void rowRewrittenBetweenReads();
@@ -272,6 +273,30 @@ void TestOfflineProjectionStore::deliveredAccountShowsTheServersFigures()
     QCOMPARE_JSON(items[0]["balance"], Json(10.0));
     const Json balance = f.dataOf(kAccounts + "/a9/balance");
     QCOMPARE_JSON(balance["balance"], Json(10.0));
+}
+
+// An account created online (through the outbox, delivered at once) after the list was read.
+// Offline the accounts screen reads the list and keeps what it shows as the list's snapshot,
+// which counts from the time of the answer it was made from: the delivered creation is laid over
+// it again at the next read, and must not list the account a second time.
+void TestOfflineProjectionStore::deliveredCreationKeptInASnapshotIsListedOnce()
+{
+    Fixture f;
+    f.cache(kAccounts, json("{'items':[{'id':'a1','accountName':'Eski'}]}"));
+    f.enqueue("m1", kAccounts, json("{'accountName':'Yeni'}"));
+    f.clock.advanceSeconds(1);
+    const OfflineEntityMapping created{QStringLiteral("offline:m1"), kAccounts, QStringLiteral("s1")};
+    QVERIFY(awaitTask(f.store->markMutationSynced("m1", answerWith(json("{'id':'s1','accountName':'Yeni'}")), created))
+                .ok());
+    for (int read = 1; read <= 3; ++read) {
+        const Json data = f.dataOf(kAccounts);
+        QVERIFY2(idsIn(data["items"]) == QStringList({"s1", "a1"}),
+                 qPrintable(QStringLiteral("read %1: %2").arg(read).arg(QString::fromStdString(data.dump()))));
+        f.clock.advanceSeconds(1);
+        QVERIFY(awaitTask(f.store->cacheResponse(kAccounts, kAccounts, answerWith(data),
+                                                 OfflineStore::CacheStamp::KeepReadTime))
+                    .ok());
+    }
 }
 
 void TestOfflineProjectionStore::editShowsInListAndDetail()
