@@ -135,12 +135,12 @@ std::vector<SmartTableColumn> auditLogColumns()
         return c;
     };
     std::vector<SmartTableColumn> columns{
-        column("action", "İşlem", 235, true,
+        column("action", "İşlem", 205, true,
                [](const Json &row) { return systemOpsCodeText(systemOpsAuditActions(), jsonMember(row, "action")); }),
         column("entity", "Kayıt Türü", 175, true,
                [](const Json &row) { return systemOpsCodeText(systemOpsEntities(), jsonMember(row, "entityType")); }),
-        column("user", "Kullanıcı", 245, false, &auditUserText),
-        column("date", "Tarih", 175, false, [](const Json &row) { return panelDate(jsonMember(row, "createdAt")); }),
+        column("user", "Kullanıcı", 265, false, &auditUserText),
+        column("date", "Tarih", 145, false, [](const Json &row) { return panelDate(jsonMember(row, "createdAt")); }),
         column("metadata", "Detay", 360, false, &auditMetadataText),
     };
     // The date is never cut ("31.01.2025 0…"); the details give way first on a narrow screen, so

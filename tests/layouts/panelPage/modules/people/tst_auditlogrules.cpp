@@ -115,7 +115,7 @@ void TestAuditLogRules::columns()
     QCOMPARE(keys, (QStringList{"action", "entity", "user", "date", "metadata"}));
     QCOMPARE(labels, (QStringList{"İşlem", "Kayıt Türü", "Kullanıcı", "Tarih", "Detay"}));
     QCOMPARE(filterable, (QStringList{"action", "entity"}));
-    QCOMPARE(columns[0].width, 235.0);
+    QCOMPARE(columns[0].width, 205.0);
     QCOMPARE(columns[4].width, 360.0);
 
     const Json event = Json::parse(R"({"action":"BACKUP_RUN_REQUESTED","entityType":"backup_run",
