@@ -499,7 +499,10 @@ void TestModuleScreensE2e::laptopScreenShowsTheRows()
     const int rows = rowsInSight(run.window.get());
     qInfo().noquote() << "current accounts at 1280×720" << suffix << ": first visit" << firstHeight << "px," << firstRows
                       << "rows; read box" << height << "px," << rows << "rows";
-    QVERIFY2(rows > firstRows, qPrintable(QStringLiteral("%1 / %2").arg(firstRows).arg(rows)));
+    // Half the window's height from the first visit on, five rows whole in it; more once read.
+    QVERIFY2(2 * firstHeight >= run.window->height(), qPrintable(QString::number(firstHeight)));
+    QVERIFY2(firstRows >= 5, qPrintable(QString::number(firstRows)));
+    QVERIFY2(height > firstHeight && rows >= firstRows, qPrintable(QStringLiteral("%1 / %2").arg(firstRows).arg(rows)));
 }
 
 KORVANE_TEST_MAIN(TestModuleScreensE2e)

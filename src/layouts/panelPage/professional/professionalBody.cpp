@@ -5,6 +5,8 @@
 #include "colors/panelStyleSheet.h"
 #include "components/panelComponent/widgets/panelIcons.h"
 #include "components/panelComponent/widgets/panelStates.h"
+#include "components/panelComponent/widgets/panelModuleHeader.h"
+#include "components/panelComponent/widgets/windowSizeWatch.h"
 #include "components/panelComponent/widgets/shellIcons.h"
 #include "layouts/panelPage/modules/workspace/setupGuideDialog.h"
 #include "layouts/panelPage/panelActiveModule.h"
@@ -91,17 +93,35 @@ PanelContextHelpBanner::PanelContextHelpBanner(WorkspaceCore &core, bool folded,
     const QStringList impact = contextImpactLines(core.activeModuleKey.get(), core.activeModuleImpactText());
     if (!impact.isEmpty()) {
         details->addSpacing(5);
-        QLabel *heading = roleLabel(QStringLiteral("İşlem öncesi etki özeti"), "bannerImpactHeading", m_details);
+        m_impactBlock = new QWidget(m_details);
+        auto *block = new QVBoxLayout(m_impactBlock);
+        block->setContentsMargins(0, 0, 0, 0);
+        block->setSpacing(0);
+        QLabel *heading = roleLabel(QStringLiteral("İşlem öncesi etki özeti"), "bannerImpactHeading", m_impactBlock);
         heading->setObjectName(QStringLiteral("professionalImpactHeading"));
-        details->addWidget(heading);
-        details->addSpacing(3);
+        block->addWidget(heading);
+        block->addSpacing(3);
         for (const QString &line : impact) {
-            QLabel *label = roleLabel(line, "bannerImpactLine", m_details);
+            QLabel *label = roleLabel(line, "bannerImpactLine", m_impactBlock);
             label->setObjectName(QStringLiteral("professionalImpactLine"));
             label->setWordWrap(true);
-            details->addWidget(label);
-            details->addSpacing(2);
+            block->addWidget(label);
+            block->addSpacing(2);
         }
+        details->addWidget(m_impactBlock);
+        // In a short window the same lines run on after their heading.
+        m_impactInline = roleLabel(QStringLiteral("İşlem öncesi etki özeti: ") + impact.join(u"  "),
+                                   "bannerImpactLine", m_details);
+        m_impactInline->setObjectName(QStringLiteral("professionalImpactInline"));
+        m_impactInline->setWordWrap(true);
+        m_impactInline->hide();
+        details->addWidget(m_impactInline);
+        new WindowSizeWatch(this, [this](QSize window) {
+            const bool inLine = this->window() != this && moduleTopCompact(window);
+            m_impactBlock->setVisible(!inLine);
+            m_impactInline->setVisible(inLine);
+            m_grid->setContentsMargins(inLine ? QMargins(12, 7, 12, 7) : QMargins(12, 10, 12, 10));
+        });
     }
     lines->addWidget(m_details);
     row->addLayout(lines, 1);
@@ -326,6 +346,7 @@ PanelBody::PanelBody(PanelController &workspace, QWidget *parent)
     m_column = new QVBoxLayout(column);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(10);
+    new WindowSizeWatch(column, [this](QSize window) { m_column->setSpacing(moduleTopCompact(window) ? 6 : 10); });
     m_banners = new ResultBannerSwitcher(column);
     m_column->addWidget(m_banners);
     m_switch = new PanelActiveModule(workspace, PanelFrameKind::professional, column);

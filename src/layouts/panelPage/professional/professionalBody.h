@@ -13,6 +13,7 @@
 
 class QGraphicsOpacityEffect;
 class QGridLayout;
+class QLabel;
 class QToolButton;
 class QVariantAnimation;
 class QVBoxLayout;
@@ -49,6 +50,8 @@ private:
     QGridLayout *m_grid = nullptr;
     QWidget *m_info = nullptr;
     QWidget *m_details = nullptr;
+    QWidget *m_impactBlock = nullptr; // the heading and one line an impact
+    QLabel *m_impactInline = nullptr; // the same in one run, in a short window
     QWidget *m_buttons = nullptr;
     QToolButton *m_explain = nullptr;
     QToolButton *m_fold = nullptr;
