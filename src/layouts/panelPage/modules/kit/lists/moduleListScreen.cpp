@@ -267,14 +267,16 @@ PanelCard *moduleFilterCard(const QString &objectName, QWidget *parent)
 {
     auto *card = new PanelCard(nullptr, {16, 16, 16, 16}, 20, parent);
     card->setObjectName(objectName);
-    // In a short window the card tightens and a search field's label gives way to its hint,
-    // which says the same. Applied once the screen has put its fields in the card.
+    // In a short window the card tightens and the search field of a one-field bar gives its
+    // label up to its hint, which says the same (beside other fields a label tells them apart).
+    // Applied once the screen has put its fields in the card.
     new WindowSizeWatch(card, [card](QSize window) {
         const bool compact = moduleTopCompact(window);
         QTimer::singleShot(0, card, [card, compact] {
             card->layout()->setContentsMargins(compact ? QMargins(16, 8, 16, 8) : QMargins(16, 16, 16, 16));
-            for (PanelTextField *field : card->findChildren<PanelTextField *>()) {
-                if (field->options().hint.isEmpty() || !field->lineEdit())
+            const QList<PanelTextField *> fields = card->findChildren<PanelTextField *>();
+            for (PanelTextField *field : fields) {
+                if (fields.size() > 1 || field->options().hint.isEmpty() || !field->lineEdit())
                     continue;
                 if (QLabel *label = field->findChild<QLabel *>(QStringLiteral("panelFieldLabel")))
                     label->setVisible(!compact);
