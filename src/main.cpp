@@ -1,5 +1,6 @@
 #include "cli/registry/controllerRegistry.h"
 #include "cli/startup/profileLock.h"
+#include "cli/startup/qtTranslations.h"
 #include "cli/startup/startupRules.h"
 #include "core/environment.h"
 #include "layouts/mainWindow.h"
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvane"));
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
+    korvane::installQtTurkish(app); // Qt's own dialogs and buttons speak Turkish too
     korvane::installStartupProbe(app); // only with KORVANE_STARTUP_PROBE set (bench/)
 
     // One program per profile: a later start brings the first one's window forward and ends.

@@ -78,6 +78,8 @@ QLineEdit[panelField="true"]:focus, QPlainTextEdit[panelField="true"]:focus {
     padding: 14px;
 }
 QPlainTextEdit[panelField="true"]:focus { padding: 8px; }
+QLineEdit[panelField="true"][panelDensity="compact"] { padding: 11px 15px; }
+QLineEdit[panelField="true"][panelDensity="compact"]:focus { padding: 10px 14px; }
 QLineEdit[panelField="true"]:disabled, QPlainTextEdit[panelField="true"]:disabled {
     color: ${textSecondary};
     border: 1px solid ${border};

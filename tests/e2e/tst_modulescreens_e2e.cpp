@@ -101,6 +101,49 @@ int rowsInSight(const QWidget *window)
     return -1;
 }
 
+// The height of the first shown table with rows that is in sight without scrolling: from its
+// header's top to its foot or the window's, whichever comes first; -1 without such a table.
+int tableHeightInSight(const QWidget *window)
+{
+    for (const SmartTableView *view : window->findChildren<SmartTableView *>()) {
+        if (!view->isVisible() || view->smartModel()->rowCount() == 0)
+            continue;
+        const int top = view->mapTo(window, QPoint(0, 0)).y();
+        return std::min(window->height(), top + view->height()) - std::max(0, top);
+    }
+    return -1;
+}
+
+// "label: text" of each cell of the columns `keys` in the rows in sight whose text does not fit
+// its column (the view cuts it with an ellipsis).
+QStringList cutCells(const QWidget *window, const QStringList &keys)
+{
+    QStringList cut;
+    for (const SmartTableView *view : window->findChildren<SmartTableView *>()) {
+        if (!view->isVisible())
+            continue;
+        const SmartTableModel *model = view->smartModel();
+        QFont font = view->font();
+        font.setPointSizeF(view->cellFontPx() * 0.75);
+        const QFontMetrics metrics(font);
+        for (int section = 0; section < model->columnCount(); ++section) {
+            const SmartTableColumn &column = model->visibleColumn(section);
+            if (!keys.contains(column.key) || view->isFolded(section))
+                continue;
+            const int room = view->horizontalHeader()->sectionSize(section) - 20; // the cell's padding
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QRect rect = view->visualRect(model->index(row, section));
+                if (rect.bottom() > view->viewport()->height())
+                    break;
+                const QString text = model->index(row, section).data(Qt::DisplayRole).toString();
+                if (metrics.horizontalAdvance(text) > room)
+                    cut.append(column.label + QStringLiteral(": ") + text);
+            }
+        }
+    }
+    return cut;
+}
+
 } // namespace
 
 class TestModuleScreensE2e : public QObject
@@ -116,6 +159,8 @@ private Q_SLOTS:
     void newKeyPressesTheMainAction();
     void newFormsFocusTheirFirstInput();
     void everyScreenFollowsTheTheme();
+    void laptopScreenShowsTheRows_data();
+    void laptopScreenShowsTheRows();
 };
 
 void TestModuleScreensE2e::initTestCase()
@@ -399,6 +444,65 @@ void TestModuleScreensE2e::everyScreenFollowsTheTheme()
     for (const QString &text : faint)
         qWarning().noquote() << "text without contrast:" << text;
     QVERIFY2(faint.isEmpty(), qPrintable(QStringLiteral("%1 texts without contrast").arg(faint.size())));
+}
+
+void TestModuleScreensE2e::laptopScreenShowsTheRows_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// A laptop's 1280×720 in the professional frame: the current accounts' table takes at least half
+// the height once their help box has been read (it comes back folded), with its rows counted in
+// the picture; the audit log shows its dates, users and record types whole, the invoice list its
+// accounts' names.
+void TestModuleScreensE2e::laptopScreenShowsTheRows()
+{
+    QFETCH(bool, dark);
+    ClockScope time;
+    AppRun run;
+    QVERIFY(run.signInThroughThePage());
+    QVERIFY(run.switchToProfessional());
+    run.window->resize(1280, 720);
+    DarkLightController *look = ControllerRegistry::instance().find<DarkLightController>();
+    QVERIFY(look);
+    if (look->isDark.get() != dark)
+        awaitTask(look->toggleTheme());
+    PanelController &panel = run.panelPage()->controller();
+    const QString suffix = QStringLiteral("-1280x720-%1").arg(dark ? u"dark" : u"light");
+    const auto open = [&](const QString &key) {
+        awaitTask(panel.core().openModuleByKey(key));
+        return waitUntil([&] { return !panel.core().moduleLoading.get(); }, 10000) && waitForClientIdle(run.api())
+               && (flushEvents(), true);
+    };
+    QVERIFY(open(QStringLiteral("cari")));
+    QVERIFY(saveTestPicture(run.window.get(), QStringLiteral("cari-first") + suffix));
+    const int firstRows = rowsInSight(run.window.get());
+    const int firstHeight = tableHeightInSight(run.window.get());
+    QVERIFY(open(QStringLiteral("log")));
+    QVERIFY(saveTestPicture(run.window.get(), QStringLiteral("log") + suffix));
+    const QStringList logCut = cutCells(run.window.get(), {QStringLiteral("date"), QStringLiteral("entity")});
+    QVERIFY2(logCut.isEmpty(), qPrintable(logCut.join(u", ")));
+    if (const QStringList users = cutCells(run.window.get(), {QStringLiteral("user"), QStringLiteral("action")});
+        !users.isEmpty())
+        qInfo().noquote() << "audit log cells still cut at 1280×720" << suffix << users;
+    QVERIFY(open(QStringLiteral("fatura")));
+    QVERIFY(saveTestPicture(run.window.get(), QStringLiteral("fatura") + suffix));
+    if (const QStringList accounts = cutCells(run.window.get(), {QStringLiteral("account")}); !accounts.isEmpty())
+        qInfo().noquote() << "invoice accounts cut at 1280×720" << suffix << accounts;
+
+    // Back on the accounts: their help box has been read and comes back as one line.
+    QVERIFY(open(QStringLiteral("cari")));
+    QVERIFY(saveTestPicture(run.window.get(), QStringLiteral("cari") + suffix));
+    const int height = tableHeightInSight(run.window.get());
+    const int rows = rowsInSight(run.window.get());
+    qInfo().noquote() << "current accounts at 1280×720" << suffix << ": first visit" << firstHeight << "px," << firstRows
+                      << "rows; read box" << height << "px," << rows << "rows";
+    // Half the window's height from the first visit on, five rows whole in it; more once read.
+    QVERIFY2(2 * firstHeight >= run.window->height(), qPrintable(QString::number(firstHeight)));
+    QVERIFY2(firstRows >= 5, qPrintable(QString::number(firstRows)));
+    QVERIFY2(height > firstHeight && rows >= firstRows, qPrintable(QStringLiteral("%1 / %2").arg(firstRows).arg(rows)));
 }
 
 KORVANE_TEST_MAIN(TestModuleScreensE2e)

@@ -26,6 +26,10 @@ LoginRegisterController::LoginRegisterController(ApiController &api, Navigator &
                                                  QObject *parent)
     : QObject(parent), m_api(api), m_navigator(navigator), m_notifier(notifier)
 {
+    // Read at start from the outbox, for the user signed in last; may come after the page shows.
+    waitingChanges.set(api.pendingCount.get());
+    connect(&api.pendingCount, &ObservableBase::changed, this,
+            [this] { waitingChanges.set(m_api.pendingCount.get()); });
 }
 
 QStringList LoginRegisterController::splitFullName(const QString &fullName)

@@ -50,6 +50,8 @@ public:
     Observable<QString> registerEmail;    // "E-posta"
     Observable<QString> registerPassword; // "Şifre"
     Observable<QString> forgotEmail;      // e-mail in the reset-link dialog
+    // Changes of the last signed-in user that wait on this computer (the REST client's count).
+    Observable<int> waitingChanges{0};
 
     // The words of a full name: split at every run of white space, empty pieces dropped.
     static QStringList splitFullName(const QString &fullName);

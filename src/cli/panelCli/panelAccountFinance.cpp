@@ -10,6 +10,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace korvane {
 
 namespace {
@@ -132,10 +134,13 @@ QCoro::Task<ApiResult> FinanceFamily::loadOfflineAccountFinance(QString accountI
         for (Json &row : ApiController::dataList(movements.data(), {"items", "movements"}))
             items.push_back(std::move(row));
     const auto count = static_cast<long long>(items.size());
+    // As a server's total counts them: the rows still waiting to be sent are not among them.
+    const auto waiting = std::count_if(items.begin(), items.end(),
+                                       [](const Json &row) { return jsonMember(row, "_offlinePending") == Json(true); });
     Json pagination = Json::object();
     pagination["limit"] = count;
     pagination["offset"] = 0;
-    pagination["total"] = count;
+    pagination["total"] = count - static_cast<long long>(waiting);
     pagination["hasMore"] = false;
     Json combined = Json::object();
     combined["success"] = true;

@@ -131,12 +131,6 @@ void summaryCard(QPainter &painter, QRgb colour, const QString &caption, const Q
     text(painter, caption, rect.left() + 38, rect.top() + 79, width, kGrey, kSemiBold, 10);
 }
 
-QString contactLine(const Json &account, const QString &first, const QStringList &firstKeys, const QString &second,
-                    const QStringList &secondKeys)
-{
-    return first + panelMapValue(account, firstKeys) + second + panelMapValue(account, secondKeys);
-}
-
 void drawHeader(QPainter &painter, const QString &companyName, int pageCount, int pageNumber, const Json &statement)
 {
     roundedRect(painter, QRectF(QPointF(48, 42), QPointF(1192, 222)), 30, 0xFF07101F);
@@ -165,15 +159,9 @@ void drawAccount(QPainter &painter, const Json &account, const QString &accountN
          panelMapValue(account, {QStringLiteral("accountCode"), QStringLiteral("code")}) + QStringLiteral(" • ")
              + panelAccountTypeText(Json(toStd(type))),
          78, 348, 650, kGrey, kBold, 14);
-    text(painter,
-         contactLine(account, QStringLiteral("Vergi / Kimlik No: "), {QStringLiteral("identifierNumber")},
-                     QStringLiteral("    •    Vergi Dairesi: "), {QStringLiteral("taxOfficeName")}),
-         78, 378, 670, kGrey, kSemiBold, 13);
-    text(painter,
-         contactLine(account, QStringLiteral("Telefon: "),
-                     {QStringLiteral("mobilePhone"), QStringLiteral("telephone"), QStringLiteral("phone")},
-                     QStringLiteral("    •    E-posta: "), {QStringLiteral("email")}),
-         78, 407, 670, kGrey, kSemiBold, 13);
+    const QStringList contact = statementAccountLines(account);
+    text(painter, contact.at(0), 78, 378, 670, kGrey, kSemiBold, 13);
+    text(painter, contact.at(1), 78, 407, 670, kGrey, kSemiBold, 13);
 
     const double balance = panelReadNumber(jsonMember(statement, "balance")).value_or(0.0);
     text(painter, statementBalanceLabel(balance), 815, 292, 305, kGrey, kBlack, 13, Qt::AlignRight);

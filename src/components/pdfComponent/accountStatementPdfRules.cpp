@@ -173,29 +173,57 @@ QString statementRunningBalanceText(const Json &row, const QString &currency)
     return panelMoney(Json(balance), currency);
 }
 
+QStringList statementAccountLines(const Json &account)
+{
+    const auto line = [&account](const QString &first, const QStringList &firstKeys, const QString &second,
+                                 const QStringList &secondKeys) {
+        return first + panelMapValue(account, firstKeys) + second + panelMapValue(account, secondKeys);
+    };
+    return {line(QStringLiteral("Vergi / Kimlik No: "),
+                 {QStringLiteral("identifierNumber"), QStringLiteral("taxNumber"), QStringLiteral("identityNumber")},
+                 QStringLiteral("    •    Vergi Dairesi: "), {QStringLiteral("taxOfficeName"), QStringLiteral("taxOffice")}),
+            line(QStringLiteral("Telefon: "),
+                 {QStringLiteral("mobilePhone"), QStringLiteral("telephone"), QStringLiteral("phone")},
+                 QStringLiteral("    •    E-posta: "), {QStringLiteral("email")})};
+}
+
 std::vector<StatementLineTexts> statementRowLines(const Json &row, const QString &currency)
 {
     std::vector<StatementLineTexts> texts;
     const Json &lines = jsonMember(detailOf(row), "lines");
     if (!lines.is_array())
         return texts;
+    const QString separator = QStringLiteral("   •   ");
     for (std::size_t k = 0; k < std::min<std::size_t>(lines.size(), 2); ++k) {
         const Json &line = lines[k];
-        const QString product = QStringLiteral("└ Kod ") + panelMapValue(line, {QStringLiteral("productCode")})
-                                + QStringLiteral("   •   Ürün: ")
-                                + panelMapValue(line, {QStringLiteral("productName"), QStringLiteral("description")});
+        // What the line does not carry is left out, never printed as a blank "-".
+        QStringList product;
+        const QString code = panelMapValue(line, {QStringLiteral("productCode")}, QString()).trimmed();
+        if (!code.isEmpty())
+            product.append(QStringLiteral("Kod ") + code);
+        const QString name =
+            panelMapValue(line, {QStringLiteral("productName"), QStringLiteral("description")}, QString()).trimmed();
+        if (!name.isEmpty())
+            product.append(QStringLiteral("Ürün: ") + name);
         std::optional<double> amount;
         for (const char *key : {"lineTotal", "netAmount", "lineExtensionAmount"}) {
             if ((amount = panelReadNumber(jsonMember(line, key))))
                 break;
         }
         const double total = amount.value_or(amountAt(line, "quantity") * amountAt(line, "unitPrice"));
-        const QString amounts =
-            QStringLiteral("Miktar: ") + panelNumber(jsonMember(line, "quantity")) + QLatin1Char(' ')
-            + panelMapValue(line, {QStringLiteral("unitName"), QStringLiteral("unitCode")}, QStringLiteral("birim"))
-            + QStringLiteral("   •   Birim F.: ") + panelMoney(jsonMember(line, "unitPrice"), currency)
-            + QStringLiteral("   •   Tutar: ") + panelMoney(Json(total), currency);
-        texts.push_back({product, amounts});
+        QStringList amounts;
+        if (panelReadNumber(jsonMember(line, "quantity"))) {
+            // The unit by the name the screens give it ("C62" is "Adet").
+            const QString unit =
+                panelUnitName(panelMapValue(line, {QStringLiteral("unitName"), QStringLiteral("unitCode")}, QString()));
+            amounts.append(QStringLiteral("Miktar: ") + panelNumber(jsonMember(line, "quantity"))
+                           + (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit));
+        }
+        if (panelReadNumber(jsonMember(line, "unitPrice")))
+            amounts.append(QStringLiteral("Birim F.: ") + panelMoney(jsonMember(line, "unitPrice"), currency));
+        amounts.append(QStringLiteral("Tutar: ") + panelMoney(Json(total), currency));
+        texts.push_back({product.isEmpty() ? QString() : QStringLiteral("└ ") + product.join(separator),
+                         amounts.join(separator)});
     }
     return texts;
 }

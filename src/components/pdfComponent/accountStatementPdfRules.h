@@ -45,11 +45,16 @@ QString statementRowDocumentNo(const Json &row);
 // "-" followed by the money of the absolute value below zero, the money otherwise.
 QString statementRunningBalanceText(const Json &row, const QString &currency);
 
+// The account card's two lines under its type: "Vergi / Kimlik No: … • Vergi Dairesi: …" and
+// "Telefon: … • E-posta: …". Each value from the first of its keys that is filled in (the server
+// may name the tax number `taxNumber` and the office `taxOffice`), "-" when none is.
+QStringList statementAccountLines(const Json &account);
+
 // The invoice lines drawn under a row (at most two), and how many more there are.
 struct StatementLineTexts
 {
-    QString product; // "└ Kod X   •   Ürün: Y"
-    QString amounts; // "Miktar: 2 ADET   •   Birim F.: ₺10,00   •   Tutar: ₺20,00"
+    QString product; // "└ Kod X   •   Ürün: Y", leaving out what the line does not carry
+    QString amounts; // "Miktar: 2 Adet   •   Birim F.: ₺10,00   •   Tutar: ₺20,00", the same
 };
 std::vector<StatementLineTexts> statementRowLines(const Json &row, const QString &currency);
 int statementRowHiddenLines(const Json &row); // lines beyond the first two

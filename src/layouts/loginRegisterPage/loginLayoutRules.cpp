@@ -32,6 +32,15 @@ bool loginButtonFillsPanel(int windowWidth)
     return windowWidth < 760;
 }
 
+QString loginWaitingChangesText(int waiting)
+{
+    if (waiting <= 0)
+        return {};
+    return QStringLiteral("Bu bilgisayarda son oturumunuzdan gönderilmeyi bekleyen %1 değişiklik var. "
+                          "Aynı hesapla giriş yaptığınızda gönderilecek.")
+        .arg(waiting);
+}
+
 QString loginButtonText(bool loading)
 {
     return loading ? QStringLiteral("Giriş Yapılıyor...") : QStringLiteral("Giriş Yap →");

@@ -36,6 +36,10 @@ inline constexpr int kLoginCardAreaPadding = 16;
 // The sign-in button spans the panel on narrow windows; the registration button never does.
 bool loginButtonFillsPanel(int windowWidth);
 
+// The note over the sign-in form when changes of the last signed-in user still wait on this
+// computer (they go out once that user signs in again); empty when none waits.
+QString loginWaitingChangesText(int waiting);
+
 QString loginButtonText(bool loading);
 QString registerButtonText(bool loading);
 QString forgotSendButtonText(bool loading);

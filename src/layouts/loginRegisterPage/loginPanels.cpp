@@ -117,6 +117,17 @@ PanelLeftLogin::PanelLeftLogin(LoginRegisterController &controller, QWidget *par
     auto *title = new BigText(QStringLiteral("Tekrar Hoş Geldiniz!"), 24, QFont::Bold, TextTone::Primary, m_form);
     title->setObjectName(QStringLiteral("loginTitle"));
     auto *subtitle = new SmallText(QStringLiteral("Korvane Hesabınıza giriş yapın."), TextTone::Secondary, m_form);
+    // Changes left waiting by the last session: the user learns they go out after signing in.
+    auto *waiting = new SmallText(QString(), TextTone::Accent, m_form);
+    waiting->setObjectName(QStringLiteral("loginWaitingChanges"));
+    waiting->setWordWrap(true);
+    const auto showWaiting = [waiting, &controller] {
+        const QString text = loginWaitingChangesText(controller.waitingChanges.get());
+        waiting->setText(text);
+        waiting->setVisible(!text.isEmpty());
+    };
+    showWaiting();
+    connect(&controller.waitingChanges, &ObservableBase::changed, waiting, showWaiting);
 
     auto *email = new CustomTextField({.name = QStringLiteral("loginEmail"),
                                    .label = QStringLiteral("E-posta"),
@@ -146,7 +157,9 @@ PanelLeftLogin::PanelLeftLogin(LoginRegisterController &controller, QWidget *par
     auto *form = static_cast<QVBoxLayout *>(m_form->layout());
     addInset(form, title);
     addInset(form, subtitle);
-    form->addSpacing(18);
+    form->addSpacing(10);
+    addInset(form, waiting);
+    form->addSpacing(8);
     form->addWidget(email, 0, Qt::AlignHCenter);
     form->addSpacing(12);
     form->addWidget(password, 0, Qt::AlignHCenter);

@@ -133,6 +133,7 @@ private Q_SLOTS:
     void lookAtPages();
     void renderedPageSize();
     void pagesStoredLosslessly();
+    void accountAndLinesReadBack();
     void saveChoices_data();
     void saveChoices();
     void failedWrite();
@@ -262,6 +263,65 @@ void TestAccountStatementPdf::pagesStoredLosslessly()
                                                          QStringLiteral("Ada"), {}, 1, 1, map, m_clock.now());
     QCOMPARE(stored.size(), drawn.size());
     QVERIFY(stored.convertToFormat(QImage::Format_RGB32) == drawn.convertToFormat(QImage::Format_RGB32));
+}
+
+// The first page of a built statement as the file stores it (exactly: the pages are lossless).
+QImage storedFirstPage(const Json &account, const Json &map, const QTemporaryDir &dir, const QString &name)
+{
+    const std::optional<QByteArray> bytes =
+        awaitTask(AccountStatementPdf::build(account, QStringLiteral("Korvane Demo A.Ş."), QStringLiteral("Ada"), map));
+    if (!bytes)
+        return {};
+    const QString path = dir.filePath(name + QStringLiteral(".pdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(*bytes);
+    file.close();
+    QProcess extract;
+    extract.start(QStringLiteral("pdfimages"),
+                  {QStringLiteral("-png"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                   QStringLiteral("1"), path, dir.filePath(name)});
+    if (!extract.waitForFinished(20000) || extract.exitCode() != 0)
+        return {};
+    return QImage(dir.filePath(name + QStringLiteral("-000.png"))).convertToFormat(QImage::Format_RGB32);
+}
+
+// An account as the server sends it (`taxNumber`, `taxOffice`) and an invoice line with a unit code
+// print as the account form's names and the screens' unit name do: the pages read back from the
+// files are the same picture. A page without the numbers differs, so the line is really drawn.
+void TestAccountStatementPdf::accountAndLinesReadBack()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
+        QSKIP("pdfimages (poppler-utils) is not installed");
+    const auto withLine = [](const char *unitKey, const char *unit) {
+        Json map = statement(0);
+        Json row = movement(1, 1);
+        row["documentDetail"]["lines"] = Json::array(
+            {Json{{"productName", "Endüstriyel Vida M8"}, {"quantity", 40}, {unitKey, unit}, {"unitPrice", 42.5}}});
+        map["items"] = Json::array({row});
+        return map;
+    };
+    Json server = account();
+    server.erase("identifierNumber");
+    server.erase("taxOfficeName");
+    server["taxNumber"] = "1065877265";
+    server["taxOffice"] = "Çankaya";
+    Json form = account();
+    form["identifierNumber"] = "1065877265";
+    form["taxOfficeName"] = "Çankaya";
+    Json blank = account();
+    blank.erase("identifierNumber");
+    blank.erase("taxOfficeName");
+
+    QTemporaryDir dir;
+    const QImage fromServer = storedFirstPage(server, withLine("unitCode", "C62"), dir, QStringLiteral("server"));
+    const QImage fromForm = storedFirstPage(form, withLine("unitName", "Adet"), dir, QStringLiteral("form"));
+    const QImage withoutNumbers = storedFirstPage(blank, withLine("unitName", "Adet"), dir, QStringLiteral("blank"));
+    QVERIFY(!fromServer.isNull() && !fromForm.isNull() && !withoutNumbers.isNull());
+    QVERIFY(fromServer == fromForm);
+    QVERIFY(fromServer != withoutNumbers);
+    QVERIFY(saveTestPicture(fromServer, QStringLiteral("statement-server-names")));
 }
 
 void TestAccountStatementPdf::saveChoices_data()

@@ -51,6 +51,10 @@ private Q_SLOTS:
     void periodLine_data();
     void periodLine();
     void invoiceLines();
+    void invoiceLineUnitsAndBlanks_data();
+    void invoiceLineUnitsAndBlanks();
+    void accountLines_data();
+    void accountLines();
     void totalsAndBalanceLabel();
     void warnings_data();
     void warnings();
@@ -222,10 +226,71 @@ void TestAccountStatementPdfRules::invoiceLines()
     QCOMPARE(lines.size(), std::size_t(2));
     QCOMPARE(lines[0].product, QStringLiteral("└ Kod P-1   •   Ürün: Vida"));
     QCOMPARE(lines[0].amounts, QStringLiteral("Miktar: 2,5 KG   •   Birim F.: ₺10,00   •   Tutar: ₺26,00"));
-    // No product code, no unit, no amount: the fallbacks and quantity × unit price.
-    QCOMPARE(lines[1].product, QStringLiteral("└ Kod -   •   Ürün: Montaj"));
-    QCOMPARE(lines[1].amounts, QStringLiteral("Miktar: 3 birim   •   Birim F.: ₺100,00   •   Tutar: ₺300,00"));
+    // No product code, no unit, no amount: left out, and the amount is quantity × unit price.
+    QCOMPARE(lines[1].product, QStringLiteral("└ Ürün: Montaj"));
+    QCOMPARE(lines[1].amounts, QStringLiteral("Miktar: 3   •   Birim F.: ₺100,00   •   Tutar: ₺300,00"));
     QCOMPARE(statementRowHiddenLines(row), 3);
+}
+
+void TestAccountStatementPdfRules::invoiceLineUnitsAndBlanks_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("product");
+    QTest::addColumn<QString>("amounts");
+    QTest::newRow("unit code named as the screens name it")
+        << QByteArray(R"({"productCode":"P-1","productName":"Vida","quantity":40,"unitCode":"C62","unitPrice":2})")
+        << "└ Kod P-1   •   Ürün: Vida" << "Miktar: 40 Adet   •   Birim F.: ₺2,00   •   Tutar: ₺80,00";
+    QTest::newRow("kilograms, a name given first")
+        << QByteArray(R"({"productName":"Çimento","quantity":500,"unitName":"","unitCode":"KGM","lineTotal":"750"})")
+        << "└ Ürün: Çimento" << "Miktar: 500 Kg   •   Tutar: ₺750,00";
+    QTest::newRow("a unit name stays as it came")
+        << QByteArray(R"({"productCode":"H-1","quantity":2,"unitName":"Koli","unitPrice":5})")
+        << "└ Kod H-1" << "Miktar: 2 Koli   •   Birim F.: ₺5,00   •   Tutar: ₺10,00";
+    QTest::newRow("blank code and name, no quantity or price")
+        << QByteArray(R"({"productCode":" ","productName":"","netAmount":12})") << QString()
+        << "Tutar: ₺12,00";
+}
+
+void TestAccountStatementPdfRules::invoiceLineUnitsAndBlanks()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, product);
+    QFETCH(QString, amounts);
+    Json row = Json::object();
+    row["documentDetail"] = Json{{"lines", Json::array({Json::parse(line.toStdString())})}};
+    const std::vector<StatementLineTexts> lines = statementRowLines(row, QStringLiteral("TRY"));
+    QCOMPARE(lines.size(), std::size_t(1));
+    QCOMPARE(lines[0].product, product);
+    QCOMPARE(lines[0].amounts, amounts);
+    QVERIFY(!lines[0].product.contains(QStringLiteral(" -")) && !lines[0].amounts.contains(QStringLiteral("birim")));
+}
+
+void TestAccountStatementPdfRules::accountLines_data()
+{
+    QTest::addColumn<QByteArray>("account");
+    QTest::addColumn<QString>("tax");
+    QTest::addColumn<QString>("contact");
+    QTest::newRow("the names the account form writes")
+        << QByteArray(R"({"identifierNumber":"1065877265","taxOfficeName":"Çankaya","mobilePhone":"0532","email":"a@b.c"})")
+        << "Vergi / Kimlik No: 1065877265    •    Vergi Dairesi: Çankaya"
+        << "Telefon: 0532    •    E-posta: a@b.c";
+    QTest::newRow("the names the server sends")
+        << QByteArray(R"({"taxNumber":"1065877265","taxOffice":"Çankaya","telephone":"0312"})")
+        << "Vergi / Kimlik No: 1065877265    •    Vergi Dairesi: Çankaya" << "Telefon: 0312    •    E-posta: -";
+    QTest::newRow("the form's names first, a blank one skipped")
+        << QByteArray(R"({"identifierNumber":"","taxNumber":"1065877265","taxOfficeName":"Ulus","taxOffice":"Çankaya"})")
+        << "Vergi / Kimlik No: 1065877265    •    Vergi Dairesi: Ulus" << "Telefon: -    •    E-posta: -";
+    QTest::newRow("an identity number") << QByteArray(R"({"identityNumber":"10000000146"})")
+                                        << "Vergi / Kimlik No: 10000000146    •    Vergi Dairesi: -"
+                                        << "Telefon: -    •    E-posta: -";
+}
+
+void TestAccountStatementPdfRules::accountLines()
+{
+    QFETCH(QByteArray, account);
+    QFETCH(QString, tax);
+    QFETCH(QString, contact);
+    QCOMPARE(statementAccountLines(Json::parse(account.toStdString())), (QStringList{tax, contact}));
 }
 
 void TestAccountStatementPdfRules::totalsAndBalanceLabel()

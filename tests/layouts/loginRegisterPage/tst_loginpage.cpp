@@ -12,6 +12,8 @@
 #include "layouts/loginRegisterPage/mainHeader.h"
 #include "layouts/mainWindow.h"
 #include "layouts/signInTestSupport.h"
+#include "services/offline/offlineStore.h"
+#include "services/offline/offlineTestSupport.h"
 #include "support/clientIdle.h"
 #include "support/testEntry.h"
 #include "support/testPictures.h"
@@ -20,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QHash>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -146,6 +149,8 @@ private Q_SLOTS:
     void forgotDialogSendsOnceWhileSending();
 
     void themeButtonSwitchesAndStoresTheTheme();
+    void waitingChangesAfterARestart_data();
+    void waitingChangesAfterARestart();
     void screenshots_data();
     void screenshots();
 };
@@ -743,6 +748,61 @@ void TestLoginPage::screenshots_data()
             }
         }
     }
+}
+
+void TestLoginPage::waitingChangesAfterARestart_data()
+{
+    QTest::addColumn<int>("waiting");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("nothing waits") << 0 << false;
+    QTest::newRow("one change waits, light") << 1 << false;
+    QTest::newRow("two changes wait, dark") << 2 << true;
+}
+
+// A change the last user left waiting on this computer, the program started again: the sign-in
+// page says how many wait for that user to sign in; with none it says nothing.
+void TestLoginPage::waitingChangesAfterARestart()
+{
+    QFETCH(int, waiting);
+    QFETCH(bool, dark);
+    applyTheme(*qApp, themeFor(dark));
+    ServerServices services;
+    {
+        // The earlier run: the user's changes kept in the outbox, the user remembered.
+        OfflineStore store(appDataIn(services.appData.path()));
+        QVERIFY(awaitTask(store.initialize()).ok());
+        store.setUserKey(QStringLiteral("u1"));
+        QVERIFY(awaitTask(store.saveMeta(QStringLiteral("user_key"), QStringLiteral("u1"))).ok());
+        for (int i = 0; i < waiting; ++i) {
+            const QString key = QStringLiteral("k%1").arg(i);
+            QVERIFY(awaitTask(store.enqueueMutation(Json{{"accountName", "Ada " + std::to_string(i)}}, key,
+                                                    QStringLiteral("POST"), key,
+                                                    QStringLiteral("/companies/c1/accounts"), {}))
+                        .ok());
+        }
+    }
+    services.api->setSyncIntervalMs(24 * 3600 * 1000);
+    SignInNavigator navigator;
+    SignInNotifier notifier;
+    LoginPage page(services.context(navigator, notifier));
+    page.resize(1280, 720);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    // The count is read while the page already shows, as at start.
+    QVERIFY(awaitTask(services.api->initializeOfflineSupport()).ok());
+    auto *note = page.findChild<QLabel *>(QStringLiteral("loginWaitingChanges"));
+    QVERIFY(note);
+    if (waiting == 0) {
+        QVERIFY(!note->isVisible());
+    } else {
+        QTRY_VERIFY(note->isVisible());
+        QCOMPARE(note->text(), QStringLiteral("Bu bilgisayarda son oturumunuzdan gönderilmeyi bekleyen %1 değişiklik var. "
+                                              "Aynı hesapla giriş yaptığınızda gönderilecek.")
+                                   .arg(waiting));
+    }
+    QCOMPARE(loginWaitingChangesText(0), QString());
+    QVERIFY(saveTestPicture(&page, QStringLiteral("signin-waiting-%1-%2").arg(waiting).arg(dark ? "dark" : "light")));
+    applyTheme(*qApp, themeFor(true));
 }
 
 void TestLoginPage::screenshots()

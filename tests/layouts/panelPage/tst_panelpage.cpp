@@ -105,6 +105,8 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void pageRegistersAndReleasesItsController();
+    void offlineBadgeReadsWhole_data();
+    void offlineBadgeReadsWhole();
     void logoutFromTheMenuSignsOut();
     void sessionFailureShowsTheConnectionErrorAndRetries();
     void storedModeChoosesTheFrame_data();
@@ -242,6 +244,36 @@ void TestPanelPage::storedModeChoosesTheFrame()
     QCOMPARE(p.simpleHeader() != nullptr, !professional);
     // Both frames carry the synchronisation badge in their header.
     QVERIFY(page.frameHeader()->findChild<QWidget *>(QStringLiteral("offlineSyncBadge")));
+}
+
+void TestPanelPage::offlineBadgeReadsWhole_data()
+{
+    QTest::addColumn<bool>("professional");
+    QTest::newRow("simple") << false;
+    QTest::newRow("professional") << true;
+}
+
+// On a 1920 px window the badge shows its whole text, in both frames, never "1 işlem bek…".
+void TestPanelPage::offlineBadgeReadsWhole()
+{
+    QFETCH(bool, professional);
+    applyTheme(*qApp, themeFor(false));
+    PageFixture p;
+    p.f.storage.put(kUiModeKey, professional ? QStringLiteral("professional") : QStringLiteral("simple"));
+    p.f.serveSession(Json::array());
+    PanelPage &page = p.open(QSize(1920, 1080));
+    QVERIFY(p.waitForFrame());
+    QTRY_COMPARE(page.showsProfessionalFrame(), professional);
+    p.f.api->isOffline.set(true);
+    p.f.api->pendingCount.set(12);
+    QWidget *badge = page.frameHeader()->findChild<QWidget *>(QStringLiteral("offlineSyncBadge"));
+    QVERIFY(badge);
+    QTRY_VERIFY(badge->isVisible());
+    const QString whole = QStringLiteral("İnternet yok · 12 işlem bekliyor");
+    QCOMPARE(badge->accessibleName(), whole);
+    QTRY_COMPARE(namedPart<QLabel>(badge, QStringLiteral("offlineSyncBadgeText"))->text(), whole);
+    QVERIFY(saveTestPicture(page.frameHeader(), professional ? QStringLiteral("offline-badge-header-professional")
+                                                             : QStringLiteral("offline-badge-header-simple")));
 }
 
 void TestPanelPage::switchingTheModeKeepsTheModule()

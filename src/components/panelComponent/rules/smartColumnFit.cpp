@@ -50,7 +50,10 @@ std::vector<int> smartFittedWidths(const std::vector<SmartColumnRoom> &columns, 
         asked += column.width;
     }
     long long deficit = asked - room;
-    deficit -= giveWay(columns, widths, deficit, [](const SmartColumnRoom &c) { return !c.name; });
+    // The lesser columns (those that may fold) give way first, so the others keep their texts
+    // whole as long as they can; then the rest but the name; the name last.
+    deficit -= giveWay(columns, widths, deficit, [](const SmartColumnRoom &c) { return c.foldRank > 0; });
+    deficit -= giveWay(columns, widths, deficit, [](const SmartColumnRoom &c) { return !c.name && c.foldRank == 0; });
     giveWay(columns, widths, deficit, [](const SmartColumnRoom &c) { return c.name; });
     return widths;
 }

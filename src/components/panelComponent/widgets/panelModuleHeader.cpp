@@ -4,6 +4,7 @@
 #include "components/panelComponent/widgets/panelIcons.h"
 #include "components/panelComponent/widgets/panelStates.h"
 #include "components/panelComponent/widgets/primaryActionKey.h"
+#include "components/panelComponent/widgets/windowSizeWatch.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -23,6 +24,11 @@ QColor fixed(QRgb rgb)
     return QColor::fromRgba(rgb);
 }
 } // namespace
+
+bool moduleTopCompact(QSize window)
+{
+    return window.height() > 0 && window.height() < 900;
+}
 
 PanelModuleHeader::PanelModuleHeader(const QIcon &icon, const QString &title, const QString &description,
                                      const QString &partialNote, QWidget *actions, QWidget *parent)
@@ -44,6 +50,7 @@ PanelModuleHeader::PanelModuleHeader(const QIcon &icon, const QString &title, co
     tileLayout->addWidget(new PanelIconLabel(icon, 28, [](const QWidget *) { return fixed(panelTone::accent); }), 0,
                           Qt::AlignCenter);
     identityRow->addWidget(tile, 0, Qt::AlignTop);
+    m_tile = tile;
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
     QLabel *titleLabel = panelLabel(title, "headerTitle", identity);
@@ -53,6 +60,8 @@ PanelModuleHeader::PanelModuleHeader(const QIcon &icon, const QString &title, co
     descriptionLabel->setWordWrap(true);
     texts->addWidget(titleLabel);
     texts->addWidget(descriptionLabel);
+    m_title = titleLabel;
+    m_description = descriptionLabel;
     identityRow->addLayout(texts, 1);
 
     m_row = new QBoxLayout(QBoxLayout::LeftToRight);
@@ -84,6 +93,19 @@ PanelModuleHeader::PanelModuleHeader(const QIcon &icon, const QString &title, co
         column->addWidget(m_note);
     }
     arrange(width());
+    // A header in a short window goes compact; one standing alone (a test, a dialog's own) does not.
+    new WindowSizeWatch(this, [this](QSize window) { setCompact(this->window() != this && moduleTopCompact(window)); });
+}
+
+void PanelModuleHeader::setCompact(bool compact)
+{
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    layout()->setContentsMargins(compact ? QMargins(16, 8, 16, 8) : QMargins(20, 20, 20, 20));
+    m_tile->setVisible(!compact);
+    m_description->setVisible(!compact);
+    m_title->setToolTip(compact ? m_description->text() : QString());
 }
 
 void PanelModuleHeader::resizeEvent(QResizeEvent *event)

@@ -5,6 +5,8 @@
 #include "colors/panelStyleSheet.h"
 #include "components/panelComponent/widgets/panelIcons.h"
 #include "components/panelComponent/widgets/panelStates.h"
+#include "components/panelComponent/widgets/panelModuleHeader.h"
+#include "components/panelComponent/widgets/windowSizeWatch.h"
 #include "components/panelComponent/widgets/shellIcons.h"
 #include "layouts/panelPage/modules/workspace/setupGuideDialog.h"
 #include "layouts/panelPage/panelActiveModule.h"
@@ -51,7 +53,7 @@ QScrollArea *scrollPage(QWidget *content, const char *name, QWidget *parent)
 
 // ---- Context banner ----
 
-PanelContextHelpBanner::PanelContextHelpBanner(WorkspaceCore &core, QWidget *parent) : QFrame(parent)
+PanelContextHelpBanner::PanelContextHelpBanner(WorkspaceCore &core, bool folded, QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("professionalContextBanner"));
     setAttribute(Qt::WA_StyledBackground);
@@ -74,32 +76,61 @@ PanelContextHelpBanner::PanelContextHelpBanner(WorkspaceCore &core, QWidget *par
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(0);
     lines->addWidget(roleLabel(QStringLiteral("Bu ekran ne işe yarar?"), "bannerHeading", m_info));
+    // What folds away once read: the description and the impact lines.
+    m_details = new QWidget(m_info);
+    m_details->setObjectName(QStringLiteral("professionalContextDetails"));
+    auto *details = new QVBoxLayout(m_details);
+    details->setContentsMargins(0, 0, 0, 0);
+    details->setSpacing(0);
     const QString desc = textOf(core.activeModuleData(), "desc");
     if (!desc.isEmpty()) {
-        lines->addSpacing(2);
-        QLabel *text = roleLabel(desc, "bannerText", m_info);
+        details->addSpacing(2);
+        QLabel *text = roleLabel(desc, "bannerText", m_details);
         text->setObjectName(QStringLiteral("professionalContextDesc"));
         text->setWordWrap(true);
-        lines->addWidget(text);
+        details->addWidget(text);
     }
     const QStringList impact = contextImpactLines(core.activeModuleKey.get(), core.activeModuleImpactText());
     if (!impact.isEmpty()) {
-        lines->addSpacing(5);
-        QLabel *heading = roleLabel(QStringLiteral("İşlem öncesi etki özeti"), "bannerImpactHeading", m_info);
+        details->addSpacing(5);
+        m_impactBlock = new QWidget(m_details);
+        auto *block = new QVBoxLayout(m_impactBlock);
+        block->setContentsMargins(0, 0, 0, 0);
+        block->setSpacing(0);
+        QLabel *heading = roleLabel(QStringLiteral("İşlem öncesi etki özeti"), "bannerImpactHeading", m_impactBlock);
         heading->setObjectName(QStringLiteral("professionalImpactHeading"));
-        lines->addWidget(heading);
-        lines->addSpacing(3);
+        block->addWidget(heading);
+        block->addSpacing(3);
         for (const QString &line : impact) {
-            QLabel *label = roleLabel(line, "bannerImpactLine", m_info);
+            QLabel *label = roleLabel(line, "bannerImpactLine", m_impactBlock);
             label->setObjectName(QStringLiteral("professionalImpactLine"));
             label->setWordWrap(true);
-            lines->addWidget(label);
-            lines->addSpacing(2);
+            block->addWidget(label);
+            block->addSpacing(2);
         }
+        details->addWidget(m_impactBlock);
+        // In a short window the same lines run on after their heading.
+        m_impactInline = roleLabel(QStringLiteral("İşlem öncesi etki özeti: ") + impact.join(u"  "),
+                                   "bannerImpactLine", m_details);
+        m_impactInline->setObjectName(QStringLiteral("professionalImpactInline"));
+        m_impactInline->setWordWrap(true);
+        m_impactInline->hide();
+        details->addWidget(m_impactInline);
+        new WindowSizeWatch(this, [this](QSize window) {
+            const bool inLine = this->window() != this && moduleTopCompact(window);
+            m_impactBlock->setVisible(!inLine);
+            m_impactInline->setVisible(inLine);
+            m_grid->setContentsMargins(inLine ? QMargins(12, 7, 12, 7) : QMargins(12, 10, 12, 10));
+        });
     }
+    lines->addWidget(m_details);
     row->addLayout(lines, 1);
 
-    m_explain = new QToolButton(this);
+    m_buttons = new QWidget(this);
+    auto *buttons = new QHBoxLayout(m_buttons);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(4);
+    m_explain = new QToolButton(m_buttons);
     m_explain->setObjectName(QStringLiteral("professionalContextExplain"));
     m_explain->setText(QStringLiteral("Açıkla"));
     m_explain->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -108,7 +139,27 @@ PanelContextHelpBanner::PanelContextHelpBanner(WorkspaceCore &core, QWidget *par
     m_explain->setProperty("proButton", QStringLiteral("explain"));
     m_explain->setCursor(Qt::PointingHandCursor);
     connect(m_explain, &QToolButton::clicked, this, [this, &core] { showContextHelpDialog(core, this); });
+    m_fold = new QToolButton(m_buttons);
+    m_fold->setObjectName(QStringLiteral("professionalContextFold"));
+    m_fold->setProperty("proButton", QStringLiteral("explain"));
+    m_fold->setCursor(Qt::PointingHandCursor);
+    connect(m_fold, &QToolButton::clicked, this, [this] {
+        setFolded(!m_folded);
+        Q_EMIT foldChanged(m_folded);
+    });
+    buttons->addWidget(m_explain);
+    buttons->addWidget(m_fold);
+    setFolded(folded);
     arrange(width());
+}
+
+void PanelContextHelpBanner::setFolded(bool folded)
+{
+    m_folded = folded;
+    // Folded, the banner is one line: the heading and its two buttons.
+    m_details->setVisible(!folded);
+    m_fold->setText(folded ? QStringLiteral("Göster") : QStringLiteral("Gizle"));
+    m_fold->setToolTip(folded ? QStringLiteral("Açıklamayı göster") : QStringLiteral("Açıklamayı gizle"));
 }
 
 void PanelContextHelpBanner::resizeEvent(QResizeEvent *event)
@@ -124,14 +175,14 @@ void PanelContextHelpBanner::arrange(int width)
         return;
     m_sideBySide = side;
     m_grid->removeWidget(m_info);
-    m_grid->removeWidget(m_explain);
+    m_grid->removeWidget(m_buttons);
     m_grid->addWidget(m_info, 0, 0, Qt::AlignTop);
     if (side) {
-        m_grid->addWidget(m_explain, 0, 1, Qt::AlignTop);
+        m_grid->addWidget(m_buttons, 0, 1, Qt::AlignTop);
         m_grid->setColumnStretch(0, 1);
         m_grid->setColumnStretch(1, 0);
     } else {
-        m_grid->addWidget(m_explain, 1, 0, Qt::AlignLeft | Qt::AlignTop);
+        m_grid->addWidget(m_buttons, 1, 0, Qt::AlignLeft | Qt::AlignTop);
         m_grid->setColumnStretch(1, 0);
     }
 }
@@ -295,6 +346,7 @@ PanelBody::PanelBody(PanelController &workspace, QWidget *parent)
     m_column = new QVBoxLayout(column);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(10);
+    new WindowSizeWatch(column, [this](QSize window) { m_column->setSpacing(moduleTopCompact(window) ? 6 : 10); });
     m_banners = new ResultBannerSwitcher(column);
     m_column->addWidget(m_banners);
     m_switch = new PanelActiveModule(workspace, PanelFrameKind::professional, column);
@@ -349,10 +401,19 @@ void PanelBody::refreshContextBanner()
         m_contextBanner->deleteLater();
         m_contextBanner = nullptr;
     }
+    // A banner the user has had in front of them counts as read: it comes back folded.
+    if (!m_contextKey.isEmpty())
+        m_readBanners.insert(m_contextKey);
     m_contextKey = key;
     if (!wanted)
         return;
-    m_contextBanner = new PanelContextHelpBanner(m_core, m_columnPage->widget());
+    m_contextBanner = new PanelContextHelpBanner(m_core, m_readBanners.contains(key), m_columnPage->widget());
+    connect(m_contextBanner, &PanelContextHelpBanner::foldChanged, this, [this, key](bool folded) {
+        if (folded)
+            m_readBanners.insert(key);
+        else
+            m_readBanners.remove(key);
+    });
     m_column->insertWidget(0, m_contextBanner);
 }
 

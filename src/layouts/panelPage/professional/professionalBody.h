@@ -6,12 +6,14 @@
 
 #include <QFrame>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 #include <vector>
 
 class QGraphicsOpacityEffect;
 class QGridLayout;
+class QLabel;
 class QToolButton;
 class QVariantAnimation;
 class QVBoxLayout;
@@ -27,10 +29,17 @@ class PanelContextHelpBanner : public QFrame
 {
     Q_OBJECT
 public:
-    explicit PanelContextHelpBanner(WorkspaceCore &core, QWidget *parent = nullptr);
+    // `folded`: read before, shown as its heading line with "Göster" (the rest folds away).
+    explicit PanelContextHelpBanner(WorkspaceCore &core, bool folded = false, QWidget *parent = nullptr);
 
     // Whether "Açıkla" stands beside the text (from 620 wide) or under it.
     bool sideBySide() const { return m_sideBySide == 1; }
+    bool folded() const { return m_folded; }
+    void setFolded(bool folded);
+
+Q_SIGNALS:
+    // The user folded or unfolded it with "Gizle" / "Göster".
+    void foldChanged(bool folded);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -40,7 +49,13 @@ private:
 
     QGridLayout *m_grid = nullptr;
     QWidget *m_info = nullptr;
+    QWidget *m_details = nullptr;
+    QWidget *m_impactBlock = nullptr; // the heading and one line an impact
+    QLabel *m_impactInline = nullptr; // the same in one run, in a short window
+    QWidget *m_buttons = nullptr;
     QToolButton *m_explain = nullptr;
+    QToolButton *m_fold = nullptr;
+    bool m_folded = false;
     int m_sideBySide = -1; // unknown until the first width
 };
 
@@ -116,6 +131,7 @@ private:
     QVBoxLayout *m_column = nullptr;
     QPointer<PanelContextHelpBanner> m_contextBanner;
     QString m_contextKey;
+    QSet<QString> m_readBanners; // modules whose banner was shown before: folded from then on
     ResultBannerSwitcher *m_banners = nullptr;
     bool m_bannerQueued = false;
 };

@@ -123,6 +123,7 @@ class TestSmartTableModel : public QObject
 private Q_SLOTS:
     void narrowRoomShrinksTheTexts_data();
     void narrowRoomShrinksTheTexts();
+    void lesserColumnsGiveWayFirst();
     void nameKeepsReadableRoomAndWideRoomIsFilled_data();
     void nameKeepsReadableRoomAndWideRoomIsFilled();
     void lesserColumnsFoldWhenEvenTheLeastOverruns_data();
@@ -739,6 +740,18 @@ void TestSmartTableModel::narrowRoomShrinksTheTexts()
         rooms.push_back({column.x(), column.y()});
     const std::vector<int> fitted = smartFittedWidths(rooms, room);
     QCOMPARE(QList<int>(fitted.begin(), fitted.end()), widths);
+}
+
+// A column that may fold is a lesser one: it gives its room before the other texts give any,
+// so the audit log's user and record type stay whole while the details give way.
+void TestSmartTableModel::lesserColumnsGiveWayFirst()
+{
+    const std::vector<SmartColumnRoom> rooms{{200, 100}, {200, 100, 1}, {150, 150}};
+    const std::vector<int> some = smartFittedWidths(rooms, 450);
+    QCOMPARE(QList<int>(some.begin(), some.end()), (QList<int>{200, 100, 150}));
+    // Past what the lesser one can spare, the others give the rest.
+    const std::vector<int> more = smartFittedWidths(rooms, 400);
+    QCOMPARE(QList<int>(more.begin(), more.end()), (QList<int>{150, 100, 150}));
 }
 
 // Each column as {asked width, minimum, is the name, grows}.

@@ -150,6 +150,8 @@ class TestPanelComponents : public QObject
 private Q_SLOTS:
     void init();
 
+    void moduleTopCompactRule_data();
+    void moduleTopCompactRule();
     void moduleHeaderBreakpoint_data();
     void moduleHeaderBreakpoint();
     void partialNoteStrip_data();
@@ -185,6 +187,26 @@ private Q_SLOTS:
 void TestPanelComponents::init()
 {
     applyTheme(*qApp, themeFor(false));
+}
+
+void TestPanelComponents::moduleTopCompactRule_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("compact");
+    QTest::newRow("1280x720 laptop") << QSize(1280, 720) << true;
+    QTest::newRow("1366x768 laptop") << QSize(1366, 768) << true;
+    QTest::newRow("899 high") << QSize(1440, 899) << true;
+    QTest::newRow("900 high") << QSize(1440, 900) << false;
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << false;
+    QTest::newRow("no size yet") << QSize() << false;
+}
+
+// Below 900 px of window height the module's header and filter bar go compact.
+void TestPanelComponents::moduleTopCompactRule()
+{
+    QFETCH(QSize, window);
+    QFETCH(bool, compact);
+    QCOMPARE(moduleTopCompact(window), compact);
 }
 
 void TestPanelComponents::moduleHeaderBreakpoint_data()

@@ -472,8 +472,8 @@ void TestProfessionalFrame::contextBannerPlacesExplain()
     banner.resize(width, banner.heightForWidth(width) > 0 ? banner.heightForWidth(width) : banner.sizeHint().height());
     QCoreApplication::processEvents();
     QCOMPARE(banner.sideBySide(), beside);
-    const QRect button =
-        banner.findChild<QToolButton *>(QStringLiteral("professionalContextExplain"))->geometry();
+    const QToolButton *explain = banner.findChild<QToolButton *>(QStringLiteral("professionalContextExplain"));
+    const QRect button(explain->mapTo(&banner, QPoint(0, 0)), explain->size());
     const QLabel *heading = banner.findChild<QLabel *>(QStringLiteral("professionalImpactHeading"));
     QVERIFY(heading);
     const QRect text = QRect(heading->mapTo(&banner, QPoint(0, 0)), heading->size());

@@ -233,7 +233,7 @@ QWidget *AccountFinanceDialog::buildOverview(QWidget *parent)
     auto *cards = new QWidget(page);
     auto *flow = new FlowLayout(cards, 12);
     for (const AccountMetric &metric :
-         accountFinanceMetrics(m_state.balance, m_state.pagination, int(m_state.items.size())))
+         accountFinanceMetrics(m_state.balance, m_state.pagination, m_state.items))
         flow->addWidget(new AccountMetricCard(metric, cards));
     column->addWidget(cards);
     column->addSpacing(10);
@@ -269,7 +269,7 @@ QWidget *AccountFinanceDialog::buildMovements(QWidget *parent)
     QWidget *page = part.widget;
     QVBoxLayout *column = part.column;
 
-    const long long total = accountMovementTotal(m_state.pagination, int(m_state.items.size()));
+    const long long total = accountMovementTotal(m_state.pagination, m_state.items);
     auto *filters = new QHBoxLayout;
     filters->setSpacing(14);
     auto *type = new AccountChoiceField(QStringLiteral("Hareket Türü"), accountMovementTypeChoices(),

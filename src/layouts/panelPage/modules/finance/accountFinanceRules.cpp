@@ -3,6 +3,8 @@
 #include "components/panelComponent/rules/panelFormat.h"
 #include "components/panelComponent/rules/panelStatusTexts.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 
@@ -70,7 +72,8 @@ QSize accountFinanceDialogSize(const QSize &window)
     return {width, height};
 }
 
-std::vector<AccountMetric> accountFinanceMetrics(const Json &balance, const Json &pagination, int itemCount)
+std::vector<AccountMetric> accountFinanceMetrics(const Json &balance, const Json &pagination,
+                                                 const std::vector<Json> &items)
 {
     QString currency = panelMapValue(balance, {QStringLiteral("currencyCode")}, QString()).trimmed();
     if (currency.isEmpty())
@@ -94,11 +97,9 @@ std::vector<AccountMetric> accountFinanceMetrics(const Json &balance, const Json
     position.icon = side == QLatin1String("PAYABLE") ? AccountMetricIcon::ArrowUp : AccountMetricIcon::ArrowDown;
 
     const Json &total = jsonMember(pagination, "total");
-    // A whole number written as 57.0 still reads 57.
-    const std::optional<long long> whole = wholeCount(total);
-    const QString count = total.is_null() ? QString::number(itemCount)
-                          : whole         ? QString::number(*whole)
-                                          : toQString(jsonText(total));
+    // A total that is not a number at all is shown as it came.
+    const QString count = total.is_null() || wholeCount(total) ? QString::number(accountMovementTotal(pagination, items))
+                                                               : toQString(jsonText(total));
     return {position,
             {QStringLiteral("Toplam Borç Hareketi"), panelMoney(jsonMember(balance, "debitTotal"), currency),
              QStringLiteral("Cari hesabı borçlandıran hareketlerin toplamı."), AccountMetricTone::Blue,
@@ -120,9 +121,17 @@ std::vector<AccountChoice> accountMovementTypeChoices()
     return choices;
 }
 
-long long accountMovementTotal(const Json &pagination, int itemCount)
+long long accountMovementTotal(const Json &pagination, const std::vector<Json> &items)
 {
-    return wholeCount(jsonMember(pagination, "total")).value_or(itemCount);
+    // A whole number written as 57.0 still reads 57.
+    const std::optional<long long> total = wholeCount(jsonMember(pagination, "total"));
+    if (!total)
+        return static_cast<long long>(items.size());
+    // The server's total leaves out what it has not been sent yet; the page lists those too.
+    const auto waiting = std::count_if(items.begin(), items.end(), [](const Json &row) {
+        return jsonMember(row, "_offlinePending") == Json(true);
+    });
+    return *total + waiting;
 }
 
 QString accountPagerText(int offset, int itemCount, long long total)
@@ -156,6 +165,25 @@ AccountMovementFigures accountMovementFigures(const Json &movement)
     return figures;
 }
 
+namespace {
+
+// A collection or payment the user gave as a day only is sent as that day's noon in UTC (the day
+// then reads the same in every time zone): it shows its day alone ("31.01.2025"), never the hour
+// the noon falls on here ("15:00" in Istanbul). A day written as a day is a day too; any other
+// moment shows its local date and time.
+QString movementDateText(const Json &value)
+{
+    static const QRegularExpression dayOnly(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}$)"));
+    if (value.is_string() && dayOnly.match(toQString(value.get<std::string>()).trimmed()).hasMatch())
+        return panelDateOnly(value);
+    const std::optional<QDateTime> moment = panelReadDateTime(value);
+    if (moment && moment->toUTC().time() == QTime(12, 0))
+        return moment->toUTC().date().toString(QStringLiteral("dd.MM.yyyy"));
+    return panelDate(value);
+}
+
+} // namespace
+
 AccountMovementCardTexts accountMovementCardTexts(const Json &movement, bool detailed)
 {
     const AccountMovementFigures figures = accountMovementFigures(movement);
@@ -164,7 +192,8 @@ AccountMovementCardTexts accountMovementCardTexts(const Json &movement, bool det
     // A blank movement date counts as missing, like every other value the card reads.
     const Json &date = jsonMember(movement, "movementDate");
     const bool dated = !date.is_null() && !(date.is_string() && toQString(date.get<std::string>()).trimmed().isEmpty());
-    texts.date = panelDate(dated ? date : jsonMember(movement, "createdAt"));
+    // A collection or payment entered without a time shows its day only.
+    texts.date = dated ? movementDateText(date) : panelDate(jsonMember(movement, "createdAt"));
     texts.note = panelValue(jsonMember(movement, "note"), QStringLiteral("Açıklama girilmemiş"));
     texts.incoming = figures.effect >= 0;
     texts.effect = (texts.incoming ? QStringLiteral("+") : QString()) + panelMoney(Json(figures.effect), QStringLiteral("TRY"));

@@ -47,15 +47,18 @@ struct AccountMetric
     AccountMetricTone tone;
     AccountMetricIcon icon;
 };
-// The balance's side, the two totals and the number of movements, in this order.
-std::vector<AccountMetric> accountFinanceMetrics(const Json &balance, const Json &pagination, int itemCount);
+// The balance's side, the two totals and the number of movements (accountMovementTotal), in this order.
+std::vector<AccountMetric> accountFinanceMetrics(const Json &balance, const Json &pagination,
+                                                 const std::vector<Json> &items);
 inline constexpr int kAccountOverviewMovements = 6;
 
 // ---- Movements tab ----
 // "Tüm Hareketler" (no filter) and the eight movement types.
 std::vector<AccountChoice> accountMovementTypeChoices();
-// `total` of the pagination as a whole number, else the number of items.
-long long accountMovementTotal(const Json &pagination, int itemCount);
+// The movements there are, the waiting ones included: `total` of the pagination as a whole number
+// (what the server knows) plus the rows of the page still waiting to be sent (`_offlinePending`);
+// without a total the number of rows of the page.
+long long accountMovementTotal(const Json &pagination, const std::vector<Json> &items);
 // "21-40 / 57"; "0 kayıt" when the total is 0.
 QString accountPagerText(int offset, int itemCount, long long total);
 bool accountPagerHasPrevious(int offset);

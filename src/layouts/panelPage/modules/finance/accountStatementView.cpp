@@ -414,6 +414,13 @@ QCoro::Task<void> shareStatementPdf(QPointer<AccountFinanceDialog> dialog)
     }
     dialog->state().pdfBusy = false;
     dialog->rebuild();
+    // The save dialog and the redrawn page leave the keyboard nowhere: it comes back to this window,
+    // on the button that started the work.
+    dialog->activateWindow();
+    if (auto *pdf = dialog->body()->findChild<QPushButton *>(QStringLiteral("accountStatementPdf")))
+        pdf->setFocus(Qt::OtherFocusReason);
+    else
+        dialog->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace korvane

@@ -20,7 +20,8 @@ namespace korvane {
 QString auditUserText(const Json &event);
 
 // The `metadata` map as "name: value" entries joined with " • " in the map's order (an empty map
-// gives an empty cell); anything else trimmed, "-" when missing or blank.
+// gives an empty cell), names and codes as words and amounts as money ("Tutar: ₺4.887,71",
+// "Çalışma Türü: Gerçek Yedek"); anything else trimmed, "-" when missing or blank.
 QString auditMetadataText(const Json &event);
 
 // İşlem, Kayıt Türü, Kullanıcı, Tarih, Detay: each sorts by the text it shows.

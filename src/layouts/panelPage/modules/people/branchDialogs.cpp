@@ -7,6 +7,7 @@
 #include "layouts/panelPage/modules/kit/pieces/bareColumn.h"
 #include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/forms/entryFormOptions.h"
+#include "layouts/panelPage/modules/kit/forms/formFields.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +25,8 @@ constexpr int kStatusBreakpoint = 580;
 constexpr int kGap = 12;
 
 // The texts of the form in the order they are made (and tabbed through): where each goes in the
-// draft, its object name, caption and hint.
+// draft, its object name, caption and hint. A hint that is a sample value says so ("Örn."): in
+// an empty form it must not read as something already filled in.
 struct BranchText
 {
     QString BranchDraft::*member;
@@ -33,26 +35,29 @@ struct BranchText
     QString hint;
     PanelKeyboardType keyboard = PanelKeyboardType::text;
     int lines = 1;
+    bool required = false; // refused when blank: marked as such
 };
 
 const std::vector<BranchText> &branchTexts()
 {
     static const std::vector<BranchText> texts{
-        {&BranchDraft::code, "branchCode", QStringLiteral("Şube Kodu"), QStringLiteral("MERKEZ")},
-        {&BranchDraft::name, "branchName", QStringLiteral("Şube Adı"), QStringLiteral("Merkez Şube")},
-        {&BranchDraft::phone, "branchPhone", QStringLiteral("Telefon"), QStringLiteral("+90...")},
-        {&BranchDraft::email, "branchEmail", QStringLiteral("E-posta"), QStringLiteral("sube@firma.com"),
+        {&BranchDraft::code, "branchCode", QStringLiteral("Şube Kodu"), QStringLiteral("Örn. MERKEZ"),
+         PanelKeyboardType::text, 1, true},
+        {&BranchDraft::name, "branchName", QStringLiteral("Şube Adı"), QStringLiteral("Örn. Merkez Şube"),
+         PanelKeyboardType::text, 1, true},
+        {&BranchDraft::phone, "branchPhone", QStringLiteral("Telefon"), QStringLiteral("Örn. +90 212 000 00 00")},
+        {&BranchDraft::email, "branchEmail", QStringLiteral("E-posta"), QStringLiteral("Örn. sube@firma.com"),
          PanelKeyboardType::email},
-        {&BranchDraft::country, "branchCountry", QStringLiteral("Ülke Kodu"), QStringLiteral("TR")},
-        {&BranchDraft::city, "branchCity", QStringLiteral("Şehir"), QStringLiteral("İstanbul")},
+        {&BranchDraft::country, "branchCountry", QStringLiteral("Ülke Kodu"), QStringLiteral("Örn. TR")},
+        {&BranchDraft::city, "branchCity", QStringLiteral("Şehir"), QStringLiteral("Örn. İstanbul")},
         {&BranchDraft::citySubdivision, "branchCitySubdivision", QStringLiteral("İlçe / Alt Bölge"),
-         QStringLiteral("Kadıköy")},
+         QStringLiteral("Örn. Kadıköy")},
         {&BranchDraft::district, "branchDistrict", QStringLiteral("Semt / Bölge"), QStringLiteral("Opsiyonel")},
         {&BranchDraft::street, "branchStreet", QStringLiteral("Cadde / Sokak"), QStringLiteral("Adres satırı")},
-        {&BranchDraft::postalCode, "branchPostalCode", QStringLiteral("Posta Kodu"), QStringLiteral("34000")},
+        {&BranchDraft::postalCode, "branchPostalCode", QStringLiteral("Posta Kodu"), QStringLiteral("Örn. 34000")},
         {&BranchDraft::buildingName, "branchBuildingName", QStringLiteral("Bina Adı"), QStringLiteral("Opsiyonel")},
-        {&BranchDraft::buildingNumber, "branchBuildingNumber", QStringLiteral("Bina No"), QStringLiteral("12")},
-        {&BranchDraft::doorNumber, "branchDoorNumber", QStringLiteral("Kapı No"), QStringLiteral("4")},
+        {&BranchDraft::buildingNumber, "branchBuildingNumber", QStringLiteral("Bina No"), QStringLiteral("Örn. 12")},
+        {&BranchDraft::doorNumber, "branchDoorNumber", QStringLiteral("Kapı No"), QStringLiteral("Örn. 4")},
         {&BranchDraft::fullAddress, "branchFullAddress", QStringLiteral("Tam Adres"),
          QStringLiteral("Kullanıcının okuyacağı tam şube adresi"), PanelKeyboardType::text, 3},
     };
@@ -98,8 +103,11 @@ BranchEditDialog::BranchEditDialog(WorkspaceCore &core, PeopleFamily &people, st
             numberRow->setContentsMargins(0, 0, 0, 0);
             numberRow->setSpacing(kGap);
         }
-        PanelTextField *field =
-            formTextField(text.label, text.hint, text.name, number ? numbers : content, text.lines, text.keyboard);
+        FormFieldSpec spec{text.name, text.label, text.hint, text.required};
+        spec.lines = text.lines;
+        if (text.keyboard != PanelKeyboardType::text)
+            spec.keyboard = text.keyboard;
+        PanelTextField *field = formTextField(spec, number ? numbers : content);
         field->setText(start.*text.member);
         if (number)
             numberRow->addWidget(field, 1, Qt::AlignBottom);

@@ -170,17 +170,20 @@ QString invoiceListTotalText(const Json &invoice)
 
 std::vector<SmartTableColumn> invoiceListColumns()
 {
-    return {
+    std::vector<SmartTableColumn> columns{
         column(QStringLiteral("documentNo"), QStringLiteral("Belge No"), 175, &invoiceNumberText),
         column(QStringLiteral("documentType"), QStringLiteral("Belge Türü"), 150,
                [](const Json &row) { return invoiceDocumentText(panelMapValue(row, {QStringLiteral("documentType")})); },
                SmartColumnKind::Text, true),
         column(QStringLiteral("account"), QStringLiteral("Cari"), 240, &listAccountText),
-        column(QStringLiteral("date"), QStringLiteral("Tarih"), 145,
+        column(QStringLiteral("date"), QStringLiteral("Tarih"), 120,
                [](const Json &row) { return panelDateOnly(jsonMember(row, "issueDate")); }, SmartColumnKind::Date),
         column(QStringLiteral("total"), QStringLiteral("Toplam"), 150, &invoiceListTotalText, SmartColumnKind::Money),
         column(QStringLiteral("status"), QStringLiteral("Durum"), 135, &statusTextOf, SmartColumnKind::Status, true),
     };
+    // On a laptop's width the document type gives its room first: the account's name keeps more.
+    columns[1].foldRank = 1;
+    return columns;
 }
 
 QString invoiceRowId(const Json &invoice) { return panelMapValue(invoice, {QStringLiteral("id")}); }

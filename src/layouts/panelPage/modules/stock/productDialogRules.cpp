@@ -58,6 +58,16 @@ QString productTypeOf(const std::optional<QString> &chosen)
     return productTypeCodes().contains(code) ? code : kStock;
 }
 
+QString productTypeText(const Json &product)
+{
+    const QString type = panelMapValue(product, {QStringLiteral("productType"), QStringLiteral("type")});
+    const QString code = panelUpper(type.trimmed());
+    for (const FormChoice &choice : productTypeChoices())
+        if (choice.value == code)
+            return choice.label;
+    return code == QLatin1String("SERVICE") ? QStringLiteral("Hizmet") : type.trimmed();
+}
+
 ProductForm productFormFor(const Json &product)
 {
     ProductForm form;

@@ -23,6 +23,9 @@ QStringList productTypeCodes();
 std::vector<FormChoice> productTypeChoices();
 // What the type field stands for: a cleared choice, or one that is not a product type, is STOCK.
 QString productTypeOf(const std::optional<QString> &chosen);
+// A product's type as a word (`productType`, else `type`): the type field's names, "SERVICE" is
+// "Hizmet"; a type outside these is shown as it came, a missing one as "-".
+QString productTypeText(const Json &product);
 
 // The form as typed; the texts untrimmed.
 struct ProductForm

@@ -2,6 +2,7 @@
 
 #include "components/panelComponent/rules/panelFormat.h"
 #include "components/panelComponent/rules/panelStatusTexts.h"
+#include "layouts/panelPage/modules/stock/productDialogRules.h"
 
 namespace korvane {
 
@@ -110,10 +111,7 @@ std::vector<SmartTableColumn> stockProductColumns()
                                       {QStringLiteral("productName"), QStringLiteral("name")}));
     columns.push_back(smartTextColumn(QStringLiteral("code"), QStringLiteral("Ürün Kodu"), 140,
                                       {QStringLiteral("productCode"), QStringLiteral("code")}));
-    SmartTableColumn type = smartTextColumn(QStringLiteral("type"), QStringLiteral("Tür"), 125,
-                                            {QStringLiteral("productType"), QStringLiteral("type")});
-    type.filterable = true;
-    columns.push_back(type);
+    columns.push_back(smartRuleColumn(QStringLiteral("type"), QStringLiteral("Tür"), 125, true, productTypeText));
     columns.push_back(smartTextColumn(QStringLiteral("barcode"), QStringLiteral("Barkod"), 150, {QStringLiteral("barcode")}));
     columns.push_back(smartRuleColumn(QStringLiteral("unit"), QStringLiteral("Birim"), 110, false, unitOf));
     SmartTableColumn price;

@@ -25,6 +25,10 @@ namespace {
 const QColor kOrange(0xFF, 0x98, 0x00);
 const QColor kBlue(0x25, 0x63, 0xEB);
 
+constexpr int kBadgeMaxWidth = 320;
+constexpr int kBadgeMargin = 12;
+constexpr int kBadgeGap = 8;
+
 PanelIconKind badgeIcon(OfflineBadge::Icon icon)
 {
     switch (icon) {
@@ -55,13 +59,18 @@ OfflineSyncBadge::OfflineSyncBadge(WorkspaceCore &core, QWidget *parent) : QWidg
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumHeight(44);
-    setMaximumWidth(240);
+    // Wide enough for its longest text in a wide header ("İnternet yok · 12 işlem bekliyor"):
+    // the text is cut only where the header gives it less room.
+    setMaximumWidth(kBadgeMaxWidth);
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 6, 12, 6);
-    row->setSpacing(8);
+    row->setContentsMargins(kBadgeMargin, 6, kBadgeMargin, 6);
+    row->setSpacing(kBadgeGap);
     m_icon = new QLabel(this);
     m_icon->setFixedSize(19, 19);
     m_text = new QLabel(this);
+    m_text->setObjectName(QStringLiteral("offlineSyncBadgeText"));
+    // The label follows the badge's width; the badge asks for the whole text (sizeHint).
+    m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont bold = m_text->font();
     bold.setBold(true);
     m_text->setFont(bold);
@@ -86,11 +95,30 @@ void OfflineSyncBadge::refresh()
     if (!badge)
         return;
     m_icon->setPixmap(panelIcon(badgeIcon(badge->icon), kOrange).pixmap(19, 19));
-    const QString elided = m_text->fontMetrics().elidedText(badge->text, Qt::ElideRight, 240 - 12 - 12 - 19 - 8);
-    m_text->setText(elided);
+    m_fullText = badge->text;
     m_text->setToolTip(badge->text);
+    updateGeometry();
+    elide();
     setAccessibleName(badge->text);
     setAccessibleDescription(QStringLiteral("button"));
+}
+
+QSize OfflineSyncBadge::sizeHint() const
+{
+    const int text = m_text->fontMetrics().horizontalAdvance(m_fullText) + 2;
+    return {std::min(kBadgeMaxWidth, kBadgeMargin + 19 + kBadgeGap + text + kBadgeMargin), 44};
+}
+
+void OfflineSyncBadge::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    elide();
+}
+
+void OfflineSyncBadge::elide()
+{
+    const int room = std::max(0, width() - kBadgeMargin - 19 - kBadgeGap - kBadgeMargin);
+    m_text->setText(m_text->fontMetrics().elidedText(m_fullText, Qt::ElideRight, room));
 }
 
 void OfflineSyncBadge::paintEvent(QPaintEvent *)

@@ -23,21 +23,26 @@ class OfflineSyncBadge : public QWidget
 public:
     explicit OfflineSyncBadge(WorkspaceCore &core, QWidget *parent = nullptr);
     QString text() const;
+    // As wide as its whole text needs, up to its widest.
+    QSize sizeHint() const override;
 
 Q_SIGNALS:
     void clicked();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void refresh();
+    void elide();
 
     WorkspaceCore &m_core;
     QLabel *m_icon = nullptr;
     QLabel *m_text = nullptr;
+    QString m_fullText;
 };
 
 // The synchronisation centre: the connection, the counts, the newest outbox rows, and the

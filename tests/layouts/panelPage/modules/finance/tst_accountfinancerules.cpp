@@ -29,6 +29,7 @@ private Q_SLOTS:
     void dialogSize();
     void metrics_data();
     void metrics();
+    void countMetric_data();
     void countMetric();
     void pager_data();
     void pager();
@@ -139,7 +140,7 @@ void TestAccountFinanceRules::metrics()
     QFETCH(QStringList, first);
     QFETCH(int, tone);
     QFETCH(int, icon);
-    const std::vector<AccountMetric> cards = accountFinanceMetrics(Json::parse(balance.toStdString()), Json::object(), 0);
+    const std::vector<AccountMetric> cards = accountFinanceMetrics(Json::parse(balance.toStdString()), Json::object(), {});
     QCOMPARE(cards.size(), std::size_t(4));
     QCOMPARE((QStringList{cards[0].title, cards[0].value, cards[0].caption}), first);
     QCOMPARE(int(cards[0].tone), tone);
@@ -150,17 +151,46 @@ void TestAccountFinanceRules::metrics()
     QCOMPARE(cards[1].value, QStringLiteral("-"));
 }
 
+// `count` movements, the last `waiting` of them still waiting to be sent.
+std::vector<Json> movementRows(int count, int waiting = 0)
+{
+    std::vector<Json> rows(std::size_t(count), Json::object());
+    for (int i = count - waiting; i < count; ++i)
+        rows[std::size_t(i)]["_offlinePending"] = true;
+    return rows;
+}
+
+void TestAccountFinanceRules::countMetric_data()
+{
+    QTest::addColumn<QByteArray>("pagination");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("waiting");
+    QTest::addColumn<QString>("count");
+    QTest::newRow("the server's total") << QByteArray(R"({"total":57})") << 20 << 0 << "57";
+    QTest::newRow("no total: the rows") << QByteArray(R"({})") << 3 << 0 << "3";
+    QTest::newRow("total written as 57.0") << QByteArray(R"({"total":57.0})") << 20 << 0 << "57";
+    // After a collection entered offline the page lists it over the server's three.
+    QTest::newRow("a waiting row counts") << QByteArray(R"({"total":3})") << 4 << 1 << "4";
+    QTest::newRow("waiting rows on a longer list") << QByteArray(R"({"total":57})") << 22 << 2 << "59";
+    QTest::newRow("no total, waiting rows among the rows") << QByteArray(R"({})") << 4 << 1 << "4";
+}
+
 void TestAccountFinanceRules::countMetric()
 {
+    QFETCH(QByteArray, pagination);
+    QFETCH(int, rows);
+    QFETCH(int, waiting);
+    QFETCH(QString, count);
     const Json balance = parsed(R"({"debitTotal":100,"creditTotal":"25,5","currencyCode":"USD"})");
-    std::vector<AccountMetric> cards = accountFinanceMetrics(balance, parsed(R"({"total":57})"), 20);
+    const std::vector<AccountMetric> cards =
+        accountFinanceMetrics(balance, parsed(pagination.constData()), movementRows(rows, waiting));
     QCOMPARE(cards[1].value, QStringLiteral("$100,00"));
     QCOMPARE(cards[2].value, QStringLiteral("$25,50"));
-    QCOMPARE(cards[3].value, QStringLiteral("57"));
-    cards = accountFinanceMetrics(balance, Json::object(), 3);
-    QCOMPARE(cards[3].value, QStringLiteral("3"));
-    cards = accountFinanceMetrics(balance, parsed(R"({"total":57.0})"), 20);
-    QCOMPARE(cards[3].value, QStringLiteral("57"));
+    QCOMPARE(cards[3].title, QStringLiteral("Kayıtlı Hareket"));
+    QCOMPARE(cards[3].value, count);
+    // The pager tells the same number.
+    QVERIFY(accountPagerText(0, rows, accountMovementTotal(parsed(pagination.constData()), movementRows(rows, waiting)))
+                .endsWith(QStringLiteral(" / ") + count));
 }
 
 void TestAccountFinanceRules::pager_data()
@@ -185,7 +215,7 @@ void TestAccountFinanceRules::pager()
     QFETCH(QByteArray, pagination);
     QFETCH(QString, expected);
     const Json page = Json::parse(pagination.toStdString());
-    QCOMPARE(accountPagerText(offset, items, accountMovementTotal(page, items)), expected);
+    QCOMPARE(accountPagerText(offset, items, accountMovementTotal(page, movementRows(items))), expected);
 }
 
 void TestAccountFinanceRules::pagerButtons()
@@ -264,6 +294,17 @@ void TestAccountFinanceRules::movementDate_data()
                                                << QStringLiteral("04.03.2026 13:00");
     QTest::newRow("blank movement date: created")
         << QByteArray(R"({"movementDate":"  ","createdAt":"2026-03-04T10:00:00.000Z"})") << QStringLiteral("04.03.2026 13:00");
+    // A collection entered without a time is sent as its day's noon in UTC: the day alone, no "15:00".
+    QTest::newRow("a day without a time") << QByteArray(R"({"movementDate":"2025-01-31T12:00:00.000Z"})")
+                                          << QStringLiteral("31.01.2025");
+    QTest::newRow("a day written as a day") << QByteArray(R"({"movementDate":"2025-01-31"})")
+                                            << QStringLiteral("31.01.2025");
+    QTest::newRow("a minute past noon keeps its time") << QByteArray(R"({"movementDate":"2025-01-31T12:01:00.000Z"})")
+                                                       << QStringLiteral("31.01.2025 15:01");
+    QTest::newRow("noon here is not the day stamp") << QByteArray(R"({"movementDate":"2025-01-31T09:00:00.000Z"})")
+                                                    << QStringLiteral("31.01.2025 12:00");
+    QTest::newRow("created at noon UTC keeps its time")
+        << QByteArray(R"({"createdAt":"2025-01-31T12:00:00.000Z"})") << QStringLiteral("31.01.2025 15:00");
 }
 
 void TestAccountFinanceRules::movementDate()

@@ -11,6 +11,7 @@
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
 #include "support/testEntry.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QFile>
 #include <QPointer>
@@ -285,6 +286,9 @@ void TestAccountStatementView::pdf()
     }
     QVERIFY(f.button("accountStatementPdf")->isEnabled());
     QCOMPARE(f.button("accountStatementPdf")->text(), QStringLiteral("PDF Dosyasını Paylaş"));
+    // The keyboard is back in the account window, on the button that started the work.
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(f.dialog.data()));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.button("accountStatementPdf")));
 }
 
 // The server's pages say there is more but do not move on: the statement and the movements after

@@ -186,9 +186,9 @@ void TestAuditLogModule::tableTexts()
     QCOMPARE(cell(table, 0, "entity"), QStringLiteral("Yedekleme Çalışması"));
     QCOMPARE(cell(table, 0, "user"), QStringLiteral("Ayşe Kaya • ayse@ornek.com"));
     QCOMPARE(cell(table, 0, "date"), QStringLiteral("04.03.2026 10:05"));
-    QCOMPARE(cell(table, 0, "metadata"), QStringLiteral("mode: REAL • destination: LOCAL"));
+    QCOMPARE(cell(table, 0, "metadata"), QStringLiteral("Çalışma Türü: Gerçek Yedek • Hedef: Korvane Sunucusu"));
     QCOMPARE(cell(table, 1, "user"), QStringLiteral("mali@ornek.com"));
-    QCOMPARE(cell(table, 1, "metadata"), QStringLiteral("accountId: a9 • amount: 1250.5"));
+    QCOMPARE(cell(table, 1, "metadata"), QStringLiteral("Cari No: a9 • Tutar: ₺1.250,50"));
     // A new server code reads as words; no user at all is the system itself.
     QCOMPARE(cell(table, 2, "action"), QStringLiteral("Branch Updated"));
     QCOMPARE(cell(table, 2, "entity"), QStringLiteral("Branch"));

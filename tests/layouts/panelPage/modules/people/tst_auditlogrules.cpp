@@ -68,10 +68,19 @@ void TestAuditLogRules::metadataText_data()
 {
     QTest::addColumn<Json>("event");
     QTest::addColumn<QString>("text");
-    QTest::newRow("two entries in the map's order")
-        << Json::parse(R"({"metadata":{"runId":"r1","mode":"REAL"}})") << QStringLiteral("runId: r1 • mode: REAL");
-    QTest::newRow("plain forms") << Json::parse(R"({"metadata":{"n":5,"ok":true,"none":null,"rate":1.5}})")
-                                 << QStringLiteral("n: 5 • ok: true • none: null • rate: 1.5");
+    QTest::newRow("two entries in the map's order, names and codes as words")
+        << Json::parse(R"({"metadata":{"runId":"r1","mode":"REAL"}})")
+        << QStringLiteral("Çalışma No: r1 • Çalışma Türü: Gerçek Yedek");
+    QTest::newRow("an amount as money")
+        << Json::parse(R"({"metadata":{"amount":4887.71}})") << QStringLiteral("Tutar: ₺4.887,71");
+    QTest::newRow("an amount in its own currency, the account by name")
+        << Json::parse(R"({"metadata":{"accountName":"Ege Tekstil A.Ş.","refundAmount":"1250.5","currencyCode":"USD"}})")
+        << QStringLiteral("Cari: Ege Tekstil A.Ş. • İade Tutarı: $1.250,50 • Para Birimi: USD");
+    QTest::newRow("an amount that does not read stays as written")
+        << Json::parse(R"({"metadata":{"amount":"belirsiz"}})") << QStringLiteral("Tutar: belirsiz");
+    QTest::newRow("plain forms, an unknown name as it came")
+        << Json::parse(R"({"metadata":{"n":5,"ok":true,"none":null,"rate":1.5,"mode":"SIMULATE"}})")
+        << QStringLiteral("n: 5 • ok: Evet • none: - • rate: 1.5 • Çalışma Türü: Simülasyon");
     QTest::newRow("nested map and list")
         << Json::parse(R"({"metadata":{"changes":{"name":"A","active":false},"ids":["a",2,[]]}})")
         << QStringLiteral("changes: {name: A, active: false} • ids: [a, 2, []]");
@@ -106,7 +115,7 @@ void TestAuditLogRules::columns()
     QCOMPARE(keys, (QStringList{"action", "entity", "user", "date", "metadata"}));
     QCOMPARE(labels, (QStringList{"İşlem", "Kayıt Türü", "Kullanıcı", "Tarih", "Detay"}));
     QCOMPARE(filterable, (QStringList{"action", "entity"}));
-    QCOMPARE(columns[0].width, 235.0);
+    QCOMPARE(columns[0].width, 205.0);
     QCOMPARE(columns[4].width, 360.0);
 
     const Json event = Json::parse(R"({"action":"BACKUP_RUN_REQUESTED","entityType":"backup_run",
@@ -115,7 +124,7 @@ void TestAuditLogRules::columns()
     for (const SmartTableColumn &column : columns)
         shown.append(column.value(event));
     QCOMPARE(shown, (QStringList{"Yedekleme çalıştırıldı", "Yedekleme Çalışması", "Kullanıcı: u1", "04.03.2026 10:05",
-                                 "mode: REAL"}));
+                                 "Çalışma Türü: Gerçek Yedek"}));
 }
 
 void TestAuditLogRules::content_data()

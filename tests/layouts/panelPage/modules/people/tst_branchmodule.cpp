@@ -88,8 +88,8 @@ private Q_SLOTS:
     void recordWithoutIdStaysOpen();
     void cancelClosesAChangedForm();
     void narrowFormStacksFields();
-    void createFormShowsItsBox_data();
-    void createFormShowsItsBox();
+    void createFormMarksAndShowsItsBox_data();
+    void createFormMarksAndShowsItsBox();
     void shellShowsTheScreen();
     void screenshots();
 };
@@ -436,16 +436,17 @@ void TestBranchModule::screenshots()
     QVERIFY(shootInBothThemes(f.page(), QStringLiteral("branches-empty")));
 }
 
-void TestBranchModule::createFormShowsItsBox_data()
+void TestBranchModule::createFormMarksAndShowsItsBox_data()
 {
     QTest::addColumn<bool>("dark");
     QTest::newRow("light") << false;
     QTest::newRow("dark") << true;
 }
 
-// The empty form as a new user meets it: no field filled in but the country, and the "Merkez
-// şube" box has an edge that stands out from the card in both themes.
-void TestBranchModule::createFormShowsItsBox()
+// The empty form as a new user meets it: the two fields it refuses blank carry the red mark (and
+// say so to a screen reader), the rest none; the sample hints read as samples; the "Merkez şube"
+// box has an edge that stands out from the card in both themes.
+void TestBranchModule::createFormMarksAndShowsItsBox()
 {
     QFETCH(bool, dark);
     Fixture f;
@@ -455,8 +456,19 @@ void TestBranchModule::createFormShowsItsBox()
     QPointer<BranchEditDialog> dialog = screen.openCreate();
     QVERIFY(dialog);
     flushEvents();
-    for (const PanelTextField *field : dialog->findChildren<PanelTextField *>())
+    QStringList marked;
+    for (const PanelTextField *field : dialog->findChildren<PanelTextField *>()) {
+        const QLabel *mark = field->findChild<QLabel *>(QStringLiteral("panelFieldRequired"));
+        if (mark && mark->isVisibleTo(dialog)) {
+            marked.append(field->objectName());
+            QVERIFY(field->input()->accessibleName().endsWith(QStringLiteral(", zorunlu alan")));
+        }
         QVERIFY2(field->text().isEmpty() || field->objectName() == u"branchCountry", qPrintable(field->objectName()));
+        if (field->lineEdit())
+            QVERIFY2(field->lineEdit()->placeholderText() != field->text(), qPrintable(field->objectName()));
+    }
+    QCOMPARE(marked, (QStringList{QStringLiteral("branchCode"), QStringLiteral("branchName")}));
+    QCOMPARE(namedField(dialog, "branchCode")->lineEdit()->placeholderText(), QStringLiteral("Örn. MERKEZ"));
 
     auto *box = namedPart<QCheckBox>(dialog, "branchHeadOffice");
     QStyleOptionButton option;
@@ -469,8 +481,8 @@ void TestBranchModule::createFormShowsItsBox()
         best = std::max({best, contrastRatio(picture.pixelColor(x, edge.top()), beside),
                          contrastRatio(picture.pixelColor(x, edge.bottom()), beside)});
     QVERIFY2(best >= 2.0, qPrintable(QString::number(best)));
-    QVERIFY(saveTestPicture(dialog, dark ? QStringLiteral("branch-create-box-dark")
-                                         : QStringLiteral("branch-create-box-light")));
+    QVERIFY(saveTestPicture(dialog, dark ? QStringLiteral("branch-create-marks-dark")
+                                         : QStringLiteral("branch-create-marks-light")));
     delete dialog.data();
     applyTheme(*qApp, themeFor(false));
 }

@@ -66,7 +66,7 @@ void TestInvoiceRules::columns()
                          .arg(column.sortable ? "s" : "")
                          .arg(column.filterable ? "f" : ""));
     QCOMPARE(shape, (QStringList{"documentNo:Belge No:175:s", QString::fromUtf8("documentType:Belge Türü:150:sf"),
-                                 "account:Cari:240:s", "date:Tarih:145:s", "total:Toplam:150:s", "status:Durum:135:sf"}));
+                                 "account:Cari:240:s", "date:Tarih:120:s", "total:Toplam:150:s", "status:Durum:135:sf"}));
 }
 
 void TestInvoiceRules::listRow_data()

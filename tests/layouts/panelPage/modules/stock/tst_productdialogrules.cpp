@@ -39,6 +39,8 @@ private Q_SLOTS:
     void typeChoices();
     void typeOf_data();
     void typeOf();
+    void typeText_data();
+    void typeText();
     void startValues_data();
     void startValues();
     void readNumber_data();
@@ -78,6 +80,26 @@ void TestProductDialogRules::typeOf()
     QFETCH(std::optional<QString>, chosen);
     QFETCH(QString, type);
     QCOMPARE(productTypeOf(chosen), type);
+}
+
+void TestProductDialogRules::typeText_data()
+{
+    QTest::addColumn<QString>("product");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("stock") << R"({"productType":"STOCK"})" << "Stok";
+    QTest::newRow("service, as the demo books send it") << R"({"productType":"SERVICE"})" << "Hizmet";
+    QTest::newRow("income under the short key") << R"({"type":"income"})" << "Gelir / Hizmet";
+    QTest::newRow("expense") << R"({"productType":"EXPENSE","type":"STOCK"})" << "Gider / Masraf";
+    QTest::newRow("a blank type, the short key read") << R"({"productType":" ","type":"STOCK"})" << "Stok";
+    QTest::newRow("outside the list: as it came") << R"({"productType":"Hammadde"})" << "Hammadde";
+    QTest::newRow("missing") << R"({})" << "-";
+}
+
+void TestProductDialogRules::typeText()
+{
+    QFETCH(QString, product);
+    QFETCH(QString, shown);
+    QCOMPARE(productTypeText(Json::parse(product.toStdString())), shown);
 }
 
 void TestProductDialogRules::startValues_data()

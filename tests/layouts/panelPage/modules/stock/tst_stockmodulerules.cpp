@@ -140,7 +140,7 @@ void TestStockModuleRules::productTable()
     QStringList shown;
     for (const SmartTableColumn &column : columns)
         shown.append(column.value(row));
-    QCOMPARE(shown, (QStringList{"Kalem", "K1", "STOCK", "-", "ADET", "$12,50", "Aktif"}));
+    QCOMPARE(shown, (QStringList{"Kalem", "K1", "Stok", "-", "ADET", "$12,50", "Aktif"}));
     QCOMPARE(QString::fromStdString(stockProductEntityRef(row).dump()),
              QStringLiteral(R"({"moduleKey":"stok","id":"p1","type":"Ürün","title":"Kalem","subtitle":"K1"})"));
 }

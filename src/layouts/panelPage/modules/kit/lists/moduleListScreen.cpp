@@ -8,6 +8,7 @@
 #include "components/panelComponent/widgets/smartDataTable.h"
 #include "components/panelComponent/widgets/panelTextField.h"
 #include "components/panelComponent/widgets/workspaceGlyphs.h"
+#include "components/panelComponent/widgets/windowSizeWatch.h"
 #include "layouts/panelPage/modules/kit/lists/filterFlow.h"
 #include "layouts/panelPage/modules/kit/pieces/moduleWidgets.h"
 #include "components/panelComponent/widgets/flowLayout.h"
@@ -18,8 +19,11 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -74,6 +78,12 @@ ModuleListScreen::ModuleListScreen(WorkspaceCore &core, ModuleListOptions option
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(m_options.spacing);
+    // A short window closes the gaps between the header, the filters and the list.
+    new WindowSizeWatch(this, [this](QSize window) {
+        m_compact = this->window() != this && moduleTopCompact(window);
+        m_column->setSpacing(m_compact ? std::min(m_options.spacing, 6) : m_options.spacing);
+        fitTable();
+    });
 
     // Only one of the blocks below shows at a time; hidden ones take no room.
     m_notice = moduleTruncatedStrip(&m_noticeText, this);
@@ -117,9 +127,17 @@ void ModuleListScreen::addTopBlock(QWidget *block)
     m_column->insertWidget(m_topCount++, block);
 }
 
+// In a short window the table's tools sit closer to the card's top.
+void ModuleListScreen::fitTable()
+{
+    if (m_table)
+        m_table->layout()->setContentsMargins(m_compact ? QMargins(16, 10, 16, 16) : QMargins(16, 16, 16, 16));
+}
+
 void ModuleListScreen::setTable(SmartDataTable *table)
 {
     m_table = table;
+    fitTable();
     // Where the cards would be: right above the closing stretch. It shows until a read says
     // otherwise; a screen whose table speaks for every state never says otherwise.
     m_column->insertWidget(m_column->indexOf(m_cards) + 1, table);
@@ -249,6 +267,25 @@ PanelCard *moduleFilterCard(const QString &objectName, QWidget *parent)
 {
     auto *card = new PanelCard(nullptr, {16, 16, 16, 16}, 20, parent);
     card->setObjectName(objectName);
+    // In a short window the card tightens and the search field of a one-field bar gives its
+    // label up to its hint, which says the same (beside other fields a label tells them apart).
+    // Applied once the screen has put its fields in the card.
+    new WindowSizeWatch(card, [card](QSize window) {
+        const bool compact = moduleTopCompact(window);
+        QTimer::singleShot(0, card, [card, compact] {
+            card->layout()->setContentsMargins(compact ? QMargins(16, 8, 16, 8) : QMargins(16, 16, 16, 16));
+            const QList<PanelTextField *> fields = card->findChildren<PanelTextField *>();
+            for (PanelTextField *field : fields) {
+                if (fields.size() > 1 || field->options().hint.isEmpty() || !field->lineEdit())
+                    continue;
+                if (QLabel *label = field->findChild<QLabel *>(QStringLiteral("panelFieldLabel")))
+                    label->setVisible(!compact);
+                field->lineEdit()->setProperty("panelDensity", compact ? QStringLiteral("compact") : QString());
+                field->lineEdit()->style()->unpolish(field->lineEdit());
+                field->lineEdit()->style()->polish(field->lineEdit());
+            }
+        });
+    });
     return card;
 }
 

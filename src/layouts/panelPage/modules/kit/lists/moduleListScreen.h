@@ -124,6 +124,7 @@ private:
     void clearCards();
     void showState(ModuleListState state, const QString &notice);
     void refreshAllowed();
+    void fitTable();
 
     WorkspaceCore &m_core;
     ModuleListOptions m_options;
@@ -136,6 +137,7 @@ private:
     QPointer<PanelErrorState> m_error;
     QVBoxLayout *m_cards = nullptr;
     SmartDataTable *m_table = nullptr;
+    bool m_compact = false; // a short window: tighter gaps
     ModuleListState m_state = ModuleListState::Empty;
     std::vector<std::pair<QPointer<QWidget>, std::function<bool()>>> m_allowed;
 };
