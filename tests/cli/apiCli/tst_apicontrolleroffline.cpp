@@ -4,6 +4,7 @@
 #include "cli/apiCli/apiController.h"
 
 #include "cli/apiCli/apiErrorTexts.h"
+#include "cli/apiCli/serverBusy.h"
 #include "core/secureStorage.h"
 #include "services/offline/offlineStore.h"
 #include "services/offline/offlineSyncHelpers.h"
@@ -287,9 +288,12 @@ void TestApiControllerOffline::outcomesOfTheFirstAttempt_data()
     QTest::addColumn<bool>("queued");
     QTest::addColumn<bool>("offline");
     QTest::addColumn<int>("problems"); // what the badge counts as "işlemde sorun var"
+    // A busy server answered: it waits with the busy text, and the client stays online.
     QTest::newRow("503: retried, answered as queued")
-        << rawAnswer(503, "<html>down</html>", "text/html") << "RETRY" << true << true << 0;
-    QTest::newRow("429: retried") << envelopeFail(429, "RATE_LIMITED", "Yavaş") << "RETRY" << true << true << 0;
+        << rawAnswer(503, "<html>down</html>", "text/html") << "RETRY" << true << false << 0;
+    QTest::newRow("429: retried") << envelopeFail(429, "RATE_LIMITED", "Yavaş") << "RETRY" << true << false << 0;
+    QTest::newRow("500: retried, offline")
+        << envelopeFail(500, "", "Hata") << "RETRY" << true << true << 0;
     // The server answered: it is there, only still busy with the same key.
     QTest::newRow("idempotency in progress: retried, still online")
         << envelopeFail(409, "IDEMPOTENCY_REQUEST_IN_PROGRESS", "Sürüyor") << "RETRY" << true << false << 0;
@@ -323,7 +327,8 @@ void TestApiControllerOffline::outcomesOfTheFirstAttempt()
         if (name.compare("Content-Type", Qt::CaseInsensitive) == 0)
             contentType = value;
     const ApiResult serverAnswer = ApiController::parseResponse(reply.status, contentType, reply.body);
-    const QString userText = QString::fromStdString(userMessage(serverAnswer));
+    const QString userText = isServerBusy(serverAnswer) ? serverBusyQueuedText(serverAnswer)
+                                                        : QString::fromStdString(userMessage(serverAnswer));
     QVERIFY(!userText.isEmpty());
 
     QCOMPARE(answer.codeText(), queued ? std::string("OFFLINE_QUEUED") : serverAnswer.codeText());

@@ -286,9 +286,9 @@ void TestAccountFinanceDialog::passingFailureShowsOfflineView()
 {
     FinanceFixture f;
     f.server.on("GET", apiRoute(kBalanceRoute),
-                envelopeFail(503, QStringLiteral("SERVER_ERROR"), QStringLiteral("Bakımda")));
+                envelopeFail(500, QStringLiteral("SERVER_ERROR"), QStringLiteral("Bakımda")));
     f.server.on("GET", apiRoute(kMovementsRoute),
-                envelopeFail(503, QStringLiteral("SERVER_ERROR"), QStringLiteral("Bakımda")));
+                envelopeFail(500, QStringLiteral("SERVER_ERROR"), QStringLiteral("Bakımda")));
     // The accounts table was read: this computer keeps its answer.
     f.serveList(kAccountsRoute, Json::array({account()}));
     awaitTask(f.panel->core().loadAccounts());
