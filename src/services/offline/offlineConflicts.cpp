@@ -1,6 +1,7 @@
 #include "services/offline/offlineConflicts.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 
 #include <array>
@@ -115,11 +116,64 @@ Json offlineConflictCurrentRecord(const Json &answer)
     return Json();
 }
 
+QString offlineFieldLabel(const QString &key)
+{
+    static const QHash<QString, QString> labels = {
+        {QStringLiteral("name"), QStringLiteral("Ad")},
+        {QStringLiteral("accountName"), QStringLiteral("Ünvan")},
+        {QStringLiteral("title"), QStringLiteral("Başlık")},
+        {QStringLiteral("telephone"), QStringLiteral("Telefon")},
+        {QStringLiteral("phone"), QStringLiteral("Telefon")},
+        {QStringLiteral("email"), QStringLiteral("E-posta")},
+        {QStringLiteral("address"), QStringLiteral("Adres")},
+        {QStringLiteral("city"), QStringLiteral("Şehir")},
+        {QStringLiteral("district"), QStringLiteral("İlçe")},
+        {QStringLiteral("taxNumber"), QStringLiteral("Vergi / Kimlik No")},
+        {QStringLiteral("identifierNumber"), QStringLiteral("Vergi / Kimlik No")},
+        {QStringLiteral("taxOffice"), QStringLiteral("Vergi Dairesi")},
+        {QStringLiteral("taxOfficeName"), QStringLiteral("Vergi Dairesi")},
+        {QStringLiteral("creditLimit"), QStringLiteral("Kredi Limiti")},
+        {QStringLiteral("accountType"), QStringLiteral("Cari Türü")},
+        {QStringLiteral("note"), QStringLiteral("Not")},
+        {QStringLiteral("notes"), QStringLiteral("Not")},
+        {QStringLiteral("description"), QStringLiteral("Açıklama")},
+        {QStringLiteral("amount"), QStringLiteral("Tutar")},
+        {QStringLiteral("currencyCode"), QStringLiteral("Para Birimi")},
+        {QStringLiteral("code"), QStringLiteral("Kod")},
+        {QStringLiteral("accountCode"), QStringLiteral("Kod")},
+        {QStringLiteral("productCode"), QStringLiteral("Kod")},
+        {QStringLiteral("productName"), QStringLiteral("Ürün Adı")},
+        {QStringLiteral("barcode"), QStringLiteral("Barkod")},
+        {QStringLiteral("unitCode"), QStringLiteral("Birim")},
+        {QStringLiteral("quantity"), QStringLiteral("Miktar")},
+        {QStringLiteral("unitPrice"), QStringLiteral("Birim Fiyat")},
+        {QStringLiteral("salesPrice"), QStringLiteral("Satış Fiyatı")},
+        {QStringLiteral("vatRate"), QStringLiteral("KDV Oranı")},
+        {QStringLiteral("salesVatRate"), QStringLiteral("KDV Oranı")},
+        {QStringLiteral("documentNo"), QStringLiteral("Belge No")},
+        {QStringLiteral("serialNo"), QStringLiteral("Seri No")},
+        {QStringLiteral("issueDate"), QStringLiteral("Düzenleme Tarihi")},
+        {QStringLiteral("dueDate"), QStringLiteral("Vade Tarihi")},
+        {QStringLiteral("transactionDate"), QStringLiteral("İşlem Tarihi")},
+        {QStringLiteral("startDate"), QStringLiteral("Başlangıç Tarihi")},
+        {QStringLiteral("endDate"), QStringLiteral("Bitiş Tarihi")},
+        {QStringLiteral("period"), QStringLiteral("Dönem")},
+        {QStringLiteral("status"), QStringLiteral("Durum")},
+        {QStringLiteral("type"), QStringLiteral("Tür")},
+        {QStringLiteral("eDespatchType"), QStringLiteral("İrsaliye Türü")},
+        {QStringLiteral("bankName"), QStringLiteral("Banka")},
+        {QStringLiteral("iban"), QStringLiteral("IBAN")},
+        {QStringLiteral("drawer"), QStringLiteral("Keşideci")},
+        {QStringLiteral("lines"), QStringLiteral("Satırlar")},
+    };
+    return labels.value(key, key);
+}
+
 QString offlineChangeSummary(const std::vector<OfflineChangeField> &fields)
 {
     QStringList parts;
     for (const OfflineChangeField &field : fields)
-        parts << field.key + QStringLiteral(": ") + field.sent;
+        parts << offlineFieldLabel(field.key) + QStringLiteral(": ") + field.sent;
     return parts.join(QStringLiteral(", "));
 }
 

@@ -51,7 +51,11 @@ std::vector<OfflineChangeField> offlineChangeFields(const Json &body, const Json
 // change (`details.current`, else the answer's record in `data`); null when it holds none.
 Json offlineConflictCurrentRecord(const Json &answer);
 
-// The change in one line: "telephone: 0312 555 00 00, email: …" ("" for a change without fields).
+// The name a user reads for a field a change sets ("telephone" → "Telefon"); a field without one
+// is named by its key.
+QString offlineFieldLabel(const QString &key);
+
+// The change in one line: "Telefon: 0312 555 00 00, E-posta: …" ("" for a change without fields).
 QString offlineChangeSummary(const std::vector<OfflineChangeField> &fields);
 
 // The notice of a pass that ended changes in conflict: the first is named with its change; more

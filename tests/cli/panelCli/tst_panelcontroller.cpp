@@ -476,7 +476,7 @@ void TestPanelController::conflictsOfAPassAreTold()
     const OfflineConflictNotice told = offlineConflictNotice({conflict});
     QCOMPARE(f.notifier.notices, QList<Notice>({{NoticeType::Error, QStringLiteral("Senkronizasyon Çakışması"), told.text}}));
     QVERIFY(told.text.contains(QStringLiteral("Cari hesap «Yıldız»")));
-    QVERIFY(told.text.contains(QStringLiteral("telephone: 0312 222 22 22")));
+    QVERIFY(told.text.contains(QStringLiteral("Telefon: 0312 222 22 22")));
 
     f.core().onClose();
     Q_EMIT f.api->changesEndedInConflict({conflict});

@@ -73,7 +73,7 @@ void TestOfflineConflicts::fieldsBesideCurrentValues()
     // Without the record's current values the change is still shown whole.
     QCOMPARE(offlineChangeFields(body, Json()).size(), std::size_t(3));
     QVERIFY(!offlineChangeFields(body, Json())[0].current);
-    QCOMPARE(offlineChangeSummary(expected), QStringLiteral("telephone: 0312 222, creditLimit: 1500, tags: [\"a\"]"));
+    QCOMPARE(offlineChangeSummary(expected), QStringLiteral("Telefon: 0312 222, Kredi Limiti: 1500, tags: [\"a\"]"));
 }
 
 void TestOfflineConflicts::currentRecordOfAnAnswer_data()
@@ -161,7 +161,7 @@ void TestOfflineConflicts::noticeNamesRecordAndChange()
     OfflineConflictNotice notice = offlineConflictNotice({first});
     QCOMPARE(notice.title, QStringLiteral("Senkronizasyon Çakışması"));
     QCOMPARE(notice.text, QStringLiteral("E-İrsaliye taslağı «IRS-7» siz okuduktan sonra başka bir kullanıcı veya cihaz "
-                                         "tarafından değiştirildi; değişikliğiniz (note: A: teslim 10:00) gönderilmedi. "
+                                         "tarafından değiştirildi; değişikliğiniz (Not: A: teslim 10:00) gönderilmedi. "
                                          "Senkronizasyon Merkezi'nden değişikliği ve kaydın güncel halini kontrol edin."));
     OfflineConflict second = first;
     second.path = QStringLiteral("/companies/c1/accounts/a1");

@@ -82,7 +82,7 @@ QStringList offlineChangeLines(const std::vector<OfflineChangeField> &fields)
 {
     QStringList lines;
     for (const OfflineChangeField &field : fields) {
-        QString line = field.key + QStringLiteral(": gönderilen «") + field.sent + QStringLiteral("»");
+        QString line = offlineFieldLabel(field.key) + QStringLiteral(": gönderilen «") + field.sent + QStringLiteral("»");
         if (field.current)
             line += QStringLiteral(" · şu an «") + *field.current + QStringLiteral("»");
         lines << line;

@@ -217,7 +217,7 @@ void TestOfflineSyncDialog::conflictRowShowsTheChangeAndOpensTheRecord()
     QSignalSpy loaded(dialog, &OfflineSyncDialog::rowsLoaded);
     QVERIFY(loaded.wait());
     QCOMPARE(labelText(dialog, "offlineRowChange"),
-             QStringLiteral("Cari hesap «Yıldız Ltd»\ntelephone: gönderilen «0312 222 22 22» · şu an «0312 999 99 99»"));
+             QStringLiteral("Cari hesap «Yıldız Ltd»\nTelefon: gönderilen «0312 222 22 22» · şu an «0312 999 99 99»"));
     QVERIFY(dialog->findChild<QToolButton *>("offlineDiscard"));
     auto *openRecord = dialog->findChild<QPushButton *>("offlineOpenRecord");
     QVERIFY(openRecord);

@@ -130,11 +130,11 @@ void TestOfflineSyncTexts::conflictRowShowsItsChange_data()
         << (QByteArray(R"({"method":"PATCH","path":"/companies/c1/accounts/a1","status":"CONFLICT",)") + body
             + R"(,"response_json":"{\"details\":{\"current\":{\"id\":\"a1\",\"accountName\":\"Yıldız\",\"telephone\":\"0312 999\"}}}"})")
         << QStringLiteral("Cari hesap «Yıldız»")
-        << QStringList{QStringLiteral("telephone: gönderilen «0312 222» · şu an «0312 999»")} << "cari";
+        << QStringList{QStringLiteral("Telefon: gönderilen «0312 222» · şu an «0312 999»")} << "cari";
     QTest::newRow("record not known")
         << (QByteArray(R"({"method":"PATCH","path":"/companies/c1/accounts/a1","status":"CONFLICT",)") + body
             + R"(,"response_json":null})")
-        << QStringLiteral("Cari hesap a1") << QStringList{QStringLiteral("telephone: gönderilen «0312 222»")}
+        << QStringLiteral("Cari hesap a1") << QStringList{QStringLiteral("Telefon: gönderilen «0312 222»")}
         << "cari";
     // A failure is no conflict: the change is not shown.
     QTest::newRow("failed row") << (QByteArray(R"({"method":"PATCH","path":"/companies/c1/accounts/a1","status":"FAILED",)")
