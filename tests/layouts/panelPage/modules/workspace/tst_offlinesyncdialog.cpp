@@ -30,6 +30,19 @@ struct Fixture : ModuleTestFixture
             awaitTask(api->post(QStringLiteral("/companies/c1/") + collection, {.body = Json{{"n", i}}}));
         server.resumeListening();
     }
+    // The telephone of account a1 kept while away, refused by a pass: the account changed meanwhile.
+    void keepConflictingTelephoneEdit()
+    {
+        goOffline();
+        awaitTask(api->patch(QStringLiteral("/companies/c1/accounts/a1"),
+                             Json{{"telephone", "0312 222 22 22"}, {"expectedUpdatedAt", "2026-01-01T08:00:00.000Z"}}));
+        server.resumeListening();
+        const Json now = Json{{"id", "a1"}, {"accountName", "Yıldız Ltd"}, {"telephone", "0312 999 99 99"},
+                              {"updatedAt", "2026-01-01T09:00:00.000Z"}};
+        server.on("PATCH", apiRoute(QStringLiteral("/companies/c1/accounts/a1")),
+                  envelopeFail(409, "RECORD_VERSION_CONFLICT", "Kayıt değişmiş", Json{{"current", now}}));
+        awaitTask(api->syncPendingOfflineMutations());
+    }
 };
 
 // Rebuilt rows leave their old widgets to deferred deletion; look only at the live ones.
@@ -201,15 +214,7 @@ void TestOfflineSyncDialog::setAsideDatabaseStaysInView()
 void TestOfflineSyncDialog::conflictRowShowsTheChangeAndOpensTheRecord()
 {
     Fixture f({QStringLiteral("crm.account.read")});
-    f.goOffline();
-    awaitTask(f.api->patch(QStringLiteral("/companies/c1/accounts/a1"),
-                           Json{{"telephone", "0312 222 22 22"}, {"expectedUpdatedAt", "2026-01-01T08:00:00.000Z"}}));
-    f.server.resumeListening();
-    const Json now = Json{{"id", "a1"}, {"accountName", "Yıldız Ltd"}, {"telephone", "0312 999 99 99"},
-                          {"updatedAt", "2026-01-01T09:00:00.000Z"}};
-    f.server.on("PATCH", apiRoute(QStringLiteral("/companies/c1/accounts/a1")),
-                envelopeFail(409, "RECORD_VERSION_CONFLICT", "Kayıt değişmiş", Json{{"current", now}}));
-    awaitTask(f.api->syncPendingOfflineMutations());
+    f.keepConflictingTelephoneEdit();
 
     auto *dialog = new OfflineSyncDialog(f.panel->core(), &f.host);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -234,15 +239,7 @@ void TestOfflineSyncDialog::screenshot()
     f.server.on("POST", apiRoute(QStringLiteral("/companies/c1/accounts")),
                 envelopeFail(409, "RECORD_VERSION_CONFLICT", "Kayıt değişmiş"));
     awaitTask(f.api->syncPendingOfflineMutations());
-    f.goOffline();
-    awaitTask(f.api->patch(QStringLiteral("/companies/c1/accounts/a1"),
-                           Json{{"telephone", "0312 222 22 22"}, {"expectedUpdatedAt", "2026-01-01T08:00:00.000Z"}}));
-    f.server.resumeListening();
-    const Json now = Json{{"id", "a1"}, {"accountName", "Yıldız Ltd"}, {"telephone", "0312 999 99 99"},
-                          {"updatedAt", "2026-01-01T09:00:00.000Z"}};
-    f.server.on("PATCH", apiRoute(QStringLiteral("/companies/c1/accounts/a1")),
-                envelopeFail(409, "RECORD_VERSION_CONFLICT", "Kayıt değişmiş", Json{{"current", now}}));
-    awaitTask(f.api->syncPendingOfflineMutations());
+    f.keepConflictingTelephoneEdit();
     f.queueOffline(2);
     bool loaded = true;
     QVERIFY(shootInBothThemes(QStringLiteral("offline-sync-dialog"), [&] {
