@@ -26,12 +26,13 @@ public:
             != SQLITE_OK)
             return;
         const QByteArray setup =
-            QByteArray(journalMode) + ";" + synchronous + ";" + kLocalStoreDurability.reading + ";"
-            "CREATE TABLE outbox (mutation_id TEXT PRIMARY KEY, method TEXT NOT NULL, path TEXT NOT NULL, "
-            "query_json TEXT NOT NULL, body_json TEXT, idempotency_key TEXT NOT NULL, "
-            "status TEXT NOT NULL DEFAULT 'PENDING', attempt_count INTEGER NOT NULL DEFAULT 0, last_error TEXT, "
-            "response_json TEXT, created_at TEXT NOT NULL, updated_at TEXT NOT NULL, synced_at TEXT);"
-            "CREATE INDEX ix_outbox_status_date ON outbox(status, created_at);";
+            QByteArray(journalMode) + ";" + synchronous + ";" + kLocalStoreDurability.reading
+            + ";"
+              "CREATE TABLE outbox (mutation_id TEXT PRIMARY KEY, method TEXT NOT NULL, path TEXT NOT NULL, "
+              "query_json TEXT NOT NULL, body_json TEXT, idempotency_key TEXT NOT NULL, "
+              "status TEXT NOT NULL DEFAULT 'PENDING', attempt_count INTEGER NOT NULL DEFAULT 0, last_error TEXT, "
+              "response_json TEXT, created_at TEXT NOT NULL, updated_at TEXT NOT NULL, synced_at TEXT);"
+              "CREATE INDEX ix_outbox_status_date ON outbox(status, created_at);";
         m_ok = sqlite3_exec(m_db, setup.constData(), nullptr, nullptr, nullptr) == SQLITE_OK
                && sqlite3_prepare_v2(m_db,
                                      "INSERT INTO outbox (mutation_id, method, path, query_json, body_json, "

@@ -43,8 +43,8 @@ const std::vector<std::string> &problems();
 
 struct Verdict
 {
-    int missed = 0;      // figures over their budget
-    int unmeasured = 0;  // figures without a sample
+    int missed = 0;     // figures over their budget
+    int unmeasured = 0; // figures without a sample
 };
 
 // Prints "figure | median | budget | × baseline | result" as a plain-text table.

@@ -12,8 +12,9 @@ bool g_smoke = false;
 QString g_self;
 
 const char *const kCities[] = {"İstanbul", "Ankara", "İzmir", "Bursa", "Antalya", "Konya", "Kayseri", "Eskişehir"};
-const char *const kNames[] = {"Anadolu Yapı", "Ege Gıda", "Marmara Tekstil", "Karadeniz Lojistik", "Toros Makine",
-                              "Çukurova Tarım", "Boğaziçi Yazılım", "Kapadokya Turizm", "Trakya Enerji"};
+const char *const kNames[] = {"Anadolu Yapı",       "Ege Gıda",         "Marmara Tekstil",
+                              "Karadeniz Lojistik", "Toros Makine",     "Çukurova Tarım",
+                              "Boğaziçi Yazılım",   "Kapadokya Turizm", "Trakya Enerji"};
 
 } // namespace
 
@@ -73,7 +74,8 @@ Json accountRecord(int index)
     record["balanceSide"] = index % 2 ? "RECEIVABLE" : "PAYABLE";
     record["status"] = index % 17 == 0 ? "PASSIVE" : "ACTIVE";
     record["createdAt"] = "2025-01-06T08:30:00.000Z";
-    record["updatedAt"] = QStringLiteral("2025-02-%1T10:15:00.000Z").arg(1 + index % 28, 2, 10, QLatin1Char('0')).toStdString();
+    record["updatedAt"] =
+        QStringLiteral("2025-02-%1T10:15:00.000Z").arg(1 + index % 28, 2, 10, QLatin1Char('0')).toStdString();
     return record;
 }
 

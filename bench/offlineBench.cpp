@@ -38,12 +38,12 @@ public:
         if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
             != SQLITE_OK)
             return;
-        const QByteArray setup =
-            QByteArray(kLocalStoreDurability.journalMode) + ";" + kLocalStoreDurability.synchronous + ";"
-            + kLocalStoreDurability.reading + ";"
-            "CREATE TABLE cache (cache_key TEXT PRIMARY KEY, request_path TEXT NOT NULL, "
-            "response_json TEXT NOT NULL, updated_at TEXT NOT NULL);"
-            "CREATE INDEX ix_cache_path ON cache(request_path, updated_at DESC);";
+        const QByteArray setup = QByteArray(kLocalStoreDurability.journalMode) + ";" + kLocalStoreDurability.synchronous
+                                 + ";" + kLocalStoreDurability.reading
+                                 + ";"
+                                   "CREATE TABLE cache (cache_key TEXT PRIMARY KEY, request_path TEXT NOT NULL, "
+                                   "response_json TEXT NOT NULL, updated_at TEXT NOT NULL);"
+                                   "CREATE INDEX ix_cache_path ON cache(request_path, updated_at DESC);";
         m_ok = sqlite3_exec(m_db, setup.constData(), nullptr, nullptr, nullptr) == SQLITE_OK
                && sqlite3_prepare_v2(m_db,
                                      "INSERT INTO cache (cache_key, request_path, response_json, updated_at) "
@@ -148,7 +148,8 @@ bool queuePendingChanges(OfflineStore &store, int count)
         }
         default:
             queued = enqueue(store, QStringLiteral("POST"),
-                             QStringLiteral("/companies/c1/invoices/%1/post").arg(invoiceId(i / 4)), Json::object(), id);
+                             QStringLiteral("/companies/c1/invoices/%1/post").arg(invoiceId(i / 4)), Json::object(),
+                             id);
         }
         if (!queued)
             return false;
@@ -169,17 +170,15 @@ void outboxEnqueue(benchmark::State &state)
         BareSqlite db;
     };
     Setting settings[] = {
-        {"sqlite.bare.delete_extra",
-         BareSqlite(folder.filePath(QStringLiteral("delete-extra.db")), "PRAGMA journal_mode = DELETE",
-                    "PRAGMA synchronous = EXTRA")},
-        {"sqlite.bare.wal_full",
-         BareSqlite(folder.filePath(QStringLiteral("wal-full.db")), "PRAGMA journal_mode = WAL",
-                    "PRAGMA synchronous = FULL")},
-        {"sqlite.bare.delete_full",
-         BareSqlite(folder.filePath(QStringLiteral("delete-full.db")), "PRAGMA journal_mode = DELETE",
-                    "PRAGMA synchronous = FULL")},
+        {"sqlite.bare.delete_extra", BareSqlite(folder.filePath(QStringLiteral("delete-extra.db")),
+                                                "PRAGMA journal_mode = DELETE", "PRAGMA synchronous = EXTRA")},
+        {"sqlite.bare.wal_full", BareSqlite(folder.filePath(QStringLiteral("wal-full.db")), "PRAGMA journal_mode = WAL",
+                                            "PRAGMA synchronous = FULL")},
+        {"sqlite.bare.delete_full", BareSqlite(folder.filePath(QStringLiteral("delete-full.db")),
+                                               "PRAGMA journal_mode = DELETE", "PRAGMA synchronous = FULL")},
     };
-    const bool settingsOpen = std::all_of(std::begin(settings), std::end(settings), [](const Setting &s) { return s.db.ok(); });
+    const bool settingsOpen =
+        std::all_of(std::begin(settings), std::end(settings), [](const Setting &s) { return s.db.ok(); });
     if (!folder.isValid() || !bare.ok() || !settingsOpen || !awaitTask(store.initialize()).ok()) {
         state.SkipWithError("store or bare database did not open");
         return;
@@ -198,8 +197,8 @@ void outboxEnqueue(benchmark::State &state)
         const QByteArray bodyText = QByteArray::fromStdString(body.dump());
 
         auto start = Clock::now();
-        const bool bareOk = bare.insertCommit(freshId("b", index).toUtf8(), kAccountsPath.toUtf8(), bodyText,
-                                              offlineNow().toUtf8());
+        const bool bareOk =
+            bare.insertCommit(freshId("b", index).toUtf8(), kAccountsPath.toUtf8(), bodyText, offlineNow().toUtf8());
         addSample("sqlite.bare", msSince(start));
         for (Setting &setting : settings) {
             start = Clock::now();
@@ -264,7 +263,8 @@ void outboxEnqueueRun(benchmark::State &state)
 
         start = Clock::now();
         for (int i = 0; i < count; ++i)
-            if (!enqueue(store, QStringLiteral("POST"), kAccountsPath, std::move(changes[size_t(i)]), freshId("q", i))) {
+            if (!enqueue(store, QStringLiteral("POST"), kAccountsPath, std::move(changes[size_t(i)]),
+                         freshId("q", i))) {
                 state.SkipWithError("outbox write failed");
                 return;
             }
@@ -367,7 +367,8 @@ void cacheWrite(benchmark::State &state)
             raw.query(QStringLiteral("INSERT INTO offline_http_cache (cache_key, request_path, response_json, "
                                      "updated_at) VALUES (?, ?, ?, ?)"),
                       {key, QStringLiteral("/companies/c1/module%1").arg(i % 40), small, when});
-            raw.query(QStringLiteral("INSERT INTO offline_http_cache_owner (cache_key, user_key) VALUES (?, '')"), {key});
+            raw.query(QStringLiteral("INSERT INTO offline_http_cache_owner (cache_key, user_key) VALUES (?, '')"),
+                      {key});
         }
         filled = filled && raw.run(QStringLiteral("COMMIT"));
         if (!filled) {
@@ -418,7 +419,8 @@ void getWhileStoreLocked(benchmark::State &state)
         state.SkipWithError("fixture did not start");
         return;
     }
-    server.on("GET", QStringLiteral("/api/v1/korvane") + kAccountsPath, test::envelopeOk(Json{{"items", Json::array()}}));
+    server.on("GET", QStringLiteral("/api/v1/korvane") + kAccountsPath,
+              test::envelopeOk(Json{{"items", Json::array()}}));
     ApiController api(storage, server.baseUrl() + QStringLiteral("/api/v1/korvane"), test::appDataIn(folder.path()));
     if (!awaitTask(api.initializeOfflineSupport()).ok()) {
         state.SkipWithError("store did not open");

@@ -42,7 +42,10 @@ double heapInUseMb()
 constexpr int kAll = -1;
 const QString kCompanyPath = QStringLiteral("/companies/c1");
 
-std::string queueFigure(const char *what, int waiting) { return std::string("queue.") + what + "." + std::to_string(waiting); }
+std::string queueFigure(const char *what, int waiting)
+{
+    return std::string("queue.") + what + "." + std::to_string(waiting);
+}
 
 // The posting of a document: an action the outbox may fold into an equal one still waiting, so
 // its write first looks for one among the newest waiting rows.
@@ -63,8 +66,7 @@ void enqueueIntoLongQueue(benchmark::State &state)
     const WaitingChange sample = shopFloorChange(kCompanyPath, 0);
     const bool ready = folder.isValid() && bare.ok() && awaitTask(store.initialize()).ok()
                        && writeWaitingChanges(test::databaseFileIn(folder.path()), store.userKey(),
-                                              shopDay(kCompanyPath, waiting, waiting / 10),
-                                              QStringLiteral("day"))
+                                              shopDay(kCompanyPath, waiting, waiting / 10), QStringLiteral("day"))
                        && bare.fill(waiting, sample.path.toUtf8(), QByteArray::fromStdString(sample.body.dump()),
                                     offlineNow().toUtf8());
     if (!ready) {
@@ -75,13 +77,13 @@ void enqueueIntoLongQueue(benchmark::State &state)
     for (auto _ : state) {
         ++index;
         const bool posting = index % 4 == 2;
-        const WaitingChange change = posting           ? documentPosting(kCompanyPath, index)
+        const WaitingChange change = posting          ? documentPosting(kCompanyPath, index)
                                      : index % 4 == 0 ? accountListChange(kCompanyPath, index)
                                                       : shopFloorChange(kCompanyPath, index);
         const QByteArray bodyText = QByteArray::fromStdString(change.body.dump());
         auto start = Clock::now();
-        const bool bareOk = bare.insertCommit(QStringLiteral("b-%1").arg(index).toUtf8(), change.path.toUtf8(), bodyText,
-                                              offlineNow().toUtf8());
+        const bool bareOk = bare.insertCommit(QStringLiteral("b-%1").arg(index).toUtf8(), change.path.toUtf8(),
+                                              bodyText, offlineNow().toUtf8());
         addSample(queueFigure("bare", int(state.range(0))), msSince(start));
 
         const QString id = QStringLiteral("more-%1").arg(index);
@@ -164,7 +166,8 @@ void readBesideLongQueue(benchmark::State &state)
 void readWithCreations(benchmark::State &state)
 {
     const int created = smokeRun() ? int(state.range(0)) / 100 : int(state.range(0));
-    readCachedAccounts(state, newAccounts(kCompanyPath, created), "queue.read_created." + std::to_string(state.range(0)));
+    readCachedAccounts(state, newAccounts(kCompanyPath, created),
+                       "queue.read_created." + std::to_string(state.range(0)));
 }
 
 } // namespace

@@ -27,16 +27,24 @@ constexpr int kHugeTableRows = 500'000;
 std::vector<SmartTableColumn> accountColumns()
 {
     std::vector<SmartTableColumn> columns;
-    columns.push_back(smartTextColumn(QStringLiteral("accountCode"), QStringLiteral("Cari Kodu"), 130, {QStringLiteral("accountCode")}));
-    columns.push_back(smartTextColumn(QStringLiteral("accountName"), QStringLiteral("Cari Adı"), 260, {QStringLiteral("accountName")}));
-    columns.push_back(smartStatusColumn(QStringLiteral("accountType"), QStringLiteral("Tür"), 120, {QStringLiteral("accountType")}));
-    columns.push_back(smartTextColumn(QStringLiteral("taxNumber"), QStringLiteral("VKN/TCKN"), 130, {QStringLiteral("taxNumber")}));
-    SmartTableColumn city = smartTextColumn(QStringLiteral("city"), QStringLiteral("Şehir"), 120, {QStringLiteral("city")});
+    columns.push_back(smartTextColumn(QStringLiteral("accountCode"), QStringLiteral("Cari Kodu"), 130,
+                                      {QStringLiteral("accountCode")}));
+    columns.push_back(smartTextColumn(QStringLiteral("accountName"), QStringLiteral("Cari Adı"), 260,
+                                      {QStringLiteral("accountName")}));
+    columns.push_back(
+        smartStatusColumn(QStringLiteral("accountType"), QStringLiteral("Tür"), 120, {QStringLiteral("accountType")}));
+    columns.push_back(
+        smartTextColumn(QStringLiteral("taxNumber"), QStringLiteral("VKN/TCKN"), 130, {QStringLiteral("taxNumber")}));
+    SmartTableColumn city =
+        smartTextColumn(QStringLiteral("city"), QStringLiteral("Şehir"), 120, {QStringLiteral("city")});
     city.filterable = true;
     columns.push_back(std::move(city));
-    columns.push_back(smartMoneyColumn(QStringLiteral("balance"), QStringLiteral("Bakiye"), 150, {QStringLiteral("balance")}));
-    columns.push_back(smartStatusColumn(QStringLiteral("status"), QStringLiteral("Durum"), 110, {QStringLiteral("status")}));
-    columns.push_back(smartDateColumn(QStringLiteral("updatedAt"), QStringLiteral("Güncelleme"), 150, {QStringLiteral("updatedAt")}));
+    columns.push_back(
+        smartMoneyColumn(QStringLiteral("balance"), QStringLiteral("Bakiye"), 150, {QStringLiteral("balance")}));
+    columns.push_back(
+        smartStatusColumn(QStringLiteral("status"), QStringLiteral("Durum"), 110, {QStringLiteral("status")}));
+    columns.push_back(
+        smartDateColumn(QStringLiteral("updatedAt"), QStringLiteral("Güncelleme"), 150, {QStringLiteral("updatedAt")}));
     return columns;
 }
 
@@ -56,7 +64,8 @@ SmartDataTableOptions accountTableOptions(SharedRows rows)
 namespace {
 
 // What a user types, letter by letter and word by word.
-const char *const kTerms[] = {"a", "an", "ana", "anad", "ege", "120.01", "ltd", "ankara", "izmir", "000 a.ş", "toros", "k"};
+const char *const kTerms[] = {"a",   "an",     "ana",   "anad",    "ege",   "120.01",
+                              "ltd", "ankara", "izmir", "000 a.ş", "toros", "k"};
 
 // The rows packed, as the workspace keeps its accounts and hands them to their table.
 SharedRows packedRows(const std::vector<Json> &rows)
@@ -171,7 +180,8 @@ void tableOpen(benchmark::State &state, int rowCount)
 {
     // The smoke run opens a smaller list under the same figure.
     // The accounts' table reads packed rows, as the workspace keeps them.
-    const std::vector<Json> trees = accountRecords(smokeRun() && rowCount > kLargeTableRows ? rowCount / 100 : rowCount);
+    const std::vector<Json> trees =
+        accountRecords(smokeRun() && rowCount > kLargeTableRows ? rowCount / 100 : rowCount);
     const std::vector<Json> few(trees.begin(), trees.begin() + std::min<size_t>(20, trees.size()));
     const SharedRows rows = packedRows(trees);
     if (rowCount == kHugeTableRows) {

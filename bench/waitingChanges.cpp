@@ -54,8 +54,8 @@ WaitingChange accountListChange(const QString &company, int index)
         body["amount"] = 250.0 + index % 100;
         body["currencyCode"] = "TRY";
         body["description"] = "Tahsilat";
-        return {QStringLiteral("POST"), accounts + u'/' + QString::fromStdString(account) + QLatin1String("/collections"),
-                std::move(body)};
+        return {QStringLiteral("POST"),
+                accounts + u'/' + QString::fromStdString(account) + QLatin1String("/collections"), std::move(body)};
     }
 }
 
@@ -105,9 +105,10 @@ bool writeWaitingChanges(const QString &file, const QString &owner, const std::v
             // the trigger that files other writers' rows under every scope leaves it.
             step = fileOutboxRow(c, row.mutationId, offlineRowScopes(row));
             if (step.ok())
-                step = c.exec(QStringLiteral("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, "
-                                             "idempotency_key, created_at, updated_at, user_key) "
-                                             "VALUES (?, ?, ?, '{}', ?, ?, ?, ?, ?)"),
+                step = c.exec(QStringLiteral(
+                                  "INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, "
+                                  "idempotency_key, created_at, updated_at, user_key) "
+                                  "VALUES (?, ?, ?, '{}', ?, ?, ?, ?, ?)"),
                               {row.mutationId, row.method, row.path, QString::fromStdString(change.body.dump()),
                                row.mutationId, now, now, owner});
         }

@@ -179,7 +179,8 @@ void workspaceStart(benchmark::State &state)
         const QString owner =
             test::RawDatabase(file).scalar(QStringLiteral("SELECT user_key FROM offline_http_cache_owner LIMIT 1"));
         const int waiting = smokeRun() ? waitingFull / 100 : waitingFull;
-        if (!writeWaitingChanges(file, owner, shopDay(QStringLiteral("/companies/") + server.demoCompanyId(), waiting, waiting / 10),
+        if (!writeWaitingChanges(file, owner,
+                                 shopDay(QStringLiteral("/companies/") + server.demoCompanyId(), waiting, waiting / 10),
                                  QStringLiteral("day"))) {
             state.SkipWithError("the waiting changes were not written");
             return;
@@ -189,7 +190,8 @@ void workspaceStart(benchmark::State &state)
     for (auto _ : state) {
         const std::optional<double> ms = runServedChild(home, session, server.apiRoot());
         if (!ms) {
-            noteProblem("the workspace probe did not paint the workspace " + std::string(online ? "online" : "offline"));
+            noteProblem("the workspace probe did not paint the workspace "
+                        + std::string(online ? "online" : "offline"));
             state.SkipWithError("no workspace");
             return;
         }

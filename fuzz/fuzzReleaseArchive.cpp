@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     QDir().mkpath(destination);
     // Small limits: an input is a few kilobytes, and a bomb must be stopped early.
-    const UnpackResult result =
-        ZipReleaseUnpacker::unpack(archive, destination, [] { return false; }, UnpackLimits{8 * 1024 * 1024, 256});
+    const UnpackResult result = ZipReleaseUnpacker::unpack(
+        archive, destination, [] { return false; }, UnpackLimits{8 * 1024 * 1024, 256});
 
     const QStringList beside = QDir(scratch.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     fuzz::check(beside == QStringList({QStringLiteral("release.zip"), QStringLiteral("staging")}),

@@ -45,10 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     // The first byte picks the path the row was kept under; the rest is its stored body.
     static const char *const paths[] = {
-        "/companies/c1/stock/movements",      "/companies/c1/stock/transfers",
-        "/companies/c1/invoices",             "/companies/c1/accounts/a1/collections",
-        "/companies/c1/accounts/a1/payments", "/companies/c1/pos/sales",
-        "/companies/c1/purchases",            "/companies/c1/cash/movements",
+        "/companies/c1/stock/movements",
+        "/companies/c1/stock/transfers",
+        "/companies/c1/invoices",
+        "/companies/c1/accounts/a1/collections",
+        "/companies/c1/accounts/a1/payments",
+        "/companies/c1/pos/sales",
+        "/companies/c1/purchases",
+        "/companies/c1/cash/movements",
     };
     static const char *const methods[] = {"POST", "PATCH", "PUT", "DELETE"};
     const QString path = QString::fromLatin1(paths[data[0] % std::size(paths)]);

@@ -17,7 +17,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvane"));
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
-    korvane::installQtTurkish(app); // Qt's own dialogs and buttons speak Turkish too
+    korvane::installQtTurkish(app);    // Qt's own dialogs and buttons speak Turkish too
     korvane::installStartupProbe(app); // only with KORVANE_STARTUP_PROBE set (bench/)
 
     // One program per profile: a later start brings the first one's window forward and ends.
@@ -40,8 +40,8 @@ int main(int argc, char **argv)
             window->bringForward();
     });
     // Start-up runs on the event loop: the window appears once the session has been looked at.
-    [[maybe_unused]] auto startup = korvane::startApplication(QApplication::arguments(), &storage,
-                                             QStringLiteral(KORVANE_API_ROOT), &window);
+    [[maybe_unused]] auto startup =
+        korvane::startApplication(QApplication::arguments(), &storage, QStringLiteral(KORVANE_API_ROOT), &window);
     const int code = QApplication::exec();
     window.reset();
     korvane::ControllerRegistry::instance().clear();

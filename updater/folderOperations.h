@@ -21,8 +21,8 @@ bool ensureFolder(const std::filesystem::path &folder, UpdaterLog &log);
 // Copies the tree below `from` into `to`, replacing files there. Writes only inside `to`:
 // links that lead out of `from` are passed over. Stops at the first failure; nothing
 // copied is undone. A top-level entry named `kept` is left to the caller.
-bool copyTree(const std::filesystem::path &from, const std::filesystem::path &to, UpdaterLog &log,
-              PathStyle style, const std::string &kept = {});
+bool copyTree(const std::filesystem::path &from, const std::filesystem::path &to, UpdaterLog &log, PathStyle style,
+              const std::string &kept = {});
 
 // Removes every top-level entry except the installer's own ("unins*") and the one named `kept`.
 // Stops at the first entry it cannot remove.

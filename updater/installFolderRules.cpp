@@ -21,9 +21,6 @@ bool isInstallerMaintenanceEntry(std::string_view path, PathStyle style)
     return true;
 }
 
-std::string writeProbeFileName(ProcessId ownPid)
-{
-    return ".korvane_updater_write_" + std::to_string(ownPid) + ".tmp";
-}
+std::string writeProbeFileName(ProcessId ownPid) { return ".korvane_updater_write_" + std::to_string(ownPid) + ".tmp"; }
 
 } // namespace korvane::updater

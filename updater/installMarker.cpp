@@ -35,10 +35,7 @@ bool endsWith(const std::string &text, std::string_view suffix)
 
 } // namespace
 
-std::string installMarkerPath(const std::string &backup)
-{
-    return backup + kSuffix;
-}
+std::string installMarkerPath(const std::string &backup) { return backup + kSuffix; }
 
 InstallMarker installMarkerFor(const RunParameters &p, const std::string &updater)
 {

@@ -28,7 +28,6 @@ bool writeInstallMarker(const InstallMarker &marker, UpdaterLog &log);
 void removeInstallMarker(const std::string &backup);
 
 // The markers in the backup folder's parent that name `target`, newest first.
-std::vector<InstallMarker> interruptedInstalls(const std::string &backup, const std::string &target,
-                                               PathStyle style);
+std::vector<InstallMarker> interruptedInstalls(const std::string &backup, const std::string &target, PathStyle style);
 
 } // namespace korvane::updater

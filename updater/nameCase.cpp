@@ -58,10 +58,7 @@ void appendUtf8(std::string &out, char32_t c)
     out += static_cast<char>(0x80 | (c & 0x3F));
 }
 
-bool isContinuation(unsigned char byte)
-{
-    return (byte & 0xC0) == 0x80;
-}
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 } // namespace
 

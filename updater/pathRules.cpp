@@ -8,20 +8,11 @@ namespace korvane::updater {
 
 namespace {
 
-bool isSeparator(char c, PathStyle style)
-{
-    return c == '/' || (style == PathStyle::Windows && c == '\\');
-}
+bool isSeparator(char c, PathStyle style) { return c == '/' || (style == PathStyle::Windows && c == '\\'); }
 
-bool isAsciiLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-bool isDriveName(std::string_view name)
-{
-    return name.size() == 2 && isAsciiLetter(name[0]) && name[1] == ':';
-}
+bool isDriveName(std::string_view name) { return name.size() == 2 && isAsciiLetter(name[0]) && name[1] == ':'; }
 
 bool equalsAsciiIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -100,11 +91,10 @@ std::string normalRootName(std::string_view rootName, PathStyle style)
 bool sameRoot(const PathParts &a, const PathParts &b, PathStyle style)
 {
     return normalRootName(a.rootName, style) == normalRootName(b.rootName, style)
-        && a.hasRootSeparator == b.hasRootSeparator;
+           && a.hasRootSeparator == b.hasRootSeparator;
 }
 
-bool sameNames(const std::vector<std::string> &a, const std::vector<std::string> &b, std::size_t count,
-               PathStyle style)
+bool sameNames(const std::vector<std::string> &a, const std::vector<std::string> &b, std::size_t count, PathStyle style)
 {
     for (std::size_t i = 0; i < count; ++i) {
         if (!sameName(a[i], b[i], style))
@@ -165,7 +155,7 @@ bool pathsDiffer(std::string_view a, std::string_view b, PathStyle style)
     const PathParts pa = splitPath(a, style);
     const PathParts pb = splitPath(b, style);
     return !sameRoot(pa, pb, style) || pa.names.size() != pb.names.size()
-        || !sameNames(pa.names, pb.names, pa.names.size(), style);
+           || !sameNames(pa.names, pb.names, pa.names.size(), style);
 }
 
 bool hasParentPart(std::string_view text, PathStyle style)
@@ -208,8 +198,8 @@ bool pathLiesWithin(std::string_view outer, std::string_view inner, PathStyle st
 bool isPlainFileName(std::string_view name, PathStyle style)
 {
     const PathParts parts = splitPath(name, style);
-    if (!parts.rootName.empty() || parts.hasRootSeparator || parts.names.size() != 1
-        || parts.names.front() == "." || parts.names.front() == "..")
+    if (!parts.rootName.empty() || parts.hasRootSeparator || parts.names.size() != 1 || parts.names.front() == "."
+        || parts.names.front() == "..")
         return false;
     if (style == PathStyle::Windows) {
         constexpr std::string_view forbidden = "<>:\"|?*";

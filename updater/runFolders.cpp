@@ -80,10 +80,12 @@ bool checkRunFolders(const RunParameters &p, PathStyle style, UpdaterLog &log, b
         log.line("Klasör yolu çözümlenemedi.");
         return false;
     }
-    const std::pair<const std::string *, const std::string *> pairs[] = {
-        {&p.source, &p.target}, {&p.backup, &p.target}, {&p.source, &p.backup}};
-    const std::pair<const std::string *, const std::string *> resolvedPairs[] = {
-        {&*source, &*target}, {&*backup, &*target}, {&*source, &*backup}};
+    const std::pair<const std::string *, const std::string *> pairs[] = {{&p.source, &p.target},
+                                                                         {&p.backup, &p.target},
+                                                                         {&p.source, &p.backup}};
+    const std::pair<const std::string *, const std::string *> resolvedPairs[] = {{&*source, &*target},
+                                                                                 {&*backup, &*target},
+                                                                                 {&*source, &*backup}};
     for (std::size_t i = 0; i < 3; ++i) {
         if (overlap(*resolvedPairs[i].first, *resolvedPairs[i].second, style)) {
             log.line("Klasörler iç içe olamaz: " + *pairs[i].first + " ve " + *pairs[i].second);

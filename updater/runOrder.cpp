@@ -19,12 +19,11 @@ namespace {
 class Run
 {
 public:
-    Run(const RunParameters &parameters, const std::vector<std::string> &arguments, bool handedOver,
-        Platform &platform, const RunSettings &settings, UpdaterLog &log)
-        : m_p(parameters), m_arguments(arguments), m_handedOver(handedOver), m_platform(platform),
-          m_settings(settings), m_log(log), m_style(platform.pathStyle())
-    {
-    }
+    Run(const RunParameters &parameters, const std::vector<std::string> &arguments, bool handedOver, Platform &platform,
+        const RunSettings &settings, UpdaterLog &log)
+        : m_p(parameters), m_arguments(arguments), m_handedOver(handedOver), m_platform(platform), m_settings(settings),
+          m_log(log), m_style(platform.pathStyle())
+    {}
 
     int steps()
     {
@@ -81,8 +80,7 @@ public:
 
         if (!isInstalledExecutablePresent(m_p)) {
             m_log.line("Yeni executable doğrulanamadı; rollback başlıyor.");
-            return rollBackAndReport(UpdaterExitCode::VerifyFailedRolledBack,
-                                     UpdaterExitCode::VerifyAndRollbackFailed);
+            return rollBackAndReport(UpdaterExitCode::VerifyFailedRolledBack, UpdaterExitCode::VerifyAndRollbackFailed);
         }
 
         removeInstallMarker(m_p.backup);

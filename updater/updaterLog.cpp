@@ -2,10 +2,8 @@
 
 namespace korvane::updater {
 
-UpdaterLog::UpdaterLog(TimeSource now, std::unique_ptr<LogSink> sink)
-    : m_now(std::move(now)), m_sink(std::move(sink))
-{
-}
+UpdaterLog::UpdaterLog(TimeSource now, std::unique_ptr<LogSink> sink) : m_now(std::move(now)), m_sink(std::move(sink))
+{}
 
 void UpdaterLog::line(std::string_view text)
 {
@@ -13,9 +11,6 @@ void UpdaterLog::line(std::string_view text)
         m_sink->write(formatLogLine(m_now(), text));
 }
 
-void UpdaterLog::close()
-{
-    m_sink.reset();
-}
+void UpdaterLog::close() { m_sink.reset(); }
 
 } // namespace korvane::updater

@@ -21,8 +21,7 @@ std::string optionValue(const OptionsMap &options, const std::string &name)
 
 bool RunParameters::complete() const
 {
-    return !pid.empty() && !source.empty() && !target.empty() && !backup.empty() && !exe.empty()
-        && !log.empty();
+    return !pid.empty() && !source.empty() && !target.empty() && !backup.empty() && !exe.empty() && !log.empty();
 }
 
 RunParameters readRunParameters(const OptionsMap &options)

@@ -400,28 +400,30 @@ QString panelStyleSheet(const ThemeData &theme)
 {
     const QColor primary = QColor::fromRgba(panelTone::primary);
     StyleSheetTokens tokens = themeStyleSheetTokens(theme);
-    tokens.insert(tokens.end(), {
-        {"accent", css(QColor::fromRgba(panelTone::accent))},
-        {"accentTile", css(alpha(panelTone::accent, 0.12))},
-        {"accentTileStrong", css(alpha(panelTone::accent, 0.2))},
-        {"accentBorder", css(alpha(panelTone::accent, 0.28))},
-        {"accentSoft", css(alpha(panelTone::accent, 0.08))},
-        {"primary", css(primary)},
-        {"primaryHover", css(primary.darker(112))},
-        {"primaryPressed", css(primary.darker(125))},
-        {"primaryDisabled", css(alpha(panelTone::primary, 0.45))},
-        {"onPrimaryDisabled", css(alpha(tone::white, 0.75))},
-        {"error", css(QColor::fromRgba(panelTone::error))},
-        {"warning", css(QColor::fromRgba(panelTone::warning))},
-        // Amber reads on a dark card; on a light one it needs the deeper shade.
-        {"warningText", css(QColor::fromRgba(theme.isDark() ? panelTone::warning : 0xFFB45309))},
-        {"warningFill", css(alpha(panelTone::warning, 0.08))},
-        {"warningBorder", css(alpha(panelTone::warning, 0.25))},
-        {"successFill", css(alpha(panelTone::success, 0.07))},
-        {"successBorder", css(alpha(panelTone::success, 0.22))},
-        {"closeHover", css(theme.isDark() ? alpha(tone::white, 0.08) : alpha(tone::black, 0.06))},
-    });
-    const QString sheet = QString::fromUtf8(kTemplate).trimmed() + QLatin1Char('\n') + QString::fromUtf8(kShellTemplate).trimmed();
+    tokens.insert(tokens.end(),
+                  {
+                      {"accent", css(QColor::fromRgba(panelTone::accent))},
+                      {"accentTile", css(alpha(panelTone::accent, 0.12))},
+                      {"accentTileStrong", css(alpha(panelTone::accent, 0.2))},
+                      {"accentBorder", css(alpha(panelTone::accent, 0.28))},
+                      {"accentSoft", css(alpha(panelTone::accent, 0.08))},
+                      {"primary", css(primary)},
+                      {"primaryHover", css(primary.darker(112))},
+                      {"primaryPressed", css(primary.darker(125))},
+                      {"primaryDisabled", css(alpha(panelTone::primary, 0.45))},
+                      {"onPrimaryDisabled", css(alpha(tone::white, 0.75))},
+                      {"error", css(QColor::fromRgba(panelTone::error))},
+                      {"warning", css(QColor::fromRgba(panelTone::warning))},
+                      // Amber reads on a dark card; on a light one it needs the deeper shade.
+                      {"warningText", css(QColor::fromRgba(theme.isDark() ? panelTone::warning : 0xFFB45309))},
+                      {"warningFill", css(alpha(panelTone::warning, 0.08))},
+                      {"warningBorder", css(alpha(panelTone::warning, 0.25))},
+                      {"successFill", css(alpha(panelTone::success, 0.07))},
+                      {"successBorder", css(alpha(panelTone::success, 0.22))},
+                      {"closeHover", css(theme.isDark() ? alpha(tone::white, 0.08) : alpha(tone::black, 0.06))},
+                  });
+    const QString sheet =
+        QString::fromUtf8(kTemplate).trimmed() + QLatin1Char('\n') + QString::fromUtf8(kShellTemplate).trimmed();
     return filledStyleSheet(sheet, tokens, "panelStyleSheet") + QLatin1Char('\n') + noticeRules();
 }
 

@@ -17,12 +17,12 @@ QString panelStyleSheet(const ThemeData &theme);
 
 // Fixed colours of the panel components and notices: the same in both themes.
 namespace panelTone {
-inline constexpr QRgb accent = tone::blue500;       // icons, tiles, focused borders
-inline constexpr QRgb primary = tone::blue600;      // filled call-to-action buttons
+inline constexpr QRgb accent = tone::blue500;  // icons, tiles, focused borders
+inline constexpr QRgb primary = tone::blue600; // filled call-to-action buttons
 inline constexpr QRgb success = tone::emerald500;
 inline constexpr QRgb error = tone::rose500;
 inline constexpr QRgb warning = tone::amber500;
-inline constexpr QRgb orange = 0xFFFF9800;          // badges of waiting states
+inline constexpr QRgb orange = 0xFFFF9800; // badges of waiting states
 inline constexpr QRgb noticeDarkCard = 0xFF111827;
 } // namespace panelTone
 

@@ -111,16 +111,16 @@ QString signInStyleSheet(const ThemeData &theme)
     const auto css = &cssColor;
     StyleSheetTokens tokens = themeStyleSheetTokens(theme);
     tokens.insert(tokens.end(), {
-        {"textSecondaryFaint", css(withAlpha(theme.mutedText, 0.5))},
-        {"accent", css(QColor::fromRgba(tone::blue500))},
-        {"accentSoft", css(withAlpha(QColor::fromRgba(tone::blue500), 0.10))},
-        {"accentBoxFill", css(withAlpha(QColor::fromRgba(tone::blue500), 0.07))},
-        {"accentBoxBorder", css(withAlpha(QColor::fromRgba(tone::blue500), 0.12))},
-        {"warningBoxFill", css(withAlpha(QColor::fromRgba(tone::amber500), 0.08))},
-        {"snackBackground", css(snackBackground)},
-        {"snackText", css(snackText)},
-        {"snackBorder", css(snackBorder)},
-    });
+                                    {"textSecondaryFaint", css(withAlpha(theme.mutedText, 0.5))},
+                                    {"accent", css(QColor::fromRgba(tone::blue500))},
+                                    {"accentSoft", css(withAlpha(QColor::fromRgba(tone::blue500), 0.10))},
+                                    {"accentBoxFill", css(withAlpha(QColor::fromRgba(tone::blue500), 0.07))},
+                                    {"accentBoxBorder", css(withAlpha(QColor::fromRgba(tone::blue500), 0.12))},
+                                    {"warningBoxFill", css(withAlpha(QColor::fromRgba(tone::amber500), 0.08))},
+                                    {"snackBackground", css(snackBackground)},
+                                    {"snackText", css(snackText)},
+                                    {"snackBorder", css(snackBorder)},
+                                });
     return filledStyleSheet(QString::fromUtf8(kTemplate).trimmed(), tokens, "signInStyleSheet");
 }
 

@@ -26,12 +26,9 @@ QColor textSelectionColor(const ThemeData &theme)
 StyleSheetTokens themeStyleSheetTokens(const ThemeData &theme)
 {
     return {
-        {"background", cssColor(theme.pageBackground)},
-        {"card", cssColor(theme.card)},
-        {"border", cssColor(theme.cardBorder)},
-        {"textPrimary", cssColor(theme.textPrimary)},
-        {"textSecondary", cssColor(theme.mutedText)},
-        {"textSelection", cssColor(textSelectionColor(theme))},
+        {"background", cssColor(theme.pageBackground)},   {"card", cssColor(theme.card)},
+        {"border", cssColor(theme.cardBorder)},           {"textPrimary", cssColor(theme.textPrimary)},
+        {"textSecondary", cssColor(theme.mutedText)},     {"textSelection", cssColor(textSelectionColor(theme))},
         {"onTextSelection", cssColor(theme.textPrimary)},
     };
 }

@@ -25,44 +25,20 @@ bool ThemaColor::isDark(const QWidget *context)
     return QApplication::palette().color(QPalette::Window).lightness() < 128;
 }
 
-QColor ThemaColor::background(const QWidget *context)
-{
-    return pick(context, tone::gray950, tone::slate50);
-}
+QColor ThemaColor::background(const QWidget *context) { return pick(context, tone::gray950, tone::slate50); }
 
-QColor ThemaColor::card(const QWidget *context)
-{
-    return pick(context, tone::ink, tone::white);
-}
+QColor ThemaColor::card(const QWidget *context) { return pick(context, tone::ink, tone::white); }
 
-QColor ThemaColor::border(const QWidget *context)
-{
-    return pick(context, tone::gray800, tone::slate200);
-}
+QColor ThemaColor::border(const QWidget *context) { return pick(context, tone::gray800, tone::slate200); }
 
-QColor ThemaColor::textPrimary(const QWidget *context)
-{
-    return pick(context, tone::slate100, tone::slate900);
-}
+QColor ThemaColor::textPrimary(const QWidget *context) { return pick(context, tone::slate100, tone::slate900); }
 
-QColor ThemaColor::textSecondary(const QWidget *context)
-{
-    return pick(context, tone::slate400, tone::slate500);
-}
+QColor ThemaColor::textSecondary(const QWidget *context) { return pick(context, tone::slate400, tone::slate500); }
 
-QColor ThemaColor::error(const QWidget *)
-{
-    return QColor::fromRgba(tone::rose500);
-}
+QColor ThemaColor::error(const QWidget *) { return QColor::fromRgba(tone::rose500); }
 
-QColor ThemaColor::success(const QWidget *)
-{
-    return QColor::fromRgba(tone::emerald500);
-}
+QColor ThemaColor::success(const QWidget *) { return QColor::fromRgba(tone::emerald500); }
 
-QColor ThemaColor::warning(const QWidget *)
-{
-    return QColor::fromRgba(tone::amber500);
-}
+QColor ThemaColor::warning(const QWidget *) { return QColor::fromRgba(tone::amber500); }
 
 } // namespace korvane

@@ -20,8 +20,8 @@ inline constexpr QRgb slate500 = 0xFF64748B;
 inline constexpr QRgb slate900 = 0xFF0F172A;
 inline constexpr QRgb gray800 = 0xFF1F2937;
 inline constexpr QRgb gray950 = 0xFF030712;
-inline constexpr QRgb ink = 0xFF0B0F19;       // dark surfaces and cards
-inline constexpr QRgb charcoal = 0xFF121212;  // dark scheme background
+inline constexpr QRgb ink = 0xFF0B0F19;      // dark surfaces and cards
+inline constexpr QRgb charcoal = 0xFF121212; // dark scheme background
 inline constexpr QRgb blue500 = 0xFF3B82F6;
 inline constexpr QRgb blue600 = 0xFF2563EB;
 inline constexpr QRgb rose500 = 0xFFF43F5E;
@@ -50,11 +50,11 @@ struct ThemeData
     QColor onBackground;
 
     QColor appBarBackground;
-    QColor appBarForeground;   // title text and icons
-    int appBarElevation = 0;   // flat: no shadow under the bar
+    QColor appBarForeground; // title text and icons
+    int appBarElevation = 0; // flat: no shadow under the bar
 
     QColor card;
-    QColor cardBorder;         // 1px, drawn inside the card's rectangle
+    QColor cardBorder; // 1px, drawn inside the card's rectangle
     int cardBorderWidth = 1;
     int cardRadius = 16;
     int cardElevation = 0;
@@ -62,8 +62,8 @@ struct ThemeData
     QColor divider;
     int dividerThickness = 1;
 
-    QColor mutedText;          // placeholders, hints and disabled text
-    QColor textPrimary;        // headings and typed text
+    QColor mutedText;   // placeholders, hints and disabled text
+    QColor textPrimary; // headings and typed text
 
     bool isDark() const { return brightness == Brightness::Dark; }
 };

@@ -283,10 +283,7 @@ void applyTheme(QApplication &app, const ThemeData &theme)
         app.setStyleSheet(sheet);
 }
 
-ThemeData themeFor(bool dark)
-{
-    return dark ? DarkTheme::themeData() : LightTheme::themeData();
-}
+ThemeData themeFor(bool dark) { return dark ? DarkTheme::themeData() : LightTheme::themeData(); }
 
 ThemeBinder::ThemeBinder(QApplication &app, const Observable<bool> &isDark, QObject *parent)
     : QObject(parent), m_app(app), m_isDark(isDark)
@@ -295,9 +292,6 @@ ThemeBinder::ThemeBinder(QApplication &app, const Observable<bool> &isDark, QObj
     apply();
 }
 
-void ThemeBinder::apply()
-{
-    applyTheme(m_app, themeFor(m_isDark.get()));
-}
+void ThemeBinder::apply() { applyTheme(m_app, themeFor(m_isDark.get())); }
 
 } // namespace korvane

@@ -18,10 +18,7 @@ bool ApiResult::success() const
     return v.is_boolean() && v.get<bool>();
 }
 
-int ApiResult::statusCode() const
-{
-    return static_cast<int>(jsonWholeNumber(value("statusCode")).value_or(0));
-}
+int ApiResult::statusCode() const { return static_cast<int>(jsonWholeNumber(value("statusCode")).value_or(0)); }
 
 std::string ApiResult::message() const { return jsonText(value("message")); }
 
@@ -54,8 +51,8 @@ std::optional<std::string> ApiResult::offlineCacheUpdatedAt() const
     return jsonTextOrNone(value("offlineCacheUpdatedAt"));
 }
 
-ApiResult errorResult(const std::string &code, const std::string &message, int statusCode,
-                      Json details, bool requiresLogin)
+ApiResult errorResult(const std::string &code, const std::string &message, int statusCode, Json details,
+                      bool requiresLogin)
 {
     Json map = Json::object();
     map["success"] = false;

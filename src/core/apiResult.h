@@ -17,10 +17,10 @@ public:
     explicit ApiResult(Json map);
 
     bool success() const;
-    int statusCode() const;                // 0 when no HTTP answer came
-    std::string message() const;           // "" when none
+    int statusCode() const;      // 0 when no HTTP answer came
+    std::string message() const; // "" when none
     std::optional<std::string> code() const;
-    std::string codeText() const;          // "" when none
+    std::string codeText() const; // "" when none
     std::optional<std::string> requestId() const;
     const Json &details() const { return value("details"); }
     const Json &data() const { return value("data"); }
@@ -50,7 +50,7 @@ private:
 
 // A client-made failure: success false, statusCode, message, code, details, data none,
 // requiresLogin; no requestId key.
-ApiResult errorResult(const std::string &code, const std::string &message, int statusCode,
-                      Json details = nullptr, bool requiresLogin = false);
+ApiResult errorResult(const std::string &code, const std::string &message, int statusCode, Json details = nullptr,
+                      bool requiresLogin = false);
 
 } // namespace korvane

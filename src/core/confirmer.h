@@ -10,8 +10,8 @@ struct ConfirmRequest
 {
     QString title;
     QString message;
-    QString cancelText;   // answers false
-    QString confirmText;  // answers true
+    QString cancelText;  // answers false
+    QString confirmText; // answers true
 };
 
 // The question before an action: "Vazgeç" answers false, `confirmText` true.

@@ -36,7 +36,8 @@ class FixedEnvironment final : public Environment
 {
 public:
     explicit FixedEnvironment(QHash<QString, QString> variables = {}, QString dataLocation = {})
-        : m_variables(std::move(variables)), m_dataLocation(std::move(dataLocation)) {}
+        : m_variables(std::move(variables)), m_dataLocation(std::move(dataLocation))
+    {}
 
     std::optional<QString> value(const QString &name) const override
     {

@@ -15,6 +15,9 @@ public:
 };
 
 // Notice durations, shared by every drawer of notices.
-constexpr int noticeDurationMs(NoticeType type) { return type == NoticeType::Success || type == NoticeType::Info ? 4000 : 5000; }
+constexpr int noticeDurationMs(NoticeType type)
+{
+    return type == NoticeType::Success || type == NoticeType::Info ? 4000 : 5000;
+}
 
 } // namespace korvane

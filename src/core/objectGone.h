@@ -35,9 +35,6 @@ private:
     QPointer<QObject> m_object;
 };
 
-inline ObjectGone untilDestroyed(QObject *object)
-{
-    return ObjectGone(object);
-}
+inline ObjectGone untilDestroyed(QObject *object) { return ObjectGone(object); }
 
 } // namespace korvane

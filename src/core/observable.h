@@ -54,7 +54,8 @@ class Observable : public ObservableBase
 {
 public:
     explicit Observable(T initial = T{}, QObject *parent = nullptr)
-        : ObservableBase(parent), m_initial(initial), m_value(std::move(initial)) {}
+        : ObservableBase(parent), m_initial(initial), m_value(std::move(initial))
+    {}
 
     const T &get() const { return m_value; }
     const T &operator()() const { return m_value; }
@@ -88,7 +89,8 @@ class ObservableList : public ObservableBase
 {
 public:
     explicit ObservableList(QObject *parent = nullptr)
-        : ObservableBase(parent), m_items(std::make_shared<std::vector<T>>()) {}
+        : ObservableBase(parent), m_items(std::make_shared<std::vector<T>>())
+    {}
 
     const std::vector<T> &get() const { return *m_items; }
     const std::vector<T> &operator()() const { return *m_items; }
@@ -160,8 +162,8 @@ private:
     void changedRows();
 
     RowForm m_form;
-    std::shared_ptr<std::vector<Json>> m_items; // trees
-    std::shared_ptr<RowStore> m_store;          // packed
+    std::shared_ptr<std::vector<Json>> m_items;              // trees
+    std::shared_ptr<RowStore> m_store;                       // packed
     mutable std::shared_ptr<const std::vector<Json>> m_made; // get() of a packed list
 };
 

@@ -11,15 +11,9 @@ std::shared_ptr<ProcessServices> ProcessServices::system()
     return instance;
 }
 
-qint64 SystemProcessServices::currentProcessId() const
-{
-    return QCoreApplication::applicationPid();
-}
+qint64 SystemProcessServices::currentProcessId() const { return QCoreApplication::applicationPid(); }
 
-QString SystemProcessServices::executablePath() const
-{
-    return QCoreApplication::applicationFilePath();
-}
+QString SystemProcessServices::executablePath() const { return QCoreApplication::applicationFilePath(); }
 
 ProcessServices::DetachedStart SystemProcessServices::startDetached(const QString &program,
                                                                     const QStringList &arguments,

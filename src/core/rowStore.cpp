@@ -34,8 +34,8 @@ void RowStore::append(const Json &row)
 
 std::size_t RowStore::byteSize() const
 {
-    return m_bytes.size() + m_ends.size() * sizeof(std::size_t) + m_idKeys.size() * sizeof(std::uint64_t) +
-           m_byIdKey.size() * sizeof(std::uint32_t);
+    return m_bytes.size() + m_ends.size() * sizeof(std::size_t) + m_idKeys.size() * sizeof(std::uint64_t)
+           + m_byIdKey.size() * sizeof(std::uint32_t);
 }
 
 std::vector<std::size_t> RowStore::rowsMaybeWithId(const QString &id) const
@@ -101,7 +101,8 @@ std::optional<Json> JsonRows::findById(const QString &id) const
 {
     const std::string wanted = toStd(id);
     auto found = findWithId(id, [&wanted](const Json &record) {
-        return record.is_object() && !jsonMember(record, "id").is_null() && jsonText(jsonMember(record, "id")) == wanted;
+        return record.is_object() && !jsonMember(record, "id").is_null()
+               && jsonText(jsonMember(record, "id")) == wanted;
     });
     if (!found)
         return std::nullopt;

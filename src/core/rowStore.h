@@ -42,7 +42,7 @@ public:
 
 private:
     std::vector<std::uint8_t> m_bytes;
-    std::vector<std::size_t> m_ends; // row i's bytes end at m_ends[i], start where row i - 1's end
+    std::vector<std::size_t> m_ends;     // row i's bytes end at m_ends[i], start where row i - 1's end
     std::vector<std::uint64_t> m_idKeys; // per row: a hash of its trimmed id text, 0 without an id
     // Rows ordered by id key, made at the first look-up after a change (lists change on the UI
     // thread, where they are read).
@@ -76,7 +76,10 @@ public:
 
     std::size_t size() const { return m_vector ? m_vector->size() : m_store ? m_store->size() : 0; }
     bool empty() const { return size() == 0; }
-    JsonRow row(std::size_t index) const { return m_vector ? JsonRow(&(*m_vector)[index]) : JsonRow(m_store->row(index)); }
+    JsonRow row(std::size_t index) const
+    {
+        return m_vector ? JsonRow(&(*m_vector)[index]) : JsonRow(m_store->row(index));
+    }
     Json at(std::size_t index) const { return *row(index); }
     // The first object whose `id` reads as `id` (a number's text for a number).
     std::optional<Json> findById(const QString &id) const;
@@ -111,7 +114,8 @@ public:
 
         const_iterator() = default;
         const_iterator(const std::vector<Json> *vector, const RowStore *store, std::size_t index)
-            : m_vector(vector), m_store(store), m_index(index) {}
+            : m_vector(vector), m_store(store), m_index(index)
+        {}
 
         reference operator*() const
         {

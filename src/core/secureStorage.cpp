@@ -2,10 +2,7 @@
 
 namespace korvane {
 
-QCoro::Task<std::optional<QString>> InMemorySecureStorage::read(QString key)
-{
-    co_return peek(key);
-}
+QCoro::Task<std::optional<QString>> InMemorySecureStorage::read(QString key) { co_return peek(key); }
 
 QCoro::Task<void> InMemorySecureStorage::write(QString key, QString value)
 {

@@ -19,7 +19,8 @@ public:
     SharedRows(std::vector<Json> rows) : m_rows(std::make_shared<const std::vector<Json>>(std::move(rows))) {}
     SharedRows(std::initializer_list<Json> rows) : SharedRows(std::vector<Json>(rows)) {}
     SharedRows(std::shared_ptr<const std::vector<Json>> rows)
-        : m_rows(rows ? std::move(rows) : std::make_shared<const std::vector<Json>>()) {}
+        : m_rows(rows ? std::move(rows) : std::make_shared<const std::vector<Json>>())
+    {}
     SharedRows(std::shared_ptr<const RowStore> store)
     {
         if (store)

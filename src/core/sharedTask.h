@@ -21,10 +21,7 @@ template <typename T>
 class SharedTask
 {
 public:
-    explicit SharedTask(QCoro::Task<T> task) : m_state(std::make_shared<State>())
-    {
-        run(std::move(task), m_state);
-    }
+    explicit SharedTask(QCoro::Task<T> task) : m_state(std::make_shared<State>()) { run(std::move(task), m_state); }
 
     bool done() const { return m_state->done; }
 

@@ -18,7 +18,6 @@ struct TimePickRequest
 
 // Asks the user for a time of day; the screens show a small dialog.
 class TimePicker : public ValuePicker<TimePickRequest, QTime>
-{
-};
+{};
 
 } // namespace korvane

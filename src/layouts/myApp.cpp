@@ -54,15 +54,19 @@ QCoro::Task<void> startApplication(QStringList arguments, SecureStorage *storage
     auto pages = std::make_shared<MainWindow *>(nullptr);
     // Confirmations open over the window, which exists only once the factory is in place.
     auto confirmer = std::make_shared<std::optional<DialogConfirmer>>();
-    auto created = std::make_unique<MainWindow>([&api, &theme, pages, confirmer](PageKind kind, const QString &argument) -> QWidget * {
-        AppContext context{api, theme, **pages, **pages, **confirmer};
-        switch (kind) {
-        case PageKind::Login: return new LoginPage(context);
-        case PageKind::Panel: return new PanelPage(context);
-        case PageKind::ResetPassword: return new ResetPasswordPage(context, argument);
-        }
-        return new LoginPage(context);
-    });
+    auto created = std::make_unique<MainWindow>(
+        [&api, &theme, pages, confirmer](PageKind kind, const QString &argument) -> QWidget * {
+            AppContext context{api, theme, **pages, **pages, **confirmer};
+            switch (kind) {
+            case PageKind::Login:
+                return new LoginPage(context);
+            case PageKind::Panel:
+                return new PanelPage(context);
+            case PageKind::ResetPassword:
+                return new ResetPasswordPage(context, argument);
+            }
+            return new LoginPage(context);
+        });
     *pages = created.get();
     confirmer->emplace(created.get());
 

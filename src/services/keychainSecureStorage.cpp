@@ -37,7 +37,7 @@ struct DeleteLater
     }
 };
 
-template<typename Job>
+template <typename Job>
 std::unique_ptr<Job, DeleteLater> makeJob(const QString &service, const QString &key)
 {
     std::unique_ptr<Job, DeleteLater> job(new Job(service));
@@ -69,10 +69,8 @@ bool isKeychainUnusable(QKeychain::Error error)
 } // namespace
 
 KeychainSecureStorage::KeychainSecureStorage(QString serviceName, QString fallbackSettingsPath)
-    : m_service(std::move(serviceName))
-    , m_settingsPath(std::move(fallbackSettingsPath))
-{
-}
+    : m_service(std::move(serviceName)), m_settingsPath(std::move(fallbackSettingsPath))
+{}
 
 KeychainSecureStorage::~KeychainSecureStorage() = default;
 
@@ -94,8 +92,7 @@ QCoro::Task<std::optional<QString>> KeychainSecureStorage::read(QString key)
         if (error == QKeychain::EntryNotFound)
             co_return std::nullopt;
         if (!isKeychainUnusable(error)) {
-            qCWarning(lcStorage).noquote()
-                << "Could not read" << key << "from the keychain:" << job->errorString();
+            qCWarning(lcStorage).noquote() << "Could not read" << key << "from the keychain:" << job->errorString();
             co_return std::nullopt;
         }
         switchToFallback(job->errorString());
@@ -115,8 +112,7 @@ QCoro::Task<void> KeychainSecureStorage::write(QString key, QString value)
         if (error == QKeychain::NoError)
             co_return;
         if (!isKeychainUnusable(error)) {
-            qCWarning(lcStorage).noquote()
-                << "Could not write" << key << "to the keychain:" << job->errorString();
+            qCWarning(lcStorage).noquote() << "Could not write" << key << "to the keychain:" << job->errorString();
             co_return;
         }
         switchToFallback(job->errorString());
@@ -135,8 +131,7 @@ QCoro::Task<void> KeychainSecureStorage::remove(QString key)
         if (error == QKeychain::NoError || error == QKeychain::EntryNotFound)
             co_return;
         if (!isKeychainUnusable(error)) {
-            qCWarning(lcStorage).noquote()
-                << "Could not remove" << key << "from the keychain:" << job->errorString();
+            qCWarning(lcStorage).noquote() << "Could not remove" << key << "from the keychain:" << job->errorString();
             co_return;
         }
         switchToFallback(job->errorString());
@@ -149,17 +144,17 @@ void KeychainSecureStorage::switchToFallback(const QString &reason)
     if (!m_keychainAvailable)
         return;
     m_keychainAvailable = false;
-    qCWarning(lcStorage).noquote()
-        << "System keychain unavailable (" + reason + "); for the rest of this run the"
-        << "sign-in is kept in memory only and settings go to" << QDir::toNativeSeparators(settings().fileName());
+    qCWarning(lcStorage).noquote() << "System keychain unavailable (" + reason + "); for the rest of this run the"
+                                   << "sign-in is kept in memory only and settings go to"
+                                   << QDir::toNativeSeparators(settings().fileName());
 }
 
 QSettings &KeychainSecureStorage::settings()
 {
     if (!m_settings) {
         if (m_settingsPath.isEmpty()) {
-            m_settingsPath = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
-                             + QLatin1Char('/') + kSettingsFileName;
+            m_settingsPath = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QLatin1Char('/')
+                             + kSettingsFileName;
         }
         QDir().mkpath(QFileInfo(m_settingsPath).absolutePath());
         m_settings = std::make_unique<QSettings>(m_settingsPath, QSettings::IniFormat);

@@ -26,8 +26,7 @@ namespace korvane {
 class KeychainSecureStorage final : public SecureStorage
 {
 public:
-    explicit KeychainSecureStorage(QString serviceName = QStringLiteral("Korvane"),
-                                   QString fallbackSettingsPath = {});
+    explicit KeychainSecureStorage(QString serviceName = QStringLiteral("Korvane"), QString fallbackSettingsPath = {});
     ~KeychainSecureStorage() override;
 
     KeychainSecureStorage(const KeychainSecureStorage &) = delete;

@@ -78,15 +78,9 @@ private Q_SLOTS:
     void selectedTextUnlikeTheFocusRing();
 };
 
-void TestThemaColor::init()
-{
-    applyTheme(*qApp, DarkTheme::themeData());
-}
+void TestThemaColor::init() { applyTheme(*qApp, DarkTheme::themeData()); }
 
-void TestThemaColor::cleanup()
-{
-    qApp->setStyleSheet(QString());
-}
+void TestThemaColor::cleanup() { qApp->setStyleSheet(QString()); }
 
 void TestThemaColor::colorForTheme_data()
 {
@@ -94,15 +88,16 @@ void TestThemaColor::colorForTheme_data()
     QTest::addColumn<bool>("dark");
     QTest::addColumn<uint>("expected");
 
-    const struct { const char *fn; QRgb dark; QRgb light; } rows[] = {
-        {"background", 0xFF030712, 0xFFF8FAFC},
-        {"card", 0xFF0B0F19, 0xFFFFFFFF},
-        {"border", 0xFF1F2937, 0xFFE2E8F0},
-        {"textPrimary", 0xFFF1F5F9, 0xFF0F172A},
-        {"textSecondary", 0xFF94A3B8, 0xFF64748B},
-        {"error", 0xFFF43F5E, 0xFFF43F5E},
-        {"success", 0xFF10B981, 0xFF10B981},
-        {"warning", 0xFFF59E0B, 0xFFF59E0B},
+    const struct
+    {
+        const char *fn;
+        QRgb dark;
+        QRgb light;
+    } rows[] = {
+        {"background", 0xFF030712, 0xFFF8FAFC},    {"card", 0xFF0B0F19, 0xFFFFFFFF},
+        {"border", 0xFF1F2937, 0xFFE2E8F0},        {"textPrimary", 0xFFF1F5F9, 0xFF0F172A},
+        {"textSecondary", 0xFF94A3B8, 0xFF64748B}, {"error", 0xFFF43F5E, 0xFFF43F5E},
+        {"success", 0xFF10B981, 0xFF10B981},       {"warning", 0xFFF59E0B, 0xFFF59E0B},
     };
     for (const auto &row : rows) {
         QTest::addRow("%s dark", row.fn) << QString::fromLatin1(row.fn) << true << uint(row.dark);
@@ -315,8 +310,8 @@ void TestThemaColor::styleSheetCarriesTokens_data()
 
     QTest::newRow("light") << false << QStringLiteral("#ffffff") << QStringLiteral("#e2e8f0")
                            << QStringLiteral("#0f172a") << QStringLiteral("#1f2937");
-    QTest::newRow("dark") << true << QStringLiteral("#0b0f19") << QStringLiteral("#1f2937")
-                          << QStringLiteral("#f1f5f9") << QStringLiteral("#e2e8f0");
+    QTest::newRow("dark") << true << QStringLiteral("#0b0f19") << QStringLiteral("#1f2937") << QStringLiteral("#f1f5f9")
+                          << QStringLiteral("#e2e8f0");
 }
 
 void TestThemaColor::styleSheetCarriesTokens()

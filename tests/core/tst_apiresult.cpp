@@ -40,13 +40,13 @@ void TestApiResult::parseResponse_data()
     QTest::addColumn<QByteArray>("contentType");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("success");
-    QTest::addColumn<QString>("code");     // "<none>" for none
+    QTest::addColumn<QString>("code"); // "<none>" for none
     QTest::addColumn<QString>("message");
-    QTest::addColumn<QByteArray>("data");  // JSON text of `data`
+    QTest::addColumn<QByteArray>("data"); // JSON text of `data`
 
     const QString none = QStringLiteral("<none>");
-    QTest::newRow("503 html body") << 503 << QByteArray("text/html") << QByteArray("<html>Bad gateway</html>")
-                                   << false << "SERVER_ERROR"
+    QTest::newRow("503 html body") << 503 << QByteArray("text/html") << QByteArray("<html>Bad gateway</html>") << false
+                                   << "SERVER_ERROR"
                                    << "Korvane servisinde geçici bir sorun oluştu. Lütfen tekrar deneyin."
                                    << QByteArray("null");
     QTest::newRow("200 success false") << 200 << QByteArray("application/json")
@@ -57,29 +57,31 @@ void TestApiResult::parseResponse_data()
     QTest::newRow("array body under data") << 200 << QByteArray("application/json") << QByteArray("[1,{\"a\":2}]")
                                            << true << none << "İşlem başarılı." << QByteArray("[1,{\"a\":2}]");
     QTest::newRow("500 keeps its code") << 500 << QByteArray("application/json")
-                                        << QByteArray(R"({"success":false,"code":"VALIDATION_ERROR","message":"Alan eksik"})")
-                                        << false << "VALIDATION_ERROR" << "Alan eksik" << QByteArray("null");
+                                        << QByteArray(
+                                               R"({"success":false,"code":"VALIDATION_ERROR","message":"Alan eksik"})")
+                                        << false << "VALIDATION_ERROR"
+                                        << "Alan eksik" << QByteArray("null");
     QTest::newRow("500 empty code becomes SERVER_ERROR")
         << 500 << QByteArray("application/json") << QByteArray(R"({"code":"","message":"boom"})") << false
-        << "SERVER_ERROR" << "Korvane servisinde geçici bir sorun oluştu. Lütfen tekrar deneyin."
-        << QByteArray("null");
-    QTest::newRow("400 without message") << 400 << QByteArray("application/json") << QByteArray("{}") << false
-                                         << none << "İşlem tamamlanamadı." << QByteArray("null");
+        << "SERVER_ERROR"
+        << "Korvane servisinde geçici bir sorun oluştu. Lütfen tekrar deneyin." << QByteArray("null");
+    QTest::newRow("400 without message") << 400 << QByteArray("application/json") << QByteArray("{}") << false << none
+                                         << "İşlem tamamlanamadı." << QByteArray("null");
     QTest::newRow("success null counts as not false")
-        << 201 << QByteArray("application/json") << QByteArray(R"({"success":null,"data":{"id":5}})") << true
-        << none << "İşlem başarılı." << QByteArray(R"({"id":5})");
+        << 201 << QByteArray("application/json") << QByteArray(R"({"success":null,"data":{"id":5}})") << true << none
+        << "İşlem başarılı." << QByteArray(R"({"id":5})");
     QTest::newRow("success text false is not false")
         << 200 << QByteArray("application/json") << QByteArray(R"({"success":"false"})") << true << none
         << "İşlem başarılı." << QByteArray("null");
     QTest::newRow("utf-8 default for json")
-        << 200 << QByteArray("application/json") << QByteArray(R"({"message":"Şirket oluşturuldu"})") << true
-        << none << "Şirket oluşturuldu" << QByteArray("null");
+        << 200 << QByteArray("application/json") << QByteArray(R"({"message":"Şirket oluşturuldu"})") << true << none
+        << "Şirket oluşturuldu" << QByteArray("null");
     QTest::newRow("latin-1 for unknown charset")
-        << 200 << QByteArray("application/json; charset=x-unknown") << QByteArray("{\"message\":\"caf\xe9\"}")
-        << true << none << "café" << QByteArray("null");
-    QTest::newRow("explicit latin-1")
-        << 200 << QByteArray("application/json; charset=ISO-8859-1") << QByteArray("{\"message\":\"caf\xe9\"}")
-        << true << none << "café" << QByteArray("null");
+        << 200 << QByteArray("application/json; charset=x-unknown") << QByteArray("{\"message\":\"caf\xe9\"}") << true
+        << none << "café" << QByteArray("null");
+    QTest::newRow("explicit latin-1") << 200 << QByteArray("application/json; charset=ISO-8859-1")
+                                      << QByteArray("{\"message\":\"caf\xe9\"}") << true << none << "café"
+                                      << QByteArray("null");
     QTest::newRow("invalid utf-8 gives empty object")
         << 200 << QByteArray("application/json") << QByteArray("{\"message\":\"\xff\xfe\"}") << true << none
         << "İşlem başarılı." << QByteArray("null");
@@ -89,8 +91,9 @@ void TestApiResult::parseResponse_data()
         << 200 << QByteArray("application/json") << QByteArray("\xEF\xBB\xBF{\"message\":\"\xC5\x9Eirket\"}") << true
         << none << "Şirket" << QByteArray("null");
     QTest::newRow("utf-8 named in capitals")
-        << 200 << QByteArray("application/json; charset=UTF-8") << QByteArray("{\"message\":\"\xF0\x9F\x98\x80 \xE2\x82\xAC\"}")
-        << true << none << QString::fromUtf8("\xF0\x9F\x98\x80 \xE2\x82\xAC") << QByteArray("null");
+        << 200 << QByteArray("application/json; charset=UTF-8")
+        << QByteArray("{\"message\":\"\xF0\x9F\x98\x80 \xE2\x82\xAC\"}") << true << none
+        << QString::fromUtf8("\xF0\x9F\x98\x80 \xE2\x82\xAC") << QByteArray("null");
     QTest::newRow("overlong utf-8 gives empty object")
         << 200 << QByteArray("application/json") << QByteArray("{\"message\":\"\xC0\xAF\"}") << true << none << unread
         << QByteArray("null");
@@ -170,12 +173,12 @@ void TestApiResult::dataList_data()
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QByteArray>("expected");
 
-    QTest::newRow("list keeps objects only") << QByteArray(R"([{"a":1},2,"x",{"b":2},null])") << QStringList()
-                                             << QByteArray(R"([{"a":1},{"b":2}])");
-    QTest::newRow("items not a list, rows is") << QByteArray(R"({"items":{"a":1},"rows":[{"r":1}]})")
-                                               << QStringList() << QByteArray(R"([{"r":1}])");
-    QTest::newRow("caller keys first") << QByteArray(R"({"items":[{"i":1}],"lines":[{"l":1}]})")
-                                       << QStringList{"lines"} << QByteArray(R"([{"l":1}])");
+    QTest::newRow("list keeps objects only")
+        << QByteArray(R"([{"a":1},2,"x",{"b":2},null])") << QStringList() << QByteArray(R"([{"a":1},{"b":2}])");
+    QTest::newRow("items not a list, rows is")
+        << QByteArray(R"({"items":{"a":1},"rows":[{"r":1}]})") << QStringList() << QByteArray(R"([{"r":1}])");
+    QTest::newRow("caller keys first") << QByteArray(R"({"items":[{"i":1}],"lines":[{"l":1}]})") << QStringList{"lines"}
+                                       << QByteArray(R"([{"l":1}])");
     QTest::newRow("default order") << QByteArray(R"({"months":[{"m":1}],"accounts":[{"a":1}]})") << QStringList()
                                    << QByteArray(R"([{"a":1}])");
     QTest::newRow("text") << QByteArray(R"("abc")") << QStringList() << QByteArray("[]");
@@ -227,7 +230,8 @@ void TestApiResult::transient_data()
     QTest::newRow("503 text status") << QByteArray(R"({"statusCode":"503"})") << true;
     QTest::newRow("timeout status 0") << QByteArray(R"({"statusCode":0,"code":"TIMEOUT"})") << true;
     QTest::newRow("network") << QByteArray(R"({"statusCode":0,"code":"NETWORK_ERROR"})") << true;
-    QTest::newRow("idempotency in progress") << QByteArray(R"({"statusCode":409,"code":"IDEMPOTENCY_REQUEST_IN_PROGRESS"})") << true;
+    QTest::newRow("idempotency in progress")
+        << QByteArray(R"({"statusCode":409,"code":"IDEMPOTENCY_REQUEST_IN_PROGRESS"})") << true;
     QTest::newRow("409 conflict") << QByteArray(R"({"statusCode":409,"code":"OFFLINE_SYNC_CONFLICT"})") << false;
     QTest::newRow("lower-case timeout") << QByteArray(R"({"statusCode":0,"code":"timeout"})") << false;
     QTest::newRow("400") << QByteArray(R"({"statusCode":400})") << false;
@@ -249,8 +253,8 @@ void TestApiResult::buildUri_data()
     const QString root = QStringLiteral("https://api.example.test/api/v1/korvane");
     QTest::newRow("plain path") << "/companies" << QStringList() << root + "/companies";
     QTest::newRow("query in path kept without map") << "/companies?x=1" << QStringList() << root + "/companies?x=1";
-    QTest::newRow("map replaces query in path") << "/companies?x=1" << QStringList{"limit", "50"}
-                                                << root + "/companies?limit=50";
+    QTest::newRow("map replaces query in path")
+        << "/companies?x=1" << QStringList{"limit", "50"} << root + "/companies?limit=50";
     QTest::newRow("values encoded") << "/search" << QStringList{"q", "a&b=c d", "ş", "ğ"}
                                     << root + "/search?q=a%26b%3Dc%20d&%C5%9F=%C4%9F";
 }

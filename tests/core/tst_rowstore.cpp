@@ -31,11 +31,14 @@ void TestRowStore::rowComesBackExactly_data()
     QTest::addColumn<QByteArray>("text");
     QTest::newRow("key order kept") << QByteArray(R"({"z":1,"a":2,"m":{"y":1,"b":2}})");
     QTest::newRow("integer and float") << QByteArray(R"({"whole":5,"float":5.0,"small":0.1,"negative":-5})");
-    QTest::newRow("large numbers") << QByteArray(R"({"max":18446744073709551615,"min":-9223372036854775808,"big":1e300})");
+    QTest::newRow("large numbers") << QByteArray(
+        R"({"max":18446744073709551615,"min":-9223372036854775808,"big":1e300})");
     QTest::newRow("null and bool") << QByteArray(R"({"n":null,"t":true,"f":false})");
     QTest::newRow("nested") << QByteArray(R"({"lines":[{"q":1,"tags":["a",[],{}]},[1,[2,[3]]]],"empty":{}})");
-    QTest::newRow("turkish text") << QByteArray(R"({"accountName":"Çağrı Şişli Gıda İğneada Ürün Öğütme","c":"ğüşıöçĞÜŞİÖÇ"})");
-    QTest::newRow("long and escaped text") << QByteArray(R"({"note":"a \"quoted\" line\nand a tab\t and \\ and \u0001 end of a text past fifteen"})");
+    QTest::newRow("turkish text") << QByteArray(
+        R"({"accountName":"Çağrı Şişli Gıda İğneada Ürün Öğütme","c":"ğüşıöçĞÜŞİÖÇ"})");
+    QTest::newRow("long and escaped text")
+        << QByteArray(R"({"note":"a \"quoted\" line\nand a tab\t and \\ and \u0001 end of a text past fifteen"})");
     QTest::newRow("not an object") << QByteArray(R"([1,"two",3.5,null])");
     QTest::newRow("bare text") << QByteArray(R"("only text")");
     QTest::newRow("empty object") << QByteArray(R"({})");
@@ -121,12 +124,18 @@ void TestRowStore::lookUpById_data()
 {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("found"); // the row's `name`, "" for none
-    QTest::newRow("text id") << "a2" << "second";
-    QTest::newRow("number id") << "17" << "number";
-    QTest::newRow("first of two with the same id") << "dup" << "first dup";
-    QTest::newRow("after a change in the middle") << "a3" << "third";
-    QTest::newRow("unknown") << "zz" << "";
-    QTest::newRow("blank asks for an empty id") << "" << "empty id";
+    QTest::newRow("text id") << "a2"
+                             << "second";
+    QTest::newRow("number id") << "17"
+                               << "number";
+    QTest::newRow("first of two with the same id") << "dup"
+                                                   << "first dup";
+    QTest::newRow("after a change in the middle") << "a3"
+                                                  << "third";
+    QTest::newRow("unknown") << "zz"
+                             << "";
+    QTest::newRow("blank asks for an empty id") << ""
+                                                << "empty id";
 }
 
 void TestRowStore::lookUpById()

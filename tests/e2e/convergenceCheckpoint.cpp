@@ -54,7 +54,8 @@ void ConvergenceRun::checkOfflineRecords()
             const QString id = listId(list, account ? "accountCode" : "productCode", code);
             const auto shown = WorkspaceCore::_findLocalEntity(list, id);
             if (id.isEmpty() || !shown) {
-                noteFault(QStringLiteral("offline-list"), QStringLiteral("%1 is missing from the offline list").arg(code));
+                noteFault(QStringLiteral("offline-list"),
+                          QStringLiteral("%1 is missing from the offline list").arg(code));
                 continue;
             }
             for (const auto &[field, value] : record.fields)
@@ -126,9 +127,9 @@ void ConvergenceRun::checkOfflineStock(const std::map<std::pair<QString, QString
                           QStringLiteral("%1/%2 shows %3, server %4 + waiting %5%6")
                               .arg(warehouse.left(8), code, convergenceFigure(shown), convergenceFigure(server),
                                    convergenceFigure(pending),
-                                   counted != pendingCount.end()
-                                       ? QStringLiteral(" after a waiting count of %1").arg(convergenceFigure(counted->second))
-                                       : QString()));
+                                   counted != pendingCount.end() ? QStringLiteral(" after a waiting count of %1")
+                                                                       .arg(convergenceFigure(counted->second))
+                                                                 : QString()));
         };
         judge("offline-stock", quantityIn(panel->core().stockBalances.get(), warehouse, code));
         judge("offline-warehouse-stock", quantityIn(warehouseRows[warehouse], warehouse, code));

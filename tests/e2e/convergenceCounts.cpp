@@ -33,9 +33,15 @@ void ConvergenceRun::countStep()
     CountSession session;
     session.code = QStringLiteral("CV%1-SAY%2").arg(m_seed).arg(m_step);
     session.warehouseId = m_warehouseIds.at(choose(int(m_warehouseIds.size())));
-    const Json body{{"branchId", nullptr}, {"warehouseId", session.warehouseId.toStdString()}, {"deviceId", nullptr},
-                    {"operationType", "COUNT"}, {"code", session.code.toStdString()}, {"referenceType", nullptr},
-                    {"referenceId", nullptr}, {"note", nullptr}, {"metadata", Json::object()}};
+    const Json body{{"branchId", nullptr},
+                    {"warehouseId", session.warehouseId.toStdString()},
+                    {"deviceId", nullptr},
+                    {"operationType", "COUNT"},
+                    {"code", session.code.toStdString()},
+                    {"referenceType", nullptr},
+                    {"referenceId", nullptr},
+                    {"note", nullptr},
+                    {"metadata", Json::object()}};
     Effect effect;
     effect.marker = session.code;
     effect.kind = Effect::Count;
@@ -51,7 +57,8 @@ void ConvergenceRun::countStep()
     if (!effect.expected)
         return;
     if (session.id.isEmpty()) {
-        noteFault(QStringLiteral("missing-from-list"), QStringLiteral("%1 is not in the sessions list").arg(session.code));
+        noteFault(QStringLiteral("missing-from-list"),
+                  QStringLiteral("%1 is not in the sessions list").arg(session.code));
         return;
     }
     // Its dialog opens it, then scans.
@@ -69,7 +76,7 @@ void ConvergenceRun::scanInto(CountSession &session)
         const QString productCode = m_productCodes[product];
         const auto edited = m_products[productCode].fields.find("barcode");
         QString code = edited != m_products[productCode].fields.end() ? QString::fromStdString(edited->second)
-                                                                         : m_barcodes[product];
+                                                                      : m_barcodes[product];
         if (code.isEmpty() || choose(3) == 0)
             code = productCode.toLower();
         const double quantity = double(1 + choose(9));
@@ -79,7 +86,10 @@ void ConvergenceRun::scanInto(CountSession &session)
             session.counted[product] += quantity;
             ++session.scans;
         }
-        log(QStringLiteral("count %1 scans %2 × %3 → %4").arg(session.code, code).arg(quantity).arg(ok ? "accepted" : "refused"));
+        log(QStringLiteral("count %1 scans %2 × %3 → %4")
+                .arg(session.code, code)
+                .arg(quantity)
+                .arg(ok ? "accepted" : "refused"));
     }
     awaitTask(panel->stock().getHandheldSession(session.id)); // the dialog reads its session after a scan
 }
@@ -152,8 +162,10 @@ void ConvergenceRun::checkCounts()
         const std::optional<Json> stored = serverSession(session.code);
         const int scans = stored ? int(jsonMember(*stored, "scans").size()) : 0;
         if (scans != session.scans)
-            noteFault(QStringLiteral("change-count"),
-                      QStringLiteral("%1 holds %2 scans, %3 were accepted").arg(session.code).arg(scans).arg(session.scans));
+            noteFault(QStringLiteral("change-count"), QStringLiteral("%1 holds %2 scans, %3 were accepted")
+                                                          .arg(session.code)
+                                                          .arg(scans)
+                                                          .arg(session.scans));
     }
 }
 

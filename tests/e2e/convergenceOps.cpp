@@ -29,11 +29,11 @@ constexpr int kDocumentsOfEachKind = 3;
 // Created as another device would create them: the run's own changes are the postings.
 void ConvergenceRun::prepareModuleDocuments()
 {
-    panel->core().permissions.assign({QStringLiteral("accounting.read"), QStringLiteral("pos.read"),
-                               QStringLiteral("field_service.read"), QStringLiteral("production.workorder.read"),
-                               QStringLiteral("production.workorder.manage"), QStringLiteral("procurement.subcontract.read"),
-                               QStringLiteral("procurement.subcontract.manage"), QStringLiteral("handheld.read"),
-                               QStringLiteral("handheld.manage"), QStringLiteral("inventory.stock.read")});
+    panel->core().permissions.assign(
+        {QStringLiteral("accounting.read"), QStringLiteral("pos.read"), QStringLiteral("field_service.read"),
+         QStringLiteral("production.workorder.read"), QStringLiteral("production.workorder.manage"),
+         QStringLiteral("procurement.subcontract.read"), QStringLiteral("procurement.subcontract.manage"),
+         QStringLiteral("handheld.read"), QStringLiteral("handheld.manage"), QStringLiteral("inventory.stock.read")});
     for (const QString &product : m_productIds)
         for (const Json &row : fx.server.records(fx.companyId, QStringLiteral("products")))
             if (textOf(jsonMember(row, "id")) == product) {
@@ -61,7 +61,8 @@ void ConvergenceRun::prepareModuleDocuments()
             const auto [collection, body] = moduleDocumentBody(document, draw);
             document.id = created(collection, body);
             if (document.kind == u"production")
-                fx.send(QStringLiteral("POST"), fx.company(QStringLiteral("/work-orders/") + document.id + QStringLiteral("/start")),
+                fx.send(QStringLiteral("POST"),
+                        fx.company(QStringLiteral("/work-orders/") + document.id + QStringLiteral("/start")),
                         Json::object());
             m_documents.push_back(document);
         }
@@ -84,7 +85,8 @@ void ConvergenceRun::prepareModuleDocuments()
         awaitTask(panel->core().getWarehouseStockBalances(warehouse));
 }
 
-std::pair<QString, Json> ConvergenceRun::moduleDocumentBody(ModuleDocument &document, const std::function<int(int)> &draw)
+std::pair<QString, Json> ConvergenceRun::moduleDocumentBody(ModuleDocument &document,
+                                                            const std::function<int(int)> &draw)
 {
     const auto pick = [&draw](const QStringList &ids) { return ids.at(draw(int(ids.size()))); };
     document.warehouseId = pick(m_warehouseIds);
@@ -102,36 +104,57 @@ std::pair<QString, Json> ConvergenceRun::moduleDocumentBody(ModuleDocument &docu
         const double price = double(10 + draw(90));
         document.amount = document.quantity * price * 1.2;
         return {QStringLiteral("accounting/purchases"),
-                Json{{"supplierAccountId", account}, {"warehouseId", warehouse}, {"documentNo", code}, {"currencyRate", 1},
-                     {"lines", Json::array({Json{{"productId", product}, {"quantity", document.quantity},
-                                                 {"unitPrice", price}, {"vatRate", 20}}})}}};
+                Json{{"supplierAccountId", account},
+                     {"warehouseId", warehouse},
+                     {"documentNo", code},
+                     {"currencyRate", 1},
+                     {"lines", Json::array({Json{{"productId", product},
+                                                 {"quantity", document.quantity},
+                                                 {"unitPrice", price},
+                                                 {"vatRate", 20}}})}}};
     }
     if (document.kind == u"despatch")
         return {QStringLiteral("despatches"),
-                Json{{"warehouseId", warehouse}, {"documentNo", code},
+                Json{{"warehouseId", warehouse},
+                     {"documentNo", code},
                      {"lines", Json::array({Json{{"productId", product}, {"quantity", document.quantity}}})}}};
     if (document.kind == u"receipt") {
         document.amount = double(100 + draw(9000)) / 4.0;
-        return {QStringLiteral("professional-receipts"),
-                Json{{"accountId", account}, {"status", "DRAFT"}, {"documentNo", code},
-                     {"totals", Json{{"payableAmount", document.amount}}}}};
+        return {QStringLiteral("professional-receipts"), Json{{"accountId", account},
+                                                              {"status", "DRAFT"},
+                                                              {"documentNo", code},
+                                                              {"totals", Json{{"payableAmount", document.amount}}}}};
     }
     if (document.kind == u"production") {
         // The output is another product than the material it uses.
         const int output = (m_productIds.indexOf(document.productId) + 1) % int(m_productIds.size());
         document.outputProductId = m_productIds.at(output);
         return {QStringLiteral("work-orders"),
-                Json{{"warehouseId", warehouse}, {"outputProductId", document.outputProductId.toStdString()},
-                     {"code", code}, {"title", "Yakınsama üretimi"}, {"status", "DRAFT"}, {"plannedQuantity", 50},
-                     {"materials", Json::array({Json{{"productId", product}, {"warehouseId", warehouse},
+                Json{{"warehouseId", warehouse},
+                     {"outputProductId", document.outputProductId.toStdString()},
+                     {"code", code},
+                     {"title", "Yakınsama üretimi"},
+                     {"status", "DRAFT"},
+                     {"plannedQuantity", 50},
+                     {"materials", Json::array({Json{{"productId", product},
+                                                     {"warehouseId", warehouse},
                                                      {"requiredQuantity", document.quantity}}})}}};
     }
-    const QString target = m_warehouseIds.at((m_warehouseIds.indexOf(document.warehouseId) + 1) % int(m_warehouseIds.size()));
+    const QString target =
+        m_warehouseIds.at((m_warehouseIds.indexOf(document.warehouseId) + 1) % int(m_warehouseIds.size()));
     return {QStringLiteral("subcontracts"),
-            Json{{"supplierAccountId", account}, {"workOrderId", nullptr}, {"sourceWarehouseId", warehouse},
-                 {"targetWarehouseId", target.toStdString()}, {"code", code}, {"title", "Yakınsama fasonu"},
-                 {"currencyCode", "TRY"}, {"serviceAmount", 100}, {"vatRate", 20},
-                 {"materials", Json::array({Json{{"productId", product}, {"quantitySent", document.quantity}, {"unitCode", "C62"}}})},
+            Json{{"supplierAccountId", account},
+                 {"workOrderId", nullptr},
+                 {"sourceWarehouseId", warehouse},
+                 {"targetWarehouseId", target.toStdString()},
+                 {"code", code},
+                 {"title", "Yakınsama fasonu"},
+                 {"currencyCode", "TRY"},
+                 {"serviceAmount", 100},
+                 {"vatRate", 20},
+                 {"materials",
+                  Json::array(
+                      {Json{{"productId", product}, {"quantitySent", document.quantity}, {"unitCode", "C62"}}})},
                  {"outputs", Json::array()}}};
 }
 
@@ -221,17 +244,23 @@ void ConvergenceRun::posSale()
     effect.kind = Effect::Document;
     effect.document = QStringLiteral("sale");
     effect.stock = {{warehouse, product, -quantity}};
-    const Json body{{"terminalId", m_terminalId.toStdString()}, {"saleNo", effect.marker.toStdString()},
-                    {"currencyCode", "TRY"}, {"postingKey", effect.marker.toStdString()},
-                    {"lines", Json::array({Json{{"productId", product.toStdString()}, {"quantity", quantity},
-                                                {"unitPrice", 25}, {"vatRate", 20}}})},
+    const Json body{{"terminalId", m_terminalId.toStdString()},
+                    {"saleNo", effect.marker.toStdString()},
+                    {"currencyCode", "TRY"},
+                    {"postingKey", effect.marker.toStdString()},
+                    {"lines", Json::array({Json{{"productId", product.toStdString()},
+                                                {"quantity", quantity},
+                                                {"unitPrice", 25},
+                                                {"vatRate", 20}}})},
                     {"payments", Json::array()}};
     confirmer.answers = {true};
     const int waitingBefore = fx.api->pendingCount.get();
     effect.expected = awaitTask(panel->sales().createPosSale(body));
     countModuleOperation(effect, waitingBefore);
     ++figures.changes;
-    log(QStringLiteral("sale %1 of %2 → %3").arg(quantity).arg(product.left(8), effect.expected ? "accepted" : "refused"));
+    log(QStringLiteral("sale %1 of %2 → %3")
+            .arg(quantity)
+            .arg(product.left(8), effect.expected ? "accepted" : "refused"));
     m_effects.push_back(effect);
     if (effect.expected)
         m_sales.push_back({effect.marker, warehouse, product, quantity, false});
@@ -264,7 +293,8 @@ void ConvergenceRun::posVoid()
     confirmer.answers = {};
     countModuleOperation(effect, waitingBefore);
     ++figures.changes;
-    log(QStringLiteral("sale %1 (%2) voided → %3").arg(sale->marker, id.left(16), effect.expected ? "accepted" : "refused"));
+    log(QStringLiteral("sale %1 (%2) voided → %3")
+            .arg(sale->marker, id.left(16), effect.expected ? "accepted" : "refused"));
     m_effects.push_back(effect);
 }
 
@@ -342,8 +372,10 @@ void ConvergenceRun::partUse()
     effect.kind = Effect::Document;
     effect.document = QStringLiteral("part");
     effect.stock = {{warehouse, product, -quantity}};
-    const Json body{{"warehouseId", warehouse.toStdString()}, {"productId", product.toStdString()},
-                    {"quantity", quantity}, {"note", effect.marker.toStdString()}};
+    const Json body{{"warehouseId", warehouse.toStdString()},
+                    {"productId", product.toStdString()},
+                    {"quantity", quantity},
+                    {"note", effect.marker.toStdString()}};
     confirmer.answers = {true};
     const int waitingBefore = fx.api->pendingCount.get();
     effect.expected = awaitTask(panel->stock().useFieldServicePart(m_jobId, body));
@@ -387,7 +419,9 @@ void ConvergenceRun::documentPosting(ModuleDocument &document)
         const double output = double(1 + choose(9));
         effect.stock = {{document.warehouseId, document.outputProductId, output},
                         {document.warehouseId, document.productId, -document.quantity}};
-        const Json posting{{"outputQuantity", output}, {"scrapQuantity", 0.0}, {"finalPosting", false},
+        const Json posting{{"outputQuantity", output},
+                           {"scrapQuantity", 0.0},
+                           {"finalPosting", false},
                            {"materials", Json::array({Json{{"productId", document.productId.toStdString()},
                                                            {"warehouseId", document.warehouseId.toStdString()},
                                                            {"quantity", document.quantity}}})}};
@@ -404,7 +438,8 @@ void ConvergenceRun::documentPosting(ModuleDocument &document)
                          : creationWaits       ? document.kind + QStringLiteral(" made here posted before delivery")
                                                : document.kind + QStringLiteral(" made here posted after delivery"));
     ++figures.changes;
-    log(QStringLiteral("%1 %2 (%3) posted → %4").arg(document.kind, document.code, document.id.left(16), ok ? "accepted" : "refused"));
+    log(QStringLiteral("%1 %2 (%3) posted → %4")
+            .arg(document.kind, document.code, document.id.left(16), ok ? "accepted" : "refused"));
     m_effects.push_back(effect);
 }
 
@@ -446,7 +481,8 @@ int ConvergenceRun::documentEffectCount(const Effect &effect) const
     if (effect.document == u"void") {
         int count = 0;
         for (const Json &row : fx.server.records(fx.companyId, QStringLiteral("pos/sales")))
-            count += textOf(jsonMember(row, "saleNo")) == effect.marker && textOf(jsonMember(row, "status")) == u"VOIDED";
+            count += textOf(jsonMember(row, "saleNo")) == effect.marker
+                     && textOf(jsonMember(row, "status")) == u"VOIDED";
         return count;
     }
     if (effect.document == u"part") {
@@ -457,9 +493,9 @@ int ConvergenceRun::documentEffectCount(const Effect &effect) const
         return count;
     }
     const QString kind = effect.document.section(u' ', 0, 0);
-    const char *collection = kind == u"purchase"  ? "accounting/purchases"
-                             : kind == u"despatch" ? "despatches"
-                             : kind == u"receipt"  ? "professional-receipts"
+    const char *collection = kind == u"purchase"     ? "accounting/purchases"
+                             : kind == u"despatch"   ? "despatches"
+                             : kind == u"receipt"    ? "professional-receipts"
                              : kind == u"production" ? "work-orders"
                                                      : "subcontracts";
     const char *codeKey = kind == u"production" || kind == u"subcontract" ? "code" : "documentNo";
@@ -478,8 +514,9 @@ int ConvergenceRun::documentEffectCount(const Effect &effect) const
         return posted(jsonMember(document, "erpPosting"));
     if (kind == u"production") {
         const double made = numberIn(jsonMember(document, "completedQuantity"));
-        return effect.stock.empty() || effect.stock.front().change == 0 ? 0
-                                                                        : int(std::lround(made / effect.stock.front().change));
+        return effect.stock.empty() || effect.stock.front().change == 0
+                   ? 0
+                   : int(std::lround(made / effect.stock.front().change));
     }
     return textOf(jsonMember(document, "status")) == u"MATERIAL_SENT" ? 1 : 0;
 }

@@ -62,7 +62,8 @@ ConvergenceRun::ConvergenceRun(quint32 seed) : m_seed(seed), m_random(seed)
         record.code = QString::fromLatin1(code);
         record.expected = true;
         m_accounts[record.code] = record;
-        m_seedBalances[record.code] = numberOf(jsonMember(*serverRecord("accounts", "accountCode", record.code), "balance"));
+        m_seedBalances[record.code] =
+            numberOf(jsonMember(*serverRecord("accounts", "accountCode", record.code), "balance"));
     }
     for (const char *code : kSeedWarehouses)
         m_warehouseIds.append(textOf(jsonMember(*serverRecord("warehouses", "code", QString::fromLatin1(code)), "id")));
@@ -109,7 +110,8 @@ void ConvergenceRun::noteFault(const QString &kind, const QString &text)
 
 QString ConvergenceRun::replayHint(int steps) const
 {
-    return QStringLiteral("replay: KORVANE_CONVERGENCE_SEEDS=%1 KORVANE_CONVERGENCE_STEPS=%2 tst_convergence convergence")
+    return QStringLiteral(
+               "replay: KORVANE_CONVERGENCE_SEEDS=%1 KORVANE_CONVERGENCE_STEPS=%2 tst_convergence convergence")
         .arg(m_seed)
         .arg(steps);
 }
@@ -127,10 +129,12 @@ void ConvergenceRun::play(int steps)
     // leaves the module operations out: a seed then plays as it did before they were added.
     const int modules = qEnvironmentVariable("KORVANE_CONVERGENCE_MODULES") == u"0" ? 0 : 16;
     const std::pair<Step, int> kWeights[] = {
-        {Step::CreateAccount, 6}, {Step::EditAccount, 6}, {Step::CreateProduct, 3}, {Step::EditProduct, 3},
-        {Step::CashMovement, 8},  {Step::StockMovement, 7}, {Step::InvalidStockMovement, 1}, {Step::Transfer, 5}, {Step::MaterialUsage, 3}, {Step::ModuleOperation, modules},
-        {Step::StopServer, 3},    {Step::StartServer, 3}, {Step::DropNextAnswer, 2}, {Step::SyncPass, 3},
-        {Step::KilledPass, 2},    {Step::ReloadLists, 3}, {Step::OfflineCheckpoint, 4},
+        {Step::CreateAccount, 6},         {Step::EditAccount, 6},       {Step::CreateProduct, 3},
+        {Step::EditProduct, 3},           {Step::CashMovement, 8},      {Step::StockMovement, 7},
+        {Step::InvalidStockMovement, 1},  {Step::Transfer, 5},          {Step::MaterialUsage, 3},
+        {Step::ModuleOperation, modules}, {Step::StopServer, 3},        {Step::StartServer, 3},
+        {Step::DropNextAnswer, 2},        {Step::SyncPass, 3},          {Step::KilledPass, 2},
+        {Step::ReloadLists, 3},           {Step::OfflineCheckpoint, 4},
     };
     int total = 0;
     for (const auto &[kind, weight] : kWeights)
@@ -155,16 +159,36 @@ void ConvergenceRun::step(Step kind)
 {
     ++m_step;
     switch (kind) {
-    case Step::CreateAccount: createRecord(true); break;
-    case Step::EditAccount: editRecord(true); break;
-    case Step::CreateProduct: createRecord(false); break;
-    case Step::EditProduct: editRecord(false); break;
-    case Step::CashMovement: cashMovement(); break;
-    case Step::StockMovement: stockMovement(false); break;
-    case Step::InvalidStockMovement: stockMovement(true); break;
-    case Step::Transfer: transfer(); break;
-    case Step::MaterialUsage: materialUsage(); break;
-    case Step::ModuleOperation: moduleOperation(); break;
+    case Step::CreateAccount:
+        createRecord(true);
+        break;
+    case Step::EditAccount:
+        editRecord(true);
+        break;
+    case Step::CreateProduct:
+        createRecord(false);
+        break;
+    case Step::EditProduct:
+        editRecord(false);
+        break;
+    case Step::CashMovement:
+        cashMovement();
+        break;
+    case Step::StockMovement:
+        stockMovement(false);
+        break;
+    case Step::InvalidStockMovement:
+        stockMovement(true);
+        break;
+    case Step::Transfer:
+        transfer();
+        break;
+    case Step::MaterialUsage:
+        materialUsage();
+        break;
+    case Step::ModuleOperation:
+        moduleOperation();
+        break;
     case Step::StopServer:
         fx.server.stopListening();
         ++figures.stops;
@@ -183,9 +207,15 @@ void ConvergenceRun::step(Step kind)
         awaitTask(fx.api->syncPendingOfflineMutations());
         log(QStringLiteral("pass; %1 waiting").arg(fx.api->pendingCount.get()));
         break;
-    case Step::KilledPass: killedPass(); break;
-    case Step::ReloadLists: reloadLists(); break;
-    case Step::OfflineCheckpoint: offlineCheckpoint(); break;
+    case Step::KilledPass:
+        killedPass();
+        break;
+    case Step::ReloadLists:
+        reloadLists();
+        break;
+    case Step::OfflineCheckpoint:
+        offlineCheckpoint();
+        break;
     }
     settleUnlessHurried();
 }
@@ -232,8 +262,8 @@ void ConvergenceRun::createRecord(bool account)
     // The id the list shows it by: the stock changes made of it name it so.
     if (!account && record.expected)
         m_productCodes[listId(panel->core().products, "productCode", code)] = code;
-    log(QStringLiteral("create %1 %2 → %3").arg(account ? "account" : "product", code,
-                                                 record.expected ? "accepted" : "refused"));
+    log(QStringLiteral("create %1 %2 → %3")
+            .arg(account ? "account" : "product", code, record.expected ? "accepted" : "refused"));
     (account ? m_accounts : m_products)[code] = record;
 }
 
@@ -253,7 +283,8 @@ void ConvergenceRun::editRecord(bool account)
         id = listId(list, codeKey, record.code);
     }
     if (id.isEmpty()) {
-        noteFault(QStringLiteral("missing-from-list"), QStringLiteral("%1 is not in the list to edit").arg(record.code));
+        noteFault(QStringLiteral("missing-from-list"),
+                  QStringLiteral("%1 is not in the list to edit").arg(record.code));
         log(QStringLiteral("edit %1: not in the list").arg(record.code));
         return;
     }
@@ -262,7 +293,8 @@ void ConvergenceRun::editRecord(bool account)
     Json changes = Json::object();
     changes[field] = value;
     const qsizetype noticesBefore = notifier.notices.size();
-    const bool ok = awaitTask(account ? panel->core().updateAccount(id, changes) : panel->core().updateProduct(id, changes));
+    const bool ok =
+        awaitTask(account ? panel->core().updateAccount(id, changes) : panel->core().updateProduct(id, changes));
     ++figures.changes;
     if (ok)
         record.fields[field] = value;
@@ -270,7 +302,8 @@ void ConvergenceRun::editRecord(bool account)
     for (qsizetype i = noticesBefore; !ok && i < notifier.notices.size(); ++i)
         if (notifier.notices.at(i).message.contains(QStringLiteral("okuduktan sonra")))
             noteFault(QStringLiteral("own-edit-refused"),
-                      QStringLiteral("%1.%2: %3").arg(record.code, QLatin1String(field), notifier.notices.at(i).message));
+                      QStringLiteral("%1.%2: %3")
+                          .arg(record.code, QLatin1String(field), notifier.notices.at(i).message));
     log(QStringLiteral("edit %1 (%2) %3=%4 → %5")
             .arg(record.code, id, QLatin1String(field), QString::fromStdString(value), ok ? "accepted" : "refused"));
 }
@@ -327,7 +360,8 @@ void ConvergenceRun::cashMovement()
     effect.balanceDelta = movement.isCollection ? -movement.amount : movement.amount;
     const int waitingBefore = fx.api->pendingCount.get();
     effect.expected = awaitTask(panel->finance().createAccountCashMovement(movement));
-    countModuleOperation(effect, waitingBefore, movement.isCollection ? QStringLiteral("collection") : QStringLiteral("payment"));
+    countModuleOperation(effect, waitingBefore,
+                         movement.isCollection ? QStringLiteral("collection") : QStringLiteral("payment"));
     ++figures.changes;
     log(QStringLiteral("%1 %2 on %3 (%4) → %5")
             .arg(movement.isCollection ? "collection" : "payment", figure(movement.amount), record.code, id,
@@ -344,8 +378,10 @@ void ConvergenceRun::stockMovement(bool invalid)
     effect.marker = QStringLiteral("CV%1 hareket %2").arg(m_seed).arg(m_step);
     effect.kind = Effect::Movement;
     effect.stock = {{warehouse, product, change}};
-    Json body{{"warehouseId", warehouse.toStdString()}, {"productId", product.toStdString()},
-              {"movementType", change < 0 ? "OUT" : "IN"}, {"quantityDelta", change},
+    Json body{{"warehouseId", warehouse.toStdString()},
+              {"productId", product.toStdString()},
+              {"movementType", change < 0 ? "OUT" : "IN"},
+              {"quantityDelta", change},
               {"note", effect.marker.toStdString()}};
     const int waitingBefore = fx.api->pendingCount.get();
     const bool ok = awaitTask(panel->core().createStockMovement(body));
@@ -353,8 +389,8 @@ void ConvergenceRun::stockMovement(bool invalid)
     // A movement of nothing is refused by the server, now or when it is delivered.
     effect.expected = ok && !invalid;
     countModuleOperation(effect, waitingBefore, QStringLiteral("stock movement"));
-    log(QStringLiteral("stock %1 of %2 in %3 → %4").arg(figure(change), product.left(8), warehouse.left(8),
-                                                        ok ? "accepted" : "refused"));
+    log(QStringLiteral("stock %1 of %2 in %3 → %4")
+            .arg(figure(change), product.left(8), warehouse.left(8), ok ? "accepted" : "refused"));
     m_effects.push_back(effect);
 }
 
@@ -369,16 +405,19 @@ void ConvergenceRun::materialUsage()
     effect.marker = QStringLiteral("CV%1 sarf %2").arg(m_seed).arg(m_step);
     effect.kind = Effect::Usage;
     effect.stock = {{warehouse, product, -quantity}};
-    const Json body{{"warehouseId", warehouse.toStdString()}, {"productId", product.toStdString()},
-                    {"workOrderId", nullptr},           {"usageType", "CONSUMPTION"},
-                    {"quantity", quantity},             {"note", effect.marker.toStdString()}};
+    const Json body{{"warehouseId", warehouse.toStdString()},
+                    {"productId", product.toStdString()},
+                    {"workOrderId", nullptr},
+                    {"usageType", "CONSUMPTION"},
+                    {"quantity", quantity},
+                    {"note", effect.marker.toStdString()}};
     confirmer.answers = {true};
     const int waitingBefore = fx.api->pendingCount.get();
     effect.expected = awaitTask(panel->stock().createMaterialUsage(body));
     countModuleOperation(effect, waitingBefore, QStringLiteral("material usage"));
     ++figures.changes;
-    log(QStringLiteral("usage %1 of %2 in %3 → %4").arg(figure(quantity), product.left(8), warehouse.left(8),
-                                                         effect.expected ? "accepted" : "refused"));
+    log(QStringLiteral("usage %1 of %2 in %3 → %4")
+            .arg(figure(quantity), product.left(8), warehouse.left(8), effect.expected ? "accepted" : "refused"));
     m_effects.push_back(effect);
 }
 
@@ -393,12 +432,13 @@ void ConvergenceRun::transfer()
     effect.kind = Effect::Transfer;
     effect.stock = {{m_warehouseIds.at(from), product, -quantity}, {m_warehouseIds.at(to), product, quantity}};
     const int waitingBefore = fx.api->pendingCount.get();
-    effect.expected = awaitTask(panel->core().createStockTransfer(QString(), effect.marker, product, m_warehouseIds.at(from),
-                                                           m_warehouseIds.at(to), quantity, std::nullopt));
+    effect.expected =
+        awaitTask(panel->core().createStockTransfer(QString(), effect.marker, product, m_warehouseIds.at(from),
+                                                    m_warehouseIds.at(to), quantity, std::nullopt));
     countModuleOperation(effect, waitingBefore, QStringLiteral("transfer"));
     ++figures.changes;
-    log(QStringLiteral("transfer %1 of %2 → %3").arg(figure(quantity), product.left(8),
-                                                     effect.expected ? "accepted" : "refused"));
+    log(QStringLiteral("transfer %1 of %2 → %3")
+            .arg(figure(quantity), product.left(8), effect.expected ? "accepted" : "refused"));
     m_effects.push_back(effect);
 }
 
@@ -413,11 +453,11 @@ void ConvergenceRun::killedPass()
     }
     const int killAfter = 1 + choose(fx.api->pendingCount.get());
     int changes = 0;
-    const QMetaObject::Connection counting =
-        QObject::connect(&fx.server, &devserver::DevServer::served, [&](const QByteArray &method, const QByteArray &, int) {
-            if (method != "GET")
-                ++changes;
-        });
+    const QMetaObject::Connection counting = QObject::connect(&fx.server, &devserver::DevServer::served,
+                                                              [&](const QByteArray &method, const QByteArray &, int) {
+                                                                  if (method != "GET")
+                                                                      ++changes;
+                                                              });
     fx.server.faults().delayMs = 30;
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -476,7 +516,8 @@ void ConvergenceRun::syncUntilEmpty()
                     .arg(textOf(jsonMember(row, "method")), textOf(jsonMember(row, "path")),
                          textOf(jsonMember(row, "body_json")), textOf(jsonMember(row, "last_error"))));
     if (fx.api->pendingCount.get() != 0)
-        noteFault(QStringLiteral("outbox-not-empty"), QStringLiteral("%1 changes still wait").arg(fx.api->pendingCount.get()));
+        noteFault(QStringLiteral("outbox-not-empty"),
+                  QStringLiteral("%1 changes still wait").arg(fx.api->pendingCount.get()));
 }
 
 int ConvergenceRun::serverEffectCount(const Effect &effect) const
@@ -492,11 +533,21 @@ int ConvergenceRun::serverEffectCount(const Effect &effect) const
         if (const auto account = serverRecord("accounts", "accountCode", effect.accountCode))
             countIn(QStringLiteral("accounts/") + textOf(jsonMember(*account, "id")) + QStringLiteral("/movements"));
         break;
-    case Effect::Movement: countIn(QStringLiteral("stock/movements")); break;
-    case Effect::Transfer: countIn(QStringLiteral("stock/transfers")); break;
-    case Effect::Usage: countIn(QStringLiteral("material-usages")); break;
-    case Effect::Document: count = documentEffectCount(effect); break;
-    case Effect::Count: count = countEffectCount(effect); break;
+    case Effect::Movement:
+        countIn(QStringLiteral("stock/movements"));
+        break;
+    case Effect::Transfer:
+        countIn(QStringLiteral("stock/transfers"));
+        break;
+    case Effect::Usage:
+        countIn(QStringLiteral("material-usages"));
+        break;
+    case Effect::Document:
+        count = documentEffectCount(effect);
+        break;
+    case Effect::Count:
+        count = countEffectCount(effect);
+        break;
     }
     return count;
 }
@@ -543,7 +594,8 @@ double ConvergenceRun::quantityIn(const std::vector<Json> &rows, const QString &
         if (textOf(jsonMember(row, "warehouseId")) != warehouseId)
             continue;
         const QString id = textOf(jsonMember(row, "productId"));
-        if (textOf(jsonMember(row, "productCode")) == productCode || (!id.isEmpty() && productCodeOf(id) == productCode))
+        if (textOf(jsonMember(row, "productCode")) == productCode
+            || (!id.isEmpty() && productCodeOf(id) == productCode))
             quantity += numberOf(jsonMember(row, "quantity"));
     }
     return quantity;
@@ -575,7 +627,8 @@ void ConvergenceRun::checkEnd()
                     stored = row;
                 }
             if (copies != (record.expected ? 1 : 0)) {
-                noteFault(QStringLiteral("record-count"), QStringLiteral("%1 is on the server %2 time(s)").arg(code).arg(copies));
+                noteFault(QStringLiteral("record-count"),
+                          QStringLiteral("%1 is on the server %2 time(s)").arg(code).arg(copies));
                 continue;
             }
             for (const auto &[field, value] : record.fields)
@@ -614,9 +667,8 @@ void ConvergenceRun::checkEnd()
     checkCounts();
     for (const auto &[code, expected] : balances)
         if (m_accounts.at(code).expected && !near(serverBalance(code), expected))
-            noteFault(QStringLiteral("server-balance"),
-                      QStringLiteral("%1 holds %2, the accepted changes make %3").arg(code, figure(serverBalance(code)),
-                                                                                    figure(expected)));
+            noteFault(QStringLiteral("server-balance"), QStringLiteral("%1 holds %2, the accepted changes make %3")
+                                                            .arg(code, figure(serverBalance(code)), figure(expected)));
     for (const auto &[pair, expected] : stock)
         if (!near(serverQuantityOf(pair.first, pair.second), expected))
             noteFault(QStringLiteral("server-stock"),
@@ -639,7 +691,8 @@ void ConvergenceRun::checkEnd()
         noteFault(QStringLiteral("stays-offline"), QStringLiteral("the client still counts itself offline"));
     reloadLists();
     awaitTask(panel->core().loadStockMovements());
-    for (const ObservableList<Json> *list : {&panel->core().accounts, &panel->core().products, &panel->core().stockBalances, &panel->core().stockMovements})
+    for (const ObservableList<Json> *list : {&panel->core().accounts, &panel->core().products,
+                                             &panel->core().stockBalances, &panel->core().stockMovements})
         for (const Json &row : list->get())
             if (textOf(jsonMember(row, "id")).startsWith(u"offline:") || row.contains("_offlinePending"))
                 noteFault(QStringLiteral("local-row-in-fresh-list"), QString::fromStdString(row.dump()).left(200));
@@ -659,8 +712,8 @@ void ConvergenceRun::checkEnd()
             }
             for (const char *field : {"accountName", "productName", "city", "telephone", "barcode", "balance"})
                 if (jsonMember(*shown, field).dump() != jsonMember(*stored, field).dump()
-                    && !(jsonMember(*shown, field).is_number() && near(numberOf(jsonMember(*shown, field)),
-                                                                       numberOf(jsonMember(*stored, field)))))
+                    && !(jsonMember(*shown, field).is_number()
+                         && near(numberOf(jsonMember(*shown, field)), numberOf(jsonMember(*stored, field)))))
                     noteFault(QStringLiteral("fresh-list"),
                               QStringLiteral("%1.%2 shows %3, the server %4")
                                   .arg(code, QLatin1String(field),

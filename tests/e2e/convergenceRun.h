@@ -94,9 +94,9 @@ public:
     // those kept waiting here when they were made.
     std::map<QString, std::pair<int, int>> moduleFigures;
     QString moduleFiguresText() const;
-    QStringList faults;    // what disagreed, empty when the run converged
-    QStringList trace;     // every step with its outcome
-    QStringList faultKinds; // the kinds of disagreement found, once each
+    QStringList faults;                  // what disagreed, empty when the run converged
+    QStringList trace;                   // every step with its outcome
+    QStringList faultKinds;              // the kinds of disagreement found, once each
     QString replayHint(int steps) const; // the command line that plays this run again
 
     // What the server holds and what the screens show, for the checks and the fixed cases.
@@ -151,8 +151,8 @@ private:
     struct Record
     {
         QString code;
-        bool expected = false;                   // the creation was reported done or queued
-        bool ours = false;                       // made by this run (else from the seed)
+        bool expected = false;                     // the creation was reported done or queued
+        bool ours = false;                         // made by this run (else from the seed)
         std::map<std::string, std::string> fields; // last accepted value of each edited field
     };
     struct StockDelta

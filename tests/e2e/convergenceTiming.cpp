@@ -58,12 +58,24 @@ void ConvergenceRun::saveAnyChange()
 {
     ++m_step; // every change has a step of its own: its markers and codes name it
     switch (choose(6)) {
-    case 0: editRecord(true); break;
-    case 1: editRecord(false); break;
-    case 2: cashMovement(); break;
-    case 3: stockMovement(false); break;
-    case 4: transfer(); break;
-    default: createRecord(true); break;
+    case 0:
+        editRecord(true);
+        break;
+    case 1:
+        editRecord(false);
+        break;
+    case 2:
+        cashMovement();
+        break;
+    case 3:
+        stockMovement(false);
+        break;
+    case 4:
+        transfer();
+        break;
+    default:
+        createRecord(true);
+        break;
     }
 }
 
@@ -199,7 +211,8 @@ void ConvergenceRun::anotherUserWhileOursWait()
             for (const auto &[code, record] : m_accounts)
                 if (record.expected && !serverRecord("accounts", "accountCode", code)
                     && !listId(panel->core().accounts, "accountCode", code).isEmpty())
-                    noteFault(QStringLiteral("other-user-rows"), QStringLiteral("user 1 sees %1, still ours").arg(code));
+                    noteFault(QStringLiteral("other-user-rows"),
+                              QStringLiteral("user 1 sees %1, still ours").arg(code));
             checkOfflineBalances({});
             checkOfflineStock({}, {});
         };
@@ -223,8 +236,8 @@ void ConvergenceRun::checkSenders()
     // Every change went out as the user who made it: the rows of one user were carried out by
     // one user of the server, and no two users' rows by the same one.
     RawDatabase db(databaseFileIn(fx.appData.filePath(QStringLiteral("client1"))));
-    const std::vector<QStringList> rows = db.query(QStringLiteral(
-        "SELECT idempotency_key, COALESCE(user_key, '') FROM offline_outbox"));
+    const std::vector<QStringList> rows =
+        db.query(QStringLiteral("SELECT idempotency_key, COALESCE(user_key, '') FROM offline_outbox"));
     std::map<QString, std::set<QString>> sendersOf;
     for (const QStringList &row : rows)
         for (const QString &sender : fx.server.usersOfKey(row[0]))

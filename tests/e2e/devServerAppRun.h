@@ -47,7 +47,10 @@ struct RunClock
     FixedClock clock;
 };
 
-inline QString textOf(const Json &record, const char *key) { return QString::fromStdString(jsonText(jsonMember(record, key))); }
+inline QString textOf(const Json &record, const char *key)
+{
+    return QString::fromStdString(jsonText(jsonMember(record, key)));
+}
 
 // Typed key by key, Turkish letters too (QTest::keyClicks takes Latin-1 alone).
 inline void typeInto(QWidget *field, const QString &text)
@@ -132,12 +135,14 @@ struct AppRun
         QTest::keyClicks(password, user.password);
         QTest::mouseClick(submit, Qt::LeftButton, {}, submit->faceRect().center());
         return waitUntil([this] { return window->currentPageKind() == PageKind::Panel; }, 10000)
-               && waitUntil([this] {
-                      PanelPage *page = panelPage();
-                      return page && page->shownState() == page->frameState() && !page->controller().core().moduleLoading.get()
-                             && !page->controller().core().dashboardLoading.get();
-                  },
-                      10000);
+               && waitUntil(
+                   [this] {
+                       PanelPage *page = panelPage();
+                       return page && page->shownState() == page->frameState()
+                              && !page->controller().core().moduleLoading.get()
+                              && !page->controller().core().dashboardLoading.get();
+                   },
+                   10000);
     }
 
     // The professional frame, as its labelled mode switch opens it.

@@ -23,7 +23,8 @@ NewRecordGiven account(NewRecordRun &r)
     form.email = QStringLiteral("info@kuzeyyapi.example");
     form.accountType = QStringLiteral("SUPPLIER");
     const bool sent = r.settle(r.panel.core().createAccount(accountCreateBody(form)));
-    return {sent, form.code,
+    return {sent,
+            form.code,
             {QStringLiteral("Kuzey Yapı Market Ltd. Şti."), QStringLiteral("Tedarikçi"), QStringLiteral("1234567890")}};
 }
 
@@ -34,7 +35,8 @@ NewRecordGiven chartAccount(NewRecordRun &r)
     form.name = QStringLiteral("Finansman Giderleri");
     form.accountType = QStringLiteral("EXPENSE");
     form.normalBalance = QStringLiteral("DEBIT");
-    const bool sent = r.settle(r.panel.finance().saveAccountingAccount(accountingAccountBody(form, false), std::nullopt));
+    const bool sent =
+        r.settle(r.panel.finance().saveAccountingAccount(accountingAccountBody(form, false), std::nullopt));
     return {sent, form.code, {QStringLiteral("Finansman Giderleri"), QStringLiteral("Gider"), QStringLiteral("Borç")}};
 }
 
@@ -52,7 +54,8 @@ NewRecordGiven journal(NewRecordRun &r)
     credit.credit = QStringLiteral("750");
     input.lines = {debit, credit};
     const bool sent = r.settle(r.panel.finance().createAccountingJournal(manualJournalBody(input)));
-    return {sent, input.description,
+    return {sent,
+            input.description,
             {QStringLiteral("12.12.2026"), QStringLiteral("Borç: ₺750,00"), QStringLiteral("Alacak: ₺750,00")}};
 }
 
@@ -86,7 +89,8 @@ NewRecordGiven purchase(NewRecordRun &r)
     second.vatRate = QStringLiteral("10");
     input.lines = {first, second};
     const bool sent = r.settle(r.panel.finance().createAccountingPurchase(purchaseDraftBody(input)));
-    return {sent, input.documentNo,
+    return {sent,
+            input.documentNo,
             {QStringLiteral("Akdeniz Ambalaj San. A.Ş."), QStringLiteral("09.12.2026"), QStringLiteral("08.01.2027"),
              QStringLiteral("₺295,00")}};
 }
@@ -104,7 +108,8 @@ NewRecordGiven cheque(NewRecordRun &r)
     draft.issueDate = QDateTime(QDate(2026, 12, 14), QTime(12, 0));
     draft.dueDate = QDateTime(QDate(2027, 2, 14), QTime(12, 0));
     const bool sent = r.settle(r.panel.finance().saveChequeBill(chequeBillCreateBody(draft), std::nullopt));
-    return {sent, draft.serial,
+    return {sent,
+            draft.serial,
             // The card writes its amount as "18500.00 TRY", two decimals and the currency's code.
             {QStringLiteral("Boğaziçi Gıda Ltd. Şti."), QStringLiteral("14.02.2027"), QStringLiteral("18500.00 TRY"),
              QStringLiteral("Akbank / Kadıköy"), QStringLiteral("BLG-12")}};

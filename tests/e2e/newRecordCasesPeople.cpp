@@ -59,7 +59,8 @@ NewRecordGiven performance(NewRecordRun &r)
     draft.score = QStringLiteral("87,5");
     draft.note = r.unique(QStringLiteral("Hedefler aşıldı"));
     const bool sent = r.settle(r.panel.people().createHrPerformance(hrPerformanceRequestBody(draft)));
-    return {sent, draft.note,
+    return {sent,
+            draft.note,
             {QStringLiteral("Mehmet Kaya"), QStringLiteral("01.11.2026"), QStringLiteral("30.11.2026"),
              QStringLiteral("87,50")}};
 }
@@ -77,7 +78,8 @@ NewRecordGiven hrEmployee(NewRecordRun &r)
     draft.hireDate = QStringLiteral("01.12.2026");
     draft.branchId = r.idWhere(QStringLiteral("branches"), "code", QStringLiteral("ANK"));
     const bool sent = r.settle(r.panel.people().createHrEmployee(hrEmployeeRequestBody(draft, true)));
-    return {sent, draft.personnelNo,
+    return {sent,
+            draft.personnelNo,
             {QStringLiteral("Elif Yıldız"), QStringLiteral("Muhasebe Uzmanı"), QStringLiteral("Finans"),
              QStringLiteral("Ankara Şubesi")}};
 }
@@ -94,9 +96,11 @@ NewRecordGiven branch(NewRecordRun &r)
     draft.district = QStringLiteral("Konak");
     draft.fullAddress = QStringLiteral("Cumhuriyet Bulvarı No: 12");
     const bool sent = r.settle(r.panel.core().createBranch(branchRequestBody(draft, true, true)));
-    return {sent, draft.code,
-            {QStringLiteral("İzmir Şubesi"), QStringLiteral("İzmir / Konak"), QStringLiteral("Cumhuriyet Bulvarı No: 12"),
-             QStringLiteral("0232 444 55 66"), QStringLiteral("izmir@example.com")}};
+    return {sent,
+            draft.code,
+            {QStringLiteral("İzmir Şubesi"), QStringLiteral("İzmir / Konak"),
+             QStringLiteral("Cumhuriyet Bulvarı No: 12"), QStringLiteral("0232 444 55 66"),
+             QStringLiteral("izmir@example.com")}};
 }
 
 NewRecordGiven member(NewRecordRun &r)
@@ -133,7 +137,8 @@ NewRecordGiven backupPolicy(NewRecordRun &r)
     draft.retention = QStringLiteral("90");
     const bool sent = r.settle(r.panel.people().createBackupPolicy(backupPolicyBody(draft)));
     // The clock stands on Tuesday 15 December 2026 at 09:00 UTC: the next Monday at 03:00 UTC.
-    return {sent, draft.name,
+    return {sent,
+            draft.name,
             {QStringLiteral("Haftalık"), QStringLiteral("Korvane Sunucusu"), QStringLiteral("90 gün saklama"),
              QStringLiteral("Sonraki: 21.12.2026")}};
 }
@@ -153,7 +158,9 @@ NewRecordGiven smsTemplate(NewRecordRun &r)
     draft.name = QStringLiteral("Ödeme hatırlatma");
     draft.message = QStringLiteral("Sayın müşterimiz, ödemeniz bekleniyor.");
     const bool sent = r.settle(r.panel.people().createSmsTemplate(smsTemplateBody(draft)));
-    return {sent, draft.code, {QStringLiteral("Ödeme hatırlatma"), QStringLiteral("Sayın müşterimiz, ödemeniz bekleniyor.")}};
+    return {sent,
+            draft.code,
+            {QStringLiteral("Ödeme hatırlatma"), QStringLiteral("Sayın müşterimiz, ödemeniz bekleniyor.")}};
 }
 
 NewRecordGiven inAppNotice(NewRecordRun &r)
@@ -170,7 +177,8 @@ NewRecordGiven supportTicket(NewRecordRun &r)
 {
     const QString subject = r.unique(QStringLiteral("Rapor çıktısı alınamıyor"));
     const Json body = supportCreateBody(subject, QStringLiteral("Mizan raporunu yazdıramıyoruz."),
-                                        QStringLiteral("ACCOUNTING"), QStringLiteral("HIGH"), r.panel.core().currentCompanyId());
+                                        QStringLiteral("ACCOUNTING"), QStringLiteral("HIGH"),
+                                        r.panel.core().currentCompanyId());
     const bool sent = r.settle(r.panel.people().createSupportTicket(body));
     return {sent, subject, {QStringLiteral("Muhasebe"), QStringLiteral("Yüksek")}};
 }
@@ -200,15 +208,17 @@ NewRecordGiven bankAccount(NewRecordRun &r)
 NewRecordGiven manualBankTransaction(NewRecordRun &r)
 {
     ManualBankDraft draft;
-    draft.accountId = r.idWhere(QStringLiteral("banking/accounts"), "accountName", QStringLiteral("İş Bankası Kadıköy TL"));
+    draft.accountId =
+        r.idWhere(QStringLiteral("banking/accounts"), "accountName", QStringLiteral("İş Bankası Kadıköy TL"));
     draft.direction = QStringLiteral("IN");
     draft.amount = QStringLiteral("4.500");
     draft.counterparty = QStringLiteral("Boğaziçi Gıda Ltd. Şti.");
     draft.reference = QStringLiteral("EFT-2026-12");
     draft.description = r.unique(QStringLiteral("Havale girişi"));
-    const bool sent =
-        r.settle(r.panel.finance().createManualBankTransaction(manualBankBody(draft, r.panel.finance().bankAccounts.get())));
-    return {sent, draft.description,
+    const bool sent = r.settle(
+        r.panel.finance().createManualBankTransaction(manualBankBody(draft, r.panel.finance().bankAccounts.get())));
+    return {sent,
+            draft.description,
             {QStringLiteral("İş Bankası Kadıköy TL"), QStringLiteral("₺4.500,00"), QStringLiteral("Para Girişi"),
              QStringLiteral("Boğaziçi Gıda Ltd. Şti.")}};
 }
@@ -220,8 +230,10 @@ NewRecordGiven manualBankTransaction(NewRecordRun &r)
 std::vector<NewRecordCase> peopleNewRecordCases()
 {
     return {
-        {"avans", "Yeni Avans", "advance", true, [](NewRecordRun &r) { return peopleCases::hrFinance(r, HrFinanceKind::Advance, QStringLiteral("AVN-T")); }},
-        {"avans", "Yeni Masraf", "expense", true, [](NewRecordRun &r) { return peopleCases::hrFinance(r, HrFinanceKind::Expense, QStringLiteral("MSR-T")); }},
+        {"avans", "Yeni Avans", "advance", true,
+         [](NewRecordRun &r) { return peopleCases::hrFinance(r, HrFinanceKind::Advance, QStringLiteral("AVN-T")); }},
+        {"avans", "Yeni Masraf", "expense", true,
+         [](NewRecordRun &r) { return peopleCases::hrFinance(r, HrFinanceKind::Expense, QStringLiteral("MSR-T")); }},
         {"prim", "Yeni Prim / Komisyon", "commission", true,
          [](NewRecordRun &r) { return peopleCases::hrFinance(r, HrFinanceKind::Commission, QStringLiteral("PRM-T")); }},
         {"prim", "Yeni Performans Kaydı", "performance", true, &peopleCases::performance},

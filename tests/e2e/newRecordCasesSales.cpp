@@ -19,8 +19,14 @@ namespace salesCases {
 const QString kAccounts = QStringLiteral("accounts");
 const QString kProducts = QStringLiteral("products");
 
-QString accountId(NewRecordRun &r, const char *code) { return r.idWhere(kAccounts, "accountCode", QLatin1String(code)); }
-QString productId(NewRecordRun &r, const char *code) { return r.idWhere(kProducts, "productCode", QLatin1String(code)); }
+QString accountId(NewRecordRun &r, const char *code)
+{
+    return r.idWhere(kAccounts, "accountCode", QLatin1String(code));
+}
+QString productId(NewRecordRun &r, const char *code)
+{
+    return r.idWhere(kProducts, "productCode", QLatin1String(code));
+}
 
 // Three of Portland Çimento at 10 less 10 % at 20 % VAT: 27,00 net, 32,40 in all.
 InvoiceLineInput cementLine(NewRecordRun &r)
@@ -40,7 +46,9 @@ NewRecordGiven invoice(NewRecordRun &r)
     input.note = r.unique(QStringLiteral("Fatura notu"));
     input.lines = {cementLine(r)};
     const bool sent = r.settle(r.panel.sales().createInvoice(invoiceDraftBody(input)));
-    return {sent, QStringLiteral("Güneş Kırtasiye ve Ofis Malzemeleri"), {QStringLiteral("15.12.2026"), QStringLiteral("₺32,40")}};
+    return {sent,
+            QStringLiteral("Güneş Kırtasiye ve Ofis Malzemeleri"),
+            {QStringLiteral("15.12.2026"), QStringLiteral("₺32,40")}};
 }
 
 NewRecordGiven despatch(NewRecordRun &r)
@@ -51,7 +59,8 @@ NewRecordGiven despatch(NewRecordRun &r)
     input.issueDate = QStringLiteral("08.12.2026");
     input.actualDate = QStringLiteral("08.12.2026");
     input.note = r.unique(QStringLiteral("Sevk notu"));
-    InvoiceLineInput line = despatchLineWithProduct(despatchNewLine(), productId(r, "URN-003"), r.panel.core().products.get());
+    InvoiceLineInput line =
+        despatchLineWithProduct(despatchNewLine(), productId(r, "URN-003"), r.panel.core().products.get());
     line.quantity = QStringLiteral("12");
     input.lines = {line};
     const bool sent = r.settle(r.panel.sales().saveDespatch(despatchDraftBody(input)));
@@ -90,15 +99,18 @@ NewRecordGiven quote(NewRecordRun &r)
     input.number = r.unique(QStringLiteral("TKL-T"));
     input.issueDate = QStringLiteral("2026-12-11");
     input.validUntil = QStringLiteral("2026-12-31");
-    InvoiceLineInput line = quoteLineWithProduct(quoteNewLine(), productId(r, "URN-001"), r.panel.core().products.get());
+    InvoiceLineInput line =
+        quoteLineWithProduct(quoteNewLine(), productId(r, "URN-001"), r.panel.core().products.get());
     line.quantity = QStringLiteral("3");
     line.unitPrice = QStringLiteral("10");
     line.discount = QStringLiteral("10");
     line.vatRate = QStringLiteral("20");
     input.lines = {line};
     const bool sent = r.settle(r.panel.sales().createQuote(quoteDraftBody(input)));
-    return {sent, input.number,
-            {QStringLiteral("Demirtaş Otomotiv San. ve Tic. Ltd. Şti."), QStringLiteral("11.12.2026"), QStringLiteral("₺32,40")}};
+    return {sent,
+            input.number,
+            {QStringLiteral("Demirtaş Otomotiv San. ve Tic. Ltd. Şti."), QStringLiteral("11.12.2026"),
+             QStringLiteral("₺32,40")}};
 }
 
 NewRecordGiven marketplaceConnection(NewRecordRun &r)
@@ -115,18 +127,22 @@ NewRecordGiven marketplaceConnection(NewRecordRun &r)
 NewRecordGiven marketplaceOrder(NewRecordRun &r)
 {
     MarketplaceImportInput input;
-    input.connectionId = r.idWhere(QStringLiteral("marketplace/connections"), "merchantCode", QStringLiteral("TY-558812"));
+    input.connectionId =
+        r.idWhere(QStringLiteral("marketplace/connections"), "merchantCode", QStringLiteral("TY-558812"));
     input.accountId = accountId(r, "120.01.002");
     input.externalOrderId = r.unique(QStringLiteral("88001122"));
     input.orderNo = r.unique(QStringLiteral("TY-T"));
     input.paymentStatus = QStringLiteral("PAID");
-    InvoiceLineInput line = marketplaceLineWithProduct(marketplaceNewLine(), productId(r, "URN-001"), r.panel.core().products.get());
+    InvoiceLineInput line =
+        marketplaceLineWithProduct(marketplaceNewLine(), productId(r, "URN-001"), r.panel.core().products.get());
     line.code = QStringLiteral("SKU-CMT");
     line.quantity = QStringLiteral("2");
     line.unitPrice = QStringLiteral("250");
     input.lines = {line};
     const bool sent = r.settle(r.panel.sales().importMarketplaceOrder(marketplaceImportBody(input)));
-    return {sent, input.orderNo, {QStringLiteral("Trendyol"), QStringLiteral("Boğaziçi Gıda Ltd. Şti."), QStringLiteral("₺600,00")}};
+    return {sent,
+            input.orderNo,
+            {QStringLiteral("Trendyol"), QStringLiteral("Boğaziçi Gıda Ltd. Şti."), QStringLiteral("₺600,00")}};
 }
 
 NewRecordGiven posTerminal(NewRecordRun &r)
@@ -154,7 +170,8 @@ NewRecordGiven posSale(NewRecordRun &r)
     PosPaymentInput cash;
     cash.amount = QStringLiteral("120");
     input.payments = {cash};
-    const bool sent = r.settle(r.panel.sales().createPosSale(posSaleBody(input, QStringLiteral("pos-key-") + input.saleNo)));
+    const bool sent =
+        r.settle(r.panel.sales().createPosSale(posSaleBody(input, QStringLiteral("pos-key-") + input.saleNo)));
     return {sent, input.saleNo, {QStringLiteral("KASA-01 • Kadıköy Mağaza Kasa 1"), QStringLiteral("₺120,00")}};
 }
 
@@ -186,7 +203,8 @@ NewRecordGiven dealerOrder(NewRecordRun &r)
 NewRecordGiven creditOrder(NewRecordRun &r)
 {
     const bool sent = r.settle(r.panel.sales().createCreditOrder(500, QStringLiteral("EFATURA-KONTOR")));
-    return {sent, QStringLiteral("EFATURA-KONTOR • 500 Kontör"),
+    return {sent,
+            QStringLiteral("EFATURA-KONTOR • 500 Kontör"),
             {QStringLiteral("E-Fatura / E-Arşiv Kontör"), QStringLiteral("₺1.750,00")}};
 }
 

@@ -53,7 +53,8 @@ NewRecordGiven stockMovement(NewRecordRun &r)
     form.unitCost = QStringLiteral("12,5");
     form.note = r.unique(QStringLiteral("Sayım fazlası"));
     const bool sent = r.settle(r.panel.core().createStockMovement(stockMovementBody(form)));
-    return {sent, form.note,
+    return {sent,
+            form.note,
             {QStringLiteral("Alçı Sıva 35 kg • İade Giriş"), QStringLiteral("Ankara Depo"), QStringLiteral("14"),
              QStringLiteral("Birim Maliyet: 12,5")}};
 }
@@ -61,8 +62,9 @@ NewRecordGiven stockMovement(NewRecordRun &r)
 NewRecordGiven stockTransfer(NewRecordRun &r)
 {
     const QString reference = r.unique(QStringLiteral("TRF-T"));
-    const bool sent = r.settle(r.panel.core().createStockTransfer(reference, QStringLiteral("Ankara sevki"), productId(r, "URN-003"),
-                                                           warehouseId(r, "D01"), warehouseId(r, "D02"), 6, std::nullopt));
+    const bool sent =
+        r.settle(r.panel.core().createStockTransfer(reference, QStringLiteral("Ankara sevki"), productId(r, "URN-003"),
+                                                    warehouseId(r, "D01"), warehouseId(r, "D02"), 6, std::nullopt));
     return {sent, QStringLiteral("Ankara sevki"), {QStringLiteral("Tuğla 13,5'luk"), QStringLiteral("Ankara Depo")}};
 }
 
@@ -92,9 +94,10 @@ NewRecordGiven workOrder(NewRecordRun &r)
     material.quantity = QStringLiteral("3");
     draft.materials = {material};
     const bool sent = r.settle(r.panel.stock().createWorkOrder(workOrderBody(draft)));
-    return {sent, draft.code,
-            {QStringLiteral("Karo paletleme"), QStringLiteral("URN-005 Seramik Karo 60x60"), QStringLiteral("Ankara Depo"),
-             QStringLiteral("10 Adet"), QStringLiteral("Yüksek")}};
+    return {sent,
+            draft.code,
+            {QStringLiteral("Karo paletleme"), QStringLiteral("URN-005 Seramik Karo 60x60"),
+             QStringLiteral("Ankara Depo"), QStringLiteral("10 Adet"), QStringLiteral("Yüksek")}};
 }
 
 NewRecordGiven shift(NewRecordRun &r)
@@ -106,7 +109,9 @@ NewRecordGiven shift(NewRecordRun &r)
     draft.endTime = QStringLiteral("06:00");
     draft.crossesMidnight = true;
     const bool sent = r.settle(r.panel.stock().createProductionShift(shiftBody(draft)));
-    return {sent, draft.code, {QStringLiteral("Gece Vardiyası"), QStringLiteral("22:00 — 06:00"), QStringLiteral("Geceyi aşar")}};
+    return {sent,
+            draft.code,
+            {QStringLiteral("Gece Vardiyası"), QStringLiteral("22:00 — 06:00"), QStringLiteral("Geceyi aşar")}};
 }
 
 NewRecordGiven materialUsage(NewRecordRun &r)
@@ -138,9 +143,10 @@ NewRecordGiven subcontract(NewRecordRun &r)
     draft.vatRate = QStringLiteral("20");
     draft.unit = QStringLiteral("MTK");
     const bool sent = r.settle(r.panel.stock().createSubcontract(subcontractCreateBody(draft, QStringLiteral("TRY"))));
-    return {sent, draft.code,
-            {QStringLiteral("Karo kesim fasonu"), QStringLiteral("Akdeniz Ambalaj San. A.Ş."), QStringLiteral("Merkez Depo"),
-             QStringLiteral("Ankara Depo"), QStringLiteral("₺1.500,00")}};
+    return {sent,
+            draft.code,
+            {QStringLiteral("Karo kesim fasonu"), QStringLiteral("Akdeniz Ambalaj San. A.Ş."),
+             QStringLiteral("Merkez Depo"), QStringLiteral("Ankara Depo"), QStringLiteral("₺1.500,00")}};
 }
 
 NewRecordGiven quality(NewRecordRun &r)
@@ -166,7 +172,8 @@ NewRecordGiven route(NewRecordRun &r)
     draft.firstStop.accountId = accountId(r, "120.01.001");
     draft.firstStop.title = QStringLiteral("Anadolu Yapı teslimatı");
     const bool sent = r.settle(r.panel.stock().createLogisticsRoute(routeCreateBody(draft)));
-    return {sent, draft.code,
+    return {sent,
+            draft.code,
             {QStringLiteral("Ankara merkez dağıtımı"), QStringLiteral("16.12.2026"), QStringLiteral("06 ABC 123"),
              QStringLiteral("Ali Kaya"), QStringLiteral("Ankara Depo")}};
 }
@@ -182,7 +189,8 @@ NewRecordGiven fieldService(NewRecordRun &r)
     draft.address = QStringLiteral("Gebze OSB");
     draft.firstTask = QStringLiteral("Yağ değişimi");
     const bool sent = r.settle(r.panel.stock().createFieldServiceJob(fieldServiceCreateBody(draft)));
-    return {sent, draft.code,
+    return {sent,
+            draft.code,
             {QStringLiteral("Jeneratör bakımı"), QStringLiteral("Demirtaş Otomotiv San. ve Tic. Ltd. Şti."),
              QStringLiteral("Yüksek")}};
 }

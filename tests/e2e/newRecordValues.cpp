@@ -134,7 +134,8 @@ QStringList recordTextsShowing(const QWidget *root, const QString &marker, const
     // Where an older record shows the marker too, the one that shows most of what was given.
     const auto given = [&expected](const QStringList &texts) {
         const QString all = texts.join(u'\n');
-        return std::count_if(expected.cbegin(), expected.cend(), [&all](const QString &text) { return all.contains(text); });
+        return std::count_if(expected.cbegin(), expected.cend(),
+                             [&all](const QString &text) { return all.contains(text); });
     };
     const auto best = std::max_element(candidates.cbegin(), candidates.cend(),
                                        [&](const QStringList &a, const QStringList &b) { return given(a) < given(b); });

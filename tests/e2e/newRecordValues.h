@@ -44,10 +44,10 @@ struct NewRecordRun
 
 struct NewRecordCase
 {
-    const char *module;   // the catalogue key whose screen lists the new record
-    const char *form;     // the form's title as the user sees it
-    const char *tab;      // the tab that lists the record: its chip's key or its button's name; "" none
-    bool waitsOffline;    // the form's change is kept on this computer while the server is out of reach
+    const char *module; // the catalogue key whose screen lists the new record
+    const char *form;   // the form's title as the user sees it
+    const char *tab;    // the tab that lists the record: its chip's key or its button's name; "" none
+    bool waitsOffline;  // the form's change is kept on this computer while the server is out of reach
     std::function<NewRecordGiven(NewRecordRun &)> create;
 };
 

@@ -173,13 +173,14 @@ QString deliveredOfflineAccount(ConvergenceRun &run, const QString &code)
 {
     run.fx.server.stopListening();
     const bool kept = awaitTask(run.panel->core().createAccount(Json{{"accountCode", code.toStdString()},
-                                                              {"accountName", "Sabit Durum"},
-                                                              {"accountType", "CUSTOMER"},
-                                                              {"city", "Ankara"}}));
+                                                                     {"accountName", "Sabit Durum"},
+                                                                     {"accountType", "CUSTOMER"},
+                                                                     {"city", "Ankara"}}));
     if (!kept || !run.fx.server.resumeListening())
         return {};
     passOfItsOwn(run);
-    return run.fx.api->pendingCount.get() == 0 ? run.listId(run.panel->core().accounts, "accountCode", code) : QString();
+    return run.fx.api->pendingCount.get() == 0 ? run.listId(run.panel->core().accounts, "accountCode", code)
+                                               : QString();
 }
 
 } // namespace
@@ -205,7 +206,7 @@ void TestConvergence::transferDeliveredAfterAReadIsCountedOnce()
     QVERIFY(source && target && product);
     const auto transfer = [&](double quantity) {
         return awaitTask(run.panel->core().createStockTransfer(QString(), QStringLiteral("Sabit durum"), idOf(*product),
-                                                        idOf(*source), idOf(*target), quantity, std::nullopt));
+                                                               idOf(*source), idOf(*target), quantity, std::nullopt));
     };
 
     // Kept while the server is away; the lists are read once it is back, then a change made
@@ -242,8 +243,9 @@ void TestConvergence::refusedEditIsNotShownOffline()
     const QString code = QStringLiteral("120.01.003");
     const QString id = run.listId(run.panel->core().accounts, "accountCode", code);
     // Another device changes the account; this computer's edit, made with the older version, is refused.
-    QVERIFY(run.fx.send(QStringLiteral("PATCH"), run.fx.company(QStringLiteral("/accounts/")) + id,
-                        Json{{"city", "Eskişehir"}})
+    QVERIFY(run.fx
+                .send(QStringLiteral("PATCH"), run.fx.company(QStringLiteral("/accounts/")) + id,
+                      Json{{"city", "Eskişehir"}})
                 .success());
     QVERIFY(!awaitTask(run.panel->core().updateAccount(id, Json{{"telephone", "0222 999 88 77"}})));
 
@@ -252,7 +254,8 @@ void TestConvergence::refusedEditIsNotShownOffline()
     const std::optional<Json> shown = WorkspaceCore::_findLocalEntity(run.panel->core().accounts, id);
     QVERIFY(shown);
     QCOMPARE(QString::fromStdString(jsonText(jsonMember(*shown, "telephone"))),
-             QString::fromStdString(jsonText(jsonMember(*run.serverRecord("accounts", "accountCode", code), "telephone"))));
+             QString::fromStdString(
+                 jsonText(jsonMember(*run.serverRecord("accounts", "accountCode", code), "telephone"))));
 }
 
 void TestConvergence::movementWithoutABalanceRowStaysInOfflineStock()
@@ -267,10 +270,10 @@ void TestConvergence::movementWithoutABalanceRowStaysInOfflineStock()
     // is delivered, and the movement is delivered after that read.
     run.fx.server.stopListening();
     QVERIFY(awaitTask(run.panel->core().createStockMovement(Json{{"warehouseId", warehouse.toStdString()},
-                                                          {"productId", product.toStdString()},
-                                                          {"movementType", "IN"},
-                                                          {"quantityDelta", 6},
-                                                          {"note", "Sabit durum hareketi"}})));
+                                                                 {"productId", product.toStdString()},
+                                                                 {"movementType", "IN"},
+                                                                 {"quantityDelta", 6},
+                                                                 {"note", "Sabit durum hareketi"}})));
     QCOMPARE(run.shownQuantity(warehouse, product), 6.0);
     QVERIFY(run.fx.server.resumeListening());
     awaitTask(run.panel->core().loadStockBalances());
@@ -295,7 +298,7 @@ void TestConvergence::transferWhoseAnswerWasLostIsCountedOnce()
     // the server holds it. The balances read next already count it; its delivery comes after.
     run.fx.server.faults().dropAnswers = 1;
     QVERIFY(awaitTask(run.panel->core().createStockTransfer(QString(), QStringLiteral("Sabit durum"), product, source,
-                                                     target, 10, std::nullopt)));
+                                                            target, 10, std::nullopt)));
     run.settle();
     run.reloadLists();
     run.settle();
@@ -335,7 +338,8 @@ void TestConvergence::paymentOnADeliveredOfflineAccountShowsOffline()
     run.fx.server.stopListening();
     QCOMPARE(run.shownBalance(id), run.serverBalance(code) + waiting);
     run.reloadLists();
-    QCOMPARE(run.shownBalance(run.listId(run.panel->core().accounts, "accountCode", code)), run.serverBalance(code) + waiting);
+    QCOMPARE(run.shownBalance(run.listId(run.panel->core().accounts, "accountCode", code)),
+             run.serverBalance(code) + waiting);
 }
 
 void TestConvergence::editOfADeliveredOfflineAccountShowsOffline_data()
@@ -361,7 +365,8 @@ void TestConvergence::editOfADeliveredOfflineAccountShowsOffline()
     run.fx.server.stopListening();
     run.reloadLists();
     const std::optional<Json> shown =
-        WorkspaceCore::_findLocalEntity(run.panel->core().accounts, run.listId(run.panel->core().accounts, "accountCode", code));
+        WorkspaceCore::_findLocalEntity(run.panel->core().accounts,
+                                        run.listId(run.panel->core().accounts, "accountCode", code));
     QVERIFY(shown);
     QCOMPARE(QString::fromStdString(jsonText(jsonMember(*shown, "city"))), QStringLiteral("Konya"));
 }
@@ -412,9 +417,9 @@ void TestConvergence::editSavedWhileAPassDeliversIsKept()
     QVERIFY(awaitTask(std::move(pass)).ok());
     QVERIFY(deliverAll(run));
     QCOMPARE(run.fx.api->conflictCount.get(), 0);
-    QCOMPARE(QString::fromStdString(jsonText(jsonMember(*run.serverRecord("accounts", "accountCode",
-                                                                           QString::fromLatin1(kFirstAccount)),
-                                                        "email"))),
+    QCOMPARE(QString::fromStdString(
+                 jsonText(jsonMember(*run.serverRecord("accounts", "accountCode", QString::fromLatin1(kFirstAccount)),
+                                     "email"))),
              QStringLiteral("yeni@anadolu.com.tr"));
 }
 
@@ -490,7 +495,8 @@ void TestConvergence::passLeftByItsUserSendsNothingAsTheNext()
     run.checkSenders();
     QVERIFY2(run.faults.isEmpty(), qPrintable(run.faults.join(u'\n')));
     int delivered = 0;
-    for (const Json &row : run.fx.server.records(run.fx.companyId, QStringLiteral("accounts/") + id + QStringLiteral("/movements")))
+    for (const Json &row :
+         run.fx.server.records(run.fx.companyId, QStringLiteral("accounts/") + id + QStringLiteral("/movements")))
         delivered += jsonText(jsonMember(row, "note")) == "Sabit durum tahsilatı" ? 1 : 0;
     QCOMPARE(delivered, 8);
 }
@@ -570,10 +576,16 @@ void TestConvergence::voidOfASaleKeptHereGivesItsStockBack()
     const double held = run.serverQuantity(warehouse, product);
     run.fx.server.stopListening();
     run.confirmer.answers = {true, true};
-    QVERIFY(awaitTask(run.panel->sales().createPosSale(
-        Json{{"terminalId", idOf(terminal).toStdString()}, {"saleNo", "CV-IADE"}, {"currencyCode", "TRY"},
-             {"postingKey", "CV-IADE"}, {"payments", Json::array()},
-             {"lines", Json::array({Json{{"productId", product.toStdString()}, {"quantity", 3}, {"unitPrice", 25}, {"vatRate", 20}}})}})));
+    QVERIFY(awaitTask(
+        run.panel->sales().createPosSale(Json{{"terminalId", idOf(terminal).toStdString()},
+                                              {"saleNo", "CV-IADE"},
+                                              {"currencyCode", "TRY"},
+                                              {"postingKey", "CV-IADE"},
+                                              {"payments", Json::array()},
+                                              {"lines", Json::array({Json{{"productId", product.toStdString()},
+                                                                          {"quantity", 3},
+                                                                          {"unitPrice", 25},
+                                                                          {"vatRate", 20}}})}})));
     QCOMPARE(shownOnStockScreens(run, warehouse, product), std::make_pair(held - 3, held - 3));
     awaitTask(run.panel->sales().loadPosSales());
     const QString sale = run.listId(run.panel->sales().posSales, "saleNo", QStringLiteral("CV-IADE"));
@@ -603,15 +615,19 @@ void TestConvergence::countIsShownWhereNothingWasKept()
     QCOMPARE(run.serverQuantity(warehouse, idOf(product)), 0.0);
     if (madeHere)
         run.fx.server.stopListening();
-    const Json body{{"branchId", nullptr}, {"warehouseId", warehouse.toStdString()}, {"deviceId", nullptr},
-                    {"operationType", "COUNT"}, {"code", "CV-SAYIM"}, {"referenceType", nullptr},
-                    {"referenceId", nullptr}, {"note", nullptr}, {"metadata", Json::object()}};
+    const Json body{{"branchId", nullptr},       {"warehouseId", warehouse.toStdString()},
+                    {"deviceId", nullptr},       {"operationType", "COUNT"},
+                    {"code", "CV-SAYIM"},        {"referenceType", nullptr},
+                    {"referenceId", nullptr},    {"note", nullptr},
+                    {"metadata", Json::object()}};
     QVERIFY(awaitTask(run.panel->stock().createHandheldSession(body)));
     awaitTask(run.panel->stock().loadHandheldSessions());
     const QString session = run.listId(run.panel->stock().handheldSessions, "code", QStringLiteral("CV-SAYIM"));
     QVERIFY(!session.isEmpty());
     awaitTask(run.panel->stock().getHandheldSession(session));
-    QVERIFY(awaitTask(run.panel->stock().scanHandheld(session, QString::fromStdString(jsonText(jsonMember(product, "productCode"))), 7)));
+    QVERIFY(awaitTask(
+        run.panel->stock().scanHandheld(session, QString::fromStdString(jsonText(jsonMember(product, "productCode"))),
+                                        7)));
     awaitTask(run.panel->stock().getHandheldSession(session));
     run.confirmer.answers = {true};
     QVERIFY(awaitTask(run.panel->stock().completeHandheldSession(session, QStringLiteral("COUNT"))));
@@ -638,9 +654,12 @@ void TestConvergence::productionKeptHereIsShown()
     const double before[] = {run.serverQuantity(warehouse, output), run.serverQuantity(warehouse, used)};
     run.fx.server.stopListening();
     run.confirmer.answers = {true, true, true};
-    const Json posting{{"outputQuantity", 4}, {"scrapQuantity", 0.0}, {"finalPosting", false},
+    const Json posting{{"outputQuantity", 4},
+                       {"scrapQuantity", 0.0},
+                       {"finalPosting", false},
                        {"materials", Json::array({Json{{"productId", used.toStdString()},
-                                                       {"warehouseId", warehouse.toStdString()}, {"quantity", 2}}})}};
+                                                       {"warehouseId", warehouse.toStdString()},
+                                                       {"quantity", 2}}})}};
     QVERIFY(awaitTask(run.panel->stock().postWorkOrderProduction(idOf(order), posting)));
     QCOMPARE(shownOnStockScreens(run, warehouse, output), std::make_pair(before[0] + 4, before[0] + 4));
     QCOMPARE(shownOnStockScreens(run, warehouse, used), std::make_pair(before[1] - 2, before[1] - 2));

@@ -85,9 +85,12 @@ void TestDevServerE2e::demoSignInShowsTheStoredData_data()
     QTest::addColumn<QString>("collection");
     QTest::addColumn<QString>("figure");
 
-    QTest::newRow("accounts") << "accounts" << "dashboardAccountTotal";
-    QTest::newRow("products") << "products" << "dashboardProductTotal";
-    QTest::newRow("invoices") << "invoices" << "dashboardInvoiceTotal";
+    QTest::newRow("accounts") << "accounts"
+                              << "dashboardAccountTotal";
+    QTest::newRow("products") << "products"
+                              << "dashboardProductTotal";
+    QTest::newRow("invoices") << "invoices"
+                              << "dashboardInvoiceTotal";
 }
 
 void TestDevServerE2e::demoSignInShowsTheStoredData()
@@ -111,9 +114,12 @@ void TestDevServerE2e::demoSignInShowsTheStoredData()
     // The seed is not empty, so a zero here is a read that failed quietly.
     const int stored = int(run.server.records(run.server.demoCompanyId(), collection).size());
     QVERIFY(stored > 0);
-    const QHash<QString, int> figures{{QStringLiteral("dashboardAccountTotal"), panel.core().dashboardAccountTotal.get()},
-                                      {QStringLiteral("dashboardProductTotal"), panel.core().dashboardProductTotal.get()},
-                                      {QStringLiteral("dashboardInvoiceTotal"), panel.core().dashboardInvoiceTotal.get()}};
+    const QHash<QString, int> figures{{QStringLiteral("dashboardAccountTotal"),
+                                       panel.core().dashboardAccountTotal.get()},
+                                      {QStringLiteral("dashboardProductTotal"),
+                                       panel.core().dashboardProductTotal.get()},
+                                      {QStringLiteral("dashboardInvoiceTotal"),
+                                       panel.core().dashboardInvoiceTotal.get()}};
     QCOMPARE(figures.value(figure), stored);
     // The refresh token is what brings the next start back here.
     QVERIFY(run.storage.peek(QStringLiteral("korvane_refresh_token")).has_value());
@@ -184,16 +190,19 @@ void TestDevServerE2e::accountKeptOfflineReachesTheServerOnce()
     QVERIFY(waitUntil([&] { return syncNow->isEnabled(); }));
     QTest::mouseClick(syncNow, Qt::LeftButton);
 
-    QVERIFY(waitUntil([&] { return run.storedWithCode(offlineCode) == 1 && run.api().pendingCount.get() == 0; }, 10000));
+    QVERIFY(
+        waitUntil([&] { return run.storedWithCode(offlineCode) == 1 && run.api().pendingCount.get() == 0; }, 10000));
     const QString offlineId = run.storedTextOf(offlineCode, "id");
     // The replay carries the body as it was typed, not the local record around it.
     QCOMPARE(run.storedTextOf(offlineCode, "accountName"), offlineName);
     QVERIFY(!offlineId.startsWith(kOfflinePrefix));
     // The list is read again from the server: one row for each account, under the server's ids.
-    QVERIFY(waitUntil([&] {
-        const auto rows = run.tableRowsWithCode(offlineCode);
-        return rows.size() == 1 && textOf(rows.front(), "id") == offlineId;
-    }, 10000));
+    QVERIFY(waitUntil(
+        [&] {
+            const auto rows = run.tableRowsWithCode(offlineCode);
+            return rows.size() == 1 && textOf(rows.front(), "id") == offlineId;
+        },
+        10000));
     QCOMPARE(run.tableRowsWithCode(onlineCode).size(), std::size_t(1));
     QCOMPARE(textOf(run.tableRowsWithCode(onlineCode).front(), "id"), onlineId);
     QVERIFY(!jsonMember(run.tableRowsWithCode(offlineCode).front(), "_offlinePending").is_boolean()
@@ -348,7 +357,8 @@ void TestDevServerE2e::professionalAccountsLookRight()
         flushEvents(); // the page settles after the switch
         const QString suffix = QStringLiteral("-") + themeName;
         run.shot(QStringLiteral("professional-accounts") + suffix);
-        QVERIFY(test::saveTestPicture(run.find<AccountModule>(), QStringLiteral("professional-accounts-whole") + suffix));
+        QVERIFY(
+            test::saveTestPicture(run.find<AccountModule>(), QStringLiteral("professional-accounts-whole") + suffix));
         panel.core().showSuccess(QStringLiteral("Cari Kaydedildi"), QStringLiteral("Cari kart kaydedildi."));
         QVERIFY(waitUntil([] { return KorvaneNotice::instance().current().has_value(); }));
         flushEvents();
@@ -469,10 +479,13 @@ void TestDevServerE2e::accountingScreensTellOneStory()
 
     awaitTask(panel.core().openModuleByKey(QStringLiteral("karzarar")));
     FinancialReportsModule *reports = nullptr;
-    QVERIFY(waitUntil([&] {
-        reports = run.find<FinancialReportsModule>();
-        return reports && !panel.finance().financialReportsLoading.get() && !panel.finance().reportTrialBalance.get().empty();
-    }, 10000));
+    QVERIFY(waitUntil(
+        [&] {
+            reports = run.find<FinancialReportsModule>();
+            return reports && !panel.finance().financialReportsLoading.get()
+                   && !panel.finance().reportTrialBalance.get().empty();
+        },
+        10000));
     // The screen reads the year so far once it is shown; the demo's books are those of January 2025.
     flushEvents();
     QVERIFY(waitUntil([&] { return !panel.finance().financialReportsLoading.get(); }, 10000));
@@ -481,9 +494,12 @@ void TestDevServerE2e::accountingScreensTellOneStory()
     QTest::mouseClick(namedPart<QPushButton>(reports, QStringLiteral("financialReportFetch")), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return !panel.finance().financialReportsLoading.get(); }, 10000));
     QString stockValue;
-    const std::pair<const char *, const char *> tabs[] = {
-        {"summary", "financialSummaryView"}, {"profitloss", "profitLossView"}, {"balance", "balanceSheetView"},
-        {"trial", "trialBalanceView"},       {"vat", "vatView"},               {"cashflow", "cashFlowView"}};
+    const std::pair<const char *, const char *> tabs[] = {{"summary", "financialSummaryView"},
+                                                          {"profitloss", "profitLossView"},
+                                                          {"balance", "balanceSheetView"},
+                                                          {"trial", "trialBalanceView"},
+                                                          {"vat", "vatView"},
+                                                          {"cashflow", "cashFlowView"}};
     for (const auto &[tab, viewName] : tabs) {
         auto *button = reports->findChild<QPushButton *>(QStringLiteral("financialReportTab_") + QLatin1String(tab));
         QVERIFY(button);
@@ -518,7 +534,8 @@ void TestDevServerE2e::accountingScreensTellOneStory()
     QVERIFY(waitUntil([&] { return !panel.finance().generalLedger.get().empty(); }, 10000));
     QVERIFY(viewBuilt(reports, "generalLedgerView"));
     QVERIFY(waitUntil([&] {
-        return labelTexts(reports->reportView(), QStringLiteral("reportSectionHeading")).contains(QStringLiteral("102 • Bankalar"));
+        return labelTexts(reports->reportView(), QStringLiteral("reportSectionHeading"))
+            .contains(QStringLiteral("102 • Bankalar"));
     }));
     flushEvents();
     QVERIFY(test::saveTestPicture(reports, QStringLiteral("reports-ledger")));
@@ -536,10 +553,12 @@ void TestDevServerE2e::accountingScreensTellOneStory()
     // Cost analysis: every stock product with its cost, and the same stock value as the summary.
     awaitTask(panel.core().openModuleByKey(QStringLiteral("maliyet")));
     CostAnalysisModule *cost = nullptr;
-    QVERIFY(waitUntil([&] {
-        cost = run.find<CostAnalysisModule>();
-        return cost && !panel.finance().costLoading.get() && !cost->tiles().empty() && cost->valuationList();
-    }, 10000));
+    QVERIFY(waitUntil(
+        [&] {
+            cost = run.find<CostAnalysisModule>();
+            return cost && !panel.finance().costLoading.get() && !cost->tiles().empty() && cost->valuationList();
+        },
+        10000));
     QCOMPARE(cost->tiles().at(0)->value(), stockValue);
     QCOMPARE(cost->tiles().at(1)->value(), QStringLiteral("35"));
     cost->valuationList()->tap(0);
@@ -551,10 +570,12 @@ void TestDevServerE2e::accountingScreensTellOneStory()
     // Periods and journals: codes, names and days, never a missing part.
     awaitTask(panel.core().openModuleByKey(QStringLiteral("muhasebe")));
     AccountingModule *accounting = nullptr;
-    QVERIFY(waitUntil([&] {
-        accounting = run.find<AccountingModule>();
-        return accounting && !panel.core().moduleLoading.get() && !panel.finance().accountingPeriods.get().empty();
-    }, 10000));
+    QVERIFY(waitUntil(
+        [&] {
+            accounting = run.find<AccountingModule>();
+            return accounting && !panel.core().moduleLoading.get() && !panel.finance().accountingPeriods.get().empty();
+        },
+        10000));
     for (const char *tab : {"periods", "journals"}) {
         panel.finance().accountingTab.set(QLatin1String(tab));
         flushEvents();
@@ -576,21 +597,35 @@ void TestDevServerE2e::demoModulesShowTheirRecords_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("company users") << "personel" << "Kerem Aydın";
-    QTest::newRow("company information") << "firma" << "0123456789000015";
-    QTest::newRow("credit tariffs") << "kontor" << "E-Fatura / E-Arşiv Kontör";
-    QTest::newRow("credits used") << "kontor" << "Kullanılan: 318";
-    QTest::newRow("routes") << "sevkiyat" << "İstanbul Anadolu yakası dağıtımı";
-    QTest::newRow("field service") << "saha" << "Kafe aydınlatma bakımı";
-    QTest::newRow("quality") << "kalite" << "İş Emri IE-2025-0002";
-    QTest::newRow("cheques and notes") << "ceksenet" << "ÇK-0045871";
-    QTest::newRow("quotes") << "teklif" << "TKL-2025-0002";
-    QTest::newRow("despatches") << "irsaliye" << "IRS2025000000002";
-    QTest::newRow("backups") << "yedek" << "Hedef diske yazılamadı";
-    QTest::newRow("support tickets") << "destek" << "E-fatura gönderiminde GİB onayı gecikiyor";
-    QTest::newRow("point of sale") << "pos" << "POS-2025-000001";
+    QTest::newRow("company users") << "personel"
+                                   << "Kerem Aydın";
+    QTest::newRow("company information") << "firma"
+                                         << "0123456789000015";
+    QTest::newRow("credit tariffs") << "kontor"
+                                    << "E-Fatura / E-Arşiv Kontör";
+    QTest::newRow("credits used") << "kontor"
+                                  << "Kullanılan: 318";
+    QTest::newRow("routes") << "sevkiyat"
+                            << "İstanbul Anadolu yakası dağıtımı";
+    QTest::newRow("field service") << "saha"
+                                   << "Kafe aydınlatma bakımı";
+    QTest::newRow("quality") << "kalite"
+                             << "İş Emri IE-2025-0002";
+    QTest::newRow("cheques and notes") << "ceksenet"
+                                       << "ÇK-0045871";
+    QTest::newRow("quotes") << "teklif"
+                            << "TKL-2025-0002";
+    QTest::newRow("despatches") << "irsaliye"
+                                << "IRS2025000000002";
+    QTest::newRow("backups") << "yedek"
+                             << "Hedef diske yazılamadı";
+    QTest::newRow("support tickets") << "destek"
+                                     << "E-fatura gönderiminde GİB onayı gecikiyor";
+    QTest::newRow("point of sale") << "pos"
+                                   << "POS-2025-000001";
     // The server's orders on the first tab, without importing one first.
-    QTest::newRow("marketplace orders") << "pazaryeri" << "TY-2025-0001";
+    QTest::newRow("marketplace orders") << "pazaryeri"
+                                        << "TY-2025-0001";
 }
 
 void TestDevServerE2e::demoModulesShowTheirRecords()
@@ -602,11 +637,14 @@ void TestDevServerE2e::demoModulesShowTheirRecords()
     QVERIFY(run.switchToProfessional());
     PanelController &panel = run.panelPage()->controller();
     awaitTask(panel.core().openModuleByKey(key));
-    QVERIFY(waitUntil([&] {
-        const QStringList texts = allLabelTexts(run.window.get());
-        return !panel.core().moduleLoading.get()
-               && std::any_of(texts.begin(), texts.end(), [&](const QString &text) { return text.contains(shown); });
-    }, 10000));
+    QVERIFY(waitUntil(
+        [&] {
+            const QStringList texts = allLabelTexts(run.window.get());
+            return !panel.core().moduleLoading.get()
+                   && std::any_of(texts.begin(), texts.end(),
+                                  [&](const QString &text) { return text.contains(shown); });
+        },
+        10000));
     QTest::qWait(200);
     QVERIFY(test::saveTestPicture(run.window.get(), QStringLiteral("demo-") + key));
 }

@@ -65,7 +65,9 @@ QStringList shownFigures(FinancialReportsModule *reports)
 
 bool reportsSettled(AppRun &run, PanelController &panel)
 {
-    return waitUntil([&] { return !panel.core().moduleLoading.get() && !panel.finance().financialReportsLoading.get(); }, 10000)
+    return waitUntil(
+               [&] { return !panel.core().moduleLoading.get() && !panel.finance().financialReportsLoading.get(); },
+               10000)
            && waitForClientIdle(run.api()) && !panel.finance().financialReportsLoading.get();
 }
 
@@ -114,7 +116,8 @@ void TestFinancialReportsE2e::firstFiguresAreThoseOfTheShownDays()
     FinancialReportsModule *reports = nullptr;
     for (const QString &entry : entries) {
         awaitTask(panel.core().openModuleByKey(entry));
-        QVERIFY(waitUntil([&] { return (reports = run.find<FinancialReportsModule>()) && reports->isVisible(); }, 10000));
+        QVERIFY(
+            waitUntil([&] { return (reports = run.find<FinancialReportsModule>()) && reports->isVisible(); }, 10000));
         QVERIFY(reportsSettled(run, panel));
     }
     QCOMPARE(reports->findChild<PanelTextField *>(QStringLiteral("financialReportStart"))->text(),
@@ -152,14 +155,18 @@ void TestFinancialReportsE2e::homeSaysWhichDaysItsSummaryCovers()
     QVERIFY(run.signInThroughThePage());
     QVERIFY(run.switchToProfessional());
     PanelController &panel = run.panelPage()->controller();
-    QVERIFY(waitUntil([&] { return !panel.core().dashboardLoading.get() && panel.core().dashboardSummaryOk.get(); }, 10000));
+    QVERIFY(waitUntil([&] { return !panel.core().dashboardLoading.get() && panel.core().dashboardSummaryOk.get(); },
+                      10000));
     QList<QLabel *> periods;
-    QVERIFY(waitUntil([&] {
-        periods = run.window->findChildren<QLabel *>(QStringLiteral("dashboardFinancePeriod"));
-        // Cards made while the home is shown appear once the event loop shows them.
-        return periods.size() == 2
-               && std::all_of(periods.cbegin(), periods.cend(), [](const QLabel *period) { return period->isVisible(); });
-    }, 10000));
+    QVERIFY(waitUntil(
+        [&] {
+            periods = run.window->findChildren<QLabel *>(QStringLiteral("dashboardFinancePeriod"));
+            // Cards made while the home is shown appear once the event loop shows them.
+            return periods.size() == 2 && std::all_of(periods.cbegin(), periods.cend(), [](const QLabel *period) {
+                       return period->isVisible();
+                   });
+        },
+        10000));
     // The home reads its summary without days: all of the books.
     for (const QLabel *period : periods)
         QCOMPARE(period->text(), QStringLiteral("Dönem: Tüm kayıtlar (tarih sınırı yok)"));

@@ -59,11 +59,13 @@ void columnsOutOfSight(const QWidget *root, const QString &key, OutOfSight &out)
         const SmartTableModel *model = view->smartModel();
         for (int section = 0; section < model->columnCount(); ++section) {
             if (view->isFolded(section)) {
-                out.folded.append(model->visibleColumn(section).label + QStringLiteral(" (") + key + QStringLiteral(")"));
+                out.folded.append(model->visibleColumn(section).label + QStringLiteral(" (") + key
+                                  + QStringLiteral(")"));
                 continue;
             }
             const int right = view->horizontalHeader()->sectionPosition(section)
-                              + view->horizontalHeader()->sectionSize(section) - (section == model->columnCount() - 1 ? 20 : 0);
+                              + view->horizontalHeader()->sectionSize(section)
+                              - (section == model->columnCount() - 1 ? 20 : 0);
             // In sight within the table and within the window: a page wider than the window
             // cuts a column the table itself shows.
             const int rightInWindow = view->viewport()->mapTo(root, QPoint(right, 0)).x();
@@ -236,7 +238,8 @@ void TestModuleScreensE2e::everyScreenInSight()
     // filters fold too, show several rows on a laptop's screen.
     QVERIFY2(out.figures.isEmpty(), qPrintable(out.figures.join(u", ")));
     QVERIFY2(out.statuses.isEmpty(), qPrintable(out.statuses.join(u", ")));
-    QVERIFY2(std::none_of(fewRows.cbegin(), fewRows.cend(), [](const QString &few) { return few.startsWith(u"cari "); }),
+    QVERIFY2(std::none_of(fewRows.cbegin(), fewRows.cend(),
+                          [](const QString &few) { return few.startsWith(u"cari "); }),
              qPrintable(fewRows.join(u", ")));
 }
 
@@ -246,23 +249,41 @@ void TestModuleScreensE2e::newKeyPressesTheMainAction_data()
     QTest::addColumn<QString>("tab"); // the tab chosen first: its button's name or its chip's key; "" none
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("modifier");
-    QTest::newRow("accounts, Ctrl") << "cari" << "" << "accountCreate" << int(Qt::ControlModifier);
-    QTest::newRow("accounts, Meta") << "cari" << "" << "accountCreate" << int(Qt::MetaModifier);
-    QTest::newRow("invoices") << "fatura" << "" << "invoiceCreate" << int(Qt::ControlModifier);
-    QTest::newRow("purchases") << "alis" << "" << "purchaseCreate" << int(Qt::ControlModifier);
-    QTest::newRow("work orders") << "isemri" << "" << "workOrderCreate" << int(Qt::ControlModifier);
-    QTest::newRow("employees") << "pdks" << "" << "hrEmployeeCreate" << int(Qt::ControlModifier);
+    QTest::newRow("accounts, Ctrl") << "cari"
+                                    << ""
+                                    << "accountCreate" << int(Qt::ControlModifier);
+    QTest::newRow("accounts, Meta") << "cari"
+                                    << ""
+                                    << "accountCreate" << int(Qt::MetaModifier);
+    QTest::newRow("invoices") << "fatura"
+                              << ""
+                              << "invoiceCreate" << int(Qt::ControlModifier);
+    QTest::newRow("purchases") << "alis"
+                               << ""
+                               << "purchaseCreate" << int(Qt::ControlModifier);
+    QTest::newRow("work orders") << "isemri"
+                                 << ""
+                                 << "workOrderCreate" << int(Qt::ControlModifier);
+    QTest::newRow("employees") << "pdks"
+                               << ""
+                               << "hrEmployeeCreate" << int(Qt::ControlModifier);
     // A tab's own action before the header's "Depo Transferi"; the header's where a tab has none.
-    QTest::newRow("stock, products tab") << "stok" << "" << "productCreate" << int(Qt::ControlModifier);
-    QTest::newRow("stock, movements tab") << "stok" << "stockTab_movements" << "movementListCreate"
-                                          << int(Qt::ControlModifier);
-    QTest::newRow("stock, balances tab") << "stok" << "stockTab_balances" << "stockTransfer"
-                                         << int(Qt::ControlModifier);
+    QTest::newRow("stock, products tab") << "stok"
+                                         << ""
+                                         << "productCreate" << int(Qt::ControlModifier);
+    QTest::newRow("stock, movements tab") << "stok"
+                                          << "stockTab_movements"
+                                          << "movementListCreate" << int(Qt::ControlModifier);
+    QTest::newRow("stock, balances tab") << "stok"
+                                         << "stockTab_balances"
+                                         << "stockTransfer" << int(Qt::ControlModifier);
     // A screen of tabs: the shown tab's button, not the hidden one of the first tab.
-    QTest::newRow("work orders, shifts tab") << "isemri" << "shifts" << "productionShiftCreate"
-                                             << int(Qt::ControlModifier);
-    QTest::newRow("employees, attendance tab") << "pdks" << "attendance" << "hrPunchCreate"
-                                               << int(Qt::ControlModifier);
+    QTest::newRow("work orders, shifts tab") << "isemri"
+                                             << "shifts"
+                                             << "productionShiftCreate" << int(Qt::ControlModifier);
+    QTest::newRow("employees, attendance tab") << "pdks"
+                                               << "attendance"
+                                               << "hrPunchCreate" << int(Qt::ControlModifier);
 }
 
 // With the focus in the menu's search field, as after a click into the workspace: the key opens
@@ -366,10 +387,10 @@ void TestModuleScreensE2e::newFormsFocusTheirFirstInput()
         const QString name = key + QStringLiteral(" (") + dialog->objectName() + QStringLiteral(")");
         opened.append(name);
         if (!focused || !takesInput(focused) || !dialog->isAncestorOf(focused))
-            unfocused.append(name + QStringLiteral(": ")
-                             + (focused ? QString::fromLatin1(focused->metaObject()->className()) + u' '
-                                              + focused->objectName()
-                                        : QStringLiteral("none")));
+            unfocused.append(
+                name + QStringLiteral(": ")
+                + (focused ? QString::fromLatin1(focused->metaObject()->className()) + u' ' + focused->objectName()
+                           : QStringLiteral("none")));
         dialog->close();
         QVERIFY2(waitUntil([&] { return !dialog || !dialog->isVisible(); }), qPrintable(name));
         flushEvents();
@@ -399,8 +420,8 @@ void TestModuleScreensE2e::everyScreenFollowsTheTheme()
     QStringList faint;
     QStringList weak;
     int checked = 0;
-    for (const auto &[professional, dark] : {std::pair(true, false), std::pair(false, false), std::pair(false, true),
-                                             std::pair(true, true)}) {
+    for (const auto &[professional, dark] :
+         {std::pair(true, false), std::pair(false, false), std::pair(false, true), std::pair(true, true)}) {
         PanelController &panel = page->controller();
         awaitTask(panel.core().openModuleByKey(accounts));
         if (page->showsProfessionalFrame() != professional)
@@ -408,8 +429,8 @@ void TestModuleScreensE2e::everyScreenFollowsTheTheme()
         if (look->isDark.get() != dark)
             awaitTask(look->toggleTheme());
         QVERIFY(waitUntil([&] { return page->showsProfessionalFrame() == professional; }));
-        const QString suffix = QStringLiteral("-%1-%2").arg(professional ? u"professional" : u"simple",
-                                                              dark ? u"dark" : u"light");
+        const QString suffix =
+            QStringLiteral("-%1-%2").arg(professional ? u"professional" : u"simple", dark ? u"dark" : u"light");
         // The accounts first: the screen that was open across the switch.
         QStringList keys = moduleCatalogKeys(buildModuleCatalog());
         keys.removeAll(accounts);
@@ -497,8 +518,8 @@ void TestModuleScreensE2e::laptopScreenShowsTheRows()
     QVERIFY(saveTestPicture(run.window.get(), QStringLiteral("cari") + suffix));
     const int height = tableHeightInSight(run.window.get());
     const int rows = rowsInSight(run.window.get());
-    qInfo().noquote() << "current accounts at 1280×720" << suffix << ": first visit" << firstHeight << "px," << firstRows
-                      << "rows; read box" << height << "px," << rows << "rows";
+    qInfo().noquote() << "current accounts at 1280×720" << suffix << ": first visit" << firstHeight << "px,"
+                      << firstRows << "rows; read box" << height << "px," << rows << "rows";
     // Half the window's height from the first visit on, five rows whole in it; more once read.
     QVERIFY2(2 * firstHeight >= run.window->height(), qPrintable(QString::number(firstHeight)));
     QVERIFY2(firstRows >= 5, qPrintable(QString::number(firstRows)));

@@ -47,7 +47,8 @@ const NewRecordCase *caseNamed(const std::vector<NewRecordCase> &cases, const QS
 bool showTab(AppRun &run, const QString &tab)
 {
     for (QAbstractButton *candidate : run.window->findChildren<QAbstractButton *>())
-        if (candidate->isVisible() && (candidate->objectName() == tab || candidate->property("tabKey").toString() == tab)) {
+        if (candidate->isVisible()
+            && (candidate->objectName() == tab || candidate->property("tabKey").toString() == tab)) {
             QTest::mouseClick(candidate, Qt::LeftButton);
             return waitForClientIdle(run.api());
         }
@@ -95,7 +96,8 @@ void TestNewRecordValues::newRecordShowsWhatWasGiven_data()
         const QByteArray name = QByteArray(made.module) + ": " + made.form;
         QTest::newRow(name + ", online") << QString::fromLatin1(made.module) << QString::fromUtf8(made.form) << false;
         if (made.waitsOffline)
-            QTest::newRow(name + ", offline") << QString::fromLatin1(made.module) << QString::fromUtf8(made.form) << true;
+            QTest::newRow(name + ", offline")
+                << QString::fromLatin1(made.module) << QString::fromUtf8(made.form) << true;
     }
 }
 
@@ -133,14 +135,18 @@ void TestNewRecordValues::newRecordShowsWhatWasGiven()
         if (QLatin1String(when) != QLatin1String("after the change"))
             QVERIFY(openModule(app, module, tab));
         QStringList shown;
-        const bool found = waitUntil([&] {
-            shown = recordTextsShowing(app.window.get(), given.marker, given.shown);
-            return !shown.isEmpty();
-        }, 10000);
-        QVERIFY2(found, qPrintable(QStringLiteral("%1: no card or row shows %2").arg(QLatin1String(when), given.marker)));
+        const bool found = waitUntil(
+            [&] {
+                shown = recordTextsShowing(app.window.get(), given.marker, given.shown);
+                return !shown.isEmpty();
+            },
+            10000);
+        QVERIFY2(found,
+                 qPrintable(QStringLiteral("%1: no card or row shows %2").arg(QLatin1String(when), given.marker)));
         const QStringList missing = missingTexts(shown, given.shown);
-        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1: missing %2 in [%3]")
-                                                   .arg(QLatin1String(when), missing.join(u" | "), shown.join(u" | "))));
+        QVERIFY2(missing.isEmpty(),
+                 qPrintable(QStringLiteral("%1: missing %2 in [%3]")
+                                .arg(QLatin1String(when), missing.join(u" | "), shown.join(u" | "))));
     }
     const QString picture = QStringList{module, form, offline ? QStringLiteral("offline") : QStringLiteral("online")}
                                 .join(u'-')

@@ -105,11 +105,12 @@ void TestTwoComputers::editsOfDifferentFieldsBothArrive()
     f.a.api->setConflictRules(rules);
     f.b.api->setConflictRules(rules);
 
-    const ApiResult created = f.post(f.company(QStringLiteral("/accounts")),
-                                     Json{{"accountName", "Yıldız Ltd"}, {"telephone", "0312 111 11 11"},
-                                          {"email", "info@yildiz.com.tr"}});
+    const ApiResult created =
+        f.post(f.company(QStringLiteral("/accounts")),
+               Json{{"accountName", "Yıldız Ltd"}, {"telephone", "0312 111 11 11"}, {"email", "info@yildiz.com.tr"}});
     QVERIFY(created.success());
-    const QString path = f.company(QStringLiteral("/accounts/")) + QString::fromStdString(jsonText(created.data()["id"]));
+    const QString path =
+        f.company(QStringLiteral("/accounts/")) + QString::fromStdString(jsonText(created.data()["id"]));
     const Json readByA = f.read(f.a, path);
     const Json readByB = f.read(f.b, path);
     f.keepAway(f.a, path, readByA, Json{{"telephone", "0312 222 22 22"}}, true);
@@ -155,7 +156,8 @@ void TestTwoComputers::draftEditsNeverOverwriteUnseen()
     const Json draft = Json{{"documentNo", "IRS-7"}, {"despatchType", "SEVK"}, {"note", ""}};
     const ApiResult created = f.post(f.company(QStringLiteral("/despatches")), draft);
     QVERIFY(created.success());
-    const QString path = f.company(QStringLiteral("/despatches/")) + QString::fromStdString(jsonText(created.data()["id"]));
+    const QString path =
+        f.company(QStringLiteral("/despatches/")) + QString::fromStdString(jsonText(created.data()["id"]));
     const Json readByA = f.read(f.a, path);
     const Json readByB = f.read(f.b, path);
     Json byA = draft;

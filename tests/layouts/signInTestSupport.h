@@ -30,9 +30,12 @@ inline QString pagePath(const QString &relative) { return kApiRoot + relative; }
 inline QString pageName(PageKind page)
 {
     switch (page) {
-    case PageKind::Login: return QStringLiteral("Login");
-    case PageKind::Panel: return QStringLiteral("Panel");
-    case PageKind::ResetPassword: return QStringLiteral("ResetPassword");
+    case PageKind::Login:
+        return QStringLiteral("Login");
+    case PageKind::Panel:
+        return QStringLiteral("Panel");
+    case PageKind::ResetPassword:
+        return QStringLiteral("ResetPassword");
     }
     return QStringLiteral("?");
 }
@@ -94,7 +97,10 @@ inline Json signedInData(const char *refreshToken = "ref-1")
 }
 
 // A member of a sent body as text ("" when absent), and a whole body as compact JSON text.
-inline QString bodyText(const Json &body, const char *key) { return QString::fromStdString(jsonText(jsonMember(body, key))); }
+inline QString bodyText(const Json &body, const char *key)
+{
+    return QString::fromStdString(jsonText(jsonMember(body, key)));
+}
 inline QString dumped(const Json &body) { return QString::fromStdString(body.dump()); }
 
 inline ScriptedAnswer heldAnswer(ScriptedAnswer answer, const QString &tag)

@@ -29,7 +29,8 @@ namespace {
 class ScopedVariable
 {
 public:
-    ScopedVariable(const char *name, const QByteArray &value) : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
+    ScopedVariable(const char *name, const QByteArray &value)
+        : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
     {
         qputenv(name, value);
     }
@@ -82,8 +83,8 @@ private Q_SLOTS:
 
 void TestMyApp::firstScreen_data()
 {
-    QTest::addColumn<QString>("stored");  // refresh token, "" for none
-    QTest::addColumn<int>("refresh");     // 0 ok, -1 refused connection, else failure status
+    QTest::addColumn<QString>("stored"); // refresh token, "" for none
+    QTest::addColumn<int>("refresh");    // 0 ok, -1 refused connection, else failure status
     QTest::addColumn<QString>("code");
     QTest::addColumn<int>("page");
 
@@ -108,7 +109,8 @@ void TestMyApp::firstScreen()
     if (refresh == 0)
         server.on("POST", QStringLiteral("/api/v1/korvane/auth/refresh"), envelopeOk(auth));
     else if (refresh > 0)
-        server.on("POST", QStringLiteral("/api/v1/korvane/auth/refresh"), envelopeFail(refresh, code, QStringLiteral("x")));
+        server.on("POST", QStringLiteral("/api/v1/korvane/auth/refresh"),
+                  envelopeFail(refresh, code, QStringLiteral("x")));
     else
         server.stopListening();
 
@@ -116,7 +118,8 @@ void TestMyApp::firstScreen()
     if (!stored.isEmpty())
         storage.put(QStringLiteral("korvane_refresh_token"), stored);
     std::unique_ptr<MainWindow> window;
-    awaitTask(startApplication({QStringLiteral("korvane_erp")}, &storage, server.baseUrl() + "/api/v1/korvane", &window));
+    awaitTask(
+        startApplication({QStringLiteral("korvane_erp")}, &storage, server.baseUrl() + "/api/v1/korvane", &window));
     QVERIFY(window);
     QCOMPARE(int(window->currentPageKind()), page);
     QVERIFY(window->isVisible());
@@ -132,7 +135,8 @@ void TestMyApp::resetLinkSkipsTheSession()
     InMemorySecureStorage storage;
     storage.put(QStringLiteral("korvane_refresh_token"), QStringLiteral("r1"));
     std::unique_ptr<MainWindow> window;
-    awaitTask(startApplication({QStringLiteral("korvane_erp"), QStringLiteral("https://korvane.com.tr/#/sifre-sifirla?token=a%20b")},
+    awaitTask(startApplication({QStringLiteral("korvane_erp"),
+                                QStringLiteral("https://korvane.com.tr/#/sifre-sifirla?token=a%20b")},
                                &storage, server.baseUrl() + "/api/v1/korvane", &window));
     QCOMPARE(int(window->currentPageKind()), int(PageKind::ResetPassword));
     auto *reset = qobject_cast<ResetPasswordPage *>(window->currentPage());
@@ -148,7 +152,8 @@ void TestMyApp::replacingTheHistoryReleasesPageControllers()
     QVERIFY(server.listen());
     InMemorySecureStorage storage;
     std::unique_ptr<MainWindow> window;
-    awaitTask(startApplication({QStringLiteral("korvane_erp")}, &storage, server.baseUrl() + "/api/v1/korvane", &window));
+    awaitTask(
+        startApplication({QStringLiteral("korvane_erp")}, &storage, server.baseUrl() + "/api/v1/korvane", &window));
     auto &registry = ControllerRegistry::instance();
     QVERIFY(registry.has<LoginRegisterController>());
     QPointer<QWidget> loginPage = window->currentPage();
@@ -184,7 +189,8 @@ void TestMyApp::savedLightThemeFromTheFirstFrame()
     if (!saved.isEmpty())
         storage.put(QStringLiteral("korvane_theme"), saved);
     std::unique_ptr<MainWindow> window;
-    awaitTask(startApplication({QStringLiteral("korvane_erp")}, &storage, server.baseUrl() + "/api/v1/korvane", &window));
+    awaitTask(
+        startApplication({QStringLiteral("korvane_erp")}, &storage, server.baseUrl() + "/api/v1/korvane", &window));
     QCOMPARE(ThemaColor::isDark(window.get()), dark);
     QCOMPARE(ThemaColor::isDark(window->currentPage()), dark);
 }
@@ -212,7 +218,8 @@ void TestMyApp::unreadableOfflineDatabaseIsSetAside()
     InMemorySecureStorage storage;
     storage.put(QStringLiteral("korvane_theme"), QStringLiteral("light"));
     std::unique_ptr<MainWindow> window;
-    awaitTask(startApplication({QStringLiteral("korvane_erp")}, &storage, server.baseUrl() + "/api/v1/korvane", &window));
+    awaitTask(
+        startApplication({QStringLiteral("korvane_erp")}, &storage, server.baseUrl() + "/api/v1/korvane", &window));
     QVERIFY(window && window->isVisible());
 
     // The file is kept beside the new one, as it was, and the user is told where.
@@ -223,7 +230,8 @@ void TestMyApp::unreadableOfflineDatabaseIsSetAside()
     QCOMPARE(keptFile.readAll(), damaged);
     QCOMPARE(noticesTitled(title), 1);
     const auto entries = KorvaneNotice::instance().queued();
-    const auto notice = std::find_if(entries.begin(), entries.end(), [&](const KorvaneNoticeEntry &e) { return e.title == title; });
+    const auto notice =
+        std::find_if(entries.begin(), entries.end(), [&](const KorvaneNoticeEntry &e) { return e.title == title; });
     QVERIFY(notice != entries.end());
     QVERIFY2(notice->message.contains(QDir::toNativeSeparators(keptFile.fileName())), qPrintable(notice->message));
     QCOMPARE(notice->type, NoticeType::Warning);
@@ -248,7 +256,8 @@ void TestMyApp::unreadableOfflineDatabaseIsSetAside()
     ControllerRegistry::instance().clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     KorvaneNotice::instance().clear();
-    awaitTask(startApplication({QStringLiteral("korvane_erp")}, &storage, server.baseUrl() + "/api/v1/korvane", &window));
+    awaitTask(
+        startApplication({QStringLiteral("korvane_erp")}, &storage, server.baseUrl() + "/api/v1/korvane", &window));
     QCOMPARE(noticesTitled(title), 0);
     QCOMPARE(QDir(folder).entryList({QStringLiteral("korvane_offline_v1.damaged-*.db")}).size(), 1);
     QCOMPARE(ControllerRegistry::instance().find<ApiController>()->pendingCount.get(), 1);

@@ -42,20 +42,14 @@ const QString kCompanyId = QStringLiteral("company-7f3a91c2");
 
 using Opt = std::optional<QString>;
 
-Opt readKey(KeychainSecureStorage &storage, const QString &key)
-{
-    return QCoro::waitFor(storage.read(key));
-}
+Opt readKey(KeychainSecureStorage &storage, const QString &key) { return QCoro::waitFor(storage.read(key)); }
 
 void writeKey(KeychainSecureStorage &storage, const QString &key, const QString &value)
 {
     QCoro::waitFor(storage.write(key, value));
 }
 
-void removeKey(KeychainSecureStorage &storage, const QString &key)
-{
-    QCoro::waitFor(storage.remove(key));
-}
+void removeKey(KeychainSecureStorage &storage, const QString &key) { QCoro::waitFor(storage.remove(key)); }
 
 QByteArray fileText(const QString &path)
 {
@@ -243,8 +237,8 @@ void FallbackChecks::valuesSurviveTheSettingsFile()
 
 void FallbackChecks::defaultSettingsLocation()
 {
-    const QString expected = qEnvironmentVariable("XDG_CONFIG_HOME")
-                             + QStringLiteral("/Korvane/Korvane/korvane-settings.ini");
+    const QString expected =
+        qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Korvane/Korvane/korvane-settings.ini");
     QVERIFY(!QFile::exists(expected));
 
     KeychainSecureStorage storage(kService);
@@ -361,10 +355,9 @@ public:
 QProcessEnvironment isolatedEnvironment(const QString &root)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY",
-                             "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION",
-                             "GNOME_DESKTOP_SESSION_ID", "KDE_FULL_SESSION", "KDE_SESSION_VERSION",
-                             "GNOME_KEYRING_CONTROL", kChildModeVar})
+    for (const char *name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP",
+                             "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "GNOME_DESKTOP_SESSION_ID", "KDE_FULL_SESSION",
+                             "KDE_SESSION_VERSION", "GNOME_KEYRING_CONTROL", kChildModeVar})
         env.remove(QString::fromLatin1(name));
     const auto dir = [&](const QString &name) {
         const QString path = root + QLatin1Char('/') + name;
@@ -406,8 +399,7 @@ void TestKeychainSecureStorage::runChild(const QByteArray &mode, QProcessEnviron
     if (!finished)
         child.stop();
     const QByteArray output = child.process.readAll();
-    if (!finished || child.process.exitStatus() != QProcess::NormalExit
-        || child.process.exitCode() != 0) {
+    if (!finished || child.process.exitStatus() != QProcess::NormalExit || child.process.exitCode() != 0) {
         qWarning().noquote() << "---- child (" + QString::fromLatin1(mode) + ") output ----\n"
                                     + QString::fromUtf8(output);
         QVERIFY2(finished, "the child did not finish in time");

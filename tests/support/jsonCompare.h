@@ -8,6 +8,6 @@
 #include <QString>
 #include <QTest>
 
-#define QCOMPARE_JSON(actual, expected)                                                                   \
-    QCOMPARE(QString::fromStdString(::korvane::Json(actual).dump()),                                      \
+#define QCOMPARE_JSON(actual, expected)                              \
+    QCOMPARE(QString::fromStdString(::korvane::Json(actual).dump()), \
              QString::fromStdString(::korvane::Json(expected).dump()))

@@ -35,23 +35,21 @@ QByteArray testEntryNames();
 
 // QTest's main body for one class, as a registered function instead of main(). The names carry
 // the class's name, so several test files can share one translation unit.
-#define KORVANE_TEST_ENTRY(TestObject, ...)                                                     \
-    namespace {                                                                                 \
-    int KORVANE_TEST_CONCAT(korvaneTestEntry_, TestObject)(int argc, char *argv[])              \
-    {                                                                                           \
-        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                      \
-        __VA_ARGS__                                                                             \
-        TestObject tc;                                                                          \
-        QTEST_SET_MAIN_SOURCE_PATH                                                              \
-        return QTest::qExec(&tc, argc, argv);                                                   \
-    }                                                                                           \
-    [[maybe_unused]] const bool KORVANE_TEST_CONCAT(korvaneTestRegistered_, TestObject) =       \
-        ::korvane::test::registerTestEntry(__FILE__,                                            \
-                                         &KORVANE_TEST_CONCAT(korvaneTestEntry_, TestObject));  \
+#define KORVANE_TEST_ENTRY(TestObject, ...)                                                                \
+    namespace {                                                                                            \
+    int KORVANE_TEST_CONCAT(korvaneTestEntry_, TestObject)(int argc, char *argv[])                         \
+    {                                                                                                      \
+        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                 \
+        __VA_ARGS__                                                                                        \
+        TestObject tc;                                                                                     \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                         \
+        return QTest::qExec(&tc, argc, argv);                                                              \
+    }                                                                                                      \
+    [[maybe_unused]] const bool KORVANE_TEST_CONCAT(korvaneTestRegistered_, TestObject) =                  \
+        ::korvane::test::registerTestEntry(__FILE__, &KORVANE_TEST_CONCAT(korvaneTestEntry_, TestObject)); \
     }
 
 // The application object follows the libraries of the file's own test program, as QTEST_MAIN.
 #define KORVANE_TEST_MAIN(TestObject) KORVANE_TEST_ENTRY(TestObject, QTEST_MAIN_SETUP())
-#define KORVANE_TEST_GUILESS_MAIN(TestObject) \
-    KORVANE_TEST_ENTRY(TestObject, QTEST_QAPP_SETUP(QCoreApplication))
+#define KORVANE_TEST_GUILESS_MAIN(TestObject) KORVANE_TEST_ENTRY(TestObject, QTEST_QAPP_SETUP(QCoreApplication))
 #define KORVANE_TEST_APPLESS_MAIN(TestObject) KORVANE_TEST_ENTRY(TestObject)

@@ -22,15 +22,9 @@ constexpr int kFlushGraceMs = 2000;
 
 std::atomic<int> g_requestIds{0};
 
-std::string nextRequestId()
-{
-    return "req-" + std::to_string(++g_requestIds);
-}
+std::string nextRequestId() { return "req-" + std::to_string(++g_requestIds); }
 
-bool sameName(const QByteArray &a, const QByteArray &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool sameName(const QByteArray &a, const QByteArray &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 QByteArray headerValue(const HeaderList &headers, const QByteArray &name)
 {
@@ -87,44 +81,71 @@ bool isToken(const QByteArray &text)
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 100: return "Continue";
-    case 200: return "OK";
-    case 201: return "Created";
-    case 202: return "Accepted";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 304: return "Not Modified";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 409: return "Conflict";
-    case 410: return "Gone";
-    case 412: return "Precondition Failed";
-    case 413: return "Content Too Large";
-    case 415: return "Unsupported Media Type";
-    case 422: return "Unprocessable Content";
-    case 423: return "Locked";
-    case 429: return "Too Many Requests";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    case 505: return "HTTP Version Not Supported";
-    default: return "Status";
+    case 100:
+        return "Continue";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 202:
+        return "Accepted";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 304:
+        return "Not Modified";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 408:
+        return "Request Timeout";
+    case 409:
+        return "Conflict";
+    case 410:
+        return "Gone";
+    case 412:
+        return "Precondition Failed";
+    case 413:
+        return "Content Too Large";
+    case 415:
+        return "Unsupported Media Type";
+    case 422:
+        return "Unprocessable Content";
+    case 423:
+        return "Locked";
+    case 429:
+        return "Too Many Requests";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 500:
+        return "Internal Server Error";
+    case 501:
+        return "Not Implemented";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    case 504:
+        return "Gateway Timeout";
+    case 505:
+        return "HTTP Version Not Supported";
+    default:
+        return "Status";
     }
 }
 
 // Statuses whose answers never carry body bytes on the wire.
-bool bodyForbidden(int status)
-{
-    return (status >= 100 && status < 200) || status == 204 || status == 304;
-}
+bool bodyForbidden(int status) { return (status >= 100 && status < 200) || status == 204 || status == 304; }
 
 QByteArray dumpJson(const Json &value)
 {
@@ -221,15 +242,9 @@ ScriptedAnswer jsonAnswer(int status, const Json &body)
     return rawAnswer(status, dumpJson(body), "application/json; charset=utf-8");
 }
 
-QByteArray RecordedRequest::header(const QByteArray &name) const
-{
-    return headerValue(headers, name);
-}
+QByteArray RecordedRequest::header(const QByteArray &name) const { return headerValue(headers, name); }
 
-bool RecordedRequest::hasHeader(const QByteArray &name) const
-{
-    return hasHeaderNamed(headers, name);
-}
+bool RecordedRequest::hasHeader(const QByteArray &name) const { return hasHeaderNamed(headers, name); }
 
 Json RecordedRequest::json() const
 {
@@ -262,14 +277,9 @@ bool pathMatches(const QString &pattern, const QByteArray &rawPath)
     return segments.size() == wantedSegments.size();
 }
 
-bool waitUntil(std::function<bool()> pred, int timeoutMs)
-{
-    return QTest::qWaitFor(pred, timeoutMs);
-}
+bool waitUntil(std::function<bool()> pred, int timeoutMs) { return QTest::qWaitFor(pred, timeoutMs); }
 
-TestHttpServer::TestHttpServer(QObject *parent)
-    : QObject(parent)
-    , m_server(new QTcpServer(this))
+TestHttpServer::TestHttpServer(QObject *parent) : QObject(parent), m_server(new QTcpServer(this))
 {
     connect(m_server, &QTcpServer::newConnection, this, &TestHttpServer::acceptConnections);
 }
@@ -296,10 +306,7 @@ bool TestHttpServer::listen()
     return true;
 }
 
-QString TestHttpServer::baseUrl() const
-{
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
-}
+QString TestHttpServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
 
 void TestHttpServer::stopListening()
 {
@@ -316,10 +323,7 @@ bool TestHttpServer::resumeListening()
     return m_loopback.resume(*m_server);
 }
 
-bool TestHttpServer::isListening() const
-{
-    return m_server->isListening();
-}
+bool TestHttpServer::isListening() const { return m_server->isListening(); }
 
 void TestHttpServer::on(const QByteArray &method, const QString &pathPattern, ScriptedAnswer answer)
 {
@@ -336,10 +340,7 @@ void TestHttpServer::on(const QByteArray &method, const QString &pathPattern, Sc
     m_routes.append(std::move(route));
 }
 
-void TestHttpServer::onAny(ScriptedAnswer answer)
-{
-    m_fallback.push_back(std::move(answer));
-}
+void TestHttpServer::onAny(ScriptedAnswer answer) { m_fallback.push_back(std::move(answer)); }
 
 void TestHttpServer::clearRoutes()
 {
@@ -549,8 +550,9 @@ bool TestHttpServer::parseOne(const ConnectionPtr &conn)
                 bool ok = false;
                 const QByteArray digits = part.trimmed();
                 const qint64 parsed = digits.toLongLong(&ok);
-                const bool allDigits = !digits.isEmpty()
-                    && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+                const bool allDigits = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](char c) {
+                    return c >= '0' && c <= '9';
+                });
                 if (!ok || !allDigits || (length && *length != parsed)) {
                     queueRefusal(conn, 400, "BAD_REQUEST", "invalid Content-Length");
                     return false;
@@ -612,7 +614,7 @@ void TestHttpServer::completeRequest(const ConnectionPtr &conn, Head head, QByte
 
     const QByteArray connection = headerValue(head.headers, "Connection");
     const bool closeAfter = hasToken(connection, "close")
-        || (head.version == "HTTP/1.0" && !hasToken(connection, "keep-alive"));
+                            || (head.version == "HTTP/1.0" && !hasToken(connection, "keep-alive"));
     if (closeAfter)
         conn->stopReading = true;
 
@@ -629,8 +631,7 @@ void TestHttpServer::completeRequest(const ConnectionPtr &conn, Head head, QByte
     pending.answer = pickAnswer(method, rawPath);
     pending.headOnly = method == "HEAD";
     pending.closeAfter = closeAfter || hasToken(headerValue(pending.answer.headers, "Connection"), "close");
-    if (!pending.closeAfter && head.version == "HTTP/1.0"
-        && !hasHeaderNamed(pending.answer.headers, "Connection")) {
+    if (!pending.closeAfter && head.version == "HTTP/1.0" && !hasHeaderNamed(pending.answer.headers, "Connection")) {
         pending.answer.headers.emplaceBack("Connection", "keep-alive");
     }
     conn->queue.push_back(std::move(pending));
@@ -725,8 +726,7 @@ void TestHttpServer::advance(quint64 connId)
         if (!answer.body.isEmpty() && !hasHeaderNamed(answer.headers, "Content-Type"))
             out += "Content-Type: application/json; charset=utf-8\r\n";
         // An answer that declares its own transfer coding frames its body itself.
-        if (!hasHeaderNamed(answer.headers, "Content-Length")
-            && !hasHeaderNamed(answer.headers, "Transfer-Encoding")) {
+        if (!hasHeaderNamed(answer.headers, "Content-Length") && !hasHeaderNamed(answer.headers, "Transfer-Encoding")) {
             const qsizetype length = bodyForbidden(answer.status) ? 0 : answer.body.size();
             out += "Content-Length: " + QByteArray::number(length) + "\r\n";
         }

@@ -37,7 +37,7 @@ using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 struct ScriptedAnswer
 {
     int status = 200;
-    HeaderList headers;            // with "Transfer-Encoding" the body is sent as framed, no Content-Length
+    HeaderList headers; // with "Transfer-Encoding" the body is sent as framed, no Content-Length
     QByteArray body;
     int delayMs = 0;               // wait this long before answering
     QString holdTag;               // keep the answer back until release(tag) / releaseAll()
@@ -68,7 +68,7 @@ struct RecordedRequest
     QByteArray rawTarget; // the request-target exactly as sent
     HeaderList headers;   // in arrival order, names as sent
     QByteArray body;
-    int order = 0;        // arrival number, from 1, never reused (survives clearRequests)
+    int order = 0; // arrival number, from 1, never reused (survives clearRequests)
 
     // Case-insensitive; "" when absent. Repeated headers are joined with ", ".
     QByteArray header(const QByteArray &name) const;

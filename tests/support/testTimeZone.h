@@ -28,8 +28,7 @@ inline void useTimeZone(const QByteArray &zone)
 class ScopedTimeZone
 {
 public:
-    explicit ScopedTimeZone(const QByteArray &zone)
-        : m_wasSet(qEnvironmentVariableIsSet("TZ")), m_before(qgetenv("TZ"))
+    explicit ScopedTimeZone(const QByteArray &zone) : m_wasSet(qEnvironmentVariableIsSet("TZ")), m_before(qgetenv("TZ"))
     {
         useTimeZone(zone);
     }

@@ -63,10 +63,7 @@ bool TestTlsServer::listen()
     return true;
 }
 
-QString TestTlsServer::baseUrl() const
-{
-    return QStringLiteral("https://localhost:%1").arg(m_port);
-}
+QString TestTlsServer::baseUrl() const { return QStringLiteral("https://localhost:%1").arg(m_port); }
 
 QList<QSslCertificate> TestTlsServer::testCaCertificates()
 {

@@ -195,7 +195,7 @@ void TestTestHelpers::localTime()
 void TestTestHelpers::scopedZoneGivesTheOldOneBack_data()
 {
     QTest::addColumn<QByteArray>("before"); // empty: TZ not set at all
-    QTest::addColumn<QTime>("localAfter");   // of 2025-01-15 12:00 UTC; invalid: not checked
+    QTest::addColumn<QTime>("localAfter");  // of 2025-01-15 12:00 UTC; invalid: not checked
 
     QTest::newRow("a zone was set") << QByteArray("Europe/Istanbul") << QTime(15, 0);
     QTest::newRow("no zone was set") << QByteArray() << QTime();

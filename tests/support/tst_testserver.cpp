@@ -49,11 +49,11 @@ QNetworkReply *send(QNetworkAccessManager &nam, const QNetworkRequest &request, 
 Fetched collect(QNetworkReply *reply, const QElapsedTimer &clock, int timeoutMs = 5000)
 {
     Fetched out;
-    const auto progress = QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                                           [&out](qint64 received, qint64) {
-                                               if (received > 0)
-                                                   ++out.progressSignals;
-                                           });
+    const auto progress =
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&out](qint64 received, qint64) {
+            if (received > 0)
+                ++out.progressSignals;
+        });
     if (!waitUntil([reply] { return reply->isFinished(); }, timeoutMs)) {
         reply->abort();
         out.error = QNetworkReply::TimeoutError;
@@ -225,8 +225,11 @@ void TestServerTest::fifoConsumesAnswersThenRepeatsTheLast()
     m_server->on("GET", "/seq", rawAnswer(202, "third"));
     m_server->on("POST", "/seq", rawAnswer(299, "post"));
 
-    const QList<QPair<int, QByteArray>> expected = {
-        {200, "first"}, {201, "second"}, {202, "third"}, {202, "third"}, {202, "third"}};
+    const QList<QPair<int, QByteArray>> expected = {{200, "first"},
+                                                    {201, "second"},
+                                                    {202, "third"},
+                                                    {202, "third"},
+                                                    {202, "third"}};
     for (const auto &[status, body] : expected) {
         const Fetched got = fetch(*m_nam, *m_server, "GET", "/seq");
         QCOMPARE(got.status, status);
@@ -348,9 +351,8 @@ void TestServerTest::answerHeaders_data()
     QTest::newRow("body without type goes out as JSON")
         << rawAnswer(200, "not json") << QByteArray("application/json; charset=utf-8") << QByteArray("8")
         << QByteArray();
-    QTest::newRow("explicit type is kept")
-        << rawAnswer(502, "<html>bad gateway</html>", "text/html") << QByteArray("text/html") << QByteArray("24")
-        << QByteArray();
+    QTest::newRow("explicit type is kept") << rawAnswer(502, "<html>bad gateway</html>", "text/html")
+                                           << QByteArray("text/html") << QByteArray("24") << QByteArray();
     QTest::newRow("empty body has no type but a zero length")
         << rawAnswer(200, "") << QByteArray() << QByteArray("0") << QByteArray();
     QTest::newRow("no content answer") << rawAnswer(204, "") << QByteArray() << QByteArray("0") << QByteArray();
@@ -389,12 +391,13 @@ void TestServerTest::envelopesKeepKeyOrder_data()
 
     QTest::newRow("ok, data only") << envelopeOk(Json{{"z", 1}, {"a", 2}}) << 200
                                    << R"({"success":true,"data":{"z":1,"a":2}})";
-    QTest::newRow("ok, message and null data") << envelopeOk(nullptr, "saved", 201) << 201
-                                               << R"({"success":true,"message":"saved","data":null})";
+    QTest::newRow("ok, message and null data")
+        << envelopeOk(nullptr, "saved", 201) << 201 << R"({"success":true,"message":"saved","data":null})";
     QTest::newRow("fail, no details") << envelopeFail(409, "CONFLICT", "taken") << 409
                                       << R"({"success":false,"code":"CONFLICT","message":"taken"})";
-    QTest::newRow("fail, details") << envelopeFail(422, "VALIDATION", "bad", Json{{"field", "name"}}) << 422
-                                   << R"({"success":false,"code":"VALIDATION","message":"bad","details":{"field":"name"}})";
+    QTest::newRow("fail, details")
+        << envelopeFail(422, "VALIDATION", "bad", Json{{"field", "name"}}) << 422
+        << R"({"success":false,"code":"VALIDATION","message":"bad","details":{"field":"name"}})";
     QTest::newRow("non-ASCII text") << envelopeOk(nullptr, QStringLiteral("Kaydedildi: Şirket")) << 200
                                     << QStringLiteral(R"({"success":true,"message":"Kaydedildi: Şirket","data":null})");
 }
@@ -704,20 +707,19 @@ void TestServerTest::garbageGetsRefusedAndServerKeepsServing_data()
     QTest::addColumn<QByteArray>("statusLine");
 
     QTest::newRow("not HTTP at all") << QByteArray("hello there\r\n\r\n") << QByteArray("HTTP/1.1 400 ");
-    QTest::newRow("header without colon") << QByteArray("GET / HTTP/1.1\r\nbroken header\r\n\r\n")
-                                          << QByteArray("HTTP/1.1 400 ");
+    QTest::newRow("header without colon")
+        << QByteArray("GET / HTTP/1.1\r\nbroken header\r\n\r\n") << QByteArray("HTTP/1.1 400 ");
     QTest::newRow("non-numeric length") << QByteArray("POST / HTTP/1.1\r\nContent-Length: ten\r\n\r\n")
                                         << QByteArray("HTTP/1.1 400 ");
     QTest::newRow("negative length") << QByteArray("POST / HTTP/1.1\r\nContent-Length: -5\r\n\r\n")
                                      << QByteArray("HTTP/1.1 400 ");
-    QTest::newRow("conflicting lengths")
-        << QByteArray("POST / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab")
-        << QByteArray("HTTP/1.1 400 ");
+    QTest::newRow("conflicting lengths") << QByteArray(
+        "POST / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab")
+                                         << QByteArray("HTTP/1.1 400 ");
     QTest::newRow("chunked body") << QByteArray("POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n")
                                   << QByteArray("HTTP/1.1 501 ");
     QTest::newRow("unknown version") << QByteArray("GET / HTTP/3.0\r\n\r\n") << QByteArray("HTTP/1.1 505 ");
-    QTest::newRow("binary junk") << QByteArray("\x00\x01\xff\xfe GET\x00 /\r\n\r\n", 15)
-                                 << QByteArray("HTTP/1.1 400 ");
+    QTest::newRow("binary junk") << QByteArray("\x00\x01\xff\xfe GET\x00 /\r\n\r\n", 15) << QByteArray("HTTP/1.1 400 ");
     QTest::newRow("endless head") << QByteArray(70 * 1024, 'A') << QByteArray("HTTP/1.1 431 ");
 }
 
@@ -757,8 +759,8 @@ void TestServerTest::clientVanishingWhileAnswerPendingIsHarmless_data()
     QTest::newRow("while delayed") << delayed << complete << true << QByteArray();
     QTest::newRow("while trickling") << trickled << complete << true << QByteArray("zz");
     QTest::newRow("before its body is complete")
-        << rawAnswer(200, "x") << QByteArray("POST /v HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\npart")
-        << false << QByteArray();
+        << rawAnswer(200, "x") << QByteArray("POST /v HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\npart") << false
+        << QByteArray();
 }
 
 void TestServerTest::clientVanishingWhileAnswerPendingIsHarmless()

@@ -196,8 +196,9 @@ void TestIncludeDirection::aWrongIncludeIsNamedWithItsLine()
                                                 {QStringLiteral("cli/"), QStringLiteral("layouts/")},
                                                 QStringLiteral("no controllers"));
 
-    QCOMPARE(found, QStringList{QStringLiteral(
-                        "components/table/table.cpp:5: includes \"cli/registry/controllerRegistry.h\" — no controllers")});
+    QCOMPARE(found,
+             QStringList{QStringLiteral(
+                 "components/table/table.cpp:5: includes \"cli/registry/controllerRegistry.h\" — no controllers")});
 }
 
 // Another spelling of the same file is the same include: beside the including file, with a "./"
@@ -219,9 +220,9 @@ void TestIncludeDirection::everySpellingOfAWrongIncludeIsFound()
               "#include <QWidget>\n"
               "#include <layouts/panelPage/modules/kit/formDialog.h>\n");
 
-    const QStringList found =
-        includeViolations(root.path(), modules + QStringLiteral("finance"), {QStringLiteral("layouts/")},
-                          QStringLiteral("kit only"), {modules + QStringLiteral("kit/")});
+    const QStringList found = includeViolations(root.path(), modules + QStringLiteral("finance"),
+                                                {QStringLiteral("layouts/")}, QStringLiteral("kit only"),
+                                                {modules + QStringLiteral("kit/")});
 
     const QString file = modules + QStringLiteral("finance/ledger.cpp");
     QCOMPARE(found, (QStringList{file + QStringLiteral(":2: includes \"../stock/stockModule.h\" — kit only"),
@@ -242,7 +243,7 @@ void TestIncludeDirection::everyAreaHeaderCarriesItsGuard()
     const QDir base(root);
     QStringList missing;
     for (const QString &area : {QStringLiteral("finance"), QStringLiteral("stock"), QStringLiteral("sales"),
-                               QStringLiteral("people"), QStringLiteral("workspace")}) {
+                                QStringLiteral("people"), QStringLiteral("workspace")}) {
         const QString folder = QStringLiteral("layouts/panelPage/modules/") + area;
         const QString guard = area + QStringLiteral("AreaGuard.h");
         const QByteArray line = QStringLiteral("#include \"%1/%2\"").arg(folder, guard).toUtf8();

@@ -57,10 +57,7 @@ QMap<QString, QString> tree(const QString &root)
     return entries;
 }
 
-std::filesystem::path fsPath(const QString &path)
-{
-    return std::filesystem::path(path.toStdString());
-}
+std::filesystem::path fsPath(const QString &path) { return std::filesystem::path(path.toStdString()); }
 
 // Runs `work` on a thread of its own that has given up the capabilities letting root read and
 // enter any folder, so file permissions bind it as they bind an ordinary user. Capabilities
@@ -136,9 +133,12 @@ void TestUpdaterFolders::copyTreeCopiesFilesFoldersAndEmptyFolders_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
 
-    QTest::newRow("plain folders") << "src" << "x/y/dst";
-    QTest::newRow("source with trailing separator") << "src/" << "dst";
-    QTest::newRow("doubled separators") << "src//" << "x//dst";
+    QTest::newRow("plain folders") << "src"
+                                   << "x/y/dst";
+    QTest::newRow("source with trailing separator") << "src/"
+                                                    << "dst";
+    QTest::newRow("doubled separators") << "src//"
+                                        << "x//dst";
 }
 
 void TestUpdaterFolders::copyTreeCopiesFilesFoldersAndEmptyFolders()
@@ -198,10 +198,17 @@ void TestUpdaterFolders::copyTreeFailures_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("line");
 
-    QTest::newRow("missing source") << "" << "nothing" << "dst" << "Kaynak klasör bulunamadı: $R/nothing";
-    QTest::newRow("destination below a file") << "" << "src" << "src/top.txt/dst"
+    QTest::newRow("missing source") << ""
+                                    << "nothing"
+                                    << "dst"
+                                    << "Kaynak klasör bulunamadı: $R/nothing";
+    QTest::newRow("destination below a file") << ""
+                                              << "src"
+                                              << "src/top.txt/dst"
                                               << "Klasör oluşturulamadı: $R/src/top.txt/dst";
-    QTest::newRow("link whose target is missing") << "dangling" << "src" << "dst"
+    QTest::newRow("link whose target is missing") << "dangling"
+                                                  << "src"
+                                                  << "dst"
                                                   << "Dosya türü okunamadı: $R/src/a/broken";
 }
 
@@ -320,48 +327,82 @@ void TestUpdaterFolders::runFolders_data()
     QTest::addColumn<QString>("line"); // the reason logged before the step's error, if any
 
     const QString app = "korvane_erp";
-    QTest::newRow("separate folders") << "$R/staging" << "$R/install" << "$R/backups/b1" << app << true << "";
-    QTest::newRow("install folder is the root") << "$R/staging" << "/" << "$R/backups/b1" << app << false << "";
-    QTest::newRow("install folder is the root written with a dot")
-        << "$R/staging" << "/." << "$R/backups/b1" << app << false << "";
-    QTest::newRow("install folder is a bare name") << "$R/staging" << "install" << "$R/backups/b1" << app << false << "";
-    QTest::newRow("source equals install written with doubled separator")
-        << "$R//install" << "$R/install" << "$R/backups/b1" << app << false << "";
-    QTest::newRow("backup equals source") << "$R/staging" << "$R/install" << "$R/staging" << app << false << "";
+    QTest::newRow("separate folders") << "$R/staging"
+                                      << "$R/install"
+                                      << "$R/backups/b1" << app << true << "";
+    QTest::newRow("install folder is the root") << "$R/staging"
+                                                << "/"
+                                                << "$R/backups/b1" << app << false << "";
+    QTest::newRow("install folder is the root written with a dot") << "$R/staging"
+                                                                   << "/."
+                                                                   << "$R/backups/b1" << app << false << "";
+    QTest::newRow("install folder is a bare name") << "$R/staging"
+                                                   << "install"
+                                                   << "$R/backups/b1" << app << false << "";
+    QTest::newRow("source equals install written with doubled separator") << "$R//install"
+                                                                          << "$R/install"
+                                                                          << "$R/backups/b1" << app << false << "";
+    QTest::newRow("backup equals source") << "$R/staging"
+                                          << "$R/install"
+                                          << "$R/staging" << app << false << "";
     QTest::newRow("source equals install through a dot")
-        << "$R/./install" << "$R/install" << "$R/backups/b1" << app << false
-        << "Klasörler iç içe olamaz: $R/./install ve $R/install";
+        << "$R/./install"
+        << "$R/install"
+        << "$R/backups/b1" << app << false << "Klasörler iç içe olamaz: $R/./install ve $R/install";
     QTest::newRow("source equals install through a link")
-        << "$R/install-link" << "$R/install" << "$R/backups/b1" << app << false
-        << "Klasörler iç içe olamaz: $R/install-link ve $R/install";
+        << "$R/install-link"
+        << "$R/install"
+        << "$R/backups/b1" << app << false << "Klasörler iç içe olamaz: $R/install-link ve $R/install";
     QTest::newRow("install folder without the application (a home folder)")
-        << "$R/staging" << "$R/home" << "$R/backups/b1" << app << false
-        << "Kurulum klasöründe uygulama dosyası bulunamadı: $R/home/korvane_erp";
+        << "$R/staging"
+        << "$R/home"
+        << "$R/backups/b1" << app << false << "Kurulum klasöründe uygulama dosyası bulunamadı: $R/home/korvane_erp";
     QTest::newRow("application name is a folder there")
-        << "$R/staging" << "$R/install" << "$R/backups/b1" << "data" << false
-        << "Kurulum klasöründe uygulama dosyası bulunamadı: $R/install/data";
+        << "$R/staging"
+        << "$R/install"
+        << "$R/backups/b1"
+        << "data" << false << "Kurulum klasöründe uygulama dosyası bulunamadı: $R/install/data";
     QTest::newRow("executable name climbs out")
-        << "$R/staging" << "$R/home" << "$R/backups/b1" << "../install/korvane_erp" << false
-        << "Uygulama dosya adı geçersiz: ../install/korvane_erp";
-    QTest::newRow("relative source") << "staging" << "$R/install" << "$R/backups/b1" << app << false
-                                     << "Klasör yolu tam yol değil: staging";
-    QTest::newRow("source inside install") << "$R/install/staging" << "$R/install" << "$R/backups/b1" << app
-                                           << false << "Klasörler iç içe olamaz: $R/install/staging ve $R/install";
-    QTest::newRow("backup inside install") << "$R/staging" << "$R/install" << "$R/install/backup" << app << false
-                                           << "Klasörler iç içe olamaz: $R/install/backup ve $R/install";
-    QTest::newRow("install inside backup") << "$R/staging" << "$R/install" << "$R" << app << false
-                                           << "Klasörler iç içe olamaz: $R ve $R/install";
-    QTest::newRow("backup inside source") << "$R/staging" << "$R/install" << "$R/staging/backup" << app << false
-                                          << "Klasörler iç içe olamaz: $R/staging ve $R/staging/backup";
-    QTest::newRow("backup holds other files") << "$R/staging" << "$R/install" << "$R/home" << app << false
-                                              << "Yedek klasörü başka dosyalar içeriyor: $R/home";
-    QTest::newRow("backup is a file") << "$R/staging" << "$R/install" << "$R/backups/file" << app << false
+        << "$R/staging"
+        << "$R/home"
+        << "$R/backups/b1"
+        << "../install/korvane_erp" << false << "Uygulama dosya adı geçersiz: ../install/korvane_erp";
+    QTest::newRow("relative source") << "staging"
+                                     << "$R/install"
+                                     << "$R/backups/b1" << app << false << "Klasör yolu tam yol değil: staging";
+    QTest::newRow("source inside install")
+        << "$R/install/staging"
+        << "$R/install"
+        << "$R/backups/b1" << app << false << "Klasörler iç içe olamaz: $R/install/staging ve $R/install";
+    QTest::newRow("backup inside install")
+        << "$R/staging"
+        << "$R/install"
+        << "$R/install/backup" << app << false << "Klasörler iç içe olamaz: $R/install/backup ve $R/install";
+    QTest::newRow("install inside backup") << "$R/staging"
+                                           << "$R/install"
+                                           << "$R" << app << false << "Klasörler iç içe olamaz: $R ve $R/install";
+    QTest::newRow("backup inside source")
+        << "$R/staging"
+        << "$R/install"
+        << "$R/staging/backup" << app << false << "Klasörler iç içe olamaz: $R/staging ve $R/staging/backup";
+    QTest::newRow("backup holds other files")
+        << "$R/staging"
+        << "$R/install"
+        << "$R/home" << app << false << "Yedek klasörü başka dosyalar içeriyor: $R/home";
+    QTest::newRow("backup is a file") << "$R/staging"
+                                      << "$R/install"
+                                      << "$R/backups/file" << app << false
                                       << "Yedek klasörü başka dosyalar içeriyor: $R/backups/file";
-    QTest::newRow("backup is a link") << "$R/staging" << "$R/install" << "$R/backups/link" << app << false
+    QTest::newRow("backup is a link") << "$R/staging"
+                                      << "$R/install"
+                                      << "$R/backups/link" << app << false
                                       << "Yedek klasörü başka dosyalar içeriyor: $R/backups/link";
-    QTest::newRow("backup is an earlier backup") << "$R/staging" << "$R/install" << "$R/backups/old" << app << true
-                                                 << "";
-    QTest::newRow("backup is empty") << "$R/staging" << "$R/install" << "$R/backups/empty" << app << true << "";
+    QTest::newRow("backup is an earlier backup") << "$R/staging"
+                                                 << "$R/install"
+                                                 << "$R/backups/old" << app << true << "";
+    QTest::newRow("backup is empty") << "$R/staging"
+                                     << "$R/install"
+                                     << "$R/backups/empty" << app << true << "";
 }
 
 void TestUpdaterFolders::runFolders()

@@ -184,8 +184,12 @@ private:
 
 QStringList TestUpdaterKill::arguments(qint64 pid) const
 {
-    return {"--pid", QString::number(pid), "--source", path("work/staging"), "--target", path("install"),
-            "--backup", path("updater/backups/build_2_1"), "--exe", kAppName, "--log", path("updater/logs/update.log")};
+    return {"--pid",    QString::number(pid),
+            "--source", path("work/staging"),
+            "--target", path("install"),
+            "--backup", path("updater/backups/build_2_1"),
+            "--exe",    kAppName,
+            "--log",    path("updater/logs/update.log")};
 }
 
 void TestUpdaterKill::prepareFolders()
@@ -303,7 +307,9 @@ void TestUpdaterKill::killedAtAnyMoment()
 
 std::function<bool()> TestUpdaterKill::aimedAt(Aim aim, QRandomGenerator &random) const
 {
-    const auto pick = [&random](const QStringList &files) { return files.at(int(random.bounded(quint32(files.size())))); };
+    const auto pick = [&random](const QStringList &files) {
+        return files.at(int(random.bounded(quint32(files.size()))));
+    };
     const QByteArray install = QFile::encodeName(path("install")) + '/';
     const QByteArray backup = QFile::encodeName(path("updater/backups/build_2_1")) + '/';
     switch (aim) {

@@ -151,9 +151,9 @@ void TestUpdaterPlatformPosix::startDetachedRunsInGivenFolder()
     const QString folder = m_dir.path() + "/app folder";
     QVERIFY(QDir().mkpath(folder));
     const QString out = m_dir.path() + "/where.txt";
-    const LaunchResult result =
-        startDetached("/bin/sh", {"-c", "pwd > \"$0\"; echo \"$1\" >> \"$0\"", out.toStdString(), "a b"},
-                      folder.toStdString());
+    const LaunchResult result = startDetached("/bin/sh",
+                                              {"-c", "pwd > \"$0\"; echo \"$1\" >> \"$0\"", out.toStdString(), "a b"},
+                                              folder.toStdString());
     QVERIFY(result.started);
     QTRY_COMPARE_WITH_TIMEOUT(readFile(out), (folder + "\na b\n").toUtf8(), 5000);
 }
@@ -164,9 +164,12 @@ void TestUpdaterPlatformPosix::startDetachedReportsSystemError_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<int>("error");
 
-    QTest::newRow("missing executable") << "/nonexistent/app" << "" << ENOENT;
-    QTest::newRow("not executable") << "$T/plain.txt" << "" << EACCES;
-    QTest::newRow("missing working folder") << "/bin/true" << "$T/nowhere" << ENOENT;
+    QTest::newRow("missing executable") << "/nonexistent/app"
+                                        << "" << ENOENT;
+    QTest::newRow("not executable") << "$T/plain.txt"
+                                    << "" << EACCES;
+    QTest::newRow("missing working folder") << "/bin/true"
+                                            << "$T/nowhere" << ENOENT;
 }
 
 void TestUpdaterPlatformPosix::startDetachedReportsSystemError()
@@ -219,8 +222,8 @@ void TestUpdaterPlatformPosix::relaunchGoesThroughLauncher()
     // The first instance waits for the copy and learns how it ended.
     QVERIFY(launch.copy);
     QCOMPARE(launch.copy->waitForExitCode(), std::optional<long>(19));
-    QTRY_COMPARE_WITH_TIMEOUT(readFile(out), QByteArray("[/work/KorvaneUpdater]\n[--target]\n[/opt/Korvane App]\n[--x]\n[]\n"),
-                              5000);
+    QTRY_COMPARE_WITH_TIMEOUT(readFile(out),
+                              QByteArray("[/work/KorvaneUpdater]\n[--target]\n[/opt/Korvane App]\n[--x]\n[]\n"), 5000);
 }
 
 void TestUpdaterPlatformPosix::relaunchWithoutLauncherFails()

@@ -274,10 +274,14 @@ void TestUpdaterProcess::missingOrEmptyOption_data()
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("how");
 
-    QTest::newRow("pid missing") << "--pid" << "missing";
-    QTest::newRow("log missing") << "--log" << "missing";
-    QTest::newRow("source empty") << "--source" << "empty";
-    QTest::newRow("exe as last argument without value") << "--exe" << "last";
+    QTest::newRow("pid missing") << "--pid"
+                                 << "missing";
+    QTest::newRow("log missing") << "--log"
+                                 << "missing";
+    QTest::newRow("source empty") << "--source"
+                                  << "empty";
+    QTest::newRow("exe as last argument without value") << "--exe"
+                                                        << "last";
 }
 
 void TestUpdaterProcess::missingOrEmptyOption()
@@ -338,8 +342,10 @@ void TestUpdaterProcess::successfulRun()
     QStringList expected{"KorvaneUpdater başlatıldı."};
     expected += waitLines;
     expected += QStringList{"Mevcut Korvane sürümü yedekleniyor: " + path("updater/backups/build_2_1"),
-                            "Yeni release kuruluyor...", "Installer bakım dosyası korunuyor: Uninstall",
-                            "Installer bakım dosyası korunuyor: unins000.dat", "Güncelleme başarıyla uygulandı.",
+                            "Yeni release kuruluyor...",
+                            "Installer bakım dosyası korunuyor: Uninstall",
+                            "Installer bakım dosyası korunuyor: unins000.dat",
+                            "Güncelleme başarıyla uygulandı.",
                             "Korvane yeniden başlatıldı."};
     QCOMPARE(withKeptEntriesSorted(logTexts()), withKeptEntriesSorted(expected));
 
@@ -371,55 +377,66 @@ void TestUpdaterProcess::failures_data()
 {
     QTest::addColumn<QString>("scenario");
     QTest::addColumn<int>("code");
-    QTest::addColumn<QStringList>("tail");        // the last log lines
-    QTest::addColumn<QString>("installAfter");    // "old", "new"
-    QTest::addColumn<QString>("startedVersion");  // "" when nothing was started
+    QTest::addColumn<QStringList>("tail");       // the last log lines
+    QTest::addColumn<QString>("installAfter");   // "old", "new"
+    QTest::addColumn<QString>("startedVersion"); // "" when nothing was started
 
     const QString unsafe = "HATA: Güncelleme klasörleri güvenli değil.";
     const QString start = "KorvaneUpdater başlatıldı.";
-    QTest::newRow("install folder is the root") << "target=/" << 11 << QStringList{start, unsafe} << "old" << "";
+    QTest::newRow("install folder is the root") << "target=/" << 11 << QStringList{start, unsafe} << "old"
+                                                << "";
     QTest::newRow("install folder is a bare name") << "target=install" << 11 << QStringList{start, unsafe} << "old"
                                                    << "";
     QTest::newRow("source equals install, written differently")
-        << "source=$R//install" << 11 << QStringList{start, unsafe} << "old" << "";
+        << "source=$R//install" << 11 << QStringList{start, unsafe} << "old"
+        << "";
     QTest::newRow("source equals install through a dot")
         << "source=$R/./install" << 11
-        << QStringList{start, "Klasörler iç içe olamaz: $R/./install ve $R/install", unsafe} << "old" << "";
+        << QStringList{start, "Klasörler iç içe olamaz: $R/./install ve $R/install", unsafe} << "old"
+        << "";
     QTest::newRow("install folder without the application (a home folder)")
         << "target=$R/home" << 11
         << QStringList{start, "Kurulum klasöründe uygulama dosyası bulunamadı: $R/home/korvane_erp", unsafe} << "old"
         << "";
     QTest::newRow("release inside the install folder")
         << "source=$R/install/staging" << 11
-        << QStringList{start, "Klasörler iç içe olamaz: $R/install/staging ve $R/install", unsafe} << "old" << "";
+        << QStringList{start, "Klasörler iç içe olamaz: $R/install/staging ve $R/install", unsafe} << "old"
+        << "";
     QTest::newRow("backup inside the install folder")
         << "backup=$R/install/backup" << 11
-        << QStringList{start, "Klasörler iç içe olamaz: $R/install/backup ve $R/install", unsafe} << "old" << "";
-    QTest::newRow("bad identifier after unsafe folders") << "pid=12a;target=/" << 11 << QStringList{start, unsafe}
-                                                         << "old" << "";
+        << QStringList{start, "Klasörler iç içe olamaz: $R/install/backup ve $R/install", unsafe} << "old"
+        << "";
+    QTest::newRow("bad identifier after unsafe folders")
+        << "pid=12a;target=/" << 11 << QStringList{start, unsafe} << "old"
+        << "";
 
     const QString badPid = "HATA: Korvane süreç numarası geçersiz.";
     for (const char *pid : {"12a", "0", "+7", "-1", "4294967297", "99999999999"})
-        QTest::addRow("identifier %s", pid) << QString("pid=") + pid << 12 << QStringList{start, badPid} << "old" << "";
-    QTest::newRow("identifier with blank") << "pid=< 7>" << 12 << QStringList{start, badPid} << "old" << "";
+        QTest::addRow("identifier %s", pid) << QString("pid=") + pid << 12 << QStringList{start, badPid} << "old"
+                                            << "";
+    QTest::newRow("identifier with blank") << "pid=< 7>" << 12 << QStringList{start, badPid} << "old"
+                                           << "";
 
     QTest::newRow("release without data folder")
-        << "no-data" << 13 << QStringList{start, "HATA: Hazırlanan release paketi eksik."} << "old" << "";
+        << "no-data" << 13 << QStringList{start, "HATA: Hazırlanan release paketi eksik."} << "old"
+        << "";
 
-    QTest::newRow("backup impossible")
-        << "backup=$R/blocker/backup" << 15
-        << QStringList{"Mevcut Korvane sürümü yedekleniyor: $R/blocker/backup",
-                       "Klasör oluşturulamadı: $R/blocker/backup",
-                       "HATA: Mevcut sürüm yedeklenemedi. Güncelleme yapılmadı."}
-        << "old" << "";
+    QTest::newRow("backup impossible") << "backup=$R/blocker/backup" << 15
+                                       << QStringList{"Mevcut Korvane sürümü yedekleniyor: $R/blocker/backup",
+                                                      "Klasör oluşturulamadı: $R/blocker/backup",
+                                                      "HATA: Mevcut sürüm yedeklenemedi. Güncelleme yapılmadı."}
+                                       << "old"
+                                       << "";
 
-    QTest::newRow("release cannot be copied")
-        << "broken-release" << 17
-        << QStringList{"Dosya türü okunamadı: $R/work/staging/data/broken", "Kurulum başarısız; rollback başlıyor.",
-                       "Installer bakım dosyası korunuyor: Uninstall",
-                       "Installer bakım dosyası korunuyor: unins000.dat",
-                       "Korvane yeniden başlatıldı.", "HATA: Güncelleme uygulanamadı; eski sürüm geri yüklendi."}
-        << "old" << "1.0";
+    QTest::newRow("release cannot be copied") << "broken-release" << 17
+                                              << QStringList{"Dosya türü okunamadı: $R/work/staging/data/broken",
+                                                             "Kurulum başarısız; rollback başlıyor.",
+                                                             "Installer bakım dosyası korunuyor: Uninstall",
+                                                             "Installer bakım dosyası korunuyor: unins000.dat",
+                                                             "Korvane yeniden başlatıldı.",
+                                                             "HATA: Güncelleme uygulanamadı; eski sürüm geri yüklendi."}
+                                              << "old"
+                                              << "1.0";
 
     QTest::newRow("new executable fails the test")
         << "exe-outside" << 19
@@ -427,15 +444,18 @@ void TestUpdaterProcess::failures_data()
                        "Yeni executable doğrulanamadı; rollback başlıyor.",
                        "Installer bakım dosyası korunuyor: Uninstall",
                        "Installer bakım dosyası korunuyor: unins000.dat",
-                       "Korvane yeniden başlatıldı.", "HATA: Yeni sürüm doğrulanamadı; eski sürüm geri yüklendi."}
-        << "old" << "1.0";
+                       "Korvane yeniden başlatıldı.",
+                       "HATA: Yeni sürüm doğrulanamadı; eski sürüm geri yüklendi."}
+        << "old"
+        << "1.0";
 
     QTest::newRow("start fails")
         << "not-executable" << 20
         << QStringList{"Güncelleme başarıyla uygulandı.", "Korvane yeniden başlatılamadı. Win32 hata: 13",
                        "HATA: Güncelleme tamamlandı ancak Korvane otomatik açılamadı. Uygulamayı kısayoldan yeniden "
                        "açabilirsiniz."}
-        << "new" << "";
+        << "new"
+        << "";
 }
 
 void TestUpdaterProcess::failures()
@@ -538,23 +558,31 @@ void TestUpdaterProcess::interruptedInstallIsPutBackFirst()
     }
     QVERIFY(QFile::remove(path("install/data/settings.ini")));
     writeFile(path("install/data/new.txt"), "ne");
-    const QStringList marker{"korvane-install-in-progress 1", "source=" + m_options.value("--source"),
-                             "target=" + m_options.value("--target"), "backup=" + backup, "exe=" + kAppName,
-                             "log=" + m_options.value("--log"), "updater=" + QStringLiteral(KORVANE_UPDATER_PATH)};
+    const QStringList marker{"korvane-install-in-progress 1",
+                             "source=" + m_options.value("--source"),
+                             "target=" + m_options.value("--target"),
+                             "backup=" + backup,
+                             "exe=" + kAppName,
+                             "log=" + m_options.value("--log"),
+                             "updater=" + QStringLiteral(KORVANE_UPDATER_PATH)};
     writeFile(backup + ".installing", marker.join('\n').toUtf8() + '\n');
 
     const RunResult result = runUpdater(arguments());
     QCOMPARE(result.exitCode, 0);
-    QStringList expected{"KorvaneUpdater başlatıldı.", "Ana Korvane süreci zaten kapalı veya erişilemiyor; devam ediliyor.",
+    QStringList expected{"KorvaneUpdater başlatıldı.",
+                         "Ana Korvane süreci zaten kapalı veya erişilemiyor; devam ediliyor.",
                          "Yarım kalan kurulum bulundu; önceki sürüm geri yükleniyor: " + backup};
     if (backupKept)
-        expected << "Installer bakım dosyası korunuyor: Uninstall" << "Installer bakım dosyası korunuyor: unins000.dat"
+        expected << "Installer bakım dosyası korunuyor: Uninstall"
+                 << "Installer bakım dosyası korunuyor: unins000.dat"
                  << "Yarım kalan kurulum geri alındı.";
     else
         expected << "Yarım kalan kurulumun yedeği kullanılamıyor: " + backup;
     expected << "Mevcut Korvane sürümü yedekleniyor: " + m_options.value("--backup") << "Yeni release kuruluyor..."
-             << "Installer bakım dosyası korunuyor: Uninstall" << "Installer bakım dosyası korunuyor: unins000.dat"
-             << "Güncelleme başarıyla uygulandı." << "Korvane yeniden başlatıldı.";
+             << "Installer bakım dosyası korunuyor: Uninstall"
+             << "Installer bakım dosyası korunuyor: unins000.dat"
+             << "Güncelleme başarıyla uygulandı."
+             << "Korvane yeniden başlatıldı.";
     QCOMPARE(withKeptEntriesSorted(logTexts()), withKeptEntriesSorted(expected));
 
     // The old version was whole again before it was backed up; the new one is installed.

@@ -34,8 +34,8 @@ QString optionsText(const OptionsMap &options)
 
 QStringList allSix()
 {
-    return {"--pid", "7", "--source", "/w/staging", "--target", "/opt/app", "--backup", "/w/backup",
-            "--exe", "app", "--log", "/w/log.txt"};
+    return {"--pid",    "7",         "--source", "/w/staging", "--target", "/opt/app",
+            "--backup", "/w/backup", "--exe",    "app",        "--log",    "/w/log.txt"};
 }
 
 } // namespace
@@ -96,7 +96,7 @@ void TestUpdaterRules::installMarker()
 {
     QFETCH(QString, kind);
     QFETCH(bool, readBack);
-    const InstallMarker marker{"/w/work_2_1/staging", "/opt/Kor vane's/ğüşİ", "/w/backups/build_2_1", "app",
+    const InstallMarker marker{"/w/work_2_1/staging",    "/opt/Kor vane's/ğüşİ",      "/w/backups/build_2_1", "app",
                                "/w/logs/update = 1.log", "/w/work_2_1/KorvaneUpdater"};
     QCOMPARE(installMarkerPath(marker.backup), std::string("/w/backups/build_2_1.installing"));
     if (kind == QLatin1String("line break")) {
@@ -148,14 +148,12 @@ void TestUpdaterRules::parseOptions_data()
     QTest::addColumn<QString>("options");
 
     QTest::newRow("pairs in any order") << QStringList{"--exe", "a b.exe", "--pid", "12"} << "--exe=a b.exe;--pid=12";
-    QTest::newRow("repeated option keeps the last value")
-        << QStringList{"--pid", "1", "--pid", "2"} << "--pid=2";
+    QTest::newRow("repeated option keeps the last value") << QStringList{"--pid", "1", "--pid", "2"} << "--pid=2";
     QTest::newRow("pair without option name passed over, later pairs still read")
         << QStringList{"stray", "--pid", "--exe", "x"} << "--exe=x";
     QTest::newRow("single dash is no option name") << QStringList{"-pid", "1", "--log", "l"} << "--log=l";
     QTest::newRow("double dash alone is a name") << QStringList{"--", "v"} << "--=v";
-    QTest::newRow("trailing name without value ignored")
-        << QStringList{"--pid", "1", "--exe"} << "--pid=1";
+    QTest::newRow("trailing name without value ignored") << QStringList{"--pid", "1", "--exe"} << "--pid=1";
     QTest::newRow("empty value kept empty") << QStringList{"--source", ""} << "--source=";
     QTest::newRow("unknown options kept") << QStringList{"--extra", "1"} << "--extra=1";
     QTest::newRow("names are case-sensitive") << QStringList{"--PID", "1", "--pid", "2"} << "--PID=1;--pid=2";
@@ -230,17 +228,26 @@ void TestUpdaterRules::quoteArgument_data()
     QTest::addColumn<QString>("argument");
     QTest::addColumn<QString>("quoted");
 
-    QTest::newRow("empty") << "" << R"("")";
-    QTest::newRow("plain") << "--pid" << "--pid";
-    QTest::newRow("backslashes without blanks stay") << R"(C:\App\x\)" << R"(C:\App\x\)";
-    QTest::newRow("line break does not quote") << "a\nb" << "a\nb";
-    QTest::newRow("space") << "a b" << R"("a b")";
-    QTest::newRow("tab") << "a\tb" << "\"a\tb\"";
-    QTest::newRow("inner quote") << R"(a"b)" << R"("a\"b")";
-    QTest::newRow("backslashes before a quote doubled plus one") << R"(a\\"b)" << R"("a\\\\\"b")";
-    QTest::newRow("backslash inside stays single") << R"(C:\Program Files\X)" << R"("C:\Program Files\X")";
-    QTest::newRow("trailing backslash doubled before closing quote")
-        << R"(C:\Program Files\Korvane\)" << R"("C:\Program Files\Korvane\\")";
+    QTest::newRow("empty") << ""
+                           << R"("")";
+    QTest::newRow("plain") << "--pid"
+                           << "--pid";
+    QTest::newRow("backslashes without blanks stay") << R"(C:\App\x\)"
+                                                     << R"(C:\App\x\)";
+    QTest::newRow("line break does not quote") << "a\nb"
+                                               << "a\nb";
+    QTest::newRow("space") << "a b"
+                           << R"("a b")";
+    QTest::newRow("tab") << "a\tb"
+                         << "\"a\tb\"";
+    QTest::newRow("inner quote") << R"(a"b)"
+                                 << R"("a\"b")";
+    QTest::newRow("backslashes before a quote doubled plus one") << R"(a\\"b)"
+                                                                 << R"("a\\\\\"b")";
+    QTest::newRow("backslash inside stays single") << R"(C:\Program Files\X)"
+                                                   << R"("C:\Program Files\X")";
+    QTest::newRow("trailing backslash doubled before closing quote") << R"(C:\Program Files\Korvane\)"
+                                                                     << R"("C:\Program Files\Korvane\\")";
 }
 
 void TestUpdaterRules::quoteArgument()
@@ -302,14 +309,22 @@ void TestUpdaterRules::pathsDiffer_data()
     QTest::addColumn<QString>("b");
     QTest::addColumn<bool>("differ");
 
-    QTest::newRow("same text") << "/opt/app" << "/opt/app" << false;
-    QTest::newRow("doubled separator is one") << "/opt/app" << "/opt//app" << false;
-    QTest::newRow("doubled root separator is one") << "//opt/app" << "/opt/app" << false;
-    QTest::newRow("trailing separator is an element") << "/opt/app/" << "/opt/app" << true;
-    QTest::newRow("letter case counts") << "/opt/App" << "/opt/app" << true;
-    QTest::newRow("dot is a name, not resolved") << "/opt/./app" << "/opt/app" << true;
-    QTest::newRow("relative and absolute") << "opt/app" << "/opt/app" << true;
-    QTest::newRow("different folders") << "/opt/a" << "/opt/b" << true;
+    QTest::newRow("same text") << "/opt/app"
+                               << "/opt/app" << false;
+    QTest::newRow("doubled separator is one") << "/opt/app"
+                                              << "/opt//app" << false;
+    QTest::newRow("doubled root separator is one") << "//opt/app"
+                                                   << "/opt/app" << false;
+    QTest::newRow("trailing separator is an element") << "/opt/app/"
+                                                      << "/opt/app" << true;
+    QTest::newRow("letter case counts") << "/opt/App"
+                                        << "/opt/app" << true;
+    QTest::newRow("dot is a name, not resolved") << "/opt/./app"
+                                                 << "/opt/app" << true;
+    QTest::newRow("relative and absolute") << "opt/app"
+                                           << "/opt/app" << true;
+    QTest::newRow("different folders") << "/opt/a"
+                                       << "/opt/b" << true;
 }
 
 void TestUpdaterRules::pathsDiffer()
@@ -369,14 +384,22 @@ void TestUpdaterRules::liesWithin_data()
     QTest::addColumn<QString>("inner");
     QTest::addColumn<bool>("within");
 
-    QTest::newRow("same folder") << "/opt/app" << "/opt/app" << true;
-    QTest::newRow("trailing separator ignored") << "/opt/app/" << "/opt/app" << true;
-    QTest::newRow("below") << "/opt/app" << "/opt/app/staging" << true;
-    QTest::newRow("deep below") << "/home/u" << "/home/u/a/b/c" << true;
-    QTest::newRow("above is not within") << "/opt/app/staging" << "/opt/app" << false;
-    QTest::newRow("name prefix is no parent") << "/opt/app" << "/opt/app2" << false;
-    QTest::newRow("siblings") << "/w/staging" << "/w/backup" << false;
-    QTest::newRow("root holds everything") << "/" << "/opt" << true;
+    QTest::newRow("same folder") << "/opt/app"
+                                 << "/opt/app" << true;
+    QTest::newRow("trailing separator ignored") << "/opt/app/"
+                                                << "/opt/app" << true;
+    QTest::newRow("below") << "/opt/app"
+                           << "/opt/app/staging" << true;
+    QTest::newRow("deep below") << "/home/u"
+                                << "/home/u/a/b/c" << true;
+    QTest::newRow("above is not within") << "/opt/app/staging"
+                                         << "/opt/app" << false;
+    QTest::newRow("name prefix is no parent") << "/opt/app"
+                                              << "/opt/app2" << false;
+    QTest::newRow("siblings") << "/w/staging"
+                              << "/w/backup" << false;
+    QTest::newRow("root holds everything") << "/"
+                                           << "/opt" << true;
 }
 
 void TestUpdaterRules::liesWithin()

@@ -31,7 +31,7 @@ public:
     bool elevated = false;
     std::string ownPath = "/work/KorvaneUpdater";
     LaunchResult relaunchResult{true, 0};
-    bool copyHandle = true;             // whether the system gives a handle on the elevated copy
+    bool copyHandle = true;              // whether the system gives a handle on the elevated copy
     std::optional<long> copyExitCode{0}; // what waiting on the copy learns
     LaunchResult startResult{true, 0};
     Process process = Process::Gone;
@@ -166,10 +166,7 @@ private Q_SLOTS:
 private:
     QString path(const QString &relative) const { return m_dir->path() + '/' + relative; }
     QStringList arguments() const;
-    int run(const RunSettings &settings = {})
-    {
-        return runUpdater(toStd(arguments()), m_platform, settings);
-    }
+    int run(const RunSettings &settings = {}) { return runUpdater(toStd(arguments()), m_platform, settings); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     FakePlatform m_platform;
@@ -190,8 +187,9 @@ void TestUpdaterRunOrder::init()
 
 QStringList TestUpdaterRunOrder::arguments() const
 {
-    return {"--pid", m_pid, "--source", path("staging"), "--target", path("install"), "--backup",
-            path("backups/b1"), "--exe", "korvane_erp", "--log", path("logs/updater.log")};
+    return {"--pid",    m_pid,           "--source", path("staging"),
+            "--target", path("install"), "--backup", path("backups/b1"),
+            "--exe",    "korvane_erp",   "--log",    path("logs/updater.log")};
 }
 
 void TestUpdaterRunOrder::missingParametersShowBoxOnly_data()
@@ -229,15 +227,15 @@ void TestUpdaterRunOrder::handsOverToElevatedCopy()
 {
     m_platform.writable = false;
     QStringList args = arguments();
-    args << "--extra" << "travels too";
+    args << "--extra"
+         << "travels too";
 
     QCOMPARE(runUpdater(toStd(args), m_platform), 0);
-    QCOMPARE(m_platform.lines, QStringList({"KorvaneUpdater başlatıldı.",
-                                            "Kurulum klasörü yönetici yetkisi gerektiriyor; UAC isteniyor.",
-                                            "Updater yönetici yetkisiyle yeniden başlatıldı.",
-                                            "Yönetici yetkili updater'ın bitmesi bekleniyor...",
-                                            "Yönetici yetkili updater bitti. Çıkış kodu: 0",
-                                            "Korvane yeniden başlatıldı."}));
+    QCOMPARE(m_platform.lines,
+             QStringList({"KorvaneUpdater başlatıldı.", "Kurulum klasörü yönetici yetkisi gerektiriyor; UAC isteniyor.",
+                          "Updater yönetici yetkisiyle yeniden başlatıldı.",
+                          "Yönetici yetkili updater'ın bitmesi bekleniyor...",
+                          "Yönetici yetkili updater bitti. Çıkış kodu: 0", "Korvane yeniden başlatıldı."}));
     // Every argument travels, plus the mark that leaves the start to this instance.
     const QStringList copyCall = QStringList{"/work/KorvaneUpdater"} + args + QStringList{"--handover", "1"};
     QCOMPARE(m_platform.relaunches, QList<QStringList>{copyCall});
@@ -307,7 +305,8 @@ void TestUpdaterRunOrder::handedOverCopyLeavesStart()
 {
     m_platform.elevated = true;
     QStringList args = arguments();
-    args << "--handover" << "1";
+    args << "--handover"
+         << "1";
 
     QCOMPARE(runUpdater(toStd(args), m_platform), 0);
     QVERIFY(m_platform.started.isEmpty());
@@ -323,7 +322,8 @@ void TestUpdaterRunOrder::handedOverCopyNeverHandsOverAgain()
 {
     m_platform.writable = false;
     QStringList args = arguments();
-    args << "--handover" << "1";
+    args << "--handover"
+         << "1";
 
     QCOMPARE(runUpdater(toStd(args), m_platform), 22);
     QVERIFY(m_platform.relaunches.isEmpty());
@@ -336,7 +336,8 @@ void TestUpdaterRunOrder::handedOverCopyLeavesStartAfterRollback()
     // A link to nothing in the release: its kind cannot be read, so the install fails.
     QVERIFY(QFile::link(path("missing"), path("staging/broken")));
     QStringList args = arguments();
-    args << "--handover" << "1";
+    args << "--handover"
+         << "1";
 
     QCOMPARE(runUpdater(toStd(args), m_platform), 17);
     QVERIFY(m_platform.started.isEmpty());
@@ -430,10 +431,9 @@ void TestUpdaterRunOrder::applicationKeepsRunning()
 
     QCOMPARE(run(settings), 14);
     QCOMPARE(m_platform.waitLimits, QList<qint64>{250});
-    QCOMPARE(m_platform.lines,
-             QStringList({"KorvaneUpdater başlatıldı.", "Korvane sürecinin kapanması bekleniyor...",
-                          "Korvane 60 saniye içinde kapanmadı.",
-                          "HATA: Korvane kapatılamadığı için güncelleme uygulanmadı."}));
+    QCOMPARE(m_platform.lines, QStringList({"KorvaneUpdater başlatıldı.", "Korvane sürecinin kapanması bekleniyor...",
+                                            "Korvane 60 saniye içinde kapanmadı.",
+                                            "HATA: Korvane kapatılamadığı için güncelleme uygulanmadı."}));
     QVERIFY(!QFileInfo::exists(path("backups/b1")));
     QCOMPARE(QFile(path("install/korvane_erp")).size(), 2);
     QVERIFY(m_platform.started.isEmpty());

@@ -34,10 +34,7 @@ QByteArray readFile(const QString &path)
 }
 
 // The drive wine maps to "/".
-QString windowsPath(const QString &unixPath)
-{
-    return "Z:" + QString(unixPath).replace('/', '\\');
-}
+QString windowsPath(const QString &unixPath) { return "Z:" + QString(unixPath).replace('/', '\\'); }
 
 QMap<QString, QByteArray> tree(const QString &root)
 {
@@ -128,7 +125,7 @@ int TestUpdaterWine::run(const QStringList &args)
     env.insert("WINEPREFIX", QStringLiteral(KORVANE_WINE_PREFIX));
     env.insert("WINEDEBUG", "-all");
     env.insert("WINEDLLOVERRIDES", "mscoree,mshtml="); // no Mono or Gecko installer prompts
-    env.remove("DISPLAY"); // message boxes must not wait for a click
+    env.remove("DISPLAY");                             // message boxes must not wait for a click
     if (m_dir)
         env.insert("KORVANE_FAKE_APP_RECORD", windowsPath(path("started.txt")));
     wine.setProcessEnvironment(env);
@@ -167,22 +164,19 @@ void TestUpdaterWine::installsAndRestarts()
     if (texts.size() > 5)
         std::sort(texts.begin() + 4, texts.begin() + 6);
     QCOMPARE(texts,
-             QStringList({"KorvaneUpdater başlatıldı.",
-                          "Ana Korvane süreci zaten kapalı veya erişilemiyor; devam ediliyor.",
-                          "Mevcut Korvane sürümü yedekleniyor: " + m_options["--backup"],
-                          "Yeni release kuruluyor...",
-                          "Installer bakım dosyası korunuyor: Unins000.dat",
-                          "Installer bakım dosyası korunuyor: unins000.exe",
-                          "Güncelleme başarıyla uygulandı.",
-                          "Korvane yeniden başlatıldı."}));
+             QStringList(
+                 {"KorvaneUpdater başlatıldı.", "Ana Korvane süreci zaten kapalı veya erişilemiyor; devam ediliyor.",
+                  "Mevcut Korvane sürümü yedekleniyor: " + m_options["--backup"], "Yeni release kuruluyor...",
+                  "Installer bakım dosyası korunuyor: Unins000.dat", "Installer bakım dosyası korunuyor: unins000.exe",
+                  "Güncelleme başarıyla uygulandı.", "Korvane yeniden başlatıldı."}));
     const QByteArray log = readFile(path("work/logs/updater.log"));
     QVERIFY(!log.startsWith("\xEF\xBB\xBF"));
     QVERIFY(log.endsWith("\r\n"));
 
     QCOMPARE(tree(path("work/backups/build_2")), oldTree);
     const QMap<QString, QByteArray> installed = tree(path(kInstallFolder));
-    QCOMPARE(installed.keys(), QStringList({"Unins000.dat", "data", "data/empty", "data/version.txt",
-                                            kAppName, "unins000.exe"}));
+    QCOMPARE(installed.keys(),
+             QStringList({"Unins000.dat", "data", "data/empty", "data/version.txt", kAppName, "unins000.exe"}));
     QCOMPARE(installed["data/version.txt"], QByteArray("2.0"));
     QCOMPARE(installed["unins000.exe"], QByteArray("installer 2")); // a release file replaces a kept one
 
@@ -204,12 +198,15 @@ void TestUpdaterWine::refusedFolders_data()
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("value");
 
-    QTest::newRow("drive root") << "--target" << "Z:\\";
-    QTest::newRow("drive root with a dot") << "--target" << "Z:/.";
-    QTest::newRow("bare name") << "--target" << "Korvane";
+    QTest::newRow("drive root") << "--target"
+                                << "Z:\\";
+    QTest::newRow("drive root with a dot") << "--target"
+                                           << "Z:/.";
+    QTest::newRow("bare name") << "--target"
+                               << "Korvane";
     // The file system ignores letter case, so this is the install folder again.
-    QTest::newRow("backup is the install folder in other letters and separators")
-        << "--backup" << "<install folder in capitals>";
+    QTest::newRow("backup is the install folder in other letters and separators") << "--backup"
+                                                                                  << "<install folder in capitals>";
 }
 
 void TestUpdaterWine::refusedFolders()

@@ -34,7 +34,7 @@ class PeImage
 public:
     explicit PeImage(QByteArray bytes) : m_bytes(std::move(bytes)) {}
 
-    template<typename T>
+    template <typename T>
     T read(qint64 offset) const
     {
         T value{};
@@ -242,10 +242,10 @@ void TestUpdaterWinExe::callsTheWindowsApi()
     const auto byDll = imports();
     for (const QSet<QString> &functions : byDll)
         all.unite(functions);
-    for (const char *function : {"CommandLineToArgvW", "GetCommandLineW", "GetModuleFileNameW", "OpenProcessToken",
-                                 "GetTokenInformation", "ShellExecuteExW", "OpenProcess", "WaitForSingleObject",
-                                 "GetExitCodeProcess", "CreateProcessW", "GetLocalTime", "MessageBoxW",
-                                 "CreateFileW", "WriteFile", "GetFullPathNameW"})
+    for (const char *function :
+         {"CommandLineToArgvW", "GetCommandLineW", "GetModuleFileNameW", "OpenProcessToken", "GetTokenInformation",
+          "ShellExecuteExW", "OpenProcess", "WaitForSingleObject", "GetExitCodeProcess", "CreateProcessW",
+          "GetLocalTime", "MessageBoxW", "CreateFileW", "WriteFile", "GetFullPathNameW"})
         QVERIFY2(all.contains(QLatin1String(function)), function);
 }
 

@@ -37,7 +37,7 @@ std::vector<std::string> toStd(const QStringList &list)
 QString partsText(const PathParts &parts)
 {
     return QString::fromStdString(parts.rootName) + '|' + (parts.hasRootSeparator ? "\\" : "") + '|'
-        + fromStd(parts.names).join('/');
+           + fromStd(parts.names).join('/');
 }
 
 } // namespace
@@ -76,24 +76,42 @@ void TestUpdaterWinRules::split_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("parts");
 
-    QTest::newRow("drive folder") << R"(C:\Apps\X)" << R"(C:|\|Apps/X)";
-    QTest::newRow("forward slashes") << "C:/Apps//X" << R"(C:|\|Apps/X)";
-    QTest::newRow("mixed separators") << R"(C:\/Apps/\X)" << R"(C:|\|Apps/X)";
-    QTest::newRow("drive root") << R"(C:\)" << R"(C:|\|)";
-    QTest::newRow("drive alone") << "C:" << "C:||";
-    QTest::newRow("drive-relative") << "C:Apps" << "C:||Apps";
-    QTest::newRow("root of the current drive") << R"(\Apps)" << R"(|\|Apps)";
-    QTest::newRow("trailing separator is an element") << R"(C:\Apps\)" << R"(C:|\|Apps/)";
-    QTest::newRow("network share") << R"(\\server\share\Apps)" << R"(\\server\share|\|Apps)";
-    QTest::newRow("network share, forward slashes") << "//server/share/Apps" << R"(//server/share|\|Apps)";
-    QTest::newRow("network share alone") << R"(\\server\share)" << R"(\\server\share||)";
-    QTest::newRow("server alone") << R"(\\server)" << R"(\\server||)";
-    QTest::newRow("long-path drive") << R"(\\?\C:\Apps)" << R"(\\?\C:|\|Apps)";
-    QTest::newRow("long-path share") << R"(\\?\UNC\server\share\Apps)" << R"(\\?\UNC\server\share|\|Apps)";
-    QTest::newRow("device") << R"(\\.\PhysicalDrive0)" << R"(\\.\PhysicalDrive0||)";
-    QTest::newRow("bare name") << "app" << "||app";
-    QTest::newRow("colon later is no drive") << "ab:c" << "||ab:c";
-    QTest::newRow("digit is no drive letter") << "1:x" << "||1:x";
+    QTest::newRow("drive folder") << R"(C:\Apps\X)"
+                                  << R"(C:|\|Apps/X)";
+    QTest::newRow("forward slashes") << "C:/Apps//X"
+                                     << R"(C:|\|Apps/X)";
+    QTest::newRow("mixed separators") << R"(C:\/Apps/\X)"
+                                      << R"(C:|\|Apps/X)";
+    QTest::newRow("drive root") << R"(C:\)"
+                                << R"(C:|\|)";
+    QTest::newRow("drive alone") << "C:"
+                                 << "C:||";
+    QTest::newRow("drive-relative") << "C:Apps"
+                                    << "C:||Apps";
+    QTest::newRow("root of the current drive") << R"(\Apps)"
+                                               << R"(|\|Apps)";
+    QTest::newRow("trailing separator is an element") << R"(C:\Apps\)"
+                                                      << R"(C:|\|Apps/)";
+    QTest::newRow("network share") << R"(\\server\share\Apps)"
+                                   << R"(\\server\share|\|Apps)";
+    QTest::newRow("network share, forward slashes") << "//server/share/Apps"
+                                                    << R"(//server/share|\|Apps)";
+    QTest::newRow("network share alone") << R"(\\server\share)"
+                                         << R"(\\server\share||)";
+    QTest::newRow("server alone") << R"(\\server)"
+                                  << R"(\\server||)";
+    QTest::newRow("long-path drive") << R"(\\?\C:\Apps)"
+                                     << R"(\\?\C:|\|Apps)";
+    QTest::newRow("long-path share") << R"(\\?\UNC\server\share\Apps)"
+                                     << R"(\\?\UNC\server\share|\|Apps)";
+    QTest::newRow("device") << R"(\\.\PhysicalDrive0)"
+                            << R"(\\.\PhysicalDrive0||)";
+    QTest::newRow("bare name") << "app"
+                               << "||app";
+    QTest::newRow("colon later is no drive") << "ab:c"
+                                             << "||ab:c";
+    QTest::newRow("digit is no drive letter") << "1:x"
+                                              << "||1:x";
 }
 
 void TestUpdaterWinRules::split()
@@ -108,21 +126,36 @@ void TestUpdaterWinRules::fullPath_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("full");
 
-    QTest::newRow("full already") << R"(C:\Apps\X)" << R"(C:\Apps\X)";
-    QTest::newRow("separators unified") << "C:/Apps//X" << R"(C:\Apps\X)";
-    QTest::newRow("drive root") << "C:/" << R"(C:\)";
-    QTest::newRow("dot in the root") << R"(C:\.)" << R"(C:\)";
-    QTest::newRow("dot dot never above the root") << R"(C:\Apps\..\..)" << R"(C:\)";
-    QTest::newRow("dot dot") << R"(C:\Apps\Old\..\X)" << R"(C:\Apps\X)";
-    QTest::newRow("trailing separator kept") << R"(C:\Apps\X\)" << R"(C:\Apps\X\)";
-    QTest::newRow("bare name under the current folder") << "app" << R"(C:\Users\ayse\Downloads\app)";
-    QTest::newRow("relative climbs") << R"(..\..\app)" << R"(C:\Users\app)";
-    QTest::newRow("root of the current drive") << R"(\Apps)" << R"(C:\Apps)";
-    QTest::newRow("current drive, relative") << "c:app" << R"(C:\Users\ayse\Downloads\app)";
-    QTest::newRow("other drive, relative") << "D:app" << R"(D:\app)";
-    QTest::newRow("network share") << R"(\\server\share\Apps\.)" << R"(\\server\share\Apps)";
-    QTest::newRow("network share alone") << R"(\\server\share)" << R"(\\server\share)";
-    QTest::newRow("network share root") << R"(\\server\share\..)" << R"(\\server\share\)";
+    QTest::newRow("full already") << R"(C:\Apps\X)"
+                                  << R"(C:\Apps\X)";
+    QTest::newRow("separators unified") << "C:/Apps//X"
+                                        << R"(C:\Apps\X)";
+    QTest::newRow("drive root") << "C:/"
+                                << R"(C:\)";
+    QTest::newRow("dot in the root") << R"(C:\.)"
+                                     << R"(C:\)";
+    QTest::newRow("dot dot never above the root") << R"(C:\Apps\..\..)"
+                                                  << R"(C:\)";
+    QTest::newRow("dot dot") << R"(C:\Apps\Old\..\X)"
+                             << R"(C:\Apps\X)";
+    QTest::newRow("trailing separator kept") << R"(C:\Apps\X\)"
+                                             << R"(C:\Apps\X\)";
+    QTest::newRow("bare name under the current folder") << "app"
+                                                        << R"(C:\Users\ayse\Downloads\app)";
+    QTest::newRow("relative climbs") << R"(..\..\app)"
+                                     << R"(C:\Users\app)";
+    QTest::newRow("root of the current drive") << R"(\Apps)"
+                                               << R"(C:\Apps)";
+    QTest::newRow("current drive, relative") << "c:app"
+                                             << R"(C:\Users\ayse\Downloads\app)";
+    QTest::newRow("other drive, relative") << "D:app"
+                                           << R"(D:\app)";
+    QTest::newRow("network share") << R"(\\server\share\Apps\.)"
+                                   << R"(\\server\share\Apps)";
+    QTest::newRow("network share alone") << R"(\\server\share)"
+                                         << R"(\\server\share)";
+    QTest::newRow("network share root") << R"(\\server\share\..)"
+                                        << R"(\\server\share\)";
 }
 
 void TestUpdaterWinRules::fullPath()
@@ -169,19 +202,28 @@ void TestUpdaterWinRules::pathsDiffer_data()
     QTest::addColumn<QString>("b");
     QTest::addColumn<bool>("differ");
 
-    QTest::newRow("separators and their runs") << R"(C:\Apps\X)" << "C:/Apps//X" << false;
-    QTest::newRow("letter case of names") << R"(C:\Apps\X)" << R"(c:\apps\x)" << false;
-    QTest::newRow("letter case of the drive") << R"(c:\Apps)" << R"(C:\Apps)" << false;
+    QTest::newRow("separators and their runs") << R"(C:\Apps\X)"
+                                               << "C:/Apps//X" << false;
+    QTest::newRow("letter case of names") << R"(C:\Apps\X)"
+                                          << R"(c:\apps\x)" << false;
+    QTest::newRow("letter case of the drive") << R"(c:\Apps)"
+                                              << R"(C:\Apps)" << false;
     QTest::newRow("Turkish letters") << QStringLiteral(R"(C:\Şirket\Güncel)") << QStringLiteral(R"(C:\şIRKET\gÜNCEL)")
                                      << false;
     QTest::newRow("dotless i is I") << QStringLiteral(R"(C:\Kayıt)") << QStringLiteral(R"(C:\KAYIT)") << false;
     QTest::newRow("dotted capital I is its own letter") << QStringLiteral(R"(C:\İ)") << R"(C:\i)" << true;
-    QTest::newRow("network root, any separator and case") << R"(\\Server\Share\X)" << "//server/share/x" << false;
-    QTest::newRow("trailing separator is an element") << R"(C:\App\)" << R"(C:\App)" << true;
-    QTest::newRow("other drive") << R"(C:\App)" << R"(D:\App)" << true;
-    QTest::newRow("drive-relative and rooted") << "C:App" << R"(C:\App)" << true;
-    QTest::newRow("dot is a name, not resolved") << R"(C:\.\App)" << R"(C:\App)" << true;
-    QTest::newRow("other share") << R"(\\server\a\X)" << R"(\\server\b\X)" << true;
+    QTest::newRow("network root, any separator and case") << R"(\\Server\Share\X)"
+                                                          << "//server/share/x" << false;
+    QTest::newRow("trailing separator is an element") << R"(C:\App\)"
+                                                      << R"(C:\App)" << true;
+    QTest::newRow("other drive") << R"(C:\App)"
+                                 << R"(D:\App)" << true;
+    QTest::newRow("drive-relative and rooted") << "C:App"
+                                               << R"(C:\App)" << true;
+    QTest::newRow("dot is a name, not resolved") << R"(C:\.\App)"
+                                                 << R"(C:\App)" << true;
+    QTest::newRow("other share") << R"(\\server\a\X)"
+                                 << R"(\\server\b\X)" << true;
 }
 
 void TestUpdaterWinRules::pathsDiffer()
@@ -220,13 +262,20 @@ void TestUpdaterWinRules::liesWithin_data()
     QTest::addColumn<QString>("inner");
     QTest::addColumn<bool>("within");
 
-    QTest::newRow("below, other letter case") << R"(C:\Apps\Korvane)" << R"(c:\apps\korvane\data)" << true;
-    QTest::newRow("below, forward slashes") << R"(C:\Apps)" << "C:/Apps/Korvane" << true;
-    QTest::newRow("same folder") << R"(C:\Apps\)" << R"(C:\APPS)" << true;
-    QTest::newRow("name prefix is no parent") << R"(C:\Apps)" << R"(C:\Apps2)" << false;
-    QTest::newRow("other drive") << R"(C:\Apps)" << R"(D:\Apps\X)" << false;
-    QTest::newRow("on a share") << R"(\\server\share\Apps)" << R"(\\SERVER\share\Apps\X)" << true;
-    QTest::newRow("other share") << R"(\\server\share)" << R"(\\server\other\X)" << false;
+    QTest::newRow("below, other letter case") << R"(C:\Apps\Korvane)"
+                                              << R"(c:\apps\korvane\data)" << true;
+    QTest::newRow("below, forward slashes") << R"(C:\Apps)"
+                                            << "C:/Apps/Korvane" << true;
+    QTest::newRow("same folder") << R"(C:\Apps\)"
+                                 << R"(C:\APPS)" << true;
+    QTest::newRow("name prefix is no parent") << R"(C:\Apps)"
+                                              << R"(C:\Apps2)" << false;
+    QTest::newRow("other drive") << R"(C:\Apps)"
+                                 << R"(D:\Apps\X)" << false;
+    QTest::newRow("on a share") << R"(\\server\share\Apps)"
+                                << R"(\\SERVER\share\Apps\X)" << true;
+    QTest::newRow("other share") << R"(\\server\share)"
+                                 << R"(\\server\other\X)" << false;
 }
 
 void TestUpdaterWinRules::liesWithin()
@@ -315,7 +364,8 @@ void TestUpdaterWinRules::splitterFollowsWindowsRules_data()
 
     // The examples of the C runtime's documentation of how a command line is split.
     QTest::newRow("quoted blanks") << R"(p "a b c" d e)" << QStringList{"p", "a b c", "d", "e"};
-    QTest::newRow("escaped quote and lone backslash") << R"(p "ab\"c" "\\" d)" << QStringList{"p", R"(ab"c)", "\\", "d"};
+    QTest::newRow("escaped quote and lone backslash")
+        << R"(p "ab\"c" "\\" d)" << QStringList{"p", R"(ab"c)", "\\", "d"};
     QTest::newRow("backslashes without quote") << R"(p a\\\b d"e f"g h)" << QStringList{"p", R"(a\\\b)", "de fg", "h"};
     QTest::newRow("odd backslashes before quote") << R"(p a\\\"b c d)" << QStringList{"p", R"(a\"b)", "c", "d"};
     QTest::newRow("even backslashes before quote") << R"(p a\\\\"b c" d e)" << QStringList{"p", R"(a\\b c)", "d", "e"};
@@ -359,7 +409,7 @@ void TestUpdaterWinRules::quotingRoundTrips()
     QFETCH(QString, argument);
     const QStringList arguments{"--pid", "42", "--target", argument, "--log", R"(C:\w\log.txt)", "--x", argument};
     const std::string line = R"("C:\Users\ayse\AppData\Local\Korvane\Updater\w1\KorvaneUpdater.exe" )"
-        + buildElevatedParameters(toStd(arguments));
+                             + buildElevatedParameters(toStd(arguments));
     const QStringList split = fromStd(splitWindowsCommandLine(line));
     QCOMPARE(split.mid(1), arguments);
     QCOMPARE(split.first(), QStringLiteral(R"(C:\Users\ayse\AppData\Local\Korvane\Updater\w1\KorvaneUpdater.exe)"));

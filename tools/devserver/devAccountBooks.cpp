@@ -134,7 +134,8 @@ Reply statement(const ResourceStore &store, const Json &account, const QUrlQuery
     Json range = Json::object();
     range["from"] = period.from.isEmpty() ? Json(nullptr) : Json(period.from.toStdString());
     // Without an end the statement runs to the moment it is read.
-    range["to"] = (period.to.isEmpty() ? Clock::instance().nowUtc().toString(Qt::ISODateWithMs) : period.to).toStdString();
+    range["to"] =
+        (period.to.isEmpty() ? Clock::instance().nowUtc().toString(Qt::ISODateWithMs) : period.to).toStdString();
     data["period"] = std::move(range);
     data["openingBalance"] = money(opening);
     data["closingBalance"] = money(closing);
@@ -203,8 +204,9 @@ void settleAccounts(ResourceStore &store)
     for (const Json &account : accounts) {
         const QString id = text(jsonMember(account, "id"));
         for (const bool collection : {true, false}) {
-            for (Json document : store.records(kAccounts + u'/' + id
-                                                       + (collection ? QStringLiteral("/collections") : QStringLiteral("/payments")))) {
+            for (Json document :
+                 store.records(kAccounts + u'/' + id
+                               + (collection ? QStringLiteral("/collections") : QStringLiteral("/payments")))) {
                 document["accountId"] = id.toStdString();
                 if (isPosted(document))
                     moveOnce(cashMoveOf(document, collection, today));

@@ -15,15 +15,9 @@ constexpr int kMinPasswordLength = 12;
 
 const char *const kSessionExpiredText = "Oturum süreniz sona erdi. Devam etmek için tekrar giriş yapın.";
 
-QDateTime now()
-{
-    return Clock::instance().nowUtc();
-}
+QDateTime now() { return Clock::instance().nowUtc(); }
 
-QString isoUtc(const QDateTime &at)
-{
-    return at.toUTC().toString(Qt::ISODateWithMs);
-}
+QString isoUtc(const QDateTime &at) { return at.toUTC().toString(Qt::ISODateWithMs); }
 
 QByteArray randomBytes(int count)
 {
@@ -35,7 +29,8 @@ QByteArray randomBytes(int count)
 QString newToken(const char *prefix)
 {
     return QString::fromLatin1(prefix)
-        + QString::fromLatin1(randomBytes(32).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+           + QString::fromLatin1(
+               randomBytes(32).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
 QByteArray tokenDigest(const QString &token)
@@ -53,15 +48,9 @@ bool constantTimeEquals(const QByteArray &a, const QByteArray &b)
     return diff == 0;
 }
 
-QString text(const Json &value)
-{
-    return QString::fromStdString(jsonText(value));
-}
+QString text(const Json &value) { return QString::fromStdString(jsonText(value)); }
 
-Reply unauthorized(const char *code, const char *message)
-{
-    return Reply::failure(401, code, message);
-}
+Reply unauthorized(const char *code, const char *message) { return Reply::failure(401, code, message); }
 
 } // namespace
 
@@ -246,7 +235,8 @@ Reply AuthStore::changePassword(const Principal &principal, const Json &body)
     user.passwordDigest = digestPassword(next, user.salt);
     // Every session of the user ends; this device goes on with a new one.
     logoutAll(principal);
-    return Reply::success(openSession(principal.userId), "Şifreniz değiştirildi. Diğer cihazlardaki oturumlar kapatıldı.");
+    return Reply::success(openSession(principal.userId),
+                          "Şifreniz değiştirildi. Diğer cihazlardaki oturumlar kapatıldı.");
 }
 
 Reply AuthStore::readProfile(const Principal &principal) const

@@ -71,7 +71,7 @@ private:
     struct Session
     {
         QString userId;
-        QByteArray currentRefresh;       // digest of the one refresh token that may be used
+        QByteArray currentRefresh;         // digest of the one refresh token that may be used
         std::set<QByteArray> spentRefresh; // digests of rotated-away tokens: showing one again is theft
         QDateTime refreshExpiresAt;
         bool revoked = false;
@@ -90,9 +90,9 @@ private:
     QByteArray digestPassword(const QString &password, const QByteArray &salt) const;
 
     AuthOptions m_options;
-    std::map<QString, User> m_users;                // by id
-    std::map<QString, Session> m_sessions;          // by session id
-    std::map<QByteArray, QString> m_refreshIndex;   // refresh digest -> session id (current and spent)
+    std::map<QString, User> m_users;                  // by id
+    std::map<QString, Session> m_sessions;            // by session id
+    std::map<QByteArray, QString> m_refreshIndex;     // refresh digest -> session id (current and spent)
     std::map<QByteArray, AccessGrant> m_accessGrants; // access digest -> grant
 };
 

@@ -262,10 +262,7 @@ Flow totalOf(const std::map<QString, Flow> &flows)
     return total;
 }
 
-Reply refused(std::string message)
-{
-    return Reply::failure(422, "VALIDATION_ERROR", std::move(message));
-}
+Reply refused(std::string message) { return Reply::failure(422, "VALIDATION_ERROR", std::move(message)); }
 
 } // namespace
 

@@ -28,7 +28,8 @@ Json cashEntry(const Json &account, bool collection, const Json &body, Cents bas
         lines.push_back(journalLine(cash, name, 0, base));
     }
     return journalEntry(collection ? "ACCOUNT_COLLECTION" : "ACCOUNT_PAYMENT", dayOf(body, "paymentDate"),
-                        name + (collection ? " tahsilatı" : " ödemesi"), jsonMember(body, "branchId"), std::move(lines));
+                        name + (collection ? " tahsilatı" : " ödemesi"), jsonMember(body, "branchId"),
+                        std::move(lines));
 }
 
 } // namespace

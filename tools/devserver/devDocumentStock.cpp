@@ -72,8 +72,10 @@ Reply createWorkOrder(ResourceStore &store, const QStringList &path, const QUrlQ
 
 void recordProduction(Json &order, const Json &body, const QString &stamp)
 {
-    order["completedQuantity"] = quantityOf(number(jsonMember(order, "completedQuantity")) + number(jsonMember(body, "outputQuantity")));
-    order["scrapQuantity"] = quantityOf(number(jsonMember(order, "scrapQuantity")) + number(jsonMember(body, "scrapQuantity")));
+    order["completedQuantity"] =
+        quantityOf(number(jsonMember(order, "completedQuantity")) + number(jsonMember(body, "outputQuantity")));
+    order["scrapQuantity"] =
+        quantityOf(number(jsonMember(order, "scrapQuantity")) + number(jsonMember(body, "scrapQuantity")));
     for (const Json &used : jsonMember(body, "materials")) {
         const QString productId = text(jsonMember(used, "productId"));
         const QString warehouseId = text(jsonMember(used, "warehouseId"));
@@ -100,7 +102,8 @@ std::optional<Reply> posSale(ResourceStore &store, const QStringList &path, cons
     if (path.size() == 2) {
         if (!body.is_object())
             return bodyMustBeObject();
-        const Named terminal = named(store, QStringLiteral("pos/terminals"), body, "terminalId", "POS terminali bulunamadı.");
+        const Named terminal =
+            named(store, QStringLiteral("pos/terminals"), body, "terminalId", "POS terminali bulunamadı.");
         if (terminal.refusal)
             return *terminal.refusal;
         const QString warehouseId = nestedOrFlatId(*terminal.record, "warehouse", "warehouseId");
@@ -109,7 +112,8 @@ std::optional<Reply> posSale(ResourceStore &store, const QStringList &path, cons
         record["status"] = "COMPLETED";
         Reply reply = store.handle(QStringLiteral("POST"), path, query, record);
         if (reply.ok())
-            moveLines(store, warehouseId, jsonMember(body, "lines"), -1, "POS_SALE", text(jsonMember(reply.data, "id")));
+            moveLines(store, warehouseId, jsonMember(body, "lines"), -1, "POS_SALE",
+                      text(jsonMember(reply.data, "id")));
         return reply;
     }
     if (path.size() != 4 || path.at(3) != u"void")
@@ -122,7 +126,8 @@ std::optional<Reply> posSale(ResourceStore &store, const QStringList &path, cons
     const Json sold = *sale;
     Reply reply = store.handle(QStringLiteral("POST"), path, query, body);
     if (reply.ok())
-        moveLines(store, text(jsonMember(sold, "warehouseId")), jsonMember(sold, "lines"), 1, "POS_SALE_VOID", path.at(2));
+        moveLines(store, text(jsonMember(sold, "warehouseId")), jsonMember(sold, "lines"), 1, "POS_SALE_VOID",
+                  path.at(2));
     return reply;
 }
 
@@ -196,7 +201,8 @@ std::optional<Reply> despatchStock(ResourceStore &store, const QStringList &path
     const Json &posting = jsonMember(*despatch, "stockPosting");
     const bool posted = posting.is_object() && upperText(jsonMember(posting, "status")) == u"POSTED";
     if (post == posted)
-        return statusRefusal(post ? "İrsaliye zaten stoğa işlenmiş." : "Yalnızca stoğa işlenmiş irsaliye geri alınabilir.");
+        return statusRefusal(post ? "İrsaliye zaten stoğa işlenmiş."
+                                  : "Yalnızca stoğa işlenmiş irsaliye geri alınabilir.");
     const QString chosen = text(jsonMember(body, "warehouseId"));
     const QString warehouseId = post ? (chosen.isEmpty() ? text(jsonMember(*despatch, "warehouseId")) : chosen)
                                      : text(jsonMember(posting, "warehouseId"));
@@ -229,7 +235,8 @@ Reply createPurchase(ResourceStore &store, const QStringList &path, const QUrlQu
     for (Json &line : lines) {
         if (!line.is_object())
             continue;
-        const Cents net = std::llround(number(jsonMember(line, "quantity")) * number(jsonMember(line, "unitPrice")) * 100.0);
+        const Cents net =
+            std::llround(number(jsonMember(line, "quantity")) * number(jsonMember(line, "unitPrice")) * 100.0);
         const Cents vat = std::llround(double(net) * number(jsonMember(line, "vatRate")) / 100.0);
         line["lineTotal"] = money(net);
         line["vatAmount"] = money(vat);
@@ -258,7 +265,8 @@ std::optional<Reply> documentStockReply(ResourceStore &store, const QString &met
         return posSale(store, path, query, body);
     if (path.size() >= 4 && path.at(0) == u"field-service" && path.at(1) == u"jobs" && path.at(3) == u"parts")
         return fieldServicePart(store, path, body);
-    if (path.size() == 3 && path.at(0) == kDespatches && (path.at(2) == u"post-stock" || path.at(2) == u"reverse-stock"))
+    if (path.size() == 3 && path.at(0) == kDespatches
+        && (path.at(2) == u"post-stock" || path.at(2) == u"reverse-stock"))
         return despatchStock(store, path, body);
     return std::nullopt;
 }

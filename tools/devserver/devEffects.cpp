@@ -181,7 +181,8 @@ std::optional<Reply> materialUsage(ResourceStore &store, const QString &method, 
     if (path.size() == 1) {
         if (!body.is_object())
             return std::nullopt;
-        if (const Named warehouse = named(store, kWarehouses, body, "warehouseId", "Depo bulunamadı."); warehouse.refusal)
+        if (const Named warehouse = named(store, kWarehouses, body, "warehouseId", "Depo bulunamadı.");
+            warehouse.refusal)
             return *warehouse.refusal;
         if (const Named product = named(store, kProducts, body, "productId", "Ürün bulunamadı."); product.refusal)
             return *product.refusal;
@@ -238,10 +239,7 @@ std::optional<Reply> productionPosting(ResourceStore &store, const QString &meth
 }
 
 // A key whose value names records: "id", "accountId", "productIds".
-bool isReferenceKey(const std::string &key)
-{
-    return key == "id" || key.ends_with("Id") || key.ends_with("Ids");
-}
+bool isReferenceKey(const std::string &key) { return key == "id" || key.ends_with("Id") || key.ends_with("Ids"); }
 
 // The first reference (the value of a reference key, or an element of a list under one) that
 // begins with the local prefix, with where it was found: a record this server does not know.
@@ -331,21 +329,26 @@ std::optional<Reply> posting(ResourceStore &store, const QString &method, const 
         return std::nullopt; // the store answers 404
     // An invoice or a receipt keeps its own status and notes its posting apart.
     const Json &erpPosting = jsonMember(*document, "erpPosting");
-    const bool posted = invoice ? erpPosting.is_object() && text(jsonMember(erpPosting, "status")).toUpper() == u"POSTED"
-                                : text(jsonMember(*document, "status")).toUpper() == u"POSTED";
+    const bool posted = invoice
+                            ? erpPosting.is_object() && text(jsonMember(erpPosting, "status")).toUpper() == u"POSTED"
+                            : text(jsonMember(*document, "status")).toUpper() == u"POSTED";
     if (post == posted)
-        return statusRefusal(post ? "Belge zaten muhasebeleştirilmiş." : "Yalnızca muhasebeleştirilmiş belge geri alınabilir.");
+        return statusRefusal(post ? "Belge zaten muhasebeleştirilmiş."
+                                  : "Yalnızca muhasebeleştirilmiş belge geri alınabilir.");
 
-    const PostedDocument kind = receipt ? PostedDocument::Receipt : invoice ? PostedDocument::Invoice : PostedDocument::Purchase;
+    const PostedDocument kind = receipt   ? PostedDocument::Receipt
+                                : invoice ? PostedDocument::Invoice
+                                          : PostedDocument::Purchase;
     AccountMove move = postingMoveOf(*document, kind, post, Clock::instance().now().date().toString(Qt::ISODate));
     const QString documentId = text(jsonMember(*document, "id"));
 
     const Json lines = jsonMember(*document, "lines");
     // Taken back, the goods return to the warehouse they left.
     const QString postedFrom = text(jsonMember(erpPosting, "warehouseId"));
-    const QString warehouseId = invoice && !text(jsonMember(body, "warehouseId")).isEmpty() ? text(jsonMember(body, "warehouseId"))
-                                : invoice && !post && !postedFrom.isEmpty()             ? postedFrom
-                                    : nestedOrFlatId(*document, "warehouse", "warehouseId");
+    const QString warehouseId =
+        invoice && !text(jsonMember(body, "warehouseId")).isEmpty() ? text(jsonMember(body, "warehouseId"))
+        : invoice && !post && !postedFrom.isEmpty()                 ? postedFrom
+                                                    : nestedOrFlatId(*document, "warehouse", "warehouseId");
     Reply reply = invoice ? markPosting(store, *document, post, !receipt, warehouseId)
                           : store.handle(method, path, query, body);
     if (!reply.ok())
@@ -391,34 +394,37 @@ AccountMove postingMoveOf(const Json &document, PostedDocument kind, bool post, 
     amount = std::llround(double(amount) * rate);
 
     AccountMove move;
-    move.accountId = !purchase             ? text(jsonMember(document, "accountId"))
+    move.accountId = !purchase              ? text(jsonMember(document, "accountId"))
                      : supplier.is_object() ? text(jsonMember(supplier, "id"))
                                             : text(jsonMember(document, "supplierAccountId"));
     // A sale raises what the customer owes, a purchase what the company owes the supplier.
     move.delta = (purchase != post) ? amount : -amount;
     const char *source = kind == PostedDocument::Receipt ? "PROFESSIONAL_RECEIPT" : purchase ? "PURCHASE" : "INVOICE";
-    move.type = !post ? "REVERSAL"
+    move.type = !post                             ? "REVERSAL"
                 : kind == PostedDocument::Receipt ? "PROFESSIONAL_RECEIPT"
-                : purchase ? "PURCHASE_INVOICE"
-                           : "SALES_INVOICE";
+                : purchase                        ? "PURCHASE_INVOICE"
+                                                  : "SALES_INVOICE";
     const QString issued = dayOf(document, "issueDate");
     const std::string documentNo = text(jsonMember(document, "documentNo")).toStdString();
     move.movement = Json::object();
     move.movement["sourceType"] = source;
     move.movement["sourceId"] = jsonMember(document, "id");
     move.movement["documentNo"] = documentNo;
-    move.movement["currencyCode"] = text(jsonMember(document, "currencyCode")).isEmpty() ? Json("TRY") : document["currencyCode"];
+    move.movement["currencyCode"] = text(jsonMember(document, "currencyCode")).isEmpty() ? Json("TRY")
+                                                                                         : document["currencyCode"];
     move.movement["currencyRate"] = rate;
     move.movement["debitAmount"] = money(move.delta > 0 ? inCurrency : 0);
     move.movement["creditAmount"] = money(move.delta < 0 ? inCurrency : 0);
     move.movement["movementDate"] = (post && !issued.isEmpty() ? issued : today).toStdString();
     if (!jsonMember(document, "dueDate").is_null())
         move.movement["dueDate"] = document["dueDate"];
-    const char *what = kind == PostedDocument::Receipt ? "serbest meslek makbuzu" : purchase ? "alış belgesi" : "satış faturası";
-    move.movement["note"] =
-        (QString::fromStdString(documentNo) + u' ' + QString::fromUtf8(what) + (post ? QString() : QStringLiteral(" (ters kayıt)")))
-            .trimmed()
-            .toStdString();
+    const char *what = kind == PostedDocument::Receipt ? "serbest meslek makbuzu"
+                       : purchase                      ? "alış belgesi"
+                                                       : "satış faturası";
+    move.movement["note"] = (QString::fromStdString(documentNo) + u' ' + QString::fromUtf8(what)
+                             + (post ? QString() : QStringLiteral(" (ters kayıt)")))
+                                .trimmed()
+                                .toStdString();
     return move;
 }
 
@@ -427,7 +433,7 @@ AccountMove cashMoveOf(const Json &document, bool collection, const QString &tod
     const Cents amount = cents(jsonMember(document, "amount"));
     const double rate = numberIfAny(jsonMember(document, "currencyRate")).value_or(1.0);
     const Cents base = jsonMember(document, "baseAmount").is_null() ? std::llround(double(amount) * rate)
-                                                                   : cents(jsonMember(document, "baseAmount"));
+                                                                    : cents(jsonMember(document, "baseAmount"));
     const std::string note = text(jsonMember(document, "note")).toStdString();
     AccountMove move;
     move.accountId = text(jsonMember(document, "accountId"));
@@ -436,14 +442,14 @@ AccountMove cashMoveOf(const Json &document, bool collection, const QString &tod
     move.movement = Json::object();
     move.movement["sourceType"] = move.type;
     move.movement["sourceId"] = jsonMember(document, "id");
-    move.movement["currencyCode"] =
-        jsonMember(document, "currencyCode").is_null() ? Json("TRY") : document["currencyCode"];
+    move.movement["currencyCode"] = jsonMember(document, "currencyCode").is_null() ? Json("TRY")
+                                                                                   : document["currencyCode"];
     move.movement["currencyAmount"] = money(amount);
     move.movement["currencyRate"] = rate;
     move.movement["debitAmount"] = collection ? money(0) : money(amount);
     move.movement["creditAmount"] = collection ? money(amount) : money(0);
-    move.movement["movementDate"] =
-        jsonMember(document, "paymentDate").is_null() ? Json(today.toStdString()) : document["paymentDate"];
+    move.movement["movementDate"] = jsonMember(document, "paymentDate").is_null() ? Json(today.toStdString())
+                                                                                  : document["paymentDate"];
     move.movement["externalReference"] = jsonMember(document, "externalReference");
     move.movement["note"] = note;
     move.movement["description"] = note;

@@ -151,8 +151,9 @@ Json countPosting(ResourceStore &store, const Json &session, const QString &sess
         line["systemQuantity"] = held;
         line["countedQuantity"] = counted[productId];
         line["differenceQuantity"] = difference;
-        line["movementId"] =
-            jsonMember(moveDocumentStock(store, warehouseId, productId, difference, "COUNT_ADJUSTMENT", sessionId, extra), "id");
+        line["movementId"] = jsonMember(moveDocumentStock(store, warehouseId, productId, difference, "COUNT_ADJUSTMENT",
+                                                          sessionId, extra),
+                                        "id");
         lines.push_back(std::move(line));
     }
     Json posting = Json::object();
@@ -187,7 +188,8 @@ Reply complete(ResourceStore &store, const QString &sessionId, const Json &body)
     if (count && postingKey.isEmpty())
         return invalid("postingKey", "Sayımın stoklara işlenmesi için postingKey zorunludur.");
     if (count) {
-        if (const Named warehouse = named(store, kWarehouses, session, "warehouseId", "Depo bulunamadı."); warehouse.refusal)
+        if (const Named warehouse = named(store, kWarehouses, session, "warehouseId", "Depo bulunamadı.");
+            warehouse.refusal)
             return *warehouse.refusal;
     }
 
@@ -241,7 +243,8 @@ Reply reversePosting(ResourceStore &store, const QString &sessionId, const QStri
     extra["postingId"] = postingId.toStdString();
     for (const Json &line : jsonMember(*posting, "lines"))
         moveDocumentStock(store, warehouseId, text(jsonMember(line, "productId")),
-                          -number(jsonMember(line, "differenceQuantity")), "COUNT_ADJUSTMENT_REVERSAL", sessionId, extra);
+                          -number(jsonMember(line, "differenceQuantity")), "COUNT_ADJUSTMENT_REVERSAL", sessionId,
+                          extra);
     (*posting)["status"] = "REVERSED";
     (*posting)["reversedAt"] = stamp.toStdString();
     (*posting)["reverseReason"] = text(jsonMember(body, "reason")).toStdString();
@@ -308,11 +311,12 @@ std::optional<Reply> handheldReply(ResourceStore &store, const QString &method, 
         return std::nullopt;
     const QString &kind = path.at(1);
     if (method == u"GET")
-        return kind == u"barcodes" && path.size() == 3 ? std::optional(resolveBarcode(store, path.at(2), query)) : std::nullopt;
+        return kind == u"barcodes" && path.size() == 3 ? std::optional(resolveBarcode(store, path.at(2), query))
+                                                       : std::nullopt;
     if (method != u"POST")
         return std::nullopt;
     if (path.size() == 2)
-        return kind == u"devices" ? std::optional(createDevice(store, body))
+        return kind == u"devices"    ? std::optional(createDevice(store, body))
                : kind == u"sessions" ? std::optional(createSession(store, body))
                                      : std::nullopt;
     if (kind != u"sessions" || path.size() < 4)

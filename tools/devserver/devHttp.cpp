@@ -14,10 +14,7 @@ constexpr qsizetype kMaxHeadBytes = 64 * 1024;
 // The data migration uploads base64 chunks; anything past this is refused rather than buffered.
 constexpr qsizetype kMaxBodyBytes = 32 * 1024 * 1024;
 
-bool sameName(const QByteArray &a, const QByteArray &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool sameName(const QByteArray &a, const QByteArray &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 bool hasToken(const QByteArray &value, const QByteArray &token)
 {
@@ -33,30 +30,43 @@ bool isTokenChar(char c)
     return QByteArrayView("!#$%&'*+-.^_`|~").contains(c);
 }
 
-bool isToken(const QByteArray &text)
-{
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), isTokenChar);
-}
+bool isToken(const QByteArray &text) { return !text.isEmpty() && std::all_of(text.begin(), text.end(), isTokenChar); }
 
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 409: return "Conflict";
-    case 413: return "Content Too Large";
-    case 422: return "Unprocessable Content";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    case 505: return "HTTP Version Not Supported";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 409:
+        return "Conflict";
+    case 413:
+        return "Content Too Large";
+    case 422:
+        return "Unprocessable Content";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 500:
+        return "Internal Server Error";
+    case 501:
+        return "Not Implemented";
+    case 505:
+        return "HTTP Version Not Supported";
+    default:
+        return "Status";
     }
 }
 
@@ -174,8 +184,9 @@ ParseOutcome takeHttpRequest(QByteArray &buffer)
             const QByteArray digits = part.trimmed();
             bool ok = false;
             const qint64 parsed = digits.toLongLong(&ok);
-            const bool allDigits = !digits.isEmpty()
-                && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+            const bool allDigits = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](char c) {
+                return c >= '0' && c <= '9';
+            });
             if (!ok || !allDigits || (length && *length != parsed))
                 return invalid(400, "invalid Content-Length");
             length = parsed;
@@ -215,10 +226,7 @@ HttpListener::HttpListener(Handler handler, QObject *parent)
     connect(m_server, &QTcpServer::newConnection, this, &HttpListener::acceptConnections);
 }
 
-HttpListener::~HttpListener()
-{
-    dropAll();
-}
+HttpListener::~HttpListener() { dropAll(); }
 
 bool HttpListener::listen(const QHostAddress &address, quint16 port)
 {
@@ -236,15 +244,9 @@ bool HttpListener::resume()
     return m_loopback.port() != 0 ? m_loopback.resume(*m_server) : false;
 }
 
-quint16 HttpListener::port() const
-{
-    return m_server->serverPort();
-}
+quint16 HttpListener::port() const { return m_server->serverPort(); }
 
-bool HttpListener::isListening() const
-{
-    return m_server->isListening();
-}
+bool HttpListener::isListening() const { return m_server->isListening(); }
 
 QString HttpListener::errorString() const
 {
@@ -312,11 +314,11 @@ void HttpListener::readFrom(quint64 id)
         const bool keepAlive = outcome.request.keepAlive();
         current->second.answering = true;
         // The connection is named by its id: by the time a late answer comes it may be gone.
-        m_handler(outcome.request, [this, id, keepAlive, guard = QPointer<HttpListener>(this)](
-                                       std::optional<HttpResponse> response) {
-            if (guard)
-                deliver(id, std::move(response), keepAlive);
-        });
+        m_handler(outcome.request,
+                  [this, id, keepAlive, guard = QPointer<HttpListener>(this)](std::optional<HttpResponse> response) {
+                      if (guard)
+                          deliver(id, std::move(response), keepAlive);
+                  });
         const auto after = m_connections.find(id);
         if (after == m_connections.end() || after->second.answering)
             return;
@@ -349,7 +351,8 @@ void HttpListener::deliver(quint64 id, std::optional<HttpResponse> response, boo
     }
     // Requests that came while this one was being answered.
     if (!it->second.buffer.isEmpty())
-        QMetaObject::invokeMethod(this, [this, id] { readFrom(id); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, id] { readFrom(id); }, Qt::QueuedConnection);
 }
 
 } // namespace korvane::devserver

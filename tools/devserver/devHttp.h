@@ -49,8 +49,8 @@ struct ParseOutcome
 {
     enum class State { NeedMore, Complete, Invalid };
     State state = State::NeedMore;
-    HttpRequest request;     // when Complete
-    int errorStatus = 0;     // when Invalid: 400, 413, 431, 501 or 505
+    HttpRequest request; // when Complete
+    int errorStatus = 0; // when Invalid: 400, 413, 431, 501 or 505
     QByteArray errorText;
 };
 

@@ -42,13 +42,15 @@ Reply importMarketplaceOrder(ResourceStore &store, const Json &body)
     const QString connectionId = text(jsonMember(body, "connectionId"));
     const QString externalId = text(jsonMember(body, "externalOrderId"));
     for (const Json &stored : store.records(QStringLiteral("marketplace/orders"))) {
-        if (text(jsonMember(stored, "connectionId")) == connectionId && text(jsonMember(stored, "externalOrderId")) == externalId)
+        if (text(jsonMember(stored, "connectionId")) == connectionId
+            && text(jsonMember(stored, "externalOrderId")) == externalId)
             return Reply::success(Json{{"order", stored}, {"alreadyImported", true}},
                                   "Sipariş daha önce içe aktarılmış.");
     }
     Json order = body;
     order.erase("rawPayload");
-    const Json connection = recordOf(store, QStringLiteral("marketplace/connections"), jsonMember(body, "connectionId"));
+    const Json connection =
+        recordOf(store, QStringLiteral("marketplace/connections"), jsonMember(body, "connectionId"));
     if (!connection.empty())
         order["connection"] = Json{{"id", jsonMember(connection, "id")},
                                    {"name", jsonMember(connection, "name")},

@@ -96,8 +96,8 @@ Figures figuresOf(const Books &books, const Json &document, const Json &lines)
         const Json &totals = jsonMember(document, "totals");
         figures.services = cents(totals.is_object() ? jsonMember(totals, "lineExtensionAmount")
                                                     : jsonMember(document, "subtotalAmount"));
-        figures.vat = cents(totals.is_object() ? jsonMember(totals, "taxTotalAmount")
-                                               : jsonMember(document, "vatTotalAmount"));
+        figures.vat =
+            cents(totals.is_object() ? jsonMember(totals, "taxTotalAmount") : jsonMember(document, "vatTotalAmount"));
     }
     const double rate = rateOf(document);
     figures.goods = inLira(figures.goods, rate);
@@ -138,8 +138,8 @@ std::optional<Json> invoiceEntry(const ResourceStore &store, const Books &books,
                                 accountNameOf(store, invoice, accountId), figures.gross(), 0));
     addSale(lines, figures);
     return journalEntry("SALES_INVOICE", dayOf(invoice, "issueDate"),
-                   text(jsonMember(invoice, "documentNo")).toStdString() + " satış faturası",
-                   jsonMember(invoice, "branchId"), std::move(lines));
+                        text(jsonMember(invoice, "documentNo")).toStdString() + " satış faturası",
+                        jsonMember(invoice, "branchId"), std::move(lines));
 }
 
 // A self-employment receipt the company issues: the fee to revenue and its VAT to pay, against
@@ -180,8 +180,8 @@ std::optional<Json> purchaseEntry(const ResourceStore &store, const Books &books
     if (figures.gross() <= 0)
         return std::nullopt;
     const Json &supplier = jsonMember(purchase, "supplier");
-    const QString accountId =
-        supplier.is_object() ? text(jsonMember(supplier, "id")) : text(jsonMember(purchase, "supplierAccountId"));
+    const QString accountId = supplier.is_object() ? text(jsonMember(supplier, "id"))
+                                                   : text(jsonMember(purchase, "supplierAccountId"));
     const auto account = store.record(QStringLiteral("accounts"), accountId);
     std::string name = accountNameOf(store, purchase, accountId);
     if (name.empty() && supplier.is_object())
@@ -195,8 +195,8 @@ std::optional<Json> purchaseEntry(const ResourceStore &store, const Books &books
         lines.push_back(journalLine("191", "İndirilecek KDV", figures.vat, 0));
     lines.push_back(journalLine(ledgerCodeOf(account.value_or(Json::object()), false), name, 0, figures.gross()));
     return journalEntry("PURCHASE_INVOICE", dayOf(purchase, "issueDate"),
-                   text(jsonMember(purchase, "documentNo")).toStdString() + " alış belgesi",
-                   jsonMember(purchase, "branchId"), std::move(lines));
+                        text(jsonMember(purchase, "documentNo")).toStdString() + " alış belgesi",
+                        jsonMember(purchase, "branchId"), std::move(lines));
 }
 
 // Where the money of a sale at the till goes: cash to the till, card slips to other liquid
@@ -241,9 +241,9 @@ std::optional<Json> posSaleEntry(const ResourceStore &store, const Books &books,
     if (const auto terminal = store.record(QStringLiteral("pos/terminals"), text(jsonMember(sale, "terminalId"))))
         terminalBranch = text(jsonMember(*terminal, "branchId"));
     const Json branch = text(jsonMember(sale, "branchId")).isEmpty() ? Json(terminalBranch.toStdString())
-                                                                      : jsonMember(sale, "branchId");
-    return journalEntry("POS_SALE", QString(), text(jsonMember(sale, "saleNo")).toStdString() + " perakende satış", branch,
-                   std::move(lines));
+                                                                     : jsonMember(sale, "branchId");
+    return journalEntry("POS_SALE", QString(), text(jsonMember(sale, "saleNo")).toStdString() + " perakende satış",
+                        branch, std::move(lines));
 }
 
 } // namespace
@@ -274,7 +274,7 @@ std::optional<Json> mirrorOf(const std::optional<Json> &entry)
         lines.push_back(std::move(mirrored));
     }
     Json mirror = journalEntry("", QString(), text(jsonMember(*entry, "description")).toStdString() + " (ters kayıt)",
-                          jsonMember(*entry, "branchId"), std::move(lines));
+                               jsonMember(*entry, "branchId"), std::move(lines));
     mirror["sourceType"] = jsonMember(*entry, "sourceType");
     mirror["cashFlowCategory"] = jsonMember(*entry, "cashFlowCategory");
     mirror["reversalOf"] = jsonMember(*entry, "id");
@@ -380,9 +380,9 @@ void moveEndorsee(ResourceStore &store, const Json &cheque, const QString &accou
 std::optional<Reply> createCheque(ResourceStore &store, const QStringList &path, const QUrlQuery &query,
                                   const Json &body)
 {
-    std::optional<Reply> reply =
-        withJournal(store, chequeEntry(store, body, QString(), QString()),
-                    [&] { return std::optional<Reply>(store.handle(QStringLiteral("POST"), path, query, body)); });
+    std::optional<Reply> reply = withJournal(store, chequeEntry(store, body, QString(), QString()), [&] {
+        return std::optional<Reply>(store.handle(QStringLiteral("POST"), path, query, body));
+    });
     if (reply && reply->ok())
         moveChequeAccount(store, reply->data, 1);
     return reply;
@@ -497,8 +497,9 @@ void bookStandingRecord(ResourceStore &store, const QString &collection, const J
         std::optional<Json> entry = posSaleEntry(store, books, record);
         const QString warehouseId = text(jsonMember(record, "warehouseId"));
         for (const Json &line : jsonMember(record, "lines"))
-            moveDocumentStock(store, warehouseId, text(jsonMember(line, "productId")), -number(jsonMember(line, "quantity")),
-                              "POS_SALE", id, Json{{"movementDate", day.toStdString()}});
+            moveDocumentStock(store, warehouseId, text(jsonMember(line, "productId")),
+                              -number(jsonMember(line, "quantity")), "POS_SALE", id,
+                              Json{{"movementDate", day.toStdString()}});
         if (entry) {
             (*entry)["entryDate"] = day.toStdString();
             keepEntry(store, *entry, id);
@@ -535,7 +536,7 @@ Json journalLine(const char *code, const std::string &description, Cents debit, 
 }
 
 Json journalEntry(const char *sourceType, const QString &day, const std::string &description, const Json &branchId,
-             Json lines)
+                  Json lines)
 {
     Json entry = Json::object();
     entry["entryDate"] = day.toStdString();

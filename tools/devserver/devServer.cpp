@@ -27,10 +27,7 @@ namespace {
 const QByteArray kApiPrefix = DevServer::kApiPath;
 const QByteArray kReleasePath = "/api/v1/client-releases/windows/latest";
 
-QString text(const Json &value)
-{
-    return QString::fromStdString(jsonText(value));
-}
+QString text(const Json &value) { return QString::fromStdString(jsonText(value)); }
 
 // What a repeated key must repeat: the request's body without the version it was checked
 // against, which a client may bring up to date when it sends the same change again.
@@ -43,20 +40,11 @@ Json keyedBody(const Json &body)
     return content;
 }
 
-QString newId()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
+QString newId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
-Reply notFound()
-{
-    return Reply::failure(404, "NOT_FOUND", "İstenen adres bulunamadı.");
-}
+Reply notFound() { return Reply::failure(404, "NOT_FOUND", "İstenen adres bulunamadı."); }
 
-Reply notAllowed()
-{
-    return Reply::failure(405, "METHOD_NOT_ALLOWED", "Bu adreste bu işlem yapılamaz.");
-}
+Reply notAllowed() { return Reply::failure(405, "METHOD_NOT_ALLOWED", "Bu adreste bu işlem yapılamaz."); }
 
 Reply accessDenied()
 {
@@ -79,7 +67,7 @@ std::optional<QStringList> apiSegments(const QByteArray &rawPath)
 bool isPublicAuthCall(const QStringList &segments)
 {
     static const QStringList kPublic = {
-        QStringLiteral("login"), QStringLiteral("register"), QStringLiteral("refresh"),
+        QStringLiteral("login"),  QStringLiteral("register"),        QStringLiteral("refresh"),
         QStringLiteral("logout"), QStringLiteral("forgot-password"), QStringLiteral("reset-password"),
     };
     return segments.size() == 2 && segments.at(0) == u"auth" && kPublic.contains(segments.at(1));
@@ -94,8 +82,9 @@ Reply publicAuthCall(AuthStore &auth, const QString &call, const Json &body)
     if (call == u"logout")
         return auth.logout(body);
     if (call == u"register")
-        return Reply::failure(403, "PUBLIC_REGISTRATION_DISABLED",
-                              "Bu ortamda genel kullanıcı kaydı kapalı. Yönetici daveti ile hesap oluşturmanız gerekiyor.");
+        return Reply::failure(
+            403, "PUBLIC_REGISTRATION_DISABLED",
+            "Bu ortamda genel kullanıcı kaydı kapalı. Yönetici daveti ile hesap oluşturmanız gerekiyor.");
     if (call == u"forgot-password")
         return Reply::success(nullptr, "E-posta adresi kayıtlıysa şifre sıfırlama bağlantısı gönderildi.");
     return Reply::failure(400, "INVALID_RESET_TOKEN", "Şifre sıfırlama bağlantısı geçersiz veya süresi dolmuş.");
@@ -111,8 +100,9 @@ bool isKeyedChange(const HttpRequest &request)
 DevServer::DevServer(DevServerOptions options, QObject *parent)
     : QObject(parent), m_options(options), m_auth(options.auth), m_userStore(m_stamps)
 {
-    m_listener = new HttpListener(
-        [this](const HttpRequest &request, const HttpListener::Answer &answer) { serve(request, answer); }, this);
+    m_listener = new HttpListener([this](const HttpRequest &request,
+                                         const HttpListener::Answer &answer) { serve(request, answer); },
+                                  this);
 }
 
 DevServer::~DevServer() = default;
@@ -148,7 +138,8 @@ bool DevServer::loadSeed(const Json &seed, QString *error)
     for (const Json &user : users) {
         if (!m_auth.addUser(user, error))
             return false;
-        m_demoUsers.push_back({text(jsonMember(user, "email")).trimmed().toLower(), text(jsonMember(user, "password"))});
+        m_demoUsers.push_back(
+            {text(jsonMember(user, "email")).trimmed().toLower(), text(jsonMember(user, "password"))});
     }
     m_demo = m_demoUsers.front();
 
@@ -203,30 +194,15 @@ QString DevServer::apiRoot() const
     return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(QLatin1String(kApiPath));
 }
 
-QString DevServer::errorString() const
-{
-    return m_listener->errorString();
-}
+QString DevServer::errorString() const { return m_listener->errorString(); }
 
-void DevServer::stopListening()
-{
-    m_listener->close();
-}
+void DevServer::stopListening() { m_listener->close(); }
 
-bool DevServer::resumeListening()
-{
-    return m_listener->resume();
-}
+bool DevServer::resumeListening() { return m_listener->resume(); }
 
-bool DevServer::isListening() const
-{
-    return m_listener->isListening();
-}
+bool DevServer::isListening() const { return m_listener->isListening(); }
 
-void DevServer::forgetSessions()
-{
-    m_auth.forgetSessions();
-}
+void DevServer::forgetSessions() { m_auth.forgetSessions(); }
 
 void DevServer::refuseConnectionsFor(int ms)
 {
@@ -273,8 +249,8 @@ void DevServer::serve(const HttpRequest &request, const HttpListener::Answer &an
 {
     const std::optional<QString> key = idempotencyKeyOf(request);
     if (key && m_running.count(*key)) {
-        const HttpResponse busy = envelope(Reply::failure(409, "IDEMPOTENCY_REQUEST_IN_PROGRESS",
-                                                          "Bu işlem sunucuda hâlâ tamamlanıyor."));
+        const HttpResponse busy =
+            envelope(Reply::failure(409, "IDEMPOTENCY_REQUEST_IN_PROGRESS", "Bu işlem sunucuda hâlâ tamamlanıyor."));
         emit served(request.method, request.path, busy.status);
         answer(busy);
         return;
@@ -394,8 +370,8 @@ HttpResponse DevServer::answer(const HttpRequest &request)
     return response;
 }
 
-Reply DevServer::route(const QByteArray &method, const QStringList &segments, const QUrlQuery &query,
-                       const Json &body, const Principal &principal)
+Reply DevServer::route(const QByteArray &method, const QStringList &segments, const QUrlQuery &query, const Json &body,
+                       const Principal &principal)
 {
     if (segments.isEmpty())
         return notFound();
@@ -512,7 +488,8 @@ Reply DevServer::createCompany(const Principal &principal, const Json &body)
 {
     if (!body.is_object())
         return Reply::failure(400, "VALIDATION_ERROR", "İstek gövdesi bir JSON nesnesi olmalıdır.");
-    if (text(jsonMember(body, "legalName")).trimmed().isEmpty() && text(jsonMember(body, "shortName")).trimmed().isEmpty())
+    if (text(jsonMember(body, "legalName")).trimmed().isEmpty()
+        && text(jsonMember(body, "shortName")).trimmed().isEmpty())
         return Reply::failure(422, "VALIDATION_ERROR", "Firma unvanı zorunludur.");
 
     const std::string stamp = m_stamps.next().toStdString();

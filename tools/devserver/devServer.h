@@ -33,7 +33,7 @@ struct DevFaults
     // envelope, as a proxy that mangles answers would ("[]", "\"ok\"", "{\"success\":true}").
     int misshapenAnswers = 0;
     QByteArray misshapenBody;
-    int delayMs = 0;     // every request waits this long before it is handled
+    int delayMs = 0; // every request waits this long before it is handled
     // Keyed changes (those with an Idempotency-Key) are kept until releaseHeld(): before they are
     // handled, or handled at once with only their answers kept back.
     bool holdRequests = false;
@@ -152,8 +152,7 @@ private:
     std::map<QString, StoredAnswer> m_idempotent; // "<user id>\n<key>" -> first answer
     std::set<QString> m_running;                  // keys whose first request is still being handled
     DevFaults m_faults;
-    std::vector<std::function<void()>> m_held;    // kept by holdRequests / holdAnswers
-
+    std::vector<std::function<void()>> m_held; // kept by holdRequests / holdAnswers
 };
 
 } // namespace korvane::devserver

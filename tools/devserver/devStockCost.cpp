@@ -10,10 +10,7 @@ using namespace bookValues;
 
 namespace {
 
-bool isStockProduct(const Json &product)
-{
-    return text(jsonMember(product, "productType")).toUpper() != u"SERVICE";
-}
+bool isStockProduct(const Json &product) { return text(jsonMember(product, "productType")).toUpper() != u"SERVICE"; }
 
 struct Cost
 {

@@ -30,8 +30,8 @@ Json withStock(const ResourceStore &store, Json product)
         if (text(jsonMember(row, "productId")) != id)
             continue;
         Json held = Json::object();
-        for (const char *key : {"warehouseId", "warehouseCode", "warehouseName", "quantity", "reservedQuantity",
-                                "availableQuantity"})
+        for (const char *key :
+             {"warehouseId", "warehouseCode", "warehouseName", "quantity", "reservedQuantity", "availableQuantity"})
             held[key] = jsonMember(row, key);
         rows.push_back(std::move(held));
         total += number(jsonMember(row, "quantity"));

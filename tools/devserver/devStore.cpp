@@ -28,10 +28,7 @@ bool isListKey(const QString &key)
     return key == u"q" || key == u"limit" || key == u"offset" || key == u"sortBy" || key == u"sortDir";
 }
 
-QString text(const Json &value)
-{
-    return QString::fromStdString(jsonText(value));
-}
+QString text(const Json &value) { return QString::fromStdString(jsonText(value)); }
 
 // Two version texts name the same moment ("...:00Z" and "...:00.000Z" do).
 bool sameInstant(const QString &a, const QString &b)
@@ -69,8 +66,8 @@ int queryInt(const QUrlQuery &query, const QString &key, int fallback)
 bool isSubPath(const QString &path)
 {
     static const QStringList kSubPaths = {
-        QStringLiteral("work-orders/shifts"),          QStringLiteral("members/meta"),
-        QStringLiteral("hr/attendance/punch"),         QStringLiteral("banking/transactions/manual"),
+        QStringLiteral("work-orders/shifts"),        QStringLiteral("members/meta"),
+        QStringLiteral("hr/attendance/punch"),       QStringLiteral("banking/transactions/manual"),
         QStringLiteral("marketplace/orders/import"),
     };
     return kSubPaths.contains(path);
@@ -83,10 +80,7 @@ Reply notFound(const QString &path)
     return Reply::failure(404, "RECORD_NOT_FOUND", "Kayıt bulunamadı.", std::move(details));
 }
 
-Reply notAllowed()
-{
-    return Reply::failure(405, "METHOD_NOT_ALLOWED", "Bu adreste bu işlem yapılamaz.");
-}
+Reply notAllowed() { return Reply::failure(405, "METHOD_NOT_ALLOWED", "Bu adreste bu işlem yapılamaz."); }
 
 Reply bodyMustBeObject()
 {
@@ -151,9 +145,22 @@ Json pageOf(const std::vector<Json> &rows, const QUrlQuery &query, int defaultLi
 QString foldedForSearch(const QString &text)
 {
     static const std::array<std::pair<char16_t, char16_t>, 16> kFolds = {{
-        {u'İ', u'i'}, {u'I', u'i'}, {u'ı', u'i'}, {u'Ç', u'c'}, {u'ç', u'c'}, {u'Ğ', u'g'},
-        {u'ğ', u'g'}, {u'Ö', u'o'}, {u'ö', u'o'}, {u'Ş', u's'}, {u'ş', u's'}, {u'Ü', u'u'},
-        {u'ü', u'u'}, {u'â', u'a'}, {u'î', u'i'}, {u'û', u'u'},
+        {u'İ', u'i'},
+        {u'I', u'i'},
+        {u'ı', u'i'},
+        {u'Ç', u'c'},
+        {u'ç', u'c'},
+        {u'Ğ', u'g'},
+        {u'ğ', u'g'},
+        {u'Ö', u'o'},
+        {u'ö', u'o'},
+        {u'Ş', u's'},
+        {u'ş', u's'},
+        {u'Ü', u'u'},
+        {u'ü', u'u'},
+        {u'â', u'a'},
+        {u'î', u'i'},
+        {u'û', u'u'},
     }};
     QString folded = text;
     for (QChar &c : folded) {
@@ -375,10 +382,11 @@ Reply ResourceStore::list(const QString &key, const QUrlQuery &query) const
         return false;
     });
 
-    const std::string sortBy = query.queryItemValue(QStringLiteral("sortBy"), QUrl::FullyDecoded).trimmed().toStdString();
+    const std::string sortBy =
+        query.queryItemValue(QStringLiteral("sortBy"), QUrl::FullyDecoded).trimmed().toStdString();
     if (!sortBy.empty()) {
-        const bool descending =
-            query.queryItemValue(QStringLiteral("sortDir"), QUrl::FullyDecoded).trimmed().toLower() == u"desc";
+        const bool descending = query.queryItemValue(QStringLiteral("sortDir"), QUrl::FullyDecoded).trimmed().toLower()
+                                == u"desc";
         std::stable_sort(rows.begin(), rows.end(), [&](const Json &a, const Json &b) {
             const Json &left = jsonMember(a, sortBy);
             const Json &right = jsonMember(b, sortBy);

@@ -42,7 +42,8 @@ std::optional<Reply> checkLines(ResourceStore &store, Json &lines, const char *f
             Json details = Json::object();
             details["field"] = where + '.' + quantityKey;
             return Reply::failure(422, "VALIDATION_ERROR",
-                                  positive ? "Miktar sıfırdan büyük olmalıdır." : "Miktar sıfır veya daha büyük olmalıdır.",
+                                  positive ? "Miktar sıfırdan büyük olmalıdır."
+                                           : "Miktar sıfır veya daha büyük olmalıdır.",
                                   std::move(details));
         }
         line["productId"] = jsonMember(*product.record, "id");
@@ -59,7 +60,8 @@ Reply createSubcontract(ResourceStore &store, const Json &body)
 {
     if (!body.is_object())
         return bodyMustBeObject();
-    const Named supplier = named(store, QStringLiteral("accounts"), body, "supplierAccountId", "Tedarikçi cari bulunamadı.");
+    const Named supplier =
+        named(store, QStringLiteral("accounts"), body, "supplierAccountId", "Tedarikçi cari bulunamadı.");
     if (supplier.refusal)
         return *supplier.refusal;
     const Named source = named(store, kWarehouses, body, "sourceWarehouseId", "Kaynak depo bulunamadı.");
@@ -103,7 +105,10 @@ std::optional<Reply> postingRequestRefusal(const Json &body, const char *keyFiel
     return std::nullopt;
 }
 
-bool isPosted(const Json &posting) { return posting.is_object() && upperText(jsonMember(posting, "status")) == u"POSTED"; }
+bool isPosted(const Json &posting)
+{
+    return posting.is_object() && upperText(jsonMember(posting, "status")) == u"POSTED";
+}
 
 // The materials leave the source warehouse: the quantity to send of each line (its `quantity`
 // when that is not given).
@@ -122,7 +127,8 @@ Reply sendMaterials(ResourceStore &store, const QString &id, const Json &body)
     if (upperText(jsonMember(record, "status")) != u"DRAFT")
         return statusRefusal("Malzemeler yalnızca taslak durumundaki fason operasyondan gönderilebilir.");
     const QString warehouseId = nestedOrFlatId(record, "sourceWarehouse", "sourceWarehouseId");
-    if (const Named warehouse = namedById(store, kWarehouses, warehouseId, "sourceWarehouse", "Kaynak depo bulunamadı.");
+    if (const Named warehouse =
+            namedById(store, kWarehouses, warehouseId, "sourceWarehouse", "Kaynak depo bulunamadı.");
         warehouse.refusal)
         return *warehouse.refusal;
 
@@ -203,12 +209,14 @@ Reply receiveOutput(ResourceStore &store, const QString &id, const Json &body)
         }
         const std::optional<double> quantity = numberIfAny(jsonMember(item, "quantity"));
         const Json &unitCost = jsonMember(item, "unitCost");
-        if (!quantity || quantityOf(*quantity) <= 0 || (!unitCost.is_null() && numberIfAny(unitCost).value_or(-1) < 0)) {
+        if (!quantity || quantityOf(*quantity) <= 0
+            || (!unitCost.is_null() && numberIfAny(unitCost).value_or(-1) < 0)) {
             Json details = Json::object();
             details["field"] = where + (quantity && quantityOf(*quantity) > 0 ? ".unitCost" : ".quantity");
-            return Reply::failure(422, "VALIDATION_ERROR",
-                                  "Kabul miktarı sıfırdan büyük, birim maliyet boş ya da sıfır veya daha büyük olmalıdır.",
-                                  std::move(details));
+            return Reply::failure(
+                422, "VALIDATION_ERROR",
+                "Kabul miktarı sıfırdan büyük, birim maliyet boş ya da sıfır veya daha büyük olmalıdır.",
+                std::move(details));
         }
         lineOf.push_back(*line);
     }
@@ -225,11 +233,12 @@ Reply receiveOutput(ResourceStore &store, const QString &id, const Json &body)
         if (!jsonMember(item, "unitCost").is_null())
             extra["unitCost"] = number(jsonMember(item, "unitCost"));
         Json &output = outputs[lineOf[i]];
-        output["quantityReceived"] = quantityOf(number(eitherOf(output, "quantityReceived", "quantity_received")) + quantity);
+        output["quantityReceived"] =
+            quantityOf(number(eitherOf(output, "quantityReceived", "quantity_received")) + quantity);
         Json line = item;
         line["quantity"] = quantity;
-        line["movementId"] = jsonMember(moveDocumentStock(store, warehouseId, text(jsonMember(item, "productId")), quantity,
-                                                          "SUBCONTRACT_IN", id, extra),
+        line["movementId"] = jsonMember(moveDocumentStock(store, warehouseId, text(jsonMember(item, "productId")),
+                                                          quantity, "SUBCONTRACT_IN", id, extra),
                                         "id");
         received.push_back(std::move(line));
     }
@@ -272,7 +281,8 @@ std::optional<Reply> subcontractReply(ResourceStore &store, const QString &metho
     // Answered here even before any operation exists, so an unknown id never makes a record.
     if (!store.findRecord(kSubcontracts, path.at(1)))
         return recordNotFound(kSubcontracts + u'/' + path.at(1));
-    return path.at(2) == u"send-materials" ? sendMaterials(store, path.at(1), body) : receiveOutput(store, path.at(1), body);
+    return path.at(2) == u"send-materials" ? sendMaterials(store, path.at(1), body)
+                                           : receiveOutput(store, path.at(1), body);
 }
 
 } // namespace korvane::devserver

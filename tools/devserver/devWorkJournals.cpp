@@ -51,8 +51,8 @@ Cents costOf(const Books &books, const QString &productId, double quantity, cons
 
 // The materials a production used leave stock for production costs at their cost; what it made
 // comes into stock at the cost the stock already carries for it, out of the costs' reflection.
-std::optional<Json> productionEntry(const ResourceStore &store, const Books &books, const Json &order, const Json &materials,
-                                    const char *quantityKey, double made, const QString &day)
+std::optional<Json> productionEntry(const ResourceStore &store, const Books &books, const Json &order,
+                                    const Json &materials, const char *quantityKey, double made, const QString &day)
 {
     Cents used = 0;
     for (const Json &material : materials)
@@ -72,7 +72,8 @@ std::optional<Json> productionEntry(const ResourceStore &store, const Books &boo
     if (lines.empty())
         return std::nullopt;
     const QString code = text(jsonMember(order, "code"));
-    return journalEntry("PRODUCTION", day, (code.isEmpty() ? QStringLiteral("İş emri") : code).toStdString() + " üretim kaydı",
+    return journalEntry("PRODUCTION", day,
+                        (code.isEmpty() ? QStringLiteral("İş emri") : code).toStdString() + " üretim kaydı",
                         branchOf(store, order), std::move(lines));
 }
 
@@ -101,10 +102,11 @@ std::optional<Reply> productionPosting(ResourceStore &store, const QStringList &
     const Json *order = store.findRecord(kWorkOrders, path.at(1));
     if (!order || !body.is_object())
         return std::nullopt;
-    return withJournal(store,
-                       productionEntry(store, booksOf(store), *order, jsonMember(body, "materials"), "quantity",
-                                       number(jsonMember(body, "outputQuantity")), QString()),
-                       [&] { return effectsReply(store, QStringLiteral("POST"), path, query, body); }, path.at(1));
+    return withJournal(
+        store,
+        productionEntry(store, booksOf(store), *order, jsonMember(body, "materials"), "quantity",
+                        number(jsonMember(body, "outputQuantity")), QString()),
+        [&] { return effectsReply(store, QStringLiteral("POST"), path, query, body); }, path.at(1));
 }
 
 std::optional<Reply> materialUsage(ResourceStore &store, const QStringList &path, const QUrlQuery &query,
@@ -143,7 +145,8 @@ std::optional<Reply> manualBankTransaction(ResourceStore &store, const Json &bod
     transaction["bankName"] = jsonMember(*bank, "bankName");
     transaction["branchId"] = jsonMember(*bank, "branchId");
     if (text(jsonMember(body, "currencyCode")).isEmpty())
-        transaction["currencyCode"] = text(jsonMember(*bank, "currencyCode")).isEmpty() ? Json("TRY") : (*bank)["currencyCode"];
+        transaction["currencyCode"] = text(jsonMember(*bank, "currencyCode")).isEmpty() ? Json("TRY")
+                                                                                        : (*bank)["currencyCode"];
     transaction["matchStatus"] = "UNMATCHED";
     transaction["match"] = Json{{"status", "UNMATCHED"}};
     transaction["source"] = "MANUAL";
@@ -165,16 +168,16 @@ std::optional<Reply> manualBankTransaction(ResourceStore &store, const Json &bod
         entry = journalEntry("BANK_TRANSACTION", today(), description, jsonMember(*bank, "branchId"), std::move(lines));
     }
     return withJournal(store, std::move(entry), [&] {
-        return std::optional<Reply>(Reply::success(store.insert(kBankTransactions, transaction),
-                                                   "Manuel banka hareketi kaydedildi.", 201));
+        return std::optional<Reply>(
+            Reply::success(store.insert(kBankTransactions, transaction), "Manuel banka hareketi kaydedildi.", 201));
     });
 }
 
 // Goods found more than the books hold wait in the count surplus (397), goods found less in the
 // count shortage (197), until their cause is known and they are closed to income or loss; goods
 // entered as opening stock come in against capital, as the opening entry brings them.
-std::optional<Json> stockDifferenceEntry(const char *sourceType, Cents value, bool opening, const std::string &description,
-                                         const Json &branchId, const QString &day)
+std::optional<Json> stockDifferenceEntry(const char *sourceType, Cents value, bool opening,
+                                         const std::string &description, const Json &branchId, const QString &day)
 {
     if (value == 0)
         return std::nullopt;
@@ -196,7 +199,8 @@ Cents stockValueChange(const Books &books, const QString &productId, const Json 
 {
     const auto before = productCostAnalysis(books, productId);
     for (const Json &product : books.products)
-        if (text(jsonMember(product, "id")) == productId && text(jsonMember(product, "productType")).toUpper() == u"SERVICE")
+        if (text(jsonMember(product, "id")) == productId
+            && text(jsonMember(product, "productType")).toUpper() == u"SERVICE")
             return 0;
     if (!before)
         return 0;
@@ -259,9 +263,10 @@ std::optional<Reply> handheldCount(ResourceStore &store, const QStringList &path
             value += costOf(books, text(jsonMember(line, "productId")), number(jsonMember(line, "differenceQuantity")),
                             Json::object());
         const std::string what = value > 0 ? "Sayım fazlası" : "Sayım noksanı";
-        const std::optional<Json> entry = stockDifferenceEntry(
-            "STOCK_COUNT", value, false, what + " • " + text(jsonMember(sessionNow, "warehouseName")).toStdString(),
-            branchOf(store, posting), QString());
+        const std::optional<Json> entry =
+            stockDifferenceEntry("STOCK_COUNT", value, false,
+                                 what + " • " + text(jsonMember(sessionNow, "warehouseName")).toStdString(),
+                                 branchOf(store, posting), QString());
         if (entry)
             keepEntry(store, *entry, postingId);
     }
@@ -272,8 +277,8 @@ std::optional<Reply> handheldCount(ResourceStore &store, const QStringList &path
 // at the cost it carries.
 std::optional<Json> partEntry(const ResourceStore &store, const Json &job, const Json &part, const QString &day)
 {
-    const Cents cost =
-        costOf(booksOf(store), text(jsonMember(part, "productId")), number(jsonMember(part, "quantity")), Json::object());
+    const Cents cost = costOf(booksOf(store), text(jsonMember(part, "productId")), number(jsonMember(part, "quantity")),
+                              Json::object());
     if (cost <= 0)
         return std::nullopt;
     const auto product = store.record(kProducts, text(jsonMember(part, "productId")));
@@ -296,7 +301,9 @@ std::optional<Reply> fieldServicePart(ResourceStore &store, const QStringList &p
         return withJournal(store, mirrorOf(openEntryOf(booksOf(store), path.at(4))), effect, path.at(4));
     if (path.size() != 4 || !body.is_object())
         return std::nullopt;
-    return withJournal(store, partEntry(store, *store.findRecord(QStringLiteral("field-service/jobs"), path.at(2)), body, QString()),
+    return withJournal(store,
+                       partEntry(store, *store.findRecord(QStringLiteral("field-service/jobs"), path.at(2)), body,
+                                 QString()),
                        effect);
 }
 
@@ -332,7 +339,8 @@ std::optional<Reply> subcontractPosting(ResourceStore &store, const QStringList 
         double quantity = number(jsonMember(line, send ? "quantitySent" : "quantity"));
         if (send && jsonMember(line, "quantitySent").is_null())
             quantity = number(jsonMember(line, "quantity"));
-        Json movement{{"productId", productId.toStdString()}, {"quantityDelta", quantityOf(send ? -quantity : quantity)},
+        Json movement{{"productId", productId.toStdString()},
+                      {"quantityDelta", quantityOf(send ? -quantity : quantity)},
                       {"movementDate", today().toStdString()}};
         if (!send && numberIfAny(jsonMember(line, "unitCost")))
             movement["unitCost"] = number(jsonMember(line, "unitCost"));
@@ -345,8 +353,8 @@ std::optional<Reply> subcontractPosting(ResourceStore &store, const QStringList 
     std::optional<Json> entry;
     if (value != 0 || fee > 0) {
         const std::string what = (QStringLiteral("%1 %2").arg(text(jsonMember(record, "code")),
-                                                             send ? QStringLiteral("fasona gönderilen malzeme")
-                                                                  : QStringLiteral("fason ürün kabulü")))
+                                                              send ? QStringLiteral("fasona gönderilen malzeme")
+                                                                   : QStringLiteral("fason ürün kabulü")))
                                      .trimmed()
                                      .toStdString();
         const Json warehouse{{"warehouseId", nestedOrFlatId(record, send ? "sourceWarehouse" : "targetWarehouse",
@@ -369,10 +377,12 @@ std::optional<Reply> subcontractPosting(ResourceStore &store, const QStringList 
     std::optional<Reply> reply = withJournal(store, std::move(entry), effect, path.at(1));
     // What the company owes the subcontractor for its work, as the books' 320 says.
     if (fee > 0 && reply && reply->ok() && reply->data.is_object() && reply->data.contains("journalId")) {
-        Json movement{{"sourceType", "SUBCONTRACT"}, {"sourceId", path.at(1).toStdString()},
-                      {"documentNo", jsonMember(record, "code")}, {"movementDate", today().toStdString()}};
-        moveAccountOf(store, nestedOrFlatId(record, "supplier", "supplierAccountId"), "PURCHASE_INVOICE", -(fee + feeVat),
-                      std::move(movement));
+        Json movement{{"sourceType", "SUBCONTRACT"},
+                      {"sourceId", path.at(1).toStdString()},
+                      {"documentNo", jsonMember(record, "code")},
+                      {"movementDate", today().toStdString()}};
+        moveAccountOf(store, nestedOrFlatId(record, "supplier", "supplierAccountId"), "PURCHASE_INVOICE",
+                      -(fee + feeVat), std::move(movement));
     }
     return reply;
 }
@@ -458,7 +468,8 @@ std::optional<Reply> workJournalReply(ResourceStore &store, const QString &metho
         return materialUsage(store, path, query, body);
     if (path.join(u'/') == u"banking/transactions/manual")
         return manualBankTransaction(store, body);
-    if (path.size() == 3 && path.at(0) == u"subcontracts" && (path.at(2) == u"send-materials" || path.at(2) == u"receive"))
+    if (path.size() == 3 && path.at(0) == u"subcontracts"
+        && (path.at(2) == u"send-materials" || path.at(2) == u"receive"))
         return subcontractPosting(store, path, query, body);
     if (path.join(u'/') == u"stock/movements")
         return manualStockMovement(store, path, query, body);

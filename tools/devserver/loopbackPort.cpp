@@ -73,10 +73,7 @@ QString failureText(quint16 port, int error)
 
 } // namespace
 
-LoopbackPort::~LoopbackPort()
-{
-    release();
-}
+LoopbackPort::~LoopbackPort() { release(); }
 
 bool LoopbackPort::listen(QTcpServer &server, quint16 port)
 {

@@ -33,8 +33,8 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (default 8787)."),
                                         QStringLiteral("port"), QStringLiteral("8787"));
-    const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed data file."), QStringLiteral("file"),
-                                        QStringLiteral(KORVANE_DEVSERVER_SEED));
+    const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed data file."),
+                                        QStringLiteral("file"), QStringLiteral(KORVANE_DEVSERVER_SEED));
     const QCommandLineOption ttlOption(QStringLiteral("access-ttl"),
                                        QStringLiteral("Access token lifetime in seconds (default 900)."),
                                        QStringLiteral("seconds"), QStringLiteral("900"));
@@ -62,16 +62,16 @@ int main(int argc, char *argv[])
     // A port another program listens on is refused, never shared: clients would reach either
     // server at random, one of them perhaps a stale one with other data.
     if (!server.listen(quint16(port))) {
-        QTextStream(stderr) << "korvane_devserver: cannot listen on 127.0.0.1:" << port << ": "
-                            << server.errorString()
+        QTextStream(stderr) << "korvane_devserver: cannot listen on 127.0.0.1:" << port << ": " << server.errorString()
                             << "\n  Is another development server still running there? Stop it, or start this one "
                                "with --port and another number.\n";
         return 1;
     }
     if (!parser.isSet(quietOption)) {
-        QObject::connect(&server, &DevServer::served, &app, [](const QByteArray &method, const QByteArray &path, int status) {
-            out() << method << ' ' << path << ' ' << status << Qt::endl;
-        });
+        QObject::connect(&server, &DevServer::served, &app,
+                         [](const QByteArray &method, const QByteArray &path, int status) {
+                             out() << method << ' ' << path << ' ' << status << Qt::endl;
+                         });
     }
 
     out() << "Korvane development server (data in memory only)\n"
@@ -80,8 +80,7 @@ int main(int argc, char *argv[])
         out() << "  Demo sign-in: " << demo.email << " / " << demo.password << '\n';
     out() << "  Company:      " << server.demoCompanyId() << " (" << count(server, "accounts") << " accounts, "
           << count(server, "products") << " products, " << count(server, "warehouses") << " warehouses, "
-          << count(server, "invoices") << " invoices, " << count(server, "accounting/journals")
-          << " journal entries)\n"
+          << count(server, "invoices") << " invoices, " << count(server, "accounting/journals") << " journal entries)\n"
           << "listening on " << server.apiRoot() << Qt::endl;
     return app.exec();
 }

@@ -36,10 +36,7 @@ std::string findLauncher(std::string_view name)
 
 } // namespace
 
-bool isProcessElevated()
-{
-    return ::geteuid() == 0;
-}
+bool isProcessElevated() { return ::geteuid() == 0; }
 
 ElevatedLaunch relaunchElevated(const std::string &ownExecutable, const std::vector<std::string> &arguments)
 {

@@ -28,10 +28,7 @@ bool isLink(const std::wstring &path, DWORD attributes)
     return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) && isNameSurrogate(path);
 }
 
-bool isNotFound(DWORD error)
-{
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
+bool isNotFound(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 // A read-only file or folder cannot be deleted or overwritten; the update replaces it anyway.
 void clearReadOnly(const std::wstring &path, DWORD attributes)
@@ -153,9 +150,6 @@ bool replaceFileByRename(const fs::path &from, const fs::path &to)
     return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
-bool removeEntry(const fs::path &path)
-{
-    return removeWin(path.native());
-}
+bool removeEntry(const fs::path &path) { return removeWin(path.native()); }
 
 } // namespace korvane::updater

@@ -2,9 +2,6 @@
 
 namespace korvane::updater {
 
-PathStyle nativePathStyle()
-{
-    return PathStyle::Posix;
-}
+PathStyle nativePathStyle() { return PathStyle::Posix; }
 
 } // namespace korvane::updater

@@ -2,9 +2,6 @@
 
 namespace korvane::updater {
 
-PathStyle nativePathStyle()
-{
-    return PathStyle::Windows;
-}
+PathStyle nativePathStyle() { return PathStyle::Windows; }
 
 } // namespace korvane::updater

@@ -41,10 +41,7 @@ bool isAlive(pid_t pid)
 }
 
 #if defined(SYS_pidfd_open)
-int openPidFd(pid_t pid)
-{
-    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-}
+int openPidFd(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
 #else
 int openPidFd(pid_t)
 {
@@ -124,9 +121,6 @@ std::unique_ptr<ProcessWatch> openPollingProcessWatch(ProcessId id)
     return std::make_unique<PollingWatch>(static_cast<pid_t>(id));
 }
 
-ProcessId largestProcessId()
-{
-    return static_cast<ProcessId>(std::numeric_limits<pid_t>::max());
-}
+ProcessId largestProcessId() { return static_cast<ProcessId>(std::numeric_limits<pid_t>::max()); }
 
 } // namespace korvane::updater

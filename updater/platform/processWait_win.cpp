@@ -38,9 +38,6 @@ std::unique_ptr<ProcessWatch> openProcessWatch(ProcessId pid)
     return std::make_unique<WinWatch>(process);
 }
 
-ProcessId largestProcessId()
-{
-    return std::numeric_limits<DWORD>::max();
-}
+ProcessId largestProcessId() { return std::numeric_limits<DWORD>::max(); }
 
 } // namespace korvane::updater

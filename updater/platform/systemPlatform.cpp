@@ -10,40 +10,22 @@
 
 namespace korvane::updater {
 
-PathStyle SystemPlatform::pathStyle() const
-{
-    return nativePathStyle();
-}
+PathStyle SystemPlatform::pathStyle() const { return nativePathStyle(); }
 
-LocalTime SystemPlatform::localTime()
-{
-    return localTimeNow();
-}
+LocalTime SystemPlatform::localTime() { return localTimeNow(); }
 
-std::unique_ptr<LogSink> SystemPlatform::openLog(const std::string &path)
-{
-    return openAppendLog(path);
-}
+std::unique_ptr<LogSink> SystemPlatform::openLog(const std::string &path) { return openAppendLog(path); }
 
 void SystemPlatform::showErrorMessage(const std::string &caption, const std::string &text, bool bringToFront)
 {
     updater::showErrorMessage(caption, text, bringToFront);
 }
 
-bool SystemPlatform::canWriteFolder(const std::string &folder)
-{
-    return canCreateFilesIn(folder);
-}
+bool SystemPlatform::canWriteFolder(const std::string &folder) { return canCreateFilesIn(folder); }
 
-bool SystemPlatform::isElevated()
-{
-    return isProcessElevated();
-}
+bool SystemPlatform::isElevated() { return isProcessElevated(); }
 
-std::string SystemPlatform::ownExecutablePath()
-{
-    return updater::ownExecutablePath();
-}
+std::string SystemPlatform::ownExecutablePath() { return updater::ownExecutablePath(); }
 
 ElevatedLaunch SystemPlatform::relaunchElevated(const std::string &ownExecutable,
                                                 const std::vector<std::string> &arguments)
@@ -51,15 +33,9 @@ ElevatedLaunch SystemPlatform::relaunchElevated(const std::string &ownExecutable
     return updater::relaunchElevated(ownExecutable, arguments);
 }
 
-ProcessId SystemPlatform::largestProcessId() const
-{
-    return updater::largestProcessId();
-}
+ProcessId SystemPlatform::largestProcessId() const { return updater::largestProcessId(); }
 
-std::unique_ptr<ProcessWatch> SystemPlatform::openProcessWatch(ProcessId pid)
-{
-    return updater::openProcessWatch(pid);
-}
+std::unique_ptr<ProcessWatch> SystemPlatform::openProcessWatch(ProcessId pid) { return updater::openProcessWatch(pid); }
 
 LaunchResult SystemPlatform::startApplication(const std::string &executable)
 {

@@ -80,9 +80,8 @@ ApiResult resultFrom(int status, Json value, bool serverFault)
     const bool success = !serverFault && status >= 200 && status <= 299
                          && !(successValue.is_boolean() && !successValue.get<bool>());
     Json code = jsonMember(value, "code").is_null() ? Json(nullptr) : Json(jsonText(value["code"]));
-    Json message = jsonMember(value, "message").is_null()
-                       ? Json(success ? "İşlem başarılı." : "İşlem tamamlanamadı.")
-                       : Json(jsonText(value["message"]));
+    Json message = jsonMember(value, "message").is_null() ? Json(success ? "İşlem başarılı." : "İşlem tamamlanamadı.")
+                                                          : Json(jsonText(value["message"]));
     if (serverFault && status >= 200 && status <= 299) {
         code = kServerAnswerUnreadable;
         message = kUnreadableAnswerMessage;
@@ -101,7 +100,8 @@ ApiResult resultFrom(int status, Json value, bool serverFault)
     map["statusCode"] = status;
     map["message"] = std::move(message);
     map["code"] = std::move(code);
-    map["requestId"] = jsonTextOrNone(jsonMember(value, "requestId")) ? Json(jsonText(value["requestId"])) : Json(nullptr);
+    map["requestId"] = jsonTextOrNone(jsonMember(value, "requestId")) ? Json(jsonText(value["requestId"]))
+                                                                      : Json(nullptr);
     map["details"] = member("details");
     map["data"] = member("data");
     ApiResult result(std::move(map));

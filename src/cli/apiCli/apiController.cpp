@@ -49,9 +49,10 @@ ApiResult clientClosed() { return errorResult("CLIENT_CLOSED", kClientClosedMess
 template <typename J>
 J *dataListIn(J &data, const std::vector<std::string> &keys)
 {
-    static const std::vector<std::string> usual = {
-        "items", "rows", "results", "companies", "accounts", "products", "warehouses", "balances",
-        "movements", "invoices", "members", "branches", "orders", "tariffs", "credits", "months"};
+    static const std::vector<std::string> usual = {"items",     "rows",     "results",    "companies",
+                                                   "accounts",  "products", "warehouses", "balances",
+                                                   "movements", "invoices", "members",    "branches",
+                                                   "orders",    "tariffs",  "credits",    "months"};
     if (data.is_array())
         return &data;
     if (!data.is_object())
@@ -63,18 +64,16 @@ J *dataListIn(J &data, const std::vector<std::string> &keys)
     return nullptr;
 }
 
-
 } // namespace
 
 ApiController::ApiController(SecureStorage &storage, QString apiRoot, QObject *parent)
     : ApiController(storage, std::move(apiRoot), Environment::system(), parent)
-{
-}
+{}
 
 ApiController::ApiController(SecureStorage &storage, QString apiRoot, std::shared_ptr<const Environment> environment,
                              QObject *parent)
-    : QObject(parent), m_storage(storage), m_apiRoot(std::move(apiRoot)),
-      m_http(new QNetworkAccessManager(this)), m_offlineStore(std::make_unique<OfflineStore>(std::move(environment)))
+    : QObject(parent), m_storage(storage), m_apiRoot(std::move(apiRoot)), m_http(new QNetworkAccessManager(this)),
+      m_offlineStore(std::make_unique<OfflineStore>(std::move(environment)))
 {
     while (m_apiRoot.endsWith(u'/'))
         m_apiRoot.chop(1);
@@ -194,9 +193,9 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
                 co_return *cached;
             if (!self)
                 co_return clientClosed();
-            co_return errorResult("OFFLINE_RECORD_NOT_DELIVERED",
-                                  "Kayıt bu bilgisayarda oluşturuldu ve henüz merkezi Korvane veritabanına aktarılmadı.",
-                                  404);
+            co_return errorResult(
+                "OFFLINE_RECORD_NOT_DELIVERED",
+                "Kayıt bu bilgisayarda oluşturuldu ve henüz merkezi Korvane veritabanına aktarılmadı.", 404);
         }
     }
 
@@ -524,7 +523,8 @@ void ApiController::tellDeliveryEnded()
 {
     // A turn later: the waiting call may resume from inside the code that ended the delivery.
     QMetaObject::invokeMethod(
-        this, [self = QPointer<ApiController>(this)] {
+        this,
+        [self = QPointer<ApiController>(this)] {
             if (self)
                 Q_EMIT self->outboxDeliveryEnded();
         },
@@ -568,10 +568,10 @@ QCoro::Task<ApiResult> ApiController::handleTransportFailure(const Call &call, c
         co_await refreshOfflineState();
         co_return queuedAnswerFor(call, call.key);
     }
-    ApiResult failure = isProviderSensitive(call.relPath)
-                            ? errorResult("OFFLINE_ACTION_REQUIRES_ONLINE", kOfflineOnlyMessage, 0, details)
-                            : errorResult(exchange.timedOut ? "TIMEOUT" : "NETWORK_ERROR", message.toStdString(), 0,
-                                          details);
+    ApiResult failure =
+        isProviderSensitive(call.relPath)
+            ? errorResult("OFFLINE_ACTION_REQUIRES_ONLINE", kOfflineOnlyMessage, 0, details)
+            : errorResult(exchange.timedOut ? "TIMEOUT" : "NETWORK_ERROR", message.toStdString(), 0, details);
     // A refused connection never carried the request; a lost answer may belong to a done change.
     if (exchange.timedOut || exchange.requestSent)
         failure.set("mayHaveReachedServer", true);
@@ -631,7 +631,8 @@ QCoro::Task<ApiController::Exchange> ApiController::performHttpRequest(bool auth
     // ahead of them. A request with a body hands its read limit on only once it has started:
     // set before, it is lost, and Qt then reads an endless answer into memory without telling.
     reply->setReadBufferSize(kReadAheadBytes);
-    QMetaObject::invokeMethod(reply, [reply] { reply->setReadBufferSize(kReadAheadBytes); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        reply, [reply] { reply->setReadBufferSize(kReadAheadBytes); }, Qt::QueuedConnection);
     auto tooLarge = std::make_shared<bool>(false);
     auto received = std::make_shared<QByteArrayList>();
     auto receivedBytes = std::make_shared<qint64>(0);

@@ -225,8 +225,8 @@ private:
         QString failureText;
         bool bodyUnreadable = false; // an answer came, but its body was not JSON
     };
-    QCoro::Task<Exchange> performHttpRequest(bool auth, Json body, QString method, QUrl address,
-                                             QString idempotencyKey, std::optional<int> timeoutMs);
+    QCoro::Task<Exchange> performHttpRequest(bool auth, Json body, QString method, QUrl address, QString idempotencyKey,
+                                             std::optional<int> timeoutMs);
 
     // What a call needs to know about itself while it runs through the pipeline.
     struct Call
@@ -375,7 +375,7 @@ private:
     QString m_deviceId;
     QPointer<QTimer> m_syncTimer;
     std::optional<ApiResult> m_lastRefreshFailure;
-    QString m_signInAskedOf; // the user the last signInRequired was about
+    QString m_signInAskedOf;      // the user the last signInRequired was about
     quint64 m_signIns = 0;        // counts sign-ins
     quint64 m_sessionChanges = 0; // counts sign-ins and ended sessions
     quint64 m_companySwitches = 0;
@@ -406,7 +406,7 @@ private:
         QString owner; // read again only for the user who read it
     };
     std::map<QString, ReadToRepeat> m_readsToRepeat; // by cache key
-    QDateTime m_serverBusyUntil; // UTC, by the application's clock
+    QDateTime m_serverBusyUntil;                     // UTC, by the application's clock
     // A busy answer (429, 503) came: passes wait as long as it asked.
     void noteServerBusy(const ApiResult &answer);
     bool serverAskedToWait() const;

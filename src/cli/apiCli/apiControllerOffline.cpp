@@ -78,8 +78,8 @@ QCoro::Task<StoreResult<QString>> ApiController::enqueueMutation(const Call &cal
     OfflineQuery query;
     for (const auto &[name, value] : QUrlQuery(call.address).queryItems(QUrl::FullyDecoded))
         query.emplace_back(name, value);
-    StoreResult<QString> standing = co_await m_offlineStore->enqueueMutation(
-        call.options.body, call.key, call.method, call.key, call.relPath, std::move(query));
+    StoreResult<QString> standing = co_await m_offlineStore->enqueueMutation(call.options.body, call.key, call.method,
+                                                                             call.key, call.relPath, std::move(query));
     if (!standing.ok())
         qCWarning(lcOffline) << "outbox write failed, sending without the outbox:" << standing.error;
     co_return standing;
@@ -89,10 +89,10 @@ ApiResult ApiController::notKeptFailure(const Call &call, const Exchange &exchan
 {
     const StoreFault fault = call.notKept.value_or(StoreFault::Other);
     const QString folder = QFileInfo(m_offlineStore->databasePath()).path();
-    const QString lead = exchange.timedOut
-                             ? QStringLiteral("İşlem bu bilgisayarda saklanamadı ve sunucudan zamanında yanıt alınamadı.")
-                             : QStringLiteral("İşlem bu bilgisayarda saklanamadı ve sunucuya da bağlanılamadı; işlem "
-                                              "kaydedilmedi.");
+    const QString lead =
+        exchange.timedOut ? QStringLiteral("İşlem bu bilgisayarda saklanamadı ve sunucudan zamanında yanıt alınamadı.")
+                          : QStringLiteral("İşlem bu bilgisayarda saklanamadı ve sunucuya da bağlanılamadı; işlem "
+                                           "kaydedilmedi.");
     const QString text = lead + u' ' + storeFaultText(fault, folder) + u' ' + storeFaultAdvice(fault);
     const Json details = exchange.timedOut ? Json(nullptr) : Json(exchange.failureText.toStdString());
     ApiResult failure = errorResult("OFFLINE_STORE_UNAVAILABLE", text.toStdString(), 0, details);
@@ -324,8 +324,8 @@ QCoro::Task<void> ApiController::refreshCachedGetInBackground(QString cacheKey, 
             noteReadNotKept(cacheKey, requestPath, address);
         co_return;
     }
-    const StoreStatus written =
-        co_await m_offlineStore->cacheResponse(cacheKey, requestPath, *exchange.answer, OfflineStore::CacheStamp::Refresh, read);
+    const StoreStatus written = co_await m_offlineStore->cacheResponse(cacheKey, requestPath, *exchange.answer,
+                                                                       OfflineStore::CacheStamp::Refresh, read);
     if (!self)
         co_return;
     if (!written.ok())

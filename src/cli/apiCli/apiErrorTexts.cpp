@@ -19,22 +19,18 @@ std::string asciiUpper(std::string text)
     return text;
 }
 
-bool contains(std::string_view text, std::string_view part)
-{
-    return text.find(part) != std::string_view::npos;
-}
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // Codes from the e-document infrastructure (vendor, its provider services, GİB steps).
 bool isProviderCode(std::string_view upperCode)
 {
-    return contains(upperCode, "PROVIDER") || contains(upperCode, "MYSOFT")
-        || upperCode.starts_with("GIB_");
+    return contains(upperCode, "PROVIDER") || contains(upperCode, "MYSOFT") || upperCode.starts_with("GIB_");
 }
 
 bool isAccessCode(std::string_view upperCode)
 {
     return contains(upperCode, "PERMISSION") || contains(upperCode, "FORBIDDEN")
-        || contains(upperCode, "ACCESS_DENIED");
+           || contains(upperCode, "ACCESS_DENIED");
 }
 
 // Replaces every occurrence of `lowerNeedle` (ASCII, lower case) in `text`, comparing
@@ -68,7 +64,8 @@ std::string replaceIgnoringAsciiCase(const std::string &text, std::string_view l
 std::optional<std::string> sentenceForCode(const std::string &code, const ApiResult &result)
 {
     if (code == "NETWORK_ERROR")
-        return "İnternet bağlantısı veya Korvane sunucusuna erişim kurulamadı. Bağlantınızı kontrol edip tekrar deneyin.";
+        return "İnternet bağlantısı veya Korvane sunucusuna erişim kurulamadı. Bağlantınızı kontrol edip tekrar "
+               "deneyin.";
     if (code == "TIMEOUT")
         return "Korvane sunucusundan zamanında yanıt alınamadı. Bağlantınızı kontrol edip tekrar deneyin.";
     if (code == "SERVER_ERROR")
@@ -76,14 +73,15 @@ std::optional<std::string> sentenceForCode(const std::string &code, const ApiRes
     if (code == "IDEMPOTENCY_REQUEST_IN_PROGRESS")
         return "Bu işlem sunucuda hâlâ tamamlanıyor. Korvane kısa süre sonra otomatik olarak tekrar kontrol edecek.";
     if (code == "OFFLINE_SYNC_CONFLICT")
-        return "Bu kayıt siz çevrimdışıyken başka bir kullanıcı veya cihaz tarafından değiştirilmiş. Sunucudaki veri otomatik olarak ezilmedi; Senkronizasyon Merkezi üzerinden işlemi kontrol edin.";
+        return "Bu kayıt siz çevrimdışıyken başka bir kullanıcı veya cihaz tarafından değiştirilmiş. Sunucudaki veri "
+               "otomatik olarak ezilmedi; Senkronizasyon Merkezi üzerinden işlemi kontrol edin.";
     if (code == "OFFLINE_ACTION_REQUIRES_ONLINE")
-        return "Bu işlem canlı dış servis, ödeme, güvenlik veya sunucu altyapısı gerektirdiği için çevrimdışı yapılamaz. İnternet bağlantısı geldiğinde tekrar deneyin.";
+        return "Bu işlem canlı dış servis, ödeme, güvenlik veya sunucu altyapısı gerektirdiği için çevrimdışı "
+               "yapılamaz. İnternet bağlantısı geldiğinde tekrar deneyin.";
     if (code == "SESSION_REVOKED" || code == "REFRESH_TOKEN_REUSE_DETECTED")
         return "Oturumunuz güvenlik nedeniyle sonlandırıldı. Devam etmek için tekrar giriş yapın.";
-    if (code == "REFRESH_TOKEN_EXPIRED" || code == "INVALID_REFRESH_TOKEN"
-        || code == "INVALID_ACCESS_TOKEN" || code == "AUTHORIZATION_HEADER_MISSING"
-        || code == "INVALID_AUTHORIZATION_HEADER")
+    if (code == "REFRESH_TOKEN_EXPIRED" || code == "INVALID_REFRESH_TOKEN" || code == "INVALID_ACCESS_TOKEN"
+        || code == "AUTHORIZATION_HEADER_MISSING" || code == "INVALID_AUTHORIZATION_HEADER")
         return "Oturum süreniz sona erdi. Devam etmek için tekrar giriş yapın.";
     if (code == "USER_NOT_ACTIVE")
         return "Kullanıcı hesabınız aktif değil. Firma yöneticinizle iletişime geçin.";
@@ -98,13 +96,15 @@ std::optional<std::string> sentenceForCode(const std::string &code, const ApiRes
             jsonTextOrNone(jsonMember(result.details(), "providerStatus"));
         if (providerStatus)
             return "MYS AltYapı Sağlayıcı referans servisi isteği reddetti (HTTP " + *providerStatus
-                + "). Test/partner hesabının Genel Kart referans yetkilerini kontrol edin.";
+                   + "). Test/partner hesabının Genel Kart referans yetkilerini kontrol edin.";
         return "MYS AltYapı Sağlayıcı referans servisi isteği reddetti. Sağlayıcı hesap yetkilerini kontrol edin.";
     }
     if (code == "MYSOFT_REFERENCE_UNAVAILABLE" || code == "MYSOFT_REFERENCE_LOOKUP_FAILED")
-        return "MYS AltYapı Sağlayıcı referans verileri şu anda alınamıyor. Biraz sonra tekrar deneyin veya sağlayıcı erişim yetkilerini kontrol edin.";
+        return "MYS AltYapı Sağlayıcı referans verileri şu anda alınamıyor. Biraz sonra tekrar deneyin veya sağlayıcı "
+               "erişim yetkilerini kontrol edin.";
     if (code == "MYSOFT_REQUIRED_ACTIVATION_NOT_READY")
-        return "MYS AltYapı Sağlayıcı / GİB aktivasyonu henüz hazır değil. Aktivasyon tamamlanmadan tekrar gönderim yapılmamalıdır.";
+        return "MYS AltYapı Sağlayıcı / GİB aktivasyonu henüz hazır değil. Aktivasyon tamamlanmadan tekrar gönderim "
+               "yapılmamalıdır.";
     if (code == "CORS_ORIGIN_DENIED")
         return "Bu web adresi güvenlik ayarları nedeniyle kullanılamıyor. Sistem yöneticinizle iletişime geçin.";
     return std::nullopt;
@@ -124,7 +124,8 @@ std::string chooseMessage(const ApiResult &result)
     if (status == 403 || isAccessCode(upper))
         return "Bu işlem için erişim yetkiniz bulunmuyor.";
     if (isProviderCode(upper))
-        return "MYS AltYapı Sağlayıcı veya ilgili dış servis işlemi tamamlayamadı. Ayrıntıyı kontrol edip tekrar deneyin.";
+        return "MYS AltYapı Sağlayıcı veya ilgili dış servis işlemi tamamlayamadı. Ayrıntıyı kontrol edip tekrar "
+               "deneyin.";
     if (upper == "VALIDATION_ERROR" || status == 422)
         return "Girilen bilgileri kontrol edip tekrar deneyin.";
     if (std::optional<std::string> own = jsonTextOrNone(result.value("message")))
@@ -134,10 +135,7 @@ std::string chooseMessage(const ApiResult &result)
 
 } // namespace
 
-std::string userMessage(const ApiResult &result)
-{
-    return userVisibleText(chooseMessage(result));
-}
+std::string userMessage(const ApiResult &result) { return userVisibleText(chooseMessage(result)); }
 
 std::string signInNoticeText(const ApiResult &result)
 {

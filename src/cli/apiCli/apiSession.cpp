@@ -50,8 +50,8 @@ QCoro::Task<bool> ApiController::refreshSession()
 QCoro::Task<bool> ApiController::refreshSessionInternal()
 {
     const auto noSession = [this] {
-        m_lastRefreshFailure = errorResult("INVALID_REFRESH_TOKEN", "Oturum bilgisi bulunamadı. Lütfen tekrar giriş yapın.",
-                                           401, nullptr, true);
+        m_lastRefreshFailure = errorResult("INVALID_REFRESH_TOKEN",
+                                           "Oturum bilgisi bulunamadı. Lütfen tekrar giriş yapın.", 401, nullptr, true);
     };
     const quint64 session = m_sessionChanges;
     const std::optional<QString> token = co_await m_storage.read(kRefreshTokenKey);
@@ -172,8 +172,8 @@ QCoro::Task<ApiResult> ApiController::login(QString email, QString password)
     co_return co_await signInCall(QStringLiteral("/auth/login"), std::move(body));
 }
 
-QCoro::Task<ApiResult> ApiController::registerUser(QString email, QString firstName, QString lastName,
-                                                   QString password, QString phone)
+QCoro::Task<ApiResult> ApiController::registerUser(QString email, QString firstName, QString lastName, QString password,
+                                                   QString phone)
 {
     Json body = Json::object();
     body["firstName"] = trimmed(firstName);
@@ -224,9 +224,6 @@ QCoro::Task<void> ApiController::saveCompanyId(QString companyId)
     co_await m_storage.write(kCompanyIdKey, companyId);
 }
 
-QCoro::Task<std::optional<QString>> ApiController::readCompanyId()
-{
-    co_return co_await m_storage.read(kCompanyIdKey);
-}
+QCoro::Task<std::optional<QString>> ApiController::readCompanyId() { co_return co_await m_storage.read(kCompanyIdKey); }
 
 } // namespace korvane

@@ -192,9 +192,10 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
         if (passOver())
             break;
         const OfflineRecordTarget target = offlineRecordTarget(row.method, row.path);
-        const bool behind = std::any_of(heldBack.begin(), heldBack.end(), [&target](const OfflineRecordTarget &earlier) {
-            return offlineChangeWaitsFor(earlier, target);
-        });
+        const bool behind =
+            std::any_of(heldBack.begin(), heldBack.end(), [&target](const OfflineRecordTarget &earlier) {
+                return offlineChangeWaitsFor(earlier, target);
+            });
         // Its first attempt is still on its way: the answer to that attempt decides the row.
         if (behind || m_firstAttempts.contains(row.mutationId)) {
             heldBack.push_back(target);
@@ -232,7 +233,8 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
         }
         // On its way until the row records the answer below; marked in the file first, so that
         // the mark outlives this process if it ends before then.
-        const StoreResult<OfflineStore::SendingMark> sending = co_await m_offlineStore->markMutationSending(row.mutationId);
+        const StoreResult<OfflineStore::SendingMark> sending =
+            co_await m_offlineStore->markMutationSending(row.mutationId);
         if (!self)
             co_return StoreStatus{};
         if (!sending.ok())
@@ -291,20 +293,22 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
         // Done, says the server, but no answer named the new record: synced so, the changes made
         // to it on this computer could never be sent. The same key asks the server for its answer
         // again on the next passes; after a few tries the row shows in the synchronisation centre.
-        const bool namesNoRecord =
-            done && !created && offlineMutationLikelyCreatesEntity(row.method, row.path);
+        const bool namesNoRecord = done && !created && offlineMutationLikelyCreatesEntity(row.method, row.path);
         if (namesNoRecord) {
             const int tries = ++m_creationsWithoutId[row.mutationId];
             if (tries < kCreationIdTries) {
-                marked = co_await m_offlineStore->markMutationRetry(
-                    row.mutationId, unreadable ? kUnreadableCreationRetry : kUnnamedCreationRetry);
+                marked = co_await m_offlineStore->markMutationRetry(row.mutationId, unreadable
+                                                                                        ? kUnreadableCreationRetry
+                                                                                        : kUnnamedCreationRetry);
             } else {
                 // Unreadable, or readable and naming no record: the server may well have made it,
                 // so the user decides, with the answer kept. Until they remove it, the changes
                 // made to the record wait with it instead of ending.
                 m_creationsWithoutId.erase(row.mutationId);
-                marked = co_await m_offlineStore->markCreationAnsweredWithoutId(
-                    row.mutationId, unreadable ? kUnreadableCreationHeld : kUnnamedCreationHeld, answer);
+                marked = co_await m_offlineStore->markCreationAnsweredWithoutId(row.mutationId,
+                                                                                unreadable ? kUnreadableCreationHeld
+                                                                                           : kUnnamedCreationHeld,
+                                                                                answer);
             }
             if (self)
                 isOffline.set(false);
@@ -398,7 +402,8 @@ QCoro::Task<void> ApiController::saveOfflineEntityMappingIfNeeded(QString method
     if (!created)
         co_return;
     const StoreStatus saved = co_await m_offlineStore->saveEntityMapping(created->localEntityId, mutationId,
-                                                                       created->resourcePath, created->serverEntityId);
+                                                                         created->resourcePath,
+                                                                         created->serverEntityId);
     if (!saved.ok())
         qCWarning(lcSync) << "entity map write failed:" << saved.error;
 }
@@ -408,8 +413,10 @@ QCoro::Task<void> ApiController::cacheOfflineSnapshot(QString path, Json data, Q
     const UnderWay underWay(this);
     const QUrl address = buildUri(path, query);
     const StoreStatus written =
-        co_await m_offlineStore->cacheResponse(normalizeOfflineCacheKey(address), relativePath(address), ApiResult(offlineSuccessAnswer("Yerel Korvane kopyası.", std::move(data))),
-                                        OfflineStore::CacheStamp::KeepReadTime);
+        co_await m_offlineStore->cacheResponse(normalizeOfflineCacheKey(address), relativePath(address),
+                                               ApiResult(
+                                                   offlineSuccessAnswer("Yerel Korvane kopyası.", std::move(data))),
+                                               OfflineStore::CacheStamp::KeepReadTime);
     if (!written.ok())
         qCWarning(lcSync) << "snapshot write failed:" << written.error;
 }

@@ -64,9 +64,8 @@ QCoro::Task<std::optional<Json>> ApiController::readCurrentRecord(QString record
     co_return data;
 }
 
-QCoro::Task<std::optional<ApiResult>> ApiController::refuseIfRecordChanged(OfflineMutationRecord row,
-                                                                           QString recordPath, QString owner,
-                                                                           QString *checkedOn)
+QCoro::Task<std::optional<ApiResult>>
+ApiController::refuseIfRecordChanged(OfflineMutationRecord row, QString recordPath, QString owner, QString *checkedOn)
 {
     if (!m_conflictRules.checkVersionBeforeReplay || !row.body)
         co_return std::nullopt;
@@ -105,9 +104,8 @@ QCoro::Task<std::optional<ApiResult>> ApiController::refuseIfRecordChanged(Offli
 }
 
 QCoro::Task<std::optional<ApiResult>> ApiController::sendAgainOnNewVersion(OfflineMutationRecord row,
-                                                                           QString recordPath, QUrl address,
-                                                                           Json sent, ApiResult *refusal,
-                                                                           Json *asKept)
+                                                                           QString recordPath, QUrl address, Json sent,
+                                                                           ApiResult *refusal, Json *asKept)
 {
     if (!m_conflictRules.retryUntouchedFields || !isRecordChangedConflict(*refusal)
         || jsonText(jsonMember(sent, "expectedUpdatedAt")).empty())

@@ -28,7 +28,8 @@ std::optional<qint64> retryAfterMsFromHeader(const QByteArray &header, const QDa
     if (numeric)
         return seconds < 0 ? std::nullopt : std::optional<qint64>(std::min(seconds * 1000, kLongestWaitMs));
     // IMF-fixdate ("Sun, 06 Nov 1994 08:49:37 GMT"), the form HTTP servers send.
-    const QDateTime read = QLocale::c().toDateTime(QString::fromLatin1(text), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'"));
+    const QDateTime read =
+        QLocale::c().toDateTime(QString::fromLatin1(text), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'"));
     if (!read.isValid())
         return std::nullopt;
     const QDateTime at(read.date(), read.time(), Qt::UTC);
@@ -69,6 +70,9 @@ std::optional<qint64> transientPauseMs(const ApiResult &answer, int inARow)
     return kFirstPauseMs << std::clamp(inARow - 1, 0, 4);
 }
 
-QString serverBusyQueuedText(const ApiResult &answer) { return serverBusyText(answer) + u' ' + QString::fromUtf8(kKeptText); }
+QString serverBusyQueuedText(const ApiResult &answer)
+{
+    return serverBusyText(answer) + u' ' + QString::fromUtf8(kKeptText);
+}
 
 } // namespace korvane

@@ -44,10 +44,7 @@ bool requiresLogin(const ApiResult &result)
     return listed(kLoginCodes, result.codeText());
 }
 
-bool sessionMustEndImmediately(const std::string &code)
-{
-    return listed(kImmediateEndCodes, code);
-}
+bool sessionMustEndImmediately(const std::string &code) { return listed(kImmediateEndCodes, code); }
 
 ApiResult withRequiresLogin(const ApiResult &result)
 {

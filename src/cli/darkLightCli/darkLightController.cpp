@@ -9,10 +9,8 @@ const QString kDark = QStringLiteral("dark");
 const QString kLight = QStringLiteral("light");
 } // namespace
 
-DarkLightController::DarkLightController(SecureStorage &storage, QObject *parent)
-    : QObject(parent), m_storage(storage)
-{
-}
+DarkLightController::DarkLightController(SecureStorage &storage, QObject *parent) : QObject(parent), m_storage(storage)
+{}
 
 QCoro::Task<void> DarkLightController::loadTheme()
 {

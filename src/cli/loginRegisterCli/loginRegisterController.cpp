@@ -51,8 +51,7 @@ QStringList LoginRegisterController::splitFullName(const QString &fullName)
     return words;
 }
 
-std::optional<FormProblem> LoginRegisterController::registrationProblem(const QString &fullName,
-                                                                        const QString &email,
+std::optional<FormProblem> LoginRegisterController::registrationProblem(const QString &fullName, const QString &email,
                                                                         const QString &password)
 {
     // The API takes first and last name separately, so one word is not enough.
@@ -125,10 +124,7 @@ QCoro::Task<void> LoginRegisterController::signIn(std::function<QCoro::Task<ApiR
         showApiError(answer);
 }
 
-void LoginRegisterController::toggleLoginRegister()
-{
-    isLogin.set(!isLogin.get());
-}
+void LoginRegisterController::toggleLoginRegister() { isLogin.set(!isLogin.get()); }
 
 void LoginRegisterController::openForgotPassword()
 {
@@ -186,8 +182,8 @@ void LoginRegisterController::showApiError(const ApiResult &answer)
 
 void LoginRegisterController::onClose()
 {
-    for (Observable<QString> *field : {&loginEmail, &loginPassword, &registerName, &registerPhone,
-                                       &registerEmail, &registerPassword, &forgotEmail})
+    for (Observable<QString> *field :
+         {&loginEmail, &loginPassword, &registerName, &registerPhone, &registerEmail, &registerPassword, &forgotEmail})
         field->set(QString());
 }
 

@@ -36,8 +36,7 @@ public:
     // Shortest password accepted for a new account, counted in UTF-16 units (QString::size).
     static constexpr int kMinimumPasswordLength = 12;
 
-    LoginRegisterController(ApiController &api, Navigator &navigator, Notifier &notifier,
-                            QObject *parent = nullptr);
+    LoginRegisterController(ApiController &api, Navigator &navigator, Notifier &notifier, QObject *parent = nullptr);
 
     Observable<bool> isLogin{true};
     Observable<bool> loading{false};       // a sign-in or registration is on its way

@@ -40,27 +40,54 @@ template <typename Add>
 void describeFinanceModules(Add &&add)
 {
     using CoreRead = WorkspaceCore::CoreRead;
-    add.template module<AccountingModule>(
-        {90, "muhasebe", "Muhasebe Merkezi", "Finans & E-Belge",
-         "Hesap planı, yevmiye kayıtları ve muhasebe dönemlerini yönetin.",
-         "account_balance_outlined", {"accounting.read"}, false, nullptr, nullptr, "AccountingModule", false},
-        [](FinanceFamily &f) { return f.loadAccountingCore(); });
+    add.template module<AccountingModule>({90,
+                                           "muhasebe",
+                                           "Muhasebe Merkezi",
+                                           "Finans & E-Belge",
+                                           "Hesap planı, yevmiye kayıtları ve muhasebe dönemlerini yönetin.",
+                                           "account_balance_outlined",
+                                           {"accounting.read"},
+                                           false,
+                                           nullptr,
+                                           nullptr,
+                                           "AccountingModule",
+                                           false},
+                                          [](FinanceFamily &f) { return f.loadAccountingCore(); });
     add.template module<PurchaseAccountingModule>(
-        {100, "alis", "Alış Muhasebesi", "Finans & E-Belge",
+        {100,
+         "alis",
+         "Alış Muhasebesi",
+         "Finans & E-Belge",
          "Tedarikçi alış belgelerini, stok girişlerini, cari borcu ve muhasebe kayıtlarını yönetin.",
-         "shopping_cart_checkout_outlined", {"accounting.read"}, false, nullptr, nullptr, "PurchaseAccountingModule", false},
+         "shopping_cart_checkout_outlined",
+         {"accounting.read"},
+         false,
+         nullptr,
+         nullptr,
+         "PurchaseAccountingModule",
+         false},
         [](FinanceFamily &f) {
             std::vector<QCoro::Task<void>> reads;
             reads.push_back(f.loadAccountingPurchases());
-            f.core().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
+            f.core().startCoreReads(reads,
+                                    {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
             if (f.core().hasPermission(QStringLiteral("accounting.read")))
                 reads.push_back(f.loadAccountingChart());
             return awaitTogether(std::move(reads));
         });
     add.template module<BankingModule>(
-        {110, "banka", "Açık Bankacılık", "Finans & E-Belge",
+        {110,
+         "banka",
+         "Açık Bankacılık",
+         "Finans & E-Belge",
          "Banka hesap ve hareketlerini tek panelde takip edin.",
-         "account_balance_outlined", {"finance.bank.read"}, false, "Korvane V1.0.8", nullptr, "BankingModule", false},
+         "account_balance_outlined",
+         {"finance.bank.read"},
+         false,
+         "Korvane V1.0.8",
+         nullptr,
+         "BankingModule",
+         false},
         [](FinanceFamily &f) {
             std::vector<QCoro::Task<void>> reads;
             reads.push_back(f.loadBankAccounts());
@@ -68,22 +95,49 @@ void describeFinanceModules(Add &&add)
             return readsWithCore(f.core(), std::move(reads), {CoreRead::Accounts, CoreRead::Branches});
         });
     add.template module<ChequeBillModule>(
-        {120, "ceksenet", "Çek & Senet", "Finans & E-Belge",
+        {120,
+         "ceksenet",
+         "Çek & Senet",
+         "Finans & E-Belge",
          "Alınan ve verilen çek/senetleri, vadeleri, cari etkileri ve hareket geçmişiyle takip edin.",
-         "request_quote_outlined", {"finance.cheque_bill.read"}, false, "Korvane V1.0.9", nullptr, "ChequeBillModule", false},
+         "request_quote_outlined",
+         {"finance.cheque_bill.read"},
+         false,
+         "Korvane V1.0.9",
+         nullptr,
+         "ChequeBillModule",
+         false},
         [](FinanceFamily &f) {
             return readsWithCore(f.core(), f.loadChequeBills(), {CoreRead::Accounts, CoreRead::Branches});
         });
     // The accounts are core records; their screen is this family's.
     add.template module<AccountModule>(
-        {180, "cari", "Cari Hesaplar", "Müşteri & Ticaret",
+        {180,
+         "cari",
+         "Cari Hesaplar",
+         "Müşteri & Ticaret",
          "Müşteri ve tedarikçi kartları, bakiye, hareket, tahsilat, ödeme ve ekstre işlemleri.",
-         "groups_outlined", {"crm.account.read"}, false, nullptr, nullptr, "AccountModule", false},
+         "groups_outlined",
+         {"crm.account.read"},
+         false,
+         nullptr,
+         nullptr,
+         "AccountModule",
+         false},
         [](FinanceFamily &f) { return f.core().loadAccounts(); });
     add.template module<VirtualPosModule>(
-        {350, "odeme", "Sanal POS", "Sistem & Entegrasyon",
+        {350,
+         "odeme",
+         "Sanal POS",
+         "Sistem & Entegrasyon",
          "Online tahsilat ve sanal POS bağlantıları.",
-         "account_balance_wallet_outlined", {"payment.virtual_pos.read"}, false, "Korvane V1.4.2", nullptr, "VirtualPosModule", false},
+         "account_balance_wallet_outlined",
+         {"payment.virtual_pos.read"},
+         false,
+         "Korvane V1.4.2",
+         nullptr,
+         "VirtualPosModule",
+         false},
         [](FinanceFamily &f) {
             std::vector<QCoro::Task<void>> reads;
             reads.push_back(f.loadVirtualPosAccounts());
@@ -92,19 +146,46 @@ void describeFinanceModules(Add &&add)
         });
     // Profit and loss and cash flow are two tabs of one report screen.
     add.template module<FinancialReportsModule>(
-        {370, "karzarar", "Finansal Raporlar", "Analitik & Raporlar",
+        {370,
+         "karzarar",
+         "Finansal Raporlar",
+         "Analitik & Raporlar",
          "Finansal özet, kâr/zarar, bilanço, mizan, KDV ve büyük defter raporlarını inceleyin.",
-         "analytics_outlined", {"accounting.report.read"}, false, nullptr, nullptr, "FinancialReportsModule", false},
+         "analytics_outlined",
+         {"accounting.report.read"},
+         false,
+         nullptr,
+         nullptr,
+         "FinancialReportsModule",
+         false},
         [](FinanceFamily &f) { return loadFinancialReportsTab(f, QStringLiteral("summary")); });
     add.template module<FinancialReportsModule>(
-        {380, "nakit", "Nakit Akışı", "Analitik & Raporlar",
+        {380,
+         "nakit",
+         "Nakit Akışı",
+         "Analitik & Raporlar",
          "Gerçekleşen nakit giriş/çıkışlarını ve vade bazlı nakit projeksiyonunu izleyin.",
-         "show_chart_outlined", {"accounting.report.read"}, false, nullptr, nullptr, "FinancialReportsModule", false},
+         "show_chart_outlined",
+         {"accounting.report.read"},
+         false,
+         nullptr,
+         nullptr,
+         "FinancialReportsModule",
+         false},
         [](FinanceFamily &f) { return loadFinancialReportsTab(f, QStringLiteral("cashflow")); });
     add.template module<CostAnalysisModule>(
-        {390, "maliyet", "Ürün Maliyet Analizi", "Analitik & Raporlar",
+        {390,
+         "maliyet",
+         "Ürün Maliyet Analizi",
+         "Analitik & Raporlar",
          "Ürün birim maliyeti, maliyet yöntemi ve stok değerleme analizini görüntüleyin.",
-         "calculate_outlined", {"accounting.cost.read"}, false, nullptr, nullptr, "CostAnalysisModule", false},
+         "calculate_outlined",
+         {"accounting.cost.read"},
+         false,
+         nullptr,
+         nullptr,
+         "CostAnalysisModule",
+         false},
         [](FinanceFamily &f) { return readsWithCore(f.core(), f.loadInventoryValuation(), {CoreRead::Products}); });
 }
 

@@ -151,10 +151,12 @@ struct ModuleLoaderAdder
             static_assert(!std::is_same_v<Family, WorkspaceCore>, "a state belongs to a family");
             // A child of the family: it goes with the family, and so does its loader.
             auto *state = new State(family);
-            core.registerModuleLoader(key, [state] { return state->load(); }, state, entry.loadsWithoutCompany);
+            core.registerModuleLoader(
+                key, [state] { return state->load(); }, state, entry.loadsWithoutCompany);
         } else if (load) {
             Family *owner = &family;
-            core.registerModuleLoader(key, [owner, load] { return load(*owner); }, owner, entry.loadsWithoutCompany);
+            core.registerModuleLoader(
+                key, [owner, load] { return load(*owner); }, owner, entry.loadsWithoutCompany);
         }
     }
 };
@@ -163,18 +165,18 @@ struct ModuleLoaderAdder
 
 // In the area's list, at namespace scope inside namespace korvane: the screen's class and that
 // its file makes it (KORVANE_MODULE_SCREEN).
-#define KORVANE_DECLARE_MODULE_SCREEN(Screen, Family)                                                       \
-    class Screen;                                                                                           \
-    template <>                                                                                             \
-    QWidget *makeModuleScreen<Screen, Family>(WorkspaceCore & core, Family & family, const Json &entry,     \
+#define KORVANE_DECLARE_MODULE_SCREEN(Screen, Family)                                                   \
+    class Screen;                                                                                       \
+    template <>                                                                                         \
+    QWidget *makeModuleScreen<Screen, Family>(WorkspaceCore & core, Family & family, const Json &entry, \
                                               QWidget *parent);
 
 // In the screen's own file, inside namespace korvane: how the workspace makes the screen, for the
 // family its area's list names.
-#define KORVANE_MODULE_SCREEN(Screen, Family)                                                               \
-    template <>                                                                                             \
-    QWidget *makeModuleScreen<Screen, Family>(WorkspaceCore & core, Family & family, const Json &entry,     \
-                                              QWidget *parent)                                              \
-    {                                                                                                       \
-        return newModuleScreen<Screen, Family>(core, family, entry, parent);                               \
+#define KORVANE_MODULE_SCREEN(Screen, Family)                                                           \
+    template <>                                                                                         \
+    QWidget *makeModuleScreen<Screen, Family>(WorkspaceCore & core, Family & family, const Json &entry, \
+                                              QWidget *parent)                                          \
+    {                                                                                                   \
+        return newModuleScreen<Screen, Family>(core, family, entry, parent);                            \
     }

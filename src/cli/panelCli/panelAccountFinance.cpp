@@ -27,7 +27,8 @@ void addWhenNotBlank(Json &body, const char *key, const QString &value)
 
 // The account's balance and a page of its movements: both reads are on their way before either
 // answer is awaited.
-QCoro::Task<std::pair<ApiResult, ApiResult>> readBalanceAndMovements(WorkspaceCore &p, QString accountId, QueryMap query)
+QCoro::Task<std::pair<ApiResult, ApiResult>> readBalanceAndMovements(WorkspaceCore &p, QString accountId,
+                                                                     QueryMap query)
 {
     const QString companyId = p.currentCompanyId();
     const QString balancePath = companyPath(companyId, {kAccounts, accountId, QStringLiteral("balance")});
@@ -61,7 +62,8 @@ QueryMap accountMovementsQuery(const QString &movementType, int offset)
 QueryMap accountStatementQuery(const std::optional<QDate> &from, const std::optional<QDate> &to,
                                const QString &whatsappPhone, int offset)
 {
-    QueryMap query{{QStringLiteral("limit"), QStringLiteral("100")}, {QStringLiteral("offset"), QString::number(offset)}};
+    QueryMap query{{QStringLiteral("limit"), QStringLiteral("100")},
+                   {QStringLiteral("offset"), QString::number(offset)}};
     if (from && from->isValid())
         query.emplace_back(QStringLiteral("from"), accountStatementStart(*from));
     if (to && to->isValid())
@@ -89,7 +91,8 @@ QCoro::Task<ApiResult> FinanceFamily::loadAccountFinance(QString accountId, QStr
     WorkspaceCore &p = core();
     if (panelRecordIdMissing(accountId))
         co_return panelMissingRecordResult();
-    const auto [balance, movements] = co_await readBalanceAndMovements(p, accountId, accountMovementsQuery(movementType, offset));
+    const auto [balance, movements] =
+        co_await readBalanceAndMovements(p, accountId, accountMovementsQuery(movementType, offset));
     // The balance decides first: figures without it would mislead even with movements.
     if (!balance.success())
         co_return balance;
@@ -135,8 +138,9 @@ QCoro::Task<ApiResult> FinanceFamily::loadOfflineAccountFinance(QString accountI
             items.push_back(std::move(row));
     const auto count = static_cast<long long>(items.size());
     // As a server's total counts them: the rows still waiting to be sent are not among them.
-    const auto waiting = std::count_if(items.begin(), items.end(),
-                                       [](const Json &row) { return jsonMember(row, "_offlinePending") == Json(true); });
+    const auto waiting = std::count_if(items.begin(), items.end(), [](const Json &row) {
+        return jsonMember(row, "_offlinePending") == Json(true);
+    });
     Json pagination = Json::object();
     pagination["limit"] = count;
     pagination["offset"] = 0;
@@ -151,7 +155,7 @@ QCoro::Task<ApiResult> FinanceFamily::loadOfflineAccountFinance(QString accountI
 }
 
 QCoro::Task<ApiResult> FinanceFamily::loadAccountStatement(QString accountId, std::optional<QDate> from,
-                                                                std::optional<QDate> to, QString whatsappPhone)
+                                                           std::optional<QDate> to, QString whatsappPhone)
 {
     WorkspaceCore &p = core();
     if (panelRecordIdMissing(accountId))
@@ -174,13 +178,13 @@ QCoro::Task<bool> FinanceFamily::createAccountCashMovement(AccountCashMovement m
     const bool collection = movement.isCollection;
     PanelChange change;
     change.recordId = movement.accountId;
-    change.path = companyPath(p.currentCompanyId(), {kAccounts, movement.accountId,
-                                                     collection ? QStringLiteral("collections")
-                                                                : QStringLiteral("payments")});
+    change.path =
+        companyPath(p.currentCompanyId(), {kAccounts, movement.accountId,
+                                           collection ? QStringLiteral("collections") : QStringLiteral("payments")});
     change.body = accountCashMovementBody(movement);
     change.successTitle = collection ? QStringLiteral("Tahsilat Kaydedildi") : QStringLiteral("Ödeme Kaydedildi");
-    change.successText =
-        collection ? QStringLiteral("Tahsilat cari hesaba işlendi.") : QStringLiteral("Ödeme cari hesaba işlendi.");
+    change.successText = collection ? QStringLiteral("Tahsilat cari hesaba işlendi.")
+                                    : QStringLiteral("Ödeme cari hesaba işlendi.");
     change.answerMessageFirst = true;
     // Queued, the notice keeps its title and tells with the REST client's text that the movement
     // waits here; the account's movements show it through their offline projection.

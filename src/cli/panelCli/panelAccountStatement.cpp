@@ -136,7 +136,7 @@ void applyStatementRunningBalances(Json &items, double closingBalance, const std
 }
 
 QCoro::Task<ApiResult> FinanceFamily::loadFullAccountStatement(QString accountId, std::optional<QDate> from,
-                                                                    std::optional<QDate> to, QString whatsappPhone)
+                                                               std::optional<QDate> to, QString whatsappPhone)
 {
     WorkspaceCore &p = core();
     if (panelRecordIdMissing(accountId))
@@ -144,7 +144,9 @@ QCoro::Task<ApiResult> FinanceFamily::loadFullAccountStatement(QString accountId
     // The server pages a long statement; without paging it would stop at the first hundred.
     PanelPagedList pages = statementPages(
         companyPath(p.currentCompanyId(), {kAccounts, accountId, QStringLiteral("statement")}),
-        [from, to, whatsappPhone](long long offset) { return accountStatementQuery(from, to, whatsappPhone, int(offset)); },
+        [from, to, whatsappPhone](long long offset) {
+            return accountStatementQuery(from, to, whatsappPhone, int(offset));
+        },
         kStatementItemLimit);
     PanelPagedRead read = co_await readPagedList(p, std::move(pages));
     if (read.end == PanelPagedRead::End::Abandoned)
@@ -214,8 +216,9 @@ QCoro::Task<Json> FinanceFamily::enrichStatementForPdf(Json statement)
     bool unconfirmed = statementFlag(statement, "_offlineLocalStatement");
     const std::optional<QDateTime> periodEnd = statementPeriodEnd(statement);
     if (periodEnd && *periodEnd < Clock::instance().nowUtc()) {
-        const QString movementsPath = companyPath(
-            companyId, {kAccounts, toQString(jsonText(jsonMember(statement, "accountId"))), QStringLiteral("movements")});
+        const QString movementsPath =
+            companyPath(companyId, {kAccounts, toQString(jsonText(jsonMember(statement, "accountId"))),
+                                    QStringLiteral("movements")});
         const QString after = statementLaterMovementsFrom(*periodEnd);
         PanelPagedList pages = statementPages(
             movementsPath,
@@ -242,8 +245,8 @@ QCoro::Task<Json> FinanceFamily::enrichStatementForPdf(Json statement)
 }
 
 QCoro::Task<ApiResult> FinanceFamily::loadAccountStatementView(QString accountId, std::optional<QDate> from,
-                                                                    std::optional<QDate> to, QString whatsappPhone,
-                                                                    QString movementType)
+                                                               std::optional<QDate> to, QString whatsappPhone,
+                                                               QString movementType)
 {
     WorkspaceCore &p = core();
     const QPointer<WorkspaceCore> self(&p);

@@ -30,10 +30,10 @@ QCoro::Task<bool> FinanceFamily::saveAccountingAccount(Json body, std::optional<
 {
     WorkspaceCore &p = core();
     PanelChange change = savedRecordChange(accountingPath(p, {QStringLiteral("chart")}), std::move(body), id);
-    change.successTitle =
-        id ? QStringLiteral("Muhasebe Hesabı Güncellendi") : QStringLiteral("Muhasebe Hesabı Oluşturuldu");
-    change.successText =
-        id ? QStringLiteral("Hesap bilgileri güncellendi.") : QStringLiteral("Yeni hesap planınıza eklendi.");
+    change.successTitle = id ? QStringLiteral("Muhasebe Hesabı Güncellendi")
+                             : QStringLiteral("Muhasebe Hesabı Oluşturuldu");
+    change.successText = id ? QStringLiteral("Hesap bilgileri güncellendi.")
+                            : QStringLiteral("Yeni hesap planınıza eklendi.");
     // Unfiltered on purpose: the saved account must be in the list whatever the tab's filter.
     change.reload = [this] { loadAccountingChart(); };
     co_return co_await sendPanelChange(p, std::move(change));
@@ -47,7 +47,8 @@ QCoro::Task<bool> FinanceFamily::createAccountingJournal(Json body)
     change.body = std::move(body);
     change.confirmation = PanelChangeConfirmation{
         QStringLiteral("Yevmiyeyi Kaydet"),
-        QStringLiteral("Bu işlem gerçek muhasebe kaydı oluşturur. Borç ve alacak etkileri mali kayıtlara işlenecektir."),
+        QStringLiteral(
+            "Bu işlem gerçek muhasebe kaydı oluşturur. Borç ve alacak etkileri mali kayıtlara işlenecektir."),
         QStringLiteral("Manuel Yevmiye Kaydedilsin mi?")};
     change.successTitle = QStringLiteral("Yevmiye Kaydedildi");
     change.successText = QStringLiteral("Manuel muhasebe kaydı başarıyla oluşturuldu.");
@@ -66,7 +67,7 @@ QCoro::Task<std::optional<Json>> FinanceFamily::getAccountingJournal(QString jou
 }
 
 QCoro::Task<bool> FinanceFamily::reverseAccountingJournal(QString journalId, QString reason,
-                                                            std::shared_ptr<RetrySafeActionKey> key)
+                                                          std::shared_ptr<RetrySafeActionKey> key)
 {
     WorkspaceCore &p = core();
     PanelChange change;

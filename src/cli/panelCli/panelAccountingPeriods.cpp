@@ -74,24 +74,26 @@ QCoro::Task<bool> sendPeriodStep(FinanceFamily &finance, const QString &periodId
 
 QCoro::Task<bool> FinanceFamily::closeAccountingPeriod(QString periodId, QString note)
 {
-    const PeriodStep close{
-        QStringLiteral("close"),
-        {QStringLiteral("Dönemi Kapat"),
-         QStringLiteral("Dönem kapanışı gelir ve gider hesaplarını kapatabilir ve kapanış yevmiyesi oluşturabilir. "
-                        "Bu mali bir işlemdir."),
-         QStringLiteral("Muhasebe Dönemi Kapatılsın mı?")},
-        {QStringLiteral("Muhasebe Dönemi Kapatıldı"), QStringLiteral("Dönem kapanış işlemi tamamlandı.")}};
+    const PeriodStep
+        close{QStringLiteral("close"),
+              {QStringLiteral("Dönemi Kapat"),
+               QStringLiteral(
+                   "Dönem kapanışı gelir ve gider hesaplarını kapatabilir ve kapanış yevmiyesi oluşturabilir. "
+                   "Bu mali bir işlemdir."),
+               QStringLiteral("Muhasebe Dönemi Kapatılsın mı?")},
+              {QStringLiteral("Muhasebe Dönemi Kapatıldı"), QStringLiteral("Dönem kapanış işlemi tamamlandı.")}};
     return sendPeriodStep(*this, periodId, note, close);
 }
 
 QCoro::Task<bool> FinanceFamily::reopenAccountingPeriod(QString periodId, QString reason)
 {
-    const PeriodStep reopen{
-        QStringLiteral("reopen"),
-        {QStringLiteral("Dönemi Yeniden Aç"),
-         QStringLiteral("Kapanış kaydı terslenerek dönem yeniden işlem kabul edecek duruma getirilecektir."),
-         QStringLiteral("Muhasebe Dönemi Yeniden Açılsın mı?")},
-        {QStringLiteral("Muhasebe Dönemi Açıldı"), QStringLiteral("Dönem yeniden işlem kabul edecek duruma getirildi.")}};
+    const PeriodStep reopen{QStringLiteral("reopen"),
+                            {QStringLiteral("Dönemi Yeniden Aç"),
+                             QStringLiteral(
+                                 "Kapanış kaydı terslenerek dönem yeniden işlem kabul edecek duruma getirilecektir."),
+                             QStringLiteral("Muhasebe Dönemi Yeniden Açılsın mı?")},
+                            {QStringLiteral("Muhasebe Dönemi Açıldı"),
+                             QStringLiteral("Dönem yeniden işlem kabul edecek duruma getirildi.")}};
     return sendPeriodStep(*this, periodId, reason, reopen);
 }
 

@@ -79,11 +79,11 @@ QCoro::Task<bool> FinanceFamily::createManualBankTransaction(Json body)
 QCoro::Task<bool> FinanceFamily::matchBankTransaction(QString transactionId, Json body)
 {
     WorkspaceCore &p = core();
-    PanelChange change = noticedPanelChange(
-        bankingPath(p, {QStringLiteral("transactions"), transactionId, QStringLiteral("match")}), std::move(body),
-        QStringLiteral("Hareket Eşleştirildi"),
-        QStringLiteral("Banka hareketi cari hesap ve muhasebe kaydıyla eşleştirildi."),
-        [this] { loadBankTransactions(); });
+    PanelChange change =
+        noticedPanelChange(bankingPath(p, {QStringLiteral("transactions"), transactionId, QStringLiteral("match")}),
+                           std::move(body), QStringLiteral("Hareket Eşleştirildi"),
+                           QStringLiteral("Banka hareketi cari hesap ve muhasebe kaydıyla eşleştirildi."),
+                           [this] { loadBankTransactions(); });
     change.recordId = transactionId;
     co_return co_await sendPanelChange(p, std::move(change));
 }
@@ -94,10 +94,11 @@ QCoro::Task<bool> FinanceFamily::reverseBankTransactionMatch(QString transaction
     Json body = Json::object();
     body["confirmReverse"] = true;
     body["reason"] = reason.trimmed().toStdString();
-    PanelChange change = noticedPanelChange(
-        bankingPath(p, {QStringLiteral("transactions"), transactionId, QStringLiteral("reverse-match")}),
-        std::move(body), QStringLiteral("Eşleştirme Geri Alındı"),
-        QStringLiteral("Cari ve muhasebe etkisi ters kayıtla geri alındı."), [this] { loadBankTransactions(); });
+    PanelChange change = noticedPanelChange(bankingPath(p, {QStringLiteral("transactions"), transactionId,
+                                                            QStringLiteral("reverse-match")}),
+                                            std::move(body), QStringLiteral("Eşleştirme Geri Alındı"),
+                                            QStringLiteral("Cari ve muhasebe etkisi ters kayıtla geri alındı."),
+                                            [this] { loadBankTransactions(); });
     change.recordId = transactionId;
     co_return co_await sendPanelChange(p, std::move(change));
 }
@@ -149,10 +150,11 @@ QCoro::Task<bool> FinanceFamily::createPaymentIntent(Json body, std::shared_ptr<
     change.successTitle = QStringLiteral("Online Tahsilat Oluşturuldu");
     change.successText = QStringLiteral("Ödeme kaydı oluşturuldu; gerçek çekim ayrıca onaylanmalıdır.");
     change.reload = [this] { loadPaymentIntents(); };
-    change.whenUnknown = unknownPaymentOutcome(
-        this, QStringLiteral("Tahsilat Kaydı Sonucu Bilinmiyor"),
-        QStringLiteral("Sunucunun yanıtı alınamadı; ödeme kaydı oluşturulmuş olabilir. Online tahsilatlar "
-                       "yenileniyor; tekrar denemeden önce kontrol edin."));
+    change.whenUnknown =
+        unknownPaymentOutcome(this, QStringLiteral("Tahsilat Kaydı Sonucu Bilinmiyor"),
+                              QStringLiteral(
+                                  "Sunucunun yanıtı alınamadı; ödeme kaydı oluşturulmuş olabilir. Online tahsilatlar "
+                                  "yenileniyor; tekrar denemeden önce kontrol edin."));
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
@@ -188,7 +190,7 @@ QCoro::Task<bool> FinanceFamily::confirmPaymentIntent(QString intentId)
 }
 
 QCoro::Task<bool> FinanceFamily::refundPaymentIntent(QString intentId, QString reason, double amount,
-                                                         std::shared_ptr<RetrySafeActionKey> key)
+                                                     std::shared_ptr<RetrySafeActionKey> key)
 {
     WorkspaceCore &p = core();
     key = panelActionKey(std::move(key));

@@ -164,9 +164,8 @@ QCoro::Task<bool> sendPanelChange(WorkspaceCore &p, PanelChange change)
             co_return false;
     }
 
-    const ApiResult answer =
-        co_await send(p, change.method, change.path, std::move(change.body), std::move(change.idempotencyKey),
-                      std::move(change.readAs));
+    const ApiResult answer = co_await send(p, change.method, change.path, std::move(change.body),
+                                           std::move(change.idempotencyKey), std::move(change.readAs));
     const bool queued = WorkspaceCore::_isOfflineQueued(answer);
     if (change.seeAnswer)
         change.seeAnswer(answer);
@@ -182,7 +181,8 @@ QCoro::Task<bool> sendPanelChange(WorkspaceCore &p, PanelChange change)
             const QString title = change.queuedTitle.isEmpty() ? panelQueuedTitle() : change.queuedTitle;
             // While the server is there a change waits only behind an earlier one of its record:
             // the words of an absent connection would be untrue.
-            QString text = answer.value(kQueuedBehindKey) == Json(true) ? offlineQueuedBehindMessage() : change.queuedText;
+            QString text = answer.value(kQueuedBehindKey) == Json(true) ? offlineQueuedBehindMessage()
+                                                                        : change.queuedText;
             // A busy server answered: the words of an absent connection would be untrue too.
             if (answer.value(kQueuedBusyKey) == Json(true))
                 text = QString::fromStdString(answer.message());

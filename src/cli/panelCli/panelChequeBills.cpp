@@ -63,7 +63,7 @@ QCoro::Task<bool> FinanceFamily::saveChequeBill(Json body, std::optional<QString
 }
 
 QCoro::Task<bool> FinanceFamily::changeChequeBillStatus(QString id, QString status,
-                                                             std::optional<QString> expectedUpdatedAt, QString note)
+                                                        std::optional<QString> expectedUpdatedAt, QString note)
 {
     WorkspaceCore &p = core();
     PanelChange change;

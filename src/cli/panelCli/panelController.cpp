@@ -9,11 +9,10 @@
 
 namespace korvane {
 
-PanelController::PanelController(ApiController &api, Navigator &navigator, Notifier &notifier,
-                                 Confirmer &confirmer, QObject *parent)
+PanelController::PanelController(ApiController &api, Navigator &navigator, Notifier &notifier, Confirmer &confirmer,
+                                 QObject *parent)
     : PanelController(std::make_unique<WorkspaceCore>(api, navigator, notifier, confirmer), parent)
-{
-}
+{}
 
 PanelController::PanelController(std::unique_ptr<WorkspaceCore> core, QObject *parent)
     : QObject(parent), m_core(std::move(core)), m_finance(std::make_unique<FinanceFamily>(*m_core)),

@@ -126,7 +126,7 @@ QString idOf(const Json &record) { return toQString(jsonText(jsonMember(record, 
 const Json &serverVersionOf(const Json &record)
 {
     return record.contains(WorkspaceCore::kServerVersionKey) ? record[WorkspaceCore::kServerVersionKey]
-                                                                : jsonMember(record, "updatedAt");
+                                                             : jsonMember(record, "updatedAt");
 }
 
 std::optional<QString> versionText(const Json &value)
@@ -407,7 +407,8 @@ Json WorkspaceCore::_recordReadFor(const ObservableList<Json> &list, const QStri
 {
     if (isOfflineLocalEntityId(id))
         return Json();
-    const auto found = list.rows().findWithId(id, [&id](const Json &row) { return row.is_object() && idOf(row) == id; });
+    const auto found =
+        list.rows().findWithId(id, [&id](const Json &row) { return row.is_object() && idOf(row) == id; });
     return found ? offlineReadRecord(found->second, changes, _recordServerVersion(found->second)) : Json();
 }
 
@@ -415,7 +416,8 @@ std::optional<QString> WorkspaceCore::_entityUpdatedAt(const ObservableList<Json
 {
     if (isOfflineLocalEntityId(id))
         return std::nullopt;
-    const auto found = list.rows().findWithId(id, [&id](const Json &row) { return row.is_object() && idOf(row) == id; });
+    const auto found =
+        list.rows().findWithId(id, [&id](const Json &row) { return row.is_object() && idOf(row) == id; });
     return found ? _recordServerVersion(found->second) : std::nullopt;
 }
 

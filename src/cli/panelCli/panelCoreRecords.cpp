@@ -94,8 +94,8 @@ std::optional<long long> WorkspaceCore::nextPageOffset(const Json &data, long lo
 }
 
 QCoro::Task<void> WorkspaceCore::readListInto(QString path, QueryMap query, ObservableList<Json> *list,
-                                                const char *preferredKey, ListFailure onFailure,
-                                                Observable<bool> *loading)
+                                              const char *preferredKey, ListFailure onFailure,
+                                              Observable<bool> *loading)
 {
     const QPointer<WorkspaceCore> self(this);
     const quint64 turn = beginRead(*list);
@@ -158,7 +158,8 @@ bool WorkspaceCore::pageHasMore(const Json &data, std::size_t shown)
 void WorkspaceCore::startCoreReads(std::vector<QCoro::Task<void>> &reads, std::initializer_list<CoreRead> which)
 {
     // Each shared record list with the right that lets it be read and its loader.
-    struct CoreReadEntry {
+    struct CoreReadEntry
+    {
         CoreRead read;
         const char *right;
         QCoro::Task<void> (WorkspaceCore::*load)();

@@ -16,8 +16,8 @@ namespace {
 
 QString productCostPath(const WorkspaceCore &p, const QString &productId)
 {
-    return companyPath(p.currentCompanyId(),
-                       {QStringLiteral("accounting"), QStringLiteral("costing"), QStringLiteral("products"), productId});
+    return companyPath(p.currentCompanyId(), {QStringLiteral("accounting"), QStringLiteral("costing"),
+                                              QStringLiteral("products"), productId});
 }
 
 } // namespace
@@ -58,8 +58,7 @@ QCoro::Task<bool> FinanceFamily::createProductCostSnapshot(QString productId, QS
     change.path = productCostPath(p, productId) + QStringLiteral("/snapshots");
     change.body = costSnapshotBody(asOf);
     change.successTitle = QStringLiteral("Maliyet Anlık Görüntüsü Kaydedildi");
-    change.successText =
-        QStringLiteral("Ürünün mevcut maliyet hesabı tarihsel karşılaştırma için kaydedildi.");
+    change.successText = QStringLiteral("Ürünün mevcut maliyet hesabı tarihsel karşılaştırma için kaydedildi.");
     // Nothing to reload: the snapshot changes no cost and no list.
     co_return co_await sendPanelChange(p, std::move(change));
 }

@@ -31,7 +31,7 @@ Json orderBody(const QString &tariffCode, long long creditQty)
 } // namespace
 
 QCoro::Task<bool> SalesFamily::createCreditOrder(long long creditQty, QString tariffCode,
-                                                      std::shared_ptr<RetrySafeActionKey> key)
+                                                 std::shared_ptr<RetrySafeActionKey> key)
 {
     WorkspaceCore &p = core();
     PanelChange change;
@@ -48,7 +48,7 @@ QCoro::Task<bool> SalesFamily::createCreditOrder(long long creditQty, QString ta
 }
 
 QCoro::Task<bool> SalesFamily::submitCreditPaymentNotice(CreditPaymentNotice notice,
-                                                              std::shared_ptr<RetrySafeActionKey> key)
+                                                         std::shared_ptr<RetrySafeActionKey> key)
 {
     WorkspaceCore &p = core();
     const QPointer<SalesFamily> self(this);

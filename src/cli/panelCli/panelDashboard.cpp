@@ -112,8 +112,7 @@ QString WorkspaceCore::calculateCreditText(const Json &counter)
         }
         return creditNumberText(remaining);
     }
-    const QString text =
-        firstValue(counter, {"remainingCredit", "remaining", "balance", "credit", "count", "counter"});
+    const QString text = firstValue(counter, {"remainingCredit", "remaining", "balance", "credit", "count", "counter"});
     const std::optional<double> value = decimalText(QString(text).replace(u',', u'.'));
     return value ? creditNumberText(*value) : text;
 }
@@ -127,21 +126,25 @@ QCoro::Task<void> WorkspaceCore::loadDashboard()
     dashboardLoading.set(true);
     dashboardError.set(QString());
 
-    const QueryMap firstHundred{{QStringLiteral("limit"), QStringLiteral("100")}, {QStringLiteral("offset"), QStringLiteral("0")}};
+    const QueryMap firstHundred{{QStringLiteral("limit"), QStringLiteral("100")},
+                                {QStringLiteral("offset"), QStringLiteral("0")}};
     // The account, product and stock reads are for the total in the pagination only.
-    const QueryMap oneRow{{QStringLiteral("limit"), QStringLiteral("1")}, {QStringLiteral("offset"), QStringLiteral("0")}};
+    const QueryMap oneRow{{QStringLiteral("limit"), QStringLiteral("1")},
+                          {QStringLiteral("offset"), QStringLiteral("0")}};
     const QString invoicesPath = companyPath(companyId, {QStringLiteral("invoices")});
     const QString accountsPath = companyPath(companyId, {QStringLiteral("accounts")});
     const QString productsPath = companyPath(companyId, {QStringLiteral("products")});
     const QString balancesPath = companyPath(companyId, {QStringLiteral("stock"), QStringLiteral("balances")});
     const QString counterPath = companyPath(companyId, {QStringLiteral("e-document"), QStringLiteral("counter")});
-    const QString summaryPath = companyPath(
-        companyId, {QStringLiteral("accounting"), QStringLiteral("reports"), QStringLiteral("financial-summary")});
+    const QString summaryPath = companyPath(companyId, {QStringLiteral("accounting"), QStringLiteral("reports"),
+                                                        QStringLiteral("financial-summary")});
 
     std::vector<QCoro::Task<ApiResult>> started;
-    started.push_back(readIfAllowed(&api, hasPermission(QStringLiteral("edoc.invoice.read")), invoicesPath, firstHundred));
+    started.push_back(
+        readIfAllowed(&api, hasPermission(QStringLiteral("edoc.invoice.read")), invoicesPath, firstHundred));
     started.push_back(readIfAllowed(&api, hasPermission(QStringLiteral("crm.account.read")), accountsPath, oneRow));
-    started.push_back(readIfAllowed(&api, hasPermission(QStringLiteral("inventory.product.read")), productsPath, oneRow));
+    started.push_back(
+        readIfAllowed(&api, hasPermission(QStringLiteral("inventory.product.read")), productsPath, oneRow));
     started.push_back(readIfAllowed(&api, hasPermission(QStringLiteral("inventory.stock.read")), balancesPath, oneRow));
     started.push_back(readIfAllowed(&api, hasPermission(QStringLiteral("edoc.credit.read")), counterPath, QueryMap()));
     started.push_back(

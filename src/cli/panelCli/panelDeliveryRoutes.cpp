@@ -18,8 +18,7 @@ namespace {
 // "/companies/<c>/logistics/routes" followed by `below`, each one path segment.
 QString routesPath(const WorkspaceCore &p, std::initializer_list<QString> below = {})
 {
-    return pathBelow(companyPath(p.currentCompanyId(), {QStringLiteral("logistics"), QStringLiteral("routes")}),
-                     below);
+    return pathBelow(companyPath(p.currentCompanyId(), {QStringLiteral("logistics"), QStringLiteral("routes")}), below);
 }
 
 // The routes read again with every status; started, not awaited.
@@ -47,7 +46,7 @@ QCoro::Task<bool> StockFamily::createLogisticsRoute(Json body, std::shared_ptr<R
 }
 
 QCoro::Task<bool> StockFamily::logisticsRouteAction(QString routeId, QString action, Json body,
-                                                         std::shared_ptr<RetrySafeActionKey> key)
+                                                    std::shared_ptr<RetrySafeActionKey> key)
 {
     WorkspaceCore &p = core();
     return sendRecordChange(p, routeId, routesPath(p, {routeId, action}), std::move(body),
@@ -64,17 +63,18 @@ QCoro::Task<bool> StockFamily::addLogisticsStop(QString routeId, Json body, std:
 }
 
 QCoro::Task<bool> StockFamily::logisticsStopAction(QString routeId, QString stopId, QString action, QString note,
-                                                        std::shared_ptr<RetrySafeActionKey> key)
+                                                   std::shared_ptr<RetrySafeActionKey> key)
 {
     WorkspaceCore &p = core();
     Json body = Json::object();
     const QString trimmed = note.trimmed();
     body["note"] = trimmed.isEmpty() ? Json() : Json(toStd(trimmed));
     // A blank stop id would post to ".../stops//<action>", which offline is even kept.
-    return sendRecordChange(
-        p, routeId, routesPath(p, {routeId, QStringLiteral("stops"), stopId, action}), std::move(body),
-        {QStringLiteral("Durak Güncellendi"), QStringLiteral("Teslimat / ziyaret sonucu kaydedildi.")},
-        reloadRoutes(*this), key, {stopId});
+    return sendRecordChange(p, routeId, routesPath(p, {routeId, QStringLiteral("stops"), stopId, action}),
+                            std::move(body),
+                            {QStringLiteral("Durak Güncellendi"),
+                             QStringLiteral("Teslimat / ziyaret sonucu kaydedildi.")},
+                            reloadRoutes(*this), key, {stopId});
 }
 
 } // namespace korvane

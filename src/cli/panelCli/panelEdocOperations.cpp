@@ -176,8 +176,8 @@ QCoro::Task<bool> SalesFamily::postDespatchStock(QString id, QString warehouseId
                                         });
     PanelChangeConfirmation question;
     question.confirmLabel = QStringLiteral("Stoktan Düş");
-    question.message =
-        QStringLiteral("Stok ürünleri seçilen depodan düşülecek ve işlem geçmişine stok çıkışı olarak kaydedilecektir.");
+    question.message = QStringLiteral(
+        "Stok ürünleri seçilen depodan düşülecek ve işlem geçmişine stok çıkışı olarak kaydedilecektir.");
     question.title = QStringLiteral("İrsaliyeyi Stoktan Düş");
     change.confirmation = question;
     co_return co_await sendPanelChange(p, std::move(change));
@@ -200,17 +200,16 @@ QCoro::Task<bool> SalesFamily::sendDespatch(QString id, std::shared_ptr<RetrySaf
     SendingTexts texts = providerSendingTexts(QStringLiteral("Bu işlem gerçek E-İrsaliye gönderimini başlatır. Belge "
                                                              "bilgilerini kontrol ettiğinizden emin olun."),
                                               QStringLiteral("E-İrsaliye Gönderildi"));
-    co_return co_await sendDocument(core(), kDespatches, std::move(id), std::move(texts), [this] { loadDespatches(); },
-                                    std::move(key));
+    co_return co_await sendDocument(
+        core(), kDespatches, std::move(id), std::move(texts), [this] { loadDespatches(); }, std::move(key));
 }
 
 QCoro::Task<bool> SalesFamily::syncDespatch(QString id, std::shared_ptr<RetrySafeActionKey> key)
 {
     WorkspaceCore &p = core();
-    PanelChange change = documentChange(p, kDespatches, id, QStringLiteral("sync-status"), Json(),
-                                        QStringLiteral("Durum Güncellendi"),
-                                        QStringLiteral("E-İrsaliye gönderim durumu yenilendi."),
-                                        [this] { loadDespatches(); });
+    PanelChange change =
+        documentChange(p, kDespatches, id, QStringLiteral("sync-status"), Json(), QStringLiteral("Durum Güncellendi"),
+                       QStringLiteral("E-İrsaliye gönderim durumu yenilendi."), [this] { loadDespatches(); });
     usePanelChangeKey(change, key);
     co_return co_await sendPanelChange(p, std::move(change));
 }
@@ -260,17 +259,16 @@ QCoro::Task<bool> SalesFamily::sendProfessionalReceipt(QString id, std::shared_p
 {
     SendingTexts texts = providerSendingTexts(QStringLiteral("Bu işlem gerçek E-SMM gönderimini başlatacaktır."),
                                               QStringLiteral("E-SMM Gönderildi"));
-    co_return co_await sendDocument(core(), kReceipts, std::move(id), std::move(texts),
-                                    [this] { loadProfessionalReceipts(); }, std::move(key));
+    co_return co_await sendDocument(
+        core(), kReceipts, std::move(id), std::move(texts), [this] { loadProfessionalReceipts(); }, std::move(key));
 }
 
 QCoro::Task<bool> SalesFamily::syncProfessionalReceipt(QString id, std::shared_ptr<RetrySafeActionKey> key)
 {
     WorkspaceCore &p = core();
-    PanelChange change = documentChange(p, kReceipts, id, QStringLiteral("sync-status"), Json(),
-                                        QStringLiteral("Durum Güncellendi"),
-                                        QStringLiteral("E-SMM gönderim durumu yenilendi."),
-                                        [this] { loadProfessionalReceipts(); });
+    PanelChange change =
+        documentChange(p, kReceipts, id, QStringLiteral("sync-status"), Json(), QStringLiteral("Durum Güncellendi"),
+                       QStringLiteral("E-SMM gönderim durumu yenilendi."), [this] { loadProfessionalReceipts(); });
     usePanelChangeKey(change, key);
     co_return co_await sendPanelChange(p, std::move(change));
 }
@@ -278,10 +276,9 @@ QCoro::Task<bool> SalesFamily::syncProfessionalReceipt(QString id, std::shared_p
 QCoro::Task<bool> SalesFamily::archiveProfessionalReceipt(QString id)
 {
     WorkspaceCore &p = core();
-    PanelChange change = documentChange(p, kReceipts, id, QStringLiteral("archive"), archiveBody(),
-                                        QStringLiteral("E-SMM Arşivlendi"),
-                                        QStringLiteral("Taslak makbuz arşive taşındı."),
-                                        [this] { loadProfessionalReceipts(); });
+    PanelChange change =
+        documentChange(p, kReceipts, id, QStringLiteral("archive"), archiveBody(), QStringLiteral("E-SMM Arşivlendi"),
+                       QStringLiteral("Taslak makbuz arşive taşındı."), [this] { loadProfessionalReceipts(); });
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
@@ -297,15 +294,15 @@ QString SalesFamily::reconciliationSendQuestion(const QString &recipient)
 }
 
 QCoro::Task<bool> SalesFamily::sendReconciliation(QString id, QString recipient,
-                                                       std::shared_ptr<RetrySafeActionKey> key)
+                                                  std::shared_ptr<RetrySafeActionKey> key)
 {
     SendingTexts texts;
     texts.confirmTitle = QStringLiteral("Mutabakatı Gönder");
     texts.confirmText = reconciliationSendQuestion(recipient);
     texts.successTitle = QStringLiteral("Mutabakat Gönderildi");
     texts.successText = QStringLiteral("Cari mutabakat alıcıya iletildi.");
-    co_return co_await sendDocument(core(), kReconciliations, std::move(id), std::move(texts),
-                                    [this] { loadReconciliations(); }, std::move(key));
+    co_return co_await sendDocument(
+        core(), kReconciliations, std::move(id), std::move(texts), [this] { loadReconciliations(); }, std::move(key));
 }
 
 QCoro::Task<bool> SalesFamily::respondReconciliation(QString id, QString status, std::optional<QString> note)

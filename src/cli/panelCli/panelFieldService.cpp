@@ -25,7 +25,8 @@ QString jobsPath(const WorkspaceCore &p, std::initializer_list<QString> below = 
 // What a change reads again: the jobs without filters and, after stock moved, the balances.
 std::function<void()> reloadAfter(StockFamily &stock, bool stockMoved)
 {
-    return panelReloadAfter(stock.core(), stock, [&stock] { stock.loadFieldServiceJobs(); }, stockMoved);
+    return panelReloadAfter(
+        stock.core(), stock, [&stock] { stock.loadFieldServiceJobs(); }, stockMoved);
 }
 
 } // namespace
@@ -40,12 +41,13 @@ QCoro::Task<bool> StockFamily::createFieldServiceJob(Json body, std::shared_ptr<
 {
     WorkspaceCore &p = core();
     return sendNoticedChange(p, jobsPath(p), std::move(body),
-                             {QStringLiteral("Servis Kaydı Oluşturuldu"), QStringLiteral("Saha servis işi kaydedildi.")},
+                             {QStringLiteral("Servis Kaydı Oluşturuldu"),
+                              QStringLiteral("Saha servis işi kaydedildi.")},
                              reloadAfter(*this, false), key);
 }
 
 QCoro::Task<bool> StockFamily::fieldServiceAction(QString jobId, QString action, Json body,
-                                                       std::shared_ptr<RetrySafeActionKey> key)
+                                                  std::shared_ptr<RetrySafeActionKey> key)
 {
     WorkspaceCore &p = core();
     const PanelNotice notice{QStringLiteral("Servis Güncellendi"),
@@ -55,16 +57,17 @@ QCoro::Task<bool> StockFamily::fieldServiceAction(QString jobId, QString action,
 }
 
 QCoro::Task<bool> StockFamily::completeFieldServiceTask(QString jobId, QString taskId, QString status,
-                                                             std::shared_ptr<RetrySafeActionKey> key)
+                                                        std::shared_ptr<RetrySafeActionKey> key)
 {
     WorkspaceCore &p = core();
     Json body = Json::object();
     body["status"] = toStd(status);
     body["note"] = nullptr;
     // A blank task id would post to ".../tasks//complete", which offline is even kept.
-    return sendRecordChange(
-        p, jobId, jobsPath(p, {jobId, QStringLiteral("tasks"), taskId, QStringLiteral("complete")}), std::move(body),
-        {QStringLiteral("Görev Kaydedildi"), QStringLiteral("Servis görev sonucu güncellendi.")}, {}, key, {taskId});
+    return sendRecordChange(p, jobId, jobsPath(p, {jobId, QStringLiteral("tasks"), taskId, QStringLiteral("complete")}),
+                            std::move(body),
+                            {QStringLiteral("Görev Kaydedildi"), QStringLiteral("Servis görev sonucu güncellendi.")},
+                            {}, key, {taskId});
 }
 
 QCoro::Task<bool> StockFamily::useFieldServicePart(QString jobId, Json body, std::shared_ptr<RetrySafeActionKey> key)
@@ -77,7 +80,7 @@ QCoro::Task<bool> StockFamily::useFieldServicePart(QString jobId, Json body, std
 }
 
 QCoro::Task<bool> StockFamily::reverseFieldServicePart(QString jobId, QString partId, QString reason,
-                                                            std::shared_ptr<RetrySafeActionKey> key)
+                                                       std::shared_ptr<RetrySafeActionKey> key)
 {
     WorkspaceCore &p = core();
     Json body = Json::object();

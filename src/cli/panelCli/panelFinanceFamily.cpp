@@ -31,20 +31,40 @@ double inventoryValueOf(const Json &row)
 
 } // namespace
 
-
 FinanceFamily::FinanceFamily(WorkspaceCore &core) : WorkspaceFamily(core) { registerModuleLoaders(); }
 
 FinanceFamily::~FinanceFamily() = default;
 
 void FinanceFamily::clearCompanyData()
 {
-    resetFields({&accountingChart, &accountingJournals, &accountingPeriods, &accountingTab, &accountingPurchases,
-                 &accountingPurchasesLoading, &financialReportTab, &financialReportRange, &financialReportBranch,
-                 &reportFinancialSummary, &reportProfitLoss,
-                 &reportBalanceSheet, &reportTrialBalance, &reportVatSummary, &reportCashFlow, &generalLedger,
-                 &financialReportsLoading, &inventoryValuation, &productCost, &costLoading, &chequeBills,
-                 &chequeBillsLoading, &bankAccounts, &bankTransactions, &bankingLoading, &virtualPosAccounts,
-                 &paymentIntents, &virtualPosLoading});
+    resetFields({&accountingChart,
+                 &accountingJournals,
+                 &accountingPeriods,
+                 &accountingTab,
+                 &accountingPurchases,
+                 &accountingPurchasesLoading,
+                 &financialReportTab,
+                 &financialReportRange,
+                 &financialReportBranch,
+                 &reportFinancialSummary,
+                 &reportProfitLoss,
+                 &reportBalanceSheet,
+                 &reportTrialBalance,
+                 &reportVatSummary,
+                 &reportCashFlow,
+                 &generalLedger,
+                 &financialReportsLoading,
+                 &inventoryValuation,
+                 &productCost,
+                 &costLoading,
+                 &chequeBills,
+                 &chequeBillsLoading,
+                 &bankAccounts,
+                 &bankTransactions,
+                 &bankingLoading,
+                 &virtualPosAccounts,
+                 &paymentIntents,
+                 &virtualPosLoading});
     // Report and ledger reads still on their way belong to the company left: their answers are dropped.
     ++m_financialReportsRead;
     ++m_generalLedgerRead;
@@ -134,15 +154,16 @@ QCoro::Task<void> FinanceFamily::loadFinancialReports(QString from, QString to, 
     WorkspaceCore::addTrimmed(balanceSheetRange, QStringLiteral("branchId"), branchId);
 
     const QString companyId = p.currentCompanyId();
-    const std::pair<const char *, Observable<Json> *> reports[] = {
-        {"financial-summary", &reportFinancialSummary}, {"profit-loss", &reportProfitLoss},
-        {"balance-sheet", &reportBalanceSheet},         {"trial-balance", &reportTrialBalance},
-        {"vat-summary", &reportVatSummary},             {"cash-flow", &reportCashFlow}};
+    const std::pair<const char *, Observable<Json> *> reports[] = {{"financial-summary", &reportFinancialSummary},
+                                                                   {"profit-loss", &reportProfitLoss},
+                                                                   {"balance-sheet", &reportBalanceSheet},
+                                                                   {"trial-balance", &reportTrialBalance},
+                                                                   {"vat-summary", &reportVatSummary},
+                                                                   {"cash-flow", &reportCashFlow}};
     std::vector<QCoro::Task<ApiResult>> started;
     for (const auto &[name, field] : reports) {
         const QString report = QString::fromLatin1(name);
-        const QString path =
-            companyPath(companyId, {QStringLiteral("accounting"), QStringLiteral("reports"), report});
+        const QString path = companyPath(companyId, {QStringLiteral("accounting"), QStringLiteral("reports"), report});
         started.push_back(p.api.get(path, report == QLatin1String("balance-sheet") ? balanceSheetRange : range));
     }
     std::vector<ApiResult> answers;
@@ -183,7 +204,8 @@ QCoro::Task<void> FinanceFamily::loadInventoryValuation(QString asOf)
     list.path = companyPath(p.currentCompanyId(), {QStringLiteral("accounting"), QStringLiteral("costing"),
                                                    QStringLiteral("inventory-valuation")});
     list.query = [asOf](long long offset) {
-        QueryMap query{{QStringLiteral("limit"), QStringLiteral("500")}, {QStringLiteral("offset"), QString::number(offset)}};
+        QueryMap query{{QStringLiteral("limit"), QStringLiteral("500")},
+                       {QStringLiteral("offset"), QString::number(offset)}};
         WorkspaceCore::addTrimmed(query, QStringLiteral("asOf"), asOf);
         return query;
     };
@@ -233,8 +255,8 @@ void FinanceFamily::setProductCostLoading(bool loading)
     costLoading.set(m_valuationLoading || m_productCostLoading);
 }
 
-QCoro::Task<void> FinanceFamily::loadChequeBills(QString q, QString instrumentType, QString direction,
-                                                      QString status, QString dueState)
+QCoro::Task<void> FinanceFamily::loadChequeBills(QString q, QString instrumentType, QString direction, QString status,
+                                                 QString dueState)
 {
     WorkspaceCore &p = core();
     const quint64 turn = p.beginRead(chequeBills);

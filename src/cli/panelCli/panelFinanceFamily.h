@@ -165,8 +165,8 @@ public:
     QCoro::Task<ApiResult> loadOfflineAccountFinance(QString accountId, QString movementType);
     // The statement of a period: {success, data}; a failure, or a `data` that is not a map,
     // comes back as it was answered.
-    QCoro::Task<ApiResult> loadAccountStatement(QString accountId, std::optional<QDate> from,
-                                                std::optional<QDate> to, QString whatsappPhone);
+    QCoro::Task<ApiResult> loadAccountStatement(QString accountId, std::optional<QDate> from, std::optional<QDate> to,
+                                                QString whatsappPhone);
     // Shows its own notice; true when recorded or kept in the outbox. Pass a named local.
     QCoro::Task<bool> createAccountCashMovement(AccountCashMovement movement);
 

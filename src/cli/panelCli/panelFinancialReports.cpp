@@ -23,7 +23,8 @@ FinancialReportRange financialReportDefaultRange(const QDateTime &now)
     const QDate today = now.date();
     if (!today.isValid())
         return {};
-    return {QDate(today.year(), 1, 1).toString(QStringLiteral("yyyy-MM-dd")), today.toString(QStringLiteral("yyyy-MM-dd"))};
+    return {QDate(today.year(), 1, 1).toString(QStringLiteral("yyyy-MM-dd")),
+            today.toString(QStringLiteral("yyyy-MM-dd"))};
 }
 
 FinancialReportRange FinanceFamily::financialReportDays() const
@@ -81,7 +82,7 @@ QCoro::Task<void> FinanceFamily::loadGeneralLedger(QString accountId, QString br
 }
 
 QCoro::Task<bool> FinanceFamily::createFinancialReportSnapshot(QString reportType, QString branchId, QString from,
-                                                                    QString to)
+                                                               QString to)
 {
     WorkspaceCore &p = core();
     PanelChange change;
@@ -95,8 +96,7 @@ QCoro::Task<bool> FinanceFamily::createFinancialReportSnapshot(QString reportTyp
     change.path = companyPath(p.currentCompanyId(),
                               {QStringLiteral("accounting"), QStringLiteral("reports"), QStringLiteral("snapshots")});
     change.successTitle = QStringLiteral("Rapor Anlık Görüntüsü Kaydedildi");
-    change.successText =
-        QStringLiteral("Bu raporun mevcut hali değiştirilemez bir referans olarak kaydedildi.");
+    change.successText = QStringLiteral("Bu raporun mevcut hali değiştirilemez bir referans olarak kaydedildi.");
     // The snapshot is kept on the server; nothing on screen changes, so nothing is reloaded.
     co_return co_await sendPanelChange(p, std::move(change));
 }

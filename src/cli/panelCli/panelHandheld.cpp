@@ -73,7 +73,7 @@ QCoro::Task<std::optional<Json>> StockFamily::getHandheldSession(QString session
 }
 
 QCoro::Task<bool> StockFamily::scanHandheld(QString sessionId, QString barcode, double quantity,
-                                                 std::shared_ptr<RetrySafeActionKey> key)
+                                            std::shared_ptr<RetrySafeActionKey> key)
 {
     WorkspaceCore &p = core();
     Json body = Json::object();
@@ -108,7 +108,7 @@ QCoro::Task<std::optional<Json>> StockFamily::resolveHandheldBarcode(QString bar
 }
 
 QCoro::Task<bool> StockFamily::completeHandheldSession(QString sessionId, QString operationType,
-                                                            std::shared_ptr<RetrySafeActionKey> key)
+                                                       std::shared_ptr<RetrySafeActionKey> key)
 {
     WorkspaceCore &p = core();
     const bool count = handheldIsCount(operationType);
@@ -127,7 +127,7 @@ QCoro::Task<bool> StockFamily::completeHandheldSession(QString sessionId, QStrin
 }
 
 QCoro::Task<bool> StockFamily::closeHandheldSession(QString sessionId, QString action, QString reason,
-                                                         std::shared_ptr<RetrySafeActionKey> key)
+                                                    std::shared_ptr<RetrySafeActionKey> key)
 {
     WorkspaceCore &p = core();
     const PanelNotice notice =
@@ -139,15 +139,15 @@ QCoro::Task<bool> StockFamily::closeHandheldSession(QString sessionId, QString a
 }
 
 QCoro::Task<bool> StockFamily::reverseHandheldPosting(QString sessionId, QString postingId, QString reason,
-                                                           std::shared_ptr<RetrySafeActionKey> key)
+                                                      std::shared_ptr<RetrySafeActionKey> key)
 {
     WorkspaceCore &p = core();
     // A blank posting id would post to ".../postings//reverse".
     const QString path = sessionsPath(p, {sessionId, QStringLiteral("postings"), postingId, QStringLiteral("reverse")});
-    return sendRecordChange(
-        p, sessionId, path, reasonBody(reason),
-        {QStringLiteral("Sayım Geri Alındı"), QStringLiteral("Sayım stok etkisi ters hareketle geri alındı.")},
-        reloadAfter(*this, false, true), key, {postingId});
+    return sendRecordChange(p, sessionId, path, reasonBody(reason),
+                            {QStringLiteral("Sayım Geri Alındı"),
+                             QStringLiteral("Sayım stok etkisi ters hareketle geri alındı.")},
+                            reloadAfter(*this, false, true), key, {postingId});
 }
 
 } // namespace korvane

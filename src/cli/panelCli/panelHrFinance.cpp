@@ -111,8 +111,8 @@ QCoro::Task<bool> PeopleFamily::createHrPerformance(Json body)
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PeopleFamily::hrFinanceAction(HrFinanceKind kind, QString id, QString action,
-                                                     QString paymentMethod, QString reason)
+QCoro::Task<bool> PeopleFamily::hrFinanceAction(HrFinanceKind kind, QString id, QString action, QString paymentMethod,
+                                                QString reason)
 {
     WorkspaceCore &p = core();
     PanelChange change;

@@ -24,7 +24,8 @@ const QString kInspections = QStringLiteral("quality-inspections");
 // filters; started, not awaited.
 std::function<void()> reloadUsages(StockFamily &stock)
 {
-    return panelReloadAfter(stock.core(), stock, [&stock] { stock.loadMaterialUsages(); }, true);
+    return panelReloadAfter(
+        stock.core(), stock, [&stock] { stock.loadMaterialUsages(); }, true);
 }
 
 std::function<void()> reloadInspections(StockFamily &stock)
@@ -44,14 +45,16 @@ QCoro::Task<bool> StockFamily::createMaterialUsage(Json body, std::shared_ptr<Re
 {
     WorkspaceCore &p = core();
     const bool scrap = jsonText(jsonMember(body, "usageType")) == "SCRAP";
-    const QString quantity = panelFiguresLine(QStringLiteral("Miktar"), panelFiguresOf(Json::array({body}), "quantity"));
+    const QString quantity =
+        panelFiguresLine(QStringLiteral("Miktar"), panelFiguresOf(Json::array({body}), "quantity"));
     PanelChange change;
     change.path = companyPath(p.currentCompanyId(), {kUsages});
     change.body = body.is_object() ? std::move(body) : Json::object();
     change.confirmation = PanelChangeConfirmation{
         QStringLiteral("Stoka İşle"),
         panelQuestionWithFigures(
-            QStringLiteral("Kaydettiğiniz anda seçilen ürün miktarı ilgili depodaki kullanılabilir stoktan düşecektir."),
+            QStringLiteral(
+                "Kaydettiğiniz anda seçilen ürün miktarı ilgili depodaki kullanılabilir stoktan düşecektir."),
             {quantity}),
         scrap ? QStringLiteral("Fire Stoka İşlensin mi?") : QStringLiteral("Sarf Stoka İşlensin mi?")};
     usePanelChangeKey(change, key);
@@ -62,7 +65,7 @@ QCoro::Task<bool> StockFamily::createMaterialUsage(Json body, std::shared_ptr<Re
 }
 
 QCoro::Task<bool> StockFamily::reverseMaterialUsage(QString usageId, QString reason,
-                                                         std::shared_ptr<RetrySafeActionKey> key)
+                                                    std::shared_ptr<RetrySafeActionKey> key)
 {
     WorkspaceCore &p = core();
     Json body = Json::object();
@@ -70,7 +73,8 @@ QCoro::Task<bool> StockFamily::reverseMaterialUsage(QString usageId, QString rea
     body["reason"] = toStd(reason.trimmed());
     const PanelNotice notice{QStringLiteral("Fire / Sarf Geri Alındı"),
                              QStringLiteral("Stok etkisi ters hareketle geri alındı.")};
-    return sendRecordChange(p, usageId, companyPath(p.currentCompanyId(), {kUsages, usageId, QStringLiteral("reverse")}),
+    return sendRecordChange(p, usageId,
+                            companyPath(p.currentCompanyId(), {kUsages, usageId, QStringLiteral("reverse")}),
                             std::move(body), notice, reloadUsages(*this), key);
 }
 
@@ -99,13 +103,14 @@ QCoro::Task<bool> StockFamily::startQualityInspection(QString inspectionId, std:
 }
 
 QCoro::Task<bool> StockFamily::completeQualityInspection(QString inspectionId, Json body,
-                                                              std::shared_ptr<RetrySafeActionKey> key)
+                                                         std::shared_ptr<RetrySafeActionKey> key)
 {
     WorkspaceCore &p = core();
-    return sendRecordChange(
-        p, inspectionId, inspectionPath(p, inspectionId, QStringLiteral("complete")), std::move(body),
-        {QStringLiteral("Kalite Kontrol Sonuçlandı"), QStringLiteral("Kabul/red sonucu kayıt altına alındı.")},
-        reloadInspections(*this), key);
+    return sendRecordChange(p, inspectionId, inspectionPath(p, inspectionId, QStringLiteral("complete")),
+                            std::move(body),
+                            {QStringLiteral("Kalite Kontrol Sonuçlandı"),
+                             QStringLiteral("Kabul/red sonucu kayıt altına alındı.")},
+                            reloadInspections(*this), key);
 }
 
 } // namespace korvane

@@ -60,8 +60,8 @@ std::vector<Json> WorkspaceCore::filteredModules() const
     // category once, the one of the best match first, its modules in their ranked order.
     std::vector<Json> found;
     for (const Json &entry : visibleModules())
-        if (lowerText(entry, "title").contains(query) || lowerText(entry, "category").contains(query) ||
-            lowerText(entry, "desc").contains(query))
+        if (lowerText(entry, "title").contains(query) || lowerText(entry, "category").contains(query)
+            || lowerText(entry, "desc").contains(query))
             found.push_back(entry);
     return modulesGroupedByCategory(panelRankedByTitle(std::move(found), query));
 }
@@ -79,8 +79,8 @@ std::vector<Json> WorkspaceCore::favoriteReportModules() const
 {
     std::vector<Json> reports;
     for (const Json &entry : visibleModules())
-        if (jsonMember(entry, "category") == Json("Analitik & Raporlar") &&
-            contains(sidebarFavorites.get(), keyOf(entry)))
+        if (jsonMember(entry, "category") == Json("Analitik & Raporlar")
+            && contains(sidebarFavorites.get(), keyOf(entry)))
             reports.push_back(entry);
     return reports;
 }

@@ -82,10 +82,7 @@ QCoro::Task<void> WorkspaceCore::loadActiveModule()
     moduleLoading.set(false);
 }
 
-void WorkspaceCore::registerCoreModuleLoaders()
-{
-    describeWorkspaceModules(ModuleLoaderAdder<WorkspaceCore>{*this});
-}
+void WorkspaceCore::registerCoreModuleLoaders() { describeWorkspaceModules(ModuleLoaderAdder<WorkspaceCore>{*this}); }
 
 QString WorkspaceCore::nextVersionPopupTitle(const Json &entry)
 {

@@ -9,10 +9,7 @@
 
 namespace korvane {
 
-QString WorkspaceCore::userVisibleText(const QString &text)
-{
-    return toQString(korvane::userVisibleText(toStd(text)));
-}
+QString WorkspaceCore::userVisibleText(const QString &text) { return toQString(korvane::userVisibleText(toStd(text))); }
 
 QString WorkspaceCore::apiResultMessage(const ApiResult &result) { return toQString(userMessage(result)); }
 

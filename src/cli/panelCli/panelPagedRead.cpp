@@ -16,10 +16,7 @@ ApiResult connectionFailure()
     return errorResult("NETWORK_ERROR", "Sunucuya bağlanılamadı. İnternet bağlantınızı kontrol edin.", 0);
 }
 
-ApiResult stalledFailure()
-{
-    return errorResult("PAGING_STALLED", "Sunucu listenin sonraki sayfasını vermedi.", 0);
-}
+ApiResult stalledFailure() { return errorResult("PAGING_STALLED", "Sunucu listenin sonraki sayfasını vermedi.", 0); }
 
 // The names of the rows that have one, as texts.
 std::vector<std::string> recordIds(const std::vector<Json> &rows, const char *idKey)

@@ -26,9 +26,9 @@ QString backupsPath(const WorkspaceCore &p, const QString &what)
 QCoro::Task<bool> PeopleFamily::createMember(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
     WorkspaceCore &p = core();
-    PanelChange change =
-        noticedPanelChange(membersPath(p), std::move(body), QStringLiteral("Kullanıcı Eklendi"),
-                           QStringLiteral("Firma kullanıcısı eklendi."), [this] { core().loadMembers(); }, key);
+    PanelChange change = noticedPanelChange(
+        membersPath(p), std::move(body), QStringLiteral("Kullanıcı Eklendi"),
+        QStringLiteral("Firma kullanıcısı eklendi."), [this] { core().loadMembers(); }, key);
     change.answerMessageFirst = true;
     co_return co_await sendPanelChange(p, std::move(change));
 }
@@ -71,7 +71,7 @@ QCoro::Task<bool> PeopleFamily::createBackupPolicy(Json body, std::shared_ptr<Re
 }
 
 QCoro::Task<bool> PeopleFamily::createBackupRun(QString destinationId, QString mode, QString policyId,
-                                                     std::shared_ptr<RetrySafeActionKey> key)
+                                                std::shared_ptr<RetrySafeActionKey> key)
 {
     WorkspaceCore &p = core();
     key = panelActionKey(std::move(key));
@@ -102,7 +102,7 @@ QCoro::Task<bool> PeopleFamily::createBackupRun(QString destinationId, QString m
 }
 
 QCoro::Task<bool> PeopleFamily::recordBackupRestoreDrill(QString note, QString backupRunId, QString status,
-                                                             std::shared_ptr<RetrySafeActionKey> key)
+                                                         std::shared_ptr<RetrySafeActionKey> key)
 {
     WorkspaceCore &p = core();
     PanelChange change;

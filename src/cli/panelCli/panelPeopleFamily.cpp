@@ -33,17 +33,16 @@ QCoro::Task<void> readHrList(WorkspaceCore &p, const char *segment, ObservableLi
 
 } // namespace
 
-
 PeopleFamily::PeopleFamily(WorkspaceCore &core) : WorkspaceFamily(core) { registerModuleLoaders(); }
 
 PeopleFamily::~PeopleFamily() = default;
 
 void PeopleFamily::clearCompanyData()
 {
-    resetFields({&roles, &hrEmployees, &hrAttendance, &hrAdvances, &hrExpenses, &hrCommissions, &hrPerformance,
-                 &hrLoading, &supportTickets, &supportLoading, &smsTemplates, &smsMessages, &inAppNotifications,
-                 &notificationsLoading, &backupDestinations, &backupPolicies, &backupRuns, &backupLoading, &auditEvents,
-                 &auditLoading});
+    resetFields({&roles,          &hrEmployees,   &hrAttendance,       &hrAdvances,           &hrExpenses,
+                 &hrCommissions,  &hrPerformance, &hrLoading,          &supportTickets,       &supportLoading,
+                 &smsTemplates,   &smsMessages,   &inAppNotifications, &notificationsLoading, &backupDestinations,
+                 &backupPolicies, &backupRuns,    &backupLoading,      &auditEvents,          &auditLoading});
 }
 
 void PeopleFamily::registerModuleLoaders()
@@ -60,7 +59,8 @@ QCoro::Task<void> PeopleFamily::loadSupportTickets(QString status)
     PanelPagedList list;
     list.path = apiPath({QStringLiteral("support"), QStringLiteral("tickets")});
     list.query = [status](long long offset) {
-        QueryMap query{{QStringLiteral("limit"), QStringLiteral("100")}, {QStringLiteral("offset"), QString::number(offset)}};
+        QueryMap query{{QStringLiteral("limit"), QStringLiteral("100")},
+                       {QStringLiteral("offset"), QString::number(offset)}};
         WorkspaceCore::addGiven(query, QStringLiteral("status"), status);
         return query;
     };
@@ -129,23 +129,19 @@ QCoro::Task<bool> PeopleFamily::punchHrAttendance(Json body)
 {
     WorkspaceCore &p = core();
     const bool checkOut = jsonText(jsonMember(body, "eventType")) == "CHECK_OUT";
-    const QString path =
-        companyPath(p.currentCompanyId(), {QStringLiteral("hr"), QStringLiteral("attendance"), QStringLiteral("punch")});
-    PanelChange change = noticedPanelChange(
-        path, std::move(body), checkOut ? QStringLiteral("Çıkış Kaydedildi") : QStringLiteral("Giriş Kaydedildi"),
-        QStringLiteral("PDKS hareketi başarıyla kayıt altına alındı."), [this] { loadHrAttendance(); });
+    const QString path = companyPath(p.currentCompanyId(),
+                                     {QStringLiteral("hr"), QStringLiteral("attendance"), QStringLiteral("punch")});
+    PanelChange change =
+        noticedPanelChange(path, std::move(body),
+                           checkOut ? QStringLiteral("Çıkış Kaydedildi") : QStringLiteral("Giriş Kaydedildi"),
+                           QStringLiteral("PDKS hareketi başarıyla kayıt altına alındı."),
+                           [this] { loadHrAttendance(); });
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<void> PeopleFamily::loadHrAdvances()
-{
-    co_await readHrList(core(), "advances", &hrAdvances, &hrLoading);
-}
+QCoro::Task<void> PeopleFamily::loadHrAdvances() { co_await readHrList(core(), "advances", &hrAdvances, &hrLoading); }
 
-QCoro::Task<void> PeopleFamily::loadHrExpenses()
-{
-    co_await readHrList(core(), "expenses", &hrExpenses, &hrLoading);
-}
+QCoro::Task<void> PeopleFamily::loadHrExpenses() { co_await readHrList(core(), "expenses", &hrExpenses, &hrLoading); }
 
 QCoro::Task<void> PeopleFamily::loadHrCommissions()
 {
@@ -176,8 +172,7 @@ QCoro::Task<void> PeopleFamily::loadSmsMessages()
 QCoro::Task<void> PeopleFamily::loadInAppNotifications()
 {
     WorkspaceCore &p = core();
-    const QString path =
-        companyPath(p.currentCompanyId(), {QStringLiteral("notifications"), QStringLiteral("in-app")});
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("notifications"), QStringLiteral("in-app")});
     co_await p.readListInto(path, QueryMap(), &inAppNotifications, "items", ListFailure::KeepAndShow,
                             &notificationsLoading);
 }
@@ -203,8 +198,7 @@ QCoro::Task<void> PeopleFamily::loadBackupRuns()
     co_await p.readListInto(path, QueryMap(), &backupRuns, "items", ListFailure::KeepAndShow, &backupLoading);
 }
 
-QCoro::Task<void> PeopleFamily::loadAuditEvents(QString q, QString action, QString entityType, QString from,
-                                                     QString to)
+QCoro::Task<void> PeopleFamily::loadAuditEvents(QString q, QString action, QString entityType, QString from, QString to)
 {
     WorkspaceCore &p = core();
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("audit")});
@@ -220,8 +214,8 @@ QCoro::Task<void> PeopleFamily::loadAuditEvents(QString q, QString action, QStri
 QCoro::Task<void> PeopleFamily::loadRoles()
 {
     WorkspaceCore &p = core();
-    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("members"), QStringLiteral("meta"),
-                                                            QStringLiteral("roles")});
+    const QString path =
+        companyPath(p.currentCompanyId(), {QStringLiteral("members"), QStringLiteral("meta"), QStringLiteral("roles")});
     co_await p.readListInto(path, QueryMap(), &roles, "items", ListFailure::EmptySilently);
 }
 

@@ -30,8 +30,8 @@ QString differenceText(double value)
     char buffer[64];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     QString text = QString::fromLatin1(buffer, ec == std::errc() ? end - buffer : 0);
-    if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(QLatin1String("inf")) &&
-        !text.contains(QLatin1String("nan")))
+    if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(QLatin1String("inf"))
+        && !text.contains(QLatin1String("nan")))
         text += QStringLiteral(".0");
     return text;
 }
@@ -101,7 +101,7 @@ QCoro::Task<void> WorkspaceCore::runPilotConsistencyChecks(bool silent)
     pilotChecksRunning.set(false);
     pilotCheckedAt.set(checkedAtText(Clock::instance()));
 
-    const ApiResult *failed = !trialBalance.success() ? &trialBalance
+    const ApiResult *failed = !trialBalance.success()   ? &trialBalance
                               : !balanceSheet.success() ? &balanceSheet
                               : !summary.success()      ? &summary
                                                         : nullptr;
@@ -110,7 +110,8 @@ QCoro::Task<void> WorkspaceCore::runPilotConsistencyChecks(bool silent)
         std::vector<Json> rows;
         rows.push_back(checkRow(
             "ERROR", "Kontrol Tamamlanamadı",
-            QStringLiteral("Finansal tutarlılık raporlarının bir bölümü okunamadı. Bağlantı ve yetkileri kontrol edin.")));
+            QStringLiteral(
+                "Finansal tutarlılık raporlarının bir bölümü okunamadı. Bağlantı ve yetkileri kontrol edin.")));
         pilotCheckResults.assign(std::move(rows));
         if (!silent)
             showApiError(*failed);

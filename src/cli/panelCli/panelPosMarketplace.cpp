@@ -116,11 +116,11 @@ QCoro::Task<bool> SalesFamily::voidPosSale(QString saleId, QString reason)
     Json body = Json::object();
     body["confirmVoid"] = true;
     body["reason"] = toStd(reason.trimmed());
-    const QString path =
-        companyPath(p.currentCompanyId(), {QStringLiteral("pos"), QStringLiteral("sales"), saleId, QStringLiteral("void")});
-    PanelChange change = noticedPanelChange(
-        path, std::move(body), QStringLiteral("POS Satışı Geri Alındı"),
-        QStringLiteral("Satışın stok ve finans etkileri geri alındı."), [this] { reloadAfterSale(*this); });
+    const QString path = companyPath(p.currentCompanyId(),
+                                     {QStringLiteral("pos"), QStringLiteral("sales"), saleId, QStringLiteral("void")});
+    PanelChange change = noticedPanelChange(path, std::move(body), QStringLiteral("POS Satışı Geri Alındı"),
+                                            QStringLiteral("Satışın stok ve finans etkileri geri alındı."),
+                                            [this] { reloadAfterSale(*this); });
     co_return co_await sendConfirmedRecordChange(
         p, std::move(change), saleId,
         {QStringLiteral("Satışı Geri Al"),
@@ -183,7 +183,8 @@ QCoro::Task<bool> SalesFamily::convertMarketplaceOrderToInvoice(QString orderId)
     change.body = conversionBody();
     PanelChangeConfirmation question;
     question.confirmLabel = QStringLiteral("Fatura Taslağı Oluştur");
-    question.message = QStringLiteral("Pazaryeri siparişi satış faturası taslağına dönüştürülür. Sipariş kaydı korunur.");
+    question.message =
+        QStringLiteral("Pazaryeri siparişi satış faturası taslağına dönüştürülür. Sipariş kaydı korunur.");
     question.title = QStringLiteral("Fatura Taslağı Oluşturulsun mu?");
     change.confirmation = question;
     change.successTitle = QStringLiteral("Fatura Taslağı Oluşturuldu");

@@ -14,8 +14,8 @@ class SecureStorage;
 // What a read of one preference found.
 struct PreferenceRead
 {
-    bool failed = false;           // the storage could not be read
-    std::optional<QString> value;  // none when nothing is stored
+    bool failed = false;          // the storage could not be read
+    std::optional<QString> value; // none when nothing is stored
 };
 
 // The workspace preferences in secure storage, with the writes and removals of one key kept in

@@ -49,8 +49,8 @@ int storedCount(const Json &value)
     const std::optional<long long> count = jsonWholeNumber(value);
     if (!count)
         return 0;
-    return static_cast<int>(std::clamp<long long>(*count, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(*count, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // A stored preference as its loader takes it: a text that holds nothing worth decoding leaves the
@@ -167,8 +167,7 @@ QCoro::Task<void> WorkspaceCore::loadProductivityPreferences()
     }
 }
 
-QCoro::Task<void> WorkspaceCore::saveSidebarPreferences(QStringList favorites, QStringList hidden,
-                                                         QStringList order)
+QCoro::Task<void> WorkspaceCore::saveSidebarPreferences(QStringList favorites, QStringList hidden, QStringList order)
 {
     const QStringList catalogKeys = moduleCatalogKeys(moduleCatalog);
     hidden.removeAll(kDashboard); // the dashboard cannot be hidden

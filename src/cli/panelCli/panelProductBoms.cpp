@@ -65,8 +65,8 @@ QCoro::Task<void> StockFamily::loadProductBoms(bool force)
         // Started together: a task runs from the moment it is made.
         std::vector<QCoro::Task<ApiResult>> reads;
         for (std::size_t i = start; i < end; ++i) {
-            const QString path = companyPath(companyId, {QStringLiteral("products"), idOf(candidates[i]),
-                                                         QStringLiteral("boms")});
+            const QString path =
+                companyPath(companyId, {QStringLiteral("products"), idOf(candidates[i]), QStringLiteral("boms")});
             reads.push_back(p.api.get(path));
         }
         for (std::size_t i = start; i < end; ++i) {
@@ -121,8 +121,10 @@ QCoro::Task<bool> StockFamily::saveProductBom(Json body, bool exists, QString pr
     change.path = bomPath(p.currentCompanyId(), productId);
     change.recordId = productId;
     change.body = std::move(body);
-    change.successTitle = exists ? QStringLiteral("Ürün Reçetesi Güncellendi") : QStringLiteral("Ürün Reçetesi Oluşturuldu");
-    change.successText = exists ? QStringLiteral("Ürün reçetesi güncellendi.") : QStringLiteral("Ürün reçetesi oluşturuldu.");
+    change.successTitle = exists ? QStringLiteral("Ürün Reçetesi Güncellendi")
+                                 : QStringLiteral("Ürün Reçetesi Oluşturuldu");
+    change.successText = exists ? QStringLiteral("Ürün reçetesi güncellendi.")
+                                : QStringLiteral("Ürün reçetesi oluşturuldu.");
     change.answerMessageFirst = true;
     // Kept offline it is told as every queued change is, never under the done title.
     change.reload = [self = QPointer<StockFamily>(this)] {

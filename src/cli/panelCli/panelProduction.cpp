@@ -17,7 +17,10 @@ namespace korvane {
 
 namespace {
 
-QString workOrdersPath(const WorkspaceCore &p) { return companyPath(p.currentCompanyId(), {QStringLiteral("work-orders")}); }
+QString workOrdersPath(const WorkspaceCore &p)
+{
+    return companyPath(p.currentCompanyId(), {QStringLiteral("work-orders")});
+}
 
 QString workOrderPath(const WorkspaceCore &p, const QString &id, const QString &action)
 {
@@ -47,29 +50,29 @@ QCoro::Task<bool> StockFamily::createWorkOrder(Json body)
 }
 
 QCoro::Task<bool> StockFamily::transitionWorkOrder(QString workOrderId, QString transition,
-                                                       std::shared_ptr<RetrySafeActionKey> key)
+                                                   std::shared_ptr<RetrySafeActionKey> key)
 {
     WorkspaceCore &p = core();
-    return sendRecordChange(
-        p, workOrderId, workOrderPath(p, workOrderId, transition), Json::object(),
-        {QStringLiteral("İş Emri Güncellendi"), QStringLiteral("Üretim durumu başarıyla değiştirildi.")},
-        reloadWorkOrders(*this), key);
+    return sendRecordChange(p, workOrderId, workOrderPath(p, workOrderId, transition), Json::object(),
+                            {QStringLiteral("İş Emri Güncellendi"),
+                             QStringLiteral("Üretim durumu başarıyla değiştirildi.")},
+                            reloadWorkOrders(*this), key);
 }
 
 QCoro::Task<bool> StockFamily::workOrderOperation(QString workOrderId, QString operationId, QString action,
-                                                      std::shared_ptr<RetrySafeActionKey> key)
+                                                  std::shared_ptr<RetrySafeActionKey> key)
 {
     WorkspaceCore &p = core();
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("work-orders"), workOrderId,
                                                             QStringLiteral("operations"), operationId, action});
-    const PanelNotice notice{QStringLiteral("Operasyon Güncellendi"),
-                             action == QLatin1String("complete") ? QStringLiteral("Üretim adımı tamamlandı.")
-                                                                 : QStringLiteral("Üretim adımı başlatıldı.")};
+    const PanelNotice notice{QStringLiteral("Operasyon Güncellendi"), action == QLatin1String("complete")
+                                                                          ? QStringLiteral("Üretim adımı tamamlandı.")
+                                                                          : QStringLiteral("Üretim adımı başlatıldı.")};
     return sendRecordChange(p, workOrderId, path, Json::object(), notice, reloadWorkOrders(*this), key, {operationId});
 }
 
 QCoro::Task<bool> StockFamily::postWorkOrderProduction(QString workOrderId, Json body,
-                                                           std::shared_ptr<RetrySafeActionKey> key)
+                                                       std::shared_ptr<RetrySafeActionKey> key)
 {
     WorkspaceCore &p = core();
     PanelChange change;
@@ -80,7 +83,8 @@ QCoro::Task<bool> StockFamily::postWorkOrderProduction(QString workOrderId, Json
     // The question shows the quantities as they go out.
     const Json posted = Json::array({change.body});
     const std::vector<double> used = panelFiguresOf(jsonMember(change.body, "materials"), "quantity");
-    const QStringList figures{panelFiguresLine(QStringLiteral("Üretilen miktar"), panelFiguresOf(posted, "outputQuantity")),
+    const QStringList figures{panelFiguresLine(QStringLiteral("Üretilen miktar"),
+                                               panelFiguresOf(posted, "outputQuantity")),
                               panelFiguresLine(QStringLiteral("Fire"), panelFiguresOf(posted, "scrapQuantity")),
                               panelFiguresLine(QStringLiteral("Tüketilen malzeme"), used)};
     // A second posting is a second stock movement: only a retry of the same attempt (the

@@ -86,8 +86,7 @@ QCoro::Task<void> SalesFamily::loadProviderReferenceCatalogs()
         co_return;
     referenceCatalogsLoading.set(false);
 
-    ObservableList<Json> *lists[] = {&referenceCountries, &referenceCurrencies, &referenceUnits,
-                                     &referenceTaxOffices};
+    ObservableList<Json> *lists[] = {&referenceCountries, &referenceCurrencies, &referenceUnits, &referenceTaxOffices};
     for (std::size_t i = 0; i < answers.size(); ++i)
         lists[i]->assign(answers[i].success() ? answerList(answers[i]) : std::vector<Json>{});
     for (const ApiResult &answer : answers) {
@@ -162,7 +161,7 @@ QCoro::Task<std::optional<Json>> SalesFamily::previewProviderOnboarding(Provider
 }
 
 QCoro::Task<bool> SalesFamily::onboardProvider(ProviderOnboardingInput input, QString taxNumber,
-                                                   std::shared_ptr<RetrySafeActionKey> key)
+                                               std::shared_ptr<RetrySafeActionKey> key)
 {
     WorkspaceCore &p = core();
     const QString companyId = p.currentCompanyId();
@@ -178,7 +177,8 @@ QCoro::Task<bool> SalesFamily::onboardProvider(ProviderOnboardingInput input, QS
         change.body = providerOnboardingBody(input, taxNumber);
         usePanelChangeKey(change, key);
         change.successNoticeFor = [](const ApiResult &answer) {
-            const ProviderNotice notice = providerOnboardedNotice(toQString(jsonText(jsonMember(answer.data(), "mode"))));
+            const ProviderNotice notice =
+                providerOnboardedNotice(toQString(jsonText(jsonMember(answer.data(), "mode"))));
             return std::pair{notice.title, notice.text};
         };
         done = co_await sendPanelChange(p, std::move(change));
@@ -199,7 +199,8 @@ Json SalesFamily::currentSelfServiceReview() const
     return review.is_object() ? review : Json::object();
 }
 
-QCoro::Task<std::optional<Json>> SalesFamily::createSelfServiceCompany(Json form, std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<std::optional<Json>> SalesFamily::createSelfServiceCompany(Json form,
+                                                                       std::shared_ptr<RetrySafeActionKey> key)
 {
     WorkspaceCore &p = core();
     if (selfServiceCompanyCreating.get())

@@ -49,10 +49,10 @@ QCoro::Task<bool> FinanceFamily::createAccountingPurchase(Json body)
 {
     WorkspaceCore &p = core();
     // Unfiltered: the new draft must be in the list whatever the screen's filter holds.
-    PanelChange change =
-        noticedPanelChange(purchasesPath(p), std::move(body), QStringLiteral("Alış Belgesi Oluşturuldu"),
-                           QStringLiteral("Tedarikçi alış belgesi taslak olarak kaydedildi."),
-                           [this] { loadAccountingPurchases(); });
+    PanelChange change = noticedPanelChange(purchasesPath(p), std::move(body),
+                                            QStringLiteral("Alış Belgesi Oluşturuldu"),
+                                            QStringLiteral("Tedarikçi alış belgesi taslak olarak kaydedildi."),
+                                            [this] { loadAccountingPurchases(); });
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
@@ -92,7 +92,7 @@ QCoro::Task<bool> FinanceFamily::postAccountingPurchase(QString purchaseId, std:
 }
 
 QCoro::Task<bool> FinanceFamily::reverseAccountingPurchase(QString purchaseId, QString reason,
-                                                             std::shared_ptr<RetrySafeActionKey> key)
+                                                           std::shared_ptr<RetrySafeActionKey> key)
 {
     WorkspaceCore &p = core();
     if (panelRecordIdMissing(purchaseId))
@@ -107,10 +107,11 @@ QCoro::Task<bool> FinanceFamily::reverseAccountingPurchase(QString purchaseId, Q
     body["confirmReverse"] = true;
     body["reason"] = toStd(trimmed);
     // Stock no longer in the warehouse comes back as a refusal, with the server's own message.
-    PanelChange change = noticedPanelChange(
-        purchasePath(p, purchaseId, QStringLiteral("reverse")), std::move(body),
-        QStringLiteral("Alış İşletme Kaydı Geri Alındı"),
-        QStringLiteral("Cari, stok ve muhasebe etkileri ters kayıtlarla geri alındı."), reloadAfterPurchaseChange(*this), key);
+    PanelChange change =
+        noticedPanelChange(purchasePath(p, purchaseId, QStringLiteral("reverse")), std::move(body),
+                           QStringLiteral("Alış İşletme Kaydı Geri Alındı"),
+                           QStringLiteral("Cari, stok ve muhasebe etkileri ters kayıtlarla geri alındı."),
+                           reloadAfterPurchaseChange(*this), key);
     co_return co_await sendConfirmedRecordChange(
         p, std::move(change), purchaseId,
         {QStringLiteral("İşletme Kaydını Geri Al"),

@@ -62,17 +62,18 @@ QCoro::Task<bool> SalesFamily::createQuote(Json body)
 }
 
 QCoro::Task<bool> SalesFamily::convertQuoteToInvoice(QString quoteId, QString documentType,
-                                                          std::optional<QString> warehouseId)
+                                                     std::optional<QString> warehouseId)
 {
     WorkspaceCore &p = core();
     // The source and the target list read again side by side.
-    PanelChange change = noticedPanelChange(
-        companyPath(p.currentCompanyId(), {QStringLiteral("quotes"), quoteId, QStringLiteral("convert-to-invoice")}),
-        conversionBody(documentType, warehouseId), QStringLiteral("Fatura Taslağı Oluşturuldu"),
-        QStringLiteral("Teklif/proforma satış faturası taslağına dönüştürüldü."), [this] {
-            loadQuotes();
-            core().loadInvoices();
-        });
+    PanelChange change =
+        noticedPanelChange(companyPath(p.currentCompanyId(),
+                                       {QStringLiteral("quotes"), quoteId, QStringLiteral("convert-to-invoice")}),
+                           conversionBody(documentType, warehouseId), QStringLiteral("Fatura Taslağı Oluşturuldu"),
+                           QStringLiteral("Teklif/proforma satış faturası taslağına dönüştürüldü."), [this] {
+                               loadQuotes();
+                               core().loadInvoices();
+                           });
     co_return co_await sendConfirmedRecordChange(
         p, std::move(change), quoteId,
         {QStringLiteral("Fatura Taslağı Oluştur"),

@@ -53,7 +53,6 @@ PanelChange draftChange(WorkspaceCore &p, const QString &segment, Json body, con
 
 } // namespace
 
-
 SalesFamily::SalesFamily(WorkspaceCore &core) : WorkspaceFamily(core) { registerModuleLoaders(); }
 
 SalesFamily::~SalesFamily() = default;
@@ -111,8 +110,8 @@ QCoro::Task<bool> SalesFamily::saveDespatch(Json body, std::optional<QString> id
     texts.updatedTitle = QStringLiteral("E-İrsaliye Güncellendi");
     texts.updatedText = QStringLiteral("E-İrsaliye taslağı güncellendi.");
     // Without the screen's filter: the saved draft must be on the page that comes back.
-    PanelChange change = draftChange(core(), QStringLiteral("despatches"), std::move(body), id, texts,
-                                     [this] { loadDespatches(); }, despatches);
+    PanelChange change = draftChange(
+        core(), QStringLiteral("despatches"), std::move(body), id, texts, [this] { loadDespatches(); }, despatches);
     co_return co_await sendPanelChange(core(), std::move(change));
 }
 
@@ -122,8 +121,9 @@ QCoro::Task<bool> SalesFamily::saveProfessionalReceipt(Json body, std::optional<
     texts.createdTitle = QStringLiteral("E-SMM Oluşturuldu");
     texts.updatedTitle = QStringLiteral("E-SMM Güncellendi");
     texts.createdText = texts.updatedText = QStringLiteral("Serbest meslek makbuzu taslağı kaydedildi.");
-    PanelChange change = draftChange(core(), QStringLiteral("professional-receipts"), std::move(body), id, texts,
-                                     [this] { loadProfessionalReceipts(); }, professionalReceipts);
+    PanelChange change = draftChange(
+        core(), QStringLiteral("professional-receipts"), std::move(body), id, texts,
+        [this] { loadProfessionalReceipts(); }, professionalReceipts);
     co_return co_await sendPanelChange(core(), std::move(change));
 }
 
@@ -133,8 +133,9 @@ QCoro::Task<bool> SalesFamily::saveReconciliation(Json body, std::optional<QStri
     texts.createdTitle = QStringLiteral("Mutabakat Oluşturuldu");
     texts.updatedTitle = QStringLiteral("Mutabakat Güncellendi");
     texts.createdText = texts.updatedText = QStringLiteral("Cari mutabakat taslağı kaydedildi.");
-    PanelChange change = draftChange(core(), QStringLiteral("reconciliations"), std::move(body), id, texts,
-                                     [this] { loadReconciliations(); }, reconciliations);
+    PanelChange change = draftChange(
+        core(), QStringLiteral("reconciliations"), std::move(body), id, texts, [this] { loadReconciliations(); },
+        reconciliations);
     co_return co_await sendPanelChange(core(), std::move(change));
 }
 

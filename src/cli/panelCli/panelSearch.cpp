@@ -75,16 +75,16 @@ std::pair<QString, QString> labels(std::string_view moduleKey, const Json &recor
                 joined({labelValue(record, {"productCode", "code"}, {}), labelValue(record, {"barcode"}, {})})};
     if (moduleKey == "fatura") {
         const Json &snapshot = jsonMember(record, "accountSnapshot");
-        const QString account =
-            snapshot.is_object() ? labelValue(snapshot, {"accountName", "name", "shortName"}, {}) : QString();
+        const QString account = snapshot.is_object() ? labelValue(snapshot, {"accountName", "name", "shortName"}, {})
+                                                     : QString();
         const QString status = labelValue(record, {"status"}, {});
         return {labelValue(record, {"documentNo", "invoiceNo"}, QStringLiteral("Taslak Fatura")),
                 joined({account, status.isEmpty() ? status : panelStatusText(Json(toStd(status)))})};
     }
     if (moduleKey == "pdks") {
         QStringList names;
-        for (const QString &name : {labelValue(record, {"firstName", "name"}, {}),
-                                    labelValue(record, {"lastName", "surname"}, {})})
+        for (const QString &name :
+             {labelValue(record, {"firstName", "name"}, {}), labelValue(record, {"lastName", "surname"}, {})})
             if (!name.isEmpty())
                 names.append(name);
         QString title = names.join(u' ');
@@ -135,7 +135,8 @@ QCoro::Task<std::vector<Json>> WorkspaceCore::searchWorkspace(QString text)
         QString path = QStringLiteral("/companies/") + pathSegment(companyId);
         for (const char *segment : kind.pathSegments)
             path += u'/' + pathSegment(QString::fromUtf8(segment));
-        QueryMap params{{QStringLiteral("q"), query}, {QStringLiteral("limit"), QStringLiteral("8")},
+        QueryMap params{{QStringLiteral("q"), query},
+                        {QStringLiteral("limit"), QStringLiteral("8")},
                         {QStringLiteral("offset"), QStringLiteral("0")}};
         Request request{&kind, api.get(std::move(path), std::move(params))}; // all run together
         requests.push_back(std::move(request));
@@ -174,8 +175,8 @@ QCoro::Task<std::vector<Json>> WorkspaceCore::searchWorkspace(QString text)
         }
     } catch (const std::exception &) {
         searchResults.clear();
-        searchError.set(QStringLiteral(
-            "Kayıt araması şu anda tamamlanamadı. Modül araması kullanılmaya devam edebilir."));
+        searchError.set(
+            QStringLiteral("Kayıt araması şu anda tamamlanamadı. Modül araması kullanılmaya devam edebilir."));
         searching.set(false);
         co_return std::vector<Json>{};
     }

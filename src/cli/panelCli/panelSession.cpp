@@ -207,14 +207,38 @@ void WorkspaceCore::clearCompanyData()
 {
     // The core's own company fields, one list; the session, the memberships, preferences,
     // navigation and search stay.
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &lastOperationTitle, &lastOperationText, &lastOperationModule, &access, &companyDetail, &permissions,
-             &invoices, &accounts, &products, &warehouses, &stockBalances, &stockMovements, &members, &branches,
-             &setupGuidePrepared, &pilotCheckResults, &pilotChecksRunning, &pilotCheckedAt,
-             &dashboardRecentInvoices, &dashboardFinancialSummary, &dashboardInvoiceTotal, &dashboardAccountTotal,
-             &dashboardProductTotal, &dashboardStockBalanceTotal, &dashboardCreditText, &dashboardError,
-             &dashboardInvoicesOk, &dashboardAccountsOk, &dashboardProductsOk, &dashboardStockOk,
-             &dashboardCounterOk, &dashboardSummaryOk})
+    for (ObservableBase *field : std::initializer_list<ObservableBase *>{&lastOperationTitle,
+                                                                         &lastOperationText,
+                                                                         &lastOperationModule,
+                                                                         &access,
+                                                                         &companyDetail,
+                                                                         &permissions,
+                                                                         &invoices,
+                                                                         &accounts,
+                                                                         &products,
+                                                                         &warehouses,
+                                                                         &stockBalances,
+                                                                         &stockMovements,
+                                                                         &members,
+                                                                         &branches,
+                                                                         &setupGuidePrepared,
+                                                                         &pilotCheckResults,
+                                                                         &pilotChecksRunning,
+                                                                         &pilotCheckedAt,
+                                                                         &dashboardRecentInvoices,
+                                                                         &dashboardFinancialSummary,
+                                                                         &dashboardInvoiceTotal,
+                                                                         &dashboardAccountTotal,
+                                                                         &dashboardProductTotal,
+                                                                         &dashboardStockBalanceTotal,
+                                                                         &dashboardCreditText,
+                                                                         &dashboardError,
+                                                                         &dashboardInvoicesOk,
+                                                                         &dashboardAccountsOk,
+                                                                         &dashboardProductsOk,
+                                                                         &dashboardStockOk,
+                                                                         &dashboardCounterOk,
+                                                                         &dashboardSummaryOk})
         field->reset();
     // Then each family's own, and its modules' own states.
     for (WorkspaceFamily *family : m_families) {
@@ -298,7 +322,8 @@ bool WorkspaceCore::hasAnyPermission(const QStringList &keys) const
 bool WorkspaceCore::hasAllBranchAccess() const
 {
     const Json &scope = access.get();
-    const Json &all = present(scope, "allBranches") ? jsonMember(scope, "allBranches") : jsonMember(scope, "all_branches");
+    const Json &all = present(scope, "allBranches") ? jsonMember(scope, "allBranches")
+                                                    : jsonMember(scope, "all_branches");
     return textOf(all).toLower() == QLatin1String("true");
 }
 

@@ -20,20 +20,19 @@ struct StepText
 };
 
 const StepText kSteps[] = {
-    {"Firma bilgilerinizi kontrol edin",
-     "Ticari unvan, vergi ve iletişim bilgilerinizin doğru olduğundan emin olun.", "firma", "company.read"},
+    {"Firma bilgilerinizi kontrol edin", "Ticari unvan, vergi ve iletişim bilgilerinizin doğru olduğundan emin olun.",
+     "firma", "company.read"},
     {"İlk şubenizi oluşturun", "Merkez veya operasyon yaptığınız diğer şubeleri tanımlayın.", "sube", "branch.read"},
     {"İlk deponuzu oluşturun", "Fiziksel stok tuttuğunuz konumu Korvane deposu olarak tanımlayın.", "depo",
      "inventory.stock.read"},
     {"İlk cari hesabınızı oluşturun", "Bir müşteri veya tedarikçi kartı ekleyerek ticari takibe başlayın.", "cari",
      "crm.account.read"},
-    {"İlk ürün veya hizmet kartınızı oluşturun",
-     "Satış, alış ve stok işlemlerinde kullanacağınız kartları tanımlayın.", "stok", "inventory.product.read"},
-    {"İlk faturanızı hazırlayın", "Kurulumunuz hazır olduğunda ilk satış belgenizi taslak olarak oluşturun.",
-     "fatura", "edoc.invoice.read"},
-    {"Ekip arkadaşınızı ekleyin",
-     "İsteğe bağlı: Firma kullanıcılarını ekleyip görevlerine göre yetkilendirin.", "personel",
-     "company.member.read"},
+    {"İlk ürün veya hizmet kartınızı oluşturun", "Satış, alış ve stok işlemlerinde kullanacağınız kartları tanımlayın.",
+     "stok", "inventory.product.read"},
+    {"İlk faturanızı hazırlayın", "Kurulumunuz hazır olduğunda ilk satış belgenizi taslak olarak oluşturun.", "fatura",
+     "edoc.invoice.read"},
+    {"Ekip arkadaşınızı ekleyin", "İsteğe bağlı: Firma kullanıcılarını ekleyip görevlerine göre yetkilendirin.",
+     "personel", "company.member.read"},
 };
 constexpr std::size_t kOptionalStep = 6;
 

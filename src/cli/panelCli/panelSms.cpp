@@ -45,7 +45,8 @@ QCoro::Task<bool> PeopleFamily::createSmsTemplate(Json body)
     WorkspaceCore &p = core();
     PanelChange change = creation(notificationsPath(p, {QStringLiteral("sms"), QStringLiteral("templates")}),
                                   std::move(body), QStringLiteral("SMS Şablonu Oluşturuldu"),
-                                  QStringLiteral("Şablon mesaj listesine eklendi."), [this] { loadNotificationTemplates(); });
+                                  QStringLiteral("Şablon mesaj listesine eklendi."),
+                                  [this] { loadNotificationTemplates(); });
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
@@ -53,7 +54,8 @@ QCoro::Task<bool> PeopleFamily::createInAppNotification(Json body)
 {
     WorkspaceCore &p = core();
     PanelChange change = creation(notificationsPath(p, {QStringLiteral("in-app")}), std::move(body),
-                                  QStringLiteral("Bildirim Oluşturuldu"), QStringLiteral("Uygulama içi bildirim kaydedildi."),
+                                  QStringLiteral("Bildirim Oluşturuldu"),
+                                  QStringLiteral("Uygulama içi bildirim kaydedildi."),
                                   [this] { loadInAppNotifications(); });
     co_return co_await sendPanelChange(p, std::move(change));
 }
@@ -104,14 +106,16 @@ QCoro::Task<Json> PeopleFamily::loadSmsAccountVariableDefaults(QString accountId
     WorkspaceCore &p = core();
     const QPointer<PeopleFamily> self(this);
     Json values = Json::object();
-    const auto account = p.accounts.rows().findWithId(
-        accountId, [&accountId](const Json &row) { return toQString(jsonText(jsonMember(row, "id"))) == accountId; });
+    const auto account = p.accounts.rows().findWithId(accountId, [&accountId](const Json &row) {
+        return toQString(jsonText(jsonMember(row, "id"))) == accountId;
+    });
     if (account)
         for (const auto &[key, value] : smsAccountVariables(account->second))
             values[toStd(key)] = toStd(value);
     if (panelRecordIdMissing(accountId))
         co_return values;
-    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("accounts"), accountId, QStringLiteral("balance")});
+    const QString path =
+        companyPath(p.currentCompanyId(), {QStringLiteral("accounts"), accountId, QStringLiteral("balance")});
     const ApiResult answer = co_await p.api.get(path);
     if (!self || !answer.success())
         co_return values;

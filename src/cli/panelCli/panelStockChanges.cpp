@@ -96,8 +96,8 @@ QCoro::Task<bool> WorkspaceCore::createStockMovement(Json body)
 }
 
 QCoro::Task<bool> WorkspaceCore::createStockTransfer(QString externalReference, QString note, QString productId,
-                                                       QString sourceWarehouseId, QString targetWarehouseId,
-                                                       double quantity, std::optional<double> unitCost)
+                                                     QString sourceWarehouseId, QString targetWarehouseId,
+                                                     double quantity, std::optional<double> unitCost)
 {
     PanelChange change;
     change.path = companyPath(currentCompanyId(), {QStringLiteral("stock"), QStringLiteral("transfers")});

@@ -17,7 +17,6 @@ const QString kWorkOrderRead = QStringLiteral("production.workorder.read");
 
 } // namespace
 
-
 StockFamily::StockFamily(WorkspaceCore &core) : WorkspaceFamily(core) { registerModuleLoaders(); }
 
 StockFamily::~StockFamily() = default;
@@ -46,7 +45,8 @@ QCoro::Task<void> StockFamily::loadWorkOrders(QString q, QString status)
     QueryMap query = WorkspaceCore::firstPageQuery(QStringLiteral("100"));
     WorkspaceCore::addGiven(query, QStringLiteral("status"), status);
     WorkspaceCore::addTrimmed(query, QStringLiteral("q"), q);
-    co_await p.readListInto(path, std::move(query), &workOrders, "items", ListFailure::EmptyAndShow, &productionLoading);
+    co_await p.readListInto(path, std::move(query), &workOrders, "items", ListFailure::EmptyAndShow,
+                            &productionLoading);
 }
 
 QCoro::Task<void> StockFamily::loadProductionShifts()
@@ -55,7 +55,8 @@ QCoro::Task<void> StockFamily::loadProductionShifts()
     if (!p.hasPermission(kWorkOrderRead))
         co_return;
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("work-orders"), QStringLiteral("shifts")});
-    co_await p.readListInto(path, QueryMap(), &productionShifts, "items", ListFailure::EmptyAndShow, &productionLoading);
+    co_await p.readListInto(path, QueryMap(), &productionShifts, "items", ListFailure::EmptyAndShow,
+                            &productionLoading);
 }
 
 QCoro::Task<void> StockFamily::loadMaterialUsages(QString usageType, QString status)

@@ -27,7 +27,8 @@ QString subcontractsPath(const WorkspaceCore &p, std::initializer_list<QString> 
 // The operations without the screen's filters and, after stock moved, the balances.
 std::function<void()> reloadAfter(StockFamily &stock, bool stockMoved)
 {
-    return panelReloadAfter(stock.core(), stock, [&stock] { stock.loadSubcontracts(); }, stockMoved);
+    return panelReloadAfter(
+        stock.core(), stock, [&stock] { stock.loadSubcontracts(); }, stockMoved);
 }
 
 // A posting's own key: the action's while it is retried, else a new one for this attempt (only a
@@ -44,8 +45,8 @@ QCoro::Task<bool> sendStockPosting(StockFamily &stock, const QString &subcontrac
                                    const std::shared_ptr<RetrySafeActionKey> &key)
 {
     WorkspaceCore &p = stock.core();
-    PanelChange change = noticedPanelChange(subcontractsPath(p, {subcontractId, action}), std::move(body),
-                                            notice.title, notice.text, reloadAfter(stock, true), key);
+    PanelChange change = noticedPanelChange(subcontractsPath(p, {subcontractId, action}), std::move(body), notice.title,
+                                            notice.text, reloadAfter(stock, true), key);
     change.recordId = subcontractId;
     change.confirmation = std::move(asked);
     return sendPanelChange(p, std::move(change));
@@ -88,8 +89,7 @@ QCoro::Task<std::optional<Json>> StockFamily::checkSubcontractMaterialStock(QStr
     co_return subcontractStockCheck(*record, read.rows);
 }
 
-QCoro::Task<bool> StockFamily::sendSubcontractMaterials(QString subcontractId,
-                                                             std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<bool> StockFamily::sendSubcontractMaterials(QString subcontractId, std::shared_ptr<RetrySafeActionKey> key)
 {
     WorkspaceCore &p = core();
     if (panelRecordIdMissing(subcontractId))
@@ -107,17 +107,18 @@ QCoro::Task<bool> StockFamily::sendSubcontractMaterials(QString subcontractId,
     body["postingKey"] = postingKeyOf(key);
     const PanelNotice notice{QStringLiteral("Fason Malzeme Gönderildi"),
                              QStringLiteral("Malzemeler kaynak depodan stok çıkışı yapıldı.")};
-    PanelChangeConfirmation asked{
-        QStringLiteral("Malzemeyi Gönder"),
-        QStringLiteral("Güncel kullanılabilir stok kontrol edildi. Taslakta tanımlanan malzemeler kaynak depodan gerçek "
-                       "stok çıkışı olarak düşülecektir."),
-        QStringLiteral("Fason Malzemeleri Gönderilsin mi?")};
+    PanelChangeConfirmation
+        asked{QStringLiteral("Malzemeyi Gönder"),
+              QStringLiteral(
+                  "Güncel kullanılabilir stok kontrol edildi. Taslakta tanımlanan malzemeler kaynak depodan gerçek "
+                  "stok çıkışı olarak düşülecektir."),
+              QStringLiteral("Fason Malzemeleri Gönderilsin mi?")};
     co_return co_await sendStockPosting(*this, subcontractId, QStringLiteral("send-materials"), std::move(body), notice,
                                         std::move(asked), key);
 }
 
 QCoro::Task<bool> StockFamily::receiveSubcontract(QString subcontractId, Json items,
-                                                       std::shared_ptr<RetrySafeActionKey> key)
+                                                  std::shared_ptr<RetrySafeActionKey> key)
 {
     Json body = Json::object();
     body["confirmStockPosting"] = true;
@@ -125,9 +126,10 @@ QCoro::Task<bool> StockFamily::receiveSubcontract(QString subcontractId, Json it
     body["items"] = items.is_array() ? std::move(items) : Json::array();
     PanelChangeConfirmation asked{
         QStringLiteral("Depoya Kabul Et"),
-        panelQuestionWithFigures(
-            QStringLiteral("Girilen ürün miktarları hedef depoya gerçek stok girişi olarak kaydedilecektir."),
-            {panelFiguresLine(QStringLiteral("Kabul miktarı"), panelFiguresOf(body["items"], "quantity"))}),
+        panelQuestionWithFigures(QStringLiteral(
+                                     "Girilen ürün miktarları hedef depoya gerçek stok girişi olarak kaydedilecektir."),
+                                 {panelFiguresLine(QStringLiteral("Kabul miktarı"),
+                                                   panelFiguresOf(body["items"], "quantity"))}),
         QStringLiteral("Fason Ürünler Depoya Alınsın mı?")};
     const PanelNotice notice{QStringLiteral("Fason Ürün Kabul Edildi"),
                              QStringLiteral("Ürünler hedef depoya stok girişi yapıldı.")};

@@ -84,7 +84,7 @@ QCoro::Task<bool> PeopleFamily::createSupportTicket(Json body, std::shared_ptr<R
 }
 
 QCoro::Task<std::optional<Json>> PeopleFamily::replySupportTicket(QString ticketId, QString text,
-                                                                       std::shared_ptr<RetrySafeActionKey> key)
+                                                                  std::shared_ptr<RetrySafeActionKey> key)
 {
     WorkspaceCore &p = core();
     const QPointer<PeopleFamily> self(this);
@@ -105,7 +105,7 @@ QCoro::Task<std::optional<Json>> PeopleFamily::replySupportTicket(QString ticket
 }
 
 QCoro::Task<std::optional<Json>> PeopleFamily::closeSupportTicket(QString ticketId,
-                                                                       std::shared_ptr<RetrySafeActionKey> key)
+                                                                  std::shared_ptr<RetrySafeActionKey> key)
 {
     WorkspaceCore &p = core();
     const QPointer<PeopleFamily> self(this);

@@ -32,22 +32,40 @@ template <typename Add>
 void describeStockModules(Add &&add)
 {
     using CoreRead = WorkspaceCore::CoreRead;
-    add.template module<ProductionModule>(
-        {130, "isemri", "İş Emri & Vardiya Takibi", "Operasyon & Üretim",
-         "İş emirleri, vardiyalar, operasyon adımları ve üretim stok kayıtları.",
-         "precision_manufacturing_outlined", {"production.workorder.read"}, false, "Korvane V1.0.4", nullptr, "ProductionModule", false},
-        [](StockFamily &f) {
-            std::vector<QCoro::Task<void>> reads;
-            reads.push_back(f.loadWorkOrders());
-            reads.push_back(f.loadProductionShifts());
-            return readsWithCore(f.core(), std::move(reads),
-                                 {CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
-        });
+    add.template module<ProductionModule>({130,
+                                           "isemri",
+                                           "İş Emri & Vardiya Takibi",
+                                           "Operasyon & Üretim",
+                                           "İş emirleri, vardiyalar, operasyon adımları ve üretim stok kayıtları.",
+                                           "precision_manufacturing_outlined",
+                                           {"production.workorder.read"},
+                                           false,
+                                           "Korvane V1.0.4",
+                                           nullptr,
+                                           "ProductionModule",
+                                           false},
+                                          [](StockFamily &f) {
+                                              std::vector<QCoro::Task<void>> reads;
+                                              reads.push_back(f.loadWorkOrders());
+                                              reads.push_back(f.loadProductionShifts());
+                                              return readsWithCore(f.core(), std::move(reads),
+                                                                   {CoreRead::Products, CoreRead::Warehouses,
+                                                                    CoreRead::Branches});
+                                          });
     // Products, stock and warehouses are core records; their screens are this family's.
     add.template module<StockModule>(
-        {140, "stok", "Stok & Ürün Yönetimi", "Operasyon & Üretim",
+        {140,
+         "stok",
+         "Stok & Ürün Yönetimi",
+         "Operasyon & Üretim",
          "Ürünler, stok bakiyeleri, hareketler, depolar arası transfer ve ürün reçeteleri.",
-         "inventory_2_outlined", {"inventory.product.read", "inventory.stock.read"}, false, nullptr, nullptr, "StockModule", false},
+         "inventory_2_outlined",
+         {"inventory.product.read", "inventory.stock.read"},
+         false,
+         nullptr,
+         nullptr,
+         "StockModule",
+         false},
         [](StockFamily &f) {
             WorkspaceCore *core = &f.core();
             const bool productRead = core->hasPermission(QStringLiteral("inventory.product.read"));
@@ -66,9 +84,18 @@ void describeStockModules(Add &&add)
             return awaitInTurn(QPointer<QObject>(&f), std::move(steps));
         });
     add.template module<MaterialUsageModule>(
-        {150, "fire", "Fire & Sarf Malzeme Takibi", "Operasyon & Üretim",
+        {150,
+         "fire",
+         "Fire & Sarf Malzeme Takibi",
+         "Operasyon & Üretim",
          "Gerçek stok etkili üretim fireleri ve sarf malzeme kayıtları.",
-         "recycling_outlined", {"production.usage.read"}, false, "Korvane V1.0.6", nullptr, "MaterialUsageModule", false},
+         "recycling_outlined",
+         {"production.usage.read"},
+         false,
+         "Korvane V1.0.6",
+         nullptr,
+         "MaterialUsageModule",
+         false},
         [](StockFamily &f) {
             std::vector<QCoro::Task<void>> reads;
             reads.push_back(f.loadMaterialUsages());
@@ -77,9 +104,18 @@ void describeStockModules(Add &&add)
             return readsWithCore(f.core(), std::move(reads), {CoreRead::Products, CoreRead::Warehouses});
         });
     add.template module<SubcontractModule>(
-        {160, "fason", "Dış Tedarik & Fason Operasyon", "Operasyon & Üretim",
+        {160,
+         "fason",
+         "Dış Tedarik & Fason Operasyon",
+         "Operasyon & Üretim",
          "Fason malzeme gönderimi, ürün kabulü ve tedarikçi operasyonları.",
-         "account_tree_outlined", {"procurement.subcontract.read"}, false, "Korvane V1.1.2", nullptr, "SubcontractModule", false},
+         "account_tree_outlined",
+         {"procurement.subcontract.read"},
+         false,
+         "Korvane V1.1.2",
+         nullptr,
+         "SubcontractModule",
+         false},
         [](StockFamily &f) {
             std::vector<QCoro::Task<void>> reads;
             reads.push_back(f.loadSubcontracts());
@@ -88,55 +124,98 @@ void describeStockModules(Add &&add)
                 reads.push_back(f.loadWorkOrders());
             return readsWithCore(f.core(), std::move(reads), {CoreRead::Products, CoreRead::Warehouses});
         });
-    add.template module<QualityModule>(
-        {170, "kalite", "Kalite Kontrol & Onay", "Operasyon & Üretim",
-         "Girdi, üretim içi, final ve sevk öncesi kalite kontrolleri.",
-         "verified_user_outlined", {"quality.inspection.read"}, false, "Korvane V1.1.3", nullptr, "QualityModule", false},
-        [](StockFamily &f) {
-            std::vector<QCoro::Task<void>> reads;
-            reads.push_back(f.loadQualityInspections());
-            if (f.core().hasPermission(QStringLiteral("production.workorder.read")))
-                reads.push_back(f.loadWorkOrders());
-            if (f.core().hasPermission(QStringLiteral("procurement.subcontract.read")))
-                reads.push_back(f.loadSubcontracts());
-            return readsWithCore(f.core(), std::move(reads), {CoreRead::Products});
-        });
-    add.template module<WarehouseModule>(
-        {230, "depo", "Depolar", "Lojistik & Saha",
-         "Depo kartları, şube kapsamı ve MYS AltYapı Sağlayıcı senkronizasyonu.",
-         "warehouse_outlined", {"inventory.stock.read"}, false, nullptr, nullptr, "WarehouseModule", false},
-        [](StockFamily &f) {
-            WorkspaceCore *core = &f.core();
-            std::vector<std::function<QCoro::Task<void>()>> steps;
-            steps.emplace_back([core] { return core->loadWarehouses(); });
-            if (core->hasPermission(QStringLiteral("inventory.product.read")))
-                steps.emplace_back([core] { return core->loadProducts(); });
-            if (core->hasPermission(QStringLiteral("inventory.stock.read")))
-                steps.emplace_back([core] { return core->loadStockBalances(); });
-            if (core->hasPermission(QStringLiteral("branch.read")))
-                steps.emplace_back([core] { return core->loadBranches(); });
-            return awaitInTurn(QPointer<QObject>(&f), std::move(steps));
-        });
-    add.template module<LogisticsModule>(
-        {240, "sevkiyat", "Lojistik & Rota Planlama", "Lojistik & Saha",
-         "Araç, rota, durak ve teslimat durumlarını sahadan gelen sonuçlarla yönetin.",
-         "route_outlined", {"logistics.route.read"}, false, "Korvane V1.1.4", nullptr, "LogisticsModule", false},
-        [](StockFamily &f) {
-            return readsWithCore(f.core(), f.loadLogisticsRoutes(),
-                                 {CoreRead::Accounts, CoreRead::Warehouses, CoreRead::Branches});
-        });
+    add.template module<QualityModule>({170,
+                                        "kalite",
+                                        "Kalite Kontrol & Onay",
+                                        "Operasyon & Üretim",
+                                        "Girdi, üretim içi, final ve sevk öncesi kalite kontrolleri.",
+                                        "verified_user_outlined",
+                                        {"quality.inspection.read"},
+                                        false,
+                                        "Korvane V1.1.3",
+                                        nullptr,
+                                        "QualityModule",
+                                        false},
+                                       [](StockFamily &f) {
+                                           std::vector<QCoro::Task<void>> reads;
+                                           reads.push_back(f.loadQualityInspections());
+                                           if (f.core().hasPermission(QStringLiteral("production.workorder.read")))
+                                               reads.push_back(f.loadWorkOrders());
+                                           if (f.core().hasPermission(QStringLiteral("procurement.subcontract.read")))
+                                               reads.push_back(f.loadSubcontracts());
+                                           return readsWithCore(f.core(), std::move(reads), {CoreRead::Products});
+                                       });
+    add.template module<WarehouseModule>({230,
+                                          "depo",
+                                          "Depolar",
+                                          "Lojistik & Saha",
+                                          "Depo kartları, şube kapsamı ve MYS AltYapı Sağlayıcı senkronizasyonu.",
+                                          "warehouse_outlined",
+                                          {"inventory.stock.read"},
+                                          false,
+                                          nullptr,
+                                          nullptr,
+                                          "WarehouseModule",
+                                          false},
+                                         [](StockFamily &f) {
+                                             WorkspaceCore *core = &f.core();
+                                             std::vector<std::function<QCoro::Task<void>()>> steps;
+                                             steps.emplace_back([core] { return core->loadWarehouses(); });
+                                             if (core->hasPermission(QStringLiteral("inventory.product.read")))
+                                                 steps.emplace_back([core] { return core->loadProducts(); });
+                                             if (core->hasPermission(QStringLiteral("inventory.stock.read")))
+                                                 steps.emplace_back([core] { return core->loadStockBalances(); });
+                                             if (core->hasPermission(QStringLiteral("branch.read")))
+                                                 steps.emplace_back([core] { return core->loadBranches(); });
+                                             return awaitInTurn(QPointer<QObject>(&f), std::move(steps));
+                                         });
+    add.template module<LogisticsModule>({240,
+                                          "sevkiyat",
+                                          "Lojistik & Rota Planlama",
+                                          "Lojistik & Saha",
+                                          "Araç, rota, durak ve teslimat durumlarını sahadan gelen sonuçlarla yönetin.",
+                                          "route_outlined",
+                                          {"logistics.route.read"},
+                                          false,
+                                          "Korvane V1.1.4",
+                                          nullptr,
+                                          "LogisticsModule",
+                                          false},
+                                         [](StockFamily &f) {
+                                             return readsWithCore(f.core(), f.loadLogisticsRoutes(),
+                                                                  {CoreRead::Accounts, CoreRead::Warehouses,
+                                                                   CoreRead::Branches});
+                                         });
     add.template module<FieldServiceModule>(
-        {250, "saha", "Saha Servis & Bakım", "Lojistik & Saha",
+        {250,
+         "saha",
+         "Saha Servis & Bakım",
+         "Lojistik & Saha",
          "Müşteri servis işleri, görevler, saha durumu ve kullanılan parçaları yönetin.",
-         "handyman_outlined", {"field_service.read"}, false, "Korvane V1.1.5", nullptr, "FieldServiceModule", false},
+         "handyman_outlined",
+         {"field_service.read"},
+         false,
+         "Korvane V1.1.5",
+         nullptr,
+         "FieldServiceModule",
+         false},
         [](StockFamily &f) {
             return readsWithCore(f.core(), f.loadFieldServiceJobs(),
                                  {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
         });
     add.template module<HandheldModule>(
-        {260, "barkod", "Barkod & El Terminali", "Lojistik & Saha",
+        {260,
+         "barkod",
+         "Barkod & El Terminali",
+         "Lojistik & Saha",
          "Barkod sorgulama, depo sayımı ve el terminali tarama oturumlarını yönetin.",
-         "qr_code_scanner_outlined", {"handheld.read"}, false, "Korvane V1.1.0", nullptr, "HandheldModule", false},
+         "qr_code_scanner_outlined",
+         {"handheld.read"},
+         false,
+         "Korvane V1.1.0",
+         nullptr,
+         "HandheldModule",
+         false},
         [](StockFamily &f) {
             std::vector<QCoro::Task<void>> reads;
             reads.push_back(f.loadHandheldDevices());

@@ -24,7 +24,7 @@ WorkspaceCore::~WorkspaceCore() = default;
 
 QStringList WorkspaceCore::defaultDashboardSectionOrder()
 {
-    return {QStringLiteral("gettingStarted"), QStringLiteral("goals"),  QStringLiteral("metrics"),
+    return {QStringLiteral("gettingStarted"), QStringLiteral("goals"),    QStringLiteral("metrics"),
             QStringLiteral("financial"),      QStringLiteral("invoices"), QStringLiteral("recent"),
             QStringLiteral("quickAccess")};
 }
@@ -34,11 +34,10 @@ void WorkspaceCore::onInit()
     // A second call must not leave two watchers behind.
     onClose();
     // Fires on every later change of the counter, never for the value it has now.
-    offlineSyncWorker = connect(&api.syncRevision, &ObservableBase::changed, this,
-                                [this] { onSyncRevisionChanged(); });
+    offlineSyncWorker = connect(&api.syncRevision, &ObservableBase::changed, this, [this] { onSyncRevisionChanged(); });
     // A background call found the session gone: the workspace ends as for any such answer.
-    signInWatcher = connect(&api, &ApiController::signInRequired, this,
-                            [this](const QString &message) { forceLogout(message); });
+    signInWatcher =
+        connect(&api, &ApiController::signInRequired, this, [this](const QString &message) { forceLogout(message); });
     // Where the user looks: a notice names the record and the change; the centre keeps the row.
     conflictWatcher = connect(&api, &ApiController::changesEndedInConflict, this,
                               [this](const std::vector<OfflineConflict> &conflicts) {

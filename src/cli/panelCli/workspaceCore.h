@@ -75,13 +75,13 @@ public:
     ObservableList<QString> sidebarOrder;
     ObservableList<QString> sidebarHidden;
     ObservableList<QString> sidebarFavorites;
-    ObservableList<QString> recentModuleKeys;        // newest first, at most 6
-    ObservableList<QString> dashboardHiddenSections; // DashboardSectionKey values
-    ObservableList<QString> dashboardSectionOrder;   // all seven keys; default order until loaded
+    ObservableList<QString> recentModuleKeys;                            // newest first, at most 6
+    ObservableList<QString> dashboardHiddenSections;                     // DashboardSectionKey values
+    ObservableList<QString> dashboardSectionOrder;                       // all seven keys; default order until loaded
     Observable<QString> workspaceDensity{QStringLiteral("comfortable")}; // or "compact"
-    ObservableList<Json> recentEntities;             // WorkspaceEntityRef maps, newest first, at most 10
+    ObservableList<Json> recentEntities;                // WorkspaceEntityRef maps, newest first, at most 10
     Observable<Json> moduleUsageCounts{Json::object()}; // module key -> count, in first-counted order
-    Observable<Json> tablePreferences{Json::object()}; // table key -> {order, hidden}
+    Observable<Json> tablePreferences{Json::object()};  // table key -> {order, hidden}
 
     // ---- Record search ----
     ObservableList<Json> searchResults;
@@ -354,8 +354,7 @@ public:
     void _persistOfflineStockSnapshots(); // balances first, then movements
 
     // ---- Shared by the loaders of every family ----
-    enum class ListFailure
-    {
+    enum class ListFailure {
         EmptyAndShow,  // the list is emptied and the API error shown
         KeepAndShow,   // the list keeps its rows and the API error is shown
         EmptySilently, // the list is emptied without a notice

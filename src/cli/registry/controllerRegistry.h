@@ -55,11 +55,17 @@ public:
     }
 
     template <typename T>
-    bool has() const { return find<T>() != nullptr; }
+    bool has() const
+    {
+        return find<T>() != nullptr;
+    }
 
     // Removes the instance of T, running its close hook.
     template <typename T>
-    void remove() { removeType(std::type_index(typeid(T))); }
+    void remove()
+    {
+        removeType(std::type_index(typeid(T)));
+    }
 
     // Removes everything (end of the run, or between tests).
     void clear();

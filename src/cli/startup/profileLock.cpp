@@ -26,7 +26,10 @@ ProfileLock::ProfileLock(QString folder, QObject *parent) : QObject(parent), m_f
 
 ProfileLock::~ProfileLock() = default;
 
-QString ProfileLock::lockFilePath(const QString &folder) { return QDir(folder).filePath(QStringLiteral("korvane.lock")); }
+QString ProfileLock::lockFilePath(const QString &folder)
+{
+    return QDir(folder).filePath(QStringLiteral("korvane.lock"));
+}
 
 QString ProfileLock::meetingName(const QString &folder)
 {

@@ -64,7 +64,8 @@ CustomTextField::CustomTextField(Options options, QWidget *parent)
 
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(options.name);
-    m_edit->setProperty("fieldStyle", options.look == Look::SignIn ? QStringLiteral("signIn") : QStringLiteral("reset"));
+    m_edit->setProperty("fieldStyle",
+                        options.look == Look::SignIn ? QStringLiteral("signIn") : QStringLiteral("reset"));
     m_edit->setFont(signInFont(13, QFont::Normal));
     m_edit->setPlaceholderText(options.hint);
     m_edit->setClearButtonEnabled(false);
@@ -75,9 +76,14 @@ CustomTextField::CustomTextField(Options options, QWidget *parent)
     if (options.obscureText)
         m_edit->setEchoMode(QLineEdit::Password);
     switch (options.keyboard) {
-    case Keyboard::Text: break;
-    case Keyboard::Email: m_edit->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase); break;
-    case Keyboard::Phone: m_edit->setInputMethodHints(Qt::ImhDialableCharactersOnly); break;
+    case Keyboard::Text:
+        break;
+    case Keyboard::Email:
+        m_edit->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+        break;
+    case Keyboard::Phone:
+        m_edit->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+        break;
     }
     if (options.obscureText)
         m_edit->setInputMethodHints(m_edit->inputMethodHints() | Qt::ImhHiddenText | Qt::ImhSensitiveData

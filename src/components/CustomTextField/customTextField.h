@@ -30,7 +30,7 @@ public:
 
     struct Options
     {
-        QString name;  // objectName of the field; the wrapper gets name + "Field"
+        QString name; // objectName of the field; the wrapper gets name + "Field"
         QString label;
         QString hint;
         std::optional<int> maxLength{};

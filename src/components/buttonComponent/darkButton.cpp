@@ -55,10 +55,7 @@ void DarkButton::applyWidth()
     updateGeometry();
 }
 
-QRect DarkButton::faceRect() const
-{
-    return rect().adjusted(kShadowSide, kShadowTop, -kShadowSide, -kShadowBottom);
-}
+QRect DarkButton::faceRect() const { return rect().adjusted(kShadowSide, kShadowTop, -kShadowSide, -kShadowBottom); }
 
 QSize DarkButton::sizeHint() const
 {
@@ -128,10 +125,7 @@ void DarkButton::keyPressEvent(QKeyEvent *event)
     QAbstractButton::keyPressEvent(event);
 }
 
-bool DarkButton::hitButton(const QPoint &pos) const
-{
-    return faceRect().contains(pos);
-}
+bool DarkButton::hitButton(const QPoint &pos) const { return faceRect().contains(pos); }
 
 void DarkButton::changeEvent(QEvent *event)
 {

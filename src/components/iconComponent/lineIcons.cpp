@@ -52,7 +52,8 @@ void paintLockReset(QPainter &p, const QRectF &b, qreal u)
     // A circling arrow around a small padlock.
     const QRectF ring(c.x() - 9.5 * u, c.y() - 9.5 * u, 19 * u, 19 * u);
     p.drawArc(ring, 100 * 16, 300 * 16);
-    const QPointF tip = c + QPointF(qCos(qDegreesToRadians(100.0)) * 9.5 * u, -qSin(qDegreesToRadians(100.0)) * 9.5 * u);
+    const QPointF tip =
+        c + QPointF(qCos(qDegreesToRadians(100.0)) * 9.5 * u, -qSin(qDegreesToRadians(100.0)) * 9.5 * u);
     p.drawLine(tip, tip + QPointF(-3.2 * u, -1.2 * u));
     p.drawLine(tip, tip + QPointF(0.6 * u, 3.4 * u));
     p.drawRoundedRect(QRectF(c.x() - 3.6 * u, c.y() - 0.6 * u, 7.2 * u, 5.6 * u), 1 * u, 1 * u);
@@ -99,13 +100,27 @@ void paintLineIcon(QPainter &painter, LineIcon icon, const QRectF &box, const QC
     painter.setPen(QPen(color, std::max(1.2, 1.8 * u), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     switch (icon) {
-    case LineIcon::Sun: paintSun(painter, box, u); break;
-    case LineIcon::Moon: paintMoon(painter, box, u); break;
-    case LineIcon::Account: paintAccount(painter, box, u); break;
-    case LineIcon::LockReset: paintLockReset(painter, box, u); break;
-    case LineIcon::Eye: paintEye(painter, box, u, false); break;
-    case LineIcon::EyeOff: paintEye(painter, box, u, true); break;
-    case LineIcon::Shield: paintShield(painter, box, u); break;
+    case LineIcon::Sun:
+        paintSun(painter, box, u);
+        break;
+    case LineIcon::Moon:
+        paintMoon(painter, box, u);
+        break;
+    case LineIcon::Account:
+        paintAccount(painter, box, u);
+        break;
+    case LineIcon::LockReset:
+        paintLockReset(painter, box, u);
+        break;
+    case LineIcon::Eye:
+        paintEye(painter, box, u, false);
+        break;
+    case LineIcon::EyeOff:
+        paintEye(painter, box, u, true);
+        break;
+    case LineIcon::Shield:
+        paintShield(painter, box, u);
+        break;
     }
     painter.restore();
 }

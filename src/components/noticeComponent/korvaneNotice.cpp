@@ -26,10 +26,14 @@ namespace {
 const char *kindName(KorvaneNoticeType type)
 {
     switch (type) {
-    case KorvaneNoticeType::Success: return "success";
-    case KorvaneNoticeType::Error: return "error";
-    case KorvaneNoticeType::Warning: return "warning";
-    case KorvaneNoticeType::Info: break;
+    case KorvaneNoticeType::Success:
+        return "success";
+    case KorvaneNoticeType::Error:
+        return "error";
+    case KorvaneNoticeType::Warning:
+        return "warning";
+    case KorvaneNoticeType::Info:
+        break;
     }
     return "info";
 }
@@ -37,10 +41,14 @@ const char *kindName(KorvaneNoticeType type)
 QColor kindColor(KorvaneNoticeType type)
 {
     switch (type) {
-    case KorvaneNoticeType::Success: return QColor::fromRgba(panelTone::success);
-    case KorvaneNoticeType::Error: return QColor::fromRgba(panelTone::error);
-    case KorvaneNoticeType::Warning: return QColor::fromRgba(panelTone::warning);
-    case KorvaneNoticeType::Info: break;
+    case KorvaneNoticeType::Success:
+        return QColor::fromRgba(panelTone::success);
+    case KorvaneNoticeType::Error:
+        return QColor::fromRgba(panelTone::error);
+    case KorvaneNoticeType::Warning:
+        return QColor::fromRgba(panelTone::warning);
+    case KorvaneNoticeType::Info:
+        break;
     }
     return QColor::fromRgba(panelTone::accent);
 }
@@ -48,10 +56,14 @@ QColor kindColor(KorvaneNoticeType type)
 PanelIconKind kindIcon(KorvaneNoticeType type)
 {
     switch (type) {
-    case KorvaneNoticeType::Success: return PanelIconKind::CheckCircle;
-    case KorvaneNoticeType::Error: return PanelIconKind::ErrorCircle;
-    case KorvaneNoticeType::Warning: return PanelIconKind::Warning;
-    case KorvaneNoticeType::Info: break;
+    case KorvaneNoticeType::Success:
+        return PanelIconKind::CheckCircle;
+    case KorvaneNoticeType::Error:
+        return PanelIconKind::ErrorCircle;
+    case KorvaneNoticeType::Warning:
+        return PanelIconKind::Warning;
+    case KorvaneNoticeType::Info:
+        break;
     }
     return PanelIconKind::Info;
 }
@@ -196,15 +208,9 @@ std::optional<KorvaneNoticeEntry> KorvaneNotice::current() const
     return m_card->entry();
 }
 
-int KorvaneNotice::remainingMs() const
-{
-    return current() ? m_displayTimer->remainingTime() : -1;
-}
+int KorvaneNotice::remainingMs() const { return current() ? m_displayTimer->remainingTime() : -1; }
 
-void KorvaneNotice::closeCurrent()
-{
-    beginClose();
-}
+void KorvaneNotice::closeCurrent() { beginClose(); }
 
 void KorvaneNotice::clear()
 {

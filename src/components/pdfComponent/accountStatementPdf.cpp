@@ -138,11 +138,12 @@ void drawHeader(QPainter &painter, const QString &companyName, int pageCount, in
     text(painter, QStringLiteral("K"), 115, 91, 28, 0xFFFFFFFF, kBlack, 44, Qt::AlignHCenter, 1);
     text(painter, QStringLiteral("KORVANE"), 196, 76, 260, 0xFFFFFFFF, kBlack, 32);
     // The suffix follows the brand word as this font draws it, never over it.
-    const double brandEnd = 196 + QFontMetricsF(fontFor(TextStyle{0xFFFFFFFF, kBlack, 32})).horizontalAdvance(QStringLiteral("KORVANE"));
+    const double brandEnd =
+        196 + QFontMetricsF(fontFor(TextStyle{0xFFFFFFFF, kBlack, 32})).horizontalAdvance(QStringLiteral("KORVANE"));
     text(painter, domainSuffix(), std::max(340.0, brandEnd + 4), 83, 100, 0xFF60A5FA, kExtraBold, 22);
     text(painter, QStringLiteral("Cari Hesap Ekstresi"), 196, 122, 420, 0xFFD7E3F8, kBold, 23);
-    text(painter, companyName.trimmed().isEmpty() ? QStringLiteral("Korvane ERP") : companyName, 735, 78, 390, 0xFFFFFFFF,
-         kExtraBold, 19, Qt::AlignRight);
+    text(painter, companyName.trimmed().isEmpty() ? QStringLiteral("Korvane ERP") : companyName, 735, 78, 390,
+         0xFFFFFFFF, kExtraBold, 19, Qt::AlignRight);
     text(painter, statementPeriodLine(statement), 720, 115, 405, 0xFFB8C7DD, kSemiBold, 13, Qt::AlignRight);
     text(painter, QStringLiteral("Sayfa %1 / %2").arg(pageNumber).arg(pageCount), 850, 148, 275, kFaint, kBold, 13,
          Qt::AlignRight);
@@ -153,8 +154,10 @@ void drawAccount(QPainter &painter, const Json &account, const QString &accountN
 {
     card(painter, QRectF(QPointF(48, 248), QPointF(1192, 458)));
     text(painter, QStringLiteral("CARİ HESAP BİLGİLERİ"), 78, 276, 280, kBlue, kBlack, 13);
-    text(painter, panelMapValue(statement, {QStringLiteral("accountName")}, accountName), 78, 306, 690, kInk, kBlack, 26);
-    const QString type = panelMapValue(account, {QStringLiteral("accountType"), QStringLiteral("type")}, QStringLiteral("CUSTOMER"));
+    text(painter, panelMapValue(statement, {QStringLiteral("accountName")}, accountName), 78, 306, 690, kInk, kBlack,
+         26);
+    const QString type =
+        panelMapValue(account, {QStringLiteral("accountType"), QStringLiteral("type")}, QStringLiteral("CUSTOMER"));
     text(painter,
          panelMapValue(account, {QStringLiteral("accountCode"), QStringLiteral("code")}) + QStringLiteral(" • ")
              + panelAccountTypeText(Json(toStd(type))),
@@ -166,7 +169,10 @@ void drawAccount(QPainter &painter, const Json &account, const QString &accountN
     const double balance = panelReadNumber(jsonMember(statement, "balance")).value_or(0.0);
     text(painter, statementBalanceLabel(balance), 815, 292, 305, kGrey, kBlack, 13, Qt::AlignRight);
     text(painter, panelMoney(Json(std::fabs(balance)), currency), 760, 330, 360,
-         balance > 0 ? kGreen : balance < 0 ? kRed : kBlue, kBlack, 31, Qt::AlignRight);
+         balance > 0   ? kGreen
+         : balance < 0 ? kRed
+                       : kBlue,
+         kBlack, 31, Qt::AlignRight);
     text(painter, QStringLiteral("Ekstre tarihi: ") + panelDate(madeAt), 800, 390, 320, kGrey, kSemiBold, 12,
          Qt::AlignRight);
 }
@@ -174,16 +180,18 @@ void drawAccount(QPainter &painter, const Json &account, const QString &accountN
 void drawSummary(QPainter &painter, const Json &statement, const QString &currency)
 {
     const StatementTotals totals = statementTotals(statement);
-    summaryCard(painter, kRed, QStringLiteral("Seçilen dönemdeki borç hareketleri"), QRectF(QPointF(48, 484), QPointF(318, 604)),
-                QStringLiteral("Bu Ekstrede Borç"), panelMoney(Json(totals.debit), currency));
+    summaryCard(painter, kRed, QStringLiteral("Seçilen dönemdeki borç hareketleri"),
+                QRectF(QPointF(48, 484), QPointF(318, 604)), QStringLiteral("Bu Ekstrede Borç"),
+                panelMoney(Json(totals.debit), currency));
     summaryCard(painter, kGreen, QStringLiteral("Seçilen dönemdeki alacak hareketleri"),
                 QRectF(QPointF(334, 484), QPointF(604, 604)), QStringLiteral("Bu Ekstrede Alacak"),
                 panelMoney(Json(totals.credit), currency));
     summaryCard(painter, 0xFFD97706, QStringLiteral("Borç eksi alacak hareket toplamı"),
                 QRectF(QPointF(620, 484), QPointF(890, 604)), QStringLiteral("Dönem Net Hareketi"),
                 panelMoney(Json(totals.debit - totals.credit), currency));
-    summaryCard(painter, kBlue, QStringLiteral("Ekstre kapsamındaki kayıt"), QRectF(QPointF(906, 484), QPointF(1192, 604)),
-                QStringLiteral("Hareket Sayısı"), QString::number(totals.count));
+    summaryCard(painter, kBlue, QStringLiteral("Ekstre kapsamındaki kayıt"),
+                QRectF(QPointF(906, 484), QPointF(1192, 604)), QStringLiteral("Hareket Sayısı"),
+                QString::number(totals.count));
 }
 
 void drawRows(QPainter &painter, const std::vector<Json> &rows, const Json &statement, const QString &currency)
@@ -191,7 +199,8 @@ void drawRows(QPainter &painter, const std::vector<Json> &rows, const Json &stat
     const bool balances = statementPrintsRunningBalance(statement);
     card(painter, QRectF(QPointF(48, 632), QPointF(1192, 1532)));
     text(painter, QStringLiteral("Hesap Hareketleri"), 78, 662, 420, kInk, kBlack, 21);
-    text(painter, QStringLiteral("%1 hareket bu sayfada gösteriliyor").arg(rows.size()), 78, 695, 400, kGrey, kSemiBold, 13);
+    text(painter, QStringLiteral("%1 hareket bu sayfada gösteriliyor").arg(rows.size()), 78, 695, 400, kGrey, kSemiBold,
+         13);
 
     roundedRect(painter, QRectF(QPointF(78, 744), QPointF(1162, 798)), 13, 0xFFEAF1FF);
     tableText(painter, QStringLiteral("Tarih"), kInk, 88, 760, 98, Qt::AlignLeft, true);
@@ -221,8 +230,8 @@ void drawRows(QPainter &painter, const std::vector<Json> &rows, const Json &stat
         tableText(painter, statementRowTypeLabel(row), kInk, 290, y, 155, Qt::AlignLeft, true);
         tableText(painter, statementRowDescription(row), kGrey, 450, y, 205);
         tableText(painter, statementRowDocumentNo(row), kGrey, 658, y, 110);
-        tableText(painter, debit > 0 ? panelMoney(Json(debit), currency) : QStringLiteral("-"), debit > 0 ? kRed : kGrey,
-                  772, y, 108, Qt::AlignRight);
+        tableText(painter, debit > 0 ? panelMoney(Json(debit), currency) : QStringLiteral("-"),
+                  debit > 0 ? kRed : kGrey, 772, y, 108, Qt::AlignRight);
         tableText(painter, credit > 0 ? panelMoney(Json(credit), currency) : QStringLiteral("-"),
                   credit > 0 ? kGreen : kGrey, 884, y, 108, Qt::AlignRight);
         if (balances) {
@@ -258,9 +267,10 @@ void drawFooter(QPainter &painter, const Json &statement, const QDateTime &madeA
     text(painter, QStringLiteral("Bu belge Korvane ERP uygulaması kullanılarak oluşturulmuştur."), 78, 1605, 760, kGrey,
          kBold, 15);
     text(painter, QStringLiteral("www.") + kDomain, 875, 1605, 265, kBlue, kBlack, 15, Qt::AlignRight);
-    text(painter, QStringLiteral("Belge No: ") + statementDocumentNumber(statement, madeAt.date()), 78, 1640, 500, kFaint,
-         kSemiBold, 12);
-    text(painter, QStringLiteral("Oluşturma: ") + panelDate(madeAt), 720, 1640, 420, kFaint, kSemiBold, 12, Qt::AlignRight);
+    text(painter, QStringLiteral("Belge No: ") + statementDocumentNumber(statement, madeAt.date()), 78, 1640, 500,
+         kFaint, kSemiBold, 12);
+    text(painter, QStringLiteral("Oluşturma: ") + panelDate(madeAt), 720, 1640, 420, kFaint, kSemiBold, 12,
+         Qt::AlignRight);
 }
 
 QByteArray pdfText(const QString &value)
@@ -294,8 +304,8 @@ QImage AccountStatementPdf::renderPage(const Json &account, const QString &compa
     return image;
 }
 
-QCoro::Task<std::optional<QByteArray>> AccountStatementPdf::build(Json account, QString companyName, QString accountName,
-                                                                  Json statement)
+QCoro::Task<std::optional<QByteArray>> AccountStatementPdf::build(Json account, QString companyName,
+                                                                  QString accountName, Json statement)
 {
     const std::vector<Json> rows = statementPdfRows(statement);
     const std::vector<std::vector<int>> pages = statementPages(rows);
@@ -351,8 +361,8 @@ QCoro::Task<StatementSaveResult> AccountStatementPdf::share(Json account, QStrin
         failed.error = QStringLiteral("Cari ekstre PDF sayfası oluşturulamadı.");
         co_return failed;
     }
-    co_return co_await shareAccountStatementFile(*bytes, statementFileName(name, Clock::instance().now().date()), chooser,
-                                                 confirmer);
+    co_return co_await shareAccountStatementFile(*bytes, statementFileName(name, Clock::instance().now().date()),
+                                                 chooser, confirmer);
 }
 
 QCoro::Task<StatementSaveResult> shareAccountStatementFile(QByteArray bytes, QString fileName, FileSaveChooser *chooser,
@@ -372,7 +382,8 @@ QCoro::Task<StatementSaveResult> shareAccountStatementFile(QByteArray bytes, QSt
     if (path != *chosen && QFileInfo::exists(path)) {
         ConfirmRequest replace;
         replace.title = QStringLiteral("Dosya Zaten Var");
-        replace.message = QStringLiteral("%1 zaten var. Yerine yeni ekstre kaydedilsin mi?").arg(QFileInfo(path).fileName());
+        replace.message =
+            QStringLiteral("%1 zaten var. Yerine yeni ekstre kaydedilsin mi?").arg(QFileInfo(path).fileName());
         replace.cancelText = QStringLiteral("Vazgeç");
         replace.confirmText = QStringLiteral("Değiştir");
         bool replaceIt = false;

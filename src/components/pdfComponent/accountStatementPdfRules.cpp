@@ -23,7 +23,10 @@ int lineCount(const Json &row)
 
 double amountAt(const Json &map, const char *key) { return panelReadNumber(jsonMember(map, key)).value_or(0.0); }
 
-QString rowType(const Json &row) { return panelUpper(panelValue(jsonMember(row, "movementType"), QStringLiteral("-"))); }
+QString rowType(const Json &row)
+{
+    return panelUpper(panelValue(jsonMember(row, "movementType"), QStringLiteral("-")));
+}
 
 QString movementText(const QString &type) { return panelAccountMovementText(Json(toStd(type))); }
 
@@ -73,7 +76,8 @@ QString statementDocumentNumber(const Json &statement, const QDate &today)
 {
     QString id = panelValue(jsonMember(statement, "accountId"), QStringLiteral("CARI"));
     id.remove(QLatin1Char('-'));
-    return QStringLiteral("KRV-") + today.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') + panelUpper(id.left(8));
+    return QStringLiteral("KRV-") + today.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-')
+           + panelUpper(id.left(8));
 }
 
 QString statementFileName(const QString &name, const QDate &today)
@@ -108,13 +112,15 @@ QString statementShortDate(const QString &text)
 QString statementPeriodLine(const Json &statement)
 {
     const Json &period = jsonMember(statement, "period");
-    return QStringLiteral("Dönem: ") + statementShortDate(panelValue(jsonMember(period, "from"), QStringLiteral("Başlangıç yok")))
+    return QStringLiteral("Dönem: ")
+           + statementShortDate(panelValue(jsonMember(period, "from"), QStringLiteral("Başlangıç yok")))
            + QStringLiteral(" - ") + statementShortDate(panelValue(jsonMember(period, "to"), QStringLiteral("Güncel")));
 }
 
 QString statementRowDate(const Json &row)
 {
-    const Json &date = jsonMember(row, "movementDate").is_null() ? jsonMember(row, "createdAt") : jsonMember(row, "movementDate");
+    const Json &date = jsonMember(row, "movementDate").is_null() ? jsonMember(row, "createdAt")
+                                                                 : jsonMember(row, "movementDate");
     return panelDateOnly(date);
 }
 
@@ -181,7 +187,8 @@ QStringList statementAccountLines(const Json &account)
     };
     return {line(QStringLiteral("Vergi / Kimlik No: "),
                  {QStringLiteral("identifierNumber"), QStringLiteral("taxNumber"), QStringLiteral("identityNumber")},
-                 QStringLiteral("    •    Vergi Dairesi: "), {QStringLiteral("taxOfficeName"), QStringLiteral("taxOffice")}),
+                 QStringLiteral("    •    Vergi Dairesi: "),
+                 {QStringLiteral("taxOfficeName"), QStringLiteral("taxOffice")}),
             line(QStringLiteral("Telefon: "),
                  {QStringLiteral("mobilePhone"), QStringLiteral("telephone"), QStringLiteral("phone")},
                  QStringLiteral("    •    E-posta: "), {QStringLiteral("email")})};
@@ -222,8 +229,8 @@ std::vector<StatementLineTexts> statementRowLines(const Json &row, const QString
         if (panelReadNumber(jsonMember(line, "unitPrice")))
             amounts.append(QStringLiteral("Birim F.: ") + panelMoney(jsonMember(line, "unitPrice"), currency));
         amounts.append(QStringLiteral("Tutar: ") + panelMoney(Json(total), currency));
-        texts.push_back({product.isEmpty() ? QString() : QStringLiteral("└ ") + product.join(separator),
-                         amounts.join(separator)});
+        texts.push_back(
+            {product.isEmpty() ? QString() : QStringLiteral("└ ") + product.join(separator), amounts.join(separator)});
     }
     return texts;
 }
@@ -232,7 +239,9 @@ int statementRowHiddenLines(const Json &row) { return std::max(0, lineCount(row)
 
 QString statementBalanceLabel(double balance)
 {
-    return balance > 0 ? QStringLiteral("ALACAĞINIZ") : balance < 0 ? QStringLiteral("BORCUNUZ") : QStringLiteral("GÜNCEL BAKİYE");
+    return balance > 0   ? QStringLiteral("ALACAĞINIZ")
+           : balance < 0 ? QStringLiteral("BORCUNUZ")
+                         : QStringLiteral("GÜNCEL BAKİYE");
 }
 
 StatementTotals statementTotals(const Json &statement)

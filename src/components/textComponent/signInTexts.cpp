@@ -9,11 +9,16 @@ namespace korvane {
 const char *textToneName(TextTone tone)
 {
     switch (tone) {
-    case TextTone::Primary: return "primary";
-    case TextTone::Secondary: return "secondary";
-    case TextTone::Accent: return "accent";
-    case TextTone::OnAccent: return "onAccent";
-    case TextTone::OnAccentSoft: return "onAccentSoft";
+    case TextTone::Primary:
+        return "primary";
+    case TextTone::Secondary:
+        return "secondary";
+    case TextTone::Accent:
+        return "accent";
+    case TextTone::OnAccent:
+        return "onAccent";
+    case TextTone::OnAccentSoft:
+        return "onAccentSoft";
     }
     return "primary";
 }

@@ -87,7 +87,8 @@ ResetPasswordPage::ResetPasswordPage(AppContext context, QString token, QWidget 
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(0);
 
-    auto *title = new BigText(QStringLiteral("Yeni Şifrenizi Belirleyin"), 21, QFont::ExtraBold, TextTone::Primary, card);
+    auto *title =
+        new BigText(QStringLiteral("Yeni Şifrenizi Belirleyin"), 21, QFont::ExtraBold, TextTone::Primary, card);
     title->setObjectName(QStringLiteral("resetTitle"));
     auto *text = new SmallText(QStringLiteral("Korvane hesabınız için en az 12 karakterli yeni bir şifre oluşturun."),
                                TextTone::Secondary, card, 12, QFont::Normal);
@@ -138,10 +139,7 @@ void ResetPasswordPage::setBusy(bool busy)
     m_back->setEnabled(!busy);
 }
 
-void ResetPasswordPage::showMessage(const FormProblem &text)
-{
-    SnackBar::show(this, text.title, text.message);
-}
+void ResetPasswordPage::showMessage(const FormProblem &text) { SnackBar::show(this, text.title, text.message); }
 
 QCoro::Task<void> ResetPasswordPage::resetPassword()
 {

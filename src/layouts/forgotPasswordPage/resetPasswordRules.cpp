@@ -10,7 +10,8 @@ std::optional<FormProblem> resetPasswordProblem(const QString &token, const QStr
     if (token.trimmed().isEmpty())
         return FormProblem{QStringLiteral("Geçersiz Bağlantı"), QStringLiteral("Şifre sıfırlama tokenı bulunamadı.")};
     if (password.size() < LoginRegisterController::kMinimumPasswordLength)
-        return FormProblem{QStringLiteral("Şifre Çok Kısa"), QStringLiteral("Yeni şifreniz en az 12 karakter olmalıdır.")};
+        return FormProblem{QStringLiteral("Şifre Çok Kısa"),
+                           QStringLiteral("Yeni şifreniz en az 12 karakter olmalıdır.")};
     if (repetition != password)
         return FormProblem{QStringLiteral("Şifreler Eşleşmiyor"), QStringLiteral("İki şifre alanı aynı olmalıdır.")};
     return std::nullopt;

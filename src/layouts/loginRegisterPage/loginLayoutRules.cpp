@@ -4,20 +4,11 @@
 
 namespace korvane {
 
-int loginHeaderPadding(int windowWidth)
-{
-    return windowWidth >= 700 ? 44 : 16;
-}
+int loginHeaderPadding(int windowWidth) { return windowWidth >= 700 ? 44 : 16; }
 
-bool loginHeaderMenuVisible(int windowWidth)
-{
-    return windowWidth >= 1040;
-}
+bool loginHeaderMenuVisible(int windowWidth) { return windowWidth >= 1040; }
 
-bool loginHeaderLinksVisible(int windowWidth)
-{
-    return windowWidth > 710;
-}
+bool loginHeaderLinksVisible(int windowWidth) { return windowWidth > 710; }
 
 LoginCardGeometry loginCardGeometry(int availableWidth)
 {
@@ -27,10 +18,7 @@ LoginCardGeometry loginCardGeometry(int availableWidth)
     return {std::min(availableWidth, 900), 550, true};
 }
 
-bool loginButtonFillsPanel(int windowWidth)
-{
-    return windowWidth < 760;
-}
+bool loginButtonFillsPanel(int windowWidth) { return windowWidth < 760; }
 
 QString loginWaitingChangesText(int waiting)
 {

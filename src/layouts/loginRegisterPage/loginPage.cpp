@@ -16,8 +16,11 @@ LoginPage::LoginPage(AppContext context, QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("loginPage"));
     setProperty("signInSurface", QStringLiteral("page"));
     setAttribute(Qt::WA_StyledBackground);
-    m_controller = &ControllerRegistry::instance().putForPage(
-        std::make_unique<LoginRegisterController>(context.api, context.navigator, context.notifier), this);
+    m_controller =
+        &ControllerRegistry::instance().putForPage(std::make_unique<LoginRegisterController>(context.api,
+                                                                                             context.navigator,
+                                                                                             context.notifier),
+                                                   this);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -130,18 +130,18 @@ PanelLeftLogin::PanelLeftLogin(LoginRegisterController &controller, QWidget *par
     connect(&controller.waitingChanges, &ObservableBase::changed, waiting, showWaiting);
 
     auto *email = new CustomTextField({.name = QStringLiteral("loginEmail"),
-                                   .label = QStringLiteral("E-posta"),
-                                   .hint = kEmailHint,
-                                   .keyboard = CustomTextField::Keyboard::Email,
-                                   .autofillHints = {QStringLiteral("username"), QStringLiteral("email")}},
-                                  m_form);
+                                       .label = QStringLiteral("E-posta"),
+                                       .hint = kEmailHint,
+                                       .keyboard = CustomTextField::Keyboard::Email,
+                                       .autofillHints = {QStringLiteral("username"), QStringLiteral("email")}},
+                                      m_form);
     email->bind(controller.loginEmail);
     auto *password = new CustomTextField({.name = QStringLiteral("loginPassword"),
-                                      .label = QStringLiteral("Şifre"),
-                                      .hint = QStringLiteral("••••••••"),
-                                      .obscureText = true,
-                                      .autofillHints = {QStringLiteral("password")}},
-                                     m_form);
+                                          .label = QStringLiteral("Şifre"),
+                                          .hint = QStringLiteral("••••••••"),
+                                          .obscureText = true,
+                                          .autofillHints = {QStringLiteral("password")}},
+                                         m_form);
     password->bind(controller.loginPassword);
 
     auto *forgot = linkButton(QStringLiteral("Şifrenizi mi unuttunuz?"), QStringLiteral("forgotPasswordLink"), m_form);
@@ -231,33 +231,33 @@ PanelLeftRegister::PanelLeftRegister(LoginRegisterController &controller, QWidge
     auto *title = new BigText(QStringLiteral("Ücretsiz Hesap Oluştur"), 24, QFont::Bold, TextTone::Primary, block);
     title->setObjectName(QStringLiteral("registerTitle"));
     auto *name = new CustomTextField({.name = QStringLiteral("registerName"),
-                                  .label = QStringLiteral("Firma / Ad Soyad"),
-                                  .hint = QStringLiteral("Örnek Ticaret A.Ş. / Ali Yılmaz"),
-                                  .autofillHints = {QStringLiteral("name")}},
-                                 block);
+                                      .label = QStringLiteral("Firma / Ad Soyad"),
+                                      .hint = QStringLiteral("Örnek Ticaret A.Ş. / Ali Yılmaz"),
+                                      .autofillHints = {QStringLiteral("name")}},
+                                     block);
     name->bind(controller.registerName);
     // Counted in digits: "5XX XXX XX XX" as in the hint fits, blanks and all.
     auto *phone = new CustomTextField({.name = QStringLiteral("registerPhone"),
-                                   .label = QStringLiteral("Telefon Numarası"),
-                                   .hint = QStringLiteral("5XX XXX XX XX"),
-                                   .maxDigits = 10,
-                                   .keyboard = CustomTextField::Keyboard::Phone,
-                                   .autofillHints = {QStringLiteral("telephoneNumber")}},
-                                  block);
+                                       .label = QStringLiteral("Telefon Numarası"),
+                                       .hint = QStringLiteral("5XX XXX XX XX"),
+                                       .maxDigits = 10,
+                                       .keyboard = CustomTextField::Keyboard::Phone,
+                                       .autofillHints = {QStringLiteral("telephoneNumber")}},
+                                      block);
     phone->bind(controller.registerPhone);
     auto *email = new CustomTextField({.name = QStringLiteral("registerEmail"),
-                                   .label = QStringLiteral("E-posta"),
-                                   .hint = kEmailHint,
-                                   .keyboard = CustomTextField::Keyboard::Email,
-                                   .autofillHints = {QStringLiteral("email")}},
-                                  block);
+                                       .label = QStringLiteral("E-posta"),
+                                       .hint = kEmailHint,
+                                       .keyboard = CustomTextField::Keyboard::Email,
+                                       .autofillHints = {QStringLiteral("email")}},
+                                      block);
     email->bind(controller.registerEmail);
     auto *password = new CustomTextField({.name = QStringLiteral("registerPassword"),
-                                      .label = QStringLiteral("Şifre"),
-                                      .hint = QStringLiteral("En az 12 karakter"),
-                                      .obscureText = true,
-                                      .autofillHints = {QStringLiteral("newPassword")}},
-                                     block);
+                                          .label = QStringLiteral("Şifre"),
+                                          .hint = QStringLiteral("En az 12 karakter"),
+                                          .obscureText = true,
+                                          .autofillHints = {QStringLiteral("newPassword")}},
+                                         block);
     password->bind(controller.registerPassword);
 
     auto *button = new DarkButton(registerButtonText(false), block);

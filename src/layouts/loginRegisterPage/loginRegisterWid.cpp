@@ -103,7 +103,8 @@ protected:
         p.setPen(Qt::NoPen);
         for (int step = 4; step >= 1; --step) {
             p.setBrush(QColor(0, 0, 0, 7 * (5 - step)));
-            p.drawRoundedRect(badge.translated(0, 4).adjusted(-step / 2.0, 0, step / 2.0, step * 1.5), 14 + step, 14 + step);
+            p.drawRoundedRect(badge.translated(0, 4).adjusted(-step / 2.0, 0, step / 2.0, step * 1.5), 14 + step,
+                              14 + step);
         }
         p.setBrush(QColor(255, 255, 255, 26));
         p.setPen(QPen(QColor(255, 255, 255, 51), 1));
@@ -124,7 +125,8 @@ PanelRightContainer::PanelRightContainer(QWidget *parent) : QWidget(parent)
     column->setSpacing(0);
     column->addWidget(new PromoBadge(this), 0, Qt::AlignLeft);
     column->addStretch(1);
-    column->addWidget(new BigText(QStringLiteral("Bulut Tabanlı Dijital Dönüşüm"), 24, QFont::Bold, TextTone::OnAccent, this));
+    column->addWidget(
+        new BigText(QStringLiteral("Bulut Tabanlı Dijital Dönüşüm"), 24, QFont::Bold, TextTone::OnAccent, this));
     column->addSpacing(12);
     column->addWidget(new SmallText(QStringLiteral("Korvane ile finans, stok ve operasyonel süreçlerinizi tek noktadan "
                                                    "pürüzsüz yönetin."),
@@ -214,10 +216,7 @@ void LoginFormSwitcher::showPanel(bool login)
     focusFirstField();
 }
 
-bool LoginFormSwitcher::switching() const
-{
-    return m_animation->state() == QAbstractAnimation::Running;
-}
+bool LoginFormSwitcher::switching() const { return m_animation->state() == QAbstractAnimation::Running; }
 
 void LoginFormSwitcher::finishSwitch()
 {
@@ -242,10 +241,7 @@ void LoginFormSwitcher::setButtonFill(bool fill)
         login->setButtonFill(fill);
 }
 
-void LoginFormSwitcher::setRoundRightCorners(bool round)
-{
-    m_roundRight = round;
-}
+void LoginFormSwitcher::setRoundRightCorners(bool round) { m_roundRight = round; }
 
 void LoginFormSwitcher::resizeEvent(QResizeEvent *event)
 {
@@ -286,15 +282,9 @@ LoginRegisterWid::LoginRegisterWid(LoginRegisterController &controller, QWidget 
     applyAvailableWidth();
 }
 
-int LoginRegisterWid::availableWidth() const
-{
-    return viewport()->width() - 2 * kLoginCardAreaPadding;
-}
+int LoginRegisterWid::availableWidth() const { return viewport()->width() - 2 * kLoginCardAreaPadding; }
 
-void LoginRegisterWid::setWindowWidth(int width)
-{
-    m_switcher->setButtonFill(loginButtonFillsPanel(width));
-}
+void LoginRegisterWid::setWindowWidth(int width) { m_switcher->setButtonFill(loginButtonFillsPanel(width)); }
 
 bool LoginRegisterWid::viewportEvent(QEvent *event)
 {

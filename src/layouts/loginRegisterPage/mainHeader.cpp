@@ -183,9 +183,9 @@ MainHeader::MainHeader(LoginRegisterController &controller, DarkLightController 
     auto *menuRow = new QHBoxLayout(m_menu);
     menuRow->setContentsMargins(0, 0, 0, 0);
     menuRow->setSpacing(16);
-    for (const QString &text : {QStringLiteral("Çözümler"), QStringLiteral("Dijital Araçlar"),
-                                QStringLiteral("Neden Korvane?"), QStringLiteral("Fiyatlandırma"),
-                                QStringLiteral("S.S.S")})
+    for (const QString &text :
+         {QStringLiteral("Çözümler"), QStringLiteral("Dijital Araçlar"), QStringLiteral("Neden Korvane?"),
+          QStringLiteral("Fiyatlandırma"), QStringLiteral("S.S.S")})
         menuRow->addWidget(headerText(text, m_menu));
 
     // Actions: theme button, then the two panel shortcuts on wider windows.

@@ -22,15 +22,9 @@ void CreateDialogRegistry::registerDialog(CreateDialogKind kind, Opener opener)
         openers().erase(kind);
 }
 
-void CreateDialogRegistry::unregisterDialog(CreateDialogKind kind)
-{
-    openers().erase(kind);
-}
+void CreateDialogRegistry::unregisterDialog(CreateDialogKind kind) { openers().erase(kind); }
 
-bool CreateDialogRegistry::has(CreateDialogKind kind)
-{
-    return openers().count(kind) > 0;
-}
+bool CreateDialogRegistry::has(CreateDialogKind kind) { return openers().count(kind) > 0; }
 
 bool CreateDialogRegistry::open(CreateDialogKind kind, QWidget *context)
 {
@@ -46,10 +40,14 @@ bool CreateDialogRegistry::open(CreateDialogKind kind, QWidget *context)
 QString CreateDialogRegistry::dialogName(CreateDialogKind kind)
 {
     switch (kind) {
-    case CreateDialogKind::Invoice: return QStringLiteral("InvoiceCreateDialog");
-    case CreateDialogKind::Account: return QStringLiteral("AccountCreateDialog");
-    case CreateDialogKind::Product: return QStringLiteral("ProductCreateDialog");
-    case CreateDialogKind::StockMovement: return QStringLiteral("StockMovementDialog");
+    case CreateDialogKind::Invoice:
+        return QStringLiteral("InvoiceCreateDialog");
+    case CreateDialogKind::Account:
+        return QStringLiteral("AccountCreateDialog");
+    case CreateDialogKind::Product:
+        return QStringLiteral("ProductCreateDialog");
+    case CreateDialogKind::StockMovement:
+        return QStringLiteral("StockMovementDialog");
     }
     return {};
 }

@@ -30,8 +30,8 @@ void PanelActiveModule::refresh()
     const QString key = m_workspace.core().activeModuleKey.get();
     const Json entry = m_workspace.core().activeModuleData();
     const QString identity = panelModuleScreenIdentity(key, m_frame);
-    const PanelModuleScreenFactory *factory =
-        identity.isEmpty() ? nullptr : PanelShell::instance().screens.factory(identity);
+    const PanelModuleScreenFactory *factory = identity.isEmpty() ? nullptr
+                                                                 : PanelShell::instance().screens.factory(identity);
 
     if (factory && m_screen && identity == m_identity) {
         if (auto *aware = dynamic_cast<PanelModuleEntryAware *>(m_screen.data()))
@@ -54,21 +54,23 @@ void PanelActiveModule::refresh()
         QString title = toQString(jsonText(jsonMember(entry, "title")));
         if (title.isEmpty())
             title = QStringLiteral("Korvane");
-        screen = new PanelEmpty(shellIcon(ShellIcon::Layers, Qt::black), title, moduleWithoutScreenText(), {}, {}, this);
+        screen =
+            new PanelEmpty(shellIcon(ShellIcon::Layers, Qt::black), title, moduleWithoutScreenText(), {}, {}, this);
     }
     m_screen = screen;
     m_layout->addWidget(screen);
     screen->show();
 }
 
-void watchActiveModule(QWidget *body, WorkspaceCore &core, QScrollArea *column,
-                       const std::function<void()> &refresh, const std::function<void()> &banner)
+void watchActiveModule(QWidget *body, WorkspaceCore &core, QScrollArea *column, const std::function<void()> &refresh,
+                       const std::function<void()> &banner)
 {
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &core.activeModuleKey, &core.moduleLoading, &core.currentCompany})
+    for (ObservableBase *field :
+         std::initializer_list<ObservableBase *>{&core.activeModuleKey, &core.moduleLoading, &core.currentCompany})
         QObject::connect(field, &ObservableBase::changed, body, refresh);
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &core.lastOperationTitle, &core.lastOperationText, &core.lastOperationModule, &core.activeModuleKey})
+    for (ObservableBase *field :
+         std::initializer_list<ObservableBase *>{&core.lastOperationTitle, &core.lastOperationText,
+                                                 &core.lastOperationModule, &core.activeModuleKey})
         QObject::connect(field, &ObservableBase::changed, body, banner);
     QObject::connect(&core.activeModuleKey, &ObservableBase::changed, body,
                      [column] { column->verticalScrollBar()->setValue(0); });

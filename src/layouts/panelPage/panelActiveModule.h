@@ -42,7 +42,7 @@ private:
 // The watches every frame's body keeps on the active module, owned by `body`: `refresh` when
 // the module, its loading or the company changes; `banner` when an operation result arrives or
 // the module changes. Another module starts at the top of `column`.
-void watchActiveModule(QWidget *body, WorkspaceCore &core, QScrollArea *column,
-                       const std::function<void()> &refresh, const std::function<void()> &banner);
+void watchActiveModule(QWidget *body, WorkspaceCore &core, QScrollArea *column, const std::function<void()> &refresh,
+                       const std::function<void()> &banner);
 
 } // namespace korvane

@@ -140,10 +140,7 @@ void PanelHomeUtilityBar::refreshVersion()
     m_version->setText(installedVersionText(m_cycle.versionLoading.get() ? std::nullopt : m_cycle.installedVersion()));
 }
 
-void PanelHomeUtilityBar::refreshChecking()
-{
-    m_check->setChecking(m_cycle.checkingRelease.get());
-}
+void PanelHomeUtilityBar::refreshChecking() { m_check->setChecking(m_cycle.checkingRelease.get()); }
 
 void PanelHomeUtilityBar::arrange(int innerWidth)
 {

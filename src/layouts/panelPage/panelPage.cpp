@@ -59,8 +59,11 @@ PanelPage::PanelPage(AppContext context, PanelPageServices services, QWidget *pa
 
     // One workspace controller per page: it leaves the registry with the page (or at sign-out),
     // and starts loading the session before the first frame.
-    auto &panel = ControllerRegistry::instance().putForPage(
-        std::make_unique<PanelController>(context.api, context.navigator, context.notifier, context.confirmer), this);
+    auto &panel =
+        ControllerRegistry::instance().putForPage(std::make_unique<PanelController>(context.api, context.navigator,
+                                                                                    context.notifier,
+                                                                                    context.confirmer),
+                                                  this);
     panel.core().setUrlOpener(desktopUrlOpener()); // digital tools open in the user's browser
     panel.onInit();
     m_controller = &panel;
@@ -103,7 +106,8 @@ PanelPage::PanelPage(AppContext context, PanelPageServices services, QWidget *pa
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
-    m_states = new PanelPageStates(*m_releaseCycle, [this] { openSupportTicketsFromHome(); }, this);
+    m_states = new PanelPageStates(
+        *m_releaseCycle, [this] { openSupportTicketsFromHome(); }, this);
     root->addWidget(m_states);
 
     WorkspaceCore &core = panel.core();
@@ -170,15 +174,15 @@ void PanelPage::buildFrame()
     const bool professional = m_uiMode->isProfessional();
     m_states->frame()->rebuild(
         [this, professional](QWidget *frame) {
-            PanelFrameContext context{*m_controller, m_controller->core(), *m_uiMode, m_context.theme, m_context.api,
-                                      [this] { openQuickCommand(); }, [this] { openHelp(); }};
+            PanelFrameContext context{*m_controller,         m_controller->core(), *m_uiMode,
+                                      m_context.theme,       m_context.api,        [this] { openQuickCommand(); },
+                                      [this] { openHelp(); }};
             if (professional) {
                 const auto &make = PanelShell::instance().hooks.professionalFrame;
                 return make ? make(context, frame) : makeProfessionalPlaceholder(context, frame);
             }
-            return PanelFrameParts{
-                new simple::PanelHeader(m_controller->core(), m_context.theme, *m_uiMode, frame),
-                new simple::PanelContent(*m_controller, frame)};
+            return PanelFrameParts{new simple::PanelHeader(m_controller->core(), m_context.theme, *m_uiMode, frame),
+                                   new simple::PanelContent(*m_controller, frame)};
         },
         professional);
     refreshUtilityBar();

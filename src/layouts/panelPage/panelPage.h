@@ -10,7 +10,6 @@
 
 #include <memory>
 
-
 namespace korvane {
 
 class PanelGlobalKeys;

@@ -10,8 +10,7 @@ namespace korvane {
 
 WindowsReleaseServiceAdapter::WindowsReleaseServiceAdapter(WindowsReleaseServiceSetup setup)
     : m_service(std::move(setup))
-{
-}
+{}
 
 QString releaseVersionLine(const QString &version, qint64 build)
 {
@@ -49,8 +48,7 @@ WindowsUpdateDialogTexts windowsUpdateDialogTexts(const WindowsReleaseInfo &rele
 
 PanelReleaseCycle::PanelReleaseCycle(ReleaseService &service, ReleaseCycleUi &ui, ProcessExit &exit, QObject *parent)
     : PanelReleaseCycle(service, ui, exit, Timing{}, parent)
-{
-}
+{}
 
 PanelReleaseCycle::PanelReleaseCycle(ReleaseService &service, ReleaseCycleUi &ui, ProcessExit &exit, Timing timing,
                                      QObject *parent)

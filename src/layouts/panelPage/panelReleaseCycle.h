@@ -77,8 +77,8 @@ inline const QString checkFailed =
 inline const QString preparing = QStringLiteral("Güncelleme hazırlanıyor...");
 inline const QString launched = QStringLiteral("Güncelleme başlatıldı. Korvane yeniden açılıyor...");
 inline const QString progressTitle = QStringLiteral("Korvane güncelleniyor");
-inline const QString progressNote = QStringLiteral(
-    "Bu sırada Korvaneyi kapatmayın. Güncelleme hazır olduğunda uygulama otomatik yeniden başlatılır.");
+inline const QString progressNote =
+    QStringLiteral("Bu sırada Korvaneyi kapatmayın. Güncelleme hazır olduğunda uygulama otomatik yeniden başlatılır.");
 inline const QString later = QStringLiteral("12 Saat Sonra");
 inline const QString updateNow = QStringLiteral("Güncelle ve Yeniden Başlat");
 inline const QString versionLoading = QStringLiteral("Sürüm bilgisi alınıyor…");

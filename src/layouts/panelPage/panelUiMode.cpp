@@ -8,8 +8,7 @@ namespace korvane {
 
 PanelUiModeController::PanelUiModeController(SecureStorage &storage_, QObject *parent)
     : QObject(parent), storage(storage_)
-{
-}
+{}
 
 void PanelUiModeController::onInit()
 {

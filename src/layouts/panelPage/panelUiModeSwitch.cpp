@@ -34,7 +34,8 @@ PanelUiModeSwitch::PanelUiModeSwitch(PanelUiModeController &controller, bool sho
     m_iconOnly->setCursor(Qt::PointingHandCursor);
     row->addWidget(m_iconOnly);
 
-    for (QAbstractButton *button : {static_cast<QAbstractButton *>(m_labelled), static_cast<QAbstractButton *>(m_iconOnly)})
+    for (QAbstractButton *button :
+         {static_cast<QAbstractButton *>(m_labelled), static_cast<QAbstractButton *>(m_iconOnly)})
         connect(button, &QAbstractButton::clicked, this, [this] { m_controller.toggleMode(); });
     connect(&controller.mode, &ObservableBase::changed, this, &PanelUiModeSwitch::refresh);
     refresh();

@@ -53,12 +53,14 @@ PanelFrameParts makeProfessionalPlaceholder(const PanelFrameContext &context, QW
         const QColor tone = shellTextPrimary(header);
         QAction *sync = menu->addAction(shellIcon(ShellIcon::Cloud, tone), QStringLiteral("Kayıt durumu"));
         menu->addSeparator();
-        QAction *logoutAll = menu->addAction(shellIcon(ShellIcon::Devices, tone), QStringLiteral("Tüm cihazlardan çık"));
+        QAction *logoutAll =
+            menu->addAction(shellIcon(ShellIcon::Devices, tone), QStringLiteral("Tüm cihazlardan çık"));
         QAction *logout = menu->addAction(shellIcon(ShellIcon::Logout, tone), QStringLiteral("Çıkış yap"));
         const QPointer<WorkspaceCore> guarded(core);
         // Each runs once the menu has gone: signing out replaces the page the menu is on.
-        QObject::connect(sync, &QAction::triggered, header,
-                         [header, core] { QTimer::singleShot(0, header, [header, core] { showOfflineSyncDialog(*core, header); }); });
+        QObject::connect(sync, &QAction::triggered, header, [header, core] {
+            QTimer::singleShot(0, header, [header, core] { showOfflineSyncDialog(*core, header); });
+        });
         QObject::connect(logoutAll, &QAction::triggered, header, [header, guarded] {
             QTimer::singleShot(0, header, [guarded] {
                 if (guarded)

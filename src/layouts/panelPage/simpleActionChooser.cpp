@@ -314,7 +314,8 @@ QCoro::Task<void> runChooserChoice(QPointer<WorkspaceCore> core, QPointer<QWidge
             CreateDialogRegistry::open(CreateDialogKind::Invoice, host);
         else
             core->showMessage(QStringLiteral("Önce müşteri ekle"),
-                               QStringLiteral("Fatura hazırlamak için önce en az bir müşteri veya tedarikçi eklemelisin."));
+                              QStringLiteral(
+                                  "Fatura hazırlamak için önce en az bir müşteri veya tedarikçi eklemelisin."));
         co_return;
     }
     if (id == QLatin1String("new_account")) {
@@ -337,7 +338,7 @@ QCoro::Task<void> runChooserChoice(QPointer<WorkspaceCore> core, QPointer<QWidge
             CreateDialogRegistry::open(CreateDialogKind::StockMovement, host);
         else
             core->showMessage(QStringLiteral("Önce ürün ve depo ekle"),
-                               QStringLiteral("Stok girişi veya çıkışı için en az bir ürün ve bir depo gerekiyor."));
+                              QStringLiteral("Stok girişi veya çıkışı için en az bir ürün ve bir depo gerekiyor."));
     }
 }
 
@@ -352,9 +353,6 @@ SimpleActionChooserDialog *openSimpleActionChooser(QWidget *context)
     return dialog;
 }
 
-void showSimpleActionChooser(QWidget *context)
-{
-    openSimpleActionChooser(context);
-}
+void showSimpleActionChooser(QWidget *context) { openSimpleActionChooser(context); }
 
 } // namespace korvane

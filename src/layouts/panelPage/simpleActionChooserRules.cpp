@@ -34,7 +34,8 @@ ChooserHeading chooserHeading(ChooserStep step)
     case ChooserStep::first:
         return {QStringLiteral("Ne lazım?"), QStringLiteral("Sadece birini seç. Gerisini Korvane gösterecek."), false};
     case ChooserStep::doSomething:
-        return {QStringLiteral("Ne yapacaksın?"), QStringLiteral("Yapacağın işi seç. Gereken ekranı Korvane açacak."), true};
+        return {QStringLiteral("Ne yapacaksın?"), QStringLiteral("Yapacağın işi seç. Gereken ekranı Korvane açacak."),
+                true};
     case ChooserStep::lookAtSomething:
         return {QStringLiteral("Neye bakacaksın?"), QStringLiteral("Bakmak istediğin şeyi seç."), true};
     }
@@ -60,18 +61,19 @@ std::vector<ChooserChoice> chooserDoChoices(const ChooserModuleCheck &available,
     if (module("fatura") && right("edoc.invoice.create") && right("crm.account.read"))
         choices.push_back(choice("new_invoice", "FATURA KESECEĞİM", "Yeni faturayı aç", "receipt_long"));
     if (module("cari") && right("crm.account.create"))
-        choices.push_back(choice("new_account", "MÜŞTERİ / TEDARİKÇİ EKLEYECEĞİM", "Yeni kişi veya firma ekle", "person_add"));
+        choices.push_back(
+            choice("new_account", "MÜŞTERİ / TEDARİKÇİ EKLEYECEĞİM", "Yeni kişi veya firma ekle", "person_add"));
     if (module("stok") && right("inventory.product.create"))
         choices.push_back(choice("new_product", "YENİ ÜRÜN EKLEYECEĞİM", "Yeni ürün veya hizmet ekle", "add_box"));
     if (module("stok") && right("inventory.stock.manage"))
-        choices.push_back(choice("stock_movement", "STOK GİRDİ / ÇIKTI", "Depoya ürün girdi veya depodan ürün çıktı",
-                                 "swap_vert"));
+        choices.push_back(
+            choice("stock_movement", "STOK GİRDİ / ÇIKTI", "Depoya ürün girdi veya depodan ürün çıktı", "swap_vert"));
     if (module("banka"))
-        choices.push_back(choice("open:banka", "PARA / BANKA İŞİ", "Para veya banka ile ilgili işlem yap",
-                                 "account_balance_wallet"));
+        choices.push_back(
+            choice("open:banka", "PARA / BANKA İŞİ", "Para veya banka ile ilgili işlem yap", "account_balance_wallet"));
     if (module("ceksenet"))
-        choices.push_back(choice("open:ceksenet", "ÇEK / SENET İŞİ", "Alınan veya verilen çek/senedi takip et",
-                                 "request_quote"));
+        choices.push_back(
+            choice("open:ceksenet", "ÇEK / SENET İŞİ", "Alınan veya verilen çek/senedi takip et", "request_quote"));
     if (module("isemri"))
         choices.push_back(choice("open:isemri", "ÜRETİM YAPACAĞIM", "Üretim işlerini aç", "precision_manufacturing"));
     return choices;
@@ -82,11 +84,13 @@ std::vector<ChooserChoice> chooserLookChoices(const ChooserModuleCheck &availabl
     const auto module = [&](const char *key) { return available(QString::fromUtf8(key)); };
     std::vector<ChooserChoice> choices;
     if (module("cari"))
-        choices.push_back(choice("open:cari", "MÜŞTERİ / TEDARİKÇİ", "Birini bul, borcuna veya hareketine bak", "people"));
+        choices.push_back(
+            choice("open:cari", "MÜŞTERİ / TEDARİKÇİ", "Birini bul, borcuna veya hareketine bak", "people"));
     if (module("stok"))
         choices.push_back(choice("open:stok", "ÜRÜN / STOK", "Ürünleri ve ne kadar kaldığını gör", "inventory_2"));
     if (module("banka"))
-        choices.push_back(choice("open:banka", "PARA / BANKA", "Paraya veya banka hareketlerine bak", "account_balance"));
+        choices.push_back(
+            choice("open:banka", "PARA / BANKA", "Paraya veya banka hareketlerine bak", "account_balance"));
     if (module("fatura"))
         choices.push_back(choice("open:fatura", "FATURALAR", "Faturaları gör", "receipt_long"));
     if (module("isemri"))

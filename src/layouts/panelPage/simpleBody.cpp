@@ -109,7 +109,8 @@ PanelBody::PanelBody(PanelController &workspace, QWidget *parent)
     columnPage->setObjectName(QStringLiteral("simpleColumn"));
     addPages(m_homePage, columnPage);
 
-    watchActiveModule(this, m_core, m_columnPage, [this] { refresh(); }, [this] { refreshBanner(); });
+    watchActiveModule(
+        this, m_core, m_columnPage, [this] { refresh(); }, [this] { refreshBanner(); });
     refresh();
     refreshBanner();
 }
@@ -156,15 +157,14 @@ void PanelBody::showBanner(const QString &title, const QString &text)
     for (auto *old : m_bannerSlot->findChildren<PanelOperationResultBanner *>(QString(), Qt::FindDirectChildrenOnly))
         delete old;
     WorkspaceCore *core = &m_core;
-    m_banner = new PanelOperationResultBanner(title, text, [core] { core->clearLastOperationSummary(); },
-                                              m_bannerSlot);
+    m_banner = new PanelOperationResultBanner(
+        title, text, [core] { core->clearLastOperationSummary(); }, m_bannerSlot);
     m_bannerSlot->layout()->addWidget(m_banner);
     m_bannerSlot->setMaximumHeight(0);
     m_bannerSlot->show();
     QParallelAnimationGroup *grow = bannerAnimation(m_bannerSlot, true);
-    connect(grow, &QAbstractAnimation::finished, m_bannerSlot, [slot = m_bannerSlot] {
-        slot->setMaximumHeight(QWIDGETSIZE_MAX);
-    });
+    connect(grow, &QAbstractAnimation::finished, m_bannerSlot,
+            [slot = m_bannerSlot] { slot->setMaximumHeight(QWIDGETSIZE_MAX); });
     grow->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -182,8 +182,7 @@ void PanelBody::hideBanner()
     shrink->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-PanelContent::PanelContent(PanelController &workspace, QWidget *parent)
-    : QWidget(parent), m_core(workspace.core())
+PanelContent::PanelContent(PanelController &workspace, QWidget *parent) : QWidget(parent), m_core(workspace.core())
 {
     setObjectName(QStringLiteral("simplePanelContent"));
     m_layout = new QHBoxLayout(this);
@@ -204,9 +203,6 @@ PanelContent::PanelContent(PanelController &workspace, QWidget *parent)
 
 int PanelContent::padding() const { return m_layout->contentsMargins().left(); }
 
-void PanelContent::refreshWidth()
-{
-    m_body->setMaximumWidth(contentMaxWidth(m_core.activeModuleKey.get()));
-}
+void PanelContent::refreshWidth() { m_body->setMaximumWidth(contentMaxWidth(m_core.activeModuleKey.get())); }
 
 } // namespace korvane::simple

@@ -18,8 +18,7 @@
 
 namespace korvane::simple {
 
-CompanyButton::CompanyButton(const QString &name, bool current, QWidget *parent)
-    : QPushButton(parent)
+CompanyButton::CompanyButton(const QString &name, bool current, QWidget *parent) : QPushButton(parent)
 {
     setObjectName(QStringLiteral("simpleCompanyButton"));
     setProperty("shellButton", QStringLiteral("company"));
@@ -40,14 +39,14 @@ CompanyButton::CompanyButton(const QString &name, bool current, QWidget *parent)
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(text, 1);
-    auto *icon = new PanelIconLabel(shellIcon(current ? ShellIcon::CheckCircle : ShellIcon::Business, Qt::black), 24,
-                                    [](const QWidget *) { return QColor::fromRgba(panelTone::primary); }, this);
+    auto *icon = new PanelIconLabel(
+        shellIcon(current ? ShellIcon::CheckCircle : ShellIcon::Business, Qt::black), 24,
+        [](const QWidget *) { return QColor::fromRgba(panelTone::primary); }, this);
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(icon);
 }
 
-CompanyChooserDialog::CompanyChooserDialog(WorkspaceCore &core, QWidget *parent)
-    : QDialog(parent), m_core(core)
+CompanyChooserDialog::CompanyChooserDialog(WorkspaceCore &core, QWidget *parent) : QDialog(parent), m_core(core)
 {
     setObjectName(QStringLiteral("simpleCompanyChooser"));
     setProperty("shellDialog", QStringLiteral("chooser"));
@@ -103,8 +102,7 @@ void CompanyChooserDialog::rebuild()
         delete item;
 
     const std::vector<Json> &memberships = m_core.companies.get();
-    const auto choices = companyChoices(memberships, m_core.currentCompanyId(),
-                                        m_core.moduleLoading.get());
+    const auto choices = companyChoices(memberships, m_core.currentCompanyId(), m_core.moduleLoading.get());
     for (std::size_t index = 0; index < choices.size(); ++index) {
         const CompanyChoice &choice = choices[index];
         auto *button = new CompanyButton(choice.name, choice.current, m_list->parentWidget());

@@ -53,7 +53,8 @@ std::vector<MenuEntry> menuEntries(bool wideHeader, int membershipCount, bool da
     entries.push_back({QStringLiteral("sync"), QStringLiteral("Kayıt durumu"), {}});
     entries.push_back({QStringLiteral("profile"), QStringLiteral("Hesabım"), {}});
     entries.push_back({QStringLiteral("help"), QStringLiteral("Yardım"), {}});
-    entries.push_back({QStringLiteral("theme"), dark ? QStringLiteral("Açık görünüm") : QStringLiteral("Koyu görünüm"), {}});
+    entries.push_back(
+        {QStringLiteral("theme"), dark ? QStringLiteral("Açık görünüm") : QStringLiteral("Koyu görünüm"), {}});
     // The narrow header has no mode switch of its own.
     if (!wideHeader)
         entries.push_back({QStringLiteral("ui_mode"), QStringLiteral("Profesyonel görünüme geç"), {}});

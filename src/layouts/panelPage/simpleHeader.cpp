@@ -104,16 +104,26 @@ protected:
 
 ShellIcon menuIcon(const QString &value, bool dark)
 {
-    if (value == QLatin1String("home")) return ShellIcon::House;
-    if (value == QLatin1String("company")) return ShellIcon::Business;
-    if (value == QLatin1String("sync")) return ShellIcon::Cloud;
-    if (value == QLatin1String("profile")) return ShellIcon::Person;
-    if (value == QLatin1String("help")) return ShellIcon::Help;
-    if (value == QLatin1String("theme")) return dark ? ShellIcon::Sun : ShellIcon::Moon;
-    if (value == QLatin1String("ui_mode")) return ShellIcon::DashboardCustomize;
-    if (value == QLatin1String("password")) return ShellIcon::LockReset;
-    if (value == QLatin1String("shortcuts")) return ShellIcon::Keyboard;
-    if (value == QLatin1String("logout_all")) return ShellIcon::Devices;
+    if (value == QLatin1String("home"))
+        return ShellIcon::House;
+    if (value == QLatin1String("company"))
+        return ShellIcon::Business;
+    if (value == QLatin1String("sync"))
+        return ShellIcon::Cloud;
+    if (value == QLatin1String("profile"))
+        return ShellIcon::Person;
+    if (value == QLatin1String("help"))
+        return ShellIcon::Help;
+    if (value == QLatin1String("theme"))
+        return dark ? ShellIcon::Sun : ShellIcon::Moon;
+    if (value == QLatin1String("ui_mode"))
+        return ShellIcon::DashboardCustomize;
+    if (value == QLatin1String("password"))
+        return ShellIcon::LockReset;
+    if (value == QLatin1String("shortcuts"))
+        return ShellIcon::Keyboard;
+    if (value == QLatin1String("logout_all"))
+        return ShellIcon::Devices;
     return ShellIcon::Logout;
 }
 
@@ -246,8 +256,7 @@ PanelHeader::PanelHeader(WorkspaceCore &core, DarkLightController &theme, PanelU
 
     auto *home = new HomeButton(this);
     m_word = home->word;
-    connect(home, &QAbstractButton::clicked, this,
-            [this] { m_core.openModuleByKey(QStringLiteral("dashboard")); });
+    connect(home, &QAbstractButton::clicked, this, [this] { m_core.openModuleByKey(QStringLiteral("dashboard")); });
     row->addWidget(home);
     m_homeGap = new QWidget(this);
     row->addWidget(m_homeGap);
@@ -279,8 +288,8 @@ PanelHeader::PanelHeader(WorkspaceCore &core, DarkLightController &theme, PanelU
         QMenu *menu = buildMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         m_openMenu = menu;
-        menu->popup(menuButton->mapToGlobal(QPoint(menuButton->width() - menu->sizeHint().width(),
-                                                   menuButton->height())));
+        menu->popup(
+            menuButton->mapToGlobal(QPoint(menuButton->width() - menu->sizeHint().width(), menuButton->height())));
     });
     row->addWidget(menuButton);
 
@@ -317,8 +326,7 @@ QMenu *PanelHeader::buildMenu(QWidget *parent)
     auto *menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("simplePanelMenu"));
     const bool dark = m_theme.isDark.get();
-    const auto entries = menuEntries(m_wide, int(m_core.companies.size()), dark,
-                                     m_core.currentCompanyName());
+    const auto entries = menuEntries(m_wide, int(m_core.companies.size()), dark, m_core.currentCompanyName());
     for (const MenuEntry &entry : entries) {
         if (entry.value == QLatin1String("-")) {
             menu->addSeparator();

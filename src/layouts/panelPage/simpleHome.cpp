@@ -131,9 +131,9 @@ public:
         row->addWidget(new PanelIconLabel(shellIcon(ShellIcon::CheckCircle, Qt::black), 20,
                                           [](const QWidget *) { return QColor::fromRgba(panelTone::success); }),
                        0, Qt::AlignTop);
-        m_note = panelLabel(
-            QStringLiteral("Yanlış yere girsen bile geri dönebilirsin. Hiçbir menüyü ezberlemen gerekmiyor."),
-            "homeReassure", this);
+        m_note = panelLabel(QStringLiteral(
+                                "Yanlış yere girsen bile geri dönebilirsin. Hiçbir menüyü ezberlemen gerekmiyor."),
+                            "homeReassure", this);
         row->addWidget(m_note, 0);
         row->addStretch(1);
     }
@@ -186,7 +186,8 @@ DashboardModule::DashboardModule(WorkspaceCore &core, SalesFamily &sales, QWidge
     m_headline->setObjectName(QStringLiteral("simpleHomeHeadline"));
     column->addWidget(m_headline);
     column->addWidget(gap(9, m_content));
-    QLabel *subtitle = centred(QStringLiteral("Ne yapacağını söyle. Korvane seni götürsün."), "homeSubtitle", m_content);
+    QLabel *subtitle =
+        centred(QStringLiteral("Ne yapacağını söyle. Korvane seni götürsün."), "homeSubtitle", m_content);
     column->addWidget(subtitle);
 
     column->addWidget(gap(32 - kShadowRoom / 2, m_content));
@@ -204,10 +205,8 @@ DashboardModule::DashboardModule(WorkspaceCore &core, SalesFamily &sales, QWidge
     importButton->setFixedHeight(58);
     importButton->setIconSize(QSize(24, 24));
     importButton->setCursor(Qt::PointingHandCursor);
-    bindShellIcon(importButton, ShellIcon::Inbox,
-                  [](const QWidget *) { return QColor::fromRgba(panelTone::primary); });
-    connect(importButton, &QPushButton::clicked, this,
-            [this] { m_core.openModuleByKey(QStringLiteral("aktarim")); });
+    bindShellIcon(importButton, ShellIcon::Inbox, [](const QWidget *) { return QColor::fromRgba(panelTone::primary); });
+    connect(importButton, &QPushButton::clicked, this, [this] { m_core.openModuleByKey(QStringLiteral("aktarim")); });
     column->addWidget(importButton);
 
     column->addWidget(gap(22, m_content));

@@ -199,9 +199,12 @@ QCoro::Task<std::optional<WindowsUpdateDialogAction>> PanelReleaseDialogs::askWi
     if (dialog)
         QObject::disconnect(dialog, nullptr, target, nullptr);
     switch (result) {
-    case WindowsUpdateDialog::Update: co_return WindowsUpdateDialogAction::update;
-    case WindowsUpdateDialog::Later: co_return WindowsUpdateDialogAction::later;
-    default: co_return std::nullopt;
+    case WindowsUpdateDialog::Update:
+        co_return WindowsUpdateDialogAction::update;
+    case WindowsUpdateDialog::Later:
+        co_return WindowsUpdateDialogAction::later;
+    default:
+        co_return std::nullopt;
     }
 }
 

@@ -14,12 +14,42 @@ namespace {
 
 const QStringList &actionVerbs()
 {
-    static const QStringList verbs = {
-        "start", "pause", "resume", "complete", "cancel", "archive", "reopen", "schedule", "status",
-        "plan", "dispatch", "arrive", "skip", "fail", "post", "reverse", "reverse-posting", "post-stock",
-        "reverse-stock", "reconcile", "respond", "send-materials", "receive", "convert-to-invoice",
-        "convert-to-quote", "void", "approve", "reject", "submit", "pay", "finalize", "match",
-        "reverse-match", "read", "close", "post-production"};
+    static const QStringList verbs = {"start",
+                                      "pause",
+                                      "resume",
+                                      "complete",
+                                      "cancel",
+                                      "archive",
+                                      "reopen",
+                                      "schedule",
+                                      "status",
+                                      "plan",
+                                      "dispatch",
+                                      "arrive",
+                                      "skip",
+                                      "fail",
+                                      "post",
+                                      "reverse",
+                                      "reverse-posting",
+                                      "post-stock",
+                                      "reverse-stock",
+                                      "reconcile",
+                                      "respond",
+                                      "send-materials",
+                                      "receive",
+                                      "convert-to-invoice",
+                                      "convert-to-quote",
+                                      "void",
+                                      "approve",
+                                      "reject",
+                                      "submit",
+                                      "pay",
+                                      "finalize",
+                                      "match",
+                                      "reverse-match",
+                                      "read",
+                                      "close",
+                                      "post-production"};
     return verbs;
 }
 
@@ -57,10 +87,7 @@ const Json *given(const Json &body, const char *key)
 }
 
 // The body's `status` as trimmed text; "" when it has none.
-QString bodyStatus(const Json &body)
-{
-    return QString::fromStdString(jsonText(jsonMember(body, "status"))).trimmed();
-}
+QString bodyStatus(const Json &body) { return QString::fromStdString(jsonText(jsonMember(body, "status"))).trimmed(); }
 
 // Posting records merge one level deep into an existing one: posting again clears a reversal.
 Json posted(const std::string &now)
@@ -80,7 +107,8 @@ Json reversed(const std::string &now)
     return record;
 }
 
-void statusByEnding(Json &patch, const QString &lower, const std::vector<std::pair<const char *, const char *>> &endings)
+void statusByEnding(Json &patch, const QString &lower,
+                    const std::vector<std::pair<const char *, const char *>> &endings)
 {
     for (const auto &[ending, status] : endings) {
         if (lower.endsWith(QLatin1String(ending))) {
@@ -105,32 +133,40 @@ const std::vector<PatchRow> &patchRows()
     static const std::vector<PatchRow> rows = {
         {{}, {"/post-stock"}, [](Json &p, const PatchInput &in) { p["stockPosting"] = posted(in.now); }},
         {{}, {"/reverse-stock"}, [](Json &p, const PatchInput &in) { p["stockPosting"] = reversed(in.now); }},
-        {{"/professional-receipts/"}, {"/post"}, [](Json &p, const PatchInput &in) { p["erpPosting"] = posted(in.now); }},
-        {{"/professional-receipts/"}, {"/reverse-posting"},
+        {{"/professional-receipts/"},
+         {"/post"},
+         [](Json &p, const PatchInput &in) { p["erpPosting"] = posted(in.now); }},
+        {{"/professional-receipts/"},
+         {"/reverse-posting"},
          [](Json &p, const PatchInput &in) { p["erpPosting"] = reversed(in.now); }},
-        {{"/invoices/"}, {"/post"},
+        {{"/invoices/"},
+         {"/post"},
          [](Json &p, const PatchInput &in) {
              p["erpPostingStatus"] = "POSTED";
              p["erpPosting"] = posted(in.now);
              if (const Json *warehouse = given(in.body, "warehouseId"))
                  p["warehouseId"] = *warehouse;
          }},
-        {{"/invoices/"}, {"/reverse-posting"},
+        {{"/invoices/"},
+         {"/reverse-posting"},
          [](Json &p, const PatchInput &in) {
              p["erpPostingStatus"] = "REVERSED";
              p["erpPosting"] = reversed(in.now);
          }},
-        {{"/invoices/"}, {"/reconcile"},
+        {{"/invoices/"},
+         {"/reconcile"},
          [](Json &p, const PatchInput &in) {
              p["reconciled"] = true;
              p["reconciledAt"] = in.now;
          }},
-        {{"/accounting/purchases/"}, {"/post"},
+        {{"/accounting/purchases/"},
+         {"/post"},
          [](Json &p, const PatchInput &in) {
              p["status"] = "POSTED";
              p["postedAt"] = in.now;
          }},
-        {{"/accounting/purchases/"}, {"/reverse"},
+        {{"/accounting/purchases/"},
+         {"/reverse"},
          [](Json &p, const PatchInput &in) {
              p["status"] = "REVERSED";
              p["reversedAt"] = in.now;
@@ -138,13 +174,15 @@ const std::vector<PatchRow> &patchRows()
                  p["reverseReason"] = *reason;
          }},
         {{"/accounting/journals/"}, {"/reverse"}, [](Json &p, const PatchInput &) { p["status"] = "REVERSED"; }},
-        {{"/accounting/periods/"}, {"/close"},
+        {{"/accounting/periods/"},
+         {"/close"},
          [](Json &p, const PatchInput &in) {
              p["status"] = "CLOSED";
              p["closedAt"] = in.now;
          }},
         {{"/accounting/periods/"}, {"/reopen"}, [](Json &p, const PatchInput &) { p["status"] = "OPEN"; }},
-        {{"/work-orders/"}, {"/post-production"},
+        {{"/work-orders/"},
+         {"/post-production"},
          [](Json &p, const PatchInput &in) {
              const double output = offlineNumber(jsonMember(in.body, "outputQuantity"));
              const double scrap = offlineNumber(jsonMember(in.body, "scrapQuantity"));
@@ -161,30 +199,35 @@ const std::vector<PatchRow> &patchRows()
              if (finalPosting)
                  p["status"] = "COMPLETED";
          }},
-        {{"/material-usages/"}, {"/reverse"},
+        {{"/material-usages/"},
+         {"/reverse"},
          [](Json &p, const PatchInput &in) {
              p["status"] = "REVERSED";
              p["reversedAt"] = in.now;
              if (const Json *reason = given(in.body, "reason"))
                  p["reverseReason"] = *reason;
          }},
-        {{"/subcontracts/"}, {"/send-materials"},
+        {{"/subcontracts/"},
+         {"/send-materials"},
          [](Json &p, const PatchInput &in) {
              p["status"] = "MATERIAL_SENT";
              p["materialPostingStatus"] = "POSTED";
              p["materialPosting"] = posted(in.now);
          }},
-        {{"/subcontracts/"}, {"/receive"},
+        {{"/subcontracts/"},
+         {"/receive"},
          [](Json &p, const PatchInput &) {
              p["receiptPostingStatus"] = "POSTED";
              p["status"] = "PARTIAL";
          }},
-        {{"/quality-inspections/"}, {"/start"},
+        {{"/quality-inspections/"},
+         {"/start"},
          [](Json &p, const PatchInput &in) {
              p["status"] = "IN_PROGRESS";
              p["startedAt"] = in.now;
          }},
-        {{"/quality-inspections/"}, {"/complete"},
+        {{"/quality-inspections/"},
+         {"/complete"},
          [](Json &p, const PatchInput &in) {
              // The outcome the user chose (APPROVED, CONDITIONAL, REJECTED) is the record's status,
              // already taken from the body; the record then holds what the completion sent.
@@ -195,39 +238,51 @@ const std::vector<PatchRow> &patchRows()
                  if (in.body.is_object() && in.body.contains(key))
                      p[key] = in.body[key];
          }},
-        {{"/quotes/", "/marketplace/orders/"}, {"/convert-to-invoice"},
+        {{"/quotes/", "/marketplace/orders/"},
+         {"/convert-to-invoice"},
          [](Json &p, const PatchInput &) {
              p["status"] = "CONVERTED";
              p["convertedToInvoicePending"] = true;
          }},
-        {{"/b2b/orders/"}, {"/convert-to-quote"},
+        {{"/b2b/orders/"},
+         {"/convert-to-quote"},
          [](Json &p, const PatchInput &) {
              p["status"] = "CONVERTED";
              p["convertedToQuotePending"] = true;
          }},
-        {{"/pos/sales/"}, {"/void"},
+        {{"/pos/sales/"},
+         {"/void"},
          [](Json &p, const PatchInput &in) {
              p["status"] = "VOIDED";
              p["voidedAt"] = in.now;
          }},
-        {{"/banking/transactions/"}, {"/match"},
+        {{"/banking/transactions/"},
+         {"/match"},
          [](Json &p, const PatchInput &in) {
              p["matchStatus"] = "MATCHED";
              p["matchedAt"] = in.now;
          }},
-        {{"/banking/transactions/"}, {"/reverse-match"},
+        {{"/banking/transactions/"},
+         {"/reverse-match"},
          [](Json &p, const PatchInput &) {
              p["matchStatus"] = "UNMATCHED";
              p["matchedAt"] = nullptr; // the merge clears the match time
          }},
-        {{"/hr/advances/", "/hr/expenses/", "/hr/commissions/"}, {},
+        {{"/hr/advances/", "/hr/expenses/", "/hr/commissions/"},
+         {},
          [](Json &p, const PatchInput &in) {
              statusByEnding(p, in.lower,
-                            {{"/submit", "SUBMITTED"}, {"/approve", "APPROVED"}, {"/reject", "REJECTED"},
-                             {"/pay", "PAID"}, {"/reverse", "REVERSED"}});
+                            {{"/submit", "SUBMITTED"},
+                             {"/approve", "APPROVED"},
+                             {"/reject", "REJECTED"},
+                             {"/pay", "PAID"},
+                             {"/reverse", "REVERSED"}});
          }},
-        {{"/hr/performance/"}, {},
-         [](Json &p, const PatchInput &in) { statusByEnding(p, in.lower, {{"/finalize", "FINALIZED"}, {"/archive", "ARCHIVED"}}); }},
+        {{"/hr/performance/"},
+         {},
+         [](Json &p, const PatchInput &in) {
+             statusByEnding(p, in.lower, {{"/finalize", "FINALIZED"}, {"/archive", "ARCHIVED"}});
+         }},
     };
     return rows;
 }
@@ -236,11 +291,11 @@ const std::vector<PatchRow> &patchRows()
 const std::vector<std::pair<const char *, const char *>> &verbStatuses()
 {
     static const std::vector<std::pair<const char *, const char *>> statuses = {
-        {"/start", "IN_PROGRESS"}, {"/pause", "PAUSED"},       {"/resume", "IN_PROGRESS"}, {"/complete", "COMPLETED"},
-        {"/cancel", "CANCELLED"},  {"/archive", "ARCHIVED"},   {"/reopen", "OPEN"},        {"/schedule", "SCHEDULED"},
-        {"/plan", "PLANNED"},      {"/dispatch", "DISPATCHED"}, {"/arrive", "ARRIVED"},    {"/skip", "SKIPPED"},
-        {"/fail", "FAILED"},       {"/approve", "APPROVED"},   {"/pay", "PAID"},           {"/finalize", "FINALIZED"},
-        {"/close", "CLOSED"},      {"/void", "VOIDED"},        {"/read", "READ"},
+        {"/start", "IN_PROGRESS"}, {"/pause", "PAUSED"},        {"/resume", "IN_PROGRESS"}, {"/complete", "COMPLETED"},
+        {"/cancel", "CANCELLED"},  {"/archive", "ARCHIVED"},    {"/reopen", "OPEN"},        {"/schedule", "SCHEDULED"},
+        {"/plan", "PLANNED"},      {"/dispatch", "DISPATCHED"}, {"/arrive", "ARRIVED"},     {"/skip", "SKIPPED"},
+        {"/fail", "FAILED"},       {"/approve", "APPROVED"},    {"/pay", "PAID"},           {"/finalize", "FINALIZED"},
+        {"/close", "CLOSED"},      {"/void", "VOIDED"},         {"/read", "READ"},
     };
     return statuses;
 }
@@ -286,9 +341,10 @@ const std::vector<NestedKind> &nestedKinds()
         {"stops", false,
          [](const QString &verb, const Json &, const std::string &) {
              Json p = Json::object();
-             p["status"] = verbStatus(verb, {{"arrive", "ARRIVED"}, {"complete", "COMPLETED"}, {"skip", "SKIPPED"},
-                                             {"fail", "FAILED"}})
-                               .toStdString();
+             p["status"] =
+                 verbStatus(verb,
+                            {{"arrive", "ARRIVED"}, {"complete", "COMPLETED"}, {"skip", "SKIPPED"}, {"fail", "FAILED"}})
+                     .toStdString();
              return p;
          }},
         {"parts", true,
@@ -307,10 +363,7 @@ const std::vector<NestedKind> &nestedKinds()
     return kinds;
 }
 
-QString joinedPath(const QStringList &segments, qsizetype count)
-{
-    return u'/' + segments.mid(0, count).join(u'/');
-}
+QString joinedPath(const QStringList &segments, qsizetype count) { return u'/' + segments.mid(0, count).join(u'/'); }
 
 Json mergeNested(const Json &node, bool insideRoot, const std::string &mutationId, const QString &nestedId,
                  const Json &patch, const QString &parentId)

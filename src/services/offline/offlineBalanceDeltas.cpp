@@ -101,7 +101,8 @@ void addToBalance(Json &node, const AccountBalanceDelta &sum, const QString &mut
     node["balance"] = balance;
     node["balanceSide"] = balanceSideOf(balance).toStdString();
     // Totals only where the answer shows them; a document posting names none.
-    for (const auto &[key, delta] : {std::pair{"debitTotal", sum.debitDelta}, std::pair{"creditTotal", sum.creditDelta}})
+    for (const auto &[key, delta] :
+         {std::pair{"debitTotal", sum.debitDelta}, std::pair{"creditTotal", sum.creditDelta}})
         if (delta != 0 && node.contains(key))
             node[key] = offlineNumber(jsonMember(node, key)) + delta;
     markOfflineRecord(node, mutationId);
@@ -151,7 +152,8 @@ bool applyIndexed(Json &data, const std::vector<AccountBalanceDelta> &deltas, co
             continue;
         if (OfflineRecordIndex::holdsNested(*node))
             return false;
-        for (const char *key : {"balance", "balanceSide", "debitTotal", "creditTotal", "_offlinePending", "_offlineMutationId"})
+        for (const char *key :
+             {"balance", "balanceSide", "debitTotal", "creditTotal", "_offlinePending", "_offlineMutationId"})
             if (jsonMember(*node, key).is_structured())
                 return false;
         if (jsonMember(*node, kOfflineAppliedEffectsKey).is_object())
@@ -176,7 +178,8 @@ std::optional<BalancePosting> recogniseBalancePosting(const OfflineMutationRecor
         const char *segment;
     };
     static const Kind kinds[] = {
-        {BalancePostingKind::Purchase, caseless("/accounting/purchases/([^/]+)/(post|reverse)$"), "/accounting/purchases"},
+        {BalancePostingKind::Purchase, caseless("/accounting/purchases/([^/]+)/(post|reverse)$"),
+         "/accounting/purchases"},
         {BalancePostingKind::Invoice, caseless("/invoices/([^/]+)/(post|reverse-posting)$"), "/invoices"},
         {BalancePostingKind::ProfessionalReceipt, caseless("/professional-receipts/([^/]+)/(post|reverse-posting)$"),
          "/professional-receipts"},
@@ -187,9 +190,12 @@ std::optional<BalancePosting> recogniseBalancePosting(const OfflineMutationRecor
     // Every pattern ends with one of these actions: most rows (creations, edits) stop here
     // without running the expressions.
     const QStringView last = QStringView(row.path).sliced(row.path.lastIndexOf(u'/') + 1);
-    static const QLatin1String actions[] = {QLatin1String("post"),          QLatin1String("reverse"),
-                                            QLatin1String("reverse-posting"), QLatin1String("match"),
-                                            QLatin1String("reverse-match"),   QLatin1String("collections"),
+    static const QLatin1String actions[] = {QLatin1String("post"),
+                                            QLatin1String("reverse"),
+                                            QLatin1String("reverse-posting"),
+                                            QLatin1String("match"),
+                                            QLatin1String("reverse-match"),
+                                            QLatin1String("collections"),
                                             QLatin1String("payments")};
     if (std::none_of(std::begin(actions), std::end(actions),
                      [&](QLatin1String action) { return last.compare(action, Qt::CaseInsensitive) == 0; }))
@@ -332,7 +338,8 @@ Json offlineCompletedCashMovement(Json pending, const QString &path, const Json 
 
     Json &completed = pending;
     completed["movementType"] = collection ? "COLLECTION" : "PAYMENT";
-    completed["currencyCode"] = currency.is_string() && !currency.get_ref<const std::string &>().empty() ? currency : Json("TRY");
+    completed["currencyCode"] = currency.is_string() && !currency.get_ref<const std::string &>().empty() ? currency
+                                                                                                         : Json("TRY");
     completed["currencyAmount"] = amount;
     completed["currencyRate"] = rate;
     completed["debitAmount"] = collection ? 0.0 : amount;
@@ -355,7 +362,8 @@ Json offlineBalanceOfAccountRow(const Json &row)
     balance["balance"] = figure;
     balance["balanceSide"] = balanceSideOf(figure).toStdString();
     const Json &currency = jsonMember(row, "currencyCode");
-    balance["currencyCode"] = currency.is_string() && !currency.get_ref<const std::string &>().empty() ? currency : Json("TRY");
+    balance["currencyCode"] = currency.is_string() && !currency.get_ref<const std::string &>().empty() ? currency
+                                                                                                       : Json("TRY");
     for (const char *key : {"debitTotal", "creditTotal"})
         if (const std::optional<double> total = readOfflineNumber(jsonMember(row, key)))
             balance[key] = *total;
@@ -366,8 +374,8 @@ Json offlineBalanceOfAccountRow(const Json &row)
     return balance;
 }
 
-Json applyAccountBalanceDeltasToData(Json data, const std::vector<AccountBalanceDelta> &deltas, const QString &mutationId,
-                                     OfflineRecordIndex *index)
+Json applyAccountBalanceDeltasToData(Json data, const std::vector<AccountBalanceDelta> &deltas,
+                                     const QString &mutationId, OfflineRecordIndex *index)
 {
     std::vector<std::string> ids;
     for (const AccountBalanceDelta &delta : deltas)
@@ -382,7 +390,8 @@ Json applyAccountBalanceDeltasToData(Json data, const std::vector<AccountBalance
 }
 
 QCoro::Task<StoreResult<std::vector<AccountBalanceDelta>>>
-OfflineStore::accountBalanceDeltasForMutation(const OfflineMutationRecord &row, const std::optional<BalancePosting> &posting)
+OfflineStore::accountBalanceDeltasForMutation(const OfflineMutationRecord &row,
+                                              const std::optional<BalancePosting> &posting)
 {
     if (!posting)
         co_return StoreResult<std::vector<AccountBalanceDelta>>{};

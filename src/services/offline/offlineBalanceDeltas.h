@@ -76,7 +76,7 @@ Json offlineBalanceOfAccountRow(const Json &row);
 // rewrites its `balanceSide`; a map that already holds this change's effect is left alone.
 // `data` is taken by value: moved in, it is rewritten without a copy. With `index` (kept for
 // this `data` across the changes of one read) the accounts are found without a walk.
-Json applyAccountBalanceDeltasToData(Json data, const std::vector<AccountBalanceDelta> &deltas, const QString &mutationId,
-                                     OfflineRecordIndex *index = nullptr);
+Json applyAccountBalanceDeltasToData(Json data, const std::vector<AccountBalanceDelta> &deltas,
+                                     const QString &mutationId, OfflineRecordIndex *index = nullptr);
 
 } // namespace korvane

@@ -184,10 +184,12 @@ OfflineConflictNotice offlineConflictNotice(const std::vector<OfflineConflict> &
     if (conflicts.empty())
         return notice;
     const OfflineConflict &first = conflicts.front();
-    const OfflineChangeSubject subject = offlineChangeSubject(first.path, first.current.is_object() ? first.current : first.body);
+    const OfflineChangeSubject subject =
+        offlineChangeSubject(first.path, first.current.is_object() ? first.current : first.body);
     const QString change = offlineChangeSummary(offlineChangeFields(first.body, Json()));
-    QString text = subject.recordText + QStringLiteral(" siz okuduktan sonra başka bir kullanıcı veya cihaz "
-                                                       "tarafından değiştirildi; değişikliğiniz");
+    QString text = subject.recordText
+                   + QStringLiteral(" siz okuduktan sonra başka bir kullanıcı veya cihaz "
+                                    "tarafından değiştirildi; değişikliğiniz");
     text += change.isEmpty() ? QStringLiteral(" (") + first.method + u' ' + first.path + QStringLiteral(")")
                              : QStringLiteral(" (") + change + QStringLiteral(")");
     text += QStringLiteral(" gönderilmedi.");

@@ -21,7 +21,8 @@ std::optional<double> readOfflineNumber(const Json &value)
     if (!value.is_string())
         return std::nullopt;
     // Decimal text only: a decimal comma, hex, "NaN" or "Infinity" is not a quantity.
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?$"));
+    static const QRegularExpression decimal(
+        QStringLiteral("^[+-]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?$"));
     const QString text = QString::fromStdString(value.get<std::string>()).trimmed();
     if (!decimal.match(text).hasMatch())
         return std::nullopt;

@@ -181,7 +181,8 @@ QCoro::Task<StoreResult<Json>> OfflineStore::createdRecordLabels(const OfflineMu
         if (!reference || !it.value().is_string() || row.body->contains(reference->nested))
             continue;
         const StoreResult<std::optional<Json>> named =
-            co_await cachedEntity(company + QLatin1String(reference->list), QString::fromStdString(it.value().get<std::string>()));
+            co_await cachedEntity(company + QLatin1String(reference->list),
+                                  QString::fromStdString(it.value().get<std::string>()));
         if (!named.ok()) {
             result.error = named.error;
             co_return result;
@@ -197,12 +198,9 @@ QCoro::Task<StoreResult<Json>> OfflineStore::createdRecordLabels(const OfflineMu
     co_return result;
 }
 
-QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(const OfflineMutationRecord &row,
-                                                                               QString requestedPath, ApiResult answer,
-                                                                               OfflineRecordIndex *index,
-                                                                              StockRowScope stockRows,
-                                                                              std::vector<StockDeltaRow> *heldStock,
-                                                                              std::shared_ptr<const OfflinePathDecision> decided)
+QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(
+    const OfflineMutationRecord &row, QString requestedPath, ApiResult answer, OfflineRecordIndex *index,
+    StockRowScope stockRows, std::vector<StockDeltaRow> *heldStock, std::shared_ptr<const OfflinePathDecision> decided)
 {
     if (!decided)
         decided = std::make_shared<const OfflinePathDecision>(offlinePathDecisionFor(row.method, row.path));
@@ -314,8 +312,10 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(c
     co_return result;
 }
 
-QCoro::Task<StoreResult<bool>> OfflineStore::layStockRow(OfflineStockRow &row, ApiResult &answer, OfflineRecordIndex *index,
-                                                        std::vector<StockDeltaRow> &heldStock, StockDocuments &documents)
+QCoro::Task<StoreResult<bool>> OfflineStore::layStockRow(OfflineStockRow &row, ApiResult &answer,
+                                                         OfflineRecordIndex *index,
+                                                         std::vector<StockDeltaRow> &heldStock,
+                                                         StockDocuments &documents)
 {
     // The steps of projectCrossResourceMutation for a stock posting over a balance list, with the
     // deltas read from the light row.
@@ -353,9 +353,9 @@ QCoro::Task<StoreResult<bool>> OfflineStore::layStockRow(OfflineStockRow &row, A
 }
 
 QCoro::Task<StoreResult<ApiResult>> OfflineStore::layStockDeltaRows(QString requestedPath, ApiResult answer,
-                                                                     std::vector<StockDeltaRow> rows,
-                                                                     StockRowScope stockRows,
-                                                                     std::map<QString, QString> serverIds)
+                                                                    std::vector<StockDeltaRow> rows,
+                                                                    StockRowScope stockRows,
+                                                                    std::map<QString, QString> serverIds)
 {
     StoreResult<ApiResult> result;
     if (!answer.has("data")) {
@@ -375,7 +375,8 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::layStockDeltaRows(QString requ
     if (!listedLocal.isEmpty()) {
         QVariantList params(listedLocal.cbegin(), listedLocal.cend());
         const SqlResult mapped = co_await exec(
-            QStringLiteral("SELECT local_entity_id, server_entity_id FROM offline_entity_map WHERE local_entity_id IN (%1)")
+            QStringLiteral(
+                "SELECT local_entity_id, server_entity_id FROM offline_entity_map WHERE local_entity_id IN (%1)")
                 .arg(QStringLiteral("?,").repeated(int(listedLocal.size())).chopped(1)),
             params);
         if (!mapped.ok()) {
@@ -459,7 +460,8 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::layStockDeltaRows(QString requ
                 co_await cachedEntity(company + QLatin1String("/products"), delta.productId);
             // A product the lists still hold by its local identifier: its creating change says
             // what it is.
-            if (const auto local = localIds.find(delta.productId); product.ok() && !product.value && local != localIds.end())
+            if (const auto local = localIds.find(delta.productId);
+                product.ok() && !product.value && local != localIds.end())
                 product = co_await cachedEntity(company + QLatin1String("/products"), local->second);
             if (!product.ok()) {
                 result.error = product.error;
@@ -498,10 +500,10 @@ QCoro::Task<StoreResult<std::optional<Json>>> OfflineStore::cachedEntity(QString
     if (isOfflineLocalEntityId(id)) {
         // Made offline: the creating change's body is the document, when it was sent to this list.
         const QVariantList params{id.mid(8), m_userKey};
-        const SqlResult rows = co_await exec(QStringLiteral("SELECT %1 %2 WHERE m.mutation_id = ? AND %3 LIMIT 1")
-                                                 .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom,
-                                                      offlinesql::kOwnedBy),
-                                             params);
+        const SqlResult rows =
+            co_await exec(QStringLiteral("SELECT %1 %2 WHERE m.mutation_id = ? AND %3 LIMIT 1")
+                              .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom, offlinesql::kOwnedBy),
+                          params);
         if (!rows.ok()) {
             result.error = rows.error;
             co_return result;
@@ -548,11 +550,11 @@ QCoro::Task<StoreResult<std::shared_ptr<const Json>>> OfflineStore::rawCachedRes
         }
         if (!m_passCachedPaths) {
             const QVariantList owner{m_userKey};
-            const SqlResult paths = co_await exec(
-                QStringLiteral("SELECT DISTINCT c.request_path FROM offline_http_cache AS c "
-                               "LEFT JOIN offline_http_cache_owner AS o ON o.cache_key = c.cache_key "
-                               "WHERE COALESCE(o.user_key, '') = ?"),
-                owner);
+            const SqlResult paths =
+                co_await exec(QStringLiteral("SELECT DISTINCT c.request_path FROM offline_http_cache AS c "
+                                             "LEFT JOIN offline_http_cache_owner AS o ON o.cache_key = c.cache_key "
+                                             "WHERE COALESCE(o.user_key, '') = ?"),
+                              owner);
             if (!paths.ok()) {
                 result.error = paths.error;
                 co_return result;
@@ -569,9 +571,10 @@ QCoro::Task<StoreResult<std::shared_ptr<const Json>>> OfflineStore::rawCachedRes
     }
     const QVariantList params{path, m_userKey};
     const SqlResult row = co_await exec(
-        QStringLiteral("SELECT c.cache_key, c.rowid, c.updated_at FROM offline_http_cache AS c "
-                       "LEFT JOIN offline_http_cache_owner AS o ON o.cache_key = c.cache_key "
-                       "WHERE c.request_path = ? AND COALESCE(o.user_key, '') = ? ORDER BY %1 DESC, c.rowid DESC LIMIT 1")
+        QStringLiteral(
+            "SELECT c.cache_key, c.rowid, c.updated_at FROM offline_http_cache AS c "
+            "LEFT JOIN offline_http_cache_owner AS o ON o.cache_key = c.cache_key "
+            "WHERE c.request_path = ? AND COALESCE(o.user_key, '') = ? ORDER BY %1 DESC, c.rowid DESC LIMIT 1")
             .arg(offlinesql::timeOrder(QStringLiteral("c.updated_at"))),
         params);
     if (!row.ok()) {

@@ -80,7 +80,8 @@ StoreResult<std::map<QString, QString>> entityMapPairsOn(SqliteConnection &db, c
     StoreResult<std::map<QString, QString>> result;
     for (qsizetype start = 0; start < ids.size(); start += kIdsPerQuery) {
         const QStringList chunk = ids.mid(start, kIdsPerQuery);
-        const SqlResult found = db.exec(entityMapSelect(from, to, chunk.size()), QVariantList(chunk.cbegin(), chunk.cend()));
+        const SqlResult found =
+            db.exec(entityMapSelect(from, to, chunk.size()), QVariantList(chunk.cbegin(), chunk.cend()));
         if (!found.ok()) {
             result.error = found.error;
             return result;
@@ -92,7 +93,7 @@ StoreResult<std::map<QString, QString>> entityMapPairsOn(SqliteConnection &db, c
 }
 
 QCoro::Task<StoreResult<std::map<QString, QString>>> entityMapPairs(StoreRun run, QString from, QString to,
-                                                                   QStringList ids)
+                                                                    QStringList ids)
 {
     StoreResult<std::map<QString, QString>> result;
     if (ids.isEmpty())

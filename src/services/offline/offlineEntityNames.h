@@ -44,7 +44,7 @@ QString entityMapSelect(const QString &from, const QString &to, qsizetype count)
 // The entity map's pairs whose column `from` holds one of `ids`, as {from → to}, read in one job
 // on the store's worker (entityMapPairsOn).
 QCoro::Task<StoreResult<std::map<QString, QString>>> entityMapPairs(StoreRun run, QString from, QString to,
-                                                                   QStringList ids);
+                                                                    QStringList ids);
 
 // The same on the worker's own connection, inside a job already running there: a bound statement
 // for every few hundred identifiers.

@@ -104,7 +104,7 @@ void writeString(TextWriter &out, const std::string &text)
     out.commit(at);
 }
 
-template<typename Number>
+template <typename Number>
 void writeNumber(TextWriter &out, Number number)
 {
     char *at = out.room(32);

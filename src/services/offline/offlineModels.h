@@ -39,8 +39,7 @@ struct OfflineMutationRecord
 };
 
 // Why the store could not use its file, as far as the file system says: what the user is told.
-enum class StoreFault
-{
+enum class StoreFault {
     None,        // nothing known
     DiskFull,    // no room left on the disk
     NotWritable, // the folder or the file may not be written
@@ -54,11 +53,11 @@ enum class StoreFault
 // no permission). Nothing in it is deleted.
 struct UnusableStoreFile
 {
-    QString path;      // where the file is kept now
+    QString path; // where the file is kept now
     bool setAside = true;
     std::optional<qint64> waitingChanges; // outbox rows waiting for delivery in it; none when unknown
-    QString foundAt;   // UTC time, in the store's time form
-    StoreFault fault = StoreFault::None; // why a file left in place cannot be used
+    QString foundAt;                      // UTC time, in the store's time form
+    StoreFault fault = StoreFault::None;  // why a file left in place cannot be used
     bool operator==(const UnusableStoreFile &) const = default;
 };
 

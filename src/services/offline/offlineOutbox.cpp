@@ -49,9 +49,11 @@ struct NewChange
 
 // Only a row still waiting is marked: a row whose outcome another attempt recorded meanwhile is
 // not sent again, and a mark left on it would hold every read of its scopes in doubt for good.
-const QString kMarkSending = QStringLiteral(
-    "INSERT OR IGNORE INTO offline_outbox_sending (mutation_id, since) SELECT mutation_id, ? FROM offline_outbox "
-    "WHERE mutation_id = ? AND status IN %1").arg(offlinesql::kWaiting);
+const QString kMarkSending =
+    QStringLiteral(
+        "INSERT OR IGNORE INTO offline_outbox_sending (mutation_id, since) SELECT mutation_id, ? FROM offline_outbox "
+        "WHERE mutation_id = ? AND status IN %1")
+        .arg(offlinesql::kWaiting);
 
 // Runs on the worker thread inside one transaction, so two overlapping writes of the same
 // change cannot both miss each other.
@@ -86,9 +88,10 @@ SqlResult writeChange(SqliteConnection &db, const NewChange &change)
         // in SQL, and the candidates are read only when there is one (the bodies of those alone).
         // SQLite's lower() folds ASCII only: a path with other capitals is not folded, it waits on
         // a row of its own.
-        const QString count = QStringLiteral("SELECT COUNT(*), COALESCE(SUM(upper(method) = 'POST' AND lower(path) = ?), 0) "
-                                             "FROM (SELECT m.method, m.path %1 WHERE +m.status IN %2 AND %3 AND %4 "
-                                             "ORDER BY m.rowid DESC LIMIT ?)");
+        const QString count =
+            QStringLiteral("SELECT COUNT(*), COALESCE(SUM(upper(method) = 'POST' AND lower(path) = ?), 0) "
+                           "FROM (SELECT m.method, m.path %1 WHERE +m.status IN %2 AND %3 AND %4 "
+                           "ORDER BY m.rowid DESC LIMIT ?)");
         const QString newest = QStringLiteral("m.rowid > (SELECT MAX(rowid) FROM offline_outbox) - ?");
         bool fromOldest = false;
         SqlResult counted =
@@ -107,12 +110,13 @@ SqlResult writeChange(SqliteConnection &db, const NewChange &change)
                                               "WHERE +m.status IN %2 AND %3 AND %4 ORDER BY m.rowid DESC LIMIT ?");
         SqlResult candidates;
         if (samePathWaits)
-            candidates = fromOldest ? db.exec(select.arg(offlinesql::kOutboxFrom, offlinesql::kWaiting,
-                                                         offlinesql::kOwnedBy, offlinesql::kFromOldestWaiting),
-                                              {change.owner, OfflineStore::kDedupeCandidates})
-                                    : db.exec(select.arg(offlinesql::kOutboxFrom, offlinesql::kWaiting,
-                                                         offlinesql::kOwnedBy, newest),
-                                              {change.owner, kNewestRowsFirst, OfflineStore::kDedupeCandidates});
+            candidates =
+                fromOldest
+                    ? db.exec(select.arg(offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy,
+                                         offlinesql::kFromOldestWaiting),
+                              {change.owner, OfflineStore::kDedupeCandidates})
+                    : db.exec(select.arg(offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy, newest),
+                              {change.owner, kNewestRowsFirst, OfflineStore::kDedupeCandidates});
         if (!candidates.ok())
             return candidates;
         // Newest first: the first row with the change's key inside the window is the one it may
@@ -140,12 +144,12 @@ SqlResult writeChange(SqliteConnection &db, const NewChange &change)
             const QVariantList &folding = candidates.rows[*match];
             const OfflineRecordTarget target =
                 offlineRecordTarget(folding.value(1).toString(), folding.value(2).toString());
-            const bool overtaken = std::any_of(candidates.rows.begin(), candidates.rows.begin() + long(*match),
-                                               [&](const QVariantList &later) {
-                                                   return offlineTargetsOverlap(
-                                                       target, offlineRecordTarget(later.value(1).toString(),
-                                                                                   later.value(2).toString()));
-                                               });
+            const bool overtaken =
+                std::any_of(candidates.rows.begin(), candidates.rows.begin() + long(*match),
+                            [&](const QVariantList &later) {
+                                return offlineTargetsOverlap(target, offlineRecordTarget(later.value(1).toString(),
+                                                                                         later.value(2).toString()));
+                            });
             if (!overtaken) {
                 SqlResult folded;
                 folded.rows.push_back({folding.value(0)});
@@ -246,7 +250,9 @@ QCoro::Task<StoreResult<QString>> OfflineStore::enqueueMutation(Json body, QStri
         row.body = std::move(storedBody);
     change.scopes = offlineRowScopes(row);
 
-    const SqliteWorker::Job write = [change = std::move(change)](SqliteConnection &db) { return writeChange(db, change); };
+    const SqliteWorker::Job write = [change = std::move(change)](SqliteConnection &db) {
+        return writeChange(db, change);
+    };
     const SqlResult written = co_await m_worker->transaction(write);
     result.error = written.error;
     result.fault = storeFaultOf(written.code);
@@ -279,7 +285,9 @@ QCoro::Task<StoreResult<OfflineStore::SendingMark>> OfflineStore::markMutationSe
     result.error = marked.error;
     if (marked.ok()) {
         const int found = marked.first().toInt();
-        result.value = found == 0 ? SendingMark::Marked : found == 1 ? SendingMark::AlreadyMarked : SendingMark::Settled;
+        result.value = found == 0   ? SendingMark::Marked
+                       : found == 1 ? SendingMark::AlreadyMarked
+                                    : SendingMark::Settled;
     }
     co_return result;
 }
@@ -389,9 +397,10 @@ QCoro::Task<StoreStatus> OfflineStore::markMutationRetry(QString mutationId, QSt
 }
 
 QCoro::Task<StoreStatus> OfflineStore::markMutationConflict(QString mutationId, QString errorText,
-                                                           const ApiResult *answer)
+                                                            const ApiResult *answer)
 {
-    StatusChange change = outcomeOfWaiting(std::move(mutationId), OfflineMutationStatus::Conflict, std::move(errorText));
+    StatusChange change =
+        outcomeOfWaiting(std::move(mutationId), OfflineMutationStatus::Conflict, std::move(errorText));
     change.response = answer;
     co_return co_await setMutationStatus(std::move(change));
 }
@@ -445,11 +454,11 @@ QCoro::Task<StoreResult<int>> OfflineStore::countWithStatus(QString statusList)
         const SqlResult all = offlineTalliedCount(db, *tally, statusList);
         if (!all.ok())
             return all;
-        SqlResult others = db.exec(
-            QStringLiteral("SELECT (SELECT COUNT(*) FROM offline_outbox WHERE status IN %1 AND user_key < ?) + "
-                           "(SELECT COUNT(*) FROM offline_outbox WHERE status IN %1 AND user_key > ?)")
-                .arg(statusList),
-            {owner, owner});
+        SqlResult others =
+            db.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM offline_outbox WHERE status IN %1 AND user_key < ?) + "
+                                   "(SELECT COUNT(*) FROM offline_outbox WHERE status IN %1 AND user_key > ?)")
+                        .arg(statusList),
+                    {owner, owner});
         if (others.ok())
             others.rows = {{all.first().toLongLong() - others.first().toLongLong()}};
         return others;
@@ -466,15 +475,18 @@ QCoro::Task<StoreResult<int>> OfflineStore::countWithStatus(QString statusList)
 
 QCoro::Task<StoreResult<int>> OfflineStore::pendingCount() { co_return co_await countWithStatus(offlinesql::kWaiting); }
 
-QCoro::Task<StoreResult<int>> OfflineStore::conflictCount() { co_return co_await countWithStatus(offlinesql::kProblem); }
+QCoro::Task<StoreResult<int>> OfflineStore::conflictCount()
+{
+    co_return co_await countWithStatus(offlinesql::kProblem);
+}
 
 QCoro::Task<StoreResult<std::vector<Json>>> OfflineStore::recentMutations(int limit)
 {
     const QVariantList params{m_userKey, limit};
-    const SqlResult rows = co_await exec(
-        QStringLiteral("SELECT %1 %2 WHERE %3 ORDER BY m.rowid DESC LIMIT ?")
-            .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom, offlinesql::kOwnedBy),
-        params);
+    const SqlResult rows =
+        co_await exec(QStringLiteral("SELECT %1 %2 WHERE %3 ORDER BY m.rowid DESC LIMIT ?")
+                          .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom, offlinesql::kOwnedBy),
+                      params);
     StoreResult<std::vector<Json>> result;
     result.error = rows.error;
     for (size_t i = 0; rows.ok() && i < rows.rows.size(); ++i)
@@ -546,8 +558,8 @@ OfflineMutationRecord OfflineStore::mutationFromRow(const Json &row)
     return recordFromTexts(texts);
 }
 
-OfflineMutationRecord offlineRecordOfRow(const SqlResult &rows, const OfflineRowColumns &columns, size_t row, bool orNow,
-                                         bool *timesRead)
+OfflineMutationRecord offlineRecordOfRow(const SqlResult &rows, const OfflineRowColumns &columns, size_t row,
+                                         bool orNow, bool *timesRead)
 {
     return offlineRecordOfValues(rows.rows.at(row), columns, orNow, timesRead);
 }

@@ -8,10 +8,7 @@ namespace korvane {
 
 namespace {
 
-SqlResult run(SqliteConnection &db, const char *sql)
-{
-    return db.exec(QString::fromLatin1(sql));
-}
+SqlResult run(SqliteConnection &db, const char *sql) { return db.exec(QString::fromLatin1(sql)); }
 
 } // namespace
 
@@ -48,7 +45,8 @@ SqlResult keepOutboxOwnersInRows(SqliteConnection &db)
     // the status and the owner and path in two (and before that a path index for one look-up).
     const char *const indexes[] = {
         "DROP INDEX IF EXISTS ix_offline_outbox_path",
-        "CREATE INDEX IF NOT EXISTS ix_offline_outbox_status_user_path ON offline_outbox(status, user_key, lower(path))",
+        "CREATE INDEX IF NOT EXISTS ix_offline_outbox_status_user_path ON offline_outbox(status, user_key, "
+        "lower(path))",
         "DROP INDEX IF EXISTS ix_offline_outbox_user_path",
         "DROP INDEX IF EXISTS ix_offline_outbox_status_date",
     };

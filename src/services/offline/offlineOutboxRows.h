@@ -23,7 +23,7 @@ OfflineMutationRecord offlineRecordOfValues(const QVariantList &values, const Of
 // read, with no text made of them in between.
 OfflineMutationRecord offlineRecordOfRowView(const SqlRowView &row, const OfflineRowColumns &columns, bool orNow,
                                              bool *timesRead);
-OfflineMutationRecord offlineRecordOfRow(const SqlResult &rows, const OfflineRowColumns &columns, size_t row, bool orNow,
-                                         bool *timesRead);
+OfflineMutationRecord offlineRecordOfRow(const SqlResult &rows, const OfflineRowColumns &columns, size_t row,
+                                         bool orNow, bool *timesRead);
 
 } // namespace korvane

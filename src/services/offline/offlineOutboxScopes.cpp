@@ -269,11 +269,12 @@ SqlResult fileUnscopedOutboxRows(SqliteConnection &db)
         }
         const QString columns = QStringLiteral(
             "SELECT m.mutation_id, m.method, m.path, m.body_json, m.query_json, m.rowid FROM offline_outbox AS m");
-        const SqlResult unfiled =
-            firstFiling ? c.exec(columns)
-                        : c.exec(columns + QStringLiteral(" WHERE m.mutation_id IN (SELECT mutation_id FROM "
-                                                          "offline_outbox_scope WHERE scope = ?)"),
-                                 {kOfflineEveryScope});
+        const SqlResult unfiled = firstFiling
+                                      ? c.exec(columns)
+                                      : c.exec(columns
+                                                   + QStringLiteral(" WHERE m.mutation_id IN (SELECT mutation_id FROM "
+                                                                    "offline_outbox_scope WHERE scope = ?)"),
+                                               {kOfflineEveryScope});
         if (!unfiled.ok())
             return unfiled;
         // What they were filed under before may no longer hold (a path rewritten): their whole
@@ -298,7 +299,8 @@ SqlResult fileUnscopedOutboxRows(SqliteConnection &db)
             row.method = stored.value(1).toString().toUpper();
             row.path = stored.value(2).toString();
             if (!stored.value(3).isNull())
-                if (std::optional<Json> body = parseJson(stored.value(3).toString().toUtf8()); body && body->is_object())
+                if (std::optional<Json> body = parseJson(stored.value(3).toString().toUtf8());
+                    body && body->is_object())
                     row.body = std::move(*body);
             row.query = offlineQueryFromJson(stored.value(4).toString().toUtf8());
             filed = fileOutboxRow(c, row.mutationId, offlineRowScopes(row), stored.value(5).toLongLong());

@@ -14,22 +14,26 @@ const char *const kTallySchema[] = {
     "CREATE TEMP TABLE IF NOT EXISTS offline_outbox_waiting (row_id INTEGER PRIMARY KEY)",
     "CREATE TEMP TRIGGER IF NOT EXISTS tr_offline_outbox_tally_insert AFTER INSERT ON main.offline_outbox BEGIN "
     "INSERT INTO offline_outbox_tally (status, n) VALUES (NEW.status, 1) ON CONFLICT (status) DO UPDATE SET n = n + 1; "
-    "INSERT OR IGNORE INTO offline_outbox_waiting (row_id) SELECT NEW.rowid WHERE NEW.status IN ('PENDING','RETRY'); END",
+    "INSERT OR IGNORE INTO offline_outbox_waiting (row_id) SELECT NEW.rowid WHERE NEW.status IN ('PENDING','RETRY'); "
+    "END",
     "CREATE TEMP TRIGGER IF NOT EXISTS tr_offline_outbox_tally_delete AFTER DELETE ON main.offline_outbox BEGIN "
     "UPDATE offline_outbox_tally SET n = n - 1 WHERE status = OLD.status; "
     "DELETE FROM offline_outbox_waiting WHERE row_id = OLD.rowid; END",
-    "CREATE TEMP TRIGGER IF NOT EXISTS tr_offline_outbox_tally_status AFTER UPDATE OF status ON main.offline_outbox BEGIN "
+    "CREATE TEMP TRIGGER IF NOT EXISTS tr_offline_outbox_tally_status AFTER UPDATE OF status ON main.offline_outbox "
+    "BEGIN "
     "UPDATE offline_outbox_tally SET n = n - 1 WHERE status = OLD.status; "
     "INSERT INTO offline_outbox_tally (status, n) VALUES (NEW.status, 1) ON CONFLICT (status) DO UPDATE SET n = n + 1; "
     "DELETE FROM offline_outbox_waiting WHERE row_id = OLD.rowid; "
-    "INSERT OR IGNORE INTO offline_outbox_waiting (row_id) SELECT NEW.rowid WHERE NEW.status IN ('PENDING','RETRY'); END",
+    "INSERT OR IGNORE INTO offline_outbox_waiting (row_id) SELECT NEW.rowid WHERE NEW.status IN ('PENDING','RETRY'); "
+    "END",
 };
 
 // Whether the connection has its tally (a connection opened anew has none), its data version then.
 SqlResult tallyState(SqliteConnection &db)
 {
-    return db.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM temp.sqlite_master WHERE name = 'offline_outbox_waiting'), "
-                                  "(SELECT data_version FROM pragma_data_version)"));
+    return db.exec(
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM temp.sqlite_master WHERE name = 'offline_outbox_waiting'), "
+                       "(SELECT data_version FROM pragma_data_version)"));
 }
 
 // Makes one part of the tally (`madeAt` its version) again when the file changed under it.
@@ -68,20 +72,23 @@ SqlResult madeCurrent(SqliteConnection &db, OfflineOutboxTally &tally, std::opti
 
 SqlResult offlineTalliedCount(SqliteConnection &db, OfflineOutboxTally &tally, const QString &statusList)
 {
-    const SqlResult current = madeCurrent(
-        db, tally, tally.statusesAt, QStringLiteral("DELETE FROM temp.offline_outbox_tally"),
-        QStringLiteral("INSERT INTO temp.offline_outbox_tally (status, n) SELECT status, COUNT(*) FROM offline_outbox "
-                       "GROUP BY status"));
+    const SqlResult current =
+        madeCurrent(db, tally, tally.statusesAt, QStringLiteral("DELETE FROM temp.offline_outbox_tally"),
+                    QStringLiteral(
+                        "INSERT INTO temp.offline_outbox_tally (status, n) SELECT status, COUNT(*) FROM offline_outbox "
+                        "GROUP BY status"));
     if (!current.ok())
         return current;
-    return db.exec(QStringLiteral("SELECT COALESCE(SUM(n), 0) FROM temp.offline_outbox_tally WHERE status IN %1").arg(statusList));
+    return db.exec(
+        QStringLiteral("SELECT COALESCE(SUM(n), 0) FROM temp.offline_outbox_tally WHERE status IN %1").arg(statusList));
 }
 
 SqlResult offlineOldestWaitingRow(SqliteConnection &db, OfflineOutboxTally &tally)
 {
     const SqlResult current = madeCurrent(
         db, tally, tally.waitingAt, QStringLiteral("DELETE FROM temp.offline_outbox_waiting"),
-        QStringLiteral("INSERT INTO temp.offline_outbox_waiting (row_id) SELECT rowid FROM offline_outbox WHERE status IN %1")
+        QStringLiteral(
+            "INSERT INTO temp.offline_outbox_waiting (row_id) SELECT rowid FROM offline_outbox WHERE status IN %1")
             .arg(offlinesql::kWaiting));
     if (!current.ok())
         return current;

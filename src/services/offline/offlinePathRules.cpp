@@ -8,15 +8,18 @@ namespace korvane {
 
 bool isOfflineProviderSensitivePath(const QString &relPath)
 {
-    static const std::array<QLatin1String, 12> fragments = {
-        QLatin1String("/integrations/"), QLatin1String("/migrations/"), QLatin1String("/support/"),
-        QLatin1String("/sync/mysoft"), QLatin1String("/e-document/"), QLatin1String("/virtual-pos/"),
-        QLatin1String("/banking/sync/"), QLatin1String("/banking/provider-ack"), QLatin1String("/backups/"),
-        QLatin1String("/developer/"), QLatin1String("/members"), QLatin1String("/notifications/sms/send")};
-    static const std::array<QRegularExpression, 3> patterns = {
-        QRegularExpression(QStringLiteral("/(invoices|despatches|professional-receipts)/[^/]+/(preview-send|send|sync-status)$")),
-        QRegularExpression(QStringLiteral("/reconciliations/[^/]+/(preview-send|send)$")),
-        QRegularExpression(QStringLiteral("/developer/webhooks/[^/]+/test$"))};
+    static const std::array<QLatin1String, 12> fragments =
+        {QLatin1String("/integrations/"), QLatin1String("/migrations/"),
+         QLatin1String("/support/"),      QLatin1String("/sync/mysoft"),
+         QLatin1String("/e-document/"),   QLatin1String("/virtual-pos/"),
+         QLatin1String("/banking/sync/"), QLatin1String("/banking/provider-ack"),
+         QLatin1String("/backups/"),      QLatin1String("/developer/"),
+         QLatin1String("/members"),       QLatin1String("/notifications/sms/send")};
+    static const std::array<QRegularExpression, 3> patterns =
+        {QRegularExpression(
+             QStringLiteral("/(invoices|despatches|professional-receipts)/[^/]+/(preview-send|send|sync-status)$")),
+         QRegularExpression(QStringLiteral("/reconciliations/[^/]+/(preview-send|send)$")),
+         QRegularExpression(QStringLiteral("/developer/webhooks/[^/]+/test$"))};
 
     const QString path = relPath.toLower();
     for (const auto &fragment : fragments)

@@ -77,7 +77,8 @@ bool endsWithAny(const QString &lower, const std::vector<const char *> &endings)
 
 bool offlineRowTakesPart(const QString &status, const QString &syncedAt, const std::optional<QDateTime> &cacheUpdatedAt)
 {
-    if (status == QLatin1String(OfflineMutationStatus::Pending) || status == QLatin1String(OfflineMutationStatus::Retry))
+    if (status == QLatin1String(OfflineMutationStatus::Pending)
+        || status == QLatin1String(OfflineMutationStatus::Retry))
         return true;
     if (status != QLatin1String(OfflineMutationStatus::Synced) || !cacheUpdatedAt)
         return false;
@@ -171,7 +172,8 @@ ApiResult offlineProjectMutation(const OfflineMutationRecord &record, const QStr
                 decided.mayNest ? offlineNestedProjectionFor(path, body) : std::nullopt) {
             if (nested->listPath == requestedPath || nested->listPath + u'/' + nested->parentId == requestedPath) {
                 unindexed();
-                changed = mergeNestedRecordIntoData(data(), mutationId, nested->nestedId, nested->patch, nested->parentId);
+                changed =
+                    mergeNestedRecordIntoData(data(), mutationId, nested->nestedId, nested->patch, nested->parentId);
             }
         }
     }
@@ -190,7 +192,8 @@ std::optional<QString> offlineLocalDetailMutationId(const QString &requestedPath
     return last->mid(int(qstrlen(kLocalPrefix)));
 }
 
-std::optional<ApiResult> offlineLocalDetailAnswer(const QString &requestedPath, const OfflineMutationRecord &creatingRow)
+std::optional<ApiResult> offlineLocalDetailAnswer(const QString &requestedPath,
+                                                  const OfflineMutationRecord &creatingRow)
 {
     const std::optional<QString> last = offlineLastPathSegment(requestedPath);
     if (!last || !offlineMutationLikelyCreatesEntity(creatingRow.method, creatingRow.path))

@@ -22,7 +22,8 @@ struct OfflinePathDecision;
 // its delivery (`syncedAt` strictly later than `cacheUpdatedAt`). The server refused a change in
 // conflict and it is never replayed, so like failed and discarded ones it never counts: the
 // screens would show as made what the server does not hold.
-bool offlineRowTakesPart(const QString &status, const QString &syncedAt, const std::optional<QDateTime> &cacheUpdatedAt);
+bool offlineRowTakesPart(const QString &status, const QString &syncedAt,
+                         const std::optional<QDateTime> &cacheUpdatedAt);
 
 // The status a record created offline starts with, by the end of its path ("…/invoices" →
 // "DRAFT", "…/pos/sales" → "COMPLETED"); none: the body's own stays.
@@ -45,7 +46,8 @@ std::optional<QString> offlineLocalDetailMutationId(const QString &requestedPath
 
 // The detail answer of a record created offline, made from the row that created it; none when
 // that row does not create a record listed where the path reads it.
-std::optional<ApiResult> offlineLocalDetailAnswer(const QString &requestedPath, const OfflineMutationRecord &creatingRow);
+std::optional<ApiResult> offlineLocalDetailAnswer(const QString &requestedPath,
+                                                  const OfflineMutationRecord &creatingRow);
 
 // What an answer made of pending changes alone starts from: an empty `items` list.
 ApiResult offlinePendingOnlyBase();

@@ -29,7 +29,7 @@ using QuantityTable = QHash<QString, double>;
 // A copy of `node` in which `visit(copy, original, insideRoot)` has seen every map, outermost
 // first, and answered whether the maps below it lie inside the root record; `after(copy,
 // original)` sees each map once the maps below it are projected.
-template<typename Visit, typename After>
+template <typename Visit, typename After>
 Json projectMaps(const Json &node, bool insideRoot, const Visit &visit, const After &after)
 {
     if (node.is_array()) {

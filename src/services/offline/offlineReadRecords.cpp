@@ -12,8 +12,10 @@ QCoro::Task<StoreStatus> OfflineStore::keepReadRecord(QString mutationId, Json r
     if (mutationId.isEmpty() || !readAs.is_object())
         co_return status;
     const QVariantList params{mutationId, QVariant::fromValue(SqlUtf8Text{offlineJsonText(readAs)})};
-    const SqlResult written = co_await exec(
-        QStringLiteral("INSERT OR REPLACE INTO offline_read_records (mutation_id, read_json) VALUES (?, ?)"), params);
+    const SqlResult written =
+        co_await exec(QStringLiteral(
+                          "INSERT OR REPLACE INTO offline_read_records (mutation_id, read_json) VALUES (?, ?)"),
+                      params);
     status.error = written.error;
     co_return status;
 }

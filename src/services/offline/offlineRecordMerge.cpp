@@ -16,9 +16,9 @@ namespace {
 // One rule of where a created record is listed. `pattern` is matched on the lower-cased path
 // (unanchored at the start); the list path is cut from the path in its own case.
 enum class ListCut {
-    DropTail,            // the path without its last `count` characters
-    ParentThenSuffix,    // the path up to its last "/", then `suffix`
-    Parent,              // the path up to its last "/"
+    DropTail,             // the path without its last `count` characters
+    ParentThenSuffix,     // the path up to its last "/", then `suffix`
+    Parent,               // the path up to its last "/"
     BeforeFirstThenSuffix // the path up to the first `marker`, then `suffix`
 };
 
@@ -37,17 +37,17 @@ const std::vector<ListPathRule> &listPathRules()
         {QRegularExpression(QStringLiteral("/banking/transactions/manual$")), ListCut::DropTail, 7},
         {QRegularExpression(QStringLiteral("/marketplace/orders/import$")), ListCut::DropTail, 7},
         {QRegularExpression(QStringLiteral("/hr/attendance/punch$")), ListCut::DropTail, 6},
-        {QRegularExpression(QStringLiteral("/accounts/[^/]+/(collections|payments)$")), ListCut::ParentThenSuffix, 0, "",
-         "/movements"},
+        {QRegularExpression(QStringLiteral("/accounts/[^/]+/(collections|payments)$")), ListCut::ParentThenSuffix, 0,
+         "", "/movements"},
         {QRegularExpression(QStringLiteral("/logistics/routes/[^/]+/stops$")), ListCut::Parent},
         {QRegularExpression(QStringLiteral("/field-service/jobs/[^/]+/parts$")), ListCut::Parent},
         {QRegularExpression(QStringLiteral("/handheld/sessions/[^/]+/scans$")), ListCut::Parent},
-        {QRegularExpression(QStringLiteral("^(.*)/quotes/[^/]+/convert-to-invoice$")), ListCut::BeforeFirstThenSuffix, 0,
-         "/quotes/", "/invoices"},
+        {QRegularExpression(QStringLiteral("^(.*)/quotes/[^/]+/convert-to-invoice$")), ListCut::BeforeFirstThenSuffix,
+         0, "/quotes/", "/invoices"},
         {QRegularExpression(QStringLiteral("^(.*)/marketplace/orders/[^/]+/convert-to-invoice$")),
          ListCut::BeforeFirstThenSuffix, 0, "/marketplace/", "/invoices"},
-        {QRegularExpression(QStringLiteral("^(.*)/b2b/orders/[^/]+/convert-to-quote$")), ListCut::BeforeFirstThenSuffix, 0,
-         "/b2b/", "/quotes"},
+        {QRegularExpression(QStringLiteral("^(.*)/b2b/orders/[^/]+/convert-to-quote$")), ListCut::BeforeFirstThenSuffix,
+         0, "/b2b/", "/quotes"},
     };
     return rules;
 }
@@ -81,22 +81,33 @@ const std::vector<CollectionKeyRule> &collectionKeyRules()
 // "…/accounts") needs none of the expressions. `lower`: the lower-cased path.
 bool mayMatchACreationRule(const QString &lower)
 {
-    static const QLatin1String lastSegments[] = {
-        QLatin1String("manual"), QLatin1String("import"), QLatin1String("punch"), QLatin1String("collections"),
-        QLatin1String("payments"), QLatin1String("stops"), QLatin1String("parts"), QLatin1String("scans"),
-        QLatin1String("convert-to-invoice"), QLatin1String("convert-to-quote"), QLatin1String("cheque-bills")};
+    static const QLatin1String lastSegments[] = {QLatin1String("manual"),
+                                                 QLatin1String("import"),
+                                                 QLatin1String("punch"),
+                                                 QLatin1String("collections"),
+                                                 QLatin1String("payments"),
+                                                 QLatin1String("stops"),
+                                                 QLatin1String("parts"),
+                                                 QLatin1String("scans"),
+                                                 QLatin1String("convert-to-invoice"),
+                                                 QLatin1String("convert-to-quote"),
+                                                 QLatin1String("cheque-bills")};
     const QStringView last = QStringView(lower).sliced(lower.lastIndexOf(u'/') + 1);
     return std::any_of(std::begin(lastSegments), std::end(lastSegments),
                        [&](QLatin1String segment) { return last == segment; });
 }
 
 // Where lists of records are usually kept in an answer, after the creation's own key.
-constexpr std::array<const char *, 37> kListKeys = {
-    "items",       "rows",      "results",  "accounts",      "products",  "warehouses", "balances", "movements",
-    "invoices",    "branches",  "orders",   "employees",     "attendance", "advances",  "expenses", "commissions",
-    "performance", "jobs",      "routes",   "stops",         "parts",     "scans",      "sessions", "devices",
-    "inspections", "subcontracts", "quotes", "catalogs",     "customers", "sales",      "connections", "journals",
-    "periods",     "purchases", "templates", "notifications", "snapshots"};
+constexpr std::array<const char *, 37> kListKeys = {"items",       "rows",         "results",     "accounts",
+                                                    "products",    "warehouses",   "balances",    "movements",
+                                                    "invoices",    "branches",     "orders",      "employees",
+                                                    "attendance",  "advances",     "expenses",    "commissions",
+                                                    "performance", "jobs",         "routes",      "stops",
+                                                    "parts",       "scans",        "sessions",    "devices",
+                                                    "inspections", "subcontracts", "quotes",      "catalogs",
+                                                    "customers",   "sales",        "connections", "journals",
+                                                    "periods",     "purchases",    "templates",   "notifications",
+                                                    "snapshots"};
 
 // A parent's detail may not hold a list of these yet: the first one starts it.
 constexpr std::array<const char *, 3> kChildListKeys = {"stops", "parts", "scans"};
@@ -239,7 +250,6 @@ void mergeEach(Json &list, const std::string &id, const Json &patch, const QStri
         mergeOne(element, id, patch, mutationId, now);
 }
 
-
 // Whether mergeOne would add or drop a list or map in `record`, change what its `id` reads, or
 // move the lists and maps inside it.
 bool mergeChangesShape(const Json &record, const Json &patch)
@@ -257,8 +267,7 @@ bool mergeChangesShape(const Json &record, const Json &patch)
         const std::string &key = it.key();
         if (key == "expectedUpdatedAt")
             continue;
-        const std::string target =
-            endsWithDelta(key) && it.value().is_number() ? key.substr(0, key.size() - 5) : key;
+        const std::string target = endsWithDelta(key) && it.value().is_number() ? key.substr(0, key.size() - 5) : key;
         if (target == "id" || writeChangesShape(record, target, it.value()))
             return true;
     }
@@ -268,8 +277,8 @@ bool mergeChangesShape(const Json &record, const Json &patch)
 // mergeRecordIntoData for a `data` that is a list or a map without the `id`: the elements of
 // the lists it searches, found through the index. False when the index cannot be used or a
 // merge would change the shape; nothing was changed then.
-bool mergeIndexed(Json &data, const std::string &wanted, const Json &patch, const QString &mutationId,
-                  MergeTime &now, OfflineRecordIndex &index)
+bool mergeIndexed(Json &data, const std::string &wanted, const Json &patch, const QString &mutationId, MergeTime &now,
+                  OfflineRecordIndex &index)
 {
     const std::optional<std::vector<OfflineRecordIndex::Location>> found = index.find(data, wanted);
     if (!found)

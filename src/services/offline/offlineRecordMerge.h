@@ -33,8 +33,7 @@ bool offlineCreateMutationIsSingularResource(const QString &path);
 // list gains one under "stops", "parts" or "scans". No place for it: `data` unchanged.
 // With `index` (kept for this `data` across the changes of one read), the element is found
 // without a search; the result is the same.
-Json insertRecordIntoData(Json data, Json record, const QString &collectionKey,
-                          OfflineRecordIndex *index = nullptr);
+Json insertRecordIntoData(Json data, Json record, const QString &collectionKey, OfflineRecordIndex *index = nullptr);
 
 // The record whose `id` (as text) is `id` gets the patch: "…Delta" numbers are added to the
 // base key, maps merge one level deep, anything else is written over; then the markers and

@@ -38,12 +38,13 @@ const std::vector<KeyRule> &keyRules()
     return rules;
 }
 
-constexpr std::array<const char *, 42> kWrapperKeys = {
-    "stop", "routeStop", "usage", "partUsage", "scan", "movement", "transfer", "bom", "recipe",
-    "attendance", "advance", "expense", "commission", "performance", "snapshot", "invoice", "quote",
-    "account", "product", "warehouse", "branch", "despatch", "receipt", "reconciliation", "order",
-    "workOrder", "inspection", "subcontract", "job", "route", "employee", "journal", "period",
-    "purchase", "intent", "sale", "terminal", "connection", "catalog", "customer", "device", "session"};
+constexpr std::array<const char *, 42> kWrapperKeys =
+    {"stop",     "routeStop", "usage",          "partUsage", "scan",      "movement",   "transfer",
+     "bom",      "recipe",    "attendance",     "advance",   "expense",   "commission", "performance",
+     "snapshot", "invoice",   "quote",          "account",   "product",   "warehouse",  "branch",
+     "despatch", "receipt",   "reconciliation", "order",     "workOrder", "inspection", "subcontract",
+     "job",      "route",     "employee",       "journal",   "period",    "purchase",   "intent",
+     "sale",     "terminal",  "connection",     "catalog",   "customer",  "device",     "session"};
 
 const QRegularExpression &localIdPattern()
 {

@@ -24,11 +24,11 @@ inline const QString kOutboxFrom = QStringLiteral("FROM offline_outbox AS m");
 inline const QString kOwnedBy = QStringLiteral("COALESCE(m.user_key, '') = ?");
 // Cached answers of the user, with offline_http_cache_owner joined as `o`.
 inline const QString kCacheOwnedBy = QStringLiteral("COALESCE(o.user_key, '') = ?");
-inline const QString kOutboxColumns = QStringLiteral(
-    "m.mutation_id AS mutation_id, m.method AS method, m.path AS path, m.query_json AS query_json, "
-    "m.body_json AS body_json, m.idempotency_key AS idempotency_key, m.status AS status, "
-    "m.attempt_count AS attempt_count, m.last_error AS last_error, m.response_json AS response_json, "
-    "m.created_at AS created_at, m.updated_at AS updated_at, m.synced_at AS synced_at");
+inline const QString kOutboxColumns =
+    QStringLiteral("m.mutation_id AS mutation_id, m.method AS method, m.path AS path, m.query_json AS query_json, "
+                   "m.body_json AS body_json, m.idempotency_key AS idempotency_key, m.status AS status, "
+                   "m.attempt_count AS attempt_count, m.last_error AS last_error, m.response_json AS response_json, "
+                   "m.created_at AS created_at, m.updated_at AS updated_at, m.synced_at AS synced_at");
 // The rowid the next outbox row takes when none is given (no AUTOINCREMENT): named where a row's
 // filing is written before the row, and by the row's insert, in one transaction.
 inline const QString kNextOutboxRowid = QStringLiteral("(SELECT COALESCE(MAX(rowid), 0) + 1 FROM offline_outbox)");

@@ -243,8 +243,8 @@ StockRowScope stockRowScopeOfCacheKey(const QString &cacheKey)
             scope.open = scope.open && value.toLongLong() <= 0;
         } else if (name == QLatin1String("page")) {
             scope.open = scope.open && value.toLongLong() <= 1;
-        } else if (name != QLatin1String("limit") && name != QLatin1String("pageSize") && name != QLatin1String("perPage")
-                   && !name.startsWith(QLatin1String("sort"))) {
+        } else if (name != QLatin1String("limit") && name != QLatin1String("pageSize")
+                   && name != QLatin1String("perPage") && !name.startsWith(QLatin1String("sort"))) {
             scope.open = false;
         }
     }
@@ -318,15 +318,15 @@ std::optional<StockDelta> stockCount(const QString &warehouseId, const QString &
 std::optional<StockPosting> recogniseStockPosting(const OfflineMutationRecord &row)
 {
     static const QRegularExpression usageReverse = caseless("/material-usages/([^/]+)/reverse$"),
-        productionPost = caseless("/work-orders/([^/]+)/post-production$"),
-        purchase = caseless("/accounting/purchases/([^/]+)/(post|reverse)$"),
-        invoice = caseless("/invoices/([^/]+)/(post|reverse-posting)$"),
-        despatch = caseless("/despatches/([^/]+)/(post-stock|reverse-stock)$"),
-        saleVoid = caseless("/pos/sales/([^/]+)/void$"),
-        subcontract = caseless("/subcontracts/([^/]+)/(send-materials|receive)$"),
-        partUse = caseless("/field-service/jobs/[^/]+/parts$"),
-        partReverse = caseless("/field-service/jobs/([^/]+)/parts/([^/]+)/reverse$"),
-        sessionComplete = caseless("/handheld/sessions/([^/]+)/complete$");
+                                    productionPost = caseless("/work-orders/([^/]+)/post-production$"),
+                                    purchase = caseless("/accounting/purchases/([^/]+)/(post|reverse)$"),
+                                    invoice = caseless("/invoices/([^/]+)/(post|reverse-posting)$"),
+                                    despatch = caseless("/despatches/([^/]+)/(post-stock|reverse-stock)$"),
+                                    saleVoid = caseless("/pos/sales/([^/]+)/void$"),
+                                    subcontract = caseless("/subcontracts/([^/]+)/(send-materials|receive)$"),
+                                    partUse = caseless("/field-service/jobs/[^/]+/parts$"),
+                                    partReverse = caseless("/field-service/jobs/([^/]+)/parts/([^/]+)/reverse$"),
+                                    sessionComplete = caseless("/handheld/sessions/([^/]+)/complete$");
 
     const QString &path = row.path;
     const QString lower = path.toLower();
@@ -336,11 +336,12 @@ std::optional<StockPosting> recogniseStockPosting(const OfflineMutationRecord &r
     const Json &body = row.body ? *row.body : noBody;
     // Every document action below ends in one of these: a sale or a movement (most of a day's
     // changes) is told without trying each pattern.
-    static const char *const kActionEndings[] = {"/reverse",    "/post-production", "/post",           "/reverse-posting",
-                                                 "/post-stock", "/reverse-stock",   "/void",           "/send-materials",
+    static const char *const kActionEndings[] = {"/reverse",    "/post-production", "/post",    "/reverse-posting",
+                                                 "/post-stock", "/reverse-stock",   "/void",    "/send-materials",
                                                  "/receive",    "/parts",           "/complete"};
-    const bool documentAction = std::any_of(std::begin(kActionEndings), std::end(kActionEndings),
-                                            [&lower](const char *ending) { return lower.endsWith(QLatin1String(ending)); });
+    const bool documentAction =
+        std::any_of(std::begin(kActionEndings), std::end(kActionEndings),
+                    [&lower](const char *ending) { return lower.endsWith(QLatin1String(ending)); });
 
     StockPosting posting;
     // The plain endings and the document actions exclude each other: a path told by its ending
@@ -405,7 +406,10 @@ std::optional<StockPosting> recogniseStockPosting(const OfflineMutationRecord &r
     return std::nullopt;
 }
 
-QString offlineSaleWarehouseId(const Json &terminal) { return textOf(flatOrNested(terminal, "warehouseId", "warehouse")); }
+QString offlineSaleWarehouseId(const Json &terminal)
+{
+    return textOf(flatOrNested(terminal, "warehouseId", "warehouse"));
+}
 
 QString StockIdTexts::of(const Json &value)
 {
@@ -526,7 +530,8 @@ std::vector<StockDelta> stockDeltasFromDocument(const StockPosting &posting, con
         std::vector<std::pair<QString, double>> counted;
         forEachMap(jsonMember(entity, "scans"), [&](const Json &scan) {
             const QString productId = textOf(jsonMember(scan, "productId"));
-            const auto same = std::find_if(counted.begin(), counted.end(), [&](const auto &c) { return c.first == productId; });
+            const auto same =
+                std::find_if(counted.begin(), counted.end(), [&](const auto &c) { return c.first == productId; });
             const double quantity = offlineNumber(jsonMember(scan, "quantity"));
             if (same == counted.end())
                 counted.emplace_back(productId, quantity);
@@ -578,8 +583,7 @@ Json applyStockDeltaRowsToData(Json data, const std::vector<StockDeltaRow> &rows
     return data;
 }
 
-QCoro::Task<StoreResult<std::vector<StockDelta>>>
-OfflineStore::stockDeltasForMutation(const OfflineMutationRecord &row)
+QCoro::Task<StoreResult<std::vector<StockDelta>>> OfflineStore::stockDeltasForMutation(const OfflineMutationRecord &row)
 {
     StoreResult<std::vector<StockDelta>> result;
     const std::optional<StockPosting> posting = recogniseStockPosting(row);
@@ -641,12 +645,12 @@ QCoro::Task<StoreResult<Json>> OfflineStore::countedScans(QString sessionPath, J
     // with, which is not its path: read by the path alone, the detail was not found, and the
     // scans delivered since the list was read were added to those the detail already held.
     const QVariantList byPath{sessionPath, m_userKey};
-    const SqlResult kept = co_await exec(
-        QStringLiteral("SELECT c.cache_key FROM offline_http_cache AS c "
-                       "LEFT JOIN offline_http_cache_owner AS o ON o.cache_key = c.cache_key "
-                       "WHERE c.request_path = ? AND %1 ORDER BY %2 DESC, c.rowid DESC LIMIT 1")
-            .arg(offlinesql::kCacheOwnedBy, offlinesql::timeOrder(QStringLiteral("c.updated_at"))),
-        byPath);
+    const SqlResult kept =
+        co_await exec(QStringLiteral("SELECT c.cache_key FROM offline_http_cache AS c "
+                                     "LEFT JOIN offline_http_cache_owner AS o ON o.cache_key = c.cache_key "
+                                     "WHERE c.request_path = ? AND %1 ORDER BY %2 DESC, c.rowid DESC LIMIT 1")
+                          .arg(offlinesql::kCacheOwnedBy, offlinesql::timeOrder(QStringLiteral("c.updated_at"))),
+                      byPath);
     if (!kept.ok()) {
         result.error = kept.error;
         co_return result;
@@ -704,8 +708,8 @@ QCoro::Task<StoreResult<Json>> OfflineStore::countedScans(QString sessionPath, J
             scan["productId"] = productId->toStdString();
             continue;
         }
-        const StoreResult<std::shared_ptr<const Json>> resolved = co_await rawCachedResponseForPath(
-            companyPrefix(sessionPath) + QLatin1String("/handheld/barcodes/") + code);
+        const StoreResult<std::shared_ptr<const Json>> resolved =
+            co_await rawCachedResponseForPath(companyPrefix(sessionPath) + QLatin1String("/handheld/barcodes/") + code);
         if (!resolved.ok()) {
             result.error = resolved.error;
             co_return result;

@@ -317,7 +317,7 @@ struct OfflineStockRowLexer::Batch
     };
     std::vector<Ends> ends;
     std::atomic<bool> taken{false};
-    QSemaphore done;             // released once lexed
+    QSemaphore done; // released once lexed
 
     void lex()
     {
@@ -413,7 +413,7 @@ void OfflineStockRowLexer::finish()
 
 namespace {
 
-template<typename Rows>
+template <typename Rows>
 void freeApart(Rows rows)
 {
     if (rows.empty())

@@ -51,7 +51,8 @@ const char *const kCreateOwnerTables[] = {
     "CREATE TABLE IF NOT EXISTS offline_http_cache_owner (cache_key TEXT PRIMARY KEY, user_key TEXT NOT NULL)",
     // Rows sent (or about to be) whose outcome is not recorded yet, since when: a process killed
     // in between leaves them here (markMutationSending). The outcome takes the row out.
-    "CREATE TABLE IF NOT EXISTS offline_outbox_sending (mutation_id TEXT PRIMARY KEY, since TEXT NOT NULL) WITHOUT ROWID",
+    "CREATE TABLE IF NOT EXISTS offline_outbox_sending (mutation_id TEXT PRIMARY KEY, since TEXT NOT NULL) WITHOUT "
+    "ROWID",
 };
 // The outbox row's outcome takes it out of offline_outbox_sending (on a file that has an outbox).
 const char *const kSendingTriggers[] = {
@@ -61,7 +62,6 @@ const char *const kSendingTriggers[] = {
     "CREATE TRIGGER IF NOT EXISTS tr_offline_outbox_sending_delete AFTER DELETE ON offline_outbox BEGIN "
     "DELETE FROM offline_outbox_sending WHERE mutation_id = OLD.mutation_id; END",
 };
-
 
 // The files set aside for a new store, as a JSON list kept in offline_meta.
 const char *const kSetAsideFilesKey = "set_aside_files";
@@ -92,8 +92,8 @@ const char *const kDeliveredVersionsBy[] = {
 
 SqlResult addDeliveredVersionsBy(SqliteConnection &db)
 {
-    const SqlResult columns = db.exec(
-        QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('offline_delivered_versions') WHERE name = 'recorded_by'"));
+    const SqlResult columns = db.exec(QStringLiteral(
+        "SELECT COUNT(*) FROM pragma_table_info('offline_delivered_versions') WHERE name = 'recorded_by'"));
     if (!columns.ok() || columns.first().toLongLong() > 0)
         return columns;
     return db.transaction([](SqliteConnection &c) {
@@ -315,7 +315,8 @@ QCoro::Task<StoreStatus> OfflineStore::openDatabase()
     m_databasePath = QDir::toNativeSeparators(file);
     if (!makeOwnerOnlyFolder(folder)) {
         StoreStatus failed;
-        failed.error = QStringLiteral("Korvane offline klasörü oluşturulamadı: %1").arg(QDir::toNativeSeparators(folder));
+        failed.error =
+            QStringLiteral("Korvane offline klasörü oluşturulamadı: %1").arg(QDir::toNativeSeparators(folder));
         failed.fault = StoreFault::NotWritable;
         co_return failed;
     }
@@ -329,8 +330,9 @@ QCoro::Task<StoreStatus> OfflineStore::openDatabase()
     // make the store, or change the permissions of, a file somewhere else. It stays where it is,
     // and the user is told so (unusableOfflineDatabaseNotice).
     const bool linked = isLinkInPlace(file);
-    SqlResult opened = SqlResult::failure(
-        QStringLiteral("Korvane offline veritabanının yerinde bir bağlantı var: %1").arg(m_databasePath), SQLITE_CANTOPEN);
+    SqlResult opened = SqlResult::failure(QStringLiteral("Korvane offline veritabanının yerinde bir bağlantı var: %1")
+                                              .arg(m_databasePath),
+                                          SQLITE_CANTOPEN);
     if (!linked) {
         // A folder where the file belongs cannot be opened, and holds no store of this program.
         if (QFileInfo(file).isDir() && putAside(0))
@@ -346,13 +348,14 @@ QCoro::Task<StoreStatus> OfflineStore::openDatabase()
         // takes its place so that changes made from now on are kept again. (The worker closed the
         // file before answering.)
         if (isUnreadableContent(opened) && putAside(waitingChangesOf(opened))) {
-            qWarning("offline database unreadable (%s), kept as %s", qPrintable(opened.error), qPrintable(setAside->path));
+            qWarning("offline database unreadable (%s), kept as %s", qPrintable(opened.error),
+                     qPrintable(setAside->path));
             prepareOwnerOnlyFile(file);
             opened = co_await m_worker->open(file, prepare);
         }
     }
     // Not written through: the file cannot be written where it belongs.
-    const StoreFault fault = linked         ? StoreFault::NotWritable
+    const StoreFault fault = linked        ? StoreFault::NotWritable
                              : opened.ok() ? StoreFault::None
                                            : storeOpeningFault(opened.code, bytesAvailableIn(folder));
     if (setAside) {
@@ -383,7 +386,8 @@ QCoro::Task<void> OfflineStore::keepSetAsideRecord(UnusableStoreFile file)
 {
     const QVariantList key{QString::fromLatin1(kSetAsideFilesKey)};
     const SqlResult kept = co_await m_worker->exec(QStringLiteral("SELECT value FROM offline_meta WHERE key = ?"), key);
-    std::optional<Json> list = kept.ok() && !kept.rows.empty() ? parseJson(kept.first().toString().toUtf8()) : std::nullopt;
+    std::optional<Json> list = kept.ok() && !kept.rows.empty() ? parseJson(kept.first().toString().toUtf8())
+                                                               : std::nullopt;
     if (!list || !list->is_array())
         list = Json::array();
     Json entry = Json::object();
@@ -392,8 +396,10 @@ QCoro::Task<void> OfflineStore::keepSetAsideRecord(UnusableStoreFile file)
     entry["foundAt"] = file.foundAt.toStdString();
     list->push_back(std::move(entry));
     const QVariantList row{key.front(), QString::fromStdString(list->dump()), offlineNow()};
-    const SqlResult written = co_await m_worker->exec(
-        QStringLiteral("INSERT OR REPLACE INTO offline_meta (key, value, updated_at) VALUES (?, ?, ?)"), row);
+    const SqlResult written =
+        co_await m_worker->exec(QStringLiteral(
+                                    "INSERT OR REPLACE INTO offline_meta (key, value, updated_at) VALUES (?, ?, ?)"),
+                                row);
     if (!written.ok())
         qWarning("the set-aside offline database was not recorded: %s", qPrintable(written.error));
 }
@@ -409,8 +415,7 @@ QCoro::Task<std::vector<UnusableStoreFile>> OfflineStore::unusableStoreFiles()
         kept = co_await readMeta(QString::fromLatin1(kSetAsideFilesKey));
     if (!self)
         co_return files;
-    const std::optional<Json> list =
-        kept.ok() && kept.value ? parseJson(kept.value->toUtf8()) : std::optional<Json>();
+    const std::optional<Json> list = kept.ok() && kept.value ? parseJson(kept.value->toUtf8()) : std::optional<Json>();
     if (list && list->is_array()) {
         for (const Json &entry : *list) {
             const Json &waiting = jsonMember(entry, "waitingChanges");
@@ -457,8 +462,9 @@ QCoro::Task<StoreResult<std::optional<QString>>> OfflineStore::readMeta(QString 
 QCoro::Task<StoreStatus> OfflineStore::saveMeta(QString key, QString value)
 {
     const QVariantList params{key, value, offlineNow()};
-    const SqlResult written = co_await exec(
-        QStringLiteral("INSERT OR REPLACE INTO offline_meta (key, value, updated_at) VALUES (?, ?, ?)"), params);
+    const SqlResult written =
+        co_await exec(QStringLiteral("INSERT OR REPLACE INTO offline_meta (key, value, updated_at) VALUES (?, ?, ?)"),
+                      params);
     StoreStatus status;
     status.error = written.error;
     co_return status;
@@ -550,7 +556,7 @@ QStringList supersededVersions(const QString &text) { return text.split(u'\n', Q
 } // namespace
 
 QCoro::Task<StoreStatus> OfflineStore::saveDeliveredVersion(QString recordPath, QString expected, QString serverVersion,
-                                                          OfflineOutboxChange by)
+                                                            OfflineOutboxChange by)
 {
     StoreStatus status;
     if (recordPath.isEmpty() || serverVersion.isEmpty())
@@ -581,11 +587,13 @@ QCoro::Task<StoreStatus> OfflineStore::saveDeliveredVersion(QString recordPath, 
         superseded.append(expected);
     superseded.removeAll(serverVersion);
     superseded.removeDuplicates();
-    const QVariantList params{recordPath, superseded.join(u'\n'), serverVersion, offlineNow(), by.userKey, by.mutationId};
-    const SqlResult written = co_await exec(
-        QStringLiteral("INSERT OR REPLACE INTO offline_delivered_versions (record_path, expected_updated_at, "
-                       "server_updated_at, updated_at, recorded_by, recorded_by_change) VALUES (?, ?, ?, ?, ?, ?)"),
-        params);
+    const QVariantList params{recordPath, superseded.join(u'\n'), serverVersion, offlineNow(),
+                              by.userKey, by.mutationId};
+    const SqlResult written =
+        co_await exec(QStringLiteral(
+                          "INSERT OR REPLACE INTO offline_delivered_versions (record_path, expected_updated_at, "
+                          "server_updated_at, updated_at, recorded_by, recorded_by_change) VALUES (?, ?, ?, ?, ?, ?)"),
+                      params);
     status.error = written.error;
     co_return status;
 }
@@ -597,12 +605,13 @@ QCoro::Task<StoreResult<std::optional<QString>>> OfflineStore::deliveredVersion(
     // Outbox rows are numbered in the order they were written; a change not written yet comes
     // after every one. A line whose last change is gone from the outbox is not known to be earlier.
     const QVariantList params{recordPath, asking.userKey, asking.mutationId, asking.mutationId};
-    const SqlResult row = co_await exec(
-        QStringLiteral("SELECT d.expected_updated_at, d.server_updated_at FROM offline_delivered_versions d "
-                       "WHERE d.record_path = ? AND d.recorded_by = ? AND (? = '' OR "
-                       "(SELECT rowid FROM offline_outbox WHERE mutation_id = d.recorded_by_change) < "
-                       "(SELECT rowid FROM offline_outbox WHERE mutation_id = ?))"),
-        params);
+    const SqlResult row =
+        co_await exec(QStringLiteral(
+                          "SELECT d.expected_updated_at, d.server_updated_at FROM offline_delivered_versions d "
+                          "WHERE d.record_path = ? AND d.recorded_by = ? AND (? = '' OR "
+                          "(SELECT rowid FROM offline_outbox WHERE mutation_id = d.recorded_by_change) < "
+                          "(SELECT rowid FROM offline_outbox WHERE mutation_id = ?))"),
+                      params);
     result.error = row.error;
     if (row.ok() && !row.rows.empty() && supersededVersions(row.rows.front().value(0).toString()).contains(expected))
         result.value = row.rows.front().value(1).toString();

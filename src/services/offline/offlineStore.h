@@ -321,8 +321,8 @@ private:
     // names (`serverIds`: local → server, `localIds`: server → local), with its effects on other
     // resources.
     QCoro::Task<StoreResult<ApiResult>> layWholeRow(const OfflineMutationRecord &row, const QString &requestPath,
-                                                    ApiResult current, OfflineRecordIndex *index, StockRowScope stockRows,
-                                                    std::vector<StockDeltaRow> *holdStock,
+                                                    ApiResult current, OfflineRecordIndex *index,
+                                                    StockRowScope stockRows, std::vector<StockDeltaRow> *holdStock,
                                                     const std::map<QString, QString> &serverIds,
                                                     const std::map<QString, QString> &localIds);
     // The outbox row at `rowid` of this user decoded whole; none when it is gone.
@@ -357,12 +357,11 @@ private:
     // layStockDeltaRows to lay after the last row.
     // The row by reference, not copied with its body for each row of a read: callers await the
     // task while the row lives.
-    QCoro::Task<StoreResult<ApiResult>> projectCrossResourceMutation(const OfflineMutationRecord &row,
-                                                                     QString requestedPath, ApiResult answer,
-                                                                     OfflineRecordIndex *index = nullptr,
-                                                                     StockRowScope stockRows = {},
-                                                                     std::vector<StockDeltaRow> *heldStock = nullptr,
-                                                                     std::shared_ptr<const OfflinePathDecision> decided = {});
+    QCoro::Task<StoreResult<ApiResult>>
+    projectCrossResourceMutation(const OfflineMutationRecord &row, QString requestedPath, ApiResult answer,
+                                 OfflineRecordIndex *index = nullptr, StockRowScope stockRows = {},
+                                 std::vector<StockDeltaRow> *heldStock = nullptr,
+                                 std::shared_ptr<const OfflinePathDecision> decided = {});
     // projectCrossResourceMutation of a light row over a stock balance list: its deltas moved to
     // `heldStock` (its `stock.ownCompany` told by the caller), a sale made complete. False, with nothing laid, when the row is to be laid whole
     // (the answer holds the record it creates). `documents`: the documents looked up for the rows

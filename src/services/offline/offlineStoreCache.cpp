@@ -58,7 +58,7 @@ QString cachedKeysOfPathSql()
 } // namespace
 
 QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString requestPath, const ApiResult &answer,
-                                                   CacheStamp stamp, std::optional<ReadMark> read)
+                                                     CacheStamp stamp, std::optional<ReadMark> read)
 {
     // The user whose read this is: the one signed in when it is handed over.
     const QString owner = m_userKey;
@@ -100,11 +100,12 @@ QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString r
             params << cacheKey << owner;
             const SqlResult doubt = db.exec(
                 // From the few rows on their way, each looked up in the filing by scope and row.
-                QStringLiteral("SELECT 1 FROM offline_outbox_sending AS s "
-                               "CROSS JOIN offline_outbox AS m ON m.mutation_id = s.mutation_id "
-                               "WHERE m.user_key IS NOT NULL AND %1 AND EXISTS (SELECT 1 FROM offline_outbox_scope AS f "
-                               "WHERE f.scope IN (%2) AND f.mutation_id = s.mutation_id) "
-                               "AND EXISTS (SELECT 1 FROM offline_http_cache_owner WHERE cache_key = ? AND user_key = ?) LIMIT 1")
+                QStringLiteral(
+                    "SELECT 1 FROM offline_outbox_sending AS s "
+                    "CROSS JOIN offline_outbox AS m ON m.mutation_id = s.mutation_id "
+                    "WHERE m.user_key IS NOT NULL AND %1 AND EXISTS (SELECT 1 FROM offline_outbox_scope AS f "
+                    "WHERE f.scope IN (%2) AND f.mutation_id = s.mutation_id) "
+                    "AND EXISTS (SELECT 1 FROM offline_http_cache_owner WHERE cache_key = ? AND user_key = ?) LIMIT 1")
                     .arg(offlinesql::kOwnedBy, QStringLiteral("?,").repeated(int(doubtScopes.size())).chopped(1)),
                 params);
             if (!doubt.ok())
@@ -127,12 +128,14 @@ QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString r
             if (!before.rows.empty() && !before.first().toString().isEmpty())
                 storedAt = before.first().toString();
         }
-        SqlResult step = db.exec(QStringLiteral("INSERT OR REPLACE INTO offline_http_cache "
-                                                "(cache_key, request_path, response_json, updated_at) VALUES (?, ?, ?, ?)"),
-                                 {cacheKey, requestPath, json, storedAt});
+        SqlResult step =
+            db.exec(QStringLiteral("INSERT OR REPLACE INTO offline_http_cache "
+                                   "(cache_key, request_path, response_json, updated_at) VALUES (?, ?, ?, ?)"),
+                    {cacheKey, requestPath, json, storedAt});
         if (!step.ok())
             return step;
-        step = db.exec(QStringLiteral("INSERT OR REPLACE INTO offline_http_cache_owner (cache_key, user_key) VALUES (?, ?)"),
+        step = db.exec(QStringLiteral(
+                           "INSERT OR REPLACE INTO offline_http_cache_owner (cache_key, user_key) VALUES (?, ?)"),
                        {cacheKey, owner});
         if (!step.ok())
             return step;
@@ -183,7 +186,7 @@ bool OfflineStore::answerKept(const QString &cacheKey) const
 }
 
 QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::readCachedResponse(QString cacheKey,
-                                                                                     QString requestPath)
+                                                                                    QString requestPath)
 {
     co_return co_await projectedCachedResponse(std::move(cacheKey), std::move(requestPath), true);
 }
@@ -216,7 +219,8 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::balanceFromAcco
     }
     // The newest page (or search) that lists the account.
     for (const QVariantList &key : keys.rows) {
-        StoreResult<std::optional<ApiResult>> list = co_await projectedCachedResponse(key.value(0).toString(), listPath, false);
+        StoreResult<std::optional<ApiResult>> list =
+            co_await projectedCachedResponse(key.value(0).toString(), listPath, false);
         if (!list.ok()) {
             result.error = list.error;
             co_return result;
@@ -252,15 +256,15 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::balanceFromAcco
     co_return result;
 }
 
-QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::projectedCachedResponse(QString cacheKey,
-                                                                                         QString requestPath, bool given)
+QCoro::Task<StoreResult<std::optional<ApiResult>>>
+OfflineStore::projectedCachedResponse(QString cacheKey, QString requestPath, bool given)
 {
     StoreResult<std::optional<ApiResult>> result;
     cacheKey = ownedCacheKey(m_userKey, cacheKey);
     // Which row answers first, without its text: the text is only read when it is not decoded yet.
-    const QString select = QStringLiteral(
-        "SELECT c.cache_key, c.rowid, c.updated_at FROM offline_http_cache AS c "
-        "LEFT JOIN offline_http_cache_owner AS o ON o.cache_key = c.cache_key WHERE ");
+    const QString select =
+        QStringLiteral("SELECT c.cache_key, c.rowid, c.updated_at FROM offline_http_cache AS c "
+                       "LEFT JOIN offline_http_cache_owner AS o ON o.cache_key = c.cache_key WHERE ");
     const QString owned = QStringLiteral(" AND COALESCE(o.user_key, '') = ?");
     const QVariantList byKey{cacheKey, m_userKey};
     SqlResult row = co_await exec(select + QStringLiteral("c.cache_key = ?") + owned, byKey);
@@ -305,8 +309,9 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::projectedCached
             if (given)
                 m_givenAnswers[cacheKey] = key == cacheKey ? updatedAt : QString();
             ApiResult copiedInside;
-            StoreResult<ApiResult> projected = co_await applyPendingProjection(
-                requestPath, std::move(copiedInside), parseOfflineTime(*cacheTime), decoded, stockRows);
+            StoreResult<ApiResult> projected = co_await applyPendingProjection(requestPath, std::move(copiedInside),
+                                                                               parseOfflineTime(*cacheTime), decoded,
+                                                                               stockRows);
             if (projected.ok())
                 answer = std::move(projected.value);
         }
@@ -388,13 +393,14 @@ QCoro::Task<StoreResult<OfflineStore::DecodedAnswer>> OfflineStore::cachedAnswer
     const auto read = std::make_shared<Read>();
     const SqliteWorker::Job decode = [cacheKey, read](SqliteConnection &db) {
         std::optional<QByteArray> text;
-        const SqlResult stepped = db.execEachRow(
-            QStringLiteral("SELECT response_json, updated_at, rowid FROM offline_http_cache WHERE cache_key = ?"),
-            {cacheKey}, [&](const QStringList &, const SqlRowView &row) {
-                text = row.utf8(0).toByteArray();
-                read->answer.updatedAt = row.text(1);
-                read->answer.rowid = row.integer(2);
-            });
+        const SqlResult stepped =
+            db.execEachRow(QStringLiteral(
+                               "SELECT response_json, updated_at, rowid FROM offline_http_cache WHERE cache_key = ?"),
+                           {cacheKey}, [&](const QStringList &, const SqlRowView &row) {
+                               text = row.utf8(0).toByteArray();
+                               read->answer.updatedAt = row.text(1);
+                               read->answer.rowid = row.integer(2);
+                           });
         if (!text)
             return stepped;
         read->textBytes = text->size();

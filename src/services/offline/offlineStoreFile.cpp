@@ -17,8 +17,8 @@ namespace korvane {
 namespace {
 
 constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr QFileDevice::Permissions kOwnerOnlyFolder =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions kOwnerOnlyFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                      | QFileDevice::ExeOwner;
 
 // What SQLite keeps beside the file; a journal left behind would be played into the next
 // file of the same name.
@@ -36,10 +36,7 @@ const char *const kStoreTables[] = {
 // The tables whose rows cannot be had again from the server: their pages must read back.
 const char *const kKeptTables[] = {"offline_outbox", "offline_meta", "offline_entity_map"};
 
-SqlResult notAStore(const QString &why)
-{
-    return SqlResult::failure(why, SQLITE_NOTADB);
-}
+SqlResult notAStore(const QString &why) { return SqlResult::failure(why, SQLITE_NOTADB); }
 
 } // namespace
 
@@ -48,8 +45,8 @@ bool isNetworkFileSystem(const QByteArray &fileSystemType, const QString &rootPa
     // A UNC root (\\server\share) is a share whatever its file system says.
     if (rootPath.startsWith(QLatin1String("//")) || rootPath.startsWith(QLatin1String("\\\\")))
         return true;
-    static const QByteArray networkTypes[] = {"nfs", "nfs4", "cifs", "smb", "smb2", "smb3", "smbfs",
-                                              "9p", "afs", "ncpfs", "fuse.sshfs", "webdav", "davfs"};
+    static const QByteArray networkTypes[] = {"nfs", "nfs4", "cifs",  "smb",        "smb2",   "smb3", "smbfs",
+                                              "9p",  "afs",  "ncpfs", "fuse.sshfs", "webdav", "davfs"};
     const QByteArray type = fileSystemType.toLower();
     return std::find(std::begin(networkTypes), std::end(networkTypes), type) != std::end(networkTypes);
 }
@@ -112,8 +109,9 @@ SqlResult checkStoreContent(SqliteConnection &db, qint64 version)
         for (const char *statement : kStoreTables) {
             const SqlResult read = db.exec(QString::fromLatin1(statement));
             if (!read.ok())
-                return read.code == SQLITE_ERROR ? notAStore(QStringLiteral("Korvane offline tabloları eksik: ") + read.error)
-                                                 : read;
+                return read.code == SQLITE_ERROR
+                           ? notAStore(QStringLiteral("Korvane offline tabloları eksik: ") + read.error)
+                           : read;
         }
     }
     for (const char *table : kKeptTables) {
@@ -126,7 +124,8 @@ SqlResult checkStoreContent(SqliteConnection &db, qint64 version)
         if (!check.ok())
             return check;
         if (check.rows.size() != 1 || check.first().toString() != QLatin1String("ok"))
-            return SqlResult::failure(QStringLiteral("%1 okunamıyor: %2").arg(QString::fromLatin1(table), check.first().toString()),
+            return SqlResult::failure(QStringLiteral("%1 okunamıyor: %2")
+                                          .arg(QString::fromLatin1(table), check.first().toString()),
                                       SQLITE_CORRUPT);
     }
     return {};
@@ -230,8 +229,8 @@ std::optional<QString> setStoreFileAside(const QString &file, const QDateTime &n
     QString kept;
     for (int n = 1;; ++n) {
         const QString suffix = n == 1 ? QString() : QStringLiteral("-%1").arg(n);
-        kept = info.dir().filePath(QStringLiteral("%1.damaged-%2%3.%4")
-                                       .arg(info.completeBaseName(), stamp, suffix, info.suffix()));
+        kept = info.dir().filePath(
+            QStringLiteral("%1.damaged-%2%3.%4").arg(info.completeBaseName(), stamp, suffix, info.suffix()));
         if (!QFileInfo::exists(kept))
             break;
     }

@@ -35,7 +35,8 @@ namespace {
 bool createsInto(const OfflineMutationRecord &row, const QString &listPath)
 {
     return row.method.toUpper() == QLatin1String("POST") && offlineMutationLikelyCreatesEntity(row.method, row.path)
-           && !offlineCreateMutationIsSingularResource(row.path) && offlineListPathForCreateMutation(row.path) == listPath;
+           && !offlineCreateMutationIsSingularResource(row.path)
+           && offlineListPathForCreateMutation(row.path) == listPath;
 }
 
 // A record created here and delivered, in an answer made without the server's: under the
@@ -58,7 +59,9 @@ void markDelivered(Json &data, const std::string &localId, const std::optional<Q
         if (serverId) {
             const std::string server = serverId->toStdString();
             const auto named = [](const std::string &id) {
-                return [&id](const Json &record) { return record.is_object() && jsonText(jsonMember(record, "id")) == id; };
+                return [&id](const Json &record) {
+                    return record.is_object() && jsonText(jsonMember(record, "id")) == id;
+                };
             };
             if (std::any_of(records.begin(), records.end(), named(server))) {
                 std::erase_if(records.get_ref<Json::array_t &>(), named(localId));
@@ -125,7 +128,8 @@ bool rowTakesPart(const SqlRowView &row, const RowColumns &columns, const std::o
 {
     // Most rows wait: told from the bytes, without a text made of them.
     const QByteArrayView status = row.utf8(int(columns.status));
-    if (status == QByteArrayView(OfflineMutationStatus::Pending) || status == QByteArrayView(OfflineMutationStatus::Retry))
+    if (status == QByteArrayView(OfflineMutationStatus::Pending)
+        || status == QByteArrayView(OfflineMutationStatus::Retry))
         return true;
     return offlineRowTakesPart(QString::fromUtf8(status), row.text(int(columns.synced)), cacheUpdatedAt);
 }
@@ -149,12 +153,10 @@ OfflineStore::serverIdsNamedBy(const std::vector<std::shared_ptr<const OfflineMu
                                       localIdsNamedIn(rows));
 }
 
-QCoro::Task<StoreResult<ApiResult>> OfflineStore::layWholeRow(const OfflineMutationRecord &row, const QString &requestPath,
-                                                              ApiResult current, OfflineRecordIndex *index,
-                                                              StockRowScope stockRows,
-                                                              std::vector<StockDeltaRow> *holdStock,
-                                                              const std::map<QString, QString> &serverIds,
-                                                              const std::map<QString, QString> &localIds)
+QCoro::Task<StoreResult<ApiResult>>
+OfflineStore::layWholeRow(const OfflineMutationRecord &row, const QString &requestPath, ApiResult current,
+                          OfflineRecordIndex *index, StockRowScope stockRows, std::vector<StockDeltaRow> *holdStock,
+                          const std::map<QString, QString> &serverIds, const std::map<QString, QString> &localIds)
 {
     StoreResult<ApiResult> result;
     // The row as stored, then under the other names of the records it names (made per row, not
@@ -162,7 +164,7 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::layWholeRow(const OfflineMutat
     const std::optional<OfflineMutationRecord> resolved = withServerIds(row, serverIds);
     const std::optional<OfflineMutationRecord> local = withLocalIds(row, localIds);
     const std::array<const OfflineMutationRecord *, 3> forms{&row, resolved ? &*resolved : nullptr,
-                                                              local ? &*local : nullptr};
+                                                             local ? &*local : nullptr};
     for (const OfflineMutationRecord *record : forms) {
         if (!record)
             continue;
@@ -195,9 +197,10 @@ QCoro::Task<StoreResult<std::optional<OfflineMutationRecord>>> OfflineStore::who
 {
     StoreResult<std::optional<OfflineMutationRecord>> result;
     const QVariantList params{rowid, m_userKey};
-    const SqlResult row = co_await exec(
-        QStringLiteral("SELECT %1 %2 WHERE m.rowid = ? AND %3").arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom, offlinesql::kOwnedBy),
-        params);
+    const SqlResult row =
+        co_await exec(QStringLiteral("SELECT %1 %2 WHERE m.rowid = ? AND %3")
+                          .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom, offlinesql::kOwnedBy),
+                      params);
     result.error = row.error;
     if (row.ok() && !row.rows.empty())
         result.value = mutationFromResultRow(row, 0);
@@ -315,8 +318,8 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
             const bool namesLocal = std::any_of(segments.cbegin(), segments.cend(), [&](const QString &segment) {
                 return localIds.value.count(segment) > 0;
             });
-            known = lightPaths.insert(
-                path, LightPath{!createsHere && !namesLocal, !company.isEmpty() && companyPrefix(path) == company});
+            known = lightPaths.insert(path, LightPath{!createsHere && !namesLocal,
+                                                      !company.isEmpty() && companyPrefix(path) == company});
         }
         return *known;
     };
@@ -377,8 +380,8 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
         current.set("data", std::move(data));
     }
     if (!heldStock.empty()) {
-        StoreResult<ApiResult> laidStock =
-            co_await layStockDeltaRows(requestPath, std::move(current), std::move(heldStock), stockRows, serverIds.value);
+        StoreResult<ApiResult> laidStock = co_await layStockDeltaRows(requestPath, std::move(current),
+                                                                      std::move(heldStock), stockRows, serverIds.value);
         if (!laidStock.ok()) {
             result.error = laidStock.error;
             co_return result;
@@ -514,8 +517,8 @@ OfflineStore::readProjectionRows(QStringList scopes, QString userKey, std::optio
                     r.lexer.add(&waiting, body, texts(2));
                     return;
                 }
-                std::optional<OfflineStockRow> light =
-                    post ? offlineStockRowOf(QStringLiteral("POST"), path.text, body) : std::nullopt;
+                std::optional<OfflineStockRow> light = post ? offlineStockRowOf(QStringLiteral("POST"), path.text, body)
+                                                            : std::nullopt;
                 if (light) {
                     light->before = records.size();
                     light->rowid = rowid;
@@ -599,8 +602,8 @@ OfflineStore::readProjectionRows(QStringList scopes, QString userKey, std::optio
     }
     result.value = std::move(read->taking);
     for (const auto &[place, values] : read->pending)
-        result.value.records[place] =
-            std::make_shared<const OfflineMutationRecord>(offlineRecordOfValues(values, read->columns->record, true, nullptr));
+        result.value.records[place] = std::make_shared<const OfflineMutationRecord>(
+            offlineRecordOfValues(values, read->columns->record, true, nullptr));
     co_return result;
 }
 
@@ -610,7 +613,8 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::withWaitingCreations(QString r
     // A change on its way is left out: the answer may already hold it.
     const StoreResult<ProjectionRows> rows =
         co_await readProjectionRows(offlineReadScopes(requestPath), m_userKey, std::nullopt,
-                                    QStringLiteral("m.mutation_id NOT IN (SELECT mutation_id FROM offline_outbox_sending)"));
+                                    QStringLiteral(
+                                        "m.mutation_id NOT IN (SELECT mutation_id FROM offline_outbox_sending)"));
     if (!rows.ok()) {
         result.error = rows.error;
         co_return result;
@@ -648,10 +652,10 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::pendingOnlyResp
     // status, with the later changes to it laid over.
     if (const std::optional<QString> mutationId = offlineLocalDetailMutationId(requestPath)) {
         const QVariantList params{*mutationId, m_userKey};
-        const SqlResult row = co_await exec(QStringLiteral("SELECT %1 %2 WHERE m.mutation_id = ? AND %3 LIMIT 1")
-                                                .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom,
-                                                     offlinesql::kOwnedBy),
-                                            params);
+        const SqlResult row =
+            co_await exec(QStringLiteral("SELECT %1 %2 WHERE m.mutation_id = ? AND %3 LIMIT 1")
+                              .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom, offlinesql::kOwnedBy),
+                          params);
         if (!row.ok()) {
             result.error = row.error;
             co_return result;
@@ -682,14 +686,14 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::pendingOnlyResp
         const QString list = offlineParentPath(record);
         const QString below = record + u'/';
         const QVariantList params{record, list, int(below.size()), below, requestPath, m_userKey};
-        const SqlResult beside = co_await exec(
-            QStringLiteral("SELECT c.updated_at FROM offline_http_cache AS c "
-                           "LEFT JOIN offline_http_cache_owner AS o ON o.cache_key = c.cache_key "
-                           "WHERE (c.request_path IN (?, ?) OR substr(c.request_path, 1, ?) = ?) "
-                           "AND c.request_path <> ? "
-                           "AND COALESCE(o.user_key, '') = ? ORDER BY %1 DESC LIMIT 1")
-                .arg(offlinesql::timeOrder(QStringLiteral("c.updated_at"))),
-            params);
+        const SqlResult beside =
+            co_await exec(QStringLiteral("SELECT c.updated_at FROM offline_http_cache AS c "
+                                         "LEFT JOIN offline_http_cache_owner AS o ON o.cache_key = c.cache_key "
+                                         "WHERE (c.request_path IN (?, ?) OR substr(c.request_path, 1, ?) = ?) "
+                                         "AND c.request_path <> ? "
+                                         "AND COALESCE(o.user_key, '') = ? ORDER BY %1 DESC LIMIT 1")
+                              .arg(offlinesql::timeOrder(QStringLiteral("c.updated_at"))),
+                          params);
         if (!beside.ok()) {
             result.error = beside.error;
             co_return result;
@@ -725,7 +729,8 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::pendingOnlyResp
             if (!createsInto(row, requestPath))
                 continue;
             localIds << offlineLocalEntityId(row.mutationId);
-            answers[row.mutationId] = rows.rows[i].value(rows.columns.indexOf(QLatin1String("response_json"))).toString();
+            answers[row.mutationId] =
+                rows.rows[i].value(rows.columns.indexOf(QLatin1String("response_json"))).toString();
             created.push_back(std::move(row));
         }
         const StoreResult<std::map<QString, QString>> serverIds =

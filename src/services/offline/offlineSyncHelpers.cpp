@@ -144,9 +144,13 @@ bool writeTimestamp(qint64 microsSinceEpoch, char (&text)[kTimestampLength])
         const qint64 fraction = rest % 1'000'000;
 
         // Each field in its digits, then the character that follows it: "yyyy-MM-ddTHH:mm:ss.ffffffZ".
-        const struct { qint64 value; int digits; char after; } fields[] = {
-            {year, 4, '-'}, {month, 2, '-'}, {day, 2, 'T'}, {hour, 2, ':'},
-            {minute, 2, ':'}, {second, 2, '.'}, {fraction, 6, 'Z'}};
+        const struct
+        {
+            qint64 value;
+            int digits;
+            char after;
+        } fields[] = {{year, 4, '-'},   {month, 2, '-'},  {day, 2, 'T'},     {hour, 2, ':'},
+                      {minute, 2, ':'}, {second, 2, '.'}, {fraction, 6, 'Z'}};
         int at = 0;
         for (const auto &field : fields) {
             qint64 value = field.value;
@@ -170,7 +174,8 @@ QString offlineTimestamp(qint64 microsSinceEpoch)
     const qint64 millis = microsSinceEpoch / 1000;
     const qint64 micros = microsSinceEpoch % 1000;
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(millis, Qt::UTC);
-    return at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QStringLiteral("%1Z").arg(qlonglong(micros), 3, 10, QLatin1Char('0'));
+    return at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"))
+           + QStringLiteral("%1Z").arg(qlonglong(micros), 3, 10, QLatin1Char('0'));
 }
 
 std::string offlineTimestampText(qint64 microsSinceEpoch)
@@ -284,10 +289,11 @@ QString normalizeOfflineCacheKey(const QUrl &url)
 QString offlineCacheKeyWithoutPaging(const QString &cacheKey)
 {
     // Names are compared in their form-encoded spelling, which for these is the plain one.
-    static const std::array<QLatin1String, 9> paging = {
-        QLatin1String("limit"),  QLatin1String("offset"), QLatin1String("page"),
-        QLatin1String("pageSize"), QLatin1String("perPage"), QLatin1String("sortBy"),
-        QLatin1String("sortDir"), QLatin1String("sortOrder"), QLatin1String("sort")};
+    static const std::array<QLatin1String, 9> paging = {QLatin1String("limit"),   QLatin1String("offset"),
+                                                        QLatin1String("page"),    QLatin1String("pageSize"),
+                                                        QLatin1String("perPage"), QLatin1String("sortBy"),
+                                                        QLatin1String("sortDir"), QLatin1String("sortOrder"),
+                                                        QLatin1String("sort")};
     const qsizetype question = cacheKey.indexOf(u'?');
     if (question < 0)
         return cacheKey;
@@ -320,16 +326,49 @@ bool offlineMutationLikelyCreatesEntity(const QString &method, const QString &pa
     if (method.compare(QLatin1String("POST"), Qt::CaseInsensitive) != 0)
         return false;
     const QString lower = path.toLower();
-    static const std::vector<const char *> suffixes = {
-        "/branches", "/accounts", "/products", "/warehouses", "/stock/movements", "/stock/transfers",
-        "/invoices", "/despatches", "/professional-receipts", "/reconciliations", "/banking/accounts",
-        "/banking/transactions/manual", "/cheque-bills", "/work-orders/shifts", "/work-orders",
-        "/material-usages", "/subcontracts", "/quality-inspections", "/b2b/catalogs", "/b2b/customers",
-        "/b2b/orders", "/pos/terminals", "/pos/sales", "/marketplace/connections", "/marketplace/orders/import",
-        "/quotes", "/logistics/routes", "/field-service/jobs", "/handheld/devices", "/handheld/sessions",
-        "/hr/employees", "/hr/attendance/punch", "/hr/advances", "/hr/expenses", "/hr/commissions",
-        "/hr/performance", "/notifications/sms/templates", "/notifications/in-app", "/accounting/chart",
-        "/accounting/journals", "/accounting/periods", "/accounting/purchases", "/accounting/reports/snapshots"};
+    static const std::vector<const char *> suffixes = {"/branches",
+                                                       "/accounts",
+                                                       "/products",
+                                                       "/warehouses",
+                                                       "/stock/movements",
+                                                       "/stock/transfers",
+                                                       "/invoices",
+                                                       "/despatches",
+                                                       "/professional-receipts",
+                                                       "/reconciliations",
+                                                       "/banking/accounts",
+                                                       "/banking/transactions/manual",
+                                                       "/cheque-bills",
+                                                       "/work-orders/shifts",
+                                                       "/work-orders",
+                                                       "/material-usages",
+                                                       "/subcontracts",
+                                                       "/quality-inspections",
+                                                       "/b2b/catalogs",
+                                                       "/b2b/customers",
+                                                       "/b2b/orders",
+                                                       "/pos/terminals",
+                                                       "/pos/sales",
+                                                       "/marketplace/connections",
+                                                       "/marketplace/orders/import",
+                                                       "/quotes",
+                                                       "/logistics/routes",
+                                                       "/field-service/jobs",
+                                                       "/handheld/devices",
+                                                       "/handheld/sessions",
+                                                       "/hr/employees",
+                                                       "/hr/attendance/punch",
+                                                       "/hr/advances",
+                                                       "/hr/expenses",
+                                                       "/hr/commissions",
+                                                       "/hr/performance",
+                                                       "/notifications/sms/templates",
+                                                       "/notifications/in-app",
+                                                       "/accounting/chart",
+                                                       "/accounting/journals",
+                                                       "/accounting/periods",
+                                                       "/accounting/purchases",
+                                                       "/accounting/reports/snapshots"};
     if (endsWithAny(lower, suffixes))
         return true;
     return endsWithSegments(lower, {"accounts", "*", "collections|payments"})
@@ -419,9 +458,7 @@ OfflineRecordTarget offlineRecordTarget(const QString &method, const QString &pa
 
 bool offlineTargetsOverlap(const OfflineRecordTarget &earlier, const OfflineRecordTarget &later)
 {
-    const auto beneath = [](const QString &inner, const QString &outer) {
-        return inner.startsWith(outer + u'/');
-    };
+    const auto beneath = [](const QString &inner, const QString &outer) { return inner.startsWith(outer + u'/'); };
     if (earlier.path == later.path)
         return true;
     if (earlier.isRecord && beneath(later.path, earlier.path))

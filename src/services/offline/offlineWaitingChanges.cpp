@@ -59,11 +59,12 @@ SqlResult replayBatch(SqliteConnection &db, OfflineOutboxTally &tally, const QSt
         return oldest;
     qint64 after = oldest.first().isNull() ? 0 : oldest.first().toLongLong() - 1;
     for (;;) {
-        const SqlResult page = db.exec(
-            QStringLiteral("SELECT m.rowid AS row_id, %1 %2 WHERE +m.status IN %3 AND %4 AND m.rowid > ? "
-                           "ORDER BY m.rowid ASC LIMIT ?")
-                .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy),
-            {owner, after, kPageRows});
+        const SqlResult page =
+            db.exec(QStringLiteral("SELECT m.rowid AS row_id, %1 %2 WHERE +m.status IN %3 AND %4 AND m.rowid > ? "
+                                   "ORDER BY m.rowid ASC LIMIT ?")
+                        .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom, offlinesql::kWaiting,
+                             offlinesql::kOwnedBy),
+                    {owner, after, kPageRows});
         if (!page.ok())
             return page;
         batch.columns = page.columns;
@@ -76,7 +77,8 @@ SqlResult replayBatch(SqliteConnection &db, OfflineOutboxTally &tally, const QSt
             after = row.value(rowId).toLongLong();
             bool ready = true;
             if (namesLocalRecord({row.value(path), row.value(query), row.value(body)})) {
-                const QStringList localIds = localIdsOfRow(row.value(path).toString(), row.value(query), row.value(body));
+                const QStringList localIds =
+                    localIdsOfRow(row.value(path).toString(), row.value(query), row.value(body));
                 for (const QString &localId : localIds) {
                     // Its creation comes first in this batch: the pass delivers it before this row.
                     if (taken.count(offlineCreatingMutationId(localId)))
@@ -151,11 +153,11 @@ SqlResult endOrphans(SqliteConnection &db, const QString &text, const QString &n
             }
             if (!orphan)
                 continue;
-            const SqlResult marked = db.exec(
-                QStringLiteral("UPDATE offline_outbox SET status = 'FAILED', last_error = ?, updated_at = ? "
-                               "WHERE mutation_id = ? AND status IN %1")
-                    .arg(offlinesql::kWaiting),
-                {text, now, row.value(0)});
+            const SqlResult marked =
+                db.exec(QStringLiteral("UPDATE offline_outbox SET status = 'FAILED', last_error = ?, updated_at = ? "
+                                       "WHERE mutation_id = ? AND status IN %1")
+                            .arg(offlinesql::kWaiting),
+                        {text, now, row.value(0)});
             if (!marked.ok())
                 return marked;
             endedThisRound += marked.changes;
@@ -175,8 +177,9 @@ QString serverPathOf(SqliteConnection &db, const QString &path, QString &error)
         return path;
     std::map<QString, QString> known;
     for (const QString &localId : offlineLocalIdsIn(path, {}, nullptr)) {
-        const SqlResult row = db.exec(
-            QStringLiteral("SELECT server_entity_id FROM offline_entity_map WHERE local_entity_id = ?"), {localId});
+        const SqlResult row =
+            db.exec(QStringLiteral("SELECT server_entity_id FROM offline_entity_map WHERE local_entity_id = ?"),
+                    {localId});
         if (!row.ok())
             error = row.error;
         else if (!row.rows.empty())
@@ -205,10 +208,11 @@ SqlResult recordChangeNotDelivered(SqliteConnection &db, const QString &owner, c
     QStringList creations;
     for (const QString &localId : offlineLocalIdsIn(callPath, {}, nullptr))
         creations.append(offlineCreatingMutationId(localId));
-    const SqlResult rows = db.exec(
-        QStringLiteral("SELECT m.mutation_id, m.method, m.path %1 WHERE m.status IN ('PENDING','RETRY','CONFLICT') AND %2")
-            .arg(offlinesql::kOutboxFrom, offlinesql::kOwnedBy),
-        {owner});
+    const SqlResult rows =
+        db.exec(QStringLiteral(
+                    "SELECT m.mutation_id, m.method, m.path %1 WHERE m.status IN ('PENDING','RETRY','CONFLICT') AND %2")
+                    .arg(offlinesql::kOutboxFrom, offlinesql::kOwnedBy),
+                {owner});
     if (!rows.ok())
         return rows;
     for (const QVariantList &row : rows.rows) {

@@ -15,7 +15,6 @@ namespace korvane {
 
 namespace {
 
-
 // Statements kept prepared per connection. The store's texts are fixed apart from a few with a
 // list of placeholders; past this many the cache starts again rather than grow without end.
 constexpr size_t kPreparedLimit = 128;
@@ -32,15 +31,9 @@ struct StatementReset
     }
 };
 
-QString lastError(sqlite3 *db)
-{
-    return QString::fromUtf8(sqlite3_errmsg(db));
-}
+QString lastError(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
 
-SqlResult failureOf(sqlite3 *db)
-{
-    return SqlResult::failure(lastError(db), sqlite3_errcode(db) & 0xff);
-}
+SqlResult failureOf(sqlite3 *db) { return SqlResult::failure(lastError(db), sqlite3_errcode(db) & 0xff); }
 
 int bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
 {
@@ -192,8 +185,9 @@ SqlResult SqliteConnection::execEach(const QString &sql, const QVariantList &par
     });
 }
 
-SqlResult SqliteConnection::execEachRow(const QString &sql, const QVariantList &params,
-                                        const std::function<void(const QStringList &columns, const SqlRowView &row)> &take)
+SqlResult
+SqliteConnection::execEachRow(const QString &sql, const QVariantList &params,
+                              const std::function<void(const QStringList &columns, const SqlRowView &row)> &take)
 {
     if (!m_db)
         return SqlResult::failure(QString::fromUtf8(kOfflineStoreNotOpen));
@@ -315,10 +309,10 @@ SqlResult openConnection(SqliteWorker::Shared &shared, const QString &path, cons
     sqlite3 *db = nullptr;
     const QByteArray file = path.toUtf8();
     // A link put in the file's place is never followed.
-    const int rc = sqlite3_open_v2(file.constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX
-                                       | SQLITE_OPEN_NOFOLLOW,
-                                   nullptr);
+    const int rc =
+        sqlite3_open_v2(file.constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                        nullptr);
     if (rc != SQLITE_OK) {
         const QString text = db ? lastError(db) : QString::fromUtf8(sqlite3_errstr(rc));
         if (db)
@@ -356,7 +350,8 @@ public:
             *outcome = work(*shared);
             // The worker outlives every job it runs (its destructor joins the thread), so
             // queueing the resumption to it is safe; while it is being destroyed the event is dropped.
-            QMetaObject::invokeMethod(worker, [handle] { handle.resume(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                worker, [handle] { handle.resume(); }, Qt::QueuedConnection);
         });
     }
 

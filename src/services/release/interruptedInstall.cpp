@@ -29,9 +29,9 @@ std::optional<InterruptedInstall> interruptedInstallFrom(const QByteArray &marke
         return std::nullopt;
     InterruptedInstall install;
     // The run's options in the order the updater takes them.
-    install.arguments = QStringList{QStringLiteral("--source"), textOf(marker->source), QStringLiteral("--target"),
+    install.arguments = QStringList{QStringLiteral("--source"), textOf(marker->source),     QStringLiteral("--target"),
                                     textOf(marker->target),     QStringLiteral("--backup"), textOf(marker->backup),
-                                    QStringLiteral("--exe"),    textOf(marker->exe),      QStringLiteral("--log"),
+                                    QStringLiteral("--exe"),    textOf(marker->exe),        QStringLiteral("--log"),
                                     textOf(marker->log)};
     // The same folder however it is written (on Windows also in another letter case).
     if (QFileInfo(textOf(marker->target)) != QFileInfo(installFolder))
@@ -56,7 +56,8 @@ std::optional<InterruptedInstall> findInterruptedInstall(const QString &updaterR
         QFile file(marker.filePath());
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        if (std::optional<InterruptedInstall> install = interruptedInstallFrom(file.readAll(), installFolder, installedUpdater)) {
+        if (std::optional<InterruptedInstall> install =
+                interruptedInstallFrom(file.readAll(), installFolder, installedUpdater)) {
             install->marker = marker.filePath();
             return install;
         }
@@ -66,8 +67,8 @@ std::optional<InterruptedInstall> findInterruptedInstall(const QString &updaterR
 
 bool resumeInterruptedInstall(const InterruptedInstall &install, ProcessServices &process)
 {
-    const QStringList arguments = QStringList{QStringLiteral("--pid"), QString::number(process.currentProcessId())}
-                                  + install.arguments;
+    const QStringList arguments =
+        QStringList{QStringLiteral("--pid"), QString::number(process.currentProcessId())} + install.arguments;
     const ProcessServices::DetachedStart started =
         process.startDetached(install.updater, arguments, QFileInfo(install.updater).absolutePath());
     if (!started.started)
@@ -81,7 +82,8 @@ bool resumeInterruptedInstallAtStart(const Environment &environment, ProcessServ
     if (executable.isEmpty())
         return false;
     const std::optional<InterruptedInstall> install =
-        findInterruptedInstall(WindowsReleaseService::updaterRootFor(environment), QFileInfo(executable).absolutePath());
+        findInterruptedInstall(WindowsReleaseService::updaterRootFor(environment),
+                               QFileInfo(executable).absolutePath());
     return install && resumeInterruptedInstall(*install, process);
 }
 

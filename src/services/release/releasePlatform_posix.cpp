@@ -7,15 +7,9 @@
 
 namespace korvane::releasePlatform {
 
-QChar pathSeparator()
-{
-    return u'/';
-}
+QChar pathSeparator() { return u'/'; }
 
-QString executableName(const QString &base)
-{
-    return base;
-}
+QString executableName(const QString &base) { return base; }
 
 // There is no LOCALAPPDATA convention here; the user's cache folder is its closest match,
 // the temporary folder when even that is unknown.
@@ -25,9 +19,6 @@ QString fallbackUpdaterBase()
     return cache.isEmpty() ? QDir::tempPath() : cache;
 }
 
-std::shared_ptr<ReleaseUnpacker> defaultUnpacker()
-{
-    return std::make_shared<ZipReleaseUnpacker>();
-}
+std::shared_ptr<ReleaseUnpacker> defaultUnpacker() { return std::make_shared<ZipReleaseUnpacker>(); }
 
 } // namespace korvane::releasePlatform

@@ -165,8 +165,7 @@ WindowsReleaseInfo WindowsReleaseInfo::fromJson(const Json &map)
 
 WindowsReleaseService::WindowsReleaseService(QObject *parent)
     : WindowsReleaseService(WindowsReleaseServiceSetup{}, parent)
-{
-}
+{}
 
 WindowsReleaseService::WindowsReleaseService(WindowsReleaseServiceSetup setup, QObject *parent)
     : QObject(parent), m_setup(std::move(setup)), m_http(new QNetworkAccessManager(this))
@@ -181,15 +180,9 @@ WindowsReleaseService::WindowsReleaseService(WindowsReleaseServiceSetup setup, Q
 
 WindowsReleaseService::~WindowsReleaseService() = default;
 
-const Environment &WindowsReleaseService::environment() const
-{
-    return *m_setup.environment;
-}
+const Environment &WindowsReleaseService::environment() const { return *m_setup.environment; }
 
-ProcessServices &WindowsReleaseService::process() const
-{
-    return *m_setup.process;
-}
+ProcessServices &WindowsReleaseService::process() const { return *m_setup.process; }
 
 WindowsInstalledVersion WindowsReleaseService::installedVersionFrom(const QString &version, const QString &build)
 {
@@ -225,8 +218,7 @@ QUrl WindowsReleaseService::_apiV1Root(const QString &apiRoot)
     return result;
 }
 
-QUrl WindowsReleaseService::latestReleaseUri(const QString &apiRoot, qint64 currentBuild,
-                                             const QString &currentVersion)
+QUrl WindowsReleaseService::latestReleaseUri(const QString &apiRoot, qint64 currentBuild, const QString &currentVersion)
 {
     QUrl uri = _apiV1Root(apiRoot);
     uri.setPath(uri.path(QUrl::FullyEncoded) + QStringLiteral("/client-releases/windows/latest"), QUrl::StrictMode);
@@ -250,7 +242,8 @@ bool WindowsReleaseService::isTrustedDownloadUrl(const QString &apiRoot, const Q
     if (url.host().compare(_apiV1Root(apiRoot).host(), Qt::CaseInsensitive) != 0)
         return false;
     const QString path = url.path(QUrl::FullyDecoded).toLower();
-    if (!path.startsWith(QLatin1String("/api/v1/client-releases/windows/")) || !path.endsWith(QLatin1String("/download")))
+    if (!path.startsWith(QLatin1String("/api/v1/client-releases/windows/"))
+        || !path.endsWith(QLatin1String("/download")))
         return false;
     // Dot segments would leave the release folder once the server resolves them.
     const QStringList segments = path.split(u'/');
@@ -320,7 +313,7 @@ QCoro::Task<std::optional<WindowsReleaseCheckResult>> WindowsReleaseService::che
 }
 
 QCoro::Task<ReleaseDownloadResult> WindowsReleaseService::_downloadRelease(QUrl address, QString destination,
-                                                                         std::optional<qint64> expectedSize)
+                                                                           std::optional<qint64> expectedSize)
 {
     const bool sizeKnown = expectedSize && *expectedSize > 0;
 
@@ -382,8 +375,8 @@ QCoro::Task<ReleaseDownloadResult> WindowsReleaseService::_downloadRelease(QUrl 
         if (!guard.alive())
             co_return downloadFailure(gone);
         if (!woke)
-            co_return downloadFailure(QStringLiteral("Release indirme zaman aşımı: %1 saniye veri gelmedi.")
-                                          .arg(seconds(m_setup.idleLimit)));
+            co_return downloadFailure(
+                QStringLiteral("Release indirme zaman aşımı: %1 saniye veri gelmedi.").arg(seconds(m_setup.idleLimit)));
     }
     if (reply->error() != QNetworkReply::NoError)
         co_return downloadFailure(reply->errorString());

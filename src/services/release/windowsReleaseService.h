@@ -27,7 +27,7 @@ class ReleaseUnpacker;
 // The version of the running application.
 struct WindowsInstalledVersion
 {
-    QString version; // never empty
+    QString version;  // never empty
     qint64 build = 0; // always > 0
 };
 

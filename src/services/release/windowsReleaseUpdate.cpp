@@ -47,10 +47,7 @@ WindowsUpdateLaunchResult outcome(bool ok, const QString &message)
     return WindowsUpdateLaunchResult{.ok = ok, .message = message};
 }
 
-WindowsUpdateLaunchResult failed(const char *message)
-{
-    return outcome(false, QString::fromUtf8(message));
-}
+WindowsUpdateLaunchResult failed(const char *message) { return outcome(false, QString::fromUtf8(message)); }
 
 WindowsUpdateLaunchResult preparationFailed(const QString &why)
 {
@@ -58,20 +55,11 @@ WindowsUpdateLaunchResult preparationFailed(const QString &why)
 }
 
 // The application's executable inside a release and the updater beside it.
-QString applicationExecutableName()
-{
-    return releasePlatform::executableName(QStringLiteral("korvane_erp"));
-}
+QString applicationExecutableName() { return releasePlatform::executableName(QStringLiteral("korvane_erp")); }
 
-QString updaterExecutableName()
-{
-    return releasePlatform::executableName(QStringLiteral("KorvaneUpdater"));
-}
+QString updaterExecutableName() { return releasePlatform::executableName(QStringLiteral("KorvaneUpdater")); }
 
-bool makeFolder(const QString &path)
-{
-    return QDir().mkpath(path);
-}
+bool makeFolder(const QString &path) { return QDir().mkpath(path); }
 
 } // namespace
 
@@ -94,10 +82,7 @@ QString WindowsReleaseService::_powershellQuote(const QString &text)
     return u'\'' + quoted + u'\'';
 }
 
-QString WindowsReleaseService::_updaterRoot() const
-{
-    return updaterRootFor(environment());
-}
+QString WindowsReleaseService::_updaterRoot() const { return updaterRootFor(environment()); }
 
 QString WindowsReleaseService::updaterRootFor(const Environment &environment)
 {
@@ -110,8 +95,9 @@ QString WindowsReleaseService::updaterRootFor(const Environment &environment)
 
 bool WindowsReleaseService::_canWriteInstallDirectory(const QString &folder)
 {
-    const QString probe = _join(QDir::toNativeSeparators(folder),
-                                QStringLiteral(".korvane_updater_write_%1.tmp").arg(Clock::instance().microsSinceEpoch()));
+    const QString probe =
+        _join(QDir::toNativeSeparators(folder),
+              QStringLiteral(".korvane_updater_write_%1.tmp").arg(Clock::instance().microsSinceEpoch()));
     QFile file(probe);
     bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     if (written) {
@@ -154,7 +140,7 @@ std::optional<QString> WindowsReleaseService::_pruneOldUpdaterFiles(const QStrin
 }
 
 QCoro::Task<WindowsReleaseService::ExtractOutcome> WindowsReleaseService::_extractArchive(QString archive,
-                                                                                        QString destination)
+                                                                                          QString destination)
 {
     ExtractOutcome result;
     QDir target(destination);
@@ -190,7 +176,7 @@ QCoro::Task<WindowsReleaseService::ExtractOutcome> WindowsReleaseService::_extra
 }
 
 QCoro::Task<WindowsUpdateLaunchResult> WindowsReleaseService::prepareAndLaunchUpdate(WindowsReleaseInfo release,
-                                                                                   ProgressCallback onProgress)
+                                                                                     ProgressCallback onProgress)
 {
     if (m_busy)
         co_return failed(kBusy);
@@ -211,7 +197,7 @@ QCoro::Task<WindowsUpdateLaunchResult> WindowsReleaseService::prepareAndLaunchUp
 }
 
 QCoro::Task<WindowsUpdateLaunchResult> WindowsReleaseService::runPreparation(WindowsReleaseInfo release,
-                                                                           ProgressCallback onProgress)
+                                                                             ProgressCallback onProgress)
 {
     const auto report = [&onProgress](const char *text) {
         if (onProgress)
@@ -260,8 +246,8 @@ QCoro::Task<WindowsUpdateLaunchResult> WindowsReleaseService::runPreparation(Win
     const QString backupsDir = _join(root, QStringLiteral("backups"));
     const QString logsDir = _join(root, QStringLiteral("logs"));
     const QString backup = _join(root, QStringLiteral("backups") + sep + QStringLiteral("build_") + build + u'_' + ms);
-    const QString log =
-        _join(root, QStringLiteral("logs") + sep + QStringLiteral("update_") + build + u'_' + ms + QStringLiteral(".log"));
+    const QString log = _join(root, QStringLiteral("logs") + sep + QStringLiteral("update_") + build + u'_' + ms
+                                        + QStringLiteral(".log"));
 
     const QStringList folders{work, staging, backupsDir, logsDir};
     for (const QString &folder : folders) {
@@ -311,7 +297,7 @@ QCoro::Task<WindowsUpdateLaunchResult> WindowsReleaseService::runPreparation(Win
     const ProcessServices::DetachedStart started = process().startDetached(updaterCopy, arguments, work);
     if (!started.started)
         co_return preparationFailed(started.errorText.isEmpty() ? QStringLiteral("KorvaneUpdater başlatılamadı.")
-                                                               : started.errorText);
+                                                                : started.errorText);
     co_return outcome(true, QString::fromUtf8(kReady));
 }
 

@@ -50,15 +50,9 @@ struct ZipFileCloser
     void operator()(zip_file_t *file) const { zip_fclose(file); }
 };
 
-UnpackResult failure(QString reason)
-{
-    return UnpackResult{.ok = false, .reason = std::move(reason)};
-}
+UnpackResult failure(QString reason) { return UnpackResult{.ok = false, .reason = std::move(reason)}; }
 
-bool liesWithin(const QString &root, const QString &path)
-{
-    return path == root || path.startsWith(root + u'/');
-}
+bool liesWithin(const QString &root, const QString &path) { return path == root || path.startsWith(root + u'/'); }
 
 // Owner read/write always; nobody else may write into the installed files.
 QFileDevice::Permissions permissionsFrom(quint32 mode)
@@ -202,7 +196,8 @@ UnpackResult writeEntry(zip_t *archive, const QString &root, const Entry &entry,
 void emptyFolder(const QString &folder)
 {
     const QDir dir(folder);
-    for (const QFileInfo &entry : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+    for (const QFileInfo &entry :
+         dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
         if (entry.isDir() && !entry.isSymLink())
             QDir(entry.filePath()).removeRecursively();
         else

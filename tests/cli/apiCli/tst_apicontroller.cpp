@@ -99,14 +99,15 @@ private:
 // as long as the work itself; three quarters of it leaves room for a loaded two-core machine, where
 // the longest of many turns was seen at half the work.
 void verifyTurnsShorterThanTheWorkKeptOff(qsizetype bytes, double longestCpu, qint64 longestWall, double sparedCpu,
-                                  const char *work)
+                                          const char *work)
 {
     qInfo("%.1f MB answer: longest UI-thread turn %.1f ms CPU, %lld ms wall; %s %.1f ms CPU", bytes / 1e6, longestCpu,
           static_cast<long long>(longestWall), work, sparedCpu);
-    QVERIFY2(longestCpu < sparedCpu * 3 / 4, qPrintable(QStringLiteral("UI thread busy %1 ms in one turn; %2 takes %3 ms")
-                                                        .arg(longestCpu)
-                                                        .arg(QString::fromLatin1(work))
-                                                        .arg(sparedCpu)));
+    QVERIFY2(longestCpu < sparedCpu * 3 / 4,
+             qPrintable(QStringLiteral("UI thread busy %1 ms in one turn; %2 takes %3 ms")
+                            .arg(longestCpu)
+                            .arg(QString::fromLatin1(work))
+                            .arg(sparedCpu)));
 }
 
 // This process's resident memory in KB ("VmRSS", or "VmHWM" for its peak); -1 when unknown.
@@ -144,8 +145,10 @@ QByteArray largeListAnswer(int megabytes)
 {
     Json items = Json::array();
     for (int i = 0; i < megabytes * 12'000; ++i)
-        items.push_back(Json{{"id", "acc-" + std::to_string(i)}, {"name", "Müşteri " + std::to_string(i)},
-                             {"balance", i * 1.5}, {"city", "İstanbul"}});
+        items.push_back(Json{{"id", "acc-" + std::to_string(i)},
+                             {"name", "Müşteri " + std::to_string(i)},
+                             {"balance", i * 1.5},
+                             {"city", "İstanbul"}});
     return QByteArray::fromStdString(Json{{"success", true}, {"data", {{"items", items}}}}.dump());
 }
 
@@ -199,15 +202,18 @@ void TestApiController::keyedPostCarriesIdempotencyHeaders()
     Fixture f;
     f.server.on("POST", f.path("/companies/c1/invoices/i1/send"), envelopeOk());
 
-    awaitTask(f.api->post(QStringLiteral("/companies/c1/invoices/i1/send"), {.body = Json::object(), .idempotency = true}));
+    awaitTask(
+        f.api->post(QStringLiteral("/companies/c1/invoices/i1/send"), {.body = Json::object(), .idempotency = true}));
     f.api->setDeviceId(QStringLiteral("windows-1-2"));
-    awaitTask(f.api->post(QStringLiteral("/companies/c1/invoices/i1/send"), {.body = Json::object(), .idempotency = true}));
+    awaitTask(
+        f.api->post(QStringLiteral("/companies/c1/invoices/i1/send"), {.body = Json::object(), .idempotency = true}));
 
     const auto sent = f.server.requests();
     QCOMPARE(sent.size(), 2);
     for (const RecordedRequest &r : sent) {
         const QByteArray key = r.header("Idempotency-Key");
-        QVERIFY2(QRegularExpression(QStringLiteral("^korvane-\\d+-\\d+$")).match(QString::fromLatin1(key)).hasMatch(), key);
+        QVERIFY2(QRegularExpression(QStringLiteral("^korvane-\\d+-\\d+$")).match(QString::fromLatin1(key)).hasMatch(),
+                 key);
         QCOMPARE(r.header("X-Korvane-Offline-Mutation-Id"), key);
         QCOMPARE(r.header("X-Korvane-Client"), QByteArray("WINDOWS_DESKTOP"));
         QCOMPARE(r.header("Accept"), QByteArray("application/json"));
@@ -225,7 +231,8 @@ void TestApiController::plainGetCarriesNoKeyHeaders()
     f.server.on("GET", f.path("/companies"), envelopeOk(Json::array()));
     awaitTask(f.api->get(QStringLiteral("/companies")));
     const RecordedRequest r = f.server.requests().value(0);
-    for (const char *name : {"Idempotency-Key", "X-Korvane-Client", "X-Korvane-Offline-Mutation-Id", "X-Korvane-Device-Id"})
+    for (const char *name :
+         {"Idempotency-Key", "X-Korvane-Client", "X-Korvane-Offline-Mutation-Id", "X-Korvane-Device-Id"})
         QVERIFY2(!r.hasHeader(name), name);
     QVERIFY(r.body.isEmpty());
 }
@@ -313,10 +320,12 @@ void TestApiController::timeoutCoversWholeAnswer()
     // Not under "/companies/": a change there would be kept in the outbox and answered as queued.
     f.server.on("POST", f.path("/reports/slow"), slow);
 
-    const ApiResult r = awaitTask(f.api->post(QStringLiteral("/reports/slow"), {.body = Json::object(), .timeoutMs = 300}));
+    const ApiResult r =
+        awaitTask(f.api->post(QStringLiteral("/reports/slow"), {.body = Json::object(), .timeoutMs = 300}));
     QCOMPARE(r.codeText(), std::string("TIMEOUT"));
     QCOMPARE(r.statusCode(), 0);
-    QCOMPARE(QString::fromStdString(r.message()), QStringLiteral("Sunucudan zamanında yanıt alınamadı. Lütfen tekrar deneyin."));
+    QCOMPARE(QString::fromStdString(r.message()),
+             QStringLiteral("Sunucudan zamanında yanıt alınamadı. Lütfen tekrar deneyin."));
     QVERIFY(r.details().is_null());
     QVERIFY(!r.has("requestId"));
     QVERIFY(f.api->isOffline.get());
@@ -329,7 +338,8 @@ void TestApiController::refusedConnectionIsNetworkError()
     const ApiResult r = awaitTask(f.api->get(QStringLiteral("/companies")));
     QCOMPARE(r.codeText(), std::string("NETWORK_ERROR"));
     QCOMPARE(r.statusCode(), 0);
-    QCOMPARE(QString::fromStdString(r.message()), QStringLiteral("Sunucuya bağlanılamadı. İnternet bağlantınızı kontrol edin."));
+    QCOMPARE(QString::fromStdString(r.message()),
+             QStringLiteral("Sunucuya bağlanılamadı. İnternet bağlantınızı kontrol edin."));
     QVERIFY(r.details().is_string());
     QVERIFY(!jsonText(r.details()).empty());
     QVERIFY(f.api->isOffline.get());
@@ -393,8 +403,10 @@ void TestApiController::largeAnswerIsReadOffTheUiThread()
     Fixture f;
     Json items = Json::array();
     for (int i = 0; i < 200'000; ++i)
-        items.push_back(Json{{"id", "acc-" + std::to_string(i)}, {"name", "Müşteri " + std::to_string(i)},
-                             {"balance", i * 1.5}, {"city", "İstanbul"}});
+        items.push_back(Json{{"id", "acc-" + std::to_string(i)},
+                             {"name", "Müşteri " + std::to_string(i)},
+                             {"balance", i * 1.5},
+                             {"city", "İstanbul"}});
     const QByteArray body = QByteArray::fromStdString(Json{{"success", true}, {"data", {{"items", items}}}}.dump());
     QVERIFY(body.size() > 15'000'000 && body.size() < ApiController::kMaxAnswerBytes);
     f.server.on("GET", f.path("/companies/c1/accounts"), rawAnswer(200, body, "application/json"));
@@ -426,7 +438,8 @@ void TestApiController::largeAnswerToAChangeIsStoredOffTheUiThread()
     QVERIFY(awaitTask(f.api->initializeOfflineSupport()).ok());
 
     std::optional<UiThreadStallProbe> probe(std::in_place);
-    const ApiResult r = awaitTask(f.api->post(QStringLiteral("/companies/c1/accounts/import"), {.body = Json::object()}));
+    const ApiResult r =
+        awaitTask(f.api->post(QStringLiteral("/companies/c1/accounts/import"), {.body = Json::object()}));
     const double longestCpu = probe->longestCpuMs();
     const qint64 longestWall = probe->longestWallMs();
     probe.reset();
@@ -462,7 +475,8 @@ void TestApiController::overLongSearchIsRefusedBeforeSending()
     QFETCH(bool, sent);
     Fixture f;
     f.server.on("GET", f.path("/companies/c1/products"), envelopeOk(Json::object({{"items", Json::array()}})));
-    const QueryMap query{{QStringLiteral("limit"), QStringLiteral("100")}, {QStringLiteral("q"), QString(length, u'ç')}};
+    const QueryMap query{{QStringLiteral("limit"), QStringLiteral("100")},
+                         {QStringLiteral("q"), QString(length, u'ç')}};
     const ApiResult r = awaitTask(f.api->get(QStringLiteral("/companies/c1/products"), query));
     QCOMPARE(r.success(), sent);
     QCOMPARE(f.server.requests().size(), sent ? 1 : 0);
@@ -535,10 +549,12 @@ void TestApiController::endlessAnswerIsCutAtTheLimit()
 void TestApiController::unsupportedMethodSendsNothing()
 {
     Fixture f;
-    const ApiResult r = awaitTask(f.api->sendRequest(QStringLiteral("DELETE"), f.api->buildUri(QStringLiteral("/companies/c1")), true, true));
+    const ApiResult r = awaitTask(
+        f.api->sendRequest(QStringLiteral("DELETE"), f.api->buildUri(QStringLiteral("/companies/c1")), true, true));
     QCOMPARE(r.codeText(), std::string("UNSUPPORTED_HTTP_METHOD"));
     QCOMPARE(QString::fromStdString(r.message()), QStringLiteral("Desteklenmeyen HTTP metodu."));
-    const ApiResult lower = awaitTask(f.api->sendRequest(QStringLiteral("get"), f.api->buildUri(QStringLiteral("/companies")), true, true));
+    const ApiResult lower =
+        awaitTask(f.api->sendRequest(QStringLiteral("get"), f.api->buildUri(QStringLiteral("/companies")), true, true));
     QCOMPARE(lower.codeText(), std::string("UNSUPPORTED_HTTP_METHOD"));
     QCOMPARE(f.server.requests().size(), 0);
     QVERIFY(!f.api->isOffline.get());
@@ -584,8 +600,10 @@ void TestApiController::concurrent401ShareOneRefresh()
     auto t1 = call(QStringLiteral("/companies/a"));
     auto t2 = call(QStringLiteral("/companies/b"));
     auto t3 = call(QStringLiteral("/companies/c"));
-    QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("refresh")) == 1
-                                   && f.server.countTo("GET", f.path("/companies/*")) == 3; }));
+    QVERIFY(waitUntil([&] {
+        return f.server.heldCount(QStringLiteral("refresh")) == 1
+               && f.server.countTo("GET", f.path("/companies/*")) == 3;
+    }));
     QTest::qWait(50); // give any stray second refresh a chance to show up
     QCOMPARE(f.server.countTo("POST", f.path("/auth/refresh")), 1);
     f.server.releaseAll();
@@ -598,7 +616,8 @@ void TestApiController::concurrent401ShareOneRefresh()
     QCOMPARE(gets.size(), 6);
     for (int i = 3; i < 6; ++i)
         QCOMPARE(gets[i].header("Authorization"), QByteArray("Bearer a-new"));
-    QCOMPARE(f.server.requestsTo("POST", f.path("/auth/refresh"))[0].json()["refreshToken"].get<std::string>(), std::string("r-old"));
+    QCOMPARE(f.server.requestsTo("POST", f.path("/auth/refresh"))[0].json()["refreshToken"].get<std::string>(),
+             std::string("r-old"));
     QCOMPARE(f.storage.peek(QStringLiteral("korvane_refresh_token")), std::optional<QString>(QStringLiteral("r-new")));
 }
 
@@ -752,7 +771,8 @@ void TestApiController::sessionCallBodies()
     QCOMPARE(sent.size(), 5);
     QCOMPARE(sent[0].body, QByteArray(R"({"email":"ali@ornek.com","password":" gizli şifre "})"));
     QCOMPARE(sent[1].body, QByteArray(R"({"firstName":"Ali","lastName":"Veli","email":"a@b.c","password":"p"})"));
-    QCOMPARE(sent[2].body, QByteArray(R"({"firstName":"Ali","lastName":"Veli","email":"a@b.c","password":"p","phone":"0555"})"));
+    QCOMPARE(sent[2].body,
+             QByteArray(R"({"firstName":"Ali","lastName":"Veli","email":"a@b.c","password":"p","phone":"0555"})"));
     QCOMPARE(sent[3].body, QByteArray(R"({"email":"x@y.z"})"));
     QCOMPARE(sent[4].body, QByteArray(R"({"token":"tok","newPassword":" yeni "})"));
     for (const RecordedRequest &r : sent) {

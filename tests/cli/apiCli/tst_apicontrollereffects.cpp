@@ -70,10 +70,12 @@ void TestApiControllerEffects::pendingPostingsShowInCachedBalances()
     QVERIFY(awaitTask(f.api->get(kAccounts)).success());
 
     f.server.stopListening();
-    const ApiResult posted = awaitTask(f.api->post(kInvoice + "/post", {.body = j(R"({"confirmStockPosting": true})")}));
+    const ApiResult posted =
+        awaitTask(f.api->post(kInvoice + "/post", {.body = j(R"({"confirmStockPosting": true})")}));
     QCOMPARE(posted.codeText(), std::string("OFFLINE_QUEUED"));
-    const ApiResult used = awaitTask(f.api->post(QStringLiteral("/companies/c1/material-usages"),
-                                                 {.body = j(R"({"warehouseId": "w2", "productId": "P-1", "quantity": "1.5"})")}));
+    const ApiResult used =
+        awaitTask(f.api->post(QStringLiteral("/companies/c1/material-usages"),
+                              {.body = j(R"({"warehouseId": "w2", "productId": "P-1", "quantity": "1.5"})")}));
     QCOMPARE(used.codeText(), std::string("OFFLINE_QUEUED"));
     QVERIFY(f.api->isOffline.get());
 
@@ -99,8 +101,9 @@ void TestApiControllerEffects::saleMadeOfflineShowsCompleted()
 {
     Fixture f;
     f.server.stopListening();
-    const ApiResult sale = awaitTask(f.api->post(QStringLiteral("/companies/c1/pos/sales"),
-                                                 {.body = j(R"({"terminalId": "T1", "lines": [{"productId": "P-1", "quantity": 1}]})")}));
+    const ApiResult sale =
+        awaitTask(f.api->post(QStringLiteral("/companies/c1/pos/sales"),
+                              {.body = j(R"({"terminalId": "T1", "lines": [{"productId": "P-1", "quantity": 1}]})")}));
     QCOMPARE(sale.statusCode(), 202);
     const QString localId = QString::fromStdString(jsonText(sale.data()["localEntityId"]));
     QVERIFY(localId.startsWith(QLatin1String("offline:")));

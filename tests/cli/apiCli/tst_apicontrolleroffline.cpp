@@ -34,8 +34,8 @@ namespace {
 const QString kRoot = QStringLiteral("/api/v1/korvane");
 const QString kAccounts = QStringLiteral("/companies/c1/accounts");
 const QString kReceive = QStringLiteral("/companies/c1/subcontracts/s1/receive");
-const char *const kQueuedMessage =
-    "İnternet bağlantısı yok. İşlem bu bilgisayarda güvenle saklandı ve bağlantı geldiğinde Korvane ile senkronize edilecek.";
+const char *const kQueuedMessage = "İnternet bağlantısı yok. İşlem bu bilgisayarda güvenle saklandı ve bağlantı "
+                                   "geldiğinde Korvane ile senkronize edilecek.";
 const char *const kNetworkMessage = "Sunucuya bağlanılamadı. İnternet bağlantınızı kontrol edin.";
 
 Json accountBody()
@@ -161,7 +161,8 @@ void TestApiControllerOffline::onlineChangeWaitsInTheOutboxWhileSent()
     QVERIFY(waitUntil([&] { return f.server.heldCount("send") == 1; }));
     const QByteArray key = f.server.requests().front().header("Idempotency-Key");
     QCOMPARE(f.rows("mutation_id, status, attempt_count, body_json"),
-             (std::vector<QStringList>{{QString::fromLatin1(key), "PENDING", "0", QString::fromStdString(accountBody().dump())}}));
+             (std::vector<QStringList>{
+                 {QString::fromLatin1(key), "PENDING", "0", QString::fromStdString(accountBody().dump())}}));
     QCOMPARE(f.api->pendingCount.get(), 1);
 
     f.server.release("send");
@@ -230,7 +231,8 @@ void TestApiControllerOffline::providerSensitiveChangeNeedsTheServer()
     Fixture f;
     f.server.on("*", "**", envelopeOk());
     f.goOfflineButKeepServerUp();
-    const ApiResult answer = awaitTask(f.api->post(QStringLiteral("/companies/c1/invoices/i1/send"), {.body = Json::object()}));
+    const ApiResult answer =
+        awaitTask(f.api->post(QStringLiteral("/companies/c1/invoices/i1/send"), {.body = Json::object()}));
     QVERIFY(!answer.success());
     QCOMPARE(answer.codeText(), std::string("OFFLINE_ACTION_REQUIRES_ONLINE"));
     QCOMPARE(f.server.requests().size(), 0);
@@ -292,15 +294,15 @@ void TestApiControllerOffline::outcomesOfTheFirstAttempt_data()
     QTest::newRow("503: retried, answered as queued")
         << rawAnswer(503, "<html>down</html>", "text/html") << "RETRY" << true << false << 0;
     QTest::newRow("429: retried") << envelopeFail(429, "RATE_LIMITED", "Yavaş") << "RETRY" << true << false << 0;
-    QTest::newRow("500: retried, offline")
-        << envelopeFail(500, "", "Hata") << "RETRY" << true << true << 0;
+    QTest::newRow("500: retried, offline") << envelopeFail(500, "", "Hata") << "RETRY" << true << true << 0;
     // The server answered: it is there, only still busy with the same key.
     QTest::newRow("idempotency in progress: retried, still online")
         << envelopeFail(409, "IDEMPOTENCY_REQUEST_IN_PROGRESS", "Sürüyor") << "RETRY" << true << false << 0;
     // Refused while online: the form shows it, nothing replays it, no problem row is left.
     QTest::newRow("409: shown by the form, not a sync problem")
         << envelopeFail(409, "STALE_RECORD", "Kayıt değişti") << "DISCARDED" << false << false << 0;
-    QTest::newRow("conflict code") << envelopeFail(400, "OFFLINE_SYNC_CONFLICT", "Çakışma") << "CONFLICT" << false << false << 1;
+    QTest::newRow("conflict code") << envelopeFail(400, "OFFLINE_SYNC_CONFLICT", "Çakışma") << "CONFLICT" << false
+                                   << false << 1;
     // The record changed meanwhile: the form tells it, and the centre keeps it until removed.
     QTest::newRow("409 record changed: kept as a conflict")
         << envelopeFail(409, "RECORD_VERSION_CONFLICT", "Kayıt değişmiş") << "CONFLICT" << false << false << 1;
@@ -514,9 +516,10 @@ void TestApiControllerOffline::unreadableSuccessIsAServerFault()
     QFETCH(QString, body);
     QFETCH(bool, replayed);
     Fixture f;
-    const QByteArray unreadable = body == QLatin1String("deep")
-                                      ? QByteArray(100'000, '[') + QByteArray(100'000, ']')
-                                      : R"({"success":true,"data":")" + QByteArray(ApiController::kMaxAnswerBytes, 'x') + R"("})";
+    const QByteArray unreadable =
+        body == QLatin1String("deep")
+            ? QByteArray(100'000, '[') + QByteArray(100'000, ']')
+            : R"({"success":true,"data":")" + QByteArray(ApiController::kMaxAnswerBytes, 'x') + R"("})";
     const QString path = replayed ? QStringLiteral("/companies/c1/accounts/a1") : kAccounts;
     f.server.on(replayed ? "PATCH" : "POST", f.path(path), rawAnswer(200, unreadable, "application/json"));
     f.server.on("GET", f.path("/companies"), envelopeOk(Json::array()));
@@ -665,9 +668,10 @@ void TestApiControllerOffline::unknownUserKeepsNoIdentityAnswers()
              kept ? QStringLiteral("1") : QStringLiteral("0"));
 
     // Nor is one left by an earlier version of the program served.
-    QVERIFY(db.run(QStringLiteral("INSERT OR REPLACE INTO offline_http_cache VALUES ('%1', '%2', "
-                                  "'{\"success\":true,\"data\":{\"user\":{\"id\":\"eski\"}}}', '2026-03-01T10:00:00.000000Z')")
-                       .arg(f.api->buildUri(path).path(), path)));
+    QVERIFY(db.run(
+        QStringLiteral("INSERT OR REPLACE INTO offline_http_cache VALUES ('%1', '%2', "
+                       "'{\"success\":true,\"data\":{\"user\":{\"id\":\"eski\"}}}', '2026-03-01T10:00:00.000000Z')")
+            .arg(f.api->buildUri(path).path(), path)));
     f.server.stopListening();
     const ApiResult offline = awaitTask(f.api->get(path));
     QCOMPARE(offline.success(), kept);
@@ -692,7 +696,8 @@ void TestApiControllerOffline::offlineReadOfAnotherFilter()
     Fixture f;
     const QString balances = QStringLiteral("/companies/c1/stock/balances");
     f.server.on("GET", f.path(balances),
-                envelopeOk(Json{{"items", Json::array({Json{{"productId", "p1"}, {"warehouseId", "W1"}, {"quantity", 7}}})}}));
+                envelopeOk(
+                    Json{{"items", Json::array({Json{{"productId", "p1"}, {"warehouseId", "W1"}, {"quantity", 7}}})}}));
     QVERIFY(awaitTask(f.api->get(balances, {{"warehouseId", "W1"}, {"limit", "200"}, {"offset", "0"}})).success());
 
     QueryMap asked;

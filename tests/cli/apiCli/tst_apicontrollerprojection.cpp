@@ -75,7 +75,8 @@ void TestApiControllerProjection::changesMadeOfflineShowInCachedLists()
     f.server.on("GET", f.path(kAccounts),
                 envelopeOk(json("{'items':[{'id':'a1','name':'Yılmaz','balance':10},{'id':'a2','name':'Demir'}],"
                                 "'pagination':{'limit':100,'offset':0,'total':2,'hasMore':false}}")));
-    f.server.on("GET", f.path(kWorkOrders), envelopeOk(json("{'items':[{'id':'w1','status':'PLANNED','completedQuantity':10}]}")));
+    f.server.on("GET", f.path(kWorkOrders),
+                envelopeOk(json("{'items':[{'id':'w1','status':'PLANNED','completedQuantity':10}]}")));
     QVERIFY(awaitTask(f.api->get(kAccounts, page)).success());
     QVERIFY(awaitTask(f.api->get(kWorkOrders)).success());
 
@@ -85,7 +86,8 @@ void TestApiControllerProjection::changesMadeOfflineShowInCachedLists()
     const std::string localId = jsonText(created.data()["localEntityId"]);
     QCOMPARE(awaitTask(f.api->patch(kAccounts + "/a2", json("{'name':'Demir A.Ş.'}"))).statusCode(), 202);
     QCOMPARE(awaitTask(f.api->post(kWorkOrders + "/w1/start", {.body = Json::object()})).statusCode(), 202);
-    QCOMPARE(awaitTask(f.api->post(kWorkOrders + "/w1/post-production", {.body = json("{'outputQuantity':5}")})).statusCode(),
+    QCOMPARE(awaitTask(f.api->post(kWorkOrders + "/w1/post-production", {.body = json("{'outputQuantity':5}")}))
+                 .statusCode(),
              202);
     QVERIFY(f.api->isOffline.get());
 
@@ -120,7 +122,8 @@ void TestApiControllerProjection::recordCreatedOfflineOpensByItsLocalIdentifier(
     QCOMPARE(created.statusCode(), 202);
     const QString localId = QString::fromStdString(jsonText(created.data()["localEntityId"]));
     QVERIFY(localId.startsWith("offline:"));
-    QCOMPARE(awaitTask(f.api->post(kWorkOrders + "/" + localId + "/start", {.body = Json::object()})).statusCode(), 202);
+    QCOMPARE(awaitTask(f.api->post(kWorkOrders + "/" + localId + "/start", {.body = Json::object()})).statusCode(),
+             202);
 
     // Nothing was ever cached: both answers are made of the waiting changes alone.
     const ApiResult list = awaitTask(f.api->get(kWorkOrders));
@@ -152,8 +155,9 @@ void TestApiControllerProjection::waitingCreationShowsInAListReadOnline()
     f.api->setAccessToken(QStringLiteral("token"));
     f.api->setSyncIntervalMs(24 * 3600 * 1000);
     f.server.on("GET", f.path(kAccounts), envelopeOk(json("{'items':[{'id':'a1','name':'Yılmaz'}]}")));
-    ScriptedAnswer createAnswer = onItsWay ? envelopeOk(json("{'id':'a9','name':'Kaya Ltd'}"), {}, 201)
-                                           : envelopeFail(503, QStringLiteral("SERVER_ERROR"), QStringLiteral("Bakımda"));
+    ScriptedAnswer createAnswer = onItsWay
+                                      ? envelopeOk(json("{'id':'a9','name':'Kaya Ltd'}"), {}, 201)
+                                      : envelopeFail(503, QStringLiteral("SERVER_ERROR"), QStringLiteral("Bakımda"));
     if (onItsWay)
         createAnswer.holdTag = QStringLiteral("create");
     f.server.on("POST", f.path(kAccounts), createAnswer);

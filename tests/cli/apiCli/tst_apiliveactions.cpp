@@ -148,7 +148,8 @@ void TestApiLiveActions::undeliverableChangeRefusesTheSending()
     QCOMPARE(f.keptWhileAway("PATCH", kDespatches + QStringLiteral("/d1"), Json{{"note", "Sevk notu"}}).codeText(),
              std::string("OFFLINE_QUEUED"));
 
-    const ApiResult refused = awaitTask(f.api->post(kDespatches + QStringLiteral("/d1/send"), {.body = Json::object()}));
+    const ApiResult refused =
+        awaitTask(f.api->post(kDespatches + QStringLiteral("/d1/send"), {.body = Json::object()}));
     QVERIFY(!refused.success());
     QCOMPARE(refused.codeText(), std::string("OFFLINE_CHANGE_WAITING"));
     QVERIFY(QString::fromStdString(refused.message()).contains(QStringLiteral("bekleyen değişikliği")));
@@ -172,7 +173,8 @@ void TestApiLiveActions::changeKeptBehindAnEarlierOneSaysSo()
     QCOMPARE(second.codeText(), std::string("OFFLINE_QUEUED"));
     QCOMPARE(second.message(), offlineQueuedBehindMessage().toStdString());
     QVERIFY(second.value(kQueuedBehindKey) == Json(true));
-    QVERIFY(QString::fromStdString(second.message()).contains(QStringLiteral("önceki değişikliği gönderildikten sonra gönderilecek")));
+    QVERIFY(QString::fromStdString(second.message())
+                .contains(QStringLiteral("önceki değişikliği gönderildikten sonra gönderilecek")));
     // Both reach the server, in the order they were made.
     QVERIFY(waitUntil([&] { return f.api->pendingCount.get() == 0 && !f.api->syncing(); }));
     QCOMPARE(f.changes(), (QStringList{"PATCH /companies/c1/despatches/d1", "PATCH /companies/c1/despatches/d1"}));

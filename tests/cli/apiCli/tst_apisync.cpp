@@ -31,7 +31,7 @@ struct SignedInDev
     DevServer dev;
     Fixture f;
     QString company;
-    QString accounts; // the path of the company's accounts
+    QString accounts;  // the path of the company's accounts
     QString firstUser; // the id of the user signed in first
 
     SignedInDev()
@@ -88,12 +88,13 @@ Json version(const char *updatedAt)
     return data;
 }
 
-const char *const kRead = "2026-03-01T10:00:00.000Z";      // the version the user's list showed
+const char *const kRead = "2026-03-01T10:00:00.000Z";       // the version the user's list showed
 const char *const kFirstEdit = "2026-03-04T10:00:01.000Z";  // the server's after the first edit
 const char *const kSecondEdit = "2026-03-04T10:00:02.000Z"; // and after the second
-const QString kWaiting = QStringLiteral("Bu işlem daha önce çevrimdışı oluşturulan bir kaydın sunucu kimliğini bekliyor.");
-const QString kCreationLost =
-    QStringLiteral("Bu işlem, çevrimdışı oluşturulan ve sunucuya aktarılamayan bir kayda bağlı olduğu için gönderilmedi.");
+const QString kWaiting =
+    QStringLiteral("Bu işlem daha önce çevrimdışı oluşturulan bir kaydın sunucu kimliğini bekliyor.");
+const QString kCreationLost = QStringLiteral(
+    "Bu işlem, çevrimdışı oluşturulan ve sunucuya aktarılamayan bir kayda bağlı olduğu için gönderilmedi.");
 
 } // namespace
 
@@ -163,9 +164,12 @@ void TestApiSync::lastUserIsKeptAcrossStarts()
     Fixture f;
     QVERIFY(awaitTask(f.api->initializeOfflineSupport()).ok());
     f.api->setOfflineUserKey(QStringLiteral("u1"));
-    QVERIFY(waitUntil([&] { return RawDatabase(databaseFileIn(f.appData.path()))
-                                       .query(QStringLiteral("SELECT value FROM offline_meta WHERE key = 'user_key'"))
-                                       .size() == 1; }));
+    QVERIFY(waitUntil([&] {
+        return RawDatabase(databaseFileIn(f.appData.path()))
+                   .query(QStringLiteral("SELECT value FROM offline_meta WHERE key = 'user_key'"))
+                   .size()
+               == 1;
+    }));
     auto next = f.makeClient(f.server.baseUrl() + kRoot);
     QCOMPARE(next->offlineUserKey(), QString());
     QVERIFY(awaitTask(next->initializeOfflineSupport()).ok());
@@ -221,7 +225,8 @@ void TestApiSync::localIdOfTheFirstAttempt()
     Fixture f;
     QString localId;
     f.whileOffline([&] {
-        localId = localIdOf(awaitTask(f.api->post(QStringLiteral("/companies/c1/invoices"), {.body = Json{{"no", "F-1"}}})));
+        localId =
+            localIdOf(awaitTask(f.api->post(QStringLiteral("/companies/c1/invoices"), {.body = Json{{"no", "F-1"}}})));
     });
     if (creationDelivered) {
         f.server.on("POST", f.path("/companies/c1/invoices"), envelopeOk(created("srv-1"), {}, 201));
@@ -231,8 +236,8 @@ void TestApiSync::localIdOfTheFirstAttempt()
     // Online as far as the client knows, and the invoice list on screen not read again yet.
     f.api->isOffline.set(false);
     f.server.on("POST", f.path("/companies/c1/invoices/*/post"), envelopeOk());
-    const ApiResult posted = awaitTask(
-        f.api->post(QStringLiteral("/companies/c1/invoices/%1/post").arg(localId), {.body = Json::object()}));
+    const ApiResult posted =
+        awaitTask(f.api->post(QStringLiteral("/companies/c1/invoices/%1/post").arg(localId), {.body = Json::object()}));
 
     const auto rows = f.rows(QStringLiteral("status"));
     if (creationDelivered) {
@@ -269,7 +274,8 @@ void TestApiSync::lostCreationEndsItsDependants()
     f.whileOffline([&] {
         const QString localId = localIdOf(f.queueCreate("Yılmaz"));
         awaitTask(f.api->patch(QStringLiteral("/companies/c1/accounts/") + localId, Json{{"phone", "0555"}}));
-        awaitTask(f.api->post(QStringLiteral("/companies/c1/accounts/%1/archive").arg(localId), {.body = Json::object()}));
+        awaitTask(
+            f.api->post(QStringLiteral("/companies/c1/accounts/%1/archive").arg(localId), {.body = Json::object()}));
     });
     f.server.on("POST", f.path("/companies/c1/accounts"), creationAnswer);
     QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
@@ -450,7 +456,8 @@ void TestApiSync::deliveryCountsFromTheAttemptThatMadeIt()
     clock.advanceSeconds(1);
     f.api->isOffline.set(false);
     f.server.on("GET", f.path(balances),
-                envelopeOk(Json{{"items", Json::array({Json{{"warehouseId", "w1"}, {"productId", "p1"}, {"quantity", listed}}})}}));
+                envelopeOk(Json{
+                    {"items", Json::array({Json{{"warehouseId", "w1"}, {"productId", "p1"}, {"quantity", listed}}})}}));
     QVERIFY(awaitTask(f.api->get(balances)).success());
     clock.advanceSeconds(1);
     auto pass = f.api->syncPendingOfflineMutations(); // unless the read started one already
@@ -472,7 +479,8 @@ void TestApiSync::firstAttemptInFlightIsLeftToIt()
     first.holdTag = QStringLiteral("first");
     f.server.on("POST", f.path("/companies/c1/accounts"), first);
     // What the server says to the same key while the first request is still being made.
-    f.server.on("POST", f.path("/companies/c1/accounts"), envelopeFail(409, "IDEMPOTENCY_REQUEST_IN_PROGRESS", "Sürüyor"));
+    f.server.on("POST", f.path("/companies/c1/accounts"),
+                envelopeFail(409, "IDEMPOTENCY_REQUEST_IN_PROGRESS", "Sürüyor"));
 
     auto sending = f.api->post(QStringLiteral("/companies/c1/accounts"), {.body = Json{{"name", "Yılmaz"}}});
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("first")) == 1; }));
@@ -497,7 +505,8 @@ void TestApiSync::requestInProgressIsNotOffline()
     f.api->isOffline.set(false);
 
     f.server.clearRoutes();
-    f.server.on("POST", f.path("/companies/c1/accounts"), envelopeFail(409, "IDEMPOTENCY_REQUEST_IN_PROGRESS", "Sürüyor"));
+    f.server.on("POST", f.path("/companies/c1/accounts"),
+                envelopeFail(409, "IDEMPOTENCY_REQUEST_IN_PROGRESS", "Sürüyor"));
     QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
     QCOMPARE(f.rows(QStringLiteral("status"))[0][0], QStringLiteral("RETRY"));
     QVERIFY(!f.api->isOffline.get());
@@ -505,16 +514,18 @@ void TestApiSync::requestInProgressIsNotOffline()
 
 void TestApiSync::unreadableAnswerToACreation_data()
 {
-    QTest::addColumn<int>("unreadablePasses"); // passes whose answer to the creation cannot be read
-    QTest::addColumn<QByteArray>("unreadable"); // that answer's body
+    QTest::addColumn<int>("unreadablePasses");      // passes whose answer to the creation cannot be read
+    QTest::addColumn<QByteArray>("unreadable");     // that answer's body
     QTest::addColumn<QStringList>("creationAfter"); // status and last error after each pass
     QTest::addColumn<bool>("changeSent");
 
-    const QString retry = QStringLiteral("Sunucunun yanıtı okunamadı; kaydın sunucu kimliği için işlem yeniden sorulacak.");
+    const QString retry =
+        QStringLiteral("Sunucunun yanıtı okunamadı; kaydın sunucu kimliği için işlem yeniden sorulacak.");
     const QString held = QStringLiteral("Sunucunun yanıtı okunamadı; kaydın sunucu kimliği öğrenilemedi ve bu kayda "
                                         "bağlı işlemler bekletiliyor. Kaydı kontrol edip bu işlemi kaldırabilirsiniz.");
     const QByteArray cut = R"({"success":true,"data":{"id":"srv)";
-    const QByteArray maintenance = "<html><body><h1>Bak\xc4\xb1m \xc3\xa7al\xc4\xb1\xc5\x9fmas\xc4\xb1</h1></body></html>";
+    const QByteArray maintenance =
+        "<html><body><h1>Bak\xc4\xb1m \xc3\xa7al\xc4\xb1\xc5\x9fmas\xc4\xb1</h1></body></html>";
     QTest::newRow("read on the next pass: the changes follow")
         << 1 << cut << QStringList{"RETRY", retry, "SYNCED", QString()} << true;
     QTest::newRow("cut short every time: with the user after three passes")
@@ -555,7 +566,8 @@ void TestApiSync::unreadableAnswerToACreation()
         // (the first marked so, the next one waiting behind it).
         if (rows[0][0] != QLatin1String("SYNCED")) {
             QCOMPARE(rows[1], QStringList({QStringLiteral("RETRY"), kWaiting}));
-            QVERIFY2(rows[2][0] == QLatin1String("RETRY") || rows[2][0] == QLatin1String("PENDING"), qPrintable(rows[2][0]));
+            QVERIFY2(rows[2][0] == QLatin1String("RETRY") || rows[2][0] == QLatin1String("PENDING"),
+                     qPrintable(rows[2][0]));
         }
     }
     // Asked again under the key of the first attempt each time.
@@ -581,7 +593,8 @@ void TestApiSync::unreadableAnswerToACreation()
     // Removed by the user, the creation takes the changes along.
     awaitTask(f.api->discardOfflineMutation(f.rows(QStringLiteral("mutation_id"))[0][0]));
     for (int edit : {1, 2})
-        QCOMPARE(f.rows(QStringLiteral("status, last_error"))[edit], QStringList({QStringLiteral("FAILED"), kCreationLost}));
+        QCOMPARE(f.rows(QStringLiteral("status, last_error"))[edit],
+                 QStringList({QStringLiteral("FAILED"), kCreationLost}));
 }
 
 void TestApiSync::outcomes_data()
@@ -660,7 +673,8 @@ void TestApiSync::sessionLostWhileChangesWait()
     f.server.clearRoutes();
     f.server.on("POST", f.path("/companies/c1/accounts"), envelopeFail(401, "INVALID_ACCESS_TOKEN", "x"));
     f.server.on("GET", f.path("/companies/c1/accounts"), envelopeFail(401, "INVALID_ACCESS_TOKEN", "x"));
-    f.server.on("POST", f.path("/auth/refresh"), envelopeFail(401, "INVALID_REFRESH_TOKEN", "Oturum bilgisi geçersiz."));
+    f.server.on("POST", f.path("/auth/refresh"),
+                envelopeFail(401, "INVALID_REFRESH_TOKEN", "Oturum bilgisi geçersiz."));
     QSignalSpy asked(f.api.get(), &ApiController::signInRequired);
 
     if (cachedRead) {
@@ -820,8 +834,8 @@ void TestApiSync::reversalWaitsForItsPosting()
     QVERIFY(s.dev.resumeListening());
     f.api->isOffline.set(false); // the server is back; no pass has run yet
 
-    const ApiResult reversal = awaitTask(
-        f.api->post(invoice + QStringLiteral("/reverse-posting"), {.body = Json{{"reason", "Hatalı kayıt"}}, .idempotency = true}));
+    const ApiResult reversal = awaitTask(f.api->post(invoice + QStringLiteral("/reverse-posting"),
+                                                     {.body = Json{{"reason", "Hatalı kayıt"}}, .idempotency = true}));
     QCOMPARE(reversal.codeText(), std::string("OFFLINE_QUEUED"));
     QTRY_COMPARE(f.api->pendingCount.get(), 0);
     const auto rows = f.rows(QStringLiteral("path, status"));
@@ -872,9 +886,9 @@ void TestApiSync::editByServerIdAfterTheCreationWasDelivered()
     s.dev.faults().holdRequests = true;
     auto pass = f.api->syncPendingOfflineMutations();
     QVERIFY(waitUntil([&] { return s.dev.heldCount() == 1; }));
-    QCOMPARE(s.dev.releaseHeld(), 1); // the creation
+    QCOMPARE(s.dev.releaseHeld(), 1);                           // the creation
     QVERIFY(waitUntil([&] { return s.dev.heldCount() == 1; })); // the edit by the local id
-    Json shown = nullptr; // the new account as the list read now shows it
+    Json shown = nullptr;                                       // the new account as the list read now shows it
     for (const Json &row : s.dev.records(s.company, QStringLiteral("accounts")))
         if (jsonText(jsonMember(row, "name")) == "Çevrimdışı Cari 7")
             shown = row;
@@ -962,10 +976,12 @@ void TestApiSync::snapshotIsReadLikeAnAnswer()
     Json data = Json::object();
     data["items"] = Json::array({Json{{"id", "a1"}}});
     awaitTask(f.api->cacheOfflineSnapshot(QStringLiteral("/companies/c1/accounts"), data,
-                                          {{QStringLiteral("limit"), QStringLiteral("100")}, {QStringLiteral("offset"), QStringLiteral("0")}}));
+                                          {{QStringLiteral("limit"), QStringLiteral("100")},
+                                           {QStringLiteral("offset"), QStringLiteral("0")}}));
     f.server.stopListening();
-    const ApiResult read = awaitTask(f.api->get(QStringLiteral("/companies/c1/accounts"),
-                                                {{QStringLiteral("offset"), QStringLiteral("0")}, {QStringLiteral("limit"), QStringLiteral("100")}}));
+    const ApiResult read = awaitTask(
+        f.api->get(QStringLiteral("/companies/c1/accounts"), {{QStringLiteral("offset"), QStringLiteral("0")},
+                                                              {QStringLiteral("limit"), QStringLiteral("100")}}));
     QVERIFY(read.success());
     QVERIFY(read.offline());
     QCOMPARE(QString::fromStdString(read.data().dump()), QString::fromStdString(data.dump()));

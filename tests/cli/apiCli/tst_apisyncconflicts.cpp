@@ -26,8 +26,11 @@ const std::string kV3 = "2026-01-01T10:00:00.000Z";
 // The account as the other computer left it: its telephone `telephone`, its e-mail changed.
 Json accountNow(const QString &telephone)
 {
-    return Json{{"id", "a1"}, {"accountName", "Yıldız"}, {"telephone", telephone.toStdString()},
-                {"email", "yeni@yildiz.com.tr"}, {"updatedAt", kV2}};
+    return Json{{"id", "a1"},
+                {"accountName", "Yıldız"},
+                {"telephone", telephone.toStdString()},
+                {"email", "yeni@yildiz.com.tr"},
+                {"updatedAt", kV2}};
 }
 
 ScriptedAnswer versionRefusal(const Json &current)
@@ -80,7 +83,7 @@ private Q_SLOTS:
 void TestApiSyncConflicts::editOfOtherFieldsGoesAgain_data()
 {
     QTest::addColumn<QString>("serverTelephone"); // on the server when the refusal comes
-    QTest::addColumn<bool>("refusalHoldsRecord");  // else the record is read
+    QTest::addColumn<bool>("refusalHoldsRecord"); // else the record is read
     QTest::addColumn<bool>("retryOn");
     QTest::addColumn<bool>("refusedAgain");
     QTest::addColumn<int>("patches");
@@ -156,7 +159,8 @@ void TestApiSyncConflicts::versionlessEditChecksTheRecordFirst_data()
     QTest::newRow("unchanged since read: sent") << envelopeOk(unchanged) << true << 1 << "SYNCED";
     QTest::newRow("changed since read: a conflict, never sent") << envelopeOk(changed) << true << 0 << "CONFLICT";
     QTest::newRow("check switched off: sent over the other's change") << envelopeOk(changed) << false << 1 << "SYNCED";
-    QTest::newRow("read not answered: waits") << envelopeFail(503, QString(), QStringLiteral("x")) << true << 0 << "RETRY";
+    QTest::newRow("read not answered: waits")
+        << envelopeFail(503, QString(), QStringLiteral("x")) << true << 0 << "RETRY";
 }
 
 // A draft goes whole and without a version: the server would take it over anything.
@@ -216,7 +220,8 @@ void TestApiSyncConflicts::onlineVersionRefusalStaysAConflict()
 {
     SyncFixture f;
     f.server.on("PATCH", f.path(kAccount), versionRefusal(accountNow(QStringLiteral("0312 999 99 99"))));
-    const ApiResult answer = awaitTask(f.api->patch(kAccount, Json{{"telephone", "0312 222 22 22"}, {"expectedUpdatedAt", kV1}}));
+    const ApiResult answer =
+        awaitTask(f.api->patch(kAccount, Json{{"telephone", "0312 222 22 22"}, {"expectedUpdatedAt", kV1}}));
     QVERIFY(!answer.success());
     QCOMPARE(QString::fromStdString(errorTitle(answer)), QStringLiteral("Senkronizasyon Çakışması"));
     QCOMPARE(f.rows(QStringLiteral("status")), (std::vector<QStringList>{{"CONFLICT"}}));

@@ -18,9 +18,10 @@ using namespace korvane::test;
 namespace {
 
 const QString kAccounts = QStringLiteral("/companies/c1/accounts");
-const QString kWaiting = QStringLiteral("Bu işlem daha önce çevrimdışı oluşturulan bir kaydın sunucu kimliğini bekliyor.");
-const QString kCreationLost =
-    QStringLiteral("Bu işlem, çevrimdışı oluşturulan ve sunucuya aktarılamayan bir kayda bağlı olduğu için gönderilmedi.");
+const QString kWaiting =
+    QStringLiteral("Bu işlem daha önce çevrimdışı oluşturulan bir kaydın sunucu kimliğini bekliyor.");
+const QString kCreationLost = QStringLiteral(
+    "Bu işlem, çevrimdışı oluşturulan ve sunucuya aktarılamayan bir kayda bağlı olduğu için gönderilmedi.");
 const QString kUnnamedRetry =
     QStringLiteral("Sunucunun yanıtında kaydın kimliği yok; kaydın sunucu kimliği için işlem yeniden sorulacak.");
 const QString kUnnamedHeld = QStringLiteral("Sunucunun yanıtında kaydın kimliği yok; bu kayda bağlı işlemler "
@@ -75,7 +76,8 @@ struct DevShop : DevFixture
     }
     ApiResult createAccount(const QString &name)
     {
-        return post(company(QStringLiteral("/accounts")), Json{{"name", name.toStdString()}, {"accountType", "CUSTOMER"}});
+        return post(company(QStringLiteral("/accounts")),
+                    Json{{"name", name.toStdString()}, {"accountType", "CUSTOMER"}});
     }
     template <typename Fn>
     void whileAway(Fn queue)
@@ -173,8 +175,8 @@ void TestApiSyncEdges::userTextThatReadsAsALocalId()
 
 void TestApiSyncEdges::creationAnsweredWithoutId_data()
 {
-    QTest::addColumn<QByteArray>("answer");   // the server's 200 to the creation
-    QTest::addColumn<int>("wrongPasses");     // passes that get it
+    QTest::addColumn<QByteArray>("answer");    // the server's 200 to the creation
+    QTest::addColumn<int>("wrongPasses");      // passes that get it
     QTest::addColumn<bool>("namedAfterwards"); // the next pass gets the record's identifier
 
     QTest::newRow("a list, three passes") << QByteArray("[]") << 3 << false;

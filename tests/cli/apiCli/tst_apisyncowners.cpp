@@ -83,9 +83,9 @@ private Q_SLOTS:
 
 void TestApiSyncOwners::keptEditAndAnOnlineEditOfTheSameAccount_data()
 {
-    QTest::addColumn<int>("editor");         // the seed user who edits the account online
-    QTest::addColumn<bool>("editedBefore");  // online before seed user 0 kept an edit, else after
-    QTest::addColumn<QString>("outcome");    // the kept edit's row at the end
+    QTest::addColumn<int>("editor");          // the seed user who edits the account online
+    QTest::addColumn<bool>("editedBefore");   // online before seed user 0 kept an edit, else after
+    QTest::addColumn<QString>("outcome");     // the kept edit's row at the end
     QTest::addColumn<QString>("serverEmail"); // what the server keeps
 
     QTest::newRow("another user edits after the edit was kept")
@@ -237,7 +237,8 @@ void TestApiSyncOwners::keptChangeGoesOutWhenItsSessionIsRestored()
 
     QVERIFY(s.server.resumeListening());
     const QHash<QString, QString> variables{{QStringLiteral("APPDATA"), s.appData.filePath(QStringLiteral("client1"))}};
-    s.api = std::make_unique<ApiController>(s.storage, s.server.apiRoot(), std::make_shared<FixedEnvironment>(variables));
+    s.api =
+        std::make_unique<ApiController>(s.storage, s.server.apiRoot(), std::make_shared<FixedEnvironment>(variables));
     s.api->setSyncIntervalMs(24 * 3600 * 1000);
     QVERIFY(awaitTask(s.api->initializeOfflineSupport()).ok());
     QVERIFY(awaitTask(s.api->restoreSession()));
@@ -267,8 +268,9 @@ void TestApiSyncOwners::versionsKeptBeforeTheyNamedTheirUser()
     const QString account = QStringLiteral("/companies/c1/accounts/a1");
     QCOMPARE(awaitTask(store.deliveredVersion(account, QStringLiteral("v1"), {QStringLiteral("u1"), {}})).value,
              std::nullopt);
-    QCOMPARE(RawDatabase(databaseFileIn(appData.path())).scalar(QStringLiteral(
-                 "SELECT recorded_by || '|' || server_updated_at FROM offline_delivered_versions")),
+    QCOMPARE(RawDatabase(databaseFileIn(appData.path()))
+                 .scalar(
+                     QStringLiteral("SELECT recorded_by || '|' || server_updated_at FROM offline_delivered_versions")),
              QStringLiteral("|v2"));
 
     // The user's own delivered change begins their line.

@@ -25,7 +25,8 @@ const QString kAccounts = QStringLiteral("/companies/c1/accounts");
 const QString kTooMany = QStringLiteral("Çok kısa sürede fazla işlem yapıldı. Birkaç saniye bekleyip tekrar deneyin.");
 const QString kUnavailable =
     QStringLiteral("Korvane sunucusu şu anda yoğun ve isteği alamıyor. Birkaç saniye bekleyip tekrar deneyin.");
-const QString kKeptBusy = QStringLiteral("İşlem bu bilgisayarda saklandı ve sunucu hazır olduğunda otomatik olarak gönderilecek.");
+const QString kKeptBusy =
+    QStringLiteral("İşlem bu bilgisayarda saklandı ve sunucu hazır olduğunda otomatik olarak gönderilecek.");
 const QDateTime kNow(QDate(2026, 5, 4), QTime(10, 0), Qt::UTC);
 
 QString text(const ApiResult &answer) { return QString::fromStdString(answer.message()); }
@@ -94,10 +95,10 @@ void TestApiSyncPacing::pauseAfterATransientFailure_data()
     QTest::newRow("connection refused: the server is away")
         << QByteArray(R"({"code":"NETWORK_ERROR","statusCode":0})") << 1 << qint64(-1);
     QTest::newRow("server error") << QByteArray(R"({"code":"SERVER_ERROR","statusCode":500})") << 1 << qint64(250);
-    QTest::newRow("busy, a short wait asked") << QByteArray(R"({"statusCode":429,"retryAfterMs":2000})") << 1
-                                              << qint64(2000);
-    QTest::newRow("busy, a long wait asked") << QByteArray(R"({"statusCode":503,"retryAfterMs":30000})") << 1
-                                             << qint64(-1);
+    QTest::newRow("busy, a short wait asked")
+        << QByteArray(R"({"statusCode":429,"retryAfterMs":2000})") << 1 << qint64(2000);
+    QTest::newRow("busy, a long wait asked")
+        << QByteArray(R"({"statusCode":503,"retryAfterMs":30000})") << 1 << qint64(-1);
     QTest::newRow("busy, no wait asked") << QByteArray(R"({"statusCode":429})") << 1 << qint64(250);
 }
 
@@ -243,9 +244,9 @@ void TestApiSyncPacing::passGoesOnPastOneFailedChange()
 
     QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
     QCOMPARE(f.rows(QStringLiteral("status")), (std::vector<QStringList>{{QStringLiteral("SYNCED")},
-                                                                        {QStringLiteral("RETRY")},
-                                                                        {QStringLiteral("PENDING")},
-                                                                        {QStringLiteral("SYNCED")}}));
+                                                                         {QStringLiteral("RETRY")},
+                                                                         {QStringLiteral("PENDING")},
+                                                                         {QStringLiteral("SYNCED")}}));
     QCOMPARE(f.server.countTo("POST", f.path(notes)), 0);
     QVERIFY(!f.api->isOffline.get());
 

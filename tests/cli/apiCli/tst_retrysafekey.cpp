@@ -82,9 +82,11 @@ void TestRetrySafeKey::failureSaysWhetherItMayHaveArrived_data()
     // A change without a body is told apart by how the connection ended: the network layer says
     // nothing of a request sent without one.
     const QList<std::tuple<const char *, const char *, int, bool>> rows = {{"time-out", "late", 0, true},
-                                                                           {"dropped after sending", "dropped", 0, true},
+                                                                           {"dropped after sending", "dropped", 0,
+                                                                            true},
                                                                            {"connection refused", "stopped", 0, false},
-                                                                           {"server error answered", "503", 503, false}};
+                                                                           {"server error answered", "503", 503,
+                                                                            false}};
     for (const bool withBody : {true, false})
         for (const auto &[name, how, status, mayHaveArrived] : rows)
             QTest::newRow(qPrintable(QLatin1String(name) + (withBody ? QString() : QStringLiteral(", no body"))))

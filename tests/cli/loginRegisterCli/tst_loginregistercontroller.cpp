@@ -32,21 +32,26 @@ const QString kShortTitle = QStringLiteral("Şifre Çok Kısa");
 // The sentence that belongs to each form warning.
 const QHash<QString, QString> kWarningText = {
     {kMissingTitle, QStringLiteral("E-posta ve şifre alanlarını doldurmalısınız.")},
-    {kNameTitle, QStringLiteral("Korvane API kullanıcı kaydı için ad ve soyad bilgisini ayrı olarak istiyor. Lütfen bu alana en az iki kelime girin.")},
+    {kNameTitle, QStringLiteral("Korvane API kullanıcı kaydı için ad ve soyad bilgisini ayrı olarak istiyor. Lütfen bu "
+                                "alana en az iki kelime girin.")},
     {kShortTitle, QStringLiteral("Korvane güvenlik politikası gereği şifre en az 12 karakter olmalıdır.")},
 };
 
 const QString kNetworkTitle = QStringLiteral("Bağlantı Kurulamadı");
-const QString kNetworkText = QStringLiteral("İnternet bağlantısı veya Korvane sunucusuna erişim kurulamadı. Bağlantınızı kontrol edip tekrar deneyin.");
+const QString kNetworkText = QStringLiteral(
+    "İnternet bağlantısı veya Korvane sunucusuna erişim kurulamadı. Bağlantınızı kontrol edip tekrar deneyin.");
 
 enum class Op { Login, Register, Forgot };
 
 QString pageName(PageKind page)
 {
     switch (page) {
-    case PageKind::Login: return QStringLiteral("Login");
-    case PageKind::Panel: return QStringLiteral("Panel");
-    case PageKind::ResetPassword: return QStringLiteral("ResetPassword");
+    case PageKind::Login:
+        return QStringLiteral("Login");
+    case PageKind::Panel:
+        return QStringLiteral("Panel");
+    case PageKind::ResetPassword:
+        return QStringLiteral("ResetPassword");
     }
     return QStringLiteral("?");
 }
@@ -131,9 +136,12 @@ struct Fixture
     QCoro::Task<void> run(Op op)
     {
         switch (op) {
-        case Op::Login: return controller->login();
-        case Op::Register: return controller->registerAccount();
-        case Op::Forgot: return controller->forgotPassword();
+        case Op::Login:
+            return controller->login();
+        case Op::Register:
+            return controller->registerAccount();
+        case Op::Forgot:
+            return controller->forgotPassword();
         }
         return controller->login();
     }
@@ -157,10 +165,7 @@ struct Fixture
     QList<bool> forgotLoadingSeen;
 };
 
-Notice warning(const QString &title)
-{
-    return {NoticeType::Warning, title, kWarningText.value(title)};
-}
+Notice warning(const QString &title) { return {NoticeType::Warning, title, kWarningText.value(title)}; }
 
 } // namespace
 
@@ -232,14 +237,16 @@ void TestLoginRegisterController::registrationProblem_data()
     const QString email = QStringLiteral("ali@example.com");
     const QString twelve = QStringLiteral("abcdefghijkl");
 
-    QTest::newRow("one word, nothing else: name is checked first") << QStringLiteral("Ali") << QString() << QString() << kNameTitle;
+    QTest::newRow("one word, nothing else: name is checked first")
+        << QStringLiteral("Ali") << QString() << QString() << kNameTitle;
     QTest::newRow("one word with padding") << QStringLiteral("  Ali  ") << email << twelve << kNameTitle;
     QTest::newRow("name of spaces only") << QStringLiteral("   ") << email << twelve << kNameTitle;
     QTest::newRow("e-mail of spaces only") << name << QStringLiteral("   ") << twelve << kMissingTitle;
     QTest::newRow("empty password") << name << email << QString() << kMissingTitle;
     QTest::newRow("missing e-mail beats short password") << name << QString() << QStringLiteral("abc") << kMissingTitle;
     QTest::newRow("11 characters") << name << email << QStringLiteral("abcdefghijk") << kShortTitle;
-    QTest::newRow("11 Turkish letters (22 UTF-8 bytes)") << name << email << QStringLiteral("şŞğĞüÜıİöÖç") << kShortTitle;
+    QTest::newRow("11 Turkish letters (22 UTF-8 bytes)")
+        << name << email << QStringLiteral("şŞğĞüÜıİöÖç") << kShortTitle;
     QTest::newRow("12 characters") << name << email << twelve << QString();
     QTest::newRow("12 spaces count as typed") << name << email << QStringLiteral("            ") << QString();
     QTest::newRow("padded e-mail") << name << QStringLiteral("  ali@example.com ") << twelve << QString();
@@ -252,8 +259,7 @@ void TestLoginRegisterController::registrationProblem()
     QFETCH(QString, password);
     QFETCH(QString, title);
 
-    const std::optional<FormProblem> problem =
-        LoginRegisterController::registrationProblem(fullName, email, password);
+    const std::optional<FormProblem> problem = LoginRegisterController::registrationProblem(fullName, email, password);
     if (title.isEmpty()) {
         QVERIFY2(!problem, qPrintable(problem ? problem->title : QString()));
         return;
@@ -270,11 +276,14 @@ void TestLoginRegisterController::loginChecksBeforeSending_data()
     QTest::addColumn<bool>("sent");
     QTest::addColumn<QString>("sentPassword");
 
-    QTest::newRow("e-mail of spaces only") << QStringLiteral("   ") << QStringLiteral("dogru-sifre-123") << false << QString();
+    QTest::newRow("e-mail of spaces only")
+        << QStringLiteral("   ") << QStringLiteral("dogru-sifre-123") << false << QString();
     QTest::newRow("empty password") << QStringLiteral("ali@example.com") << QString() << false << QString();
     QTest::newRow("both empty") << QString() << QString() << false << QString();
-    QTest::newRow("password of spaces goes as typed") << QStringLiteral("ali@example.com") << QStringLiteral("   ") << true << QStringLiteral("   ");
-    QTest::newRow("padded password goes as typed") << QStringLiteral(" ali@example.com ") << QStringLiteral(" gizli ") << true << QStringLiteral(" gizli ");
+    QTest::newRow("password of spaces goes as typed")
+        << QStringLiteral("ali@example.com") << QStringLiteral("   ") << true << QStringLiteral("   ");
+    QTest::newRow("padded password goes as typed")
+        << QStringLiteral(" ali@example.com ") << QStringLiteral(" gizli ") << true << QStringLiteral(" gizli ");
 }
 
 void TestLoginRegisterController::loginChecksBeforeSending()
@@ -314,10 +323,14 @@ void TestLoginRegisterController::registerChecksBeforeSending_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("title"); // empty: the request goes out
 
-    QTest::newRow("e-mail of spaces only") << QStringLiteral("Ali Veli") << QStringLiteral("   ") << QStringLiteral("uzun-bir-sifre-12") << kMissingTitle;
-    QTest::newRow("one word, empty e-mail and password") << QStringLiteral("Ali") << QString() << QString() << kNameTitle;
-    QTest::newRow("11-character password") << QStringLiteral("Ali Veli") << QStringLiteral("ali@example.com") << QStringLiteral("abcdefghijk") << kShortTitle;
-    QTest::newRow("12-character password is sent") << QStringLiteral("Ali Veli") << QStringLiteral("ali@example.com") << QStringLiteral("abcdefghijkl") << QString();
+    QTest::newRow("e-mail of spaces only")
+        << QStringLiteral("Ali Veli") << QStringLiteral("   ") << QStringLiteral("uzun-bir-sifre-12") << kMissingTitle;
+    QTest::newRow("one word, empty e-mail and password")
+        << QStringLiteral("Ali") << QString() << QString() << kNameTitle;
+    QTest::newRow("11-character password") << QStringLiteral("Ali Veli") << QStringLiteral("ali@example.com")
+                                           << QStringLiteral("abcdefghijk") << kShortTitle;
+    QTest::newRow("12-character password is sent") << QStringLiteral("Ali Veli") << QStringLiteral("ali@example.com")
+                                                   << QStringLiteral("abcdefghijkl") << QString();
 }
 
 void TestLoginRegisterController::registerChecksBeforeSending()
@@ -366,9 +379,9 @@ void TestLoginRegisterController::registerRequestBody_data()
         << QStringLiteral("Ali") << QStringLiteral("Veli Can") << QStringLiteral("ali@example.com")
         << std::optional<QString>{};
     QTest::newRow("padded name, tab and newline inside, phone trimmed")
-        << QStringLiteral("  Ayşe\tNur\nYılmaz ") << QStringLiteral("ayse@example.com") << QStringLiteral(" 0532 111 22 33 ")
-        << QStringLiteral("Ayşe") << QStringLiteral("Nur Yılmaz") << QStringLiteral("ayse@example.com")
-        << std::optional<QString>(QStringLiteral("0532 111 22 33"));
+        << QStringLiteral("  Ayşe\tNur\nYılmaz ") << QStringLiteral("ayse@example.com")
+        << QStringLiteral(" 0532 111 22 33 ") << QStringLiteral("Ayşe") << QStringLiteral("Nur Yılmaz")
+        << QStringLiteral("ayse@example.com") << std::optional<QString>(QStringLiteral("0532 111 22 33"));
     QTest::newRow("phone of spaces only is left out")
         << QStringLiteral("Korvane Yazılım A.Ş.") << QStringLiteral("info@example.com") << QStringLiteral("   ")
         << QStringLiteral("Korvane") << QStringLiteral("Yazılım A.Ş.") << QStringLiteral("info@example.com")
@@ -478,16 +491,21 @@ void TestLoginRegisterController::failures_data()
     QTest::addColumn<QString>("message");
 
     const QString locked = QStringLiteral("Hesap Geçici Olarak Kilitli");
-    const QString lockedText = QStringLiteral("Çok fazla hatalı giriş denemesi yapıldı. Hesabınız güvenlik nedeniyle geçici olarak kilitlendi.");
+    const QString lockedText = QStringLiteral(
+        "Çok fazla hatalı giriş denemesi yapıldı. Hesabınız güvenlik nedeniyle geçici olarak kilitlendi.");
     const QString closed = QStringLiteral("Kayıt Kapalı");
-    const QString closedText = QStringLiteral("Bu ortamda genel kullanıcı kaydı kapalı. Yönetici daveti ile hesap oluşturmanız gerekiyor.");
+    const QString closedText =
+        QStringLiteral("Bu ortamda genel kullanıcı kaydı kapalı. Yönetici daveti ile hesap oluşturmanız gerekiyor.");
 
     QTest::newRow("locked account on sign-in")
-        << Op::Login << test::envelopeFail(423, "ACCOUNT_TEMPORARILY_LOCKED", "Account locked") << false << locked << lockedText;
+        << Op::Login << test::envelopeFail(423, "ACCOUNT_TEMPORARILY_LOCKED", "Account locked") << false << locked
+        << lockedText;
     QTest::newRow("locked account answered with 429 keeps its own wording")
-        << Op::Login << test::envelopeFail(429, "ACCOUNT_TEMPORARILY_LOCKED", "Too many") << false << locked << lockedText;
+        << Op::Login << test::envelopeFail(429, "ACCOUNT_TEMPORARILY_LOCKED", "Too many") << false << locked
+        << lockedText;
     QTest::newRow("registration closed answered with 403")
-        << Op::Register << test::envelopeFail(403, "PUBLIC_REGISTRATION_DISABLED", "Registration disabled") << false << closed << closedText;
+        << Op::Register << test::envelopeFail(403, "PUBLIC_REGISTRATION_DISABLED", "Registration disabled") << false
+        << closed << closedText;
     QTest::newRow("lower-case lock code reads like any other failure")
         << Op::Login << test::envelopeFail(423, "account_temporarily_locked", "Hesap kilitli.") << false
         << QStringLiteral("Korvane") << QStringLiteral("Hesap kilitli.");
@@ -501,9 +519,12 @@ void TestLoginRegisterController::failures_data()
         << Op::Forgot << test::rawAnswer(500, QByteArray()) << false
         << QStringLiteral("Korvane Sunucusuna Ulaşılamıyor")
         << QStringLiteral("Korvane servisinde geçici bir sorun oluştu. Birkaç saniye sonra tekrar deneyin.");
-    QTest::newRow("refused connection on sign-in") << Op::Login << ScriptedAnswer{} << true << kNetworkTitle << kNetworkText;
-    QTest::newRow("refused connection on register") << Op::Register << ScriptedAnswer{} << true << kNetworkTitle << kNetworkText;
-    QTest::newRow("refused connection on reset link") << Op::Forgot << ScriptedAnswer{} << true << kNetworkTitle << kNetworkText;
+    QTest::newRow("refused connection on sign-in")
+        << Op::Login << ScriptedAnswer{} << true << kNetworkTitle << kNetworkText;
+    QTest::newRow("refused connection on register")
+        << Op::Register << ScriptedAnswer{} << true << kNetworkTitle << kNetworkText;
+    QTest::newRow("refused connection on reset link")
+        << Op::Forgot << ScriptedAnswer{} << true << kNetworkTitle << kNetworkText;
 }
 
 void TestLoginRegisterController::failures()
@@ -538,9 +559,13 @@ void TestLoginRegisterController::openForgotPasswordCopiesTrimmedLoginEmail_data
     QTest::addColumn<QString>("earlier");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("padded sign-in e-mail") << QStringLiteral("  ali@example.com \t") << QString() << QStringLiteral("ali@example.com");
-    QTest::newRow("replaces what the dialog held") << QStringLiteral("yeni@example.com") << QStringLiteral("eski@example.com") << QStringLiteral("yeni@example.com");
-    QTest::newRow("empty sign-in e-mail empties the dialog") << QString() << QStringLiteral("eski@example.com") << QString();
+    QTest::newRow("padded sign-in e-mail")
+        << QStringLiteral("  ali@example.com \t") << QString() << QStringLiteral("ali@example.com");
+    QTest::newRow("replaces what the dialog held")
+        << QStringLiteral("yeni@example.com") << QStringLiteral("eski@example.com")
+        << QStringLiteral("yeni@example.com");
+    QTest::newRow("empty sign-in e-mail empties the dialog")
+        << QString() << QStringLiteral("eski@example.com") << QString();
 }
 
 void TestLoginRegisterController::openForgotPasswordCopiesTrimmedLoginEmail()
@@ -578,9 +603,8 @@ void TestLoginRegisterController::forgotPasswordWithoutEmailSendsNothing()
     test::awaitTask(f.controller->forgotPassword());
 
     QCOMPARE(f.sentCount(), 0);
-    QCOMPARE(f.notifier.notices,
-             (QList<Notice>{{NoticeType::Warning, QStringLiteral("E-posta Gerekli"),
-                             QStringLiteral("Şifre sıfırlama için e-posta adresinizi girin.")}}));
+    QCOMPARE(f.notifier.notices, (QList<Notice>{{NoticeType::Warning, QStringLiteral("E-posta Gerekli"),
+                                                 QStringLiteral("Şifre sıfırlama için e-posta adresinizi girin.")}}));
     QCOMPARE(f.closeRequests, 0);
     QCOMPARE(f.forgotLoadingSeen, QList<bool>{});
 }
@@ -599,10 +623,10 @@ void TestLoginRegisterController::forgotPasswordSuccess_data()
         << test::envelopeOk(nullptr, QStringLiteral("Sıfırlama bağlantısı e-posta adresinize gönderildi."))
         << QStringLiteral("Sıfırlama bağlantısı e-posta adresinize gönderildi.");
     QTest::newRow("empty message: our sentence")
-        << test::jsonAnswer(200, emptyMessage) << QStringLiteral("Hesabınız uygunsa şifre sıfırlama talimatı gönderildi.");
+        << test::jsonAnswer(200, emptyMessage)
+        << QStringLiteral("Hesabınız uygunsa şifre sıfırlama talimatı gönderildi.");
     // The REST client puts its general success sentence in place of a missing message.
-    QTest::newRow("no message key: the client's sentence")
-        << test::envelopeOk() << QStringLiteral("İşlem başarılı.");
+    QTest::newRow("no message key: the client's sentence") << test::envelopeOk() << QStringLiteral("İşlem başarılı.");
 }
 
 void TestLoginRegisterController::forgotPasswordSuccess()
@@ -635,7 +659,7 @@ void TestLoginRegisterController::togglingKeepsBothForms()
     f.controller->registerPhone.set(QStringLiteral("0532 111 22 33"));
     const auto snapshot = [&f] {
         LoginRegisterController &c = *f.controller;
-        return QStringList{c.loginEmail.get(), c.loginPassword.get(), c.registerName.get(), c.registerPhone.get(),
+        return QStringList{c.loginEmail.get(),    c.loginPassword.get(),    c.registerName.get(), c.registerPhone.get(),
                            c.registerEmail.get(), c.registerPassword.get(), c.forgotEmail.get()};
     };
     const QStringList typed = snapshot();

@@ -41,8 +41,8 @@ struct ChangesFixture : PanelFixture
     {
         QStringList lines;
         for (const RecordedRequest &request : server.requests()) {
-            QString line = QString::fromLatin1(request.method) + u' '
-                           + QString::fromLatin1(request.rawPath).mid(kApiPath.size());
+            QString line =
+                QString::fromLatin1(request.method) + u' ' + QString::fromLatin1(request.rawPath).mid(kApiPath.size());
             if (!request.rawQuery.isEmpty())
                 line += u'?' + QString::fromLatin1(request.rawQuery);
             lines.append(line);
@@ -189,6 +189,9 @@ inline QStringList keysOf(const Json &map)
     return keys;
 }
 
-inline QString textAt(const Json &map, const char *key) { return QString::fromStdString(jsonText(jsonMember(map, key))); }
+inline QString textAt(const Json &map, const char *key)
+{
+    return QString::fromStdString(jsonText(jsonMember(map, key)));
+}
 
 } // namespace korvane::test

@@ -101,8 +101,8 @@ inline double financeDialogBalance(PanelController &panel, const QString &accoun
 inline double statementViewBalance(PanelController &panel, const Json &account)
 {
     const QString accountId = QString::fromStdString(jsonText(jsonMember(account, "id")));
-    const ApiResult view =
-        awaitTask(panel.finance().loadAccountStatementView(accountId, std::nullopt, std::nullopt, QString(), QString()));
+    const ApiResult view = awaitTask(
+        panel.finance().loadAccountStatementView(accountId, std::nullopt, std::nullopt, QString(), QString()));
     if (!view.success())
         return qQNaN();
     Json statement = view.data();

@@ -36,8 +36,8 @@ struct LoadingFixture : PanelFixture
     {
         QStringList lines;
         for (const RecordedRequest &request : server.requests()) {
-            QString line = QString::fromLatin1(request.method) + u' '
-                           + QString::fromLatin1(request.rawPath).mid(kApiPath.size());
+            QString line =
+                QString::fromLatin1(request.method) + u' ' + QString::fromLatin1(request.rawPath).mid(kApiPath.size());
             if (!request.rawQuery.isEmpty())
                 line += u'?' + QString::fromLatin1(request.rawQuery);
             lines.append(line);

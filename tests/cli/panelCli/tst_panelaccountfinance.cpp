@@ -84,11 +84,13 @@ void TestPanelAccountFinance::readsTogether()
     ScriptedAnswer heldBalance = envelopeOk(Json{{"balance", 10}});
     heldBalance.holdTag = QStringLiteral("balance");
     f.server.on("GET", apiRoute(kAccountRoute + QStringLiteral("/balance")), heldBalance);
-    f.server.on("GET", apiRoute(kAccountRoute + QStringLiteral("/movements")), envelopeOk(Json{{"items", Json::array()}}));
+    f.server.on("GET", apiRoute(kAccountRoute + QStringLiteral("/movements")),
+                envelopeOk(Json{{"items", Json::array()}}));
 
     auto read = f.finance().loadAccountFinance(QStringLiteral("a1"), QString(), 0);
     // The movements are asked for while the balance's answer is still held back.
-    QVERIFY(waitUntil([&] { return f.server.countTo("GET", apiRoute(kAccountRoute + QStringLiteral("/movements"))) == 1; }));
+    QVERIFY(waitUntil(
+        [&] { return f.server.countTo("GET", apiRoute(kAccountRoute + QStringLiteral("/movements"))) == 1; }));
     QCOMPARE(f.server.heldCount(QStringLiteral("balance")), 1);
     f.server.release(QStringLiteral("balance"));
     const ApiResult result = awaitTask(std::move(read));
@@ -102,7 +104,8 @@ void TestPanelAccountFinance::movementsQuery_data()
     QTest::addColumn<int>("offset");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("no filter") << QString() << 0 << QStringList{QStringLiteral("limit=20"), QStringLiteral("offset=0")};
-    QTest::newRow("blank filter sends none") << QStringLiteral("   ") << 0 << QStringList{QStringLiteral("limit=20"), QStringLiteral("offset=0")};
+    QTest::newRow("blank filter sends none")
+        << QStringLiteral("   ") << 0 << QStringList{QStringLiteral("limit=20"), QStringLiteral("offset=0")};
     QTest::newRow("third page with a trimmed type")
         << QStringLiteral(" PAYMENT ") << 40
         << QStringList{QStringLiteral("limit=20"), QStringLiteral("offset=40"), QStringLiteral("movementType=PAYMENT")};
@@ -116,7 +119,8 @@ void TestPanelAccountFinance::movementsQuery()
     FinanceFixture f;
     f.server.on("GET", apiRoute(QStringLiteral("/**")), envelopeOk(Json{{"items", Json::array()}}));
     awaitTask(f.finance().loadAccountFinance(QStringLiteral("a1"), movementType, offset));
-    const QList<RecordedRequest> balance = f.server.requestsTo("GET", apiRoute(kAccountRoute + QStringLiteral("/balance")));
+    const QList<RecordedRequest> balance =
+        f.server.requestsTo("GET", apiRoute(kAccountRoute + QStringLiteral("/balance")));
     const QList<RecordedRequest> movements =
         f.server.requestsTo("GET", apiRoute(kAccountRoute + QStringLiteral("/movements")));
     QCOMPARE(balance.size(), 1);
@@ -185,12 +189,15 @@ void TestPanelAccountFinance::statementQuery_data()
     QTest::newRow("no dates, no phone") << QDate() << QDate() << QStringLiteral("  ")
                                         << QStringList{QStringLiteral("limit=100"), QStringLiteral("offset=0")};
     QTest::newRow("no dates, a phone") << QDate() << QDate() << QStringLiteral(" 0555 111 22 33 ")
-                                       << QStringList{QStringLiteral("limit=100"), QStringLiteral("offset=0"), QStringLiteral("whatsappPhone=0555 111 22 33")};
+                                       << QStringList{QStringLiteral("limit=100"), QStringLiteral("offset=0"),
+                                                      QStringLiteral("whatsappPhone=0555 111 22 33")};
     QTest::newRow("start alone") << QDate(2025, 3, 1) << QDate() << QString()
-                                 << QStringList{QStringLiteral("limit=100"), QStringLiteral("offset=0"), QStringLiteral("from=2025-03-01T00:00:00.000Z")};
-    QTest::newRow("whole period")
-        << QDate(2025, 3, 1) << QDate(2025, 3, 31) << QString()
-        << QStringList{QStringLiteral("limit=100"), QStringLiteral("offset=0"), QStringLiteral("from=2025-03-01T00:00:00.000Z"), QStringLiteral("to=2025-03-31T23:59:59.999Z")};
+                                 << QStringList{QStringLiteral("limit=100"), QStringLiteral("offset=0"),
+                                                QStringLiteral("from=2025-03-01T00:00:00.000Z")};
+    QTest::newRow("whole period") << QDate(2025, 3, 1) << QDate(2025, 3, 31) << QString()
+                                  << QStringList{QStringLiteral("limit=100"), QStringLiteral("offset=0"),
+                                                 QStringLiteral("from=2025-03-01T00:00:00.000Z"),
+                                                 QStringLiteral("to=2025-03-31T23:59:59.999Z")};
 }
 
 void TestPanelAccountFinance::statementQuery()
@@ -200,12 +207,14 @@ void TestPanelAccountFinance::statementQuery()
     QFETCH(QString, phone);
     QFETCH(QStringList, expected);
     FinanceFixture f;
-    f.server.on("GET", apiRoute(kAccountRoute + QStringLiteral("/statement")), envelopeOk(Json{{"rows", Json::array()}}));
+    f.server.on("GET", apiRoute(kAccountRoute + QStringLiteral("/statement")),
+                envelopeOk(Json{{"rows", Json::array()}}));
     const std::optional<QDate> start = from.isValid() ? std::optional<QDate>(from) : std::nullopt;
     const std::optional<QDate> end = to.isValid() ? std::optional<QDate>(to) : std::nullopt;
     const ApiResult result = awaitTask(f.finance().loadAccountStatement(QStringLiteral("a1"), start, end, phone));
     QVERIFY(result.success());
-    const QList<RecordedRequest> reads = f.server.requestsTo("GET", apiRoute(kAccountRoute + QStringLiteral("/statement")));
+    const QList<RecordedRequest> reads =
+        f.server.requestsTo("GET", apiRoute(kAccountRoute + QStringLiteral("/statement")));
     QCOMPARE(reads.size(), 1);
     QCOMPARE(queryItems(reads.front()), expected);
 }
@@ -229,7 +238,8 @@ void TestPanelAccountFinance::statementAnswer()
     const Json body = Json::parse(answer.toStdString());
     f.server.on("GET", apiRoute(kAccountRoute + QStringLiteral("/statement")),
                 jsonAnswer(jsonMember(body, "success").get<bool>() ? 200 : 422, body));
-    const ApiResult result = awaitTask(f.finance().loadAccountStatement(QStringLiteral("a1"), std::nullopt, std::nullopt, {}));
+    const ApiResult result =
+        awaitTask(f.finance().loadAccountStatement(QStringLiteral("a1"), std::nullopt, std::nullopt, {}));
     if (wrapped) {
         QCOMPARE_JSON(result.toJson(), parsed(R"({"success":true,"data":{"closingBalance":5}})"));
     } else {
@@ -296,8 +306,9 @@ void TestPanelAccountFinance::cashOnline_data()
     QTest::addColumn<QString>("segment");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    QTest::newRow("collection, server's words") << true << QStringLiteral("Tahsilat alındı.") << QStringLiteral("collections")
-                                                << QStringLiteral("Tahsilat Kaydedildi") << QStringLiteral("Tahsilat alındı.");
+    QTest::newRow("collection, server's words")
+        << true << QStringLiteral("Tahsilat alındı.") << QStringLiteral("collections")
+        << QStringLiteral("Tahsilat Kaydedildi") << QStringLiteral("Tahsilat alındı.");
     QTest::newRow("payment, server's words") << false << QStringLiteral("Ödeme yapıldı.") << QStringLiteral("payments")
                                              << QStringLiteral("Ödeme Kaydedildi") << QStringLiteral("Ödeme yapıldı.");
 }

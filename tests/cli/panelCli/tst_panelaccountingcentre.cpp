@@ -116,7 +116,8 @@ void TestPanelAccountingCentre::saveAccountRefused()
     f.server.on("POST", apiRoute(kChart),
                 envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Hesap kodu kullanılıyor.")));
 
-    QVERIFY(!awaitTask(f.finance().saveAccountingAccount(Json::parse(R"({"code":"100","name":"Kasa"})"), std::nullopt)));
+    QVERIFY(
+        !awaitTask(f.finance().saveAccountingAccount(Json::parse(R"({"code":"100","name":"Kasa"})"), std::nullopt)));
 
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
@@ -273,8 +274,9 @@ void TestPanelAccountingCentre::reversalSent()
     const QByteArray key = post->header("Idempotency-Key");
     QVERIFY(!key.isEmpty());
     QCOMPARE(post->header("X-Korvane-Offline-Mutation-Id"), key);
-    QCOMPARE(f.notifier.notices, QList<Notice>({{NoticeType::Success, QStringLiteral("Yevmiye Geri Alındı"),
-                                                 QStringLiteral("Muhasebe etkisini tersleyen yeni kayıt oluşturuldu.")}}));
+    QCOMPARE(f.notifier.notices,
+             QList<Notice>({{NoticeType::Success, QStringLiteral("Yevmiye Geri Alındı"),
+                             QStringLiteral("Muhasebe etkisini tersleyen yeni kayıt oluşturuldu.")}}));
     // The list comes back unfiltered, and the dashboard with it.
     QVERIFY(waitForRequest(f, kJournalReload));
     QCOMPARE(f.probe->dashboardForCompany, QStringList{QStringLiteral("c1")});

@@ -119,8 +119,8 @@ void TestPanelAccountStatement::followsPages_data()
     QTest::addColumn<bool>("cut");
     const auto dump = [](const Json &data) { return QByteArray::fromStdString(data.dump()); };
     QTest::newRow("one page with paging info")
-        << QList<QByteArray>{dump(page(movements(3, 0), Json{{"hasMore", false}, {"total", 3}}))}
-        << QStringList{"0"} << 3 << false;
+        << QList<QByteArray>{dump(page(movements(3, 0), Json{{"hasMore", false}, {"total", 3}}))} << QStringList{"0"}
+        << 3 << false;
     QTest::newRow("three pages by nextOffset")
         << QList<QByteArray>{dump(page(movements(100, 0), Json{{"hasMore", true}, {"nextOffset", 100}})),
                              dump(page(movements(100, 100), Json{{"hasMore", true}, {"nextOffset", 200}})),
@@ -136,8 +136,8 @@ void TestPanelAccountStatement::followsPages_data()
     QTest::newRow("a full page without paging info may hide more")
         << QList<QByteArray>{dump(page(movements(100, 0), nullptr))} << QStringList{"0"} << 100 << true;
     QTest::newRow("a total above the movements read")
-        << QList<QByteArray>{dump(page(movements(40, 0), Json{{"hasMore", false}, {"total", 57}}))}
-        << QStringList{"0"} << 40 << true;
+        << QList<QByteArray>{dump(page(movements(40, 0), Json{{"hasMore", false}, {"total", 57}}))} << QStringList{"0"}
+        << 40 << true;
 }
 
 void TestPanelAccountStatement::followsPages()
@@ -213,9 +213,11 @@ void TestPanelAccountStatement::pagesThatDoNotMoveOnAreReadOnce()
     StatementFixture f;
     for (const QByteArray &data : pages)
         f.server.on("GET", apiRoute(kStatementRoute), envelopeOk(Json::parse(data.toStdString())));
-    auto read = f.panel->finance().loadFullAccountStatement(QStringLiteral("a1"), std::nullopt, std::nullopt, QString());
+    auto read =
+        f.panel->finance().loadFullAccountStatement(QStringLiteral("a1"), std::nullopt, std::nullopt, QString());
     QVERIFY2(waitUntil([&] { return read.isReady(); }, 10000),
-             qPrintable(QStringLiteral("still reading after %1 pages").arg(f.server.countTo("GET", apiRoute(kStatementRoute)))));
+             qPrintable(QStringLiteral("still reading after %1 pages")
+                            .arg(f.server.countTo("GET", apiRoute(kStatementRoute)))));
     const ApiResult result = awaitTask(std::move(read));
     QVERIFY(result.success());
     QStringList asked;
@@ -236,8 +238,9 @@ void TestPanelAccountStatement::keepsSentStamps()
 {
     StatementFixture f;
     f.server.on("GET", apiRoute(kStatementRoute), envelopeOk(page(movements(1, 0), Json{{"hasMore", false}})));
-    const ApiResult result = awaitTask(f.finance().loadFullAccountStatement(QStringLiteral("a1"), QDate(2025, 3, 1),
-                                                                         QDate(2025, 3, 31), QStringLiteral(" 0555 ")));
+    const ApiResult result =
+        awaitTask(f.finance().loadFullAccountStatement(QStringLiteral("a1"), QDate(2025, 3, 1), QDate(2025, 3, 31),
+                                                       QStringLiteral(" 0555 ")));
     const RecordedRequest sent = f.server.requestsTo("GET", apiRoute(kStatementRoute)).front();
     const Json &requested = jsonMember(result.data(), "_requestedPeriod");
     QCOMPARE(textAt(requested, "from"), queryValue(sent, QStringLiteral("from")));
@@ -265,15 +268,17 @@ void TestPanelAccountStatement::invoiceBatches()
     }
     const Json enriched = awaitTask(std::move(enrich));
     QCOMPARE(f.server.countTo("GET", apiRoute(QStringLiteral("/companies/c1/invoices/*"))), 13);
-    QCOMPARE(textAt(jsonMember(jsonMember(enriched, "items")[12], "documentDetail"), "documentNo"), QStringLiteral("FTR-1"));
+    QCOMPARE(textAt(jsonMember(jsonMember(enriched, "items")[12], "documentDetail"), "documentNo"),
+             QStringLiteral("FTR-1"));
 }
 
 void TestPanelAccountStatement::sameInvoiceReadOnce()
 {
     StatementFixture f;
-    f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/invoices/inv1")), envelopeOk(Json{{"documentNo", "A-7"}}));
-    Json items = Json::array({invoiceItem("m2", "inv1", 5), Json{{"id", "m1"}, {"referenceType", "PAYMENT"}},
-                              invoiceItem("m0", "inv1", 5)});
+    f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/invoices/inv1")),
+                envelopeOk(Json{{"documentNo", "A-7"}}));
+    Json items = Json::array(
+        {invoiceItem("m2", "inv1", 5), Json{{"id", "m1"}, {"referenceType", "PAYMENT"}}, invoiceItem("m0", "inv1", 5)});
     const Json enriched = awaitTask(f.finance().enrichStatementForPdf(statementWith(std::move(items), 10)));
     QCOMPARE(f.server.countTo("GET", apiRoute(QStringLiteral("/companies/c1/invoices/*"))), 1);
     const Json &rows = jsonMember(enriched, "items");
@@ -300,9 +305,8 @@ void TestPanelAccountStatement::closingBalanceFromSentInstant_data()
     QTest::addColumn<QString>("expectedFrom");
     // The tests run in Europe/Istanbul (UTC+3): a local end of day would ask from 21:00 UTC and
     // take the last three hours of the period for movements after it.
-    QTest::newRow("the stamp the read sent")
-        << QByteArray(R"({"_requestedPeriod":{"to":"2025-03-31T23:59:59.999Z"}})")
-        << QStringLiteral("2025-04-01T00:00:00.000Z");
+    QTest::newRow("the stamp the read sent") << QByteArray(R"({"_requestedPeriod":{"to":"2025-03-31T23:59:59.999Z"}})")
+                                             << QStringLiteral("2025-04-01T00:00:00.000Z");
     QTest::newRow("the sent stamp wins over the server's echo")
         << QByteArray(R"({"_requestedPeriod":{"to":"2025-03-31T23:59:59.999Z"},"period":{"to":"2025-03-30"}})")
         << QStringLiteral("2025-04-01T00:00:00.000Z");
@@ -340,7 +344,8 @@ void TestPanelAccountStatement::noLaterReadWhilePeriodRuns_data()
     QTest::addColumn<QByteArray>("statement");
     // The fixture's clock stands at 2026-03-04 10:00 UTC.
     QTest::newRow("no period at all") << QByteArray(R"({})");
-    QTest::newRow("a read sent without an end") << QByteArray(R"({"_requestedPeriod":{"from":"2025-01-01T00:00:00.000Z"}})");
+    QTest::newRow("a read sent without an end")
+        << QByteArray(R"({"_requestedPeriod":{"from":"2025-01-01T00:00:00.000Z"}})");
     QTest::newRow("the period ends today") << QByteArray(R"({"_requestedPeriod":{"to":"2026-03-04T23:59:59.999Z"}})");
     QTest::newRow("an end that does not read") << QByteArray(R"({"period":{"to":"yarın"}})");
 }
@@ -388,9 +393,9 @@ void TestPanelAccountStatement::laterMovementsThatDoNotMoveOn_data()
     QTest::addColumn<int>("reads");
     const Json later = Json::array({Json{{"id", "l1"}, {"balanceDelta", 4}}, Json{{"id", "l2"}, {"balanceDelta", 6}}});
     const auto dump = [](const Json &data) { return QByteArray::fromStdString(data.dump()); };
-    QTest::newRow("nextOffset 0")
-        << QList<QByteArray>{dump(Json{{"items", later}, {"pagination", Json{{"hasMore", true}, {"nextOffset", 0}}}})}
-        << 1;
+    QTest::newRow("nextOffset 0") << QList<QByteArray>{dump(
+        Json{{"items", later}, {"pagination", Json{{"hasMore", true}, {"nextOffset", 0}}}})}
+                                  << 1;
     QTest::newRow("the same page again")
         << QList<QByteArray>{dump(Json{{"items", later}, {"pagination", Json{{"hasMore", true}, {"nextOffset", 100}}}}),
                              dump(Json{{"items", later}, {"pagination", Json{{"hasMore", true}, {"nextOffset", 200}}}})}
@@ -411,7 +416,8 @@ void TestPanelAccountStatement::laterMovementsThatDoNotMoveOn()
     auto enrich = f.panel->finance().enrichStatementForPdf(
         statementWith(Json::array({Json{{"id", "m1"}, {"balanceDelta", 1}}}), 1000, "2025-03-31T23:59:59.999Z"));
     QVERIFY2(waitUntil([&] { return enrich.isReady(); }, 10000),
-             qPrintable(QStringLiteral("still reading after %1 pages").arg(f.server.countTo("GET", apiRoute(kMovementsRoute)))));
+             qPrintable(QStringLiteral("still reading after %1 pages")
+                            .arg(f.server.countTo("GET", apiRoute(kMovementsRoute)))));
     const Json enriched = awaitTask(std::move(enrich));
     QCOMPARE(f.server.countTo("GET", apiRoute(kMovementsRoute)), reads);
     QCOMPARE(balancesOf(enriched), (std::vector<double>{990}));
@@ -433,7 +439,8 @@ void TestPanelAccountStatement::unconfirmedClosingBalance()
     StatementFixture f;
     Json statement = statementWith(Json::array({Json{{"balanceDelta", 1}}}), 1000, "2025-03-31T23:59:59.999Z");
     if (how == QLatin1String("refused")) {
-        f.server.on("GET", apiRoute(kMovementsRoute), envelopeFail(403, QStringLiteral("DENIED"), QStringLiteral("Hayır")));
+        f.server.on("GET", apiRoute(kMovementsRoute),
+                    envelopeFail(403, QStringLiteral("DENIED"), QStringLiteral("Hayır")));
     } else if (how == QLatin1String("capped")) {
         f.server.on("GET", apiRoute(kMovementsRoute),
                     envelopeOk(Json{{"items", movements(100, 0, 1)},
@@ -457,8 +464,9 @@ void TestPanelAccountStatement::walkBack_data()
     QTest::addColumn<QByteArray>("items");
     QTest::addColumn<double>("closing");
     QTest::addColumn<std::vector<double>>("expected");
-    QTest::newRow("newest first, walked back") << QByteArray(R"([{"balanceDelta":10},{"balanceDelta":20},{"balanceDelta":30}])")
-                                               << 100.0 << std::vector<double>{100, 90, 70};
+    QTest::newRow("newest first, walked back")
+        << QByteArray(R"([{"balanceDelta":10},{"balanceDelta":20},{"balanceDelta":30}])") << 100.0
+        << std::vector<double>{100, 90, 70};
     QTest::newRow("deltas as texts, base amounts as fallback")
         << QByteArray(R"([{"balanceDelta":"-12,5"},{"baseDebitAmount":"40","baseCreditAmount":15},{"note":"x"}])")
         << -20.0 << std::vector<double>{-20, -7.5, -32.5};

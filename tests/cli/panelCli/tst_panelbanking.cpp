@@ -90,7 +90,8 @@ QCoro::Task<bool> make(ChangesFixture &f, Change change, std::shared_ptr<RetrySa
     case Change::Refund:
         break;
     }
-    co_return co_await p.finance().refundPaymentIntent(QStringLiteral("p1"), QStringLiteral(" iade "), 150.5, std::move(key));
+    co_return co_await p.finance().refundPaymentIntent(QStringLiteral("p1"), QStringLiteral(" iade "), 150.5,
+                                                       std::move(key));
 }
 
 QString pathOf(Change change)
@@ -183,24 +184,28 @@ void TestPanelBanking::changes_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("reloads");
 
-    QTest::newRow("account created")
-        << Change::AccountCreate << "POST /companies/c1/banking/accounts" << QString::fromStdString(bodyOf(Change::AccountCreate).dump())
-        << "Banka Hesabı Oluşturuldu" << "Banka hesabı kaydedildi." << QStringList{kAccountsRead};
+    QTest::newRow("account created") << Change::AccountCreate << "POST /companies/c1/banking/accounts"
+                                     << QString::fromStdString(bodyOf(Change::AccountCreate).dump())
+                                     << "Banka Hesabı Oluşturuldu"
+                                     << "Banka hesabı kaydedildi." << QStringList{kAccountsRead};
     QTest::newRow("account changed") << Change::AccountEdit << "PATCH /companies/c1/banking/accounts/b1"
                                      << QString::fromStdString(bodyOf(Change::AccountEdit).dump())
-                                     << "Banka Hesabı Güncellendi" << "Banka hesabı kaydedildi."
-                                     << QStringList{kAccountsRead};
+                                     << "Banka Hesabı Güncellendi"
+                                     << "Banka hesabı kaydedildi." << QStringList{kAccountsRead};
     QTest::newRow("manual movement") << Change::Manual << "POST /companies/c1/banking/transactions/manual"
                                      << QString::fromStdString(bodyOf(Change::Manual).dump())
-                                     << "Banka Hareketi Oluşturuldu" << "Manuel banka hareketi kaydedildi."
+                                     << "Banka Hareketi Oluşturuldu"
+                                     << "Manuel banka hareketi kaydedildi."
                                      << QStringList{kTransactionsRead, kAccountsRead};
     QTest::newRow("match") << Change::Match << "POST /companies/c1/banking/transactions/t1/match"
-                           << R"({"accountId":"a1","currencyRate":1.5})" << "Hareket Eşleştirildi"
+                           << R"({"accountId":"a1","currencyRate":1.5})"
+                           << "Hareket Eşleştirildi"
                            << "Banka hareketi cari hesap ve muhasebe kaydıyla eşleştirildi."
                            << QStringList{kTransactionsRead};
     QTest::newRow("reversal, reason trimmed")
         << Change::Reverse << "POST /companies/c1/banking/transactions/t1/reverse-match"
-        << R"({"confirmReverse":true,"reason":"hatalı"})" << "Eşleştirme Geri Alındı"
+        << R"({"confirmReverse":true,"reason":"hatalı"})"
+        << "Eşleştirme Geri Alındı"
         << "Cari ve muhasebe etkisi ters kayıtla geri alındı." << QStringList{kTransactionsRead};
     QTest::newRow("provider sync") << Change::Sync << "POST /companies/c1/banking/sync/mysoft"
                                    << R"({"afterValue":0,"limit":100,"unreadOnly":true})"
@@ -209,21 +214,25 @@ void TestPanelBanking::changes_data()
                                    << QStringList{kAccountsRead, kTransactionsRead};
     QTest::newRow("POS account") << Change::PosAccount << "POST /companies/c1/virtual-pos/accounts"
                                  << QString::fromStdString(bodyOf(Change::PosAccount).dump())
-                                 << "Sanal POS Hesabı Oluşturuldu" << "Online tahsilat hesabı kaydedildi."
+                                 << "Sanal POS Hesabı Oluşturuldu"
+                                 << "Online tahsilat hesabı kaydedildi."
                                  << QStringList{QStringLiteral("GET /companies/c1/virtual-pos/accounts")};
     QTest::newRow("collection") << Change::Intent << "POST /companies/c1/virtual-pos/intents"
-                                << QString::fromStdString(bodyOf(Change::Intent).dump()) << "Online Tahsilat Oluşturuldu"
+                                << QString::fromStdString(bodyOf(Change::Intent).dump())
+                                << "Online Tahsilat Oluşturuldu"
                                 << "Ödeme kaydı oluşturuldu; gerçek çekim ayrıca onaylanmalıdır."
                                 << QStringList{kIntentsRead};
     QTest::newRow("charge") << Change::Charge << "POST /companies/c1/virtual-pos/intents/p1/confirm"
-                            << R"({"confirmProviderWrite":true})" << "Ödeme İşlemi Başlatıldı"
+                            << R"({"confirmProviderWrite":true})"
+                            << "Ödeme İşlemi Başlatıldı"
                             << "Sağlayıcı sonucu ödeme kaydına işlendi veya beklemeye alındı."
                             << QStringList{kIntentsRead};
     // The notice says "altyapı sağlayıcı" where the operation's text says "Provider".
     QTest::newRow("refund") << Change::Refund << "POST /companies/c1/virtual-pos/intents/p1/refund"
                             << R"({"amount":150.5,"reason":"iade","confirmProviderWrite":true,)"
                                R"("confirmAccountingPosting":true})"
-                            << "İade İşlemi Kaydedildi" << "altyapı sağlayıcı ve muhasebe sonucu ödeme kaydına işlendi."
+                            << "İade İşlemi Kaydedildi"
+                            << "altyapı sağlayıcı ve muhasebe sonucu ödeme kaydına işlendi."
                             << QStringList{kIntentsRead};
 }
 
@@ -248,7 +257,8 @@ void TestPanelBanking::changes()
     // The action key leads the body it belongs to, a version-4 identifier.
     const QString key = bodyKey(sentBody);
     if (change == Change::Intent || change == Change::Refund) {
-        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"))
+        QVERIFY2(QRegularExpression(
+                     QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"))
                      .match(key)
                      .hasMatch(),
                  qPrintable(key));
@@ -380,16 +390,18 @@ void TestPanelBanking::paymentKeysAcrossAttempts_data()
     QTest::addColumn<ScriptedAnswer>("first");
     QTest::addColumn<int>("repeat"); // a dropped POST is sent again once by the network stack itself
     QTest::addColumn<bool>("sameKeys");
-    const std::vector<std::pair<const char *, Change>> changes = {
-        {"collection", Change::Intent}, {"charge", Change::Charge}, {"refund", Change::Refund}};
+    const std::vector<std::pair<const char *, Change>> changes = {{"collection", Change::Intent},
+                                                                  {"charge", Change::Charge},
+                                                                  {"refund", Change::Refund}};
     for (const auto &entry : changes) {
         const auto row = [&entry](const char *outcome) -> QTestData & {
             return QTest::addRow("%s, %s", entry.first, outcome) << entry.second;
         };
         row("time-out") << delayed(envelopeOk(Json{{"id", "p1"}}), 1500) << 1 << true;
         row("dropped after sending") << dropped() << 2 << true;
-        row("server error") << envelopeFail(502, QStringLiteral("PROVIDER_DOWN"), QStringLiteral("Sağlayıcı yanıt "
-                                                                                                 "vermiyor."))
+        row("server error") << envelopeFail(502, QStringLiteral("PROVIDER_DOWN"),
+                                            QStringLiteral("Sağlayıcı yanıt "
+                                                           "vermiyor."))
                             << 1 << true;
         row("done") << envelopeOk(Json{{"id", "p1"}}) << 1 << false;
         row("refused") << envelopeFail(422, QStringLiteral("AMOUNT_EXCEEDED"), QStringLiteral("Tutar fazla.")) << 1
@@ -468,9 +480,10 @@ void TestPanelBanking::lostPaymentAnswerIsNotKnown()
 
     QCOMPARE(f.finance().paymentIntents.size(), std::size_t(1));
     QCOMPARE(f.notifier.notices,
-             (QList<Notice>{{NoticeType::Warning, QStringLiteral("Ödeme Sonucu Bilinmiyor"),
-                             QStringLiteral("Sunucunun yanıtı alınamadı; ödeme sağlayıcıya iletilmiş olabilir. Online "
-                                            "tahsilatlar yenileniyor; tekrar onaylamadan önce durumu kontrol edin.")}}));
+             (QList<Notice>{
+                 {NoticeType::Warning, QStringLiteral("Ödeme Sonucu Bilinmiyor"),
+                  QStringLiteral("Sunucunun yanıtı alınamadı; ödeme sağlayıcıya iletilmiş olabilir. Online "
+                                 "tahsilatlar yenileniyor; tekrar onaylamadan önce durumu kontrol edin.")}}));
 }
 
 void TestPanelBanking::providerKeysOnlyInTheRequest_data()
@@ -492,7 +505,8 @@ void TestPanelBanking::providerKeysOnlyInTheRequest()
     if (outcome == u"answered")
         f.server.on("POST", route, envelopeOk(Json{{"id", "v9"}, {"hasCredentials", true}}));
     else if (outcome == u"refused")
-        f.server.on("POST", route, envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Token geçersiz.")));
+        f.server.on("POST", route,
+                    envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Token geçersiz.")));
     else
         f.goOffline();
     // The list as the screen reads it, so the cache holds what it holds after a create.

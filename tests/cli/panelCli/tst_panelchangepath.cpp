@@ -28,15 +28,15 @@ struct ListSeed
 struct Operation
 {
     QByteArray method = "POST";
-    QString path;     // relative to the API root, with `id`
-    QString id;       // the record the change acts on; empty for a creation
+    QString path; // relative to the API root, with `id`
+    QString id;   // the record the change acts on; empty for a creation
     std::function<QCoro::Task<bool>(PanelController &, QString id)> run;
     QString successTitle;
     QString successText;
     bool showsAnswerMessage = false; // the server's own message replaces `successText`
     QString queuedTitle = panelQueuedTitle();
     QString queuedText = offlineQueuedMessage();
-    QString reload;        // the start of the request line the success reads again; empty: no list
+    QString reload; // the start of the request line the success reads again; empty: no list
     bool reloadsDashboard = false;
     std::vector<ListSeed> seeds;
     RowCheck showsLocalRow; // after a queued answer; empty where no list holds the change
@@ -71,7 +71,8 @@ RowCheck createdRow(ObservableList<Json> Part::*list, const char *key, const cha
 {
     return [=](PanelController &p) {
         for (const Json &row : listIn(p, list).get())
-            if (textAt(row, "id").startsWith(u"offline:") && textAt(row, key) == QString::fromUtf8(value) && pending(row))
+            if (textAt(row, "id").startsWith(u"offline:") && textAt(row, key) == QString::fromUtf8(value)
+                && pending(row))
                 return true;
         return false;
     };
@@ -113,7 +114,8 @@ ListSeed journalSeed()
 }
 ListSeed periodSeed()
 {
-    return seed(kPeriods, "items", R"([{"id":"p1","code":"2026","status":"OPEN"},{"id":"p2","code":"2025","status":"CLOSED"}])",
+    return seed(kPeriods, "items",
+                R"([{"id":"p1","code":"2026","status":"OPEN"},{"id":"p2","code":"2025","status":"CLOSED"}])",
                 [](PanelController &p) { return p.finance().loadAccountingPeriods(); });
 }
 ListSeed purchaseSeed()
@@ -135,7 +137,9 @@ std::map<QString, Operation> financeOperations()
 
     op = {};
     op.path = kChart;
-    op.run = [](PanelController &p, QString) { return p.finance().saveAccountingAccount(Json{{"code", "120"}, {"name", "Alıcılar"}}, std::nullopt); };
+    op.run = [](PanelController &p, QString) {
+        return p.finance().saveAccountingAccount(Json{{"code", "120"}, {"name", "Alıcılar"}}, std::nullopt);
+    };
     op.successTitle = QStringLiteral("Muhasebe Hesabı Oluşturuldu");
     op.successText = QStringLiteral("Yeni hesap planınıza eklendi.");
     op.reload = QStringLiteral("GET ") + kChart;
@@ -147,7 +151,9 @@ std::map<QString, Operation> financeOperations()
     op.method = "PATCH";
     op.path = kChart + QStringLiteral("/a1");
     op.id = QStringLiteral("a1");
-    op.run = [](PanelController &p, QString id) { return p.finance().saveAccountingAccount(Json{{"name", "Merkez Kasa"}}, id); };
+    op.run = [](PanelController &p, QString id) {
+        return p.finance().saveAccountingAccount(Json{{"name", "Merkez Kasa"}}, id);
+    };
     op.successTitle = QStringLiteral("Muhasebe Hesabı Güncellendi");
     op.successText = QStringLiteral("Hesap bilgileri güncellendi.");
     op.reload = QStringLiteral("GET ") + kChart;
@@ -158,7 +164,8 @@ std::map<QString, Operation> financeOperations()
     op = {};
     op.path = kJournals;
     op.run = [](PanelController &p, QString) {
-        return p.finance().createAccountingJournal(Json{{"entryDate", "2026-03-05"}, {"description", "Kira"}, {"lines", Json::array()}});
+        return p.finance().createAccountingJournal(
+            Json{{"entryDate", "2026-03-05"}, {"description", "Kira"}, {"lines", Json::array()}});
     };
     op.successTitle = QStringLiteral("Yevmiye Kaydedildi");
     op.successText = QStringLiteral("Manuel muhasebe kaydı başarıyla oluşturuldu.");
@@ -171,7 +178,9 @@ std::map<QString, Operation> financeOperations()
     op = {};
     op.path = kJournals + QStringLiteral("/j1/reverse");
     op.id = QStringLiteral("j1");
-    op.run = [](PanelController &p, QString id) { return p.finance().reverseAccountingJournal(id, QStringLiteral("Yanlış hesap")); };
+    op.run = [](PanelController &p, QString id) {
+        return p.finance().reverseAccountingJournal(id, QStringLiteral("Yanlış hesap"));
+    };
     op.successTitle = QStringLiteral("Yevmiye Geri Alındı");
     op.successText = QStringLiteral("Muhasebe etkisini tersleyen yeni kayıt oluşturuldu.");
     op.reload = QStringLiteral("GET ") + kJournals;
@@ -195,7 +204,9 @@ std::map<QString, Operation> financeOperations()
     op = {};
     op.path = kPeriods + QStringLiteral("/p1/close");
     op.id = QStringLiteral("p1");
-    op.run = [](PanelController &p, QString id) { return p.finance().closeAccountingPeriod(id, QStringLiteral("Yıl sonu")); };
+    op.run = [](PanelController &p, QString id) {
+        return p.finance().closeAccountingPeriod(id, QStringLiteral("Yıl sonu"));
+    };
     op.successTitle = QStringLiteral("Muhasebe Dönemi Kapatıldı");
     op.successText = QStringLiteral("Dönem kapanış işlemi tamamlandı.");
     op.reload = QStringLiteral("GET ") + kPeriods;
@@ -207,7 +218,9 @@ std::map<QString, Operation> financeOperations()
     op = {};
     op.path = kPeriods + QStringLiteral("/p2/reopen");
     op.id = QStringLiteral("p2");
-    op.run = [](PanelController &p, QString id) { return p.finance().reopenAccountingPeriod(id, QStringLiteral("Düzeltme")); };
+    op.run = [](PanelController &p, QString id) {
+        return p.finance().reopenAccountingPeriod(id, QStringLiteral("Düzeltme"));
+    };
     op.successTitle = QStringLiteral("Muhasebe Dönemi Açıldı");
     op.successText = QStringLiteral("Dönem yeniden işlem kabul edecek duruma getirildi.");
     op.reload = QStringLiteral("GET ") + kPeriods;
@@ -219,7 +232,8 @@ std::map<QString, Operation> financeOperations()
     op = {};
     op.path = kPurchases;
     op.run = [](PanelController &p, QString) {
-        return p.finance().createAccountingPurchase(Json{{"documentNo", "A-9"}, {"supplierAccountId", "s1"}, {"lines", Json::array()}});
+        return p.finance().createAccountingPurchase(
+            Json{{"documentNo", "A-9"}, {"supplierAccountId", "s1"}, {"lines", Json::array()}});
     };
     op.successTitle = QStringLiteral("Alış Belgesi Oluşturuldu");
     op.successText = QStringLiteral("Tedarikçi alış belgesi taslak olarak kaydedildi.");
@@ -243,7 +257,9 @@ std::map<QString, Operation> financeOperations()
     op = {};
     op.path = kPurchases + QStringLiteral("/pu2/reverse");
     op.id = QStringLiteral("pu2");
-    op.run = [](PanelController &p, QString id) { return p.finance().reverseAccountingPurchase(id, QStringLiteral("Hatalı fiyat")); };
+    op.run = [](PanelController &p, QString id) {
+        return p.finance().reverseAccountingPurchase(id, QStringLiteral("Hatalı fiyat"));
+    };
     op.successTitle = QStringLiteral("Alış İşletme Kaydı Geri Alındı");
     op.successText = QStringLiteral("Cari, stok ve muhasebe etkileri ters kayıtlarla geri alındı.");
     op.reload = QStringLiteral("GET ") + kPurchases;
@@ -255,7 +271,8 @@ std::map<QString, Operation> financeOperations()
     op = {};
     op.path = kCheques;
     op.run = [](PanelController &p, QString) {
-        return p.finance().saveChequeBill(Json{{"accountId", "a1"}, {"serialNo", "Y-1"}, {"amount", 75.5}}, std::nullopt);
+        return p.finance().saveChequeBill(Json{{"accountId", "a1"}, {"serialNo", "Y-1"}, {"amount", 75.5}},
+                                          std::nullopt);
     };
     op.successTitle = QStringLiteral("Çek / Senet Kaydedildi");
     op.successText = QStringLiteral("Çek / senet kaydı güvenle kaydedildi.");
@@ -320,8 +337,8 @@ std::map<QString, Operation> financeOperations()
     op = {};
     op.path = QStringLiteral("/companies/c1/accounting/reports/snapshots");
     op.run = [](PanelController &p, QString) {
-        return p.finance().createFinancialReportSnapshot(QStringLiteral("PROFIT_LOSS"), QString(), QStringLiteral("2026-01-01"),
-                                               QStringLiteral("2026-03-31"));
+        return p.finance().createFinancialReportSnapshot(QStringLiteral("PROFIT_LOSS"), QString(),
+                                                         QStringLiteral("2026-01-01"), QStringLiteral("2026-03-31"));
     };
     op.successTitle = QStringLiteral("Rapor Anlık Görüntüsü Kaydedildi");
     op.successText = QStringLiteral("Bu raporun mevcut hali değiştirilemez bir referans olarak kaydedildi.");
@@ -330,7 +347,9 @@ std::map<QString, Operation> financeOperations()
     op = {};
     op.path = QStringLiteral("/companies/c1/accounting/costing/products/pr1/snapshots");
     op.id = QStringLiteral("pr1");
-    op.run = [](PanelController &p, QString id) { return p.finance().createProductCostSnapshot(id, QStringLiteral("2026-03-01")); };
+    op.run = [](PanelController &p, QString id) {
+        return p.finance().createProductCostSnapshot(id, QStringLiteral("2026-03-01"));
+    };
     op.successTitle = QStringLiteral("Maliyet Anlık Görüntüsü Kaydedildi");
     op.successText = QStringLiteral("Ürünün mevcut maliyet hesabı tarihsel karşılaştırma için kaydedildi.");
     ops[QStringLiteral("cost snapshot")] = op;
@@ -361,7 +380,9 @@ std::map<QString, Operation> coreOperations()
     op.method = "PATCH";
     op.path = QStringLiteral("/companies/c1/accounts/a1");
     op.id = QStringLiteral("a1");
-    op.run = [](PanelController &p, QString id) { return p.core().updateAccount(id, Json{{"accountName", "Ayşe Kaya"}}); };
+    op.run = [](PanelController &p, QString id) {
+        return p.core().updateAccount(id, Json{{"accountName", "Ayşe Kaya"}});
+    };
     op.successTitle = QStringLiteral("Cari Güncellendi");
     op.successText = QStringLiteral("Cari kartı güncellendi.");
     op.queuedTitle = QStringLiteral("Cari Yerelde Güncellendi");
@@ -392,7 +413,9 @@ std::map<QString, Operation> coreOperations()
     op.method = "PATCH";
     op.path = QStringLiteral("/companies/c1/products/pr1");
     op.id = QStringLiteral("pr1");
-    op.run = [](PanelController &p, QString id) { return p.core().updateProduct(id, Json{{"productName", "Demli Çay"}}); };
+    op.run = [](PanelController &p, QString id) {
+        return p.core().updateProduct(id, Json{{"productName", "Demli Çay"}});
+    };
     op.successTitle = QStringLiteral("Ürün Güncellendi");
     op.successText = QStringLiteral("Ürün kartı güncellendi.");
     op.queuedTitle = QStringLiteral("Ürün Yerelde Güncellendi");
@@ -426,7 +449,9 @@ std::map<QString, Operation> coreOperations()
     op.method = "PATCH";
     op.path = QStringLiteral("/companies/c1/warehouses/w1");
     op.id = QStringLiteral("w1");
-    op.run = [](PanelController &p, QString id) { return p.core().changeWarehouseStatus(id, QStringLiteral("PASSIVE")); };
+    op.run = [](PanelController &p, QString id) {
+        return p.core().changeWarehouseStatus(id, QStringLiteral("PASSIVE"));
+    };
     op.successTitle = QStringLiteral("Depo Güncellendi");
     op.successText = QStringLiteral("Depo kartı güncellendi.");
     op.queuedTitle = QStringLiteral("Depo Yerelde Güncellendi");
@@ -488,7 +513,7 @@ std::map<QString, Operation> coreOperations()
     op.path = QStringLiteral("/companies/c1/stock/transfers");
     op.run = [](PanelController &p, QString) {
         return p.core().createStockTransfer(QString(), QString(), QStringLiteral("pr1"), QStringLiteral("w1"),
-                                     QStringLiteral("w2"), 2, std::nullopt);
+                                            QStringLiteral("w2"), 2, std::nullopt);
     };
     op.successTitle = QStringLiteral("Depo Transferi Tamamlandı");
     op.successText = QStringLiteral("Stok hedef depoya aktarıldı.");

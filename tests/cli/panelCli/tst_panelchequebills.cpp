@@ -141,9 +141,9 @@ void TestPanelChequeBills::saved_data()
                              << QStringLiteral("Çek / Senet Kaydedildi");
     QTest::newRow("edited") << QStringLiteral("cb1") << QStringLiteral("PATCH /companies/c1/cheque-bills/cb1")
                             << QStringLiteral("Kayıt Güncellendi");
-    QTest::newRow("edited, identifier encoded") << QStringLiteral("cb 1?x") << QStringLiteral(
-                                                       "PATCH /companies/c1/cheque-bills/cb%201%3Fx")
-                                                << QStringLiteral("Kayıt Güncellendi");
+    QTest::newRow("edited, identifier encoded")
+        << QStringLiteral("cb 1?x") << QStringLiteral("PATCH /companies/c1/cheque-bills/cb%201%3Fx")
+        << QStringLiteral("Kayıt Güncellendi");
 }
 
 void TestPanelChequeBills::saved()
@@ -189,7 +189,7 @@ void TestPanelChequeBills::saveRefusedReloadsNothing()
     f.server.on("PATCH", apiRoute(kCheques + QStringLiteral("/*")), refusal);
 
     QVERIFY(!awaitTask(f.finance().saveChequeBill(Json::parse(R"({"serialNo":"A-1"})"),
-                                                id.isNull() ? std::nullopt : std::optional<QString>(id))));
+                                                  id.isNull() ? std::nullopt : std::optional<QString>(id))));
 
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
@@ -231,8 +231,9 @@ void TestPanelChequeBills::statusBody()
     QCOMPARE(QString::fromLatin1(change->rawPath), apiRoute(kCheques + QStringLiteral("/cb1/status")));
     QCOMPARE(change->body, body);
     QVERIFY(!change->header("Idempotency-Key").isEmpty());
-    QCOMPARE(f.notifier.notices, QList<Notice>({{NoticeType::Success, QStringLiteral("Durum Güncellendi"),
-                                                 QStringLiteral("Çek / senet hareket geçmişine yeni durum işlendi.")}}));
+    QCOMPARE(f.notifier.notices,
+             QList<Notice>({{NoticeType::Success, QStringLiteral("Durum Güncellendi"),
+                             QStringLiteral("Çek / senet hareket geçmişine yeni durum işlendi.")}}));
     QVERIFY(waitForRequest(f, kListReload));
 }
 
@@ -288,7 +289,7 @@ void TestPanelChequeBills::statusQueuedOfflineChangesTheCachedRow()
     f.goOffline();
 
     QVERIFY(awaitTask(f.finance().changeChequeBillStatus(QStringLiteral("cb1"), QStringLiteral("PORTFOLIO"),
-                                                      std::nullopt, QStringLiteral("Kasaya alındı"))));
+                                                         std::nullopt, QStringLiteral("Kasaya alındı"))));
 
     QCOMPARE_JSON(f.firstOutboxBody(), Json::parse(R"({"status":"PORTFOLIO","note":"Kasaya alındı"})"));
     QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Success, QStringLiteral("Durum Güncellendi"),
@@ -316,7 +317,8 @@ void TestPanelChequeBills::recordMadeOfflineIsMovedUnderItsLocalId()
             localId = textAt(row, "id");
     QVERIFY(localId.startsWith(u"offline:"));
 
-    QVERIFY(awaitTask(f.finance().changeChequeBillStatus(localId, QStringLiteral("CANCELLED"), std::nullopt, QString())));
+    QVERIFY(
+        awaitTask(f.finance().changeChequeBillStatus(localId, QStringLiteral("CANCELLED"), std::nullopt, QString())));
 
     const QStringList paths = outboxPaths(f);
     QCOMPARE(paths.size(), 2);

@@ -90,21 +90,43 @@ void TestPanelController::companyGetters_data()
     QTest::addColumn<QString>("country");
     QTest::addColumn<QString>("currency");
 
-    QTest::newRow("flat with every field")
-        << QByteArray(R"({"id":"c1","shortName":"Kısa","legalName":"Uzun A.Ş.","countryCode":"DE","defaultCurrencyCode":"EUR"})")
-        << "c1" << "Kısa" << "DE" << "EUR";
-    QTest::newRow("defaults") << QByteArray(R"({"id":"c1"})") << "c1" << "Korvane Firma" << "TR" << "TRY";
+    QTest::newRow("flat with every field") << QByteArray(
+        R"({"id":"c1","shortName":"Kısa","legalName":"Uzun A.Ş.","countryCode":"DE","defaultCurrencyCode":"EUR"})")
+                                           << "c1"
+                                           << "Kısa"
+                                           << "DE"
+                                           << "EUR";
+    QTest::newRow("defaults") << QByteArray(R"({"id":"c1"})") << "c1"
+                              << "Korvane Firma"
+                              << "TR"
+                              << "TRY";
     QTest::newRow("legal name when no short name") << QByteArray(R"({"id":"c1","legalName":"Uzun A.Ş."})") << "c1"
-                                                   << "Uzun A.Ş." << "TR" << "TRY";
+                                                   << "Uzun A.Ş."
+                                                   << "TR"
+                                                   << "TRY";
     QTest::newRow("empty short name stays empty") << QByteArray(R"({"id":"c1","shortName":"","legalName":"L"})") << "c1"
-                                                  << "" << "TR" << "TRY";
-    QTest::newRow("nested company wins")
-        << QByteArray(R"({"id":"m7","shortName":"Üyelik","company":{"id":"c1","countryCode":"AZ"}})") << "c1"
-        << "Korvane Firma" << "AZ" << "TRY";
+                                                  << ""
+                                                  << "TR"
+                                                  << "TRY";
+    QTest::newRow("nested company wins") << QByteArray(
+        R"({"id":"m7","shortName":"Üyelik","company":{"id":"c1","countryCode":"AZ"}})")
+                                         << "c1"
+                                         << "Korvane Firma"
+                                         << "AZ"
+                                         << "TRY";
     QTest::newRow("nested without id takes the entry id")
-        << QByteArray(R"({"id":"m7","company":{"shortName":"İç"}})") << "m7" << "İç" << "TR" << "TRY";
-    QTest::newRow("numeric id") << QByteArray(R"({"id":42})") << "42" << "Korvane Firma" << "TR" << "TRY";
-    QTest::newRow("no company") << QByteArray("{}") << "" << "" << "TR" << "TRY";
+        << QByteArray(R"({"id":"m7","company":{"shortName":"İç"}})") << "m7"
+        << "İç"
+        << "TR"
+        << "TRY";
+    QTest::newRow("numeric id") << QByteArray(R"({"id":42})") << "42"
+                                << "Korvane Firma"
+                                << "TR"
+                                << "TRY";
+    QTest::newRow("no company") << QByteArray("{}") << ""
+                                << ""
+                                << "TR"
+                                << "TRY";
 }
 
 void TestPanelController::companyGetters()
@@ -134,8 +156,8 @@ void TestPanelController::userName_data()
                                   << "Ayşe Kaya";
     QTest::newRow("flat first name only") << QByteArray(R"({"firstName":" Ali ","email":"a@x.com"})") << "Ali";
     QTest::newRow("nested e-mail only") << QByteArray(R"({"user":{"email":"ayse@example.com"}})") << "ayse@example.com";
-    QTest::newRow("blank names fall to e-mail") << QByteArray(R"({"firstName":" ","lastName":"","email":"b@x.com"})")
-                                                << "b@x.com";
+    QTest::newRow("blank names fall to e-mail")
+        << QByteArray(R"({"firstName":" ","lastName":"","email":"b@x.com"})") << "b@x.com";
     QTest::newRow("empty profile") << QByteArray("{}") << "Korvane Kullanıcısı";
 }
 
@@ -163,10 +185,10 @@ void TestPanelController::branchAccess_data()
     QTest::newRow("other spelling when missing") << QByteArray(R"({"all_branches":true})") << true << none;
     QTest::newRow("limited user") << QByteArray(R"({"allBranches":false,"allowedBranchIds":["b1"," ",7]})") << false
                                   << QStringList{"b1", "7"};
-    QTest::newRow("items keep their blanks") << QByteArray(R"({"allowedBranchIds":[" b2 ","",null]})") << false
-                                             << QStringList{" b2 "};
-    QTest::newRow("other spelling of the list") << QByteArray(R"({"allowed_branch_ids":["b3"]})") << false
-                                                << QStringList{"b3"};
+    QTest::newRow("items keep their blanks")
+        << QByteArray(R"({"allowedBranchIds":[" b2 ","",null]})") << false << QStringList{" b2 "};
+    QTest::newRow("other spelling of the list")
+        << QByteArray(R"({"allowed_branch_ids":["b3"]})") << false << QStringList{"b3"};
     QTest::newRow("list that is not a list") << QByteArray(R"({"allowedBranchIds":"b1"})") << false << none;
     QTest::newRow("nothing read yet") << QByteArray("{}") << false << none;
 }
@@ -198,7 +220,8 @@ void TestPanelController::mergeCurrentCompany()
 {
     PanelFixture f;
     PanelController &p = *f.panel;
-    p.core().companies.assign({parsed(R"({"id":"m1","company":{"id":"c1"}})"), parsed(R"({"id":"m2","company":{"id":"c2"}})")});
+    p.core().companies.assign(
+        {parsed(R"({"id":"m1","company":{"id":"c1"}})"), parsed(R"({"id":"m2","company":{"id":"c2"}})")});
     p.core().currentCompany.set(p.core().companies.get().at(1));
     QSignalSpy companiesChanged(&p.core().companies, &ObservableBase::changed);
 
@@ -308,9 +331,8 @@ void TestPanelController::successBecomesTheBannerOfItsModule()
     p.core().activeModuleKey.set(QStringLiteral("stok"));
     p.core().showSuccess(QStringLiteral("Stok Hareketi Kaydedildi"), QStringLiteral("mysoft deposuna işlendi."));
 
-    QCOMPARE(f.notifier.notices,
-             QList<Notice>{(Notice{NoticeType::Success, QStringLiteral("Stok Hareketi Kaydedildi"),
-                                   QStringLiteral("MYS AltYapı Sağlayıcı deposuna işlendi.")})});
+    QCOMPARE(f.notifier.notices, QList<Notice>{(Notice{NoticeType::Success, QStringLiteral("Stok Hareketi Kaydedildi"),
+                                                       QStringLiteral("MYS AltYapı Sağlayıcı deposuna işlendi.")})});
     QCOMPARE(p.core().lastOperationTitle.get(), QStringLiteral("Stok Hareketi Kaydedildi"));
     QCOMPARE(p.core().lastOperationText.get(), QStringLiteral("MYS AltYapı Sağlayıcı deposuna işlendi."));
     QCOMPARE(p.core().lastOperationModule.get(), QStringLiteral("stok"));
@@ -330,8 +352,8 @@ void TestPanelController::apiErrorShowsTheClientTitle()
     const ApiResult timeout = errorResult("TIMEOUT", "Sunucudan zamanında yanıt alınamadı.", 0);
     f.core().showApiError(timeout);
 
-    QCOMPARE(f.notifier.notices,
-             QList<Notice>{(Notice{NoticeType::Error, toQString(errorTitle(timeout)), toQString(userMessage(timeout))})});
+    QCOMPARE(f.notifier.notices, QList<Notice>{(Notice{NoticeType::Error, toQString(errorTitle(timeout)),
+                                                       toQString(userMessage(timeout))})});
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Korvane Sunucusu Yanıt Vermedi"));
     QVERIFY(f.navigator.pages.isEmpty());
 }
@@ -359,8 +381,8 @@ void TestPanelController::apiErrorNeedingSignInEndsTheSession()
     QCOMPARE(f.navigator.pages, QList<PageKind>{PageKind::Login});
     QCOMPARE(f.storage.peek(kRefreshKey), std::nullopt);
     QCOMPARE(f.storage.peek(kCompanyKey), std::nullopt);
-    QCOMPARE(f.notifier.notices,
-             QList<Notice>{(Notice{NoticeType::Warning, QStringLiteral("Oturum Sona Erdi"), toQString(userMessage(result))})});
+    QCOMPARE(f.notifier.notices, QList<Notice>{(Notice{NoticeType::Warning, QStringLiteral("Oturum Sona Erdi"),
+                                                       toQString(userMessage(result))})});
 }
 
 void TestPanelController::confirmActionAsksInOrder_data()
@@ -375,8 +397,8 @@ void TestPanelController::confirmActionAsksInOrder()
     QFETCH(bool, answer);
     PanelFixture f;
     f.confirmer.answers.push_back(answer);
-    const bool confirmed = awaitTask(
-        f.core().confirmAction(QStringLiteral("Dönemi Kapat"), QStringLiteral("Kapatılsın mı?"), QStringLiteral("Dönem")));
+    const bool confirmed = awaitTask(f.core().confirmAction(QStringLiteral("Dönemi Kapat"),
+                                                            QStringLiteral("Kapatılsın mı?"), QStringLiteral("Dönem")));
 
     QCOMPARE(confirmed, answer);
     QCOMPARE(f.confirmer.asked.size(), 1);
@@ -474,7 +496,8 @@ void TestPanelController::conflictsOfAPassAreTold()
     conflict.current = Json{{"id", "a1"}, {"accountName", "Yıldız"}, {"telephone", "0312 999 99 99"}};
     Q_EMIT f.api->changesEndedInConflict({conflict});
     const OfflineConflictNotice told = offlineConflictNotice({conflict});
-    QCOMPARE(f.notifier.notices, QList<Notice>({{NoticeType::Error, QStringLiteral("Senkronizasyon Çakışması"), told.text}}));
+    QCOMPARE(f.notifier.notices,
+             QList<Notice>({{NoticeType::Error, QStringLiteral("Senkronizasyon Çakışması"), told.text}}));
     QVERIFY(told.text.contains(QStringLiteral("Cari hesap «Yıldız»")));
     QVERIFY(told.text.contains(QStringLiteral("Telefon: 0312 222 22 22")));
 

@@ -55,10 +55,7 @@ QCoro::Task<void> loadFor(PanelController &panel, const QString &kind)
     return panel.core().loadBranches();
 }
 
-QString segmentFor(const QString &kind)
-{
-    return kind == u"branch" ? QStringLiteral("branches") : kind + u's';
-}
+QString segmentFor(const QString &kind) { return kind == u"branch" ? QStringLiteral("branches") : kind + u's'; }
 
 // The request of each list's loader: its snapshot is stored under it.
 QueryMap snapshotQueryFor(const QString &kind)
@@ -129,7 +126,8 @@ void TestPanelCoreRecordChanges::createQueued_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("account")
         << "account"
-        << QByteArray(R"({"accountCode":"120.01","accountName":"Yıldız Ltd.","accountType":"CUSTOMER","email":"a@b.tr"})")
+        << QByteArray(
+               R"({"accountCode":"120.01","accountName":"Yıldız Ltd.","accountType":"CUSTOMER","email":"a@b.tr"})")
         << QByteArray(R"({"companyId":"c1"})") << "Cari Yerelde Oluşturuldu"
         << "Cari kartı bu bilgisayarda saklandı. İnternet bağlantısı geldiğinde Korvane veritabanına otomatik "
            "aktarılacak.";
@@ -138,7 +136,8 @@ void TestPanelCoreRecordChanges::createQueued_data()
         << QByteArray(R"({"productCode":"P1","productName":"Vida","productType":"GOODS","unitCode":"C62",)"
                       R"("unitName":"Adet","salesPrice":12.5,"salesCurrencyCode":"TRY","salesVatRate":20,)"
                       R"("salesVatStatus":"EXCLUDED"})")
-        << QByteArray(R"({"companyId":"c1","totalStockQuantity":0,"stockByWarehouse":[]})") << "Ürün Yerelde Oluşturuldu"
+        << QByteArray(R"({"companyId":"c1","totalStockQuantity":0,"stockByWarehouse":[]})")
+        << "Ürün Yerelde Oluşturuldu"
         << "Ürün kartı bu bilgisayarda saklandı ve internet geldiğinde otomatik senkronize edilecek.";
     QTest::newRow("warehouse") << "warehouse"
                                << QByteArray(R"({"code":"D2","name":"Yan Depo","isDefault":false,"countryCode":"TR"})")
@@ -193,7 +192,8 @@ void TestPanelCoreRecordChanges::createQueued()
     QCOMPARE(outbox.size(), std::size_t(1));
     QCOMPARE_JSON(outbox.front(), sent);
 
-    const std::optional<Json> snapshot = f.snapshotData(QStringLiteral("/companies/c1/") + segmentFor(kind), snapshotQueryFor(kind));
+    const std::optional<Json> snapshot =
+        f.snapshotData(QStringLiteral("/companies/c1/") + segmentFor(kind), snapshotQueryFor(kind));
     QVERIFY(snapshot);
     const Json &rows = jsonMember(*snapshot, listKeyFor(kind));
     QCOMPARE(rows.size(), std::size_t(2));
@@ -210,15 +210,17 @@ void TestPanelCoreRecordChanges::createSucceeded_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("reloads");
     QTest::addColumn<int>("dashboardReloads");
-    QTest::newRow("account") << "account" << "Cari Oluşturuldu"
-                             << QStringList{"GET /companies/c1/accounts?limit=100&offset=0&sortBy=accountName&sortDir=asc"}
-                             << 1;
-    QTest::newRow("product") << "product" << "Ürün Oluşturuldu"
-                             << QStringList{"GET /companies/c1/products?limit=100&offset=0"} << 1;
-    QTest::newRow("warehouse") << "warehouse" << "Depo Oluşturuldu" << QStringList{"GET /companies/c1/warehouses"}
-                               << 0;
-    QTest::newRow("branch") << "branch" << "Şube Oluşturuldu"
-                            << QStringList{"GET /companies/c1/branches", "GET /companies/c1"} << 0;
+    QTest::newRow("account")
+        << "account"
+        << "Cari Oluşturuldu"
+        << QStringList{"GET /companies/c1/accounts?limit=100&offset=0&sortBy=accountName&sortDir=asc"} << 1;
+    QTest::newRow("product") << "product"
+                             << "Ürün Oluşturuldu" << QStringList{"GET /companies/c1/products?limit=100&offset=0"} << 1;
+    QTest::newRow("warehouse") << "warehouse"
+                               << "Depo Oluşturuldu" << QStringList{"GET /companies/c1/warehouses"} << 0;
+    QTest::newRow("branch") << "branch"
+                            << "Şube Oluşturuldu" << QStringList{"GET /companies/c1/branches", "GET /companies/c1"}
+                            << 0;
 }
 
 void TestPanelCoreRecordChanges::createSucceeded()
@@ -265,7 +267,8 @@ void TestPanelCoreRecordChanges::createRefused()
     ChangesFixture f;
     QVERIFY(f.listening);
     const QString path = QStringLiteral("/companies/c1/") + segmentFor(kind);
-    f.server.on("POST", apiRoute(path), envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Kod dolu.")));
+    f.server.on("POST", apiRoute(path),
+                envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Kod dolu.")));
     listFor(*f.panel, kind).assign({kServerRow});
 
     QVERIFY(!awaitTask(createFor(*f.panel, kind, Json{{"code", "N1"}})));
@@ -296,8 +299,7 @@ void TestPanelCoreRecordChanges::pendingRecordWithoutLocalIdentifiers()
     QCOMPARE_JSON(record, Json::parse(R"({"id":"from-body","name":"extra wins","_offlinePending":true,)"
                                       R"("_offlineMutationId":null,"createdAt":"2026-03-04T10:00:00.001000Z",)"
                                       R"("updatedAt":"2026-03-04T10:00:00.001000Z"})"));
-    QCOMPARE(localId,
-             QStringLiteral("offline:") + QString::number(kNow.addMSecs(1).toMSecsSinceEpoch() * 1000));
+    QCOMPARE(localId, QStringLiteral("offline:") + QString::number(kNow.addMSecs(1).toMSecsSinceEpoch() * 1000));
     QVERIFY(WorkspaceCore::_isOfflineQueued(ApiResult(answer)));
     QVERIFY(!WorkspaceCore::_isOfflineQueued(ApiResult(Json{{"success", true}, {"code", nullptr}})));
 }
@@ -313,11 +315,13 @@ void TestPanelCoreRecordChanges::updateSendsServerVersion_data()
     const QByteArray name = R"({"accountName":"Yeni Ad"})";
     QTest::newRow("version trimmed") << QByteArray(R"([{"id":"a1","updatedAt":"  2026-01-01T00:00:00Z \t"}])") << "a1"
                                      << name
-                                     << QByteArray(R"({"accountName":"Yeni Ad","expectedUpdatedAt":"2026-01-01T00:00:00Z"})")
+                                     << QByteArray(
+                                            R"({"accountName":"Yeni Ad","expectedUpdatedAt":"2026-01-01T00:00:00Z"})")
                                      << "/companies/c1/accounts/a1";
     QTest::newRow("empty version") << QByteArray(R"([{"id":"a1","updatedAt":"  "}])") << "a1" << name << name
                                    << "/companies/c1/accounts/a1";
-    QTest::newRow("no version") << QByteArray(R"([{"id":"a1"}])") << "a1" << name << name << "/companies/c1/accounts/a1";
+    QTest::newRow("no version") << QByteArray(R"([{"id":"a1"}])") << "a1" << name << name
+                                << "/companies/c1/accounts/a1";
     QTest::newRow("not in the list") << QByteArray(R"([{"id":"a2","updatedAt":"t2"}])") << "a1" << name << name
                                      << "/companies/c1/accounts/a1";
     QTest::newRow("made on this computer") << QByteArray(R"([{"id":"offline:m1","updatedAt":"2026-03-04T09:00:00Z"}])")
@@ -343,10 +347,9 @@ void TestPanelCoreRecordChanges::updateSendsServerVersion_data()
         << QByteArray(R"([{"id":"a1","updatedAt":"t1"}])") << "a1"
         << QByteArray(R"({"expectedUpdatedAt":"old","accountName":"Yeni Ad"})")
         << QByteArray(R"({"expectedUpdatedAt":"t1","accountName":"Yeni Ad"})") << "/companies/c1/accounts/a1";
-    QTest::newRow("identifier stays one segment") << QByteArray(R"([{"id":"a/1?x","updatedAt":"t1"}])") << "a/1?x"
-                                                  << name
-                                                  << QByteArray(R"({"accountName":"Yeni Ad","expectedUpdatedAt":"t1"})")
-                                                  << "/companies/c1/accounts/a%2F1%3Fx";
+    QTest::newRow("identifier stays one segment")
+        << QByteArray(R"([{"id":"a/1?x","updatedAt":"t1"}])") << "a/1?x" << name
+        << QByteArray(R"({"accountName":"Yeni Ad","expectedUpdatedAt":"t1"})") << "/companies/c1/accounts/a%2F1%3Fx";
 }
 
 void TestPanelCoreRecordChanges::updateSendsServerVersion()
@@ -388,15 +391,19 @@ void TestPanelCoreRecordChanges::updateQueued_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    QTest::newRow("account") << "account" << "Cari Yerelde Güncellendi"
+    QTest::newRow("account") << "account"
+                             << "Cari Yerelde Güncellendi"
                              << "Değişiklik bu bilgisayarda saklandı. Bağlantı geldiğinde merkezi Korvane "
                                 "veritabanıyla birleştirilecek.";
-    QTest::newRow("product") << "product" << "Ürün Yerelde Güncellendi"
+    QTest::newRow("product") << "product"
+                             << "Ürün Yerelde Güncellendi"
                              << "Değişiklik bu bilgisayarda saklandı ve bağlantı geldiğinde güvenli şekilde "
                                 "senkronize edilecek.";
-    QTest::newRow("warehouse") << "warehouse" << "Depo Yerelde Güncellendi"
+    QTest::newRow("warehouse") << "warehouse"
+                               << "Depo Yerelde Güncellendi"
                                << "Değişiklik bu bilgisayarda saklandı ve bağlantı geldiğinde senkronize edilecek.";
-    QTest::newRow("branch") << "branch" << "Şube Yerelde Güncellendi"
+    QTest::newRow("branch") << "branch"
+                            << "Şube Yerelde Güncellendi"
                             << "Değişiklik bu bilgisayarda saklandı ve bağlantı geldiğinde senkronize edilecek.";
 }
 
@@ -430,7 +437,8 @@ void TestPanelCoreRecordChanges::updateQueued()
     QCOMPARE_JSON(outbox.front(),
                   Json::parse(R"({"name":"Yeni","city":"Bolu","expectedUpdatedAt":"2026-01-01T00:00:00.000Z"})"));
 
-    const std::optional<Json> snapshot = f.snapshotData(QStringLiteral("/companies/c1/") + segmentFor(kind), snapshotQueryFor(kind));
+    const std::optional<Json> snapshot =
+        f.snapshotData(QStringLiteral("/companies/c1/") + segmentFor(kind), snapshotQueryFor(kind));
     QVERIFY(snapshot);
     QCOMPARE_JSON(jsonMember(*snapshot, listKeyFor(kind))[0], merged);
     QCOMPARE(f.notifier.notices, QList<Notice>({{NoticeType::Success, title, text}}));
@@ -459,15 +467,17 @@ void TestPanelCoreRecordChanges::updateSucceeded_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("reloads");
     QTest::addColumn<int>("dashboardReloads");
-    QTest::newRow("account") << "account" << "Cari Güncellendi"
-                             << QStringList{"GET /companies/c1/accounts?limit=100&offset=0&sortBy=accountName&sortDir=asc"}
-                             << 0;
-    QTest::newRow("product") << "product" << "Ürün Güncellendi"
-                             << QStringList{"GET /companies/c1/products?limit=100&offset=0"} << 1;
-    QTest::newRow("warehouse") << "warehouse" << "Depo Güncellendi" << QStringList{"GET /companies/c1/warehouses"}
-                               << 0;
-    QTest::newRow("branch") << "branch" << "Şube Güncellendi"
-                            << QStringList{"GET /companies/c1/branches", "GET /companies/c1"} << 0;
+    QTest::newRow("account")
+        << "account"
+        << "Cari Güncellendi"
+        << QStringList{"GET /companies/c1/accounts?limit=100&offset=0&sortBy=accountName&sortDir=asc"} << 0;
+    QTest::newRow("product") << "product"
+                             << "Ürün Güncellendi" << QStringList{"GET /companies/c1/products?limit=100&offset=0"} << 1;
+    QTest::newRow("warehouse") << "warehouse"
+                               << "Depo Güncellendi" << QStringList{"GET /companies/c1/warehouses"} << 0;
+    QTest::newRow("branch") << "branch"
+                            << "Şube Güncellendi" << QStringList{"GET /companies/c1/branches", "GET /companies/c1"}
+                            << 0;
 }
 
 void TestPanelCoreRecordChanges::updateSucceeded()
@@ -478,13 +488,15 @@ void TestPanelCoreRecordChanges::updateSucceeded()
     QFETCH(int, dashboardReloads);
     ChangesFixture f;
     QVERIFY(f.listening);
-    f.server.on("PATCH", apiRoute(QStringLiteral("/**")), envelopeOk(Json{{"id", "x9"}}, QStringLiteral("Güncellendi.")));
+    f.server.on("PATCH", apiRoute(QStringLiteral("/**")),
+                envelopeOk(Json{{"id", "x9"}}, QStringLiteral("Güncellendi.")));
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1")), envelopeOk(Json{{"id", "c1"}}));
     listFor(*f.panel, kind).assign({kServerRow});
 
     QVERIFY(awaitTask(updateFor(*f.panel, kind, QStringLiteral("x9"), Json{{"name", "Yeni"}})));
 
-    QCOMPARE(f.requestLines().value(0), QStringLiteral("PATCH /companies/c1/") + segmentFor(kind) + QStringLiteral("/x9"));
+    QCOMPARE(f.requestLines().value(0),
+             QStringLiteral("PATCH /companies/c1/") + segmentFor(kind) + QStringLiteral("/x9"));
     QCOMPARE(f.notifier.notices, QList<Notice>({{NoticeType::Success, title, QStringLiteral("Güncellendi.")}}));
     // Started together: they may arrive in any order.
     reloads.sort();
@@ -521,7 +533,8 @@ void TestPanelCoreRecordChanges::secondOfflineEditStillSendsServerVersion()
     ChangesFixture f;
     QVERIFY(f.listening);
     const Json server = Json::parse(R"({"id":"a1","accountName":"Yıldız","updatedAt":"2026-01-01T08:00:00.000Z"})");
-    f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/accounts")), envelopeOk(Json{{"items", Json::array({server})}}));
+    f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/accounts")),
+                envelopeOk(Json{{"items", Json::array({server})}}));
     awaitTask(f.core().loadAccounts());
     QCOMPARE_JSON(Json(f.core().accounts.get()), Json::array({server}));
     f.goOffline();
@@ -540,8 +553,10 @@ void TestPanelCoreRecordChanges::secondOfflineEditStillSendsServerVersion()
 
     const std::vector<Json> outbox = f.outboxBodies();
     QCOMPARE(outbox.size(), std::size_t(2));
-    QCOMPARE_JSON(outbox[0], Json::parse(R"({"telephone":"0312 555 00 00","expectedUpdatedAt":"2026-01-01T08:00:00.000Z"})"));
-    QCOMPARE_JSON(outbox[1], Json::parse(R"({"email":"info@yildiz.com.tr","expectedUpdatedAt":"2026-01-01T08:00:00.000Z"})"));
+    QCOMPARE_JSON(outbox[0],
+                  Json::parse(R"({"telephone":"0312 555 00 00","expectedUpdatedAt":"2026-01-01T08:00:00.000Z"})"));
+    QCOMPARE_JSON(outbox[1],
+                  Json::parse(R"({"email":"info@yildiz.com.tr","expectedUpdatedAt":"2026-01-01T08:00:00.000Z"})"));
     const Json &row = f.core().accounts.get().front();
     QCOMPARE(textAt(row, "updatedAt"), QStringLiteral("2026-03-04T10:01:00.000000Z"));
     QCOMPARE(textAt(row, "_serverUpdatedAt"), QStringLiteral("2026-01-01T08:00:00.000Z"));
@@ -594,11 +609,13 @@ void TestPanelCoreRecordChanges::snapshotKeepsChangesDeliveredAfterItsRead()
 {
     ChangesFixture f;
     QVERIFY(f.listening);
-    const Json server = Json::parse(R"({"id":"a1","accountName":"Yıldız","city":"","updatedAt":"2026-01-01T08:00:00.000Z"})");
+    const Json server =
+        Json::parse(R"({"id":"a1","accountName":"Yıldız","city":"","updatedAt":"2026-01-01T08:00:00.000Z"})");
     Json edited = server;
     edited["city"] = "İzmir";
     edited["updatedAt"] = "2026-03-04T10:00:02.000Z";
-    f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/accounts")), envelopeOk(Json{{"items", Json::array({server})}}));
+    f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/accounts")),
+                envelopeOk(Json{{"items", Json::array({server})}}));
     f.server.on("PATCH", apiRoute(QStringLiteral("/companies/c1/accounts/a1")), envelopeOk(edited));
     awaitTask(f.core().loadAccounts());
     f.goOffline();
@@ -617,9 +634,8 @@ void TestPanelCoreRecordChanges::snapshotKeepsChangesDeliveredAfterItsRead()
     f.goOffline();
     f.clock.advanceMs(1000);
     QVERIFY(awaitTask(f.core().createAccount(Json{{"accountCode", "120.01"}, {"accountName", "Yeni"}})));
-    QVERIFY(f.snapshotData(QStringLiteral("/companies/c1/accounts"), kAccountsQuery, [](const Json &data) {
-        return jsonMember(data, "items").size() == 2;
-    }));
+    QVERIFY(f.snapshotData(QStringLiteral("/companies/c1/accounts"), kAccountsQuery,
+                           [](const Json &data) { return jsonMember(data, "items").size() == 2; }));
     f.clock.advanceMs(1000);
     awaitTask(f.core().loadAccounts()); // from the cache
     QCOMPARE(f.core().accounts.size(), std::size_t(2));
@@ -647,8 +663,9 @@ void TestPanelCoreRecordChanges::branchWithoutIdentifierIsNotSent()
     QCOMPARE(f.requestLines(), QStringList());
     // Not without a word: the form that sent it stays open, and says why.
     QCOMPARE(f.notifier.notices,
-             (QList<Notice>{{NoticeType::Warning, QStringLiteral("Şube Güncellenemedi"),
-                             QStringLiteral("Bu şubenin kimliği bulunamadı. Şube listesini yenileyip tekrar deneyin.")}}));
+             (QList<Notice>{
+                 {NoticeType::Warning, QStringLiteral("Şube Güncellenemedi"),
+                  QStringLiteral("Bu şubenin kimliği bulunamadı. Şube listesini yenileyip tekrar deneyin.")}}));
     QVERIFY(f.outboxBodies().empty());
 }
 
@@ -735,14 +752,15 @@ void TestPanelCoreRecordChanges::companyVersion_data()
     QTest::addColumn<QByteArray>("entry");
     QTest::addColumn<QByteArray>("sent");
     const QByteArray changes = R"({"shortName":"Yeni"})";
-    QTest::newRow("from the company record") << QByteArray(R"({"id":"c1","updatedAt":"t-detail"})")
-                                             << QByteArray(R"({"id":"c1","updatedAt":"t-entry"})")
-                                             << QByteArray(R"({"shortName":"Yeni","expectedUpdatedAt":"t-detail"})");
-    QTest::newRow("from the session's company") << QByteArray("{}") << QByteArray(R"({"id":"c1","updatedAt":"t-entry"})")
-                                                << QByteArray(R"({"shortName":"Yeni","expectedUpdatedAt":"t-entry"})");
-    QTest::newRow("null version falls through") << QByteArray(R"({"updatedAt":null})")
-                                                << QByteArray(R"({"id":"c1","updatedAt":"t-entry"})")
-                                                << QByteArray(R"({"shortName":"Yeni","expectedUpdatedAt":"t-entry"})");
+    QTest::newRow("from the company record")
+        << QByteArray(R"({"id":"c1","updatedAt":"t-detail"})") << QByteArray(R"({"id":"c1","updatedAt":"t-entry"})")
+        << QByteArray(R"({"shortName":"Yeni","expectedUpdatedAt":"t-detail"})");
+    QTest::newRow("from the session's company")
+        << QByteArray("{}") << QByteArray(R"({"id":"c1","updatedAt":"t-entry"})")
+        << QByteArray(R"({"shortName":"Yeni","expectedUpdatedAt":"t-entry"})");
+    QTest::newRow("null version falls through")
+        << QByteArray(R"({"updatedAt":null})") << QByteArray(R"({"id":"c1","updatedAt":"t-entry"})")
+        << QByteArray(R"({"shortName":"Yeni","expectedUpdatedAt":"t-entry"})");
     QTest::newRow("no version anywhere") << QByteArray("{}") << QByteArray(R"({"id":"c1"})") << changes;
     QTest::newRow("server version beside a local change")
         << QByteArray(R"({"updatedAt":"2026-03-04T09:00:00.000000Z","_serverUpdatedAt":"t-server"})")
@@ -813,9 +831,8 @@ void TestPanelCoreRecordChanges::companySucceeded()
     QCOMPARE_JSON(f.core().companyDetail.get(), record);
     QCOMPARE(f.core().currentCompanyName(), QStringLiteral("Yeni"));
     // The REST client gives a success without a message its general text.
-    QCOMPARE(f.notifier.notices,
-             QList<Notice>({{NoticeType::Success, QStringLiteral("Firma Bilgileri Güncellendi"),
-                             QStringLiteral("İşlem başarılı.")}}));
+    QCOMPARE(f.notifier.notices, QList<Notice>({{NoticeType::Success, QStringLiteral("Firma Bilgileri Güncellendi"),
+                                                 QStringLiteral("İşlem başarılı.")}}));
     QCOMPARE(f.probe->dashboardForCompany, QStringList{"c1"});
     QCOMPARE(WorkspaceCore::_successText(ApiResult(Json{{"message", nullptr}}), QStringLiteral("Varsayılan")),
              QStringLiteral("Varsayılan"));

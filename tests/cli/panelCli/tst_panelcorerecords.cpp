@@ -15,7 +15,8 @@ using namespace korvane::test;
 
 namespace {
 
-const QStringList kEveryCoreRead = {"crm.account.read", "inventory.product.read", "inventory.stock.read", "branch.read"};
+const QStringList kEveryCoreRead = {"crm.account.read", "inventory.product.read", "inventory.stock.read",
+                                    "branch.read"};
 
 QStringList offsetsOf(const QList<RecordedRequest> &requests)
 {
@@ -68,7 +69,8 @@ void TestPanelCoreRecords::accountsReadEveryPageAndStoreOneSnapshot()
     const QString route = apiRoute(kAccounts);
     f.server.on("GET", route, envelopeOk(page(numberedRows(0, 100), moreAt(100))));
     f.server.on("GET", route, envelopeOk(page(numberedRows(100, 100), moreAt(200))));
-    f.server.on("GET", route, envelopeOk(page(numberedRows(200, 50), Json{{"hasMore", false}, {"nextOffset", nullptr}})));
+    f.server.on("GET", route,
+                envelopeOk(page(numberedRows(200, 50), Json{{"hasMore", false}, {"nextOffset", nullptr}})));
 
     QSignalSpy replaced(&f.workspace.core().accounts, &ObservableBase::changed);
     awaitTask(f.workspace.core().loadAccounts());
@@ -152,12 +154,22 @@ void TestPanelCoreRecords::accountsFilters_data()
     QTest::addColumn<QString>("query");
     QTest::addColumn<bool>("snapshot");
 
-    QTest::newRow("q of blanks is no filter") << "   " << "" << "" << kAccountsFirstPage << true;
-    QTest::newRow("q is sent trimmed") << "  ali " << "" << "" << kAccountsFirstPage + "&q=ali" << false;
-    QTest::newRow("account type") << "" << "CUSTOMER" << "" << kAccountsFirstPage + "&accountType=CUSTOMER" << false;
-    QTest::newRow("status as given") << "" << "" << "ACTIVE" << kAccountsFirstPage + "&status=ACTIVE" << false;
-    QTest::newRow("all three in order")
-        << "x" << "SUPPLIER" << "PASSIVE" << kAccountsFirstPage + "&q=x&accountType=SUPPLIER&status=PASSIVE" << false;
+    QTest::newRow("q of blanks is no filter") << "   "
+                                              << ""
+                                              << "" << kAccountsFirstPage << true;
+    QTest::newRow("q is sent trimmed") << "  ali "
+                                       << ""
+                                       << "" << kAccountsFirstPage + "&q=ali" << false;
+    QTest::newRow("account type") << ""
+                                  << "CUSTOMER"
+                                  << "" << kAccountsFirstPage + "&accountType=CUSTOMER" << false;
+    QTest::newRow("status as given") << ""
+                                     << ""
+                                     << "ACTIVE" << kAccountsFirstPage + "&status=ACTIVE" << false;
+    QTest::newRow("all three in order") << "x"
+                                        << "SUPPLIER"
+                                        << "PASSIVE" << kAccountsFirstPage + "&q=x&accountType=SUPPLIER&status=PASSIVE"
+                                        << false;
 }
 
 void TestPanelCoreRecords::accountsFilters()
@@ -287,19 +299,19 @@ void TestPanelCoreRecords::singleRequestLoaders_data()
     const ScriptedAnswer refused = envelopeFail(403, "FORBIDDEN", "Yetkiniz yok.");
     QTest::newRow("products") << "products" << envelopeOk(page(numberedRows(0, 3)))
                               << "GET /companies/c1/products?limit=100&offset=0" << 3 << 0;
-    QTest::newRow("products refused: emptied, shown") << "products" << refused
-                                                      << "GET /companies/c1/products?limit=100&offset=0" << 0 << 1;
+    QTest::newRow("products refused: emptied, shown")
+        << "products" << refused << "GET /companies/c1/products?limit=100&offset=0" << 0 << 1;
     QTest::newRow("stock balances") << "balances" << envelopeOk(page(numberedRows(0, 2)))
                                     << "GET /companies/c1/stock/balances?limit=100&offset=0" << 2 << 0;
-    QTest::newRow("stock movements refused") << "movements" << refused
-                                             << "GET /companies/c1/stock/movements?limit=100&offset=0" << 0 << 1;
+    QTest::newRow("stock movements refused")
+        << "movements" << refused << "GET /companies/c1/stock/movements?limit=100&offset=0" << 0 << 1;
     QTest::newRow("warehouses under their own key")
         << "warehouses" << envelopeOk(Json{{"warehouses", numberedRows(0, 2, "w")}, {"items", numberedRows(0, 1, "x")}})
         << "GET /companies/c1/warehouses" << 2 << 0;
-    QTest::newRow("warehouses under items") << "warehouses" << envelopeOk(page(numberedRows(0, 4, "w")))
-                                            << "GET /companies/c1/warehouses" << 4 << 0;
-    QTest::newRow("branches refused: emptied without a notice") << "branches" << refused
-                                                                << "GET /companies/c1/branches" << 0 << 0;
+    QTest::newRow("warehouses under items")
+        << "warehouses" << envelopeOk(page(numberedRows(0, 4, "w"))) << "GET /companies/c1/warehouses" << 4 << 0;
+    QTest::newRow("branches refused: emptied without a notice")
+        << "branches" << refused << "GET /companies/c1/branches" << 0 << 0;
 }
 
 void TestPanelCoreRecords::singleRequestLoaders()
@@ -315,12 +327,12 @@ void TestPanelCoreRecords::singleRequestLoaders()
     f.openCompany({});
     f.server.on("GET", apiRoute(QStringLiteral("/**")), answer);
     PanelController &w = f.workspace;
-    const std::map<QString, std::pair<ObservableList<Json> *, std::function<QCoro::Task<void>()>>> loaders = {
-        {"products", {&w.core().products, [&] { return w.core().loadProducts(); }}},
-        {"balances", {&w.core().stockBalances, [&] { return w.core().loadStockBalances(); }}},
-        {"movements", {&w.core().stockMovements, [&] { return w.core().loadStockMovements(); }}},
-        {"warehouses", {&w.core().warehouses, [&] { return w.core().loadWarehouses(); }}},
-        {"branches", {&w.core().branches, [&] { return w.core().loadBranches(); }}}};
+    const std::map<QString, std::pair<ObservableList<Json> *, std::function<QCoro::Task<void>()>>> loaders =
+        {{"products", {&w.core().products, [&] { return w.core().loadProducts(); }}},
+         {"balances", {&w.core().stockBalances, [&] { return w.core().loadStockBalances(); }}},
+         {"movements", {&w.core().stockMovements, [&] { return w.core().loadStockMovements(); }}},
+         {"warehouses", {&w.core().warehouses, [&] { return w.core().loadWarehouses(); }}},
+         {"branches", {&w.core().branches, [&] { return w.core().loadBranches(); }}}};
     const auto &[list, load] = loaders.at(loader);
     list->assign({Json{{"id", "earlier"}}});
     awaitTask(load());
@@ -346,9 +358,9 @@ void TestPanelCoreRecords::warehouseStockBalances_data()
     for (int pageNo = 0; pageNo < 26; ++pageNo)
         endless.append(full(pageNo));
     QTest::newRow("full pages without nextOffset stop below 5000") << endless << 25 << "4800" << 5000 << 0 << false;
-    QTest::newRow("third page fails")
-        << QList<ScriptedAnswer>{full(0), full(1), envelopeFail(403, "FORBIDDEN", "Yetkiniz yok.")} << 3 << "400" << 400
-        << 1 << false;
+    QTest::newRow("third page fails") << QList<ScriptedAnswer>{full(0), full(1),
+                                                               envelopeFail(403, "FORBIDDEN", "Yetkiniz yok.")}
+                                      << 3 << "400" << 400 << 1 << false;
     QTest::newRow("first page fails") << QList<ScriptedAnswer>{envelopeFail(500, "SERVER_ERROR", "Hata.")} << 1 << "0"
                                       << 0 << 1 << false;
     QTest::newRow("nextOffset that does not move on")
@@ -358,10 +370,10 @@ void TestPanelCoreRecords::warehouseStockBalances_data()
         << QList<ScriptedAnswer>{envelopeOk(page(numberedRows(0, 200, "b"), moreAt(1000))),
                                  envelopeOk(page(numberedRows(0, 10, "c"), Json{{"hasMore", false}}))}
         << 2 << "1000" << 210 << 0 << true;
-    QTest::newRow("empty page that still says more") << QList<ScriptedAnswer>{envelopeOk(page(Json::array(), moreAt(200)))}
-                                                     << 1 << "0" << 0 << 0 << false;
-    QTest::newRow("one page without pagination") << QList<ScriptedAnswer>{envelopeOk(Json{{"items", numberedRows(0, 3, "d")}})}
-                                                 << 1 << "0" << 3 << 0 << true;
+    QTest::newRow("empty page that still says more")
+        << QList<ScriptedAnswer>{envelopeOk(page(Json::array(), moreAt(200)))} << 1 << "0" << 0 << 0 << false;
+    QTest::newRow("one page without pagination")
+        << QList<ScriptedAnswer>{envelopeOk(Json{{"items", numberedRows(0, 3, "d")}})} << 1 << "0" << 3 << 0 << true;
 }
 
 void TestPanelCoreRecords::warehouseStockBalances()
@@ -407,7 +419,8 @@ void TestPanelCoreRecords::companyDetail()
     QCOMPARE(f.requestLines(), QStringList{"GET /companies/c1"});
     QCOMPARE_JSON(f.workspace.core().companyDetail.get(), parsed(R"({"legalName":"Eski"})"));
     QCOMPARE_JSON(f.workspace.core().currentCompany.get(), parsed(R"({"id":"c1","legalName":"Eski"})"));
-    QCOMPARE_JSON(f.workspace.core().companies.get()[1], parsed(R"({"id":"c1","shortName":"Kısa","legalName":"Eski"})"));
+    QCOMPARE_JSON(f.workspace.core().companies.get()[1],
+                  parsed(R"({"id":"c1","shortName":"Kısa","legalName":"Eski"})"));
 
     // A success without a record is shown as an error and empties the detail.
     awaitTask(f.workspace.core().loadCompanyDetail());
@@ -423,9 +436,10 @@ void TestPanelCoreRecords::primeOfflineCoreCache_data()
     QTest::addColumn<QStringList>("paths");
 
     QTest::newRow("every key") << (kEveryCoreRead + QStringList{"edoc.invoice.read"}) << false
-                               << QStringList{"/companies/c1/accounts", "/companies/c1/branches", "/companies/c1/invoices",
-                                              "/companies/c1/products", "/companies/c1/stock/balances",
-                                              "/companies/c1/stock/movements", "/companies/c1/warehouses"};
+                               << QStringList{"/companies/c1/accounts",       "/companies/c1/branches",
+                                              "/companies/c1/invoices",       "/companies/c1/products",
+                                              "/companies/c1/stock/balances", "/companies/c1/stock/movements",
+                                              "/companies/c1/warehouses"};
     QTest::newRow("without inventory.stock.read") << QStringList{"crm.account.read", "inventory.product.read"} << false
                                                   << QStringList{"/companies/c1/accounts", "/companies/c1/products"};
     QTest::newRow("offline sends nothing") << kEveryCoreRead << true << QStringList{};
@@ -464,16 +478,15 @@ void TestPanelCoreRecords::refreshAfterOfflineSync()
     QStringList lines = f.requestLines();
     std::sort(lines.begin(), lines.end());
     // The core lists and the dashboard; the invoice list itself is not reloaded.
-    QCOMPARE(lines, (QStringList{"GET /companies/c1/accounts?limit=1&offset=0",
-                                 "GET /companies/c1/accounts?" + kAccountsFirstPage,
-                                 "GET /companies/c1/branches",
-                                 "GET /companies/c1/invoices?limit=100&offset=0",
-                                 "GET /companies/c1/products?limit=1&offset=0",
-                                 "GET /companies/c1/products?limit=100&offset=0",
-                                 "GET /companies/c1/stock/balances?limit=1&offset=0",
-                                 "GET /companies/c1/stock/balances?limit=100&offset=0",
-                                 "GET /companies/c1/stock/movements?limit=100&offset=0",
-                                 "GET /companies/c1/warehouses"}));
+    QCOMPARE(lines,
+             (QStringList{"GET /companies/c1/accounts?limit=1&offset=0",
+                          "GET /companies/c1/accounts?" + kAccountsFirstPage, "GET /companies/c1/branches",
+                          "GET /companies/c1/invoices?limit=100&offset=0",
+                          "GET /companies/c1/products?limit=1&offset=0",
+                          "GET /companies/c1/products?limit=100&offset=0",
+                          "GET /companies/c1/stock/balances?limit=1&offset=0",
+                          "GET /companies/c1/stock/balances?limit=100&offset=0",
+                          "GET /companies/c1/stock/movements?limit=100&offset=0", "GET /companies/c1/warehouses"}));
 }
 
 void TestPanelCoreRecords::snapshotsAreReadBackOffline_data()
@@ -596,9 +609,10 @@ void TestPanelCoreRecords::offlineReloadsDoNotAddPendingDeltasTwice()
     f.server.on("GET", apiRoute(kAccounts),
                 envelopeOk(page(parsed(R"([{"id":"a1","accountName":"Ayşe","balance":0,"balanceSide":"CLOSED"}])"),
                                 Json{{"hasMore", false}})));
-    f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/stock/balances")),
-                envelopeOk(page(parsed(
-                    R"([{"warehouseId":"w1","productId":"p1","quantity":10,"reservedQuantity":0,"availableQuantity":10}])"))));
+    f.server.on(
+        "GET", apiRoute(QStringLiteral("/companies/c1/stock/balances")),
+        envelopeOk(page(parsed(
+            R"([{"warehouseId":"w1","productId":"p1","quantity":10,"reservedQuantity":0,"availableQuantity":10}])"))));
     awaitTask(w.core().loadInvoices());
     awaitTask(w.core().loadAccounts());
     awaitTask(w.core().loadStockBalances());

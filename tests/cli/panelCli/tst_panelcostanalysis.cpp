@@ -21,7 +21,10 @@ const Json kAnalysis = Json::parse(R"({"productId":"p/1","productCode":"ABC","pr
 
 void grantCost(ChangesFixture &f) { f.core().permissions.assign({QStringLiteral("accounting.cost.read")}); }
 
-QCoro::Task<void> readCost(PanelController &panel, QString productId) { co_await panel.finance().loadProductCost(productId); }
+QCoro::Task<void> readCost(PanelController &panel, QString productId)
+{
+    co_await panel.finance().loadProductCost(productId);
+}
 
 } // namespace
 
@@ -148,10 +151,12 @@ void TestPanelCostAnalysis::olderAnswerLandingLastIsDropped_data()
     QTest::addColumn<Json>("valuation"); // its items at the end; null: not read
 
     const Json newerItems = Json::array({Json{{"productId", "p2"}, {"inventoryValue", 7}}});
-    QTest::newRow("a second product tapped") << "cost" << "cost" << Json{{"productCode", "P2"}} << Json();
-    QTest::newRow("another valuation date") << "valuation" << "valuation" << Json::object() << newerItems;
-    QTest::newRow("a valuation started while a cost is read") << "cost" << "valuation" << Json::object()
-                                                              << newerItems;
+    QTest::newRow("a second product tapped") << "cost"
+                                             << "cost" << Json{{"productCode", "P2"}} << Json();
+    QTest::newRow("another valuation date") << "valuation"
+                                            << "valuation" << Json::object() << newerItems;
+    QTest::newRow("a valuation started while a cost is read") << "cost"
+                                                              << "valuation" << Json::object() << newerItems;
 }
 
 void TestPanelCostAnalysis::olderAnswerLandingLastIsDropped()
@@ -165,9 +170,10 @@ void TestPanelCostAnalysis::olderAnswerLandingLastIsDropped()
     grantCost(f);
     const QString valuationRoute = apiRoute(QStringLiteral("/companies/c1/accounting/costing/inventory-valuation"));
     const QString costRoute = apiRoute(kProducts + QStringLiteral("/*"));
-    ScriptedAnswer held = older == QLatin1String("cost")
-                              ? envelopeOk(Json{{"productCode", "P1"}})
-                              : envelopeOk(Json{{"items", Json::array({Json{{"productId", "p1"}, {"inventoryValue", 3}}})}});
+    ScriptedAnswer held =
+        older == QLatin1String("cost")
+            ? envelopeOk(Json{{"productCode", "P1"}})
+            : envelopeOk(Json{{"items", Json::array({Json{{"productId", "p1"}, {"inventoryValue", 3}}})}});
     held.holdTag = QStringLiteral("older");
     f.server.on("GET", older == QLatin1String("cost") ? costRoute : valuationRoute, held);
     f.server.on("GET", costRoute, envelopeOk(Json{{"productCode", "P2"}}));
@@ -176,7 +182,8 @@ void TestPanelCostAnalysis::olderAnswerLandingLastIsDropped()
         return kind == QLatin1String("cost") ? readCost(*f.panel, which) : f.finance().loadInventoryValuation(which);
     };
 
-    QCoro::Task<void> first = start(older, older == QLatin1String("cost") ? QStringLiteral("p1") : QStringLiteral("2026-01-01"));
+    QCoro::Task<void> first =
+        start(older, older == QLatin1String("cost") ? QStringLiteral("p1") : QStringLiteral("2026-01-01"));
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("older")) == 1; }));
     awaitTask(start(newer, newer == QLatin1String("cost") ? QStringLiteral("p2") : QStringLiteral("2026-03-01")));
     QVERIFY(!f.finance().costLoading.get());

@@ -148,7 +148,8 @@ void TestPanelCredits::noticeReadsCreditsBeforeAnswering()
     Fixture f;
     f.server.on("POST", apiRoute(kOrders + "/o1/payment-notice"), envelopeOk(Json::object(), QStringLiteral("Alındı")));
     f.server.on("GET", apiRoute(kOrders),
-                envelopeOk(Json{{"orders", Json::array({Json{{"id", "o1"}, {"payment", {{"status", "SUBMITTED"}}}}})}}));
+                envelopeOk(
+                    Json{{"orders", Json::array({Json{{"id", "o1"}, {"payment", {{"status", "SUBMITTED"}}}}})}}));
     QVERIFY(awaitTask(f.sales().submitCreditPaymentNotice(januaryNotice())));
     // Already read when the call answers: the dialog closes on the new payment state.
     QCOMPARE(f.creditReads(), 4);
@@ -243,8 +244,11 @@ void TestPanelCredits::ownTextWithoutServerMessage_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    QTest::newRow("order") << "order" << kOrders << "Kontör Talebi Oluşturuldu" << "Paket talebi oluşturuldu.";
-    QTest::newRow("cancel") << "cancel" << kOrders + "/o1/cancel" << "Kontör Talebi" << "Talep iptal edildi.";
+    QTest::newRow("order") << "order" << kOrders << "Kontör Talebi Oluşturuldu"
+                           << "Paket talebi oluşturuldu.";
+    QTest::newRow("cancel") << "cancel" << kOrders + "/o1/cancel"
+                            << "Kontör Talebi"
+                            << "Talep iptal edildi.";
 }
 
 void TestPanelCredits::ownTextWithoutServerMessage()

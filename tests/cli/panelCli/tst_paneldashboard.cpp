@@ -11,7 +11,7 @@ using namespace korvane::test;
 
 namespace {
 
-const QStringList kAllSix = {"edoc.invoice.read",  "crm.account.read", "inventory.product.read",
+const QStringList kAllSix = {"edoc.invoice.read",    "crm.account.read", "inventory.product.read",
                              "inventory.stock.read", "edoc.credit.read", "accounting.report.read"};
 
 const QString kInvoicesLine = QStringLiteral("GET /companies/c1/invoices?limit=100&offset=0");
@@ -98,9 +98,9 @@ void TestPanelDashboard::creditText_data()
     QTest::addColumn<Json>("counter");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("100 - 20.5 - 0")
-        << parsed(R"({"documentCreditQueryList":[{"creditQty":100,"usedCreditQty":20.5,"expiredCreditQty":0}]})")
-        << "79,5";
+    QTest::newRow("100 - 20.5 - 0") << parsed(
+        R"({"documentCreditQueryList":[{"creditQty":100,"usedCreditQty":20.5,"expiredCreditQty":0}]})")
+                                    << "79,5";
     QTest::newRow("100 - 20 - 0 is whole")
         << parsed(R"({"documentCreditQueryList":[{"creditQty":100,"usedCreditQty":20,"expiredCreditQty":0}]})") << "80";
     QTest::newRow("list figures as texts, summed")
@@ -137,8 +137,8 @@ void TestPanelDashboard::readsFollowPermissions_data()
     std::sort(all.begin(), all.end());
     QTest::newRow("all six") << kAllSix << all;
     QTest::newRow("only accounts") << QStringList{"crm.account.read"} << QStringList{kAccountsLine};
-    QTest::newRow("counter and summary")
-        << QStringList{"edoc.credit.read", "accounting.report.read"} << QStringList{kSummaryLine, kCounterLine};
+    QTest::newRow("counter and summary") << QStringList{"edoc.credit.read", "accounting.report.read"}
+                                         << QStringList{kSummaryLine, kCounterLine};
     QTest::newRow("none") << QStringList{"branch.read"} << QStringList{};
 }
 
@@ -178,7 +178,8 @@ void TestPanelDashboard::figuresFromTheAnswers()
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/stock/balances")),
                 envelopeOk(page(numberedRows(0, 1), Json{{"total", 12.0}})));
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/e-document/counter")),
-                envelopeOk(parsed(R"({"documentCreditQueryList":[{"creditQty":100,"usedCreditQty":20.5,"expiredCreditQty":0}]})")));
+                envelopeOk(parsed(
+                    R"({"documentCreditQueryList":[{"creditQty":100,"usedCreditQty":20.5,"expiredCreditQty":0}]})")));
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/accounting/reports/financial-summary")),
                 envelopeOk(parsed(R"({"revenue":1000,"expense":400})")));
 
@@ -227,8 +228,7 @@ void TestPanelDashboard::errorOnlyWhenEveryReadFailed_data()
     QTest::addColumn<bool>("productsFail");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("the only read fails") << QStringList{"crm.account.read"} << true << false
-                                         << "Hesaplar okunamadı.";
+    QTest::newRow("the only read fails") << QStringList{"crm.account.read"} << true << false << "Hesaplar okunamadı.";
     QTest::newRow("both fail: the first one's message")
         << QStringList{"crm.account.read", "inventory.product.read"} << true << true << "Hesaplar okunamadı.";
     QTest::newRow("one of two fails") << QStringList{"crm.account.read", "inventory.product.read"} << true << false

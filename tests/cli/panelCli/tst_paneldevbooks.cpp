@@ -92,8 +92,12 @@ void TestPanelDevBooks::cashMovementIsInTheBooksOfItsDay_data()
     QTest::addColumn<QString>("cashCode"); // where the money comes in or goes out
     QTest::addColumn<QString>("ledgerCode");
 
-    QTest::newRow("collection in cash") << "120.01.007" << true << "CASH" << "100" << "120";
-    QTest::newRow("payment to a supplier by bank") << "320.01.004" << false << "BANK" << "102" << "320";
+    QTest::newRow("collection in cash") << "120.01.007" << true << "CASH"
+                                        << "100"
+                                        << "120";
+    QTest::newRow("payment to a supplier by bank") << "320.01.004" << false << "BANK"
+                                                   << "102"
+                                                   << "320";
 }
 
 void TestPanelDevBooks::cashMovementIsInTheBooksOfItsDay()
@@ -111,8 +115,10 @@ void TestPanelDevBooks::cashMovementIsInTheBooksOfItsDay()
     QVERIFY(awaitTask(f.finance().createAccountCashMovement(januaryCash(accountId, isCollection, 4321.5, method))));
     waitUntilQuiet(f.fx.server);
 
-    const std::vector<Json> made = f.fx.server.records(
-        f.fx.companyId, QStringLiteral("accounts/") + accountId + (isCollection ? QStringLiteral("/collections") : QStringLiteral("/payments")));
+    const std::vector<Json> made =
+        f.fx.server.records(f.fx.companyId,
+                            QStringLiteral("accounts/") + accountId
+                                + (isCollection ? QStringLiteral("/collections") : QStringLiteral("/payments")));
     QCOMPARE(int(made.size()), 1);
     const Json entry = entryOf(f.fx, textOf(jsonMember(made.front(), "id")));
     QVERIFY(entry.is_object());
@@ -189,12 +195,13 @@ void TestPanelDevBooks::statementWalksTheServersBalances()
     QFETCH(double, closing);
     DevPanelFixture f;
     const QString accountId = idWhere(f.fx, "accounts", "accountCode", "120.01.014");
-    QVERIFY(awaitTask(f.panel->finance().createAccountCashMovement(januaryCash(accountId, true, 10000, QStringLiteral("CASH")))));
+    QVERIFY(awaitTask(
+        f.panel->finance().createAccountCashMovement(januaryCash(accountId, true, 10000, QStringLiteral("CASH")))));
     waitUntilQuiet(f.fx.server);
 
-    const ApiResult read = awaitTask(f.panel->finance().loadAccountStatement(
-        accountId, from.isValid() ? std::optional(from) : std::nullopt, to.isValid() ? std::optional(to) : std::nullopt,
-        QString()));
+    const ApiResult read = awaitTask(
+        f.panel->finance().loadAccountStatement(accountId, from.isValid() ? std::optional(from) : std::nullopt,
+                                                to.isValid() ? std::optional(to) : std::nullopt, QString()));
     QVERIFY2(read.success(), read.message().c_str());
     const Json statement = read.data();
     QCOMPARE(cents(numberOf(jsonMember(statement, "balance"))), cents(96499.18));

@@ -27,11 +27,12 @@ struct Fixture : DevPanelFixture
 {
     Fixture()
     {
-        panel->core().permissions.assign({QStringLiteral("crm.account.read"), QStringLiteral("inventory.product.read"),
-                                   QStringLiteral("inventory.stock.read"), QStringLiteral("branch.read"),
-                                   QStringLiteral("edoc.invoice.create"), QStringLiteral("production.workorder.read"),
-                                   QStringLiteral("production.workorder.manage"), QStringLiteral("hr.employee.read"),
-                                   QStringLiteral("hr.employee.manage"), QStringLiteral("accounting.read")});
+        panel->core().permissions.assign(
+            {QStringLiteral("crm.account.read"), QStringLiteral("inventory.product.read"),
+             QStringLiteral("inventory.stock.read"), QStringLiteral("branch.read"),
+             QStringLiteral("edoc.invoice.create"), QStringLiteral("production.workorder.read"),
+             QStringLiteral("production.workorder.manage"), QStringLiteral("hr.employee.read"),
+             QStringLiteral("hr.employee.manage"), QStringLiteral("accounting.read")});
         // What the create dialogs hold when the user chooses.
         awaitTask(panel->core().loadAccounts());
         awaitTask(panel->core().loadProducts());
@@ -39,7 +40,10 @@ struct Fixture : DevPanelFixture
         awaitTask(panel->core().loadBranches());
     }
 
-    QString id(const char *collection, const char *field, const char *value) { return idWhere(fx, collection, field, value); }
+    QString id(const char *collection, const char *field, const char *value)
+    {
+        return idWhere(fx, collection, field, value);
+    }
 
     // Online the server answers; offline the change waits and the list shows its local row.
     void goOffline(bool offline)
@@ -139,12 +143,20 @@ void TestPanelDevChosenLabels::workOrderShowsProductAndWarehouse()
     const QString warehouse = f.id("warehouses", "code", "D02");
     const Json order{{"warehouseId", warehouse.toStdString()},
                      {"outputProductId", f.id("products", "productCode", "URN-005").toStdString()},
-                     {"shiftId", nullptr}, {"code", "IE-ETK"}, {"title", "Etiket denemesi"}, {"description", nullptr},
-                     {"priority", "NORMAL"}, {"status", "DRAFT"}, {"plannedQuantity", 10.0}, {"unitCode", "Adet"},
+                     {"shiftId", nullptr},
+                     {"code", "IE-ETK"},
+                     {"title", "Etiket denemesi"},
+                     {"description", nullptr},
+                     {"priority", "NORMAL"},
+                     {"status", "DRAFT"},
+                     {"plannedQuantity", 10.0},
+                     {"unitCode", "Adet"},
                      {"operations", Json::array()},
-                     {"materials", Json::array({Json{{"productId", f.id("products", "productCode", "URN-001").toStdString()},
-                                                     {"warehouseId", warehouse.toStdString()},
-                                                     {"requiredQuantity", 3.0}, {"unitCode", "Adet"}}})}};
+                     {"materials",
+                      Json::array({Json{{"productId", f.id("products", "productCode", "URN-001").toStdString()},
+                                        {"warehouseId", warehouse.toStdString()},
+                                        {"requiredQuantity", 3.0},
+                                        {"unitCode", "Adet"}}})}};
     f.goOffline(offline);
     QVERIFY(awaitTask(f.stock().createWorkOrder(order)));
     awaitTask(f.stock().loadWorkOrders());
@@ -152,7 +164,10 @@ void TestPanelDevChosenLabels::workOrderShowsProductAndWarehouse()
     QVERIFY2(!row.empty(), "the new work order is listed");
     const Json shown = workOrderWithChosenLabels(row, f.core().warehouses.get(), f.core().products.get());
     const std::vector<SmartTableColumn> columns = workOrderColumns();
-    QCOMPARE(columnText(columns, QStringLiteral("product"), shown), QStringLiteral("URN-005 ") + textOf(jsonMember(rowWhere(f.core().products.get(), "productCode", QStringLiteral("URN-005")), "productName")));
+    QCOMPARE(columnText(columns, QStringLiteral("product"), shown),
+             QStringLiteral("URN-005 ")
+                 + textOf(jsonMember(rowWhere(f.core().products.get(), "productCode", QStringLiteral("URN-005")),
+                                     "productName")));
     QCOMPARE(columnText(columns, QStringLiteral("warehouse"), shown),
              textOf(jsonMember(rowWhere(f.core().warehouses.get(), "code", QStringLiteral("D02")), "name")));
     const WorkOrderDetailTexts detail = workOrderDetailTexts(shown, true);

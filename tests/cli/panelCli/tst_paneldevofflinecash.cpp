@@ -25,7 +25,10 @@ struct Fixture : DevPanelFixture
         panel->core().permissions.assign({QStringLiteral("handheld.read"), QStringLiteral("handheld.manage")});
     }
 
-    QString id(const char *collection, const char *field, const char *value) { return idWhere(fx, collection, field, value); }
+    QString id(const char *collection, const char *field, const char *value)
+    {
+        return idWhere(fx, collection, field, value);
+    }
 
     // The balance of the accounts table's row, read again as the table reads it.
     double tableBalance(const QString &accountId)
@@ -62,7 +65,6 @@ struct Fixture : DevPanelFixture
                 return numberOf(jsonMember(row, "balance"));
         return qQNaN();
     }
-
 };
 
 } // namespace
@@ -173,8 +175,12 @@ void TestPanelDevOfflineCash::listKeptHereDoesNotHideANewerRead()
     const QString other = f.id("accounts", "accountCode", "120.01.003");
     awaitTask(f.core().loadAccounts());
     QVERIFY(f.fx.post(f.fx.company(QStringLiteral("/accounts/%1/collections").arg(account)),
-                      Json{{"amount", 240.5}, {"currencyCode", "TRY"}, {"currencyRate", 1}, {"paymentDate", "2026-03-04"},
-                           {"paymentMethod", "CASH"}, {"note", "Başka cihaz"}})
+                      Json{{"amount", 240.5},
+                           {"currencyCode", "TRY"},
+                           {"currencyRate", 1},
+                           {"paymentDate", "2026-03-04"},
+                           {"paymentMethod", "CASH"},
+                           {"note", "Başka cihaz"}})
                 .success());
     const double held = f.serverBalance(account);
 
@@ -279,7 +285,8 @@ void TestPanelDevOfflineCash::receiptPostedOfflineShowsOnBothScreens()
     Fixture f;
     const QString account = f.id("accounts", "accountCode", "120.01.002");
     const ApiResult created = f.fx.post(f.fx.company(QStringLiteral("/professional-receipts")),
-                                        Json{{"accountId", account.toStdString()}, {"status", "DRAFT"},
+                                        Json{{"accountId", account.toStdString()},
+                                             {"status", "DRAFT"},
                                              {"totals", Json{{"payableAmount", 850.25}}}});
     QVERIFY(created.success());
     const QString receipt = textOf(jsonMember(created.data(), "id"));
@@ -371,9 +378,11 @@ void TestPanelDevOfflineCash::readOfARecordNotYetDeliveredStaysHere()
 {
     Fixture f;
     f.fx.server.stopListening();
-    const Json session{{"branchId", nullptr}, {"warehouseId", f.id("warehouses", "code", "D02").toStdString()},
-                       {"deviceId", nullptr}, {"operationType", "COUNT"}, {"code", "SAY-9"}, {"referenceType", nullptr},
-                       {"referenceId", nullptr}, {"note", nullptr}, {"metadata", Json::object()}};
+    const Json session{{"branchId", nullptr},       {"warehouseId", f.id("warehouses", "code", "D02").toStdString()},
+                       {"deviceId", nullptr},       {"operationType", "COUNT"},
+                       {"code", "SAY-9"},           {"referenceType", nullptr},
+                       {"referenceId", nullptr},    {"note", nullptr},
+                       {"metadata", Json::object()}};
     QVERIFY(awaitTask(f.stock().createHandheldSession(session)));
     awaitTask(f.stock().loadHandheldSessions());
     const QString sessionId = Fixture::localIdIn(f.stock().handheldSessions.get());

@@ -22,14 +22,17 @@ struct Fixture : DevPanelFixture
 {
     Fixture()
     {
-        panel->core().permissions.assign({QStringLiteral("production.workorder.read"), QStringLiteral("production.workorder.manage"),
-                                   QStringLiteral("procurement.subcontract.read"),
-                                   QStringLiteral("procurement.subcontract.manage"), QStringLiteral("handheld.read"),
-                                   QStringLiteral("handheld.manage"), QStringLiteral("inventory.stock.read"),
-                                   QStringLiteral("accounting.read")});
+        panel->core().permissions.assign(
+            {QStringLiteral("production.workorder.read"), QStringLiteral("production.workorder.manage"),
+             QStringLiteral("procurement.subcontract.read"), QStringLiteral("procurement.subcontract.manage"),
+             QStringLiteral("handheld.read"), QStringLiteral("handheld.manage"), QStringLiteral("inventory.stock.read"),
+             QStringLiteral("accounting.read")});
     }
 
-    QString id(const char *collection, const char *field, const char *value) { return idWhere(fx, collection, field, value); }
+    QString id(const char *collection, const char *field, const char *value)
+    {
+        return idWhere(fx, collection, field, value);
+    }
 
     QString serverName(const char *collection, const QString &id, const char *field)
     {
@@ -50,7 +53,6 @@ struct Fixture : DevPanelFixture
                 return numberOf(jsonMember(row, "quantity"));
         return qQNaN();
     }
-
 };
 
 } // namespace
@@ -84,27 +86,39 @@ void TestPanelDevOfflineFigures::productionOfOfflineWorkOrder()
     awaitTask(f.core().loadProducts());
 
     f.fx.server.stopListening();
-    const Json order{{"warehouseId", warehouse.toStdString()}, {"outputProductId", output.toStdString()},
-                     {"shiftId", nullptr}, {"code", "IE-7"}, {"title", "Karo üretimi"}, {"description", nullptr},
-                     {"priority", "NORMAL"}, {"status", "DRAFT"}, {"plannedQuantity", 10.0}, {"unitCode", "Adet"},
+    const Json order{{"warehouseId", warehouse.toStdString()},
+                     {"outputProductId", output.toStdString()},
+                     {"shiftId", nullptr},
+                     {"code", "IE-7"},
+                     {"title", "Karo üretimi"},
+                     {"description", nullptr},
+                     {"priority", "NORMAL"},
+                     {"status", "DRAFT"},
+                     {"plannedQuantity", 10.0},
+                     {"unitCode", "Adet"},
                      {"operations", Json::array()},
                      {"materials", Json::array({Json{{"productId", material.toStdString()},
                                                      {"warehouseId", warehouse.toStdString()},
-                                                     {"requiredQuantity", 3.0}, {"unitCode", "Adet"}}})}};
+                                                     {"requiredQuantity", 3.0},
+                                                     {"unitCode", "Adet"}}})}};
     QVERIFY(awaitTask(f.stock().createWorkOrder(order)));
     awaitTask(f.stock().loadWorkOrders());
     const QString orderId = Fixture::localIdIn(f.stock().workOrders.get());
     QVERIFY(!orderId.isEmpty());
     // Shown as the server will keep it: its warehouse and output by name.
     const Json created = WorkspaceCore::_findLocalEntity(f.stock().workOrders, orderId).value_or(Json());
-    QCOMPARE(textOf(jsonMember(jsonMember(created, "warehouse"), "name")), f.serverName("warehouses", warehouse, "name"));
+    QCOMPARE(textOf(jsonMember(jsonMember(created, "warehouse"), "name")),
+             f.serverName("warehouses", warehouse, "name"));
     QCOMPARE(textOf(jsonMember(jsonMember(created, "outputProduct"), "name")),
              f.serverName("products", output, "productName"));
     QCOMPARE(textOf(jsonMember(jsonMember(created, "outputProduct"), "code")), QStringLiteral("URN-005"));
     f.confirmer.answers = {true};
-    const Json posting{{"outputQuantity", 7.0}, {"scrapQuantity", 0.0}, {"finalPosting", false},
+    const Json posting{{"outputQuantity", 7.0},
+                       {"scrapQuantity", 0.0},
+                       {"finalPosting", false},
                        {"materials", Json::array({Json{{"productId", material.toStdString()},
-                                                       {"warehouseId", warehouse.toStdString()}, {"quantity", 3.0}}})}};
+                                                       {"warehouseId", warehouse.toStdString()},
+                                                       {"quantity", 3.0}}})}};
     QVERIFY(awaitTask(f.stock().postWorkOrderProduction(orderId, posting)));
 
     QCOMPARE(f.shown(QStringLiteral("D02/URN-005")), outputBefore + 7);
@@ -136,15 +150,20 @@ void TestPanelDevOfflineFigures::subcontractCreatedOfflineSendsMaterials()
                     {"currencyCode", "TRY"},
                     {"serviceAmount", 900},
                     {"vatRate", 20},
-                    {"materials", Json::array({Json{{"productId", material.toStdString()}, {"quantitySent", 10}, {"unitCode", "C62"}}})},
-                    {"outputs", Json::array({Json{{"productId", f.id("products", "productCode", "URN-005").toStdString()},
-                                                  {"quantityExpected", 6}, {"unitCode", "C62"}}})}};
+                    {"materials",
+                     Json::array(
+                         {Json{{"productId", material.toStdString()}, {"quantitySent", 10}, {"unitCode", "C62"}}})},
+                    {"outputs",
+                     Json::array({Json{{"productId", f.id("products", "productCode", "URN-005").toStdString()},
+                                       {"quantityExpected", 6},
+                                       {"unitCode", "C62"}}})}};
     QVERIFY(awaitTask(f.stock().createSubcontract(body)));
     awaitTask(f.stock().loadSubcontracts());
     const QString subcontractId = Fixture::localIdIn(f.stock().subcontracts.get());
     QVERIFY(!subcontractId.isEmpty());
     const Json created = WorkspaceCore::_findLocalEntity(f.stock().subcontracts, subcontractId).value_or(Json());
-    QCOMPARE(textOf(jsonMember(jsonMember(created, "sourceWarehouse"), "name")), f.serverName("warehouses", source, "name"));
+    QCOMPARE(textOf(jsonMember(jsonMember(created, "sourceWarehouse"), "name")),
+             f.serverName("warehouses", source, "name"));
     QCOMPARE(textOf(jsonMember(jsonMember(created, "supplier"), "code")), QStringLiteral("320.01.001"));
     const std::optional<Json> check = awaitTask(f.stock().checkSubcontractMaterialStock(subcontractId));
     QVERIFY(check);
@@ -181,14 +200,17 @@ void TestPanelDevOfflineFigures::countCompletedOfflineSetsTheCount()
 
     if (sessionOffline)
         f.fx.server.stopListening();
-    const Json session{{"branchId", nullptr}, {"warehouseId", warehouse.toStdString()}, {"deviceId", nullptr},
-                       {"operationType", "COUNT"}, {"code", "SAY-8"}, {"referenceType", nullptr},
-                       {"referenceId", nullptr}, {"note", nullptr}, {"metadata", Json::object()}};
+    const Json session{{"branchId", nullptr},       {"warehouseId", warehouse.toStdString()},
+                       {"deviceId", nullptr},       {"operationType", "COUNT"},
+                       {"code", "SAY-8"},           {"referenceType", nullptr},
+                       {"referenceId", nullptr},    {"note", nullptr},
+                       {"metadata", Json::object()}};
     QVERIFY(awaitTask(f.stock().createHandheldSession(session)));
     awaitTask(f.stock().loadHandheldSessions());
     QString sessionId = Fixture::localIdIn(f.stock().handheldSessions.get());
     if (!sessionOffline) {
-        sessionId = textOf(jsonMember(f.fx.server.records(f.fx.companyId, QStringLiteral("handheld/sessions")).back(), "id"));
+        sessionId =
+            textOf(jsonMember(f.fx.server.records(f.fx.companyId, QStringLiteral("handheld/sessions")).back(), "id"));
         QVERIFY(awaitTask(f.stock().getHandheldSession(sessionId)));
         f.fx.server.stopListening();
     }
@@ -213,9 +235,11 @@ void TestPanelDevOfflineFigures::countScannedOnlineCompletedOffline()
     const QString warehouse = f.id("warehouses", "code", "D02");
     awaitTask(f.core().loadProducts());
     QCOMPARE(f.shown(QStringLiteral("D02/URN-001")), 791.0);
-    const Json session{{"branchId", nullptr}, {"warehouseId", warehouse.toStdString()}, {"deviceId", nullptr},
-                       {"operationType", "COUNT"}, {"code", "SAY-9"}, {"referenceType", nullptr},
-                       {"referenceId", nullptr}, {"note", nullptr}, {"metadata", Json::object()}};
+    const Json session{{"branchId", nullptr},       {"warehouseId", warehouse.toStdString()},
+                       {"deviceId", nullptr},       {"operationType", "COUNT"},
+                       {"code", "SAY-9"},           {"referenceType", nullptr},
+                       {"referenceId", nullptr},    {"note", nullptr},
+                       {"metadata", Json::object()}};
     QVERIFY(awaitTask(f.stock().createHandheldSession(session)));
     awaitTask(f.stock().loadHandheldSessions());
     const QString sessionId =
@@ -255,13 +279,19 @@ void TestPanelDevOfflineFigures::purchaseCreatedOfflineMovesItsSupplier()
 
     f.fx.server.stopListening();
     // 3 × 12.35 = 37.05 + 7.41 VAT; 2 × 7.125 = 14.25 (14.25 to the kuruş) + 1.43 VAT: 60.14.
-    const Json purchase{
-        {"supplierAccountId", supplier.toStdString()}, {"warehouseId", warehouse.toStdString()},
-        {"documentNo", "ALS-77"}, {"currencyRate", 1},
-        {"lines", Json::array({Json{{"productId", f.id("products", "productCode", "URN-001").toStdString()},
-                                    {"quantity", 3}, {"unitPrice", 12.35}, {"vatRate", 20}},
-                               Json{{"productId", f.id("products", "productCode", "URN-004").toStdString()},
-                                    {"quantity", 2}, {"unitPrice", 7.125}, {"vatRate", 10}}})}};
+    const Json purchase{{"supplierAccountId", supplier.toStdString()},
+                        {"warehouseId", warehouse.toStdString()},
+                        {"documentNo", "ALS-77"},
+                        {"currencyRate", 1},
+                        {"lines",
+                         Json::array({Json{{"productId", f.id("products", "productCode", "URN-001").toStdString()},
+                                           {"quantity", 3},
+                                           {"unitPrice", 12.35},
+                                           {"vatRate", 20}},
+                                      Json{{"productId", f.id("products", "productCode", "URN-004").toStdString()},
+                                           {"quantity", 2},
+                                           {"unitPrice", 7.125},
+                                           {"vatRate", 10}}})}};
     QVERIFY(awaitTask(f.finance().createAccountingPurchase(purchase)));
     awaitTask(f.finance().loadAccountingPurchases());
     const QString purchaseId = Fixture::localIdIn(f.finance().accountingPurchases.get());
@@ -321,8 +351,10 @@ void TestPanelDevOfflineFigures::secondMovementIntoANewPair()
 
     f.fx.server.stopListening();
     const auto movement = [&](double quantity) {
-        const Json body{{"warehouseId", warehouse.toStdString()}, {"productId", product.toStdString()},
-                        {"movementType", "IN"}, {"quantityDelta", quantity}};
+        const Json body{{"warehouseId", warehouse.toStdString()},
+                        {"productId", product.toStdString()},
+                        {"movementType", "IN"},
+                        {"quantityDelta", quantity}};
         return awaitTask(f.core().createStockMovement(body));
     };
     QVERIFY(movement(4));

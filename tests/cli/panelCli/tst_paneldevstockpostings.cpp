@@ -25,17 +25,22 @@ struct Fixture : DevPanelFixture
     Fixture()
     {
         panel->core().permissions.assign({QStringLiteral("procurement.subcontract.read"),
-                                   QStringLiteral("procurement.subcontract.manage"), QStringLiteral("handheld.read"),
-                                   QStringLiteral("handheld.manage"), QStringLiteral("inventory.stock.read")});
+                                          QStringLiteral("procurement.subcontract.manage"),
+                                          QStringLiteral("handheld.read"), QStringLiteral("handheld.manage"),
+                                          QStringLiteral("inventory.stock.read")});
     }
 
-    QString id(const char *collection, const char *field, const char *value) { return idWhere(fx, collection, field, value); }
+    QString id(const char *collection, const char *field, const char *value)
+    {
+        return idWhere(fx, collection, field, value);
+    }
 
     // The balance row the controller shows for one warehouse and product.
     double shownQuantity(const QString &warehouseId, const QString &productId)
     {
         for (const Json &row : panel->core().stockBalances.get())
-            if (textOf(jsonMember(row, "warehouseId")) == warehouseId && textOf(jsonMember(row, "productId")) == productId)
+            if (textOf(jsonMember(row, "warehouseId")) == warehouseId
+                && textOf(jsonMember(row, "productId")) == productId)
                 return numberOf(jsonMember(row, "quantity"));
         return qQNaN();
     }
@@ -96,10 +101,15 @@ void TestPanelDevStockPostings::subcontractFiguresMatchTheServer()
                     {"currencyCode", "TRY"},
                     {"serviceAmount", 900},
                     {"vatRate", 20},
-                    {"materials", Json::array({Json{{"productId", material.toStdString()}, {"quantitySent", 10}, {"unitCode", "C62"}}})},
-                    {"outputs", Json::array({Json{{"productId", output.toStdString()}, {"quantityExpected", 6}, {"unitCode", "C62"}}})}};
+                    {"materials",
+                     Json::array(
+                         {Json{{"productId", material.toStdString()}, {"quantitySent", 10}, {"unitCode", "C62"}}})},
+                    {"outputs",
+                     Json::array(
+                         {Json{{"productId", output.toStdString()}, {"quantityExpected", 6}, {"unitCode", "C62"}}})}};
     QVERIFY(awaitTask(f.stock().createSubcontract(body)));
-    const QString id = textOf(jsonMember(f.fx.server.records(f.fx.companyId, QStringLiteral("subcontracts")).back(), "id"));
+    const QString id =
+        textOf(jsonMember(f.fx.server.records(f.fx.companyId, QStringLiteral("subcontracts")).back(), "id"));
     const double sourceBefore = quantityOfPair(f.fx, QStringLiteral("D02/URN-001"));
     const double targetBefore = quantityOfPair(f.fx, QStringLiteral("D01/URN-005"));
     // What the screens read before the connection goes: the list, the record, the balances.
@@ -114,8 +124,9 @@ void TestPanelDevStockPostings::subcontractFiguresMatchTheServer()
     f.confirmer.answers = {true, true};
     QVERIFY(awaitTask(f.stock().sendSubcontractMaterials(id)));
     f.time.clock.advanceMs(2000);
-    QVERIFY(awaitTask(f.stock().receiveSubcontract(
-        id, Json::array({Json{{"productId", output.toStdString()}, {"quantity", 4.0}, {"unitCost", 35.0}}}))));
+    QVERIFY(awaitTask(f.stock().receiveSubcontract(id, Json::array({Json{{"productId", output.toStdString()},
+                                                                         {"quantity", 4.0},
+                                                                         {"unitCost", 35.0}}}))));
     QCOMPARE(f.confirmer.asked.size(), 2);
     QCOMPARE(quantityOfPair(f.fx, QStringLiteral("D02/URN-001")), offline ? sourceBefore : sourceBefore - 10);
 
@@ -153,11 +164,14 @@ void TestPanelDevStockPostings::countPostsOnceAndIsTakenBack()
     QFETCH(bool, offline);
     Fixture f;
     const QString warehouse = f.id("warehouses", "code", "D02");
-    const Json session{{"branchId", nullptr}, {"warehouseId", warehouse.toStdString()}, {"deviceId", nullptr},
-                       {"operationType", "COUNT"}, {"code", "SAY-7"}, {"referenceType", nullptr},
-                       {"referenceId", nullptr}, {"note", nullptr}, {"metadata", Json::object()}};
+    const Json session{{"branchId", nullptr},       {"warehouseId", warehouse.toStdString()},
+                       {"deviceId", nullptr},       {"operationType", "COUNT"},
+                       {"code", "SAY-7"},           {"referenceType", nullptr},
+                       {"referenceId", nullptr},    {"note", nullptr},
+                       {"metadata", Json::object()}};
     QVERIFY(awaitTask(f.stock().createHandheldSession(session)));
-    const QString id = textOf(jsonMember(f.fx.server.records(f.fx.companyId, QStringLiteral("handheld/sessions")).back(), "id"));
+    const QString id =
+        textOf(jsonMember(f.fx.server.records(f.fx.companyId, QStringLiteral("handheld/sessions")).back(), "id"));
     const double before = quantityOfPair(f.fx, QStringLiteral("D02/URN-001"));
     const std::size_t movements = f.movements();
     QString barcode;
@@ -183,10 +197,12 @@ void TestPanelDevStockPostings::countPostsOnceAndIsTakenBack()
     const Json &postings = jsonMember(*read, "postings");
     QCOMPARE(int(postings.size()), 1);
 
-    QVERIFY(awaitTask(f.stock().reverseHandheldPosting(id, textOf(postings.at(0)["id"]), QStringLiteral("Yanlış raf"))));
+    QVERIFY(
+        awaitTask(f.stock().reverseHandheldPosting(id, textOf(postings.at(0)["id"]), QStringLiteral("Yanlış raf"))));
     QCOMPARE(f.notifier.notices.back().title, QStringLiteral("Sayım Geri Alındı"));
     QCOMPARE(quantityOfPair(f.fx, QStringLiteral("D02/URN-001")), before);
-    QCOMPARE(textOf(jsonMember(f.stored(QStringLiteral("handheld/sessions"), id), "status")), QStringLiteral("REVERSED"));
+    QCOMPARE(textOf(jsonMember(f.stored(QStringLiteral("handheld/sessions"), id), "status")),
+             QStringLiteral("REVERSED"));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestPanelDevStockPostings)

@@ -51,10 +51,10 @@ QCoro::Task<bool> call(PanelController &p, QString member)
         co_return co_await p.sales().sendReconciliation(QStringLiteral("m1"));
     if (member == u"respondReconciliation accepted")
         co_return co_await p.sales().respondReconciliation(QStringLiteral("m1"), QStringLiteral("ACCEPTED"),
-                                                   QStringLiteral("  Bakiye doğru "));
+                                                           QStringLiteral("  Bakiye doğru "));
     if (member == u"respondReconciliation blank note")
         co_return co_await p.sales().respondReconciliation(QStringLiteral("m1"), QStringLiteral("REJECTED"),
-                                                   QStringLiteral("   "));
+                                                           QStringLiteral("   "));
     if (member == u"respondReconciliation no note")
         co_return co_await p.sales().respondReconciliation(QStringLiteral("m1"), QStringLiteral("REJECTED"));
     if (member == u"archiveReconciliation")
@@ -73,8 +73,9 @@ QStringList changeLines(const ChangesFixture &f)
     for (const RecordedRequest &request : f.server.requests()) {
         if (request.method == "GET")
             continue;
-        QString line = QString::fromLatin1(request.method) + u' '
-                       + QString::fromLatin1(request.rawPath).mid(kApiPath.size() + QStringLiteral("/companies/c1").size());
+        QString line =
+            QString::fromLatin1(request.method) + u' '
+            + QString::fromLatin1(request.rawPath).mid(kApiPath.size() + QStringLiteral("/companies/c1").size());
         if (!request.header("Idempotency-Key").isEmpty())
             line += QStringLiteral(" +key");
         if (!request.body.isEmpty())
@@ -105,8 +106,8 @@ bool reloaded(const ChangesFixture &f, const QString &what)
 
 const QString kPostText =
     QStringLiteral("Stok ürünleri seçilen depodan düşülecek ve işlem geçmişine stok çıkışı olarak kaydedilecektir.");
-const QString kDespatchSendText =
-    QStringLiteral("Bu işlem gerçek E-İrsaliye gönderimini başlatır. Belge bilgilerini kontrol ettiğinizden emin olun.");
+const QString kDespatchSendText = QStringLiteral(
+    "Bu işlem gerçek E-İrsaliye gönderimini başlatır. Belge bilgilerini kontrol ettiğinizden emin olun.");
 
 } // namespace
 
@@ -152,14 +153,14 @@ void TestPanelEdocOperations::operations_data()
         << "Stok Çıkışı Tamamlandı|E-İrsaliye stok hareketine işlendi." << QStringList{kDespatches, kBalances};
     QTest::newRow("despatch stock reversal, reason trimmed")
         << "reverseDespatchStock"
-        << QStringList{R"(POST /despatches/d1/reverse-stock +key {"confirmReverse":true,"reason":"Yanlış sevk"})"}
-        << "" << "Stok Çıkışı Geri Alındı|İrsaliyenin stok etkisi ters hareketle geri alındı."
+        << QStringList{R"(POST /despatches/d1/reverse-stock +key {"confirmReverse":true,"reason":"Yanlış sevk"})"} << ""
+        << "Stok Çıkışı Geri Alındı|İrsaliyenin stok etkisi ters hareketle geri alındı."
         << QStringList{kDespatches, kBalances};
-    QTest::newRow("despatch sending")
-        << "sendDespatch"
-        << QStringList{"POST /despatches/d1/preview-send",
-                       R"(POST /despatches/d1/send +key {"confirmProviderWrite":true})"}
-        << sendQuestion << "E-İrsaliye Gönderildi|Belge MYS AltYapı Sağlayıcıya iletildi." << QStringList{kDespatches};
+    QTest::newRow("despatch sending") << "sendDespatch"
+                                      << QStringList{"POST /despatches/d1/preview-send",
+                                                     R"(POST /despatches/d1/send +key {"confirmProviderWrite":true})"}
+                                      << sendQuestion << "E-İrsaliye Gönderildi|Belge MYS AltYapı Sağlayıcıya iletildi."
+                                      << QStringList{kDespatches};
     QTest::newRow("despatch status refresh")
         << "syncDespatch" << QStringList{"POST /despatches/d1/sync-status +key"} << ""
         << "Durum Güncellendi|E-İrsaliye gönderim durumu yenilendi." << QStringList{kDespatches};
@@ -174,9 +175,9 @@ void TestPanelEdocOperations::operations_data()
         << "E-SMM İşlendi|Cari ve muhasebe kayıtları oluşturuldu." << QStringList{kReceipts, kDashboard};
     QTest::newRow("receipt reversal")
         << "reverseProfessionalReceipt"
-        << QStringList{
-               R"(POST /professional-receipts/r1/reverse-posting +key {"confirmReverse":true,"reason":"Hatalı tutar"})"}
-        << "" << "E-SMM İşletme Kaydı Geri Alındı|Cari ve muhasebe etkileri ters kayıtla geri alındı."
+        << QStringList{R"(POST /professional-receipts/r1/reverse-posting +key {"confirmReverse":true,"reason":"Hatalı tutar"})"}
+        << ""
+        << "E-SMM İşletme Kaydı Geri Alındı|Cari ve muhasebe etkileri ters kayıtla geri alındı."
         << QStringList{kReceipts, kDashboard};
     QTest::newRow("receipt sending")
         << "sendProfessionalReceipt"
@@ -187,10 +188,10 @@ void TestPanelEdocOperations::operations_data()
     QTest::newRow("receipt status refresh")
         << "syncProfessionalReceipt" << QStringList{"POST /professional-receipts/r1/sync-status +key"} << ""
         << "Durum Güncellendi|E-SMM gönderim durumu yenilendi." << QStringList{kReceipts};
-    QTest::newRow("receipt archive")
-        << "archiveProfessionalReceipt"
-        << QStringList{R"(POST /professional-receipts/r1/archive +key {"reason":null})"} << ""
-        << "E-SMM Arşivlendi|Taslak makbuz arşive taşındı." << QStringList{kReceipts};
+    QTest::newRow("receipt archive") << "archiveProfessionalReceipt"
+                                     << QStringList{R"(POST /professional-receipts/r1/archive +key {"reason":null})"}
+                                     << ""
+                                     << "E-SMM Arşivlendi|Taslak makbuz arşive taşındı." << QStringList{kReceipts};
     QTest::newRow("reconciliation sending")
         << "sendReconciliation"
         << QStringList{"POST /reconciliations/m1/preview-send",
@@ -271,22 +272,22 @@ void TestPanelEdocOperations::sending_data()
     QTest::addColumn<QByteArray>("preview"); // the answer's `data`, "-" for none
     QTest::addColumn<QString>("message");    // the answer's own message
     QTest::addColumn<bool>("asked");
-    QTest::addColumn<QString>("warning");    // "" when the sending went on
+    QTest::addColumn<QString>("warning"); // "" when the sending went on
     QTest::newRow("blockers, empty ones dropped, provider named")
         << QByteArray(R"({"ready":false,"blockers":[{"message":"Mysoft hesabı eksik"},{"message":""},"text"]})")
         << QString() << false << "• MYS AltYapı Sağlayıcı hesabı eksik";
     QTest::newRow("two blockers, one a line")
         << QByteArray(R"({"ready":false,"blockers":[{"message":" Alıcı etiketi yok "},{"message":"Adres eksik"}]})")
         << QString() << false << "• Alıcı etiketi yok\n• Adres eksik";
-    QTest::newRow("a data map without ready blocks") << QByteArray(R"({"blockers":[]})")
-                                                     << QStringLiteral("Belge gönderime hazır değil.") << false
-                                                     << "Belge gönderime hazır değil.";
+    QTest::newRow("a data map without ready blocks")
+        << QByteArray(R"({"blockers":[]})") << QStringLiteral("Belge gönderime hazır değil.") << false
+        << "Belge gönderime hazır değil.";
     QTest::newRow("only empty messages: the answer's message")
         << QByteArray(R"({"ready":false,"blockers":[{"message":""},{"code":"X"}]})")
         << QStringLiteral("Mysoft önizlemesi tamamlanamadı.") << false
         << "MYS AltYapı Sağlayıcı önizlemesi tamamlanamadı.";
-    QTest::newRow("ready as text is not ready") << QByteArray(R"({"ready":"true"})") << QStringLiteral("Hazır değil.")
-                                                << false << "Hazır değil.";
+    QTest::newRow("ready as text is not ready")
+        << QByteArray(R"({"ready":"true"})") << QStringLiteral("Hazır değil.") << false << "Hazır değil.";
     QTest::newRow("no data map: straight to the question") << QByteArray("-") << QString() << true << "";
     QTest::newRow("ready") << QByteArray(R"({"ready":true,"blockers":[]})") << QString() << true << "";
 }
@@ -367,7 +368,8 @@ void TestPanelEdocOperations::refused()
     ChangesFixture f;
     QVERIFY(f.listening);
     f.server.on("POST", apiRoute(kDespatches + QStringLiteral("/d1/archive")),
-                envelopeFail(409, QStringLiteral("DESPATCH_NOT_DRAFT"), QStringLiteral("Yalnız taslaklar arşivlenir.")));
+                envelopeFail(409, QStringLiteral("DESPATCH_NOT_DRAFT"),
+                             QStringLiteral("Yalnız taslaklar arşivlenir.")));
     QVERIFY(!awaitTask(f.sales().archiveDespatch(QStringLiteral("d1"))));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);

@@ -60,10 +60,12 @@ const std::map<QString, Loader> &loaders()
 }
 
 // Every permission that a family loader asks for.
-const QStringList kFamilyReads = {"sales.quote.read", "pos.read", "marketplace.read", "b2b.read", "accounting.read",
-                                  "production.workorder.read", "production.usage.read", "procurement.subcontract.read",
-                                  "quality.inspection.read", "logistics.route.read", "field_service.read",
-                                  "handheld.read"};
+const QStringList kFamilyReads = {"sales.quote.read",        "pos.read",
+                                  "marketplace.read",        "b2b.read",
+                                  "accounting.read",         "production.workorder.read",
+                                  "production.usage.read",   "procurement.subcontract.read",
+                                  "quality.inspection.read", "logistics.route.read",
+                                  "field_service.read",      "handheld.read"};
 
 } // namespace
 
@@ -153,10 +155,22 @@ void TestPanelFamilyLoaders::requestWithoutFilters()
     bare.serveEmptyLists();
     bare.openCompany({});
     awaitTask(loaders().at(loader)(bare.workspace));
-    const QStringList open = {"loadInvoices", "loadDespatches", "loadProfessionalReceipts", "loadReconciliations",
-                              "loadHrEmployees", "loadHrAttendance", "loadHrAdvances", "loadBankAccounts",
-                              "loadBankTransactions", "loadNotificationTemplates", "loadInAppNotifications",
-                              "loadPaymentIntents", "loadBackupRuns", "loadAuditEvents", "loadMembers", "loadRoles"};
+    const QStringList open = {"loadInvoices",
+                              "loadDespatches",
+                              "loadProfessionalReceipts",
+                              "loadReconciliations",
+                              "loadHrEmployees",
+                              "loadHrAttendance",
+                              "loadHrAdvances",
+                              "loadBankAccounts",
+                              "loadBankTransactions",
+                              "loadNotificationTemplates",
+                              "loadInAppNotifications",
+                              "loadPaymentIntents",
+                              "loadBackupRuns",
+                              "loadAuditEvents",
+                              "loadMembers",
+                              "loadRoles"};
     QCOMPARE(bare.server.requests().size(), open.contains(loader) ? 1 : 0);
 }
 
@@ -166,16 +180,25 @@ void TestPanelFamilyLoaders::filters_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("despatches: status as given, q trimmed")
-        << "despatches" << "/companies/c1/despatches?limit=100&offset=0&status=DRAFT&q=abc";
-    QTest::newRow("quotes: blank q left out") << "quotes" << "/companies/c1/quotes?limit=100&offset=0&status=SENT&documentType=PROFORMA";
+        << "despatches"
+        << "/companies/c1/despatches?limit=100&offset=0&status=DRAFT&q=abc";
+    QTest::newRow("quotes: blank q left out")
+        << "quotes"
+        << "/companies/c1/quotes?limit=100&offset=0&status=SENT&documentType=PROFORMA";
     QTest::newRow("purchases: status trimmed and upper-cased")
-        << "purchases" << "/companies/c1/accounting/purchases?limit=100&offset=0&status=POSTED&supplierAccountId=s1";
-    QTest::newRow("work orders: status then q") << "workOrders"
-                                                << "/companies/c1/work-orders?limit=100&offset=0&status=PLANNED&q=m%C3%BC";
-    QTest::newRow("employees: both trimmed") << "employees" << "/companies/c1/hr/employees?limit=100&offset=0&status=ACTIVE&q=ay";
-    QTest::newRow("audit: blank filters left out") << "audit" << "/companies/c1/audit?limit=100&offset=0&action=LOGIN&to=2025-01-31";
-    QTest::newRow("bank transactions") << "bankTransactions"
-                                       << "/companies/c1/banking/transactions?limit=100&offset=0&bankAccountId=b1&direction=IN";
+        << "purchases"
+        << "/companies/c1/accounting/purchases?limit=100&offset=0&status=POSTED&supplierAccountId=s1";
+    QTest::newRow("work orders: status then q")
+        << "workOrders"
+        << "/companies/c1/work-orders?limit=100&offset=0&status=PLANNED&q=m%C3%BC";
+    QTest::newRow("employees: both trimmed") << "employees"
+                                             << "/companies/c1/hr/employees?limit=100&offset=0&status=ACTIVE&q=ay";
+    QTest::newRow("audit: blank filters left out")
+        << "audit"
+        << "/companies/c1/audit?limit=100&offset=0&action=LOGIN&to=2025-01-31";
+    QTest::newRow("bank transactions")
+        << "bankTransactions"
+        << "/companies/c1/banking/transactions?limit=100&offset=0&bankAccountId=b1&direction=IN";
 }
 
 void TestPanelFamilyLoaders::filters()
@@ -200,7 +223,7 @@ void TestPanelFamilyLoaders::filters()
         awaitTask(p.people().loadHrEmployees(QStringLiteral(" ACTIVE "), QStringLiteral(" ay")));
     else if (request == QLatin1String("audit"))
         awaitTask(p.people().loadAuditEvents(QStringLiteral(" "), QStringLiteral("LOGIN"), QString(), QString(),
-                                    QStringLiteral("2025-01-31 ")));
+                                             QStringLiteral("2025-01-31 ")));
     else
         awaitTask(p.finance().loadBankTransactions(QStringLiteral("b1"), QStringLiteral("  "), QStringLiteral("IN")));
     QCOMPARE(f.requestLines(), QStringList{"GET " + expected});
@@ -232,10 +255,14 @@ void TestPanelFamilyLoaders::failureEmptiesOrKeeps()
     f.server.on("GET", apiRoute(QStringLiteral("/**")), envelopeFail(400, "LIST_REJECTED", "Liste okunamadı."));
     f.openCompany(kFamilyReads);
     PanelController &p = f.workspace;
-    const std::map<QString, ObservableList<Json> *> lists = {
-        {"loadDespatches", &p.sales().despatches}, {"loadWorkOrders", &p.stock().workOrders},
-        {"loadAccountingJournals", &p.finance().accountingJournals}, {"loadHrEmployees", &p.people().hrEmployees},
-        {"loadAuditEvents", &p.people().auditEvents}, {"loadMembers", &p.core().members}, {"loadRoles", &p.people().roles}};
+    const std::map<QString, ObservableList<Json> *> lists = {{"loadDespatches", &p.sales().despatches},
+                                                             {"loadWorkOrders", &p.stock().workOrders},
+                                                             {"loadAccountingJournals",
+                                                              &p.finance().accountingJournals},
+                                                             {"loadHrEmployees", &p.people().hrEmployees},
+                                                             {"loadAuditEvents", &p.people().auditEvents},
+                                                             {"loadMembers", &p.core().members},
+                                                             {"loadRoles", &p.people().roles}};
     ObservableList<Json> *list = lists.at(loader);
     list->assign({Json{{"id", "earlier"}}});
     awaitTask(loaders().at(loader)(p));
@@ -256,7 +283,8 @@ void TestPanelFamilyLoaders::chequeBillsPagesAndKeepsRowsOnFailure()
     f.server.on("GET", route, envelopeOk(page(numberedRows(100, 100, "c"), moreAt(200))));
     f.server.on("GET", route, envelopeFail(400, "CHEQUE_QUERY_REJECTED", "Çekler okunamadı."));
 
-    awaitTask(f.workspace.finance().loadChequeBills(QStringLiteral(" ahmet "), QString(), QString(), QString(), QString()));
+    awaitTask(
+        f.workspace.finance().loadChequeBills(QStringLiteral(" ahmet "), QString(), QString(), QString(), QString()));
     QCOMPARE(f.requestLines(),
              (QStringList{"GET /companies/c1/cheque-bills?limit=100&offset=0&dueState=ALL&q=ahmet",
                           "GET /companies/c1/cheque-bills?limit=100&offset=100&dueState=ALL&q=ahmet",
@@ -272,8 +300,10 @@ void TestPanelFamilyLoaders::inventoryValuationIsOnePage()
     QVERIFY(f.listening);
     f.openCompany({"accounting.cost.read"});
     const QString route = apiRoute(QStringLiteral("/companies/c1/accounting/costing/inventory-valuation"));
-    f.server.on("GET", route,
-                envelopeOk(parsed(R"({"currency":"TRY","items":[{"id":"p1","inventoryValue":"12.5"},{"id":"p2","inventoryValue":"12,5"}],
+    f.server
+        .on("GET", route,
+            envelopeOk(parsed(
+                R"({"currency":"TRY","items":[{"id":"p1","inventoryValue":"12.5"},{"id":"p2","inventoryValue":"12,5"}],
                                      "pagination":{"hasMore":true,"nextOffset":500}})")));
     f.server.on("GET", route,
                 envelopeOk(parsed(R"({"currency":"TRY","asOf":"2025-01-31","items":[{"id":"p3","inventoryValue":7}],
@@ -281,11 +311,11 @@ void TestPanelFamilyLoaders::inventoryValuationIsOnePage()
     f.workspace.finance().productCost.set(Json{{"id", "p9"}});
 
     awaitTask(f.workspace.finance().loadInventoryValuation(QStringLiteral(" 2025-01-31 ")));
-    QCOMPARE(f.requestLines(),
-             (QStringList{"GET /companies/c1/accounting/costing/inventory-valuation?limit=500&offset=0&asOf=2025-01-31",
-                          "GET /companies/c1/accounting/costing/inventory-valuation?limit=500&offset=500&asOf=2025-01-31"}));
-    QCOMPARE_JSON(f.workspace.finance().inventoryValuation.get(),
-                  parsed(R"({"currency":"TRY","asOf":"2025-01-31",
+    QCOMPARE(
+        f.requestLines(),
+        (QStringList{"GET /companies/c1/accounting/costing/inventory-valuation?limit=500&offset=0&asOf=2025-01-31",
+                     "GET /companies/c1/accounting/costing/inventory-valuation?limit=500&offset=500&asOf=2025-01-31"}));
+    QCOMPARE_JSON(f.workspace.finance().inventoryValuation.get(), parsed(R"({"currency":"TRY","asOf":"2025-01-31",
                              "items":[{"id":"p1","inventoryValue":"12.5"},{"id":"p2","inventoryValue":"12,5"},{"id":"p3","inventoryValue":7}],
                              "pagination":{"limit":3,"offset":0,"total":3,"hasMore":false,"nextOffset":null},
                              "totalInventoryValue":19.5})"));
@@ -311,9 +341,8 @@ void TestPanelFamilyLoaders::supportTicketsPageFailure_data()
     QTest::newRow("second page server error") << 2 << envelopeFail(500, QString(), QString()) << unreachable;
     QTest::newRow("second page connection dropped") << 2 << dropped << unreachable;
     // A server that gives the first page again in place of the second.
-    QTest::newRow("second page repeats the first")
-        << 2 << envelopeOk(page(numberedRows(0, 100, "t"), moreAt(200)))
-        << QStringLiteral("Sunucu listenin sonraki sayfasını vermedi.");
+    QTest::newRow("second page repeats the first") << 2 << envelopeOk(page(numberedRows(0, 100, "t"), moreAt(200)))
+                                                   << QStringLiteral("Sunucu listenin sonraki sayfasını vermedi.");
 }
 
 void TestPanelFamilyLoaders::supportTicketsPageFailure()
@@ -345,9 +374,8 @@ void TestPanelFamilyLoaders::supportTicketsPageFailure()
     }
     // The first page once, and a warning that the rest is missing.
     QCOMPARE_JSON(listJson(f.workspace.people().supportTickets.get()), numberedRows(0, 100, "t"));
-    QCOMPARE(f.notifier.notices,
-             (QList<Notice>{{NoticeType::Warning, "Destek Talepleri",
-                             "Listenin ilk 100 kaydı gösteriliyor; devamı okunamadı. " + reason}}));
+    QCOMPARE(f.notifier.notices, (QList<Notice>{{NoticeType::Warning, "Destek Talepleri",
+                                                 "Listenin ilk 100 kaydı gösteriliyor; devamı okunamadı. " + reason}}));
 }
 
 // Online the first page is read (and kept in the cache) and the second refused. Read again
@@ -372,9 +400,11 @@ void TestPanelFamilyLoaders::offlineRereadTakesEachRecordOnce()
     QVERIFY(f.listening);
     f.openCompany({"crm.account.read"});
     const std::map<QString, QString> paths = {{QStringLiteral("support tickets"), QStringLiteral("/support/tickets")},
-                                              {QStringLiteral("current accounts"), QStringLiteral("/companies/c1/accounts")},
+                                              {QStringLiteral("current accounts"),
+                                               QStringLiteral("/companies/c1/accounts")},
                                               {QStringLiteral("cheques"), QStringLiteral("/companies/c1/cheque-bills")},
-                                              {QStringLiteral("warehouse stock"), QStringLiteral("/companies/c1/stock/balances")}};
+                                              {QStringLiteral("warehouse stock"),
+                                               QStringLiteral("/companies/c1/stock/balances")}};
     // One warehouse's stock is handed to its dialog, not kept in a list.
     std::vector<Json> warehouseRows;
     const auto load = [&] {
@@ -442,16 +472,16 @@ void TestPanelFamilyLoaders::financialReportsShowOneError()
                 envelopeOk(Json{{"net", 5}}));
     f.workspace.finance().reportProfitLoss.set(Json{{"old", true}});
 
-    awaitTask(f.workspace.finance().loadFinancialReports(QStringLiteral("2025-01-01"), QStringLiteral("2025-01-31"), QString()));
+    awaitTask(f.workspace.finance().loadFinancialReports(QStringLiteral("2025-01-01"), QStringLiteral("2025-01-31"),
+                                                         QString()));
     QStringList lines = f.requestLines();
     std::sort(lines.begin(), lines.end());
-    QCOMPARE(lines, (QStringList{
-                        "GET /companies/c1/accounting/reports/balance-sheet?to=2025-01-31",
-                        "GET /companies/c1/accounting/reports/cash-flow?from=2025-01-01&to=2025-01-31",
-                        "GET /companies/c1/accounting/reports/financial-summary?from=2025-01-01&to=2025-01-31",
-                        "GET /companies/c1/accounting/reports/profit-loss?from=2025-01-01&to=2025-01-31",
-                        "GET /companies/c1/accounting/reports/trial-balance?from=2025-01-01&to=2025-01-31",
-                        "GET /companies/c1/accounting/reports/vat-summary?from=2025-01-01&to=2025-01-31"}));
+    QCOMPARE(lines, (QStringList{"GET /companies/c1/accounting/reports/balance-sheet?to=2025-01-31",
+                                 "GET /companies/c1/accounting/reports/cash-flow?from=2025-01-01&to=2025-01-31",
+                                 "GET /companies/c1/accounting/reports/financial-summary?from=2025-01-01&to=2025-01-31",
+                                 "GET /companies/c1/accounting/reports/profit-loss?from=2025-01-01&to=2025-01-31",
+                                 "GET /companies/c1/accounting/reports/trial-balance?from=2025-01-01&to=2025-01-31",
+                                 "GET /companies/c1/accounting/reports/vat-summary?from=2025-01-01&to=2025-01-31"}));
     QCOMPARE_JSON(f.workspace.finance().reportProfitLoss.get(), Json::object());
     QCOMPARE_JSON(f.workspace.finance().reportCashFlow.get(), parsed(R"({"net":5})"));
     QCOMPARE(f.notifier.notices.size(), 1);
@@ -474,10 +504,10 @@ void TestPanelFamilyLoaders::creditsShowAnErrorOnlyWhenAllFour()
 
         awaitTask(f.workspace.sales().loadCredits());
         // One after the other, in this order.
-        QCOMPARE(f.requestLines(), (QStringList{"GET /companies/c1/e-document/tariffs?limit=50",
-                                                "GET /companies/c1/e-document/orders?limit=50&offset=0",
-                                                "GET /companies/c1/e-document/credits",
-                                                "GET /companies/c1/e-document/counter"}));
+        QCOMPARE(f.requestLines(),
+                 (QStringList{"GET /companies/c1/e-document/tariffs?limit=50",
+                              "GET /companies/c1/e-document/orders?limit=50&offset=0",
+                              "GET /companies/c1/e-document/credits", "GET /companies/c1/e-document/counter"}));
         QVERIFY(f.workspace.sales().edocTariffs.empty());
         QCOMPARE_JSON(f.workspace.sales().edocCounter.get(), (counterFails ? Json::object() : Json{{"remaining", 4}}));
         QCOMPARE(f.notifier.notices.size(), counterFails ? 1 : 0);

@@ -86,7 +86,8 @@ void TestPanelFinanceReads::withoutPermissionSendsNothing_data()
     QTest::newRow("core, branches included") << "core" << noAccountingRead;
     QTest::newRow("purchases") << "purchases" << noAccountingRead;
     QTest::newRow("valuation") << "valuation"
-                               << QStringList{QStringLiteral("accounting.read"), QStringLiteral("accounting.report.read")};
+                               << QStringList{QStringLiteral("accounting.read"),
+                                              QStringLiteral("accounting.report.read")};
     QTest::newRow("reports") << "reports"
                              << QStringList{QStringLiteral("accounting.read"), QStringLiteral("accounting.cost.read")};
 }
@@ -156,8 +157,8 @@ void TestPanelFinanceReads::singlePageQueries_data()
     QTest::newRow("chart filtered and trimmed")
         << "chart" << QStringList{" 120 ", "PASSIVE"}
         << "GET /companies/c1/accounting/chart?limit=500&offset=0&q=120&status=PASSIVE";
-    QTest::newRow("chart with a blank search") << "chart" << QStringList{"   ", ""}
-                                               << "GET /companies/c1/accounting/chart?limit=500&offset=0";
+    QTest::newRow("chart with a blank search")
+        << "chart" << QStringList{"   ", ""} << "GET /companies/c1/accounting/chart?limit=500&offset=0";
     QTest::newRow("journals with a range")
         << "journals" << QStringList{"2026-03-01", " 2026-03-31 ", "REVERSED"}
         << "GET /companies/c1/accounting/journals?limit=200&offset=0&from=2026-03-01&to=2026-03-31&status=REVERSED";
@@ -213,14 +214,14 @@ void TestPanelFinanceReads::chequePaging_data()
     QTest::newRow("to the end") << QByteArray(R"({"hasMore":false})") << QStringList{"0", "100"} << 200;
     QTest::newRow("next offset repeats the current one")
         << QByteArray(R"({"hasMore":true,"nextOffset":100})") << QStringList{"0", "100"} << 200;
-    QTest::newRow("next offset goes back") << QByteArray(R"({"hasMore":true,"nextOffset":50})")
-                                           << QStringList{"0", "100"} << 200;
-    QTest::newRow("hasMore as text stops") << QByteArray(R"({"hasMore":"true","nextOffset":200})")
-                                           << QStringList{"0", "100"} << 200;
-    QTest::newRow("next offset as digits goes on") << QByteArray(R"({"hasMore":true,"nextOffset":"200"})")
-                                                   << QStringList{"0", "100", "200"} << 210;
-    QTest::newRow("unreadable next offset stops") << QByteArray(R"({"hasMore":true,"nextOffset":"two hundred"})")
-                                                  << QStringList{"0", "100"} << 200;
+    QTest::newRow("next offset goes back")
+        << QByteArray(R"({"hasMore":true,"nextOffset":50})") << QStringList{"0", "100"} << 200;
+    QTest::newRow("hasMore as text stops")
+        << QByteArray(R"({"hasMore":"true","nextOffset":200})") << QStringList{"0", "100"} << 200;
+    QTest::newRow("next offset as digits goes on")
+        << QByteArray(R"({"hasMore":true,"nextOffset":"200"})") << QStringList{"0", "100", "200"} << 210;
+    QTest::newRow("unreadable next offset stops")
+        << QByteArray(R"({"hasMore":true,"nextOffset":"two hundred"})") << QStringList{"0", "100"} << 200;
 }
 
 void TestPanelFinanceReads::chequePaging()
@@ -232,7 +233,8 @@ void TestPanelFinanceReads::chequePaging()
     QVERIFY(f.listening);
     f.openCompany({});
     f.server.on("GET", apiRoute(kCheques), envelopeOk(page(numberedRows(0, 100, "c"), moreAt(100))));
-    f.server.on("GET", apiRoute(kCheques), envelopeOk(page(numberedRows(100, 100, "c"), Json::parse(secondPagination.toStdString()))));
+    f.server.on("GET", apiRoute(kCheques),
+                envelopeOk(page(numberedRows(100, 100, "c"), Json::parse(secondPagination.toStdString()))));
     f.server.on("GET", apiRoute(kCheques), envelopeOk(page(numberedRows(200, 10, "c"))));
 
     awaitTask(f.workspace.finance().loadChequeBills());
@@ -253,9 +255,9 @@ void TestPanelFinanceReads::chequeQuery()
     f.serveEmptyLists();
 
     awaitTask(f.workspace.finance().loadChequeBills(QStringLiteral("   "), QStringLiteral(" CHEQUE "), QString(),
-                                          QStringLiteral("PORTFOLIO"), QString()));
+                                                    QStringLiteral("PORTFOLIO"), QString()));
     awaitTask(f.workspace.finance().loadChequeBills(QString(), QString(), QStringLiteral("IN"), QString(),
-                                          QStringLiteral("OVERDUE")));
+                                                    QStringLiteral("OVERDUE")));
 
     QCOMPARE(f.requestLines(),
              (QStringList{QStringLiteral("GET /companies/c1/cheque-bills?limit=100&offset=0&dueState=ALL"
@@ -298,7 +300,8 @@ void TestPanelFinanceReads::valuationPagesOf500()
 
     QCOMPARE(f.requestLines(),
              (QStringList{QStringLiteral("GET ") + kValuation + QStringLiteral("?limit=500&offset=0&asOf=2026-03-31"),
-                          QStringLiteral("GET ") + kValuation + QStringLiteral("?limit=500&offset=500&asOf=2026-03-31")}));
+                          QStringLiteral("GET ") + kValuation
+                              + QStringLiteral("?limit=500&offset=500&asOf=2026-03-31")}));
     const Json valuation = f.workspace.finance().inventoryValuation.get();
     QCOMPARE(jsonMember(valuation, "items").size(), std::size_t(520));
     QCOMPARE_JSON(jsonMember(valuation, "items")[519], Json({{"id", "p519"}, {"inventoryValue", 1}}));
@@ -400,7 +403,7 @@ void TestPanelFinanceReads::reportsRangeQuery()
     f.serveEmptyLists();
 
     awaitTask(f.workspace.finance().loadFinancialReports(QStringLiteral(" 2026-01-01 "), QStringLiteral("2026-03-31"),
-                                               QStringLiteral("  ")));
+                                                         QStringLiteral("  ")));
 
     QStringList lines = f.requestLines();
     lines.sort();

@@ -60,18 +60,30 @@ void TestPanelFinancialReports::ledgerRequest_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("line");
 
-    QTest::newRow("no range, no branch")
-        << "a1" << "" << "" << "" << "GET /companies/c1/accounting/reports/general-ledger/a1?limit=500&offset=0";
+    QTest::newRow("no range, no branch") << "a1"
+                                         << ""
+                                         << ""
+                                         << ""
+                                         << "GET /companies/c1/accounting/reports/general-ledger/a1?limit=500&offset=0";
     QTest::newRow("range and branch, trimmed")
-        << " a1 " << " b2 " << " 2026-01-01 " << "2026-03-05"
+        << " a1 "
+        << " b2 "
+        << " 2026-01-01 "
+        << "2026-03-05"
         << "GET /companies/c1/accounting/reports/general-ledger/a1?limit=500&offset=0&from=2026-01-01&to=2026-03-05"
            "&branchId=b2";
     QTest::newRow("blank end left out")
-        << "a1" << "" << "2026-01-01" << "   "
+        << "a1"
+        << ""
+        << "2026-01-01"
+        << "   "
         << "GET /companies/c1/accounting/reports/general-ledger/a1?limit=500&offset=0&from=2026-01-01";
     // An identifier from the chart stays one path segment.
     QTest::newRow("identifier with separators")
-        << "../a/1?x" << "" << "" << ""
+        << "../a/1?x"
+        << ""
+        << ""
+        << ""
         << "GET /companies/c1/accounting/reports/general-ledger/..%2Fa%2F1%3Fx?limit=500&offset=0";
 }
 
@@ -181,13 +193,20 @@ void TestPanelFinancialReports::snapshotBody_data()
     QTest::addColumn<QByteArray>("body");
 
     QTest::newRow("default range, every branch")
-        << "PROFIT_LOSS" << "" << "2026-01-01" << "2026-03-05"
-        << QByteArray(R"({"reportType":"PROFIT_LOSS","from":"2026-01-01","to":"2026-03-05"})");
+        << "PROFIT_LOSS"
+        << ""
+        << "2026-01-01"
+        << "2026-03-05" << QByteArray(R"({"reportType":"PROFIT_LOSS","from":"2026-01-01","to":"2026-03-05"})");
     QTest::newRow("one branch, trimmed")
-        << "CASH_FLOW" << " b2 " << " 2026-01-01 " << " 2026-03-05 "
+        << "CASH_FLOW"
+        << " b2 "
+        << " 2026-01-01 "
+        << " 2026-03-05 "
         << QByteArray(R"({"reportType":"CASH_FLOW","from":"2026-01-01","to":"2026-03-05","branchId":"b2"})");
-    QTest::newRow("blank range left out") << "VAT_SUMMARY" << "  " << " " << ""
-                                          << QByteArray(R"({"reportType":"VAT_SUMMARY"})");
+    QTest::newRow("blank range left out") << "VAT_SUMMARY"
+                                          << "  "
+                                          << " "
+                                          << "" << QByteArray(R"({"reportType":"VAT_SUMMARY"})");
 }
 
 void TestPanelFinancialReports::snapshotBody()
@@ -211,8 +230,9 @@ void TestPanelFinancialReports::snapshotBody()
     QCOMPARE_JSON(post.json(), Json::parse(body.toStdString()));
     QVERIFY(!post.header("Idempotency-Key").isEmpty());
     QCOMPARE(f.notifier.notices,
-             QList<Notice>({{NoticeType::Success, QStringLiteral("Rapor Anlık Görüntüsü Kaydedildi"),
-                             QStringLiteral("Bu raporun mevcut hali değiştirilemez bir referans olarak kaydedildi.")}}));
+             QList<Notice>(
+                 {{NoticeType::Success, QStringLiteral("Rapor Anlık Görüntüsü Kaydedildi"),
+                   QStringLiteral("Bu raporun mevcut hali değiştirilemez bir referans olarak kaydedildi.")}}));
     // Nothing on screen changed: nothing is reloaded.
     QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.requests().size(), 1);
@@ -227,7 +247,8 @@ void TestPanelFinancialReports::snapshotRefused()
                 envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Tarih aralığı geçersiz.")));
 
     QVERIFY(!awaitTask(f.finance().createFinancialReportSnapshot(QStringLiteral("TRIAL_BALANCE"), QString(),
-                                                              QStringLiteral("2026-03-05"), QStringLiteral("2026-01-01"))));
+                                                                 QStringLiteral("2026-03-05"),
+                                                                 QStringLiteral("2026-01-01"))));
 
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
@@ -241,7 +262,8 @@ void TestPanelFinancialReports::snapshotQueuedOffline()
     f.goOffline();
 
     QVERIFY(awaitTask(f.finance().createFinancialReportSnapshot(QStringLiteral("BALANCE_SHEET"), QString(),
-                                                             QStringLiteral("2026-01-01"), QStringLiteral("2026-03-05"))));
+                                                                QStringLiteral("2026-01-01"),
+                                                                QStringLiteral("2026-03-05"))));
 
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Success);
@@ -256,8 +278,8 @@ void TestPanelFinancialReports::reportsLatestRefreshWins()
     grant(f, kReportReader);
     // The first refresh (whole history) has one report answer late; the second (this year)
     // answers at once.
-    for (const char *name : {"financial-summary", "profit-loss", "balance-sheet", "trial-balance", "vat-summary",
-                             "cash-flow"}) {
+    for (const char *name :
+         {"financial-summary", "profit-loss", "balance-sheet", "trial-balance", "vat-summary", "cash-flow"}) {
         const QString route = apiRoute(kReports + QLatin1String(name));
         const ScriptedAnswer old = envelopeOk(Json{{"range", "all"}});
         f.server.on("GET", route, QLatin1String(name) == QLatin1String("profit-loss") ? held(old, "old") : old);
@@ -265,7 +287,8 @@ void TestPanelFinancialReports::reportsLatestRefreshWins()
     }
 
     QCoro::Task<void> old = f.finance().loadFinancialReports();
-    QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("old")) == 1 && f.server.requests().size() == 6; }));
+    QVERIFY(
+        waitUntil([&] { return f.server.heldCount(QStringLiteral("old")) == 1 && f.server.requests().size() == 6; }));
     awaitTask(f.finance().loadFinancialReports(QStringLiteral("2026-01-01"), QStringLiteral("2026-03-05")));
     QVERIFY(!f.finance().financialReportsLoading.get());
     QCOMPARE_JSON(f.finance().reportProfitLoss.get(), Json({{"range", "year"}}));
@@ -284,8 +307,8 @@ void TestPanelFinancialReports::companyLeftWhileReading()
     QVERIFY(f.listening);
     grant(f, kReportReader);
     // One report and the ledger are late; the rest of the reports have answered.
-    for (const char *name : {"financial-summary", "profit-loss", "balance-sheet", "trial-balance", "vat-summary",
-                             "cash-flow"}) {
+    for (const char *name :
+         {"financial-summary", "profit-loss", "balance-sheet", "trial-balance", "vat-summary", "cash-flow"}) {
         const ScriptedAnswer answer = envelopeOk(Json{{"company", "c1"}});
         f.server.on("GET", apiRoute(kReports + QLatin1String(name)),
                     QLatin1String(name) == QLatin1String("profit-loss") ? held(answer, "old") : answer);
@@ -294,7 +317,8 @@ void TestPanelFinancialReports::companyLeftWhileReading()
 
     QCoro::Task<void> reports = f.finance().loadFinancialReports();
     QCoro::Task<void> ledger = f.finance().loadGeneralLedger(QStringLiteral("a1"), QString(), QString(), QString());
-    QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("old")) == 2 && f.server.requests().size() == 7; }));
+    QVERIFY(
+        waitUntil([&] { return f.server.heldCount(QStringLiteral("old")) == 2 && f.server.requests().size() == 7; }));
     f.core().clearCompanyData();
     f.server.release(QStringLiteral("old"));
     awaitTask(std::move(reports));

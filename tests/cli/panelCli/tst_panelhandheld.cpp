@@ -27,9 +27,9 @@ const QString kBalances = QStringLiteral("/companies/c1/stock/balances");
 const QStringList kManager = {QStringLiteral("handheld.read"), QStringLiteral("handheld.manage")};
 const QString kStockRead = QStringLiteral("inventory.stock.read");
 
-const Json kSessionBody = Json::parse(
-    R"({"branchId":null,"warehouseId":"w1","deviceId":null,"operationType":"COUNT","code":"SAY-1",)"
-    R"("referenceType":null,"referenceId":null,"note":null,"metadata":{}})");
+const Json kSessionBody =
+    Json::parse(R"({"branchId":null,"warehouseId":"w1","deviceId":null,"operationType":"COUNT","code":"SAY-1",)"
+                R"("referenceType":null,"referenceId":null,"note":null,"metadata":{}})");
 
 QString rawPathOf(const RecordedRequest &request) { return QString::fromLatin1(request.rawPath).mid(kApiPath.size()); }
 
@@ -84,8 +84,8 @@ void TestPanelHandheld::listsNeedTheReadRight()
     reader.server.on("GET", apiRoute(kSessions), envelopeOk(Json{{"items", Json::array({Json{{"id", "h1"}}})}}));
     awaitTask(reader.panel->stock().loadHandheldDevices());
     awaitTask(reader.panel->stock().loadHandheldSessions());
-    QCOMPARE(reader.requestLines(), (QStringList{"GET " + kDevices + "?limit=100&offset=0",
-                                                 "GET " + kSessions + "?limit=100&offset=0"}));
+    QCOMPARE(reader.requestLines(),
+             (QStringList{"GET " + kDevices + "?limit=100&offset=0", "GET " + kSessions + "?limit=100&offset=0"}));
     QCOMPARE(reader.panel->stock().handheldDevices.size(), std::size_t(1));
     QCOMPARE(reader.panel->stock().handheldSessions.size(), std::size_t(1));
     QVERIFY(!reader.panel->stock().handheldLoading.get());
@@ -108,25 +108,36 @@ void TestPanelHandheld::changes_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("reloaded");
-    QTest::newRow("device") << "device" << false << kDevices
-                            << R"({"branchId":null,"defaultWarehouseId":"w1","code":"HT-1","name":"El Terminali","deviceRef":null,"metadata":{}})"
-                            << "El Terminali Kaydedildi" << "Cihaz / terminal kaydı oluşturuldu." << QStringList{kDevices};
+    QTest::newRow("device")
+        << "device" << false << kDevices
+        << R"({"branchId":null,"defaultWarehouseId":"w1","code":"HT-1","name":"El Terminali","deviceRef":null,"metadata":{}})"
+        << "El Terminali Kaydedildi"
+        << "Cihaz / terminal kaydı oluşturuldu." << QStringList{kDevices};
     QTest::newRow("session") << "session" << false << kSessions << QString::fromStdString(kSessionBody.dump())
-                             << "Tarama Oturumu Açıldı" << "Barkod tarama oturumu kullanıma hazır."
-                             << QStringList{kSessions};
+                             << "Tarama Oturumu Açıldı"
+                             << "Barkod tarama oturumu kullanıma hazır." << QStringList{kSessions};
     QTest::newRow("scan reads no list") << "scan" << true << kSessions + "/h1/scans"
-                                        << R"({"barcode":"8690001","quantity":1.0,"metadata":{}})" << "Barkod Okutuldu"
+                                        << R"({"barcode":"8690001","quantity":1.0,"metadata":{}})"
+                                        << "Barkod Okutuldu"
                                         << "Ürün tarama oturumuna eklendi." << QStringList{};
-    QTest::newRow("cancel") << "cancel" << true << kSessions + "/h1/cancel" << R"({"reason":"Yanlış depo"})"
-                            << "Oturum İptal Edildi" << "Açık tarama oturumu iptal edildi." << QStringList{kSessions};
-    QTest::newRow("archive") << "archive" << true << kSessions + "/h1/archive" << R"({"reason":"Yanlış depo"})"
-                             << "Oturum Arşivlendi" << "Tarama oturumu arşive taşındı." << QStringList{kSessions};
+    QTest::newRow("cancel") << "cancel" << true << kSessions + "/h1/cancel"
+                            << R"({"reason":"Yanlış depo"})"
+                            << "Oturum İptal Edildi"
+                            << "Açık tarama oturumu iptal edildi." << QStringList{kSessions};
+    QTest::newRow("archive") << "archive" << true << kSessions + "/h1/archive"
+                             << R"({"reason":"Yanlış depo"})"
+                             << "Oturum Arşivlendi"
+                             << "Tarama oturumu arşive taşındı." << QStringList{kSessions};
     QTest::newRow("posting reversed, balances read")
-        << "reverse" << true << kSessions + "/h1/postings/cp1/reverse" << R"({"reason":"Yanlış depo"})"
-        << "Sayım Geri Alındı" << "Sayım stok etkisi ters hareketle geri alındı." << QStringList{kSessions, kBalances};
+        << "reverse" << true << kSessions + "/h1/postings/cp1/reverse"
+        << R"({"reason":"Yanlış depo"})"
+        << "Sayım Geri Alındı"
+        << "Sayım stok etkisi ters hareketle geri alındı." << QStringList{kSessions, kBalances};
     QTest::newRow("posting reversed, no stock right")
-        << "reverse" << false << kSessions + "/h1/postings/cp1/reverse" << R"({"reason":"Yanlış depo"})"
-        << "Sayım Geri Alındı" << "Sayım stok etkisi ters hareketle geri alındı." << QStringList{kSessions};
+        << "reverse" << false << kSessions + "/h1/postings/cp1/reverse"
+        << R"({"reason":"Yanlış depo"})"
+        << "Sayım Geri Alındı"
+        << "Sayım stok etkisi ters hareketle geri alındı." << QStringList{kSessions};
 }
 
 // Each change: its raw body with a key, its notice, and the lists it touched read again.
@@ -196,12 +207,18 @@ void TestPanelHandheld::lookupPathIsOneSegment_data()
     QTest::addColumn<QString>("warehouse");
     QTest::addColumn<QString>("line");
     const QString get = QStringLiteral("GET ") + kBarcodes + u'/';
-    QTest::newRow("blank and slash inside, blanks around") << "  869 123/45 " << "" << get + "869%20123%2F45";
-    QTest::newRow("marks a URI component keeps") << "A-b_c.d!e~f*g'h(i)" << "" << get + "A-b_c.d!e~f*g'h(i)";
-    QTest::newRow("colon, query and fragment marks") << "a:b?c#d%e&f" << "" << get + "a%3Ab%3Fc%23d%25e%26f";
-    QTest::newRow("letters beyond ASCII") << "çay" << "" << get + "%C3%A7ay";
-    QTest::newRow("dots inside a code stay") << "..5" << "" << get + "..5";
-    QTest::newRow("warehouse asked") << "8690001" << "w1" << get + "8690001?warehouseId=w1";
+    QTest::newRow("blank and slash inside, blanks around") << "  869 123/45 "
+                                                           << "" << get + "869%20123%2F45";
+    QTest::newRow("marks a URI component keeps") << "A-b_c.d!e~f*g'h(i)"
+                                                 << "" << get + "A-b_c.d!e~f*g'h(i)";
+    QTest::newRow("colon, query and fragment marks") << "a:b?c#d%e&f"
+                                                     << "" << get + "a%3Ab%3Fc%23d%25e%26f";
+    QTest::newRow("letters beyond ASCII") << "çay"
+                                          << "" << get + "%C3%A7ay";
+    QTest::newRow("dots inside a code stay") << "..5"
+                                             << "" << get + "..5";
+    QTest::newRow("warehouse asked") << "8690001"
+                                     << "w1" << get + "8690001?warehouseId=w1";
 }
 
 // The lookup's raw request line as the server receives it.
@@ -334,7 +351,8 @@ void TestPanelHandheld::blankIdsSendNothing()
     QVERIFY(!awaitTask(f.stock().scanHandheld(QString(), QStringLiteral("8690001"), 1)));
     QVERIFY(!awaitTask(f.stock().completeHandheldSession(QString(), QStringLiteral("COUNT"))));
     QVERIFY(!awaitTask(f.stock().closeHandheldSession(QString(), QStringLiteral("cancel"), QStringLiteral("Neden"))));
-    QVERIFY(!awaitTask(f.stock().reverseHandheldPosting(QStringLiteral("h1"), QStringLiteral(" "), QStringLiteral("Neden"))));
+    QVERIFY(!awaitTask(
+        f.stock().reverseHandheldPosting(QStringLiteral("h1"), QStringLiteral(" "), QStringLiteral("Neden"))));
     QCOMPARE(f.server.requests().size(), 0);
     QVERIFY(f.notifier.notices.isEmpty());
 }
@@ -391,7 +409,8 @@ void TestPanelHandheld::offlineSessionTakesScansAndReplays()
         paths << rawPathOf(request);
         replayedKeys << QString::fromLatin1(request.header("Idempotency-Key"));
         if (paths.size() > 1)
-            QCOMPARE(QString::fromUtf8(request.body), QStringLiteral(R"({"barcode":"8690001","quantity":1.0,"metadata":{}})"));
+            QCOMPARE(QString::fromUtf8(request.body),
+                     QStringLiteral(R"({"barcode":"8690001","quantity":1.0,"metadata":{}})"));
     }
     QCOMPARE(paths, (QStringList{kSessions, kSessions + "/h7/scans", kSessions + "/h7/scans"}));
     QCOMPARE(replayedKeys, keys);

@@ -29,8 +29,11 @@ const Json kCardBody = Json::parse(R"({"branchId":null,"personnelNo":"P-1","firs
 
 Json punchBody(const char *eventType)
 {
-    return Json{{"employeeId", "e1"}, {"eventType", eventType}, {"occurredAt", "2026-03-04T10:00:00.000Z"},
-                {"source", "WEB"}, {"note", nullptr}};
+    return Json{{"employeeId", "e1"},
+                {"eventType", eventType},
+                {"occurredAt", "2026-03-04T10:00:00.000Z"},
+                {"source", "WEB"},
+                {"note", nullptr}};
 }
 
 QCoro::Task<bool> run(ChangesFixture &f, Operation operation, QString id, Json body)

@@ -37,7 +37,8 @@ QStringList readLists(ChangesFixture &f)
 
 bool reloadedOnly(ChangesFixture &f, const QString &list)
 {
-    const bool asked = waitUntil([&] { return f.server.countTo("GET", apiRoute(list)) == 1 && !f.people().hrLoading.get(); });
+    const bool asked =
+        waitUntil([&] { return f.server.countTo("GET", apiRoute(list)) == 1 && !f.people().hrLoading.get(); });
     return asked && waitForClientIdle(*f.api) && readLists(f) == QStringList{list};
 }
 
@@ -71,35 +72,49 @@ void TestPanelHrFinance::steps_data()
 
     const QString finance = QStringLiteral("İK finans kaydı güncellendi.");
     const QString performance = QStringLiteral("Performans kaydı güncellendi.");
-    QTest::newRow("advance submit") << 0 << "submit" << "" << "" << kAdvances + "/a1/submit"
-                                    << QByteArray(R"({"note":null})") << "Onaya Gönderildi" << finance << kAdvances;
-    QTest::newRow("expense approve") << 1 << "approve" << "" << "" << kExpenses + "/a1/approve"
-                                     << QByteArray(R"({"note":null})") << "Onaylandı" << finance << kExpenses;
-    QTest::newRow("advance reject") << 0 << "reject" << "" << "ok" << kAdvances + "/a1/reject"
-                                    << QByteArray(R"({"reason":"ok"})") << "Reddedildi" << finance << kAdvances;
-    QTest::newRow("expense pay in cash")
-        << 1 << "pay" << "CASH" << "" << kExpenses + "/a1/pay"
-        << QByteArray(R"({"paymentMethod":"CASH","confirmAccountingPosting":true})") << "Ödeme Kaydedildi" << finance
-        << kExpenses;
+    QTest::newRow("advance submit") << 0 << "submit"
+                                    << ""
+                                    << "" << kAdvances + "/a1/submit" << QByteArray(R"({"note":null})")
+                                    << "Onaya Gönderildi" << finance << kAdvances;
+    QTest::newRow("expense approve") << 1 << "approve"
+                                     << ""
+                                     << "" << kExpenses + "/a1/approve" << QByteArray(R"({"note":null})") << "Onaylandı"
+                                     << finance << kExpenses;
+    QTest::newRow("advance reject") << 0 << "reject"
+                                    << ""
+                                    << "ok" << kAdvances + "/a1/reject" << QByteArray(R"({"reason":"ok"})")
+                                    << "Reddedildi" << finance << kAdvances;
+    QTest::newRow("expense pay in cash") << 1 << "pay"
+                                         << "CASH"
+                                         << "" << kExpenses + "/a1/pay"
+                                         << QByteArray(R"({"paymentMethod":"CASH","confirmAccountingPosting":true})")
+                                         << "Ödeme Kaydedildi" << finance << kExpenses;
     QTest::newRow("pay without a method: bank")
-        << 2 << "pay" << "" << "" << kCommissions + "/a1/pay"
-        << QByteArray(R"({"paymentMethod":"BANK","confirmAccountingPosting":true})") << "Ödeme Kaydedildi" << finance
-        << kCommissions;
-    QTest::newRow("commission reverse")
-        << 2 << "reverse" << "" << "yanlış ödeme" << kCommissions + "/a1/reverse"
-        << QByteArray(R"({"confirmReverse":true,"reason":"yanlış ödeme"})") << "Ödeme Etkisi Geri Alındı" << finance
-        << kCommissions;
-    QTest::newRow("commission approve: accrued") << 2 << "approve" << "" << "" << kCommissions + "/a1/approve"
-                                                 << QByteArray(R"({"note":null})") << "Onaylandı" << finance
-                                                 << kCommissions;
-    QTest::newRow("another step: empty body") << 0 << "cancel" << "" << "" << kAdvances + "/a1/cancel"
-                                              << QByteArray("{}") << "İşlem Tamamlandı" << finance << kAdvances;
-    QTest::newRow("performance finalize") << 3 << "finalize" << "" << "" << kPerformance + "/a1/finalize"
-                                          << QByteArray(R"({"note":null})") << "Performans Kesinleşti" << performance
-                                          << kPerformance;
-    QTest::newRow("performance archive") << 3 << "archive" << "" << "" << kPerformance + "/a1/archive"
-                                         << QByteArray(R"({"note":null})") << "Performans Arşivlendi" << performance
-                                         << kPerformance;
+        << 2 << "pay"
+        << ""
+        << "" << kCommissions + "/a1/pay" << QByteArray(R"({"paymentMethod":"BANK","confirmAccountingPosting":true})")
+        << "Ödeme Kaydedildi" << finance << kCommissions;
+    QTest::newRow("commission reverse") << 2 << "reverse"
+                                        << ""
+                                        << "yanlış ödeme" << kCommissions + "/a1/reverse"
+                                        << QByteArray(R"({"confirmReverse":true,"reason":"yanlış ödeme"})")
+                                        << "Ödeme Etkisi Geri Alındı" << finance << kCommissions;
+    QTest::newRow("commission approve: accrued") << 2 << "approve"
+                                                 << ""
+                                                 << "" << kCommissions + "/a1/approve" << QByteArray(R"({"note":null})")
+                                                 << "Onaylandı" << finance << kCommissions;
+    QTest::newRow("another step: empty body")
+        << 0 << "cancel"
+        << ""
+        << "" << kAdvances + "/a1/cancel" << QByteArray("{}") << "İşlem Tamamlandı" << finance << kAdvances;
+    QTest::newRow("performance finalize") << 3 << "finalize"
+                                          << ""
+                                          << "" << kPerformance + "/a1/finalize" << QByteArray(R"({"note":null})")
+                                          << "Performans Kesinleşti" << performance << kPerformance;
+    QTest::newRow("performance archive") << 3 << "archive"
+                                         << ""
+                                         << "" << kPerformance + "/a1/archive" << QByteArray(R"({"note":null})")
+                                         << "Performans Arşivlendi" << performance << kPerformance;
 }
 
 // Each with a key, its own title, and only its own kind's list read again.
@@ -120,7 +135,7 @@ void TestPanelHrFinance::steps()
 
     const bool done = kind == 3 ? awaitTask(f.people().hrPerformanceAction(QStringLiteral("a1"), action))
                                 : awaitTask(f.people().hrFinanceAction(static_cast<HrFinanceKind>(kind),
-                                                                     QStringLiteral("a1"), action, method, reason));
+                                                                       QStringLiteral("a1"), action, method, reason));
     QVERIFY(done);
     QCOMPARE(f.requestLines().front(), QStringLiteral("POST ") + path);
     const RecordedRequest sent = f.server.requests().front();
@@ -136,9 +151,12 @@ void TestPanelHrFinance::creates_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    QTest::newRow("advance") << 0 << kAdvances << "Avans Talebi Oluşturuldu" << "Avans talebi taslak olarak kaydedildi.";
-    QTest::newRow("expense") << 1 << kExpenses << "Masraf Kaydı Oluşturuldu" << "Personel masrafı taslak olarak kaydedildi.";
-    QTest::newRow("commission") << 2 << kCommissions << "Prim / Komisyon Oluşturuldu" << "Tahakkuk taslağı kaydedildi.";
+    QTest::newRow("advance") << 0 << kAdvances << "Avans Talebi Oluşturuldu"
+                             << "Avans talebi taslak olarak kaydedildi.";
+    QTest::newRow("expense") << 1 << kExpenses << "Masraf Kaydı Oluşturuldu"
+                             << "Personel masrafı taslak olarak kaydedildi.";
+    QTest::newRow("commission") << 2 << kCommissions << "Prim / Komisyon Oluşturuldu"
+                                << "Tahakkuk taslağı kaydedildi.";
     QTest::newRow("performance") << 3 << kPerformance << "Performans Kaydı Oluşturuldu"
                                  << "Dönemsel performans puanı taslak olarak kaydedildi.";
 }
@@ -180,7 +198,8 @@ void TestPanelHrFinance::blankIdSendsNothing()
 {
     ChangesFixture f;
     QVERIFY(f.listening);
-    QVERIFY(!awaitTask(f.people().hrFinanceAction(HrFinanceKind::Advance, QStringLiteral(" "), QStringLiteral("submit"))));
+    QVERIFY(
+        !awaitTask(f.people().hrFinanceAction(HrFinanceKind::Advance, QStringLiteral(" "), QStringLiteral("submit"))));
     QVERIFY(!awaitTask(f.people().hrPerformanceAction(QString(), QStringLiteral("finalize"))));
     QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.server.requests().isEmpty());
@@ -193,7 +212,8 @@ void TestPanelHrFinance::refusedStepReadsNothing()
     QVERIFY(f.listening);
     f.server.on("POST", apiRoute(kAdvances + "/a1/approve"),
                 envelopeFail(409, QStringLiteral("CONFLICT"), QStringLiteral("Kayıt onaya uygun değil.")));
-    QVERIFY(!awaitTask(f.people().hrFinanceAction(HrFinanceKind::Advance, QStringLiteral("a1"), QStringLiteral("approve"))));
+    QVERIFY(!awaitTask(
+        f.people().hrFinanceAction(HrFinanceKind::Advance, QStringLiteral("a1"), QStringLiteral("approve"))));
     QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
@@ -207,7 +227,8 @@ void TestPanelHrFinance::keptOfflineAndReplayedWithTheirKeys()
 {
     ChangesFixture f;
     QVERIFY(f.listening);
-    f.server.on("GET", apiRoute(kAdvances), envelopeOk(Json{{"items", Json::array({Json{{"id", "a1"}, {"number", "AVN-1"}}})}}));
+    f.server.on("GET", apiRoute(kAdvances),
+                envelopeOk(Json{{"items", Json::array({Json{{"id", "a1"}, {"number", "AVN-1"}}})}}));
     f.server.on("GET", apiRoute(kPerformance),
                 envelopeOk(Json{{"items", Json::array({Json{{"id", "p1"}, {"status", "DRAFT"}, {"score", 80}}})}}));
     awaitTask(f.people().loadHrAdvances());
@@ -228,7 +249,8 @@ void TestPanelHrFinance::keptOfflineAndReplayedWithTheirKeys()
         listed = listed || (textAt(row, "requestNo") == "AVN-2" && textAt(row, "id").startsWith(u"offline:"));
     QVERIFY(listed);
     QVERIFY(waitUntil([&] {
-        return !f.people().hrPerformance.get().empty() && textAt(f.people().hrPerformance.get().front(), "status") == "FINALIZED";
+        return !f.people().hrPerformance.get().empty()
+               && textAt(f.people().hrPerformance.get().front(), "status") == "FINALIZED";
     }));
 
     const std::vector<Json> kept = awaitTask(f.api->offlineRecentMutations(50));

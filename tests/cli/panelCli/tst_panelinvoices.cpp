@@ -33,8 +33,7 @@ void TestPanelInvoices::firstPage()
 {
     ChangesFixture f;
     QVERIFY(f.listening);
-    f.server.on("GET", apiRoute(kInvoices),
-                envelopeOk(Json::parse(R"({"items":[{"id":"i1"},{"id":"i2"}],
+    f.server.on("GET", apiRoute(kInvoices), envelopeOk(Json::parse(R"({"items":[{"id":"i1"},{"id":"i2"}],
                                            "pagination":{"limit":50,"offset":0,"total":73,"hasMore":true}})")));
     awaitTask(f.core().loadInvoices());
     QCOMPARE(f.requestLines(), QStringList{kListRead});
@@ -77,8 +76,8 @@ void TestPanelInvoices::created_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("the server's message") << QStringLiteral("Taslak KRV-TASLAK-7 oluşturuldu.")
-                                          << QStringLiteral("Taslak KRV-TASLAK-7 oluşturuldu.");
+    QTest::newRow("the server's message")
+        << QStringLiteral("Taslak KRV-TASLAK-7 oluşturuldu.") << QStringLiteral("Taslak KRV-TASLAK-7 oluşturuldu.");
     QTest::newRow("none from the server: the client's word") << QString() << QStringLiteral("İşlem başarılı.");
 }
 
@@ -89,7 +88,8 @@ void TestPanelInvoices::created()
     ChangesFixture f;
     QVERIFY(f.listening);
     f.server.on("POST", apiRoute(kInvoices), envelopeOk(Json{{"id", "i9"}}, message, 201));
-    const Json body = Json::parse(R"({"accountId":"a1","currencyCode":"TRY","lines":[{"productId":"p1","quantity":1}]})");
+    const Json body =
+        Json::parse(R"({"accountId":"a1","currencyCode":"TRY","lines":[{"productId":"p1","quantity":1}]})");
 
     QVERIFY(awaitTask(f.sales().createInvoice(body)));
 

@@ -24,7 +24,8 @@ const QString kUsages = QStringLiteral("/companies/c1/material-usages");
 const QString kInspections = QStringLiteral("/companies/c1/quality-inspections");
 const QString kBalances = QStringLiteral("/companies/c1/stock/balances");
 const QStringList kUsageRights = {QStringLiteral("production.usage.read"), QStringLiteral("production.usage.manage")};
-const QStringList kQualityRights = {QStringLiteral("quality.inspection.read"), QStringLiteral("quality.inspection.manage")};
+const QStringList kQualityRights = {QStringLiteral("quality.inspection.read"),
+                                    QStringLiteral("quality.inspection.manage")};
 const QString kStockRead = QStringLiteral("inventory.stock.read");
 
 const Json kUsageBody = Json::parse(
@@ -102,12 +103,20 @@ void TestPanelMaterialQuality::listQueries_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
     QTest::addColumn<QStringList>("query");
-    QTest::newRow("usages unfiltered") << "usages" << "" << "" << QStringList{"limit=100", "offset=0"};
+    QTest::newRow("usages unfiltered") << "usages"
+                                       << ""
+                                       << "" << QStringList{"limit=100", "offset=0"};
     QTest::newRow("usages by type and status")
-        << "usages" << "SCRAP" << "REVERSED" << QStringList{"limit=100", "offset=0", "usageType=SCRAP", "status=REVERSED"};
-    QTest::newRow("inspections unfiltered") << "inspections" << "" << "" << QStringList{"limit=100", "offset=0"};
+        << "usages"
+        << "SCRAP"
+        << "REVERSED" << QStringList{"limit=100", "offset=0", "usageType=SCRAP", "status=REVERSED"};
+    QTest::newRow("inspections unfiltered") << "inspections"
+                                            << ""
+                                            << "" << QStringList{"limit=100", "offset=0"};
     QTest::newRow("inspections: status, then type")
-        << "inspections" << "DRAFT" << "FINAL" << QStringList{"limit=100", "offset=0", "status=DRAFT", "inspectionType=FINAL"};
+        << "inspections"
+        << "DRAFT"
+        << "FINAL" << QStringList{"limit=100", "offset=0", "status=DRAFT", "inspectionType=FINAL"};
 }
 
 void TestPanelMaterialQuality::listQueries()
@@ -156,23 +165,24 @@ void TestPanelMaterialQuality::changes_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("reloaded");
     QTest::newRow("usage, balances read again")
-        << "usage" << true << kUsages << kUsageBody << "Fire / Sarf Kaydedildi" << "Gerçek stok hareketi oluşturuldu."
-        << QStringList{kUsages, kBalances};
+        << "usage" << true << kUsages << kUsageBody << "Fire / Sarf Kaydedildi"
+        << "Gerçek stok hareketi oluşturuldu." << QStringList{kUsages, kBalances};
     QTest::newRow("usage, no stock right: no balances")
-        << "usage" << false << kUsages << kUsageBody << "Fire / Sarf Kaydedildi" << "Gerçek stok hareketi oluşturuldu."
-        << QStringList{kUsages};
+        << "usage" << false << kUsages << kUsageBody << "Fire / Sarf Kaydedildi"
+        << "Gerçek stok hareketi oluşturuldu." << QStringList{kUsages};
     QTest::newRow("reversal, reason trimmed")
         << "reverse" << true << kUsages + "/u1/reverse" << Json{{"confirmReverse", true}, {"reason", "Yanlış depo"}}
-        << "Fire / Sarf Geri Alındı" << "Stok etkisi ters hareketle geri alındı." << QStringList{kUsages, kBalances};
+        << "Fire / Sarf Geri Alındı"
+        << "Stok etkisi ters hareketle geri alındı." << QStringList{kUsages, kBalances};
     QTest::newRow("inspection draft") << "create" << false << kInspections << kInspectionBody
-                                      << "Kalite Kontrol Oluşturuldu" << "Kontrol planı taslak olarak kaydedildi."
-                                      << QStringList{kInspections};
+                                      << "Kalite Kontrol Oluşturuldu"
+                                      << "Kontrol planı taslak olarak kaydedildi." << QStringList{kInspections};
     QTest::newRow("start") << "start" << false << kInspections + "/q1/start" << Json::object()
-                           << "Kalite Kontrol Başlatıldı" << "Kontrol maddeleri sonuçlandırılabilir."
-                           << QStringList{kInspections};
+                           << "Kalite Kontrol Başlatıldı"
+                           << "Kontrol maddeleri sonuçlandırılabilir." << QStringList{kInspections};
     QTest::newRow("complete") << "complete" << false << kInspections + "/q1/complete" << kCompletionBody
-                              << "Kalite Kontrol Sonuçlandı" << "Kabul/red sonucu kayıt altına alındı."
-                              << QStringList{kInspections};
+                              << "Kalite Kontrol Sonuçlandı"
+                              << "Kabul/red sonucu kayıt altına alındı." << QStringList{kInspections};
 }
 
 // Each change: its request with a key, its notice, and its lists read again unfiltered.
@@ -220,9 +230,12 @@ void TestPanelMaterialQuality::usageAsksByExactType_data()
 {
     QTest::addColumn<QString>("usageType");
     QTest::addColumn<QString>("title");
-    QTest::newRow("scrap") << "SCRAP" << "Fire Stoka İşlensin mi?";
-    QTest::newRow("consumption") << "CONSUMPTION" << "Sarf Stoka İşlensin mi?";
-    QTest::newRow("scrap in lower case") << "scrap" << "Sarf Stoka İşlensin mi?";
+    QTest::newRow("scrap") << "SCRAP"
+                           << "Fire Stoka İşlensin mi?";
+    QTest::newRow("consumption") << "CONSUMPTION"
+                                 << "Sarf Stoka İşlensin mi?";
+    QTest::newRow("scrap in lower case") << "scrap"
+                                         << "Sarf Stoka İşlensin mi?";
 }
 
 // Declined: nothing is sent and nothing is said.
@@ -315,7 +328,8 @@ void TestPanelMaterialQuality::offlineUsageLowersAndReversalGivesBack()
     QVERIFY(f.notifier.notices.back().title != QStringLiteral("Fire / Sarf Kaydedildi"));
     const std::vector<Json> rows = awaitTask(f.api->offlineRecentMutations(50));
     QCOMPARE(rows.size(), std::size_t(1));
-    const QString localId = QStringLiteral("offline:") + QString::fromStdString(jsonText(jsonMember(rows.front(), "mutation_id")));
+    const QString localId =
+        QStringLiteral("offline:") + QString::fromStdString(jsonText(jsonMember(rows.front(), "mutation_id")));
     QVERIFY(waitUntil([&] { return f.listedUsage(localId).has_value() && f.heldQuantity() == 17.5; }));
     QCOMPARE(textAt(*f.listedUsage(localId), "status"), QStringLiteral("POSTED"));
     QCOMPARE(f.stock().materialUsages.size(), std::size_t(2));

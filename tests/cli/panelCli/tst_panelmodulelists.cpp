@@ -78,8 +78,10 @@ void TestPanelModuleLists::exactTitleComesFirst_data()
     QTest::addColumn<QString>("moduleKey");
     for (const ModuleDescriptor &module : moduleDescriptors())
         QTest::addRow("%s", module.title) << QString::fromUtf8(module.title) << QString::fromUtf8(module.key);
-    QTest::newRow("typed: mys altyapı sağlayıcı") << " mys altyapı sağlayıcı" << "api";
-    QTest::newRow("typed: DEPOLAR") << "DEPOLAR" << "depo";
+    QTest::newRow("typed: mys altyapı sağlayıcı") << " mys altyapı sağlayıcı"
+                                                  << "api";
+    QTest::newRow("typed: DEPOLAR") << "DEPOLAR"
+                                    << "depo";
 }
 
 void TestPanelModuleLists::exactTitleComesFirst()
@@ -104,8 +106,7 @@ void TestPanelModuleLists::searchListsEachCategoryOnce_data()
     QTest::newRow("stok") << "stok"
                           << QStringList{"Operasyon & Üretim=stok,isemri,fire", "Genel=dashboard,aktarim",
                                          "Finans & E-Belge=irsaliye,alis", "Analitik & Raporlar=maliyet"};
-    QTest::newRow("depolar") << "Depolar"
-                             << QStringList{"Lojistik & Saha=depo", "Operasyon & Üretim=stok"};
+    QTest::newRow("depolar") << "Depolar" << QStringList{"Lojistik & Saha=depo", "Operasyon & Üretim=stok"};
 }
 
 void TestPanelModuleLists::searchListsEachCategoryOnce()
@@ -117,8 +118,8 @@ void TestPanelModuleLists::searchListsEachCategoryOnce()
     f.panel->core().sidebarSearchQuery.set(query);
     QStringList groups;
     for (const Json &section : menuSectionsPreservingOrder(f.panel->core().filteredModules()))
-        groups.append(QString::fromStdString(jsonText(section["category"])) + u'=' +
-                      keysOf(std::vector<Json>(section["modules"].begin(), section["modules"].end())).join(u','));
+        groups.append(QString::fromStdString(jsonText(section["category"])) + u'='
+                      + keysOf(std::vector<Json>(section["modules"].begin(), section["modules"].end())).join(u','));
     QCOMPARE(groups.join(QStringLiteral(" | ")), expected.join(QStringLiteral(" | ")));
 }
 
@@ -159,9 +160,12 @@ void TestPanelModuleLists::modulesWithoutPermissionStayOutOfEveryList()
     f.core().activeModuleKey.set(QStringLiteral("pos"));
 
     auto lists = [&] {
-        return QList<QStringList>{keysOf(f.core().visibleModules()), keysOf(f.core().customizedSidebarModules()),
-                                  keysOf(f.core().favoriteSidebarModules()), keysOf(f.core().favoriteReportModules()),
-                                  keysOf(f.core().mobileMenuModules()), keysOf(f.core().recentModules()),
+        return QList<QStringList>{keysOf(f.core().visibleModules()),
+                                  keysOf(f.core().customizedSidebarModules()),
+                                  keysOf(f.core().favoriteSidebarModules()),
+                                  keysOf(f.core().favoriteReportModules()),
+                                  keysOf(f.core().mobileMenuModules()),
+                                  keysOf(f.core().recentModules()),
                                   keysOf(f.core().mostUsedModules())};
     };
     for (const QStringList &list : lists()) {
@@ -193,8 +197,8 @@ void TestPanelModuleLists::favourites()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    awaitTask(f.core().saveSidebarPreferences({"log", "cari", "karzarar", "stok"}, {"stok", "log"},
-                                              {"karzarar", "cari"}));
+    awaitTask(
+        f.core().saveSidebarPreferences({"log", "cari", "karzarar", "stok"}, {"stok", "log"}, {"karzarar", "cari"}));
     // Sidebar order, without the hidden favourite.
     QCOMPARE(keysOf(f.core().favoriteSidebarModules()), (QStringList{"karzarar", "cari"}));
     // Reports: catalogue order, hidden ones included.
@@ -222,7 +226,8 @@ void TestPanelModuleLists::recentModulesOnlyVisibleOnes()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    setList(f.core().recentModuleKeys, {"dashboard", "cari", "gone", "stok", "fatura", "alis", "pos", "banka", "odeme"});
+    setList(f.core().recentModuleKeys,
+            {"dashboard", "cari", "gone", "stok", "fatura", "alis", "pos", "banka", "odeme"});
     QCOMPARE(keysOf(f.core().recentModules()), (QStringList{"cari", "stok", "fatura", "alis", "pos", "banka"}));
 }
 
@@ -252,11 +257,10 @@ void TestPanelModuleLists::recordsOfTheSelectedCompanyOnly()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), {"crm.account.read"});
-    f.core().recentEntities.assign(
-        {parsed(R"({"moduleKey":"cari","id":"1","companyId":"c2","title":"B"})"),
-         parsed(R"({"moduleKey":"cari","id":"2","companyId":"c1","title":"A"})"),
-         parsed(R"({"moduleKey":"stok","id":"3","companyId":"c1","title":"S"})"),
-         parsed(R"({"moduleKey":"gone","id":"4","companyId":"c1","title":"G"})")});
+    f.core().recentEntities.assign({parsed(R"({"moduleKey":"cari","id":"1","companyId":"c2","title":"B"})"),
+                                    parsed(R"({"moduleKey":"cari","id":"2","companyId":"c1","title":"A"})"),
+                                    parsed(R"({"moduleKey":"stok","id":"3","companyId":"c1","title":"S"})"),
+                                    parsed(R"({"moduleKey":"gone","id":"4","companyId":"c1","title":"G"})")});
     const std::vector<Json> records = f.core().currentCompanyRecentEntities();
     QCOMPARE(records.size(), std::size_t(1));
     QCOMPARE(jsonText(records.front()["id"]), std::string("2"));

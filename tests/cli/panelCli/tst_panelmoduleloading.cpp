@@ -13,7 +13,8 @@ using namespace korvane::test;
 
 namespace {
 
-const QStringList kEveryCoreRead = {"crm.account.read", "inventory.product.read", "inventory.stock.read", "branch.read"};
+const QStringList kEveryCoreRead = {"crm.account.read", "inventory.product.read", "inventory.stock.read",
+                                    "branch.read"};
 
 QString toolAddress(const PanelController &panel, const char *key)
 {
@@ -55,44 +56,46 @@ void TestPanelModuleLoading::readsFollowPermissions_data()
     QTest::addColumn<QStringList>("paths"); // sorted
 
     QTest::newRow("irsaliye without crm.account.read reads no accounts")
-        << "irsaliye" << QStringList{"edoc.despatch.read", "inventory.product.read", "inventory.stock.read", "branch.read"}
+        << "irsaliye"
+        << QStringList{"edoc.despatch.read", "inventory.product.read", "inventory.stock.read", "branch.read"}
         << QStringList{"/companies/c1/branches", "/companies/c1/despatches", "/companies/c1/products",
                        "/companies/c1/warehouses"};
-    QTest::newRow("irsaliye with only its own key") << "irsaliye" << QStringList{"edoc.despatch.read"}
-                                                     << QStringList{"/companies/c1/despatches"};
+    QTest::newRow("irsaliye with only its own key")
+        << "irsaliye" << QStringList{"edoc.despatch.read"} << QStringList{"/companies/c1/despatches"};
     QTest::newRow("fatura") << "fatura" << QStringList{"edoc.invoice.read"} << QStringList{"/companies/c1/invoices"};
-    QTest::newRow("pos with every key")
-        << "pos" << (QStringList{"pos.read"} + kEveryCoreRead)
-        << QStringList{"/companies/c1/accounts", "/companies/c1/branches", "/companies/c1/pos/sales",
-                       "/companies/c1/pos/terminals", "/companies/c1/products", "/companies/c1/stock/balances",
-                       "/companies/c1/warehouses"};
+    QTest::newRow("pos with every key") << "pos" << (QStringList{"pos.read"} + kEveryCoreRead)
+                                        << QStringList{"/companies/c1/accounts",  "/companies/c1/branches",
+                                                       "/companies/c1/pos/sales", "/companies/c1/pos/terminals",
+                                                       "/companies/c1/products",  "/companies/c1/stock/balances",
+                                                       "/companies/c1/warehouses"};
     QTest::newRow("teklif without sales.quote.read sends no quote read")
         << "teklif" << QStringList{"crm.account.read"} << QStringList{"/companies/c1/accounts"};
     QTest::newRow("alis adds the chart with accounting.read")
         << "alis" << QStringList{"accounting.read", "branch.read"}
-        << QStringList{"/companies/c1/accounting/chart", "/companies/c1/accounting/purchases", "/companies/c1/branches"};
+        << QStringList{"/companies/c1/accounting/chart", "/companies/c1/accounting/purchases",
+                       "/companies/c1/branches"};
     QTest::newRow("muhasebe reads the accounting centre")
         << "muhasebe" << QStringList{"accounting.read"}
         << QStringList{"/companies/c1/accounting/chart", "/companies/c1/accounting/journals",
                        "/companies/c1/accounting/periods"};
-    QTest::newRow("muhasebe without accounting.read reads nothing") << "muhasebe" << QStringList{"branch.read"}
-                                                                     << QStringList{};
+    QTest::newRow("muhasebe without accounting.read reads nothing")
+        << "muhasebe" << QStringList{"branch.read"} << QStringList{};
     QTest::newRow("kalite with work orders, no subcontract key")
         << "kalite" << QStringList{"quality.inspection.read", "production.workorder.read"}
         << QStringList{"/companies/c1/quality-inspections", "/companies/c1/work-orders"};
-    QTest::newRow("pdks with attendance only") << "pdks" << QStringList{"hr.attendance.read"}
-                                               << QStringList{"/companies/c1/hr/attendance"};
+    QTest::newRow("pdks with attendance only")
+        << "pdks" << QStringList{"hr.attendance.read"} << QStringList{"/companies/c1/hr/attendance"};
     QTest::newRow("avans reads employees with their key")
         << "avans" << QStringList{"hr.employee.read"}
         << QStringList{"/companies/c1/hr/advances", "/companies/c1/hr/employees", "/companies/c1/hr/expenses"};
-    QTest::newRow("yardim without accounting.report.read reads nothing") << "yardim" << QStringList{"accounting.read"}
-                                                                          << QStringList{};
+    QTest::newRow("yardim without accounting.report.read reads nothing")
+        << "yardim" << QStringList{"accounting.read"} << QStringList{};
     QTest::newRow("cari") << "cari" << QStringList{"crm.account.read"} << QStringList{"/companies/c1/accounts"};
     QTest::newRow("firma") << "firma" << QStringList{} << QStringList{"/companies/c1"};
     QTest::newRow("sube") << "sube" << QStringList{} << QStringList{"/companies/c1/branches"};
     QTest::newRow("destek is not bound to the company") << "destek" << QStringList{} << QStringList{"/support/tickets"};
-    QTest::newRow("api reads the provider link") << "api" << QStringList{}
-                                                 << QStringList{"/companies/c1/integrations/mysoft"};
+    QTest::newRow("api reads the provider link")
+        << "api" << QStringList{} << QStringList{"/companies/c1/integrations/mysoft"};
     QTest::newRow("aktarim reads nothing") << "aktarim" << kEveryCoreRead << QStringList{};
     QTest::newRow("subqr reads nothing") << "subqr" << kEveryCoreRead << QStringList{};
 }
@@ -205,18 +208,16 @@ void TestPanelModuleLoading::stockTab_data()
     const QStringList stockReads = {"/companies/c1/stock/balances", "/companies/c1/stock/movements",
                                     "/companies/c1/warehouses"};
     QTest::newRow("recipes without bom key falls back to products")
-        << "recipes" << QStringList{"inventory.product.read"} << "products"
-        << QStringList{"/companies/c1/products"};
+        << "recipes" << QStringList{"inventory.product.read"} << "products" << QStringList{"/companies/c1/products"};
     QTest::newRow("recipes with product and bom keys stays")
         << "recipes" << QStringList{"inventory.product.read", "inventory.bom.read"} << "recipes"
         << QStringList{"/companies/c1/products"};
     QTest::newRow("movements without stock key goes to products")
-        << "movements" << QStringList{"inventory.product.read"} << "products"
-        << QStringList{"/companies/c1/products"};
+        << "movements" << QStringList{"inventory.product.read"} << "products" << QStringList{"/companies/c1/products"};
     QTest::newRow("movements with neither key goes to balances and reads nothing")
         << "movements" << QStringList{} << "balances" << QStringList{};
-    QTest::newRow("balances with the stock key stays") << "balances" << QStringList{"inventory.stock.read"}
-                                                       << "balances" << stockReads;
+    QTest::newRow("balances with the stock key stays")
+        << "balances" << QStringList{"inventory.stock.read"} << "balances" << stockReads;
     QTest::newRow("products without the product key goes to balances")
         << "products" << QStringList{"inventory.stock.read"} << "balances" << stockReads;
 }
@@ -243,8 +244,10 @@ void TestPanelModuleLoading::reportTab_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("tab");
-    QTest::newRow("nakit opens the cash flow") << "nakit" << "cashflow";
-    QTest::newRow("karzarar opens the summary") << "karzarar" << "summary";
+    QTest::newRow("nakit opens the cash flow") << "nakit"
+                                               << "cashflow";
+    QTest::newRow("karzarar opens the summary") << "karzarar"
+                                                << "summary";
 }
 
 void TestPanelModuleLoading::reportTab()
@@ -275,10 +278,14 @@ void TestPanelModuleLoading::withoutCompany_data()
     QTest::addColumn<QString>("expectedKey");
     QTest::addColumn<QStringList>("paths");
 
-    QTest::newRow("stok falls back to the dashboard") << "stok" << "dashboard" << QStringList{};
-    QTest::newRow("destek reads the tickets") << "destek" << "destek" << QStringList{"/support/tickets"};
-    QTest::newRow("yardim stays, reads nothing") << "yardim" << "yardim" << QStringList{};
-    QTest::newRow("dashboard reads nothing") << "dashboard" << "dashboard" << QStringList{};
+    QTest::newRow("stok falls back to the dashboard") << "stok"
+                                                      << "dashboard" << QStringList{};
+    QTest::newRow("destek reads the tickets") << "destek"
+                                              << "destek" << QStringList{"/support/tickets"};
+    QTest::newRow("yardim stays, reads nothing") << "yardim"
+                                                 << "yardim" << QStringList{};
+    QTest::newRow("dashboard reads nothing") << "dashboard"
+                                             << "dashboard" << QStringList{};
 }
 
 void TestPanelModuleLoading::withoutCompany()
@@ -339,8 +346,9 @@ void TestPanelModuleLoading::controllerGoneWhileReading()
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/**")), held);
     auto panel = std::make_unique<PanelController>(*f.api, f.navigator, f.notifier, f.confirmer);
     panel->core().currentCompany.set(flatCompany("c1"));
-    const QStringList granted = QStringList{"edoc.despatch.read", "edoc.invoice.read", "edoc.credit.read",
-                                            "accounting.report.read"} + kEveryCoreRead;
+    const QStringList granted =
+        QStringList{"edoc.despatch.read", "edoc.invoice.read", "edoc.credit.read", "accounting.report.read"}
+        + kEveryCoreRead;
     panel->core().permissions.assign(std::vector<QString>(granted.cbegin(), granted.cend()));
     panel->core().activeModuleKey.set(key);
 
@@ -366,9 +374,8 @@ void TestPanelModuleLoading::selectModule()
 
     // Refused: a warning, nothing else changes.
     awaitTask(f.workspace.core().selectModule(*f.workspace.core().moduleByKey(QStringLiteral("stok"))));
-    QCOMPARE(f.notifier.notices,
-             (QList<Notice>{{NoticeType::Warning, "Yetkiniz Bulunmuyor",
-                             "Bu modülü görüntülemek için gerekli erişim yetkiniz bulunmuyor."}}));
+    QCOMPARE(f.notifier.notices, (QList<Notice>{{NoticeType::Warning, "Yetkiniz Bulunmuyor",
+                                                 "Bu modülü görüntülemek için gerekli erişim yetkiniz bulunmuyor."}}));
     QCOMPARE(f.workspace.core().activeModuleKey.get(), QStringLiteral("cari"));
     QCOMPARE(f.server.requests().size(), 0);
 

@@ -57,7 +57,9 @@ void TestPanelOfflineEdits::editsOfOneRecordAreDeliveredInOrder()
     QFETCH(bool, changedElsewhere);
     QFETCH(QString, status);
     Fixture f;
-    const Json body{{"accountCode", "120.90.001"}, {"accountName", "Çevrimdışı Deneme A.Ş."}, {"accountType", "CUSTOMER"}};
+    const Json body{{"accountCode", "120.90.001"},
+                    {"accountName", "Çevrimdışı Deneme A.Ş."},
+                    {"accountType", "CUSTOMER"}};
     const ApiResult created = f.fx.post(f.fx.company(QStringLiteral("/accounts")), body);
     QVERIFY(created.success());
     const QString id = textOf(jsonMember(created.data(), "id"));

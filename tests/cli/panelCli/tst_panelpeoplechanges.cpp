@@ -58,11 +58,13 @@ QCoro::Task<bool> make(ChangesFixture &f, Change change)
     case Change::Run:
         co_return co_await p.people().createBackupRun(QStringLiteral("d1"), QStringLiteral("REAL"), QString());
     case Change::Simulation:
-        co_return co_await p.people().createBackupRun(QStringLiteral("d1"), QStringLiteral("SIMULATE"), QStringLiteral(" p1 "));
+        co_return co_await p.people().createBackupRun(QStringLiteral("d1"), QStringLiteral("SIMULATE"),
+                                                      QStringLiteral(" p1 "));
     case Change::Drill:
         break;
     }
-    co_return co_await p.people().recordBackupRestoreDrill(QStringLiteral("  "), QStringLiteral("r1"), QStringLiteral("FAILED"));
+    co_return co_await p.people().recordBackupRestoreDrill(QStringLiteral("  "), QStringLiteral("r1"),
+                                                           QStringLiteral("FAILED"));
 }
 
 QStringList changeLines(const ChangesFixture &f)
@@ -128,19 +130,20 @@ void TestPanelPeopleChanges::changes_data()
     QTest::newRow("user added") << Change::CreateMember << "POST /companies/c1/members"
                                 << R"({"email":"a@b.com","roleCodes":["ADMIN"]})" << true << "Kullanıcı Eklendi"
                                 << kServerText << members;
-    QTest::newRow("user changed, no key") << Change::UpdateMember << "PATCH /companies/c1/members/m1"
-                                          << R"({"title":null})" << false << "Kullanıcı Güncellendi"
-                                          << kServerText << members;
+    QTest::newRow("user changed, no key")
+        << Change::UpdateMember << "PATCH /companies/c1/members/m1"
+        << R"({"title":null})" << false << "Kullanıcı Güncellendi" << kServerText << members;
     QTest::newRow("user suspended") << Change::MemberStatus << "PATCH /companies/c1/members/m1"
-                                    << R"({"status":"SUSPENDED"})" << false << "Kullanıcı Güncellendi"
-                                    << kServerText << members;
+                                    << R"({"status":"SUSPENDED"})" << false << "Kullanıcı Güncellendi" << kServerText
+                                    << members;
     QTest::newRow("destination") << Change::Destination << "POST /companies/c1/backups/destinations"
                                  << R"({"name":"Yerel","providerCode":"LOCAL"})" << true << "Yedek Hedefi Oluşturuldu"
                                  << "Şifreli yedeklerin yazılacağı hedef kaydedildi."
                                  << "GET /companies/c1/backups/destinations";
     QTest::newRow("plan") << Change::Policy << "POST /companies/c1/backups/policies"
                           << R"({"destinationId":"d1","name":"Gece"})" << true << "Yedekleme Planı Oluşturuldu"
-                          << "Otomatik yedekleme planı kaydedildi." << "GET /companies/c1/backups/policies";
+                          << "Otomatik yedekleme planı kaydedildi."
+                          << "GET /companies/c1/backups/policies";
     QTest::newRow("run without a plan") << Change::Run << "POST /companies/c1/backups/runs"
                                         << R"({"destinationId":"d1","mode":"REAL"})" << true << "Yedekleme Başlatıldı"
                                         << "Yedek sunucu tarafında güvenli kuyruğa alındı."
@@ -148,11 +151,13 @@ void TestPanelPeopleChanges::changes_data()
     QTest::newRow("simulation of a plan")
         << Change::Simulation << "POST /companies/c1/backups/runs"
         << R"({"destinationId":"d1","policyId":"p1","mode":"SIMULATE","allowSimulationInProduction":true})" << true
-        << "Yedek Simülasyonu Oluşturuldu" << "Simülasyon kaydı oluşturuldu; veri dosyası üretilmedi."
+        << "Yedek Simülasyonu Oluşturuldu"
+        << "Simülasyon kaydı oluşturuldu; veri dosyası üretilmedi."
         << "GET /companies/c1/backups/runs";
     QTest::newRow("drill without a note reads nothing")
-        << Change::Drill << "POST /companies/c1/backups/restore-drills" << R"({"backupRunId":"r1","status":"FAILED"})"
-        << true << "Kurtarma Testi Kaydedildi" << "Yedeğin geri yüklenebilirlik testi sonucu kayıt altına alındı."
+        << Change::Drill << "POST /companies/c1/backups/restore-drills"
+        << R"({"backupRunId":"r1","status":"FAILED"})" << true << "Kurtarma Testi Kaydedildi"
+        << "Yedeğin geri yüklenebilirlik testi sonucu kayıt altına alındı."
         << "";
 }
 
@@ -195,14 +200,14 @@ void TestPanelPeopleChanges::memberRefusalReadsNothing()
 {
     ChangesFixture f;
     QVERIFY(f.listening);
-    f.server.on("POST", apiRoute(kMembers), envelopeFail(422, QStringLiteral("USER_NOT_FOUND"),
-                                                         QStringLiteral("Bu e-posta ile kullanıcı bulunamadı.")));
+    f.server.on("POST", apiRoute(kMembers),
+                envelopeFail(422, QStringLiteral("USER_NOT_FOUND"),
+                             QStringLiteral("Bu e-posta ile kullanıcı bulunamadı.")));
     QVERIFY(!awaitTask(make(f, Change::CreateMember)));
     QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.requestLines(), QStringList{QStringLiteral("POST /companies/c1/members")});
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
-
 }
 
 void TestPanelPeopleChanges::blankMemberIdSendsNothing()
@@ -230,7 +235,8 @@ void TestPanelPeopleChanges::runKeysAcrossRetries_data()
         << envelopeFail(409, QStringLiteral("IDEMPOTENCY_REQUEST_IN_PROGRESS"), QStringLiteral("Sürüyor.")) << 1
         << true;
     QTest::newRow("started") << envelopeOk(Json{{"id", "r1"}}) << 1 << false;
-    QTest::newRow("refused") << envelopeFail(422, QStringLiteral("DESTINATION_DISABLED"), QStringLiteral("Hedef kapalı."))
+    QTest::newRow("refused") << envelopeFail(422, QStringLiteral("DESTINATION_DISABLED"),
+                                             QStringLiteral("Hedef kapalı."))
                              << 1 << false;
 }
 
@@ -331,7 +337,8 @@ void TestPanelPeopleChanges::s3KeysOnlyInTheRequest()
     if (outcome == u"answered")
         f.server.on("POST", route, envelopeOk(Json{{"id", "d9"}, {"hasCredentials", true}}));
     else if (outcome == u"refused")
-        f.server.on("POST", route, envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Bucket yok.")));
+        f.server.on("POST", route,
+                    envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Bucket yok.")));
     else
         f.goOffline();
     // A read of the list as the screen makes it, so the cache holds what it holds after a create.

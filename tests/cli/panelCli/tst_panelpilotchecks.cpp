@@ -99,8 +99,8 @@ void TestPanelPilotChecks::rows_data()
     QTest::newRow("debit 1000, credit 990.5")
         << R"({"totals":{"debit":1000,"credit":990.5}})" << sheet << summary
         << QStringList{"ERROR", "PASS", "PASS", "INFO"}
-        << QStringList{"Toplam borç ile toplam alacak arasında 9.5 fark var. Mali müşavir incelemesi gerekir.",
-                       sheetOk, summaryOk};
+        << QStringList{"Toplam borç ile toplam alacak arasında 9.5 fark var. Mali müşavir incelemesi gerekir.", sheetOk,
+                       summaryOk};
     QTest::newRow("totals as texts, credit larger")
         << R"({"totals":{"debit":"990.5","credit":"1000"}})" << sheet << summary
         << QStringList{"ERROR", "PASS", "PASS", "INFO"}
@@ -122,8 +122,8 @@ void TestPanelPilotChecks::rows_data()
         << R"({"totals":{}})" << sheet << R"({"balanceSheet":{"assets":1000.02,"liabilities":600.02,"equity":400}})"
         << QStringList{"PASS", "PASS", "WARN", "INFO"} << QStringList{journalOk, sheetOk, summaryWarn};
     QTest::newRow("summary without a balance sheet")
-        << R"({"totals":{}})" << sheet << R"({"balanceSheet":"x"})"
-        << QStringList{"PASS", "PASS", "WARN", "INFO"} << QStringList{journalOk, sheetOk, summaryWarn};
+        << R"({"totals":{}})" << sheet << R"({"balanceSheet":"x"})" << QStringList{"PASS", "PASS", "WARN", "INFO"}
+        << QStringList{journalOk, sheetOk, summaryWarn};
 }
 
 void TestPanelPilotChecks::rows()
@@ -170,8 +170,10 @@ void TestPanelPilotChecks::oneFailedReportGivesOnlyTheErrorRow()
     f.server.on("GET", kSummary, envelopeOk(Json::object()));
     awaitTask(f.core().runPilotConsistencyChecks(silent));
 
-    QCOMPARE_JSON(Json(f.core().pilotCheckResults.get()),
-                  parsed(R"([{"level":"ERROR","title":"Kontrol Tamamlanamadı","text":"Finansal tutarlılık raporlarının bir bölümü okunamadı. Bağlantı ve yetkileri kontrol edin."}])"));
+    QCOMPARE_JSON(
+        Json(f.core().pilotCheckResults.get()),
+        parsed(
+            R"([{"level":"ERROR","title":"Kontrol Tamamlanamadı","text":"Finansal tutarlılık raporlarının bir bölümü okunamadı. Bağlantı ve yetkileri kontrol edin."}])"));
     QCOMPARE(f.notifier.notices.size(), notices);
     if (notices)
         QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);

@@ -127,8 +127,10 @@ void TestPanelPreferences::keysHoldTheIdentity_data()
                                         << "korvane_ui_v1_u-7.x_sidebar";
     QTest::newRow("e-mail folded") << R"({"user":{"email":"Ali.Veli+test@Örnek.com"}})"
                                    << "korvane_ui_v1_ali_veli_test__rnek_com_sidebar";
-    QTest::newRow("flat profile") << R"({"email":"z@z.io"})" << "korvane_ui_v1_z_z_io_sidebar";
-    QTest::newRow("nobody") << "{}" << "korvane_ui_v1_anonymous_sidebar";
+    QTest::newRow("flat profile") << R"({"email":"z@z.io"})"
+                                  << "korvane_ui_v1_z_z_io_sidebar";
+    QTest::newRow("nobody") << "{}"
+                            << "korvane_ui_v1_anonymous_sidebar";
 }
 
 void TestPanelPreferences::keysHoldTheIdentity()
@@ -164,7 +166,8 @@ void TestPanelPreferences::loadingProductivity_data()
               "recentEntities":[{"moduleKey":"fatura","id":"5","companyId":"c2","title":"F-5","subtitle":"s","type":"Fatura"}],
               "moduleUsageCounts":{"cari":3,"fatura":1},"tablePreferences":{"accounts":{"order":["b","a"],"hidden":["c"]}}})";
     QTest::newRow("missing keys keep their fields, but density turns comfortable")
-        << R"({"recentModules":["cari"]})" << dirtyWith(R"({"recentModules":["cari"],"workspaceDensity":"comfortable"})");
+        << R"({"recentModules":["cari"]})"
+        << dirtyWith(R"({"recentModules":["cari"],"workspaceDensity":"comfortable"})");
     QTest::newRow("wrong types keep their fields")
         << R"({"recentModules":"cari","dashboardHiddenSections":{},"dashboardSectionOrder":7,"workspaceDensity":"compact",
               "recentEntities":{},"moduleUsageCounts":[],"tablePreferences":"x"})"
@@ -228,8 +231,10 @@ void TestPanelPreferences::loadingSidebar_data()
                                                     << R"({"order":["stok"],"hidden":[],"favorites":["fatura"]})";
     QTest::newRow("nothing stored") << "<none>" << dirty;
     QTest::newRow("not an object") << "\"x\"" << dirty;
-    QTest::newRow("malformed: emptied") << "{" << R"({"order":[],"hidden":[],"favorites":[]})";
-    QTest::newRow("unreadable: emptied") << "<fail>" << R"({"order":[],"hidden":[],"favorites":[]})";
+    QTest::newRow("malformed: emptied") << "{"
+                                        << R"({"order":[],"hidden":[],"favorites":[]})";
+    QTest::newRow("unreadable: emptied") << "<fail>"
+                                         << R"({"order":[],"hidden":[],"favorites":[]})";
 }
 
 void TestPanelPreferences::loadingSidebar()
@@ -264,8 +269,7 @@ void TestPanelPreferences::savedSidebarNamesEveryModuleAndNeverHidesTheDashboard
     QCOMPARE(texts(f.core().sidebarHidden.get()), QStringList{"pos"});
     QCOMPARE(texts(f.core().sidebarFavorites.get()), (QStringList{"stok", "cari"}));
     // Written in the order order, hidden, favorites.
-    QCOMPARE(f.storedText(QStringLiteral("sidebar")),
-             QString::fromStdString(sidebarState(*f.panel).dump()));
+    QCOMPARE(f.storedText(QStringLiteral("sidebar")), QString::fromStdString(sidebarState(*f.panel).dump()));
 }
 
 void TestPanelPreferences::resettingTheSidebarDeletesIt()
@@ -281,11 +285,13 @@ void TestPanelPreferences::productivityIsStoredWholeInItsKeyOrder()
 {
     WorkspaceFixture f;
     awaitTask(f.core().rememberRecentModule(QStringLiteral("cari")));
-    QCOMPARE(f.storedText(QStringLiteral("productivity")),
-             QStringLiteral(R"({"recentModules":["cari"],"dashboardHiddenSections":[],)"
-                            R"("dashboardSectionOrder":["gettingStarted","goals","metrics","financial","invoices","recent","quickAccess"],)"
-                            R"("workspaceDensity":"comfortable","recentEntities":[],"moduleUsageCounts":{"cari":1},)"
-                            R"("tablePreferences":{}})"));
+    QCOMPARE(
+        f.storedText(QStringLiteral("productivity")),
+        QStringLiteral(
+            R"({"recentModules":["cari"],"dashboardHiddenSections":[],)"
+            R"("dashboardSectionOrder":["gettingStarted","goals","metrics","financial","invoices","recent","quickAccess"],)"
+            R"("workspaceDensity":"comfortable","recentEntities":[],"moduleUsageCounts":{"cari":1},)"
+            R"("tablePreferences":{}})"));
     // What was stored is what the next session reads.
     auto next = f.makePanel();
     awaitTask(next->core().loadUiPreferences());
@@ -308,7 +314,8 @@ void TestPanelPreferences::rememberingModules()
     QCOMPARE(texts(f.core().recentModuleKeys.get()), (QStringList{"fatura", "odeme", "banka", "pos", "alis", "stok"}));
     QCOMPARE_JSON(f.core().moduleUsageCounts.get(),
                   parsed(R"({"cari":1,"stok":1,"fatura":2,"alis":1,"pos":1,"banka":1,"odeme":1})"));
-    QCOMPARE_JSON(f.stored(QStringLiteral("productivity"))["recentModules"], textArray(f.core().recentModuleKeys.get()));
+    QCOMPARE_JSON(f.stored(QStringLiteral("productivity"))["recentModules"],
+                  textArray(f.core().recentModuleKeys.get()));
 }
 
 void TestPanelPreferences::rememberingRecords()
@@ -318,7 +325,8 @@ void TestPanelPreferences::rememberingRecords()
     // Without a company of its own (or a blank one) a record belongs to the selected company.
     awaitTask(f.core().rememberRecentEntity(parsed(R"({"moduleKey":"cari","id":"1","title":"A","companyId":"  "})")));
     awaitTask(f.core().rememberRecentEntity(parsed(R"({"moduleKey":"cari","id":"1","title":"A2","companyId":"c2"})")));
-    awaitTask(f.core().rememberRecentEntity(parsed(R"({"moduleKey":"stok","id":"7","title":"Vida","type":"Ürün","extra":1})")));
+    awaitTask(f.core().rememberRecentEntity(
+        parsed(R"({"moduleKey":"stok","id":"7","title":"Vida","type":"Ürün","extra":1})")));
     QCOMPARE_JSON(Json(f.core().recentEntities.get()),
                   parsed(R"([{"moduleKey":"stok","id":"7","companyId":"c1","title":"Vida","subtitle":"","type":"Ürün"},
                              {"moduleKey":"cari","id":"1","companyId":"c2","title":"A2","subtitle":"","type":""},
@@ -345,10 +353,14 @@ void TestPanelPreferences::densityOnlyCompactWhenExact_data()
 {
     QTest::addColumn<QString>("density");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("compact") << "compact" << "compact";
-    QTest::newRow("Compact") << "Compact" << "comfortable";
-    QTest::newRow("blank around") << " compact " << "comfortable";
-    QTest::newRow("comfortable") << "comfortable" << "comfortable";
+    QTest::newRow("compact") << "compact"
+                             << "compact";
+    QTest::newRow("Compact") << "Compact"
+                             << "comfortable";
+    QTest::newRow("blank around") << " compact "
+                                  << "comfortable";
+    QTest::newRow("comfortable") << "comfortable"
+                                 << "comfortable";
 }
 
 void TestPanelPreferences::densityOnlyCompactWhenExact()
@@ -359,7 +371,8 @@ void TestPanelPreferences::densityOnlyCompactWhenExact()
     f.core().workspaceDensity.set(QStringLiteral("compact"));
     awaitTask(f.core().setWorkspaceDensity(density));
     QCOMPARE(f.core().workspaceDensity.get(), expected);
-    QCOMPARE(QString::fromStdString(f.stored(QStringLiteral("productivity"))["workspaceDensity"].get<std::string>()), expected);
+    QCOMPARE(QString::fromStdString(f.stored(QStringLiteral("productivity"))["workspaceDensity"].get<std::string>()),
+             expected);
 }
 
 void TestPanelPreferences::dashboardSections()

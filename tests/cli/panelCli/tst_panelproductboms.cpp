@@ -19,7 +19,10 @@ namespace {
 
 const QStringList kReadRights = {QStringLiteral("inventory.product.read"), QStringLiteral("inventory.bom.read")};
 
-QString bomsOf(const QString &productId) { return QStringLiteral("/companies/c1/products/") + productId + QStringLiteral("/boms"); }
+QString bomsOf(const QString &productId)
+{
+    return QStringLiteral("/companies/c1/products/") + productId + QStringLiteral("/boms");
+}
 
 Json recipeList(const QStringList &names)
 {
@@ -34,7 +37,8 @@ std::vector<Json> scanProducts()
 {
     std::vector<Json> products;
     for (int i = 1; i <= 13; ++i) {
-        Json product{{"id", toStd(QStringLiteral("p%1").arg(i))}, {"productName", toStd(QStringLiteral("Ürün %1").arg(i))}};
+        Json product{{"id", toStd(QStringLiteral("p%1").arg(i))},
+                     {"productName", toStd(QStringLiteral("Ürün %1").arg(i))}};
         if (i == 3)
             product["status"] = "active";
         products.push_back(product);
@@ -57,7 +61,10 @@ QStringList bomNames(const PanelController &panel)
     return names;
 }
 
-int bomReads(const ChangesFixture &f) { return f.server.countTo("GET", apiRoute(QStringLiteral("/companies/c1/products/*/boms"))); }
+int bomReads(const ChangesFixture &f)
+{
+    return f.server.countTo("GET", apiRoute(QStringLiteral("/companies/c1/products/*/boms")));
+}
 
 struct BomFixture : ChangesFixture
 {
@@ -227,9 +234,11 @@ void TestPanelProductBoms::saveSendsAndRescans_data()
     QTest::addColumn<QString>("answerMessage");
 
     QTest::newRow("create") << false << QByteArray("POST") << "Ürün Reçetesi Oluşturuldu"
-                            << "Reçete oluşturuldu." << "Reçete oluşturuldu.";
+                            << "Reçete oluşturuldu."
+                            << "Reçete oluşturuldu.";
     QTest::newRow("update with the server's words") << true << QByteArray("PATCH") << "Ürün Reçetesi Güncellendi"
-                                                    << "Reçete kaydedildi." << "Reçete kaydedildi.";
+                                                    << "Reçete kaydedildi."
+                                                    << "Reçete kaydedildi.";
 }
 
 void TestPanelProductBoms::saveSendsAndRescans()
@@ -248,7 +257,8 @@ void TestPanelProductBoms::saveSendsAndRescans()
     const Json body = parsed(R"({"code":"R","name":"N","outputQuantity":1,"status":"ACTIVE","items":[]})");
 
     QVERIFY(awaitTask(f.stock().saveProductBom(body, exists, QStringLiteral("p1"))));
-    const QList<RecordedRequest> sent = f.server.requestsTo(method, apiRoute(QStringLiteral("/companies/c1/products/p1/bom")));
+    const QList<RecordedRequest> sent =
+        f.server.requestsTo(method, apiRoute(QStringLiteral("/companies/c1/products/p1/bom")));
     QCOMPARE(sent.size(), 1);
     QCOMPARE_JSON(sent.front().json(), body);
     if (!exists)
@@ -305,7 +315,8 @@ void TestPanelProductBoms::offlineSaveIsReplayedWithItsKey()
     QVERIFY(f.server.resumeListening());
     f.clock.advanceMs(5000);
     QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
-    const QList<RecordedRequest> sent = f.server.requestsTo("POST", apiRoute(QStringLiteral("/companies/c1/products/p1/bom")));
+    const QList<RecordedRequest> sent =
+        f.server.requestsTo("POST", apiRoute(QStringLiteral("/companies/c1/products/p1/bom")));
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.front().header("Idempotency-Key"), key);
     QCOMPARE_JSON(sent.front().json(), body);

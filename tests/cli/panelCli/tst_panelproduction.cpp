@@ -24,7 +24,8 @@ const QString kPost = QStringLiteral("/companies/c1/work-orders/wo1/post-product
 const QString kShifts = QStringLiteral("/companies/c1/work-orders/shifts");
 const QString kBalances = QStringLiteral("/companies/c1/stock/balances");
 const QStringList kReader = {QStringLiteral("production.workorder.read")};
-const QStringList kManager = {QStringLiteral("production.workorder.read"), QStringLiteral("production.workorder.manage")};
+const QStringList kManager = {QStringLiteral("production.workorder.read"),
+                              QStringLiteral("production.workorder.manage")};
 
 // 10 planned, 4 made in warehouse w1; 5 of material m1 planned and 2 used.
 const Json kWorkOrder = Json::parse(R"({
@@ -38,13 +39,14 @@ const Json kBalanceRows = Json::parse(R"([
   {"id":"b2","productId":"m1","warehouseId":"w1","quantity":50,"availableQuantity":50}
 ])");
 
-const Json kPostingBody = Json::parse(
-    R"({"outputQuantity":6,"outputUnitCost":null,"scrapQuantity":0,"finalPosting":false,)"
-    R"("materials":[{"productId":"m1","warehouseId":"w1","quantity":3}]})");
+const Json kPostingBody =
+    Json::parse(R"({"outputQuantity":6,"outputUnitCost":null,"scrapQuantity":0,"finalPosting":false,)"
+                R"("materials":[{"productId":"m1","warehouseId":"w1","quantity":3}]})");
 
 bool isUuidV4(const Json &value)
 {
-    static const QRegularExpression v4(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+    static const QRegularExpression v4(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
     return value.is_string() && v4.match(QString::fromStdString(value.get<std::string>())).hasMatch();
 }
 
@@ -85,10 +87,13 @@ void TestPanelProduction::listQuery_data()
     QTest::addColumn<QString>("q");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QStringList>("query");
-    QTest::newRow("no filter") << "" << "" << QStringList{"limit=100", "offset=0"};
-    QTest::newRow("blank search") << "   " << "" << QStringList{"limit=100", "offset=0"};
-    QTest::newRow("search trimmed after status") << "  masa " << "PAUSED"
-                                                 << QStringList{"limit=100", "offset=0", "status=PAUSED", "q=masa"};
+    QTest::newRow("no filter") << ""
+                               << "" << QStringList{"limit=100", "offset=0"};
+    QTest::newRow("blank search") << "   "
+                                  << "" << QStringList{"limit=100", "offset=0"};
+    QTest::newRow("search trimmed after status")
+        << "  masa "
+        << "PAUSED" << QStringList{"limit=100", "offset=0", "status=PAUSED", "q=masa"};
 }
 
 void TestPanelProduction::listQuery()
@@ -129,20 +134,25 @@ void TestPanelProduction::changes_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("reloaded");
-    QTest::newRow("create") << "create" << kWorkOrders << "İş Emri Oluşturuldu" << "Üretim planı taslak olarak kaydedildi."
-                            << kWorkOrders;
-    QTest::newRow("start") << "start" << kWo1 + "/start" << "İş Emri Güncellendi"
+    QTest::newRow("create") << "create" << kWorkOrders << "İş Emri Oluşturuldu"
+                            << "Üretim planı taslak olarak kaydedildi." << kWorkOrders;
+    QTest::newRow("start") << "start" << kWo1 + "/start"
+                           << "İş Emri Güncellendi"
                            << "Üretim durumu başarıyla değiştirildi." << kWorkOrders;
-    QTest::newRow("pause") << "pause" << kWo1 + "/pause" << "İş Emri Güncellendi"
+    QTest::newRow("pause") << "pause" << kWo1 + "/pause"
+                           << "İş Emri Güncellendi"
                            << "Üretim durumu başarıyla değiştirildi." << kWorkOrders;
-    QTest::newRow("archive passed on") << "archive" << kWo1 + "/archive" << "İş Emri Güncellendi"
+    QTest::newRow("archive passed on") << "archive" << kWo1 + "/archive"
+                                       << "İş Emri Güncellendi"
                                        << "Üretim durumu başarıyla değiştirildi." << kWorkOrders;
-    QTest::newRow("operation start") << "op:start" << kWo1 + "/operations/op1/start" << "Operasyon Güncellendi"
+    QTest::newRow("operation start") << "op:start" << kWo1 + "/operations/op1/start"
+                                     << "Operasyon Güncellendi"
                                      << "Üretim adımı başlatıldı." << kWorkOrders;
     QTest::newRow("operation complete") << "op:complete" << kWo1 + "/operations/op1/complete"
-                                        << "Operasyon Güncellendi" << "Üretim adımı tamamlandı." << kWorkOrders;
-    QTest::newRow("shift") << "shift" << kShifts << "Vardiya Oluşturuldu" << "Üretim vardiyası kullanıma hazır."
-                           << kShifts;
+                                        << "Operasyon Güncellendi"
+                                        << "Üretim adımı tamamlandı." << kWorkOrders;
+    QTest::newRow("shift") << "shift" << kShifts << "Vardiya Oluşturuldu"
+                           << "Üretim vardiyası kullanıma hazır." << kShifts;
 }
 
 void TestPanelProduction::changes()
@@ -233,8 +243,8 @@ void TestPanelProduction::postingAsksThenSendsItsKeys()
     QCOMPARE(sent.size(), 2);
     const Json first = sent[0].json();
     // The caller's keys in their order, then the confirmation and the key of this attempt.
-    QCOMPARE(keysOf(first), (QStringList{"outputQuantity", "outputUnitCost", "scrapQuantity", "finalPosting", "materials",
-                                         "confirmStockPosting", "postingKey"}));
+    QCOMPARE(keysOf(first), (QStringList{"outputQuantity", "outputUnitCost", "scrapQuantity", "finalPosting",
+                                         "materials", "confirmStockPosting", "postingKey"}));
     QVERIFY(first["confirmStockPosting"] == Json(true));
     QVERIFY(isUuidV4(first["postingKey"]));
     QVERIFY(isUuidV4(sent[1].json()["postingKey"]));
@@ -290,7 +300,8 @@ void TestPanelProduction::offlinePostingShowsEverywhereAndReplaysItsKeys()
 
     // The list.
     QVERIFY(waitUntil([&] {
-        return f.stock().workOrders.size() == 1 && number(f.stock().workOrders.get().front(), "completedQuantity") == 10;
+        return f.stock().workOrders.size() == 1
+               && number(f.stock().workOrders.get().front(), "completedQuantity") == 10;
     }));
     const Json listed = f.stock().workOrders.get().front();
     QCOMPARE(textAt(listed, "status"), QStringLiteral("COMPLETED"));

@@ -44,11 +44,13 @@ struct Fixture : ChangesFixture
     void serveCatalogues(bool failUnitsOnce = false)
     {
         if (failUnitsOnce)
-            server.on("GET", apiRoute(kUnits), envelopeFail(500, QStringLiteral("X"), QStringLiteral("Birimler okunamadı.")));
+            server.on("GET", apiRoute(kUnits),
+                      envelopeFail(500, QStringLiteral("X"), QStringLiteral("Birimler okunamadı.")));
         server.on("GET", apiRoute(kCountries), envelopeOk(items(Json::array({{{"id", 1}, {"code", "TR"}}}))));
         server.on("GET", apiRoute(kCurrencies), envelopeOk(items(Json::array({{{"code", "TRY"}}}))));
         server.on("GET", apiRoute(kUnits), envelopeOk(items(Json::array({{{"code", "C62"}}}))));
-        server.on("GET", apiRoute(kTaxOffices), envelopeOk(items(Json::array({{{"code", "034"}, {"name", "Kadıköy"}}}))));
+        server.on("GET", apiRoute(kTaxOffices),
+                  envelopeOk(items(Json::array({{{"code", "034"}, {"name", "Kadıköy"}}}))));
     }
 };
 
@@ -267,7 +269,8 @@ void TestPanelProvider::companyCreationNeverQueued()
     f.goOffline();
     awaitTask(f.sales().loadProviderInfo());
     f.notifier.notices.clear();
-    const std::optional<Json> created = awaitTask(f.sales().createSelfServiceCompany(Json{{"legalName", "Yeni Firma"}}));
+    const std::optional<Json> created =
+        awaitTask(f.sales().createSelfServiceCompany(Json{{"legalName", "Yeni Firma"}}));
     QVERIFY(!created);
     QVERIFY(f.outboxBodies().empty());
     QCOMPARE(f.notifier.notices.size(), 1);

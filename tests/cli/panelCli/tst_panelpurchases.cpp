@@ -132,8 +132,8 @@ void TestPanelPurchases::periodChange_data()
     QTest::newRow("close with a note") << true << QStringLiteral("  Yıl sonu  ")
                                        << QByteArray(R"({"reason":"Yıl sonu"})");
     QTest::newRow("reopen with no reason") << false << QString() << QByteArray(R"({"reason":null})");
-    QTest::newRow("reopen with a reason") << false << QStringLiteral(" Düzeltme ")
-                                          << QByteArray(R"({"reason":"Düzeltme"})");
+    QTest::newRow("reopen with a reason")
+        << false << QStringLiteral(" Düzeltme ") << QByteArray(R"({"reason":"Düzeltme"})");
 }
 
 void TestPanelPurchases::periodChange()

@@ -70,8 +70,10 @@ void TestPanelQuotesDealers::createQuoteTitles_data()
 {
     QTest::addColumn<QString>("documentType");
     QTest::addColumn<QString>("title");
-    QTest::newRow("quote") << "QUOTE" << "Teklif Oluşturuldu";
-    QTest::newRow("proforma") << "PROFORMA" << "Proforma Oluşturuldu";
+    QTest::newRow("quote") << "QUOTE"
+                           << "Teklif Oluşturuldu";
+    QTest::newRow("proforma") << "PROFORMA"
+                              << "Proforma Oluşturuldu";
 }
 
 void TestPanelQuotesDealers::createQuoteTitles()
@@ -96,10 +98,12 @@ void TestPanelQuotesDealers::quoteConversion_data()
     QTest::addColumn<QString>("warehouse");
     QTest::addColumn<QString>("body");
     QTest::newRow("e-archive, no warehouse")
-        << "EARSIVFATURA" << ""
+        << "EARSIVFATURA"
+        << ""
         << R"({"warehouseId":null,"documentType":"EARSIVFATURA","profile":"EARSIVFATURA","senderType":"KAGIT"})";
     QTest::newRow("e-invoice from w1")
-        << "EFATURA" << "w1"
+        << "EFATURA"
+        << "w1"
         << R"({"warehouseId":"w1","documentType":"EFATURA","profile":"TEMELFATURA","senderType":"KAGIT"})";
 }
 
@@ -147,9 +151,8 @@ void TestPanelQuotesDealers::orderConversion()
     const QList<RecordedRequest> sent = f.postsTo(kOrders + "/o1/convert-to-quote");
     QCOMPARE(sent.size(), 1);
     QCOMPARE(bodyOf(sent.front()), QStringLiteral("{}"));
-    QCOMPARE(f.notifier.notices.front(),
-             (Notice{NoticeType::Success, QStringLiteral("Teklif Oluşturuldu"),
-                     QStringLiteral("Onaylı B2B siparişi satış teklifine dönüştürüldü.")}));
+    QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Success, QStringLiteral("Teklif Oluşturuldu"),
+                                                 QStringLiteral("Onaylı B2B siparişi satış teklifine dönüştürüldü.")}));
     QVERIFY(waitUntil([&] { return f.readsOf(kOrders) == 1 && f.readsOf(kQuotes) == 1; }));
     QCOMPARE(f.server.requestsTo("GET", apiRoute(kOrders)).front().rawQuery, QByteArray("limit=100&offset=0"));
     QCOMPARE(f.server.requestsTo("GET", apiRoute(kQuotes)).front().rawQuery, QByteArray("limit=100&offset=0"));
@@ -170,17 +173,16 @@ void TestPanelQuotesDealers::setupStepsQuiet()
     QVERIFY(f.notifier.notices.isEmpty());
     QCOMPARE(f.key(f.postsTo(kCatalogs).front()), QStringLiteral("key-catalog"));
 
-    f.server.on("POST", apiRoute(kCustomers), envelopeFail(422, QStringLiteral("VALIDATION_ERROR"),
-                                                           QStringLiteral("Cari zaten bağlı.")));
+    f.server.on("POST", apiRoute(kCustomers),
+                envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Cari zaten bağlı.")));
     QVERIFY(!awaitTask(f.sales().createB2bCustomer(Json{{"catalogId", "cat-1"}})));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
 
     f.server.on("POST", apiRoute(kOrders), envelopeOk(Json{{"id", "o1"}}));
     QVERIFY(awaitTask(f.sales().createB2bOrder(Json{{"customerId", "cus-1"}})));
-    QCOMPARE(f.notifier.notices.back(),
-             (Notice{NoticeType::Success, QStringLiteral("B2B Siparişi Oluşturuldu"),
-                     QStringLiteral("Bayi siparişi taslak olarak kaydedildi.")}));
+    QCOMPARE(f.notifier.notices.back(), (Notice{NoticeType::Success, QStringLiteral("B2B Siparişi Oluşturuldu"),
+                                                QStringLiteral("Bayi siparişi taslak olarak kaydedildi.")}));
     QVERIFY(waitUntil([&] { return f.readsOf(kOrders) == 1; }));
 }
 
@@ -224,8 +226,9 @@ void TestPanelQuotesDealers::offlineWizardReplaysInOrder()
     QVERIFY(catalog);
     const QString catalogId = textAt(*catalog, "id");
     QCOMPARE(catalogId, QStringLiteral("offline:k-cat"));
-    const std::optional<Json> dealer = awaitTask(
-        f.sales().createB2bCustomer(Json{{"accountId", "a1"}, {"catalogId", toStd(catalogId)}}, QStringLiteral("k-cus")));
+    const std::optional<Json> dealer =
+        awaitTask(f.sales().createB2bCustomer(Json{{"accountId", "a1"}, {"catalogId", toStd(catalogId)}},
+                                              QStringLiteral("k-cus")));
     QVERIFY(dealer);
     const QString customerId = textAt(*dealer, "id");
     QCOMPARE(customerId, QStringLiteral("offline:k-cus"));

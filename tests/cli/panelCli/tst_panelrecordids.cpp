@@ -41,8 +41,10 @@ const std::map<QString, Call> &calls()
         {"loadProductCost", RECORD_CALL(p.finance().loadProductCost(id))},
         {"loadProductBom", RECORD_CALL(p.stock().loadProductBom(id))},
         {"loadAccountFinance", RECORD_CALL(p.finance().loadAccountFinance(id, QString(), 0))},
-        {"loadAccountStatement", RECORD_CALL(p.finance().loadAccountStatement(id, std::nullopt, std::nullopt, QString()))},
-        {"loadFullAccountStatement", RECORD_CALL(p.finance().loadFullAccountStatement(id, std::nullopt, std::nullopt, QString()))},
+        {"loadAccountStatement",
+         RECORD_CALL(p.finance().loadAccountStatement(id, std::nullopt, std::nullopt, QString()))},
+        {"loadFullAccountStatement",
+         RECORD_CALL(p.finance().loadFullAccountStatement(id, std::nullopt, std::nullopt, QString()))},
         {"getWarehouseStockBalances", RECORD_CALL(p.core().getWarehouseStockBalances(id))},
         {"loadSmsAccountVariableDefaults", RECORD_CALL(p.people().loadSmsAccountVariableDefaults(id))},
         // E-documents and credits
@@ -60,16 +62,18 @@ const std::map<QString, Call> &calls()
         {"respondReconciliation", RECORD_CALL(p.sales().respondReconciliation(id, QStringLiteral("ACCEPTED")))},
         {"archiveReconciliation", RECORD_CALL(p.sales().archiveReconciliation(id))},
         {"cancelCreditOrder", RECORD_CALL(p.sales().cancelCreditOrder(id))},
-        {"submitCreditPaymentNotice", [](PanelController &p, QString id) -> QCoro::Task<void> {
-             CreditPaymentNotice notice;
-             notice.amount = 100;
-             notice.currencyCode = QStringLiteral("TRY");
-             notice.externalReference = QStringLiteral("EFT-1");
-             notice.orderId = id;
-             notice.paidAt = kNow;
-             notice.paymentMethod = QStringLiteral("BANK_TRANSFER");
-             co_await p.sales().submitCreditPaymentNotice(notice);
-         }},
+        {"submitCreditPaymentNotice",
+         [](PanelController &p, QString id) -> QCoro::
+                                                Task<void> {
+                                                    CreditPaymentNotice notice;
+                                                    notice.amount = 100;
+                                                    notice.currencyCode = QStringLiteral("TRY");
+                                                    notice.externalReference = QStringLiteral("EFT-1");
+                                                    notice.orderId = id;
+                                                    notice.paidAt = kNow;
+                                                    notice.paymentMethod = QStringLiteral("BANK_TRANSFER");
+                                                    co_await p.sales().submitCreditPaymentNotice(notice);
+                                                }},
         {"convertQuoteToInvoice", RECORD_CALL(p.sales().convertQuoteToInvoice(id, QStringLiteral("SALES_INVOICE")))},
         {"convertB2bOrderToQuote", RECORD_CALL(p.sales().convertB2bOrderToQuote(id))},
         {"voidPosSale", RECORD_CALL(p.sales().voidPosSale(id, QStringLiteral("Hatalı satış")))},
@@ -81,11 +85,13 @@ const std::map<QString, Call> &calls()
         {"changeWarehouseStatus", RECORD_CALL(p.core().changeWarehouseStatus(id, QStringLiteral("PASSIVE")))},
         {"syncWarehouse", RECORD_CALL(p.core().syncWarehouse(id))},
         // Finance
-        {"reverseAccountingJournal", RECORD_CALL(p.finance().reverseAccountingJournal(id, QStringLiteral("Hatalı kayıt")))},
+        {"reverseAccountingJournal",
+         RECORD_CALL(p.finance().reverseAccountingJournal(id, QStringLiteral("Hatalı kayıt")))},
         {"closeAccountingPeriod", RECORD_CALL(p.finance().closeAccountingPeriod(id, QString()))},
         {"reopenAccountingPeriod", RECORD_CALL(p.finance().reopenAccountingPeriod(id, QStringLiteral("Düzeltme")))},
         {"postAccountingPurchase", RECORD_CALL(p.finance().postAccountingPurchase(id))},
-        {"reverseAccountingPurchase", RECORD_CALL(p.finance().reverseAccountingPurchase(id, QStringLiteral("Hatalı belge")))},
+        {"reverseAccountingPurchase",
+         RECORD_CALL(p.finance().reverseAccountingPurchase(id, QStringLiteral("Hatalı belge")))},
         {"createProductCostSnapshot", RECORD_CALL(p.finance().createProductCostSnapshot(id, QString()))},
         {"changeChequeBillStatus",
          RECORD_CALL(p.finance().changeChequeBillStatus(id, QStringLiteral("COLLECTED"), std::nullopt, QString()))},
@@ -95,24 +101,29 @@ const std::map<QString, Call> &calls()
         {"updateHrEmployee", RECORD_CALL(p.people().updateHrEmployee(id, Json::object()))},
         {"updateMember", RECORD_CALL(p.people().updateMember(id, Json::object()))},
         {"changeMemberStatus", RECORD_CALL(p.people().changeMemberStatus(id, QStringLiteral("PASSIVE")))},
-        {"hrFinanceAction", RECORD_CALL(p.people().hrFinanceAction(HrFinanceKind::Advance, id, QStringLiteral("approve")))},
+        {"hrFinanceAction",
+         RECORD_CALL(p.people().hrFinanceAction(HrFinanceKind::Advance, id, QStringLiteral("approve")))},
         {"hrPerformanceAction", RECORD_CALL(p.people().hrPerformanceAction(id, QStringLiteral("finalize")))},
         {"matchBankTransaction", RECORD_CALL(p.finance().matchBankTransaction(id, Json::object()))},
-        {"reverseBankTransactionMatch", RECORD_CALL(p.finance().reverseBankTransactionMatch(id, QStringLiteral("Hatalı")))},
+        {"reverseBankTransactionMatch",
+         RECORD_CALL(p.finance().reverseBankTransactionMatch(id, QStringLiteral("Hatalı")))},
         {"confirmPaymentIntent", RECORD_CALL(p.finance().confirmPaymentIntent(id))},
         {"refundPaymentIntent", RECORD_CALL(p.finance().refundPaymentIntent(id, QStringLiteral("İade"), 10))},
         {"markInAppNotificationRead", RECORD_CALL(p.people().markInAppNotificationRead(id))},
         {"registerMigrationFile", RECORD_CALL(registerMigrationFile(p.core(), id, Json::object()))},
         {"sendMigrationChunk", RECORD_CALL(sendMigrationChunk(p.core(), id, QStringLiteral("f1"), Json::object()))},
-        {"sendMigrationChunk, file id", RECORD_CALL(sendMigrationChunk(p.core(), QStringLiteral("j1"), id, Json::object()))},
+        {"sendMigrationChunk, file id",
+         RECORD_CALL(sendMigrationChunk(p.core(), QStringLiteral("j1"), id, Json::object()))},
         {"finalizeMigrationFile", RECORD_CALL(finalizeMigrationFile(p.core(), id, QStringLiteral("f1")))},
         {"finalizeMigrationFile, file id", RECORD_CALL(finalizeMigrationFile(p.core(), QStringLiteral("j1"), id))},
         {"getMigrationJob", RECORD_CALL(getMigrationJob(p.core(), id))},
         {"commitMigrationJob", RECORD_CALL(commitMigrationJob(p.core(), id, QStringLiteral("korvane-1")))},
         // Stock and production
         {"transitionWorkOrder", RECORD_CALL(p.stock().transitionWorkOrder(id, QStringLiteral("start")))},
-        {"workOrderOperation", RECORD_CALL(p.stock().workOrderOperation(id, QStringLiteral("op1"), QStringLiteral("start")))},
-        {"workOrderOperation, operation id", RECORD_CALL(p.stock().workOrderOperation(QStringLiteral("w1"), id, QStringLiteral("start")))},
+        {"workOrderOperation",
+         RECORD_CALL(p.stock().workOrderOperation(id, QStringLiteral("op1"), QStringLiteral("start")))},
+        {"workOrderOperation, operation id",
+         RECORD_CALL(p.stock().workOrderOperation(QStringLiteral("w1"), id, QStringLiteral("start")))},
         {"postWorkOrderProduction", RECORD_CALL(p.stock().postWorkOrderProduction(id, Json::object()))},
         {"reverseMaterialUsage", RECORD_CALL(p.stock().reverseMaterialUsage(id, QStringLiteral("Hatalı")))},
         {"startQualityInspection", RECORD_CALL(p.stock().startQualityInspection(id))},
@@ -120,23 +131,27 @@ const std::map<QString, Call> &calls()
         {"sendSubcontractMaterials", RECORD_CALL(p.stock().sendSubcontractMaterials(id))},
         {"receiveSubcontract", RECORD_CALL(p.stock().receiveSubcontract(id, Json::array()))},
         {"saveProductBom, existing", RECORD_CALL(p.stock().saveProductBom(Json::object(), true, id))},
-        {"logisticsRouteAction", RECORD_CALL(p.stock().logisticsRouteAction(id, QStringLiteral("start"), Json::object()))},
+        {"logisticsRouteAction",
+         RECORD_CALL(p.stock().logisticsRouteAction(id, QStringLiteral("start"), Json::object()))},
         {"addLogisticsStop", RECORD_CALL(p.stock().addLogisticsStop(id, Json::object()))},
         {"logisticsStopAction",
          RECORD_CALL(p.stock().logisticsStopAction(id, QStringLiteral("s1"), QStringLiteral("arrive"), QString()))},
         {"logisticsStopAction, stop id",
          RECORD_CALL(p.stock().logisticsStopAction(QStringLiteral("r1"), id, QStringLiteral("arrive"), QString()))},
         {"fieldServiceAction", RECORD_CALL(p.stock().fieldServiceAction(id, QStringLiteral("start")))},
-        {"completeFieldServiceTask", RECORD_CALL(p.stock().completeFieldServiceTask(id, QStringLiteral("t1"), QStringLiteral("DONE")))},
+        {"completeFieldServiceTask",
+         RECORD_CALL(p.stock().completeFieldServiceTask(id, QStringLiteral("t1"), QStringLiteral("DONE")))},
         {"completeFieldServiceTask, task id",
          RECORD_CALL(p.stock().completeFieldServiceTask(QStringLiteral("j1"), id, QStringLiteral("DONE")))},
         {"useFieldServicePart", RECORD_CALL(p.stock().useFieldServicePart(id, Json::object()))},
-        {"reverseFieldServicePart", RECORD_CALL(p.stock().reverseFieldServicePart(id, QStringLiteral("p1"), QStringLiteral("Hatalı")))},
+        {"reverseFieldServicePart",
+         RECORD_CALL(p.stock().reverseFieldServicePart(id, QStringLiteral("p1"), QStringLiteral("Hatalı")))},
         {"reverseFieldServicePart, part id",
          RECORD_CALL(p.stock().reverseFieldServicePart(QStringLiteral("j1"), id, QStringLiteral("Hatalı")))},
         {"scanHandheld", RECORD_CALL(p.stock().scanHandheld(id, QStringLiteral("869000"), 1))},
         {"completeHandheldSession", RECORD_CALL(p.stock().completeHandheldSession(id, QStringLiteral("COUNT")))},
-        {"closeHandheldSession", RECORD_CALL(p.stock().closeHandheldSession(id, QStringLiteral("cancel"), QStringLiteral("Yanlış")))},
+        {"closeHandheldSession",
+         RECORD_CALL(p.stock().closeHandheldSession(id, QStringLiteral("cancel"), QStringLiteral("Yanlış")))},
         {"reverseHandheldPosting",
          RECORD_CALL(p.stock().reverseHandheldPosting(id, QStringLiteral("po1"), QStringLiteral("Hatalı")))},
         {"reverseHandheldPosting, posting id",
@@ -163,9 +178,10 @@ void TestPanelRecordIds::nothingLeavesWithoutARecord_data()
     QTest::addColumn<QString>("call");
     QTest::addColumn<QString>("id");
 
-    const QList<QPair<const char *, QString>> ids = {
-        {"empty", QString()}, {"blanks", QStringLiteral("  ")}, {"placeholder", QStringLiteral("-")},
-        {"placeholder with blanks", QStringLiteral(" - ")}};
+    const QList<QPair<const char *, QString>> ids = {{"empty", QString()},
+                                                     {"blanks", QStringLiteral("  ")},
+                                                     {"placeholder", QStringLiteral("-")},
+                                                     {"placeholder with blanks", QStringLiteral(" - ")}};
     for (const auto &[name, call] : calls())
         for (const auto &[idName, id] : ids)
             QTest::newRow(qPrintable(name + QStringLiteral(", ") + QLatin1String(idName))) << name << id;

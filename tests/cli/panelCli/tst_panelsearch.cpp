@@ -94,8 +94,9 @@ void TestPanelSearch::tooLongIsRefusedAtOnce()
     f.panel->core().searchResults.assign({parsed(R"({"id":"old"})")});
     QVERIFY(awaitTask(f.panel->core().searchWorkspace(QString(1024 * 1024, u'a'))).empty());
     QVERIFY(f.panel->core().searchResults.empty());
-    QCOMPARE(f.panel->core().searchError.get(), QStringLiteral("Arama metni çok uzun: en fazla 200 karakterle "
-                                                       "arayabilirsiniz. Daha kısa bir metinle tekrar deneyin."));
+    QCOMPARE(f.panel->core().searchError.get(),
+             QStringLiteral("Arama metni çok uzun: en fazla 200 karakterle "
+                            "arayabilirsiniz. Daha kısa bir metinle tekrar deneyin."));
     QVERIFY(!f.panel->core().searching.get());
     QVERIFY(f.server.requests().isEmpty());
 }
@@ -127,7 +128,9 @@ void TestPanelSearch::onlyPermittedKinds()
     const std::vector<Json> found = awaitTask(f.core().searchWorkspace(QStringLiteral("ac")));
     QCOMPARE(f.server.requests().size(), 1);
     QCOMPARE(QString::fromLatin1(f.server.requests().front().rawPath), route("invoices"));
-    QCOMPARE_JSON(Json(found), parsed(R"([{"id":"i1","type":"Fatura","moduleKey":"fatura","title":"Taslak Fatura","subtitle":"Acme"}])"));
+    QCOMPARE_JSON(
+        Json(found),
+        parsed(R"([{"id":"i1","type":"Fatura","moduleKey":"fatura","title":"Taslak Fatura","subtitle":"Acme"}])"));
     QCOMPARE_JSON(Json(f.core().searchResults.get()), Json(found));
 
     // Without any of the five permissions: an empty search, nothing asked.
@@ -147,8 +150,11 @@ void TestPanelSearch::labels_data()
     QTest::newRow("account") << "crm.account.read"
                              << R"({"id":"a1","accountName":" ","name":"Acme","code":"120.01","taxNumber":"123"})"
                              << "Acme | 120.01 • 123";
-    QTest::newRow("account without names") << "crm.account.read" << R"({"id":"a1"})" << "- | ";
-    QTest::newRow("product") << "inventory.product.read" << R"({"id":"p1","productName":"Vida","barcode":"869"})"
+    QTest::newRow("account without names") << "crm.account.read"
+                                           << R"({"id":"a1"})"
+                                           << "- | ";
+    QTest::newRow("product") << "inventory.product.read"
+                             << R"({"id":"p1","productName":"Vida","barcode":"869"})"
                              << "Vida | 869";
     QTest::newRow("invoice draft") << "edoc.invoice.read"
                                    << R"({"id":"i1","accountSnapshot":{"shortName":"Acme"},"status":"DRAFT"})"
@@ -156,12 +162,14 @@ void TestPanelSearch::labels_data()
     QTest::newRow("invoice snapshot not a map") << "edoc.invoice.read"
                                                 << R"({"id":"i1","invoiceNo":"F-1","accountSnapshot":"Acme"})"
                                                 << "F-1 | ";
-    QTest::newRow("employee by personnel number") << "hr.employee.read" << R"({"employeeId":"e1","personnelNo":"P-7"})"
+    QTest::newRow("employee by personnel number") << "hr.employee.read"
+                                                  << R"({"employeeId":"e1","personnelNo":"P-7"})"
                                                   << "P-7 | P-7";
     QTest::newRow("employee by name") << "hr.employee.read"
                                       << R"({"id":"e1","name":"Ali","surname":"Veli","department":"Satış"})"
                                       << "Ali Veli | Satış";
-    QTest::newRow("employee last name only") << "hr.employee.read" << R"({"id":"e1","lastName":"Veli"})"
+    QTest::newRow("employee last name only") << "hr.employee.read"
+                                             << R"({"id":"e1","lastName":"Veli"})"
                                              << "Veli | ";
     // Statuses in words, as the module shows them; a code outside the table stays as given.
     QTest::newRow("work order") << "production.workorder.read"
@@ -170,8 +178,12 @@ void TestPanelSearch::labels_data()
     QTest::newRow("work order in an unknown status") << "production.workorder.read"
                                                      << R"({"workOrderId":"w1","status":"OPEN","note":"acil"})"
                                                      << "İş Emri | OPEN • acil";
-    QTest::newRow("without an identifier") << "crm.account.read" << R"({"name":"Acme"})" << "<none>";
-    QTest::newRow("identifier a dash") << "crm.account.read" << R"({"id":" - ","name":"Acme"})" << "<none>";
+    QTest::newRow("without an identifier") << "crm.account.read"
+                                           << R"({"name":"Acme"})"
+                                           << "<none>";
+    QTest::newRow("identifier a dash") << "crm.account.read"
+                                       << R"({"id":" - ","name":"Acme"})"
+                                       << "<none>";
 }
 
 void TestPanelSearch::labels()
@@ -276,8 +288,9 @@ void TestPanelSearch::openingRemembersAndOpens()
     awaitTask(f.core().openSearchResult(
         parsed(R"({"id":"a1","type":"Cari","moduleKey":"cari","title":"Acme","subtitle":"120.01"})")));
     QCOMPARE(f.core().activeModuleKey.get(), QStringLiteral("cari"));
-    QCOMPARE_JSON(f.core().recentEntities.get().front(),
-                  parsed(R"({"moduleKey":"cari","id":"a1","companyId":"c1","title":"Acme","subtitle":"120.01","type":"Cari"})"));
+    QCOMPARE_JSON(
+        f.core().recentEntities.get().front(),
+        parsed(R"({"moduleKey":"cari","id":"a1","companyId":"c1","title":"Acme","subtitle":"120.01","type":"Cari"})"));
     QCOMPARE(texts(f.core().recentModuleKeys.get()), QStringList{"cari"});
 }
 

@@ -11,7 +11,7 @@ using namespace korvane::test;
 
 namespace {
 
-const QStringList kEveryStep{"company.read", "branch.read", "inventory.stock.read", "crm.account.read",
+const QStringList kEveryStep{"company.read",           "branch.read",       "inventory.stock.read", "crm.account.read",
                              "inventory.product.read", "edoc.invoice.read", "company.member.read"};
 
 QStringList stepModules(const std::vector<Json> &steps)
@@ -82,10 +82,11 @@ void TestPanelSetupGuide::progress_data()
     QTest::newRow("three of six") << kEveryStep << QStringList{"branches", "warehouses", "accounts"} << 0.5;
     QTest::newRow("the team step does not count")
         << kEveryStep << QStringList{"branches", "warehouses", "accounts", "members"} << 0.5;
-    QTest::newRow("only the optional step visible") << QStringList{"company.member.read"} << QStringList{"members"}
-                                                    << 0.0;
+    QTest::newRow("only the optional step visible")
+        << QStringList{"company.member.read"} << QStringList{"members"} << 0.0;
     QTest::newRow("nothing visible") << QStringList{} << QStringList{} << 0.0;
-    QTest::newRow("invoices alone") << QStringList{"edoc.invoice.read", "branch.read"} << QStringList{"invoices"} << 0.5;
+    QTest::newRow("invoices alone") << QStringList{"edoc.invoice.read", "branch.read"} << QStringList{"invoices"}
+                                    << 0.5;
 }
 
 void TestPanelSetupGuide::progress()
@@ -96,9 +97,12 @@ void TestPanelSetupGuide::progress()
     WorkspaceFixture f;
     f.core().currentCompany.set(parsed(R"({"id":"c1","legalName":""})")); // the company step stays open
     f.core().permissions.assign(std::vector<QString>(granted.cbegin(), granted.cend()));
-    const std::map<QString, ObservableList<Json> *> lists{
-        {"branches", &f.core().branches}, {"warehouses", &f.core().warehouses}, {"accounts", &f.core().accounts},
-        {"products", &f.core().products}, {"invoices", &f.core().invoices},     {"members", &f.core().members}};
+    const std::map<QString, ObservableList<Json> *> lists{{"branches", &f.core().branches},
+                                                          {"warehouses", &f.core().warehouses},
+                                                          {"accounts", &f.core().accounts},
+                                                          {"products", &f.core().products},
+                                                          {"invoices", &f.core().invoices},
+                                                          {"members", &f.core().members}};
     for (const QString &name : filled)
         lists.at(name)->assign(rows(2));
     QCOMPARE(f.core().setupGuideProgress(), expected);
@@ -120,15 +124,20 @@ void TestPanelSetupGuide::companyStepName_data()
     QTest::addColumn<QString>("company");
     QTest::addColumn<bool>("complete");
 
-    QTest::newRow("short name when there is no legal name") << "{}" << R"({"id":"c1","shortName":"Acme"})" << true;
-    QTest::newRow("null legal name gives way") << "{}" << R"({"id":"c1","legalName":null,"shortName":"Acme"})" << true;
-    QTest::newRow("blank legal name does not") << "{}" << R"({"id":"c1","legalName":"  ","shortName":"Acme"})"
-                                               << false;
-    QTest::newRow("nested company record") << "{}" << R"({"id":"m1","company":{"id":"c1","legalName":"Acme A.Ş."}})"
-                                           << true;
-    QTest::newRow("a loaded detail wins") << R"({"id":"c1"})" << R"({"id":"c1","shortName":"Acme"})" << false;
-    QTest::newRow("detail with a legal name") << R"({"legalName":"Acme A.Ş."})" << R"({"id":"c1"})" << true;
-    QTest::newRow("numbers are names too") << "{}" << R"({"id":"c1","shortName":7})" << true;
+    QTest::newRow("short name when there is no legal name") << "{}"
+                                                            << R"({"id":"c1","shortName":"Acme"})" << true;
+    QTest::newRow("null legal name gives way") << "{}"
+                                               << R"({"id":"c1","legalName":null,"shortName":"Acme"})" << true;
+    QTest::newRow("blank legal name does not") << "{}"
+                                               << R"({"id":"c1","legalName":"  ","shortName":"Acme"})" << false;
+    QTest::newRow("nested company record") << "{}"
+                                           << R"({"id":"m1","company":{"id":"c1","legalName":"Acme A.Ş."}})" << true;
+    QTest::newRow("a loaded detail wins") << R"({"id":"c1"})"
+                                          << R"({"id":"c1","shortName":"Acme"})" << false;
+    QTest::newRow("detail with a legal name") << R"({"legalName":"Acme A.Ş."})"
+                                              << R"({"id":"c1"})" << true;
+    QTest::newRow("numbers are names too") << "{}"
+                                           << R"({"id":"c1","shortName":7})" << true;
 }
 
 void TestPanelSetupGuide::companyStepName()
@@ -205,7 +214,8 @@ void TestPanelSetupGuide::preparationLoadsThePermittedLists()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), {"branch.read", "crm.account.read", "company.member.read"});
-    f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/branches")), envelopeOk(parsed(R"({"items":[{"id":"b1"}]})")));
+    f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/branches")),
+                envelopeOk(parsed(R"({"items":[{"id":"b1"}]})")));
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/accounts")),
                 envelopeOk(parsed(R"({"items":[{"id":"a1"}],"pagination":{"total":1,"hasMore":false}})")));
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/members")),

@@ -101,13 +101,19 @@ void TestPanelSms::changes_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("reload");
     QTest::newRow("template") << Change::Template << "POST /companies/c1/notifications/sms/templates"
-                              << "SMS Şablonu Oluşturuldu" << "Şablon mesaj listesine eklendi."
+                              << "SMS Şablonu Oluşturuldu"
+                              << "Şablon mesaj listesine eklendi."
                               << "GET /companies/c1/notifications/sms/templates";
-    QTest::newRow("notice") << Change::Notice << "POST /companies/c1/notifications/in-app" << "Bildirim Oluşturuldu"
-                            << "Uygulama içi bildirim kaydedildi." << "GET /companies/c1/notifications/in-app";
-    QTest::newRow("read, silently") << Change::MarkRead << "POST /companies/c1/notifications/in-app/n1/read" << ""
-                                    << "" << "GET /companies/c1/notifications/in-app";
-    QTest::newRow("send") << Change::Send << "POST /companies/c1/notifications/sms/send" << "SMS İşleme Alındı"
+    QTest::newRow("notice") << Change::Notice << "POST /companies/c1/notifications/in-app"
+                            << "Bildirim Oluşturuldu"
+                            << "Uygulama içi bildirim kaydedildi."
+                            << "GET /companies/c1/notifications/in-app";
+    QTest::newRow("read, silently") << Change::MarkRead << "POST /companies/c1/notifications/in-app/n1/read"
+                                    << ""
+                                    << ""
+                                    << "GET /companies/c1/notifications/in-app";
+    QTest::newRow("send") << Change::Send << "POST /companies/c1/notifications/sms/send"
+                          << "SMS İşleme Alındı"
                           << "Mesaj sağlayıcıya gönderilmek üzere kaydedildi."
                           << "GET /companies/c1/notifications/sms/messages";
 }
@@ -174,8 +180,7 @@ void TestPanelSms::keptOfflineAndReplayedWithKeys()
     QVERIFY(awaitTask(make(f, change)));
 
     // The queued notice, never the done text; the mark too, though it is silent online.
-    QCOMPARE(f.notifier.notices,
-             (QList<Notice>{{NoticeType::Success, panelQueuedTitle(), offlineQueuedMessage()}}));
+    QCOMPARE(f.notifier.notices, (QList<Notice>{{NoticeType::Success, panelQueuedTitle(), offlineQueuedMessage()}}));
     QCOMPARE(f.outboxBodies().size(), std::size_t(1));
     const std::vector<Json> outbox = awaitTask(f.api->offlineRecentMutations(5));
     const QByteArray key = toQString(jsonText(jsonMember(outbox.front(), "idempotency_key"))).toUtf8();
@@ -209,7 +214,8 @@ void TestPanelSms::sendKeysAcrossRetries_data()
     QTest::addColumn<ScriptedAnswer>("first");
     QTest::addColumn<bool>("sameKeys");
     QTest::newRow("time-out") << delayed(envelopeOk(Json{{"id", "s1"}}), 1500) << true;
-    QTest::newRow("server error") << envelopeFail(502, QStringLiteral("BAD_GATEWAY"), QStringLiteral("Ağ geçidi.")) << true;
+    QTest::newRow("server error") << envelopeFail(502, QStringLiteral("BAD_GATEWAY"), QStringLiteral("Ağ geçidi."))
+                                  << true;
     QTest::newRow("sent") << envelopeOk(Json{{"id", "s1"}}) << false;
     QTest::newRow("refused") << envelopeFail(422, QStringLiteral("SMS_PROVIDER_NOT_CONFIGURED"),
                                              QStringLiteral("Sağlayıcı yok."))
@@ -270,10 +276,12 @@ void TestPanelSms::accountDefaults_data()
     QTest::newRow("a blank telephone blocks phone, the company's currency")
         << "a2" << 200 << R"({"balance":-120,"balanceSide":"PAYABLE"})"
         << R"({"cariUnvan":"Ege Gıda","bakiye":"Borç 120,00 EUR"})";
-    QTest::newRow("not listed: the balance alone") << "a9" << 200 << R"({"balance":0})" << R"({"bakiye":"0,00 EUR"})";
+    QTest::newRow("not listed: the balance alone") << "a9" << 200 << R"({"balance":0})"
+                                                   << R"({"bakiye":"0,00 EUR"})";
     QTest::newRow("a failed balance read adds nothing") << "a1" << 500 << "{}"
-                                                         << R"({"cariUnvan":"Deniz Ltd","telefon":"0555 111 22 33"})";
-    QTest::newRow("data not a map") << "a1" << 200 << "[]" << R"({"cariUnvan":"Deniz Ltd","telefon":"0555 111 22 33"})";
+                                                        << R"({"cariUnvan":"Deniz Ltd","telefon":"0555 111 22 33"})";
+    QTest::newRow("data not a map") << "a1" << 200 << "[]"
+                                    << R"({"cariUnvan":"Deniz Ltd","telefon":"0555 111 22 33"})";
 }
 
 void TestPanelSms::accountDefaults()

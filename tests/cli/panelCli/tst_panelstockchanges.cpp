@@ -19,9 +19,9 @@ const QString kTransfers = QStringLiteral("/companies/c1/stock/transfers");
 void fillCatalogue(PanelController &panel)
 {
     panel.core().warehouses.assign({Json::parse(R"({"id":"wA","code":"A","name":"Ana Depo"})"),
-                             Json::parse(R"({"id":"wB","code":"B","name":"Yan Depo"})")});
+                                    Json::parse(R"({"id":"wB","code":"B","name":"Yan Depo"})")});
     panel.core().products.assign({Json::parse(R"({"id":"p1","productCode":"VIDA","productName":"Vida","barcode":"869",)"
-                                       R"("unitCode":"C62","unitName":"Adet"})")});
+                                              R"("unitCode":"C62","unitName":"Adet"})")});
 }
 
 double numberAt(const Json &row, const char *key)
@@ -202,9 +202,9 @@ void TestPanelStockChanges::queuedTransfer()
     f.core().stockMovements.assign({Json::parse(R"({"id":"m-server"})")});
     f.goOffline();
 
-    QVERIFY(awaitTask(f.core().createStockTransfer(QStringLiteral(" REF-7 "), QStringLiteral("   "),
-                                                   QStringLiteral("p1"), QStringLiteral("wA"), QStringLiteral("wB"),
-                                                   4, std::nullopt)));
+    QVERIFY(
+        awaitTask(f.core().createStockTransfer(QStringLiteral(" REF-7 "), QStringLiteral("   "), QStringLiteral("p1"),
+                                               QStringLiteral("wA"), QStringLiteral("wB"), 4, std::nullopt)));
 
     // A loses 4, B is created with 4.
     QCOMPARE(numberAt(balanceOf(*f.panel, "wA"), "quantity"), 6.0);
@@ -222,10 +222,11 @@ void TestPanelStockChanges::queuedTransfer()
                                               R"("quantity":4.0,"externalReference":"REF-7"})"));
     const QString localId = textAt(movements[0], "id").chopped(4);
     QVERIFY(localId.startsWith(u"offline:"));
-    Json out = Json::parse(R"({"id":"","warehouseId":"wA","warehouseCode":"A","warehouseName":"Ana Depo",)"
-                           R"("productId":"p1","productCode":"VIDA","productName":"Vida","movementType":"TRANSFER_OUT",)"
-                           R"("quantityDelta":-4.0,"unitCost":null,"externalReference":" REF-7 ","note":"   ",)"
-                           R"("createdAt":"2026-03-04T10:00:00.000000Z","_offlinePending":true})");
+    Json out =
+        Json::parse(R"({"id":"","warehouseId":"wA","warehouseCode":"A","warehouseName":"Ana Depo",)"
+                    R"("productId":"p1","productCode":"VIDA","productName":"Vida","movementType":"TRANSFER_OUT",)"
+                    R"("quantityDelta":-4.0,"unitCost":null,"externalReference":" REF-7 ","note":"   ",)"
+                    R"("createdAt":"2026-03-04T10:00:00.000000Z","_offlinePending":true})");
     out["id"] = (localId + QStringLiteral(":out")).toStdString();
     Json in = out;
     in["id"] = (localId + QStringLiteral(":in")).toStdString();
@@ -253,10 +254,12 @@ void TestPanelStockChanges::transferBody_data()
     QTest::addColumn<QString>("note");
     QTest::addColumn<bool>("withCost");
     QTest::addColumn<QByteArray>("sent");
-    QTest::newRow("blank texts, no cost") << " " << "   " << false
+    QTest::newRow("blank texts, no cost") << " "
+                                          << "   " << false
                                           << QByteArray(R"({"sourceWarehouseId":"wA","targetWarehouseId":"wB",)"
                                                         R"("productId":"p1","quantity":2.5})");
-    QTest::newRow("texts trimmed, cost given") << " REF-7 " << " acil " << true
+    QTest::newRow("texts trimmed, cost given") << " REF-7 "
+                                               << " acil " << true
                                                << QByteArray(R"({"sourceWarehouseId":"wA","targetWarehouseId":"wB",)"
                                                              R"("productId":"p1","quantity":2.5,"unitCost":0.0,)"
                                                              R"("externalReference":"REF-7","note":"acil"})");
@@ -299,15 +302,17 @@ void TestPanelStockChanges::acceptedChangesReloadStock()
     f.server.on("POST", apiRoute(path), envelopeOk(Json{{"id", "s1"}}, QStringLiteral("Kaydedildi."), 201));
     f.core().stockBalances.assign({Json::parse(R"({"warehouseId":"wA","productId":"p1","quantity":10})")});
 
-    const bool done = transfer ? awaitTask(f.core().createStockTransfer({}, {}, QStringLiteral("p1"), QStringLiteral("wA"),
-                                                                        QStringLiteral("wB"), 1, std::nullopt))
-                               : awaitTask(f.core().createStockMovement(Json::parse(
-                                   R"({"warehouseId":"wA","productId":"p1","movementType":"SALE","quantityDelta":-1})")));
+    const bool done = transfer
+                          ? awaitTask(f.core().createStockTransfer({}, {}, QStringLiteral("p1"), QStringLiteral("wA"),
+                                                                   QStringLiteral("wB"), 1, std::nullopt))
+                          : awaitTask(f.core().createStockMovement(Json::parse(
+                              R"({"warehouseId":"wA","productId":"p1","movementType":"SALE","quantityDelta":-1})")));
     QVERIFY(done);
 
     QCOMPARE(f.notifier.notices, QList<Notice>({{NoticeType::Success, title, QStringLiteral("Kaydedildi.")}}));
     // The server's lists, not a local adjustment, show the change.
-    QStringList expected{QStringLiteral("GET ") + kBalances + QStringLiteral("?limit=100&offset=0"), QStringLiteral("GET ") + kMovements + QStringLiteral("?limit=100&offset=0")};
+    QStringList expected{QStringLiteral("GET ") + kBalances + QStringLiteral("?limit=100&offset=0"),
+                         QStringLiteral("GET ") + kMovements + QStringLiteral("?limit=100&offset=0")};
     QVERIFY(waitUntil([&] {
         QStringList lines = f.requestLines().mid(1);
         lines.sort();
@@ -336,10 +341,11 @@ void TestPanelStockChanges::refusedChangesLeaveStockAlone()
     f.core().stockBalances.assign({balance});
     f.core().stockMovements.assign({movement});
 
-    const bool done = transfer ? awaitTask(f.core().createStockTransfer({}, {}, QStringLiteral("p1"), QStringLiteral("wA"),
-                                                                        QStringLiteral("wB"), 5, std::nullopt))
-                               : awaitTask(f.core().createStockMovement(Json::parse(
-                                   R"({"warehouseId":"wA","productId":"p1","movementType":"SALE","quantityDelta":-5})")));
+    const bool done = transfer
+                          ? awaitTask(f.core().createStockTransfer({}, {}, QStringLiteral("p1"), QStringLiteral("wA"),
+                                                                   QStringLiteral("wB"), 5, std::nullopt))
+                          : awaitTask(f.core().createStockMovement(Json::parse(
+                              R"({"warehouseId":"wA","productId":"p1","movementType":"SALE","quantityDelta":-5})")));
     QVERIFY(!done);
 
     QCOMPARE_JSON(Json(f.core().stockBalances.get()), Json::array({balance}));
@@ -379,12 +385,12 @@ void TestPanelStockChanges::deliveredChangeStaysInCachedBalances()
     awaitTask(f.core().loadStockBalances());
     f.goOffline();
     f.clock.advanceMs(1000);
-    const bool queued = kind == u"movement"
-                            ? awaitTask(f.core().createStockMovement(Json::parse(
-                                R"({"warehouseId":"wA","productId":"p1","movementType":"ADJUSTMENT","quantityDelta":5})")))
-                            : awaitTask(f.core().createStockTransfer(QString(), QString(), QStringLiteral("p1"),
-                                                                     QStringLiteral("wA"), QStringLiteral("wB"), 5,
-                                                                     std::nullopt));
+    const bool queued =
+        kind == u"movement"
+            ? awaitTask(f.core().createStockMovement(
+                Json::parse(R"({"warehouseId":"wA","productId":"p1","movementType":"ADJUSTMENT","quantityDelta":5})")))
+            : awaitTask(f.core().createStockTransfer(QString(), QString(), QStringLiteral("p1"), QStringLiteral("wA"),
+                                                     QStringLiteral("wB"), 5, std::nullopt));
     QVERIFY(queued);
     QCOMPARE(numberAt(balanceOf(*f.panel, "wA"), "quantity"), inA);
     QVERIFY(f.snapshotData(kBalances, kFirstHundred));

@@ -111,13 +111,13 @@ void TestWorkspaceCompanyReset::everyFamilyFieldIsResetOnCompanySwitch()
         object = owner = &sales;
         size = sizeof(SalesFamily);
         // The reference catalogues and the taxpayer register are the same for every company.
-        kept = {&sales.referenceCountries, &sales.referenceCurrencies, &sales.referenceUnits,
-                &sales.referenceTaxOffices, &sales.referenceCities, &sales.referenceCatalogsLoading,
-                &sales.referenceDataError, &sales.providerTaxpayerProfile, &sales.taxpayerProfileLoading,
+        kept = {&sales.referenceCountries,      &sales.referenceCurrencies,     &sales.referenceUnits,
+                &sales.referenceTaxOffices,     &sales.referenceCities,         &sales.referenceCatalogsLoading,
+                &sales.referenceDataError,      &sales.providerTaxpayerProfile, &sales.taxpayerProfileLoading,
                 &sales.providerReadinessLoading};
         // Flags of requests still on their way: their own end clears them.
-        kept.insert({&sales.selfServiceCompanyCreating, &sales.providerOnboardingBusy,
-                     &sales.marketplaceConversionsRunning});
+        kept.insert(
+            {&sales.selfServiceCompanyCreating, &sales.providerOnboardingBusy, &sales.marketplaceConversionsRunning});
     } else if (family == QLatin1String("stock")) {
         StockFamily &stock = f.stock();
         object = owner = &stock;
@@ -140,9 +140,9 @@ void TestWorkspaceCompanyReset::everyFamilyFieldIsResetOnCompanySwitch()
     std::vector<QString> initial;
     for (ObservableBase *field : fields) {
         const std::optional<QString> value = valueText(field);
-        QVERIFY2(value, qPrintable(QStringLiteral("a field of a type this test does not know, at byte %1")
-                                       .arg(reinterpret_cast<const char *>(field)
-                                            - static_cast<const char *>(object))));
+        QVERIFY2(value,
+                 qPrintable(QStringLiteral("a field of a type this test does not know, at byte %1")
+                                .arg(reinterpret_cast<const char *>(field) - static_cast<const char *>(object))));
         initial.push_back(*value);
         disturb(field);
         QVERIFY2(valueText(field) != value, "a field kept its value when disturbed");

@@ -28,8 +28,7 @@ private:
 };
 
 class Plain : public QObject
-{
-};
+{};
 
 } // namespace
 
@@ -39,7 +38,11 @@ class TestControllerRegistry : public QObject
 
 private Q_SLOTS:
     // Deletion is deferred: flush it while the journal is still alive.
-    void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); journal.events.clear(); }
+    void cleanup()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        journal.events.clear();
+    }
     void findByType();
     void pageScopedLeavesWithItsPage();
     void replacingRunsTheOldCloseHook();

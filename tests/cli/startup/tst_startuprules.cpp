@@ -26,16 +26,25 @@ void TestStartupRules::resetToken_data()
     QTest::addColumn<QString>("location");
     QTest::addColumn<QString>("token");
 
-    QTest::newRow("leading slash") << "file:///opt/korvane/#/sifre-sifirla?token=a%20b" << "a b";
-    QTest::newRow("without leading slash") << "file:///opt/korvane/#sifre-sifirla?token=a%20b" << "a b";
-    QTest::newRow("plus is a space") << "korvane://x#/sifre-sifirla?token=a+b" << "a b";
+    QTest::newRow("leading slash") << "file:///opt/korvane/#/sifre-sifirla?token=a%20b"
+                                   << "a b";
+    QTest::newRow("without leading slash") << "file:///opt/korvane/#sifre-sifirla?token=a%20b"
+                                           << "a b";
+    QTest::newRow("plus is a space") << "korvane://x#/sifre-sifirla?token=a+b"
+                                     << "a b";
     QTest::newRow("other params around") << "x#/sifre-sifirla?x=1&token=T%C3%9C&y=2" << QStringLiteral("TÜ");
-    QTest::newRow("no token parameter") << "x#/sifre-sifirla?code=1" << "";
-    QTest::newRow("token but no reset path") << "x#/giris?token=abc" << "";
-    QTest::newRow("reset word only in path, not fragment") << "file:///sifre-sifirla?token=abc" << "";
-    QTest::newRow("no fragment") << "file:///opt/korvane/" << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("empty token") << "x#/sifre-sifirla?token=" << "";
+    QTest::newRow("no token parameter") << "x#/sifre-sifirla?code=1"
+                                        << "";
+    QTest::newRow("token but no reset path") << "x#/giris?token=abc"
+                                             << "";
+    QTest::newRow("reset word only in path, not fragment") << "file:///sifre-sifirla?token=abc"
+                                                           << "";
+    QTest::newRow("no fragment") << "file:///opt/korvane/"
+                                 << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("empty token") << "x#/sifre-sifirla?token="
+                                 << "";
 }
 
 void TestStartupRules::resetToken()
@@ -76,18 +85,18 @@ void TestStartupRules::unusableDatabaseNotice_data()
 {
     QTest::addColumn<bool>("setAside");
     QTest::addColumn<qint64>("waiting"); // -1: not countable
-    QTest::addColumn<int>("fault"); // StoreFault
+    QTest::addColumn<int>("fault");      // StoreFault
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("message");
     const QString unreadable = QStringLiteral("Bekleyen İşlemler Okunamadı");
     const QString opening = QStringLiteral("Bu bilgisayardaki çevrimdışı Korvane veritabanı okunamadı; ");
     const QString keptAt = QStringLiteral(". Dosya şurada saklandı: K:/ERP/kept.db. Yeni işlemler yeni bir "
                                           "veritabanında tutuluyor.");
-    QTest::newRow("set aside with 5 waiting") << true << qint64(5) << int(StoreFault::None) << unreadable
-                                              << opening + QStringLiteral("içindeki 5 bekleyen işlem gönderilemeyecek") + keptAt;
-    QTest::newRow("set aside, nothing waiting")
-        << true << qint64(0) << int(StoreFault::None) << unreadable
-        << opening + QStringLiteral("içinde bekleyen işlem yoktu") + keptAt;
+    QTest::newRow("set aside with 5 waiting")
+        << true << qint64(5) << int(StoreFault::None) << unreadable
+        << opening + QStringLiteral("içindeki 5 bekleyen işlem gönderilemeyecek") + keptAt;
+    QTest::newRow("set aside, nothing waiting") << true << qint64(0) << int(StoreFault::None) << unreadable
+                                                << opening + QStringLiteral("içinde bekleyen işlem yoktu") + keptAt;
     QTest::newRow("set aside, not countable")
         << true << qint64(-1) << int(StoreFault::None) << unreadable
         << opening + QStringLiteral("içinde kaç bekleyen işlem olduğu okunamadı; bunlar gönderilemeyecek") + keptAt;
@@ -101,8 +110,8 @@ void TestStartupRules::unusableDatabaseNotice_data()
     QTest::newRow("left in place, folder not writable")
         << false << qint64(-1) << int(StoreFault::NotWritable) << title
         << QStringLiteral("Çevrimdışı veri klasörüne yazılamıyor (K:/ERP).") + leftAt;
-    QTest::newRow("left in place, disk full")
-        << false << qint64(-1) << int(StoreFault::DiskFull) << title << QStringLiteral("Diskte yer kalmadı (K:/ERP).") + leftAt;
+    QTest::newRow("left in place, disk full") << false << qint64(-1) << int(StoreFault::DiskFull) << title
+                                              << QStringLiteral("Diskte yer kalmadı (K:/ERP).") + leftAt;
     QTest::newRow("left in place, cause unknown")
         << false << qint64(-1) << int(StoreFault::Other) << title
         << QStringLiteral("Bu bilgisayardaki çevrimdışı Korvane veritabanı kullanılamıyor.") + leftAt;
@@ -115,8 +124,10 @@ void TestStartupRules::unusableDatabaseNotice()
     QFETCH(int, fault);
     QFETCH(QString, title);
     QFETCH(QString, message);
-    const UnusableStoreFile file{QStringLiteral("K:/ERP/kept.db"), setAside,
-                                 waiting < 0 ? std::nullopt : std::optional<qint64>(waiting), {},
+    const UnusableStoreFile file{QStringLiteral("K:/ERP/kept.db"),
+                                 setAside,
+                                 waiting < 0 ? std::nullopt : std::optional<qint64>(waiting),
+                                 {},
                                  StoreFault(fault)};
     const StartupNotice notice = unusableOfflineDatabaseNotice(file);
     QCOMPARE(notice.title, title);

@@ -109,10 +109,18 @@ void TestKorvaneNotice::durationsByKind()
     const QString title = QStringLiteral("Başlık");
     const QString message = QStringLiteral("Mesaj");
     switch (type) {
-    case KorvaneNoticeType::Success: KorvaneNotice::success(title, message); break;
-    case KorvaneNoticeType::Warning: KorvaneNotice::warning(title, message); break;
-    case KorvaneNoticeType::Error: KorvaneNotice::error(title, message); break;
-    case KorvaneNoticeType::Info: KorvaneNotice::show(title, message, type); break;
+    case KorvaneNoticeType::Success:
+        KorvaneNotice::success(title, message);
+        break;
+    case KorvaneNoticeType::Warning:
+        KorvaneNotice::warning(title, message);
+        break;
+    case KorvaneNoticeType::Error:
+        KorvaneNotice::error(title, message);
+        break;
+    case KorvaneNoticeType::Info:
+        KorvaneNotice::show(title, message, type);
+        break;
     }
     auto &notice = KorvaneNotice::instance();
     QTRY_VERIFY(notice.current().has_value());
@@ -310,8 +318,8 @@ void TestKorvaneNotice::cardsOfEveryKindAndLook()
     board.resize(1300, 520);
     auto *grid = new QGridLayout(&board);
     grid->setSpacing(28);
-    const KorvaneNoticeType kinds[] = {KorvaneNoticeType::Success, KorvaneNoticeType::Error,
-                                      KorvaneNoticeType::Warning, KorvaneNoticeType::Info};
+    const KorvaneNoticeType kinds[] = {KorvaneNoticeType::Success, KorvaneNoticeType::Error, KorvaneNoticeType::Warning,
+                                       KorvaneNoticeType::Info};
     const QRgb colours[] = {0xFF10B981, 0xFFF43F5E, 0xFFF59E0B, 0xFF3B82F6};
     QList<QLabel *> tiles;
     for (int look = 0; look < 2; ++look) {
@@ -436,8 +444,9 @@ void TestKorvaneNotice::noticeKeepsOffADialogsButtons()
     // Null-safe: a notice that never reaches its place is gone after its five seconds.
     const auto where = [&] { return notice.card() ? notice.card()->pos() : QPoint(-1, -1); };
     const auto place = [&] {
-        return notice.card() ? noticeRestingRect(dialog->size(), notice.card()->height(), dialog->cardGeometry()).topLeft()
-                             : QPoint(-2, -2);
+        return notice.card()
+                   ? noticeRestingRect(dialog->size(), notice.card()->height(), dialog->cardGeometry()).topLeft()
+                   : QPoint(-2, -2);
     };
     QTRY_COMPARE(where(), place());
     const QRect button(save->mapTo(dialog, QPoint(0, 0)), save->size());

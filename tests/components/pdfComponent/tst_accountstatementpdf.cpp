@@ -62,8 +62,11 @@ Json movement(int n, int lines)
         detail["dueDate"] = "2025-04-15";
         Json list = Json::array();
         for (int k = 0; k < lines; ++k)
-            list.push_back(Json{{"productCode", "URN-" + std::to_string(k)}, {"productName", "Endüstriyel Vida M8"},
-                                {"quantity", 12}, {"unitName", "ADET"}, {"unitPrice", 42.5}});
+            list.push_back(Json{{"productCode", "URN-" + std::to_string(k)},
+                                {"productName", "Endüstriyel Vida M8"},
+                                {"quantity", 12},
+                                {"unitName", "ADET"},
+                                {"unitPrice", 42.5}});
         detail["lines"] = std::move(list);
         row["documentDetail"] = std::move(detail);
     }
@@ -142,10 +145,7 @@ private:
     FixedClock m_clock{QDateTime(QDate(2025, 3, 31), QTime(14, 5), Qt::LocalTime)};
 };
 
-void TestAccountStatementPdf::initTestCase()
-{
-    Clock::setInstance(&m_clock);
-}
+void TestAccountStatementPdf::initTestCase() { Clock::setInstance(&m_clock); }
 
 void TestAccountStatementPdf::cleanupTestCase() { Clock::setInstance(nullptr); }
 
@@ -176,7 +176,8 @@ void TestAccountStatementPdf::documentInfo()
     QCOMPARE(info.value(QStringLiteral("Subject")), QStringLiteral("Cari hesap ekstresi"));
     QCOMPARE(info.value(QStringLiteral("Creator")), QStringLiteral("Korvane ERP"));
     // The writer rounds A4 to whole points (595 x 842).
-    QVERIFY2(info.value(QStringLiteral("Page size")).startsWith(QStringLiteral("595")), qPrintable(info.value("Page size")));
+    QVERIFY2(info.value(QStringLiteral("Page size")).startsWith(QStringLiteral("595")),
+             qPrintable(info.value("Page size")));
     QVERIFY(info.value(QStringLiteral("Page size")).contains(QStringLiteral("(A4)")));
     // The appended information must leave a file that reads without repair.
     QProcess check;
@@ -208,18 +209,18 @@ void TestAccountStatementPdf::lookAtPages()
     map["_itemsCut"] = true;
     const QString unconfirmed = writePdf(dir, map, QStringLiteral("unconfirmed.pdf"));
     QProcess second;
-    second.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"),
-                                              QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                              QStringLiteral("1"), unconfirmed,
-                                              shots.filePath(QStringLiteral("statement-unconfirmed"))});
+    second.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"), QStringLiteral("-f"),
+                  QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), unconfirmed,
+                  shots.filePath(QStringLiteral("statement-unconfirmed"))});
     QVERIFY(second.waitForFinished(60000));
     QCOMPARE(second.exitCode(), 0);
 }
 
 void TestAccountStatementPdf::renderedPageSize()
 {
-    const QImage page = AccountStatementPdf::renderPage(account(), QString(), QStringLiteral("Ada"), {}, 1, 1, statement(0),
-                                                        m_clock.now());
+    const QImage page = AccountStatementPdf::renderPage(account(), QString(), QStringLiteral("Ada"), {}, 1, 1,
+                                                        statement(0), m_clock.now());
     QCOMPARE(page.size(), QSize(967, 1368));
     QVERIFY(saveTestPicture(page, QStringLiteral("statement-empty-page")));
     // The background is drawn edge to edge.
@@ -279,9 +280,8 @@ QImage storedFirstPage(const Json &account, const Json &map, const QTemporaryDir
     file.write(*bytes);
     file.close();
     QProcess extract;
-    extract.start(QStringLiteral("pdfimages"),
-                  {QStringLiteral("-png"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                   QStringLiteral("1"), path, dir.filePath(name)});
+    extract.start(QStringLiteral("pdfimages"), {QStringLiteral("-png"), QStringLiteral("-f"), QStringLiteral("1"),
+                                                QStringLiteral("-l"), QStringLiteral("1"), path, dir.filePath(name)});
     if (!extract.waitForFinished(20000) || extract.exitCode() != 0)
         return {};
     return QImage(dir.filePath(name + QStringLiteral("-000.png"))).convertToFormat(QImage::Format_RGB32);
@@ -326,23 +326,24 @@ void TestAccountStatementPdf::accountAndLinesReadBack()
 
 void TestAccountStatementPdf::saveChoices_data()
 {
-    QTest::addColumn<QString>("chosen");      // "" cancels; relative to the folder
-    QTest::addColumn<bool>("existing");       // a file already lies under `written`
-    QTest::addColumn<bool>("replace");        // the answer to the replace question
-    QTest::addColumn<QString>("written");     // where the PDF must end up; "" nowhere
+    QTest::addColumn<QString>("chosen");  // "" cancels; relative to the folder
+    QTest::addColumn<bool>("existing");   // a file already lies under `written`
+    QTest::addColumn<bool>("replace");    // the answer to the replace question
+    QTest::addColumn<QString>("written"); // where the PDF must end up; "" nowhere
     QTest::addColumn<int>("questions");
     QTest::addColumn<int>("outcome");
     QTest::newRow("cancelled") << QString() << false << false << QString() << 0 << int(StatementSaveOutcome::Cancelled);
-    QTest::newRow("the dialog's own name") << QStringLiteral("ekstre.pdf") << false << false << QStringLiteral("ekstre.pdf")
-                                           << 0 << int(StatementSaveOutcome::Saved);
-    QTest::newRow("capital suffix kept") << QStringLiteral("EKSTRE.PDF") << false << false << QStringLiteral("EKSTRE.PDF")
-                                         << 0 << int(StatementSaveOutcome::Saved);
+    QTest::newRow("the dialog's own name") << QStringLiteral("ekstre.pdf") << false << false
+                                           << QStringLiteral("ekstre.pdf") << 0 << int(StatementSaveOutcome::Saved);
+    QTest::newRow("capital suffix kept") << QStringLiteral("EKSTRE.PDF") << false << false
+                                         << QStringLiteral("EKSTRE.PDF") << 0 << int(StatementSaveOutcome::Saved);
     QTest::newRow("bare name, nothing there") << QStringLiteral("mart") << false << false << QStringLiteral("mart.pdf")
                                               << 0 << int(StatementSaveOutcome::Saved);
     QTest::newRow("bare name over a file nobody was asked about: declined")
         << QStringLiteral("mart") << true << false << QString() << 1 << int(StatementSaveOutcome::Cancelled);
     QTest::newRow("bare name over a file: replaced when agreed")
-        << QStringLiteral("mart") << true << true << QStringLiteral("mart.pdf") << 1 << int(StatementSaveOutcome::Saved);
+        << QStringLiteral("mart") << true << true << QStringLiteral("mart.pdf") << 1
+        << int(StatementSaveOutcome::Saved);
 }
 
 void TestAccountStatementPdf::saveChoices()
@@ -365,11 +366,13 @@ void TestAccountStatementPdf::saveChoices()
         chooser.answer = dir.filePath(chosen);
     ScriptedConfirmer confirmer;
     confirmer.answer = replace;
-    const StatementSaveResult result = awaitTask(AccountStatementPdf::share(
-        account(), QStringLiteral("Korvane Demo"), QStringLiteral("Ada"), statement(2), &chooser, &confirmer));
+    const StatementSaveResult result =
+        awaitTask(AccountStatementPdf::share(account(), QStringLiteral("Korvane Demo"), QStringLiteral("Ada"),
+                                             statement(2), &chooser, &confirmer));
     QCOMPARE(int(result.outcome), outcome);
     QCOMPARE(chooser.asked.size(), 1);
-    QCOMPARE(chooser.asked.front().suggestedName, QStringLiteral("Korvane_Cari_Ekstre_Örnek_Teknoloji_Ltd_Şti_2025-03-31.pdf"));
+    QCOMPARE(chooser.asked.front().suggestedName,
+             QStringLiteral("Korvane_Cari_Ekstre_Örnek_Teknoloji_Ltd_Şti_2025-03-31.pdf"));
     QCOMPARE(chooser.asked.front().suffix, QStringLiteral("pdf"));
     QCOMPARE(chooser.asked.front().filterLabel, QStringLiteral("PDF"));
     QCOMPARE(confirmer.asked.size(), questions);

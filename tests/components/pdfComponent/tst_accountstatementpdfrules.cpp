@@ -113,11 +113,14 @@ void TestAccountStatementPdfRules::fileName_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
     QTest::newRow("Turkish letters kept, punctuation folded")
-        << QStringLiteral("Örnek Teknoloji Ltd. Şti.") << QStringLiteral("Korvane_Cari_Ekstre_Örnek_Teknoloji_Ltd_Şti_2025-03-31.pdf");
-    QTest::newRow("only punctuation") << QStringLiteral(" .-/ ") << QStringLiteral("Korvane_Cari_Ekstre_Cari_2025-03-31.pdf");
+        << QStringLiteral("Örnek Teknoloji Ltd. Şti.")
+        << QStringLiteral("Korvane_Cari_Ekstre_Örnek_Teknoloji_Ltd_Şti_2025-03-31.pdf");
+    QTest::newRow("only punctuation") << QStringLiteral(" .-/ ")
+                                      << QStringLiteral("Korvane_Cari_Ekstre_Cari_2025-03-31.pdf");
     QTest::newRow("path characters cannot climb out")
         << QStringLiteral("../../etc/passwd") << QStringLiteral("Korvane_Cari_Ekstre_etc_passwd_2025-03-31.pdf");
-    QTest::newRow("underscores collapse") << QStringLiteral("__a__b__") << QStringLiteral("Korvane_Cari_Ekstre_a_b_2025-03-31.pdf");
+    QTest::newRow("underscores collapse")
+        << QStringLiteral("__a__b__") << QStringLiteral("Korvane_Cari_Ekstre_a_b_2025-03-31.pdf");
 }
 
 void TestAccountStatementPdfRules::fileName()
@@ -132,9 +135,11 @@ void TestAccountStatementPdfRules::documentNumber_data()
     QTest::addColumn<QByteArray>("statement");
     QTest::addColumn<QString>("expected");
     QTest::newRow("identifier without hyphens, eight capitals")
-        << QByteArray(R"({"accountId":"3f2a9c1e-77aa-4b1d-9e2f-0a1b2c3d4e5f"})") << QStringLiteral("KRV-20250331-3F2A9C1E");
+        << QByteArray(R"({"accountId":"3f2a9c1e-77aa-4b1d-9e2f-0a1b2c3d4e5f"})")
+        << QStringLiteral("KRV-20250331-3F2A9C1E");
     QTest::newRow("no identifier") << QByteArray(R"({})") << QStringLiteral("KRV-20250331-CARI");
-    QTest::newRow("a short one stays whole") << QByteArray(R"({"accountId":" a-1 "})") << QStringLiteral("KRV-20250331-A1");
+    QTest::newRow("a short one stays whole")
+        << QByteArray(R"({"accountId":" a-1 "})") << QStringLiteral("KRV-20250331-A1");
 }
 
 void TestAccountStatementPdfRules::documentNumber()
@@ -170,21 +175,23 @@ void TestAccountStatementPdfRules::cellTexts_data()
                          "documentDetail":{"documentType":" EFATURA ","documentNo":"KRV2025000001","dueDate":"2025-04-03"}})")
         << QStringList{"03.03.2025", "03.04.2025", "Açık Hesap", "Satış • E-Fatura", "KRV2025000001", "₺1.200,00"};
     QTest::newRow("sales invoice without detail shows its note")
-        << QByteArray(R"({"movementType":"SALES_INVOICE","createdAt":"2025-03-05","note":"Elden satış","runningBalance":-20})")
+        << QByteArray(
+               R"({"movementType":"SALES_INVOICE","createdAt":"2025-03-05","note":"Elden satış","runningBalance":-20})")
         << QStringList{"05.03.2025", "-", "Açık Hesap", "Elden satış", "-", "-₺20,00"};
-    QTest::newRow("collection")
-        << QByteArray(R"({"movementType":"COLLECTION","movementDate":"2025-03-10","externalReference":" DK-7 "})")
-        << QStringList{"10.03.2025", "-", "Tahsilat", "Cari tahsilat", "DK-7", "₺0,00"};
+    QTest::newRow("collection") << QByteArray(
+        R"({"movementType":"COLLECTION","movementDate":"2025-03-10","externalReference":" DK-7 "})")
+                                << QStringList{"10.03.2025", "-", "Tahsilat", "Cari tahsilat", "DK-7", "₺0,00"};
     QTest::newRow("payment") << QByteArray(R"({"movementType":"PAYMENT"})")
                              << QStringList{"-", "-", "Ödeme", "Cari ödeme / iade", "-", "₺0,00"};
-    QTest::newRow("reversal without note")
-        << QByteArray(R"({"movementType":"REVERSAL"})") << QStringList{"-", "-", "Ters Kayıt", "Ters Kayıt", "-", "₺0,00"};
+    QTest::newRow("reversal without note") << QByteArray(R"({"movementType":"REVERSAL"})")
+                                           << QStringList{"-", "-", "Ters Kayıt", "Ters Kayıt", "-", "₺0,00"};
     QTest::newRow("e-archive and an unknown kind")
         << QByteArray(R"({"movementType":"SALES_INVOICE","documentDetail":{"documentType":"EARSIVFATURA"}})")
         << QStringList{"-", "-", "Açık Hesap", "Satış • E-Arşiv", "-", "₺0,00"};
     QTest::newRow("adjustment type text") << QByteArray(R"({"movementType":"DEBIT_ADJUSTMENT"})")
                                           << QStringList{"-", "-", "Borç Düzeltmesi", "Borç Düzeltmesi", "-", "₺0,00"};
-    QTest::newRow("no type") << QByteArray(R"({})") << QStringList{"-", "-", "Cari Hareketi", "Cari Hareketi", "-", "₺0,00"};
+    QTest::newRow("no type") << QByteArray(R"({})")
+                             << QStringList{"-", "-", "Cari Hareketi", "Cari Hareketi", "-", "₺0,00"};
 }
 
 void TestAccountStatementPdfRules::cellTexts()
@@ -202,7 +209,8 @@ void TestAccountStatementPdfRules::periodLine_data()
 {
     QTest::addColumn<QByteArray>("statement");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("both ends") << QByteArray(R"({"period":{"from":"2025-03-01T00:00:00.000Z","to":"2025-03-31T23:59:59.999Z"}})")
+    QTest::newRow("both ends") << QByteArray(
+        R"({"period":{"from":"2025-03-01T00:00:00.000Z","to":"2025-03-31T23:59:59.999Z"}})")
                                << QStringLiteral("Dönem: 01.03.2025 - 31.03.2025");
     QTest::newRow("no start") << QByteArray(R"({"period":{"to":"2025-03-31"}})")
                               << QStringLiteral("Dönem: Başlangıç yok - 31.03.2025");
@@ -239,16 +247,17 @@ void TestAccountStatementPdfRules::invoiceLineUnitsAndBlanks_data()
     QTest::addColumn<QString>("amounts");
     QTest::newRow("unit code named as the screens name it")
         << QByteArray(R"({"productCode":"P-1","productName":"Vida","quantity":40,"unitCode":"C62","unitPrice":2})")
-        << "└ Kod P-1   •   Ürün: Vida" << "Miktar: 40 Adet   •   Birim F.: ₺2,00   •   Tutar: ₺80,00";
+        << "└ Kod P-1   •   Ürün: Vida"
+        << "Miktar: 40 Adet   •   Birim F.: ₺2,00   •   Tutar: ₺80,00";
     QTest::newRow("kilograms, a name given first")
         << QByteArray(R"({"productName":"Çimento","quantity":500,"unitName":"","unitCode":"KGM","lineTotal":"750"})")
-        << "└ Ürün: Çimento" << "Miktar: 500 Kg   •   Tutar: ₺750,00";
+        << "└ Ürün: Çimento"
+        << "Miktar: 500 Kg   •   Tutar: ₺750,00";
     QTest::newRow("a unit name stays as it came")
-        << QByteArray(R"({"productCode":"H-1","quantity":2,"unitName":"Koli","unitPrice":5})")
-        << "└ Kod H-1" << "Miktar: 2 Koli   •   Birim F.: ₺5,00   •   Tutar: ₺10,00";
+        << QByteArray(R"({"productCode":"H-1","quantity":2,"unitName":"Koli","unitPrice":5})") << "└ Kod H-1"
+        << "Miktar: 2 Koli   •   Birim F.: ₺5,00   •   Tutar: ₺10,00";
     QTest::newRow("blank code and name, no quantity or price")
-        << QByteArray(R"({"productCode":" ","productName":"","netAmount":12})") << QString()
-        << "Tutar: ₺12,00";
+        << QByteArray(R"({"productCode":" ","productName":"","netAmount":12})") << QString() << "Tutar: ₺12,00";
 }
 
 void TestAccountStatementPdfRules::invoiceLineUnitsAndBlanks()
@@ -270,16 +279,19 @@ void TestAccountStatementPdfRules::accountLines_data()
     QTest::addColumn<QByteArray>("account");
     QTest::addColumn<QString>("tax");
     QTest::addColumn<QString>("contact");
-    QTest::newRow("the names the account form writes")
-        << QByteArray(R"({"identifierNumber":"1065877265","taxOfficeName":"Çankaya","mobilePhone":"0532","email":"a@b.c"})")
-        << "Vergi / Kimlik No: 1065877265    •    Vergi Dairesi: Çankaya"
-        << "Telefon: 0532    •    E-posta: a@b.c";
+    QTest::newRow("the names the account form writes") << QByteArray(
+        R"({"identifierNumber":"1065877265","taxOfficeName":"Çankaya","mobilePhone":"0532","email":"a@b.c"})")
+                                                       << "Vergi / Kimlik No: 1065877265    •    Vergi Dairesi: Çankaya"
+                                                       << "Telefon: 0532    •    E-posta: a@b.c";
     QTest::newRow("the names the server sends")
         << QByteArray(R"({"taxNumber":"1065877265","taxOffice":"Çankaya","telephone":"0312"})")
-        << "Vergi / Kimlik No: 1065877265    •    Vergi Dairesi: Çankaya" << "Telefon: 0312    •    E-posta: -";
+        << "Vergi / Kimlik No: 1065877265    •    Vergi Dairesi: Çankaya"
+        << "Telefon: 0312    •    E-posta: -";
     QTest::newRow("the form's names first, a blank one skipped")
-        << QByteArray(R"({"identifierNumber":"","taxNumber":"1065877265","taxOfficeName":"Ulus","taxOffice":"Çankaya"})")
-        << "Vergi / Kimlik No: 1065877265    •    Vergi Dairesi: Ulus" << "Telefon: -    •    E-posta: -";
+        << QByteArray(
+               R"({"identifierNumber":"","taxNumber":"1065877265","taxOfficeName":"Ulus","taxOffice":"Çankaya"})")
+        << "Vergi / Kimlik No: 1065877265    •    Vergi Dairesi: Ulus"
+        << "Telefon: -    •    E-posta: -";
     QTest::newRow("an identity number") << QByteArray(R"({"identityNumber":"10000000146"})")
                                         << "Vergi / Kimlik No: 10000000146    •    Vergi Dairesi: -"
                                         << "Telefon: -    •    E-posta: -";
@@ -313,8 +325,8 @@ void TestAccountStatementPdfRules::warnings_data()
     QTest::newRow("complete") << QByteArray(R"({"items":[{}]})") << true << 0;
     QTest::newRow("cut") << QByteArray(R"({"items":[{},{}],"_itemsCut":true})") << true << 1;
     QTest::newRow("unconfirmed closing balance") << QByteArray(R"({"_runningBalanceUnconfirmed":true})") << false << 1;
-    QTest::newRow("made offline")
-        << QByteArray(R"({"_offlineLocalStatement":true,"_runningBalanceUnconfirmed":true})") << false << 2;
+    QTest::newRow("made offline") << QByteArray(R"({"_offlineLocalStatement":true,"_runningBalanceUnconfirmed":true})")
+                                  << false << 2;
 }
 
 void TestAccountStatementPdfRules::warnings()

@@ -73,9 +73,12 @@ struct WindowFixture
         window = std::make_unique<MainWindow>([this](PageKind kind, const QString &argument) -> QWidget * {
             const AppContext context = services.context(*window, *window);
             switch (kind) {
-            case PageKind::Login: return new LoginPage(context);
-            case PageKind::ResetPassword: return new ResetPasswordPage(context, argument);
-            case PageKind::Panel: break;
+            case PageKind::Login:
+                return new LoginPage(context);
+            case PageKind::ResetPassword:
+                return new ResetPasswordPage(context, argument);
+            case PageKind::Panel:
+                break;
             }
             return new QWidget;
         });
@@ -129,11 +132,20 @@ void TestResetPasswordPage::checkOrder_data()
 
     const QString twelve = QStringLiteral("abcdefghijkl");
     QTest::newRow("blank token before good passwords") << "   " << twelve << twelve << "Geçersiz Bağlantı";
-    QTest::newRow("blank token before short password") << "" << "kisa" << "baska" << "Geçersiz Bağlantı";
-    QTest::newRow("11 characters before differing repetition") << "t" << "abcdefghijk" << "x" << "Şifre Çok Kısa";
+    QTest::newRow("blank token before short password") << ""
+                                                       << "kisa"
+                                                       << "baska"
+                                                       << "Geçersiz Bağlantı";
+    QTest::newRow("11 characters before differing repetition") << "t"
+                                                               << "abcdefghijk"
+                                                               << "x"
+                                                               << "Şifre Çok Kısa";
     QTest::newRow("12 characters, equal") << "t" << twelve << twelve << kNoProblem;
-    QTest::newRow("trailing blank in the repetition") << "t" << twelve << twelve + " " << "Şifreler Eşleşmiyor";
-    QTest::newRow("12 blanks, equal") << "t" << "            " << "            " << kNoProblem;
+    QTest::newRow("trailing blank in the repetition") << "t" << twelve << twelve + " "
+                                                      << "Şifreler Eşleşmiyor";
+    QTest::newRow("12 blanks, equal") << "t"
+                                      << "            "
+                                      << "            " << kNoProblem;
 }
 
 void TestResetPasswordPage::checkOrder()
@@ -184,14 +196,16 @@ void TestResetPasswordPage::failure_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("expired link")
-        << envelopeFail(400, QStringLiteral("PASSWORD_RESET_TOKEN_INVALID"), QStringLiteral("Token geçersiz")) << false
-        << "Bağlantı Geçersiz" << "Şifre sıfırlama bağlantısı geçersiz veya süresi dolmuş. Yeni bağlantı isteyin.";
+    QTest::newRow("expired link") << envelopeFail(400, QStringLiteral("PASSWORD_RESET_TOKEN_INVALID"),
+                                                  QStringLiteral("Token geçersiz"))
+                                  << false << "Bağlantı Geçersiz"
+                                  << "Şifre sıfırlama bağlantısı geçersiz veya süresi dolmuş. Yeni bağlantı isteyin.";
     QTest::newRow("server unreachable")
         << envelopeOk() << true << "Bağlantı Kurulamadı"
         << "İnternet bağlantısı veya Korvane sunucusuna erişim kurulamadı. Bağlantınızı kontrol edip tekrar deneyin.";
     QTest::newRow("an expired session code means nothing here")
-        << envelopeFail(401, QStringLiteral("SESSION_REVOKED"), QStringLiteral("x")) << false << "Oturum Sona Erdi" << "";
+        << envelopeFail(401, QStringLiteral("SESSION_REVOKED"), QStringLiteral("x")) << false << "Oturum Sona Erdi"
+        << "";
 }
 
 void TestResetPasswordPage::failure()
@@ -230,7 +244,8 @@ void TestResetPasswordPage::successHandsOverToTheSignInPage_data()
     Json emptyMessage = Json::object();
     emptyMessage["success"] = true;
     emptyMessage["message"] = "";
-    QTest::newRow("server's message") << envelopeOk(nullptr, QStringLiteral("Şifreniz yenilendi.")) << "Şifreniz yenilendi.";
+    QTest::newRow("server's message") << envelopeOk(nullptr, QStringLiteral("Şifreniz yenilendi."))
+                                      << "Şifreniz yenilendi.";
     QTest::newRow("empty message") << jsonAnswer(200, emptyMessage)
                                    << "Yeni şifreniz kaydedildi. Şimdi giriş yapabilirsiniz.";
 }

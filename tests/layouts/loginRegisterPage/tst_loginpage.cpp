@@ -279,7 +279,8 @@ void TestLoginPage::signInSendsTrimmedLowerCaseEmailAndReplacesTheHistory()
     QCOMPARE(sent.size(), 1);
     QCOMPARE(bodyText(sent.first().json(), "email"), QStringLiteral("ali@x.com"));
     QCOMPARE(bodyText(sent.first().json(), "password"), QStringLiteral(" sifre 1 ")); // as typed
-    QCOMPARE(services.storage.peek(QStringLiteral("korvane_refresh_token")), std::optional<QString>(QStringLiteral("ref-9")));
+    QCOMPARE(services.storage.peek(QStringLiteral("korvane_refresh_token")),
+             std::optional<QString>(QStringLiteral("ref-9")));
 }
 
 void TestLoginPage::lockedAccountKeepsTheFields()
@@ -294,8 +295,9 @@ void TestLoginPage::lockedAccountKeepsTheFields()
     QTRY_COMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.first(),
              (SignInNotice{NoticeType::Error, QStringLiteral("Hesap Geçici Olarak Kilitli"),
-                     QStringLiteral("Çok fazla hatalı giriş denemesi yapıldı. Hesabınız güvenlik nedeniyle geçici "
-                                    "olarak kilitlendi.")}));
+                           QStringLiteral(
+                               "Çok fazla hatalı giriş denemesi yapıldı. Hesabınız güvenlik nedeniyle geçici "
+                               "olarak kilitlendi.")}));
     QCOMPARE(f.edit(QStringLiteral("loginEmail"))->text(), QStringLiteral("ali@x.com"));
     QCOMPARE(f.edit(QStringLiteral("loginPassword"))->text(), QStringLiteral("yanlis-sifre"));
     DarkButton *button = f.button(QStringLiteral("loginSubmit"));
@@ -308,7 +310,8 @@ void TestLoginPage::lockedAccountKeepsTheFields()
 void TestLoginPage::enterAndTabInTheSignInPanel()
 {
     PageFixture f;
-    f.services.server.on("POST", kLoginPath, envelopeFail(401, QStringLiteral("INVALID_CREDENTIALS"), QStringLiteral("x")));
+    f.services.server.on("POST", kLoginPath,
+                         envelopeFail(401, QStringLiteral("INVALID_CREDENTIALS"), QStringLiteral("x")));
     QVERIFY(f.showActive());
     QLineEdit *email = f.edit(QStringLiteral("loginEmail"));
     QLineEdit *password = f.edit(QStringLiteral("loginPassword"));
@@ -416,7 +419,7 @@ void TestLoginPage::secondSwitchDuringTheFirstEndsOnTheRightPanel()
     PageFixture f;
     QVERIFY(f.showActive());
     f.find<QPushButton>(QStringLiteral("showRegisterLink"))->click();
-    QTest::qWait(100); // the switch is under way
+    QTest::qWait(100);                                             // the switch is under way
     f.find<QPushButton>(QStringLiteral("showLoginLink"))->click(); // the link of the panel coming in
     QVERIFY(f.switcher()->switching());
     QCOMPARE(f.page->findChildren<QWidget *>(QStringLiteral("panelSwitchOverlay")).size(), 1);
@@ -462,13 +465,24 @@ void TestLoginPage::registrationChecks_data()
     QTest::addColumn<QString>("outcome"); // a warning's title, or "sent"
 
     const QString twelve = QStringLiteral("abcdefghijkl");
-    QTest::newRow("one word before empty e-mail") << "Ali" << "" << "" << kNameTitle;
-    QTest::newRow("one word with blanks") << "  Ali  " << "a@b.com" << twelve << kNameTitle;
-    QTest::newRow("e-mail of blanks") << "Ali Veli" << "   " << twelve << kMissingTitle;
-    QTest::newRow("no password") << "Ali Veli" << "a@b.com" << "" << kMissingTitle;
-    QTest::newRow("11 characters") << "Ali Veli" << "a@b.com" << "abcdefghijk" << kShortTitle;
-    QTest::newRow("12 characters") << "Ali Veli" << "a@b.com" << twelve << kSentRow;
-    QTest::newRow("12 blanks") << "Ali Veli" << "a@b.com" << "            " << kSentRow;
+    QTest::newRow("one word before empty e-mail") << "Ali"
+                                                  << ""
+                                                  << "" << kNameTitle;
+    QTest::newRow("one word with blanks") << "  Ali  "
+                                          << "a@b.com" << twelve << kNameTitle;
+    QTest::newRow("e-mail of blanks") << "Ali Veli"
+                                      << "   " << twelve << kMissingTitle;
+    QTest::newRow("no password") << "Ali Veli"
+                                 << "a@b.com"
+                                 << "" << kMissingTitle;
+    QTest::newRow("11 characters") << "Ali Veli"
+                                   << "a@b.com"
+                                   << "abcdefghijk" << kShortTitle;
+    QTest::newRow("12 characters") << "Ali Veli"
+                                   << "a@b.com" << twelve << kSentRow;
+    QTest::newRow("12 blanks") << "Ali Veli"
+                               << "a@b.com"
+                               << "            " << kSentRow;
 }
 
 void TestLoginPage::registrationChecks()
@@ -505,9 +519,21 @@ void TestLoginPage::registrationBody_data()
     QTest::addColumn<QString>("lastName");
     QTest::addColumn<QString>("sentPhone"); // "" when the key must be left out
 
-    QTest::newRow("three words, runs of blanks") << "  Ali   Veli  Can " << "" << "Ali" << "Veli Can" << "";
-    QTest::newRow("phone typed as its hint") << "Ali Veli" << " 532 123 45 67 " << "Ali" << "Veli" << "532 123 45 67";
-    QTest::newRow("phone of blanks") << "Ali Veli" << "   " << "Ali" << "Veli" << "";
+    QTest::newRow("three words, runs of blanks") << "  Ali   Veli  Can "
+                                                 << ""
+                                                 << "Ali"
+                                                 << "Veli Can"
+                                                 << "";
+    QTest::newRow("phone typed as its hint") << "Ali Veli"
+                                             << " 532 123 45 67 "
+                                             << "Ali"
+                                             << "Veli"
+                                             << "532 123 45 67";
+    QTest::newRow("phone of blanks") << "Ali Veli"
+                                     << "   "
+                                     << "Ali"
+                                     << "Veli"
+                                     << "";
 }
 
 void TestLoginPage::registrationBody()
@@ -534,7 +560,8 @@ void TestLoginPage::registrationBody()
     QCOMPARE(bodyText(body, "email"), QStringLiteral("ali@x.com"));
     QCOMPARE(body.contains("phone"), !sentPhone.isEmpty());
     QCOMPARE(bodyText(body, "phone"), sentPhone);
-    QCOMPARE(f.services.storage.peek(QStringLiteral("korvane_refresh_token")), std::optional<QString>(QStringLiteral("ref-r")));
+    QCOMPARE(f.services.storage.peek(QStringLiteral("korvane_refresh_token")),
+             std::optional<QString>(QStringLiteral("ref-r")));
 }
 
 void TestLoginPage::enterWalksTheRegistrationFields()
@@ -564,7 +591,8 @@ void TestLoginPage::enterWalksTheRegistrationFields()
 
     f.pressEnter(QStringLiteral("registerPassword"));
     QTRY_COMPARE(f.sent(), 1);
-    QCOMPARE(bodyText(f.services.server.requestsTo("POST", kRegisterPath).first().json(), "phone"), QStringLiteral("5321234567"));
+    QCOMPARE(bodyText(f.services.server.requestsTo("POST", kRegisterPath).first().json(), "phone"),
+             QStringLiteral("5321234567"));
 }
 
 void TestLoginPage::phoneFieldCountsDigits_data()
@@ -610,7 +638,8 @@ void TestLoginPage::forgotDialogOpensWithTheTrimmedEmail()
     QVERIFY(dialog->isModal());
     QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
     QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("forgotEmail"))->text(), QStringLiteral("Ali@X.com"));
-    QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("forgotEmail"))->width(), ForgotPasswordDialog::kContentWidth);
+    QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("forgotEmail"))->width(),
+             ForgotPasswordDialog::kContentWidth);
     QTRY_COMPARE(QApplication::focusWidget(), dialog->findChild<QLineEdit *>(QStringLiteral("forgotEmail")));
     QVERIFY(saveTestPicture(dialog, QStringLiteral("forgot-dark")));
 
@@ -633,8 +662,9 @@ void TestLoginPage::forgotDialogWithoutEmail()
     QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("forgotEmail")), QStringLiteral("   "));
     dialog->findChild<QPushButton *>(QStringLiteral("forgotSend"))->click();
 
-    QCOMPARE(f.notifier.notices, (QList<SignInNotice>{{NoticeType::Warning, QStringLiteral("E-posta Gerekli"),
-                                                 QStringLiteral("Şifre sıfırlama için e-posta adresinizi girin.")}}));
+    QCOMPARE(f.notifier.notices,
+             (QList<SignInNotice>{{NoticeType::Warning, QStringLiteral("E-posta Gerekli"),
+                                   QStringLiteral("Şifre sıfırlama için e-posta adresinizi girin.")}}));
     QVERIFY(waitForClientIdle(*f.services.api));
     QCOMPARE(f.sent(), 0);
     QVERIFY(f.page->forgotDialog() && f.page->forgotDialog()->isVisible());
@@ -725,10 +755,12 @@ void TestLoginPage::themeButtonSwitchesAndStoresTheTheme()
     const QImage darkIcon = button->grab().toImage();
     button->click();
     QVERIFY(!f.services.theme->isDark.get());
-    QTRY_COMPARE(f.services.storage.peek(QStringLiteral("korvane_theme")), std::optional<QString>(QStringLiteral("light")));
+    QTRY_COMPARE(f.services.storage.peek(QStringLiteral("korvane_theme")),
+                 std::optional<QString>(QStringLiteral("light")));
     QVERIFY(button->grab().toImage() != darkIcon); // sun became moon
     button->click();
-    QTRY_COMPARE(f.services.storage.peek(QStringLiteral("korvane_theme")), std::optional<QString>(QStringLiteral("dark")));
+    QTRY_COMPARE(f.services.storage.peek(QStringLiteral("korvane_theme")),
+                 std::optional<QString>(QStringLiteral("dark")));
 }
 
 void TestLoginPage::screenshots_data()
@@ -796,9 +828,10 @@ void TestLoginPage::waitingChangesAfterARestart()
         QVERIFY(!note->isVisible());
     } else {
         QTRY_VERIFY(note->isVisible());
-        QCOMPARE(note->text(), QStringLiteral("Bu bilgisayarda son oturumunuzdan gönderilmeyi bekleyen %1 değişiklik var. "
-                                              "Aynı hesapla giriş yaptığınızda gönderilecek.")
-                                   .arg(waiting));
+        QCOMPARE(note->text(),
+                 QStringLiteral("Bu bilgisayarda son oturumunuzdan gönderilmeyi bekleyen %1 değişiklik var. "
+                                "Aynı hesapla giriş yaptığınızda gönderilecek.")
+                     .arg(waiting));
     }
     QCOMPARE(loginWaitingChangesText(0), QString());
     QVERIFY(saveTestPicture(&page, QStringLiteral("signin-waiting-%1-%2").arg(waiting).arg(dark ? "dark" : "light")));

@@ -80,11 +80,14 @@ void TestPanelActiveModule::keyWithoutScreenShowsTheEmptyState_data()
     QTest::addColumn<QString>("title");
 
     // A key outside the catalogue takes the first entry's title.
-    QTest::newRow("unknown key") << "yok" << "Ana Sayfa";
-    QTest::newRow("letter case counts") << "Stok" << "Ana Sayfa";
+    QTest::newRow("unknown key") << "yok"
+                                 << "Ana Sayfa";
+    QTest::newRow("letter case counts") << "Stok"
+                                        << "Ana Sayfa";
     // A catalogue module whose screen is not registered shows its own title (the test takes
     // the screen away for the row).
-    QTest::newRow("screen not registered") << "api" << "MYS AltYapı Sağlayıcı";
+    QTest::newRow("screen not registered") << "api"
+                                           << "MYS AltYapı Sağlayıcı";
 }
 
 void TestPanelActiveModule::keyWithoutScreenShowsTheEmptyState()

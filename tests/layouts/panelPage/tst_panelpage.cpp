@@ -551,7 +551,8 @@ void TestPanelPage::notLiveModuleGetsItsDialog()
     PageFixture p;
     p.f.serveSession(Json::array());
     PanelPage &page = p.open();
-    Q_EMIT page.controller().core().nextVersionPopupRequested(QStringLiteral("Yakında"), QStringLiteral("Bu modül 2.0 ile geliyor."));
+    Q_EMIT page.controller().core().nextVersionPopupRequested(QStringLiteral("Yakında"),
+                                                              QStringLiteral("Bu modül 2.0 ile geliyor."));
     auto *box = page.findChild<QMessageBox *>(QStringLiteral("nextVersionPopup"));
     QVERIFY(box);
     QVERIFY(box->isVisible());

@@ -122,11 +122,12 @@ void TestPanelReleaseCycle::dialogTexts_data()
     QTest::addColumn<bool>("offersLater");
     QTest::addColumn<QString>("footerStart");
 
-    QTest::newRow("optional, notes trimmed") << false << QStringLiteral("  Hızlı fatura\n ") << "Korvane güncellemesi hazır"
-                                             << "Hızlı fatura" << true << "Güncelleme SHA-256 ile doğrulanır. Daha Sonra";
-    QTest::newRow("required, blank notes") << true << QStringLiteral("   ") << "Zorunlu Korvane güncellemesi"
-                                           << "Bu sürüm için ayrıca sürüm notu girilmemiş." << false
-                                           << "Bu sürüm zorunludur.";
+    QTest::newRow("optional, notes trimmed")
+        << false << QStringLiteral("  Hızlı fatura\n ") << "Korvane güncellemesi hazır"
+        << "Hızlı fatura" << true << "Güncelleme SHA-256 ile doğrulanır. Daha Sonra";
+    QTest::newRow("required, blank notes")
+        << true << QStringLiteral("   ") << "Zorunlu Korvane güncellemesi"
+        << "Bu sürüm için ayrıca sürüm notu girilmemiş." << false << "Bu sürüm zorunludur.";
 }
 
 void TestPanelReleaseCycle::dialogTexts()
@@ -276,9 +277,10 @@ void TestPanelReleaseCycle::manualCheckMessages_data()
     QTest::addColumn<QString>("releaseId");
     QTest::addColumn<QStringList>("messages");
 
-    QTest::newRow("no answer") << false << false << QString()
-                               << QStringList{QStringLiteral(
-                                      "Güncelleme bilgisi alınamadı. İnternet bağlantınızı kontrol edip tekrar deneyin.")};
+    QTest::newRow("no answer")
+        << false << false << QString()
+        << QStringList{
+               QStringLiteral("Güncelleme bilgisi alınamadı. İnternet bağlantınızı kontrol edip tekrar deneyin.")};
     QTest::newRow("up to date") << true << false << QString()
                                 << QStringList{QStringLiteral("Korvane güncel: v1.2.3 · Build 7")};
     QTest::newRow("offer without release") << true << true << QString() << QStringList{};

@@ -37,11 +37,13 @@ QStringList idsOf(const std::vector<ChooserChoice> &choices)
 }
 
 const QStringList kEveryRight = {
-    QStringLiteral("company.manage"),        QStringLiteral("edoc.invoice.read"),    QStringLiteral("edoc.invoice.create"),
-    QStringLiteral("crm.account.read"),      QStringLiteral("crm.account.create"),   QStringLiteral("inventory.product.read"),
-    QStringLiteral("inventory.product.create"), QStringLiteral("inventory.stock.read"), QStringLiteral("inventory.stock.manage"),
-    QStringLiteral("bank.read"),             QStringLiteral("finance.cheque.read"),  QStringLiteral("production.workorder.read"),
-    QStringLiteral("accounting.report.read"), QStringLiteral("accounting.read"),
+    QStringLiteral("company.manage"),           QStringLiteral("edoc.invoice.read"),
+    QStringLiteral("edoc.invoice.create"),      QStringLiteral("crm.account.read"),
+    QStringLiteral("crm.account.create"),       QStringLiteral("inventory.product.read"),
+    QStringLiteral("inventory.product.create"), QStringLiteral("inventory.stock.read"),
+    QStringLiteral("inventory.stock.manage"),   QStringLiteral("bank.read"),
+    QStringLiteral("finance.cheque.read"),      QStringLiteral("production.workorder.read"),
+    QStringLiteral("accounting.report.read"),   QStringLiteral("accounting.read"),
 };
 
 // Its module loads take a server read, so a test can hold them back.
@@ -155,10 +157,7 @@ private Q_SLOTS:
     void screenshot();
 };
 
-void TestSimpleActionChooser::init()
-{
-    applyTheme(*qApp, themeFor(false));
-}
+void TestSimpleActionChooser::init() { applyTheme(*qApp, themeFor(false)); }
 
 void TestSimpleActionChooser::cleanup()
 {
@@ -173,17 +172,17 @@ void TestSimpleActionChooser::doChoices_data()
     QTest::addColumn<QStringList>("ids");
     const QStringList allModules = {"aktarim", "fatura", "cari", "stok", "banka", "ceksenet", "isemri"};
     QTest::newRow("everything") << allModules << kEveryRight
-                                << QStringList{"open:aktarim", "new_invoice", "new_account", "new_product", "stock_movement",
-                                               "open:banka", "open:ceksenet", "open:isemri"};
+                                << QStringList{"open:aktarim",   "new_invoice", "new_account",   "new_product",
+                                               "stock_movement", "open:banka",  "open:ceksenet", "open:isemri"};
     QTest::newRow("nothing at all") << QStringList{} << QStringList{} << QStringList{};
     QTest::newRow("the module without the right")
         << allModules << QStringList{"crm.account.read"}
         << QStringList{"open:aktarim", "open:banka", "open:ceksenet", "open:isemri"};
     QTest::newRow("invoice also needs reading accounts")
         << QStringList{"fatura"} << QStringList{"edoc.invoice.create"} << QStringList{};
-    QTest::newRow("invoice with both rights") << QStringList{"fatura"}
-                                              << QStringList{"edoc.invoice.create", "crm.account.read"}
-                                              << QStringList{"new_invoice"};
+    QTest::newRow("invoice with both rights")
+        << QStringList{"fatura"} << QStringList{"edoc.invoice.create", "crm.account.read"}
+        << QStringList{"new_invoice"};
     QTest::newRow("the right without the module")
         << QStringList{"fatura"} << QStringList{"crm.account.create", "inventory.product.create"} << QStringList{};
 }
@@ -331,7 +330,7 @@ void TestSimpleActionChooser::createDialogOpensAfterTheModuleLoaded()
     c.button(QStringLiteral("FATURA KESECEĞİM"))->click();
     QTRY_VERIFY(!c.dialog);
     QTRY_COMPARE(c.f.server.heldCount(QStringLiteral("module")), 1);
-    QTest::qWait(50); // shows that nothing opens while the module loads
+    QTest::qWait(50);              // shows that nothing opens while the module loads
     QVERIFY(c.openings.isEmpty()); // not while the invoice module still loads
     c.f.server.release(QStringLiteral("module"));
     QTRY_COMPARE(c.openings, QStringList{QStringLiteral("InvoiceCreateDialog on fatura after fatura")});

@@ -313,7 +313,8 @@ void TestSimpleFrame::homeTextsAndSizes()
     QLabel *headline = namedPart<QLabel>(home, QStringLiteral("simpleHomeHeadline"));
     auto *start = namedPart<simple::StartTile>(home, QStringLiteral("simpleStartTile"));
     auto *importButton = namedPart<QPushButton>(home, QStringLiteral("simpleImportButton"));
-    QCOMPARE(namedPart<QLabel>(home, QStringLiteral("simpleHomeGreeting"))->text(), QStringLiteral("Merhaba Ayşe Kaya"));
+    QCOMPARE(namedPart<QLabel>(home, QStringLiteral("simpleHomeGreeting"))->text(),
+             QStringLiteral("Merhaba Ayşe Kaya"));
     // Without a company the headline follows the greeting.
     QVERIFY(!company->isVisibleTo(home));
     QCOMPARE(home->verticalPadding(), 8);

@@ -20,8 +20,8 @@ QStringList values(const std::vector<MenuEntry> &entries)
     return list;
 }
 
-const QStringList kWideMenu = {"home", "sync", "profile", "help", "theme", "password", "shortcuts", "-", "logout_all",
-                               "logout"};
+const QStringList kWideMenu = {"home",     "sync",      "profile", "help",       "theme",
+                               "password", "shortcuts", "-",       "logout_all", "logout"};
 
 } // namespace
 
@@ -145,11 +145,20 @@ void TestSimpleFrameRules::companyRecords_data()
     QTest::addColumn<QString>("name");
 
     QTest::newRow("nested company") << R"({"id":"m1","company":{"id":"c1","shortName":"Ege","legalName":"Ege AŞ"}})"
-                                    << "c1" << "Ege";
-    QTest::newRow("nested without id") << R"({"id":"m1","company":{"legalName":"Ege AŞ"}})" << "" << "Ege AŞ";
-    QTest::newRow("flat") << R"({"id":"c2","legalName":"Marmara Ltd"})" << "c2" << "Marmara Ltd";
-    QTest::newRow("no names") << R"({"id":7})" << "7" << "Firma";
-    QTest::newRow("blank short name") << R"({"id":"c3","shortName":"  ","legalName":"Ada"})" << "c3" << "Ada";
+                                    << "c1"
+                                    << "Ege";
+    QTest::newRow("nested without id") << R"({"id":"m1","company":{"legalName":"Ege AŞ"}})"
+                                       << ""
+                                       << "Ege AŞ";
+    QTest::newRow("flat") << R"({"id":"c2","legalName":"Marmara Ltd"})"
+                          << "c2"
+                          << "Marmara Ltd";
+    QTest::newRow("no names") << R"({"id":7})"
+                              << "7"
+                              << "Firma";
+    QTest::newRow("blank short name") << R"({"id":"c3","shortName":"  ","legalName":"Ada"})"
+                                      << "c3"
+                                      << "Ada";
 }
 
 void TestSimpleFrameRules::companyRecords()
@@ -184,14 +193,22 @@ void TestSimpleFrameRules::bodyCases_data()
     const int home = int(BodyCase::home);
     const int loading = int(BodyCase::loading);
     const int column = int(BodyCase::column);
-    QTest::newRow("no company, stok") << "" << "stok" << false << home;
-    QTest::newRow("no company, stok, loading") << "" << "stok" << true << home;
-    QTest::newRow("no company, destek") << "" << "destek" << false << column;
-    QTest::newRow("no company, subqr") << "" << "subqr" << false << column;
-    QTest::newRow("no company, dashboard") << "" << "dashboard" << false << column;
-    QTest::newRow("loading a module") << "c1" << "stok" << true << loading;
-    QTest::newRow("loading on the dashboard") << "c1" << "dashboard" << true << column;
-    QTest::newRow("module ready") << "c1" << "stok" << false << column;
+    QTest::newRow("no company, stok") << ""
+                                      << "stok" << false << home;
+    QTest::newRow("no company, stok, loading") << ""
+                                               << "stok" << true << home;
+    QTest::newRow("no company, destek") << ""
+                                        << "destek" << false << column;
+    QTest::newRow("no company, subqr") << ""
+                                       << "subqr" << false << column;
+    QTest::newRow("no company, dashboard") << ""
+                                           << "dashboard" << false << column;
+    QTest::newRow("loading a module") << "c1"
+                                      << "stok" << true << loading;
+    QTest::newRow("loading on the dashboard") << "c1"
+                                              << "dashboard" << true << column;
+    QTest::newRow("module ready") << "c1"
+                                  << "stok" << false << column;
 }
 
 void TestSimpleFrameRules::bodyCases()

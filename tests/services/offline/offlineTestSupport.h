@@ -257,7 +257,9 @@ private:
                 return of(f)->real()->pMethods->xFileSize(of(f)->real(), size);
             };
             m.xLock = [](sqlite3_file *f, int level) { return of(f)->real()->pMethods->xLock(of(f)->real(), level); };
-            m.xUnlock = [](sqlite3_file *f, int level) { return of(f)->real()->pMethods->xUnlock(of(f)->real(), level); };
+            m.xUnlock = [](sqlite3_file *f, int level) {
+                return of(f)->real()->pMethods->xUnlock(of(f)->real(), level);
+            };
             m.xCheckReservedLock = [](sqlite3_file *f, int *out) {
                 return of(f)->real()->pMethods->xCheckReservedLock(of(f)->real(), out);
             };

@@ -140,8 +140,7 @@ void TestOfflineAccountFigures::balanceHoldsWaitingCash_data()
     QTest::addColumn<double>("balance");
     QTest::addColumn<QString>("side");
     QTest::addColumn<Json>("totals"); // [debit, credit] where the answer shows them
-    const Json collectionUsd =
-        j(R"([["collections", {"amount":100,"currencyCode":"USD","currencyRate":32.5}]])");
+    const Json collectionUsd = j(R"([["collections", {"amount":100,"currencyCode":"USD","currencyRate":32.5}]])");
     for (const bool balanceRead : {true, false}) {
         const char *how = balanceRead ? "balance read" : "accounts list only";
         QTest::addRow("%s: collection of 100 USD at 32.5 on 5000", how)
@@ -182,8 +181,8 @@ void TestOfflineAccountFigures::balanceHoldsWaitingCash()
     }
     int id = 0;
     for (const Json &change : waiting)
-        f.enqueue(QStringLiteral("m%1").arg(++id), QStringLiteral("/companies/c1/accounts/a1/") + toQString(jsonText(change[0])),
-                  change[1]);
+        f.enqueue(QStringLiteral("m%1").arg(++id),
+                  QStringLiteral("/companies/c1/accounts/a1/") + toQString(jsonText(change[0])), change[1]);
 
     for (int round = 0; round < 3; ++round) {
         const std::optional<ApiResult> read = f.read(kBalance, kBalance);

@@ -65,118 +65,141 @@ void TestOfflineActionProjection::actionOnRecord_data()
     QTest::addColumn<QByteArray>("patch");
 
     const QString c = QStringLiteral("/companies/c1");
-    QTest::newRow("work order start") << c + "/work-orders/w1/start" << QByteArray("{}") << c + "/work-orders" << "w1"
-                                      << QByteArray("{'status':'IN_PROGRESS'}");
-    QTest::newRow("status body trimmed, upper case") << c + "/cheque-bills/b1/status" << QByteArray("{'status':' approved '}")
-                                                     << c + "/cheque-bills" << "b1" << QByteArray("{'status':'APPROVED'}");
-    QTest::newRow("body status beats the verb") << c + "/work-orders/w1/start" << QByteArray("{'status':'paused'}")
-                                                << c + "/work-orders" << "w1" << QByteArray("{'status':'PAUSED'}");
+    QTest::newRow("work order start") << c + "/work-orders/w1/start" << QByteArray("{}") << c + "/work-orders"
+                                      << "w1" << QByteArray("{'status':'IN_PROGRESS'}");
+    QTest::newRow("status body trimmed, upper case")
+        << c + "/cheque-bills/b1/status" << QByteArray("{'status':' approved '}") << c + "/cheque-bills"
+        << "b1" << QByteArray("{'status':'APPROVED'}");
+    QTest::newRow("body status beats the verb")
+        << c + "/work-orders/w1/start" << QByteArray("{'status':'paused'}") << c + "/work-orders"
+        << "w1" << QByteArray("{'status':'PAUSED'}");
     QTest::newRow("purchase posting replaces the body's status")
-        << c + "/accounting/purchases/p1/post" << QByteArray("{'status':'DRAFT'}") << c + "/accounting/purchases" << "p1"
-        << QByteArray("{'status':'POSTED','postedAt':'NOW'}");
-    QTest::newRow("stock posting has no status") << c + "/despatches/d1/post-stock" << QByteArray("{}") << c + "/despatches"
-                                                 << "d1"
-                                                 << QByteArray("{'stockPosting':{'status':'POSTED','postedAt':'NOW','reversedAt':null}}");
-    QTest::newRow("stock reversal") << c + "/despatches/d1/reverse-stock" << QByteArray("{}") << c + "/despatches" << "d1"
-                                    << QByteArray("{'stockPosting':{'status':'REVERSED','reversedAt':'NOW'}}");
+        << c + "/accounting/purchases/p1/post" << QByteArray("{'status':'DRAFT'}") << c + "/accounting/purchases"
+        << "p1" << QByteArray("{'status':'POSTED','postedAt':'NOW'}");
+    QTest::newRow("stock posting has no status")
+        << c + "/despatches/d1/post-stock" << QByteArray("{}") << c + "/despatches"
+        << "d1" << QByteArray("{'stockPosting':{'status':'POSTED','postedAt':'NOW','reversedAt':null}}");
+    QTest::newRow("stock reversal") << c + "/despatches/d1/reverse-stock" << QByteArray("{}") << c + "/despatches"
+                                    << "d1" << QByteArray("{'stockPosting':{'status':'REVERSED','reversedAt':'NOW'}}");
     QTest::newRow("receipt posting") << c + "/professional-receipts/r1/post" << QByteArray("{}")
-                                     << c + "/professional-receipts" << "r1"
-                                     << QByteArray("{'erpPosting':{'status':'POSTED','postedAt':'NOW','reversedAt':null}}");
-    QTest::newRow("receipt posting reversed") << c + "/professional-receipts/r1/reverse-posting" << QByteArray("{}")
-                                              << c + "/professional-receipts" << "r1"
-                                              << QByteArray("{'erpPosting':{'status':'REVERSED','reversedAt':'NOW'}}");
+                                     << c + "/professional-receipts"
+                                     << "r1"
+                                     << QByteArray(
+                                            "{'erpPosting':{'status':'POSTED','postedAt':'NOW','reversedAt':null}}");
+    QTest::newRow("receipt posting reversed")
+        << c + "/professional-receipts/r1/reverse-posting" << QByteArray("{}") << c + "/professional-receipts"
+        << "r1" << QByteArray("{'erpPosting':{'status':'REVERSED','reversedAt':'NOW'}}");
     QTest::newRow("invoice posting with its warehouse")
-        << c + "/invoices/i1/post" << QByteArray("{'warehouseId':'w9'}") << c + "/invoices" << "i1"
-        << QByteArray("{'erpPostingStatus':'POSTED','erpPosting':{'status':'POSTED','postedAt':'NOW','reversedAt':null},"
-                      "'warehouseId':'w9'}");
+        << c + "/invoices/i1/post" << QByteArray("{'warehouseId':'w9'}") << c + "/invoices"
+        << "i1"
+        << QByteArray(
+               "{'erpPostingStatus':'POSTED','erpPosting':{'status':'POSTED','postedAt':'NOW','reversedAt':null},"
+               "'warehouseId':'w9'}");
     QTest::newRow("invoice posting, warehouse none")
-        << c + "/invoices/i1/post" << QByteArray("{'warehouseId':null}") << c + "/invoices" << "i1"
-        << QByteArray("{'erpPostingStatus':'POSTED','erpPosting':{'status':'POSTED','postedAt':'NOW','reversedAt':null}}");
+        << c + "/invoices/i1/post" << QByteArray("{'warehouseId':null}") << c + "/invoices"
+        << "i1"
+        << QByteArray(
+               "{'erpPostingStatus':'POSTED','erpPosting':{'status':'POSTED','postedAt':'NOW','reversedAt':null}}");
     QTest::newRow("invoice posting reversed")
-        << c + "/invoices/i1/reverse-posting" << QByteArray("{}") << c + "/invoices" << "i1"
-        << QByteArray("{'erpPostingStatus':'REVERSED','erpPosting':{'status':'REVERSED','reversedAt':'NOW'}}");
-    QTest::newRow("invoice reconciled") << c + "/invoices/i1/reconcile" << QByteArray("{}") << c + "/invoices" << "i1"
-                                        << QByteArray("{'reconciled':true,'reconciledAt':'NOW'}");
+        << c + "/invoices/i1/reverse-posting" << QByteArray("{}") << c + "/invoices"
+        << "i1" << QByteArray("{'erpPostingStatus':'REVERSED','erpPosting':{'status':'REVERSED','reversedAt':'NOW'}}");
+    QTest::newRow("invoice reconciled") << c + "/invoices/i1/reconcile" << QByteArray("{}") << c + "/invoices"
+                                        << "i1" << QByteArray("{'reconciled':true,'reconciledAt':'NOW'}");
     QTest::newRow("purchase reversed with a reason")
-        << c + "/accounting/purchases/p1/reverse" << QByteArray("{'reason':'Hatalı'}") << c + "/accounting/purchases" << "p1"
-        << QByteArray("{'status':'REVERSED','reversedAt':'NOW','reverseReason':'Hatalı'}");
+        << c + "/accounting/purchases/p1/reverse" << QByteArray("{'reason':'Hatalı'}") << c + "/accounting/purchases"
+        << "p1" << QByteArray("{'status':'REVERSED','reversedAt':'NOW','reverseReason':'Hatalı'}");
     QTest::newRow("journal reversed") << c + "/accounting/journals/j1/reverse" << QByteArray("{}")
-                                      << c + "/accounting/journals" << "j1" << QByteArray("{'status':'REVERSED'}");
-    QTest::newRow("period closed") << c + "/accounting/periods/p1/close" << QByteArray("{}") << c + "/accounting/periods"
+                                      << c + "/accounting/journals"
+                                      << "j1" << QByteArray("{'status':'REVERSED'}");
+    QTest::newRow("period closed") << c + "/accounting/periods/p1/close" << QByteArray("{}")
+                                   << c + "/accounting/periods"
                                    << "p1" << QByteArray("{'status':'CLOSED','closedAt':'NOW'}");
     QTest::newRow("period reopened") << c + "/accounting/periods/p1/reopen" << QByteArray("{}")
-                                     << c + "/accounting/periods" << "p1" << QByteArray("{'status':'OPEN'}");
+                                     << c + "/accounting/periods"
+                                     << "p1" << QByteArray("{'status':'OPEN'}");
     QTest::newRow("production posting, final")
         << c + "/work-orders/w1/post-production"
         << QByteArray("{'outputQuantity':'5','scrapQuantity':1,'finalPosting':true,'materials':[{'productId':'p1'}]}")
-        << c + "/work-orders" << "w1"
+        << c + "/work-orders"
+        << "w1"
         << QByteArray("{'completedQuantityDelta':5.0,'scrapQuantityDelta':1.0,'lastOfflineProductionPosting':"
                       "{'outputQuantity':5.0,'scrapQuantity':1.0,'finalPosting':true,'materials':[{'productId':'p1'}]},"
                       "'status':'COMPLETED'}");
     QTest::newRow("production posting, not final (text true is not true)")
-        << c + "/work-orders/w1/post-production" << QByteArray("{'outputQuantity':2,'finalPosting':'true','materials':5}")
-        << c + "/work-orders" << "w1"
+        << c + "/work-orders/w1/post-production"
+        << QByteArray("{'outputQuantity':2,'finalPosting':'true','materials':5}") << c + "/work-orders"
+        << "w1"
         << QByteArray("{'completedQuantityDelta':2.0,'scrapQuantityDelta':0.0,'lastOfflineProductionPosting':"
                       "{'outputQuantity':2.0,'scrapQuantity':0.0,'finalPosting':false,'materials':[]}}");
-    QTest::newRow("material usage reversed") << c + "/material-usages/u1/reverse" << QByteArray("{}")
-                                             << c + "/material-usages" << "u1"
-                                             << QByteArray("{'status':'REVERSED','reversedAt':'NOW'}");
+    QTest::newRow("material usage reversed")
+        << c + "/material-usages/u1/reverse" << QByteArray("{}") << c + "/material-usages"
+        << "u1" << QByteArray("{'status':'REVERSED','reversedAt':'NOW'}");
     QTest::newRow("subcontract materials sent")
-        << c + "/subcontracts/s1/send-materials" << QByteArray("{}") << c + "/subcontracts" << "s1"
+        << c + "/subcontracts/s1/send-materials" << QByteArray("{}") << c + "/subcontracts"
+        << "s1"
         << QByteArray("{'status':'MATERIAL_SENT','materialPostingStatus':'POSTED','materialPosting':"
                       "{'status':'POSTED','postedAt':'NOW','reversedAt':null}}");
     QTest::newRow("subcontract receipt") << c + "/subcontracts/s1/receive" << QByteArray("{'quantity':3}")
-                                         << c + "/subcontracts" << "s1"
-                                         << QByteArray("{'receiptPostingStatus':'POSTED','status':'PARTIAL'}");
+                                         << c + "/subcontracts"
+                                         << "s1" << QByteArray("{'receiptPostingStatus':'POSTED','status':'PARTIAL'}");
     QTest::newRow("inspection started") << c + "/quality-inspections/q1/start" << QByteArray("{}")
-                                        << c + "/quality-inspections" << "q1"
-                                        << QByteArray("{'status':'IN_PROGRESS','startedAt':'NOW'}");
+                                        << c + "/quality-inspections"
+                                        << "q1" << QByteArray("{'status':'IN_PROGRESS','startedAt':'NOW'}");
     QTest::newRow("inspection completed: the outcome is its status")
         << c + "/quality-inspections/q1/complete"
         << QByteArray("{'status':'REJECTED','acceptedQuantity':6,'rejectedQuantity':4,'conclusion':null,"
                       "'checks':[{'sequenceNo':1,'result':'FAIL'}]}")
-        << c + "/quality-inspections" << "q1"
+        << c + "/quality-inspections"
+        << "q1"
         << QByteArray("{'status':'REJECTED','completedAt':'NOW','acceptedQuantity':6,'rejectedQuantity':4,"
                       "'conclusion':null,'checks':[{'sequenceNo':1,'result':'FAIL'}]}");
     QTest::newRow("inspection completed conditionally, written in lower case")
         << c + "/quality-inspections/q1/complete" << QByteArray("{'status':'conditional'}")
-        << c + "/quality-inspections" << "q1" << QByteArray("{'status':'CONDITIONAL','completedAt':'NOW'}");
+        << c + "/quality-inspections"
+        << "q1" << QByteArray("{'status':'CONDITIONAL','completedAt':'NOW'}");
     QTest::newRow("inspection completed without an outcome")
-        << c + "/quality-inspections/q1/complete" << QByteArray("{}") << c + "/quality-inspections" << "q1"
-        << QByteArray("{'status':'COMPLETED','completedAt':'NOW'}");
-    QTest::newRow("quote converted") << c + "/quotes/q1/convert-to-invoice" << QByteArray("{}") << c + "/quotes" << "q1"
-                                     << QByteArray("{'status':'CONVERTED','convertedToInvoicePending':true}");
-    QTest::newRow("marketplace order converted") << c + "/marketplace/orders/m1/convert-to-invoice" << QByteArray("{}")
-                                                 << c + "/marketplace/orders" << "m1"
-                                                 << QByteArray("{'status':'CONVERTED','convertedToInvoicePending':true}");
-    QTest::newRow("dealer order converted") << c + "/b2b/orders/o1/convert-to-quote" << QByteArray("{}") << c + "/b2b/orders"
-                                            << "o1" << QByteArray("{'status':'CONVERTED','convertedToQuotePending':true}");
-    QTest::newRow("sale voided") << c + "/pos/sales/s1/void" << QByteArray("{}") << c + "/pos/sales" << "s1"
-                                 << QByteArray("{'status':'VOIDED','voidedAt':'NOW'}");
-    QTest::newRow("bank match") << c + "/banking/transactions/t1/match" << QByteArray("{}") << c + "/banking/transactions"
+        << c + "/quality-inspections/q1/complete" << QByteArray("{}") << c + "/quality-inspections"
+        << "q1" << QByteArray("{'status':'COMPLETED','completedAt':'NOW'}");
+    QTest::newRow("quote converted") << c + "/quotes/q1/convert-to-invoice" << QByteArray("{}") << c + "/quotes"
+                                     << "q1" << QByteArray("{'status':'CONVERTED','convertedToInvoicePending':true}");
+    QTest::newRow("marketplace order converted")
+        << c + "/marketplace/orders/m1/convert-to-invoice" << QByteArray("{}") << c + "/marketplace/orders"
+        << "m1" << QByteArray("{'status':'CONVERTED','convertedToInvoicePending':true}");
+    QTest::newRow("dealer order converted")
+        << c + "/b2b/orders/o1/convert-to-quote" << QByteArray("{}") << c + "/b2b/orders"
+        << "o1" << QByteArray("{'status':'CONVERTED','convertedToQuotePending':true}");
+    QTest::newRow("sale voided") << c + "/pos/sales/s1/void" << QByteArray("{}") << c + "/pos/sales"
+                                 << "s1" << QByteArray("{'status':'VOIDED','voidedAt':'NOW'}");
+    QTest::newRow("bank match") << c + "/banking/transactions/t1/match" << QByteArray("{}")
+                                << c + "/banking/transactions"
                                 << "t1" << QByteArray("{'matchStatus':'MATCHED','matchedAt':'NOW'}");
     QTest::newRow("reverse match clears the match time")
-        << c + "/banking/transactions/t1/reverse-match" << QByteArray("{}") << c + "/banking/transactions" << "t1"
-        << QByteArray("{'matchStatus':'UNMATCHED','matchedAt':null}");
-    QTest::newRow("advance rejected") << c + "/hr/advances/a1/reject" << QByteArray("{}") << c + "/hr/advances" << "a1"
-                                      << QByteArray("{'status':'REJECTED'}");
-    QTest::newRow("expense paid") << c + "/hr/expenses/e1/pay" << QByteArray("{}") << c + "/hr/expenses" << "e1"
-                                  << QByteArray("{'status':'PAID'}");
-    QTest::newRow("commission submitted") << c + "/hr/commissions/k1/submit" << QByteArray("{}") << c + "/hr/commissions"
-                                          << "k1" << QByteArray("{'status':'SUBMITTED'}");
-    QTest::newRow("advance cancelled: the verb's status") << c + "/hr/advances/a1/cancel" << QByteArray("{}")
-                                                          << c + "/hr/advances" << "a1" << QByteArray("{'status':'CANCELLED'}");
+        << c + "/banking/transactions/t1/reverse-match" << QByteArray("{}") << c + "/banking/transactions"
+        << "t1" << QByteArray("{'matchStatus':'UNMATCHED','matchedAt':null}");
+    QTest::newRow("advance rejected") << c + "/hr/advances/a1/reject" << QByteArray("{}") << c + "/hr/advances"
+                                      << "a1" << QByteArray("{'status':'REJECTED'}");
+    QTest::newRow("expense paid") << c + "/hr/expenses/e1/pay" << QByteArray("{}") << c + "/hr/expenses"
+                                  << "e1" << QByteArray("{'status':'PAID'}");
+    QTest::newRow("commission submitted")
+        << c + "/hr/commissions/k1/submit" << QByteArray("{}") << c + "/hr/commissions"
+        << "k1" << QByteArray("{'status':'SUBMITTED'}");
+    QTest::newRow("advance cancelled: the verb's status")
+        << c + "/hr/advances/a1/cancel" << QByteArray("{}") << c + "/hr/advances"
+        << "a1" << QByteArray("{'status':'CANCELLED'}");
     QTest::newRow("review finalized") << c + "/hr/performance/r1/finalize" << QByteArray("{}") << c + "/hr/performance"
                                       << "r1" << QByteArray("{'status':'FINALIZED'}");
-    QTest::newRow("route dispatched") << c + "/logistics/routes/r1/dispatch" << QByteArray("{}") << c + "/logistics/routes"
+    QTest::newRow("route dispatched") << c + "/logistics/routes/r1/dispatch" << QByteArray("{}")
+                                      << c + "/logistics/routes"
                                       << "r1" << QByteArray("{'status':'DISPATCHED'}");
     QTest::newRow("notification read") << c + "/notifications/in-app/n1/read" << QByteArray("{}")
-                                       << c + "/notifications/in-app" << "n1" << QByteArray("{'status':'READ'}");
-    QTest::newRow("respond with a status") << c + "/b2b/quotes-x/q1/respond" << QByteArray("{'status':'accepted'}")
-                                           << c + "/b2b/quotes-x" << "q1" << QByteArray("{'status':'ACCEPTED'}");
+                                       << c + "/notifications/in-app"
+                                       << "n1" << QByteArray("{'status':'READ'}");
+    QTest::newRow("respond with a status")
+        << c + "/b2b/quotes-x/q1/respond" << QByteArray("{'status':'accepted'}") << c + "/b2b/quotes-x"
+        << "q1" << QByteArray("{'status':'ACCEPTED'}");
     QTest::newRow("identifiers keep their case, verb does not")
-        << "/companies/C1/Work-Orders/W1/START" << QByteArray("{}") << "/companies/C1/Work-Orders" << "W1"
-        << QByteArray("{'status':'IN_PROGRESS'}");
+        << "/companies/C1/Work-Orders/W1/START" << QByteArray("{}") << "/companies/C1/Work-Orders"
+        << "W1" << QByteArray("{'status':'IN_PROGRESS'}");
 }
 
 void TestOfflineActionProjection::actionOnRecord()
@@ -253,36 +276,56 @@ void TestOfflineActionProjection::nestedAction_data()
     const QByteArray none;
 
     QTest::newRow("operation started") << c + "/work-orders/w1/operations/o1/start" << QByteArray("{}") << true
-                                       << c + "/work-orders" << "w1" << "o1"
-                                       << QByteArray("{'status':'IN_PROGRESS','startedAt':'NOW'}");
+                                       << c + "/work-orders"
+                                       << "w1"
+                                       << "o1" << QByteArray("{'status':'IN_PROGRESS','startedAt':'NOW'}");
     QTest::newRow("operation completed") << c + "/work-orders/w1/operations/o1/complete" << QByteArray("{}") << true
-                                         << c + "/work-orders" << "w1" << "o1"
-                                         << QByteArray("{'status':'COMPLETED','completedAt':'NOW'}");
-    QTest::newRow("operation paused: the verb in capitals") << c + "/work-orders/w1/operations/o1/pause" << QByteArray("{}")
-                                                            << true << c + "/work-orders" << "w1" << "o1"
-                                                            << QByteArray("{'status':'PAUSE'}");
-    QTest::newRow("task done by default") << c + "/field-service/jobs/j1/tasks/t1/complete" << QByteArray("{}") << true
-                                          << c + "/field-service/jobs" << "j1" << "t1"
-                                          << QByteArray("{'status':'DONE','completedAt':'NOW'}");
-    QTest::newRow("task with the body's status") << c + "/field-service/jobs/j1/tasks/t1/status"
-                                                 << QByteArray("{'status':'blocked'}") << true << c + "/field-service/jobs"
-                                                 << "j1" << "t1" << QByteArray("{'status':'BLOCKED','completedAt':'NOW'}");
+                                         << c + "/work-orders"
+                                         << "w1"
+                                         << "o1" << QByteArray("{'status':'COMPLETED','completedAt':'NOW'}");
+    QTest::newRow("operation paused: the verb in capitals")
+        << c + "/work-orders/w1/operations/o1/pause" << QByteArray("{}") << true << c + "/work-orders"
+        << "w1"
+        << "o1" << QByteArray("{'status':'PAUSE'}");
+    QTest::newRow("task done by default")
+        << c + "/field-service/jobs/j1/tasks/t1/complete" << QByteArray("{}") << true << c + "/field-service/jobs"
+        << "j1"
+        << "t1" << QByteArray("{'status':'DONE','completedAt':'NOW'}");
+    QTest::newRow("task with the body's status")
+        << c + "/field-service/jobs/j1/tasks/t1/status" << QByteArray("{'status':'blocked'}") << true
+        << c + "/field-service/jobs"
+        << "j1"
+        << "t1" << QByteArray("{'status':'BLOCKED','completedAt':'NOW'}");
     QTest::newRow("route stop arrival") << c + "/logistics/routes/r1/stops/s1/arrive" << QByteArray("{}") << true
-                                        << c + "/logistics/routes" << "r1" << "s1" << QByteArray("{'status':'ARRIVED'}");
+                                        << c + "/logistics/routes"
+                                        << "r1"
+                                        << "s1" << QByteArray("{'status':'ARRIVED'}");
     QTest::newRow("route stop failed") << c + "/logistics/routes/r1/stops/s1/fail" << QByteArray("{}") << true
-                                       << c + "/logistics/routes" << "r1" << "s1" << QByteArray("{'status':'FAILED'}");
+                                       << c + "/logistics/routes"
+                                       << "r1"
+                                       << "s1" << QByteArray("{'status':'FAILED'}");
     QTest::newRow("job part reversed") << c + "/field-service/jobs/j1/parts/p1/reverse" << QByteArray("{}") << true
-                                       << c + "/field-service/jobs" << "j1" << "p1" << QByteArray("{'status':'REVERSED'}");
-    QTest::newRow("session posting reversed") << c + "/handheld/sessions/h1/postings/p1/reverse" << QByteArray("{}") << true
-                                              << c + "/handheld/sessions" << "h1" << "p1"
-                                              << QByteArray("{'status':'REVERSED'}");
-    QTest::newRow("job part with another verb") << c + "/field-service/jobs/j1/parts/p1/complete" << QByteArray("{}")
-                                                << false << "" << "" << "" << none;
+                                       << c + "/field-service/jobs"
+                                       << "j1"
+                                       << "p1" << QByteArray("{'status':'REVERSED'}");
+    QTest::newRow("session posting reversed")
+        << c + "/handheld/sessions/h1/postings/p1/reverse" << QByteArray("{}") << true << c + "/handheld/sessions"
+        << "h1"
+        << "p1" << QByteArray("{'status':'REVERSED'}");
+    QTest::newRow("job part with another verb")
+        << c + "/field-service/jobs/j1/parts/p1/complete" << QByteArray("{}") << false << ""
+        << ""
+        << "" << none;
     QTest::newRow("six segments") << "/companies/c1/work-orders/operations/o1/start" << QByteArray("{}") << false << ""
-                                  << "" << "" << none;
-    QTest::newRow("kind without an item after it") << c + "/work-orders/w1/x/operations/start" << QByteArray("{}") << false
-                                                   << "" << "" << "" << none;
-    QTest::newRow("kind first") << "/operations/w1/x/o1/y/z/start" << QByteArray("{}") << false << "" << "" << "" << none;
+                                  << ""
+                                  << "" << none;
+    QTest::newRow("kind without an item after it")
+        << c + "/work-orders/w1/x/operations/start" << QByteArray("{}") << false << ""
+        << ""
+        << "" << none;
+    QTest::newRow("kind first") << "/operations/w1/x/o1/y/z/start" << QByteArray("{}") << false << ""
+                                << ""
+                                << "" << none;
 }
 
 void TestOfflineActionProjection::nestedAction()
@@ -320,9 +363,10 @@ void TestOfflineActionProjection::nestedMerge_data()
     QTest::newRow("same id outside the parent stays")
         << QByteArray("{'items':[{'id':'w2','operations':[{'id':'o1'}]},{'id':'w1'}]}")
         << "{'items':[{'id':'w2','operations':[{'id':'o1'}]},{'id':'w1'," + marks + "}]}";
-    QTest::newRow("parent marked without the item") << QByteArray("[{'id':'w1','operations':[]}]")
-                                                    << "[{'id':'w1','operations':[]," + marks + "}]";
-    QTest::newRow("no parent: unchanged") << QByteArray("{'items':[{'id':'o1'}]}") << QByteArray("{'items':[{'id':'o1'}]}");
+    QTest::newRow("parent marked without the item")
+        << QByteArray("[{'id':'w1','operations':[]}]") << "[{'id':'w1','operations':[]," + marks + "}]";
+    QTest::newRow("no parent: unchanged")
+        << QByteArray("{'items':[{'id':'o1'}]}") << QByteArray("{'items':[{'id':'o1'}]}");
     QTest::newRow("a number passes through") << QByteArray("5") << QByteArray("5");
 }
 
@@ -341,17 +385,20 @@ void TestOfflineActionProjection::stateActionsAreWhatProjects_data()
 {
     QTest::addColumn<QString>("path");
     const QString c = QStringLiteral("/companies/c1");
-    for (const QString &path : QStringList{c + "/work-orders/w1/start", c + "/despatches/d1/post-stock", c + "/hr/advances/a1/reject", c + "/hr/advances/a1/respond",
-          c + "/support-x/t1/respond", c + "/journals-x/j1/post", c + "/work-orders/w1/operations/o1/start",
-          c + "/field-service/jobs/j1/parts/p1/complete", c + "/field-service/jobs/j1/parts/p1/reverse",
-          c + "/handheld/sessions/h1/postings/p1/reverse", c + "/invoices/i1/reconcile", c + "/x/status", QStringLiteral("/companies/start")})
+    for (const QString &path :
+         QStringList{c + "/work-orders/w1/start", c + "/despatches/d1/post-stock", c + "/hr/advances/a1/reject",
+                     c + "/hr/advances/a1/respond", c + "/support-x/t1/respond", c + "/journals-x/j1/post",
+                     c + "/work-orders/w1/operations/o1/start", c + "/field-service/jobs/j1/parts/p1/complete",
+                     c + "/field-service/jobs/j1/parts/p1/reverse", c + "/handheld/sessions/h1/postings/p1/reverse",
+                     c + "/invoices/i1/reconcile", c + "/x/status", QStringLiteral("/companies/start")})
         QTest::newRow(qPrintable(path)) << path;
 }
 
 void TestOfflineActionProjection::stateActionsAreWhatProjects()
 {
     QFETCH(QString, path);
-    const bool projects = offlineActionProjectionFor(path, Json::object()) || offlineNestedProjectionFor(path, Json::object());
+    const bool projects = offlineActionProjectionFor(path, Json::object())
+                          || offlineNestedProjectionFor(path, Json::object());
     QCOMPARE(offlinePathIsStateAction(path), projects);
 }
 

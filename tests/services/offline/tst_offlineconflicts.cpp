@@ -38,16 +38,19 @@ void TestOfflineConflicts::subject_data()
     QTest::addColumn<QByteArray>("record");
     QTest::addColumn<QString>("moduleKey");
     QTest::addColumn<QString>("recordText");
-    QTest::newRow("account by id") << "/companies/c1/accounts/a1" << QByteArray("null") << "cari" << "Cari hesap a1";
-    QTest::newRow("account by its name")
-        << "/companies/c1/accounts/a1" << QByteArray(R"({"accountName":"Yıldız Ltd"})") << "cari"
-        << "Cari hesap «Yıldız Ltd»";
+    QTest::newRow("account by id") << "/companies/c1/accounts/a1" << QByteArray("null") << "cari"
+                                   << "Cari hesap a1";
+    QTest::newRow("account by its name") << "/companies/c1/accounts/a1" << QByteArray(R"({"accountName":"Yıldız Ltd"})")
+                                         << "cari"
+                                         << "Cari hesap «Yıldız Ltd»";
     QTest::newRow("despatch draft") << "/companies/c1/despatches/d1" << QByteArray("{}") << "irsaliye"
                                     << "E-İrsaliye taslağı d1";
     QTest::newRow("cheque action") << "/companies/c1/cheque-bills/k1/status" << QByteArray("{}") << "ceksenet"
                                    << "Çek/senet k1";
-    QTest::newRow("collection unknown") << "/companies/c1/somethings/s1" << QByteArray("{}") << "" << "Kayıt s1";
-    QTest::newRow("company itself") << "/companies/c1" << QByteArray("{}") << "firma" << "Firma bilgileri";
+    QTest::newRow("collection unknown") << "/companies/c1/somethings/s1" << QByteArray("{}") << ""
+                                        << "Kayıt s1";
+    QTest::newRow("company itself") << "/companies/c1" << QByteArray("{}") << "firma"
+                                    << "Firma bilgileri";
 }
 
 void TestOfflineConflicts::subject()
@@ -56,7 +59,8 @@ void TestOfflineConflicts::subject()
     QFETCH(QByteArray, record);
     QFETCH(QString, moduleKey);
     QFETCH(QString, recordText);
-    QCOMPARE(offlineChangeSubject(path, Json::parse(record.toStdString())), (OfflineChangeSubject{moduleKey, recordText}));
+    QCOMPARE(offlineChangeSubject(path, Json::parse(record.toStdString())),
+             (OfflineChangeSubject{moduleKey, recordText}));
 }
 
 void TestOfflineConflicts::fieldsBesideCurrentValues()
@@ -81,7 +85,8 @@ void TestOfflineConflicts::currentRecordOfAnAnswer_data()
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QByteArray>("current");
     QTest::newRow("refusal holding the record")
-        << QByteArray(R"({"statusCode":409,"details":{"current":{"id":"a1","x":1}}})") << QByteArray(R"({"id":"a1","x":1})");
+        << QByteArray(R"({"statusCode":409,"details":{"current":{"id":"a1","x":1}}})")
+        << QByteArray(R"({"id":"a1","x":1})");
     QTest::newRow("a record read") << QByteArray(R"({"data":{"id":"a1","x":2}})") << QByteArray(R"({"id":"a1","x":2})");
     QTest::newRow("refusal without it") << QByteArray(R"({"statusCode":409,"details":null})") << QByteArray("null");
     QTest::newRow("a list") << QByteArray(R"({"data":{"items":[]}})") << QByteArray("null");
@@ -100,7 +105,8 @@ void TestOfflineConflicts::readRecord()
     QCOMPARE_JSON(offlineReadRecord(row, json(R"({"telephone":"0312 222","expectedUpdatedAt":"v1","fax":"1"})"),
                                     QStringLiteral("v1")),
                   json(R"({"version":"v1","values":{"telephone":"0312 111","fax":null}})"));
-    QCOMPARE_JSON(offlineReadRecord(row, json(R"({"email":"b@x"})"), std::nullopt), json(R"({"values":{"email":"a@x"}})"));
+    QCOMPARE_JSON(offlineReadRecord(row, json(R"({"email":"b@x"})"), std::nullopt),
+                  json(R"({"values":{"email":"a@x"}})"));
     QVERIFY(offlineReadRecord(Json(), json(R"({"email":"b@x"})"), QStringLiteral("v1")).is_null());
     QCOMPARE(offlineReadVersion(json(R"({"version":" v1 "})")), QStringLiteral("v1"));
     QVERIFY(offlineSameVersion(QStringLiteral("2026-01-01T08:00:00Z"), QStringLiteral("2026-01-01T08:00:00.000Z")));
@@ -123,15 +129,14 @@ void TestOfflineConflicts::fieldDisjointRetry_data()
         << sent << read << QByteArray(R"({"telephone":"0312 999","updatedAt":"v2"})") << QByteArray("null");
     QTest::newRow("a number read, its text now: the same")
         << QByteArray(R"({"creditLimit":1500,"expectedUpdatedAt":"v1"})")
-        << QByteArray(R"({"values":{"creditLimit":1000}})")
-        << QByteArray(R"({"creditLimit":"1000","updatedAt":"v2"})")
+        << QByteArray(R"({"values":{"creditLimit":1000}})") << QByteArray(R"({"creditLimit":"1000","updatedAt":"v2"})")
         << QByteArray(R"({"creditLimit":1500,"expectedUpdatedAt":"v2"})");
-    QTest::newRow("read value not known") << sent << QByteArray(R"({"version":"v1","values":{}})")
-                                          << QByteArray(R"({"telephone":"0312 111","updatedAt":"v2"})")
-                                          << QByteArray("null");
-    QTest::newRow("nothing kept with the change") << sent << QByteArray("null")
-                                                  << QByteArray(R"({"telephone":"0312 111","updatedAt":"v2"})")
-                                                  << QByteArray("null");
+    QTest::newRow("read value not known")
+        << sent << QByteArray(R"({"version":"v1","values":{}})")
+        << QByteArray(R"({"telephone":"0312 111","updatedAt":"v2"})") << QByteArray("null");
+    QTest::newRow("nothing kept with the change")
+        << sent << QByteArray("null") << QByteArray(R"({"telephone":"0312 111","updatedAt":"v2"})")
+        << QByteArray("null");
     QTest::newRow("no version now") << sent << read << QByteArray(R"({"telephone":"0312 111"})") << QByteArray("null");
     QTest::newRow("made on that version already")
         << sent << read << QByteArray(R"({"telephone":"0312 111","updatedAt":"v1"})") << QByteArray("null");
@@ -160,9 +165,10 @@ void TestOfflineConflicts::noticeNamesRecordAndChange()
     first.current = json(R"({"id":"d1","documentNo":"IRS-7","note":""})");
     OfflineConflictNotice notice = offlineConflictNotice({first});
     QCOMPARE(notice.title, QStringLiteral("Senkronizasyon Çakışması"));
-    QCOMPARE(notice.text, QStringLiteral("E-İrsaliye taslağı «IRS-7» siz okuduktan sonra başka bir kullanıcı veya cihaz "
-                                         "tarafından değiştirildi; değişikliğiniz (Not: A: teslim 10:00) gönderilmedi. "
-                                         "Senkronizasyon Merkezi'nden değişikliği ve kaydın güncel halini kontrol edin."));
+    QCOMPARE(notice.text,
+             QStringLiteral("E-İrsaliye taslağı «IRS-7» siz okuduktan sonra başka bir kullanıcı veya cihaz "
+                            "tarafından değiştirildi; değişikliğiniz (Not: A: teslim 10:00) gönderilmedi. "
+                            "Senkronizasyon Merkezi'nden değişikliği ve kaydın güncel halini kontrol edin."));
     OfflineConflict second = first;
     second.path = QStringLiteral("/companies/c1/accounts/a1");
     notice = offlineConflictNotice({first, second, second});

@@ -68,9 +68,9 @@ void TestOfflineDecodedRows::changedRowIsNotFound()
     readRows(kept, 0, 10);
     kept.checkFile(1);
     QVERIFY(kept.find(3, idOf(3), 3));
-    QVERIFY(!kept.find(3, idOf(3), 4));        // a text of the row changed
-    QVERIFY(!kept.find(3, idOf(4), 3));        // another row under that rowid
-    kept.checkFile(2);                         // another connection wrote the file
+    QVERIFY(!kept.find(3, idOf(3), 4)); // a text of the row changed
+    QVERIFY(!kept.find(3, idOf(4), 3)); // another row under that rowid
+    kept.checkFile(2);                  // another connection wrote the file
     QVERIFY(!kept.find(3, idOf(3), 3));
 }
 

@@ -142,11 +142,12 @@ void TestOfflineEffectRules::entitySearch_data()
     QTest::addColumn<Json>("expected");
     QTest::newRow("a list element") << j(R"({"items": [{"id": "a"}, {"id": "b", "n": 2}]})") << "b"
                                     << j(R"({"id": "b", "n": 2})");
-    QTest::newRow("the outer record before a nested one")
-        << j(R"([{"id": "x", "inner": {"id": "x", "n": 1}}])") << "x" << j(R"({"id": "x", "inner": {"id": "x", "n": 1}})");
+    QTest::newRow("the outer record before a nested one") << j(R"([{"id": "x", "inner": {"id": "x", "n": 1}}])") << "x"
+                                                          << j(R"({"id": "x", "inner": {"id": "x", "n": 1}})");
     QTest::newRow("the earlier of two") << j(R"([{"id": "x", "n": 1}, {"id": "x", "n": 2}])") << "x"
                                         << j(R"({"id": "x", "n": 1})");
-    QTest::newRow("deep inside a record") << j(R"({"order": {"lines": [{"id": "l1"}]}})") << "l1" << j(R"({"id": "l1"})");
+    QTest::newRow("deep inside a record")
+        << j(R"({"order": {"lines": [{"id": "l1"}]}})") << "l1" << j(R"({"id": "l1"})");
     QTest::newRow("a numeric id as text") << j(R"([{"id": 7}])") << "7" << j(R"({"id": 7})");
     QTest::newRow("ids keep their case") << j(R"([{"id": "INV-1"}])") << "inv-1" << Json();
     QTest::newRow("a record without id matches nothing") << j(R"([{"name": "a"}])") << "" << Json();
@@ -166,12 +167,18 @@ void TestOfflineEffectRules::companyPrefixOfPath_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("company path") << "/companies/c1/invoices/i1/post" << "/companies/c1";
-    QTest::newRow("company keeps its case") << "/companies/Cx-9/stock/balances" << "/companies/Cx-9";
-    QTest::newRow("company alone") << "/companies/c1" << "/companies/c1";
-    QTest::newRow("no company") << "/invoices/i1/post" << "";
-    QTest::newRow("company list") << "/companies" << "";
-    QTest::newRow("not at the start") << "/x/companies/c1" << "";
+    QTest::newRow("company path") << "/companies/c1/invoices/i1/post"
+                                  << "/companies/c1";
+    QTest::newRow("company keeps its case") << "/companies/Cx-9/stock/balances"
+                                            << "/companies/Cx-9";
+    QTest::newRow("company alone") << "/companies/c1"
+                                   << "/companies/c1";
+    QTest::newRow("no company") << "/invoices/i1/post"
+                                << "";
+    QTest::newRow("company list") << "/companies"
+                                  << "";
+    QTest::newRow("not at the start") << "/x/companies/c1"
+                                      << "";
 }
 
 void TestOfflineEffectRules::companyPrefixOfPath()
@@ -191,7 +198,8 @@ void TestOfflineEffectRules::crossResourceStepsToldFromTheRow_data()
     const QString accounts = QStringLiteral("/companies/c1/accounts");
     const QString stock = QStringLiteral("/companies/c1/stock/balances");
     const QString post = QStringLiteral("POST");
-    QTest::newRow("new account over the account list") << post << accounts << j(R"({"accountName":"A"})") << accounts << false;
+    QTest::newRow("new account over the account list")
+        << post << accounts << j(R"({"accountName":"A"})") << accounts << false;
     QTest::newRow("edit over the account list")
         << QStringLiteral("PATCH") << accounts + QLatin1String("/a1") << j(R"({"city":"X"})") << accounts << false;
     QTest::newRow("invoice posting over the account list")
@@ -205,12 +213,10 @@ void TestOfflineEffectRules::crossResourceStepsToldFromTheRow_data()
         << post << QStringLiteral("/companies/c1/stock/movements") << j(R"({"quantityDelta":2})") << stock << true;
     QTest::newRow("stock movement over the account list")
         << post << QStringLiteral("/companies/c1/stock/movements") << j(R"({"quantityDelta":2})") << accounts << false;
-    QTest::newRow("any row over work orders")
-        << QStringLiteral("PATCH") << accounts + QLatin1String("/a1") << j("{}") << QStringLiteral("/companies/c1/work-orders")
-        << true;
-    QTest::newRow("any row over a subcontract")
-        << QStringLiteral("PATCH") << accounts + QLatin1String("/a1") << j("{}")
-        << QStringLiteral("/companies/c1/subcontracts/s1") << true;
+    QTest::newRow("any row over work orders") << QStringLiteral("PATCH") << accounts + QLatin1String("/a1") << j("{}")
+                                              << QStringLiteral("/companies/c1/work-orders") << true;
+    QTest::newRow("any row over a subcontract") << QStringLiteral("PATCH") << accounts + QLatin1String("/a1") << j("{}")
+                                                << QStringLiteral("/companies/c1/subcontracts/s1") << true;
     QTest::newRow("creation naming a warehouse")
         << post << QStringLiteral("/companies/c1/work-orders") << j(R"({"warehouseId":"w1"})")
         << QStringLiteral("/companies/c1/products") << true;
@@ -250,72 +256,135 @@ void TestOfflineEffectRules::stockPostingsAreRecognised_data()
     QTest::addColumn<QString>("documentId");
     QTest::addColumn<QString>("action");
 
-    QTest::newRow("invoice id with capitals kept as sent")
-        << "POST" << "/companies/C1/Invoices/INV-7/POST" << Json::object() << int(StockPostingKind::Invoice)
-        << "/companies/C1/invoices" << "INV-7" << "post";
-    QTest::newRow("purchase reversed") << "POST" << "/companies/c1/accounting/purchases/Pu1/reverse" << Json::object()
+    QTest::newRow("invoice id with capitals kept as sent") << "POST"
+                                                           << "/companies/C1/Invoices/INV-7/POST" << Json::object()
+                                                           << int(StockPostingKind::Invoice) << "/companies/C1/invoices"
+                                                           << "INV-7"
+                                                           << "post";
+    QTest::newRow("purchase reversed") << "POST"
+                                       << "/companies/c1/accounting/purchases/Pu1/reverse" << Json::object()
                                        << int(StockPostingKind::Purchase) << "/companies/c1/accounting/purchases"
-                                       << "Pu1" << "reverse";
-    QTest::newRow("sale looks up its terminal") << "POST" << "/companies/c1/pos/sales" << j(R"({"terminalId": "T1"})")
+                                       << "Pu1"
+                                       << "reverse";
+    QTest::newRow("sale looks up its terminal") << "POST"
+                                                << "/companies/c1/pos/sales" << j(R"({"terminalId": "T1"})")
                                                 << int(StockPostingKind::PosSale) << "/companies/c1/pos/terminals"
-                                                << "T1" << "";
+                                                << "T1"
+                                                << "";
     QTest::newRow("sale without terminal looks nothing up")
-        << "POST" << "/companies/c1/pos/sales" << Json::object() << int(StockPostingKind::PosSale) << "" << "" << "";
-    QTest::newRow("part reversal names its job") << "POST" << "/companies/c1/field-service/jobs/J1/parts/Pa/reverse"
-                                                 << Json::object() << int(StockPostingKind::FieldServicePartReversal)
-                                                 << "/companies/c1/field-service/jobs" << "J1" << "";
-    QTest::newRow("without company prefix") << "POST" << "/despatches/d1/post-stock" << Json::object()
-                                            << int(StockPostingKind::Despatch) << "/despatches" << "d1" << "post-stock";
-    QTest::newRow("new usage needs POST") << "PATCH" << "/companies/c1/material-usages" << Json::object() << 0 << ""
-                                          << "" << "";
-    QTest::newRow("sales list with another method") << "PATCH" << "/companies/c1/pos/sales" << Json::object() << 0
-                                                     << "" << "" << "";
-    QTest::newRow("part used needs POST") << "PATCH" << "/companies/c1/field-service/jobs/j1/parts" << Json::object()
-                                          << 0 << "" << "" << "";
+        << "POST"
+        << "/companies/c1/pos/sales" << Json::object() << int(StockPostingKind::PosSale) << ""
+        << ""
+        << "";
+    QTest::newRow("part reversal names its job")
+        << "POST"
+        << "/companies/c1/field-service/jobs/J1/parts/Pa/reverse" << Json::object()
+        << int(StockPostingKind::FieldServicePartReversal) << "/companies/c1/field-service/jobs"
+        << "J1"
+        << "";
+    QTest::newRow("without company prefix")
+        << "POST"
+        << "/despatches/d1/post-stock" << Json::object() << int(StockPostingKind::Despatch) << "/despatches"
+        << "d1"
+        << "post-stock";
+    QTest::newRow("new usage needs POST") << "PATCH"
+                                          << "/companies/c1/material-usages" << Json::object() << 0 << ""
+                                          << ""
+                                          << "";
+    QTest::newRow("sales list with another method") << "PATCH"
+                                                    << "/companies/c1/pos/sales" << Json::object() << 0 << ""
+                                                    << ""
+                                                    << "";
+    QTest::newRow("part used needs POST") << "PATCH"
+                                          << "/companies/c1/field-service/jobs/j1/parts" << Json::object() << 0 << ""
+                                          << ""
+                                          << "";
     QTest::newRow("a path continuing after the action")
-        << "POST" << "/companies/c1/invoices/i1/post/x" << Json::object() << 0 << "" << "" << "";
+        << "POST"
+        << "/companies/c1/invoices/i1/post/x" << Json::object() << 0 << ""
+        << ""
+        << "";
     // Each document action by the end of its path, in any case.
-    QTest::newRow("usage reversed") << "POST" << "/companies/c1/material-usages/U1/Reverse" << Json::object()
+    QTest::newRow("usage reversed") << "POST"
+                                    << "/companies/c1/material-usages/U1/Reverse" << Json::object()
                                     << int(StockPostingKind::MaterialUsageReversal) << "/companies/c1/material-usages"
-                                    << "U1" << "";
-    QTest::newRow("production posted") << "POST" << "/companies/c1/work-orders/w1/post-production" << Json::object()
-                                       << int(StockPostingKind::ProductionPosting) << "/companies/c1/work-orders" << "w1"
+                                    << "U1"
+                                    << "";
+    QTest::newRow("production posted") << "POST"
+                                       << "/companies/c1/work-orders/w1/post-production" << Json::object()
+                                       << int(StockPostingKind::ProductionPosting) << "/companies/c1/work-orders"
+                                       << "w1"
                                        << "";
-    QTest::newRow("invoice posting reversed")
-        << "POST" << "/companies/c1/invoices/i1/reverse-posting" << Json::object() << int(StockPostingKind::Invoice)
-        << "/companies/c1/invoices" << "i1" << "reverse-posting";
-    QTest::newRow("despatch stock reversed")
-        << "POST" << "/companies/c1/despatches/d1/REVERSE-STOCK" << Json::object() << int(StockPostingKind::Despatch)
-        << "/companies/c1/despatches" << "d1" << "reverse-stock";
-    QTest::newRow("sale voided") << "POST" << "/companies/c1/pos/sales/s1/void" << Json::object()
-                                 << int(StockPostingKind::PosSaleVoid) << "/companies/c1/pos/sales" << "s1" << "";
-    QTest::newRow("subcontract materials sent")
-        << "POST" << "/companies/c1/subcontracts/k1/send-materials" << Json::object() << int(StockPostingKind::Subcontract)
-        << "/companies/c1/subcontracts" << "k1" << "send-materials";
-    QTest::newRow("subcontract received") << "POST" << "/companies/c1/subcontracts/k1/receive" << Json::object()
-                                          << int(StockPostingKind::Subcontract) << "/companies/c1/subcontracts" << "k1"
+    QTest::newRow("invoice posting reversed") << "POST"
+                                              << "/companies/c1/invoices/i1/reverse-posting" << Json::object()
+                                              << int(StockPostingKind::Invoice) << "/companies/c1/invoices"
+                                              << "i1"
+                                              << "reverse-posting";
+    QTest::newRow("despatch stock reversed") << "POST"
+                                             << "/companies/c1/despatches/d1/REVERSE-STOCK" << Json::object()
+                                             << int(StockPostingKind::Despatch) << "/companies/c1/despatches"
+                                             << "d1"
+                                             << "reverse-stock";
+    QTest::newRow("sale voided") << "POST"
+                                 << "/companies/c1/pos/sales/s1/void" << Json::object()
+                                 << int(StockPostingKind::PosSaleVoid) << "/companies/c1/pos/sales"
+                                 << "s1"
+                                 << "";
+    QTest::newRow("subcontract materials sent") << "POST"
+                                                << "/companies/c1/subcontracts/k1/send-materials" << Json::object()
+                                                << int(StockPostingKind::Subcontract) << "/companies/c1/subcontracts"
+                                                << "k1"
+                                                << "send-materials";
+    QTest::newRow("subcontract received") << "POST"
+                                          << "/companies/c1/subcontracts/k1/receive" << Json::object()
+                                          << int(StockPostingKind::Subcontract) << "/companies/c1/subcontracts"
+                                          << "k1"
                                           << "receive";
-    QTest::newRow("part used") << "POST" << "/companies/c1/field-service/jobs/j1/Parts" << Json::object()
-                               << int(StockPostingKind::FieldServicePart) << "" << "" << "";
+    QTest::newRow("part used") << "POST"
+                               << "/companies/c1/field-service/jobs/j1/Parts" << Json::object()
+                               << int(StockPostingKind::FieldServicePart) << ""
+                               << ""
+                               << "";
     QTest::newRow("count session completed")
-        << "POST" << "/companies/c1/handheld/sessions/h1/complete" << Json::object() << int(StockPostingKind::HandheldCount)
-        << "/companies/c1/handheld/sessions" << "h1" << "";
-    QTest::newRow("stock movement") << "POST" << "/companies/c1/stock/movements" << Json::object()
-                                    << int(StockPostingKind::StockMovement) << "" << "" << "";
-    QTest::newRow("stock transfer") << "POST" << "/companies/c1/stock/transfers" << Json::object()
-                                    << int(StockPostingKind::StockTransfer) << "" << "" << "";
+        << "POST"
+        << "/companies/c1/handheld/sessions/h1/complete" << Json::object() << int(StockPostingKind::HandheldCount)
+        << "/companies/c1/handheld/sessions"
+        << "h1"
+        << "";
+    QTest::newRow("stock movement") << "POST"
+                                    << "/companies/c1/stock/movements" << Json::object()
+                                    << int(StockPostingKind::StockMovement) << ""
+                                    << ""
+                                    << "";
+    QTest::newRow("stock transfer") << "POST"
+                                    << "/companies/c1/stock/transfers" << Json::object()
+                                    << int(StockPostingKind::StockTransfer) << ""
+                                    << ""
+                                    << "";
     // A plain ending and a document action never stand for one path.
-    QTest::newRow("usages in capitals") << "post" << "/companies/c1/Material-Usages" << Json::object()
-                                        << int(StockPostingKind::MaterialUsage) << "" << "" << "";
-    QTest::newRow("an action on the sales list") << "POST" << "/companies/c1/pos/sales/reverse" << Json::object() << 0
-                                                 << "" << "" << "";
-    QTest::newRow("a movement reversed") << "POST" << "/companies/c1/stock/movements/m1/reverse" << Json::object()
-                                         << 0 << "" << "" << "";
-    QTest::newRow("a sale with a document action's id") << "POST" << "/companies/c1/pos/sales/post/void"
-                                                       << Json::object() << int(StockPostingKind::PosSaleVoid)
-                                                       << "/companies/c1/pos/sales" << "post" << "";
-    QTest::newRow("stock movement needs POST") << "PATCH" << "/companies/c1/stock/movements" << Json::object() << 0
-                                               << "" << "" << "";
+    QTest::newRow("usages in capitals") << "post"
+                                        << "/companies/c1/Material-Usages" << Json::object()
+                                        << int(StockPostingKind::MaterialUsage) << ""
+                                        << ""
+                                        << "";
+    QTest::newRow("an action on the sales list") << "POST"
+                                                 << "/companies/c1/pos/sales/reverse" << Json::object() << 0 << ""
+                                                 << ""
+                                                 << "";
+    QTest::newRow("a movement reversed") << "POST"
+                                         << "/companies/c1/stock/movements/m1/reverse" << Json::object() << 0 << ""
+                                         << ""
+                                         << "";
+    QTest::newRow("a sale with a document action's id")
+        << "POST"
+        << "/companies/c1/pos/sales/post/void" << Json::object() << int(StockPostingKind::PosSaleVoid)
+        << "/companies/c1/pos/sales"
+        << "post"
+        << "";
+    QTest::newRow("stock movement needs POST") << "PATCH"
+                                               << "/companies/c1/stock/movements" << Json::object() << 0 << ""
+                                               << ""
+                                               << "";
 }
 
 void TestOfflineEffectRules::stockPostingsAreRecognised()
@@ -357,16 +426,16 @@ void TestOfflineEffectRules::stockDeltasByKind_data()
     QTest::newRow("1 material usage, decimal comma moves nothing")
         << "POST" << c + "/material-usages" << j(R"({"warehouseId": "w1", "productId": "p1", "quantity": "2,5"})")
         << Json() << j("[]");
-    QTest::newRow("1 material usage without warehouse") << "POST" << c + "/material-usages"
-                                                        << j(R"({"productId": "p1", "quantity": 2})") << Json() << j("[]");
-    QTest::newRow("2 material usage reversed") << "POST" << c + "/material-usages/u1/reverse" << Json::object()
-                                               << j(R"({"warehouse": {"id": "w1"}, "product": {"id": "p1"}, "quantity": 2})")
-                                               << j(R"([["w1", "p1", 2]])");
+    QTest::newRow("1 material usage without warehouse")
+        << "POST" << c + "/material-usages" << j(R"({"productId": "p1", "quantity": 2})") << Json() << j("[]");
+    QTest::newRow("2 material usage reversed")
+        << "POST" << c + "/material-usages/u1/reverse" << Json::object()
+        << j(R"({"warehouse": {"id": "w1"}, "product": {"id": "p1"}, "quantity": 2})") << j(R"([["w1", "p1", 2]])");
     QTest::newRow("2 material usage reversed, flat ids")
         << "POST" << c + "/material-usages/u1/reverse" << Json::object()
         << j(R"({"warehouseId": 4, "productId": 9, "quantity": 2})") << j(R"([["4", "9", 2]])");
-    QTest::newRow("2 material usage not found") << "POST" << c + "/material-usages/u1/reverse" << Json::object()
-                                                << Json() << j("[]");
+    QTest::newRow("2 material usage not found")
+        << "POST" << c + "/material-usages/u1/reverse" << Json::object() << Json() << j("[]");
     QTest::newRow("3 production posted: output first, then materials")
         << "POST" << c + "/work-orders/wo1/post-production"
         << j(R"({"outputQuantity": 5, "scrapQuantity": 1, "materials": [{"productId": "m1", "quantity": 3},
@@ -398,15 +467,15 @@ void TestOfflineEffectRules::stockDeltasByKind_data()
     QTest::newRow("5 invoice posting reversed into the warehouse of the body")
         << "POST" << c + "/invoices/i1/reverse-posting" << j(R"({"warehouseId": "w7"})")
         << j(R"({"warehouseId": "w1", "lines": [{"productId": "p1", "quantity": 2}]})") << j(R"([["w7", "p1", 2]])");
-    QTest::newRow("6 despatch posted to stock") << "POST" << c + "/despatches/d1/post-stock" << Json::object()
-                                                << j(R"({"warehouseId": "w1", "lines": [{"productId": "p1", "quantity": 2}]})")
-                                                << j(R"([["w1", "p1", -2]])");
+    QTest::newRow("6 despatch posted to stock")
+        << "POST" << c + "/despatches/d1/post-stock" << Json::object()
+        << j(R"({"warehouseId": "w1", "lines": [{"productId": "p1", "quantity": 2}]})") << j(R"([["w1", "p1", -2]])");
     QTest::newRow("6 despatch takes its warehouse from the body")
         << "POST" << c + "/despatches/d1/post-stock" << j(R"({"warehouseId": "w2"})")
         << j(R"({"warehouseId": "w1", "lines": [{"productId": "p1", "quantity": 2}]})") << j(R"([["w2", "p1", -2]])");
-    QTest::newRow("6 despatch reversed from stock") << "POST" << c + "/despatches/d1/reverse-stock" << Json::object()
-                                                    << j(R"({"warehouseId": "w1", "lines": [{"productId": "p1", "quantity": 2}]})")
-                                                    << j(R"([["w1", "p1", 2]])");
+    QTest::newRow("6 despatch reversed from stock")
+        << "POST" << c + "/despatches/d1/reverse-stock" << Json::object()
+        << j(R"({"warehouseId": "w1", "lines": [{"productId": "p1", "quantity": 2}]})") << j(R"([["w1", "p1", 2]])");
     QTest::newRow("7 sale leaves the terminal's warehouse")
         << "POST" << c + "/pos/sales"
         << j(R"({"terminalId": "t1", "lines": [{"productId": "p1", "quantity": 1}, {"productId": "p2", "quantity": 2}]})")
@@ -414,9 +483,9 @@ void TestOfflineEffectRules::stockDeltasByKind_data()
     QTest::newRow("7 sale, terminal with a warehouse map")
         << "POST" << c + "/pos/sales" << j(R"({"terminalId": "t1", "lines": [{"productId": "p1", "quantity": 1}]})")
         << j(R"({"id": "t1", "warehouse": {"id": "w3"}})") << j(R"([["w3", "p1", -1]])");
-    QTest::newRow("7 sale without terminal") << "POST" << c + "/pos/sales"
-                                             << j(R"({"lines": [{"productId": "p1", "quantity": 1}]})")
-                                             << j(R"({"warehouseId": "w1"})") << j("[]");
+    QTest::newRow("7 sale without terminal")
+        << "POST" << c + "/pos/sales" << j(R"({"lines": [{"productId": "p1", "quantity": 1}]})")
+        << j(R"({"warehouseId": "w1"})") << j("[]");
     QTest::newRow("8 sale voided") << "POST" << c + "/pos/sales/s1/void" << Json::object()
                                    << j(R"({"warehouseId": "w1", "lines": [{"productId": "p1", "quantity": 1}]})")
                                    << j(R"([["w1", "p1", 1]])");
@@ -429,26 +498,26 @@ void TestOfflineEffectRules::stockDeltasByKind_data()
     QTest::newRow("9 subcontract products received")
         << "POST" << c + "/subcontracts/sc1/receive" << j(R"({"items": [{"productId": "p1", "quantity": 6}]})")
         << j(R"({"sourceWarehouse": {"id": "w1"}, "targetWarehouse": {"id": "w2"}})") << j(R"([["w2", "p1", 6]])");
-    QTest::newRow("10 field-service part used") << "POST" << c + "/field-service/jobs/j1/parts"
-                                                << j(R"({"warehouseId": "w1", "productId": "p1", "quantity": 1})") << Json()
-                                                << j(R"([["w1", "p1", -1]])");
+    QTest::newRow("10 field-service part used")
+        << "POST" << c + "/field-service/jobs/j1/parts"
+        << j(R"({"warehouseId": "w1", "productId": "p1", "quantity": 1})") << Json() << j(R"([["w1", "p1", -1]])");
     QTest::newRow("11 field-service part reversed")
         << "POST" << c + "/field-service/jobs/j1/parts/P2/reverse" << Json::object()
         << j(R"({"parts": [{"id": "P1", "warehouseId": "w1", "productId": "p0", "quantity": 9},
                 {"id": "P2", "warehouseId": "w1", "productId": "p1", "quantity": 2}]})")
         << j(R"([["w1", "p1", 2]])");
-    QTest::newRow("11 part not in the job") << "POST" << c + "/field-service/jobs/j1/parts/P3/reverse" << Json::object()
-                                            << j(R"({"parts": [{"id": "P1", "warehouseId": "w1", "productId": "p0", "quantity": 9}]})")
-                                            << j("[]");
+    QTest::newRow("11 part not in the job")
+        << "POST" << c + "/field-service/jobs/j1/parts/P3/reverse" << Json::object()
+        << j(R"({"parts": [{"id": "P1", "warehouseId": "w1", "productId": "p0", "quantity": 9}]})") << j("[]");
     QTest::newRow("12 stock movement") << "POST" << c + "/stock/movements"
-                                       << j(R"({"warehouseId": "w1", "productId": "p1", "quantityDelta": -4})") << Json()
-                                       << j(R"([["w1", "p1", -4]])");
+                                       << j(R"({"warehouseId": "w1", "productId": "p1", "quantityDelta": -4})")
+                                       << Json() << j(R"([["w1", "p1", -4]])");
     QTest::newRow("13 stock transfer")
         << "POST" << c + "/stock/transfers"
         << j(R"({"sourceWarehouseId": "w1", "targetWarehouseId": "w2", "productId": "p1", "quantity": 5})") << Json()
         << j(R"([["w1", "p1", -5], ["w2", "p1", 5]])");
-    QTest::newRow("a change of no stock kind") << "PATCH" << c + "/accounts/a1" << j(R"({"quantity": 3})") << Json()
-                                               << j("[]");
+    QTest::newRow("a change of no stock kind")
+        << "PATCH" << c + "/accounts/a1" << j(R"({"quantity": 3})") << Json() << j("[]");
 }
 
 void TestOfflineEffectRules::stockDeltasByKind()
@@ -460,7 +529,8 @@ void TestOfflineEffectRules::stockDeltasByKind()
     QFETCH(Json, expected);
     const OfflineMutationRecord change = row(method, path, body);
     const std::optional<StockPosting> posting = recogniseStockPosting(change);
-    const std::vector<StockDelta> deltas = posting ? stockDeltasFromDocument(*posting, body, entity) : std::vector<StockDelta>();
+    const std::vector<StockDelta> deltas = posting ? stockDeltasFromDocument(*posting, body, entity)
+                                                   : std::vector<StockDelta>();
     QCOMPARE_JSON(deltasAsJson(deltas), withDoubles(expected));
 }
 
@@ -504,7 +574,8 @@ void TestOfflineEffectRules::postingAndReversalCancel()
 
     const Json posted = applyStockDeltasToData(data, stockDeltasFromDocument(post, Json::object(), purchase), "m1");
     QCOMPARE_JSON(posted[0]["quantity"], Json(14.0));
-    const Json reversed = applyStockDeltasToData(posted, stockDeltasFromDocument(reverse, Json::object(), purchase), "m2");
+    const Json reversed =
+        applyStockDeltasToData(posted, stockDeltasFromDocument(reverse, Json::object(), purchase), "m2");
     QCOMPARE_JSON(reversed[0]["quantity"], Json(10.0));
     QCOMPARE_JSON(reversed[0]["availableQuantity"], Json(9.0));
     QCOMPARE_JSON(reversed[0]["_offlineMutationId"], Json("m2"));
@@ -518,62 +589,64 @@ void TestOfflineEffectRules::balanceDeltasByKind_data()
     QTest::addColumn<Json>("expected"); // [account, delta] or null
     const QString c = QStringLiteral("/companies/c1");
 
-    QTest::newRow("purchase posted, no rate") << c + "/accounting/purchases/pu1/post" << Json::object()
-                                              << j(R"({"supplier": {"id": "s1"}, "grandTotalAmount": 1000})")
-                                              << j(R"(["s1", -1000])");
+    QTest::newRow("purchase posted, no rate")
+        << c + "/accounting/purchases/pu1/post" << Json::object()
+        << j(R"({"supplier": {"id": "s1"}, "grandTotalAmount": 1000})") << j(R"(["s1", -1000])");
     QTest::newRow("purchase reversed") << c + "/accounting/purchases/pu1/reverse" << Json::object()
                                        << j(R"({"supplierAccountId": "s1", "grandTotalAmount": "1000"})")
                                        << j(R"(["s1", 1000])");
     QTest::newRow("purchase whose supplier is not a map")
         << c + "/accounting/purchases/pu1/post" << Json::object()
         << j(R"({"supplier": "s9", "supplierAccountId": "s1", "grandTotalAmount": 10})") << j(R"(["s1", -10])");
-    QTest::newRow("invoice with rate 30 and grand 10") << c + "/invoices/i1/post" << Json::object()
-                                                       << j(R"({"accountId": "a1", "currencyRate": 30, "totals": {"grand": 10}})")
-                                                       << j(R"(["a1", 300])");
+    QTest::newRow("invoice with rate 30 and grand 10")
+        << c + "/invoices/i1/post" << Json::object()
+        << j(R"({"accountId": "a1", "currencyRate": 30, "totals": {"grand": 10}})") << j(R"(["a1", 300])");
     QTest::newRow("invoice totals with payable only")
         << c + "/invoices/i1/post" << Json::object()
         << j(R"({"accountId": "a1", "currencyRate": "30", "totals": {"grand": null, "payableAmount": 12}})")
         << j(R"(["a1", 360])");
-    QTest::newRow("invoice without totals") << c + "/invoices/i1/reverse-posting" << Json::object()
-                                            << j(R"({"accountSnapshot": {"id": "a2"}, "grandTotal": 50})")
-                                            << j(R"(["a2", -50])");
-    QTest::newRow("a rate of 0 counts as 1") << c + "/invoices/i1/post" << Json::object()
-                                             << j(R"({"accountId": "a1", "currencyRate": 0, "grandTotal": 50})")
-                                             << j(R"(["a1", 50])");
-    QTest::newRow("an unreadable rate counts as 1") << c + "/invoices/i1/post" << Json::object()
-                                                    << j(R"({"accountId": "a1", "currencyRate": "2,5", "grandTotal": 50})")
-                                                    << j(R"(["a1", 50])");
-    QTest::newRow("professional receipt posted") << c + "/professional-receipts/r1/post" << Json::object()
-                                                 << j(R"({"accountId": "a1", "totals": {"payableAmount": 90}})")
-                                                 << j(R"(["a1", 90])");
-    QTest::newRow("professional receipt reversed") << c + "/professional-receipts/r1/reverse-posting" << Json::object()
-                                                   << j(R"({"accountId": "a1", "payableAmount": 90})") << j(R"(["a1", -90])");
+    QTest::newRow("invoice without totals")
+        << c + "/invoices/i1/reverse-posting" << Json::object()
+        << j(R"({"accountSnapshot": {"id": "a2"}, "grandTotal": 50})") << j(R"(["a2", -50])");
+    QTest::newRow("a rate of 0 counts as 1")
+        << c + "/invoices/i1/post" << Json::object() << j(R"({"accountId": "a1", "currencyRate": 0, "grandTotal": 50})")
+        << j(R"(["a1", 50])");
+    QTest::newRow("an unreadable rate counts as 1")
+        << c + "/invoices/i1/post" << Json::object()
+        << j(R"({"accountId": "a1", "currencyRate": "2,5", "grandTotal": 50})") << j(R"(["a1", 50])");
+    QTest::newRow("professional receipt posted")
+        << c + "/professional-receipts/r1/post" << Json::object()
+        << j(R"({"accountId": "a1", "totals": {"payableAmount": 90}})") << j(R"(["a1", 90])");
+    QTest::newRow("professional receipt reversed")
+        << c + "/professional-receipts/r1/reverse-posting" << Json::object()
+        << j(R"({"accountId": "a1", "payableAmount": 90})") << j(R"(["a1", -90])");
     QTest::newRow("incoming bank transaction matched to the account in the request")
         << c + "/banking/transactions/t1/match" << j(R"({"accountId": "a5"})")
         << j(R"({"direction": "in", "amount": 250, "matchedAccountId": "a9"})") << j(R"(["a5", -250])");
-    QTest::newRow("incoming match reversed") << c + "/banking/transactions/t1/reverse-match" << Json::object()
-                                             << j(R"({"direction": "IN", "amount": 250, "matchedAccountId": "a9"})")
-                                             << j(R"(["a9", 250])");
-    QTest::newRow("outgoing bank transaction matched") << c + "/banking/transactions/t1/match" << Json::object()
-                                                       << j(R"({"direction": "OUT", "amount": 80, "matchedAccountId": "a9"})")
-                                                       << j(R"(["a9", 80])");
-    QTest::newRow("cash collection at a rate") << c + "/accounts/Ab1/collections"
-                                               << j(R"({"amount": 100, "currencyRate": 32.5})") << Json()
-                                               << j(R"(["Ab1", -3250])");
-    QTest::newRow("cash payment without a rate") << c + "/accounts/a1/payments" << j(R"({"amount": "40.5"})") << Json()
-                                                 << j(R"(["a1", 40.5])");
-    QTest::newRow("a movement of an account read is no cash") << c + "/accounts/a1/movements" << j(R"({"amount": 5})")
-                                                              << Json() << Json();
+    QTest::newRow("incoming match reversed")
+        << c + "/banking/transactions/t1/reverse-match" << Json::object()
+        << j(R"({"direction": "IN", "amount": 250, "matchedAccountId": "a9"})") << j(R"(["a9", 250])");
+    QTest::newRow("outgoing bank transaction matched")
+        << c + "/banking/transactions/t1/match" << Json::object()
+        << j(R"({"direction": "OUT", "amount": 80, "matchedAccountId": "a9"})") << j(R"(["a9", 80])");
+    QTest::newRow("cash collection at a rate")
+        << c + "/accounts/Ab1/collections" << j(R"({"amount": 100, "currencyRate": 32.5})") << Json()
+        << j(R"(["Ab1", -3250])");
+    QTest::newRow("cash payment without a rate")
+        << c + "/accounts/a1/payments" << j(R"({"amount": "40.5"})") << Json() << j(R"(["a1", 40.5])");
+    QTest::newRow("a movement of an account read is no cash")
+        << c + "/accounts/a1/movements" << j(R"({"amount": 5})") << Json() << Json();
     QTest::newRow("document not found") << c + "/invoices/i1/post" << Json::object() << Json() << Json();
-    QTest::newRow("no account named") << c + "/invoices/i1/post" << Json::object() << j(R"({"grandTotal": 50})") << Json();
-    QTest::newRow("amount 0") << c + "/invoices/i1/post" << Json::object() << j(R"({"accountId": "a1", "grandTotal": "1,5"})")
-                              << Json();
+    QTest::newRow("no account named") << c + "/invoices/i1/post" << Json::object() << j(R"({"grandTotal": 50})")
+                                      << Json();
+    QTest::newRow("amount 0") << c + "/invoices/i1/post" << Json::object()
+                              << j(R"({"accountId": "a1", "grandTotal": "1,5"})") << Json();
     QTest::newRow("no balance posting") << c + "/invoices/i1/send" << Json::object()
                                         << j(R"({"accountId": "a1", "grandTotal": 50})") << Json();
     QTest::newRow("action in capitals") << c + "/INVOICES/i1/POST" << Json::object()
                                         << j(R"({"accountId": "a1", "grandTotal": 50})") << j(R"(["a1", 50])");
-    QTest::newRow("action word inside a longer one") << c + "/invoices/i1/repost" << Json::object()
-                                                     << j(R"({"accountId": "a1", "grandTotal": 50})") << Json();
+    QTest::newRow("action word inside a longer one")
+        << c + "/invoices/i1/repost" << Json::object() << j(R"({"accountId": "a1", "grandTotal": 50})") << Json();
 }
 
 void TestOfflineEffectRules::balanceDeltasByKind()
@@ -641,22 +714,25 @@ void TestOfflineEffectRules::workOrderConsumption_data()
         << "/companies/c1/work-orders/WO-1/post-production" << j(R"([{"productId": "m1", "quantity": 3}])")
         << j("[5.0, 4.0, 0, 5, null]");
     QTest::newRow("material with a warehouse: only that record")
-        << "/companies/c1/work-orders/WO-1/post-production" << j(R"([{"productId": "m1", "warehouseId": "w1", "quantity": 3}])")
-        << j("[5.0, 1, 0, 5, null]");
+        << "/companies/c1/work-orders/WO-1/post-production"
+        << j(R"([{"productId": "m1", "warehouseId": "w1", "quantity": 3}])") << j("[5.0, 1, 0, 5, null]");
     QTest::newRow("two lines of the same product add up")
         << "/companies/c1/work-orders/WO-1/post-production"
         << j(R"([{"productId": "m1", "quantity": 1}, {"productId": "m1", "quantity": "2.5"}, {"productId": "m2", "quantity": 4}])")
         << j("[5.5, 4.5, 4.0, 5, null]");
-    QTest::newRow("path in other case, id as sent") << "/COMPANIES/c1/Work-Orders/WO-1/Post-Production"
-                                                    << j(R"([{"productId": "m1", "quantity": 3}])") << j("[5.0, 4.0, 0, 5, null]");
+    QTest::newRow("path in other case, id as sent")
+        << "/COMPANIES/c1/Work-Orders/WO-1/Post-Production" << j(R"([{"productId": "m1", "quantity": 3}])")
+        << j("[5.0, 4.0, 0, 5, null]");
     QTest::newRow("id in another case is another work order")
         << "/companies/c1/work-orders/wo-1/post-production" << j(R"([{"productId": "m1", "quantity": 3}])")
         << j("[2, 1, 0, 5, null]");
-    QTest::newRow("no materials") << "/companies/c1/work-orders/WO-1/post-production" << j("[]") << j("[2, 1, 0, 5, null]");
-    QTest::newRow("material without product") << "/companies/c1/work-orders/WO-1/post-production"
-                                              << j(R"([{"quantity": 3}])") << j("[2, 1, 0, 5, null]");
-    QTest::newRow("not a production posting") << "/companies/c1/work-orders/WO-1/start"
-                                              << j(R"([{"productId": "m1", "quantity": 3}])") << j("[2, 1, 0, 5, null]");
+    QTest::newRow("no materials") << "/companies/c1/work-orders/WO-1/post-production" << j("[]")
+                                  << j("[2, 1, 0, 5, null]");
+    QTest::newRow("material without product")
+        << "/companies/c1/work-orders/WO-1/post-production" << j(R"([{"quantity": 3}])") << j("[2, 1, 0, 5, null]");
+    QTest::newRow("not a production posting")
+        << "/companies/c1/work-orders/WO-1/start" << j(R"([{"productId": "m1", "quantity": 3}])")
+        << j("[2, 1, 0, 5, null]");
 }
 
 void TestOfflineEffectRules::workOrderConsumption()
@@ -675,7 +751,8 @@ void TestOfflineEffectRules::workOrderConsumption()
     const Json out = projectWorkOrderMaterialConsumption(data, row("POST", path, body));
     const Json &ours = out["items"][0]["materials"];
     QCOMPARE_JSON(Json::array({ours[0]["consumedQuantity"], ours[1]["consumedQuantity"], ours[2]["consumedQuantity"],
-                               out["items"][1]["materials"][0]["consumedQuantity"], jsonMember(ours[3], "consumedQuantity")}),
+                               out["items"][1]["materials"][0]["consumedQuantity"],
+                               jsonMember(ours[3], "consumedQuantity")}),
                   expected);
     const bool changed = expected[0] != Json(2);
     QCOMPARE(ours[0].contains("_offlinePending"), changed);
@@ -688,12 +765,12 @@ void TestOfflineEffectRules::subcontractReceipts_data()
     QTest::addColumn<Json>("items");
     QTest::addColumn<Json>("expected"); // [received of the first output, status, receiptPostingStatus]
 
-    const Json tenOfWhichFour =
-        j(R"({"id": "SC-1", "status": "PARTIAL", "outputs": [{"productId": "p1", "quantityExpected": 10, "quantityReceived": 4}]})");
-    QTest::newRow("receipt completes the output") << tenOfWhichFour << j(R"([{"productId": "p1", "quantity": 6}])")
-                                                  << j(R"([10.0, "COMPLETED", "POSTED"])");
-    QTest::newRow("short by 0.01 is partial") << tenOfWhichFour << j(R"([{"productId": "p1", "quantity": 5.99}])")
-                                              << j(R"([9.99, "PARTIAL", "POSTED"])");
+    const Json tenOfWhichFour = j(
+        R"({"id": "SC-1", "status": "PARTIAL", "outputs": [{"productId": "p1", "quantityExpected": 10, "quantityReceived": 4}]})");
+    QTest::newRow("receipt completes the output")
+        << tenOfWhichFour << j(R"([{"productId": "p1", "quantity": 6}])") << j(R"([10.0, "COMPLETED", "POSTED"])");
+    QTest::newRow("short by 0.01 is partial")
+        << tenOfWhichFour << j(R"([{"productId": "p1", "quantity": 5.99}])") << j(R"([9.99, "PARTIAL", "POSTED"])");
     QTest::newRow("short by half a millionth is complete")
         << j(R"({"id": "SC-1", "outputs": [{"productId": "p1", "quantityExpected": 10, "quantityReceived": 0}]})")
         << j(R"([{"productId": "p1", "quantity": 9.9999995}])") << j(R"([9.9999995, "COMPLETED", "POSTED"])");
@@ -721,11 +798,13 @@ void TestOfflineEffectRules::subcontractReceipts()
     Json body = Json::object();
     body["items"] = items;
     const Json before = data;
-    const Json out = projectSubcontractReceiptProgress(data, row("POST", "/companies/c1/subcontracts/SC-1/receive", body));
+    const Json out =
+        projectSubcontractReceiptProgress(data, row("POST", "/companies/c1/subcontracts/SC-1/receive", body));
     QCOMPARE_JSON(data, before);
     const Json &outputs = jsonMember(out[0], "outputs");
     const Json received = outputs.empty() ? Json() : jsonMember(outputs[0], "quantityReceived");
-    QCOMPARE_JSON(Json::array({received, jsonMember(out[0], "status"), jsonMember(out[0], "receiptPostingStatus")}), expected);
+    QCOMPARE_JSON(Json::array({received, jsonMember(out[0], "status"), jsonMember(out[0], "receiptPostingStatus")}),
+                  expected);
     QCOMPARE_JSON(out[1], before[1]);
 }
 
@@ -749,7 +828,8 @@ void TestOfflineEffectRules::effectsAlreadyHeldAreNotAddedAgain()
                                                  j(R"({"materials": [{"productId": "m1", "quantity": 3}]})"), "pp1");
     const Json orders = j(R"([{"id": "wo1", "materials": [{"productId": "m1", "consumedQuantity": 1}]}])");
     const Json consumed = projectWorkOrderMaterialConsumption(orders, production);
-    QCOMPARE_JSON(projectWorkOrderMaterialConsumption(consumed, production)[0]["materials"][0]["consumedQuantity"], Json(4.0));
+    QCOMPARE_JSON(projectWorkOrderMaterialConsumption(consumed, production)[0]["materials"][0]["consumedQuantity"],
+                  Json(4.0));
 
     const OfflineMutationRecord receipt = row("POST", "/companies/c1/subcontracts/sc1/receive",
                                               j(R"({"items": [{"productId": "p1", "quantity": 6}]})"), "r1");

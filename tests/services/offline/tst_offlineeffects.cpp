@@ -33,7 +33,8 @@ public:
     {
         return test::awaitTask(store.projectCrossResourceMutation(row, path, answer));
     }
-    static StoreResult<std::optional<Json>> cachedEntity(OfflineStore &store, const QString &listPath, const QString &id)
+    static StoreResult<std::optional<Json>> cachedEntity(OfflineStore &store, const QString &listPath,
+                                                         const QString &id)
     {
         return test::awaitTask(store.cachedEntity(listPath, id));
     }
@@ -195,10 +196,12 @@ void TestOfflineEffects::dispatchGoesByTheRequestedPath()
     Fixture f;
     f.cache("/companies/c1/invoices/i1", j(R"({"id": "i1", "accountId": "a1", "warehouseId": "w1", "grandTotal": 100,
                                                "lines": [{"productId": "p1", "quantity": 2}]})"));
-    const ApiResult answer = offlineAnswerWith(j(R"({"items": [{"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 10},
+    const ApiResult answer =
+        offlineAnswerWith(j(R"({"items": [{"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 10},
                                                         {"id": "a1", "balance": 0}]})"));
     const ApiResult out = f.dispatch(row("m1", "POST", "/companies/c1/invoices/i1/post"), requestedPath, answer);
-    QCOMPARE_JSON(Json::array({recordWith(out.data(), "b1")["quantity"], recordWith(out.data(), "a1")["balance"]}), expected);
+    QCOMPARE_JSON(Json::array({recordWith(out.data(), "b1")["quantity"], recordWith(out.data(), "a1")["balance"]}),
+                  expected);
     // Everything but `data` stays as it came.
     Json rest = out.toJson();
     Json given = answer.toJson();
@@ -217,14 +220,15 @@ void TestOfflineEffects::documentLookup_data()
     const Json noRows = Json::array();
 
     QTest::newRow("made offline: the creating row's body")
-        << none << j(R"([["m-inv", "/companies/c1/invoices", {"accountId": "a1", "grandTotal": 5}]])") << "offline:m-inv"
-        << j(R"({"id": "offline:m-inv", "accountId": "a1", "grandTotal": 5, "_offlinePending": true,
+        << none << j(R"([["m-inv", "/companies/c1/invoices", {"accountId": "a1", "grandTotal": 5}]])")
+        << "offline:m-inv" << j(R"({"id": "offline:m-inv", "accountId": "a1", "grandTotal": 5, "_offlinePending": true,
                  "_offlineMutationId": "m-inv"})");
     QTest::newRow("made offline with an id of its own")
         << none << j(R"([["m-inv", "/companies/c1/invoices", {"accountId": "a1", "id": "INV-X"}]])") << "offline:m-inv"
         << j(R"({"id": "INV-X", "accountId": "a1", "_offlinePending": true, "_offlineMutationId": "m-inv"})");
     QTest::newRow("made offline by converting a quote")
-        << none << j(R"([["m-cv", "/companies/c1/quotes/q1/convert-to-invoice", {"accountId": "a1"}]])") << "offline:m-cv"
+        << none << j(R"([["m-cv", "/companies/c1/quotes/q1/convert-to-invoice", {"accountId": "a1"}]])")
+        << "offline:m-cv"
         << j(R"({"id": "offline:m-cv", "accountId": "a1", "_offlinePending": true, "_offlineMutationId": "m-cv"})");
     QTest::newRow("made offline for another list: the cache is searched")
         << j(R"({"/companies/c1/invoices": {"items": [{"id": "offline:m-q", "from": "cache"}]}})")
@@ -233,13 +237,14 @@ void TestOfflineEffects::documentLookup_data()
     QTest::newRow("detail before list") << j(R"({"/companies/c1/invoices": {"items": [{"id": "i1", "from": "list"}]},
                                                 "/companies/c1/invoices/i1": {"id": "i1", "from": "detail"}})")
                                         << noRows << "i1" << j(R"({"id": "i1", "from": "detail"})");
-    QTest::newRow("only in the list") << j(R"({"/companies/c1/invoices": {"items": [{"id": "i0"}, {"id": "i1", "from": "list"}]}})")
+    QTest::newRow("only in the list") << j(
+        R"({"/companies/c1/invoices": {"items": [{"id": "i0"}, {"id": "i1", "from": "list"}]}})")
                                       << noRows << "i1" << j(R"({"id": "i1", "from": "list"})");
     QTest::newRow("detail of something else") << j(R"({"/companies/c1/invoices/i1": {"id": "i9"},
                                                       "/companies/c1/invoices": [{"id": "i1", "from": "list"}]})")
                                               << noRows << "i1" << j(R"({"id": "i1", "from": "list"})");
-    QTest::newRow("id with capitals as sent") << j(R"({"/companies/c1/invoices/INV-1": {"id": "INV-1", "n": 1}})") << noRows
-                                              << "INV-1" << j(R"({"id": "INV-1", "n": 1})");
+    QTest::newRow("id with capitals as sent") << j(R"({"/companies/c1/invoices/INV-1": {"id": "INV-1", "n": 1}})")
+                                              << noRows << "INV-1" << j(R"({"id": "INV-1", "n": 1})");
     QTest::newRow("not cached") << j(R"({"/companies/c1/quotes/i1": {"id": "i1"}})") << noRows << "i1" << Json();
     QTest::newRow("as cached, pending edits not laid over")
         << j(R"({"/companies/c1/invoices/i1": {"id": "i1", "note": "cached"}})")
@@ -256,8 +261,8 @@ void TestOfflineEffects::documentLookup()
     Fixture f;
     f.cacheAll(cached);
     for (const Json &c : creating)
-        f.enqueue(QString::fromStdString(c[0].get<std::string>()), QString::fromStdString(c[1].get<std::string>()), c[2],
-                  c.size() > 3 ? QString::fromStdString(c[3].get<std::string>()) : QStringLiteral("POST"));
+        f.enqueue(QString::fromStdString(c[0].get<std::string>()), QString::fromStdString(c[1].get<std::string>()),
+                  c[2], c.size() > 3 ? QString::fromStdString(c[3].get<std::string>()) : QStringLiteral("POST"));
     QCOMPARE_JSON(f.entity(QStringLiteral("/companies/c1/invoices"), id), expected);
 }
 
@@ -319,9 +324,10 @@ void TestOfflineEffects::deliveredChangeFindsTheRowOfItsLocalRecord()
         RawDatabase db(f.file());
         const auto delivered = db.query(QStringLiteral("UPDATE offline_outbox SET status = 'SYNCED', "
                                                        "synced_at = '2099-01-01T00:00:00.000000Z'"));
-        const auto mapped = db.query(QStringLiteral("INSERT INTO offline_entity_map (local_entity_id, server_entity_id, "
-                                                    "mutation_id, resource_path, resolved_at) VALUES (?, ?, ?, ?, ?)"),
-                                     {"offline:m1", "p9", "m1", "/companies/c1/products", "2099-01-01T00:00:00.000000Z"});
+        const auto mapped =
+            db.query(QStringLiteral("INSERT INTO offline_entity_map (local_entity_id, server_entity_id, "
+                                    "mutation_id, resource_path, resolved_at) VALUES (?, ?, ?, ?, ?)"),
+                     {"offline:m1", "p9", "m1", "/companies/c1/products", "2099-01-01T00:00:00.000000Z"});
         Q_UNUSED(delivered);
         Q_UNUSED(mapped);
     }
@@ -345,8 +351,7 @@ void TestOfflineEffects::stockDocumentKinds_data()
     const Json none = Json::object();
     const Json noRows = Json::array();
 
-    QTest::newRow("1 material usage") << none << noRows
-                                      << j(R"(["POST", "/companies/c1/material-usages",
+    QTest::newRow("1 material usage") << none << noRows << j(R"(["POST", "/companies/c1/material-usages",
                                                {"warehouseId": "w1", "productId": "p1", "quantity": 2}])")
                                       << j("[8.0, 6.0, 10, 10]");
     QTest::newRow("2 material usage reversed, id with capitals")
@@ -354,19 +359,18 @@ void TestOfflineEffects::stockDocumentKinds_data()
                  {"id": "MU-7", "warehouse": {"id": "w2"}, "product": {"id": "p1"}, "quantity": 2}]}})")
         << noRows << j(R"(["POST", "/companies/c1/material-usages/MU-7/reverse", {"reason": "yanlış"}])")
         << j("[10, 8, 12.0, 10]");
-    QTest::newRow("3 production posted")
-        << j(R"({"/companies/c1/work-orders/WO-1": {"id": "WO-1", "warehouse": {"id": "w1"}, "outputProduct": {"id": "p9"}}})")
-        << noRows
-        << j(R"(["POST", "/companies/c1/work-orders/WO-1/post-production",
+    QTest::newRow("3 production posted") << j(
+        R"({"/companies/c1/work-orders/WO-1": {"id": "WO-1", "warehouse": {"id": "w1"}, "outputProduct": {"id": "p9"}}})")
+                                         << noRows << j(R"(["POST", "/companies/c1/work-orders/WO-1/post-production",
                  {"outputQuantity": 4, "materials": [{"productId": "p1", "quantity": 3}]}])")
-        << j("[7.0, 5.0, 10, 14.0]");
+                                         << j("[7.0, 5.0, 10, 14.0]");
     QTest::newRow("3 production of a work order made offline, flat ids")
-        << none
-        << j(R"([["m-wo", "/companies/c1/work-orders", {"warehouseId": "w1", "outputProductId": "p9"}]])")
+        << none << j(R"([["m-wo", "/companies/c1/work-orders", {"warehouseId": "w1", "outputProductId": "p9"}]])")
         << j(R"(["POST", "/companies/c1/work-orders/offline:m-wo/post-production",
                  {"outputQuantity": 4, "materials": [{"productId": "p1", "quantity": 3}]}])")
         << j("[7.0, 5.0, 10, 14.0]");
-    QTest::newRow("4 purchase posted") << j(R"({"/companies/c1/accounting/purchases/pu1": {"id": "pu1", "warehouseId": "w1",
+    QTest::newRow("4 purchase posted") << j(
+        R"({"/companies/c1/accounting/purchases/pu1": {"id": "pu1", "warehouseId": "w1",
                                                "lines": [{"productId": "p1", "quantity": 5, "productType": "STOCK"}]}})")
                                        << noRows << j(R"(["POST", "/companies/c1/accounting/purchases/pu1/post", {}])")
                                        << j("[15.0, 13.0, 10, 10]");
@@ -375,43 +379,49 @@ void TestOfflineEffects::stockDocumentKinds_data()
                                       << noRows << j(R"(["POST", "/companies/c1/invoices/INV-9/post", {}])")
                                       << j("[9.0, 7.0, 10, 10]");
     QTest::newRow("5 invoice made offline, then posted")
-        << none << j(R"([["m-inv", "/companies/c1/invoices", {"warehouseId": "w1", "lines": [{"productId": "p1", "quantity": 2}]}]])")
+        << none
+        << j(R"([["m-inv", "/companies/c1/invoices", {"warehouseId": "w1", "lines": [{"productId": "p1", "quantity": 2}]}]])")
         << j(R"(["POST", "/companies/c1/invoices/offline:m-inv/post", {}])") << j("[8.0, 6.0, 10, 10]");
-    QTest::newRow("5 invoice not cached") << none << noRows << j(R"(["POST", "/companies/c1/invoices/i404/post", {}])")
-                                          << j("[10, 8, 10, 10]");
+    QTest::newRow("5 invoice not cached")
+        << none << noRows << j(R"(["POST", "/companies/c1/invoices/i404/post", {}])") << j("[10, 8, 10, 10]");
     QTest::newRow("6 despatch posted from the warehouse in the body")
         << j(R"({"/companies/c1/despatches/d1": {"id": "d1", "warehouseId": "w1", "lines": [{"productId": "p1", "quantity": 2}]}})")
         << noRows << j(R"(["POST", "/companies/c1/despatches/d1/post-stock", {"warehouseId": "w2"}])")
         << j("[10, 8, 8.0, 10]");
-    QTest::newRow("6 despatch reversed from stock")
-        << j(R"({"/companies/c1/despatches/d1": {"id": "d1", "warehouseId": "w1", "lines": [{"productId": "p1", "quantity": 2}]}})")
-        << noRows << j(R"(["POST", "/companies/c1/despatches/d1/reverse-stock", {}])") << j("[12.0, 10.0, 10, 10]");
-    QTest::newRow("7 sale") << j(R"({"/companies/c1/pos/terminals": {"items": [{"id": "T1", "warehouseId": "w1"}]}})") << noRows
-                            << j(R"(["POST", "/companies/c1/pos/sales", {"terminalId": "T1", "lines": [
+    QTest::newRow("6 despatch reversed from stock") << j(
+        R"({"/companies/c1/despatches/d1": {"id": "d1", "warehouseId": "w1", "lines": [{"productId": "p1", "quantity": 2}]}})")
+                                                    << noRows
+                                                    << j(R"(["POST", "/companies/c1/despatches/d1/reverse-stock", {}])")
+                                                    << j("[12.0, 10.0, 10, 10]");
+    QTest::newRow("7 sale") << j(R"({"/companies/c1/pos/terminals": {"items": [{"id": "T1", "warehouseId": "w1"}]}})")
+                            << noRows << j(R"(["POST", "/companies/c1/pos/sales", {"terminalId": "T1", "lines": [
                                      {"productId": "p1", "quantity": 1}, {"productId": "p9", "quantity": 1}]}])")
                             << j("[9.0, 7.0, 10, 9.0]");
-    QTest::newRow("8 sale voided")
-        << j(R"({"/companies/c1/pos/sales/s1": {"id": "s1", "warehouseId": "w1", "lines": [{"productId": "p1", "quantity": 1}]}})")
-        << noRows << j(R"(["POST", "/companies/c1/pos/sales/s1/void", {"reason": "iade"}])") << j("[11.0, 9.0, 10, 10]");
+    QTest::newRow("8 sale voided") << j(
+        R"({"/companies/c1/pos/sales/s1": {"id": "s1", "warehouseId": "w1", "lines": [{"productId": "p1", "quantity": 1}]}})")
+                                   << noRows << j(R"(["POST", "/companies/c1/pos/sales/s1/void", {"reason": "iade"}])")
+                                   << j("[11.0, 9.0, 10, 10]");
     QTest::newRow("8 sale kept here voided: back to its terminal's warehouse")
         << j(R"({"/companies/c1/pos/terminals": {"items": [{"id": "T1", "warehouseId": "w1"}]}})")
         << j(R"([["m-sale", "/companies/c1/pos/sales", {"terminalId": "T1", "lines": [{"productId": "p1", "quantity": 1}]}]])")
-        << j(R"(["POST", "/companies/c1/pos/sales/offline:m-sale/void", {"reason": "iade"}])") << j("[11.0, 9.0, 10, 10]");
+        << j(R"(["POST", "/companies/c1/pos/sales/offline:m-sale/void", {"reason": "iade"}])")
+        << j("[11.0, 9.0, 10, 10]");
     QTest::newRow("8 sale kept here voided: terminal naming its warehouse in a map")
         << j(R"({"/companies/c1/pos/terminals/T1": {"id": "T1", "warehouse": {"id": "w2"}}})")
         << j(R"([["m-sale", "/companies/c1/pos/sales", {"terminalId": "T1", "lines": [{"productId": "p1", "quantity": 3}]}]])")
-        << j(R"(["POST", "/companies/c1/pos/sales/offline:m-sale/void", {"reason": "iade"}])") << j("[10, 8, 13.0, 10]");
+        << j(R"(["POST", "/companies/c1/pos/sales/offline:m-sale/void", {"reason": "iade"}])")
+        << j("[10, 8, 13.0, 10]");
     QTest::newRow("9 subcontract materials sent")
         << j(R"({"/companies/c1/subcontracts": [{"id": "sc1", "sourceWarehouse": {"id": "w1"},
                  "materials": [{"productId": "p1", "quantity": 3}]}]})")
         << noRows << j(R"(["POST", "/companies/c1/subcontracts/sc1/send-materials", {}])") << j("[7.0, 5.0, 10, 10]");
     QTest::newRow("9 subcontract made offline sends its materials")
-        << none
-        << j(R"([["m-sc", "/companies/c1/subcontracts", {"sourceWarehouseId": "w1", "targetWarehouseId": "w2",
+        << none << j(R"([["m-sc", "/companies/c1/subcontracts", {"sourceWarehouseId": "w1", "targetWarehouseId": "w2",
                   "materials": [{"productId": "p1", "quantitySent": 3}]}]])")
         << j(R"(["POST", "/companies/c1/subcontracts/offline:m-sc/send-materials", {}])") << j("[7.0, 5.0, 10, 10]");
     QTest::newRow("9 subcontract made offline receives")
-        << none << j(R"([["m-sc", "/companies/c1/subcontracts", {"sourceWarehouseId": "w1", "targetWarehouseId": "w2"}]])")
+        << none
+        << j(R"([["m-sc", "/companies/c1/subcontracts", {"sourceWarehouseId": "w1", "targetWarehouseId": "w2"}]])")
         << j(R"(["POST", "/companies/c1/subcontracts/offline:m-sc/receive", {"items": [{"productId": "p1", "quantity": 6}]}])")
         << j("[10, 8, 16.0, 10]");
     QTest::newRow("9 subcontract products received")
@@ -425,7 +435,8 @@ void TestOfflineEffects::stockDocumentKinds_data()
     QTest::newRow("11 field-service part reversed")
         << j(R"({"/companies/c1/field-service/jobs/j1": {"id": "j1", "parts": [
                  {"id": "pt1", "warehouseId": "w1", "productId": "p1", "quantity": 2}]}})")
-        << noRows << j(R"(["POST", "/companies/c1/field-service/jobs/j1/parts/pt1/reverse", {}])") << j("[12.0, 10.0, 10, 10]");
+        << noRows << j(R"(["POST", "/companies/c1/field-service/jobs/j1/parts/pt1/reverse", {}])")
+        << j("[12.0, 10.0, 10, 10]");
     QTest::newRow("count completed: each product scanned holds what was counted")
         << j(R"({"/companies/c1/handheld/sessions/s1": {"id": "s1", "warehouseId": "w1", "operationType": "COUNT",
                  "scans": [{"productId": "p1", "quantity": 1}]},
@@ -454,15 +465,16 @@ void TestOfflineEffects::stockDocumentKinds()
     Fixture f;
     f.cacheAll(cached);
     for (const Json &c : creating)
-        f.enqueue(QString::fromStdString(c[0].get<std::string>()), QString::fromStdString(c[1].get<std::string>()), c[2]);
-    const OfflineMutationRecord change =
-        row("m-post", QString::fromStdString(posting[0].get<std::string>()),
-            QString::fromStdString(posting[1].get<std::string>()), posting[2]);
+        f.enqueue(QString::fromStdString(c[0].get<std::string>()), QString::fromStdString(c[1].get<std::string>()),
+                  c[2]);
+    const OfflineMutationRecord change = row("m-post", QString::fromStdString(posting[0].get<std::string>()),
+                                             QString::fromStdString(posting[1].get<std::string>()), posting[2]);
 
     const ApiResult out = f.dispatch(change, kBalances, offlineAnswerWith(balanceRows()));
     QCOMPARE_JSON(figuresOf(out.data()), expected);
     const bool moved = expected != figuresOf(balanceRows());
-    QCOMPARE(recordWith(out.data(), "b1").contains("_offlinePending") || recordWith(out.data(), "b2").contains("_offlinePending")
+    QCOMPARE(recordWith(out.data(), "b1").contains("_offlinePending")
+                 || recordWith(out.data(), "b2").contains("_offlinePending")
                  || recordWith(out.data(), "b3").contains("_offlinePending"),
              moved);
     if (moved && recordWith(out.data(), "b1").contains("_offlineMutationId"))
@@ -475,12 +487,13 @@ void TestOfflineEffects::stockDocumentKinds()
 void TestOfflineEffects::countFindsItsProductBehindAShorterList()
 {
     Fixture f;
-    f.cache("/companies/c1/handheld/sessions/s1",
-            j(R"({"id": "s1", "warehouseId": "w1", "operationType": "COUNT", "scans": [{"productId": "p1", "quantity": 1}]})"));
+    f.cache(
+        "/companies/c1/handheld/sessions/s1",
+        j(R"({"id": "s1", "warehouseId": "w1", "operationType": "COUNT", "scans": [{"productId": "p1", "quantity": 1}]})"));
     f.cache("/companies/c1/products", j(R"({"items": [{"id": "p9", "productCode": "URN-9", "barcode": "869"}]})"),
             "?limit=100&offset=0");
-    f.cache("/companies/c1/products", j(R"({"items": [{"id": "p7", "productCode": "URN-7"}], "pagination": {"total": 2}})"),
-            "?limit=1&offset=0");
+    f.cache("/companies/c1/products",
+            j(R"({"items": [{"id": "p7", "productCode": "URN-7"}], "pagination": {"total": 2}})"), "?limit=1&offset=0");
     f.enqueue("m-scan1", "/companies/c1/handheld/sessions/s1/scans", j(R"({"barcode": "869", "quantity": 2})"));
     f.enqueue("m-scan2", "/companies/c1/handheld/sessions/s1/scans", j(R"({"barcode": "urn-9", "quantity": 1})"));
     const OfflineMutationRecord complete =
@@ -495,14 +508,13 @@ void TestOfflineEffects::accountBalances_data()
     QTest::addColumn<Json>("cached");   // path → data
     QTest::addColumn<Json>("postings"); // [[mutation id, path, body], …] applied in order
     QTest::addColumn<Json>("expected"); // [[balance, side] of s1, a1, a5]
-    const Json purchase =
-        j(R"({"/companies/c1/accounting/purchases/pu1": {"id": "pu1", "supplier": {"id": "s1"}, "grandTotalAmount": 1000}})");
+    const Json purchase = j(
+        R"({"/companies/c1/accounting/purchases/pu1": {"id": "pu1", "supplier": {"id": "s1"}, "grandTotalAmount": 1000}})");
 
     QTest::newRow("purchase posted") << purchase << j(R"([["m1", "/companies/c1/accounting/purchases/pu1/post", {}]])")
                                      << j(R"([[-1000.0, "PAYABLE"], [0, "CLOSED"], [0, "CLOSED"]])");
     QTest::newRow("purchase posted and reversed")
-        << purchase
-        << j(R"([["m1", "/companies/c1/accounting/purchases/pu1/post", {}],
+        << purchase << j(R"([["m1", "/companies/c1/accounting/purchases/pu1/post", {}],
                  ["m2", "/companies/c1/accounting/purchases/pu1/reverse", {"reason": "hata"}]])")
         << j(R"([[0.0, "CLOSED"], [0, "CLOSED"], [0, "CLOSED"]])");
     QTest::newRow("invoice with rate 30 and grand total 10")
@@ -511,7 +523,8 @@ void TestOfflineEffects::accountBalances_data()
         << j(R"([[0, "CLOSED"], [300.0, "RECEIVABLE"], [0, "CLOSED"]])");
     QTest::newRow("a rate of 0 counts as 1")
         << j(R"({"/companies/c1/invoices/i1": {"id": "i1", "accountId": "a1", "currencyRate": 0, "grandTotal": 10}})")
-        << j(R"([["m1", "/companies/c1/invoices/i1/post", {}]])") << j(R"([[0, "CLOSED"], [10.0, "RECEIVABLE"], [0, "CLOSED"]])");
+        << j(R"([["m1", "/companies/c1/invoices/i1/post", {}]])")
+        << j(R"([[0, "CLOSED"], [10.0, "RECEIVABLE"], [0, "CLOSED"]])");
     QTest::newRow("bank transaction matched to the account in the request")
         << j(R"({"/companies/c1/banking/transactions": {"transactions": [
                  {"id": "t1", "direction": "IN", "amount": 250, "matchedAccountId": "a1"}]}})")
@@ -540,7 +553,8 @@ void TestOfflineEffects::accountBalances()
                             kAccounts, answer);
     Json figures = Json::array();
     for (const char *id : {"s1", "a1", "a5"})
-        figures.push_back(Json::array({recordWith(answer.data(), id)["balance"], recordWith(answer.data(), id)["balanceSide"]}));
+        figures.push_back(
+            Json::array({recordWith(answer.data(), id)["balance"], recordWith(answer.data(), id)["balanceSide"]}));
     QCOMPARE_JSON(figures, expected);
 }
 
@@ -573,8 +587,9 @@ void TestOfflineEffects::postingsInOneReadFindTheirDocuments()
 void TestOfflineEffects::workOrdersAndSubcontracts()
 {
     Fixture f;
-    const OfflineMutationRecord production = row("m-pp", "POST", "/companies/c1/work-orders/WO-1/post-production",
-                                                 j(R"({"outputQuantity": 2, "materials": [{"productId": "m1", "quantity": 3}]})"));
+    const OfflineMutationRecord production =
+        row("m-pp", "POST", "/companies/c1/work-orders/WO-1/post-production",
+            j(R"({"outputQuantity": 2, "materials": [{"productId": "m1", "quantity": 3}]})"));
     const Json orders = j(R"({"items": [{"id": "WO-1", "materials": [{"productId": "m1", "consumedQuantity": 1}]},
                                         {"id": "WO-2", "materials": [{"productId": "m1", "consumedQuantity": 1}]}]})");
     const ApiResult consumed = f.dispatch(production, "/companies/c1/work-orders", offlineAnswerWith(orders));
@@ -583,9 +598,11 @@ void TestOfflineEffects::workOrdersAndSubcontracts()
     QCOMPARE_JSON(consumed.data()["items"][1], orders["items"][1]);
     // The work order's own detail shows the consumption too (the posting form offers what is left
     // from it); its shifts list is no work order.
-    const ApiResult detail = f.dispatch(production, "/companies/c1/work-orders/WO-1", offlineAnswerWith(orders["items"][0]));
+    const ApiResult detail =
+        f.dispatch(production, "/companies/c1/work-orders/WO-1", offlineAnswerWith(orders["items"][0]));
     QCOMPARE_JSON(detail.data()["materials"][0]["consumedQuantity"], Json(4.0));
-    const ApiResult other = f.dispatch(production, "/companies/c1/work-orders/WO-2", offlineAnswerWith(orders["items"][1]));
+    const ApiResult other =
+        f.dispatch(production, "/companies/c1/work-orders/WO-2", offlineAnswerWith(orders["items"][1]));
     QCOMPARE_JSON(other.data(), orders["items"][1]);
     const ApiResult shifts = f.dispatch(production, "/companies/c1/work-orders/shifts", offlineAnswerWith(orders));
     QCOMPARE_JSON(shifts.data(), orders);
@@ -602,7 +619,8 @@ void TestOfflineEffects::workOrdersAndSubcontracts()
     QCOMPARE_JSON(sc["_offlinePending"], Json(true));
     // The operation's own detail shows the receipt too (the receive dialog offers what is left
     // from it); another operation's detail is left alone.
-    const ApiResult scDetail = f.dispatch(receipt, "/companies/c1/subcontracts/sc1", offlineAnswerWith(subcontracts["items"][0]));
+    const ApiResult scDetail =
+        f.dispatch(receipt, "/companies/c1/subcontracts/sc1", offlineAnswerWith(subcontracts["items"][0]));
     QCOMPARE_JSON(scDetail.data()["outputs"][0]["quantityReceived"], Json(10.0));
     QCOMPARE_JSON(scDetail.data()["status"], Json("COMPLETED"));
     Json otherSc = subcontracts["items"][0];
@@ -642,7 +660,8 @@ void TestOfflineEffects::storeFailureEndsTheDispatch()
     QVERIFY(notAFolder.open());
     OfflineStore broken(appDataIn(notAFolder.fileName()));
     const OfflineMutationRecord posting = row("m1", "POST", "/companies/c1/invoices/i1/post");
-    const StoreResult<ApiResult> failed = Access::dispatch(broken, posting, kBalances, offlineAnswerWith(balanceRows()));
+    const StoreResult<ApiResult> failed =
+        Access::dispatch(broken, posting, kBalances, offlineAnswerWith(balanceRows()));
     QVERIFY(!failed.ok());
     // Rows that need no document never reach the database.
     const OfflineMutationRecord usage = row("m2", "POST", "/companies/c1/material-usages",
@@ -660,18 +679,22 @@ void TestOfflineEffects::snapshotOfAnOfflineReadDoesNotDrift()
     Fixture f;
     const QString key = kBalances + QStringLiteral("?limit=100&offset=0");
     if (!awaitTask(f.store->cacheResponse(key, kBalances, offlineAnswerWith(j(R"({"items": [
-            {"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 10}]})")))).ok())
+            {"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 10}]})"))))
+             .ok())
         QFAIL("cache write failed");
-    f.enqueue("m-usage", "/companies/c1/material-usages", j(R"({"warehouseId": "w1", "productId": "p1", "quantity": 2})"));
+    f.enqueue("m-usage", "/companies/c1/material-usages",
+              j(R"({"warehouseId": "w1", "productId": "p1", "quantity": 2})"));
 
     Json list = f.readOffline(key, kBalances);
     QCOMPARE_JSON(list["items"][0]["quantity"], Json(8.0));
-    f.enqueue("m-move", "/companies/c1/stock/movements", j(R"({"warehouseId": "w1", "productId": "p1", "quantity": 5})"));
+    f.enqueue("m-move", "/companies/c1/stock/movements",
+              j(R"({"warehouseId": "w1", "productId": "p1", "quantity": 5})"));
     list["items"][0]["quantity"] = list["items"][0]["quantity"].get<double>() + 5;
 
     for (int reload = 0; reload < 3; ++reload) {
         f.clock.advanceSeconds(1);
-        QVERIFY(awaitTask(f.store->cacheResponse(key, kBalances, offlineAnswerWith(list, "Yerel Korvane kopyası."))).ok());
+        QVERIFY(
+            awaitTask(f.store->cacheResponse(key, kBalances, offlineAnswerWith(list, "Yerel Korvane kopyası."))).ok());
         list = f.readOffline(key, kBalances);
         QCOMPARE_JSON(list["items"][0]["quantity"], Json(13.0));
     }
@@ -682,7 +705,8 @@ void TestOfflineEffects::snapshotOfAnOfflineReadDoesNotDrift()
     QCOMPARE_JSON(f.readOffline(key, kBalances)["items"][0]["quantity"], Json(13.0));
 
     // A usage queued after the snapshot still counts.
-    f.enqueue("m-usage-2", "/companies/c1/material-usages", j(R"({"warehouseId": "w1", "productId": "p1", "quantity": 1})"));
+    f.enqueue("m-usage-2", "/companies/c1/material-usages",
+              j(R"({"warehouseId": "w1", "productId": "p1", "quantity": 1})"));
     list = f.readOffline(key, kBalances);
     QCOMPARE_JSON(list["items"][0]["quantity"], Json(12.0));
     QCOMPARE_JSON(list["items"][0]["availableQuantity"], Json(12.0));
@@ -715,8 +739,10 @@ struct StockRowsFixture : Fixture
               j(R"({"warehouses": [{"id": "w1", "code": "D01"}, {"id": "w3", "code": "D03", "name": "İzmir Depo"}]})"));
         cache(QStringLiteral("/companies/c1/products"),
               j(R"({"items": [{"id": "p1", "productCode": "P-1"}, {"id": "p7", "productCode": "P-7"}]})"));
-        if (cacheBalances && !awaitTask(store->cacheResponse(balancesKey, kBalances, offlineAnswerWith(j(R"({"items": [
-                {"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 10}]})")))).ok())
+        if (cacheBalances
+            && !awaitTask(store->cacheResponse(balancesKey, kBalances, offlineAnswerWith(j(R"({"items": [
+                {"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 10}]})"))))
+                    .ok())
             qFatal("cache write failed");
     }
 };
@@ -727,13 +753,14 @@ void TestOfflineEffects::pairWithoutBalanceRowGainsOne_data()
     QTest::addColumn<bool>("cached");      // balances cached (else an answer of pending changes alone)
     QTest::addColumn<Json>("changes");     // [[path, body], …] queued in this order
     QTest::addColumn<QStringList>("rows"); // balanceLines of the read
-    const Json inW3 = j(R"([["/companies/c1/stock/movements", {"warehouseId": "w3", "productId": "p1", "quantityDelta": 5}]])");
+    const Json inW3 =
+        j(R"([["/companies/c1/stock/movements", {"warehouseId": "w3", "productId": "p1", "quantityDelta": 5}]])");
     const Json transfer = j(R"([["/companies/c1/stock/transfers",
         {"sourceWarehouseId": "w1", "targetWarehouseId": "w3", "productId": "p1", "quantity": 4}]])");
     const QStringList w1 = {QStringLiteral("w1/p1 10/0  ")};
 
-    QTest::newRow("movement: a row first, with the codes") << kStockQuery << true << inW3
-                                                            << QStringList{"w3/p1 5/5 D03 P-1", "w1/p1 10/0  "};
+    QTest::newRow("movement: a row first, with the codes")
+        << kStockQuery << true << inW3 << QStringList{"w3/p1 5/5 D03 P-1", "w1/p1 10/0  "};
     QTest::newRow("transfer: out of the listed row, into a new one")
         << kStockQuery << true << transfer << QStringList{"w3/p1 4/4 D03 P-1", "w1/p1 6/6  "};
     QTest::newRow("later changes add to the gained row")
@@ -745,8 +772,8 @@ void TestOfflineEffects::pairWithoutBalanceRowGainsOne_data()
         << kStockQuery << true
         << j(R"([["/companies/c1/stock/movements", {"warehouseId": "w1", "productId": "p9", "quantityDelta": 2}]])")
         << QStringList{"w1/p9 2/2 D01 ", "w1/p1 10/0  "};
-    QTest::newRow("nothing cached: the rows alone") << kStockQuery << false << transfer
-                                                    << QStringList{"w3/p1 4/4 D03 P-1", "w1/p1 -4/-4 D01 P-1"};
+    QTest::newRow("nothing cached: the rows alone")
+        << kStockQuery << false << transfer << QStringList{"w3/p1 4/4 D03 P-1", "w1/p1 -4/-4 D01 P-1"};
     QTest::newRow("list of the same warehouse") << kStockQuery + QStringLiteral("&warehouseId=w3") << true << inW3
                                                 << QStringList{"w3/p1 5/5 D03 P-1", "w1/p1 10/0  "};
     QTest::newRow("list of another warehouse") << kStockQuery + QStringLiteral("&warehouseId=w1") << true << inW3 << w1;
@@ -755,7 +782,8 @@ void TestOfflineEffects::pairWithoutBalanceRowGainsOne_data()
     QTest::newRow("second page") << QStringLiteral("?limit=100&offset=100") << true << inW3 << w1;
     QTest::newRow("change in another company")
         << kStockQuery << true
-        << j(R"([["/companies/c2/stock/movements", {"warehouseId": "w3", "productId": "p1", "quantityDelta": 5}]])") << w1;
+        << j(R"([["/companies/c2/stock/movements", {"warehouseId": "w3", "productId": "p1", "quantityDelta": 5}]])")
+        << w1;
 }
 
 void TestOfflineEffects::pairWithoutBalanceRowGainsOne()
@@ -782,7 +810,8 @@ void TestOfflineEffects::gainedBalanceRowIsNotDoubledBySnapshot()
     // in it, and the movement must not be added to it again, nor gain a second row.
     const QString key = kBalances + kStockQuery;
     StockRowsFixture f(key);
-    f.enqueue("m1", "/companies/c1/stock/movements", j(R"({"warehouseId": "w3", "productId": "p1", "quantityDelta": 5})"));
+    f.enqueue("m1", "/companies/c1/stock/movements",
+              j(R"({"warehouseId": "w3", "productId": "p1", "quantityDelta": 5})"));
     Json list = f.readOffline(key, kBalances);
     for (int reload = 0; reload < 2; ++reload) {
         f.clock.advanceSeconds(1);
@@ -819,8 +848,9 @@ void TestOfflineEffects::productCreatedHereGainsOneRow()
     StockRowsFixture f(key);
     f.enqueue("m-p", "/companies/c1/products", j(R"({"productCode": "P-NEW", "productName": "Yeni ürün"})"));
     if (delivered)
-        QVERIFY(awaitTask(f.store->markMutationSynced("m-p", offlineAnswerWith(j(R"({"id": "p-new"})")),
-                                                      OfflineEntityMapping{"offline:m-p", "/companies/c1/products", "p-new"}))
+        QVERIFY(awaitTask(
+                    f.store->markMutationSynced("m-p", offlineAnswerWith(j(R"({"id": "p-new"})")),
+                                                OfflineEntityMapping{"offline:m-p", "/companies/c1/products", "p-new"}))
                     .ok());
     Json movement = j(R"({"warehouseId": "w3", "quantityDelta": 5})");
     movement["productId"] = named.toStdString();
@@ -843,13 +873,14 @@ void TestOfflineEffects::changeSentByAnEndedPassCountsOnce()
     QFETCH(bool, replayed);
     const QString key = kBalances + kStockQuery;
     StockRowsFixture f(key);
-    f.enqueue("m-use", "/companies/c1/material-usages", j(R"({"warehouseId": "w1", "productId": "p1", "quantity": 2})"));
+    f.enqueue("m-use", "/companies/c1/material-usages",
+              j(R"({"warehouseId": "w1", "productId": "p1", "quantity": 2})"));
     f.clock.advanceSeconds(1);
     QVERIFY(awaitTask(f.store->markMutationSending(QStringLiteral("m-use"))).ok());
-    const Json heldByServer =
-        j(R"({"items": [{"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 8, "availableQuantity": 8}]})");
-    const Json notHeld =
-        j(R"({"items": [{"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 10, "availableQuantity": 10}]})");
+    const Json heldByServer = j(
+        R"({"items": [{"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 8, "availableQuantity": 8}]})");
+    const Json notHeld = j(
+        R"({"items": [{"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 10, "availableQuantity": 10}]})");
     f.clock.advanceSeconds(1);
     QVERIFY(awaitTask(f.store->cacheResponse(key, kBalances, offlineAnswerWith(replayed ? heldByServer : notHeld),
                                              OfflineStore::CacheStamp::Now, f.store->markRead()))
@@ -864,8 +895,8 @@ void TestOfflineEffects::changeSentByAnEndedPassCountsOnce()
     QCOMPARE(balanceLines(f.readOffline(key, kBalances)), QStringList{"w1/p1 8/8  "});
     // Recorded, the usage no longer stands in the way of what the server answers.
     f.clock.advanceSeconds(1);
-    QVERIFY(awaitTask(f.store->cacheResponse(key, kBalances, offlineAnswerWith(heldByServer), OfflineStore::CacheStamp::Now,
-                                             f.store->markRead()))
+    QVERIFY(awaitTask(f.store->cacheResponse(key, kBalances, offlineAnswerWith(heldByServer),
+                                             OfflineStore::CacheStamp::Now, f.store->markRead()))
                 .ok());
     QCOMPARE(balanceLines(f.readOffline(key, kBalances)), QStringList{"w1/p1 8/8  "});
 }
@@ -876,14 +907,15 @@ void TestOfflineEffects::onlyAnswerReadWhileAChangeIsSentIsKept()
 {
     const QString key = kBalances + kStockQuery;
     StockRowsFixture f(key, false);
-    f.enqueue("m-use", "/companies/c1/material-usages", j(R"({"warehouseId": "w1", "productId": "p1", "quantity": 2})"));
+    f.enqueue("m-use", "/companies/c1/material-usages",
+              j(R"({"warehouseId": "w1", "productId": "p1", "quantity": 2})"));
     f.clock.advanceSeconds(1);
     QVERIFY(awaitTask(f.store->markMutationSending(QStringLiteral("m-use"))).ok());
     f.clock.advanceSeconds(1);
-    const Json heldByServer =
-        j(R"({"items": [{"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 8, "availableQuantity": 8}]})");
-    QVERIFY(awaitTask(f.store->cacheResponse(key, kBalances, offlineAnswerWith(heldByServer), OfflineStore::CacheStamp::Now,
-                                             f.store->markRead()))
+    const Json heldByServer = j(
+        R"({"items": [{"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 8, "availableQuantity": 8}]})");
+    QVERIFY(awaitTask(f.store->cacheResponse(key, kBalances, offlineAnswerWith(heldByServer),
+                                             OfflineStore::CacheStamp::Now, f.store->markRead()))
                 .ok());
     f.clock.advanceSeconds(1);
     ApiResult delivered = offlineAnswerWith(j(R"({"id": "u1"})"));
@@ -898,18 +930,19 @@ void TestOfflineEffects::markLeftOnADeliveredChangeGoesAtOpening()
 {
     const QString key = kBalances + kStockQuery;
     StockRowsFixture f(key);
-    f.enqueue("m-use", "/companies/c1/material-usages", j(R"({"warehouseId": "w1", "productId": "p1", "quantity": 2})"));
+    f.enqueue("m-use", "/companies/c1/material-usages",
+              j(R"({"warehouseId": "w1", "productId": "p1", "quantity": 2})"));
     f.clock.advanceSeconds(1);
     QVERIFY(awaitTask(f.store->markMutationSynced("m-use", offlineAnswerWith(j(R"({"id": "u1"})")))).ok());
     f.store.reset();
-    RawDatabase(f.file()).query(
-        QStringLiteral("INSERT INTO offline_outbox_sending (mutation_id, since) VALUES ('m-use', '2026-01-01T00:00:00.000000Z')"));
+    RawDatabase(f.file()).query(QStringLiteral(
+        "INSERT INTO offline_outbox_sending (mutation_id, since) VALUES ('m-use', '2026-01-01T00:00:00.000000Z')"));
     f.store = std::make_unique<OfflineStore>(appDataIn(f.appData.path()));
 
     // Another user's usage of one more unit is in the server's figure too.
     f.clock.advanceSeconds(1);
-    const Json server =
-        j(R"({"items": [{"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 7, "availableQuantity": 7}]})");
+    const Json server = j(
+        R"({"items": [{"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 7, "availableQuantity": 7}]})");
     QVERIFY(awaitTask(f.store->cacheResponse(key, kBalances, offlineAnswerWith(server), OfflineStore::CacheStamp::Now,
                                              f.store->markRead()))
                 .ok());
@@ -939,7 +972,8 @@ void TestOfflineEffects::accountCreatedHereTakesItsCash()
                                                       OfflineEntityMapping{"offline:m-acc", kAccounts, "a9"}))
                     .ok());
     // Made after the creation's delivery, the collection names the server's id.
-    f.enqueue("m-cash", kAccounts + (delivered ? QStringLiteral("/a9") : QStringLiteral("/offline:m-acc")) + "/collections",
+    f.enqueue("m-cash",
+              kAccounts + (delivered ? QStringLiteral("/a9") : QStringLiteral("/offline:m-acc")) + "/collections",
               j(R"({"amount": 19.78, "currencyCode": "TRY", "currencyRate": 1})"));
     if (delivered)
         QVERIFY(awaitTask(f.store->markMutationSynced("m-cash", offlineAnswerWith(j(R"({"id": "c1"})")))).ok());
@@ -960,7 +994,9 @@ void TestOfflineEffects::snapshotOfAccountsKeepsItsBalances()
         const Json list = f.readOffline(kAccounts, kAccounts);
         QCOMPARE_JSON(list["items"][0]["balance"], Json(400.0));
         f.clock.advanceSeconds(1);
-        QVERIFY(awaitTask(f.store->cacheResponse(kAccounts, kAccounts, offlineAnswerWith(list, "Yerel Korvane kopyası."))).ok());
+        QVERIFY(
+            awaitTask(f.store->cacheResponse(kAccounts, kAccounts, offlineAnswerWith(list, "Yerel Korvane kopyası.")))
+                .ok());
     }
 }
 

@@ -27,9 +27,9 @@ void TestOfflineJsonText::readsBackTheSameValue_data()
 {
     QTest::addColumn<QByteArray>("text");
 
-    QTest::newRow("an answer envelope")
-        << QByteArray(R"({"success":true,"statusCode":200,"code":null,"data":{"items":[{"id":"a1","balance":12.5}],)"
-                      R"("pagination":{"limit":100,"offset":0,"hasMore":false}}})");
+    QTest::newRow("an answer envelope") << QByteArray(
+        R"({"success":true,"statusCode":200,"code":null,"data":{"items":[{"id":"a1","balance":12.5}],)"
+        R"("pagination":{"limit":100,"offset":0,"hasMore":false}}})");
     QTest::newRow("turkish letters and other scripts") << QByteArray(R"({"ad":"Çağrı Şimşek İĞÜÖ","x":"日本 €"})");
     QTest::newRow("quotes, backslash and control characters")
         << QByteArray(R"(["a\"b","c\\d","line\nnext\ttab\r","\b\f","\u0001\u001f","\u007f"])");

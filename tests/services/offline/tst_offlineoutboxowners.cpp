@@ -132,7 +132,8 @@ void TestOfflineOutboxOwners::ownersWrittenByAnEarlierVersionAgainAreCarriedOver
 {
     StoreFixture f(kT0);
     f.store->setUserKey(QStringLiteral("ayse"));
-    QCOMPARE(awaitTask(f.store->enqueueMutation(Json::object(), "a1", "POST", "a1", "/companies/c1/accounts", {})).value,
+    QCOMPARE(awaitTask(f.store->enqueueMutation(Json::object(), "a1", "POST", "a1", "/companies/c1/accounts", {}))
+                 .value,
              QStringLiteral("a1"));
     f.store.reset();
     {
@@ -164,7 +165,8 @@ void TestOfflineOutboxOwners::rowOfAnotherWriterBecomesTheUsers()
         "'2025-03-04T06:00:00.000000Z', '2025-03-04T06:00:00.000000Z')"));
     f.store->setUserKey(QStringLiteral("ayse"));
     QVERIFY(awaitTask(f.store->pendingMutations()).value.empty());
-    QCOMPARE(awaitTask(f.store->enqueueMutation(Json::object(), "x1", "POST", "x1", "/companies/c1/accounts", {})).value,
+    QCOMPARE(awaitTask(f.store->enqueueMutation(Json::object(), "x1", "POST", "x1", "/companies/c1/accounts", {}))
+                 .value,
              QStringLiteral("x1"));
     QCOMPARE(idsOf(awaitTask(f.store->pendingMutations()).value), QStringList({"x1"}));
 }
@@ -174,12 +176,16 @@ void TestOfflineOutboxOwners::actionFoldsIntoTheUsersOwnRowAfterTheIndexesMerge_
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("writer"); // null: a row another program wrote without an owner
     QTest::addColumn<bool>("folds");
-    QTest::newRow("the user's own") << "ayse" << "ayse" << true;
-    QTest::newRow("another user's") << "ayse" << "mehmet" << false;
+    QTest::newRow("the user's own") << "ayse"
+                                    << "ayse" << true;
+    QTest::newRow("another user's") << "ayse"
+                                    << "mehmet" << false;
     QTest::newRow("ownerless, for a known user") << "ayse" << QString() << false;
     QTest::newRow("ownerless, user not known yet") << "" << QString() << true;
-    QTest::newRow("user not known yet, own") << "" << "" << true;
-    QTest::newRow("another user's, user not known yet") << "" << "mehmet" << false;
+    QTest::newRow("user not known yet, own") << ""
+                                             << "" << true;
+    QTest::newRow("another user's, user not known yet") << ""
+                                                        << "mehmet" << false;
 }
 
 // A file of the version that kept the status and the owner and path in two indexes: opened, it
@@ -201,7 +207,8 @@ void TestOfflineOutboxOwners::actionFoldsIntoTheUsersOwnRowAfterTheIndexesMerge(
         QVERIFY(db.run("CREATE INDEX ix_offline_outbox_user_path ON offline_outbox(user_key, lower(path))"));
         // Two seconds before now: inside the action's window.
         db.query("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, idempotency_key, "
-                 "created_at, updated_at, user_key) VALUES ('w1', 'POST', ?, '{}', '{\"quantity\":5,\"receiptKey\":\"r1\"}', "
+                 "created_at, updated_at, user_key) VALUES ('w1', 'POST', ?, '{}', "
+                 "'{\"quantity\":5,\"receiptKey\":\"r1\"}', "
                  "'w1', '2025-03-04T05:06:05.000000Z', '2025-03-04T05:06:05.000000Z', NULLIF(?, '-'))",
                  {receive, writer.isNull() ? QStringLiteral("-") : writer});
         QCOMPARE(db.scalar("SELECT COUNT(*) FROM offline_outbox"), QStringLiteral("1"));

@@ -92,7 +92,6 @@ QStringList idsIn(const Json &list)
     return ids;
 }
 
-
 } // namespace
 
 class TestOfflineOutboxScopes : public QObject
@@ -123,16 +122,26 @@ void TestOfflineOutboxScopes::collectionScope_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("scope");
-    QTest::newRow("list") << "/companies/c1/accounts" << "/companies/c1/accounts";
-    QTest::newRow("record below it") << "/companies/c1/accounts/a1/movements" << "/companies/c1/accounts";
-    QTest::newRow("two-segment list") << "/companies/C1/Stock/balances" << "/companies/c1/stock";
-    QTest::newRow("company itself") << "/companies/c1" << "/companies/c1";
-    QTest::newRow("outside a company") << "/users/me" << "/users";
-    QTest::newRow("no segment") << "/" << "/";
-    QTest::newRow("empty text") << "" << "/";
-    QTest::newRow("empty segments") << "//Companies//C1///stock/balances/" << "/companies/c1/stock";
-    QTest::newRow("no leading slash") << "companies/c1/accounts" << "/companies/c1/accounts";
-    QTest::newRow("companies alone") << "/companies/" << "/companies";
+    QTest::newRow("list") << "/companies/c1/accounts"
+                          << "/companies/c1/accounts";
+    QTest::newRow("record below it") << "/companies/c1/accounts/a1/movements"
+                                     << "/companies/c1/accounts";
+    QTest::newRow("two-segment list") << "/companies/C1/Stock/balances"
+                                      << "/companies/c1/stock";
+    QTest::newRow("company itself") << "/companies/c1"
+                                    << "/companies/c1";
+    QTest::newRow("outside a company") << "/users/me"
+                                       << "/users";
+    QTest::newRow("no segment") << "/"
+                                << "/";
+    QTest::newRow("empty text") << ""
+                                << "/";
+    QTest::newRow("empty segments") << "//Companies//C1///stock/balances/"
+                                    << "/companies/c1/stock";
+    QTest::newRow("no leading slash") << "companies/c1/accounts"
+                                      << "/companies/c1/accounts";
+    QTest::newRow("companies alone") << "/companies/"
+                                     << "/companies";
     QTest::newRow("non-ASCII capitals") << QStringLiteral("/ŞUBELER/İzmir") << QStringLiteral("/şubeler");
 }
 
@@ -156,37 +165,58 @@ void TestOfflineOutboxScopes::readSeesTheChangesThatConcernIt_data()
     QTest::newRow("account created, account list") << "POST" << kAccounts << "{'accountName':'A'}" << kAccounts << true;
     QTest::newRow("account created, its local detail")
         << "POST" << kAccounts << "{}" << kAccounts + "/offline:m1" << true;
-    QTest::newRow("account edited, list") << "PATCH" << kAccounts + "/a1" << "{'city':'İzmir'}" << kAccounts << true;
-    QTest::newRow("account edited, detail") << "PATCH" << kAccounts + "/a1" << "{'city':'İzmir'}" << kAccounts + "/a1" << true;
-    QTest::newRow("account edited, other company") << "PATCH" << kAccounts + "/a1" << "{}" << "/companies/c2/accounts" << false;
-    QTest::newRow("cash collection, account list")
-        << "POST" << kAccounts + "/a1/collections" << "{'amount':100}" << kAccounts << true;
-    QTest::newRow("cash collection, account balance")
-        << "POST" << kAccounts + "/a1/collections" << "{'amount':100}" << kAccounts + "/a1/balance" << true;
-    QTest::newRow("invoice posted, account list") << "POST" << "/companies/c1/invoices/i1/post" << "{}" << kAccounts << true;
-    QTest::newRow("invoice posted, account balance")
-        << "POST" << "/companies/c1/invoices/i1/post" << "{}" << kAccounts + "/a1/balance" << true;
-    QTest::newRow("invoice posted, stock balances")
-        << "POST" << "/companies/c1/invoices/i1/post" << "{}" << "/companies/c1/stock/balances" << true;
-    QTest::newRow("invoice posted, invoice list") << "POST" << "/companies/c1/invoices/i1/post" << "{}" << "/companies/c1/invoices" << true;
+    QTest::newRow("account edited, list") << "PATCH" << kAccounts + "/a1"
+                                          << "{'city':'İzmir'}" << kAccounts << true;
+    QTest::newRow("account edited, detail") << "PATCH" << kAccounts + "/a1"
+                                            << "{'city':'İzmir'}" << kAccounts + "/a1" << true;
+    QTest::newRow("account edited, other company") << "PATCH" << kAccounts + "/a1"
+                                                   << "{}"
+                                                   << "/companies/c2/accounts" << false;
+    QTest::newRow("cash collection, account list") << "POST" << kAccounts + "/a1/collections"
+                                                   << "{'amount':100}" << kAccounts << true;
+    QTest::newRow("cash collection, account balance") << "POST" << kAccounts + "/a1/collections"
+                                                      << "{'amount':100}" << kAccounts + "/a1/balance" << true;
+    QTest::newRow("invoice posted, account list") << "POST"
+                                                  << "/companies/c1/invoices/i1/post"
+                                                  << "{}" << kAccounts << true;
+    QTest::newRow("invoice posted, account balance") << "POST"
+                                                     << "/companies/c1/invoices/i1/post"
+                                                     << "{}" << kAccounts + "/a1/balance" << true;
+    QTest::newRow("invoice posted, stock balances") << "POST"
+                                                    << "/companies/c1/invoices/i1/post"
+                                                    << "{}"
+                                                    << "/companies/c1/stock/balances" << true;
+    QTest::newRow("invoice posted, invoice list") << "POST"
+                                                  << "/companies/c1/invoices/i1/post"
+                                                  << "{}"
+                                                  << "/companies/c1/invoices" << true;
     QTest::newRow("sale, sales list") << "POST" << sales << sale << sales << true;
     QTest::newRow("sale, its local detail") << "POST" << sales << sale << sales + "/offline:m1" << true;
     QTest::newRow("sale, stock balances") << "POST" << sales << sale << "/companies/c1/stock/balances" << true;
     QTest::newRow("sale, account list") << "POST" << sales << sale << kAccounts << false;
     QTest::newRow("sale, product list") << "POST" << sales << sale << "/companies/c1/products" << false;
     QTest::newRow("stock movement, stock balances")
-        << "POST" << "/companies/c1/stock/movements" << movement << "/companies/c1/stock/balances" << true;
-    QTest::newRow("stock movement, account list") << "POST" << "/companies/c1/stock/movements" << movement << kAccounts << false;
+        << "POST"
+        << "/companies/c1/stock/movements" << movement << "/companies/c1/stock/balances" << true;
+    QTest::newRow("stock movement, account list") << "POST"
+                                                  << "/companies/c1/stock/movements" << movement << kAccounts << false;
     QTest::newRow("quote converted, invoice list")
-        << "POST" << "/companies/c1/quotes/q1/convert-to-invoice" << "{}" << "/companies/c1/invoices"
+        << "POST"
+        << "/companies/c1/quotes/q1/convert-to-invoice"
+        << "{}"
+        << "/companies/c1/invoices"
         << (offlineListPathForCreateMutation("/companies/c1/quotes/q1/convert-to-invoice") == "/companies/c1/invoices");
-    QTest::newRow("production posted, work-order detail")
-        << "POST" << "/companies/c1/production/work-orders/w1/post-production"
-        << "{'materials':[{'productId':'p1','quantity':1}]}" << "/companies/c1/work-orders/w1" << true;
-    QTest::newRow("goods received, subcontract list")
-        << "POST" << "/companies/c1/production/subcontracts/s1/receive" << "{'items':[{'productId':'p1','quantity':1}]}"
-        << "/companies/c1/subcontracts" << true;
-    QTest::newRow("work-order started, account list") << "POST" << "/companies/c1/work-orders/w1/start" << "{}" << kAccounts << false;
+    QTest::newRow("production posted, work-order detail") << "POST"
+                                                          << "/companies/c1/production/work-orders/w1/post-production"
+                                                          << "{'materials':[{'productId':'p1','quantity':1}]}"
+                                                          << "/companies/c1/work-orders/w1" << true;
+    QTest::newRow("goods received, subcontract list") << "POST"
+                                                      << "/companies/c1/production/subcontracts/s1/receive"
+                                                      << "{'items':[{'productId':'p1','quantity':1}]}"
+                                                      << "/companies/c1/subcontracts" << true;
+    QTest::newRow("work-order started, account list") << "POST"
+                                                      << "/companies/c1/work-orders/w1/start"
+                                                      << "{}" << kAccounts << false;
 }
 
 void TestOfflineOutboxScopes::readSeesTheChangesThatConcernIt()
@@ -210,8 +240,9 @@ void TestOfflineOutboxScopes::readSeesTheChangesThatConcernIt()
 void TestOfflineOutboxScopes::unrelatedChangesLeaveTheListAlone()
 {
     StoreFixture f(kT0);
-    QVERIFY(awaitTask(f.store->cacheResponse(kAccounts, kAccounts, answerWith(json("{'items':[{'id':'a1','city':''}]}"))))
-                .ok());
+    QVERIFY(
+        awaitTask(f.store->cacheResponse(kAccounts, kAccounts, answerWith(json("{'items':[{'id':'a1','city':''}]}"))))
+            .ok());
     {
         // Sales written in one go beside the store; the store opened again files them.
         RawDatabase db(f.file());
@@ -226,8 +257,11 @@ void TestOfflineOutboxScopes::unrelatedChangesLeaveTheListAlone()
         QVERIFY(db.run("COMMIT"));
     }
     f.store = std::make_unique<OfflineStore>(appDataIn(f.appData.path()));
-    QVERIFY(awaitTask(f.store->enqueueMutation(json("{'accountName':'Yeni'}"), "new", "POST", "new", kAccounts, {})).ok());
-    QVERIFY(awaitTask(f.store->enqueueMutation(json("{'city':'İzmir'}"), "edit", "PATCH", "edit", kAccounts + "/a1", {})).ok());
+    QVERIFY(
+        awaitTask(f.store->enqueueMutation(json("{'accountName':'Yeni'}"), "new", "POST", "new", kAccounts, {})).ok());
+    QVERIFY(
+        awaitTask(f.store->enqueueMutation(json("{'city':'İzmir'}"), "edit", "PATCH", "edit", kAccounts + "/a1", {}))
+            .ok());
 
     const StoreResult<std::optional<ApiResult>> read = awaitTask(f.store->readCachedResponse(kAccounts, kAccounts));
     QVERIFY(read.ok() && read.value);
@@ -251,21 +285,24 @@ void TestOfflineOutboxScopes::everyWaitingPostingShowsInTheBalance_data()
     const int count = kDayOfChanges;
     QTest::newRow("stock movements into one product")
         << QStringLiteral("/companies/c1/stock/balances")
-        << QStringLiteral("{'items':[{'id':'b1','warehouseId':'w1','productId':'p1','quantity':10,'reservedQuantity':0}]}")
+        << QStringLiteral(
+               "{'items':[{'id':'b1','warehouseId':'w1','productId':'p1','quantity':10,'reservedQuantity':0}]}")
         << QStringLiteral("/companies/c1/stock/movements")
         << QStringLiteral(R"({"warehouseId":"w1","productId":"p1","quantityDelta":2})") << QStringLiteral("quantity")
         << 10.0 + 2.0 * count << 1 << count;
     // More rows than the store keeps decoded between reads: each read makes them all again.
     QTest::newRow("more stock movements than are kept decoded")
         << QStringLiteral("/companies/c1/stock/balances")
-        << QStringLiteral("{'items':[{'id':'b1','warehouseId':'w1','productId':'p1','quantity':10,'reservedQuantity':0}]}")
+        << QStringLiteral(
+               "{'items':[{'id':'b1','warehouseId':'w1','productId':'p1','quantity':10,'reservedQuantity':0}]}")
         << QStringLiteral("/companies/c1/stock/movements")
         << QStringLiteral(R"({"warehouseId":"w1","productId":"p1","quantityDelta":2})") << QStringLiteral("quantity")
         << 10.0 + 2.0 * 2100 << 1 << 2100;
     // The first posting gives the pair a row of its own, the others move it.
     QTest::newRow("stock movements into a product the list lacks")
         << QStringLiteral("/companies/c1/stock/balances")
-        << QStringLiteral("{'items':[{'id':'b1','warehouseId':'w1','productId':'p1','quantity':10,'reservedQuantity':0}]}")
+        << QStringLiteral(
+               "{'items':[{'id':'b1','warehouseId':'w1','productId':'p1','quantity':10,'reservedQuantity':0}]}")
         << QStringLiteral("/companies/c1/stock/movements")
         << QStringLiteral(R"({"warehouseId":"w1","productId":"p2","quantityDelta":3})") << QStringLiteral("quantity")
         << 3.0 * count << 2 << count;
@@ -346,7 +383,8 @@ void TestOfflineOutboxScopes::storeFileOfAnEarlierVersionKeepsItsChanges()
     RawDatabase db(f.file());
     QCOMPARE(db.scalar("SELECT COUNT(DISTINCT mutation_id) FROM offline_outbox_scope"), QStringLiteral("4"));
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM offline_outbox_scope WHERE scope = '*'"), QStringLiteral("0"));
-    QCOMPARE(db.scalar("SELECT group_concat(mutation_id) FROM offline_outbox_scope WHERE scope = '/companies/c1/accounts'"),
+    QCOMPARE(db.scalar(
+                 "SELECT group_concat(mutation_id) FROM offline_outbox_scope WHERE scope = '/companies/c1/accounts'"),
              QStringLiteral("c1,e1"));
     // Written by another program while the store is open: it shows in every read until filed.
     QVERIFY(db.run("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, idempotency_key, "
@@ -396,20 +434,24 @@ void TestOfflineOutboxScopes::fileWhoseTriggerFiledEveryRowEverywhere()
 void TestOfflineOutboxScopes::fileWithTheFilingIndexedByRowKeepsEveryRow()
 {
     StoreFixture f(kT0);
-    const QString cached = QStringLiteral(R"({"success":true,"statusCode":200,"message":"","data":{"items":[{"id":"a1","city":""}]}})");
+    const QString cached =
+        QStringLiteral(R"({"success":true,"statusCode":200,"message":"","data":{"items":[{"id":"a1","city":""}]}})");
     QVERIFY(awaitTask(f.store->cacheResponse(kAccounts, kAccounts, ApiResult(Json::parse(cached.toStdString())))).ok());
-    QCOMPARE(awaitTask(f.store->enqueueMutation(json("{'accountName':'Yeni'}"), "c1", "POST", "c1", kAccounts, {})).value,
+    QCOMPARE(awaitTask(f.store->enqueueMutation(json("{'accountName':'Yeni'}"), "c1", "POST", "c1", kAccounts, {}))
+                 .value,
              QStringLiteral("c1"));
-    QCOMPARE(awaitTask(f.store->enqueueMutation(json("{'city':'İzmir'}"), "e1", "PATCH", "e1", kAccounts + "/a1", {})).value,
+    QCOMPARE(awaitTask(f.store->enqueueMutation(json("{'city':'İzmir'}"), "e1", "PATCH", "e1", kAccounts + "/a1", {}))
+                 .value,
              QStringLiteral("e1"));
     f.store.reset();
     {
         RawDatabase db(f.file());
         QVERIFY(db.run("CREATE INDEX ix_offline_outbox_scope_row ON offline_outbox_scope(mutation_id)"));
         QVERIFY(db.run("DROP TRIGGER tr_offline_outbox_scope_unfiled"));
-        QVERIFY(db.run("CREATE TRIGGER tr_offline_outbox_scope_unfiled AFTER INSERT ON offline_outbox "
-                       "WHEN NOT EXISTS (SELECT 1 FROM offline_outbox_scope WHERE mutation_id = NEW.mutation_id) BEGIN "
-                       "INSERT OR IGNORE INTO offline_outbox_scope (scope, mutation_id) VALUES ('*', NEW.mutation_id); END"));
+        QVERIFY(db.run(
+            "CREATE TRIGGER tr_offline_outbox_scope_unfiled AFTER INSERT ON offline_outbox "
+            "WHEN NOT EXISTS (SELECT 1 FROM offline_outbox_scope WHERE mutation_id = NEW.mutation_id) BEGIN "
+            "INSERT OR IGNORE INTO offline_outbox_scope (scope, mutation_id) VALUES ('*', NEW.mutation_id); END"));
         QVERIFY(db.run("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, idempotency_key, "
                        "created_at, updated_at) VALUES ('c2', 'POST', '/companies/c1/accounts', '{}', '{}', 'c2', "
                        "'2025-03-04T06:00:01.000000Z', '2025-03-04T06:00:01.000000Z')"));
@@ -436,10 +478,12 @@ void TestOfflineOutboxScopes::fileWithTheFilingIndexedByRowKeepsEveryRow()
 
     // The store's own rows, with an owner or without one, are filed only where they show; a row
     // another program writes is filed under every scope.
-    QCOMPARE(awaitTask(f.store->enqueueMutation(json("{'accountName':'Bir'}"), "c3", "POST", "c3", kAccounts, {})).value,
+    QCOMPARE(awaitTask(f.store->enqueueMutation(json("{'accountName':'Bir'}"), "c3", "POST", "c3", kAccounts, {}))
+                 .value,
              QStringLiteral("c3"));
     f.store->setUserKey(QStringLiteral("u1"));
-    QCOMPARE(awaitTask(f.store->enqueueMutation(json("{'accountName':'Iki'}"), "c4", "POST", "c4", kAccounts, {})).value,
+    QCOMPARE(awaitTask(f.store->enqueueMutation(json("{'accountName':'Iki'}"), "c4", "POST", "c4", kAccounts, {}))
+                 .value,
              QStringLiteral("c4"));
     QVERIFY(db.run("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, idempotency_key, "
                    "created_at, updated_at) VALUES ('c5', 'POST', '/companies/c1/accounts', '{}', '{}', 'c5', "
@@ -473,7 +517,8 @@ void TestOfflineOutboxScopes::rowFiledUnderItsCollectionIsNotFiledEverywhere()
         "INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, idempotency_key, created_at, "
         "updated_at, user_key) VALUES (?, 'POST', ?, '{}', '{}', ?, '2025-03-04T06:00:00.000000Z', "
         "'2025-03-04T06:00:00.000000Z', '')");
-    db.query("INSERT INTO offline_outbox_scope (scope, mutation_id) VALUES (?, 'filed')", {offlineCollectionScope(path)});
+    db.query("INSERT INTO offline_outbox_scope (scope, mutation_id) VALUES (?, 'filed')",
+             {offlineCollectionScope(path)});
     db.query(insert, {QStringLiteral("filed"), path, QStringLiteral("filed")});
     db.query(insert, {QStringLiteral("unfiled"), path, QStringLiteral("unfiled")});
     QCOMPARE(db.scalar("SELECT group_concat(scope) FROM offline_outbox_scope WHERE mutation_id = 'filed'"),

@@ -22,14 +22,14 @@ const QString kAccounts = QStringLiteral("/companies/c1/accounts");
 const qint64 kT0 = QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7, 123), Qt::UTC).toMSecsSinceEpoch() * 1000;
 
 enum class Step {
-    Enqueue,         // the store keeps one more change
-    Deliver,         // the store records the oldest change as delivered
-    Conflict,        // the store records the oldest change as in conflict
-    Discard,         // ... and the user discards it
-    OtherAdds,       // another program writes a waiting row
-    OtherDelivers,   // another program records the oldest change as delivered
-    OtherMakesWait,  // another program sets a delivered row waiting again
-    OtherUsersRow,   // the store keeps a change of another user
+    Enqueue,        // the store keeps one more change
+    Deliver,        // the store records the oldest change as delivered
+    Conflict,       // the store records the oldest change as in conflict
+    Discard,        // ... and the user discards it
+    OtherAdds,      // another program writes a waiting row
+    OtherDelivers,  // another program records the oldest change as delivered
+    OtherMakesWait, // another program sets a delivered row waiting again
+    OtherUsersRow,  // the store keeps a change of another user
 };
 
 Json accountBody(int n)
@@ -60,14 +60,14 @@ void TestOfflineOutboxTally::countsAndBatchFollowEveryWrite_data()
     QTest::newRow("the store keeps a change") << QList<Step>{Step::Enqueue} << 4 << 0 << QStringLiteral("m0");
     QTest::newRow("the store delivers one") << QList<Step>{Step::Deliver} << 2 << 0 << QStringLiteral("m1");
     QTest::newRow("one in conflict") << QList<Step>{Step::Conflict} << 2 << 1 << QStringLiteral("m1");
-    QTest::newRow("one in conflict, discarded") << QList<Step>{Step::Conflict, Step::Discard} << 2 << 0
-                                                << QStringLiteral("m1");
+    QTest::newRow("one in conflict, discarded")
+        << QList<Step>{Step::Conflict, Step::Discard} << 2 << 0 << QStringLiteral("m1");
     QTest::newRow("another program adds one") << QList<Step>{Step::OtherAdds} << 4 << 0 << QStringLiteral("m0");
     QTest::newRow("another program delivers one") << QList<Step>{Step::OtherDelivers} << 2 << 0 << QStringLiteral("m1");
     QTest::newRow("delivered here, set waiting again by another program")
         << QList<Step>{Step::Deliver, Step::OtherMakesWait} << 3 << 0 << QStringLiteral("m0");
-    QTest::newRow("another user's change is not counted") << QList<Step>{Step::OtherUsersRow} << 3 << 0
-                                                          << QStringLiteral("m0");
+    QTest::newRow("another user's change is not counted")
+        << QList<Step>{Step::OtherUsersRow} << 3 << 0 << QStringLiteral("m0");
 }
 
 // Three changes wait; the counts and the batch are read once (so that the connection keeps them),

@@ -37,31 +37,38 @@ void TestOfflinePathDecisions::keptDecisionIsTheFreshOne_data()
     const QString c = QStringLiteral("/companies/c1");
 
     QTest::newRow("new account") << "POST" << c + "/accounts" << c + "/accounts" << false << false << false << false;
-    QTest::newRow("edit of an account") << "PATCH" << c + "/accounts/a1" << "" << false << false << false << false;
-    QTest::newRow("POST to the edited path") << "POST" << c + "/accounts/a1" << "" << false << false << false << false;
+    QTest::newRow("edit of an account") << "PATCH" << c + "/accounts/a1"
+                                        << "" << false << false << false << false;
+    QTest::newRow("POST to the edited path") << "POST" << c + "/accounts/a1"
+                                             << "" << false << false << false << false;
     QTest::newRow("collection") << "POST" << c + "/accounts/a1/collections" << c + "/accounts/a1/movements" << false
                                 << false << true << false;
     QTest::newRow("collection, method in lower case")
         << "post" << c + "/accounts/a1/collections" << c + "/accounts/a1/movements" << false << false << true << false;
-    QTest::newRow("collection path edited") << "PATCH" << c + "/accounts/a1/collections" << "" << false << false << false
-                                            << false;
+    QTest::newRow("collection path edited") << "PATCH" << c + "/accounts/a1/collections"
+                                            << "" << false << false << false << false;
     QTest::newRow("bill of materials") << "POST" << c + "/products/p1/bom" << c + "/products/p1/bom" << false << false
                                        << false << false;
-    QTest::newRow("quote converted") << "POST" << c + "/quotes/q1/convert-to-invoice" << c + "/invoices" << true << false
-                                     << false << false;
-    QTest::newRow("invoice posted") << "POST" << c + "/invoices/i1/post" << "" << true << false << true << false;
-    QTest::newRow("purchase reversed, any case") << "POST" << c + "/Accounting/Purchases/P1/REVERSE" << "" << true
-                                                 << false << true << false;
-    QTest::newRow("bank match") << "POST" << c + "/banking/transactions/t1/match" << "" << true << false << true << false;
-    QTest::newRow("work order started") << "POST" << c + "/work-orders/w1/start" << "" << true << false << false << false;
-    QTest::newRow("operation started") << "POST" << c + "/work-orders/w1/operations/o1/start" << "" << false << true
-                                       << false << false;
-    QTest::newRow("part reversed") << "POST" << c + "/field-service/jobs/j1/parts/x1/reverse" << "" << false << true
-                                   << false << false;
-    QTest::newRow("part used: not nested") << "POST" << c + "/field-service/jobs/j1/parts/x1/use" << "" << false << false
-                                           << false << false;
-    QTest::newRow("sale made here") << "POST" << c + "/POS/Sales" << c + "/POS/Sales" << false << false << false << true;
-    QTest::newRow("a GET decides nothing") << "GET" << c + "/pos/sales" << "" << false << false << false << false;
+    QTest::newRow("quote converted") << "POST" << c + "/quotes/q1/convert-to-invoice" << c + "/invoices" << true
+                                     << false << false << false;
+    QTest::newRow("invoice posted") << "POST" << c + "/invoices/i1/post"
+                                    << "" << true << false << true << false;
+    QTest::newRow("purchase reversed, any case") << "POST" << c + "/Accounting/Purchases/P1/REVERSE"
+                                                 << "" << true << false << true << false;
+    QTest::newRow("bank match") << "POST" << c + "/banking/transactions/t1/match"
+                                << "" << true << false << true << false;
+    QTest::newRow("work order started") << "POST" << c + "/work-orders/w1/start"
+                                        << "" << true << false << false << false;
+    QTest::newRow("operation started") << "POST" << c + "/work-orders/w1/operations/o1/start"
+                                       << "" << false << true << false << false;
+    QTest::newRow("part reversed") << "POST" << c + "/field-service/jobs/j1/parts/x1/reverse"
+                                   << "" << false << true << false << false;
+    QTest::newRow("part used: not nested") << "POST" << c + "/field-service/jobs/j1/parts/x1/use"
+                                           << "" << false << false << false << false;
+    QTest::newRow("sale made here") << "POST" << c + "/POS/Sales" << c + "/POS/Sales" << false << false << false
+                                    << true;
+    QTest::newRow("a GET decides nothing") << "GET" << c + "/pos/sales"
+                                           << "" << false << false << false << false;
 }
 
 void TestOfflinePathDecisions::keptDecisionIsTheFreshOne()
@@ -92,8 +99,10 @@ void TestOfflinePathDecisions::textsThatDifferOnlyInCaseAreKeptApart()
     OfflinePathDecisions kept;
     const QString lower = QStringLiteral("/companies/c1/accounts/a1/payments");
     const QString upper = QStringLiteral("/companies/c1/accounts/A1/payments");
-    QCOMPARE(kept.of(QStringLiteral("POST"), lower)->createListPath, QStringLiteral("/companies/c1/accounts/a1/movements"));
-    QCOMPARE(kept.of(QStringLiteral("POST"), upper)->createListPath, QStringLiteral("/companies/c1/accounts/A1/movements"));
+    QCOMPARE(kept.of(QStringLiteral("POST"), lower)->createListPath,
+             QStringLiteral("/companies/c1/accounts/a1/movements"));
+    QCOMPARE(kept.of(QStringLiteral("POST"), upper)->createListPath,
+             QStringLiteral("/companies/c1/accounts/A1/movements"));
     QCOMPARE(kept.of(QStringLiteral("POST"), upper)->balancePosting->documentId, QStringLiteral("A1"));
     // One path, two methods: an edit, and a creation of a movement.
     QVERIFY(kept.of(QStringLiteral("PATCH"), lower)->patch);

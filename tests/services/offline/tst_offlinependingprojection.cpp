@@ -31,7 +31,8 @@ Json json(const QByteArray &text)
     return Json::parse(real.constData());
 }
 
-OfflineMutationRecord change(const QString &method, const QString &path, const QByteArray &body, const QString &id = "m1")
+OfflineMutationRecord change(const QString &method, const QString &path, const QByteArray &body,
+                             const QString &id = "m1")
 {
     OfflineMutationRecord record;
     record.mutationId = id;
@@ -92,23 +93,25 @@ void TestOfflinePendingProjection::oneChangeOverAnAnswer_data()
     QTest::addColumn<QByteArray>("expected");
 
     const QString c = QStringLiteral("/companies/c1");
-    const QByteArray created = "'_offlinePending':true,'_offlineMutationId':'m1','createdAt':'CREATED','updatedAt':'UPDATED'";
+    const QByteArray created =
+        "'_offlinePending':true,'_offlineMutationId':'m1','createdAt':'CREATED','updatedAt':'UPDATED'";
     const QByteArray merged = "'_offlinePending':true,'_offlineMutationId':'m1','updatedAt':'NOW'";
 
     QTest::newRow("creation first in its list, pagination kept")
         << "POST" << c + "/accounts" << QByteArray("{'name':'Yeni'}") << c + "/accounts"
         << QByteArray("{'items':[{'id':'a1'}],'pagination':{'total':1}}")
         << "{'items':[{'id':'offline:m1','name':'Yeni'," + created + "},{'id':'a1'}],'pagination':{'total':1}}";
-    QTest::newRow("creation: the body's id wins") << "POST" << c + "/accounts" << QByteArray("{'id':'a9','name':'Yeni'}")
-                                                  << c + "/accounts" << QByteArray("[]")
-                                                  << "[{'id':'a9','name':'Yeni'," + created + "}]";
+    QTest::newRow("creation: the body's id wins")
+        << "POST" << c + "/accounts" << QByteArray("{'id':'a9','name':'Yeni'}") << c + "/accounts" << QByteArray("[]")
+        << "[{'id':'a9','name':'Yeni'," + created + "}]";
     QTest::newRow("creation without a body") << "POST" << c + "/accounts" << QByteArray() << c + "/accounts"
                                              << QByteArray("[]") << "[{'id':'offline:m1'," + created + "}]";
     QTest::newRow("creation's status replaces the body's")
-        << "POST" << c + "/invoices" << QByteArray("{'status':'SENT'}") << c + "/invoices" << QByteArray("{'invoices':[]}")
-        << "{'invoices':[{'id':'offline:m1','status':'DRAFT'," + created + "}]}";
-    QTest::newRow("creation in another list is not shown") << "POST" << c + "/accounts" << QByteArray("{}") << c + "/products"
-                                                           << QByteArray("{'items':[]}") << QByteArray("{'items':[]}");
+        << "POST" << c + "/invoices" << QByteArray("{'status':'SENT'}") << c + "/invoices"
+        << QByteArray("{'invoices':[]}") << "{'invoices':[{'id':'offline:m1','status':'DRAFT'," + created + "}]}";
+    QTest::newRow("creation in another list is not shown")
+        << "POST" << c + "/accounts" << QByteArray("{}") << c + "/products" << QByteArray("{'items':[]}")
+        << QByteArray("{'items':[]}");
     QTest::newRow("list paths compare with case") << "POST" << c + "/Accounts" << QByteArray("{}") << c + "/accounts"
                                                   << QByteArray("{'items':[]}") << QByteArray("{'items':[]}");
     QTest::newRow("bill of materials replaces data")
@@ -126,8 +129,8 @@ void TestOfflinePendingProjection::oneChangeOverAnAnswer_data()
                  "'movementDate':'2025-03-01T09:00:00.250000Z','externalReference':null,"
                  "'note':'Yerel ödeme / iade','description':'Yerel ödeme / iade'}]}";
     QTest::newRow("quote conversion adds the invoice")
-        << "POST" << c + "/quotes/q1/convert-to-invoice" << QByteArray("{}") << c + "/invoices" << QByteArray("{'items':[]}")
-        << "{'items':[{'id':'offline:m1'," + created + "}]}";
+        << "POST" << c + "/quotes/q1/convert-to-invoice" << QByteArray("{}") << c + "/invoices"
+        << QByteArray("{'items':[]}") << "{'items':[{'id':'offline:m1'," + created + "}]}";
     QTest::newRow("quote conversion marks the quote")
         << "POST" << c + "/quotes/q1/convert-to-invoice" << QByteArray("{}") << c + "/quotes"
         << QByteArray("{'items':[{'id':'q1','status':'SENT'}]}")
@@ -137,20 +140,22 @@ void TestOfflinePendingProjection::oneChangeOverAnAnswer_data()
         << QByteArray("{'id':'q1','status':'SENT'}")
         << "{'id':'q1','status':'CONVERTED','convertedToInvoicePending':true," + merged + "}";
 
-    QTest::newRow("edit in the list") << "PATCH" << c + "/accounts/a1" << QByteArray("{'name':'Yeni','balanceDelta':5}")
-                                      << c + "/accounts" << QByteArray("{'items':[{'id':'a1','balance':10},{'id':'a2'}]}")
-                                      << "{'items':[{'id':'a1','balance':15.0,'name':'Yeni','_offlineAppliedEffects':['delta:m1']," + merged + "},{'id':'a2'}]}";
+    QTest::newRow("edit in the list")
+        << "PATCH" << c + "/accounts/a1" << QByteArray("{'name':'Yeni','balanceDelta':5}") << c + "/accounts"
+        << QByteArray("{'items':[{'id':'a1','balance':10},{'id':'a2'}]}")
+        << "{'items':[{'id':'a1','balance':15.0,'name':'Yeni','_offlineAppliedEffects':['delta:m1']," + merged
+               + "},{'id':'a2'}]}";
     QTest::newRow("edit in the record's detail: a plain overwrite")
-        << "PATCH" << c + "/accounts/a1" << QByteArray("{'name':'Yeni','balanceDelta':5,'meta':{'b':2}}") << c + "/accounts/a1"
-        << QByteArray("{'id':'a1','balance':10,'meta':{'a':1}}")
+        << "PATCH" << c + "/accounts/a1" << QByteArray("{'name':'Yeni','balanceDelta':5,'meta':{'b':2}}")
+        << c + "/accounts/a1" << QByteArray("{'id':'a1','balance':10,'meta':{'a':1}}")
         << QByteArray("{'id':'a1','balance':10,'meta':{'b':2},'name':'Yeni','balanceDelta':5,'_offlinePending':true,"
                       "'_offlineMutationId':'m1','updatedAt':'UPDATED'}");
-    QTest::newRow("edit of another record's detail") << "PATCH" << c + "/accounts/a2" << QByteArray("{'name':'Yeni'}")
-                                                     << c + "/accounts/a1" << QByteArray("{'id':'a1','name':'Eski'}")
-                                                     << QByteArray("{'id':'a1','name':'Eski'}");
-    QTest::newRow("edit: a detail that is a list is left") << "PATCH" << c + "/accounts/a1" << QByteArray("{'name':'Yeni'}")
-                                                           << c + "/accounts/a1" << QByteArray("[{'id':'a1'}]")
-                                                           << QByteArray("[{'id':'a1'}]");
+    QTest::newRow("edit of another record's detail")
+        << "PATCH" << c + "/accounts/a2" << QByteArray("{'name':'Yeni'}") << c + "/accounts/a1"
+        << QByteArray("{'id':'a1','name':'Eski'}") << QByteArray("{'id':'a1','name':'Eski'}");
+    QTest::newRow("edit: a detail that is a list is left")
+        << "PATCH" << c + "/accounts/a1" << QByteArray("{'name':'Yeni'}") << c + "/accounts/a1"
+        << QByteArray("[{'id':'a1'}]") << QByteArray("[{'id':'a1'}]");
     QTest::newRow("edit of a local record in its list")
         << "PATCH" << c + "/accounts/offline:m0" << QByteArray("{'name':'B'}") << c + "/accounts"
         << QByteArray("[{'id':'offline:m0','name':'A'}]") << "[{'id':'offline:m0','name':'B'," + merged + "}]";
@@ -158,19 +163,19 @@ void TestOfflinePendingProjection::oneChangeOverAnAnswer_data()
     QTest::newRow("action in the list") << "POST" << c + "/work-orders/w1/start" << QByteArray() << c + "/work-orders"
                                         << QByteArray("{'items':[{'id':'w1','status':'PLANNED'},{'id':'w2'}]}")
                                         << "{'items':[{'id':'w1','status':'IN_PROGRESS'," + merged + "},{'id':'w2'}]}";
-    QTest::newRow("action in the record's detail") << "POST" << c + "/work-orders/w1/start" << QByteArray("{}")
-                                                   << c + "/work-orders/w1" << QByteArray("{'id':'w1','status':'PLANNED'}")
-                                                   << "{'id':'w1','status':'IN_PROGRESS'," + merged + "}";
-    QTest::newRow("action on another record's detail") << "POST" << c + "/work-orders/w2/start" << QByteArray("{}")
-                                                       << c + "/work-orders/w1" << QByteArray("{'id':'w1','status':'PLANNED'}")
-                                                       << QByteArray("{'id':'w1','status':'PLANNED'}");
+    QTest::newRow("action in the record's detail")
+        << "POST" << c + "/work-orders/w1/start" << QByteArray("{}") << c + "/work-orders/w1"
+        << QByteArray("{'id':'w1','status':'PLANNED'}") << "{'id':'w1','status':'IN_PROGRESS'," + merged + "}";
+    QTest::newRow("action on another record's detail")
+        << "POST" << c + "/work-orders/w2/start" << QByteArray("{}") << c + "/work-orders/w1"
+        << QByteArray("{'id':'w1','status':'PLANNED'}") << QByteArray("{'id':'w1','status':'PLANNED'}");
     QTest::newRow("reverse match clears matchedAt")
         << "POST" << c + "/banking/transactions/t1/reverse-match" << QByteArray("{}") << c + "/banking/transactions"
         << QByteArray("[{'id':'t1','matchStatus':'MATCHED','matchedAt':'T0'}]")
         << "[{'id':'t1','matchStatus':'UNMATCHED','matchedAt':null," + merged + "}]";
-    QTest::newRow("action with an empty patch is not shown") << "POST" << c + "/support-x/t1/respond" << QByteArray("{}")
-                                                             << c + "/support-x" << QByteArray("[{'id':'t1','status':'OPEN'}]")
-                                                             << QByteArray("[{'id':'t1','status':'OPEN'}]");
+    QTest::newRow("action with an empty patch is not shown")
+        << "POST" << c + "/support-x/t1/respond" << QByteArray("{}") << c + "/support-x"
+        << QByteArray("[{'id':'t1','status':'OPEN'}]") << QByteArray("[{'id':'t1','status':'OPEN'}]");
     QTest::newRow("the same action with a status in its body is shown")
         << "POST" << c + "/support-x/t1/respond" << QByteArray("{'status':' closed '}") << c + "/support-x"
         << QByteArray("[{'id':'t1','status':'OPEN'}]") << "[{'id':'t1','status':'CLOSED'," + merged + "}]";
@@ -187,26 +192,27 @@ void TestOfflinePendingProjection::oneChangeOverAnAnswer_data()
     QTest::newRow("route stop arrival in the route list")
         << "POST" << c + "/logistics/routes/r1/stops/s1/arrive" << QByteArray("{}") << c + "/logistics/routes"
         << QByteArray("[{'id':'r1','stops':[{'id':'s1'}]},{'id':'r2','stops':[{'id':'s1'}]}]")
-        << QByteArray("[{'id':'r1','stops':[{'id':'s1','status':'ARRIVED','_offlinePending':true,'_offlineMutationId':'m1'}],"
-                      "'_offlinePending':true,'_offlineMutationId':'m1'},{'id':'r2','stops':[{'id':'s1'}]}]");
+        << QByteArray(
+               "[{'id':'r1','stops':[{'id':'s1','status':'ARRIVED','_offlinePending':true,'_offlineMutationId':'m1'}],"
+               "'_offlinePending':true,'_offlineMutationId':'m1'},{'id':'r2','stops':[{'id':'s1'}]}]");
     QTest::newRow("operation start in the order's detail")
         << "POST" << c + "/work-orders/w1/operations/o1/start" << QByteArray("{}") << c + "/work-orders/w1"
         << QByteArray("{'id':'w1','operations':[{'id':'o1'}]}")
-        << QByteArray("{'id':'w1','operations':[{'id':'o1','status':'IN_PROGRESS','startedAt':'NOW','_offlinePending':true,"
-                      "'_offlineMutationId':'m1'}],'_offlinePending':true,'_offlineMutationId':'m1'}");
-    QTest::newRow("nested item of another parent's detail") << "POST" << c + "/work-orders/w2/operations/o1/start"
-                                                            << QByteArray("{}") << c + "/work-orders/w1"
-                                                            << QByteArray("{'id':'w1','operations':[{'id':'o1'}]}")
-                                                            << QByteArray("{'id':'w1','operations':[{'id':'o1'}]}");
+        << QByteArray(
+               "{'id':'w1','operations':[{'id':'o1','status':'IN_PROGRESS','startedAt':'NOW','_offlinePending':true,"
+               "'_offlineMutationId':'m1'}],'_offlinePending':true,'_offlineMutationId':'m1'}");
+    QTest::newRow("nested item of another parent's detail")
+        << "POST" << c + "/work-orders/w2/operations/o1/start" << QByteArray("{}") << c + "/work-orders/w1"
+        << QByteArray("{'id':'w1','operations':[{'id':'o1'}]}") << QByteArray("{'id':'w1','operations':[{'id':'o1'}]}");
     QTest::newRow("session scan in the session's detail only")
         << "POST" << c + "/handheld/sessions/h1/scans" << QByteArray("{'barcode':'869'}") << c + "/handheld/sessions"
         << QByteArray("{'items':[{'id':'h1'}]}") << QByteArray("{'items':[{'id':'h1'}]}");
     QTest::newRow("job part in the job's detail")
-        << "POST" << c + "/field-service/jobs/j1/parts" << QByteArray("{'productId':'p1'}") << c + "/field-service/jobs/j1"
-        << QByteArray("{'id':'j1','parts':[{'id':'x1'}]}")
+        << "POST" << c + "/field-service/jobs/j1/parts" << QByteArray("{'productId':'p1'}")
+        << c + "/field-service/jobs/j1" << QByteArray("{'id':'j1','parts':[{'id':'x1'}]}")
         << "{'id':'j1','parts':[{'id':'offline:m1','productId':'p1'," + created + "},{'id':'x1'}]}";
-    QTest::newRow("a GET row shows nothing") << "GET" << c + "/accounts" << QByteArray("{}") << c + "/accounts"
-                                             << QByteArray("[]") << QByteArray("[]");
+    QTest::newRow("a GET row shows nothing")
+        << "GET" << c + "/accounts" << QByteArray("{}") << c + "/accounts" << QByteArray("[]") << QByteArray("[]");
 }
 
 void TestOfflinePendingProjection::oneChangeOverAnAnswer()
@@ -249,7 +255,8 @@ void TestOfflinePendingProjection::answerWithoutDataKeepsItsShape()
     map["success"] = true;
     const ApiResult bare(map);
     QCOMPARE_JSON(offlineProjectMutation(change("POST", "/c/accounts", "{}"), "/c/accounts", bare).toJson(), map);
-    QCOMPARE_JSON(offlineProjectMutation(change("POST", "/c/products/p1/bom", "{}"), "/c/products/p1/bom", bare).data()["id"],
+    QCOMPARE_JSON(offlineProjectMutation(change("POST", "/c/products/p1/bom", "{}"), "/c/products/p1/bom", bare)
+                      .data()["id"],
                   Json("offline:m1"));
 }
 
@@ -259,14 +266,16 @@ void TestOfflinePendingProjection::createdRecordStatus_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("status"); // "-": the body's own stays
     const QString c = QStringLiteral("/companies/c1");
-    for (const char *draft : {"/accounting/purchases", "/work-orders", "/subcontracts", "/quality-inspections", "/b2b/orders",
-                              "/quotes", "/invoices", "/despatches", "/professional-receipts", "/reconciliations",
-                              "/logistics/routes", "/hr/advances", "/hr/expenses", "/hr/commissions", "/hr/performance"})
+    for (const char *draft :
+         {"/accounting/purchases", "/work-orders", "/subcontracts", "/quality-inspections", "/b2b/orders", "/quotes",
+          "/invoices", "/despatches", "/professional-receipts", "/reconciliations", "/logistics/routes", "/hr/advances",
+          "/hr/expenses", "/hr/commissions", "/hr/performance"})
         QTest::newRow(draft) << c + draft << QByteArray("{}") << "DRAFT";
     QTest::newRow("capitals") << c + "/Work-Orders" << QByteArray("{}") << "DRAFT";
     QTest::newRow("job with a start") << c + "/field-service/jobs" << QByteArray("{'scheduledStart':'2025-03-05'}")
                                       << "SCHEDULED";
-    QTest::newRow("job with a null start") << c + "/field-service/jobs" << QByteArray("{'scheduledStart':null}") << "DRAFT";
+    QTest::newRow("job with a null start")
+        << c + "/field-service/jobs" << QByteArray("{'scheduledStart':null}") << "DRAFT";
     QTest::newRow("job without a start") << c + "/field-service/jobs" << QByteArray("{}") << "DRAFT";
     QTest::newRow("handheld session") << c + "/handheld/sessions" << QByteArray("{}") << "OPEN";
     QTest::newRow("sale") << c + "/pos/sales" << QByteArray("{}") << "COMPLETED";
@@ -289,17 +298,28 @@ void TestOfflinePendingProjection::rowsThatTakePart_data()
     QTest::addColumn<QString>("syncedAt");
     QTest::addColumn<bool>("cached"); // the answer has a cache time (07.123Z)
     QTest::addColumn<bool>("takesPart");
-    QTest::newRow("pending") << "PENDING" << "" << true << true;
-    QTest::newRow("retry") << "RETRY" << "" << false << true;
-    QTest::newRow("conflict: refused, never replayed") << "CONFLICT" << "" << true << false;
-    QTest::newRow("failed") << "FAILED" << "" << true << false;
-    QTest::newRow("discarded") << "DISCARDED" << "" << true << false;
-    QTest::newRow("delivered after the cache") << "SYNCED" << "2025-03-04T05:06:07.124000Z" << true << true;
-    QTest::newRow("delivered after, three digits") << "SYNCED" << "2025-03-04T05:06:08.001Z" << true << true;
-    QTest::newRow("delivered at the same instant") << "SYNCED" << "2025-03-04T05:06:07.123000Z" << true << false;
-    QTest::newRow("delivered before the cache") << "SYNCED" << "2025-03-04T05:06:07.122999Z" << true << false;
-    QTest::newRow("delivered, nothing cached") << "SYNCED" << "2025-03-04T05:06:09.000000Z" << false << false;
-    QTest::newRow("delivery time unreadable") << "SYNCED" << "gestern" << true << false;
+    QTest::newRow("pending") << "PENDING"
+                             << "" << true << true;
+    QTest::newRow("retry") << "RETRY"
+                           << "" << false << true;
+    QTest::newRow("conflict: refused, never replayed") << "CONFLICT"
+                                                       << "" << true << false;
+    QTest::newRow("failed") << "FAILED"
+                            << "" << true << false;
+    QTest::newRow("discarded") << "DISCARDED"
+                               << "" << true << false;
+    QTest::newRow("delivered after the cache") << "SYNCED"
+                                               << "2025-03-04T05:06:07.124000Z" << true << true;
+    QTest::newRow("delivered after, three digits") << "SYNCED"
+                                                   << "2025-03-04T05:06:08.001Z" << true << true;
+    QTest::newRow("delivered at the same instant") << "SYNCED"
+                                                   << "2025-03-04T05:06:07.123000Z" << true << false;
+    QTest::newRow("delivered before the cache") << "SYNCED"
+                                                << "2025-03-04T05:06:07.122999Z" << true << false;
+    QTest::newRow("delivered, nothing cached") << "SYNCED"
+                                               << "2025-03-04T05:06:09.000000Z" << false << false;
+    QTest::newRow("delivery time unreadable") << "SYNCED"
+                                              << "gestern" << true << false;
 }
 
 void TestOfflinePendingProjection::rowsThatTakePart()
@@ -320,22 +340,25 @@ void TestOfflinePendingProjection::localDetail_data()
     QTest::addColumn<bool>("answered");
     QTest::addColumn<QString>("status"); // what the detail carries: the list's created status, else the body's
     const QString c = QStringLiteral("/companies/c1");
-    QTest::newRow("account created offline") << c + "/accounts/offline:m1" << "POST" << c + "/accounts" << true << "X";
-    QTest::newRow("stop read below its route") << c + "/logistics/routes/r1/offline:m1" << "POST"
-                                               << c + "/logistics/routes/r1/stops" << true << "X";
-    QTest::newRow("read under another list") << c + "/products/offline:m1" << "POST" << c + "/accounts" << false << "";
-    QTest::newRow("an edit creates nothing") << c + "/accounts/offline:m1" << "PATCH" << c + "/accounts" << false << "";
-    QTest::newRow("an action creates nothing") << c + "/work-orders/offline:m1" << "POST" << c + "/work-orders/w1/start"
-                                               << false << "";
+    QTest::newRow("account created offline") << c + "/accounts/offline:m1"
+                                             << "POST" << c + "/accounts" << true << "X";
+    QTest::newRow("stop read below its route") << c + "/logistics/routes/r1/offline:m1"
+                                               << "POST" << c + "/logistics/routes/r1/stops" << true << "X";
+    QTest::newRow("read under another list") << c + "/products/offline:m1"
+                                             << "POST" << c + "/accounts" << false << "";
+    QTest::newRow("an edit creates nothing") << c + "/accounts/offline:m1"
+                                             << "PATCH" << c + "/accounts" << false << "";
+    QTest::newRow("an action creates nothing") << c + "/work-orders/offline:m1"
+                                               << "POST" << c + "/work-orders/w1/start" << false << "";
     // Read by its local id, a record shows the status its list shows it in.
-    QTest::newRow("scan session is open") << c + "/handheld/sessions/offline:m1" << "POST" << c + "/handheld/sessions"
-                                          << true << "OPEN";
-    QTest::newRow("work order is a draft") << c + "/work-orders/offline:m1" << "POST" << c + "/work-orders" << true
-                                           << "DRAFT";
-    QTest::newRow("route is a draft") << c + "/logistics/routes/offline:m1" << "POST" << c + "/logistics/routes" << true
-                                      << "DRAFT";
-    QTest::newRow("sale is completed") << c + "/pos/sales/offline:m1" << "POST" << c + "/pos/sales" << true
-                                       << "COMPLETED";
+    QTest::newRow("scan session is open") << c + "/handheld/sessions/offline:m1"
+                                          << "POST" << c + "/handheld/sessions" << true << "OPEN";
+    QTest::newRow("work order is a draft") << c + "/work-orders/offline:m1"
+                                           << "POST" << c + "/work-orders" << true << "DRAFT";
+    QTest::newRow("route is a draft") << c + "/logistics/routes/offline:m1"
+                                      << "POST" << c + "/logistics/routes" << true << "DRAFT";
+    QTest::newRow("sale is completed") << c + "/pos/sales/offline:m1"
+                                       << "POST" << c + "/pos/sales" << true << "COMPLETED";
 }
 
 void TestOfflinePendingProjection::localDetail()
@@ -346,13 +369,15 @@ void TestOfflinePendingProjection::localDetail()
     QFETCH(bool, answered);
     QFETCH(QString, status);
     QCOMPARE(offlineLocalDetailMutationId(requested), std::optional<QString>("m1"));
-    const std::optional<ApiResult> detail = offlineLocalDetailAnswer(requested, change(method, path, "{'name':'Yeni','status':'X'}"));
+    const std::optional<ApiResult> detail =
+        offlineLocalDetailAnswer(requested, change(method, path, "{'name':'Yeni','status':'X'}"));
     QCOMPARE(detail.has_value(), answered);
     if (!answered)
         return;
-    Json expected = json("{'success':true,'statusCode':200,'message':'Yerel Korvane kaydı.','code':null,'details':null,"
-                         "'data':{'id':'offline:m1','name':'Yeni','status':'X','_offlinePending':true,'_offlineMutationId':'m1',"
-                         "'createdAt':'CREATED','updatedAt':'UPDATED'},'requiresLogin':false}");
+    Json expected =
+        json("{'success':true,'statusCode':200,'message':'Yerel Korvane kaydı.','code':null,'details':null,"
+             "'data':{'id':'offline:m1','name':'Yeni','status':'X','_offlinePending':true,'_offlineMutationId':'m1',"
+             "'createdAt':'CREATED','updatedAt':'UPDATED'},'requiresLogin':false}");
     expected["data"]["status"] = status.toStdString();
     QCOMPARE_JSON(detail->toJson(), expected);
 }

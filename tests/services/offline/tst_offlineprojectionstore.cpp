@@ -84,8 +84,9 @@ struct Fixture : StoreFixture
     void setRow(const QString &id, const QString &status, const QString &syncedAt)
     {
         RawDatabase db(file());
-        const auto updated = db.query(QStringLiteral("UPDATE offline_outbox SET status = ?, synced_at = ? WHERE mutation_id = ?"),
-                                      {status, syncedAt, id});
+        const auto updated =
+            db.query(QStringLiteral("UPDATE offline_outbox SET status = ?, synced_at = ? WHERE mutation_id = ?"),
+                     {status, syncedAt, id});
         Q_UNUSED(updated);
     }
 };
@@ -97,11 +98,12 @@ bool writeMovements(const QString &file, int rows, const std::function<QByteArra
     RawDatabase db(file);
     bool written = db.run("BEGIN");
     for (int n = 0; written && n < rows; ++n)
-        written = db.run(QStringLiteral("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, "
-                                        "idempotency_key, status, created_at, updated_at) VALUES ('m%1', 'POST', "
-                                        "'/companies/c1/stock/movements', '{}', CAST(X'%2' AS TEXT), 'm%1', 'PENDING', '%3', '%3')")
-                             .arg(n)
-                             .arg(QString::fromLatin1(body(n).toHex()), offlineTimestamp(kT0 + qint64(n) * 1'000'000)));
+        written = db.run(
+            QStringLiteral("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, "
+                           "idempotency_key, status, created_at, updated_at) VALUES ('m%1', 'POST', "
+                           "'/companies/c1/stock/movements', '{}', CAST(X'%2' AS TEXT), 'm%1', 'PENDING', '%3', '%3')")
+                .arg(n)
+                .arg(QString::fromLatin1(body(n).toHex()), offlineTimestamp(kT0 + qint64(n) * 1'000'000)));
     return written && db.run("COMMIT");
 }
 
@@ -174,12 +176,14 @@ void TestOfflineProjectionStore::creationsComeFirstNewestFirst()
 
     const Json data = f.dataOf(kAccounts);
     QCOMPARE(idsIn(data["items"]), QStringList({"a7", "offline:m2", "offline:m1", "a1"}));
-    QCOMPARE_JSON(data["items"][1], json("{'id':'offline:m2','name':'Sonra','_offlinePending':true,'_offlineMutationId':'m2',"
-                                         "'createdAt':'2025-03-04T05:06:10.123000Z','updatedAt':'2025-03-04T05:06:10.123000Z'}"));
+    QCOMPARE_JSON(data["items"][1],
+                  json("{'id':'offline:m2','name':'Sonra','_offlinePending':true,'_offlineMutationId':'m2',"
+                       "'createdAt':'2025-03-04T05:06:10.123000Z','updatedAt':'2025-03-04T05:06:10.123000Z'}"));
     QCOMPARE_JSON(data["pagination"], json("{'limit':100,'offset':0,'total':1,'hasMore':false}"));
     // Reading changed neither the cache nor the outbox.
     QCOMPARE(RawDatabase(f.file()).scalar("SELECT response_json FROM offline_http_cache"), stored);
-    QCOMPARE(RawDatabase(f.file()).scalar("SELECT COUNT(*) FROM offline_outbox WHERE status = 'PENDING'"), QStringLiteral("3"));
+    QCOMPARE(RawDatabase(f.file()).scalar("SELECT COUNT(*) FROM offline_outbox WHERE status = 'PENDING'"),
+             QStringLiteral("3"));
 }
 
 void TestOfflineProjectionStore::rowsByStatus_data()
@@ -192,11 +196,16 @@ void TestOfflineProjectionStore::rowsByStatus_data()
     QTest::newRow("conflict: refused, never replayed") << "CONFLICT" << QString() << false;
     QTest::newRow("failed") << "FAILED" << QString() << false;
     QTest::newRow("discarded") << "DISCARDED" << QString() << false;
-    QTest::newRow("delivered after the cache") << "SYNCED" << "2025-03-04T05:06:08.124000Z" << true;
-    QTest::newRow("delivered after, three digits") << "SYNCED" << "2025-03-04T05:06:08.124Z" << true;
-    QTest::newRow("delivered at the same instant") << "SYNCED" << "2025-03-04T05:06:08.123000Z" << false;
-    QTest::newRow("delivered before the cache") << "SYNCED" << "2025-03-04T05:06:08.122000Z" << false;
-    QTest::newRow("delivered, time unreadable") << "SYNCED" << "dün" << false;
+    QTest::newRow("delivered after the cache") << "SYNCED"
+                                               << "2025-03-04T05:06:08.124000Z" << true;
+    QTest::newRow("delivered after, three digits") << "SYNCED"
+                                                   << "2025-03-04T05:06:08.124Z" << true;
+    QTest::newRow("delivered at the same instant") << "SYNCED"
+                                                   << "2025-03-04T05:06:08.123000Z" << false;
+    QTest::newRow("delivered before the cache") << "SYNCED"
+                                                << "2025-03-04T05:06:08.122000Z" << false;
+    QTest::newRow("delivered, time unreadable") << "SYNCED"
+                                                << "dün" << false;
     QTest::newRow("delivered, no time") << "SYNCED" << QString() << false;
 }
 
@@ -237,9 +246,10 @@ void TestOfflineProjectionStore::deliveredCreationsShowWhereNothingWasRead()
     f.setRow("m2", "SYNCED", "2025-03-04T05:06:11.600000Z");
     {
         RawDatabase db(f.file());
-        const auto mapped = db.query(QStringLiteral("INSERT INTO offline_entity_map (local_entity_id, server_entity_id, "
-                                                    "mutation_id, resource_path, resolved_at) VALUES (?, ?, ?, ?, ?)"),
-                                     {"offline:m1", "a9", "m1", kAccounts, "2025-03-04T05:06:11.500000Z"});
+        const auto mapped =
+            db.query(QStringLiteral("INSERT INTO offline_entity_map (local_entity_id, server_entity_id, "
+                                    "mutation_id, resource_path, resolved_at) VALUES (?, ?, ?, ?, ?)"),
+                     {"offline:m1", "a9", "m1", kAccounts, "2025-03-04T05:06:11.500000Z"});
         Q_UNUSED(mapped);
     }
     const Json items = f.dataOf(kAccounts)["items"];
@@ -264,7 +274,8 @@ void TestOfflineProjectionStore::deliveredAccountShowsTheServersFigures()
     f.enqueue("m1", kAccounts, json("{'accountName':'Teslim'}"));
     f.clock.advanceSeconds(1);
     const OfflineEntityMapping created{QStringLiteral("offline:m1"), kAccounts, QStringLiteral("a9")};
-    const ApiResult answer = answerWith(json("{'id':'a9','accountName':'Teslim','balance':12.5,'balanceSide':'DEBIT'}"));
+    const ApiResult answer =
+        answerWith(json("{'id':'a9','accountName':'Teslim','balance':12.5,'balanceSide':'DEBIT'}"));
     QVERIFY(awaitTask(f.store->markMutationSynced("m1", answer, created)).ok());
     f.enqueue("m2", kAccounts + "/a9/collections", json("{'amount':2.5}"));
 
@@ -302,7 +313,8 @@ void TestOfflineProjectionStore::deliveredCreationKeptInASnapshotIsListedOnce()
 void TestOfflineProjectionStore::editShowsInListAndDetail()
 {
     Fixture f;
-    f.cache(kWorkOrders, json("{'items':[{'id':'w1','completedQuantity':10,'name':'Eski'},{'id':'w2','name':'Öteki'}]}"));
+    f.cache(kWorkOrders,
+            json("{'items':[{'id':'w1','completedQuantity':10,'name':'Eski'},{'id':'w2','name':'Öteki'}]}"));
     f.cache(kWorkOrders + "/w1", json("{'id':'w1','completedQuantity':10,'name':'Eski'}"));
     f.enqueue("m1", kWorkOrders + "/w1", json("{'name':'Yeni'}"), "PATCH");
     f.enqueue("m2", kWorkOrders + "/w1/post-production", json("{'outputQuantity':5}"));
@@ -328,10 +340,13 @@ void TestOfflineProjectionStore::rowRewrittenBetweenReads_data()
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QStringList>("names"); // of a1 and a2 after the second read
-    QTest::newRow("body") << "body_json" << R"({"name":"Üçüncü"})" << QStringList{"Üçüncü", "İki"};
+    QTest::newRow("body") << "body_json"
+                          << R"({"name":"Üçüncü"})" << QStringList{"Üçüncü", "İki"};
     QTest::newRow("path") << "path" << kAccounts + "/a2" << QStringList{"Bir", "Yeni"};
-    QTest::newRow("method") << "method" << "POST" << QStringList{"Bir", "İki"};
-    QTest::newRow("nothing") << "method" << "PATCH" << QStringList{"Yeni", "İki"};
+    QTest::newRow("method") << "method"
+                            << "POST" << QStringList{"Bir", "İki"};
+    QTest::newRow("nothing") << "method"
+                             << "PATCH" << QStringList{"Yeni", "İki"};
 }
 
 void TestOfflineProjectionStore::rowRewrittenBetweenReads()
@@ -502,13 +517,15 @@ void TestOfflineProjectionStore::everyWaitingRowTakesPart()
     for (int n = 0; n < rows; ++n) {
         // Created one second apart and written in that order; one row the user discarded, and one
         // whose time cannot be read (it takes part as made now).
-        const QString created = n == unreadableTime ? QStringLiteral("gestern") : offlineTimestamp(kT0 + qint64(n) * 1'000'000);
+        const QString created = n == unreadableTime ? QStringLiteral("gestern")
+                                                    : offlineTimestamp(kT0 + qint64(n) * 1'000'000);
         const QString status = n == discarded ? QStringLiteral("DISCARDED") : QStringLiteral("PENDING");
-        QVERIFY(db.run(QStringLiteral("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, "
-                                      "idempotency_key, status, created_at, updated_at) VALUES ('m%1', 'POST', '%2', '{}', "
-                                      "NULL, 'm%1', '%3', '%4', '%4')")
-                           .arg(n)
-                           .arg(kAccounts, status, created)));
+        QVERIFY(
+            db.run(QStringLiteral("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, "
+                                  "idempotency_key, status, created_at, updated_at) VALUES ('m%1', 'POST', '%2', '{}', "
+                                  "NULL, 'm%1', '%3', '%4', '%4')")
+                       .arg(n)
+                       .arg(kAccounts, status, created)));
     }
     QVERIFY(db.run("COMMIT"));
 
@@ -529,13 +546,24 @@ void TestOfflineProjectionStore::changesOnARecordCreatedOfflineFollowItsServerId
     QTest::addColumn<QString>("expected");
     const QString s1 = kAccounts + "/s1";
     QTest::newRow("edit, list holding the server id")
-        << kAccounts << "{'items':[{'id':'s1','accountName':'Yerel','city':''}]}" << "/items/0/city" << "İzmir";
-    QTest::newRow("edit, detail of the server id") << s1 << "{'id':'s1','city':''}" << "/city" << "İzmir";
+        << kAccounts << "{'items':[{'id':'s1','accountName':'Yerel','city':''}]}"
+        << "/items/0/city"
+        << "İzmir";
+    QTest::newRow("edit, detail of the server id") << s1 << "{'id':'s1','city':''}"
+                                                   << "/city"
+                                                   << "İzmir";
     QTest::newRow("edit, list still holding the local id")
-        << kAccounts << "{'items':[{'id':'offline:m1','accountName':'Yerel'}]}" << "/items/0/city" << "İzmir";
-    QTest::newRow("collection, movements of the server id")
-        << s1 + "/movements" << "{'items':[{'id':'v1'}]}" << "/items/0/id" << "offline:m3";
-    QTest::newRow("collection, movements never read") << s1 + "/movements" << "" << "/items/0/amount" << "100";
+        << kAccounts << "{'items':[{'id':'offline:m1','accountName':'Yerel'}]}"
+        << "/items/0/city"
+        << "İzmir";
+    QTest::newRow("collection, movements of the server id") << s1 + "/movements"
+                                                            << "{'items':[{'id':'v1'}]}"
+                                                            << "/items/0/id"
+                                                            << "offline:m3";
+    QTest::newRow("collection, movements never read") << s1 + "/movements"
+                                                      << ""
+                                                      << "/items/0/amount"
+                                                      << "100";
 }
 
 // A change made on a record created offline names it by its local identifier. Once the record
@@ -594,7 +622,8 @@ void TestOfflineProjectionStore::changesByTheServerIdShowOnTheLocalRecord()
         const std::string id = jsonText(row["id"]);
         const bool same = id == "s1" || id == "offline:m1";
         edited += same ? 1 : 0;
-        QCOMPARE(QString::fromStdString(jsonText(row["city"])), same ? QStringLiteral("İzmir") : QStringLiteral("Ankara"));
+        QCOMPARE(QString::fromStdString(jsonText(row["city"])),
+                 same ? QStringLiteral("İzmir") : QStringLiteral("Ankara"));
     }
     QVERIFY2(edited > 0, data.dump().c_str());
 }
@@ -664,10 +693,10 @@ void TestOfflineProjectionStore::longBalanceReadLaysEveryMovement()
     QVERIFY(writeMovements(f.file(), rows, [odd](int n) {
         // Each row moves one in; the odd one moves 1000 and holds a byte that is not UTF-8, which
         // only the whole decode mends. Every tenth row's note says "offline": read where it is read.
-        return n == odd       ? QByteArray("{\"warehouseId\":\"w1\",\"productId\":\"p1\",\"quantityDelta\":1000,"
-                                           "\"note\":\"\xff\"}")
+        return n == odd      ? QByteArray("{\"warehouseId\":\"w1\",\"productId\":\"p1\",\"quantityDelta\":1000,"
+                                               "\"note\":\"\xff\"}")
                : n % 10 == 0 ? QByteArray("{\"warehouseId\":\"w1\",\"productId\":\"p1\",\"quantityDelta\":1,"
-                                           "\"note\":\"offline\"}")
+                                          "\"note\":\"offline\"}")
                              : QByteArray("{\"warehouseId\":\"w1\",\"productId\":\"p1\",\"quantityDelta\":1}");
     }));
 
@@ -717,7 +746,10 @@ void TestOfflineProjectionStore::balanceRowsAddedForUnlistedPairs()
     f.cache(kBalances, json("{'items':[{'warehouseId':'w1','productId':'p1','quantity':10,'reservedQuantity':0}]}"));
     QVERIFY(awaitTask(f.store->initialize()).ok());
     QVERIFY(writeMovements(f.file(), rows, [](int n) {
-        return QStringLiteral(R"({"warehouseId":"w1","productId":"p%1","quantityDelta":%2})").arg(n % 3 + 1).arg(n + 1).toUtf8();
+        return QStringLiteral(R"({"warehouseId":"w1","productId":"p%1","quantityDelta":%2})")
+            .arg(n % 3 + 1)
+            .arg(n + 1)
+            .toUtf8();
     }));
 
     const Json items = f.dataOf(kBalances)["items"];

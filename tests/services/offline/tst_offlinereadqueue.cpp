@@ -24,7 +24,8 @@ class OfflineReadQueueTestAccess
 {
 public:
     static QCoro::Task<SqlResult> run(OfflineStore &store, SqliteWorker::Job job) { return store.m_worker->run(job); }
-    static QCoro::Task<StoreResult<ApiResult>> project(OfflineStore &store, const QString &path, const ApiResult &answer)
+    static QCoro::Task<StoreResult<ApiResult>> project(OfflineStore &store, const QString &path,
+                                                       const ApiResult &answer)
     {
         return store.applyPendingProjection(path, answer, std::nullopt);
     }
@@ -70,12 +71,14 @@ void TestOfflineReadQueue::readIsNotHeldByAJobQueuedBehindIt()
     QFETCH(QString, changed);
     StoreFixture f(kT0);
     f.clock.advanceMicros(1000);
-    QVERIFY(awaitTask(f.store->enqueueMutation(Json::parse(R"({"name": "Yeni"})"), "m2", "PATCH", "m2", changed, {})).ok());
+    QVERIFY(
+        awaitTask(f.store->enqueueMutation(Json::parse(R"({"name": "Yeni"})"), "m2", "PATCH", "m2", changed, {})).ok());
     {
         RawDatabase db(f.file());
-        const auto mapped = db.query(QStringLiteral("INSERT INTO offline_entity_map (local_entity_id, server_entity_id, "
-                                                    "mutation_id, resource_path, resolved_at) VALUES (?, ?, ?, ?, ?)"),
-                                     {"offline:m1", "a9", "m1", kAccounts, "2025-03-04T05:06:07.000000Z"});
+        const auto mapped =
+            db.query(QStringLiteral("INSERT INTO offline_entity_map (local_entity_id, server_entity_id, "
+                                    "mutation_id, resource_path, resolved_at) VALUES (?, ?, ?, ?, ?)"),
+                     {"offline:m1", "a9", "m1", kAccounts, "2025-03-04T05:06:07.000000Z"});
         Q_UNUSED(mapped);
     }
     Json items = Json::array();
@@ -113,8 +116,8 @@ void TestOfflineReadQueue::storeReadsItsFileThroughAMap()
 {
     StoreFixture f(kT0);
     QVERIFY(awaitTask(f.store->initialize()).ok());
-    const SqlResult mapped =
-        awaitTask(Access::run(*f.store, [](SqliteConnection &db) { return db.exec(QStringLiteral("PRAGMA mmap_size")); }));
+    const SqlResult mapped = awaitTask(
+        Access::run(*f.store, [](SqliteConnection &db) { return db.exec(QStringLiteral("PRAGMA mmap_size")); }));
     QVERIFY2(mapped.ok(), qPrintable(mapped.error));
     QCOMPARE(mapped.first().toLongLong(), 268435456);
 }

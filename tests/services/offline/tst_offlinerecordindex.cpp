@@ -65,12 +65,18 @@ void TestOfflineRecordIndex::sameAsThePlainSearch_data()
     QTest::addColumn<QStringList>("steps");
 
     const QString accounts = QStringLiteral("{'items':[{'id':'a1','balance':10,'name':'A'},{'id':'a2','balance':-5},"
-                                "{'id':7,'balance':0}],'pagination':{'total':3}}");
+                                            "{'id':7,'balance':0}],'pagination':{'total':3}}");
     QTest::newRow("edits, creations and balances of a flat list")
         << accounts
-        << QStringList{"merge|a2|{'city':'Ankara'}", "insert|{'id':'offline:n1','name':'N'}|items",
-                       "balance|a1|25", "merge|offline:n1|{'city':'İzmir'}", "insert|{'id':'offline:n2'}|items",
-                       "balance|offline:n1|3", "merge|7|{'name':'Seven'}", "balance|7|-2", "merge|a1|{'city':'Bursa'}"};
+        << QStringList{"merge|a2|{'city':'Ankara'}",
+                       "insert|{'id':'offline:n1','name':'N'}|items",
+                       "balance|a1|25",
+                       "merge|offline:n1|{'city':'İzmir'}",
+                       "insert|{'id':'offline:n2'}|items",
+                       "balance|offline:n1|3",
+                       "merge|7|{'name':'Seven'}",
+                       "balance|7|-2",
+                       "merge|a1|{'city':'Bursa'}"};
     QTest::newRow("a creation whose id is listed updates it in place")
         << accounts << QStringList{"insert|{'id':'a2','name':'again'}|items", "merge|a2|{'x':1}", "balance|a2|4"};
     QTest::newRow("a record without id goes first and moves the others")
@@ -79,17 +85,22 @@ void TestOfflineRecordIndex::sameAsThePlainSearch_data()
         << accounts << QStringList{"merge|a1|{'id':'a9'}", "merge|a9|{'x':1}", "merge|a1|{'x':2}", "balance|a9|1"};
     QTest::newRow("a patch that adds and drops nested records")
         << "{'items':[{'id':'a1','balance':1,'lines':[{'id':'l1','balance':2}]},{'id':'a2','balance':3}]}"
-        << QStringList{"balance|l1|5", "merge|a1|{'lines':[{'id':'l2','balance':0}]}", "balance|l1|5",
-                       "balance|l2|6", "merge|a1|{'lines':null}", "balance|l2|1", "merge|a2|{'extra':{'id':'a1','balance':0}}",
+        << QStringList{"balance|l1|5",
+                       "merge|a1|{'lines':[{'id':'l2','balance':0}]}",
+                       "balance|l1|5",
+                       "balance|l2|6",
+                       "merge|a1|{'lines':null}",
+                       "balance|l2|1",
+                       "merge|a2|{'extra':{'id':'a1','balance':0}}",
                        "balance|a1|2"};
     QTest::newRow("delta merges are added once per change")
         << accounts << QStringList{"merge|a1|{'balanceDelta':5}", "merge|a1|{'balanceDelta':5}", "balance|a1|1"};
     QTest::newRow("nested records with the same id at any depth")
         << "{'account':{'id':'a1','balance':1},'items':[{'id':'a1','balance':2,'owner':{'id':'a1','balance':3}}]}"
         << QStringList{"balance|a1|10", "insert|{'id':'a1','tag':'x'}|items", "merge|a1|{'y':2}", "balance|a1|1"};
-    QTest::newRow("data that is a list")
-        << "[{'id':'a1','balance':1},{'id':'a2','balance':2}]"
-        << QStringList{"insert|{'id':'n1','balance':0}|items", "merge|a2|{'x':1}", "balance|n1|4", "balance|a2|4"};
+    QTest::newRow("data that is a list") << "[{'id':'a1','balance':1},{'id':'a2','balance':2}]"
+                                         << QStringList{"insert|{'id':'n1','balance':0}|items", "merge|a2|{'x':1}",
+                                                        "balance|n1|4", "balance|a2|4"};
     QTest::newRow("data that is the record itself")
         << "{'id':'a1','balance':1,'items':[{'id':'a1','balance':2}]}"
         << QStringList{"merge|a1|{'x':1}", "balance|a1|3", "insert|{'id':'a1','y':2}|items", "balance|a1|1"};
@@ -99,11 +110,19 @@ void TestOfflineRecordIndex::sameAsThePlainSearch_data()
                        "merge|s2|{'x':1}"};
     QTest::newRow("creations with edits, duplicates and balances between them")
         << accounts
-        << QStringList{"insert|{'id':'offline:n1','balance':0}|items", "insert|{'id':'offline:n2','balance':1}|items",
-                       "merge|offline:n1|{'city':'Van'}", "balance|offline:n2|5", "insert|{'id':'offline:n1','x':1}|items",
-                       "insert|{'id':'offline:n3'}|items", "merge|a2|{'city':'Muş'}", "balance|offline:n3|2",
-                       "insert|{'id':'a1','y':2}|items", "merge|offline:n2|{'lines':[{'id':'l1'}]}",
-                       "insert|{'id':'offline:n4'}|items", "balance|l1|1", "merge|offline:n4|{'z':3}"};
+        << QStringList{"insert|{'id':'offline:n1','balance':0}|items",
+                       "insert|{'id':'offline:n2','balance':1}|items",
+                       "merge|offline:n1|{'city':'Van'}",
+                       "balance|offline:n2|5",
+                       "insert|{'id':'offline:n1','x':1}|items",
+                       "insert|{'id':'offline:n3'}|items",
+                       "merge|a2|{'city':'Muş'}",
+                       "balance|offline:n3|2",
+                       "insert|{'id':'a1','y':2}|items",
+                       "merge|offline:n2|{'lines':[{'id':'l1'}]}",
+                       "insert|{'id':'offline:n4'}|items",
+                       "balance|l1|1",
+                       "merge|offline:n4|{'z':3}"};
     QTest::newRow("several lists under data")
         << "{'items':[{'id':'a1','balance':1}],'rows':[{'id':'a1','balance':5}]}"
         << QStringList{"merge|a1|{'x':1}", "insert|{'id':'a1','z':1}|rows", "insert|{'id':'n1'}|rows", "balance|a1|2"};
@@ -139,9 +158,9 @@ void TestOfflineRecordIndex::heldBackRecordsSettleAsThePlainSearch()
         indexed = applyStep(std::move(indexed), steps[i], i, &index);
     }
     index.settle();
-    QVERIFY2(plain == indexed, qPrintable(QStringLiteral("plain   %1\nindexed %2")
-                                              .arg(QString::fromStdString(plain.dump()),
-                                                   QString::fromStdString(indexed.dump()))));
+    QVERIFY2(plain == indexed,
+             qPrintable(QStringLiteral("plain   %1\nindexed %2")
+                            .arg(QString::fromStdString(plain.dump()), QString::fromStdString(indexed.dump()))));
 }
 
 void TestOfflineRecordIndex::frontInsertsKeepPositions()
@@ -156,7 +175,8 @@ void TestOfflineRecordIndex::frontInsertsKeepPositions()
     for (const char *id : {"a", "b", "x", "z"}) {
         const std::optional<std::vector<OfflineRecordIndex::Location>> found = index.find(data, id);
         QVERIFY(found && found->size() == 1);
-        QCOMPARE(QString::fromStdString(jsonText((*index.resolve(data, found->front()))["id"])), QString::fromLatin1(id));
+        QCOMPARE(QString::fromStdString(jsonText((*index.resolve(data, found->front()))["id"])),
+                 QString::fromLatin1(id));
     }
     // A change made behind the index's back is noticed, not answered wrongly.
     data["items"].erase(data["items"].begin());
@@ -175,10 +195,13 @@ void TestOfflineRecordIndex::heldBackRecordsAreFoundWhereTheyStand()
     for (const char *id : {"a", "b", "x", "y", "z", "r", "s"}) {
         const std::optional<std::vector<OfflineRecordIndex::Location>> found = index.find(data, id);
         QVERIFY(found && found->size() == 1);
-        QCOMPARE(QString::fromStdString(jsonText((*index.resolve(data, found->front()))["id"])), QString::fromLatin1(id));
+        QCOMPARE(QString::fromStdString(jsonText((*index.resolve(data, found->front()))["id"])),
+                 QString::fromLatin1(id));
     }
     index.settle();
-    QVERIFY(data == json("{'items':[{'id':'z'},{'id':'y'},{'id':'x'},{'id':'a'},{'id':'b'}],'rows':[{'id':'s'},{'id':'r'}]}"));
+    QVERIFY(
+        data
+        == json("{'items':[{'id':'z'},{'id':'y'},{'id':'x'},{'id':'a'},{'id':'b'}],'rows':[{'id':'s'},{'id':'r'}]}"));
     // Built again after settling, and found where they now stand.
     const std::optional<std::vector<OfflineRecordIndex::Location>> found = index.find(data, "x");
     QVERIFY(found && found->size() == 1);

@@ -63,24 +63,34 @@ void TestOfflineRecordMerge::listPathOfCreation_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("listPath");
-    QTest::newRow("a collection lists its own") << "/companies/c1/accounts" << "/companies/c1/accounts";
+    QTest::newRow("a collection lists its own") << "/companies/c1/accounts"
+                                                << "/companies/c1/accounts";
     QTest::newRow("manual bank transaction") << "/companies/c1/banking/transactions/manual"
                                              << "/companies/c1/banking/transactions";
-    QTest::newRow("marketplace import") << "/companies/c1/marketplace/orders/import" << "/companies/c1/marketplace/orders";
-    QTest::newRow("attendance punch") << "/companies/c1/hr/attendance/punch" << "/companies/c1/hr/attendance";
+    QTest::newRow("marketplace import") << "/companies/c1/marketplace/orders/import"
+                                        << "/companies/c1/marketplace/orders";
+    QTest::newRow("attendance punch") << "/companies/c1/hr/attendance/punch"
+                                      << "/companies/c1/hr/attendance";
     QTest::newRow("account payment in its movements") << "/companies/c1/accounts/a1/payments"
                                                       << "/companies/c1/accounts/a1/movements";
     QTest::newRow("collection, cut in its own case") << "/companies/C1/Accounts/A1/Collections"
                                                      << "/companies/C1/Accounts/A1/movements";
-    QTest::newRow("route stop in the route") << "/companies/c1/logistics/routes/r1/stops" << "/companies/c1/logistics/routes/r1";
-    QTest::newRow("job part in the job") << "/companies/c1/field-service/jobs/j1/parts" << "/companies/c1/field-service/jobs/j1";
-    QTest::newRow("scan in the session") << "/companies/c1/handheld/sessions/s1/scans" << "/companies/c1/handheld/sessions/s1";
-    QTest::newRow("quote to invoice") << "/companies/c1/quotes/q1/convert-to-invoice" << "/companies/c1/invoices";
-    QTest::newRow("quote to invoice in capitals") << "/companies/C1/Quotes/Q1/Convert-To-Invoice" << "/companies/C1/invoices";
+    QTest::newRow("route stop in the route") << "/companies/c1/logistics/routes/r1/stops"
+                                             << "/companies/c1/logistics/routes/r1";
+    QTest::newRow("job part in the job") << "/companies/c1/field-service/jobs/j1/parts"
+                                         << "/companies/c1/field-service/jobs/j1";
+    QTest::newRow("scan in the session") << "/companies/c1/handheld/sessions/s1/scans"
+                                         << "/companies/c1/handheld/sessions/s1";
+    QTest::newRow("quote to invoice") << "/companies/c1/quotes/q1/convert-to-invoice"
+                                      << "/companies/c1/invoices";
+    QTest::newRow("quote to invoice in capitals") << "/companies/C1/Quotes/Q1/Convert-To-Invoice"
+                                                  << "/companies/C1/invoices";
     QTest::newRow("marketplace order to invoice") << "/companies/c1/marketplace/orders/m1/convert-to-invoice"
                                                   << "/companies/c1/invoices";
-    QTest::newRow("dealer order to quote") << "/companies/c1/b2b/orders/o1/convert-to-quote" << "/companies/c1/quotes";
-    QTest::newRow("bill of materials is its own answer") << "/companies/c1/products/p1/bom" << "/companies/c1/products/p1/bom";
+    QTest::newRow("dealer order to quote") << "/companies/c1/b2b/orders/o1/convert-to-quote"
+                                           << "/companies/c1/quotes";
+    QTest::newRow("bill of materials is its own answer") << "/companies/c1/products/p1/bom"
+                                                         << "/companies/c1/products/p1/bom";
 }
 
 void TestOfflineRecordMerge::listPathOfCreation()
@@ -94,23 +104,40 @@ void TestOfflineRecordMerge::collectionKeyOfCreation_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("key");
-    QTest::newRow("manual bank transaction") << "/companies/c1/banking/transactions/manual" << "transactions";
-    QTest::newRow("cheque bills as items") << "/companies/c1/cheque-bills" << "items";
-    QTest::newRow("cheque bills in capitals") << "/companies/c1/Cheque-Bills" << "items";
-    QTest::newRow("route stops in capitals") << "/companies/c1/Logistics/Routes/R1/STOPS" << "stops";
-    QTest::newRow("marketplace import") << "/companies/c1/marketplace/orders/import" << "orders";
-    QTest::newRow("attendance punch") << "/companies/c1/hr/attendance/punch" << "items";
-    QTest::newRow("account payment") << "/companies/c1/accounts/a1/payments" << "movements";
-    QTest::newRow("route stop") << "/companies/c1/logistics/routes/r1/stops" << "stops";
-    QTest::newRow("job part") << "/companies/c1/field-service/jobs/j1/parts" << "parts";
-    QTest::newRow("session scan") << "/companies/c1/handheld/sessions/s1/scans" << "scans";
-    QTest::newRow("quote to invoice") << "/companies/c1/quotes/q1/convert-to-invoice" << "invoices";
-    QTest::newRow("marketplace order to invoice") << "/companies/c1/marketplace/orders/m1/convert-to-invoice" << "invoices";
-    QTest::newRow("dealer order to quote") << "/companies/c1/b2b/orders/o1/convert-to-quote" << "quotes";
-    QTest::newRow("last segment") << "/companies/c1/stock/movements" << "movements";
-    QTest::newRow("last segment with a dash") << "/companies/c1/notifications/in-app" << "in-app";
-    QTest::newRow("last segment in its own case") << "/companies/c1/Accounts" << "Accounts";
-    QTest::newRow("no segment") << "/" << "items";
+    QTest::newRow("manual bank transaction") << "/companies/c1/banking/transactions/manual"
+                                             << "transactions";
+    QTest::newRow("cheque bills as items") << "/companies/c1/cheque-bills"
+                                           << "items";
+    QTest::newRow("cheque bills in capitals") << "/companies/c1/Cheque-Bills"
+                                              << "items";
+    QTest::newRow("route stops in capitals") << "/companies/c1/Logistics/Routes/R1/STOPS"
+                                             << "stops";
+    QTest::newRow("marketplace import") << "/companies/c1/marketplace/orders/import"
+                                        << "orders";
+    QTest::newRow("attendance punch") << "/companies/c1/hr/attendance/punch"
+                                      << "items";
+    QTest::newRow("account payment") << "/companies/c1/accounts/a1/payments"
+                                     << "movements";
+    QTest::newRow("route stop") << "/companies/c1/logistics/routes/r1/stops"
+                                << "stops";
+    QTest::newRow("job part") << "/companies/c1/field-service/jobs/j1/parts"
+                              << "parts";
+    QTest::newRow("session scan") << "/companies/c1/handheld/sessions/s1/scans"
+                                  << "scans";
+    QTest::newRow("quote to invoice") << "/companies/c1/quotes/q1/convert-to-invoice"
+                                      << "invoices";
+    QTest::newRow("marketplace order to invoice") << "/companies/c1/marketplace/orders/m1/convert-to-invoice"
+                                                  << "invoices";
+    QTest::newRow("dealer order to quote") << "/companies/c1/b2b/orders/o1/convert-to-quote"
+                                           << "quotes";
+    QTest::newRow("last segment") << "/companies/c1/stock/movements"
+                                  << "movements";
+    QTest::newRow("last segment with a dash") << "/companies/c1/notifications/in-app"
+                                              << "in-app";
+    QTest::newRow("last segment in its own case") << "/companies/c1/Accounts"
+                                                  << "Accounts";
+    QTest::newRow("no segment") << "/"
+                                << "items";
 }
 
 void TestOfflineRecordMerge::collectionKeyOfCreation()
@@ -156,31 +183,38 @@ void TestOfflineRecordMerge::insertRecord_data()
     QTest::newRow("list: first") << QByteArray("[{'id':'a1'}]") << QByteArray("{'id':'n1'}") << "accounts"
                                  << QByteArray("[{'id':'n1'},{'id':'a1'}]");
     QTest::newRow("list: present id updated where it stands, length kept")
-        << QByteArray("[{'id':'a1','name':'x'},{'id':'a2','name':'old','code':'K'}]") << QByteArray("{'id':'a2','name':'new'}")
-        << "accounts" << QByteArray("[{'id':'a1','name':'x'},{'id':'a2','name':'new','code':'K'}]");
-    QTest::newRow("list: ids compared as text") << QByteArray("[{'id':5}]") << QByteArray("{'id':'5','n':1}") << "items"
-                                                << QByteArray("[{'id':'5','n':1}]");
+        << QByteArray("[{'id':'a1','name':'x'},{'id':'a2','name':'old','code':'K'}]")
+        << QByteArray("{'id':'a2','name':'new'}") << "accounts"
+        << QByteArray("[{'id':'a1','name':'x'},{'id':'a2','name':'new','code':'K'}]");
+    QTest::newRow("list: ids compared as text")
+        << QByteArray("[{'id':5}]") << QByteArray("{'id':'5','n':1}") << "items" << QByteArray("[{'id':'5','n':1}]");
     QTest::newRow("list: record without id always first") << QByteArray("[{'id':'a1'}]") << QByteArray("{'name':'x'}")
                                                           << "items" << QByteArray("[{'name':'x'},{'id':'a1'}]");
     QTest::newRow("items first, pagination kept")
         << QByteArray("{'items':[{'id':'a1'}],'pagination':{'limit':100,'offset':0,'total':1,'hasMore':false}}")
         << QByteArray("{'id':'n1'}") << "accounts"
-        << QByteArray("{'items':[{'id':'n1'},{'id':'a1'}],'pagination':{'limit':100,'offset':0,'total':1,'hasMore':false}}");
-    QTest::newRow("own key before items") << QByteArray("{'items':[],'movements':[{'id':'m0'}]}") << QByteArray("{'id':'n1'}")
-                                          << "movements" << QByteArray("{'items':[],'movements':[{'id':'n1'},{'id':'m0'}]}");
+        << QByteArray(
+               "{'items':[{'id':'n1'},{'id':'a1'}],'pagination':{'limit':100,'offset':0,'total':1,'hasMore':false}}");
+    QTest::newRow("own key before items")
+        << QByteArray("{'items':[],'movements':[{'id':'m0'}]}") << QByteArray("{'id':'n1'}") << "movements"
+        << QByteArray("{'items':[],'movements':[{'id':'n1'},{'id':'m0'}]}");
     QTest::newRow("usual key before others") << QByteArray("{'lines':[],'rows':[]}") << QByteArray("{'id':'n1'}")
                                              << "accounts" << QByteArray("{'lines':[],'rows':[{'id':'n1'}]}");
     QTest::newRow("own key that is no list is passed over")
         << QByteArray("{'accounts':5,'items':[]}") << QByteArray("{'id':'n1'}") << "accounts"
         << QByteArray("{'accounts':5,'items':[{'id':'n1'}]}");
-    QTest::newRow("only list under another key") << QByteArray("{'total':3,'lines':[{'id':'l1'}]}") << QByteArray("{'id':'n1'}")
-                                                 << "accounts" << QByteArray("{'total':3,'lines':[{'id':'n1'},{'id':'l1'}]}");
-    QTest::newRow("route detail gains its stops") << QByteArray("{'id':'r1','name':'Kuzey'}") << QByteArray("{'id':'s1'}")
-                                                  << "stops" << QByteArray("{'id':'r1','name':'Kuzey','stops':[{'id':'s1'}]}");
-    QTest::newRow("detail without list: no place") << QByteArray("{'id':'r1'}") << QByteArray("{'id':'a1'}") << "accounts"
-                                                   << QByteArray("{'id':'r1'}");
-    QTest::newRow("a number passes through") << QByteArray("5") << QByteArray("{'id':'n1'}") << "items" << QByteArray("5");
-    QTest::newRow("null passes through") << QByteArray("null") << QByteArray("{'id':'n1'}") << "items" << QByteArray("null");
+    QTest::newRow("only list under another key")
+        << QByteArray("{'total':3,'lines':[{'id':'l1'}]}") << QByteArray("{'id':'n1'}") << "accounts"
+        << QByteArray("{'total':3,'lines':[{'id':'n1'},{'id':'l1'}]}");
+    QTest::newRow("route detail gains its stops")
+        << QByteArray("{'id':'r1','name':'Kuzey'}") << QByteArray("{'id':'s1'}") << "stops"
+        << QByteArray("{'id':'r1','name':'Kuzey','stops':[{'id':'s1'}]}");
+    QTest::newRow("detail without list: no place")
+        << QByteArray("{'id':'r1'}") << QByteArray("{'id':'a1'}") << "accounts" << QByteArray("{'id':'r1'}");
+    QTest::newRow("a number passes through")
+        << QByteArray("5") << QByteArray("{'id':'n1'}") << "items" << QByteArray("5");
+    QTest::newRow("null passes through") << QByteArray("null") << QByteArray("{'id':'n1'}") << "items"
+                                         << QByteArray("null");
 }
 
 void TestOfflineRecordMerge::insertRecord()
@@ -203,53 +237,62 @@ void TestOfflineRecordMerge::mergeRecord_data()
     QTest::newRow("delta adds to the base key")
         << QByteArray("{'id':'w1','completedQuantity':10}") << "w1" << QByteArray("{'completedQuantityDelta':5}")
         << "{'id':'w1','completedQuantity':15.0,'_offlineAppliedEffects':['delta:m1']," + marks + "}";
-    QTest::newRow("delta on a missing value") << QByteArray("{'id':'w1'}") << "w1" << QByteArray("{'completedQuantityDelta':5}")
-                                              << "{'id':'w1','completedQuantity':5.0,'_offlineAppliedEffects':['delta:m1']," + marks + "}";
-    QTest::newRow("delta on numeric text") << QByteArray("{'id':'w1','q':' 10.5 '}") << "w1" << QByteArray("{'qDelta':1}")
-                                           << "{'id':'w1','q':11.5,'_offlineAppliedEffects':['delta:m1']," + marks + "}";
+    QTest::newRow("delta on a missing value")
+        << QByteArray("{'id':'w1'}") << "w1" << QByteArray("{'completedQuantityDelta':5}")
+        << "{'id':'w1','completedQuantity':5.0,'_offlineAppliedEffects':['delta:m1']," + marks + "}";
+    QTest::newRow("delta on numeric text")
+        << QByteArray("{'id':'w1','q':' 10.5 '}") << "w1" << QByteArray("{'qDelta':1}")
+        << "{'id':'w1','q':11.5,'_offlineAppliedEffects':['delta:m1']," + marks + "}";
     QTest::newRow("delta on a decimal comma counts from 0")
-        << QByteArray("{'id':'w1','q':'2,5'}") << "w1" << QByteArray("{'qDelta':1}") << "{'id':'w1','q':1.0,'_offlineAppliedEffects':['delta:m1']," + marks + "}";
+        << QByteArray("{'id':'w1','q':'2,5'}") << "w1" << QByteArray("{'qDelta':1}")
+        << "{'id':'w1','q':1.0,'_offlineAppliedEffects':['delta:m1']," + marks + "}";
     // A list stored back as a snapshot already carries this change's additions.
     QTest::newRow("delta of the same change is not added twice")
-        << QByteArray("{'id':'w1','q':11.0,'_offlineAppliedEffects':['delta:m1'],'_offlinePending':true}") << "w1" << QByteArray("{'qDelta':1}")
-        << "{'id':'w1','q':11.0,'_offlineAppliedEffects':['delta:m1']," + marks + "}";
+        << QByteArray("{'id':'w1','q':11.0,'_offlineAppliedEffects':['delta:m1'],'_offlinePending':true}") << "w1"
+        << QByteArray("{'qDelta':1}") << "{'id':'w1','q':11.0,'_offlineAppliedEffects':['delta:m1']," + marks + "}";
     // The server's version stays beside the record; what a request expected never becomes a field.
     QTest::newRow("server version kept beside the record")
         << QByteArray("{'id':'w1','updatedAt':'2025-01-01T00:00:00.000Z','n':1}") << "w1"
         << QByteArray("{'n':2,'expectedUpdatedAt':'2025-01-01T00:00:00.000Z'}")
-        << QByteArray("{'id':'w1','updatedAt':'NOW','n':2,'_serverUpdatedAt':'2025-01-01T00:00:00.000Z','_offlinePending':true,'_offlineMutationId':'m1'}");
+        << QByteArray("{'id':'w1','updatedAt':'NOW','n':2,'_serverUpdatedAt':'2025-01-01T00:00:00.000Z','_"
+                      "offlinePending':true,'_offlineMutationId':'m1'}");
     QTest::newRow("a second edit keeps the first server version")
-        << QByteArray("{'id':'w1','updatedAt':'2025-02-02T00:00:00.000Z','_serverUpdatedAt':'2025-01-01T00:00:00.000Z'}") << "w1"
-        << QByteArray("{'n':3}")
-        << QByteArray("{'id':'w1','updatedAt':'NOW','_serverUpdatedAt':'2025-01-01T00:00:00.000Z','n':3,'_offlinePending':true,'_offlineMutationId':'m1'}");
+        << QByteArray(
+               "{'id':'w1','updatedAt':'2025-02-02T00:00:00.000Z','_serverUpdatedAt':'2025-01-01T00:00:00.000Z'}")
+        << "w1" << QByteArray("{'n':3}")
+        << QByteArray("{'id':'w1','updatedAt':'NOW','_serverUpdatedAt':'2025-01-01T00:00:00.000Z','n':3,'_"
+                      "offlinePending':true,'_offlineMutationId':'m1'}");
     QTest::newRow("delta that is no number is written as it is")
         << QByteArray("{'id':'w1','q':1}") << "w1" << QByteArray("{'qDelta':'5'}")
         << "{'id':'w1','q':1,'qDelta':'5'," + marks + "}";
     QTest::newRow("maps merge one level, none clears")
-        << QByteArray("{'id':'d1','stockPosting':{'status':'REVERSED','reversedAt':'T0','by':'u1','lines':{'a':1}}}") << "d1"
-        << QByteArray("{'stockPosting':{'status':'POSTED','postedAt':'T1','reversedAt':null,'lines':{'b':2}}}")
+        << QByteArray("{'id':'d1','stockPosting':{'status':'REVERSED','reversedAt':'T0','by':'u1','lines':{'a':1}}}")
+        << "d1" << QByteArray("{'stockPosting':{'status':'POSTED','postedAt':'T1','reversedAt':null,'lines':{'b':2}}}")
         << "{'id':'d1','stockPosting':{'status':'POSTED','reversedAt':null,'by':'u1','lines':{'b':2},'postedAt':'T1'},"
                + marks + "}";
     QTest::newRow("map over a non-map is written over")
-        << QByteArray("{'id':'d1','p':5}") << "d1" << QByteArray("{'p':{'a':1}}") << "{'id':'d1','p':{'a':1}," + marks + "}";
-    QTest::newRow("none written over a value") << QByteArray("{'id':'b1','matchedAt':'T0'}") << "b1"
-                                               << QByteArray("{'matchedAt':null}") << "{'id':'b1','matchedAt':null," + marks + "}";
+        << QByteArray("{'id':'d1','p':5}") << "d1" << QByteArray("{'p':{'a':1}}")
+        << "{'id':'d1','p':{'a':1}," + marks + "}";
+    QTest::newRow("none written over a value")
+        << QByteArray("{'id':'b1','matchedAt':'T0'}") << "b1" << QByteArray("{'matchedAt':null}")
+        << "{'id':'b1','matchedAt':null," + marks + "}";
     QTest::newRow("list: only the record with the id")
         << QByteArray("[{'id':'a1','n':1},{'id':'a2','n':1},'text']") << "a2" << QByteArray("{'n':2}")
         << "[{'id':'a1','n':1},{'id':'a2','n':2," + marks + "},'text']";
-    QTest::newRow("numeric id matches its text") << QByteArray("[{'id':7}]") << "7" << QByteArray("{'n':2}")
-                                                 << "[{'id':7,'n':2," + marks + "}]";
+    QTest::newRow("numeric id matches its text")
+        << QByteArray("[{'id':7}]") << "7" << QByteArray("{'n':2}") << "[{'id':7,'n':2," + marks + "}]";
     QTest::newRow("every list directly under data")
         << QByteArray("{'items':[{'id':'a1'}],'pinned':[{'id':'a1'}],'pagination':{'total':1}}") << "a1"
         << QByteArray("{'n':2}")
-        << "{'items':[{'id':'a1','n':2," + marks + "}],'pinned':[{'id':'a1','n':2," + marks + "}],'pagination':{'total':1}}";
+        << "{'items':[{'id':'a1','n':2," + marks + "}],'pinned':[{'id':'a1','n':2," + marks
+               + "}],'pagination':{'total':1}}";
     QTest::newRow("lists inside records are left alone")
         << QByteArray("{'items':[{'id':'o1','lines':[{'id':'a1'}]}]}") << "a1" << QByteArray("{'n':2}")
         << QByteArray("{'items':[{'id':'o1','lines':[{'id':'a1'}]}]}");
     QTest::newRow("data is the record") << QByteArray("{'id':'a1','name':'x'}") << "a1" << QByteArray("{'name':'y'}")
                                         << "{'id':'a1','name':'y'," + marks + "}";
-    QTest::newRow("a record without id is never merged") << QByteArray("[{'name':'x'}]") << "" << QByteArray("{'n':2}")
-                                                         << QByteArray("[{'name':'x'}]");
+    QTest::newRow("a record without id is never merged")
+        << QByteArray("[{'name':'x'}]") << "" << QByteArray("{'n':2}") << QByteArray("[{'name':'x'}]");
     QTest::newRow("a text passes through") << QByteArray("'x'") << "a1" << QByteArray("{'n':2}") << QByteArray("'x'");
 }
 
@@ -280,12 +323,24 @@ void TestOfflineRecordMerge::parentAndLastSegment_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QString>("last"); // "-": none
-    QTest::newRow("record path") << "/companies/c1/accounts/a1" << "/companies/c1/accounts" << "a1";
-    QTest::newRow("first-level") << "/companies" << "/" << "companies";
-    QTest::newRow("no slash") << "companies" << "/" << "companies";
-    QTest::newRow("root") << "/" << "/" << "-";
-    QTest::newRow("empty") << "" << "/" << "-";
-    QTest::newRow("trailing slash") << "/companies/c1/" << "/companies/c1" << "c1";
+    QTest::newRow("record path") << "/companies/c1/accounts/a1"
+                                 << "/companies/c1/accounts"
+                                 << "a1";
+    QTest::newRow("first-level") << "/companies"
+                                 << "/"
+                                 << "companies";
+    QTest::newRow("no slash") << "companies"
+                              << "/"
+                              << "companies";
+    QTest::newRow("root") << "/"
+                          << "/"
+                          << "-";
+    QTest::newRow("empty") << ""
+                           << "/"
+                           << "-";
+    QTest::newRow("trailing slash") << "/companies/c1/"
+                                    << "/companies/c1"
+                                    << "c1";
 }
 
 void TestOfflineRecordMerge::parentAndLastSegment()

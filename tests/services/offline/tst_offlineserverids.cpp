@@ -35,14 +35,17 @@ void TestOfflineServerIds::extract_data()
     QTest::newRow("stock movement prefers its wrapper") << "/companies/c1/stock/movements" << wrapped << "m1";
     QTest::newRow("products take the outer id") << "/companies/c1/products" << wrapped << "x";
     QTest::newRow("collection: movement before collection")
-        << "/companies/c1/accounts/a1/collections" << QByteArray(R"({"collection":{"id":"c"},"movement":{"id":"m"}})") << "m";
+        << "/companies/c1/accounts/a1/collections" << QByteArray(R"({"collection":{"id":"c"},"movement":{"id":"m"}})")
+        << "m";
     QTest::newRow("numeric id as text") << "/companies/c1/accounts" << QByteArray(R"({"id":42})") << "42";
     QTest::newRow("blank id falls through to wrappers")
         << "/companies/c1/accounts" << QByteArray(R"({"id":"  ","account":{"id":"a9"}})") << "a9";
     QTest::newRow("wrapper order wins over map order")
         << "/companies/c1/x" << QByteArray(R"({"zzz":{"id":"late"},"account":{"id":"a1"}})") << "a1";
-    QTest::newRow("any value when no wrapper") << "/companies/c1/x" << QByteArray(R"({"meta":{"id":"deep"}})") << "deep";
-    QTest::newRow("list elements in order") << "/companies/c1/x" << QByteArray(R"([{"n":1},{"id":"second"}])") << "second";
+    QTest::newRow("any value when no wrapper")
+        << "/companies/c1/x" << QByteArray(R"({"meta":{"id":"deep"}})") << "deep";
+    QTest::newRow("list elements in order")
+        << "/companies/c1/x" << QByteArray(R"([{"n":1},{"id":"second"}])") << "second";
     QTest::newRow("preferred keys only at the top")
         << "/companies/c1/stock/movements" << QByteArray(R"({"outer":{"id":"o","movement":{"id":"m"}}})") << "o";
     QTest::newRow("text is never an id") << "/companies/c1/x" << QByteArray(R"("abc")") << "";
@@ -77,19 +80,24 @@ void TestOfflineServerIds::deviceIdShape()
     Clock::setInstance(&clock);
     const QString id = makeDeviceId();
     Clock::setInstance(nullptr);
-    QVERIFY2(QRegularExpression(QStringLiteral("^windows-1700000000000000-\\d{1,9}$")).match(id).hasMatch(), qPrintable(id));
+    QVERIFY2(QRegularExpression(QStringLiteral("^windows-1700000000000000-\\d{1,9}$")).match(id).hasMatch(),
+             qPrintable(id));
 }
 
 void TestOfflineServerIds::resolveText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("no local id") << "/companies/c1/accounts" << "/companies/c1/accounts";
+    QTest::newRow("no local id") << "/companies/c1/accounts"
+                                 << "/companies/c1/accounts";
     QTest::newRow("known id in a path") << "/companies/c1/accounts/offline:korvane-1-2/collections"
                                         << "/companies/c1/accounts/srv-1/collections";
-    QTest::newRow("unknown stays") << "/x/offline:korvane-9-9" << "/x/offline:korvane-9-9";
-    QTest::newRow("two ids") << "offline:korvane-1-2,offline:korvane-3-4" << "srv-1,srv-3";
-    QTest::newRow("every occurrence") << "offline:korvane-1-2/offline:korvane-1-2" << "srv-1/srv-1";
+    QTest::newRow("unknown stays") << "/x/offline:korvane-9-9"
+                                   << "/x/offline:korvane-9-9";
+    QTest::newRow("two ids") << "offline:korvane-1-2,offline:korvane-3-4"
+                             << "srv-1,srv-3";
+    QTest::newRow("every occurrence") << "offline:korvane-1-2/offline:korvane-1-2"
+                                      << "srv-1/srv-1";
 }
 
 void TestOfflineServerIds::resolveText()
@@ -111,7 +119,8 @@ void TestOfflineServerIds::resolveBodyAtEveryDepth()
     const LocalIdResolver resolve = [](const QString &) -> std::optional<QString> { return QStringLiteral("s"); };
     const Json body = Json::parse(R"({"offline:k":"offline:a","lines":[{"productId":"offline:b","qty":5.0}],"n":1})");
     const Json resolved = resolveJsonReferences(body, resolve);
-    QCOMPARE(QString::fromStdString(resolved.dump()), QStringLiteral(R"({"offline:k":"s","lines":[{"productId":"s","qty":5.0}],"n":1})"));
+    QCOMPARE(QString::fromStdString(resolved.dump()),
+             QStringLiteral(R"({"offline:k":"s","lines":[{"productId":"s","qty":5.0}],"n":1})"));
 }
 
 void TestOfflineServerIds::visitAsksWhatResolveAsks_data()

@@ -23,7 +23,8 @@ Json deltasAsJson(const std::vector<StockDelta> &deltas)
 {
     Json out = Json::array();
     for (const StockDelta &d : deltas)
-        out.push_back(Json::array({d.warehouseId.toStdString(), d.productId.toStdString(), d.quantityDelta, d.counted}));
+        out.push_back(
+            Json::array({d.warehouseId.toStdString(), d.productId.toStdString(), d.quantityDelta, d.counted}));
     return out;
 }
 
@@ -85,14 +86,16 @@ void TestOfflineStockRows::lightDeltasAreTheWholeDecodes_data()
         R"({"warehouseId": "w1", "productId": "p1", "quantityDelta": "12,5"})", Json(), true);
     add("movement, huge whole number", movements,
         R"({"warehouseId": "w1", "productId": "p1", "quantityDelta": 18446744073709551615})", Json(), true);
-    add("movement, identifiers as numbers", movements, R"({"warehouseId": 7, "productId": 42, "quantityDelta": 1})", Json(),
-        true);
+    add("movement, identifiers as numbers", movements, R"({"warehouseId": 7, "productId": 42, "quantityDelta": 1})",
+        Json(), true);
     add("movement, identifier as a map", movements,
         R"({"warehouseId": "w1", "productId": {"id": "p1", "code": "Ü-1"}, "quantityDelta": 1})", Json(), true);
     add("movement, no warehouse", movements, R"({"productId": "p1", "quantityDelta": 3})", Json(), true);
-    add("movement, null product", movements, R"({"warehouseId": "w1", "productId": null, "quantityDelta": 3})", Json(), true);
+    add("movement, null product", movements, R"({"warehouseId": "w1", "productId": null, "quantityDelta": 3})", Json(),
+        true);
     add("movement, no quantity", movements, R"({"warehouseId": "w1", "productId": "p1"})", Json(), true);
-    add("movement, quantity 0", movements, R"({"warehouseId": "w1", "productId": "p1", "quantityDelta": 0})", Json(), true);
+    add("movement, quantity 0", movements, R"({"warehouseId": "w1", "productId": "p1", "quantityDelta": 0})", Json(),
+        true);
     add("movement, empty body", movements, "{}", Json(), true);
     add("movement, Turkish text", movements,
         R"({"warehouseId": "Depo-Şişli", "productId": "ürün-ğıç", "quantityDelta": 4, "note": "Tedarikçi teslimatı"})",
@@ -104,8 +107,8 @@ void TestOfflineStockRows::lightDeltasAreTheWholeDecodes_data()
             "productId": "p1", "quantityDelta": 2, "tags": [[1, 2], {"a": null}]})",
         Json(), true);
     add("sale, one line", sales,
-        R"({"terminalId": "t1", "lines": [{"productId": "p1", "quantity": 2, "unitPrice": 49.9, "vatRate": 20}]})", terminal,
-        true);
+        R"({"terminalId": "t1", "lines": [{"productId": "p1", "quantity": 2, "unitPrice": 49.9, "vatRate": 20}]})",
+        terminal, true);
     add("sale, lines of text and numbers", sales,
         R"({"terminalId": "t1", "lines": [{"productId": "p1", "quantity": "1,5"}, {"productId": 9, "quantity": 3.0},
             {"quantity": 1}, "not a line", [1], {"productId": "p2", "quantity": 0}, {"productId": "p3"}]})",
@@ -117,22 +120,24 @@ void TestOfflineStockRows::lightDeltasAreTheWholeDecodes_data()
     add("sale, lines named twice", sales,
         R"({"terminalId": "t1", "lines": [{"productId": "p1", "quantity": 1}], "lines": [{"productId": "p2", "quantity": 4}]})",
         terminal, true);
-    add("sale, warehouse as a map in the terminal", sales, R"({"terminalId": "t1", "lines": [{"productId": "p1", "quantity": 2}]})",
+    add("sale, warehouse as a map in the terminal", sales,
+        R"({"terminalId": "t1", "lines": [{"productId": "p1", "quantity": 2}]})",
         j(R"({"id": "t1", "warehouse": {"id": "w9", "name": "Mağaza"}})"), true);
-    add("sale, terminal not found", sales, R"({"terminalId": "t1", "lines": [{"productId": "p1", "quantity": 2}]})", Json(),
-        true);
-    add("sale, terminal as a number", sales, R"({"terminalId": 5, "lines": [{"productId": "p1", "quantity": 2}]})", terminal,
-        true);
+    add("sale, terminal not found", sales, R"({"terminalId": "t1", "lines": [{"productId": "p1", "quantity": 2}]})",
+        Json(), true);
+    add("sale, terminal as a number", sales, R"({"terminalId": 5, "lines": [{"productId": "p1", "quantity": 2}]})",
+        terminal, true);
     add("sale, no terminal", sales, R"({"lines": [{"productId": "p1", "quantity": 2}]})", terminal, true);
-    add("sale, lines not a list", sales, R"({"terminalId": "t1", "lines": {"productId": "p1", "quantity": 2}})", terminal,
-        true);
+    add("sale, lines not a list", sales, R"({"terminalId": "t1", "lines": {"productId": "p1", "quantity": 2}})",
+        terminal, true);
     add("sale, warehouse in the body is not read", sales,
         R"({"terminalId": "t1", "warehouseId": "w5", "lines": [{"productId": "p1", "quantity": 2}]})", terminal, true);
 
     // Left to the whole decode, which reads them as it always did.
     add("malformed body", movements, R"({"warehouseId": "w1", "productId": "p1", "quantityDelta": 5)", Json(), false);
     add("text after the body", sales, R"({"terminalId": "t1"} x)", terminal, false);
-    add("body not a map", movements, R"([{"warehouseId": "w1", "productId": "p1", "quantityDelta": 5}])", Json(), false);
+    add("body not a map", movements, R"([{"warehouseId": "w1", "productId": "p1", "quantityDelta": 5}])", Json(),
+        false);
     add("body a text", movements, R"("quantityDelta")", Json(), false);
     add("empty text", movements, "", Json(), false);
     add("not well-formed UTF-8", movements, "{\"warehouseId\": \"w\xff\", \"productId\": \"p1\", \"quantityDelta\": 5}",
@@ -140,13 +145,13 @@ void TestOfflineStockRows::lightDeltasAreTheWholeDecodes_data()
     add("a local identifier in a member read", movements,
         R"({"warehouseId": "w1", "productId": "offline:m-7", "quantityDelta": 5})", Json(), false);
     add("a local identifier in a member skipped", sales,
-        R"({"terminalId": "t1", "customer": {"id": "offline:m-3"}, "lines": [{"productId": "p1", "quantity": 1}]})", terminal,
-        false);
+        R"({"terminalId": "t1", "customer": {"id": "offline:m-3"}, "lines": [{"productId": "p1", "quantity": 1}]})",
+        terminal, false);
     add("a local identifier written with an escape", movements,
         R"({"warehouseId": "w1", "productId": "\u006fffline:m-7", "quantityDelta": 5})", Json(), false);
     QByteArray deep = QByteArray(600, '[') + QByteArray(600, ']');
-    QTest::newRow("nested too deep") << movements << (QByteArray(R"({"warehouseId": "w1", "x": )") + deep + "}") << Json()
-                                     << false;
+    QTest::newRow("nested too deep") << movements << (QByteArray(R"({"warehouseId": "w1", "x": )") + deep + "}")
+                                     << Json() << false;
 }
 
 void TestOfflineStockRows::lightDeltasAreTheWholeDecodes()
@@ -165,8 +170,8 @@ void TestOfflineStockRows::lightDeltasAreTheWholeDecodes()
         return;
     QCOMPARE(row->path, path);
     // A sale looks its terminal up by the read; a movement's deltas are made at once.
-    const std::vector<StockDelta> deltas =
-        row->terminalList.isEmpty() ? row->stock.deltas : offlineSaleDeltas(*row, terminal);
+    const std::vector<StockDelta> deltas = row->terminalList.isEmpty() ? row->stock.deltas
+                                                                       : offlineSaleDeltas(*row, terminal);
     QCOMPARE_JSON(deltasAsJson(deltas), wholeDeltas(method, path, body, terminal));
 }
 
@@ -181,10 +186,10 @@ void TestOfflineStockRows::lightPaths_data()
     QTest::newRow("an edit of a sale") << QByteArray("PATCH") << QStringLiteral("/companies/c1/pos/sales") << false;
     QTest::newRow("a sale voided") << QByteArray("POST") << QStringLiteral("/companies/c1/pos/sales/s1/void") << false;
     QTest::newRow("a transfer") << QByteArray("POST") << QStringLiteral("/companies/c1/stock/transfers") << false;
-    QTest::newRow("company made offline") << QByteArray("POST") << QStringLiteral("/companies/offline:m1/pos/sales")
-                                          << false;
-    QTest::newRow("nested deep") << QByteArray("POST")
-                                 << QStringLiteral("/companies/c1/jobs/j1/parts/p1/pos/sales") << false;
+    QTest::newRow("company made offline")
+        << QByteArray("POST") << QStringLiteral("/companies/offline:m1/pos/sales") << false;
+    QTest::newRow("nested deep") << QByteArray("POST") << QStringLiteral("/companies/c1/jobs/j1/parts/p1/pos/sales")
+                                 << false;
 }
 
 void TestOfflineStockRows::lightPaths()
@@ -202,10 +207,12 @@ void TestOfflineStockRows::bodiesLexedApart_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("apart");
 
-    QTest::newRow("a plain sale") << QByteArray(R"({"terminalId": "t1", "lines": [{"productId": "p1", "quantity": 2}]})")
+    QTest::newRow("a plain sale") << QByteArray(
+        R"({"terminalId": "t1", "lines": [{"productId": "p1", "quantity": 2}]})")
                                   << true;
     QTest::newRow("not JSON at all") << QByteArray("{\"warehouseId\": ") << true;
-    QTest::newRow("a product created here") << QByteArray(R"({"warehouseId": "w1", "productId": "offline:m1"})") << false;
+    QTest::newRow("a product created here")
+        << QByteArray(R"({"warehouseId": "w1", "productId": "offline:m1"})") << false;
     QTest::newRow("a created record, escaped") << QByteArray(R"({"productId": "o\u0066fline:m1"})") << false;
     QTest::newRow("an escape of any kind") << QByteArray(R"({"note": "a \"quoted\" word"})") << false;
     QTest::newRow("the word in a note") << QByteArray(R"({"note": "sold offline"})") << false;
@@ -243,7 +250,8 @@ void TestOfflineStockRows::rowsLexedApart()
         if (i % 2 == 0)
             return R"({"terminalId": "t)" + std::to_string(i % 3) + R"(", "lines": [{"productId": ")" + product
                    + R"(", "quantity": )" + std::to_string(1 + i % 4) + "}]}";
-        return R"({"warehouseId": "w1", "productId": ")" + product + R"(", "quantityDelta": )" + std::to_string(i) + "}";
+        return R"({"warehouseId": "w1", "productId": ")" + product + R"(", "quantityDelta": )" + std::to_string(i)
+               + "}";
     };
     // Made beforehand: rows are handed over as fast as a read steps them, and the lexing thread
     // is still at work when the read ends.

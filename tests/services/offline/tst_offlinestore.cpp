@@ -43,9 +43,13 @@ struct Fixture : StoreFixture
     }
     QString column(const QString &id, const QString &name) const
     {
-        return RawDatabase(file()).scalar(QStringLiteral("SELECT %1 FROM offline_outbox WHERE mutation_id = ?").arg(name), {id});
+        return RawDatabase(file())
+            .scalar(QStringLiteral("SELECT %1 FROM offline_outbox WHERE mutation_id = ?").arg(name), {id});
     }
-    int rowCount() const { return RawDatabase(file()).scalar(QStringLiteral("SELECT COUNT(*) FROM offline_outbox")).toInt(); }
+    int rowCount() const
+    {
+        return RawDatabase(file()).scalar(QStringLiteral("SELECT COUNT(*) FROM offline_outbox")).toInt();
+    }
 };
 
 QStringList idsOf(const std::vector<OfflineMutationRecord> &records)
@@ -137,10 +141,14 @@ void TestOfflineStore::folder_data()
 {
     QTest::addColumn<QString>("appData"); // "<unset>" for no variable
     QTest::addColumn<QString>("expected");
-    QTest::newRow("APPDATA set") << "/tmp/roaming" << "/tmp/roaming/Korvane/ERP";
-    QTest::newRow("APPDATA with spaces around") << "  /tmp/roaming " << "/tmp/roaming/Korvane/ERP";
-    QTest::newRow("APPDATA blank") << "   " << "/home/u/.local/share/Korvane/ERP";
-    QTest::newRow("APPDATA unset") << "<unset>" << "/home/u/.local/share/Korvane/ERP";
+    QTest::newRow("APPDATA set") << "/tmp/roaming"
+                                 << "/tmp/roaming/Korvane/ERP";
+    QTest::newRow("APPDATA with spaces around") << "  /tmp/roaming "
+                                                << "/tmp/roaming/Korvane/ERP";
+    QTest::newRow("APPDATA blank") << "   "
+                                   << "/home/u/.local/share/Korvane/ERP";
+    QTest::newRow("APPDATA unset") << "<unset>"
+                                   << "/home/u/.local/share/Korvane/ERP";
 }
 
 void TestOfflineStore::folder()
@@ -172,16 +180,16 @@ void TestOfflineStore::newFileGetsTheSchema()
     for (const auto &row : objects)
         names << row.join(u':');
     QCOMPARE(names, QStringList({"table:offline_delivered_versions", "table:offline_entity_map",
-                                 "table:offline_http_cache", "table:offline_http_cache_owner",
-                                 "table:offline_meta", "table:offline_outbox",
-                                 "table:offline_outbox_scope", "table:offline_outbox_sending", "table:offline_read_records",
-                                 "index:ix_offline_http_cache_path", "index:ix_offline_http_cache_time",
-                                 "index:ix_offline_outbox_status_user_path"}));
+                                 "table:offline_http_cache", "table:offline_http_cache_owner", "table:offline_meta",
+                                 "table:offline_outbox", "table:offline_outbox_scope", "table:offline_outbox_sending",
+                                 "table:offline_read_records", "index:ix_offline_http_cache_path",
+                                 "index:ix_offline_http_cache_time", "index:ix_offline_outbox_status_user_path"}));
     QCOMPARE(db.scalar("SELECT sql FROM sqlite_master WHERE name = 'ix_offline_outbox_status_user_path'"),
              QStringLiteral("CREATE INDEX ix_offline_outbox_status_user_path ON offline_outbox(status, user_key, "
                             "lower(path))"));
     QCOMPARE(db.scalar("SELECT sql FROM sqlite_master WHERE name = 'ix_offline_http_cache_path'"),
-             QStringLiteral("CREATE INDEX ix_offline_http_cache_path ON offline_http_cache(request_path, updated_at DESC)"));
+             QStringLiteral(
+                 "CREATE INDEX ix_offline_http_cache_path ON offline_http_cache(request_path, updated_at DESC)"));
 }
 
 void TestOfflineStore::versionOneFileGainsTheEntityMap()
@@ -190,15 +198,17 @@ void TestOfflineStore::versionOneFileGainsTheEntityMap()
     QVERIFY(QDir().mkpath(QFileInfo(f.file()).path()));
     {
         RawDatabase db(f.file());
-        QVERIFY(db.run("CREATE TABLE offline_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL, updated_at TEXT NOT NULL);"
-                       "INSERT INTO offline_meta VALUES ('device_id', 'windows-1-2', '2024-01-01T00:00:00.000Z');"
-                       "PRAGMA user_version = 1;"));
+        QVERIFY(
+            db.run("CREATE TABLE offline_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL, updated_at TEXT NOT NULL);"
+                   "INSERT INTO offline_meta VALUES ('device_id', 'windows-1-2', '2024-01-01T00:00:00.000Z');"
+                   "PRAGMA user_version = 1;"));
     }
     QVERIFY(awaitTask(f.store->initialize()).ok());
     RawDatabase db(f.file());
     QCOMPARE(db.scalar("PRAGMA user_version"), QStringLiteral("2"));
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'offline_entity_map'"), QStringLiteral("1"));
-    QCOMPARE(db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'offline_delivered_versions'"), QStringLiteral("1"));
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'offline_delivered_versions'"),
+             QStringLiteral("1"));
     QCOMPARE(db.scalar("SELECT value FROM offline_meta WHERE key = 'device_id'"), QStringLiteral("windows-1-2"));
     QCOMPARE(awaitTask(f.store->readMeta("device_id")).value, std::optional<QString>("windows-1-2"));
 }
@@ -278,8 +288,8 @@ void TestOfflineStore::failuresAreValuesAndValuesAreBound()
     SqliteWorker worker;
     QVERIFY(!awaitTask(worker.exec(QStringLiteral("SELECT 1"))).ok()); // not open yet
     QVERIFY(awaitTask(worker.open(dir.filePath("w.db"), [](SqliteConnection &db) {
-                          return db.exec(QStringLiteral("CREATE TABLE t (v TEXT)"));
-                      })).ok());
+                return db.exec(QStringLiteral("CREATE TABLE t (v TEXT)"));
+            })).ok());
     const SqlResult broken = awaitTask(worker.exec(QStringLiteral("SELEC nonsense")));
     QVERIFY(!broken.ok());
     QVERIFY(!broken.error.isEmpty());
@@ -305,8 +315,8 @@ void TestOfflineStore::keptStatementsLeaveNothingBehind()
     QTemporaryDir dir;
     SqliteWorker worker;
     QVERIFY(awaitTask(worker.open(dir.filePath("w.db"), [](SqliteConnection &db) {
-                          return db.exec(QStringLiteral("CREATE TABLE t (k TEXT PRIMARY KEY, v TEXT)"));
-                      })).ok());
+                return db.exec(QStringLiteral("CREATE TABLE t (k TEXT PRIMARY KEY, v TEXT)"));
+            })).ok());
     const QString insert = QStringLiteral("INSERT INTO t (k, v) VALUES (?, ?)");
     QVERIFY(awaitTask(worker.exec(insert, {QStringLiteral("a"), QStringLiteral("1")})).ok());
     QVERIFY(!awaitTask(worker.exec(insert, {QStringLiteral("a"), QStringLiteral("2")})).ok()); // key taken
@@ -329,7 +339,9 @@ void TestOfflineStore::keptStatementsLeaveNothingBehind()
         const SqlResult one = awaitTask(worker.exec(QStringLiteral("SELECT %1 + COUNT(*) FROM t").arg(i)));
         QVERIFY2(one.ok() && one.first().toInt() == i + 3, qPrintable(QString::number(i)));
     }
-    QCOMPARE(awaitTask(worker.exec(QStringLiteral("SELECT v FROM t WHERE k = ?"), {QStringLiteral("c")})).first().toString(),
+    QCOMPARE(awaitTask(worker.exec(QStringLiteral("SELECT v FROM t WHERE k = ?"), {QStringLiteral("c")}))
+                 .first()
+                 .toString(),
              QStringLiteral("3"));
 }
 
@@ -397,7 +409,8 @@ void TestOfflineStore::cacheKeepsTheNewest1200()
         f.clock.advanceMicros(1000);
     QVERIFY(awaitTask(f.store->cacheResponse("/k/new", "/k", answer)).ok());
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM offline_http_cache"), QStringLiteral("1200"));
-    QCOMPARE(db.scalar("SELECT COUNT(*) FROM offline_http_cache WHERE cache_key IN ('/k/0', '/k/new')"), QStringLiteral("2"));
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM offline_http_cache WHERE cache_key IN ('/k/0', '/k/new')"),
+             QStringLiteral("2"));
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM offline_http_cache WHERE cache_key = '/k/1'"), QStringLiteral("0"));
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM offline_http_cache_owner"), QStringLiteral("1200"));
 }
@@ -444,7 +457,8 @@ void TestOfflineStore::unusableCachedRowsCountAsNothing()
     QFETCH(QString, stored);
     Fixture f;
     QVERIFY(awaitTask(f.store->cacheResponse("/k", "/p", listAnswer("x"))).ok());
-    QVERIFY(RawDatabase(f.file()).run(QStringLiteral("UPDATE offline_http_cache SET response_json = '%1'").arg(stored)));
+    QVERIFY(
+        RawDatabase(f.file()).run(QStringLiteral("UPDATE offline_http_cache SET response_json = '%1'").arg(stored)));
     const auto read = awaitTask(f.store->readCachedResponse("/k", "/p"));
     QVERIFY(read.ok());
     QCOMPARE(read.value, std::nullopt);
@@ -521,8 +535,9 @@ void TestOfflineStore::cachedAnswerIsReadAgainAfterAWrite()
     f.clock.advanceSeconds(1);
     if (byAnotherProgram) {
         const QString text = QString::fromStdString(listAnswer("second").dump());
-        QVERIFY(RawDatabase(f.file()).run(QStringLiteral("UPDATE offline_http_cache SET response_json = '%1', updated_at = '%2'")
-                                              .arg(text, offlineNow())));
+        QVERIFY(RawDatabase(f.file()).run(
+            QStringLiteral("UPDATE offline_http_cache SET response_json = '%1', updated_at = '%2'")
+                .arg(text, offlineNow())));
     } else {
         QVERIFY(awaitTask(f.store->cacheResponse("/k", path, listAnswer("second"))).ok());
     }
@@ -534,7 +549,8 @@ void TestOfflineStore::cachedAnswerIsReadAgainAfterAWrite()
     f.enqueue("m1", path, Json::object({{"name", "mine"}}));
     QCOMPARE(awaitTask(f.store->readCachedResponse("/k", path)).value->data()["items"].size(), size_t(2));
     QVERIFY(awaitTask(f.store->markMutationFailed("m1", "Geçersiz.")).ok());
-    QCOMPARE_JSON(awaitTask(f.store->readCachedResponse("/k", path)).value->data()["items"], listAnswer("second").data()["items"]);
+    QCOMPARE_JSON(awaitTask(f.store->readCachedResponse("/k", path)).value->data()["items"],
+                  listAnswer("second").data()["items"]);
 }
 
 // A snapshot stored while a read of the same key waits replaces the row under a new rowid: the
@@ -560,15 +576,16 @@ void TestOfflineStore::enqueueWritesAPendingRow()
     Json body = Json::object();
     body["name"] = "Şube";
     OfflineQuery query{{"branch", "b 1"}};
-    const auto id = awaitTask(f.store->enqueueMutation(body, "key-1", "post", "key-1", "/companies/c1/accounts", query));
+    const auto id =
+        awaitTask(f.store->enqueueMutation(body, "key-1", "post", "key-1", "/companies/c1/accounts", query));
     QCOMPARE(id.value, QStringLiteral("key-1"));
     const auto row = RawDatabase(f.file()).query(
         "SELECT method, path, query_json, body_json, idempotency_key, status, attempt_count, last_error, "
         "response_json, created_at, updated_at, synced_at FROM offline_outbox");
     QCOMPARE(row.size(), size_t(1));
     const QString now = offlineTimestamp(kT0);
-    QCOMPARE(row[0], QStringList({"POST", "/companies/c1/accounts", R"({"branch":"b 1"})", R"({"name":"Şube"})", "key-1",
-                                  "PENDING", "0", QString(), QString(), now, now, QString()}));
+    QCOMPARE(row[0], QStringList({"POST", "/companies/c1/accounts", R"({"branch":"b 1"})", R"({"name":"Şube"})",
+                                  "key-1", "PENDING", "0", QString(), QString(), now, now, QString()}));
 
     // The same identifier again leaves the first row as it was.
     f.clock.advanceSeconds(1);
@@ -653,11 +670,14 @@ void TestOfflineStore::stateActionFoldsBehindLaterRows_data()
     QTest::addColumn<QString>("owner");
     QTest::addColumn<int>("count");
     QTest::addColumn<bool>("folds");
-    QTest::newRow("900 delivered changes after it") << "SYNCED" << "" << 900 << true;
-    QTest::newRow("900 waiting changes of another user after it") << "PENDING" << "other" << 900 << true;
-    QTest::newRow("150 waiting changes after it") << "PENDING" << "" << 150 << true;
-    QTest::newRow("past the waiting changes looked at")
-        << "PENDING" << "" << OfflineStore::kDedupeCandidates << false;
+    QTest::newRow("900 delivered changes after it") << "SYNCED"
+                                                    << "" << 900 << true;
+    QTest::newRow("900 waiting changes of another user after it") << "PENDING"
+                                                                  << "other" << 900 << true;
+    QTest::newRow("150 waiting changes after it") << "PENDING"
+                                                  << "" << 150 << true;
+    QTest::newRow("past the waiting changes looked at") << "PENDING"
+                                                        << "" << OfflineStore::kDedupeCandidates << false;
 }
 
 void TestOfflineStore::stateActionFoldsBehindLaterRows()
@@ -705,8 +725,10 @@ void TestOfflineStore::foldingKeepsTheUsersIntent_data()
     const QString close1 = QStringLiteral("/companies/c1/accounting/periods/p1/close");
     const QString reopen1 = QStringLiteral("/companies/c1/accounting/periods/p1/reopen");
     const QString close2 = QStringLiteral("/companies/c1/accounting/periods/p2/close");
-    QTest::newRow("close, reopen, close: three changes") << QStringList{close1, reopen1, close1} << QStringList{"m0", "m1", "m2"};
-    QTest::newRow("close twice around another period: folded") << QStringList{close1, close2, close1} << QStringList{"m0", "m1", "m0"};
+    QTest::newRow("close, reopen, close: three changes")
+        << QStringList{close1, reopen1, close1} << QStringList{"m0", "m1", "m2"};
+    QTest::newRow("close twice around another period: folded")
+        << QStringList{close1, close2, close1} << QStringList{"m0", "m1", "m0"};
     QTest::newRow("close twice: folded") << QStringList{close1, close1} << QStringList{"m0", "m0"};
     QTest::newRow("close twice, the first in capitals: folded")
         << QStringList{QStringLiteral("/Companies/C1/Accounting/Periods/P1/Close"), close1} << QStringList{"m0", "m0"};
@@ -790,8 +812,9 @@ void TestOfflineStore::outcomesAndCounts()
     QCOMPARE(rows[2], QStringList({"c", "CONFLICT", "1", "Kayıt değişmiş.", later, QString(), "0"}));
     QCOMPARE(rows[3], QStringList({"x", "FAILED", "1", "Geçersiz.", later, QString(), "0"}));
     QCOMPARE(rows[4][1], QStringLiteral("PENDING"));
-    QCOMPARE_JSON(Json::parse(db.scalar("SELECT response_json FROM offline_outbox WHERE mutation_id = 's'").toStdString()),
-             delivered.toJson());
+    QCOMPARE_JSON(Json::parse(
+                      db.scalar("SELECT response_json FROM offline_outbox WHERE mutation_id = 's'").toStdString()),
+                  delivered.toJson());
     QCOMPARE(awaitTask(f.store->pendingCount()).value, 2);
     QCOMPARE(awaitTask(f.store->conflictCount()).value, 2);
 
@@ -808,7 +831,8 @@ void TestOfflineStore::deliveryMarksAndMapsInOneCommit_data()
     QTest::addColumn<bool>("mapRefused");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("mapped"); // null: no entry
-    QTest::newRow("creation delivered") << "a-77" << false << "SYNCED" << "a-77";
+    QTest::newRow("creation delivered") << "a-77" << false << "SYNCED"
+                                        << "a-77";
     QTest::newRow("no server id maps nothing") << "" << false << "SYNCED" << QString();
     QTest::newRow("a refused mapping keeps the row waiting") << "a-77" << true << "PENDING" << QString();
 }
@@ -823,7 +847,8 @@ void TestOfflineStore::deliveryMarksAndMapsInOneCommit()
     f.enqueue("m1", QStringLiteral("/companies/c1/accounts"));
     RawDatabase db(f.file());
     if (mapRefused)
-        QVERIFY(db.run("CREATE TRIGGER refuse BEFORE INSERT ON offline_entity_map BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        QVERIFY(db.run(
+            "CREATE TRIGGER refuse BEFORE INSERT ON offline_entity_map BEGIN SELECT RAISE(ABORT, 'refused'); END"));
 
     OfflineEntityMapping created{QStringLiteral("offline:m1"), QStringLiteral("/companies/c1/accounts"), serverId};
     const StoreStatus marked = awaitTask(f.store->markMutationSynced("m1", listAnswer("ok"), std::move(created)));

@@ -22,8 +22,8 @@ namespace {
 const qint64 kT0 = QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7, 123), Qt::UTC).toMSecsSinceEpoch() * 1000;
 const QString kAccounts = QStringLiteral("/companies/c1/accounts");
 const QString kClosed = QStringLiteral("Korvane offline veritabanı kapatıldı.");
-const QString kCreationLost =
-    QStringLiteral("Bu işlem, çevrimdışı oluşturulan ve sunucuya aktarılamayan bir kayda bağlı olduğu için gönderilmedi.");
+const QString kCreationLost = QStringLiteral(
+    "Bu işlem, çevrimdışı oluşturulan ve sunucuya aktarılamayan bir kayda bağlı olduğu için gönderilmedi.");
 
 struct Fixture : StoreFixture
 {
@@ -38,7 +38,8 @@ struct Fixture : StoreFixture
     }
     QString status(const QString &id) const
     {
-        return RawDatabase(file()).scalar(QStringLiteral("SELECT status FROM offline_outbox WHERE mutation_id = ?"), {id});
+        return RawDatabase(file()).scalar(QStringLiteral("SELECT status FROM offline_outbox WHERE mutation_id = ?"),
+                                          {id});
     }
     QStringList pendingIds() const
     {
@@ -92,8 +93,8 @@ void TestOfflineStoreEdges::localIdsAreOnlyThoseMade_data()
 
     QTest::newRow("the user's text") << int(Made::Nothing) << "offline:1234" << std::optional<QString>("offline:1234");
     QTest::newRow("a creation still waiting") << int(Made::WaitingCreation) << "offline:m1" << std::optional<QString>();
-    QTest::newRow("a delivered creation") << int(Made::DeliveredCreation) << "offline:m1"
-                                          << std::optional<QString>("srv-1");
+    QTest::newRow("a delivered creation")
+        << int(Made::DeliveredCreation) << "offline:m1" << std::optional<QString>("srv-1");
     QTest::newRow("a text beside a waiting creation")
         << int(Made::WaitingCreation) << "offline:m10" << std::optional<QString>("offline:m10");
     // A file written by the version before: the same rows, nothing marked.
@@ -190,9 +191,9 @@ void TestOfflineStoreEdges::creationAnsweredWithoutIdKeepsItsChanges()
               QStringLiteral("PATCH"));
     const ApiResult answer = answerWithData(Json::array());
     const StoreStatus marked =
-        answeredWithoutId
-            ? awaitTask(f.store->markCreationAnsweredWithoutId(QStringLiteral("c1"), QStringLiteral("kimliksiz"), answer))
-            : awaitTask(f.store->markMutationFailed(QStringLiteral("c1"), QStringLiteral("Eksik")));
+        answeredWithoutId ? awaitTask(
+            f.store->markCreationAnsweredWithoutId(QStringLiteral("c1"), QStringLiteral("kimliksiz"), answer))
+                          : awaitTask(f.store->markMutationFailed(QStringLiteral("c1"), QStringLiteral("Eksik")));
     QVERIFY(marked.ok());
     QCOMPARE(f.status(QStringLiteral("c1")), QStringLiteral("FAILED"));
 
@@ -206,7 +207,8 @@ void TestOfflineStoreEdges::creationAnsweredWithoutIdKeepsItsChanges()
     QVERIFY(awaitTask(f.store->discardMutation(QStringLiteral("c1"))).ok());
     QVERIFY(awaitTask(f.store->endOrphanedMutations()).ok());
     QCOMPARE(f.status(QStringLiteral("e1")), QStringLiteral("FAILED"));
-    QCOMPARE(RawDatabase(f.file()).scalar(QStringLiteral("SELECT last_error FROM offline_outbox WHERE mutation_id = 'e1'")),
+    QCOMPARE(RawDatabase(f.file()).scalar(
+                 QStringLiteral("SELECT last_error FROM offline_outbox WHERE mutation_id = 'e1'")),
              kCreationLost);
 }
 
@@ -218,7 +220,8 @@ void TestOfflineStoreEdges::queryKeepsEveryCharacter_data()
     QTest::newRow("a value beginning with U+FEFF") << "q" << feff("Acme");
     QTest::newRow("a value of two of them") << "q" << feff("") + feff("x");
     QTest::newRow("a name beginning with one") << feff("q") << "x";
-    QTest::newRow("a value without one") << "q" << "Acme";
+    QTest::newRow("a value without one") << "q"
+                                         << "Acme";
 }
 
 // The query of a kept change reads back as it was written, as the first attempt sent it.
@@ -239,8 +242,12 @@ void TestOfflineStoreEdges::cachedAnswerKeepsEveryCharacter_data()
     QTest::addColumn<QByteArray>("read");
 
     QTest::newRow("Turkish letters") << QByteArray("Şükrü Çağlar") << QByteArray("Şükrü Çağlar");
-    QTest::newRow("a character beyond the basic plane") << QByteArray("\xF0\x9F\x98\x80") << QByteArray("\xF0\x9F\x98\x80");
-    QTest::newRow("a byte order mark inside") << QByteArray("\xEF\xBB\xBF" "Acme") << QByteArray("\xEF\xBB\xBF" "Acme");
+    QTest::newRow("a character beyond the basic plane")
+        << QByteArray("\xF0\x9F\x98\x80") << QByteArray("\xF0\x9F\x98\x80");
+    QTest::newRow("a byte order mark inside") << QByteArray("\xEF\xBB\xBF"
+                                                            "Acme")
+                                              << QByteArray("\xEF\xBB\xBF"
+                                                            "Acme");
     // Written by another program: each bad sequence reads as a replacement character, as the
     // answer's text always read.
     QTest::newRow("a byte that is no UTF-8") << QByteArray("Caf\xE9") << QByteArray("Caf\xEF\xBF\xBD");
@@ -254,8 +261,8 @@ void TestOfflineStoreEdges::cachedAnswerKeepsEveryCharacter()
     QFETCH(QByteArray, read);
     Fixture f;
     QVERIFY(awaitTask(f.store->cacheResponse(kAccounts, kAccounts, answerWithData(Json::array()))).ok());
-    const QByteArray text = QByteArray(R"({"success":true,"statusCode":200,"data":[{"id":"a1","name":")") + stored
-                            + QByteArray(R"("}]})");
+    const QByteArray text =
+        QByteArray(R"({"success":true,"statusCode":200,"data":[{"id":"a1","name":")") + stored + QByteArray(R"("}]})");
     RawDatabase db(f.file());
     QVERIFY2(db.run(QStringLiteral("UPDATE offline_http_cache SET response_json = CAST(X'%1' AS TEXT)")
                         .arg(QString::fromLatin1(text.toHex()))),

@@ -38,7 +38,10 @@ struct Fixture : StoreFixture
             qFatal("enqueue failed: %s", qPrintable(result.error));
         return result.value;
     }
-    int rowCount() const { return RawDatabase(file()).scalar(QStringLiteral("SELECT COUNT(*) FROM offline_outbox")).toInt(); }
+    int rowCount() const
+    {
+        return RawDatabase(file()).scalar(QStringLiteral("SELECT COUNT(*) FROM offline_outbox")).toInt();
+    }
 };
 
 } // namespace
@@ -234,9 +237,9 @@ void TestOfflineStoreFile::lockedFileIsLearntOnce()
 
 void TestOfflineStoreFile::storeFilesAreTheOwnersAlone()
 {
-    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-                                                | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                                | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                                | QFileDevice::ReadOther | QFileDevice::WriteOther
+                                                | QFileDevice::ExeOther;
     {
         Fixture f;
         QVERIFY(awaitTask(f.store->initialize()).ok());
@@ -313,8 +316,8 @@ void TestOfflineStoreFile::linkInPlaceIsNotFollowed()
     QVERIFY(QFile::remove(f.file()));
     QVERIFY(awaitTask(f.store->initialize()).ok());
     QVERIFY(!QFileInfo(f.file()).isSymLink());
-    QCOMPARE(QFileInfo(f.file()).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                   | QFileDevice::ReadUser | QFileDevice::WriteUser),
+    QCOMPARE(QFileInfo(f.file()).permissions()
+                 & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser),
              QFileDevice::Permissions());
 }
 
@@ -367,7 +370,8 @@ void TestOfflineStoreFile::openingFault()
     QFETCH(int, fault);
     QCOMPARE(storeOpeningFault(code, room < 0 ? std::nullopt : std::optional<qint64>(room)), StoreFault(fault));
     if (StoreFault(fault) == StoreFault::DiskFull)
-        QCOMPARE(storeFaultText(StoreFault::DiskFull, QStringLiteral("K:/ERP")), QStringLiteral("Diskte yer kalmadı (K:/ERP)."));
+        QCOMPARE(storeFaultText(StoreFault::DiskFull, QStringLiteral("K:/ERP")),
+                 QStringLiteral("Diskte yer kalmadı (K:/ERP)."));
 }
 
 void TestOfflineStoreFile::durabilityByFileSystem_data()

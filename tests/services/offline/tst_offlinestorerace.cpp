@@ -36,8 +36,8 @@ int runChild(int argc, char *argv[])
         std::printf("open failed: %s\n", qPrintable(opened.error));
         return 0;
     }
-    const StoreResult<QString> kept = awaitTask(
-        store.enqueueMutation(Json::object(), id, QStringLiteral("POST"), id, QStringLiteral("/companies/c1/accounts"), {}));
+    const StoreResult<QString> kept = awaitTask(store.enqueueMutation(Json::object(), id, QStringLiteral("POST"), id,
+                                                                      QStringLiteral("/companies/c1/accounts"), {}));
     std::printf("%s\n", kept.ok() ? "ok" : qPrintable(QStringLiteral("write failed: ") + kept.error));
     return 0;
 }

@@ -80,12 +80,12 @@ void TestOfflineSyncHelpers::cacheKey_data()
     QTest::newRow("no query") << "/companies/c1/accounts" << Query{} << "/api/v1/korvane/companies/c1/accounts";
     QTest::newRow("blank and ç form-encoded") << "/companies/c1/accounts" << Query{{"q", "a b"}, {"ç", "ç"}}
                                               << "/api/v1/korvane/companies/c1/accounts?q=a+b&%C3%A7=%C3%A7";
-    QTest::newRow("reserved characters encoded") << "/x" << Query{{"s", "a&b=c+d/é~._-"}}
-                                                 << "/api/v1/korvane/x?s=a%26b%3Dc%2Bd%2F%C3%A9~._-";
-    QTest::newRow("repeated name keeps the last value") << "/x" << Query{{"a", "1"}, {"b", "2"}, {"a", "3"}}
-                                                        << "/api/v1/korvane/x?a=3&b=2";
-    QTest::newRow("names in code-unit order") << "/x" << Query{{"b", "1"}, {"B", "1"}, {"a", "1"}}
-                                              << "/api/v1/korvane/x?B=1&a=1&b=1";
+    QTest::newRow("reserved characters encoded")
+        << "/x" << Query{{"s", "a&b=c+d/é~._-"}} << "/api/v1/korvane/x?s=a%26b%3Dc%2Bd%2F%C3%A9~._-";
+    QTest::newRow("repeated name keeps the last value")
+        << "/x" << Query{{"a", "1"}, {"b", "2"}, {"a", "3"}} << "/api/v1/korvane/x?a=3&b=2";
+    QTest::newRow("names in code-unit order")
+        << "/x" << Query{{"b", "1"}, {"B", "1"}, {"a", "1"}} << "/api/v1/korvane/x?B=1&a=1&b=1";
 }
 
 void TestOfflineSyncHelpers::cacheKey()
@@ -108,10 +108,13 @@ void TestOfflineSyncHelpers::relativePath_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("relative");
-    QTest::newRow("under the root, query dropped") << kRoot + "/companies/c1/accounts?limit=5" << "/companies/c1/accounts";
+    QTest::newRow("under the root, query dropped") << kRoot + "/companies/c1/accounts?limit=5"
+                                                   << "/companies/c1/accounts";
     QTest::newRow("the root itself") << kRoot << "/";
-    QTest::newRow("outside the root") << "https://api.example.test/other/path" << "/other/path";
-    QTest::newRow("encoded segment stays encoded") << kRoot + "/companies/a%20b" << "/companies/a%20b";
+    QTest::newRow("outside the root") << "https://api.example.test/other/path"
+                                      << "/other/path";
+    QTest::newRow("encoded segment stays encoded") << kRoot + "/companies/a%20b"
+                                                   << "/companies/a%20b";
 }
 
 void TestOfflineSyncHelpers::relativePath()
@@ -140,16 +143,16 @@ void TestOfflineSyncHelpers::timestampsFollowTheCalendar_data()
         return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC);
     };
     QTest::newRow("epoch") << utc(1970, 1, 1, 0, 0, 0, 0) << 0 << "1970-01-01T00:00:00.000000Z";
-    QTest::newRow("last microsecond of a day") << utc(2025, 3, 4, 23, 59, 59, 999) << 999
-                                               << "2025-03-04T23:59:59.999999Z";
+    QTest::newRow("last microsecond of a day")
+        << utc(2025, 3, 4, 23, 59, 59, 999) << 999 << "2025-03-04T23:59:59.999999Z";
     QTest::newRow("leap day") << utc(2024, 2, 29, 12, 0, 0, 5) << 7 << "2024-02-29T12:00:00.005007Z";
     QTest::newRow("day after a leap day") << utc(2024, 3, 1, 0, 0, 0, 0) << 1 << "2024-03-01T00:00:00.000001Z";
     QTest::newRow("leap century") << utc(2000, 2, 29, 1, 2, 3, 4) << 0 << "2000-02-29T01:02:03.004000Z";
     QTest::newRow("century without leap day") << utc(2100, 3, 1, 0, 0, 0, 0) << 0 << "2100-03-01T00:00:00.000000Z";
     QTest::newRow("new year's eve") << utc(2026, 12, 31, 23, 59, 59, 0) << 0 << "2026-12-31T23:59:59.000000Z";
     QTest::newRow("new year") << utc(2027, 1, 1, 0, 0, 0, 0) << 0 << "2027-01-01T00:00:00.000000Z";
-    QTest::newRow("last day of a four-digit year") << utc(9999, 12, 31, 23, 59, 59, 999) << 999
-                                                   << "9999-12-31T23:59:59.999999Z";
+    QTest::newRow("last day of a four-digit year")
+        << utc(9999, 12, 31, 23, 59, 59, 999) << 999 << "9999-12-31T23:59:59.999999Z";
 }
 
 void TestOfflineSyncHelpers::timestampsFollowTheCalendar()
@@ -237,25 +240,34 @@ void TestOfflineSyncHelpers::semanticKeys_data()
     QTest::addColumn<bool>("same");
     const QString receive = QStringLiteral("/companies/c1/subcontracts/s1/receive");
 
-    QTest::newRow("key order") << "POST" << receive << QByteArray(R"({"a":1,"b":2})") << QByteArray(R"({"b":2,"a":1})") << true;
-    QTest::newRow("per-submission keys") << "POST" << receive
-        << QByteArray(R"({"q":1,"receiptKey":"r1","idempotencyKey":"k1","postingKey":"p1","expectedUpdatedAt":"t1","clientMutationId":"c1"})")
-        << QByteArray(R"({"q":1,"receiptKey":"r1","idempotencyKey":"k2","postingKey":"p1","expectedUpdatedAt":"t2","clientMutationId":"c2"})")
+    QTest::newRow("key order") << "POST" << receive << QByteArray(R"({"a":1,"b":2})") << QByteArray(R"({"b":2,"a":1})")
+                               << true;
+    QTest::newRow("per-submission keys")
+        << "POST" << receive
+        << QByteArray(
+               R"({"q":1,"receiptKey":"r1","idempotencyKey":"k1","postingKey":"p1","expectedUpdatedAt":"t1","clientMutationId":"c1"})")
+        << QByteArray(
+               R"({"q":1,"receiptKey":"r1","idempotencyKey":"k2","postingKey":"p1","expectedUpdatedAt":"t2","clientMutationId":"c2"})")
         << true;
     // Each confirmed posting has its own key: only a replay of the same attempt is the same change.
     QTest::newRow("another receipt key") << "POST" << receive << QByteArray(R"({"q":1,"receiptKey":"r1"})")
                                          << QByteArray(R"({"q":1,"receiptKey":"r2"})") << false;
     QTest::newRow("another posting key") << "POST" << receive << QByteArray(R"({"q":1,"postingKey":"p1"})")
                                          << QByteArray(R"({"q":1,"postingKey":"p2"})") << false;
-    QTest::newRow("per-submission keys deep in lists") << "POST" << receive
+    QTest::newRow("per-submission keys deep in lists")
+        << "POST" << receive
         << QByteArray(R"({"lines":[{"qty":1,"idempotencyKey":"a"}],"meta":{"clientMutationId":"x"}})")
         << QByteArray(R"({"lines":[{"idempotencyKey":"b","qty":1}],"meta":{"clientMutationId":"y"}})") << true;
-    QTest::newRow("posting keys deep in lists") << "POST" << receive
-        << QByteArray(R"({"lines":[{"qty":1,"postingKey":"a"}]})") << QByteArray(R"({"lines":[{"postingKey":"b","qty":1}]})")
-        << false;
-    QTest::newRow("5 and 5.0 differ") << "POST" << receive << QByteArray(R"({"q":5})") << QByteArray(R"({"q":5.0})") << false;
-    QTest::newRow("list order matters") << "POST" << receive << QByteArray(R"({"l":[1,2]})") << QByteArray(R"({"l":[2,1]})") << false;
-    QTest::newRow("path case ignored") << "POST" << "/companies/c1/SUBCONTRACTS/s1/receive" << QByteArray("{}") << QByteArray("{}") << true;
+    QTest::newRow("posting keys deep in lists")
+        << "POST" << receive << QByteArray(R"({"lines":[{"qty":1,"postingKey":"a"}]})")
+        << QByteArray(R"({"lines":[{"postingKey":"b","qty":1}]})") << false;
+    QTest::newRow("5 and 5.0 differ") << "POST" << receive << QByteArray(R"({"q":5})") << QByteArray(R"({"q":5.0})")
+                                      << false;
+    QTest::newRow("list order matters") << "POST" << receive << QByteArray(R"({"l":[1,2]})")
+                                        << QByteArray(R"({"l":[2,1]})") << false;
+    QTest::newRow("path case ignored") << "POST"
+                                       << "/companies/c1/SUBCONTRACTS/s1/receive" << QByteArray("{}")
+                                       << QByteArray("{}") << true;
 }
 
 void TestOfflineSyncHelpers::semanticKeys()
@@ -272,8 +284,10 @@ void TestOfflineSyncHelpers::semanticKeys()
     QCOMPARE(*a == *b, same);
 
     // Changes without a window have no key at all.
-    QVERIFY(!offlineSemanticMutationKey(QStringLiteral("PATCH"), QStringLiteral("/companies/c1/work-orders/w1/start"), Json::object()));
-    QVERIFY(!offlineSemanticMutationKey(QStringLiteral("POST"), QStringLiteral("/companies/c1/accounts"), Json::object()));
+    QVERIFY(!offlineSemanticMutationKey(QStringLiteral("PATCH"), QStringLiteral("/companies/c1/work-orders/w1/start"),
+                                        Json::object()));
+    QVERIFY(
+        !offlineSemanticMutationKey(QStringLiteral("POST"), QStringLiteral("/companies/c1/accounts"), Json::object()));
 }
 
 void TestOfflineSyncHelpers::creatingChanges_data()
@@ -281,23 +295,40 @@ void TestOfflineSyncHelpers::creatingChanges_data()
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("creates");
-    QTest::newRow("account") << "POST" << "/companies/c1/accounts" << true;
-    QTest::newRow("lower-case method") << "post" << "/companies/c1/accounts" << true;
-    QTest::newRow("account payment") << "POST" << "/companies/c1/accounts/a1/payments" << true;
-    QTest::newRow("quote to invoice") << "POST" << "/companies/c1/quotes/q1/convert-to-invoice" << true;
-    QTest::newRow("bill of materials") << "POST" << "/companies/c1/products/p1/bom" << true;
-    QTest::newRow("costing snapshot") << "POST" << "/companies/c1/accounting/costing/products/p1/snapshots" << true;
-    QTest::newRow("edit") << "PATCH" << "/companies/c1/accounts" << false;
-    QTest::newRow("action") << "POST" << "/companies/c1/work-orders/w1/start" << false;
-    QTest::newRow("payment without account id") << "POST" << "/companies/c1/accounts//payments" << false;
-    QTest::newRow("upper-case path") << "POST" << "/COMPANIES/C1/ACCOUNTS/A1/COLLECTIONS" << true;
-    QTest::newRow("word inside a segment") << "POST" << "/companies/c1/xaccounts/a1/payments" << false;
-    QTest::newRow("part of an alternative") << "POST" << "/companies/c1/accounts/a1/pay" << false;
-    QTest::newRow("alternatives as one text") << "POST" << "/companies/c1/accounts/a1/collections|payments" << false;
-    QTest::newRow("segment after the pattern") << "POST" << "/companies/c1/accounts/a1/payments/x" << false;
-    QTest::newRow("pattern without leading slash") << "POST" << "accounts/a1/payments" << false;
-    QTest::newRow("route stop") << "POST" << "/companies/c1/logistics/routes/r1/stops" << true;
-    QTest::newRow("stop of another parent") << "POST" << "/companies/c1/logistics/trips/r1/stops" << false;
+    QTest::newRow("account") << "POST"
+                             << "/companies/c1/accounts" << true;
+    QTest::newRow("lower-case method") << "post"
+                                       << "/companies/c1/accounts" << true;
+    QTest::newRow("account payment") << "POST"
+                                     << "/companies/c1/accounts/a1/payments" << true;
+    QTest::newRow("quote to invoice") << "POST"
+                                      << "/companies/c1/quotes/q1/convert-to-invoice" << true;
+    QTest::newRow("bill of materials") << "POST"
+                                       << "/companies/c1/products/p1/bom" << true;
+    QTest::newRow("costing snapshot") << "POST"
+                                      << "/companies/c1/accounting/costing/products/p1/snapshots" << true;
+    QTest::newRow("edit") << "PATCH"
+                          << "/companies/c1/accounts" << false;
+    QTest::newRow("action") << "POST"
+                            << "/companies/c1/work-orders/w1/start" << false;
+    QTest::newRow("payment without account id") << "POST"
+                                                << "/companies/c1/accounts//payments" << false;
+    QTest::newRow("upper-case path") << "POST"
+                                     << "/COMPANIES/C1/ACCOUNTS/A1/COLLECTIONS" << true;
+    QTest::newRow("word inside a segment") << "POST"
+                                           << "/companies/c1/xaccounts/a1/payments" << false;
+    QTest::newRow("part of an alternative") << "POST"
+                                            << "/companies/c1/accounts/a1/pay" << false;
+    QTest::newRow("alternatives as one text") << "POST"
+                                              << "/companies/c1/accounts/a1/collections|payments" << false;
+    QTest::newRow("segment after the pattern") << "POST"
+                                               << "/companies/c1/accounts/a1/payments/x" << false;
+    QTest::newRow("pattern without leading slash") << "POST"
+                                                   << "accounts/a1/payments" << false;
+    QTest::newRow("route stop") << "POST"
+                                << "/companies/c1/logistics/routes/r1/stops" << true;
+    QTest::newRow("stop of another parent") << "POST"
+                                            << "/companies/c1/logistics/trips/r1/stops" << false;
 }
 
 void TestOfflineSyncHelpers::creatingChanges()
@@ -315,18 +346,26 @@ void TestOfflineSyncHelpers::recordTargets_data()
     QTest::addColumn<QString>("later");
     QTest::addColumn<bool>("overlap");
     const QString close = QStringLiteral("/companies/c1/accounting/periods/p1/close");
-    QTest::newRow("reopen of the same period") << close << "POST" << "/companies/c1/accounting/periods/p1/reopen" << true;
-    QTest::newRow("edit of the same period") << close << "PATCH" << "/companies/c1/accounting/periods/p1" << true;
-    QTest::newRow("another period") << close << "POST" << "/companies/c1/accounting/periods/p2/reopen" << false;
-    QTest::newRow("a new period") << close << "POST" << "/companies/c1/accounting/periods" << false;
-    QTest::newRow("operation inside the order")
-        << "/companies/c1/work-orders/w1/start" << "POST" << "/companies/c1/work-orders/w1/operations/o1/start" << true;
-    QTest::newRow("order around the operation")
-        << "/companies/c1/work-orders/w1/operations/o1/start" << "POST" << "/companies/c1/work-orders/w1/complete" << true;
-    QTest::newRow("part then job completed")
-        << "/companies/c1/field-service/jobs/j1/parts" << "POST" << "/companies/c1/field-service/jobs/j1/complete" << true;
-    QTest::newRow("similar prefix is another record")
-        << "/companies/c1/work-orders/w1/start" << "POST" << "/companies/c1/work-orders/w10/pause" << false;
+    QTest::newRow("reopen of the same period") << close << "POST"
+                                               << "/companies/c1/accounting/periods/p1/reopen" << true;
+    QTest::newRow("edit of the same period") << close << "PATCH"
+                                             << "/companies/c1/accounting/periods/p1" << true;
+    QTest::newRow("another period") << close << "POST"
+                                    << "/companies/c1/accounting/periods/p2/reopen" << false;
+    QTest::newRow("a new period") << close << "POST"
+                                  << "/companies/c1/accounting/periods" << false;
+    QTest::newRow("operation inside the order") << "/companies/c1/work-orders/w1/start"
+                                                << "POST"
+                                                << "/companies/c1/work-orders/w1/operations/o1/start" << true;
+    QTest::newRow("order around the operation") << "/companies/c1/work-orders/w1/operations/o1/start"
+                                                << "POST"
+                                                << "/companies/c1/work-orders/w1/complete" << true;
+    QTest::newRow("part then job completed") << "/companies/c1/field-service/jobs/j1/parts"
+                                             << "POST"
+                                             << "/companies/c1/field-service/jobs/j1/complete" << true;
+    QTest::newRow("similar prefix is another record") << "/companies/c1/work-orders/w1/start"
+                                                      << "POST"
+                                                      << "/companies/c1/work-orders/w10/pause" << false;
 }
 
 void TestOfflineSyncHelpers::recordTargets()
@@ -343,7 +382,8 @@ void TestOfflineSyncHelpers::recordTargets()
 void TestOfflineSyncHelpers::queuedAnswerForCreation()
 {
     const ApiResult answer = buildOfflineQueuedResult(body(R"({"name":"Ayşe","balance":5})"), QStringLiteral("POST"),
-                                                      QStringLiteral("korvane-1-2"), QStringLiteral("/companies/c1/accounts"));
+                                                      QStringLiteral("korvane-1-2"),
+                                                      QStringLiteral("/companies/c1/accounts"));
     const Json expected = Json::parse(R"({
         "success": true, "statusCode": 202,
         "message": "İnternet bağlantısı yok. İşlem bu bilgisayarda güvenle saklandı ve bağlantı geldiğinde Korvane ile senkronize edilecek.",

@@ -65,16 +65,25 @@ void TestInterruptedInstall::handedToTheUpdaterAtStart_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("updater"); // "copy", "installed" or "" for nothing started
-    QTest::newRow("a cut-off install of this folder") << "this folder" << "copy";
-    QTest::newRow("the updater's copy is gone: the installed one") << "copy gone" << "installed";
-    QTest::newRow("no updater at all") << "no updater" << "";
-    QTest::newRow("another folder's install") << "other folder" << "";
-    QTest::newRow("a field missing") << "no log" << "";
+    QTest::newRow("a cut-off install of this folder") << "this folder"
+                                                      << "copy";
+    QTest::newRow("the updater's copy is gone: the installed one") << "copy gone"
+                                                                   << "installed";
+    QTest::newRow("no updater at all") << "no updater"
+                                       << "";
+    QTest::newRow("another folder's install") << "other folder"
+                                              << "";
+    QTest::newRow("a field missing") << "no log"
+                                     << "";
     // The updater would take one source and the application another: neither takes it.
-    QTest::newRow("a field repeated") << "two sources" << "";
-    QTest::newRow("a run value empty") << "empty exe" << "";
-    QTest::newRow("another format") << "other format" << "";
-    QTest::newRow("no marker") << "none" << "";
+    QTest::newRow("a field repeated") << "two sources"
+                                      << "";
+    QTest::newRow("a run value empty") << "empty exe"
+                                       << "";
+    QTest::newRow("another format") << "other format"
+                                    << "";
+    QTest::newRow("no marker") << "none"
+                               << "";
 }
 
 void TestInterruptedInstall::handedToTheUpdaterAtStart()
@@ -124,9 +133,9 @@ void TestInterruptedInstall::handedToTheUpdaterAtStart()
     }
     QCOMPARE(process.started, updater == QLatin1String("copy") ? copy : installed);
     // The run's own options, with this process as the one to wait for.
-    QCOMPARE(process.arguments, (QStringList{"--pid", "4242", "--source", work + "/staging", "--target", installDir,
-                                             "--backup", backup, "--exe", "korvane_erp", "--log",
-                                             root + "/logs/update_16_1.log"}));
+    QCOMPARE(process.arguments,
+             (QStringList{"--pid", "4242", "--source", work + "/staging", "--target", installDir, "--backup", backup,
+                          "--exe", "korvane_erp", "--log", root + "/logs/update_16_1.log"}));
     const std::optional<InterruptedInstall> found = findInterruptedInstall(root, installDir);
     QVERIFY(found);
     QCOMPARE(found->marker, backup + QStringLiteral(".installing"));

@@ -136,13 +136,27 @@ void TestWindowsReleaseService::installedVersionFallsBack_data()
     QTest::addColumn<QString>("expectedVersion");
     QTest::addColumn<qint64>("expectedBuild");
 
-    QTest::newRow("package info used") << "11.2.0" << "42" << "11.2.0" << qint64(42);
-    QTest::newRow("blanks trimmed") << " 11.2.0 " << " 42 " << "11.2.0" << qint64(42);
-    QTest::newRow("empty version") << "  " << "42" << "10.5.0" << qint64(15);
-    QTest::newRow("build 0") << "11.2.0" << "0" << "10.5.0" << qint64(15);
-    QTest::newRow("negative build") << "11.2.0" << "-4" << "10.5.0" << qint64(15);
-    QTest::newRow("build not a number") << "11.2.0" << "12a" << "10.5.0" << qint64(15);
-    QTest::newRow("build empty") << "11.2.0" << "" << "10.5.0" << qint64(15);
+    QTest::newRow("package info used") << "11.2.0"
+                                       << "42"
+                                       << "11.2.0" << qint64(42);
+    QTest::newRow("blanks trimmed") << " 11.2.0 "
+                                    << " 42 "
+                                    << "11.2.0" << qint64(42);
+    QTest::newRow("empty version") << "  "
+                                   << "42"
+                                   << "10.5.0" << qint64(15);
+    QTest::newRow("build 0") << "11.2.0"
+                             << "0"
+                             << "10.5.0" << qint64(15);
+    QTest::newRow("negative build") << "11.2.0"
+                                    << "-4"
+                                    << "10.5.0" << qint64(15);
+    QTest::newRow("build not a number") << "11.2.0"
+                                        << "12a"
+                                        << "10.5.0" << qint64(15);
+    QTest::newRow("build empty") << "11.2.0"
+                                 << ""
+                                 << "10.5.0" << qint64(15);
 }
 
 void TestWindowsReleaseService::installedVersionFallsBack()
@@ -163,15 +177,20 @@ void TestWindowsReleaseService::versionRootDropsProductSegment_data()
     QTest::addColumn<QString>("apiRoot");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("product word") << "https://api.example.com/api/v1/korvane" << "https://api.example.com/api/v1";
-    QTest::newRow("capitals") << "https://api.example.com/api/v1/KORVANE" << "https://api.example.com/api/v1";
+    QTest::newRow("product word") << "https://api.example.com/api/v1/korvane"
+                                  << "https://api.example.com/api/v1";
+    QTest::newRow("capitals") << "https://api.example.com/api/v1/KORVANE"
+                              << "https://api.example.com/api/v1";
     QTest::newRow("capitalised, trailing slash") << "https://api.example.com/api/v1/Korvane/"
                                                  << "https://api.example.com/api/v1";
-    QTest::newRow("empty segments") << "https://api.example.com//api//v1/korvane" << "https://api.example.com/api/v1";
-    QTest::newRow("no product word") << "https://api.example.com/api/v1" << "https://api.example.com/api/v1";
+    QTest::newRow("empty segments") << "https://api.example.com//api//v1/korvane"
+                                    << "https://api.example.com/api/v1";
+    QTest::newRow("no product word") << "https://api.example.com/api/v1"
+                                     << "https://api.example.com/api/v1";
     QTest::newRow("query and fragment dropped") << "https://api.example.com/api/v1/korvane?x=1#f"
                                                 << "https://api.example.com/api/v1";
-    QTest::newRow("local port kept") << "http://127.0.0.1:8123/api/v1/korvane" << "http://127.0.0.1:8123/api/v1";
+    QTest::newRow("local port kept") << "http://127.0.0.1:8123/api/v1/korvane"
+                                     << "http://127.0.0.1:8123/api/v1";
 }
 
 void TestWindowsReleaseService::versionRootDropsProductSegment()
@@ -193,7 +212,8 @@ void TestWindowsReleaseService::releaseUriEncodesQueryValues()
 void TestWindowsReleaseService::checkSendsPlainGetWithFallbackVersion()
 {
     CheckFixture f; // build 0 in the package information: the fallback version goes out
-    f.server.on("GET", QString::fromLatin1(kLatestPath), jsonAnswer(200, releaseEnvelope({{"updateAvailable", false}})));
+    f.server.on("GET", QString::fromLatin1(kLatestPath),
+                jsonAnswer(200, releaseEnvelope({{"updateAvailable", false}})));
 
     const auto result = awaitTask(f.service->checkLatest());
     QVERIFY(result);
@@ -225,8 +245,8 @@ void TestWindowsReleaseService::checkReadsStrictEnvelope_data()
                                << "-";
     QTest::newRow("update without release object")
         << jsonAnswer(200, releaseEnvelope({{"updateAvailable", true}, {"latest", "rel-7"}})) << true << true << "-";
-    QTest::newRow("updateAvailable as text") << jsonAnswer(200, releaseEnvelope({{"updateAvailable", "true"}}))
-                                             << true << false << "-";
+    QTest::newRow("updateAvailable as text")
+        << jsonAnswer(200, releaseEnvelope({{"updateAvailable", "true"}})) << true << false << "-";
 
     Json textSuccess = releaseEnvelope(offered);
     textSuccess["success"] = "true";
@@ -304,8 +324,9 @@ void TestWindowsReleaseService::normalizeSha256_data()
     const QString digest(64, u'a');
     const QString mixed = QStringLiteral("0123456789ABCDEFabcdef") + QString(42, u'F');
     QTest::newRow("lower case") << std::optional<QString>(digest) << std::optional<QString>(digest);
-    QTest::newRow("upper case with blanks") << std::optional<QString>(QStringLiteral("  ") + mixed + QStringLiteral("\t"))
-                                            << std::optional<QString>(mixed.toLower());
+    QTest::newRow("upper case with blanks")
+        << std::optional<QString>(QStringLiteral("  ") + mixed + QStringLiteral("\t"))
+        << std::optional<QString>(mixed.toLower());
     QTest::newRow("none") << std::optional<QString>() << std::optional<QString>();
     QTest::newRow("prefix") << std::optional<QString>(QStringLiteral("sha256:") + digest) << std::optional<QString>();
     QTest::newRow("inner blank") << std::optional<QString>(digest.left(32) + u' ' + digest.mid(32))
@@ -331,20 +352,20 @@ void TestWindowsReleaseService::trustedDownloadUrl_data()
     QTest::newRow("blanks around") << u' ' + good + u' ' << true;
     QTest::newRow("upper-case scheme, host and path")
         << "HTTPS://API.EXAMPLE.COM/API/V1/CLIENT-RELEASES/WINDOWS/REL-7/DOWNLOAD" << true;
-    QTest::newRow("other port and a query") << "https://api.example.com:8443/api/v1/client-releases/windows/r/download?t=1"
-                                            << true;
+    QTest::newRow("other port and a query")
+        << "https://api.example.com:8443/api/v1/client-releases/windows/r/download?t=1" << true;
     QTest::newRow("http scheme") << "http://api.example.com/api/v1/client-releases/windows/rel-7/download" << false;
     QTest::newRow("user information") << "https://user:pw@api.example.com/api/v1/client-releases/windows/r/download"
                                       << false;
-    QTest::newRow("empty user information") << "https://@api.example.com/api/v1/client-releases/windows/r/download"
-                                            << false;
+    QTest::newRow("empty user information")
+        << "https://@api.example.com/api/v1/client-releases/windows/r/download" << false;
     QTest::newRow("another host") << "https://cdn.example.net/api/v1/client-releases/windows/rel-7/download" << false;
     QTest::newRow("host as suffix") << "https://api.example.com.evil.net/api/v1/client-releases/windows/r/download"
                                     << false;
     QTest::newRow("path outside releases") << "https://api.example.com/api/v1/other/windows/rel-7/download" << false;
     QTest::newRow("path goes on after download") << good + u'/' << false;
-    QTest::newRow("path does not end in download") << "https://api.example.com/api/v1/client-releases/windows/rel-7"
-                                                   << false;
+    QTest::newRow("path does not end in download")
+        << "https://api.example.com/api/v1/client-releases/windows/rel-7" << false;
     QTest::newRow("dot segments") << "https://api.example.com/api/v1/client-releases/windows/../../x/download" << false;
     QTest::newRow("encoded dot segments")
         << "https://api.example.com/api/v1/client-releases/windows/%2e%2e/%2E%2E/x/download" << false;
@@ -398,7 +419,7 @@ void TestWindowsReleaseService::downloadSizeChecks_data()
 {
     QTest::addColumn<ScriptedAnswer>("answer");
     QTest::addColumn<std::optional<qint64>>("expectedSize");
-    QTest::addColumn<QString>("error");   // "" for success
+    QTest::addColumn<QString>("error");    // "" for success
     QTest::addColumn<bool>("fileWritten"); // whether the destination exists afterwards
 
     const QByteArray body = randomBytes(100 * 1024 + 1);
@@ -412,10 +433,10 @@ void TestWindowsReleaseService::downloadSizeChecks_data()
     QTest::newRow("declared length differs") << rawAnswer(200, body.chopped(1), "application/zip") << Size(size)
                                              << "Release Content-Length beklenen boyutla uyuşmuyor." << false;
     QTest::newRow("size 0 switches checks off") << chunkedAnswer(body.chopped(1)) << Size(0) << "" << true;
-    QTest::newRow("negative size switches checks off") << rawAnswer(200, body, "application/zip") << Size(-1) << ""
-                                                       << true;
-    QTest::newRow("no size switches checks off") << rawAnswer(200, body + 'x', "application/zip") << Size() << ""
-                                                 << true;
+    QTest::newRow("negative size switches checks off")
+        << rawAnswer(200, body, "application/zip") << Size(-1) << "" << true;
+    QTest::newRow("no size switches checks off")
+        << rawAnswer(200, body + 'x', "application/zip") << Size() << "" << true;
     QTest::newRow("empty release") << rawAnswer(200, {}, "application/zip") << Size() << "" << true;
 }
 

@@ -109,11 +109,10 @@ QByteArray makeZip(const QList<ZipEntry> &entries)
             index = zip_dir_add(archive, name.constData(), ZIP_FL_ENC_UTF_8);
         } else {
             // libzip keeps the buffer until the archive is closed; entries outlive this loop.
-            zip_source_t *source = entry.zeros > 0
-                                       ? zip_source_function(archive, zeroSource,
-                                                             new ZeroSource{zip_uint64_t(entry.zeros)})
-                                       : zip_source_buffer(archive, entry.content.constData(),
-                                                           static_cast<zip_uint64_t>(entry.content.size()), 0);
+            zip_source_t *source =
+                entry.zeros > 0 ? zip_source_function(archive, zeroSource, new ZeroSource{zip_uint64_t(entry.zeros)})
+                                : zip_source_buffer(archive, entry.content.constData(),
+                                                    static_cast<zip_uint64_t>(entry.content.size()), 0);
             index = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8);
         }
         if (index < 0)
@@ -196,7 +195,8 @@ void setModified(const QString &path, const QDateTime &when)
     namespace fs = std::filesystem;
     const auto since = std::chrono::milliseconds(when.toMSecsSinceEpoch() - QDateTime::currentMSecsSinceEpoch());
     fs::last_write_time(fs::path(path.toStdString()),
-                        fs::file_time_type::clock::now() + std::chrono::duration_cast<fs::file_time_type::duration>(since));
+                        fs::file_time_type::clock::now()
+                            + std::chrono::duration_cast<fs::file_time_type::duration>(since));
 }
 
 void writeFile(const QString &path, const QByteArray &content)
@@ -234,9 +234,9 @@ struct Fixture
                   ": > \"$dir/arguments.tmp\"\n"
                   "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$dir/arguments.tmp\"; done\n"
                   "mv \"$dir/arguments.tmp\" \"$dir/arguments.txt\"\n");
-        QFile::setPermissions(installDir + QStringLiteral("/KorvaneUpdater"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
-                                  | QFile::WriteUser | QFile::ExeUser);
+        QFile::setPermissions(installDir + QStringLiteral("/KorvaneUpdater"), QFile::ReadOwner | QFile::WriteOwner
+                                                                                  | QFile::ExeOwner | QFile::ReadUser
+                                                                                  | QFile::WriteUser | QFile::ExeUser);
         process->executable = installDir + QStringLiteral("/korvane_erp");
 
         WindowsReleaseServiceSetup setup;
@@ -272,8 +272,8 @@ struct Fixture
 
     WindowsUpdateLaunchResult prepare(WindowsReleaseInfo release)
     {
-        return awaitTask(service->prepareAndLaunchUpdate(std::move(release),
-                                                         [this](const QString &text) { progress << text; }));
+        return awaitTask(
+            service->prepareAndLaunchUpdate(std::move(release), [this](const QString &text) { progress << text; }));
     }
 
     QStringList recordedArguments(const QString &workFolder) const
@@ -366,7 +366,8 @@ void TestWindowsReleaseUpdate::upperCaseDigestMatches()
 {
     Fixture f;
     const QByteArray zip = makeZip(goodRelease());
-    const WindowsUpdateLaunchResult result = f.prepare(f.offer(zip, QStringLiteral("  %1 ").arg(sha256Hex(zip).toUpper())));
+    const WindowsUpdateLaunchResult result =
+        f.prepare(f.offer(zip, QStringLiteral("  %1 ").arg(sha256Hex(zip).toUpper())));
     QVERIFY2(result.ok, qPrintable(result.message));
 }
 
@@ -390,11 +391,16 @@ void TestWindowsReleaseUpdate::refusedBeforeAnyWork_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("http address") << "http" << "Güncelleme bağlantısı güvenli Korvane adresi değil.";
-    QTest::newRow("no address") << "no-url" << "Güncelleme bağlantısı güvenli Korvane adresi değil.";
-    QTest::newRow("digest missing") << "no-sha" << "Güncelleme SHA-256 bilgisi eksik veya geçersiz.";
-    QTest::newRow("digest with prefix") << "prefixed-sha" << "Güncelleme SHA-256 bilgisi eksik veya geçersiz.";
-    QTest::newRow("program missing") << "no-exe" << "Korvane uygulama dosyası bulunamadı.";
+    QTest::newRow("http address") << "http"
+                                  << "Güncelleme bağlantısı güvenli Korvane adresi değil.";
+    QTest::newRow("no address") << "no-url"
+                                << "Güncelleme bağlantısı güvenli Korvane adresi değil.";
+    QTest::newRow("digest missing") << "no-sha"
+                                    << "Güncelleme SHA-256 bilgisi eksik veya geçersiz.";
+    QTest::newRow("digest with prefix") << "prefixed-sha"
+                                        << "Güncelleme SHA-256 bilgisi eksik veya geçersiz.";
+    QTest::newRow("program missing") << "no-exe"
+                                     << "Korvane uygulama dosyası bulunamadı.";
     QTest::newRow("updater missing") << "no-updater"
                                      << "KorvaneUpdater.exe bulunamadı. Windows release yeniden oluşturulmalı.";
 }
@@ -476,7 +482,8 @@ void TestWindowsReleaseUpdate::unwritableInstallFolderStillStarts()
     Fixture f;
     // The probe's name comes from the fixed clock; a folder in its place makes the write fail
     // even for a user whom permissions would not stop.
-    const QString probe = f.installDir + QStringLiteral("/.korvane_updater_write_%1.tmp").arg(f.clock.microsSinceEpoch());
+    const QString probe =
+        f.installDir + QStringLiteral("/.korvane_updater_write_%1.tmp").arg(f.clock.microsSinceEpoch());
     QVERIFY(QDir().mkpath(probe));
 
     const WindowsUpdateLaunchResult result = f.prepare(f.offer(makeZip(goodRelease())));
@@ -577,8 +584,9 @@ void TestWindowsReleaseUpdate::unpackLimitsSizeAndEntries()
         zip = withRecordedSize(zip, "data/zeros.bin", 1000);
     QVERIFY2(zip.size() < 2 * kMiB, "the archive itself is small");
 
-    Fixture f(limitsOfTheProgram ? std::make_shared<ZipReleaseUnpacker>()
-                                 : std::make_shared<ZipReleaseUnpacker>(UnpackLimits{.maxTotalBytes = kMiB, .maxEntries = 100}));
+    Fixture f(limitsOfTheProgram
+                  ? std::make_shared<ZipReleaseUnpacker>()
+                  : std::make_shared<ZipReleaseUnpacker>(UnpackLimits{.maxTotalBytes = kMiB, .maxEntries = 100}));
     const WindowsUpdateLaunchResult result = f.prepare(f.offer(zip));
     QCOMPARE(result.ok, unpacked);
     QCOMPARE(f.process->starts, unpacked ? 1 : 0);
@@ -637,24 +645,42 @@ void TestWindowsReleaseUpdate::entryConfinement_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected"); // "" when refused
 
-    QTest::newRow("file") << "korvane_erp" << "/r/staging/korvane_erp";
-    QTest::newRow("nested") << "data/a/b.txt" << "/r/staging/data/a/b.txt";
-    QTest::newRow("folder") << "data/" << "/r/staging/data";
-    QTest::newRow("current-folder segment") << "./data/x" << "/r/staging/data/x";
-    QTest::newRow("blank and apostrophe") << "O'Neil data/x y" << "/r/staging/O'Neil data/x y";
-    QTest::newRow("parent") << "../x" << "";
-    QTest::newRow("parent in the middle") << "data/../../x" << "";
-    QTest::newRow("harmless parent") << "data/../x" << "";
-    QTest::newRow("sibling prefix") << "../staging-other/x" << "";
-    QTest::newRow("absolute") << "/etc/passwd" << "";
-    QTest::newRow("drive prefix") << "C:x" << "";
-    QTest::newRow("drive path") << "C:/x" << "";
-    QTest::newRow("backslash") << "a\\b" << "";
-    QTest::newRow("UNC") << "\\\\server\\share\\x" << "";
-    QTest::newRow("stream name") << "korvane_erp:evil" << "";
-    QTest::newRow("root itself") << "." << "";
-    QTest::newRow("root itself as folder") << "./" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("file") << "korvane_erp"
+                          << "/r/staging/korvane_erp";
+    QTest::newRow("nested") << "data/a/b.txt"
+                            << "/r/staging/data/a/b.txt";
+    QTest::newRow("folder") << "data/"
+                            << "/r/staging/data";
+    QTest::newRow("current-folder segment") << "./data/x"
+                                            << "/r/staging/data/x";
+    QTest::newRow("blank and apostrophe") << "O'Neil data/x y"
+                                          << "/r/staging/O'Neil data/x y";
+    QTest::newRow("parent") << "../x"
+                            << "";
+    QTest::newRow("parent in the middle") << "data/../../x"
+                                          << "";
+    QTest::newRow("harmless parent") << "data/../x"
+                                     << "";
+    QTest::newRow("sibling prefix") << "../staging-other/x"
+                                    << "";
+    QTest::newRow("absolute") << "/etc/passwd"
+                              << "";
+    QTest::newRow("drive prefix") << "C:x"
+                                  << "";
+    QTest::newRow("drive path") << "C:/x"
+                                << "";
+    QTest::newRow("backslash") << "a\\b"
+                               << "";
+    QTest::newRow("UNC") << "\\\\server\\share\\x"
+                         << "";
+    QTest::newRow("stream name") << "korvane_erp:evil"
+                                 << "";
+    QTest::newRow("root itself") << "."
+                                 << "";
+    QTest::newRow("root itself as folder") << "./"
+                                           << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestWindowsReleaseUpdate::entryConfinement()
@@ -713,8 +739,8 @@ void TestWindowsReleaseUpdate::updaterRootFallsBackWhenUnset()
     setup.environment = std::make_shared<FixedEnvironment>(variables);
     const WindowsReleaseService service(std::move(setup));
 
-    QCOMPARE(service._updaterRoot(),
-             QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Korvane/Updater"));
+    QCOMPARE(service._updaterRoot(), QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                                         + QStringLiteral("/Korvane/Updater"));
     QStandardPaths::setTestModeEnabled(false);
 
     WindowsReleaseServiceSetup trimmed;
@@ -730,11 +756,14 @@ void TestWindowsReleaseUpdate::joinAddsOneSeparator_data()
     QTest::addColumn<QChar>("separator");
     QTest::addColumn<QString>("joined");
 
-    QTest::newRow("windows") << "C:\\Users\\a\\Local" << "Korvane\\Updater" << QChar(u'\\')
-                             << "C:\\Users\\a\\Local\\Korvane\\Updater";
-    QTest::newRow("windows, root ends in backslash") << "C:\\Local\\" << "x" << QChar(u'\\') << "C:\\Local\\x";
-    QTest::newRow("posix") << "/home/a/.cache" << "Korvane/Updater" << QChar(u'/') << "/home/a/.cache/Korvane/Updater";
-    QTest::newRow("posix, root ends in slash") << "/data/" << "x" << QChar(u'/') << "/data/x";
+    QTest::newRow("windows") << "C:\\Users\\a\\Local"
+                             << "Korvane\\Updater" << QChar(u'\\') << "C:\\Users\\a\\Local\\Korvane\\Updater";
+    QTest::newRow("windows, root ends in backslash") << "C:\\Local\\"
+                                                     << "x" << QChar(u'\\') << "C:\\Local\\x";
+    QTest::newRow("posix") << "/home/a/.cache"
+                           << "Korvane/Updater" << QChar(u'/') << "/home/a/.cache/Korvane/Updater";
+    QTest::newRow("posix, root ends in slash") << "/data/"
+                                               << "x" << QChar(u'/') << "/data/x";
 }
 
 void TestWindowsReleaseUpdate::joinAddsOneSeparator()

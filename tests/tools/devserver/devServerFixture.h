@@ -24,10 +24,7 @@ const Json &member(const Json &value, const char *key, Keys... rest)
 }
 
 // JSON values compared as their text, which QCOMPARE can show when they differ.
-inline QString dumped(const Json &value)
-{
-    return QString::fromStdString(value.dump());
-}
+inline QString dumped(const Json &value) { return QString::fromStdString(value.dump()); }
 
 struct DevFixture
 {
@@ -59,7 +56,8 @@ struct DevFixture
     {
         const QHash<QString, QString> variables{
             {QStringLiteral("APPDATA"), appData.filePath(QStringLiteral("client%1").arg(++clients))}};
-        return std::make_unique<ApiController>(secrets, server.apiRoot(), std::make_shared<FixedEnvironment>(variables));
+        return std::make_unique<ApiController>(secrets, server.apiRoot(),
+                                               std::make_shared<FixedEnvironment>(variables));
     }
 
     bool signIn()

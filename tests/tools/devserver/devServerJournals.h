@@ -51,7 +51,8 @@ inline std::map<QString, double> netByCode(const std::vector<Json> &entries)
     std::map<QString, double> net;
     for (const Json &entry : entries)
         for (const Json &line : member(entry, "lines"))
-            net[textOf(member(line, "accountCode"))] += cents(num(member(line, "debitAmount")) - num(member(line, "creditAmount")));
+            net[textOf(member(line, "accountCode"))] +=
+                cents(num(member(line, "debitAmount")) - num(member(line, "creditAmount")));
     return net;
 }
 
@@ -90,9 +91,9 @@ inline ApiResult act(DevFixture &fx, const Made &made, const QString &verb, Json
 
 inline Json cheque(const char *account, const char *type, const char *direction, const char *day)
 {
-    return Json{{"branchId", nullptr},   {"accountId", account}, {"instrumentType", type},
-                {"direction", direction}, {"status", direction}, {"serialNo", "ÇK-7700123"},
-                {"documentNo", nullptr},  {"issueDate", day},     {"dueDate", "2025-03-31"},
+    return Json{{"branchId", nullptr},    {"accountId", account},  {"instrumentType", type},
+                {"direction", direction}, {"status", direction},   {"serialNo", "ÇK-7700123"},
+                {"documentNo", nullptr},  {"issueDate", day},      {"dueDate", "2025-03-31"},
                 {"amount", 5000},         {"currencyCode", "TRY"}, {"currencyRate", 1}};
 }
 

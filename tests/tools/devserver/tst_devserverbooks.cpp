@@ -41,11 +41,11 @@ double sumOf(const Json &items, const char *key)
 bool sameMoney(double a, double b) { return std::abs(a - b) < 0.005; }
 QString moneyPair(double a, double b) { return QStringLiteral("%1 != %2").arg(a, 0, 'f', 2).arg(b, 0, 'f', 2); }
 
-#define COMPARE_MONEY(actual, expected)                                                                                \
-    do {                                                                                                               \
-        const double a_ = (actual);                                                                                    \
-        const double e_ = (expected);                                                                                  \
-        QVERIFY2(sameMoney(a_, e_), qPrintable(QStringLiteral(#actual ": ") + moneyPair(a_, e_)));                     \
+#define COMPARE_MONEY(actual, expected)                                                            \
+    do {                                                                                           \
+        const double a_ = (actual);                                                                \
+        const double e_ = (expected);                                                              \
+        QVERIFY2(sameMoney(a_, e_), qPrintable(QStringLiteral(#actual ": ") + moneyPair(a_, e_))); \
     } while (false)
 
 // An account's row of a trial balance or a report section, by its code; null when absent.
@@ -78,14 +78,18 @@ Reports readReports(DevFixture &fx, const QString &from = {}, const QString &to 
 {
     const QueryMap range = rangeQuery(from, to, branch);
     const auto read = [&](const char *name, const QueryMap &query) {
-        const ApiResult answer = fx.get(fx.company(QStringLiteral("/accounting/reports/") + QLatin1String(name)), query);
+        const ApiResult answer =
+            fx.get(fx.company(QStringLiteral("/accounting/reports/") + QLatin1String(name)), query);
         if (!answer.success())
             qFatal("report %s not read: %s", name, answer.message().c_str());
         return answer.data();
     };
-    return {read("financial-summary", range), read("profit-loss", range),
-            read("balance-sheet", rangeQuery({}, to, branch)), read("trial-balance", range),
-            read("vat-summary", range), read("cash-flow", range)};
+    return {read("financial-summary", range),
+            read("profit-loss", range),
+            read("balance-sheet", rangeQuery({}, to, branch)),
+            read("trial-balance", range),
+            read("vat-summary", range),
+            read("cash-flow", range)};
 }
 
 std::vector<Json> listOf(DevFixture &fx, const QString &rest)
@@ -117,12 +121,20 @@ Json manualJournal(const QString &day, const QString &debitAccount, const QStrin
                    double credit)
 {
     Json lines = Json::array();
-    lines.push_back(Json{{"accountId", debitAccount.toStdString()}, {"debitAmount", debit}, {"creditAmount", 0},
+    lines.push_back(Json{{"accountId", debitAccount.toStdString()},
+                         {"debitAmount", debit},
+                         {"creditAmount", 0},
                          {"description", "Kırtasiye"}});
-    lines.push_back(Json{{"accountId", creditAccount.toStdString()}, {"debitAmount", 0}, {"creditAmount", credit},
+    lines.push_back(Json{{"accountId", creditAccount.toStdString()},
+                         {"debitAmount", 0},
+                         {"creditAmount", credit},
                          {"description", nullptr}});
-    return Json{{"branchId", nullptr}, {"entryDate", day.toStdString()}, {"description", "Ofis kırtasiye alımı"},
-                {"cashFlowCategory", "OPERATING"}, {"lines", std::move(lines)}, {"metadata", Json::object()}};
+    return Json{{"branchId", nullptr},
+                {"entryDate", day.toStdString()},
+                {"description", "Ofis kırtasiye alımı"},
+                {"cashFlowCategory", "OPERATING"},
+                {"lines", std::move(lines)},
+                {"metadata", Json::object()}};
 }
 
 } // namespace
@@ -150,11 +162,16 @@ void TestDevServerBooks::reportsAgree_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<bool>("headOffice");
 
-    QTest::newRow("all entries") << "" << "" << false;
-    QTest::newRow("January 2025") << "2025-01-01" << "2025-01-31" << false;
-    QTest::newRow("first half of January") << "2025-01-01" << "2025-01-15" << false;
-    QTest::newRow("second half of January") << "2025-01-16" << "2025-01-31" << false;
-    QTest::newRow("head office") << "2025-01-01" << "2025-01-31" << true;
+    QTest::newRow("all entries") << ""
+                                 << "" << false;
+    QTest::newRow("January 2025") << "2025-01-01"
+                                  << "2025-01-31" << false;
+    QTest::newRow("first half of January") << "2025-01-01"
+                                           << "2025-01-15" << false;
+    QTest::newRow("second half of January") << "2025-01-16"
+                                            << "2025-01-31" << false;
+    QTest::newRow("head office") << "2025-01-01"
+                                 << "2025-01-31" << true;
 }
 
 void TestDevServerBooks::reportsAgree()
@@ -369,11 +386,13 @@ void TestDevServerBooks::costAnalysisHasTheProducts()
         QCOMPARE(textOf(member(item, "method")), QStringLiteral("WEIGHTED_AVERAGE"));
         QVERIFY2(num(member(item, "unitCost")) > 0, qPrintable(name));
         QCOMPARE(num(member(item, "quantity")), onHand[textOf(member(item, "productId"))]);
-        COMPARE_MONEY(num(member(item, "inventoryValue")), num(member(item, "quantity")) * num(member(item, "unitCost")));
+        COMPARE_MONEY(num(member(item, "inventoryValue")),
+                      num(member(item, "quantity")) * num(member(item, "unitCost")));
     }
 
     // Pages of the same rows, as the client reads them.
-    const ApiResult first = fx.get(path, {{QStringLiteral("limit"), QStringLiteral("20")}, {QStringLiteral("offset"), QStringLiteral("0")}});
+    const ApiResult first = fx.get(path, {{QStringLiteral("limit"), QStringLiteral("20")},
+                                          {QStringLiteral("offset"), QStringLiteral("0")}});
     QCOMPARE(qsizetype(member(first.data(), "items").size()), qsizetype(20));
     QVERIFY(member(first.data(), "pagination", "hasMore") == Json(true));
     QCOMPARE(num(member(first.data(), "pagination", "nextOffset")), 20.0);
@@ -386,7 +405,8 @@ void TestDevServerBooks::costAnalysisHasTheProducts()
 
     // One product's cost is its valuation row with the figures behind it.
     const Json &row = items.at(0);
-    const ApiResult cost = fx.get(fx.company(QStringLiteral("/accounting/costing/products/") + textOf(member(row, "productId"))));
+    const ApiResult cost =
+        fx.get(fx.company(QStringLiteral("/accounting/costing/products/") + textOf(member(row, "productId"))));
     QVERIFY(cost.success());
     QCOMPARE(dumped(member(cost.data(), "inventoryValue")), dumped(member(row, "inventoryValue")));
     QCOMPARE(dumped(member(cost.data(), "method")), dumped(member(row, "method")));
@@ -425,7 +445,8 @@ void TestDevServerBooks::ledgerShowsEachMovement()
     }
     COMPARE_MONEY(num(member(ledger, "closingBalance")), running);
     const Reports r = readReports(fx, {}, QStringLiteral("2025-01-31"));
-    COMPARE_MONEY(running, num(member(rowOf(member(r.balanceSheet, "assets", "items"), QStringLiteral("102")), "amount")));
+    COMPARE_MONEY(running,
+                  num(member(rowOf(member(r.balanceSheet, "assets", "items"), QStringLiteral("102")), "amount")));
 
     QCOMPARE(fx.get(fx.company(QStringLiteral("/accounting/reports/general-ledger/yok"))).statusCode(), 404);
 }
@@ -472,20 +493,23 @@ void TestDevServerBooks::postedJournalMovesTheReports()
     const QString office = chartId(fx, QStringLiteral("770"));
     const QString cash = chartId(fx, QStringLiteral("100"));
 
-    const ApiResult posted =
-        fx.post(fx.company(QStringLiteral("/accounting/journals")), manualJournal(QStringLiteral("2025-01-29"), office, cash, 1250.5, 1250.5));
+    const ApiResult posted = fx.post(fx.company(QStringLiteral("/accounting/journals")),
+                                     manualJournal(QStringLiteral("2025-01-29"), office, cash, 1250.5, 1250.5));
     QCOMPARE(posted.statusCode(), 201);
     const Json &entry = posted.data();
     // Numbered after the demo's own entries of 2025.
-    QCOMPARE(textOf(member(entry, "entryNo")), QStringLiteral("YEV-2025-%1").arg(entriesOf2025 + 1, 4, 10, QChar(u'0')));
+    QCOMPARE(textOf(member(entry, "entryNo")),
+             QStringLiteral("YEV-2025-%1").arg(entriesOf2025 + 1, 4, 10, QChar(u'0')));
     QCOMPARE(textOf(member(entry, "sourceType")), QStringLiteral("MANUAL_JOURNAL"));
     COMPARE_MONEY(num(member(entry, "debitTotal")), 1250.5);
     QCOMPARE(textOf(member(member(entry, "lines").at(0), "accountCode")), QStringLiteral("770"));
     QCOMPARE(textOf(member(member(entry, "lines").at(1), "accountName")), QStringLiteral("Kasa"));
 
     const Reports after = readReports(fx);
-    COMPARE_MONEY(num(member(after.profitLoss, "expenses", "total")), num(member(before.profitLoss, "expenses", "total")) + 1250.5);
-    COMPARE_MONEY(num(member(after.summary, "profitLoss", "net")), num(member(before.summary, "profitLoss", "net")) - 1250.5);
+    COMPARE_MONEY(num(member(after.profitLoss, "expenses", "total")),
+                  num(member(before.profitLoss, "expenses", "total")) + 1250.5);
+    COMPARE_MONEY(num(member(after.summary, "profitLoss", "net")),
+                  num(member(before.summary, "profitLoss", "net")) - 1250.5);
     COMPARE_MONEY(num(member(after.trial, "totals", "debit")), num(member(before.trial, "totals", "debit")) + 1250.5);
     COMPARE_MONEY(num(member(after.balanceSheet, "equationDifference")), 0);
     COMPARE_MONEY(num(member(after.cashFlow, "actual", "totalOutflow")),
@@ -496,7 +520,8 @@ void TestDevServerBooks::postedJournalMovesTheReports()
     QCOMPARE(textOf(member(last, "description")), QStringLiteral("Kırtasiye"));
 
     // Reversed, the entry no longer counts.
-    const QString reverse = fx.company(QStringLiteral("/accounting/journals/") + textOf(member(entry, "id")) + QStringLiteral("/reverse"));
+    const QString reverse =
+        fx.company(QStringLiteral("/accounting/journals/") + textOf(member(entry, "id")) + QStringLiteral("/reverse"));
     QVERIFY(fx.post(reverse, Json{{"confirmReverse", true}, {"reason", "Yanlış hesap"}}).success());
     const Reports reversed = readReports(fx);
     QCOMPARE(dumped(reversed.trial), dumped(before.trial));

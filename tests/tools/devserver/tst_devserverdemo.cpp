@@ -29,11 +29,12 @@ double num(const Json &value) { return value.is_number() ? value.get<double>() :
 
 bool sameMoney(double a, double b) { return std::abs(a - b) < 0.005; }
 
-#define COMPARE_MONEY(actual, expected)                                                                                \
-    do {                                                                                                               \
-        const double a_ = (actual);                                                                                    \
-        const double e_ = (expected);                                                                                  \
-        QVERIFY2(sameMoney(a_, e_), qPrintable(QStringLiteral(#actual ": %1 != %2").arg(a_, 0, 'f', 2).arg(e_, 0, 'f', 2))); \
+#define COMPARE_MONEY(actual, expected)                                                                   \
+    do {                                                                                                  \
+        const double a_ = (actual);                                                                       \
+        const double e_ = (expected);                                                                     \
+        QVERIFY2(sameMoney(a_, e_),                                                                       \
+                 qPrintable(QStringLiteral(#actual ": %1 != %2").arg(a_, 0, 'f', 2).arg(e_, 0, 'f', 2))); \
     } while (false)
 
 QueryMap range(const QString &from, const QString &to)
@@ -189,18 +190,30 @@ void TestDevServerDemo::moduleRecordsNameKnownRecords()
     };
     // Which collection each reference names.
     const std::map<std::string, std::set<QString>> known = {
-        {"accountId", idsOf("accounts")},           {"supplierAccountId", idsOf("accounts")},
-        {"productId", idsOf("products")},           {"outputProductId", idsOf("products")},
-        {"warehouseId", idsOf("warehouses")},       {"sourceWarehouseId", idsOf("warehouses")},
-        {"targetWarehouseId", idsOf("warehouses")}, {"defaultWarehouseId", idsOf("warehouses")},
-        {"branchId", idsOf("branches")},            {"employeeId", idsOf("hr/employees")},
-        {"workOrderId", idsOf("work-orders")},      {"bankAccountId", idsOf("banking/accounts")},
-        {"terminalId", idsOf("pos/terminals")},     {"connectionId", idsOf("marketplace/connections")},
-        {"catalogId", idsOf("b2b/catalogs")},       {"customerId", idsOf("b2b/customers")},
-        {"deviceId", idsOf("handheld/devices")},    {"templateId", idsOf("notifications/sms/templates")},
-        {"destinationId", idsOf("backups/destinations")}, {"policyId", idsOf("backups/policies")},
-        {"virtualPosAccountId", idsOf("virtual-pos/accounts")}, {"invoiceId", idsOf("invoices")},
-        {"userId", idsOf("members", "userId")},     {"assignedUserId", idsOf("members", "userId")},
+        {"accountId", idsOf("accounts")},
+        {"supplierAccountId", idsOf("accounts")},
+        {"productId", idsOf("products")},
+        {"outputProductId", idsOf("products")},
+        {"warehouseId", idsOf("warehouses")},
+        {"sourceWarehouseId", idsOf("warehouses")},
+        {"targetWarehouseId", idsOf("warehouses")},
+        {"defaultWarehouseId", idsOf("warehouses")},
+        {"branchId", idsOf("branches")},
+        {"employeeId", idsOf("hr/employees")},
+        {"workOrderId", idsOf("work-orders")},
+        {"bankAccountId", idsOf("banking/accounts")},
+        {"terminalId", idsOf("pos/terminals")},
+        {"connectionId", idsOf("marketplace/connections")},
+        {"catalogId", idsOf("b2b/catalogs")},
+        {"customerId", idsOf("b2b/customers")},
+        {"deviceId", idsOf("handheld/devices")},
+        {"templateId", idsOf("notifications/sms/templates")},
+        {"destinationId", idsOf("backups/destinations")},
+        {"policyId", idsOf("backups/policies")},
+        {"virtualPosAccountId", idsOf("virtual-pos/accounts")},
+        {"invoiceId", idsOf("invoices")},
+        {"userId", idsOf("members", "userId")},
+        {"assignedUserId", idsOf("members", "userId")},
     };
     std::function<void(const Json &, const QString &)> check = [&](const Json &value, const QString &where) {
         if (value.is_array()) {
@@ -217,14 +230,40 @@ void TestDevServerDemo::moduleRecordsNameKnownRecords()
             check(inner, where);
         }
     };
-    for (const char *collection :
-         {"despatches", "professional-receipts", "reconciliations", "banking/accounts", "banking/transactions",
-          "cheque-bills", "work-orders", "material-usages", "subcontracts", "quality-inspections", "logistics/routes",
-          "field-service/jobs", "handheld/devices", "handheld/sessions", "hr/employees", "hr/attendance",
-          "hr/advances", "hr/expenses", "hr/commissions", "hr/performance", "notifications/sms/messages",
-          "virtual-pos/intents", "backups/policies", "backups/runs", "audit", "quotes", "pos/terminals", "pos/sales",
-          "marketplace/connections", "marketplace/orders", "b2b/customers", "b2b/orders", "accounting/purchases",
-          "members"}) {
+    for (const char *collection : {"despatches",
+                                   "professional-receipts",
+                                   "reconciliations",
+                                   "banking/accounts",
+                                   "banking/transactions",
+                                   "cheque-bills",
+                                   "work-orders",
+                                   "material-usages",
+                                   "subcontracts",
+                                   "quality-inspections",
+                                   "logistics/routes",
+                                   "field-service/jobs",
+                                   "handheld/devices",
+                                   "handheld/sessions",
+                                   "hr/employees",
+                                   "hr/attendance",
+                                   "hr/advances",
+                                   "hr/expenses",
+                                   "hr/commissions",
+                                   "hr/performance",
+                                   "notifications/sms/messages",
+                                   "virtual-pos/intents",
+                                   "backups/policies",
+                                   "backups/runs",
+                                   "audit",
+                                   "quotes",
+                                   "pos/terminals",
+                                   "pos/sales",
+                                   "marketplace/connections",
+                                   "marketplace/orders",
+                                   "b2b/customers",
+                                   "b2b/orders",
+                                   "accounting/purchases",
+                                   "members"}) {
         const std::vector<Json> rows = fx.server.records(fx.companyId, QString::fromLatin1(collection));
         QVERIFY2(!rows.empty(), collection);
         for (const Json &row : rows)
@@ -257,7 +296,8 @@ void TestDevServerDemo::companyUsersAreTheDemoUsers()
     for (const Json &m : members) {
         for (const Json &role : member(m, "roles")) {
             const QString code = textOf(member(role, "code"));
-            QVERIFY2(std::any_of(roles.begin(), roles.end(), [&](const Json &r) { return textOf(member(r, "code")) == code; }),
+            QVERIFY2(std::any_of(roles.begin(), roles.end(),
+                                 [&](const Json &r) { return textOf(member(r, "code")) == code; }),
                      qPrintable(code));
         }
     }
@@ -267,10 +307,11 @@ void TestDevServerDemo::addedMemberReadsAsTheOthers()
 {
     DevFixture fx;
     QVERIFY(fx.signIn());
-    const ApiResult added = fx.post(fx.company(QStringLiteral("/members")),
-                                    Json{{"email", "Satis@Anadolu-Demo.com.tr"}, {"title", "Satış Uzmanı"},
-                                         {"roleCodes", Json::array({"SALES"})}, {"allBranches", true},
-                                         {"branchIds", Json::array()}});
+    const ApiResult added = fx.post(fx.company(QStringLiteral("/members")), Json{{"email", "Satis@Anadolu-Demo.com.tr"},
+                                                                                 {"title", "Satış Uzmanı"},
+                                                                                 {"roleCodes", Json::array({"SALES"})},
+                                                                                 {"allBranches", true},
+                                                                                 {"branchIds", Json::array()}});
     QCOMPARE(added.statusCode(), 201);
     const QString id = textOf(member(added.data(), "id"));
 
@@ -283,9 +324,11 @@ void TestDevServerDemo::addedMemberReadsAsTheOthers()
     QCOMPARE(textOf(member(member(listed, "roles").at(0), "name")), QStringLiteral("Satış"));
     QCOMPARE(num(member(fx.get(fx.company()).data(), "memberCount")), 3.0);
 
-    const ApiResult changed = fx.patch(fx.company(QStringLiteral("/members/")) + id,
-                                       Json{{"title", nullptr}, {"roleCodes", Json::array({"ACCOUNTANT"})},
-                                            {"allBranches", true}, {"branchIds", Json::array()}});
+    const ApiResult changed =
+        fx.patch(fx.company(QStringLiteral("/members/")) + id, Json{{"title", nullptr},
+                                                                    {"roleCodes", Json::array({"ACCOUNTANT"})},
+                                                                    {"allBranches", true},
+                                                                    {"branchIds", Json::array()}});
     QVERIFY(changed.success());
     QCOMPARE(textOf(member(member(changed.data(), "roles").at(0), "code")), QStringLiteral("ACCOUNTANT"));
     QCOMPARE(textOf(member(member(changed.data(), "roles").at(0), "name")), QStringLiteral("Muhasebe"));
@@ -302,7 +345,8 @@ void TestDevServerDemo::companyInformationIsComplete()
     QCOMPARE(num(member(company, "memberCount")), 2.0);
 
     // The counts follow the records: a new branch is counted at once, in the membership list too.
-    QVERIFY(fx.post(fx.company(QStringLiteral("/branches")), Json{{"code", "BRS"}, {"name", "Bursa Şubesi"}}).success());
+    QVERIFY(
+        fx.post(fx.company(QStringLiteral("/branches")), Json{{"code", "BRS"}, {"name", "Bursa Şubesi"}}).success());
     QCOMPARE(num(member(fx.get(fx.company()).data(), "branchCount")), 4.0);
     const Json listed = member(fx.get(QStringLiteral("/companies")).data(), "companies");
     QCOMPARE(num(member(listed.at(0), "company", "branchCount")), 4.0);
@@ -314,8 +358,10 @@ void TestDevServerDemo::supportTicketsKeepTheirThread()
 {
     DevFixture fx;
     QVERIFY(fx.signIn());
-    const std::vector<Json> seeded =
-        ApiController::dataList(fx.get(QStringLiteral("/support/tickets"), {{QStringLiteral("limit"), QStringLiteral("100")}}).data(), {"items"});
+    const std::vector<Json> seeded = ApiController::dataList(fx.get(QStringLiteral("/support/tickets"),
+                                                                    {{QStringLiteral("limit"), QStringLiteral("100")}})
+                                                                 .data(),
+                                                             {"items"});
     QVERIFY(seeded.size() >= 3);
     std::set<QString> statuses;
     for (const Json &ticket : seeded) {
@@ -327,23 +373,33 @@ void TestDevServerDemo::supportTicketsKeepTheirThread()
     QVERIFY(statuses.count(QStringLiteral("OPEN")) && statuses.count(QStringLiteral("CLOSED")));
 
     const ApiResult opened = fx.send(QStringLiteral("POST"), QStringLiteral("/support/tickets"),
-                                     Json{{"subject", "Stok raporu"}, {"category", "TECHNICAL"}, {"priority", "NORMAL"},
-                                          {"message", "Depo raporu boş geliyor."}, {"companyId", fx.companyId.toStdString()}});
+                                     Json{{"subject", "Stok raporu"},
+                                          {"category", "TECHNICAL"},
+                                          {"priority", "NORMAL"},
+                                          {"message", "Depo raporu boş geliyor."},
+                                          {"companyId", fx.companyId.toStdString()}});
     QCOMPARE(opened.statusCode(), 201);
     const QString id = textOf(member(opened.data(), "id"));
-    QCOMPARE(textOf(member(opened.data(), "ticketNo")), QStringLiteral("DST-%1-%2").arg(Clock::instance().now().date().year()).arg(seeded.size() + 1, 5, 10, QChar(u'0')));
+    QCOMPARE(textOf(member(opened.data(), "ticketNo")), QStringLiteral("DST-%1-%2")
+                                                            .arg(Clock::instance().now().date().year())
+                                                            .arg(seeded.size() + 1, 5, 10, QChar(u'0')));
     QCOMPARE(textOf(member(opened.data(), "status")), QStringLiteral("OPEN"));
 
-    const ApiResult replied = fx.send(QStringLiteral("POST"), QStringLiteral("/support/tickets/") + id + QStringLiteral("/messages"),
+    const ApiResult replied = fx.send(QStringLiteral("POST"),
+                                      QStringLiteral("/support/tickets/") + id + QStringLiteral("/messages"),
                                       Json{{"message", "Ekran görüntüsünü ekledim."}});
     QVERIFY(replied.success());
     QCOMPARE(int(member(replied.data(), "messages").size()), 2);
-    QCOMPARE(textOf(member(member(replied.data(), "messages").at(1), "body")), QStringLiteral("Ekran görüntüsünü ekledim."));
+    QCOMPARE(textOf(member(member(replied.data(), "messages").at(1), "body")),
+             QStringLiteral("Ekran görüntüsünü ekledim."));
 
-    const ApiResult closed = fx.send(QStringLiteral("POST"), QStringLiteral("/support/tickets/") + id + QStringLiteral("/close"), Json::object());
+    const ApiResult closed = fx.send(QStringLiteral("POST"),
+                                     QStringLiteral("/support/tickets/") + id + QStringLiteral("/close"),
+                                     Json::object());
     QCOMPARE(textOf(member(closed.data(), "ticket", "status")), QStringLiteral("CLOSED"));
     QVERIFY(!fx.send(QStringLiteral("POST"), QStringLiteral("/support/tickets/") + id + QStringLiteral("/messages"),
-                     Json{{"message", "Bir şey daha"}}).success());
+                     Json{{"message", "Bir şey daha"}})
+                 .success());
     QCOMPARE(int(member(fx.get(QStringLiteral("/support/tickets/") + id).data(), "messages").size()), 2);
 }
 
@@ -358,10 +414,14 @@ void TestDevServerDemo::reportsAnswerForTheirPeriod_data()
 
     // January's sales: the six invoices, the retail Z report, the day's two POS sales and the
     // self-employment receipt, net of VAT; the POS sales' cash and card slips come in.
-    QTest::newRow("January 2025: the demo books") << "2025-01-01" << "2025-01-31" << 295803.9 << 174184.03 << false << 27;
-    QTest::newRow("a year before the books") << "2024-01-01" << "2024-06-30" << 0.0 << 0.0 << true << 0;
-    QTest::newRow("the year after, no entries") << "2026-01-01" << "2026-12-15" << 0.0 << 0.0 << false << 0;
-    QTest::newRow("the second half of January") << "2025-01-16" << "2025-01-31" << 66120.0 << 82028.0 << false << 13;
+    QTest::newRow("January 2025: the demo books") << "2025-01-01"
+                                                  << "2025-01-31" << 295803.9 << 174184.03 << false << 27;
+    QTest::newRow("a year before the books") << "2024-01-01"
+                                             << "2024-06-30" << 0.0 << 0.0 << true << 0;
+    QTest::newRow("the year after, no entries") << "2026-01-01"
+                                                << "2026-12-15" << 0.0 << 0.0 << false << 0;
+    QTest::newRow("the second half of January") << "2025-01-16"
+                                                << "2025-01-31" << 66120.0 << 82028.0 << false << 13;
 }
 
 void TestDevServerDemo::reportsAnswerForTheirPeriod()
@@ -418,10 +478,18 @@ void TestDevServerDemo::cashMovementWritesItsJournal_data()
     QTest::addColumn<QString>("debitCode");
     QTest::addColumn<QString>("creditCode");
 
-    QTest::newRow("collection by bank") << "120.01.001" << true << "BANK" << "102" << "120";
-    QTest::newRow("collection in cash") << "120.01.007" << true << "CASH" << "100" << "120";
-    QTest::newRow("payment to a supplier by bank") << "320.01.004" << false << "BANK" << "320" << "102";
-    QTest::newRow("payment to personnel in cash") << "335.01.001" << false << "CASH" << "335" << "100";
+    QTest::newRow("collection by bank") << "120.01.001" << true << "BANK"
+                                        << "102"
+                                        << "120";
+    QTest::newRow("collection in cash") << "120.01.007" << true << "CASH"
+                                        << "100"
+                                        << "120";
+    QTest::newRow("payment to a supplier by bank") << "320.01.004" << false << "BANK"
+                                                   << "320"
+                                                   << "102";
+    QTest::newRow("payment to personnel in cash") << "335.01.001" << false << "CASH"
+                                                  << "335"
+                                                  << "100";
 }
 
 void TestDevServerDemo::cashMovementWritesItsJournal()
@@ -450,8 +518,8 @@ void TestDevServerDemo::cashMovementWritesItsJournal()
     movement.paymentDate = day;
     movement.paymentMethod = method;
     movement.note = QStringLiteral("Demo ödemesi");
-    const QString path =
-        fx.company(QStringLiteral("/accounts/") + accountId + (isCollection ? QStringLiteral("/collections") : QStringLiteral("/payments")));
+    const QString path = fx.company(QStringLiteral("/accounts/") + accountId
+                                    + (isCollection ? QStringLiteral("/collections") : QStringLiteral("/payments")));
     const ApiResult posted = fx.post(path, accountCashMovementBody(movement));
     QCOMPARE(posted.statusCode(), 201);
 
@@ -466,7 +534,8 @@ void TestDevServerDemo::cashMovementWritesItsJournal()
     QCOMPARE(textOf(member(entry, "sourceType")),
              isCollection ? QStringLiteral("ACCOUNT_COLLECTION") : QStringLiteral("ACCOUNT_PAYMENT"));
     // Numbered after the demo's own entries of 2025.
-    QCOMPARE(textOf(member(entry, "entryNo")), QStringLiteral("YEV-2025-%1").arg(entriesOf2025 + 1, 4, 10, QChar(u'0')));
+    QCOMPARE(textOf(member(entry, "entryNo")),
+             QStringLiteral("YEV-2025-%1").arg(entriesOf2025 + 1, 4, 10, QChar(u'0')));
     QCOMPARE(textOf(member(member(entry, "lines").at(0), "accountCode")), debitCode);
     COMPARE_MONEY(num(member(member(entry, "lines").at(0), "debitAmount")), 12500.75);
     QCOMPARE(textOf(member(member(entry, "lines").at(1), "accountCode")), creditCode);
@@ -505,7 +574,8 @@ void TestDevServerDemo::cashMovementInClosedPeriodIsRefused()
     // Nothing half done: no entry, no collection, the balance as it was.
     QCOMPARE(listOf(fx, QStringLiteral("/accounting/journals")).size(), journals);
     QVERIFY(listOf(fx, QStringLiteral("/accounts/") + accountId + QStringLiteral("/collections")).empty());
-    COMPARE_MONEY(num(member(accountByCode(fx, QStringLiteral("120.01.001")), "balance")), num(member(account, "balance")));
+    COMPARE_MONEY(num(member(accountByCode(fx, QStringLiteral("120.01.001")), "balance")),
+                  num(member(account, "balance")));
 }
 
 // The unity build puts other test files after this one, each with its own.

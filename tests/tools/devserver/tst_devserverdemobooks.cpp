@@ -16,9 +16,9 @@ namespace tst_devserverdemobooks {
 
 using namespace korvane;
 using namespace korvane::test;
+using devjournals::num;
 using devstock::resolveCodes;
 using devstock::textOf;
-using devjournals::num;
 
 namespace {
 
@@ -43,18 +43,23 @@ Json step(const QStringList &path, Json body)
     return Json{{"path", std::move(segments)}, {"body", std::move(body)}};
 }
 
-const Json kSaleLines = Json::array({Json{{"productId", "$URN-001"}, {"quantity", 4}, {"unitPrice", 245}, {"vatRate", 20}}});
+const Json kSaleLines =
+    Json::array({Json{{"productId", "$URN-001"}, {"quantity", 4}, {"unitPrice", 245}, {"vatRate", 20}}});
 
 Json invoiceBody()
 {
-    return Json{{"accountId", "$120.01.005"}, {"currencyCode", "TRY"}, {"currencyRate", 1}, {"documentType", "EFATURA"},
-                {"issueDate", "2025-01-29"}, {"lines", kSaleLines}};
+    return Json{{"accountId", "$120.01.005"}, {"currencyCode", "TRY"},     {"currencyRate", 1},
+                {"documentType", "EFATURA"},  {"issueDate", "2025-01-29"}, {"lines", kSaleLines}};
 }
 
 Json cashBody(const char *day, double amount)
 {
-    return Json{{"amount", amount}, {"currencyCode", "TRY"}, {"currencyRate", 1}, {"paymentMethod", "BANK"},
-                {"paymentDate", std::string(day) + "T12:00:00.000Z"}, {"note", "Demo"}};
+    return Json{{"amount", amount},
+                {"currencyCode", "TRY"},
+                {"currencyRate", 1},
+                {"paymentMethod", "BANK"},
+                {"paymentDate", std::string(day) + "T12:00:00.000Z"},
+                {"note", "Demo"}};
 }
 
 // Runs the steps in order; false, with the refusal shown, when the server refused one.
@@ -102,16 +107,20 @@ QString accountsDisagree(DevFixture &fx)
         if (debit != kurus(num(member(account, "debitTotal"))) || credit != kurus(num(member(account, "creditTotal"))))
             return QStringLiteral("%1: debit and credit totals are not its movements'").arg(code);
         if (int(num(member(read.data(), "pagination", "total"))) != int(movements.size()))
-            return QStringLiteral("%1: %2 movements listed, %3 counted").arg(code).arg(movements.size())
+            return QStringLiteral("%1: %2 movements listed, %3 counted")
+                .arg(code)
+                .arg(movements.size())
                 .arg(num(member(read.data(), "pagination", "total")));
         if (!movements.empty() && kurus(num(member(movements.at(0), "balanceAfter"))) != balance)
             return QStringLiteral("%1: the newest movement leaves another balance").arg(code);
         const Json side = fx.get(fx.company(path + QStringLiteral("/balance"))).data();
         if (kurus(num(member(side, "balance"))) != balance)
             return QStringLiteral("%1: the balance read says otherwise").arg(code);
-        const Json statement = fx.get(fx.company(path + QStringLiteral("/statement")),
-                                      {{QStringLiteral("limit"), QStringLiteral("1000")}}).data();
-        if (kurus(num(member(statement, "closingBalance"))) != balance || member(statement, "items").size() != movements.size())
+        const Json statement =
+            fx.get(fx.company(path + QStringLiteral("/statement")), {{QStringLiteral("limit"), QStringLiteral("1000")}})
+                .data();
+        if (kurus(num(member(statement, "closingBalance"))) != balance
+            || member(statement, "items").size() != movements.size())
             return QStringLiteral("%1: the statement says otherwise").arg(code);
         accounts += balance;
     }
@@ -139,7 +148,8 @@ QString stockDisagrees(DevFixture &fx)
     for (const Json &row : listOf(fx, QStringLiteral("/stock/balances"))) {
         const QString what = textOf(member(row, "warehouseName")) + u'/' + textOf(member(row, "productCode"));
         const qint64 onHand = thousandths(num(member(row, "quantity")));
-        if (onHand != thousandths(num(member(row, "availableQuantity"))) + thousandths(num(member(row, "reservedQuantity"))))
+        if (onHand
+            != thousandths(num(member(row, "availableQuantity"))) + thousandths(num(member(row, "reservedQuantity"))))
             return what + QStringLiteral(": on hand is not available + reserved");
         if (onHand != moved[textOf(member(row, "warehouseId")) + u'/' + textOf(member(row, "productId"))])
             return what + QStringLiteral(": on hand is not what its movements brought");
@@ -195,23 +205,33 @@ void TestDevServerDemoBooks::figuresComeFromMovements_data()
                         step({"accounts", "$320.01.004", "payments"}, cashBody("2025-01-30", 4000))});
     QTest::newRow("a sales invoice posted") << Json::array(
         {step({"invoices"}, invoiceBody()), step({"invoices", "@", "post"}, Json{{"warehouseId", "$D02"}})});
-    QTest::newRow("a sales invoice posted and taken back")
-        << Json::array({step({"invoices"}, invoiceBody()), step({"invoices", "@", "post"}, Json{{"warehouseId", "$D02"}}),
-                        step({"invoices", "@", "reverse-posting"}, Json::object())});
+    QTest::newRow("a sales invoice posted and taken back") << Json::array(
+        {step({"invoices"}, invoiceBody()), step({"invoices", "@", "post"}, Json{{"warehouseId", "$D02"}}),
+         step({"invoices", "@", "reverse-posting"}, Json::object())});
     QTest::newRow("a purchase posted") << Json::array(
         {step({"accounting", "purchases"},
-              Json{{"supplierAccountId", "$320.01.002"}, {"warehouseId", "$D02"}, {"issueDate", "2025-01-29"},
-                   {"documentNo", "ALS-2025-0098"}, {"currencyCode", "TRY"}, {"currencyRate", 1},
-                   {"lines", Json::array({Json{{"productId", "$URN-003"}, {"quantity", 12}, {"unitPrice", 9.5}, {"vatRate", 20}}})}}),
+              Json{{"supplierAccountId", "$320.01.002"},
+                   {"warehouseId", "$D02"},
+                   {"issueDate", "2025-01-29"},
+                   {"documentNo", "ALS-2025-0098"},
+                   {"currencyCode", "TRY"},
+                   {"currencyRate", 1},
+                   {"lines",
+                    Json::array(
+                        {Json{{"productId", "$URN-003"}, {"quantity", 12}, {"unitPrice", 9.5}, {"vatRate", 20}}})}}),
          step({"accounting", "purchases", "@", "post"}, Json{{"confirmAccountingPosting", true}})});
     QTest::newRow("stock moved by hand and transferred")
-        << Json::array({step({"stock", "movements"}, Json{{"warehouseId", "$D01"}, {"productId", "$URN-004"},
-                                                         {"movementType", "ADJUSTMENT"}, {"quantityDelta", -4}}),
-                        step({"stock", "transfers"}, Json{{"sourceWarehouseId", "$D01"}, {"targetWarehouseId", "$D03"},
-                                                         {"productId", "$URN-005"}, {"quantity", 5}})});
-    QTest::newRow("a cheque taken and bounced") << Json::array(
-        {step({"cheque-bills"}, devjournals::cheque("$120.01.003", "CHEQUE", "RECEIVED", "2025-01-28")),
-         step({"cheque-bills", "@", "status"}, Json{{"status", "BOUNCED"}})});
+        << Json::array({step({"stock", "movements"}, Json{{"warehouseId", "$D01"},
+                                                          {"productId", "$URN-004"},
+                                                          {"movementType", "ADJUSTMENT"},
+                                                          {"quantityDelta", -4}}),
+                        step({"stock", "transfers"}, Json{{"sourceWarehouseId", "$D01"},
+                                                          {"targetWarehouseId", "$D03"},
+                                                          {"productId", "$URN-005"},
+                                                          {"quantity", 5}})});
+    QTest::newRow("a cheque taken and bounced")
+        << Json::array({step({"cheque-bills"}, devjournals::cheque("$120.01.003", "CHEQUE", "RECEIVED", "2025-01-28")),
+                        step({"cheque-bills", "@", "status"}, Json{{"status", "BOUNCED"}})});
 }
 
 void TestDevServerDemoBooks::figuresComeFromMovements()
@@ -235,15 +255,17 @@ void TestDevServerDemoBooks::secondCompanyToo()
     QCOMPARE(int(accounts.size()), 2);
     for (const Json &account : accounts) {
         double moved = 0;
-        for (const Json &movement : fx.server.records(
-                 company, QStringLiteral("accounts/") + textOf(member(account, "id")) + QStringLiteral("/movements")))
+        for (const Json &movement :
+             fx.server.records(company, QStringLiteral("accounts/") + textOf(member(account, "id"))
+                                            + QStringLiteral("/movements")))
             moved += num(member(movement, "balanceDelta"));
         QCOMPARE(kurus(num(member(account, "balance"))), kurus(moved));
         QVERIFY(moved != 0);
     }
     std::map<QString, double> moved;
     for (const Json &movement : fx.server.records(company, QStringLiteral("stock/movements")))
-        moved[textOf(member(movement, "warehouseId")) + textOf(member(movement, "productId"))] += num(member(movement, "quantityDelta"));
+        moved[textOf(member(movement, "warehouseId")) + textOf(member(movement, "productId"))] +=
+            num(member(movement, "quantityDelta"));
     for (const Json &row : fx.server.records(company, QStringLiteral("stock/balances"))) {
         QCOMPARE(thousandths(num(member(row, "quantity"))),
                  thousandths(moved[textOf(member(row, "warehouseId")) + textOf(member(row, "productId"))]));

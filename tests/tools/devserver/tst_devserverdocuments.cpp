@@ -80,16 +80,19 @@ void TestDevServerDocuments::moduleDocumentsMoveStock_data()
     QTest::addColumn<QString>("document");
     QTest::addColumn<QStringList>("actions");
     QTest::addColumn<StockChanges>("changes");
-    QTest::newRow("point-of-sale sale") << "sale" << QStringList{} << StockChanges{{"D02/URN-001", -3}, {"D02/URN-005", -1}};
-    QTest::newRow("point-of-sale sale voided") << "sale" << QStringList{"void"}
-                                               << StockChanges{{"D02/URN-001", 0}, {"D02/URN-005", 0}};
+    QTest::newRow("point-of-sale sale") << "sale" << QStringList{}
+                                        << StockChanges{{"D02/URN-001", -3}, {"D02/URN-005", -1}};
+    QTest::newRow("point-of-sale sale voided")
+        << "sale" << QStringList{"void"} << StockChanges{{"D02/URN-001", 0}, {"D02/URN-005", 0}};
     QTest::newRow("field-service part used") << "part" << QStringList{} << StockChanges{{"D01/URN-004", -2}};
-    QTest::newRow("field-service part reversed") << "part" << QStringList{"reverse"} << StockChanges{{"D01/URN-004", 0}};
-    QTest::newRow("despatch posted to stock") << "despatch" << QStringList{"post-stock"} << StockChanges{{"D02/URN-001", -4}};
+    QTest::newRow("field-service part reversed")
+        << "part" << QStringList{"reverse"} << StockChanges{{"D01/URN-004", 0}};
+    QTest::newRow("despatch posted to stock")
+        << "despatch" << QStringList{"post-stock"} << StockChanges{{"D02/URN-001", -4}};
     QTest::newRow("despatch posted to a chosen warehouse")
         << "despatch to D03" << QStringList{"post-stock"} << StockChanges{{"D02/URN-001", 0}, {"D03/URN-001", -4}};
-    QTest::newRow("despatch posting taken back") << "despatch" << QStringList{"post-stock", "reverse-stock"}
-                                                 << StockChanges{{"D02/URN-001", 0}};
+    QTest::newRow("despatch posting taken back")
+        << "despatch" << QStringList{"post-stock", "reverse-stock"} << StockChanges{{"D02/URN-001", 0}};
 }
 
 void TestDevServerDocuments::moduleDocumentsMoveStock()
@@ -105,14 +108,21 @@ void TestDevServerDocuments::moduleDocumentsMoveStock()
     QString path;
     Json actionBody = Json::object();
     if (document == u"sale") {
-        const QString terminal = f.create(QStringLiteral("pos/terminals"), Json{{"code", "K1"}, {"name", "Kasa 1"}, {"warehouseId", "$D02"}});
-        const QString sale = f.create(
-            QStringLiteral("pos/sales"),
-            Json{{"terminalId", terminal.toStdString()}, {"saleNo", "S-1"}, {"currencyCode", "TRY"}, {"postingKey", "k-1"},
-                 {"lines", Json::array({Json{{"productId", "$URN-001"}, {"quantity", 3}, {"unitPrice", 10}, {"vatRate", 20}},
-                                        Json{{"productId", "$URN-005"}, {"quantity", 1}, {"unitPrice", 5}, {"vatRate", 20}}})},
-                 {"payments", Json::array()}});
-        QCOMPARE(textOf(member(stored(f.fx, QStringLiteral("pos/sales"), sale), "status")), QStringLiteral("COMPLETED"));
+        const QString terminal = f.create(QStringLiteral("pos/terminals"),
+                                          Json{{"code", "K1"}, {"name", "Kasa 1"}, {"warehouseId", "$D02"}});
+        const QString sale =
+            f.create(QStringLiteral("pos/sales"),
+                     Json{{"terminalId", terminal.toStdString()},
+                          {"saleNo", "S-1"},
+                          {"currencyCode", "TRY"},
+                          {"postingKey", "k-1"},
+                          {"lines",
+                           Json::array(
+                               {Json{{"productId", "$URN-001"}, {"quantity", 3}, {"unitPrice", 10}, {"vatRate", 20}},
+                                Json{{"productId", "$URN-005"}, {"quantity", 1}, {"unitPrice", 5}, {"vatRate", 20}}})},
+                          {"payments", Json::array()}});
+        QCOMPARE(textOf(member(stored(f.fx, QStringLiteral("pos/sales"), sale), "status")),
+                 QStringLiteral("COMPLETED"));
         path = QStringLiteral("/pos/sales/") + sale;
         actionBody = Json{{"confirmVoid", true}, {"reason", "İade"}};
     } else if (document == u"part") {
@@ -123,12 +133,14 @@ void TestDevServerDocuments::moduleDocumentsMoveStock()
         const Json parts = member(stored(f.fx, QStringLiteral("field-service/jobs"), job), "parts");
         QCOMPARE(int(parts.size()), 1);
         QCOMPARE(numberOf(member(parts.at(0), "quantity")), 2.0);
-        path = QStringLiteral("/field-service/jobs/") + job + QStringLiteral("/parts/") + textOf(member(used.data(), "id"));
+        path = QStringLiteral("/field-service/jobs/") + job + QStringLiteral("/parts/")
+               + textOf(member(used.data(), "id"));
         actionBody = Json{{"reason", "Yanlış parça"}};
     } else {
-        const QString despatch = f.create(
-            QStringLiteral("despatches"),
-            Json{{"warehouseId", "$D02"}, {"lines", Json::array({Json{{"productId", "$URN-001"}, {"quantity", 4}}})}});
+        const QString despatch =
+            f.create(QStringLiteral("despatches"),
+                     Json{{"warehouseId", "$D02"},
+                          {"lines", Json::array({Json{{"productId", "$URN-001"}, {"quantity", 4}}})}});
         path = QStringLiteral("/despatches/") + despatch;
         if (document.endsWith(u"D03"))
             actionBody = Json{{"warehouseId", "$D03"}};
@@ -148,9 +160,10 @@ void TestDevServerDocuments::professionalReceiptMovesItsAccount()
     Fixture f;
     const QString account = idWhere(f.fx, "accounts", "accountCode", "320.01.001");
     const double before = numberOf(member(stored(f.fx, QStringLiteral("accounts"), account), "balance"));
-    const QString receipt = f.create(QStringLiteral("professional-receipts"),
-                                     Json{{"accountId", account.toStdString()}, {"status", "DRAFT"},
-                                          {"totals", Json{{"payableAmount", 850.25}}}});
+    const QString receipt =
+        f.create(QStringLiteral("professional-receipts"), Json{{"accountId", account.toStdString()},
+                                                               {"status", "DRAFT"},
+                                                               {"totals", Json{{"payableAmount", 850.25}}}});
     const QString path = QStringLiteral("/professional-receipts/") + receipt;
     QVERIFY(f.act(path + QStringLiteral("/post")).success());
     QCOMPARE(numberOf(member(stored(f.fx, QStringLiteral("accounts"), account), "balance")), toKurus(before + 850.25));
@@ -171,12 +184,15 @@ void TestDevServerDocuments::purchaseTotalsComeFromLines()
     Fixture f;
     const QString account = idWhere(f.fx, "accounts", "accountCode", "320.01.001");
     const double before = numberOf(member(stored(f.fx, QStringLiteral("accounts"), account), "balance"));
-    const Json lines = Json::array({Json{{"productId", "$URN-004"}, {"quantity", 3}, {"unitPrice", 10.125}, {"vatRate", 20}},
-                                    Json{{"productId", nullptr}, {"quantity", 1}, {"unitPrice", 100}, {"vatRate", 1}}});
+    const Json lines =
+        Json::array({Json{{"productId", "$URN-004"}, {"quantity", 3}, {"unitPrice", 10.125}, {"vatRate", 20}},
+                     Json{{"productId", nullptr}, {"quantity", 1}, {"unitPrice", 100}, {"vatRate", 1}}});
     const QString purchase =
-        f.create(QStringLiteral("accounting/purchases"),
-                 Json{{"supplierAccountId", account.toStdString()}, {"warehouseId", "$D01"}, {"currencyRate", 1},
-                      {"grandTotalAmount", 5}, {"lines", lines}});
+        f.create(QStringLiteral("accounting/purchases"), Json{{"supplierAccountId", account.toStdString()},
+                                                              {"warehouseId", "$D01"},
+                                                              {"currencyRate", 1},
+                                                              {"grandTotalAmount", 5},
+                                                              {"lines", lines}});
     const Json record = stored(f.fx, QStringLiteral("accounting/purchases"), purchase);
     QCOMPARE(numberOf(member(record, "lines").at(0)["lineTotal"]), 30.38);
     QCOMPARE(numberOf(member(record, "subtotalAmount")), 130.38);
@@ -192,11 +208,17 @@ void TestDevServerDocuments::purchaseTotalsComeFromLines()
 void TestDevServerDocuments::workOrderKeepsItsShapeAndStatuses()
 {
     Fixture f;
-    const QString order = f.create(
-        QStringLiteral("work-orders"),
-        Json{{"warehouseId", "$D01"}, {"outputProductId", "$URN-005"}, {"code", "IE-1"}, {"title", "Karo"},
-             {"status", "DRAFT"}, {"plannedQuantity", 10},
-             {"materials", Json::array({Json{{"productId", "$URN-004"}, {"warehouseId", "$D01"}, {"requiredQuantity", 3}}})}});
+    const QString order =
+        f.create(QStringLiteral("work-orders"),
+                 Json{{"warehouseId", "$D01"},
+                      {"outputProductId", "$URN-005"},
+                      {"code", "IE-1"},
+                      {"title", "Karo"},
+                      {"status", "DRAFT"},
+                      {"plannedQuantity", 10},
+                      {"materials",
+                       Json::array(
+                           {Json{{"productId", "$URN-004"}, {"warehouseId", "$D01"}, {"requiredQuantity", 3}}})}});
     Json record = stored(f.fx, QStringLiteral("work-orders"), order);
     QCOMPARE(textOf(member(record, "status")), QStringLiteral("DRAFT"));
     QCOMPARE(textOf(member(record, "warehouse", "code")), QStringLiteral("D01"));
@@ -205,9 +227,13 @@ void TestDevServerDocuments::workOrderKeepsItsShapeAndStatuses()
 
     const QString path = QStringLiteral("/work-orders/") + order;
     QVERIFY(f.act(path + QStringLiteral("/start")).success());
-    const Json posting{{"outputQuantity", 4}, {"scrapQuantity", 1}, {"finalPosting", false}, {"confirmStockPosting", true},
+    const Json posting{{"outputQuantity", 4},
+                       {"scrapQuantity", 1},
+                       {"finalPosting", false},
+                       {"confirmStockPosting", true},
                        {"postingKey", "p-1"},
-                       {"materials", Json::array({Json{{"productId", "$URN-004"}, {"warehouseId", "$D01"}, {"quantity", 2}}})}};
+                       {"materials",
+                        Json::array({Json{{"productId", "$URN-004"}, {"warehouseId", "$D01"}, {"quantity", 2}}})}};
     QVERIFY(f.act(path + QStringLiteral("/post-production"), posting).success());
     record = stored(f.fx, QStringLiteral("work-orders"), order);
     QCOMPARE(textOf(member(record, "status")), QStringLiteral("IN_PROGRESS"));

@@ -38,17 +38,14 @@ Json accountRecord(DevFixture &fx, const QString &id)
 // How many movements the account lists; the demo's accounts start with theirs.
 int movementCount(DevFixture &fx, const QString &accountId)
 {
-    return int(fx.server.records(fx.companyId, QStringLiteral("accounts/") + accountId + QStringLiteral("/movements")).size());
+    return int(
+        fx.server.records(fx.companyId, QStringLiteral("accounts/") + accountId + QStringLiteral("/movements")).size());
 }
 
 Json cashBody(double amount, double rate = 1.0)
 {
-    return Json{{"amount", amount},
-                {"currencyCode", rate == 1.0 ? "TRY" : "EUR"},
-                {"currencyRate", rate},
-                {"paymentMethod", "CASH"},
-                {"paymentDate", "2026-03-04T12:00:00.000Z"},
-                {"note", "Kasa"}};
+    return Json{{"amount", amount},        {"currencyCode", rate == 1.0 ? "TRY" : "EUR"}, {"currencyRate", rate},
+                {"paymentMethod", "CASH"}, {"paymentDate", "2026-03-04T12:00:00.000Z"},   {"note", "Kasa"}};
 }
 
 } // namespace
@@ -125,7 +122,8 @@ void TestDevServerEffects::cashMovementMovesBalance()
     const Json &items = member(movements.data(), "items");
     QCOMPARE(int(items.size()), movedBefore + 1);
     const Json &movement = items.at(0); // the newest day comes first
-    QCOMPARE(textOf(member(movement, "movementType")), QString::fromLatin1(kind == u"collections" ? "COLLECTION" : "PAYMENT"));
+    QCOMPARE(textOf(member(movement, "movementType")),
+             QString::fromLatin1(kind == u"collections" ? "COLLECTION" : "PAYMENT"));
     QCOMPARE(numberOf(member(movement, "balanceDelta")), delta);
     QCOMPARE(numberOf(member(movement, "currencyAmount")), amount);
     QCOMPARE(textOf(member(movement, "sourceId")), textOf(member(answer.data(), "id")));
@@ -139,7 +137,8 @@ void TestDevServerEffects::cashMovementRefusals_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("code");
 
-    QTest::newRow("unknown account") << "00000000-0000-0000-0000-000000000001" << cashBody(10) << 404 << "RECORD_NOT_FOUND";
+    QTest::newRow("unknown account") << "00000000-0000-0000-0000-000000000001" << cashBody(10) << 404
+                                     << "RECORD_NOT_FOUND";
     QTest::newRow("account made offline") << "offline:1741000000000000" << cashBody(10) << 404 << "RECORD_NOT_FOUND";
     QTest::newRow("amount zero") << "$known" << cashBody(0) << 422 << "VALIDATION_ERROR";
     QTest::newRow("amount below zero") << "$known" << cashBody(-5) << 422 << "VALIDATION_ERROR";
@@ -165,7 +164,8 @@ void TestDevServerEffects::cashMovementRefusals()
         accountId = known;
 
     const ApiResult answer =
-        fx.send(QStringLiteral("POST"), fx.company(QStringLiteral("/accounts/")) + accountId + QStringLiteral("/collections"), body);
+        fx.send(QStringLiteral("POST"),
+                fx.company(QStringLiteral("/accounts/")) + accountId + QStringLiteral("/collections"), body);
     QCOMPARE(answer.statusCode(), status);
     QCOMPARE(textOf(Json(answer.codeText())), code);
     QVERIFY(!answer.message().empty());
@@ -180,11 +180,15 @@ void TestDevServerEffects::stockMovementMovesBalance_data()
     QTest::addColumn<double>("change");
     QTest::addColumn<bool>("rowExisted");
 
-    QTest::newRow("into a held product") << "D02" << "URN-001" << 5.0 << true;
-    QTest::newRow("out of a held product") << "D02" << "URN-001" << -12.5 << true;
+    QTest::newRow("into a held product") << "D02"
+                                         << "URN-001" << 5.0 << true;
+    QTest::newRow("out of a held product") << "D02"
+                                           << "URN-001" << -12.5 << true;
     // The row is made by the movement, as the first receipt of a product in a warehouse makes it.
-    QTest::newRow("first receipt in a warehouse") << "D01" << "URN-001" << 7.0 << false;
-    QTest::newRow("out of nothing goes below zero") << "D03" << "URN-001" << -2.0 << false;
+    QTest::newRow("first receipt in a warehouse") << "D01"
+                                                  << "URN-001" << 7.0 << false;
+    QTest::newRow("out of nothing goes below zero") << "D03"
+                                                    << "URN-001" << -2.0 << false;
 }
 
 void TestDevServerEffects::stockMovementMovesBalance()
@@ -201,20 +205,23 @@ void TestDevServerEffects::stockMovementMovesBalance()
     const double before = quantityIn(fx, warehouseId, productId);
     const std::size_t movements = fx.server.records(fx.companyId, QStringLiteral("stock/movements")).size();
 
-    const Json body{{"warehouseId", warehouseId.toStdString()}, {"productId", productId.toStdString()},
-                    {"movementType", change > 0 ? "IN" : "OUT"}, {"quantityDelta", change}, {"note", "Sayım farkı"}};
+    const Json body{{"warehouseId", warehouseId.toStdString()},
+                    {"productId", productId.toStdString()},
+                    {"movementType", change > 0 ? "IN" : "OUT"},
+                    {"quantityDelta", change},
+                    {"note", "Sayım farkı"}};
     const ApiResult answer = fx.post(fx.company(QStringLiteral("/stock/movements")), body);
     QVERIFY2(answer.success(), answer.message().c_str());
 
     const Json row = balanceRow(fx, warehouseId, productId);
     QCOMPARE(numberOf(member(row, "quantity")), before + change);
-    QCOMPARE(numberOf(member(row, "availableQuantity")),
-             before + change - numberOf(member(row, "reservedQuantity")));
+    QCOMPARE(numberOf(member(row, "availableQuantity")), before + change - numberOf(member(row, "reservedQuantity")));
     QCOMPARE(textOf(member(row, "productCode")), product);
     QCOMPARE(fx.server.records(fx.companyId, QStringLiteral("stock/movements")).size(), movements + 1);
     // The balances list as the client reads it tells the same.
-    const ApiResult list = fx.get(fx.company(QStringLiteral("/stock/balances")),
-                                  {{QStringLiteral("warehouseId"), warehouseId}, {QStringLiteral("productId"), productId}});
+    const ApiResult list =
+        fx.get(fx.company(QStringLiteral("/stock/balances")),
+               {{QStringLiteral("warehouseId"), warehouseId}, {QStringLiteral("productId"), productId}});
     QCOMPARE(int(member(list.data(), "items").size()), 1);
     QCOMPARE(numberOf(member(list.data(), "items").at(0)["quantity"]), before + change);
 }
@@ -229,8 +236,11 @@ void TestDevServerEffects::transferMovesBothWarehouses()
     const double sourceBefore = quantityIn(fx, source, product);
     const double targetBefore = quantityIn(fx, target, product);
 
-    const Json body{{"sourceWarehouseId", source.toStdString()}, {"targetWarehouseId", target.toStdString()},
-                    {"productId", product.toStdString()}, {"quantity", 3.5}, {"note", "Şube ihtiyacı"}};
+    const Json body{{"sourceWarehouseId", source.toStdString()},
+                    {"targetWarehouseId", target.toStdString()},
+                    {"productId", product.toStdString()},
+                    {"quantity", 3.5},
+                    {"note", "Şube ihtiyacı"}};
     const ApiResult answer = fx.post(fx.company(QStringLiteral("/stock/transfers")), body);
     QVERIFY2(answer.success(), answer.message().c_str());
 
@@ -257,14 +267,14 @@ void TestDevServerEffects::postingMovesAccount_data()
     QTest::addColumn<int>("sign"); // of the net movement, in units of the document's total
 
     QTest::newRow("invoice posted") << "invoice" << QStringList{"post"} << QList<int>{200} << 1;
-    QTest::newRow("invoice posted and taken back") << "invoice" << QStringList{"post", "reverse-posting"}
-                                                   << QList<int>{200, 200} << 0;
-    QTest::newRow("invoice posted twice moves once") << "invoice" << QStringList{"post", "post"}
-                                                     << QList<int>{200, 422} << 1;
+    QTest::newRow("invoice posted and taken back")
+        << "invoice" << QStringList{"post", "reverse-posting"} << QList<int>{200, 200} << 0;
+    QTest::newRow("invoice posted twice moves once")
+        << "invoice" << QStringList{"post", "post"} << QList<int>{200, 422} << 1;
     QTest::newRow("draft cannot be taken back") << "invoice" << QStringList{"reverse-posting"} << QList<int>{422} << 0;
     QTest::newRow("purchase posted") << "purchase" << QStringList{"post"} << QList<int>{200} << -1;
-    QTest::newRow("purchase posted and reversed") << "purchase" << QStringList{"post", "reverse"}
-                                                  << QList<int>{200, 200} << 0;
+    QTest::newRow("purchase posted and reversed")
+        << "purchase" << QStringList{"post", "reverse"} << QList<int>{200, 200} << 0;
 }
 
 void TestDevServerEffects::postingMovesAccount()
@@ -290,8 +300,9 @@ void TestDevServerEffects::postingMovesAccount()
         total = 1180.4;
         // The server makes the total from the lines: 983,67 + 20 % VAT (196,73).
         const Json line{{"description", "Hizmet"}, {"quantity", 1}, {"unitPrice", 983.67}, {"vatRate", 20}};
-        const ApiResult created = fx.post(fx.company(QStringLiteral("/accounting/purchases")),
-                                          Json{{"supplierAccountId", accountId.toStdString()}, {"lines", Json::array({line})}});
+        const ApiResult created =
+            fx.post(fx.company(QStringLiteral("/accounting/purchases")),
+                    Json{{"supplierAccountId", accountId.toStdString()}, {"lines", Json::array({line})}});
         QVERIFY(created.success());
         path = fx.company(QStringLiteral("/accounting/purchases/")) + textOf(member(created.data(), "id"));
     }
@@ -300,10 +311,13 @@ void TestDevServerEffects::postingMovesAccount()
     const int movedBefore = movementCount(fx, accountId);
 
     for (qsizetype i = 0; i < verbs.size(); ++i)
-        QCOMPARE(fx.send(QStringLiteral("POST"), path + u'/' + verbs.at(i), Json::object()).statusCode(), statuses.at(i));
+        QCOMPARE(fx.send(QStringLiteral("POST"), path + u'/' + verbs.at(i), Json::object()).statusCode(),
+                 statuses.at(i));
 
-    QCOMPARE(numberOf(member(accountRecord(fx, accountId), "balance")), std::round((before + sign * total) * 100) / 100);
-    const ApiResult movements = fx.get(fx.company(QStringLiteral("/accounts/")) + accountId + QStringLiteral("/movements"));
+    QCOMPARE(numberOf(member(accountRecord(fx, accountId), "balance")),
+             std::round((before + sign * total) * 100) / 100);
+    const ApiResult movements =
+        fx.get(fx.company(QStringLiteral("/accounts/")) + accountId + QStringLiteral("/movements"));
     int moved = 0;
     for (int status : statuses)
         moved += status == 200 ? 1 : 0;
@@ -325,19 +339,22 @@ void TestDevServerEffects::documentMovesStock_data()
     QTest::newRow("invoice posting taken back returns them")
         << "/invoices" << invoice << QStringList{"post", "reverse-posting"} << Json::object()
         << StockChanges{{"D02/URN-001", 0}};
-    const Json purchase{{"supplierAccountId", "$320.01.001"}, {"warehouseId", "$D01"}, {"grandTotalAmount", 600},
+    const Json purchase{{"supplierAccountId", "$320.01.001"},
+                        {"warehouseId", "$D01"},
+                        {"grandTotalAmount", 600},
                         {"lines", Json::array({Json{{"productId", "$URN-004"}, {"quantity", 5}}})}};
-    QTest::newRow("purchase posted brings its lines in")
-        << "/accounting/purchases" << purchase << QStringList{"post"} << Json::object() << StockChanges{{"D01/URN-004", 5}};
+    QTest::newRow("purchase posted brings its lines in") << "/accounting/purchases" << purchase << QStringList{"post"}
+                                                         << Json::object() << StockChanges{{"D01/URN-004", 5}};
     const Json usage{{"warehouseId", "$D02"}, {"productId", "$URN-001"}, {"quantity", 2}};
     QTest::newRow("material used") << "/material-usages" << usage << QStringList{} << Json::object()
                                    << StockChanges{{"D02/URN-001", -2}};
-    QTest::newRow("material usage taken back") << "/material-usages" << usage << QStringList{"reverse"} << Json::object()
-                                               << StockChanges{{"D02/URN-001", 0}};
+    QTest::newRow("material usage taken back")
+        << "/material-usages" << usage << QStringList{"reverse"} << Json::object() << StockChanges{{"D02/URN-001", 0}};
     const Json order{{"warehouseId", "$D01"}, {"outputProductId", "$URN-005"}};
     const Json production{{"outputQuantity", 4},
-                          {"materials", Json::array({Json{{"productId", "$URN-001"}, {"warehouseId", "$D02"}, {"quantity", 6}},
-                                                     Json{{"productId", "$URN-004"}, {"quantity", 1}}})}};
+                          {"materials",
+                           Json::array({Json{{"productId", "$URN-001"}, {"warehouseId", "$D02"}, {"quantity", 6}},
+                                        Json{{"productId", "$URN-004"}, {"quantity", 1}}})}};
     QTest::newRow("production posted") << "/work-orders" << order << QStringList{"post-production"} << production
                                        << StockChanges{{"D01/URN-005", 4}, {"D02/URN-001", -6}, {"D01/URN-004", -1}};
 }
@@ -378,7 +395,10 @@ void TestDevServerEffects::stockRefusals_data()
     QTest::addColumn<int>("status");
 
     const Json movement{{"warehouseId", "$w1"}, {"productId", "$p"}, {"quantityDelta", 4}};
-    const Json transfer{{"sourceWarehouseId", "$w1"}, {"targetWarehouseId", "$w2"}, {"productId", "$p"}, {"quantity", 4}};
+    const Json transfer{{"sourceWarehouseId", "$w1"},
+                        {"targetWarehouseId", "$w2"},
+                        {"productId", "$p"},
+                        {"quantity", 4}};
     const auto with = [](Json body, const char *key, Json value) {
         if (value.is_null())
             body.erase(key);
@@ -386,12 +406,15 @@ void TestDevServerEffects::stockRefusals_data()
             body[key] = std::move(value);
         return body;
     };
-    QTest::newRow("movement: unknown product") << "/stock/movements" << with(movement, "productId", "00000000-0000-0000-0000-000000000003") << 404;
+    QTest::newRow("movement: unknown product")
+        << "/stock/movements" << with(movement, "productId", "00000000-0000-0000-0000-000000000003") << 404;
     QTest::newRow("movement: no warehouse") << "/stock/movements" << with(movement, "warehouseId", nullptr) << 422;
     QTest::newRow("movement: zero") << "/stock/movements" << with(movement, "quantityDelta", 0) << 422;
     QTest::newRow("movement: no quantity") << "/stock/movements" << with(movement, "quantityDelta", nullptr) << 422;
-    QTest::newRow("transfer: unknown target") << "/stock/transfers" << with(transfer, "targetWarehouseId", "00000000-0000-0000-0000-000000000004") << 404;
-    QTest::newRow("transfer: to the same warehouse") << "/stock/transfers" << with(transfer, "targetWarehouseId", "$w1") << 422;
+    QTest::newRow("transfer: unknown target")
+        << "/stock/transfers" << with(transfer, "targetWarehouseId", "00000000-0000-0000-0000-000000000004") << 404;
+    QTest::newRow("transfer: to the same warehouse")
+        << "/stock/transfers" << with(transfer, "targetWarehouseId", "$w1") << 422;
     QTest::newRow("transfer: below zero") << "/stock/transfers" << with(transfer, "quantity", -1) << 422;
 }
 
@@ -402,10 +425,10 @@ void TestDevServerEffects::stockRefusals()
     QFETCH(int, status);
     DevFixture fx;
     QVERIFY(fx.signIn());
-    const std::map<std::string, std::string> ids{
-        {"$w1", idWhere(fx, "warehouses", "code", "D02").toStdString()},
-        {"$w2", idWhere(fx, "warehouses", "code", "D01").toStdString()},
-        {"$p", idWhere(fx, "products", "productCode", "URN-005").toStdString()}};
+    const std::map<std::string, std::string> ids{{"$w1", idWhere(fx, "warehouses", "code", "D02").toStdString()},
+                                                 {"$w2", idWhere(fx, "warehouses", "code", "D01").toStdString()},
+                                                 {"$p",
+                                                  idWhere(fx, "products", "productCode", "URN-005").toStdString()}};
     for (auto &[key, value] : body.items())
         if (value.is_string() && ids.count(value.get<std::string>()))
             value = ids.at(value.get<std::string>());
@@ -427,14 +450,18 @@ void TestDevServerEffects::localIdsAreRefused_data()
     QTest::addColumn<Json>("body");
     QTest::addColumn<int>("status");
 
-    QTest::newRow("edit of a record made offline") << "PATCH" << "/accounts/offline:1741000000000000"
-                                                   << Json{{"city", "Bursa"}} << 404;
-    QTest::newRow("action on a record made offline") << "POST" << "/invoices/offline:1741000000000001/cancel"
-                                                     << Json::object() << 404;
+    QTest::newRow("edit of a record made offline")
+        << "PATCH"
+        << "/accounts/offline:1741000000000000" << Json{{"city", "Bursa"}} << 404;
+    QTest::newRow("action on a record made offline")
+        << "POST"
+        << "/invoices/offline:1741000000000001/cancel" << Json::object() << 404;
     QTest::newRow("new record naming one made offline")
-        << "POST" << "/invoices" << Json{{"accountId", "offline:1741000000000002"}} << 422;
-    QTest::newRow("local id inside a line") << "POST" << "/quotes"
-                                            << Json{{"lines", Json::array({Json{{"productId", "offline:17"}}})}} << 422;
+        << "POST"
+        << "/invoices" << Json{{"accountId", "offline:1741000000000002"}} << 422;
+    QTest::newRow("local id inside a line")
+        << "POST"
+        << "/quotes" << Json{{"lines", Json::array({Json{{"productId", "offline:17"}}})}} << 422;
 }
 
 void TestDevServerEffects::localIdsAreRefused()
@@ -461,8 +488,8 @@ void TestDevServerEffects::textThatReadsAsALocalIdIsKept_data()
     QTest::addColumn<QString>("field");
 
     QTest::newRow("an account named so") << Json{{"name", "offline:1234"}, {"accountType", "CUSTOMER"}} << "name";
-    QTest::newRow("a note beside the name") << Json{{"name", "Not Cari"}, {"accountType", "CUSTOMER"}, {"notes", "offline:99"}}
-                                            << "notes";
+    QTest::newRow("a note beside the name")
+        << Json{{"name", "Not Cari"}, {"accountType", "CUSTOMER"}, {"notes", "offline:99"}} << "notes";
 }
 
 // Free text is the user's: only references to records are refused when they name a local one.
@@ -513,11 +540,13 @@ void TestDevServerEffects::repeatWhileFirstIsHandledIsInProgress()
     const QString path = fx.company(QStringLiteral("/accounts/")) + id + QStringLiteral("/collections");
     const QString key = QStringLiteral("korvane-1741000000000000-8");
     const auto collected = [&] {
-        return int(fx.server.records(fx.companyId, QStringLiteral("accounts/") + id + QStringLiteral("/collections")).size());
+        return int(
+            fx.server.records(fx.companyId, QStringLiteral("accounts/") + id + QStringLiteral("/collections")).size());
     };
     const int collectedBefore = collected(); // the demo's own collection of January
     auto second = fx.makeClient(fx.storage); // the same user on a second connection
-    QVERIFY(awaitTask(second->login(fx.server.demoCredentials().email, fx.server.demoCredentials().password)).success());
+    QVERIFY(
+        awaitTask(second->login(fx.server.demoCredentials().email, fx.server.demoCredentials().password)).success());
 
     fx.server.faults().delayMs = 400;
     const auto sendWith = [&](ApiController &client) {
@@ -573,7 +602,9 @@ void TestDevServerEffects::refusedConnectionsComeBack()
     QVERIFY(fx.signIn());
     fx.server.refuseConnectionsFor(300);
     QVERIFY(!fx.server.isListening());
-    QCOMPARE(fx.send(QStringLiteral("POST"), fx.company(QStringLiteral("/test-items")), Json{{"code", "A"}}).statusCode(), 0);
+    QCOMPARE(fx.send(QStringLiteral("POST"), fx.company(QStringLiteral("/test-items")), Json{{"code", "A"}})
+                 .statusCode(),
+             0);
     QVERIFY(QTest::qWaitFor([&] { return fx.server.isListening(); }, 3000));
     QVERIFY(fx.send(QStringLiteral("POST"), fx.company(QStringLiteral("/test-items")), Json{{"code", "B"}}).success());
     QCOMPARE(int(fx.server.records(fx.companyId, QStringLiteral("test-items")).size()), 1);

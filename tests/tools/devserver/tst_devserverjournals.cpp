@@ -33,53 +33,91 @@ std::vector<Json> listOf(DevFixture &fx, const QString &rest)
     return ApiController::dataList(answer.data(), {"items"});
 }
 
-const Json kInvoice{{"accountId", "$120.01.002"}, {"currencyCode", "TRY"}, {"currencyRate", 1},
-                    {"documentType", "EFATURA"}, {"invoiceType", "SATIS"}, {"profile", "TEMELFATURA"},
-                    {"warehouseId", "$D01"}, {"issueDate", "2025-01-29"},
-                    {"lines", Json::array({Json{{"productId", "$URN-001"}, {"quantity", 10}, {"unitPrice", 250},
-                                                {"discountRate", 2}, {"vatRate", 20}}})}};
+const Json kInvoice{{"accountId", "$120.01.002"},
+                    {"currencyCode", "TRY"},
+                    {"currencyRate", 1},
+                    {"documentType", "EFATURA"},
+                    {"invoiceType", "SATIS"},
+                    {"profile", "TEMELFATURA"},
+                    {"warehouseId", "$D01"},
+                    {"issueDate", "2025-01-29"},
+                    {"lines", Json::array({Json{{"productId", "$URN-001"},
+                                                {"quantity", 10},
+                                                {"unitPrice", 250},
+                                                {"discountRate", 2},
+                                                {"vatRate", 20}}})}};
 
-const Json kPurchase{
-    {"supplierAccountId", "$320.01.002"}, {"warehouseId", "$D01"}, {"issueDate", "2025-01-29"},
-    {"documentNo", "ALS-2025-0099"}, {"currencyCode", "TRY"}, {"currencyRate", 1},
-    {"lines", Json::array({Json{{"productId", "$URN-029"}, {"quantity", 10}, {"unitPrice", 100}, {"vatRate", 20}},
+const Json kPurchase{{"supplierAccountId", "$320.01.002"},
+                     {"warehouseId", "$D01"},
+                     {"issueDate", "2025-01-29"},
+                     {"documentNo", "ALS-2025-0099"},
+                     {"currencyCode", "TRY"},
+                     {"currencyRate", 1},
+                     {"lines",
+                      Json::array(
+                          {Json{{"productId", "$URN-029"}, {"quantity", 10}, {"unitPrice", 100}, {"vatRate", 20}},
                            Json{{"description", "Nakliye"}, {"quantity", 1}, {"unitPrice", 500}, {"vatRate", 20}}})}};
 
 Json posSale()
 {
-    return Json{{"terminalId", "61c44a28-40cb-5f43-a4c4-26467017a96b"}, {"accountId", nullptr}, {"saleNo", "POS-00001234"},
-                {"currencyCode", "TRY"}, {"postingKey", "0b0c4ad8-2f4e-4d8e-9b55-2d7f0c2f3a11"},
-                {"lines", Json::array({Json{{"productId", "$URN-011"}, {"quantity", 2}, {"unitPrice", 59.9}, {"vatRate", 20}}})},
+    return Json{{"terminalId", "61c44a28-40cb-5f43-a4c4-26467017a96b"},
+                {"accountId", nullptr},
+                {"saleNo", "POS-00001234"},
+                {"currencyCode", "TRY"},
+                {"postingKey", "0b0c4ad8-2f4e-4d8e-9b55-2d7f0c2f3a11"},
+                {"lines",
+                 Json::array({Json{{"productId", "$URN-011"}, {"quantity", 2}, {"unitPrice", 59.9}, {"vatRate", 20}}})},
                 {"payments", Json::array({Json{{"paymentType", "CASH"}, {"amount", 100}, {"reference", nullptr}},
                                           Json{{"paymentType", "CARD"}, {"amount", 43.76}, {"reference", "1234"}}})}};
 }
 
 // Eight hours of advice at 2.250,00 with 20 % VAT, of which the client withholds 20 % income tax.
-const Json kReceipt{{"accountId", "$120.01.012"}, {"branchId", nullptr}, {"currencyCode", "TRY"}, {"currencyRate", 1},
-                    {"issueDate", "2025-01-29"}, {"notes", Json::array()},
-                    {"lines", Json::array({Json{{"description", "Depo düzeni danışmanlığı"}, {"quantity", 8},
-                                                {"unitCode", "C62"}, {"unitPrice", 2250}, {"vatRate", 20},
+const Json kReceipt{{"accountId", "$120.01.012"},
+                    {"branchId", nullptr},
+                    {"currencyCode", "TRY"},
+                    {"currencyRate", 1},
+                    {"issueDate", "2025-01-29"},
+                    {"notes", Json::array()},
+                    {"lines", Json::array({Json{{"description", "Depo düzeni danışmanlığı"},
+                                                {"quantity", 8},
+                                                {"unitCode", "C62"},
+                                                {"unitPrice", 2250},
+                                                {"vatRate", 20},
                                                 {"withholdingRate", 20}}})}};
 
 Json usage(const char *type, double quantity)
 {
-    return Json{{"usageType", type},      {"warehouseId", "$D01"}, {"productId", "$URN-032"},
-                {"quantity", quantity},   {"reasonCode", "PRODUCTION"}, {"note", "Koli bantlama"}};
+    return Json{{"usageType", type},    {"warehouseId", "$D01"},      {"productId", "$URN-032"},
+                {"quantity", quantity}, {"reasonCode", "PRODUCTION"}, {"note", "Koli bantlama"}};
 }
 
-const Json kWorkOrder{{"warehouseId", "$D01"}, {"outputProductId", "$URN-035"}, {"code", "IE-2025-0099"},
-                      {"title", "Palet"}, {"status", "DRAFT"}, {"plannedQuantity", 10},
-                      {"materials", Json::array({Json{{"productId", "$URN-014"}, {"warehouseId", "$D01"}, {"requiredQuantity", 3}}})}};
+const Json kWorkOrder{{"warehouseId", "$D01"},
+                      {"outputProductId", "$URN-035"},
+                      {"code", "IE-2025-0099"},
+                      {"title", "Palet"},
+                      {"status", "DRAFT"},
+                      {"plannedQuantity", 10},
+                      {"materials",
+                       Json::array(
+                           {Json{{"productId", "$URN-014"}, {"warehouseId", "$D01"}, {"requiredQuantity", 3}}})}};
 
-const Json kProduction{{"outputQuantity", 4}, {"scrapQuantity", 0}, {"finalPosting", false}, {"confirmStockPosting", true},
+const Json kProduction{{"outputQuantity", 4},
+                       {"scrapQuantity", 0},
+                       {"finalPosting", false},
+                       {"confirmStockPosting", true},
                        {"postingKey", "3c0f3f52-91a5-4c59-8d0e-6f1b1c2f7a01"},
-                       {"materials", Json::array({Json{{"productId", "$URN-014"}, {"warehouseId", "$D01"}, {"quantity", 3}}})}};
+                       {"materials",
+                        Json::array({Json{{"productId", "$URN-014"}, {"warehouseId", "$D01"}, {"quantity", 3}}})}};
 
 // The demo's lira account at İş Bankası.
 Json bankMovement(const char *direction, double amount)
 {
-    return Json{{"bankAccountId", "dd48b3ff-e23f-576f-a2c4-a9c4fb46c1d1"}, {"direction", direction}, {"amount", amount},
-                {"currencyCode", "TRY"}, {"counterpartyName", "Moda Gayrimenkul Ltd."}, {"description", "Depozito"}};
+    return Json{{"bankAccountId", "dd48b3ff-e23f-576f-a2c4-a9c4fb46c1d1"},
+                {"direction", direction},
+                {"amount", amount},
+                {"currencyCode", "TRY"},
+                {"counterpartyName", "Moda Gayrimenkul Ltd."},
+                {"description", "Depozito"}};
 }
 
 } // namespace
@@ -120,44 +158,45 @@ void TestDevServerJournals::postingWritesItsEntry_data()
     QTest::addColumn<double>("balanceDelta");
 
     // 10 × 250 less 2 %: 2.450,00 net, 490,00 VAT.
-    QTest::newRow("sales invoice") << "/invoices" << kInvoice << "post" << Json{{"warehouseId", "$D01"}}
-                                   << "2025-01-29" << "SALES_INVOICE"
-                                   << QStringList{"120 D 2940.00", "600 C 2450.00", "391 C 490.00"} << "D01/URN-001"
-                                   << 10.0 << "120.01.002" << 2940.0;
+    QTest::newRow("sales invoice") << "/invoices" << kInvoice << "post" << Json{{"warehouseId", "$D01"}} << "2025-01-29"
+                                   << "SALES_INVOICE" << QStringList{"120 D 2940.00", "600 C 2450.00", "391 C 490.00"}
+                                   << "D01/URN-001" << 10.0 << "120.01.002" << 2940.0;
     // Goods into stock, the carriage to expenses, VAT to deduct.
     QTest::newRow("purchase document") << "/accounting/purchases" << kPurchase << "post"
-                                       << Json{{"confirmAccountingPosting", true}} << "2025-01-29" << "PURCHASE_INVOICE"
+                                       << Json{{"confirmAccountingPosting", true}} << "2025-01-29"
+                                       << "PURCHASE_INVOICE"
                                        << QStringList{"153 D 1000.00", "770 D 500.00", "191 D 300.00", "320 C 1800.00"}
                                        << "" << 0.0 << "320.01.002" << -1800.0;
     // 2 × 59,90 = 119,80 net, 23,96 VAT; paid in cash and by card.
-    QTest::newRow("point-of-sale sale") << "/pos/sales" << posSale() << "" << Json() << "" << "POS_SALE"
+    QTest::newRow("point-of-sale sale") << "/pos/sales" << posSale() << "" << Json() << ""
+                                        << "POS_SALE"
                                         << QStringList{"100 D 100.00", "108 D 43.76", "600 C 119.80", "391 C 23.96"}
                                         << "D01/URN-011" << 2.0 << "" << 0.0;
     QTest::newRow("cheque received") << "/cheque-bills" << cheque("$120.01.003", "CHEQUE", "RECEIVED", "2025-01-28")
-                                     << "" << Json() << "2025-01-28" << "CHEQUE_BILL"
-                                     << QStringList{"101 D 5000.00", "120 C 5000.00"} << "" << 0.0 << "120.01.003"
-                                     << -5000.0;
+                                     << "" << Json() << "2025-01-28"
+                                     << "CHEQUE_BILL" << QStringList{"101 D 5000.00", "120 C 5000.00"} << "" << 0.0
+                                     << "120.01.003" << -5000.0;
     QTest::newRow("promissory note given")
         << "/cheque-bills" << cheque("$320.01.004", "PROMISSORY_NOTE", "GIVEN", "2025-01-28") << "" << Json()
-        << "2025-01-28" << "CHEQUE_BILL" << QStringList{"320 D 5000.00", "321 C 5000.00"} << "" << 0.0 << "320.01.004"
-        << 5000.0;
+        << "2025-01-28"
+        << "CHEQUE_BILL" << QStringList{"320 D 5000.00", "321 C 5000.00"} << "" << 0.0 << "320.01.004" << 5000.0;
     // 18.000,00 fee, 3.600,00 VAT; the client owes 18.000,00 once it has withheld 3.600,00.
     QTest::newRow("self-employment receipt")
-        << "/professional-receipts" << kReceipt << "post" << Json::object() << "2025-01-29" << "PROFESSIONAL_RECEIPT"
-        << QStringList{"120 D 18000.00", "193 D 3600.00", "600 C 18000.00", "391 C 3600.00"} << "" << 0.0 << "120.01.012"
-        << 18000.0;
-    QTest::newRow("material used in production") << "/material-usages" << usage("CONSUMPTION", 10) << "" << Json() << ""
-                                                 << "MATERIAL_USAGE" << QStringList{"710 D %1", "153 C %1"}
-                                                 << "D01/URN-032" << 10.0 << "" << 0.0;
+        << "/professional-receipts" << kReceipt << "post" << Json::object() << "2025-01-29"
+        << "PROFESSIONAL_RECEIPT" << QStringList{"120 D 18000.00", "193 D 3600.00", "600 C 18000.00", "391 C 3600.00"}
+        << "" << 0.0 << "120.01.012" << 18000.0;
+    QTest::newRow("material used in production")
+        << "/material-usages" << usage("CONSUMPTION", 10) << "" << Json() << ""
+        << "MATERIAL_USAGE" << QStringList{"710 D %1", "153 C %1"} << "D01/URN-032" << 10.0 << "" << 0.0;
     QTest::newRow("material scrapped") << "/material-usages" << usage("SCRAP", 2) << "" << Json() << ""
                                        << "MATERIAL_USAGE" << QStringList{"689 D %1", "153 C %1"} << "D01/URN-032"
                                        << 2.0 << "" << 0.0;
-    QTest::newRow("bank movement in, by hand") << "/banking/transactions/manual" << bankMovement("IN", 2500) << ""
-                                               << Json() << "" << "BANK_TRANSACTION"
-                                               << QStringList{"102 D 2500.00", "336 C 2500.00"} << "" << 0.0 << "" << 0.0;
-    QTest::newRow("bank movement out, by hand") << "/banking/transactions/manual" << bankMovement("OUT", 1200.5) << ""
-                                                << Json() << "" << "BANK_TRANSACTION"
-                                                << QStringList{"136 D 1200.50", "102 C 1200.50"} << "" << 0.0 << "" << 0.0;
+    QTest::newRow("bank movement in, by hand")
+        << "/banking/transactions/manual" << bankMovement("IN", 2500) << "" << Json() << ""
+        << "BANK_TRANSACTION" << QStringList{"102 D 2500.00", "336 C 2500.00"} << "" << 0.0 << "" << 0.0;
+    QTest::newRow("bank movement out, by hand")
+        << "/banking/transactions/manual" << bankMovement("OUT", 1200.5) << "" << Json() << ""
+        << "BANK_TRANSACTION" << QStringList{"136 D 1200.50", "102 C 1200.50"} << "" << 0.0 << "" << 0.0;
 }
 
 void TestDevServerJournals::postingWritesItsEntry()
@@ -177,7 +216,8 @@ void TestDevServerJournals::postingWritesItsEntry()
     QVERIFY(fx.signIn());
     if (day.isEmpty())
         day = today();
-    const QString accountId = account.isEmpty() ? QString() : idWhere(fx, "accounts", "accountCode", qPrintable(account));
+    const QString accountId = account.isEmpty() ? QString()
+                                                : idWhere(fx, "accounts", "accountCode", qPrintable(account));
     const double balanceBefore = accountId.isEmpty() ? 0.0 : balanceOf(fx, accountId);
     // What the goods sold cost, as the costing screen shows it before the sale.
     double cost = 0;
@@ -215,9 +255,12 @@ void TestDevServerJournals::postingWritesItsEntry()
     QCOMPARE(linesOf(entry), expected);
 
     // The journal list and the trial balance of that day show it.
-    const QueryMap thatDay{{QStringLiteral("from"), day}, {QStringLiteral("to"), day}, {QStringLiteral("limit"), QStringLiteral("200")}};
+    const QueryMap thatDay{{QStringLiteral("from"), day},
+                           {QStringLiteral("to"), day},
+                           {QStringLiteral("limit"), QStringLiteral("200")}};
     bool listed = false;
-    for (const Json &journal : ApiController::dataList(fx.get(fx.company(QStringLiteral("/accounting/journals")), thatDay).data(), {"items"}))
+    for (const Json &journal :
+         ApiController::dataList(fx.get(fx.company(QStringLiteral("/accounting/journals")), thatDay).data(), {"items"}))
         listed = listed || textOf(member(journal, "id")) == textOf(member(entry, "id"));
     QVERIFY(listed);
     const Json trial = fx.get(fx.company(QStringLiteral("/accounting/reports/trial-balance")), thatDay).data();
@@ -241,18 +284,22 @@ void TestDevServerJournals::takingBackWritesTheMirror_data()
     QTest::addColumn<Json>("backBody");
 
     const Json reason{{"confirmReverse", true}, {"reason", "Hatalı kayıt"}};
-    QTest::newRow("invoice posting taken back") << "/invoices" << kInvoice << "post" << "reverse-posting" << reason;
-    QTest::newRow("purchase reversed") << "/accounting/purchases" << kPurchase << "post" << "reverse" << reason;
-    QTest::newRow("sale voided") << "/pos/sales" << posSale() << "" << "void" << Json{{"reason", "Müşteri vazgeçti"}};
+    QTest::newRow("invoice posting taken back") << "/invoices" << kInvoice << "post"
+                                                << "reverse-posting" << reason;
+    QTest::newRow("purchase reversed") << "/accounting/purchases" << kPurchase << "post"
+                                       << "reverse" << reason;
+    QTest::newRow("sale voided") << "/pos/sales" << posSale() << ""
+                                 << "void" << Json{{"reason", "Müşteri vazgeçti"}};
     QTest::newRow("cheque bounced") << "/cheque-bills" << cheque("$120.01.003", "CHEQUE", "RECEIVED", "2025-01-28")
-                                    << "" << "status" << Json{{"status", "BOUNCED"}, {"note", nullptr}};
-    QTest::newRow("note given, cancelled") << "/cheque-bills"
-                                           << cheque("$320.01.004", "PROMISSORY_NOTE", "GIVEN", "2025-01-28") << ""
-                                           << "status" << Json{{"status", "CANCELLED"}, {"note", "İptal"}};
+                                    << ""
+                                    << "status" << Json{{"status", "BOUNCED"}, {"note", nullptr}};
+    QTest::newRow("note given, cancelled")
+        << "/cheque-bills" << cheque("$320.01.004", "PROMISSORY_NOTE", "GIVEN", "2025-01-28") << ""
+        << "status" << Json{{"status", "CANCELLED"}, {"note", "İptal"}};
     QTest::newRow("self-employment receipt taken back") << "/professional-receipts" << kReceipt << "post"
                                                         << "reverse-posting" << reason;
-    QTest::newRow("material usage taken back") << "/material-usages" << usage("CONSUMPTION", 10) << "" << "reverse"
-                                               << Json::object();
+    QTest::newRow("material usage taken back") << "/material-usages" << usage("CONSUMPTION", 10) << ""
+                                               << "reverse" << Json::object();
 }
 
 void TestDevServerJournals::takingBackWritesTheMirror()
@@ -303,16 +350,23 @@ void TestDevServerJournals::postingInClosedPeriodIsRefused_data()
     // December 2024 is closed.
     Json invoice = kInvoice;
     invoice["issueDate"] = "2024-12-20";
-    QTest::newRow("sales invoice") << "/invoices" << invoice << "post" << "invoices";
+    QTest::newRow("sales invoice") << "/invoices" << invoice << "post"
+                                   << "invoices";
     Json purchase = kPurchase;
     purchase["issueDate"] = "2024-12-20";
-    QTest::newRow("purchase document") << "/accounting/purchases" << purchase << "post" << "accounting/purchases";
+    QTest::newRow("purchase document") << "/accounting/purchases" << purchase << "post"
+                                       << "accounting/purchases";
     QTest::newRow("cheque received") << "/cheque-bills" << cheque("$120.01.003", "CHEQUE", "RECEIVED", "2024-12-20")
-                                     << "" << "cheque-bills";
+                                     << ""
+                                     << "cheque-bills";
     QTest::newRow("stock adjustment") << "/stock/movements"
-                                      << Json{{"warehouseId", "$D01"}, {"productId", "$URN-032"}, {"quantityDelta", -3},
-                                              {"movementType", "ADJUSTMENT"}, {"movementDate", "2024-12-20"}}
-                                      << "" << "stock/movements";
+                                      << Json{{"warehouseId", "$D01"},
+                                              {"productId", "$URN-032"},
+                                              {"quantityDelta", -3},
+                                              {"movementType", "ADJUSTMENT"},
+                                              {"movementDate", "2024-12-20"}}
+                                      << ""
+                                      << "stock/movements";
 }
 
 void TestDevServerJournals::postingInClosedPeriodIsRefused()
@@ -355,11 +409,12 @@ void TestDevServerJournals::chequeCollectedComesIntoTheBank()
 {
     DevFixture fx;
     QVERIFY(fx.signIn());
-    const Made made = make(fx, QStringLiteral("/cheque-bills"), cheque("$120.01.003", "CHEQUE", "RECEIVED", "2025-01-28"));
+    const Made made =
+        make(fx, QStringLiteral("/cheque-bills"), cheque("$120.01.003", "CHEQUE", "RECEIVED", "2025-01-28"));
     const QueryMap todayRange{{QStringLiteral("from"), today()}, {QStringLiteral("to"), today()}};
     const auto cashIn = [&] {
-        return num(member(fx.get(fx.company(QStringLiteral("/accounting/reports/cash-flow")), todayRange).data(), "actual",
-                          "totalInflow"));
+        return num(member(fx.get(fx.company(QStringLiteral("/accounting/reports/cash-flow")), todayRange).data(),
+                          "actual", "totalInflow"));
     };
     const double before = cashIn();
 
@@ -368,7 +423,8 @@ void TestDevServerJournals::chequeCollectedComesIntoTheBank()
         QVERIFY(act(fx, made, QStringLiteral("status"), Json{{"status", status}, {"note", nullptr}}).success());
     QCOMPARE(int(entriesOf(fx, made.id).size()), 1);
 
-    QVERIFY(act(fx, made, QStringLiteral("status"), Json{{"status", "COLLECTED"}, {"note", "Tahsil edildi"}}).success());
+    QVERIFY(
+        act(fx, made, QStringLiteral("status"), Json{{"status", "COLLECTED"}, {"note", "Tahsil edildi"}}).success());
     const std::vector<Json> entries = entriesOf(fx, made.id);
     QCOMPARE(int(entries.size()), 2);
     QCOMPARE(linesOf(entries.at(1)), (QStringList{"102 D 5000.00", "101 C 5000.00"}));
@@ -386,7 +442,8 @@ void TestDevServerJournals::postedInvoiceIsNotPostedTwice()
     const QString invoiceId = idWhere(fx, "invoices", "documentNo", "KRV2025000000001");
     QCOMPARE(int(entriesOf(fx, invoiceId).size()), 1);
 
-    const ApiResult again = fx.post(fx.company(QStringLiteral("/invoices/")) + invoiceId + QStringLiteral("/post"), Json::object());
+    const ApiResult again =
+        fx.post(fx.company(QStringLiteral("/invoices/")) + invoiceId + QStringLiteral("/post"), Json::object());
     QVERIFY(!again.success());
     QCOMPARE(int(entriesOf(fx, invoiceId).size()), 1);
 }
@@ -431,14 +488,16 @@ void TestDevServerJournals::seededInvoiceTakenBackReturnsItsStock()
     std::map<std::pair<QString, QString>, double> sold;
     for (const Json &moved : fx.server.records(fx.companyId, QStringLiteral("stock/movements")))
         if (textOf(member(moved, "sourceId")) == invoiceId && textOf(member(moved, "movementType")) == u"SALE")
-            sold[{textOf(member(moved, "warehouseId")), textOf(member(moved, "productId"))}] -= num(member(moved, "quantityDelta"));
+            sold[{textOf(member(moved, "warehouseId")), textOf(member(moved, "productId"))}] -=
+                num(member(moved, "quantityDelta"));
     QCOMPARE(int(sold.size()), 2);
     std::map<std::pair<QString, QString>, double> before;
     for (const auto &[pair, quantity] : sold)
         before[pair] = devstock::quantityIn(fx, pair.first, pair.second);
 
-    const ApiResult back = fx.post(fx.company(QStringLiteral("/invoices/")) + invoiceId + QStringLiteral("/reverse-posting"),
-                                   Json{{"confirmReverse", true}, {"reason", "Hatalı kayıt"}});
+    const ApiResult back =
+        fx.post(fx.company(QStringLiteral("/invoices/")) + invoiceId + QStringLiteral("/reverse-posting"),
+                Json{{"confirmReverse", true}, {"reason", "Hatalı kayıt"}});
     QVERIFY2(back.success(), back.message().c_str());
     for (const auto &[pair, quantity] : sold)
         QCOMPARE(devstock::quantityIn(fx, pair.first, pair.second), before[pair] + quantity);
@@ -459,13 +518,14 @@ void TestDevServerJournals::seededPostingsAreInTheBooks_data()
                                     << "SALES_INVOICE";
     QTest::newRow("self-employment receipts") << "professional-receipts" << QStringList{"erpPosting", "status"}
                                               << QStringList{"POSTED"} << "PROFESSIONAL_RECEIPT";
-    QTest::newRow("point-of-sale sales") << "pos/sales" << QStringList{"status"} << QStringList{"COMPLETED"} << "POS_SALE";
+    QTest::newRow("point-of-sale sales") << "pos/sales" << QStringList{"status"} << QStringList{"COMPLETED"}
+                                         << "POS_SALE";
     QTest::newRow("cheques and notes") << "cheque-bills" << QStringList{"status"}
                                        << QStringList{"PORTFOLIO", "ENDORSED", "GIVEN"} << "CHEQUE_BILL";
     QTest::newRow("material usages") << "material-usages" << QStringList{"status"} << QStringList{"POSTED"}
                                      << "MATERIAL_USAGE";
-    QTest::newRow("work orders with production") << "work-orders" << QStringList{"status"}
-                                                 << QStringList{"COMPLETED", "IN_PROGRESS"} << "PRODUCTION";
+    QTest::newRow("work orders with production")
+        << "work-orders" << QStringList{"status"} << QStringList{"COMPLETED", "IN_PROGRESS"} << "PRODUCTION";
 }
 
 void TestDevServerJournals::seededPostingsAreInTheBooks()
@@ -514,7 +574,8 @@ void TestDevServerJournals::januaryBooksBalance()
     QCOMPARE(cents(num(member(trial, "totals", "debit"))), cents(num(member(trial, "totals", "credit"))));
     std::map<QString, double> byCode;
     for (const Json &item : member(trial, "items"))
-        byCode[textOf(member(item, "code"))] = cents(num(member(item, "debitTotal")) - num(member(item, "creditTotal")));
+        byCode[textOf(member(item, "code"))] =
+            cents(num(member(item, "debitTotal")) - num(member(item, "creditTotal")));
     // What the seed shows moved its accounts: the cheques held, the note given, the withheld tax,
     // production's costs and the scrap.
     for (const char *code : {"101", "321", "193", "710", "711", "689"})

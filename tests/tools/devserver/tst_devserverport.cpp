@@ -81,7 +81,8 @@ void TestDevServerPort::takenPortIsRefused()
 
     DevServer second;
     QVERIFY(!second.listen(port));
-    QCOMPARE(second.errorString(), QStringLiteral("port %1 on 127.0.0.1 is already taken by another program").arg(port));
+    QCOMPARE(second.errorString(),
+             QStringLiteral("port %1 on 127.0.0.1 is already taken by another program").arg(port));
     QVERIFY(!second.isListening());
     if (sharing >= 0)
         ::close(sharing);

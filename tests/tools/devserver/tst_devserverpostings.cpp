@@ -38,8 +38,10 @@ Json subcontractBody()
                 {"currencyCode", "TRY"},
                 {"serviceAmount", 1500},
                 {"vatRate", 20},
-                {"materials", Json::array({Json{{"productId", "$URN-001"}, {"quantitySent", 10}, {"unitCode", "C62"}}})},
-                {"outputs", Json::array({Json{{"productId", "$URN-005"}, {"quantityExpected", 10}, {"unitCode", "C62"}}})}};
+                {"materials",
+                 Json::array({Json{{"productId", "$URN-001"}, {"quantitySent", 10}, {"unitCode", "C62"}}})},
+                {"outputs",
+                 Json::array({Json{{"productId", "$URN-005"}, {"quantityExpected", 10}, {"unitCode", "C62"}}})}};
 }
 
 struct Postings
@@ -64,7 +66,8 @@ struct Postings
 
     QString createSubcontract()
     {
-        const ApiResult created = fx.send(kPost, fx.company(QStringLiteral("/subcontracts")), resolved(subcontractBody()));
+        const ApiResult created =
+            fx.send(kPost, fx.company(QStringLiteral("/subcontracts")), resolved(subcontractBody()));
         if (created.statusCode() != 201)
             qFatal("subcontract not created: %s", created.message().c_str());
         return textOf(member(created.data(), "id"));
@@ -90,9 +93,9 @@ struct Postings
 
     QString openSession(const char *type, const char *warehouse = "$D02")
     {
-        const Json body{{"branchId", nullptr}, {"warehouseId", warehouse}, {"deviceId", nullptr},
-                        {"operationType", type}, {"code", "SAY-01"}, {"referenceType", nullptr},
-                        {"referenceId", nullptr}, {"note", nullptr}, {"metadata", Json::object()}};
+        const Json body{{"branchId", nullptr},    {"warehouseId", warehouse}, {"deviceId", nullptr},
+                        {"operationType", type},  {"code", "SAY-01"},         {"referenceType", nullptr},
+                        {"referenceId", nullptr}, {"note", nullptr},          {"metadata", Json::object()}};
         const ApiResult created = fx.send(kPost, fx.company(QStringLiteral("/handheld/sessions")), resolved(body));
         if (created.statusCode() != 201)
             qFatal("session not opened: %s", created.message().c_str());
@@ -134,8 +137,10 @@ void compareChanges(Postings &run, const std::map<QString, double> &before, cons
 {
     for (const auto &[pair, change] : changes) {
         const double now = quantityOfPair(run.fx, pair);
-        QVERIFY2(std::abs(now - (before.at(pair) + change)) < 1e-9,
-                 qPrintable(QStringLiteral("%1: %2 → %3, expected change %4").arg(pair).arg(before.at(pair)).arg(now).arg(change)));
+        QVERIFY2(
+            std::abs(now - (before.at(pair) + change)) < 1e-9,
+            qPrintable(
+                QStringLiteral("%1: %2 → %3, expected change %4").arg(pair).arg(before.at(pair)).arg(now).arg(change)));
     }
 }
 
@@ -179,10 +184,14 @@ void TestDevServerPostings::subcontractCreationChecksIds_data()
 
     QTest::newRow("unknown supplier") << "supplierAccountId" << Json("00000000-0000-0000-0000-000000000001") << 404;
     QTest::newRow("no source warehouse") << "sourceWarehouseId" << Json(nullptr) << 422;
-    QTest::newRow("unknown target warehouse") << "targetWarehouseId" << Json("00000000-0000-0000-0000-000000000002") << 404;
+    QTest::newRow("unknown target warehouse")
+        << "targetWarehouseId" << Json("00000000-0000-0000-0000-000000000002") << 404;
     QTest::newRow("unknown work order") << "workOrderId" << Json("00000000-0000-0000-0000-000000000003") << 404;
     QTest::newRow("supplier made offline") << "supplierAccountId" << Json("offline:1741000000000000") << 422;
-    QTest::newRow("unknown material") << "materials" << Json{{"productId", "00000000-0000-0000-0000-000000000004"}, {"quantitySent", 1}} << 404;
+    QTest::newRow("unknown material") << "materials"
+                                      << Json{{"productId", "00000000-0000-0000-0000-000000000004"},
+                                              {"quantitySent", 1}}
+                                      << 404;
     QTest::newRow("material below zero") << "materials" << Json{{"productId", "$URN-001"}, {"quantitySent", -1}} << 422;
     QTest::newRow("output of nothing") << "outputs" << Json{{"productId", "$URN-005"}, {"quantityExpected", 0}} << 422;
 }
@@ -223,13 +232,12 @@ void TestDevServerPostings::subcontractPostingsMoveStock_data()
         << QStringList{"send:p1", "receive:r1:4", "receive:r2:6"} << QList<int>{200, 200, 200}
         << StockChanges{{"D02/URN-001", -10}, {"D01/URN-005", 10}} << "COMPLETED" << 10.0;
     QTest::newRow("more than expected completes it")
-        << QStringList{"send:p1", "receive:r1:12.5"} << QList<int>{200, 200}
-        << StockChanges{{"D01/URN-005", 12.5}} << "COMPLETED" << 12.5;
+        << QStringList{"send:p1", "receive:r1:12.5"} << QList<int>{200, 200} << StockChanges{{"D01/URN-005", 12.5}}
+        << "COMPLETED" << 12.5;
     QTest::newRow("no receipt before the materials left")
         << QStringList{"receive:r1:4"} << QList<int>{422} << StockChanges{{"D01/URN-005", 0}} << "DRAFT" << 0.0;
-    QTest::newRow("materials leave once")
-        << QStringList{"send:p1", "send:p2"} << QList<int>{200, 422} << StockChanges{{"D02/URN-001", -10}}
-        << "MATERIAL_SENT" << 0.0;
+    QTest::newRow("materials leave once") << QStringList{"send:p1", "send:p2"} << QList<int>{200, 422}
+                                          << StockChanges{{"D02/URN-001", -10}} << "MATERIAL_SENT" << 0.0;
     QTest::newRow("nothing received after completion")
         << QStringList{"send:p1", "receive:r1:10", "receive:r2:1"} << QList<int>{200, 200, 422}
         << StockChanges{{"D01/URN-005", 10}} << "COMPLETED" << 10.0;
@@ -255,7 +263,8 @@ void TestDevServerPostings::subcontractPostingsMoveStock()
 
     for (qsizetype i = 0; i < steps.size(); ++i) {
         const ApiResult answer = run.subcontractStep(id, steps.at(i));
-        QVERIFY2(answer.statusCode() == statuses.at(i), qPrintable(steps.at(i) + u' ' + QString::fromStdString(answer.message())));
+        QVERIFY2(answer.statusCode() == statuses.at(i),
+                 qPrintable(steps.at(i) + u' ' + QString::fromStdString(answer.message())));
     }
 
     compareChanges(run, before, changes);
@@ -274,7 +283,8 @@ void TestDevServerPostings::subcontractPostingsMoveStock()
         if (textOf(member(movement, "subcontractId")) == id) {
             const bool in = textOf(member(movement, "movementType")) == u"SUBCONTRACT_IN";
             QCOMPARE(numberOf(member(movement, "unitCost")), in ? 42.5 : 0.0);
-            QVERIFY(in ? numberOf(member(movement, "quantityDelta")) > 0 : numberOf(member(movement, "quantityDelta")) == -10);
+            QVERIFY(in ? numberOf(member(movement, "quantityDelta")) > 0
+                       : numberOf(member(movement, "quantityDelta")) == -10);
         }
 }
 
@@ -305,8 +315,9 @@ void TestDevServerPostings::subcontractKeysPostOnce()
     const std::size_t movements = run.movements();
 
     const ApiResult first = run.subcontractStep(id, step, QStringLiteral("korvane-1741000000000000-1"));
-    const ApiResult again = run.subcontractStep(
-        id, step, sameIdempotencyKey ? QStringLiteral("korvane-1741000000000000-1") : QStringLiteral("korvane-1741000000000000-2"));
+    const ApiResult again = run.subcontractStep(id, step,
+                                                sameIdempotencyKey ? QStringLiteral("korvane-1741000000000000-1")
+                                                                   : QStringLiteral("korvane-1741000000000000-2"));
 
     QCOMPARE(first.statusCode(), 200);
     QCOMPARE(again.statusCode(), 200);
@@ -320,20 +331,24 @@ void TestDevServerPostings::countPostsDifferences_data()
 {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("warehouse");
-    QTest::addColumn<QStringList>("scans"); // "<product code>:<quantity>", read by its barcode
+    QTest::addColumn<QStringList>("scans");    // "<product code>:<quantity>", read by its barcode
     QTest::addColumn<StockChanges>("counted"); // pair -> quantity counted; NaN: left as it was
 
     QTest::newRow("two scans of one product add up")
-        << "COUNT" << "D02" << QStringList{"URN-001:5", "URN-001:3"} << StockChanges{{"D02/URN-001", 8}};
+        << "COUNT"
+        << "D02" << QStringList{"URN-001:5", "URN-001:3"} << StockChanges{{"D02/URN-001", 8}};
     QTest::newRow("a product the warehouse did not hold")
-        << "COUNT" << "D03" << QStringList{"URN-001:7.25"} << StockChanges{{"D03/URN-001", 7.25}};
+        << "COUNT"
+        << "D03" << QStringList{"URN-001:7.25"} << StockChanges{{"D03/URN-001", 7.25}};
     QTest::newRow("an unscanned product keeps its balance")
-        << "COUNT" << "D02" << QStringList{"URN-004:2"}
-        << StockChanges{{"D02/URN-004", 2}, {"D02/URN-001", qQNaN()}};
+        << "COUNT"
+        << "D02" << QStringList{"URN-004:2"} << StockChanges{{"D02/URN-004", 2}, {"D02/URN-001", qQNaN()}};
     QTest::newRow("a picking moves nothing")
-        << "PICK" << "D02" << QStringList{"URN-001:5"} << StockChanges{{"D02/URN-001", qQNaN()}};
+        << "PICK"
+        << "D02" << QStringList{"URN-001:5"} << StockChanges{{"D02/URN-001", qQNaN()}};
     QTest::newRow("a goods-receipt scan moves nothing")
-        << "RECEIVE" << "D02" << QStringList{"URN-001:5"} << StockChanges{{"D02/URN-001", qQNaN()}};
+        << "RECEIVE"
+        << "D02" << QStringList{"URN-001:5"} << StockChanges{{"D02/URN-001", qQNaN()}};
 }
 
 void TestDevServerPostings::countPostsDifferences()
@@ -387,7 +402,8 @@ void TestDevServerPostings::countPostingIsReversedOnce()
     QCOMPARE(run.complete(session, "c0a80101-0000-4000-8000-000000000001").statusCode(), 200);
     QCOMPARE(quantityOfPair(run.fx, QStringLiteral("D02/URN-001")), before + 4);
     const QString posting = textOf(member(run.session(session), "postings").at(0)["id"]);
-    const QString reversePath = run.sessionPath(session, QStringLiteral("postings/") + posting + QStringLiteral("/reverse"));
+    const QString reversePath =
+        run.sessionPath(session, QStringLiteral("postings/") + posting + QStringLiteral("/reverse"));
 
     // A reason of one character is refused and nothing moves.
     QCOMPARE(run.fx.send(kPost, reversePath, Json{{"reason", " x "}}).statusCode(), 422);
@@ -407,7 +423,9 @@ void TestDevServerPostings::countPostingIsReversedOnce()
     QCOMPARE(quantityOfPair(run.fx, QStringLiteral("D02/URN-001")), before);
     QCOMPARE(run.movements(), run.movementsBefore + 2);
     // A reversed session can be archived.
-    QCOMPARE(run.fx.send(kPost, run.sessionPath(session, QStringLiteral("archive")), Json{{"reason", "Dönem sonu"}}).statusCode(), 200);
+    QCOMPARE(run.fx.send(kPost, run.sessionPath(session, QStringLiteral("archive")), Json{{"reason", "Dönem sonu"}})
+                 .statusCode(),
+             200);
 }
 
 void TestDevServerPostings::countKeyPostsOnce()
@@ -417,10 +435,14 @@ void TestDevServerPostings::countKeyPostsOnce()
     const double before = quantityOfPair(run.fx, QStringLiteral("D02/URN-001"));
     QCOMPARE(run.scan(session, run.barcodeOf("URN-001"), 3).statusCode(), 201);
 
-    const ApiResult first = run.complete(session, "c0a80101-0000-4000-8000-000000000002", QStringLiteral("korvane-1-1"));
-    const ApiResult replayed = run.complete(session, "c0a80101-0000-4000-8000-000000000002", QStringLiteral("korvane-1-1"));
-    const ApiResult sameKeyNewRequest = run.complete(session, "c0a80101-0000-4000-8000-000000000002", QStringLiteral("korvane-1-2"));
-    const ApiResult otherKey = run.complete(session, "c0a80101-0000-4000-8000-000000000003", QStringLiteral("korvane-1-3"));
+    const ApiResult first =
+        run.complete(session, "c0a80101-0000-4000-8000-000000000002", QStringLiteral("korvane-1-1"));
+    const ApiResult replayed =
+        run.complete(session, "c0a80101-0000-4000-8000-000000000002", QStringLiteral("korvane-1-1"));
+    const ApiResult sameKeyNewRequest =
+        run.complete(session, "c0a80101-0000-4000-8000-000000000002", QStringLiteral("korvane-1-2"));
+    const ApiResult otherKey =
+        run.complete(session, "c0a80101-0000-4000-8000-000000000003", QStringLiteral("korvane-1-3"));
 
     QCOMPARE(first.statusCode(), 200);
     QCOMPARE(replayed.statusCode(), 200);
@@ -444,26 +466,27 @@ void TestDevServerPostings::sessionRefusals_data()
     QTest::addColumn<QString>("code");
 
     const Json scanBody{{"barcode", "$barcode"}, {"quantity", 1.0}};
-    QTest::newRow("unknown barcode") << "COUNT" << QStringList{} << "scans" << Json{{"barcode", "0000000000000"}, {"quantity", 1.0}}
-                                     << 404 << "BARCODE_NOT_FOUND";
-    QTest::newRow("scan of nothing") << "COUNT" << QStringList{} << "scans" << Json{{"barcode", "$barcode"}, {"quantity", 0.0}}
-                                     << 422 << "VALIDATION_ERROR";
+    QTest::newRow("unknown barcode") << "COUNT" << QStringList{} << "scans"
+                                     << Json{{"barcode", "0000000000000"}, {"quantity", 1.0}} << 404
+                                     << "BARCODE_NOT_FOUND";
+    QTest::newRow("scan of nothing") << "COUNT" << QStringList{} << "scans"
+                                     << Json{{"barcode", "$barcode"}, {"quantity", 0.0}} << 422 << "VALIDATION_ERROR";
     QTest::newRow("blank barcode") << "COUNT" << QStringList{} << "scans" << Json{{"barcode", "  "}, {"quantity", 1.0}}
                                    << 422 << "VALIDATION_ERROR";
-    QTest::newRow("scan after completion") << "PICK" << QStringList{"scan", "complete"} << "scans" << scanBody << 422
-                                           << "INVALID_STATUS_TRANSITION";
-    QTest::newRow("complete without scans") << "PICK" << QStringList{} << "complete" << Json{{"note", nullptr}} << 422
-                                            << "VALIDATION_ERROR";
-    QTest::newRow("count without a posting key") << "COUNT" << QStringList{"scan"} << "complete" << Json{{"note", nullptr}}
-                                                 << 422 << "VALIDATION_ERROR";
+    QTest::newRow("scan after completion")
+        << "PICK" << QStringList{"scan", "complete"} << "scans" << scanBody << 422 << "INVALID_STATUS_TRANSITION";
+    QTest::newRow("complete without scans")
+        << "PICK" << QStringList{} << "complete" << Json{{"note", nullptr}} << 422 << "VALIDATION_ERROR";
+    QTest::newRow("count without a posting key")
+        << "COUNT" << QStringList{"scan"} << "complete" << Json{{"note", nullptr}} << 422 << "VALIDATION_ERROR";
     QTest::newRow("complete a cancelled session") << "COUNT" << QStringList{"scan", "cancel"} << "complete"
                                                   << Json{{"postingKey", "k"}} << 422 << "INVALID_STATUS_TRANSITION";
     QTest::newRow("cancel a completed session") << "PICK" << QStringList{"scan", "complete"} << "cancel"
                                                 << Json{{"reason", "Vazgeçildi"}} << 422 << "INVALID_STATUS_TRANSITION";
-    QTest::newRow("archive an open session") << "PICK" << QStringList{} << "archive" << Json{{"reason", "Eski"}} << 422
-                                             << "INVALID_STATUS_TRANSITION";
-    QTest::newRow("cancel without a reason") << "PICK" << QStringList{} << "cancel" << Json{{"reason", ""}} << 422
-                                             << "VALIDATION_ERROR";
+    QTest::newRow("archive an open session")
+        << "PICK" << QStringList{} << "archive" << Json{{"reason", "Eski"}} << 422 << "INVALID_STATUS_TRANSITION";
+    QTest::newRow("cancel without a reason")
+        << "PICK" << QStringList{} << "cancel" << Json{{"reason", ""}} << 422 << "VALIDATION_ERROR";
 }
 
 void TestDevServerPostings::sessionRefusals()
@@ -478,10 +501,10 @@ void TestDevServerPostings::sessionRefusals()
     const QString session = run.openSession(type.toLatin1().constData());
     const QString barcode = run.barcodeOf("URN-001");
     for (const QString &step : before) {
-        const ApiResult done = step == u"scan" ? run.scan(session, barcode, 1)
-                               : step == u"complete"
-                                   ? run.complete(session, "c0a80101-0000-4000-8000-000000000004")
-                                   : run.fx.send(kPost, run.sessionPath(session, step), Json{{"reason", "Hatalı açıldı"}});
+        const ApiResult done = step == u"scan"       ? run.scan(session, barcode, 1)
+                               : step == u"complete" ? run.complete(session, "c0a80101-0000-4000-8000-000000000004")
+                                                     : run.fx.send(kPost, run.sessionPath(session, step),
+                                                                   Json{{"reason", "Hatalı açıldı"}});
         QVERIFY2(done.success(), qPrintable(step + u' ' + QString::fromStdString(done.message())));
     }
     if (jsonMember(body, "barcode") == Json("$barcode"))
@@ -494,7 +517,8 @@ void TestDevServerPostings::sessionRefusals()
     QCOMPARE(QString::fromStdString(answer.codeText()), code);
     QVERIFY(!answer.message().empty());
     QCOMPARE(dumped(run.session(session)), dumped(sessionBefore));
-    QCOMPARE(dumped(Json(run.fx.server.records(run.fx.companyId, QStringLiteral("stock/balances")))), dumped(Json(balances)));
+    QCOMPARE(dumped(Json(run.fx.server.records(run.fx.companyId, QStringLiteral("stock/balances")))),
+             dumped(Json(balances)));
 }
 
 void TestDevServerPostings::unknownOrLocalIdsAreRefused_data()
@@ -504,35 +528,47 @@ void TestDevServerPostings::unknownOrLocalIdsAreRefused_data()
     QTest::addColumn<int>("status");
 
     const Json send{{"confirmStockPosting", true}, {"postingKey", "p1"}};
-    const Json receive{{"confirmStockPosting", true}, {"receiptKey", "r1"},
+    const Json receive{{"confirmStockPosting", true},
+                       {"receiptKey", "r1"},
                        {"items", Json::array({Json{{"productId", "$URN-005"}, {"quantity", 1}}})}};
-    QTest::newRow("send for an unknown operation") << "/subcontracts/00000000-0000-0000-0000-000000000009/send-materials" << send << 404;
-    QTest::newRow("send for one made offline") << "/subcontracts/offline:1741000000000005/send-materials" << send << 404;
-    QTest::newRow("receipt for an unknown operation") << "/subcontracts/00000000-0000-0000-0000-000000000009/receive" << receive << 404;
+    QTest::newRow("send for an unknown operation")
+        << "/subcontracts/00000000-0000-0000-0000-000000000009/send-materials" << send << 404;
+    QTest::newRow("send for one made offline")
+        << "/subcontracts/offline:1741000000000005/send-materials" << send << 404;
+    QTest::newRow("receipt for an unknown operation")
+        << "/subcontracts/00000000-0000-0000-0000-000000000009/receive" << receive << 404;
     QTest::newRow("receipt of a product made offline")
         << "/subcontracts/00000000-0000-0000-0000-000000000009/receive"
-        << Json{{"confirmStockPosting", true}, {"receiptKey", "r1"}, {"items", Json::array({Json{{"productId", "offline:17"}, {"quantity", 1}}})}}
+        << Json{{"confirmStockPosting", true},
+                {"receiptKey", "r1"},
+                {"items", Json::array({Json{{"productId", "offline:17"}, {"quantity", 1}}})}}
         << 422;
     QTest::newRow("scan into an unknown session") << "/handheld/sessions/00000000-0000-0000-0000-000000000009/scans"
                                                   << Json{{"barcode", "8696685192515"}, {"quantity", 1.0}} << 404;
-    QTest::newRow("complete a session made offline") << "/handheld/sessions/offline:1741000000000006/complete"
-                                                     << Json{{"postingKey", "k"}} << 404;
-    QTest::newRow("reverse an unknown posting") << "/handheld/sessions/$session/postings/00000000-0000-0000-0000-000000000009/reverse"
-                                                << Json{{"reason", "Hata"}} << 404;
-    QTest::newRow("session in a warehouse made offline") << "/handheld/sessions"
-                                                         << Json{{"warehouseId", "offline:1741000000000007"}, {"operationType", "COUNT"}, {"code", "S"}}
-                                                         << 422;
-    QTest::newRow("session on an unknown device")
+    QTest::newRow("complete a session made offline")
+        << "/handheld/sessions/offline:1741000000000006/complete" << Json{{"postingKey", "k"}} << 404;
+    QTest::newRow("reverse an unknown posting")
+        << "/handheld/sessions/$session/postings/00000000-0000-0000-0000-000000000009/reverse"
+        << Json{{"reason", "Hata"}} << 404;
+    QTest::newRow("session in a warehouse made offline")
         << "/handheld/sessions"
-        << Json{{"warehouseId", "$D02"}, {"deviceId", "00000000-0000-0000-0000-000000000009"}, {"operationType", "COUNT"}, {"code", "S"}}
-        << 404;
+        << Json{{"warehouseId", "offline:1741000000000007"}, {"operationType", "COUNT"}, {"code", "S"}} << 422;
+    QTest::newRow("session on an unknown device") << "/handheld/sessions"
+                                                  << Json{{"warehouseId", "$D02"},
+                                                          {"deviceId", "00000000-0000-0000-0000-000000000009"},
+                                                          {"operationType", "COUNT"},
+                                                          {"code", "S"}}
+                                                  << 404;
     QTest::newRow("device with an unknown default warehouse")
         << "/handheld/devices"
-        << Json{{"defaultWarehouseId", "00000000-0000-0000-0000-000000000009"}, {"code", "EL-1"}, {"name", "El terminali"}}
+        << Json{{"defaultWarehouseId", "00000000-0000-0000-0000-000000000009"},
+                {"code", "EL-1"},
+                {"name", "El terminali"}}
         << 404;
-    QTest::newRow("session in an unknown warehouse") << "/handheld/sessions"
-                                                     << Json{{"warehouseId", "00000000-0000-0000-0000-000000000009"}, {"operationType", "COUNT"}, {"code", "S"}}
-                                                     << 404;
+    QTest::newRow("session in an unknown warehouse")
+        << "/handheld/sessions"
+        << Json{{"warehouseId", "00000000-0000-0000-0000-000000000009"}, {"operationType", "COUNT"}, {"code", "S"}}
+        << 404;
 }
 
 void TestDevServerPostings::unknownOrLocalIdsAreRefused()
@@ -547,7 +583,9 @@ void TestDevServerPostings::unknownOrLocalIdsAreRefused()
         path.replace(QStringLiteral("$session"), session);
     }
     const QString below = path.mid(1);
-    const auto count = [&](const QString &collection) { return run.fx.server.records(run.fx.companyId, collection).size(); };
+    const auto count = [&](const QString &collection) {
+        return run.fx.server.records(run.fx.companyId, collection).size();
+    };
     const std::size_t underPath = count(below);
     const std::size_t subcontracts = count(QStringLiteral("subcontracts"));
     const std::size_t sessions = count(QStringLiteral("handheld/sessions"));
@@ -560,7 +598,8 @@ void TestDevServerPostings::unknownOrLocalIdsAreRefused()
     QCOMPARE(count(below), underPath);
     QCOMPARE(count(QStringLiteral("subcontracts")), subcontracts);
     QCOMPARE(count(QStringLiteral("handheld/sessions")), sessions);
-    QCOMPARE(dumped(Json(run.fx.server.records(run.fx.companyId, QStringLiteral("stock/balances")))), dumped(Json(balances)));
+    QCOMPARE(dumped(Json(run.fx.server.records(run.fx.companyId, QStringLiteral("stock/balances")))),
+             dumped(Json(balances)));
 }
 
 void TestDevServerPostings::barcodeLookupTellsStock()
@@ -572,10 +611,12 @@ void TestDevServerPostings::barcodeLookupTellsStock()
                                        {{QStringLiteral("warehouseId"), warehouse}});
     QVERIFY2(found.success(), found.message().c_str());
     QCOMPARE(textOf(member(found.data(), "product", "productCode")), QStringLiteral("URN-001"));
-    QCOMPARE(numberOf(member(found.data(), "stock", "quantity")), quantityOfPair(run.fx, QStringLiteral("D02/URN-001")));
+    QCOMPARE(numberOf(member(found.data(), "stock", "quantity")),
+             quantityOfPair(run.fx, QStringLiteral("D02/URN-001")));
     QCOMPARE(numberOf(member(found.data(), "stock", "availableQuantity")),
              quantityOfPair(run.fx, QStringLiteral("D02/URN-001"))
-                 - numberOf(member(devstock::balanceRow(run.fx, warehouse, idWhere(run.fx, "products", "productCode", "URN-001")),
+                 - numberOf(member(devstock::balanceRow(run.fx, warehouse,
+                                                        idWhere(run.fx, "products", "productCode", "URN-001")),
                                    "reservedQuantity")));
     QCOMPARE(run.fx.get(run.fx.company(QStringLiteral("/handheld/barcodes/0000000000000"))).statusCode(), 404);
 }

@@ -17,15 +17,9 @@ using korvane::devserver::ParseOutcome;
 
 namespace {
 
-QString idOf(const ApiResult &answer)
-{
-    return QString::fromStdString(jsonText(member(answer.data(), "id")));
-}
+QString idOf(const ApiResult &answer) { return QString::fromStdString(jsonText(member(answer.data(), "id"))); }
 
-QString textOf(const Json &value)
-{
-    return QString::fromStdString(jsonText(value));
-}
+QString textOf(const Json &value) { return QString::fromStdString(jsonText(value)); }
 
 Json accountBody(const char *code, const char *name)
 {
@@ -37,10 +31,8 @@ QString seedTestItems(DevFixture &fx)
 {
     const QString path = fx.company(QStringLiteral("/test-items"));
     const char *rows[][3] = {
-        {"T1", "Ankara Demir Çelik", "Ankara"},
-        {"T2", "İstanbul Kalıp", "İstanbul"},
-        {"T3", "istanbul lojistik", "İstanbul"},
-        {"T4", "İzmir Gıda", "İzmir"},
+        {"T1", "Ankara Demir Çelik", "Ankara"},  {"T2", "İstanbul Kalıp", "İstanbul"},
+        {"T3", "istanbul lojistik", "İstanbul"}, {"T4", "İzmir Gıda", "İzmir"},
         {"T5", "Bursa Tekstil", "Bursa"},
     };
     for (const auto &row : rows) {
@@ -76,10 +68,7 @@ private Q_SLOTS:
     void requestReader();
 };
 
-void TestDevServerRecords::cleanup()
-{
-    Clock::setInstance(nullptr);
-}
+void TestDevServerRecords::cleanup() { Clock::setInstance(nullptr); }
 
 void TestDevServerRecords::createReadAndUpdate()
 {
@@ -103,7 +92,9 @@ void TestDevServerRecords::createReadAndUpdate()
     QVERIFY(read.success());
     QCOMPARE(dumped(read.data()), dumped(created.data()));
 
-    Json changes{{"telephone", "0312 555 44 33"}, {"id", "someone-else"}, {"expectedUpdatedAt", member(record, "updatedAt")}};
+    Json changes{{"telephone", "0312 555 44 33"},
+                 {"id", "someone-else"},
+                 {"expectedUpdatedAt", member(record, "updatedAt")}};
     const ApiResult updated = fx.patch(accounts + u'/' + id, changes);
     QVERIFY(updated.success());
     QCOMPARE(dumped(member(updated.data(), "telephone")), dumped(Json("0312 555 44 33")));
@@ -191,7 +182,8 @@ void TestDevServerRecords::repeatedKeyUpdatesOnce()
 {
     DevFixture fx;
     QVERIFY(fx.signIn());
-    const ApiResult created = fx.post(fx.company(QStringLiteral("/accounts")), accountBody("120.90.040", "Güncelleme Deneme"));
+    const ApiResult created =
+        fx.post(fx.company(QStringLiteral("/accounts")), accountBody("120.90.040", "Güncelleme Deneme"));
     const QString path = fx.company(QStringLiteral("/accounts/")) + idOf(created);
     const Json changes{{"city", "Bolu"}, {"expectedUpdatedAt", member(created.data(), "updatedAt")}};
     const QString key = QStringLiteral("korvane-1741000000000000-77");
@@ -203,7 +195,8 @@ void TestDevServerRecords::repeatedKeyUpdatesOnce()
     QCOMPARE(again.statusCode(), 200);
     QCOMPARE(dumped(again.data()), dumped(first.data()));
 
-    const ApiResult fresh = fx.send(QStringLiteral("PATCH"), path, changes, QStringLiteral("korvane-1741000000000000-78"));
+    const ApiResult fresh =
+        fx.send(QStringLiteral("PATCH"), path, changes, QStringLiteral("korvane-1741000000000000-78"));
     QCOMPARE(fresh.statusCode(), 409);
 }
 
@@ -212,7 +205,8 @@ void TestDevServerRecords::keyReusedForAnotherCall()
     DevFixture fx;
     QVERIFY(fx.signIn());
     const QString key = QStringLiteral("korvane-1741000000000000-99");
-    QCOMPARE(fx.send(QStringLiteral("POST"), fx.company(QStringLiteral("/accounts")), accountBody("120.90.050", "Anahtar"), key)
+    QCOMPARE(fx.send(QStringLiteral("POST"), fx.company(QStringLiteral("/accounts")),
+                     accountBody("120.90.050", "Anahtar"), key)
                  .statusCode(),
              201);
     const std::size_t products = fx.server.records(fx.companyId, QStringLiteral("products")).size();
@@ -241,17 +235,18 @@ void TestDevServerRecords::listQueries_data()
     QTest::newRow("middle page") << q({{"limit", "2"}, {"offset", "2"}}) << QStringList{"T3", "T2"} << 5 << 4;
     QTest::newRow("last page") << q({{"limit", "2"}, {"offset", "4"}}) << QStringList{"T1"} << 5 << -1;
     QTest::newRow("offset past the end") << q({{"limit", "2"}, {"offset", "9"}}) << QStringList{} << 5 << -1;
-    QTest::newRow("unreadable limit and offset") << q({{"limit", "çok"}, {"offset", "-3"}})
-                                                 << QStringList{"T5", "T4", "T3", "T2", "T1"} << 5 << -1;
-    QTest::newRow("search ignores letter case") << q({{"q", "İSTANBUL"}, {"sortBy", "code"}}) << QStringList{"T2", "T3"} << 2
-                                                << -1;
+    QTest::newRow("unreadable limit and offset")
+        << q({{"limit", "çok"}, {"offset", "-3"}}) << QStringList{"T5", "T4", "T3", "T2", "T1"} << 5 << -1;
+    QTest::newRow("search ignores letter case")
+        << q({{"q", "İSTANBUL"}, {"sortBy", "code"}}) << QStringList{"T2", "T3"} << 2 << -1;
     QTest::newRow("search folds Turkish letters") << q({{"q", "kalip"}}) << QStringList{"T2"} << 1 << -1;
     QTest::newRow("search text is trimmed") << q({{"q", "  gıda "}}) << QStringList{"T4"} << 1 << -1;
-    QTest::newRow("search with paging") << q({{"q", "ist"}, {"sortBy", "code"}, {"limit", "1"}})
-                                        << QStringList{"T2"} << 2 << 1;
+    QTest::newRow("search with paging") << q({{"q", "ist"}, {"sortBy", "code"}, {"limit", "1"}}) << QStringList{"T2"}
+                                        << 2 << 1;
     QTest::newRow("sorted descending") << q({{"sortBy", "code"}, {"sortDir", "desc"}, {"limit", "3"}})
                                        << QStringList{"T5", "T4", "T3"} << 5 << 3;
-    QTest::newRow("field filter") << q({{"city", "istanbul"}, {"sortBy", "code"}}) << QStringList{"T2", "T3"} << 2 << -1;
+    QTest::newRow("field filter") << q({{"city", "istanbul"}, {"sortBy", "code"}}) << QStringList{"T2", "T3"} << 2
+                                  << -1;
     QTest::newRow("no match") << q({{"q", "Kars"}}) << QStringList{} << 0 << -1;
 }
 
@@ -283,14 +278,22 @@ void TestDevServerRecords::actionSetsStatus_data()
     QTest::addColumn<QString>("verb");
     QTest::addColumn<QString>("status");
 
-    QTest::newRow("post") << "post" << "POSTED";
-    QTest::newRow("cancel") << "cancel" << "CANCELLED";
-    QTest::newRow("reverse") << "reverse" << "REVERSED";
-    QTest::newRow("approve") << "approve" << "APPROVED";
-    QTest::newRow("start") << "start" << "IN_PROGRESS";
-    QTest::newRow("complete") << "complete" << "COMPLETED";
-    QTest::newRow("close") << "close" << "CLOSED";
-    QTest::newRow("reopen") << "reopen" << "OPEN";
+    QTest::newRow("post") << "post"
+                          << "POSTED";
+    QTest::newRow("cancel") << "cancel"
+                            << "CANCELLED";
+    QTest::newRow("reverse") << "reverse"
+                             << "REVERSED";
+    QTest::newRow("approve") << "approve"
+                             << "APPROVED";
+    QTest::newRow("start") << "start"
+                           << "IN_PROGRESS";
+    QTest::newRow("complete") << "complete"
+                              << "COMPLETED";
+    QTest::newRow("close") << "close"
+                           << "CLOSED";
+    QTest::newRow("reopen") << "reopen"
+                            << "OPEN";
 }
 
 void TestDevServerRecords::actionSetsStatus()
@@ -301,8 +304,8 @@ void TestDevServerRecords::actionSetsStatus()
     DevFixture fx;
     QVERIFY(fx.signIn());
     // A quote: a record whose verbs have no effect beyond its status.
-    const ApiResult draft = fx.post(fx.company(QStringLiteral("/quotes")),
-                                    Json{{"documentType", "QUOTE"}, {"issueDate", "2025-03-03"}});
+    const ApiResult draft =
+        fx.post(fx.company(QStringLiteral("/quotes")), Json{{"documentType", "QUOTE"}, {"issueDate", "2025-03-03"}});
     QCOMPARE(dumped(member(draft.data(), "status")), dumped(Json("DRAFT")));
     const QString path = fx.company(QStringLiteral("/quotes/")) + idOf(draft);
 
@@ -330,16 +333,26 @@ void TestDevServerRecords::readsByPath_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("code");
 
-    QTest::newRow("a record") << "GET" << "/accounts/$account" << 200 << "";
-    QTest::newRow("a missing record") << "GET" << "/accounts/yok" << 404 << "RECORD_NOT_FOUND";
-    QTest::newRow("a list under a record") << "GET" << "/accounts/$account/collections" << 200 << "";
-    QTest::newRow("a list under a missing record") << "GET" << "/accounts/yok/collections" << 404 << "RECORD_NOT_FOUND";
-    QTest::newRow("a list nothing was written to") << "GET" << "/hr/leave-requests" << 200 << "";
-    QTest::newRow("a document") << "GET" << "/accounting/reports/trial-balance" << 200 << "";
-    QTest::newRow("an action on a missing record") << "POST" << "/accounts/yok/archive" << 404 << "RECORD_NOT_FOUND";
-    QTest::newRow("a create under a record") << "POST" << "/accounts/$account/collections" << 201 << "";
-    QTest::newRow("a create on a record") << "POST" << "/accounts/$account" << 405 << "METHOD_NOT_ALLOWED";
-    QTest::newRow("a change to a whole list") << "PATCH" << "/accounts" << 405 << "METHOD_NOT_ALLOWED";
+    QTest::newRow("a record") << "GET"
+                              << "/accounts/$account" << 200 << "";
+    QTest::newRow("a missing record") << "GET"
+                                      << "/accounts/yok" << 404 << "RECORD_NOT_FOUND";
+    QTest::newRow("a list under a record") << "GET"
+                                           << "/accounts/$account/collections" << 200 << "";
+    QTest::newRow("a list under a missing record") << "GET"
+                                                   << "/accounts/yok/collections" << 404 << "RECORD_NOT_FOUND";
+    QTest::newRow("a list nothing was written to") << "GET"
+                                                   << "/hr/leave-requests" << 200 << "";
+    QTest::newRow("a document") << "GET"
+                                << "/accounting/reports/trial-balance" << 200 << "";
+    QTest::newRow("an action on a missing record") << "POST"
+                                                   << "/accounts/yok/archive" << 404 << "RECORD_NOT_FOUND";
+    QTest::newRow("a create under a record") << "POST"
+                                             << "/accounts/$account/collections" << 201 << "";
+    QTest::newRow("a create on a record") << "POST"
+                                          << "/accounts/$account" << 405 << "METHOD_NOT_ALLOWED";
+    QTest::newRow("a change to a whole list") << "PATCH"
+                                              << "/accounts" << 405 << "METHOD_NOT_ALLOWED";
 }
 
 void TestDevServerRecords::readsByPath()
@@ -366,7 +379,8 @@ void TestDevServerRecords::recordsSurviveStopAndResume()
 {
     DevFixture fx;
     QVERIFY(fx.signIn());
-    const ApiResult created = fx.post(fx.company(QStringLiteral("/accounts")), accountBody("120.90.060", "Kalıcı Deneme"));
+    const ApiResult created =
+        fx.post(fx.company(QStringLiteral("/accounts")), accountBody("120.90.060", "Kalıcı Deneme"));
     const QString path = fx.company(QStringLiteral("/accounts/")) + idOf(created);
     const quint16 port = fx.server.port();
 
@@ -392,10 +406,13 @@ void TestDevServerRecords::requestReader_data()
 
     const QByteArray post = "POST /api/v1/korvane/x?q=a HTTP/1.1\r\nContent-Length: 4\r\n\r\nabcd";
     QTest::newRow("whole request") << post << 1 << 0 << QByteArray("abcd") << 0;
-    QTest::newRow("body still arriving") << post.left(post.size() - 1) << 0 << 0 << QByteArray() << int(post.size() - 1);
-    QTest::newRow("head still arriving") << QByteArray("GET /x HTTP/1.1\r\nAccept: */*\r\n") << 0 << 0 << QByteArray() << 30;
+    QTest::newRow("body still arriving") << post.left(post.size() - 1) << 0 << 0 << QByteArray()
+                                         << int(post.size() - 1);
+    QTest::newRow("head still arriving") << QByteArray("GET /x HTTP/1.1\r\nAccept: */*\r\n") << 0 << 0 << QByteArray()
+                                         << 30;
     QTest::newRow("two requests back to back") << post + "GET /y HTTP/1.1\n\n" << 2 << 0 << QByteArray() << 0;
-    QTest::newRow("conflicting lengths") << QByteArray("POST /x HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nab")
+    QTest::newRow("conflicting lengths") << QByteArray(
+        "POST /x HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nab")
                                          << 0 << 400 << QByteArray() << -1;
     QTest::newRow("chunked body") << QByteArray("POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n") << 0 << 501
                                   << QByteArray() << -1;

@@ -19,10 +19,7 @@ namespace {
 
 const QString kRefreshKey = QStringLiteral("korvane_refresh_token");
 
-QDateTime startOfTest()
-{
-    return QDateTime(QDate(2025, 3, 3), QTime(9, 0), Qt::UTC);
-}
+QDateTime startOfTest() { return QDateTime(QDate(2025, 3, 3), QTime(9, 0), Qt::UTC); }
 
 } // namespace
 
@@ -51,10 +48,7 @@ private Q_SLOTS:
     void seedIsConsistent();
 };
 
-void TestDevServerSession::cleanup()
-{
-    Clock::setInstance(nullptr);
-}
+void TestDevServerSession::cleanup() { Clock::setInstance(nullptr); }
 
 void TestDevServerSession::signIn_data()
 {
@@ -64,12 +58,16 @@ void TestDevServerSession::signIn_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("code");
 
-    QTest::newRow("demo credentials") << "demo@korvane.local" << "$demo" << true << 200 << "";
-    QTest::newRow("address typed with capitals and blanks") << "  Demo@Korvane.LOCAL " << "$demo" << true << 200 << "";
-    QTest::newRow("wrong password") << "demo@korvane.local" << "Korvane-Demo-2024" << false << 401 << "INVALID_CREDENTIALS";
-    QTest::newRow("password in other letter case") << "demo@korvane.local" << "KORVANE-DEMO-2025" << false << 401
-                                                   << "INVALID_CREDENTIALS";
-    QTest::newRow("unknown address") << "kimse@korvane.local" << "$demo" << false << 401 << "INVALID_CREDENTIALS";
+    QTest::newRow("demo credentials") << "demo@korvane.local"
+                                      << "$demo" << true << 200 << "";
+    QTest::newRow("address typed with capitals and blanks") << "  Demo@Korvane.LOCAL "
+                                                            << "$demo" << true << 200 << "";
+    QTest::newRow("wrong password") << "demo@korvane.local"
+                                    << "Korvane-Demo-2024" << false << 401 << "INVALID_CREDENTIALS";
+    QTest::newRow("password in other letter case") << "demo@korvane.local"
+                                                   << "KORVANE-DEMO-2025" << false << 401 << "INVALID_CREDENTIALS";
+    QTest::newRow("unknown address") << "kimse@korvane.local"
+                                     << "$demo" << false << 401 << "INVALID_CREDENTIALS";
 }
 
 void TestDevServerSession::signIn()
@@ -209,7 +207,8 @@ void TestDevServerSession::expiredAccessTokenIsRenewedAndChangeMadeOnce()
     // same key and must be carried out, not answered with the stored 401.
     ApiController::PostOptions options;
     options.idempotency = true;
-    options.body = Json{{"accountCode", "120.90.001"}, {"accountName", "Süreli Oturum Ticaret"}, {"accountType", "CUSTOMER"}};
+    options.body =
+        Json{{"accountCode", "120.90.001"}, {"accountName", "Süreli Oturum Ticaret"}, {"accountType", "CUSTOMER"}};
     const ApiResult answer = awaitTask(fx.api->post(fx.company(QStringLiteral("/accounts")), std::move(options)));
     QCOMPARE(answer.statusCode(), 201);
     QVERIFY(*fx.storage.peek(kRefreshKey) != refreshBefore);
@@ -272,9 +271,9 @@ void TestDevServerSession::workspaceReads()
     for (const Json &key : permissions)
         held.insert(jsonText(key));
     QCOMPARE(held.size(), std::size_t(79));
-    for (const char *key : {"crm.account.read", "crm.account.create", "crm.account.ledger", "inventory.stock.read",
-                            "edoc.invoice.read", "edoc.credit.read", "accounting.report.read", "b2b.manage",
-                            "payment.virtual_pos.manage", "sales.quote.read"})
+    for (const char *key :
+         {"crm.account.read", "crm.account.create", "crm.account.ledger", "inventory.stock.read", "edoc.invoice.read",
+          "edoc.credit.read", "accounting.report.read", "b2b.manage", "payment.virtual_pos.manage", "sales.quote.read"})
         QVERIFY2(held.count(key), key);
     QCOMPARE(dumped(member(access.data(), "allBranches")), dumped(Json(true)));
 
@@ -301,11 +300,14 @@ void TestDevServerSession::dashboardReads()
     const ApiResult accounts = fx.get(fx.company(QStringLiteral("/accounts")), one);
     QCOMPARE(member(accounts.data(), "items").size(), std::size_t(1));
     QCOMPARE(dumped(member(accounts.data(), "pagination", "total")), dumped(Json(30)));
-    QCOMPARE(dumped(member(fx.get(fx.company(QStringLiteral("/products")), one).data(), "pagination", "total")), dumped(Json(40)));
-    QVERIFY(member(fx.get(fx.company(QStringLiteral("/stock/balances")), one).data(), "pagination", "total").get<int>() > 40);
+    QCOMPARE(dumped(member(fx.get(fx.company(QStringLiteral("/products")), one).data(), "pagination", "total")),
+             dumped(Json(40)));
+    QVERIFY(member(fx.get(fx.company(QStringLiteral("/stock/balances")), one).data(), "pagination", "total").get<int>()
+            > 40);
 
-    const ApiResult invoices = fx.get(fx.company(QStringLiteral("/invoices")),
-                                      {{QStringLiteral("limit"), QStringLiteral("100")}, {QStringLiteral("offset"), QStringLiteral("0")}});
+    const ApiResult invoices =
+        fx.get(fx.company(QStringLiteral("/invoices")),
+               {{QStringLiteral("limit"), QStringLiteral("100")}, {QStringLiteral("offset"), QStringLiteral("0")}});
     const std::vector<Json> rows = ApiController::dataList(invoices.data(), {"items"});
     QVERIFY(rows.size() >= 5);
     // Newest first, as the dashboard's trend takes them.
@@ -326,7 +328,8 @@ void TestDevServerSession::profileUpdateIsKept()
 {
     DevFixture fx;
     QVERIFY(fx.signIn());
-    const ApiResult changed = fx.patch(QStringLiteral("/auth/me"), Json{{"firstName", " Derya "}, {"email", "baska@x.test"}});
+    const ApiResult changed =
+        fx.patch(QStringLiteral("/auth/me"), Json{{"firstName", " Derya "}, {"email", "baska@x.test"}});
     QVERIFY(changed.success());
     QCOMPARE(jsonText(member(changed.data(), "firstName")), std::string("Derya"));
 

@@ -32,7 +32,8 @@ QString accountPath(DevFixture &fx, const QString &accountId, const char *leaf)
 
 QueryMap periodQuery(const QString &from, const QString &to, int limit = 100, int offset = 0)
 {
-    QueryMap query{{QStringLiteral("limit"), QString::number(limit)}, {QStringLiteral("offset"), QString::number(offset)}};
+    QueryMap query{{QStringLiteral("limit"), QString::number(limit)},
+                   {QStringLiteral("offset"), QString::number(offset)}};
     if (!from.isEmpty())
         query.emplace_back(QStringLiteral("from"), from);
     if (!to.isEmpty())
@@ -87,30 +88,41 @@ void TestDevServerStatement::statementOfThePeriod_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("newestType");
 
-    QTest::newRow("every movement of a customer") << "120.01.014" << "" << "" << 0.0 << 106499.18 << 106499.18 << 2
-                                                  << "SALES_INVOICE";
+    QTest::newRow("every movement of a customer") << "120.01.014"
+                                                  << ""
+                                                  << "" << 0.0 << 106499.18 << 106499.18 << 2 << "SALES_INVOICE";
     QTest::newRow("January as the client sends it")
-        << "120.01.014" << "2025-01-01T00:00:00.000Z" << "2025-01-31T23:59:59.999Z" << 0.0 << 106499.18 << 106499.18
-        << 2 << "SALES_INVOICE";
+        << "120.01.014"
+        << "2025-01-01T00:00:00.000Z"
+        << "2025-01-31T23:59:59.999Z" << 0.0 << 106499.18 << 106499.18 << 2 << "SALES_INVOICE";
     QTest::newRow("from the day after the opening")
-        << "120.01.014" << "2025-01-03T00:00:00.000Z" << "2025-01-31T23:59:59.999Z" << 49363.48 << 106499.18
-        << 106499.18 << 1 << "SALES_INVOICE";
+        << "120.01.014"
+        << "2025-01-03T00:00:00.000Z"
+        << "2025-01-31T23:59:59.999Z" << 49363.48 << 106499.18 << 106499.18 << 1 << "SALES_INVOICE";
     QTest::newRow("up to the day before the invoice")
-        << "120.01.014" << "2025-01-01T00:00:00.000Z" << "2025-01-19T23:59:59.999Z" << 0.0 << 49363.48 << 106499.18
-        << 1 << "OPENING";
-    QTest::newRow("days without their time") << "120.01.014" << "2025-01-20" << "2025-01-20" << 49363.48 << 106499.18
-                                             << 106499.18 << 1 << "SALES_INVOICE";
+        << "120.01.014"
+        << "2025-01-01T00:00:00.000Z"
+        << "2025-01-19T23:59:59.999Z" << 0.0 << 49363.48 << 106499.18 << 1 << "OPENING";
+    QTest::newRow("days without their time")
+        << "120.01.014"
+        << "2025-01-20"
+        << "2025-01-20" << 49363.48 << 106499.18 << 106499.18 << 1 << "SALES_INVOICE";
     QTest::newRow("a year without movements")
-        << "120.01.014" << "2026-01-01T00:00:00.000Z" << "2026-12-31T23:59:59.999Z" << 106499.18 << 106499.18
-        << 106499.18 << 0 << "";
-    QTest::newRow("a start alone") << "120.01.002" << "2025-01-15T00:00:00.000Z" << "" << 47059.13 << 7871.13 << 7871.13
-                                   << 1 << "COLLECTION";
-    QTest::newRow("an end alone") << "120.01.002" << "" << "2025-01-10T23:59:59.999Z" << 0.0 << 47059.13 << 7871.13 << 2
-                                  << "SALES_INVOICE";
-    QTest::newRow("a supplier that was paid") << "320.01.007" << "" << "" << 0.0 << -217067.8 << -217067.8 << 2
-                                              << "PAYMENT";
-    QTest::newRow("a self-employment receipt") << "120.02.001" << "" << "" << 0.0 << 73248.2 << 73248.2 << 2
-                                               << "PROFESSIONAL_RECEIPT";
+        << "120.01.014"
+        << "2026-01-01T00:00:00.000Z"
+        << "2026-12-31T23:59:59.999Z" << 106499.18 << 106499.18 << 106499.18 << 0 << "";
+    QTest::newRow("a start alone") << "120.01.002"
+                                   << "2025-01-15T00:00:00.000Z"
+                                   << "" << 47059.13 << 7871.13 << 7871.13 << 1 << "COLLECTION";
+    QTest::newRow("an end alone") << "120.01.002"
+                                  << ""
+                                  << "2025-01-10T23:59:59.999Z" << 0.0 << 47059.13 << 7871.13 << 2 << "SALES_INVOICE";
+    QTest::newRow("a supplier that was paid") << "320.01.007"
+                                              << ""
+                                              << "" << 0.0 << -217067.8 << -217067.8 << 2 << "PAYMENT";
+    QTest::newRow("a self-employment receipt") << "120.02.001"
+                                               << ""
+                                               << "" << 0.0 << 73248.2 << 73248.2 << 2 << "PROFESSIONAL_RECEIPT";
 }
 
 void TestDevServerStatement::statementOfThePeriod()
@@ -179,7 +191,8 @@ void TestDevServerStatement::invoiceMovementNamesItsInvoice()
     QVERIFY(!items.empty());
     QCOMPARE(textOf(member(items.at(0), "movementType")), QStringLiteral("SALES_INVOICE"));
     QVERIFY(textOf(member(items.at(0), "referenceType")).startsWith(QStringLiteral("INVOICE")));
-    const ApiResult invoice = fx.get(fx.company(QStringLiteral("/invoices/")) + textOf(member(items.at(0), "referenceId")));
+    const ApiResult invoice =
+        fx.get(fx.company(QStringLiteral("/invoices/")) + textOf(member(items.at(0), "referenceId")));
     QVERIFY2(invoice.success(), invoice.message().c_str());
     QCOMPARE(textOf(member(invoice.data(), "documentNo")), QStringLiteral("KRV2025000000006"));
     QCOMPARE(textOf(member(items.at(0), "movementDate")), textOf(member(invoice.data(), "issueDate")));
@@ -245,13 +258,30 @@ void TestDevServerStatement::unreadableRequestsAreRefused_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("field");
 
-    QTest::newRow("a start that is no day") << "120.01.014" << "statement" << "dün" << "" << 422 << "from";
-    QTest::newRow("an end that is no day") << "120.01.014" << "statement" << "" << "2025-13-40" << 422 << "to";
-    QTest::newRow("a start after the end") << "120.01.014" << "statement" << "2025-02-01T00:00:00.000Z"
+    QTest::newRow("a start that is no day") << "120.01.014"
+                                            << "statement"
+                                            << "dün"
+                                            << "" << 422 << "from";
+    QTest::newRow("an end that is no day") << "120.01.014"
+                                           << "statement"
+                                           << ""
+                                           << "2025-13-40" << 422 << "to";
+    QTest::newRow("a start after the end") << "120.01.014"
+                                           << "statement"
+                                           << "2025-02-01T00:00:00.000Z"
                                            << "2025-01-31T23:59:59.999Z" << 422 << "from";
-    QTest::newRow("movements from no day") << "120.01.014" << "movements" << "yarın" << "" << 422 << "from";
-    QTest::newRow("an unknown account") << "" << "statement" << "" << "" << 404 << "";
-    QTest::newRow("an unknown account's movements") << "" << "movements" << "" << "" << 404 << "";
+    QTest::newRow("movements from no day") << "120.01.014"
+                                           << "movements"
+                                           << "yarın"
+                                           << "" << 422 << "from";
+    QTest::newRow("an unknown account") << ""
+                                        << "statement"
+                                        << ""
+                                        << "" << 404 << "";
+    QTest::newRow("an unknown account's movements") << ""
+                                                    << "movements"
+                                                    << ""
+                                                    << "" << 404 << "";
 }
 
 void TestDevServerStatement::unreadableRequestsAreRefused()
@@ -285,24 +315,23 @@ void TestDevServerStatement::bookedCollectionShowsInTheStatement()
     QCOMPARE(fx.post(accountPath(fx, id, "collections"), collectionOn(QDate(2025, 1, 29), 10000)).statusCode(), 201);
 
     const Json january =
-        fx.get(accountPath(fx, id, "statement"), periodQuery(QStringLiteral("2025-01-01T00:00:00.000Z"),
-                                                             QStringLiteral("2025-01-31T23:59:59.999Z")))
+        fx.get(accountPath(fx, id, "statement"),
+               periodQuery(QStringLiteral("2025-01-01T00:00:00.000Z"), QStringLiteral("2025-01-31T23:59:59.999Z")))
             .data();
     QCOMPARE(int(member(january, "items").size()), 3);
     QCOMPARE(textOf(member(member(january, "items").at(0), "movementType")), QStringLiteral("COLLECTION"));
     QCOMPARE(kurus(num(member(january, "closingBalance"))), kurus(96499.18));
     QCOMPARE(kurus(num(member(january, "balance"))), kurus(96499.18));
 
-    const Json early =
-        fx.get(accountPath(fx, id, "statement"), periodQuery(QStringLiteral("2025-01-01T00:00:00.000Z"),
-                                                             QStringLiteral("2025-01-25T23:59:59.999Z")))
-            .data();
-    QCOMPARE(kurus(num(member(early, "closingBalance"))), kurus(106499.18));
-    const Json later = fx.get(accountPath(fx, id, "movements"),
-                              {{QStringLiteral("from"), QStringLiteral("2025-01-26T00:00:00.000Z")},
-                               {QStringLiteral("limit"), QStringLiteral("100")},
-                               {QStringLiteral("offset"), QStringLiteral("0")}})
+    const Json early = fx.get(accountPath(fx, id, "statement"), periodQuery(QStringLiteral("2025-01-01T00:00:00.000Z"),
+                                                                            QStringLiteral("2025-01-25T23:59:59.999Z")))
                            .data();
+    QCOMPARE(kurus(num(member(early, "closingBalance"))), kurus(106499.18));
+    const Json later =
+        fx.get(accountPath(fx, id, "movements"), {{QStringLiteral("from"), QStringLiteral("2025-01-26T00:00:00.000Z")},
+                                                  {QStringLiteral("limit"), QStringLiteral("100")},
+                                                  {QStringLiteral("offset"), QStringLiteral("0")}})
+            .data();
     QCOMPARE(int(member(later, "items").size()), 1);
     double walked = num(member(early, "balance"));
     for (const Json &movement : member(later, "items"))
@@ -329,13 +358,13 @@ void TestDevServerStatement::movementsFollowTheirDays()
     QCOMPARE(types, (QStringList{"SALES_INVOICE", "COLLECTION", "OPENING"}));
     QCOMPARE(after, (QList<qint64>{kurus(103499.18), kurus(46363.48), kurus(49363.48)}));
 
-    const Json collections = fx.get(accountPath(fx, id, "movements"),
-                                    {{QStringLiteral("movementType"), QStringLiteral("COLLECTION")}})
-                                 .data();
+    const Json collections =
+        fx.get(accountPath(fx, id, "movements"), {{QStringLiteral("movementType"), QStringLiteral("COLLECTION")}})
+            .data();
     QCOMPARE(int(member(collections, "items").size()), 1);
     QCOMPARE(int(num(member(collections, "pagination", "total"))), 1);
-    const Json firstWeek = fx.get(accountPath(fx, id, "movements"), periodQuery(QStringLiteral("2025-01-03"),
-                                                                                 QStringLiteral("2025-01-07")))
+    const Json firstWeek = fx.get(accountPath(fx, id, "movements"),
+                                  periodQuery(QStringLiteral("2025-01-03"), QStringLiteral("2025-01-07")))
                                .data();
     QCOMPARE(int(member(firstWeek, "items").size()), 1);
     QCOMPARE(textOf(member(member(firstWeek, "items").at(0), "movementType")), QStringLiteral("COLLECTION"));

@@ -28,9 +28,11 @@ QString countOff(DevFixture &fx, double difference)
     for (const Json &row : fx.server.records(fx.companyId, QStringLiteral("products")))
         if (textOf(member(row, "id")) == product)
             barcode = textOf(member(row, "barcode"));
-    const ApiResult opened = fx.post(fx.company(QStringLiteral("/handheld/sessions")),
-                                     Json{{"warehouseId", warehouse.toStdString()}, {"operationType", "COUNT"},
-                                          {"code", "SAY-77"}, {"metadata", Json::object()}});
+    const ApiResult opened =
+        fx.post(fx.company(QStringLiteral("/handheld/sessions")), Json{{"warehouseId", warehouse.toStdString()},
+                                                                       {"operationType", "COUNT"},
+                                                                       {"code", "SAY-77"},
+                                                                       {"metadata", Json::object()}});
     const QString session = fx.company(QStringLiteral("/handheld/sessions/")) + textOf(member(opened.data(), "id"));
     const double counted = devstock::quantityIn(fx, warehouse, product) + difference;
     fx.post(session + QStringLiteral("/scans"),
@@ -64,29 +66,32 @@ void TestDevServerStockJournals::stockPostingWritesItsEntry_data()
     QTest::addColumn<bool>("takenBack");
 
     const auto moved = [](const char *type, double delta) {
-        return Json{{"warehouseId", "$D01"}, {"productId", "$URN-032"}, {"quantityDelta", delta},
-                    {"movementType", type}, {"note", "Sayım farkı"}};
+        return Json{{"warehouseId", "$D01"},
+                    {"productId", "$URN-032"},
+                    {"quantityDelta", delta},
+                    {"movementType", type},
+                    {"note", "Sayım farkı"}};
     };
     const QStringList shortage{"197 D %1", "153 C %1"};
     const QStringList surplus{"153 D %1", "397 C %1"};
-    QTest::newRow("adjustment, goods short") << "movement" << moved("ADJUSTMENT", -3) << -3.0 << "STOCK_MOVEMENT"
-                                             << shortage << false;
-    QTest::newRow("adjustment, goods over") << "movement" << moved("ADJUSTMENT", 2) << 2.0 << "STOCK_MOVEMENT"
-                                            << surplus << false;
+    QTest::newRow("adjustment, goods short")
+        << "movement" << moved("ADJUSTMENT", -3) << -3.0 << "STOCK_MOVEMENT" << shortage << false;
+    QTest::newRow("adjustment, goods over")
+        << "movement" << moved("ADJUSTMENT", 2) << 2.0 << "STOCK_MOVEMENT" << surplus << false;
     QTest::newRow("opening stock") << "movement" << moved("OPENING", 5) << 5.0 << "STOCK_MOVEMENT"
                                    << QStringList{"153 D %1", "500 C %1"} << false;
     // Its cost comes into the books with the purchase document.
-    QTest::newRow("purchase by hand, left to its document") << "movement" << moved("PURCHASE", 5) << 5.0 << ""
-                                                            << QStringList{} << false;
+    QTest::newRow("purchase by hand, left to its document")
+        << "movement" << moved("PURCHASE", 5) << 5.0 << "" << QStringList{} << false;
     QTest::newRow("count finds less") << "count" << Json() << -3.0 << "STOCK_COUNT" << shortage << false;
     QTest::newRow("count finds more") << "count" << Json() << 4.0 << "STOCK_COUNT" << surplus << false;
     QTest::newRow("count posting taken back") << "count" << Json() << -3.0 << "STOCK_COUNT" << shortage << true;
     QTest::newRow("service part used") << "part" << Json() << -2.0 << "FIELD_SERVICE"
                                        << QStringList{"740 D %1", "153 C %1"} << false;
-    QTest::newRow("service part taken back") << "part" << Json() << -2.0 << "FIELD_SERVICE"
-                                             << QStringList{"740 D %1", "153 C %1"} << true;
-    QTest::newRow("cheque endorsed to a supplier") << "endorse" << Json() << 0.0 << "CHEQUE_BILL"
-                                                   << QStringList{"320 D 5000.00", "101 C 5000.00"} << false;
+    QTest::newRow("service part taken back")
+        << "part" << Json() << -2.0 << "FIELD_SERVICE" << QStringList{"740 D %1", "153 C %1"} << true;
+    QTest::newRow("cheque endorsed to a supplier")
+        << "endorse" << Json() << 0.0 << "CHEQUE_BILL" << QStringList{"320 D 5000.00", "101 C 5000.00"} << false;
 }
 
 // Stock that moves without a sale or a purchase moves the books' goods by what it costs, so 153
@@ -118,7 +123,8 @@ void TestDevServerStockJournals::stockPostingWritesItsEntry()
         sourceId = backPath.section(u'/', -1);
         backPath += QStringLiteral("/reverse");
     } else if (kind == u"part") {
-        const Made job = make(fx, QStringLiteral("/field-service/jobs"), Json{{"code", "SRV-2025-0077"}, {"title", "Bakım"}});
+        const Made job =
+            make(fx, QStringLiteral("/field-service/jobs"), Json{{"code", "SRV-2025-0077"}, {"title", "Bakım"}});
         Json part{{"warehouseId", "$D01"}, {"productId", "$URN-032"}, {"quantity", -quantity}};
         resolveCodes(fx, part);
         const ApiResult used = act(fx, job, QStringLiteral("parts"), part);
@@ -126,13 +132,15 @@ void TestDevServerStockJournals::stockPostingWritesItsEntry()
         sourceId = textOf(member(used.data(), "id"));
         backPath = job.path + QStringLiteral("/parts/") + sourceId + QStringLiteral("/reverse");
     } else {
-        const Made made = make(fx, QStringLiteral("/cheque-bills"), cheque("$120.01.003", "CHEQUE", "RECEIVED", "2025-01-28"));
+        const Made made =
+            make(fx, QStringLiteral("/cheque-bills"), cheque("$120.01.003", "CHEQUE", "RECEIVED", "2025-01-28"));
         // The supplier it pays owes the company that much less.
         const QString supplier = idWhere(fx, "accounts", "accountCode", "320.01.004");
         const double owed = balanceOf(fx, supplier);
-        QVERIFY(act(fx, made, QStringLiteral("status"),
-                    Json{{"status", "ENDORSED"}, {"note", "Ergün Plastik"}, {"endorsedAccountId", supplier.toStdString()}})
-                    .success());
+        QVERIFY(
+            act(fx, made, QStringLiteral("status"),
+                Json{{"status", "ENDORSED"}, {"note", "Ergün Plastik"}, {"endorsedAccountId", supplier.toStdString()}})
+                .success());
         QCOMPARE(cents(balanceOf(fx, supplier)), cents(owed + 5000.0));
         sourceId = made.id;
     }
@@ -172,9 +180,14 @@ void TestDevServerStockJournals::subcontractPostingsBookTheirGoods()
     QVERIFY(fx.signIn());
     const double sent = costOfGoods(fx, "URN-001", 10);
     QVERIFY(sent > 0);
-    const Json order{{"supplierAccountId", "$320.01.001"}, {"sourceWarehouseId", "$D02"}, {"targetWarehouseId", "$D01"},
-                     {"code", "FSN-077"}, {"title", "Boya fasonu"}, {"currencyCode", "TRY"},
-                     {"serviceAmount", 1500}, {"vatRate", 20},
+    const Json order{{"supplierAccountId", "$320.01.001"},
+                     {"sourceWarehouseId", "$D02"},
+                     {"targetWarehouseId", "$D01"},
+                     {"code", "FSN-077"},
+                     {"title", "Boya fasonu"},
+                     {"currencyCode", "TRY"},
+                     {"serviceAmount", 1500},
+                     {"vatRate", 20},
                      {"materials", Json::array({Json{{"productId", "$URN-001"}, {"quantitySent", 10}}})},
                      {"outputs", Json::array({Json{{"productId", "$URN-005"}, {"quantityExpected", 10}}})}};
     const Made made = make(fx, QStringLiteral("/subcontracts"), order);
@@ -193,7 +206,8 @@ void TestDevServerStockJournals::subcontractPostingsBookTheirGoods()
     const double before = valued;
     const QString supplier = idWhere(fx, "accounts", "accountCode", "320.01.001");
     const double owed = balanceOf(fx, supplier);
-    Json receive{{"confirmStockPosting", true}, {"receiptKey", "6a0c2d9e-1b3f-4e8a-8c7d-9e0f1a2b3c4d"},
+    Json receive{{"confirmStockPosting", true},
+                 {"receiptKey", "6a0c2d9e-1b3f-4e8a-8c7d-9e0f1a2b3c4d"},
                  {"items", Json::array({Json{{"productId", "$URN-005"}, {"quantity", 10}, {"unitCost", 42.5}}})}};
     resolveCodes(fx, receive);
     for (int attempt = 0; attempt < 2; ++attempt)
@@ -205,7 +219,7 @@ void TestDevServerStockJournals::subcontractPostingsBookTheirGoods()
     const QString r = QString::number((valued - before) / 100.0, 'f', 2);
     QVERIFY(valued > before);
     QCOMPARE(linesOf(entries.at(1)), (QStringList{QStringLiteral("153 D ") + r, QStringLiteral("711 C ") + r,
-                                                   "730 D 1500.00", "191 D 300.00", "320 C 1800.00"}));
+                                                  "730 D 1500.00", "191 D 300.00", "320 C 1800.00"}));
     QCOMPARE(cents(balanceOf(fx, supplier)), cents(owed - 1800.0));
 }
 
@@ -222,7 +236,8 @@ void TestDevServerStockJournals::seededServicePartsAreInTheBooks()
             QCOMPARE(textOf(member(entries.front(), "entryDate")), QStringLiteral("2025-01-17"));
             const QStringList lines = linesOf(entries.front());
             QCOMPARE(lines.size(), 2);
-            QVERIFY(lines.at(0).startsWith(QStringLiteral("740 D ")) && lines.at(1).startsWith(QStringLiteral("153 C ")));
+            QVERIFY(lines.at(0).startsWith(QStringLiteral("740 D "))
+                    && lines.at(1).startsWith(QStringLiteral("153 C ")));
             double moved = 0;
             for (const Json &movement : fx.server.records(fx.companyId, QStringLiteral("stock/movements")))
                 if (textOf(member(movement, "sourceId")) == textOf(member(job, "id"))

@@ -9,9 +9,9 @@ namespace korvane {
 // Turkish texts of the accounting codes, shared by the accounting centre and the report views.
 // Codes are compared trimmed and in capitals; a value outside a table is shown as its trimmed
 // text, a missing or blank one as "-".
-QString accountingAccountTypeText(const Json &value);   // ASSET "Varlık", LIABILITY, EQUITY, …
-QString accountingNormalBalanceText(const Json &value); // DEBIT "Borç", CREDIT "Alacak"
-QString accountingJournalStatusText(const Json &value); // POSTED "İşlendi", REVERSED "Geri Alındı"
+QString accountingAccountTypeText(const Json &value);     // ASSET "Varlık", LIABILITY, EQUITY, …
+QString accountingNormalBalanceText(const Json &value);   // DEBIT "Borç", CREDIT "Alacak"
+QString accountingJournalStatusText(const Json &value);   // POSTED "İşlendi", REVERSED "Geri Alındı"
 QString accountingPeriodStatusText(const QString &value); // OPEN "Açık", CLOSED "Kapalı"
 
 // Where a journal entry came from ("MANUAL_JOURNAL" "Manuel Yevmiye", "INVOICE" "Satış

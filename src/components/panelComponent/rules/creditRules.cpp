@@ -34,7 +34,10 @@ const Json &orderQuantity(const Json &order)
     return textOf(credit).trimmed().isEmpty() ? jsonMember(order, "quantity") : credit;
 }
 
-QString orderCurrency(const Json &order) { return panelMapValue(order, {QStringLiteral("currencyCode")}, QStringLiteral("TRY")); }
+QString orderCurrency(const Json &order)
+{
+    return panelMapValue(order, {QStringLiteral("currencyCode")}, QStringLiteral("TRY"));
+}
 
 const PanelCodeTable &paymentStatuses()
 {

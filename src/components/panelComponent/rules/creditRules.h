@@ -81,7 +81,7 @@ QString creditOrderConfirmText(const QString &title, long long qty, const QStrin
 
 struct CreditOrderTexts
 {
-    QString id; // "-" when the order has none
+    QString id;         // "-" when the order has none
     QString headline;   // "<tariffCode> • <quantity> Kontör"
     QString tariffName; // empty when blank or "-"
     QString amount;
@@ -120,7 +120,7 @@ struct CreditNoticeStart
     QString method = QStringLiteral("BANK_TRANSFER");
     QString reference;
     QString note;
-    QDateTime paidAt; // local
+    QDateTime paidAt;     // local
     int paidAtMicros = 0; // below the millisecond, for the moment "now" only
 };
 // `now` is local; `nowMicros` the clock's microseconds below its millisecond.

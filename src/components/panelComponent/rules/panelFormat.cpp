@@ -11,10 +11,7 @@ namespace korvane {
 
 namespace {
 
-QString trimmedText(const Json &value)
-{
-    return QString::fromStdString(jsonText(value)).trimmed();
-}
+QString trimmedText(const Json &value) { return QString::fromStdString(jsonText(value)).trimmed(); }
 
 // |value| with exactly two decimals and "." before them. The digits come from the stored
 // double: 2.675 is stored as 2.67499… and gives 2.67. An exact half rounds up; only a multiple
@@ -165,9 +162,9 @@ std::optional<TypedDecimal> readTypedDecimal(const QString &typed)
     text.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' '));
     // Sign, whole part, then ",decimals" or ".decimals". The grouped whole parts come first, so
     // that "1.500" is tried as grouped before as "1" and ".500".
-    static const QRegularExpression pattern(QStringLiteral(
-        "^([+-]?)(?:([1-9][0-9]{0,2}(?:\\.[0-9]{3})+)|([1-9][0-9]{0,2}(?: [0-9]{3})+)|([0-9]*))"
-        "(?:,([0-9]+)|\\.([0-9]+))?$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^([+-]?)(?:([1-9][0-9]{0,2}(?:\\.[0-9]{3})+)|([1-9][0-9]{0,2}(?: [0-9]{3})+)|([0-9]*))"
+                       "(?:,([0-9]+)|\\.([0-9]+))?$"));
     const QRegularExpressionMatch m = pattern.match(text);
     if (text.isEmpty() || !m.hasMatch())
         return std::nullopt;
@@ -279,10 +276,9 @@ std::optional<QDateTime> panelReadDateTime(const Json &value)
         return std::nullopt;
     // The forms servers write: extended or basic, "T" or a space, optional seconds and
     // fractions, "Z", an offset or no zone.
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d))"
-        R"((?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)"
-        R"(( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
+    static const QRegularExpression pattern(QStringLiteral(R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d))"
+                                                           R"((?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)"
+                                                           R"(( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
     const QRegularExpressionMatch m = pattern.match(trimmedText(value));
     if (!m.hasMatch())
         return std::nullopt;
@@ -342,8 +338,8 @@ QString panelMoney(const Json &value, const QString &currency)
         return QStringLiteral("-");
     const std::string digits = twoDecimals(std::fabs(*number));
     const size_t point = digits.find('.');
-    const QString amount = groupedThousands(digits.substr(0, point)) + QLatin1Char(',')
-                           + QString::fromLatin1(digits.substr(point + 1));
+    const QString amount =
+        groupedThousands(digits.substr(0, point)) + QLatin1Char(',') + QString::fromLatin1(digits.substr(point + 1));
     const QString sign = *number < 0 ? QStringLiteral("-") : QString();
     const QString code = panelUpper(currency.trimmed());
     if (code == QLatin1String("TRY"))

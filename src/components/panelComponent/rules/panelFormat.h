@@ -82,8 +82,7 @@ std::optional<QDateTime> panelReadDateTime(const Json &value);
 QString panelValue(const Json &value, const QString &fallback = QStringLiteral("-"));
 
 // The first key whose value is present and not blank, as it stands (not trimmed).
-QString panelMapValue(const Json &record, const QStringList &keys,
-                      const QString &fallback = QStringLiteral("-"));
+QString panelMapValue(const Json &record, const QStringList &keys, const QString &fallback = QStringLiteral("-"));
 
 // "₺1.500,00", "-$42,50", "12,30 GBP"; "-" when missing or unreadable. Currency codes are
 // compared without regard to case.

@@ -53,10 +53,7 @@ PanelInputFilter panelIbanFilter()
     };
 }
 
-PanelInputFilter panelNumericCharacters()
-{
-    return panelKeepCharacters(QStringLiteral("0123456789,.-"));
-}
+PanelInputFilter panelNumericCharacters() { return panelKeepCharacters(QStringLiteral("0123456789,.-")); }
 
 PanelInputFilters panelKindFilters(PanelInputKind kind)
 {

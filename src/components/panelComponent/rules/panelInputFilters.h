@@ -42,8 +42,7 @@ PanelInputFilters panelKindFilters(PanelInputKind kind);
 // The filter for a plain text field that was asked for numeric input.
 PanelInputFilter panelNumericCharacters();
 
-PanelEditValue panelApplyFilters(const PanelInputFilters &filters, const PanelEditValue &before,
-                                 PanelEditValue after);
+PanelEditValue panelApplyFilters(const PanelInputFilters &filters, const PanelEditValue &before, PanelEditValue after);
 
 inline constexpr int panelIbanMaxLength = 42;
 

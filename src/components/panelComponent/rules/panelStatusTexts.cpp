@@ -131,12 +131,13 @@ PanelBadgeTone panelStatusBadgeTone(const QString &text)
 {
     // Order matters: "İptal Bekliyor" holds both a red and an orange word and is red.
     static const std::pair<PanelBadgeTone, QStringList> groups[] = {
-        {PanelBadgeTone::Green, {QStringLiteral("aktif"), QStringLiteral("tamam"), QStringLiteral("kabul"),
-                                 QStringLiteral("ödendi"), QStringLiteral("dengede")}},
-        {PanelBadgeTone::Red, {QStringLiteral("redd"), QStringLiteral("iptal"), QStringLiteral("geri al"),
-                               QStringLiteral("hata")}},
-        {PanelBadgeTone::Orange, {QStringLiteral("taslak"), QStringLiteral("bek"), QStringLiteral("hazırlan"),
-                                  QStringLiteral("yeni")}},
+        {PanelBadgeTone::Green,
+         {QStringLiteral("aktif"), QStringLiteral("tamam"), QStringLiteral("kabul"), QStringLiteral("ödendi"),
+          QStringLiteral("dengede")}},
+        {PanelBadgeTone::Red,
+         {QStringLiteral("redd"), QStringLiteral("iptal"), QStringLiteral("geri al"), QStringLiteral("hata")}},
+        {PanelBadgeTone::Orange,
+         {QStringLiteral("taslak"), QStringLiteral("bek"), QStringLiteral("hazırlan"), QStringLiteral("yeni")}},
     };
     const QString lower = panelLower(text);
     for (const auto &[tone, words] : groups) {

@@ -111,13 +111,15 @@ std::optional<ProviderNotice> providerOnboardingCheck(const ProviderOnboardingCh
     if (const auto message = panelTurkishIdentifierValidationMessage(taxNumber))
         return ProviderNotice{QStringLiteral("VKN / TCKN Geçersiz"),
                               *message
-                                  + QStringLiteral(" Firma resmi bilgileri düzeltilmeden sağlayıcı kurulumu tamamlanamaz.")};
+                                  + QStringLiteral(
+                                      " Firma resmi bilgileri düzeltilmeden sağlayıcı kurulumu tamamlanamaz.")};
     const ProviderOnboardingInput &input = check.input;
     if (input.registerNo.trimmed().isEmpty())
         return ProviderNotice{QStringLiteral("Ticaret Sicil No Gerekli"),
                               QStringLiteral("MYS AltYapı Sağlayıcı firma kaydı için ticaret sicil numarasını girin.")};
     if (input.email.trimmed().isEmpty() || !input.email.contains(u'@'))
-        return ProviderNotice{QStringLiteral("E-posta Gerekli"), QStringLiteral("Geçerli bir firma e-posta adresi girin.")};
+        return ProviderNotice{QStringLiteral("E-posta Gerekli"),
+                              QStringLiteral("Geçerli bir firma e-posta adresi girin.")};
     const QString shortName = input.shortName.trimmed();
     if (shortName.isEmpty() || shortName.size() > 50)
         return ProviderNotice{QStringLiteral("Kısa Ad Geçersiz"),
@@ -136,9 +138,11 @@ ProviderNotice providerOnboardingQuestion(const QString &mode, const QString &ta
 {
     if (mode == QLatin1String("LINK_EXISTING"))
         return {QStringLiteral("Mevcut Firma Bağlansın mı?"),
-                QStringLiteral("VKN/TCKN ile bulunan mevcut MYS AltYapı Sağlayıcı firma kaydı Korvane firmasına bağlanacak.")};
+                QStringLiteral(
+                    "VKN/TCKN ile bulunan mevcut MYS AltYapı Sağlayıcı firma kaydı Korvane firmasına bağlanacak.")};
     return {QStringLiteral("Sağlayıcı Firma Kaydı Oluşturulsun mu?"),
-            QStringLiteral("Bu işlem MYS AltYapı Sağlayıcı sistemine gerçek firma kaydı gönderebilir. VKN/TCKN: ") + taxNumber};
+            QStringLiteral("Bu işlem MYS AltYapı Sağlayıcı sistemine gerçek firma kaydı gönderebilir. VKN/TCKN: ")
+                + taxNumber};
 }
 
 ProviderNotice providerOnboardedNotice(const QString &mode)

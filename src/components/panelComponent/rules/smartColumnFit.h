@@ -12,10 +12,10 @@ namespace korvane {
 
 struct SmartColumnRoom
 {
-    int width = 0;   // what the column asks for
-    int minimum = 0; // what it keeps when it gives way; == width for a column that never does
-    int foldRank = 0; // 0 never folds; else folds, rank 1 first, when the minimums overrun the room
-    bool name = false; // the row's name: gives way only after every lesser column has
+    int width = 0;      // what the column asks for
+    int minimum = 0;    // what it keeps when it gives way; == width for a column that never does
+    int foldRank = 0;   // 0 never folds; else folds, rank 1 first, when the minimums overrun the room
+    bool name = false;  // the row's name: gives way only after every lesser column has
     bool grows = false; // takes a share of room beyond what the columns ask for
 };
 

@@ -56,7 +56,7 @@ QString sortText(const SmartSortValue &value, const QString &cellText)
 
 // Calls `work(begin, end)` over [0, count) in a few pieces on threads of their own when the list
 // is long: a search compares every row's folded texts, which nothing changes meanwhile.
-template<typename Work>
+template <typename Work>
 void forRowsInPieces(int count, const Work &work)
 {
     constexpr int kRowsPerPiece = 8192;
@@ -433,7 +433,8 @@ QStringList SmartTableModel::quickFilterChoices(const QString &columnKey) const
         seen.insert(text);
         choices.push_back({cache.foldedText(row).toString(), text});
     }
-    std::stable_sort(choices.begin(), choices.end(), [](const Choice &a, const Choice &b) { return a.folded < b.folded; });
+    std::stable_sort(choices.begin(), choices.end(),
+                     [](const Choice &a, const Choice &b) { return a.folded < b.folded; });
     QStringList result;
     for (std::size_t i = 0; i < choices.size() && i < 40; ++i)
         result.append(choices[i].text);
@@ -446,10 +447,7 @@ QString SmartTableModel::columnLabel(const QString &key) const
     return index < 0 ? key : m_columns[index].label;
 }
 
-int SmartTableModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_shown.size());
-}
+int SmartTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_shown.size()); }
 
 int SmartTableModel::columnCount(const QModelIndex &parent) const
 {
@@ -468,7 +466,8 @@ QVariant SmartTableModel::data(const QModelIndex &index, int role) const
     case RawValueRole: {
         const SmartTableColumn &descriptor = m_columns[column];
         const int row = m_shown[index.row()];
-        const SmartSortValue value = descriptor.sortValue ? descriptor.sortValue(*rowAt(std::size_t(row))) : SmartSortValue{};
+        const SmartSortValue value = descriptor.sortValue ? descriptor.sortValue(*rowAt(std::size_t(row)))
+                                                          : SmartSortValue{};
         if (const double *number = std::get_if<double>(&value))
             return *number;
         if (const QString *text = std::get_if<QString>(&value))
@@ -656,7 +655,8 @@ const std::vector<int> &SmartTableModel::sortedOrder(int column, bool ascending)
     const ColumnCache &keys = sortCache(column);
     const std::size_t rows = m_rows.size();
     const auto numberOf = [&](int row) -> const double * {
-        return !keys.sortKind.empty() && keys.sortKind[row] == ColumnCache::Key::Number ? &keys.sortNumber[row] : nullptr;
+        return !keys.sortKind.empty() && keys.sortKind[row] == ColumnCache::Key::Number ? &keys.sortNumber[row]
+                                                                                        : nullptr;
     };
     // Each row's comparison text once, not once per comparison; rows that sort by a number only
     // need one when they meet a text. A text key is folded here; a row without a key compares by
@@ -713,8 +713,10 @@ void SmartTableModel::rebuild(Change change)
 
     // Sort only by a visible column; a hidden or unknown one leaves the owner's order.
     const int sortColumn = columnIndex(m_sortKey);
-    const bool sortVisible = sortColumn >= 0 && std::find(m_visible.cbegin(), m_visible.cend(), sortColumn) != m_visible.cend();
-    const std::vector<int> *order = !m_sortKey.isEmpty() && sortVisible ? &sortedOrder(sortColumn, m_sortAscending) : nullptr;
+    const bool sortVisible = sortColumn >= 0
+                             && std::find(m_visible.cbegin(), m_visible.cend(), sortColumn) != m_visible.cend();
+    const std::vector<int> *order = !m_sortKey.isEmpty() && sortVisible ? &sortedOrder(sortColumn, m_sortAscending)
+                                                                        : nullptr;
     const int rowCount = int(m_rows.size());
     const auto forEachInOrder = [&](const auto &visit) {
         if (order)

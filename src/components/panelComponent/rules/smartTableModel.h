@@ -32,9 +32,9 @@ enum class SmartColumnKind { Text, Money, Date, Quantity, Status };
 
 struct SmartTableColumn
 {
-    QString key;   // identifies the column; stored in the layout
-    QString label; // header text
-    std::function<QString(const Json &row)> value; // the shown text; also searched, filtered, copied
+    QString key;                                              // identifies the column; stored in the layout
+    QString label;                                            // header text
+    std::function<QString(const Json &row)> value;            // the shown text; also searched, filtered, copied
     std::function<SmartSortValue(const Json &row)> sortValue; // optional
     qreal width = 140;
     bool sortable = true;
@@ -183,9 +183,9 @@ private:
         std::vector<Key> sortKind;
         std::vector<double> sortNumber;
         std::unordered_map<int, QString> sortText;
-        std::size_t textRows = 0; // rows [0, textRows) have their folded text
-        std::size_t sortRows = 0; // rows [0, sortRows) have their sort key
-        std::vector<int> ascending;  // every row, sorted by this column
+        std::size_t textRows = 0;   // rows [0, textRows) have their folded text
+        std::size_t sortRows = 0;   // rows [0, sortRows) have their sort key
+        std::vector<int> ascending; // every row, sorted by this column
         std::vector<int> descending;
         bool ordered[2] = {false, false};
 

@@ -12,7 +12,8 @@ namespace {
 
 const QRegularExpression &storedForm()
 {
-    static const QRegularExpression pattern(QStringLiteral("\\{\\{[ \\t\\r\\n\\f\\v]*([A-Za-z0-9_.\\-]+)[ \\t\\r\\n\\f\\v]*\\}\\}"));
+    static const QRegularExpression pattern(
+        QStringLiteral("\\{\\{[ \\t\\r\\n\\f\\v]*([A-Za-z0-9_.\\-]+)[ \\t\\r\\n\\f\\v]*\\}\\}"));
     return pattern;
 }
 
@@ -51,21 +52,22 @@ bool smsIsWordChar(QChar c)
 const std::vector<SmsTemplateVariableDefinition> &smsTemplateVariableDefinitions()
 {
     static const std::vector<SmsTemplateVariableDefinition> table = {
-        {QStringLiteral("ad"), QStringLiteral("Ad"), QStringLiteral("Mesajı alacak kişinin adı."), QStringLiteral("Ayşe")},
+        {QStringLiteral("ad"), QStringLiteral("Ad"), QStringLiteral("Mesajı alacak kişinin adı."),
+         QStringLiteral("Ayşe")},
         {QStringLiteral("soyad"), QStringLiteral("Soyad"), QStringLiteral("Mesajı alacak kişinin soyadı."),
          QStringLiteral("Yılmaz")},
-        {QStringLiteral("firmaAdi"), QStringLiteral("Firma Adı"), QStringLiteral("Korvane içinde açık olan firmanın adı."),
-         QStringLiteral("Korvane Demo A.Ş.")},
+        {QStringLiteral("firmaAdi"), QStringLiteral("Firma Adı"),
+         QStringLiteral("Korvane içinde açık olan firmanın adı."), QStringLiteral("Korvane Demo A.Ş.")},
         {QStringLiteral("cariUnvan"), QStringLiteral("Cari Ünvan"),
          QStringLiteral("Seçilen müşteri veya tedarikçi cari ünvanı."), QStringLiteral("Örnek Müşteri A.Ş.")},
         {QStringLiteral("bakiye"), QStringLiteral("Cari Bakiye"), QStringLiteral("Seçilen carinin güncel bakiyesi."),
          QStringLiteral("₺8.450,00")},
-        {QStringLiteral("telefon"), QStringLiteral("Telefon"), QStringLiteral("Mesajın gönderileceği telefon numarası."),
-         QStringLiteral("0555 111 22 33")},
+        {QStringLiteral("telefon"), QStringLiteral("Telefon"),
+         QStringLiteral("Mesajın gönderileceği telefon numarası."), QStringLiteral("0555 111 22 33")},
         {QStringLiteral("subeAdi"), QStringLiteral("Şube Adı"), QStringLiteral("Seçilen Korvane şubesinin adı."),
          QStringLiteral("Merkez")},
-        {QStringLiteral("tarih"), QStringLiteral("Tarih"), QStringLiteral("Mesaj hazırlanırken kullanılan güncel tarih."),
-         QStringLiteral("01.09.2026")},
+        {QStringLiteral("tarih"), QStringLiteral("Tarih"),
+         QStringLiteral("Mesaj hazırlanırken kullanılan güncel tarih."), QStringLiteral("01.09.2026")},
     };
     return table;
 }

@@ -49,7 +49,8 @@ QString subcontractSourceWarehouseId(const Json &record)
 {
     // The server names it in a map; a record created offline holds only the id it was sent with.
     const Json &warehouse = jsonMember(record, "sourceWarehouse");
-    const QString id = textOf(warehouse.is_object() ? jsonMember(warehouse, "id") : jsonMember(record, "sourceWarehouseId"));
+    const QString id =
+        textOf(warehouse.is_object() ? jsonMember(warehouse, "id") : jsonMember(record, "sourceWarehouseId"));
     return id.trimmed().isEmpty() ? QString() : id;
 }
 
@@ -73,8 +74,8 @@ Json subcontractStockCheck(const Json &record, const std::vector<Json> &rows)
                 lineOfProduct[productId] = lines.size();
             }
             const Json *row = balanceRow(rows, warehouseId, productId);
-            QString name = panelMapValue(material, {QStringLiteral("productName"), QStringLiteral("product_name")},
-                                         QString());
+            QString name =
+                panelMapValue(material, {QStringLiteral("productName"), QStringLiteral("product_name")}, QString());
             if (name.isEmpty() && row)
                 name = panelMapValue(*row, {QStringLiteral("productName")}, QString());
             Json line = Json::object();

@@ -29,7 +29,8 @@ public:
 
     // The stored {order, hidden} of the key; an empty map when none is stored.
     virtual Json tablePreference(const QString &tableKey) const = 0;
-    virtual QCoro::Task<void> saveTablePreference(QString tableKey, QStringList hiddenKeys, QStringList orderedKeys) = 0;
+    virtual QCoro::Task<void> saveTablePreference(QString tableKey, QStringList hiddenKeys,
+                                                  QStringList orderedKeys) = 0;
     virtual QCoro::Task<void> resetTablePreference(QString tableKey) = 0;
     // "compact" or "comfortable".
     virtual QString workspaceDensity() const = 0;

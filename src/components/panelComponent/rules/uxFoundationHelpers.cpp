@@ -13,7 +13,7 @@ const QString kDashboard = QStringLiteral("dashboard");
 
 QString keyOf(const Json &module) { return toQString(jsonText(jsonMember(module, "key"))); }
 
-template<typename Table>
+template <typename Table>
 auto lookup(const Table &table, const QString &key) -> decltype(table.begin()->second)
 {
     const auto it = table.find(key);
@@ -166,17 +166,25 @@ double completionRatio(const std::vector<bool> &flags)
 QString moduleFirstStepText(const QString &moduleKey)
 {
     static const std::map<QString, QString> texts = {
-        {QStringLiteral("fatura"), QStringLiteral("Önce cari ve belge satırlarını kontrol edin; ardından taslak oluşturun.")},
-        {QStringLiteral("alis"), QStringLiteral("Önce tedarikçi, belge tarihi ve ürün/hizmet satırlarını kontrol edin.")},
+        {QStringLiteral("fatura"),
+         QStringLiteral("Önce cari ve belge satırlarını kontrol edin; ardından taslak oluşturun.")},
+        {QStringLiteral("alis"),
+         QStringLiteral("Önce tedarikçi, belge tarihi ve ürün/hizmet satırlarını kontrol edin.")},
         {QStringLiteral("cari"), QStringLiteral("Yeni müşteri veya tedarikçi için önce bir cari kartı oluşturun.")},
         {QStringLiteral("stok"), QStringLiteral("Önce ürün kartı ve depo tanımlarınızı kontrol edin.")},
         {QStringLiteral("depo"), QStringLiteral("Fiziksel stok tuttuğunuz her konum için ayrı depo tanımlayın.")},
-        {QStringLiteral("isemri"), QStringLiteral("Üretilecek mamul, depo, miktar ve reçeteyi kontrol ederek başlayın.")},
-        {QStringLiteral("pdks"), QStringLiteral("Önce personel kartını oluşturun, sonra giriş/çıkış kayıtlarını takip edin.")},
-        {QStringLiteral("banka"), QStringLiteral("Önce banka hesabını tanımlayın, ardından hareketleri içe aktarın veya manuel kaydedin.")},
-        {QStringLiteral("ceksenet"), QStringLiteral("Önce cari, çek/senet türü, yön, tutar ve vade tarihini girerek kaydı oluşturun.")},
-        {QStringLiteral("yedek"), QStringLiteral("Önce bir yedek hedefi tanımlayın, ardından simülasyon ile akışı doğrulayın.")},
-        {QStringLiteral("yardim"), QStringLiteral("Arama alanına anlamadığınız terimi veya yapmak istediğiniz işlemi yazın.")},
+        {QStringLiteral("isemri"),
+         QStringLiteral("Üretilecek mamul, depo, miktar ve reçeteyi kontrol ederek başlayın.")},
+        {QStringLiteral("pdks"),
+         QStringLiteral("Önce personel kartını oluşturun, sonra giriş/çıkış kayıtlarını takip edin.")},
+        {QStringLiteral("banka"),
+         QStringLiteral("Önce banka hesabını tanımlayın, ardından hareketleri içe aktarın veya manuel kaydedin.")},
+        {QStringLiteral("ceksenet"),
+         QStringLiteral("Önce cari, çek/senet türü, yön, tutar ve vade tarihini girerek kaydı oluşturun.")},
+        {QStringLiteral("yedek"),
+         QStringLiteral("Önce bir yedek hedefi tanımlayın, ardından simülasyon ile akışı doğrulayın.")},
+        {QStringLiteral("yardim"),
+         QStringLiteral("Arama alanına anlamadığınız terimi veya yapmak istediğiniz işlemi yazın.")},
     };
     const QString text = lookup(texts, moduleKey);
     return text.isEmpty() ? QStringLiteral("Ekrandaki açıklamayı okuyun ve en üstteki ana işlemden başlayın.") : text;
@@ -185,20 +193,35 @@ QString moduleFirstStepText(const QString &moduleKey)
 QString moduleImpactText(const QString &moduleKey)
 {
     static const std::map<QString, QString> texts = {
-        {QStringLiteral("fatura"), QStringLiteral("İşletme kayıtlarına alma adımı cari, muhasebe ve stok etkisi oluşturabilir. E-belge gönderimi ayrı bir işlemdir.")},
-        {QStringLiteral("alis"), QStringLiteral("İşletme kayıtlarına alma adımı tedarikçi borcu, muhasebe ve stok girişi oluşturabilir.")},
-        {QStringLiteral("pos"), QStringLiteral("Satış tamamlandığında stok, tahsilat ve muhasebe kayıtları birlikte etkilenebilir.")},
-        {QStringLiteral("cari"), QStringLiteral("Tahsilat ve ödeme işlemleri cari bakiyeyi değiştirir; yetkili akışlarda muhasebe etkisi de oluşabilir.")},
-        {QStringLiteral("stok"), QStringLiteral("Stok hareketleri ve transferler depo miktarlarını değiştirir. Transfer toplam şirket stokunu değiştirmez.")},
-        {QStringLiteral("isemri"), QStringLiteral("Üretimi stoka işlemek mamul stoğunu artırırken kullanılan malzemeleri azaltabilir.")},
-        {QStringLiteral("fire"), QStringLiteral("Fire ve sarf kaydı gerçek stok miktarını azaltır; geri alma ters stok hareketi oluşturur.")},
-        {QStringLiteral("fason"), QStringLiteral("Malzeme gönderimi kaynak depodan stok düşürür; ürün kabulü hedef depoya stok ekler.")},
-        {QStringLiteral("banka"), QStringLiteral("Banka hareketini cari ile eşleştirmek cari ve muhasebe etkisi oluşturabilir.")},
-        {QStringLiteral("ceksenet"), QStringLiteral("Çek/senet kaydı cariye hareket oluşturur; karşılıksız, iade veya iptal durumları ters cari hareket oluşturabilir.")},
-        {QStringLiteral("odeme"), QStringLiteral("Ödemeyi onaylama gerçek ödeme sağlayıcısına işlem gönderebilir ve başarılı sonuçta cari/muhasebe etkisi oluşturabilir.")},
-        {QStringLiteral("avans"), QStringLiteral("Ödendi olarak işaretlenen avans veya masraf muhasebe/finans etkisi oluşturabilir.")},
-        {QStringLiteral("prim"), QStringLiteral("Tahakkuk ve ödeme adımları personel finans kayıtlarını ve muhasebe etkisini değiştirebilir.")},
-        {QStringLiteral("saha"), QStringLiteral("Serviste kullanılan parça kaydı seçilen depodan gerçek stok düşebilir.")},
+        {QStringLiteral("fatura"), QStringLiteral("İşletme kayıtlarına alma adımı cari, muhasebe ve stok etkisi "
+                                                  "oluşturabilir. E-belge gönderimi ayrı bir işlemdir.")},
+        {QStringLiteral("alis"),
+         QStringLiteral("İşletme kayıtlarına alma adımı tedarikçi borcu, muhasebe ve stok girişi oluşturabilir.")},
+        {QStringLiteral("pos"),
+         QStringLiteral("Satış tamamlandığında stok, tahsilat ve muhasebe kayıtları birlikte etkilenebilir.")},
+        {QStringLiteral("cari"),
+         QStringLiteral(
+             "Tahsilat ve ödeme işlemleri cari bakiyeyi değiştirir; yetkili akışlarda muhasebe etkisi de oluşabilir.")},
+        {QStringLiteral("stok"), QStringLiteral("Stok hareketleri ve transferler depo miktarlarını değiştirir. "
+                                                "Transfer toplam şirket stokunu değiştirmez.")},
+        {QStringLiteral("isemri"),
+         QStringLiteral("Üretimi stoka işlemek mamul stoğunu artırırken kullanılan malzemeleri azaltabilir.")},
+        {QStringLiteral("fire"),
+         QStringLiteral("Fire ve sarf kaydı gerçek stok miktarını azaltır; geri alma ters stok hareketi oluşturur.")},
+        {QStringLiteral("fason"),
+         QStringLiteral("Malzeme gönderimi kaynak depodan stok düşürür; ürün kabulü hedef depoya stok ekler.")},
+        {QStringLiteral("banka"),
+         QStringLiteral("Banka hareketini cari ile eşleştirmek cari ve muhasebe etkisi oluşturabilir.")},
+        {QStringLiteral("ceksenet"), QStringLiteral("Çek/senet kaydı cariye hareket oluşturur; karşılıksız, iade veya "
+                                                    "iptal durumları ters cari hareket oluşturabilir.")},
+        {QStringLiteral("odeme"), QStringLiteral("Ödemeyi onaylama gerçek ödeme sağlayıcısına işlem gönderebilir ve "
+                                                 "başarılı sonuçta cari/muhasebe etkisi oluşturabilir.")},
+        {QStringLiteral("avans"),
+         QStringLiteral("Ödendi olarak işaretlenen avans veya masraf muhasebe/finans etkisi oluşturabilir.")},
+        {QStringLiteral("prim"),
+         QStringLiteral("Tahakkuk ve ödeme adımları personel finans kayıtlarını ve muhasebe etkisini değiştirebilir.")},
+        {QStringLiteral("saha"),
+         QStringLiteral("Serviste kullanılan parça kaydı seçilen depodan gerçek stok düşebilir.")},
     };
     return lookup(texts, moduleKey);
 }
@@ -219,7 +242,8 @@ QStringList moduleImpactBullets(const QString &moduleKey)
          {QStringLiteral("Cari bakiye değişir."), QStringLiteral("Tahsilat veya ödeme hareketi oluşur."),
           QStringLiteral("Yetkili akışta muhasebe etkisi oluşabilir.")}},
         {QStringLiteral("fire"),
-         {QStringLiteral("Seçilen depodaki stok azalır."), QStringLiteral("Geri alma işlemi ters stok hareketi oluşturur.")}},
+         {QStringLiteral("Seçilen depodaki stok azalır."),
+          QStringLiteral("Geri alma işlemi ters stok hareketi oluşturur.")}},
         {QStringLiteral("fason"),
          {QStringLiteral("Malzeme gönderiminde kaynak depo stoğu azalır."),
           QStringLiteral("Ürün kabulünde hedef depo stoğu artar.")}},

@@ -40,13 +40,20 @@ char16_t foldedLetter(char16_t letter)
         return u'i';
     const char16_t lower = QChar::toLower(letter);
     switch (lower) {
-    case u'ı': return u'i';
-    case u'ş': return u's';
-    case u'ğ': return u'g';
-    case u'ü': return u'u';
-    case u'ö': return u'o';
-    case u'ç': return u'c';
-    default: return lower;
+    case u'ı':
+        return u'i';
+    case u'ş':
+        return u's';
+    case u'ğ':
+        return u'g';
+    case u'ü':
+        return u'u';
+    case u'ö':
+        return u'o';
+    case u'ç':
+        return u'c';
+    default:
+        return lower;
     }
 }
 
@@ -125,8 +132,8 @@ QStringList normalizeWorkspaceOrder(const QStringList &storedKeys, const QString
 
 QString recentEntityIdentity(const Json &entry)
 {
-    return trimmedText(entry, "companyId") + QStringLiteral("::") + trimmedText(entry, "moduleKey") +
-           QStringLiteral("::") + trimmedText(entry, "id");
+    return trimmedText(entry, "companyId") + QStringLiteral("::") + trimmedText(entry, "moduleKey")
+           + QStringLiteral("::") + trimmedText(entry, "id");
 }
 
 std::vector<Json> normalizeRecentEntities(const std::vector<Json> &entries)

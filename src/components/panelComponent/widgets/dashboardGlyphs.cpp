@@ -16,10 +16,7 @@ constexpr qreal kLine = 2.0;
 
 QPainterPath stroked(const QPainterPath &path) { return panelStroked(path, kLine); }
 
-QPainterPath line(std::initializer_list<QPointF> points)
-{
-    return stroked(panelPolyline(points));
-}
+QPainterPath line(std::initializer_list<QPointF> points) { return stroked(panelPolyline(points)); }
 
 QPainterPath closed(std::initializer_list<QPointF> points) { return stroked(panelPolygon(points)); }
 
@@ -106,12 +103,12 @@ QPainterPath glyph(DashboardGlyph kind)
         return box(5, 10, 14, 11, 2).united(stroked(shackle)).united(dot(12, 15.5, 1.5));
     }
     case DashboardGlyph::WebOff:
-        return box(3, 4, 18, 16, 2)
-            .united(line({{3, 8.5}, {21, 8.5}}))
-            .united(line({{4, 3}, {20, 21}}));
+        return box(3, 4, 18, 16, 2).united(line({{3, 8.5}, {21, 8.5}})).united(line({{4, 3}, {20, 21}}));
     case DashboardGlyph::Dashboard:
-        return box(3, 3, 8, 10, 1.5).united(box(13, 3, 8, 6, 1.5)).united(box(3, 15, 8, 6, 1.5)).united(
-            box(13, 11, 8, 10, 1.5));
+        return box(3, 3, 8, 10, 1.5)
+            .united(box(13, 3, 8, 6, 1.5))
+            .united(box(3, 15, 8, 6, 1.5))
+            .united(box(13, 11, 8, 10, 1.5));
     }
     return {};
 }
@@ -120,7 +117,8 @@ QPainterPath glyph(DashboardGlyph kind)
 
 QIcon dashboardGlyph(DashboardGlyph kind, const QColor &color)
 {
-    return panelStrokeGlyphIcon(QStringLiteral("DashboardGlyphEngine"), [kind] { return glyph(kind); }, color);
+    return panelStrokeGlyphIcon(
+        QStringLiteral("DashboardGlyphEngine"), [kind] { return glyph(kind); }, color);
 }
 
 } // namespace korvane

@@ -32,9 +32,6 @@ bool enterPressesFocusedButton(QObject *watched, QEvent *event)
 
 } // namespace
 
-void installEnterActivatesButton(QObject &app)
-{
-    installApplicationEventFilter(app, enterPressesFocusedButton);
-}
+void installEnterActivatesButton(QObject &app) { installApplicationEventFilter(app, enterPressesFocusedButton); }
 
 } // namespace korvane

@@ -23,10 +23,7 @@ PanelCard::PanelCard(QWidget *child, QMargins padding, qreal radius, QWidget *pa
         layout->addWidget(child);
 }
 
-QMargins PanelCard::padding() const
-{
-    return layout()->contentsMargins();
-}
+QMargins PanelCard::padding() const { return layout()->contentsMargins(); }
 
 void PanelCard::paintEvent(QPaintEvent *)
 {
@@ -91,10 +88,7 @@ void PanelSpinner::setColor(const QColor &color)
     update();
 }
 
-QSize PanelSpinner::sizeHint() const
-{
-    return QSize(m_diameter, m_diameter);
-}
+QSize PanelSpinner::sizeHint() const { return QSize(m_diameter, m_diameter); }
 
 void PanelSpinner::paintEvent(QPaintEvent *)
 {

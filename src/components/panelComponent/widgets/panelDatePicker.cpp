@@ -138,8 +138,9 @@ QDate PanelDatePickerDialog::selectedDate() const { return m_calendar->selectedD
 QCoro::Task<std::optional<QDate>> DialogDatePicker::pick(DatePickRequest request)
 {
     auto *dialog = new PanelDatePickerDialog(m_context, request);
-    return askPicker<PanelDatePickerDialog, QDate>(
-        dialog, [](const PanelDatePickerDialog &picker) { return picker.selectedDate(); });
+    return askPicker<PanelDatePickerDialog, QDate>(dialog, [](const PanelDatePickerDialog &picker) {
+        return picker.selectedDate();
+    });
 }
 
 PanelTimePickerDialog::PanelTimePickerDialog(QWidget *context, const TimePickRequest &request)
@@ -179,8 +180,9 @@ QTime PanelTimePickerDialog::selectedTime() const { return QTime(m_hour->value()
 QCoro::Task<std::optional<QTime>> DialogTimePicker::pick(TimePickRequest request)
 {
     auto *dialog = new PanelTimePickerDialog(m_context, request);
-    return askPicker<PanelTimePickerDialog, QTime>(
-        dialog, [](const PanelTimePickerDialog &picker) { return picker.selectedTime(); });
+    return askPicker<PanelTimePickerDialog, QTime>(dialog, [](const PanelTimePickerDialog &picker) {
+        return picker.selectedTime();
+    });
 }
 
 } // namespace korvane

@@ -106,8 +106,7 @@ PanelFormKeyboardScope::PanelFormKeyboardScope(QWidget *dialog, PanelFormKeyboar
     : QObject(dialog), m_dialog(dialog), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("panelFormKeyboardScope"));
-    const Qt::ShortcutContext context =
-        dialog->isWindow() ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut;
+    const Qt::ShortcutContext context = dialog->isWindow() ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut;
     for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::META | Qt::Key_S)}) {
         auto *shortcut = new QShortcut(keys, dialog);
         shortcut->setContext(context);

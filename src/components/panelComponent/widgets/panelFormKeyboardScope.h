@@ -32,10 +32,10 @@ private:
 
 struct PanelFormKeyboardScopeOptions
 {
-    std::function<void()> onSave;      // Ctrl+S / Cmd+S, dirty or not; validation is the dialog's
-    std::function<void()> onCancel;    // Escape; without it the scope leaves Escape alone
-    std::function<bool()> isDirty;     // unsaved changes → ask before Escape closes
-    Confirmer *confirmer = nullptr;    // who asks; a dialog when none is given
+    std::function<void()> onSave;   // Ctrl+S / Cmd+S, dirty or not; validation is the dialog's
+    std::function<void()> onCancel; // Escape; without it the scope leaves Escape alone
+    std::function<bool()> isDirty;  // unsaved changes → ask before Escape closes
+    Confirmer *confirmer = nullptr; // who asks; a dialog when none is given
 };
 
 // Gives a form dialog its keys: Ctrl+S (and Meta+S) saves, Escape cancels after the discard

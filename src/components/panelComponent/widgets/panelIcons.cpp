@@ -65,7 +65,8 @@ QPainterPath glyph(PanelIconKind kind)
     case PanelIconKind::Add:
         return stroked(polyline({{12, 5}, {12, 19}}), 2.2).united(stroked(polyline({{5, 12}, {19, 12}}), 2.2));
     case PanelIconKind::Close:
-        return stroked(polyline({{6.5, 6.5}, {17.5, 17.5}}), 2.2).united(stroked(polyline({{17.5, 6.5}, {6.5, 17.5}}), 2.2));
+        return stroked(polyline({{6.5, 6.5}, {17.5, 17.5}}), 2.2)
+            .united(stroked(polyline({{17.5, 6.5}, {6.5, 17.5}}), 2.2));
     case PanelIconKind::Refresh: {
         QPainterPath arc;
         const QRectF box(5, 5, 14, 14);
@@ -122,7 +123,8 @@ QPainterPath glyph(PanelIconKind kind)
     case PanelIconKind::Delete: {
         QPainterPath bin;
         bin.addRoundedRect(QRectF(6.5, 8, 11, 12), 1.5, 1.5);
-        return stroked(bin, 2).united(stroked(polyline({{4.5, 6}, {19.5, 6}}), 2))
+        return stroked(bin, 2)
+            .united(stroked(polyline({{4.5, 6}, {19.5, 6}}), 2))
             .united(stroked(polyline({{10, 6}, {10, 4}, {14, 4}, {14, 6}}), 1.6));
     }
     }
@@ -134,8 +136,7 @@ class GlyphEngine final : public QIconEngine
 public:
     GlyphEngine(QString key, PanelGlyphDraw draw, QColor color)
         : m_key(std::move(key)), m_draw(std::move(draw)), m_color(color)
-    {
-    }
+    {}
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
     {
@@ -243,9 +244,6 @@ void PanelIconLabel::showEvent(QShowEvent *event)
     QLabel::showEvent(event);
 }
 
-void PanelIconLabel::render()
-{
-    setPixmap(panelTintedPixmap(m_icon, m_color(this), m_size, devicePixelRatioF()));
-}
+void PanelIconLabel::render() { setPixmap(panelTintedPixmap(m_icon, m_color(this), m_size, devicePixelRatioF())); }
 
 } // namespace korvane

@@ -19,16 +19,10 @@
 namespace korvane {
 
 namespace {
-QColor fixed(QRgb rgb)
-{
-    return QColor::fromRgba(rgb);
-}
+QColor fixed(QRgb rgb) { return QColor::fromRgba(rgb); }
 } // namespace
 
-bool moduleTopCompact(QSize window)
-{
-    return window.height() > 0 && window.height() < 900;
-}
+bool moduleTopCompact(QSize window) { return window.height() > 0 && window.height() < 900; }
 
 PanelModuleHeader::PanelModuleHeader(const QIcon &icon, const QString &title, const QString &description,
                                      const QString &partialNote, QWidget *actions, QWidget *parent)

@@ -34,10 +34,7 @@ PanelOverlayDialog::PanelOverlayDialog(QWidget *context, Shape shape)
     cover();
 }
 
-QRect PanelOverlayDialog::cardGeometry() const
-{
-    return m_card->geometry();
-}
+QRect PanelOverlayDialog::cardGeometry() const { return m_card->geometry(); }
 
 void PanelOverlayDialog::cover()
 {

@@ -15,10 +15,7 @@ namespace korvane {
 
 namespace {
 
-QColor fixed(QRgb rgb)
-{
-    return QColor::fromRgba(rgb);
-}
+QColor fixed(QRgb rgb) { return QColor::fromRgba(rgb); }
 
 QWidget *centredColumn(QWidget *owner, QVBoxLayout **column)
 {

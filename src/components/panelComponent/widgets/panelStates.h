@@ -40,9 +40,8 @@ class PanelErrorState : public PanelCard
 {
     Q_OBJECT
 public:
-    PanelErrorState(const QString &title, const QString &message, std::function<void()> onRetry,
-                    const QIcon &icon = {}, const QString &retryLabel = QStringLiteral("Tekrar Dene"),
-                    QWidget *parent = nullptr);
+    PanelErrorState(const QString &title, const QString &message, std::function<void()> onRetry, const QIcon &icon = {},
+                    const QString &retryLabel = QStringLiteral("Tekrar Dene"), QWidget *parent = nullptr);
 
     QPushButton *retryButton() const { return m_retry; }
 

@@ -18,18 +18,19 @@ PanelStatusBadge::PanelStatusBadge(const QString &text, QWidget *parent)
 QColor PanelStatusBadge::toneColor(PanelBadgeTone tone)
 {
     switch (tone) {
-    case PanelBadgeTone::Green: return QColor::fromRgba(panelTone::success);
-    case PanelBadgeTone::Red: return QColor::fromRgba(panelTone::error);
-    case PanelBadgeTone::Orange: return QColor::fromRgba(panelTone::orange);
-    case PanelBadgeTone::Blue: break;
+    case PanelBadgeTone::Green:
+        return QColor::fromRgba(panelTone::success);
+    case PanelBadgeTone::Red:
+        return QColor::fromRgba(panelTone::error);
+    case PanelBadgeTone::Orange:
+        return QColor::fromRgba(panelTone::orange);
+    case PanelBadgeTone::Blue:
+        break;
     }
     return QColor::fromRgba(panelTone::accent);
 }
 
-QColor PanelStatusBadge::color() const
-{
-    return toneColor(m_tone);
-}
+QColor PanelStatusBadge::color() const { return toneColor(m_tone); }
 
 QFont PanelStatusBadge::badgeFont() const
 {

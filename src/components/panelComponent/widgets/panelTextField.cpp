@@ -87,13 +87,19 @@ private:
 Qt::InputMethodHints hintsFor(PanelKeyboardType type)
 {
     switch (type) {
-    case PanelKeyboardType::number: return Qt::ImhFormattedNumbersOnly;
-    case PanelKeyboardType::phone: return Qt::ImhDialableCharactersOnly;
-    case PanelKeyboardType::datetime: return Qt::ImhDate | Qt::ImhTime;
-    case PanelKeyboardType::email: return Qt::ImhEmailCharactersOnly;
-    case PanelKeyboardType::url: return Qt::ImhUrlCharactersOnly;
+    case PanelKeyboardType::number:
+        return Qt::ImhFormattedNumbersOnly;
+    case PanelKeyboardType::phone:
+        return Qt::ImhDialableCharactersOnly;
+    case PanelKeyboardType::datetime:
+        return Qt::ImhDate | Qt::ImhTime;
+    case PanelKeyboardType::email:
+        return Qt::ImhEmailCharactersOnly;
+    case PanelKeyboardType::url:
+        return Qt::ImhUrlCharactersOnly;
     case PanelKeyboardType::text:
-    case PanelKeyboardType::multiline: break;
+    case PanelKeyboardType::multiline:
+        break;
     }
     return Qt::ImhNone;
 }
@@ -140,8 +146,7 @@ PanelTextField::PanelTextField(PanelTextFieldOptions options, QWidget *parent)
     QWidget *field = input();
     field->setProperty("panelField", true);
     field->setEnabled(m_options.enabled);
-    field->setAccessibleName(m_options.required ? m_options.label + QStringLiteral(", zorunlu alan")
-                                                : m_options.label);
+    field->setAccessibleName(m_options.required ? m_options.label + QStringLiteral(", zorunlu alan") : m_options.label);
     Qt::InputMethodHints hints = hintsFor(keyboardType());
     if (m_options.textCapitalization == PanelTextCapitalization::characters)
         hints |= Qt::ImhPreferUppercase;
@@ -165,19 +170,20 @@ PanelKeyboardType PanelTextField::keyboardType() const
     if (m_options.keyboardType)
         return *m_options.keyboardType;
     switch (m_options.kind) {
-    case PanelInputKind::money: return PanelKeyboardType::number;
-    case PanelInputKind::phone: return PanelKeyboardType::phone;
-    case PanelInputKind::date: return PanelKeyboardType::datetime;
+    case PanelInputKind::money:
+        return PanelKeyboardType::number;
+    case PanelInputKind::phone:
+        return PanelKeyboardType::phone;
+    case PanelInputKind::date:
+        return PanelKeyboardType::datetime;
     case PanelInputKind::text:
-    case PanelInputKind::iban: break;
+    case PanelInputKind::iban:
+        break;
     }
     return m_options.maxLines > 1 && !m_options.obscureText ? PanelKeyboardType::multiline : PanelKeyboardType::text;
 }
 
-int PanelTextField::lines() const
-{
-    return m_options.obscureText ? 1 : std::max(1, m_options.maxLines);
-}
+int PanelTextField::lines() const { return m_options.obscureText ? 1 : std::max(1, m_options.maxLines); }
 
 QWidget *PanelTextField::input() const
 {
@@ -258,10 +264,7 @@ void PanelTextField::submit()
         static_cast<PanelLineEdit *>(m_line)->moveFocusOn();
 }
 
-QString PanelTextField::text() const
-{
-    return m_line ? m_line->text() : m_multi->toPlainText();
-}
+QString PanelTextField::text() const { return m_line ? m_line->text() : m_multi->toPlainText(); }
 
 void PanelTextField::setText(const QString &text)
 {

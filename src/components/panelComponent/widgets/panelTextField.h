@@ -25,10 +25,10 @@ struct PanelTextFieldOptions
     QString label;
     QString hint;
     std::optional<PanelKeyboardType> keyboardType; // overrides the type `kind` implies
-    bool obscureText = false;                       // password entry; always one line
+    bool obscureText = false;                      // password entry; always one line
     int maxLines = 1;
     bool enabled = true;
-    QString suffixText;                             // fixed text after the input, such as a unit
+    QString suffixText; // fixed text after the input, such as a unit
     PanelTextCapitalization textCapitalization = PanelTextCapitalization::none;
     std::optional<PanelInputFilters> inputFormatters; // replace the filters of `kind` entirely
     std::function<void(const QString &)> onChanged;

@@ -54,7 +54,8 @@ PanelPrimaryButton *shownPrimaryAction(const QWidget *root)
             return button;
     for (const PanelModuleHeader *header : root->findChildren<PanelModuleHeader *>())
         if (header->isVisible())
-            if (PanelPrimaryButton *button = headerPrimaryAction(header); button && button->isVisible() && button->isEnabled())
+            if (PanelPrimaryButton *button = headerPrimaryAction(header);
+                button && button->isVisible() && button->isEnabled())
                 return button;
     return nullptr;
 }

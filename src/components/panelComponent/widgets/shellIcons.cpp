@@ -77,8 +77,17 @@ QPainterPath glyph(ShellIcon icon)
             .united(stroked(line({{4, 12}, {20, 12}}), 2.2))
             .united(stroked(line({{4, 17.5}, {20, 17.5}}), 2.2));
     case ShellIcon::House: {
-        const QPainterPath house = panelPolygon({{12, 3.5}, {21, 11.2}, {18.6, 11.2}, {18.6, 20}, {14, 20}, {14, 14.5},
-                                            {10, 14.5}, {10, 20}, {5.4, 20}, {5.4, 11.2}, {3, 11.2}});
+        const QPainterPath house = panelPolygon({{12, 3.5},
+                                                 {21, 11.2},
+                                                 {18.6, 11.2},
+                                                 {18.6, 20},
+                                                 {14, 20},
+                                                 {14, 14.5},
+                                                 {10, 14.5},
+                                                 {10, 20},
+                                                 {5.4, 20},
+                                                 {5.4, 11.2},
+                                                 {3, 11.2}});
         return house.united(stroked(house, 1.0));
     }
     case ShellIcon::Business: {
@@ -152,9 +161,11 @@ QPainterPath glyph(ShellIcon icon)
             .united(stroked(line({{9.5, 12}, {20, 12}}), 2))
             .united(stroked(line({{16, 8}, {20, 12}, {16, 16}}), 2));
     case ShellIcon::ArrowBack:
-        return stroked(line({{5, 12}, {19.5, 12}}), 2.2).united(stroked(line({{11.5, 5.5}, {5, 12}, {11.5, 18.5}}), 2.2));
+        return stroked(line({{5, 12}, {19.5, 12}}), 2.2)
+            .united(stroked(line({{11.5, 5.5}, {5, 12}, {11.5, 18.5}}), 2.2));
     case ShellIcon::ArrowForward:
-        return stroked(line({{4.5, 12}, {19, 12}}), 2.2).united(stroked(line({{12.5, 5.5}, {19, 12}, {12.5, 18.5}}), 2.2));
+        return stroked(line({{4.5, 12}, {19, 12}}), 2.2)
+            .united(stroked(line({{12.5, 5.5}, {19, 12}, {12.5, 18.5}}), 2.2));
     case ShellIcon::Update:
         return circularArrow(8.6, 1.9).united(stroked(line({{12, 7.8}, {12, 12.3}, {15.2, 14.2}}), 1.9));
     case ShellIcon::SupportAgent: {
@@ -208,8 +219,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_button && (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange ||
-                                    event->type() == QEvent::Show))
+        if (watched == m_button
+            && (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange
+                || event->type() == QEvent::Show))
             apply();
         return false;
     }
@@ -231,11 +243,16 @@ private:
 QIcon shellIcon(ShellIcon icon, const QColor &color)
 {
     switch (icon) {
-    case ShellIcon::CheckCircle: return panelIcon(PanelIconKind::CheckCircle, color);
-    case ShellIcon::Close: return panelIcon(PanelIconKind::Close, color);
-    case ShellIcon::Inbox: return panelIcon(PanelIconKind::Inbox, color);
-    case ShellIcon::Info: return panelIcon(PanelIconKind::Info, color);
-    default: break;
+    case ShellIcon::CheckCircle:
+        return panelIcon(PanelIconKind::CheckCircle, color);
+    case ShellIcon::Close:
+        return panelIcon(PanelIconKind::Close, color);
+    case ShellIcon::Inbox:
+        return panelIcon(PanelIconKind::Inbox, color);
+    case ShellIcon::Info:
+        return panelIcon(PanelIconKind::Info, color);
+    default:
+        break;
     }
     return panelGlyphIcon(
         QStringLiteral("ShellIconEngine"),
@@ -252,10 +269,7 @@ void bindShellIcon(QAbstractButton *button, ShellIcon icon, std::function<QColor
     new ShellIconBinding(button, icon, std::move(color));
 }
 
-QColor shellTextPrimary(const QWidget *widget)
-{
-    return ThemaColor::textPrimary(widget ? widget->window() : nullptr);
-}
+QColor shellTextPrimary(const QWidget *widget) { return ThemaColor::textPrimary(widget ? widget->window() : nullptr); }
 
 QColor shellTextSecondary(const QWidget *widget)
 {
@@ -284,7 +298,8 @@ class SmallIconStyle : public QProxyStyle
 {
 public:
     explicit SmallIconStyle(int size) : QProxyStyle(QApplication::style()->name()), m_size(size) {}
-    int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr, const QWidget *widget = nullptr) const override
+    int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
+                    const QWidget *widget = nullptr) const override
     {
         if (metric == PM_SmallIconSize)
             return m_size;

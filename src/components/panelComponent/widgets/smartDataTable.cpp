@@ -83,8 +83,9 @@ SmartDataTable::SmartDataTable(SmartDataTableOptions options, QWidget *parent)
     column->addWidget(m_empty);
 
     column->addSpacing(7);
-    m_hint = new QLabel(QStringLiteral("İpucu: Başlığa tıklayarak sırala • Hızlı filtre kullan • Satıra Tab ile odaklanıp "
-                                       "Enter/Space ile aç • Sağ tık ile satır işlemleri."));
+    m_hint =
+        new QLabel(QStringLiteral("İpucu: Başlığa tıklayarak sırala • Hızlı filtre kullan • Satıra Tab ile odaklanıp "
+                                  "Enter/Space ile aç • Sağ tık ile satır işlemleri."));
     m_hint->setProperty("smartTable", "hint");
     m_hint->setWordWrap(true);
     QFont hintFont = m_hint->font();
@@ -246,10 +247,7 @@ void SmartDataTable::resizeEvent(QResizeEvent *event)
         arrangeToolbar(wide);
 }
 
-void SmartDataTable::setRows(SharedRows rows)
-{
-    m_model->setRows(std::move(rows));
-}
+void SmartDataTable::setRows(SharedRows rows) { m_model->setRows(std::move(rows)); }
 
 void SmartDataTable::setEmptyTexts(const QString &title, const QString &message)
 {
@@ -257,18 +255,15 @@ void SmartDataTable::setEmptyTexts(const QString &title, const QString &message)
         return;
     m_options.emptyTitle = title;
     m_options.emptyMessage = message;
-    auto *replacement = new PanelEmpty(workspaceGlyph(WorkspaceGlyph::TableRows, accent()), title, message, {}, {},
-                                       child());
+    auto *replacement =
+        new PanelEmpty(workspaceGlyph(WorkspaceGlyph::TableRows, accent()), title, message, {}, {}, child());
     delete child()->layout()->replaceWidget(m_empty, replacement);
     replacement->setVisible(m_model->shownCount() == 0);
     m_empty->deleteLater();
     m_empty = replacement;
 }
 
-bool SmartDataTable::filterDotShown() const
-{
-    return m_filterDot && !m_filterDot->isHidden();
-}
+bool SmartDataTable::filterDotShown() const { return m_filterDot && !m_filterDot->isHidden(); }
 
 QString SmartDataTable::density() const
 {
@@ -440,12 +435,13 @@ QDialog *SmartDataTable::openQuickFilterDialog()
 QDialog *SmartDataTable::openColumnLayoutDialog()
 {
     const QPointer<SmartDataTable> self(this);
-    auto *dialog = new SmartColumnLayoutDialog(*m_model, m_preferences, m_options.tableKey,
-                                               [self] {
-                                                   if (self)
-                                                       self->refreshFromPreferences();
-                                               },
-                                               this);
+    auto *dialog = new SmartColumnLayoutDialog(
+        *m_model, m_preferences, m_options.tableKey,
+        [self] {
+            if (self)
+                self->refreshFromPreferences();
+        },
+        this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     return dialog;

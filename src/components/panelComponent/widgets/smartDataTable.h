@@ -38,7 +38,7 @@ struct SmartTableAction
 struct SmartDataTableOptions
 {
     QString tableKey; // the layout is stored under it
-    SharedRows rows; // a vector, or the screen's own list shared (ObservableList::shared())
+    SharedRows rows;  // a vector, or the screen's own list shared (ObservableList::shared())
     std::vector<SmartTableColumn> columns;
     QString searchHint;
     QString emptyTitle;

@@ -153,10 +153,7 @@ SmartColumnList::SmartColumnList(QWidget *parent) : QListWidget(parent)
     setMaximumHeight(390);
 }
 
-QRect SmartColumnList::handleRect(const QRect &itemRect) const
-{
-    return SmartColumnDelegate::handleRect(itemRect);
-}
+QRect SmartColumnList::handleRect(const QRect &itemRect) const { return SmartColumnDelegate::handleRect(itemRect); }
 
 void SmartColumnList::mousePressEvent(QMouseEvent *event)
 {
@@ -227,14 +224,16 @@ void SmartColumnDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     }
 
     const QRect check = checkRect(rect);
-    const QRect textRect(check.right() + 12, rect.top() + 4, handleRect(rect).left() - check.right() - 20, kLineHeight - 8);
+    const QRect textRect(check.right() + 12, rect.top() + 4, handleRect(rect).left() - check.right() - 20,
+                         kLineHeight - 8);
     QFont font = option.font;
     font.setPixelSize(14);
     font.setWeight(QFont::DemiBold);
     painter->setFont(font);
     painter->setPen(ThemaColor::textPrimary(context));
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textRect.width()));
+                      QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                                    textRect.width()));
     if (locked) {
         QFont note = option.font;
         note.setPixelSize(12);
@@ -244,7 +243,8 @@ void SmartColumnDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
                           Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Bu kolon her zaman görünür."));
     }
     const QRect handle = handleRect(rect);
-    workspaceGlyph(WorkspaceGlyph::DragHandle, ThemaColor::textSecondary(context)).paint(painter, handle.adjusted(3, 3, -3, -3));
+    workspaceGlyph(WorkspaceGlyph::DragHandle, ThemaColor::textSecondary(context))
+        .paint(painter, handle.adjusted(3, 3, -3, -3));
     painter->restore();
 }
 
@@ -257,8 +257,8 @@ bool SmartColumnDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, 
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         // The whole line but the handle ticks the box.
-        toggle = mouse->button() == Qt::LeftButton && option.rect.contains(mouse->position().toPoint()) &&
-                 !handleRect(option.rect).contains(mouse->position().toPoint());
+        toggle = mouse->button() == Qt::LeftButton && option.rect.contains(mouse->position().toPoint())
+                 && !handleRect(option.rect).contains(mouse->position().toPoint());
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         toggle = key == Qt::Key_Space || key == Qt::Key_Select;
@@ -286,8 +286,9 @@ SmartColumnLayoutDialog::SmartColumnLayoutDialog(const SmartTableModel &model, T
     : QDialog(parent), m_store(store), m_tableKey(std::move(tableKey)), m_onStored(std::move(onStored))
 {
     QVBoxLayout *column = dialogFrame(this, QStringLiteral("Tablo Düzeni"), 500);
-    QLabel *text = panelLabel(
-        QStringLiteral("Kolonları göster/gizle ve sıralayın. Düzen yalnızca sizin cihazınızda saklanır."), "dialogMessage");
+    QLabel *text =
+        panelLabel(QStringLiteral("Kolonları göster/gizle ve sıralayın. Düzen yalnızca sizin cihazınızda saklanır."),
+                   "dialogMessage");
     text->setWordWrap(true);
     column->addWidget(text);
 

@@ -197,9 +197,8 @@ SmartTableView::SmartTableView(SmartTableModel *model, QWidget *parent) : QTable
     setFocusPolicy(Qt::NoFocus);
 
     // Positions survive a rebuild with new rows, as far as they still exist.
-    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-        m_rowBeforeReset = currentIndex().isValid() ? currentIndex().row() : -1;
-    });
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { m_rowBeforeReset = currentIndex().isValid() ? currentIndex().row() : -1; });
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         m_tint.clear();
         if (m_hoveredRow >= m_model->rowCount())
@@ -226,10 +225,7 @@ void SmartTableView::setDensity(const QString &density)
     viewport()->update();
 }
 
-qreal SmartTableView::cellFontPx() const
-{
-    return smartTableMetrics(m_density).cellFontPx;
-}
+qreal SmartTableView::cellFontPx() const { return smartTableMetrics(m_density).cellFontPx; }
 
 void SmartTableView::setOpenable(bool openable)
 {
@@ -421,7 +417,8 @@ void SmartTableView::stepFade()
             m_tint.insert(row, 0.0);
     for (auto it = m_tint.begin(); it != m_tint.end();) {
         const qreal target = (it.key() == m_hoveredRow || it.key() == focused) ? 1.0 : 0.0;
-        const qreal next = target > it.value() ? std::min(target, it.value() + step) : std::max(target, it.value() - step);
+        const qreal next = target > it.value() ? std::min(target, it.value() + step)
+                                               : std::max(target, it.value() - step);
         it.value() = next;
         moving = moving || next != target;
         if (next == 0.0 && target == 0.0)

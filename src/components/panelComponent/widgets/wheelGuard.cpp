@@ -45,9 +45,6 @@ bool wheelScrollsPageOverUnfocusedField(QObject *watched, QEvent *event)
 
 } // namespace
 
-void installWheelGuard(QObject &app)
-{
-    installApplicationEventFilter(app, wheelScrollsPageOverUnfocusedField);
-}
+void installWheelGuard(QObject &app) { installApplicationEventFilter(app, wheelScrollsPageOverUnfocusedField); }
 
 } // namespace korvane

@@ -35,8 +35,9 @@ DashboardFinanceCard::DashboardFinanceCard(const DashboardFinanceCardData &data,
     auto *card = new PanelCard(nullptr, {20, 20, 20, 20}, 20, this);
     outer->addWidget(card);
     QVBoxLayout *column = dashboardCardColumn(card);
-    const QIcon icon = dashboardGlyph(
-        data.icon == DashboardFinanceIcon::statistics ? DashboardGlyph::BarChart : DashboardGlyph::Waterfall, accent());
+    const QIcon icon = dashboardGlyph(data.icon == DashboardFinanceIcon::statistics ? DashboardGlyph::BarChart
+                                                                                    : DashboardGlyph::Waterfall,
+                                      accent());
     column->addWidget(new DashboardSectionTitle(icon, data.title, data.text, card));
     // The figures are of these days only: said before them.
     QLabel *period = dashboardLabel(data.period, "footnote", card);
@@ -88,10 +89,9 @@ QWidget *dashboardFinancialSection(WorkspaceCore &core, QWidget *parent)
         column->addWidget(
             new DashboardPair(new DashboardFinanceCard(cards[0]), new DashboardFinanceCard(cards[1]), 1, 1, section));
     };
-    return dashboardLiveSection(
-        QStringLiteral("dashboardFinancialSection"),
-        {&core.dashboardSummaryOk, &core.dashboardFinancialSummary, &core.currentCompany}, draw,
-        parent);
+    return dashboardLiveSection(QStringLiteral("dashboardFinancialSection"),
+                                {&core.dashboardSummaryOk, &core.dashboardFinancialSummary, &core.currentCompany}, draw,
+                                parent);
 }
 
 DashboardLineChartView::DashboardLineChartView(std::vector<double> values, QString currencyCode, QWidget *parent)
@@ -172,8 +172,7 @@ DashboardInvoiceTrend::DashboardInvoiceTrend(const std::vector<Json> &invoices, 
     column->addWidget(chips);
 }
 
-DashboardInvoiceStatuses::DashboardInvoiceStatuses(const std::vector<Json> &invoices, QWidget *parent)
-    : QWidget(parent)
+DashboardInvoiceStatuses::DashboardInvoiceStatuses(const std::vector<Json> &invoices, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("dashboardInvoiceStatuses"));
     auto *outer = new QVBoxLayout(this);
@@ -226,10 +225,9 @@ QWidget *dashboardInvoiceSection(WorkspaceCore &core, QWidget *parent)
         column->addWidget(new DashboardPair(new DashboardInvoiceTrend(invoices, core.currentCurrencyCode()),
                                             new DashboardInvoiceStatuses(invoices), 3, 2, section));
     };
-    return dashboardLiveSection(
-        QStringLiteral("dashboardInvoiceSection"),
-        {&core.dashboardInvoicesOk, &core.dashboardRecentInvoices, &core.currentCompany}, draw,
-        parent);
+    return dashboardLiveSection(QStringLiteral("dashboardInvoiceSection"),
+                                {&core.dashboardInvoicesOk, &core.dashboardRecentInvoices, &core.currentCompany}, draw,
+                                parent);
 }
 
 } // namespace korvane

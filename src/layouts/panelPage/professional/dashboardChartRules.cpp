@@ -127,10 +127,18 @@ std::vector<DashboardFinanceCardData> dashboardFinanceCards(const Json &summary,
         const char *keys[2];
     };
     static const CardSpec kCards[] = {
-        {"Gelir & Gider Özeti", "Muhasebe kayıtlarından hesaplanan toplam gelir, gider ve net sonucu gösterir.",
-         DashboardFinanceIcon::statistics, "profitLoss", {"Gelir", "Gider", "Net Sonuç"}, {"revenue", "expenses"}},
-        {"Nakit Akışı", "Muhasebeleştirilmiş nakit girişlerini, çıkışlarını ve kalan net hareketi gösterir.",
-         DashboardFinanceIcon::waterfall, "cashFlow", {"Nakit Girişi", "Nakit Çıkışı", "Net Nakit"}, {"inflow", "outflow"}},
+        {"Gelir & Gider Özeti",
+         "Muhasebe kayıtlarından hesaplanan toplam gelir, gider ve net sonucu gösterir.",
+         DashboardFinanceIcon::statistics,
+         "profitLoss",
+         {"Gelir", "Gider", "Net Sonuç"},
+         {"revenue", "expenses"}},
+        {"Nakit Akışı",
+         "Muhasebeleştirilmiş nakit girişlerini, çıkışlarını ve kalan net hareketi gösterir.",
+         DashboardFinanceIcon::waterfall,
+         "cashFlow",
+         {"Nakit Girişi", "Nakit Çıkışı", "Net Nakit"},
+         {"inflow", "outflow"}},
     };
     const auto value = [&](const char *label, const Json &map, const char *key) {
         const double figure = offlineNumber(jsonMember(map, key));
@@ -153,9 +161,9 @@ std::vector<DashboardFinanceCardData> dashboardFinanceCards(const Json &summary,
         card.values = {value(spec.labels[0], map, spec.keys[0]), value(spec.labels[1], map, spec.keys[1]), net};
         cards.push_back(std::move(card));
     }
-    cards.back().footnote = QStringLiteral("Stok değeri: ")
-                            + panelMoney(Json(offlineNumber(jsonMember(dashboardMap(summary, "inventory"), "value"))),
-                                         currencyCode);
+    cards.back().footnote =
+        QStringLiteral("Stok değeri: ")
+        + panelMoney(Json(offlineNumber(jsonMember(dashboardMap(summary, "inventory"), "value"))), currencyCode);
     return cards;
 }
 
@@ -252,7 +260,8 @@ std::vector<DashboardStatusRow> dashboardStatusRows(const std::vector<Json> &inv
     for (const Json &invoice : invoices) {
         const QString state =
             panelUpper(panelMapValue(invoice, {QStringLiteral("status")}, QStringLiteral("BILINMIYOR")));
-        auto it = std::find_if(rows.begin(), rows.end(), [&](const DashboardStatusRow &row) { return row.state == state; });
+        auto it =
+            std::find_if(rows.begin(), rows.end(), [&](const DashboardStatusRow &row) { return row.state == state; });
         if (it == rows.end()) {
             DashboardStatusRow row;
             row.state = state;

@@ -35,8 +35,8 @@ Json dashboardMap(const Json &map, const char *key);
 struct DashboardFinanceValue
 {
     QString label;
-    QString text;       // the formatted amount, sign kept
-    double amount = 0;  // what the bar measures
+    QString text;            // the formatted amount, sign kept
+    double amount = 0;       // what the bar measures
     bool emphasised = false; // a net result
     bool negative = false;   // a net result below zero
 
@@ -96,8 +96,8 @@ DashboardLineChart dashboardLineChart(const std::vector<double> &values, QSizeF 
 // ---- Invoice states ----
 struct DashboardStatusRow
 {
-    QString state;     // upper case; "BILINMIYOR" for an invoice without one
-    QString label;     // the Turkish text of the state
+    QString state; // upper case; "BILINMIYOR" for an invoice without one
+    QString label; // the Turkish text of the state
     int count = 0;
     QString countText; // "60 • %60"
     double fraction = 0;

@@ -61,8 +61,9 @@ DashboardCustomizationDialog::DashboardCustomizationDialog(WorkspaceCore &core, 
     foot->addStretch(1);
     foot->addWidget(done);
     column->addLayout(foot);
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &core.dashboardSectionOrder, &core.dashboardHiddenSections, &core.workspaceDensity})
+    for (ObservableBase *field :
+         std::initializer_list<ObservableBase *>{&core.dashboardSectionOrder, &core.dashboardHiddenSections,
+                                                 &core.workspaceDensity})
         connect(field, &ObservableBase::changed, this, [this] { rebuild(); });
     rebuild();
 }

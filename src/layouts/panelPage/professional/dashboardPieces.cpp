@@ -23,11 +23,16 @@ using professional::DashboardTone;
 QString dashboardToneName(DashboardTone tone)
 {
     switch (tone) {
-    case DashboardTone::success: return QStringLiteral("success");
-    case DashboardTone::error: return QStringLiteral("error");
-    case DashboardTone::warning: return QStringLiteral("warning");
-    case DashboardTone::accent: return QStringLiteral("accent");
-    case DashboardTone::primaryText: break;
+    case DashboardTone::success:
+        return QStringLiteral("success");
+    case DashboardTone::error:
+        return QStringLiteral("error");
+    case DashboardTone::warning:
+        return QStringLiteral("warning");
+    case DashboardTone::accent:
+        return QStringLiteral("accent");
+    case DashboardTone::primaryText:
+        break;
     }
     return {};
 }
@@ -96,11 +101,16 @@ QToolButton[dashRole="guideLink"] { color: %5; background: transparent; border: 
 QColor dashboardToneColor(DashboardTone tone, const QWidget *context)
 {
     switch (tone) {
-    case DashboardTone::primaryText: return ThemaColor::textPrimary(context);
-    case DashboardTone::accent: return QColor::fromRgba(panelTone::accent);
-    case DashboardTone::success: return ThemaColor::success(context);
-    case DashboardTone::error: return ThemaColor::error(context);
-    case DashboardTone::warning: return ThemaColor::warning(context);
+    case DashboardTone::primaryText:
+        return ThemaColor::textPrimary(context);
+    case DashboardTone::accent:
+        return QColor::fromRgba(panelTone::accent);
+    case DashboardTone::success:
+        return ThemaColor::success(context);
+    case DashboardTone::error:
+        return ThemaColor::error(context);
+    case DashboardTone::warning:
+        return ThemaColor::warning(context);
     }
     return QColor::fromRgba(panelTone::accent);
 }
@@ -114,7 +124,8 @@ QLabel *dashboardLabel(const QString &text, const char *role, QWidget *parent, b
     return label;
 }
 
-QWidget *dashboardIconTile(const QIcon &icon, int tileSize, int iconSize, int radius, qreal tileOpacity, QWidget *parent)
+QWidget *dashboardIconTile(const QIcon &icon, int tileSize, int iconSize, int radius, qreal tileOpacity,
+                           QWidget *parent)
 {
     auto *tile = new QLabel(parent);
     tile->setFixedSize(tileSize, tileSize);

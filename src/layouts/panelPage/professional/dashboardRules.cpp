@@ -61,7 +61,8 @@ QString dashboardGreeting(const QString &userName) { return QStringLiteral("Merh
 
 QString dashboardDescription(const QString &companyName)
 {
-    return companyName + QStringLiteral(" için erişebildiğiniz finansal ve operasyonel göstergeler aşağıda özetlenmiştir.");
+    return companyName
+           + QStringLiteral(" için erişebildiğiniz finansal ve operasyonel göstergeler aşağıda özetlenmiştir.");
 }
 
 std::vector<DashboardSectionSlot> dashboardSectionPlan(const QStringList &order, const QStringList &hidden)
@@ -136,12 +137,12 @@ std::vector<DashboardMetric> dashboardMetrics(const DashboardFigures &figures)
     std::vector<DashboardMetric> cards;
     if (figures.invoicesOk)
         cards.push_back({QStringLiteral("Toplam Fatura"), QString::number(figures.invoiceTotal),
-                         QStringLiteral("Firma kapsamındaki toplam e-fatura ve e-arşiv kaydı."), DashboardIcon::document,
-                         DashboardTone::primaryText});
+                         QStringLiteral("Firma kapsamındaki toplam e-fatura ve e-arşiv kaydı."),
+                         DashboardIcon::document, DashboardTone::primaryText});
     if (figures.accountsOk)
         cards.push_back({QStringLiteral("Cari Hesap"), QString::number(figures.accountTotal),
-                         QStringLiteral("Kayıtlı müşteri ve tedarikçi cari kartlarının toplamı."), DashboardIcon::people,
-                         DashboardTone::primaryText});
+                         QStringLiteral("Kayıtlı müşteri ve tedarikçi cari kartlarının toplamı."),
+                         DashboardIcon::people, DashboardTone::primaryText});
     if (figures.productsOk)
         cards.push_back({QStringLiteral("Ürün Kartı"), QString::number(figures.productTotal),
                          QStringLiteral("Firmanızda tanımlı ürün ve hizmet kartlarının toplamı."), DashboardIcon::box,
@@ -158,7 +159,8 @@ std::vector<DashboardMetric> dashboardMetrics(const DashboardFigures &figures)
         const Json profitLoss = dashboardMap(figures.summary, "profitLoss");
         const Json &net = jsonMember(profitLoss, "net");
         cards.push_back({QStringLiteral("Net Sonuç"), panelMoney(net, figures.currencyCode),
-                         QStringLiteral("Muhasebe kayıtlarına göre gelir ve giderlerin net sonucu."), DashboardIcon::wallet,
+                         QStringLiteral("Muhasebe kayıtlarına göre gelir ve giderlerin net sonucu."),
+                         DashboardIcon::wallet,
                          offlineNumber(net) >= 0 ? DashboardTone::success : DashboardTone::error});
     }
     return cards;

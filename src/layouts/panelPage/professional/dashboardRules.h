@@ -43,8 +43,8 @@ enum class DashboardScreenState { loading, error, content };
 struct DashboardLoadView
 {
     bool loading = false;
-    bool hasInvoices = false;    // dashboardRecentInvoices not empty
-    bool hasSummary = false;     // dashboardFinancialSummary not empty
+    bool hasInvoices = false;      // dashboardRecentInvoices not empty
+    bool hasSummary = false;       // dashboardFinancialSummary not empty
     bool anyReadSucceeded = false; // one of the six flags of the last load
     QString error;
 };

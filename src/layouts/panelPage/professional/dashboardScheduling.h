@@ -34,8 +34,7 @@ inline std::function<void()> dashboardRebuildScheduler(QWidget *owner, std::func
 // A section drawn from controller fields: `draw` fills its bare column now and, on a cleared
 // column, again after any of `fields` changed.
 inline QWidget *dashboardLiveSection(const QString &name, std::initializer_list<ObservableBase *> fields,
-                                     std::function<void(QWidget *section, QVBoxLayout *column)> draw,
-                                     QWidget *parent)
+                                     std::function<void(QWidget *section, QVBoxLayout *column)> draw, QWidget *parent)
 {
     auto *section = new QWidget(parent);
     section->setObjectName(name);

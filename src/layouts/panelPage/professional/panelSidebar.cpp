@@ -55,13 +55,11 @@ bool stepSidebarFocus(QWidget *from, QKeyEvent *event)
     std::vector<QToolButton *> stops;
     for (QToolButton *button : menu->findChildren<QToolButton *>()) {
         const QString name = button->objectName();
-        if (button->isVisible()
-            && (name == u"professionalSidebarButton" || name == u"professionalSidebarCategory"))
+        if (button->isVisible() && (name == u"professionalSidebarButton" || name == u"professionalSidebarCategory"))
             stops.push_back(button);
     }
-    std::sort(stops.begin(), stops.end(), [menu](QWidget *a, QWidget *b) {
-        return a->mapTo(menu, QPoint()).y() < b->mapTo(menu, QPoint()).y();
-    });
+    std::sort(stops.begin(), stops.end(),
+              [menu](QWidget *a, QWidget *b) { return a->mapTo(menu, QPoint()).y() < b->mapTo(menu, QPoint()).y(); });
     const auto at = std::find(stops.begin(), stops.end(), from);
     if (at == stops.end())
         return false;
@@ -199,8 +197,7 @@ PanelSidebarCategory::PanelSidebarCategory(QString title, QString collapseKey, s
     }
 }
 
-PanelSidebar::PanelSidebar(WorkspaceCore &core, std::function<void()> openQuickCommand,
-                                         QWidget *parent)
+PanelSidebar::PanelSidebar(WorkspaceCore &core, std::function<void()> openQuickCommand, QWidget *parent)
     : QWidget(parent), m_core(core)
 {
     setObjectName(QStringLiteral("professionalSidebar"));
@@ -214,11 +211,12 @@ PanelSidebar::PanelSidebar(WorkspaceCore &core, std::function<void()> openQuickC
     search->setProperty("proField", QStringLiteral("sidebarSearch"));
     search->setPlaceholderText(QStringLiteral("Modül veya çözüm ara..."));
     setShellSmallIconSize(search, 18);
-    m_searchIcon = search->addAction(workspaceGlyph(WorkspaceGlyph::Search, shellTextSecondary(this)),
-                                       QLineEdit::LeadingPosition);
+    m_searchIcon =
+        search->addAction(workspaceGlyph(WorkspaceGlyph::Search, shellTextSecondary(this)), QLineEdit::LeadingPosition);
     search->setText(core.sidebarSearchQuery.get());
     // Untrimmed and at once: the controller does the trimming where it matters.
-    connect(search, &QLineEdit::textChanged, this, [this](const QString &text) { m_core.sidebarSearchQuery.set(text); });
+    connect(search, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_core.sidebarSearchQuery.set(text); });
     column->addWidget(search);
     column->addSpacing(7);
     auto *buttons = new QHBoxLayout;
@@ -245,8 +243,7 @@ PanelSidebar::PanelSidebar(WorkspaceCore &core, std::function<void()> openQuickC
     customise->setIconSize(QSize(17, 17));
     customise->setCursor(Qt::PointingHandCursor);
     bindShellIcon(customise, ShellIcon::DashboardCustomize, &shellTextSecondary);
-    connect(customise, &QToolButton::clicked, this,
-            [this] { openSidebarCustomizationDialog(m_core, this); });
+    connect(customise, &QToolButton::clicked, this, [this] { openSidebarCustomizationDialog(m_core, this); });
     buttons->addWidget(customise);
     column->addLayout(buttons);
     column->addSpacing(10);
@@ -263,13 +260,13 @@ PanelSidebar::PanelSidebar(WorkspaceCore &core, std::function<void()> openQuickC
     scroll->setWidget(menu);
     column->addWidget(scroll, 1);
 
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &core.sidebarSearchQuery, &core.sidebarFavorites, &core.sidebarHidden,
-             &core.sidebarOrder, &core.collapsedSidebarCategories, &core.activeModuleKey,
-             &core.permissions, &core.currentCompany})
+    for (ObservableBase *field :
+         std::initializer_list<ObservableBase *>{&core.sidebarSearchQuery, &core.sidebarFavorites, &core.sidebarHidden,
+                                                 &core.sidebarOrder, &core.collapsedSidebarCategories,
+                                                 &core.activeModuleKey, &core.permissions, &core.currentCompany})
         connect(field, &ObservableBase::changed, this, [this] { rebuildMenu(); });
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &core.currentCompany, &core.companies, &core.moduleLoading})
+    for (ObservableBase *field :
+         std::initializer_list<ObservableBase *>{&core.currentCompany, &core.companies, &core.moduleLoading})
         connect(field, &ObservableBase::changed, this, [this] { rebuildCard(); });
     rebuildCard();
     rebuildMenu();
@@ -368,15 +365,14 @@ void PanelSidebar::rebuildMenu()
     }
     const auto &favorites = m_core.sidebarFavorites();
     const QStringList favoriteKeys(favorites.cbegin(), favorites.cend());
-    for (const SidebarGroup &group : sidebarGroups(modules, m_core.favoriteSidebarModules(), favoriteKeys,
-                                                   m_core.sidebarSearchQuery.get())) {
-        m_menu->addWidget(new PanelSidebarCategory(group.title, group.collapseKey, group.modules, group.star,
-                                                   m_core, this));
+    for (const SidebarGroup &group :
+         sidebarGroups(modules, m_core.favoriteSidebarModules(), favoriteKeys, m_core.sidebarSearchQuery.get())) {
+        m_menu->addWidget(
+            new PanelSidebarCategory(group.title, group.collapseKey, group.modules, group.star, m_core, this));
         m_menu->addSpacing(12);
     }
     m_menu->addStretch(1);
 }
-
 
 void PanelSidebar::changeEvent(QEvent *event)
 {

@@ -45,8 +45,8 @@ class PanelSidebarCategory : public QWidget
 {
     Q_OBJECT
 public:
-    PanelSidebarCategory(QString title, QString collapseKey, std::vector<Json> modules, bool star,
-                         WorkspaceCore &core, QWidget *parent = nullptr);
+    PanelSidebarCategory(QString title, QString collapseKey, std::vector<Json> modules, bool star, WorkspaceCore &core,
+                         QWidget *parent = nullptr);
 
     const QString &title() const { return m_title; }
     const QString &collapseKey() const { return m_collapseKey; }

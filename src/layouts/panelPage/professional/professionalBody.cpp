@@ -110,8 +110,8 @@ PanelContextHelpBanner::PanelContextHelpBanner(WorkspaceCore &core, bool folded,
         }
         details->addWidget(m_impactBlock);
         // In a short window the same lines run on after their heading.
-        m_impactInline = roleLabel(QStringLiteral("İşlem öncesi etki özeti: ") + impact.join(u"  "),
-                                   "bannerImpactLine", m_details);
+        m_impactInline =
+            roleLabel(QStringLiteral("İşlem öncesi etki özeti: ") + impact.join(u"  "), "bannerImpactLine", m_details);
         m_impactInline->setObjectName(QStringLiteral("professionalImpactInline"));
         m_impactInline->setWordWrap(true);
         m_impactInline->hide();
@@ -354,7 +354,8 @@ PanelBody::PanelBody(PanelController &workspace, QWidget *parent)
     m_column->addStretch(1);
     addPages(m_guardPage, scrollPage(column, "professionalBody", m_pages));
 
-    watchActiveModule(this, m_core, m_columnPage, [this] { refresh(); }, [this] { queueBannerRefresh(); });
+    watchActiveModule(
+        this, m_core, m_columnPage, [this] { refresh(); }, [this] { queueBannerRefresh(); });
     refresh();
     refreshBanner();
 }

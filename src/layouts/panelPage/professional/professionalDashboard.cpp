@@ -75,10 +75,11 @@ DashboardGettingStartedSection::DashboardGettingStartedSection(WorkspaceCore &co
     setObjectName(QStringLiteral("dashboardGettingStarted"));
     m_column = bareColumn(this);
     auto schedule = dashboardRebuildScheduler(this, [this] { rebuild(); });
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &core.setupGuideDismissed, &core.setupGuidePrepared, &core.setupGuidePreparing,
-             &core.companyDetail, &core.branches, &core.warehouses, &core.accounts,
-             &core.products, &core.invoices, &core.members})
+    for (ObservableBase *field :
+         std::initializer_list<ObservableBase *>{&core.setupGuideDismissed, &core.setupGuidePrepared,
+                                                 &core.setupGuidePreparing, &core.companyDetail, &core.branches,
+                                                 &core.warehouses, &core.accounts, &core.products, &core.invoices,
+                                                 &core.members})
         connect(field, &ObservableBase::changed, this, schedule);
     rebuild();
 }
@@ -110,10 +111,11 @@ void DashboardGettingStartedSection::rebuild()
     titleRow->addWidget(dashboardLabel(QStringLiteral("Firmanızı Korvane’ye Hazırlayın"), "guideTitle", texts), 1);
     textColumn->addLayout(titleRow);
     textColumn->addSpacing(5);
-    textColumn->addWidget(dashboardLabel(
-        QStringLiteral("Şube, depo, cari, ürün ve ilk satış belgesi gibi temel adımları rehber eşliğinde kontrol "
-                       "edin. Rehber mevcut ekranlara yönlendirir; kendiliğinden kayıt oluşturmaz."),
-        "guideText", texts));
+    textColumn->addWidget(
+        dashboardLabel(QStringLiteral(
+                           "Şube, depo, cari, ürün ve ilk satış belgesi gibi temel adımları rehber eşliğinde kontrol "
+                           "edin. Rehber mevcut ekranlara yönlendirir; kendiliğinden kayıt oluşturmaz."),
+                       "guideText", texts));
     if (m_core.setupGuidePrepared.get()) {
         const double progress = m_core.setupGuideProgress();
         textColumn->addSpacing(10);
@@ -245,7 +247,8 @@ void DashboardGoalTile::mouseReleaseEvent(QMouseEvent *event)
 
 void DashboardGoalTile::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) && m_onOpen) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
+        && m_onOpen) {
         m_onOpen(m_query);
         return;
     }
@@ -266,7 +269,9 @@ DashboardGoalSection::DashboardGoalSection(WorkspaceCore &core, QWidget *parent)
     m_tiles = new DashboardFlow(9, &dashboardGoalColumns, card);
     m_tiles->setObjectName(QStringLiteral("dashboardGoalTiles"));
     for (const DashboardGoal &goal : dashboardGoals())
-        m_tiles->addItem(new DashboardGoalTile(goal, [this, core = &core](const QString &query) { showQuickCommandDialog(*core, this, query); }));
+        m_tiles->addItem(new DashboardGoalTile(goal, [this, core = &core](const QString &query) {
+            showQuickCommandDialog(*core, this, query);
+        }));
     column->addWidget(m_tiles);
 }
 
@@ -283,7 +288,8 @@ DashboardMetricCard::DashboardMetricCard(const DashboardMetric &metric, QWidget 
     auto *row = new QHBoxLayout(host);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(11);
-    row->addWidget(dashboardIconTile(dashboardIcon(metric.icon, {}, accent()), 42, 21, 13, 0.10, host), 0, Qt::AlignTop);
+    row->addWidget(dashboardIconTile(dashboardIcon(metric.icon, {}, accent()), 42, 21, 13, 0.10, host), 0,
+                   Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
     QLabel *title = dashboardLabel(metric.title, "metricTitle", host);
@@ -310,11 +316,13 @@ QWidget *dashboardMetricGrid(WorkspaceCore &core, QWidget *parent)
     const auto draw = [&core](QWidget *section, QVBoxLayout *column) {
         const std::vector<DashboardMetric> metrics = dashboardMetrics(dashboardFiguresOf(core));
         if (metrics.empty()) {
-            auto *empty = new PanelEmpty(
-                dashboardIcon(DashboardIcon::eyeOff, {}, accent()), QStringLiteral("Gösterilebilecek özet bulunmuyor"),
-                QStringLiteral("Bu kullanıcı rolünün finans, satış, cari veya stok özetlerini görüntüleme yetkisi "
-                               "bulunmuyor."),
-                {}, {}, section);
+            auto *empty =
+                new PanelEmpty(dashboardIcon(DashboardIcon::eyeOff, {}, accent()),
+                               QStringLiteral("Gösterilebilecek özet bulunmuyor"),
+                               QStringLiteral(
+                                   "Bu kullanıcı rolünün finans, satış, cari veya stok özetlerini görüntüleme yetkisi "
+                                   "bulunmuyor."),
+                               {}, {}, section);
             empty->setObjectName(QStringLiteral("dashboardMetricsEmpty"));
             column->addWidget(empty);
             return;
@@ -325,14 +333,13 @@ QWidget *dashboardMetricGrid(WorkspaceCore &core, QWidget *parent)
             flow->addItem(new DashboardMetricCard(metric));
         column->addWidget(flow);
     };
-    return dashboardLiveSection(
-        QStringLiteral("dashboardMetricGrid"),
-        {&core.dashboardInvoicesOk, &core.dashboardAccountsOk, &core.dashboardProductsOk,
-         &core.dashboardStockOk, &core.dashboardCounterOk, &core.dashboardSummaryOk,
-         &core.dashboardInvoiceTotal, &core.dashboardAccountTotal, &core.dashboardProductTotal,
-         &core.dashboardStockBalanceTotal, &core.dashboardCreditText, &core.dashboardFinancialSummary,
-         &core.currentCompany},
-        draw, parent);
+    return dashboardLiveSection(QStringLiteral("dashboardMetricGrid"),
+                                {&core.dashboardInvoicesOk, &core.dashboardAccountsOk, &core.dashboardProductsOk,
+                                 &core.dashboardStockOk, &core.dashboardCounterOk, &core.dashboardSummaryOk,
+                                 &core.dashboardInvoiceTotal, &core.dashboardAccountTotal, &core.dashboardProductTotal,
+                                 &core.dashboardStockBalanceTotal, &core.dashboardCreditText,
+                                 &core.dashboardFinancialSummary, &core.currentCompany},
+                                draw, parent);
 }
 
 // ---- Recent use ----
@@ -382,8 +389,8 @@ QWidget *dashboardRecentModules(WorkspaceCore &core, QWidget *parent)
     };
     return dashboardLiveSection(QStringLiteral("dashboardRecent"),
                                 {&core.recentModuleKeys, &core.recentEntities, &core.moduleUsageCounts,
-                                 &core.sidebarFavorites, &core.sidebarOrder, &core.sidebarHidden,
-                                 &core.permissions, &core.currentCompany, &core.access},
+                                 &core.sidebarFavorites, &core.sidebarOrder, &core.sidebarHidden, &core.permissions,
+                                 &core.currentCompany, &core.access},
                                 draw, parent);
 }
 
@@ -408,10 +415,9 @@ QWidget *dashboardQuickAccess(WorkspaceCore &core, QWidget *parent)
         flow->setObjectName(QStringLiteral("dashboardQuickAccessButtons"));
         const QPointer<WorkspaceCore> guarded(&core);
         for (const Json &entry : modules) {
-            QToolButton *button =
-                chipButton(dashboardIcon(DashboardIcon::module, toQString(jsonText(jsonMember(entry, "icon"))),
-                                         accent()),
-                           toQString(jsonText(jsonMember(entry, "title"))), "quickAccess", 17, flow);
+            QToolButton *button = chipButton(dashboardIcon(DashboardIcon::module,
+                                                           toQString(jsonText(jsonMember(entry, "icon"))), accent()),
+                                             toQString(jsonText(jsonMember(entry, "title"))), "quickAccess", 17, flow);
             button->setObjectName(QStringLiteral("dashboardQuickAccessButton"));
             button->setProperty("moduleKey", toQString(jsonText(jsonMember(entry, "key"))));
             QObject::connect(button, &QToolButton::clicked, section, [guarded, entry] {
@@ -423,8 +429,8 @@ QWidget *dashboardQuickAccess(WorkspaceCore &core, QWidget *parent)
         column->addWidget(flow);
     };
     return dashboardLiveSection(QStringLiteral("dashboardQuickAccess"),
-                                {&core.sidebarFavorites, &core.sidebarOrder, &core.sidebarHidden,
-                                 &core.permissions, &core.currentCompany, &core.access},
+                                {&core.sidebarFavorites, &core.sidebarOrder, &core.sidebarHidden, &core.permissions,
+                                 &core.currentCompany, &core.access},
                                 draw, parent);
 }
 
@@ -454,11 +460,12 @@ DashboardModule::DashboardModule(WorkspaceCore &core, SalesFamily &sales, QWidge
     m_root->addStretch(1);
 
     auto state = dashboardRebuildScheduler(this, [this] { refreshState(); });
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &core.dashboardLoading, &core.dashboardError, &core.dashboardRecentInvoices,
-             &core.dashboardFinancialSummary, &core.dashboardInvoicesOk, &core.dashboardAccountsOk,
-             &core.dashboardProductsOk, &core.dashboardStockOk, &core.dashboardCounterOk,
-             &core.dashboardSummaryOk})
+    for (ObservableBase *field :
+         std::initializer_list<ObservableBase *>{&core.dashboardLoading, &core.dashboardError,
+                                                 &core.dashboardRecentInvoices, &core.dashboardFinancialSummary,
+                                                 &core.dashboardInvoicesOk, &core.dashboardAccountsOk,
+                                                 &core.dashboardProductsOk, &core.dashboardStockOk,
+                                                 &core.dashboardCounterOk, &core.dashboardSummaryOk})
         connect(field, &ObservableBase::changed, this, state);
     connect(&core.dashboardLoading, &ObservableBase::changed, this, [this] { refreshLoading(); });
     auto header = dashboardRebuildScheduler(this, [this] { rebuildHeader(); });
@@ -594,9 +601,9 @@ void DashboardModule::refreshState()
     }
     m_content->setVisible(state == DashboardScreenState::content);
     if (state == DashboardScreenState::loading) {
-        m_placeholder = new PanelLoadingState(QStringLiteral("Firma özeti hazırlanıyor"),
-                                              QStringLiteral("Yetkinize uygun güncel veriler Korvane üzerinden alınıyor."),
-                                              this);
+        m_placeholder =
+            new PanelLoadingState(QStringLiteral("Firma özeti hazırlanıyor"),
+                                  QStringLiteral("Yetkinize uygun güncel veriler Korvane üzerinden alınıyor."), this);
     } else if (state == DashboardScreenState::error) {
         const QPointer<WorkspaceCore> core(&m_core);
         m_placeholder = new PanelErrorState(

@@ -31,9 +31,9 @@ class DashboardGettingStartedSection : public QWidget
 public:
     explicit DashboardGettingStartedSection(WorkspaceCore &core, QWidget *parent = nullptr);
 
-    QToolButton *reopenButton() const { return m_reopen; }     // null unless dismissed
-    QPushButton *checkButton() const { return m_check; }       // null when dismissed
-    QLabel *progressText() const { return m_progressText; }    // null until prepared
+    QToolButton *reopenButton() const { return m_reopen; }  // null unless dismissed
+    QPushButton *checkButton() const { return m_check; }    // null when dismissed
+    QLabel *progressText() const { return m_progressText; } // null until prepared
     bool buttonBeside() const { return m_beside; }
 
     QCoro::Task<void> reopenGuide();

@@ -69,8 +69,8 @@ public:
         const QWidget *widget = option.widget;
         QStyle *style = widget ? widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &row, painter, widget);
-        const QColor ink = option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                                       : QPalette::Text);
+        const QColor ink =
+            option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
         painter->save();
         paintModuleItem(*painter, option.rect.adjusted(10, 0, -10, 0), index, ink, option.font);
         painter->restore();
@@ -111,8 +111,7 @@ protected:
 
 namespace professional {
 
-PanelMobileModuleBar::PanelMobileModuleBar(WorkspaceCore &core, std::function<void()> openQuickCommand,
-                                           QWidget *parent)
+PanelMobileModuleBar::PanelMobileModuleBar(WorkspaceCore &core, std::function<void()> openQuickCommand, QWidget *parent)
     : QWidget(parent), m_core(core)
 {
     setObjectName(QStringLiteral("professionalModuleBar"));
@@ -153,9 +152,9 @@ PanelMobileModuleBar::PanelMobileModuleBar(WorkspaceCore &core, std::function<vo
                 return;
             }
     });
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &m_core.activeModuleKey, &m_core.moduleLoading, &m_core.currentCompany,
-             &m_core.sidebarOrder, &m_core.sidebarHidden, &m_core.permissions})
+    for (ObservableBase *field :
+         std::initializer_list<ObservableBase *>{&m_core.activeModuleKey, &m_core.moduleLoading, &m_core.currentCompany,
+                                                 &m_core.sidebarOrder, &m_core.sidebarHidden, &m_core.permissions})
         connect(field, &ObservableBase::changed, this, [this] { rebuild(); });
     rebuild();
 }
@@ -182,8 +181,7 @@ void PanelMobileModuleBar::changeEvent(QEvent *event)
 
 } // namespace professional
 
-ProfessionalContent::ProfessionalContent(const PanelFrameContext &context, QWidget *parent)
-    : QWidget(parent)
+ProfessionalContent::ProfessionalContent(const PanelFrameContext &context, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("professionalPanelContent"));
     m_sidebar = new professional::PanelSidebar(context.core, context.openQuickCommand, this);

@@ -24,8 +24,7 @@ class PanelMobileModuleBar : public QWidget
 {
     Q_OBJECT
 public:
-    PanelMobileModuleBar(WorkspaceCore &core, std::function<void()> openQuickCommand,
-                         QWidget *parent = nullptr);
+    PanelMobileModuleBar(WorkspaceCore &core, std::function<void()> openQuickCommand, QWidget *parent = nullptr);
 
     QComboBox *choice() const { return m_choice; }
     // Item data: the clock icon (13 px) drawn after the title of a module that is not live yet.

@@ -207,18 +207,18 @@ SidebarDraft::Saved SidebarDraft::saved(const QStringList &listedKeys, const QSt
 QString dashboardSectionLabel(const QString &key)
 {
     static const QHash<QString, QString> labels = {
-        {"gettingStarted", "İlk Kurulum Rehberi"}, {"goals", "Ne yapmak istiyorsunuz?"},
-        {"metrics", "Temel Göstergeler"},          {"financial", "Finansal Özet"},
-        {"invoices", "Fatura Analizi"},            {"recent", "Son Kullanılanlar"},
+        {"gettingStarted", "İlk Kurulum Rehberi"},
+        {"goals", "Ne yapmak istiyorsunuz?"},
+        {"metrics", "Temel Göstergeler"},
+        {"financial", "Finansal Özet"},
+        {"invoices", "Fatura Analizi"},
+        {"recent", "Son Kullanılanlar"},
         {"quickAccess", "Hızlı Erişim"},
     };
     return labels.value(key, key);
 }
 
-QString moduleEntryText(const Json &entry, const char *name)
-{
-    return toQString(jsonText(jsonMember(entry, name)));
-}
+QString moduleEntryText(const Json &entry, const char *name) { return toQString(jsonText(jsonMember(entry, name))); }
 
 bool moduleEntryLive(const Json &entry)
 {

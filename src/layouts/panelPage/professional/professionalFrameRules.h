@@ -98,7 +98,7 @@ public:
                  const QStringList &storedFavorites);
 
     const QStringList &orderedKeys() const { return m_ordered; }
-    bool hidden(const QString &key) const;   // "dashboard" is always shown
+    bool hidden(const QString &key) const; // "dashboard" is always shown
     bool favorite(const QString &key) const { return m_favorites.contains(key); }
 
     void moveUp(int index);

@@ -41,8 +41,7 @@ QToolButton *iconButton(const QString &tip, const char *name, QWidget *parent)
 
 } // namespace
 
-PanelHeader::PanelHeader(const PanelFrameContext &context, QWidget *parent)
-    : QFrame(parent), m_core(context.core)
+PanelHeader::PanelHeader(const PanelFrameContext &context, QWidget *parent) : QFrame(parent), m_core(context.core)
 {
     setObjectName(QStringLiteral("professionalPanelHeader"));
     setProperty("shellRole", QStringLiteral("header"));
@@ -98,7 +97,8 @@ PanelHeader::PanelHeader(const PanelFrameContext &context, QWidget *parent)
     connect(&core->currentCompany, &ObservableBase::changed, this, renderUser);
     row->addWidget(wide);
 
-    QToolButton *quick = iconButton(QStringLiteral("Hızlı İşlem (CTRL / ⌘ / ALT + K)"), "professionalQuickCommand", this);
+    QToolButton *quick =
+        iconButton(QStringLiteral("Hızlı İşlem (CTRL / ⌘ / ALT + K)"), "professionalQuickCommand", this);
     m_quick = quick;
     connect(quick, &QToolButton::clicked, this, [open = context.openQuickCommand] {
         if (open)
@@ -207,8 +207,8 @@ void PanelHeader::changeEvent(QEvent *event)
 {
     QFrame::changeEvent(event);
     // The bolt and the menu icons are pixmaps in the old theme's colours.
-    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) &&
-        shellTextSecondary(this) != m_ink)
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        && shellTextSecondary(this) != m_ink)
         renderInk();
 }
 

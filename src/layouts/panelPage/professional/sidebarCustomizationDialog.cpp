@@ -42,8 +42,7 @@ QStringList visibleKeys(const WorkspaceCore &core)
 
 } // namespace
 
-SidebarCustomizationDialog::SidebarCustomizationDialog(WorkspaceCore &core, Confirmer &confirmer,
-                                                       QWidget *parent)
+SidebarCustomizationDialog::SidebarCustomizationDialog(WorkspaceCore &core, Confirmer &confirmer, QWidget *parent)
     : PanelOverlayDialog(parent, Shape{780, 720, 14, 20, true}), m_core(core), m_confirmer(confirmer),
       m_draft(visibleKeys(core), listOf(core.sidebarOrder()), listOf(core.sidebarHidden()),
               listOf(core.sidebarFavorites()))
@@ -138,11 +137,10 @@ QCoro::Task<void> SidebarCustomizationDialog::save()
 {
     const QPointer<SidebarCustomizationDialog> self(this);
     WorkspaceCore &core = m_core;
-    professional::SidebarDraft::Saved lists =
-        m_draft.saved(visibleKeys(core), listOf(core.sidebarOrder()), listOf(core.sidebarHidden()),
-                      listOf(core.sidebarFavorites()));
-    co_await core.saveSidebarPreferences(std::move(lists.favorites), std::move(lists.hidden),
-                                               std::move(lists.order));
+    professional::SidebarDraft::Saved lists = m_draft.saved(visibleKeys(core), listOf(core.sidebarOrder()),
+                                                            listOf(core.sidebarHidden()),
+                                                            listOf(core.sidebarFavorites()));
+    co_await core.saveSidebarPreferences(std::move(lists.favorites), std::move(lists.hidden), std::move(lists.order));
     if (self && self->isVisible())
         self->done(QDialog::Accepted);
 }
@@ -208,7 +206,8 @@ void SidebarCustomizationDialog::rebuildRows()
         line->setContentsMargins(8, 6, 10, 6);
         line->setSpacing(6);
         line->addWidget(new ReorderHandle(i, row));
-        const auto [up, down] = reorderArrows(i, keys.size(), "sidebarCustomizationUp", "sidebarCustomizationDown", row);
+        const auto [up, down] =
+            reorderArrows(i, keys.size(), "sidebarCustomizationUp", "sidebarCustomizationDown", row);
         connect(up, &QToolButton::clicked, this, [this, i] { moveUp(i); });
         connect(down, &QToolButton::clicked, this, [this, i] { moveDown(i); });
         line->addWidget(up);
@@ -218,7 +217,8 @@ void SidebarCustomizationDialog::rebuildRows()
         icon->setFixedSize(24, 24);
         icon->setAlignment(Qt::AlignCenter);
         const QColor iconColour = hidden ? shellTextSecondary(this) : accent;
-        icon->setPixmap(workspaceGlyph(workspaceGlyphForName(textOf(found->second, "icon")), iconColour).pixmap(20, 20));
+        icon->setPixmap(
+            workspaceGlyph(workspaceGlyphForName(textOf(found->second, "icon")), iconColour).pixmap(20, 20));
         line->addWidget(icon);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(1);
@@ -234,7 +234,8 @@ void SidebarCustomizationDialog::rebuildRows()
         star->setAutoRaise(true);
         const bool favorite = m_draft.favorite(key);
         star->setText(favorite ? QStringLiteral("★") : QStringLiteral("☆"));
-        star->setStyleSheet(favorite ? QStringLiteral("color:#F59E0B;font-size:17px;") : QStringLiteral("font-size:17px;"));
+        star->setStyleSheet(favorite ? QStringLiteral("color:#F59E0B;font-size:17px;")
+                                     : QStringLiteral("font-size:17px;"));
         star->setToolTip(favorite ? QStringLiteral("Favorilerden çıkar") : QStringLiteral("Favorilere ekle"));
         star->setEnabled(!hidden);
         connect(star, &QToolButton::clicked, this, [this, key] { toggleFavorite(key); });

@@ -41,8 +41,8 @@ ChangePasswordDialog::ChangePasswordDialog(WorkspaceCore &core, QWidget *parent)
     : ProfileFormDialog(core, QStringLiteral("changePasswordDialog"), LineIcon::LockReset,
                         QStringLiteral("Şifre Değiştir"), parent)
 {
-    QWidget *currentBox = accountDialogField(QStringLiteral("currentPassword"), QStringLiteral("Mevcut Şifre"), {},
-                                             &m_current, this);
+    QWidget *currentBox =
+        accountDialogField(QStringLiteral("currentPassword"), QStringLiteral("Mevcut Şifre"), {}, &m_current, this);
     QWidget *newBox = accountDialogField(QStringLiteral("newPassword"), QStringLiteral("Yeni Şifre"), {}, &m_new, this);
     auto *support = new QLabel(QStringLiteral("En az 12 karakter olmalıdır."), newBox);
     support->setObjectName(QStringLiteral("newPasswordSupport"));

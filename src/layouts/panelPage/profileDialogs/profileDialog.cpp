@@ -23,8 +23,7 @@ constexpr int kContentWidth = 560;
 } // namespace
 
 ProfileDialog::ProfileDialog(WorkspaceCore &core, QWidget *parent)
-    : ProfileFormDialog(core, QStringLiteral("profileDialog"), LineIcon::Account, QStringLiteral("Profilim"),
-                        parent)
+    : ProfileFormDialog(core, QStringLiteral("profileDialog"), LineIcon::Account, QStringLiteral("Profilim"), parent)
 {
     // Filled once: a change made elsewhere while the dialog is open does not show here.
     m_opened = core.profile.get();
@@ -59,8 +58,8 @@ ProfileDialog::ProfileDialog(WorkspaceCore &core, QWidget *parent)
     email->setFont(signInFont(12, QFont::ExtraBold));
     email->setTextInteractionFlags(Qt::TextSelectableByMouse);
     setTextTone(email, TextTone::Primary);
-    auto *emailNote = new QLabel(
-        QStringLiteral("E-posta adresi giriş kimliğiniz olduğu için bu ekrandan değiştirilemez."), emailBox);
+    auto *emailNote =
+        new QLabel(QStringLiteral("E-posta adresi giriş kimliğiniz olduğu için bu ekrandan değiştirilemez."), emailBox);
     emailNote->setFont(signInFont(12, QFont::Normal));
     emailNote->setWordWrap(true);
     setTextTone(emailNote, TextTone::Secondary);

@@ -26,9 +26,8 @@ QString profileText(const Json &user, std::string_view key, const QString &fallb
 ProfileForm profileFormFor(const Json &profile)
 {
     const Json user = profileUserRecord(profile);
-    return {profileText(user, "firstName", {}), profileText(user, "lastName", {}),
-            profileText(user, "username", {}), profileText(user, "phone", {}),
-            profileText(user, "email", QStringLiteral("-"))};
+    return {profileText(user, "firstName", {}), profileText(user, "lastName", {}), profileText(user, "username", {}),
+            profileText(user, "phone", {}), profileText(user, "email", QStringLiteral("-"))};
 }
 
 std::optional<FormProblem> profileProblem(const QString &firstName, const QString &lastName)
@@ -54,8 +53,7 @@ Json profileChanges(const ProfileForm &typed, const ProfileForm &opened)
     return changes;
 }
 
-std::optional<FormProblem> passwordChangeProblem(const QString &current, const QString &next,
-                                                 const QString &repetition)
+std::optional<FormProblem> passwordChangeProblem(const QString &current, const QString &next, const QString &repetition)
 {
     if (current.isEmpty())
         return FormProblem{QStringLiteral("Mevcut Şifre"), QStringLiteral("Mevcut şifrenizi girin.")};
@@ -70,10 +68,7 @@ std::optional<FormProblem> passwordChangeProblem(const QString &current, const Q
     return std::nullopt;
 }
 
-bool profileNamesSideBySide(int availableWidth)
-{
-    return availableWidth >= 480;
-}
+bool profileNamesSideBySide(int availableWidth) { return availableWidth >= 480; }
 
 QString profileSaveButtonText(bool saving)
 {

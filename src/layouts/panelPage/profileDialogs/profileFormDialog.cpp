@@ -13,8 +13,8 @@
 
 namespace korvane {
 
-ProfileFormDialog::ProfileFormDialog(WorkspaceCore &core, const QString &name, LineIcon icon,
-                                     const QString &title, QWidget *parent)
+ProfileFormDialog::ProfileFormDialog(WorkspaceCore &core, const QString &name, LineIcon icon, const QString &title,
+                                     QWidget *parent)
     : QDialog(parent), m_core(core)
 {
     setObjectName(name);
@@ -38,8 +38,7 @@ WorkspaceCore *ProfileFormDialog::registeredCore()
 
 void ProfileFormDialog::addContent(QWidget *content, int stretch) { m_column->addWidget(content, stretch); }
 
-void ProfileFormDialog::addButtons(const QString &prefix, int gapAbove, int gapBetween,
-                                   QString (*saveText)(bool busy))
+void ProfileFormDialog::addButtons(const QString &prefix, int gapAbove, int gapBetween, QString (*saveText)(bool busy))
 {
     m_saveText = saveText;
     m_cancel = new QPushButton(QStringLiteral("Vazgeç"), this);

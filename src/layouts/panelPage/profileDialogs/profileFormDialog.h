@@ -29,7 +29,8 @@ public:
 
     // Opens a `Dialog` for the registered workspace controller (the account menus' "profile" and
     // "password"); none when no workspace is signed in.
-    template <typename Dialog> static Dialog *openFor(QWidget *parent)
+    template <typename Dialog>
+    static Dialog *openFor(QWidget *parent)
     {
         WorkspaceCore *core = registeredCore();
         if (!core)
@@ -40,8 +41,7 @@ public:
     }
 
 protected:
-    ProfileFormDialog(WorkspaceCore &core, const QString &name, LineIcon icon, const QString &title,
-                      QWidget *parent);
+    ProfileFormDialog(WorkspaceCore &core, const QString &name, LineIcon icon, const QString &title, QWidget *parent);
 
     // The content goes under the title; the buttons, named `prefix` + "Cancel" / "Save", `gapAbove`
     // under it and `gapBetween` apart.

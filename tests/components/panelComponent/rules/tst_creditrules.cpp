@@ -79,7 +79,8 @@ void TestCreditRules::actions_data()
     QTest::newRow("blank payment status") << order("PENDING_PAYMENT", "  ") << true << true << "Ödeme Bildir";
     QTest::newRow("payment not a map") << json(R"({"status":"PENDING_PAYMENT","payment":"VERIFIED"})") << true << true
                                        << "Ödeme Bildir";
-    QTest::newRow("loading at the provider") << order("PROVIDER_SENDING", "VERIFIED") << false << false << "Ödeme Bildir";
+    QTest::newRow("loading at the provider")
+        << order("PROVIDER_SENDING", "VERIFIED") << false << false << "Ödeme Bildir";
     QTest::newRow("cancelled") << order("CANCELLED", nullptr) << false << false << "Ödeme Bildir";
     QTest::newRow("no status") << json(R"({"id":"o1"})") << false << false << "Ödeme Bildir";
 }
@@ -100,19 +101,32 @@ void TestCreditRules::labels_data()
     QTest::addColumn<bool>("payment");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("label");
-    QTest::newRow("pending") << false << "PENDING_PAYMENT" << "Ödeme bekliyor";
-    QTest::newRow("sending") << false << " provider_sending" << "Kontör yükleniyor";
-    QTest::newRow("confirmed") << false << "PROVIDER_CONFIRMED" << "Kontör tanımlandı";
-    QTest::newRow("provider rejected") << false << "PROVIDER_REJECTED" << "Sağlayıcı reddetti";
-    QTest::newRow("unknown result") << false << "RESULT_UNKNOWN" << "Sağlayıcı sonucu doğrulanıyor";
-    QTest::newRow("cancelled") << false << "cancelled" << "İptal edildi";
-    QTest::newRow("order code outside the table") << false << " on_hold " << "ON_HOLD";
-    QTest::newRow("not submitted") << true << "NOT_SUBMITTED" << "Ödeme bildirilmedi";
-    QTest::newRow("submitted") << true << "submitted " << "Ödeme incelemede";
-    QTest::newRow("verified") << true << "VERIFIED" << "Ödeme doğrulandı";
-    QTest::newRow("rejected") << true << "REJECTED" << "Ödeme reddedildi";
-    QTest::newRow("voided") << true << "VOIDED" << "Ödeme geri alındı";
-    QTest::newRow("payment code outside the table") << true << "Refunded" << "REFUNDED";
+    QTest::newRow("pending") << false << "PENDING_PAYMENT"
+                             << "Ödeme bekliyor";
+    QTest::newRow("sending") << false << " provider_sending"
+                             << "Kontör yükleniyor";
+    QTest::newRow("confirmed") << false << "PROVIDER_CONFIRMED"
+                               << "Kontör tanımlandı";
+    QTest::newRow("provider rejected") << false << "PROVIDER_REJECTED"
+                                       << "Sağlayıcı reddetti";
+    QTest::newRow("unknown result") << false << "RESULT_UNKNOWN"
+                                    << "Sağlayıcı sonucu doğrulanıyor";
+    QTest::newRow("cancelled") << false << "cancelled"
+                               << "İptal edildi";
+    QTest::newRow("order code outside the table") << false << " on_hold "
+                                                  << "ON_HOLD";
+    QTest::newRow("not submitted") << true << "NOT_SUBMITTED"
+                                   << "Ödeme bildirilmedi";
+    QTest::newRow("submitted") << true << "submitted "
+                               << "Ödeme incelemede";
+    QTest::newRow("verified") << true << "VERIFIED"
+                              << "Ödeme doğrulandı";
+    QTest::newRow("rejected") << true << "REJECTED"
+                              << "Ödeme reddedildi";
+    QTest::newRow("voided") << true << "VOIDED"
+                            << "Ödeme geri alındı";
+    QTest::newRow("payment code outside the table") << true << "Refunded"
+                                                    << "REFUNDED";
 }
 
 void TestCreditRules::labels()
@@ -196,26 +210,29 @@ void TestCreditRules::tariffOptions_data()
     QTest::addColumn<QList<bool>>("enabled");
     const char *basic = R"({"tariffCode":"T100","tariffName":"Standart","validityMonth":12,
         "options":[{"qty":100,"amount":250},{"qty":"500","amount":"1000.5","currencyCode":"eur"}]})";
-    QTest::newRow("whole quantities") << json(basic) << true << "Standart" << "T100  •  Geçerlilik: 12 ay"
+    QTest::newRow("whole quantities") << json(basic) << true << "Standart"
+                                      << "T100  •  Geçerlilik: 12 ay"
                                       << QStringList{"100 Kontör • ₺250,00", "500 Kontör • €1.000,50"}
                                       << QList<bool>{true, true};
-    QTest::newRow("without the right") << json(basic) << false << "Standart" << "T100  •  Geçerlilik: 12 ay"
+    QTest::newRow("without the right") << json(basic) << false << "Standart"
+                                       << "T100  •  Geçerlilik: 12 ay"
                                        << QStringList{"100 Kontör • ₺250,00", "500 Kontör • €1.000,50"}
                                        << QList<bool>{false, false};
     QTest::newRow("fractional or decimal-written quantity")
         << json(R"({"code":"T2","name":"Yedek","options":[{"qty":10.5,"amount":5},{"qty":"10.0","amount":5},
                     {"qty":"","amount":5},{"qty":-3,"amount":5}]})")
-        << true << "Yedek" << "T2  •  Geçerlilik: - ay"
+        << true << "Yedek"
+        << "T2  •  Geçerlilik: - ay"
         << QStringList{"0 Kontör • ₺5,00", "0 Kontör • ₺5,00", "0 Kontör • ₺5,00", "-3 Kontör • ₺5,00"}
         << QList<bool>{false, false, false, false};
     // No code: the order would name tariff "-"; the card still shows "-" and its quantities.
     QTest::newRow("no code") << json(R"({"tariffName":"Kodsuz","tariffCode":"  ","options":[{"qty":50,"amount":10}]})")
-                             << true << "Kodsuz" << "-  •  Geçerlilik: - ay" << QStringList{"50 Kontör • ₺10,00"}
-                             << QList<bool>{false};
+                             << true << "Kodsuz"
+                             << "-  •  Geçerlilik: - ay" << QStringList{"50 Kontör • ₺10,00"} << QList<bool>{false};
     QTest::newRow("option not a map") << json(R"({"tariffCode":"T3","options":["x"]})") << true << "-"
                                       << "T3  •  Geçerlilik: - ay" << QStringList{"0 Kontör • -"} << QList<bool>{false};
-    QTest::newRow("no options") << json(R"({"tariffCode":"T4","options":[]})") << true << "-" << "T4  •  Geçerlilik: - ay"
-                                << QStringList{} << QList<bool>{};
+    QTest::newRow("no options") << json(R"({"tariffCode":"T4","options":[]})") << true << "-"
+                                << "T4  •  Geçerlilik: - ay" << QStringList{} << QList<bool>{};
     QTest::newRow("options not a list") << json(R"({"tariffCode":"T5","options":{"qty":5}})") << true << "-"
                                         << "T5  •  Geçerlilik: - ay" << QStringList{} << QList<bool>{};
 }
@@ -267,8 +284,8 @@ void TestCreditRules::orderTexts_data()
                                        << QStringList{"- • - Kontör", "", "-", "Ödeme bekliyor", "Ödeme bildirilmedi"}
                                        << QStringList{} << "";
     QTest::newRow("no id") << json(R"({"status":"PENDING_PAYMENT","payment":{"status":"VOIDED"}})") << true
-                           << QStringList{"- • - Kontör", "", "-", "Ödeme bekliyor", "Ödeme geri alındı"} << QStringList{}
-                           << "cancel:off";
+                           << QStringList{"- • - Kontör", "", "-", "Ödeme bekliyor", "Ödeme geri alındı"}
+                           << QStringList{} << "cancel:off";
 }
 
 void TestCreditRules::orderTexts()
@@ -279,7 +296,8 @@ void TestCreditRules::orderTexts()
     QFETCH(QStringList, reasons);
     QFETCH(QString, actions);
     const CreditOrderTexts texts = creditOrderTexts(order, canOrder);
-    QCOMPARE((QStringList{texts.headline, texts.tariffName, texts.amount, texts.orderChip.text, texts.paymentChip.text}),
+    QCOMPARE((QStringList{texts.headline, texts.tariffName, texts.amount, texts.orderChip.text,
+                          texts.paymentChip.text}),
              shown);
     QCOMPARE(texts.reasons, reasons);
     QStringList offered;
@@ -287,9 +305,10 @@ void TestCreditRules::orderTexts()
         offered.append(QStringLiteral("cancel"));
     if (texts.noticeOffered)
         offered.append(QStringLiteral("notice"));
-    const QString got = offered.isEmpty()
-                            ? QString()
-                            : offered.join(u'+') + (texts.actionsEnabled ? QStringLiteral(":on") : QStringLiteral(":off"));
+    const QString got =
+        offered.isEmpty()
+            ? QString()
+            : offered.join(u'+') + (texts.actionsEnabled ? QStringLiteral(":on") : QStringLiteral(":off"));
     QCOMPARE(got, actions);
 }
 
@@ -301,19 +320,31 @@ void TestCreditRules::noticeStart_data()
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("reference");
     QTest::addColumn<QString>("paidAt"); // as sent
-    QTest::newRow("first notice") << order("PENDING_PAYMENT", nullptr) << "Ödeme Bildir" << "" << "BANK_TRANSFER" << ""
+    QTest::newRow("first notice") << order("PENDING_PAYMENT", nullptr) << "Ödeme Bildir"
+                                  << ""
+                                  << "BANK_TRANSFER"
+                                  << ""
                                   << "2026-03-04T10:00:00.000042Z";
-    QTest::newRow("under review")
-        << json(R"({"status":"PENDING_PAYMENT","payment":{"status":"SUBMITTED","paymentMethod":"card",
+    QTest::newRow("under review") << json(
+        R"({"status":"PENDING_PAYMENT","payment":{"status":"SUBMITTED","paymentMethod":"card",
                     "externalReference":"EFT-1","paidAt":"2026-02-01T08:15:00.000Z"}})")
-        << "Ödeme Bildirimini Güncelle" << "" << "CARD" << "EFT-1" << "2026-02-01T08:15:00.000Z";
+                                  << "Ödeme Bildirimini Güncelle"
+                                  << ""
+                                  << "CARD"
+                                  << "EFT-1"
+                                  << "2026-02-01T08:15:00.000Z";
     QTest::newRow("rejected with a reason")
         << json(R"({"status":"PENDING_PAYMENT","payment":{"status":"REJECTED","rejectionReason":"Tutar eksik",
                     "paymentMethod":"CHEQUE","paidAt":"dün"}})")
-        << "Ödemeyi Yeniden Bildir" << "Önceki red nedeni: Tutar eksik" << "BANK_TRANSFER" << ""
+        << "Ödemeyi Yeniden Bildir"
+        << "Önceki red nedeni: Tutar eksik"
+        << "BANK_TRANSFER"
+        << ""
         << "2026-03-04T10:00:00.000042Z";
     QTest::newRow("rejected without one") << order("PENDING_PAYMENT", "REJECTED") << "Ödemeyi Yeniden Bildir"
-                                          << "Önceki red nedeni: Belirtilmedi" << "BANK_TRANSFER" << ""
+                                          << "Önceki red nedeni: Belirtilmedi"
+                                          << "BANK_TRANSFER"
+                                          << ""
                                           << "2026-03-04T10:00:00.000042Z";
 }
 
@@ -338,9 +369,12 @@ void TestCreditRules::reference_data()
 {
     QTest::addColumn<QString>("reference");
     QTest::addColumn<QString>("problem");
-    QTest::newRow("one character after trimming") << "  A  " << "Ödeme/dekont referansı zorunludur.";
-    QTest::newRow("empty") << "" << "Ödeme/dekont referansı zorunludur.";
-    QTest::newRow("two") << "AB" << "";
+    QTest::newRow("one character after trimming") << "  A  "
+                                                  << "Ödeme/dekont referansı zorunludur.";
+    QTest::newRow("empty") << ""
+                           << "Ödeme/dekont referansı zorunludur.";
+    QTest::newRow("two") << "AB"
+                         << "";
     QTest::newRow("180") << QString(180, u'x') << "";
     QTest::newRow("180 with blanks around") << QStringLiteral("  ") + QString(180, u'x') + QStringLiteral(" ") << "";
     QTest::newRow("181") << QString(181, u'x') << "Referans en fazla 180 karakter olabilir.";

@@ -123,14 +123,13 @@ void TestErpBusinessRules::accountDisplayName_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("account name") << QByteArray(R"({"accountName":"Yıldız Ltd.","name":"x"})") << "Yıldız Ltd.";
     QTest::newRow("dash skipped, blanks trimmed") << QByteArray(R"({"accountName":"-","name":"  Acme  "})") << "Acme";
-    QTest::newRow("null and blank skipped") << QByteArray(R"({"accountName":null,"account_name":"  ","title":"T"})")
-                                             << "T";
+    QTest::newRow("null and blank skipped")
+        << QByteArray(R"({"accountName":null,"account_name":"  ","title":"T"})") << "T";
     QTest::newRow("legal name last of the names") << QByteArray(R"({"legalName":"Acme A.Ş."})") << "Acme A.Ş.";
     QTest::newRow("nested account") << QByteArray(R"({"account":{"title":"İç Cari"}})") << "İç Cari";
-    QTest::newRow("nested without a name falls to code") << QByteArray(R"({"account":{},"code":"120.01"})")
-                                                          << "120.01";
-    QTest::newRow("nested code counts as its name") << QByteArray(R"({"account":{"code":"320.5"},"code":"x"})")
-                                                     << "320.5";
+    QTest::newRow("nested without a name falls to code") << QByteArray(R"({"account":{},"code":"120.01"})") << "120.01";
+    QTest::newRow("nested code counts as its name")
+        << QByteArray(R"({"account":{"code":"320.5"},"code":"x"})") << "320.5";
     QTest::newRow("account code when code is missing") << QByteArray(R"({"accountCode":"  120.01 "})") << "120.01";
     QTest::newRow("blank code wins over account code") << QByteArray(R"({"code":" ","accountCode":"120.01"})") << "-";
     QTest::newRow("numeric code") << QByteArray(R"({"code":120})") << "120";
@@ -203,8 +202,8 @@ void TestErpBusinessRules::accountingConsistency_data()
                       R"("balanceSheetBalanced":true,"summaryDifference":0.05,"summaryConsistent":false,)"
                       R"("debitTotal":0.0,"creditTotal":0.0})");
     QTest::newRow("balance sheet equation off")
-        << QByteArray(R"({"assets":1000,"liabilities":400,"equity":600,"equationDifference":0.02})")
-        << agreeingSummary << QByteArray("{}")
+        << QByteArray(R"({"assets":1000,"liabilities":400,"equity":600,"equationDifference":0.02})") << agreeingSummary
+        << QByteArray("{}")
         << QByteArray(R"({"journalDifference":0.0,"journalBalanced":true,"equationDifference":0.02,)"
                       R"("balanceSheetBalanced":false,"summaryDifference":0.0,"summaryConsistent":true,)"
                       R"("debitTotal":0.0,"creditTotal":0.0})");

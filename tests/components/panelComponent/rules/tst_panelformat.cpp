@@ -15,10 +15,7 @@ using namespace korvane;
 
 namespace {
 // Values are written as JSON text in the tables: 1500, "99,9" (a text), null.
-Json json(const QString &text)
-{
-    return Json::parse(text.toStdString());
-}
+Json json(const QString &text) { return Json::parse(text.toStdString()); }
 } // namespace
 
 class TestPanelFormat : public QObject
@@ -72,29 +69,75 @@ void TestPanelFormat::money_data()
     QTest::addColumn<QString>("currency");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("lira by default") << "1500" << "TRY" << "₺1.500,00";
-    QTest::newRow("negative, code in small letters") << "-42.5" << "try" << "-₺42,50";
-    QTest::newRow("text with comma, dollars") << R"("99,9")" << "USD" << "$99,90";
-    QTest::newRow("euro millions") << "1000000" << "EUR" << "€1.000.000,00";
-    QTest::newRow("other code after the amount") << "12.3" << "GBP" << "12,30 GBP";
-    QTest::newRow("other code in capitals") << "-7" << "chf" << "-7,00 CHF";
-    QTest::newRow("usd in small letters") << "5" << "usd" << "$5,00";
-    QTest::newRow("missing") << "null" << "TRY" << "-";
-    QTest::newRow("unreadable text") << R"("abc")" << "TRY" << "-";
-    QTest::newRow("both separators do not read") << R"("1.234,56")" << "TRY" << "-";
-    QTest::newRow("text with comma") << R"("1234,56")" << "TRY" << "₺1.234,56";
-    QTest::newRow("text with point") << R"("1234.56")" << "TRY" << "₺1.234,56";
-    QTest::newRow("padded text") << R"("  12,5 ")" << "TRY" << "₺12,50";
-    QTest::newRow("true is no amount") << "true" << "TRY" << "-";
-    QTest::newRow("grouping and rounding") << "1234567.891" << "TRY" << "₺1.234.567,89";
-    QTest::newRow("exact half rounds up") << "0.125" << "TRY" << "₺0,13";
-    QTest::newRow("exact half rounds up, 0.375") << "0.375" << "TRY" << "₺0,38";
-    QTest::newRow("negative exact half away from zero") << "-0.125" << "TRY" << "-₺0,13";
-    QTest::newRow("2.675 stored below the half") << "2.675" << "TRY" << "₺2,67";
-    QTest::newRow("1.005 stored below the half") << "1.005" << "TRY" << "₺1,00";
-    QTest::newRow("999.995 stored above the half") << "999.995" << "TRY" << "₺1.000,00";
-    QTest::newRow("zero") << "0" << "TRY" << "₺0,00";
-    QTest::newRow("negative zero") << "-0.0" << "TRY" << "₺0,00";
+    QTest::newRow("lira by default") << "1500"
+                                     << "TRY"
+                                     << "₺1.500,00";
+    QTest::newRow("negative, code in small letters") << "-42.5"
+                                                     << "try"
+                                                     << "-₺42,50";
+    QTest::newRow("text with comma, dollars") << R"("99,9")"
+                                              << "USD"
+                                              << "$99,90";
+    QTest::newRow("euro millions") << "1000000"
+                                   << "EUR"
+                                   << "€1.000.000,00";
+    QTest::newRow("other code after the amount") << "12.3"
+                                                 << "GBP"
+                                                 << "12,30 GBP";
+    QTest::newRow("other code in capitals") << "-7"
+                                            << "chf"
+                                            << "-7,00 CHF";
+    QTest::newRow("usd in small letters") << "5"
+                                          << "usd"
+                                          << "$5,00";
+    QTest::newRow("missing") << "null"
+                             << "TRY"
+                             << "-";
+    QTest::newRow("unreadable text") << R"("abc")"
+                                     << "TRY"
+                                     << "-";
+    QTest::newRow("both separators do not read") << R"("1.234,56")"
+                                                 << "TRY"
+                                                 << "-";
+    QTest::newRow("text with comma") << R"("1234,56")"
+                                     << "TRY"
+                                     << "₺1.234,56";
+    QTest::newRow("text with point") << R"("1234.56")"
+                                     << "TRY"
+                                     << "₺1.234,56";
+    QTest::newRow("padded text") << R"("  12,5 ")"
+                                 << "TRY"
+                                 << "₺12,50";
+    QTest::newRow("true is no amount") << "true"
+                                       << "TRY"
+                                       << "-";
+    QTest::newRow("grouping and rounding") << "1234567.891"
+                                           << "TRY"
+                                           << "₺1.234.567,89";
+    QTest::newRow("exact half rounds up") << "0.125"
+                                          << "TRY"
+                                          << "₺0,13";
+    QTest::newRow("exact half rounds up, 0.375") << "0.375"
+                                                 << "TRY"
+                                                 << "₺0,38";
+    QTest::newRow("negative exact half away from zero") << "-0.125"
+                                                        << "TRY"
+                                                        << "-₺0,13";
+    QTest::newRow("2.675 stored below the half") << "2.675"
+                                                 << "TRY"
+                                                 << "₺2,67";
+    QTest::newRow("1.005 stored below the half") << "1.005"
+                                                 << "TRY"
+                                                 << "₺1,00";
+    QTest::newRow("999.995 stored above the half") << "999.995"
+                                                   << "TRY"
+                                                   << "₺1.000,00";
+    QTest::newRow("zero") << "0"
+                          << "TRY"
+                          << "₺0,00";
+    QTest::newRow("negative zero") << "-0.0"
+                                   << "TRY"
+                                   << "₺0,00";
 }
 
 void TestPanelFormat::money()
@@ -112,19 +155,32 @@ void TestPanelFormat::number_data()
     QTest::addColumn<bool>("fixed");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("whole") << "2" << "-" << false << "2";
-    QTest::newRow("one decimal") << "2.5" << "-" << false << "2,5";
-    QTest::newRow("rounded to two, zero dropped") << "2.504" << "-" << false << "2,5";
-    QTest::newRow("no grouping") << "1234.567" << "-" << false << "1234,57";
-    QTest::newRow("fixed keeps both decimals") << "2" << "-" << true << "2,00";
-    QTest::newRow("negative") << "-3.5" << "-" << false << "-3,5";
-    QTest::newRow("exact half rounds up") << "0.125" << "-" << false << "0,13";
-    QTest::newRow("text with comma") << R"("3,75")" << "-" << false << "3,75";
-    QTest::newRow("text with a unit shown as it is") << R"("12 adet")" << "-" << false << "12 adet";
-    QTest::newRow("grouped text shown as it is") << R"("1.234,5")" << "-" << false << "1.234,5";
-    QTest::newRow("missing") << "null" << "-" << false << "-";
-    QTest::newRow("missing with own fallback") << "null" << "0" << false << "0";
-    QTest::newRow("blank text") << R"("   ")" << "yok" << false << "yok";
+    QTest::newRow("whole") << "2"
+                           << "-" << false << "2";
+    QTest::newRow("one decimal") << "2.5"
+                                 << "-" << false << "2,5";
+    QTest::newRow("rounded to two, zero dropped") << "2.504"
+                                                  << "-" << false << "2,5";
+    QTest::newRow("no grouping") << "1234.567"
+                                 << "-" << false << "1234,57";
+    QTest::newRow("fixed keeps both decimals") << "2"
+                                               << "-" << true << "2,00";
+    QTest::newRow("negative") << "-3.5"
+                              << "-" << false << "-3,5";
+    QTest::newRow("exact half rounds up") << "0.125"
+                                          << "-" << false << "0,13";
+    QTest::newRow("text with comma") << R"("3,75")"
+                                     << "-" << false << "3,75";
+    QTest::newRow("text with a unit shown as it is") << R"("12 adet")"
+                                                     << "-" << false << "12 adet";
+    QTest::newRow("grouped text shown as it is") << R"("1.234,5")"
+                                                 << "-" << false << "1.234,5";
+    QTest::newRow("missing") << "null"
+                             << "-" << false << "-";
+    QTest::newRow("missing with own fallback") << "null"
+                                               << "0" << false << "0";
+    QTest::newRow("blank text") << R"("   ")"
+                                << "yok" << false << "yok";
 }
 
 void TestPanelFormat::number()
@@ -274,13 +330,20 @@ void TestPanelFormat::typedNumberText_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("whole") << "8" << "8";
-    QTest::newRow("a point that reads as one stays") << "2.5" << "2.5";
-    QTest::newRow("three decimals: a comma") << "1.125" << "1,125";
-    QTest::newRow("rate of three decimals") << "34.567" << "34,567";
-    QTest::newRow("numeric text as stored") << R"("1.125")" << "1,125";
-    QTest::newRow("text that is no number") << R"("yok")" << "yok";
-    QTest::newRow("missing") << "null" << "";
+    QTest::newRow("whole") << "8"
+                           << "8";
+    QTest::newRow("a point that reads as one stays") << "2.5"
+                                                     << "2.5";
+    QTest::newRow("three decimals: a comma") << "1.125"
+                                             << "1,125";
+    QTest::newRow("rate of three decimals") << "34.567"
+                                            << "34,567";
+    QTest::newRow("numeric text as stored") << R"("1.125")"
+                                            << "1,125";
+    QTest::newRow("text that is no number") << R"("yok")"
+                                            << "yok";
+    QTest::newRow("missing") << "null"
+                             << "";
 }
 
 void TestPanelFormat::typedNumberText()
@@ -308,22 +371,38 @@ void TestPanelFormat::date_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("UTC offset into the next year") << R"("2025-12-31T23:30:00+00:00")" << "01.01.2026 02:30";
-    QTest::newRow("date alone is local midnight") << R"("2025-03-15")" << "15.03.2025 00:00";
-    QTest::newRow("Z into the next day") << R"("2025-03-15T21:30:00Z")" << "16.03.2025 00:30";
-    QTest::newRow("fractions of a second") << R"("2025-03-15T21:30:00.123456Z")" << "16.03.2025 00:30";
-    QTest::newRow("no zone is local time") << R"("2025-03-15T10:05:00")" << "15.03.2025 10:05";
-    QTest::newRow("other offset") << R"("2025-03-15T10:00:00+05:30")" << "15.03.2025 07:30";
-    QTest::newRow("the widest offset") << R"("2025-03-15T10:00:00+14:00")" << "14.03.2025 23:00";
-    QTest::newRow("an offset beyond 14 hours: the text") << R"("2025-03-15T10:00:00+15:00")" << "2025-03-15T10:00:00+15:00";
-    QTest::newRow("an offset beyond 14 hours west: the text") << R"("2025-03-15T10:00:00-14:30")" << "2025-03-15T10:00:00-14:30";
-    QTest::newRow("offset minutes past 59: the text") << R"("2025-03-15T10:00:00+03:75")" << "2025-03-15T10:00:00+03:75";
-    QTest::newRow("space between date and time") << R"("2025-03-15 08:00:00Z")" << "15.03.2025 11:00";
-    QTest::newRow("basic form") << R"("20250315")" << "15.03.2025 00:00";
-    QTest::newRow("not a date: the text") << R"("yarın")" << "yarın";
-    QTest::newRow("impossible day: the text") << R"("2025-02-30")" << "2025-02-30";
-    QTest::newRow("missing") << "null" << "-";
-    QTest::newRow("blank") << R"("  ")" << "-";
+    QTest::newRow("UTC offset into the next year") << R"("2025-12-31T23:30:00+00:00")"
+                                                   << "01.01.2026 02:30";
+    QTest::newRow("date alone is local midnight") << R"("2025-03-15")"
+                                                  << "15.03.2025 00:00";
+    QTest::newRow("Z into the next day") << R"("2025-03-15T21:30:00Z")"
+                                         << "16.03.2025 00:30";
+    QTest::newRow("fractions of a second") << R"("2025-03-15T21:30:00.123456Z")"
+                                           << "16.03.2025 00:30";
+    QTest::newRow("no zone is local time") << R"("2025-03-15T10:05:00")"
+                                           << "15.03.2025 10:05";
+    QTest::newRow("other offset") << R"("2025-03-15T10:00:00+05:30")"
+                                  << "15.03.2025 07:30";
+    QTest::newRow("the widest offset") << R"("2025-03-15T10:00:00+14:00")"
+                                       << "14.03.2025 23:00";
+    QTest::newRow("an offset beyond 14 hours: the text") << R"("2025-03-15T10:00:00+15:00")"
+                                                         << "2025-03-15T10:00:00+15:00";
+    QTest::newRow("an offset beyond 14 hours west: the text") << R"("2025-03-15T10:00:00-14:30")"
+                                                              << "2025-03-15T10:00:00-14:30";
+    QTest::newRow("offset minutes past 59: the text") << R"("2025-03-15T10:00:00+03:75")"
+                                                      << "2025-03-15T10:00:00+03:75";
+    QTest::newRow("space between date and time") << R"("2025-03-15 08:00:00Z")"
+                                                 << "15.03.2025 11:00";
+    QTest::newRow("basic form") << R"("20250315")"
+                                << "15.03.2025 00:00";
+    QTest::newRow("not a date: the text") << R"("yarın")"
+                                          << "yarın";
+    QTest::newRow("impossible day: the text") << R"("2025-02-30")"
+                                              << "2025-02-30";
+    QTest::newRow("missing") << "null"
+                             << "-";
+    QTest::newRow("blank") << R"("  ")"
+                           << "-";
 }
 
 void TestPanelFormat::date()
@@ -338,13 +417,20 @@ void TestPanelFormat::dateOnly_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("the day the server wrote, not local") << R"("2025-12-31T23:30:00+00:00")" << "31.12.2025";
-    QTest::newRow("Z late in the day") << R"("2025-03-15T21:30:00Z")" << "15.03.2025";
-    QTest::newRow("date alone") << R"("2025-03-15")" << "15.03.2025";
-    QTest::newRow("basic form") << R"("20250315")" << "15.03.2025";
-    QTest::newRow("already day.month.year") << R"("15.03.2025")" << "15.03.2025";
-    QTest::newRow("missing") << "null" << "-";
-    QTest::newRow("blank") << R"("   ")" << "-";
+    QTest::newRow("the day the server wrote, not local") << R"("2025-12-31T23:30:00+00:00")"
+                                                         << "31.12.2025";
+    QTest::newRow("Z late in the day") << R"("2025-03-15T21:30:00Z")"
+                                       << "15.03.2025";
+    QTest::newRow("date alone") << R"("2025-03-15")"
+                                << "15.03.2025";
+    QTest::newRow("basic form") << R"("20250315")"
+                                << "15.03.2025";
+    QTest::newRow("already day.month.year") << R"("15.03.2025")"
+                                            << "15.03.2025";
+    QTest::newRow("missing") << "null"
+                             << "-";
+    QTest::newRow("blank") << R"("   ")"
+                           << "-";
 }
 
 void TestPanelFormat::dateOnly()
@@ -368,11 +454,21 @@ void TestPanelFormat::value_data()
     QTest::addColumn<QString>("fallback");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("trimmed") << R"("  Ali  ")" << "-" << "Ali";
-    QTest::newRow("spaces give the default fallback") << R"("   ")" << "-" << "-";
-    QTest::newRow("spaces give the given fallback") << R"("   ")" << "Yok" << "Yok";
-    QTest::newRow("missing") << "null" << "Yok" << "Yok";
-    QTest::newRow("number") << "0" << "-" << "0";
+    QTest::newRow("trimmed") << R"("  Ali  ")"
+                             << "-"
+                             << "Ali";
+    QTest::newRow("spaces give the default fallback") << R"("   ")"
+                                                      << "-"
+                                                      << "-";
+    QTest::newRow("spaces give the given fallback") << R"("   ")"
+                                                    << "Yok"
+                                                    << "Yok";
+    QTest::newRow("missing") << "null"
+                             << "Yok"
+                             << "Yok";
+    QTest::newRow("number") << "0"
+                            << "-"
+                            << "0";
 }
 
 void TestPanelFormat::value()
@@ -390,11 +486,16 @@ void TestPanelFormat::mapValue_data()
 
     QTest::newRow("blank first key, phone second") << R"({"telephone": "  ", "phone": "0532 000 00 00"})"
                                                    << "0532 000 00 00";
-    QTest::newRow("number zero counts") << R"({"telephone": 0, "phone": "0532"})" << "0";
-    QTest::newRow("taken as it stands, not trimmed") << R"({"telephone": " 0212 "})" << " 0212 ";
-    QTest::newRow("null skipped") << R"({"telephone": null, "phone": "0216"})" << "0216";
-    QTest::newRow("none present") << R"({"fax": "1"})" << "-";
-    QTest::newRow("not a record") << R"("text")" << "-";
+    QTest::newRow("number zero counts") << R"({"telephone": 0, "phone": "0532"})"
+                                        << "0";
+    QTest::newRow("taken as it stands, not trimmed") << R"({"telephone": " 0212 "})"
+                                                     << " 0212 ";
+    QTest::newRow("null skipped") << R"({"telephone": null, "phone": "0216"})"
+                                  << "0216";
+    QTest::newRow("none present") << R"({"fax": "1"})"
+                                  << "-";
+    QTest::newRow("not a record") << R"("text")"
+                                  << "-";
 }
 
 void TestPanelFormat::mapValue()
@@ -410,40 +511,89 @@ void TestPanelFormat::codeTexts_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("status in small letters") << "status" << R"("cancelled")" << "İptal Edildi";
-    QTest::newRow("status with dotless i") << "status" << R"("actıve")" << "Aktif";
-    QTest::newRow("status padded") << "status" << R"(" PAID ")" << "Ödendi";
-    QTest::newRow("status shared text") << "status" << R"("SUBMITTED")" << "Gönderildi";
-    QTest::newRow("unknown status as it stands") << "status" << R"("ON_HOLD")" << "ON_HOLD";
-    QTest::newRow("unknown status keeps its case") << "status" << R"(" on_hold ")" << "on_hold";
-    QTest::newRow("missing status") << "status" << "null" << "-";
-    QTest::newRow("account type") << "accountType" << R"("both")" << "Müşteri + Tedarikçi";
-    QTest::newRow("unknown account type") << "accountType" << R"("OTHER")" << "OTHER";
-    QTest::newRow("balance side") << "balanceSide" << R"("RECEIVABLE")" << "Alacağınız";
-    QTest::newRow("balance side closed") << "balanceSide" << R"("closed")" << "Dengede";
-    QTest::newRow("movement") << "movement" << R"("sales_invoice")" << "Satış Faturası";
-    QTest::newRow("unknown movement") << "movement" << R"("TRANSFER")" << "Cari Hareketi";
-    QTest::newRow("missing movement") << "movement" << "null" << "Cari Hareketi";
+    QTest::newRow("status in small letters") << "status"
+                                             << R"("cancelled")"
+                                             << "İptal Edildi";
+    QTest::newRow("status with dotless i") << "status"
+                                           << R"("actıve")"
+                                           << "Aktif";
+    QTest::newRow("status padded") << "status"
+                                   << R"(" PAID ")"
+                                   << "Ödendi";
+    QTest::newRow("status shared text") << "status"
+                                        << R"("SUBMITTED")"
+                                        << "Gönderildi";
+    QTest::newRow("unknown status as it stands") << "status"
+                                                 << R"("ON_HOLD")"
+                                                 << "ON_HOLD";
+    QTest::newRow("unknown status keeps its case") << "status"
+                                                   << R"(" on_hold ")"
+                                                   << "on_hold";
+    QTest::newRow("missing status") << "status"
+                                    << "null"
+                                    << "-";
+    QTest::newRow("account type") << "accountType"
+                                  << R"("both")"
+                                  << "Müşteri + Tedarikçi";
+    QTest::newRow("unknown account type") << "accountType"
+                                          << R"("OTHER")"
+                                          << "OTHER";
+    QTest::newRow("balance side") << "balanceSide"
+                                  << R"("RECEIVABLE")"
+                                  << "Alacağınız";
+    QTest::newRow("balance side closed") << "balanceSide"
+                                         << R"("closed")"
+                                         << "Dengede";
+    QTest::newRow("movement") << "movement"
+                              << R"("sales_invoice")"
+                              << "Satış Faturası";
+    QTest::newRow("unknown movement") << "movement"
+                                      << R"("TRANSFER")"
+                                      << "Cari Hareketi";
+    QTest::newRow("missing movement") << "movement"
+                                      << "null"
+                                      << "Cari Hareketi";
     // Units by their names, as the products name them.
-    QTest::newRow("unit piece code") << "unit" << R"("C62")" << "Adet";
-    QTest::newRow("unit code in small letters") << "unit" << R"(" kgm ")" << "Kg";
-    QTest::newRow("unit square metre") << "unit" << R"("MTK")" << "m²";
-    QTest::newRow("unit hour") << "unit" << R"("HUR")" << "Saat";
-    QTest::newRow("unit already a name") << "unit" << R"("Adet")" << "Adet";
-    QTest::newRow("unit name in capitals stays") << "unit" << R"("ADET")" << "ADET";
-    QTest::newRow("unit name outside the table") << "unit" << R"("Koli")" << "Koli";
-    QTest::newRow("missing unit") << "unit" << "null" << "-";
+    QTest::newRow("unit piece code") << "unit"
+                                     << R"("C62")"
+                                     << "Adet";
+    QTest::newRow("unit code in small letters") << "unit"
+                                                << R"(" kgm ")"
+                                                << "Kg";
+    QTest::newRow("unit square metre") << "unit"
+                                       << R"("MTK")"
+                                       << "m²";
+    QTest::newRow("unit hour") << "unit"
+                               << R"("HUR")"
+                               << "Saat";
+    QTest::newRow("unit already a name") << "unit"
+                                         << R"("Adet")"
+                                         << "Adet";
+    QTest::newRow("unit name in capitals stays") << "unit"
+                                                 << R"("ADET")"
+                                                 << "ADET";
+    QTest::newRow("unit name outside the table") << "unit"
+                                                 << R"("Koli")"
+                                                 << "Koli";
+    QTest::newRow("missing unit") << "unit"
+                                  << "null"
+                                  << "-";
 }
 
 void TestPanelFormat::searchLower_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("dotted capital") << "İŞLEM Geçmişi" << "işlem geçmişi";
-    QTest::newRow("dotless capital") << "IŞIK" << "ışık";
-    QTest::newRow("no ASCII folding") << "ÇAĞRI Ödeme" << "çağrı ödeme";
-    QTest::newRow("one to one, spaces kept") << " İstanbul " << " istanbul ";
-    QTest::newRow("other letters") << "SANAL POS 3" << "sanal pos 3";
+    QTest::newRow("dotted capital") << "İŞLEM Geçmişi"
+                                    << "işlem geçmişi";
+    QTest::newRow("dotless capital") << "IŞIK"
+                                     << "ışık";
+    QTest::newRow("no ASCII folding") << "ÇAĞRI Ödeme"
+                                      << "çağrı ödeme";
+    QTest::newRow("one to one, spaces kept") << " İstanbul "
+                                             << " istanbul ";
+    QTest::newRow("other letters") << "SANAL POS 3"
+                                   << "sanal pos 3";
 }
 
 void TestPanelFormat::searchLower()
@@ -505,10 +655,14 @@ void TestPanelFormat::iban_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("spaces and dashes go") << "tr12 0001-0002" << "TR1200010002";
-    QTest::newRow("Turkish letters go") << "tr12 ŞÜ 34" << "TR1234";
-    QTest::newRow("dotless and dotted i become I") << "ıi99" << "II99";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("spaces and dashes go") << "tr12 0001-0002"
+                                          << "TR1200010002";
+    QTest::newRow("Turkish letters go") << "tr12 ŞÜ 34"
+                                        << "TR1234";
+    QTest::newRow("dotless and dotted i become I") << "ıi99"
+                                                   << "II99";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestPanelFormat::iban()

@@ -94,11 +94,16 @@ void TestProductionHelpers::textLabels_data()
     QTest::addColumn<bool>("stop");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("label");
-    QTest::newRow("stop arrived in lower case") << true << "arrived" << "Adrese Ulaşıldı";
-    QTest::newRow("stop outside the table") << true << "LOST" << "LOST";
-    QTest::newRow("task done") << false << "DONE" << "Tamamlandı";
-    QTest::newRow("task pending") << false << "PENDING" << "Bekliyor";
-    QTest::newRow("task outside the table") << false << "waiting" << "waiting";
+    QTest::newRow("stop arrived in lower case") << true << "arrived"
+                                                << "Adrese Ulaşıldı";
+    QTest::newRow("stop outside the table") << true << "LOST"
+                                            << "LOST";
+    QTest::newRow("task done") << false << "DONE"
+                               << "Tamamlandı";
+    QTest::newRow("task pending") << false << "PENDING"
+                                  << "Bekliyor";
+    QTest::newRow("task outside the table") << false << "waiting"
+                                            << "waiting";
 }
 
 void TestProductionHelpers::textLabels()
@@ -114,15 +119,23 @@ void TestProductionHelpers::decimalText_data()
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("remainder");
-    QTest::newRow("whole keeps .0") << 8.0 << "8.0" << "8.0";
-    QTest::newRow("half") << 2.5 << "2.5" << "2.5";
-    QTest::newRow("shortest of a sum") << 0.1 + 0.2 << "0.30000000000000004" << "0.30000000000000004";
-    QTest::newRow("tenth") << 0.1 << "0.1" << "0.1";
-    QTest::newRow("large without an exponent") << 1e21 << "1000000000000000000000.0" << "1000000000000000000000.0";
-    QTest::newRow("zero") << 0.0 << "0.0" << "0";
-    QTest::newRow("below zero") << -2.0 << "-2.0" << "0";
+    QTest::newRow("whole keeps .0") << 8.0 << "8.0"
+                                    << "8.0";
+    QTest::newRow("half") << 2.5 << "2.5"
+                          << "2.5";
+    QTest::newRow("shortest of a sum") << 0.1 + 0.2 << "0.30000000000000004"
+                                       << "0.30000000000000004";
+    QTest::newRow("tenth") << 0.1 << "0.1"
+                           << "0.1";
+    QTest::newRow("large without an exponent") << 1e21 << "1000000000000000000000.0"
+                                               << "1000000000000000000000.0";
+    QTest::newRow("zero") << 0.0 << "0.0"
+                          << "0";
+    QTest::newRow("below zero") << -2.0 << "-2.0"
+                                << "0";
     // A form would read "1.125" as eleven hundred and twenty-five.
-    QTest::newRow("three decimals take a comma") << 1.125 << "1,125" << "1,125";
+    QTest::newRow("three decimals take a comma") << 1.125 << "1,125"
+                                                 << "1,125";
 }
 
 void TestProductionHelpers::decimalText()

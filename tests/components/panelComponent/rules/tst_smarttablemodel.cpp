@@ -47,10 +47,12 @@ std::vector<SmartTableColumn> accountColumns()
     std::vector<SmartTableColumn> columns;
     columns.push_back(smartTextColumn(QStringLiteral("name"), QStringLiteral("Unvan"), 220, {QStringLiteral("name")}));
     columns.push_back(smartTextColumn(QStringLiteral("code"), QStringLiteral("Kod"), 120, {QStringLiteral("code")}));
-    SmartTableColumn city = smartTextColumn(QStringLiteral("city"), QStringLiteral("Şehir"), 140, {QStringLiteral("city")});
+    SmartTableColumn city =
+        smartTextColumn(QStringLiteral("city"), QStringLiteral("Şehir"), 140, {QStringLiteral("city")});
     city.filterable = true;
     columns.push_back(city);
-    columns.push_back(smartMoneyColumn(QStringLiteral("balance"), QStringLiteral("Bakiye"), 140, {QStringLiteral("balance")}));
+    columns.push_back(
+        smartMoneyColumn(QStringLiteral("balance"), QStringLiteral("Bakiye"), 140, {QStringLiteral("balance")}));
     columns.push_back(smartTextColumn(QStringLiteral("note"), QStringLiteral("Not"), 200, {QStringLiteral("note")}));
     return columns;
 }
@@ -85,7 +87,8 @@ std::vector<Json> longAccountRows(int count = 1000)
     const char *cities[] = {"İstanbul", "Ankara", "Muğla", "Bursa"};
     for (int i = 0; i < count; ++i) {
         Json row = Json::object();
-        row["name"] = toStd(i % 97 == 5 ? QStringLiteral("Zeytin Üreticisi %1").arg(i) : QStringLiteral("Cari %1").arg(i));
+        row["name"] =
+            toStd(i % 97 == 5 ? QStringLiteral("Zeytin Üreticisi %1").arg(i) : QStringLiteral("Cari %1").arg(i));
         row["code"] = toStd(QStringLiteral("C-%1").arg(i, 4, 10, QLatin1Char('0')));
         row["city"] = cities[(i / 7) % 4];
         row["balance"] = ((i * 7919) % 2000) - 1000.5;
@@ -176,9 +179,11 @@ void TestSmartTableModel::search_data()
     QTest::newRow("dotless capital I") << "ISIK" << QStringList{QStringLiteral("Işık Ltd")};
     QTest::newRow("blanks around are trimmed") << "  cagri " << QStringList{QStringLiteral("Çağrı Ticaret")};
     QTest::newRow("hidden column is not searched") << "gizli" << QStringList{};
-    QTest::newRow("another visible column") << "c-01" << QStringList{QStringLiteral("Çağrı Ticaret"), QStringLiteral("Deniz Gıda")};
+    QTest::newRow("another visible column")
+        << "c-01" << QStringList{QStringLiteral("Çağrı Ticaret"), QStringLiteral("Deniz Gıda")};
     QTest::newRow("formatted money text") << "₺1.000" << QStringList{QStringLiteral("ŞİRKET A.Ş.")};
-    QTest::newRow("dotted capital İ in a cell") << "istanbul" << QStringList{QStringLiteral("ŞİRKET A.Ş."), QStringLiteral("Çağrı Ticaret")};
+    QTest::newRow("dotted capital İ in a cell")
+        << "istanbul" << QStringList{QStringLiteral("ŞİRKET A.Ş."), QStringLiteral("Çağrı Ticaret")};
     QTest::newRow("empty query keeps every row") << "" << all;
     QTest::newRow("blank query keeps every row") << "   " << all;
 }
@@ -196,7 +201,7 @@ void TestSmartTableModel::search()
 void TestSmartTableModel::sort_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QStringList>("values"); // JSON values, one per row, in the owner's order
+    QTest::addColumn<QStringList>("values");    // JSON values, one per row, in the owner's order
     QTest::addColumn<QStringList>("ascending"); // shown texts after an ascending sort
 
     QTest::newRow("numeric sort value: 9 before 10")
@@ -339,7 +344,8 @@ void TestSmartTableModel::newRowsKeepSearchSortAndFilters()
     rows.push_back(parsed(R"({"name": "Zeytin Ltd", "code": "C-099", "city": "ISTANBUL"})"));
     model.setRows(std::move(rows));
     QCOMPARE(shownTexts(model, QStringLiteral("name")),
-             (QStringList{QStringLiteral("Zeytin Ltd"), QStringLiteral("ŞİRKET A.Ş."), QStringLiteral("Çağrı Ticaret")}));
+             (QStringList{QStringLiteral("Zeytin Ltd"), QStringLiteral("ŞİRKET A.Ş."),
+                          QStringLiteral("Çağrı Ticaret")}));
 }
 
 void TestSmartTableModel::quickFilters_data()
@@ -348,21 +354,34 @@ void TestSmartTableModel::quickFilters_data()
     QTest::addColumn<QString>("hidden");  // JSON list of hidden columns
     QTest::addColumn<QString>("search");
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("folded equality") << R"({"city": "İSTANBUL"})" << R"(["note"])" << ""
+    QTest::newRow("folded equality") << R"({"city": "İSTANBUL"})"
+                                     << R"(["note"])"
+                                     << ""
                                      << QStringList{QStringLiteral("ŞİRKET A.Ş."), QStringLiteral("Çağrı Ticaret")};
-    QTest::newRow("equality, not containment") << R"({"city": "istan"})" << R"(["note"])" << "" << QStringList{};
-    QTest::newRow("a hidden column still filters") << R"({"city": "Ankara"})" << R"(["note", "city"])" << ""
-                                                   << QStringList{QStringLiteral("Işık Ltd")};
-    QTest::newRow("an unknown column is ignored") << R"({"gone": "x"})" << R"(["note"])" << ""
-                                                  << QStringList{QStringLiteral("ŞİRKET A.Ş."), QStringLiteral("Işık Ltd"),
-                                                                 QStringLiteral("Çağrı Ticaret"), QStringLiteral("Deniz Gıda")};
-    QTest::newRow("an empty value is no filter") << R"({"city": ""})" << R"(["note"])" << ""
-                                                 << QStringList{QStringLiteral("ŞİRKET A.Ş."), QStringLiteral("Işık Ltd"),
-                                                                QStringLiteral("Çağrı Ticaret"), QStringLiteral("Deniz Gıda")};
-    QTest::newRow("every filter must hold") << R"({"city": "istanbul", "code": "C-010"})" << R"(["note"])" << ""
-                                            << QStringList{QStringLiteral("Çağrı Ticaret")};
-    QTest::newRow("with a search") << R"({"city": "istanbul"})" << R"(["note"])" << "şirket"
-                                   << QStringList{QStringLiteral("ŞİRKET A.Ş.")};
+    QTest::newRow("equality, not containment") << R"({"city": "istan"})"
+                                               << R"(["note"])"
+                                               << "" << QStringList{};
+    QTest::newRow("a hidden column still filters") << R"({"city": "Ankara"})"
+                                                   << R"(["note", "city"])"
+                                                   << "" << QStringList{QStringLiteral("Işık Ltd")};
+    QTest::newRow("an unknown column is ignored")
+        << R"({"gone": "x"})"
+        << R"(["note"])"
+        << ""
+        << QStringList{QStringLiteral("ŞİRKET A.Ş."), QStringLiteral("Işık Ltd"), QStringLiteral("Çağrı Ticaret"),
+                       QStringLiteral("Deniz Gıda")};
+    QTest::newRow("an empty value is no filter")
+        << R"({"city": ""})"
+        << R"(["note"])"
+        << ""
+        << QStringList{QStringLiteral("ŞİRKET A.Ş."), QStringLiteral("Işık Ltd"), QStringLiteral("Çağrı Ticaret"),
+                       QStringLiteral("Deniz Gıda")};
+    QTest::newRow("every filter must hold") << R"({"city": "istanbul", "code": "C-010"})"
+                                            << R"(["note"])"
+                                            << "" << QStringList{QStringLiteral("Çağrı Ticaret")};
+    QTest::newRow("with a search") << R"({"city": "istanbul"})"
+                                   << R"(["note"])"
+                                   << "şirket" << QStringList{QStringLiteral("ŞİRKET A.Ş.")};
 }
 
 void TestSmartTableModel::quickFilters()
@@ -382,7 +401,8 @@ void TestSmartTableModel::quickFilters()
     table.model.setQuickFilters(map);
     table.model.setSearchText(search);
     QCOMPARE(shownTexts(table.model, QStringLiteral("name")), names);
-    QCOMPARE(table.model.hasActiveFilter(), std::any_of(map.cbegin(), map.cend(), [](auto &e) { return !e.second.isEmpty(); }));
+    QCOMPARE(table.model.hasActiveFilter(),
+             std::any_of(map.cbegin(), map.cend(), [](auto &e) { return !e.second.isEmpty(); }));
 }
 
 void TestSmartTableModel::layout_data()
@@ -402,8 +422,8 @@ void TestSmartTableModel::layout_data()
         << R"({"hidden": ["name", "code"]})" << QStringList{"name", "city", "balance", "note"} << all;
     QTest::newRow("order and hidden that are not lists")
         << R"({"order": "city", "hidden": {"code": true}})" << all << all;
-    QTest::newRow("elements are taken as text") << R"({"hidden": [1, null, "note"]})"
-                                               << QStringList{"name", "code", "city", "balance"} << all;
+    QTest::newRow("elements are taken as text")
+        << R"({"hidden": [1, null, "note"]})" << QStringList{"name", "code", "city", "balance"} << all;
 }
 
 void TestSmartTableModel::layout()
@@ -455,8 +475,9 @@ void TestSmartTableModel::quickFilterChoices()
     model.setSearchText(QStringLiteral("Bursa")); // choices come from every row, not the shown ones
     const QStringList choices = model.quickFilterChoices(QStringLiteral("city"));
     QCOMPARE(choices.size(), 40);
-    QCOMPARE(choices.mid(0, 6), (QStringList{QStringLiteral("ankara"), QStringLiteral("Bursa"), QStringLiteral("Çanakkale"),
-                                             QStringLiteral("Denizli"), QStringLiteral("İzmir"), QStringLiteral("Z00")}));
+    QCOMPARE(choices.mid(0, 6),
+             (QStringList{QStringLiteral("ankara"), QStringLiteral("Bursa"), QStringLiteral("Çanakkale"),
+                          QStringLiteral("Denizli"), QStringLiteral("İzmir"), QStringLiteral("Z00")}));
     QCOMPARE(choices.last(), QStringLiteral("Z34"));
     QVERIFY(model.quickFilterChoices(QStringLiteral("gone")).isEmpty());
 }
@@ -467,9 +488,11 @@ void TestSmartTableModel::copyAndAccessibleTexts()
     table.model.setLayoutPreference(stored(R"({"order": ["code", "name"], "hidden": ["city"]})"));
     QCOMPARE(table.model.rowCopyText(0),
              QStringLiteral("Kod: C-001\nUnvan: ŞİRKET A.Ş.\nBakiye: ₺1.000,00\nNot: gizli"));
-    QCOMPARE(table.model.copyTextFor(accountRows()[3]), QStringLiteral("Kod: C-011\nUnvan: Deniz Gıda\nBakiye: -\nNot: -"));
+    QCOMPARE(table.model.copyTextFor(accountRows()[3]),
+             QStringLiteral("Kod: C-011\nUnvan: Deniz Gıda\nBakiye: -\nNot: -"));
     QCOMPARE(table.model.rowAccessibleText(0), QStringLiteral("Kod: C-001, Unvan: ŞİRKET A.Ş., Bakiye: ₺1.000,00"));
-    QCOMPARE(table.model.data(table.model.index(0, 2), Qt::AccessibleTextRole).toString(), table.model.rowAccessibleText(0));
+    QCOMPARE(table.model.data(table.model.index(0, 2), Qt::AccessibleTextRole).toString(),
+             table.model.rowAccessibleText(0));
 }
 
 void TestSmartTableModel::rawValueRoleCarriesTheSortKey()
@@ -479,8 +502,10 @@ void TestSmartTableModel::rawValueRoleCarriesTheSortKey()
     QCOMPARE(model.data(model.index(1, 3), SmartTableModel::RawValueRole), QVariant(999.5));
     QCOMPARE(model.data(model.index(1, 3), Qt::DisplayRole), QVariant(QStringLiteral("₺999,50")));
     QCOMPARE(model.data(model.index(1, 0), SmartTableModel::RawValueRole), QVariant(QStringLiteral("Işık Ltd")));
-    QCOMPARE(Qt::Alignment(model.data(model.index(1, 3), Qt::TextAlignmentRole).toInt()), Qt::AlignRight | Qt::AlignVCenter);
-    QCOMPARE(Qt::Alignment(model.data(model.index(1, 0), Qt::TextAlignmentRole).toInt()), Qt::AlignLeft | Qt::AlignVCenter);
+    QCOMPARE(Qt::Alignment(model.data(model.index(1, 3), Qt::TextAlignmentRole).toInt()),
+             Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE(Qt::Alignment(model.data(model.index(1, 0), Qt::TextAlignmentRole).toInt()),
+             Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 // Search and sort run over every row at each keystroke; 20,000 rows must stay well inside a
@@ -534,7 +559,8 @@ void TestSmartTableModel::largeListStaysFast()
 #else
     const qint64 bound = 400; // a build without optimisation runs several times slower
 #endif
-    qInfo("20,000 rows: first search with cell texts %lld ms; search + sort per keystroke at most %lld ms", first, worst);
+    qInfo("20,000 rows: first search with cell texts %lld ms; search + sort per keystroke at most %lld ms", first,
+          worst);
     QVERIFY2(worst < bound, qPrintable(QStringLiteral("%1 ms").arg(worst)));
 }
 
@@ -548,15 +574,31 @@ void TestSmartTableModel::partWarmListsLikeCold_data()
     QTest::addColumn<QString>("sortKey");
     QTest::addColumn<int>("expectedCount");
 
-    QTest::newRow("search finds rows past the warm part") << 1000 << "zeytin" << "" << "" << 11;
-    QTest::newRow("quick filter on a column not reached") << 1000 << "" << "Muğla" << "" << 251;
-    QTest::newRow("sort by amount, then search") << 1000 << "uretici" << "" << "balance" << 11;
-    QTest::newRow("sort by name, filter and search") << 1000 << "cari 9" << "Bursa" << "name" << 20;
-    QTest::newRow("nothing found") << 1000 << "yok böyle" << "" << "code" << 0;
+    QTest::newRow("search finds rows past the warm part") << 1000 << "zeytin"
+                                                          << ""
+                                                          << "" << 11;
+    QTest::newRow("quick filter on a column not reached") << 1000 << ""
+                                                          << "Muğla"
+                                                          << "" << 251;
+    QTest::newRow("sort by amount, then search") << 1000 << "uretici"
+                                                 << ""
+                                                 << "balance" << 11;
+    QTest::newRow("sort by name, filter and search") << 1000 << "cari 9"
+                                                     << "Bursa"
+                                                     << "name" << 20;
+    QTest::newRow("nothing found") << 1000 << "yok böyle"
+                                   << ""
+                                   << "code" << 0;
     // Long enough for the search to run in pieces on several threads.
-    QTest::newRow("long list: search") << 20000 << "zeytin" << "" << "" << 207;
-    QTest::newRow("long list: filter") << 20000 << "" << "Muğla" << "code" << 4998;
-    QTest::newRow("long list: sort, filter and search") << 20000 << "cari 9" << "Bursa" << "name" << 270;
+    QTest::newRow("long list: search") << 20000 << "zeytin"
+                                       << ""
+                                       << "" << 207;
+    QTest::newRow("long list: filter") << 20000 << ""
+                                       << "Muğla"
+                                       << "code" << 4998;
+    QTest::newRow("long list: sort, filter and search") << 20000 << "cari 9"
+                                                        << "Bursa"
+                                                        << "name" << 270;
 }
 
 void TestSmartTableModel::partWarmListsLikeCold()
@@ -600,10 +642,14 @@ void TestSmartTableModel::packedRowsListAsTrees_data()
     QTest::addColumn<QString>("search");
     QTest::addColumn<QString>("sortKey");
     QTest::addColumn<bool>("showNoteLater"); // a column shown after the warm-up began
-    QTest::newRow("search") << "zeytin" << "" << false;
-    QTest::newRow("sort by amount") << "" << "balance" << false;
-    QTest::newRow("sort by name and search") << "cari 9" << "name" << false;
-    QTest::newRow("a column shown part way") << "cari 1" << "code" << true;
+    QTest::newRow("search") << "zeytin"
+                            << "" << false;
+    QTest::newRow("sort by amount") << ""
+                                    << "balance" << false;
+    QTest::newRow("sort by name and search") << "cari 9"
+                                             << "name" << false;
+    QTest::newRow("a column shown part way") << "cari 1"
+                                             << "code" << true;
 }
 
 void TestSmartTableModel::packedRowsListAsTrees()
@@ -631,7 +677,8 @@ void TestSmartTableModel::packedRowsListAsTrees()
         for (int section = 0; section < trees.model.columnCount(); ++section)
             QCOMPARE(table->model.longestShownText(section), trees.model.longestShownText(section));
         QVERIFY(table->model.shownRow(0) == trees.model.shownRow(0));
-        QCOMPARE(table->model.quickFilterChoices(QStringLiteral("city")), trees.model.quickFilterChoices(QStringLiteral("city")));
+        QCOMPARE(table->model.quickFilterChoices(QStringLiteral("city")),
+                 trees.model.quickFilterChoices(QStringLiteral("city")));
     }
 }
 
@@ -779,8 +826,8 @@ void TestSmartTableModel::nameKeepsReadableRoomAndWideRoomIsFilled_data()
     QTest::newRow("wide room: the texts take the rest")
         << accounts << 1920 << QList<int>{480, 260, 310, 170, 290, 290, 120};
     QTest::newRow("exactly the room: as asked") << accounts << 1105 << QList<int>{240, 130, 155, 170, 145, 145, 120};
-    QTest::newRow("nothing grows: as asked") << NamedRooms{{100, 100, 0, 0}, {80, 80, 0, 0}} << 400
-                                             << QList<int>{100, 80};
+    QTest::newRow("nothing grows: as asked")
+        << NamedRooms{{100, 100, 0, 0}, {80, 80, 0, 0}} << 400 << QList<int>{100, 80};
 }
 
 // The width decision of every table: a readable name before lesser columns, and no table short
@@ -813,10 +860,10 @@ void TestSmartTableModel::lesserColumnsFoldWhenEvenTheLeastOverruns_data()
     // status (866 in all); the e-mail folds first, then the phone, then the tax number.
     const Rooms accounts{{240, 96}, {130, 96}, {155, 96}, {170, 170}, {145, 96}, {145, 96}, {210, 96}, {120, 120}};
     const QList<int> ranks{0, 0, 0, 0, 3, 2, 1, 0};
-    QTest::newRow("the least fits: nothing folds") << accounts << ranks << 866
-                                                   << QList<bool>{false, false, false, false, false, false, false, false};
-    QTest::newRow("a pixel short: the e-mail folds") << accounts << ranks << 865
-                                                     << QList<bool>{false, false, false, false, false, false, true, false};
+    QTest::newRow("the least fits: nothing folds")
+        << accounts << ranks << 866 << QList<bool>{false, false, false, false, false, false, false, false};
+    QTest::newRow("a pixel short: the e-mail folds")
+        << accounts << ranks << 865 << QList<bool>{false, false, false, false, false, false, true, false};
     QTest::newRow("a laptop's room: the e-mail and the phone")
         << accounts << ranks << 750 << QList<bool>{false, false, false, false, false, true, true, false};
     QTest::newRow("narrower still: every contact column")

@@ -38,22 +38,38 @@ void TestSmsTemplateRules::toBackend_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("two known keys") << "Merhaba @ad, bakiyeniz @bakiye." << "Merhaba {{ad}}, bakiyeniz {{bakiye}}.";
-    QTest::newRow("a Turkish letter ends the key") << "@adı" << "{{ad}}ı";
-    QTest::newRow("the key goes on: @adres") << "@adres" << "@adres";
-    QTest::newRow("the key goes on: @ad_1") << "@ad_1" << "@ad_1";
-    QTest::newRow("the key goes on: @ad2") << "@ad2" << "@ad2";
-    QTest::newRow("other letter case") << "@Ad @AD" << "@Ad @AD";
-    QTest::newRow("not in the table") << "@musteri" << "@musteri";
-    QTest::newRow("a letter before @") << "ali@ad" << "ali@ad";
-    QTest::newRow("in brackets") << "(@ad)" << "({{ad}})";
-    QTest::newRow("at a line start") << "Sayın\n@ad" << "Sayın\n{{ad}}";
-    QTest::newRow("a later pass after an earlier one") << "@ad@soyad" << "{{ad}}{{soyad}}";
-    QTest::newRow("an earlier pass after a later key") << "@soyad@ad" << "{{soyad}}@ad";
-    QTest::newRow("twice in one pass") << "@ad@ad" << "{{ad}}@ad";
-    QTest::newRow("soyad is not soy + ad") << "@soyad" << "{{soyad}}";
-    QTest::newRow("a key of capitals inside") << "@firmaAdi ve @subeAdi" << "{{firmaAdi}} ve {{subeAdi}}";
-    QTest::newRow("an unknown stored key stays mention") << "@musteri.no" << "@musteri.no";
+    QTest::newRow("two known keys") << "Merhaba @ad, bakiyeniz @bakiye."
+                                    << "Merhaba {{ad}}, bakiyeniz {{bakiye}}.";
+    QTest::newRow("a Turkish letter ends the key") << "@adı"
+                                                   << "{{ad}}ı";
+    QTest::newRow("the key goes on: @adres") << "@adres"
+                                             << "@adres";
+    QTest::newRow("the key goes on: @ad_1") << "@ad_1"
+                                            << "@ad_1";
+    QTest::newRow("the key goes on: @ad2") << "@ad2"
+                                           << "@ad2";
+    QTest::newRow("other letter case") << "@Ad @AD"
+                                       << "@Ad @AD";
+    QTest::newRow("not in the table") << "@musteri"
+                                      << "@musteri";
+    QTest::newRow("a letter before @") << "ali@ad"
+                                       << "ali@ad";
+    QTest::newRow("in brackets") << "(@ad)"
+                                 << "({{ad}})";
+    QTest::newRow("at a line start") << "Sayın\n@ad"
+                                     << "Sayın\n{{ad}}";
+    QTest::newRow("a later pass after an earlier one") << "@ad@soyad"
+                                                       << "{{ad}}{{soyad}}";
+    QTest::newRow("an earlier pass after a later key") << "@soyad@ad"
+                                                       << "{{soyad}}@ad";
+    QTest::newRow("twice in one pass") << "@ad@ad"
+                                       << "{{ad}}@ad";
+    QTest::newRow("soyad is not soy + ad") << "@soyad"
+                                           << "{{soyad}}";
+    QTest::newRow("a key of capitals inside") << "@firmaAdi ve @subeAdi"
+                                              << "{{firmaAdi}} ve {{subeAdi}}";
+    QTest::newRow("an unknown stored key stays mention") << "@musteri.no"
+                                                         << "@musteri.no";
 }
 
 void TestSmsTemplateRules::toBackend()
@@ -67,13 +83,20 @@ void TestSmsTemplateRules::toFriendly_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("friendly");
-    QTest::newRow("blanks inside") << "{{ firmaAdi }}" << "@firmaAdi";
-    QTest::newRow("tab and line break inside") << "{{\tad\n}}" << "@ad";
-    QTest::newRow("an unknown key with . and -") << "{{musteri.vergi-no}}" << "@musteri.vergi-no";
-    QTest::newRow("empty braces") << "{{}}" << "{{}}";
-    QTest::newRow("a blank inside the key") << "{{a b}}" << "{{a b}}";
-    QTest::newRow("a Turkish letter in the key") << "{{şube}}" << "{{şube}}";
-    QTest::newRow("a whole message") << "Merhaba {{ad}} ve {{firmaAdi}}" << "Merhaba @ad ve @firmaAdi";
+    QTest::newRow("blanks inside") << "{{ firmaAdi }}"
+                                   << "@firmaAdi";
+    QTest::newRow("tab and line break inside") << "{{\tad\n}}"
+                                               << "@ad";
+    QTest::newRow("an unknown key with . and -") << "{{musteri.vergi-no}}"
+                                                 << "@musteri.vergi-no";
+    QTest::newRow("empty braces") << "{{}}"
+                                  << "{{}}";
+    QTest::newRow("a blank inside the key") << "{{a b}}"
+                                            << "{{a b}}";
+    QTest::newRow("a Turkish letter in the key") << "{{şube}}"
+                                                 << "{{şube}}";
+    QTest::newRow("a whole message") << "Merhaba {{ad}} ve {{firmaAdi}}"
+                                     << "Merhaba @ad ve @firmaAdi";
 }
 
 void TestSmsTemplateRules::toFriendly()
@@ -105,11 +128,16 @@ void TestSmsTemplateRules::preview_data()
     QTest::addColumn<QString>("adValue");
     QTest::addColumn<bool>("useSamples");
     QTest::addColumn<QString>("preview");
-    QTest::newRow("a blank value, no samples") << "Sayın @ad @soyad" << " " << false << "Sayın @ad @soyad";
-    QTest::newRow("a blank value, samples") << "Sayın @ad @soyad" << " " << true << "Sayın Ayşe Yılmaz";
-    QTest::newRow("a value wins, untrimmed") << "Sayın {{ad}}!" << " Ali " << true << "Sayın  Ali !";
-    QTest::newRow("no sample outside the table") << "{{x.y}}" << "" << true << "@x.y";
-    QTest::newRow("no sample outside the table, off") << "{{x.y}}" << "" << false << "@x.y";
+    QTest::newRow("a blank value, no samples") << "Sayın @ad @soyad"
+                                               << " " << false << "Sayın @ad @soyad";
+    QTest::newRow("a blank value, samples") << "Sayın @ad @soyad"
+                                            << " " << true << "Sayın Ayşe Yılmaz";
+    QTest::newRow("a value wins, untrimmed") << "Sayın {{ad}}!"
+                                             << " Ali " << true << "Sayın  Ali !";
+    QTest::newRow("no sample outside the table") << "{{x.y}}"
+                                                 << "" << true << "@x.y";
+    QTest::newRow("no sample outside the table, off") << "{{x.y}}"
+                                                      << "" << false << "@x.y";
 }
 
 void TestSmsTemplateRules::preview()
@@ -175,27 +203,32 @@ void TestSmsTemplateRules::balanceText_data()
     QTest::addColumn<QString>("text"); // "<none>" for none
     QTest::newRow("receivable") << R"({"balance":8450.5,"balanceSide":"RECEIVABLE","currencyCode":"TRY"})"
                                 << "Alacak 8450,50 TRY";
-    QTest::newRow("payable, the amount's sign ignored") << R"({"balance":-120,"balanceSide":"PAYABLE","currencyCode":"USD"})"
-                                                        << "Borç 120,00 USD";
-    QTest::newRow("side from the server alone") << R"({"balance":-75.25,"balanceSide":"receivable","currencyCode":"EUR"})"
-                                                 << "Alacak 75,25 EUR";
+    QTest::newRow("payable, the amount's sign ignored")
+        << R"({"balance":-120,"balanceSide":"PAYABLE","currencyCode":"USD"})"
+        << "Borç 120,00 USD";
+    QTest::newRow("side from the server alone")
+        << R"({"balance":-75.25,"balanceSide":"receivable","currencyCode":"EUR"})"
+        << "Alacak 75,25 EUR";
     QTest::newRow("zero without a side") << R"({"balance":0,"balanceSide":"RECEIVABLE","currencyCode":"TRY"})"
                                          << "0,00 TRY";
-    QTest::newRow("no side") << R"({"balance":15,"currencyCode":"TRY"})" << "Kapalı 15,00 TRY";
+    QTest::newRow("no side") << R"({"balance":15,"currencyCode":"TRY"})"
+                             << "Kapalı 15,00 TRY";
     QTest::newRow("no grouping, a number text") << R"({"balance":"1234567.891","balanceSide":"PAYABLE"})"
                                                 << "Borç 1234567,89 GBP";
-    QTest::newRow("blank currency takes the company's") << R"({"balance":10,"balanceSide":"PAYABLE","currencyCode":" "})"
-                                                        << "Borç 10,00 GBP";
-    QTest::newRow("unreadable amount counts as 0") << R"({"balance":"abc","balanceSide":"PAYABLE"})" << "0,00 GBP";
-    QTest::newRow("data not a map") << R"([1])" << "<none>";
+    QTest::newRow("blank currency takes the company's")
+        << R"({"balance":10,"balanceSide":"PAYABLE","currencyCode":" "})"
+        << "Borç 10,00 GBP";
+    QTest::newRow("unreadable amount counts as 0") << R"({"balance":"abc","balanceSide":"PAYABLE"})"
+                                                   << "0,00 GBP";
+    QTest::newRow("data not a map") << R"([1])"
+                                    << "<none>";
 }
 
 void TestSmsTemplateRules::balanceText()
 {
     QFETCH(QString, data);
     QFETCH(QString, text);
-    const std::optional<QString> found =
-        smsBalanceVariableText(Json::parse(data.toStdString()), QStringLiteral("GBP"));
+    const std::optional<QString> found = smsBalanceVariableText(Json::parse(data.toStdString()), QStringLiteral("GBP"));
     QCOMPARE(found.value_or(QStringLiteral("<none>")), text);
 }
 
@@ -209,7 +242,8 @@ void TestSmsTemplateRules::accountVariables_data()
                                                      << "cariUnvan=Deniz|telefon=0212";
     QTest::newRow("a blank telephone blocks phone") << R"({"id":"a1","name":"Deniz","telephone":"  ","phone":"0212"})"
                                                     << "cariUnvan=Deniz";
-    QTest::newRow("no name at all") << R"({"id":"a1"})" << "";
+    QTest::newRow("no name at all") << R"({"id":"a1"})"
+                                    << "";
 }
 
 void TestSmsTemplateRules::accountVariables()

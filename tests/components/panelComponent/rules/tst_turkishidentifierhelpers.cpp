@@ -29,21 +29,29 @@ void TestTurkishIdentifierHelpers::validationMessage_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("message"); // "" when the number is valid
 
-    QTest::newRow("identity number valid") << "10000000146" << "";
-    QTest::newRow("identity number valid, another") << "12345678950" << "";
+    QTest::newRow("identity number valid") << "10000000146"
+                                           << "";
+    QTest::newRow("identity number valid, another") << "12345678950"
+                                                    << "";
     // 7 × 1 − 36 is negative: its check digit is the remainder taken from 0 to 9, here 1.
-    QTest::newRow("identity number with negative difference") << "19090909018" << "";
+    QTest::newRow("identity number with negative difference") << "19090909018"
+                                                              << "";
     QTest::newRow("identity number tenth digit wrong") << "10000000156" << kIdentityDigits;
     QTest::newRow("identity number eleventh digit wrong") << "10000000147" << kIdentityDigits;
     QTest::newRow("identity number leading zero") << "01234567890" << kLeadingZero;
-    QTest::newRow("identity number with blanks around") << "  10000000146\t" << "";
+    QTest::newRow("identity number with blanks around") << "  10000000146\t"
+                                                        << "";
 
-    QTest::newRow("tax number valid") << "1234567890" << "";
-    QTest::newRow("tax number valid, another") << "4700123450" << "";
+    QTest::newRow("tax number valid") << "1234567890"
+                                      << "";
+    QTest::newRow("tax number valid, another") << "4700123450"
+                                               << "";
     // A tax number may begin with 0; only identity numbers may not.
-    QTest::newRow("tax number with leading zero") << "0000000001" << "";
+    QTest::newRow("tax number with leading zero") << "0000000001"
+                                                  << "";
     QTest::newRow("tax number check digit wrong") << "1234567891" << kTaxDigit;
-    QTest::newRow("tax number with blanks around") << " 1234567890 " << "";
+    QTest::newRow("tax number with blanks around") << " 1234567890 "
+                                                   << "";
 
     QTest::newRow("five digits") << "12345" << kShape;
     QTest::newRow("twelve digits") << "123456789012" << kShape;

@@ -76,8 +76,8 @@ void TestUxFoundationHelpers::moduleOrder_data()
     QTest::newRow("user order first, new modules behind in their order")
         << QStringList{"stok", "cari", "stok"} << QStringList{"dashboard", "cari", "stok", "fatura"}
         << QStringList{"stok", "cari", "dashboard", "fatura"};
-    QTest::newRow("unknown keys dropped") << QStringList{"gone", "cari"} << QStringList{"dashboard", "cari"}
-                                          << QStringList{"cari", "dashboard"};
+    QTest::newRow("unknown keys dropped")
+        << QStringList{"gone", "cari"} << QStringList{"dashboard", "cari"} << QStringList{"cari", "dashboard"};
     QTest::newRow("empty order") << QStringList{} << QStringList{"dashboard", "cari"}
                                  << QStringList{"dashboard", "cari"};
     QTest::newRow("no modules") << QStringList{"cari"} << QStringList{} << QStringList{};
@@ -98,10 +98,9 @@ void TestUxFoundationHelpers::favorites_data()
     QTest::addColumn<QStringList>("expected");
 
     const QStringList allowed{"dashboard", "cari", "stok", "fatura"};
-    QTest::newRow("given order, once") << QStringList{"stok", "cari", "stok"} << allowed
-                                       << QStringList{"stok", "cari"};
-    QTest::newRow("unknown and untrimmed dropped") << QStringList{"gone", " cari", "fatura"} << allowed
-                                                   << QStringList{"fatura"};
+    QTest::newRow("given order, once") << QStringList{"stok", "cari", "stok"} << allowed << QStringList{"stok", "cari"};
+    QTest::newRow("unknown and untrimmed dropped")
+        << QStringList{"gone", " cari", "fatura"} << allowed << QStringList{"fatura"};
     QTest::newRow("no limit") << allowed << allowed << allowed;
 }
 
@@ -118,8 +117,8 @@ void TestUxFoundationHelpers::hiddenSections_data()
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("trimmed, known, once") << QStringList{" goals ", "unknown", "goals", "recent", ""}
-                                          << QStringList{"goals", "recent"};
+    QTest::newRow("trimmed, known, once")
+        << QStringList{" goals ", "unknown", "goals", "recent", ""} << QStringList{"goals", "recent"};
     QTest::newRow("case matters") << QStringList{"Goals"} << QStringList{};
     QTest::newRow("all seven") << dashboardSectionKeys() << dashboardSectionKeys();
 }
@@ -178,7 +177,8 @@ void TestUxFoundationHelpers::menuPreferences_data()
 
     QTest::newRow("the dashboard cannot be hidden")
         << QStringList{"dashboard"} << QStringList{} << QStringList{"dashboard", "cari", "stok", "fatura"};
-    QTest::newRow("another module can") << QStringList{"stok"} << QStringList{} << QStringList{"dashboard", "cari", "fatura"};
+    QTest::newRow("another module can") << QStringList{"stok"} << QStringList{}
+                                        << QStringList{"dashboard", "cari", "fatura"};
     QTest::newRow("missing from the order follow in catalogue order")
         << QStringList{} << QStringList{"fatura", "cari"} << QStringList{"fatura", "cari", "dashboard", "stok"};
     QTest::newRow("keys of modules not given have no effect")
@@ -190,13 +190,15 @@ void TestUxFoundationHelpers::menuPreferences()
     QFETCH(QStringList, hidden);
     QFETCH(QStringList, order);
     QFETCH(QStringList, expected);
-    const std::vector<Json> catalogue = modules({"dashboard:Genel", "-:Genel", "cari:Finans", "stok:Stok", "fatura:Satış"});
+    const std::vector<Json> catalogue =
+        modules({"dashboard:Genel", "-:Genel", "cari:Finans", "stok:Stok", "fatura:Satış"});
     QCOMPARE(keysOf(applyModuleMenuPreferences(hidden, catalogue, order)), expected);
 }
 
 void TestUxFoundationHelpers::menuPreferencesTakeTheLaterModuleOfOneKey()
 {
-    const std::vector<Json> result = applyModuleMenuPreferences({}, modules({"cari:Eski", "stok:Stok", "cari:Yeni"}), {});
+    const std::vector<Json> result =
+        applyModuleMenuPreferences({}, modules({"cari:Eski", "stok:Stok", "cari:Yeni"}), {});
     QCOMPARE(keysOf(result), (QStringList{"cari", "stok"}));
     QCOMPARE(QString::fromStdString(jsonText(result.front()["category"])), QStringLiteral("Yeni"));
 }
@@ -207,10 +209,8 @@ void TestUxFoundationHelpers::menuSections_data()
     QTest::addColumn<QStringList>("expected"); // "category=key,key"
 
     QTest::newRow("a category in two runs gives two sections")
-        << QStringList{"a:first", "b:first", "c:second", "d:first"}
-        << QStringList{"first=a,b", "second=c", "first=d"};
-    QTest::newRow("missing or blank category is Diğer")
-        << QStringList{"a", "b:  ", "c:"} << QStringList{"Diğer=a,b,c"};
+        << QStringList{"a:first", "b:first", "c:second", "d:first"} << QStringList{"first=a,b", "second=c", "first=d"};
+    QTest::newRow("missing or blank category is Diğer") << QStringList{"a", "b:  ", "c:"} << QStringList{"Diğer=a,b,c"};
     QTest::newRow("a filled category is used untrimmed")
         << QStringList{"a: Finans", "b:Finans"} << QStringList{" Finans=a", "Finans=b"};
     QTest::newRow("no modules") << QStringList{} << QStringList{};
@@ -222,8 +222,8 @@ void TestUxFoundationHelpers::menuSections()
     QFETCH(QStringList, expected);
     QStringList actual;
     for (const Json &section : menuSectionsPreservingOrder(tst_uxfoundationhelpers::modules(modules)))
-        actual.append(QString::fromStdString(section["category"].get<std::string>()) + u'=' +
-                      keysOf(std::vector<Json>(section["modules"].begin(), section["modules"].end())).join(u','));
+        actual.append(QString::fromStdString(section["category"].get<std::string>()) + u'='
+                      + keysOf(std::vector<Json>(section["modules"].begin(), section["modules"].end())).join(u','));
     QCOMPARE(actual, expected);
 }
 
@@ -234,8 +234,8 @@ void TestUxFoundationHelpers::groupedByCategory_data()
 
     // A search's matches as ranked: the best match's category first, each category once.
     QTest::newRow("a category split by another comes together behind its best match")
-        << QStringList{"stok:Üretim", "dashboard:Genel", "irsaliye:Finans", "alis:Finans", "isemri:Üretim",
-                       "fire:Üretim"}
+        << QStringList{"stok:Üretim", "dashboard:Genel", "irsaliye:Finans",
+                       "alis:Finans", "isemri:Üretim",   "fire:Üretim"}
         << QStringList{"Üretim=stok,isemri,fire", "Genel=dashboard", "Finans=irsaliye,alis"};
     QTest::newRow("the order inside a category is kept")
         << QStringList{"c:first", "a:second", "b:first", "d:second"} << QStringList{"first=c,b", "second=a,d"};
@@ -251,8 +251,8 @@ void TestUxFoundationHelpers::groupedByCategory()
     QFETCH(QStringList, expected);
     QStringList actual;
     for (const Json &section : menuSectionsPreservingOrder(modulesGroupedByCategory(modules(ranked))))
-        actual.append(QString::fromStdString(section["category"].get<std::string>()) + u'=' +
-                      keysOf(std::vector<Json>(section["modules"].begin(), section["modules"].end())).join(u','));
+        actual.append(QString::fromStdString(section["category"].get<std::string>()) + u'='
+                      + keysOf(std::vector<Json>(section["modules"].begin(), section["modules"].end())).join(u','));
     QCOMPARE(actual, expected);
 }
 
@@ -262,8 +262,10 @@ void TestUxFoundationHelpers::firstStepText_data()
     QTest::addColumn<QString>("expected");
 
     const QString general = QStringLiteral("Ekrandaki açıklamayı okuyun ve en üstteki ana işlemden başlayın.");
-    QTest::newRow("own text") << "cari" << "Yeni müşteri veya tedarikçi için önce bir cari kartı oluşturun.";
-    QTest::newRow("help") << "yardim" << "Arama alanına anlamadığınız terimi veya yapmak istediğiniz işlemi yazın.";
+    QTest::newRow("own text") << "cari"
+                              << "Yeni müşteri veya tedarikçi için önce bir cari kartı oluşturun.";
+    QTest::newRow("help") << "yardim"
+                          << "Arama alanına anlamadığınız terimi veya yapmak istediğiniz işlemi yazın.";
     QTest::newRow("unknown key") << "zzz" << general;
     QTest::newRow("exact lookup: blanks") << " cari" << general;
     QTest::newRow("exact lookup: case") << "Cari" << general;
@@ -284,7 +286,7 @@ void TestUxFoundationHelpers::impactTexts_data()
 
     // The fourteen modules whose actions change stock, balances, accounting or send out.
     const std::pair<const char *, int> withBullets[] = {
-        {"fatura", 3}, {"alis", 3}, {"pos", 3},      {"cari", 3},  {"isemri", 2}, {"fire", 2},
+        {"fatura", 3}, {"alis", 3},  {"pos", 3},      {"cari", 3},  {"isemri", 2}, {"fire", 2},
         {"fason", 2},  {"banka", 2}, {"ceksenet", 3}, {"odeme", 2}, {"saha", 1},
     };
     for (const auto &[key, count] : withBullets)

@@ -44,22 +44,38 @@ void TestWorkspaceUxHelpers::searchText_data()
     QTest::addColumn<QString>("value"); // JSON text
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("absent") << "null" << "";
-    QTest::newRow("blanks around, upper-case Turkish") << R"("  ÇAĞRI  ")" << "cagri";
-    QTest::newRow("capital dotted I twice") << R"("İİ")" << "ii";
-    QTest::newRow("punctuation and digits stay") << R"("Şube-1")" << "sube-1";
-    QTest::newRow("other accents stay") << R"("â")" << "â";
-    QTest::newRow("city and company") << R"("  İstanbul Çelik  ")" << "istanbul celik";
-    QTest::newRow("dotless upper") << R"("IŞIK")" << "isik";
-    QTest::newRow("dotless lower") << R"("ışık")" << "isik";
-    QTest::newRow("ü ş") << R"("Müşteri")" << "musteri";
-    QTest::newRow("inner blanks stay") << R"("a   b")" << "a   b";
-    QTest::newRow("number in its text form") << "12.5" << "12.5";
-    QTest::newRow("g o c") << R"("ĞÖÇ ğöç")" << "goc goc";
-    QTest::newRow("already folded") << R"("c-001 ltd")" << "c-001 ltd";
-    QTest::newRow("other scripts lower-case") << R"("ΣΑΣ Ǆ Ж")" << "σασ ǆ ж";
-    QTest::newRow("letter outside the basic plane") << R"("𐐀Işık")" << "𐐨isik";
-    QTest::newRow("emoji among Turkish") << R"(" 😀 ŞEKER ")" << "😀 seker";
+    QTest::newRow("absent") << "null"
+                            << "";
+    QTest::newRow("blanks around, upper-case Turkish") << R"("  ÇAĞRI  ")"
+                                                       << "cagri";
+    QTest::newRow("capital dotted I twice") << R"("İİ")"
+                                            << "ii";
+    QTest::newRow("punctuation and digits stay") << R"("Şube-1")"
+                                                 << "sube-1";
+    QTest::newRow("other accents stay") << R"("â")"
+                                        << "â";
+    QTest::newRow("city and company") << R"("  İstanbul Çelik  ")"
+                                      << "istanbul celik";
+    QTest::newRow("dotless upper") << R"("IŞIK")"
+                                   << "isik";
+    QTest::newRow("dotless lower") << R"("ışık")"
+                                   << "isik";
+    QTest::newRow("ü ş") << R"("Müşteri")"
+                         << "musteri";
+    QTest::newRow("inner blanks stay") << R"("a   b")"
+                                       << "a   b";
+    QTest::newRow("number in its text form") << "12.5"
+                                             << "12.5";
+    QTest::newRow("g o c") << R"("ĞÖÇ ğöç")"
+                           << "goc goc";
+    QTest::newRow("already folded") << R"("c-001 ltd")"
+                                    << "c-001 ltd";
+    QTest::newRow("other scripts lower-case") << R"("ΣΑΣ Ǆ Ж")"
+                                              << "σασ ǆ ж";
+    QTest::newRow("letter outside the basic plane") << R"("𐐀Işık")"
+                                                    << "𐐨isik";
+    QTest::newRow("emoji among Turkish") << R"(" 😀 ŞEKER ")"
+                                         << "😀 seker";
     QTest::newRow("escaped control letter") << R"("A\u0000B")" << QStringLiteral("a") + QChar(0) + QStringLiteral("b");
 }
 
@@ -76,7 +92,8 @@ void TestWorkspaceUxHelpers::searchTextLength_data()
     QTest::addColumn<bool>("refused");
     const QString longest(200, u'ş');
     QTest::newRow("200 letters") << longest << false;
-    QTest::newRow("200 letters with blanks around") << QStringLiteral("   ") + longest + QStringLiteral("\t\n ") << false;
+    QTest::newRow("200 letters with blanks around")
+        << QStringLiteral("   ") + longest + QStringLiteral("\t\n ") << false;
     QTest::newRow("201 letters") << longest + u'a' << true;
     QTest::newRow("a pasted megabyte") << QString(1024 * 1024, u'x') << true;
     QTest::newRow("empty") << QString() << false;
@@ -111,8 +128,10 @@ void TestWorkspaceUxHelpers::recordHoldsText_data()
     QTest::newRow("its lines are not looked into") << draft << "kitabı" << false;
     QTest::newRow("numbers are not texts") << draft << "1250" << false;
     QTest::newRow("a blank query finds it") << draft << "   " << true;
-    QTest::newRow("a code with a hyphen") << R"({"code":"IE-UX-01","title":"Raf montajı"})" << "ie-ux-01" << true;
-    QTest::newRow("not a map") << R"("IE-UX-01")" << "IE" << false;
+    QTest::newRow("a code with a hyphen") << R"({"code":"IE-UX-01","title":"Raf montajı"})"
+                                          << "ie-ux-01" << true;
+    QTest::newRow("not a map") << R"("IE-UX-01")"
+                               << "IE" << false;
 }
 
 void TestWorkspaceUxHelpers::recordHoldsText()
@@ -137,8 +156,8 @@ void TestWorkspaceUxHelpers::hiddenColumns_data()
                                          << QStringList{"status"};
     QTest::newRow("trimmed, once, input order")
         << QStringList{" status ", "code", "status", ""} << columns << "<none>" << QStringList{"status", "code"};
-    QTest::newRow("without a lock everything may go") << QStringList{"name"} << columns << "<none>"
-                                                      << QStringList{"name"};
+    QTest::newRow("without a lock everything may go")
+        << QStringList{"name"} << columns << "<none>" << QStringList{"name"};
     QTest::newRow("no columns") << QStringList{"name"} << QStringList{} << "<none>" << QStringList{};
 }
 
@@ -205,7 +224,8 @@ void TestWorkspaceUxHelpers::recentEntities_data()
     QTest::newRow("blank company still forms an identity")
         << R"([{"moduleKey":"cari","id":"1","title":"A"},{"moduleKey":"cari","id":"1","companyId":" ","title":"B"}])"
         << R"([{"moduleKey":"cari","id":"1","companyId":"","title":"A","subtitle":"","type":""}])";
-    QTest::newRow("nothing") << "[]" << "[]";
+    QTest::newRow("nothing") << "[]"
+                             << "[]";
 }
 
 void TestWorkspaceUxHelpers::recentEntities()
@@ -214,7 +234,8 @@ void TestWorkspaceUxHelpers::recentEntities()
     QFETCH(QString, expected);
     const Json input = Json::parse(entries.toStdString());
     const std::vector<Json> records(input.begin(), input.end());
-    QCOMPARE(dumped(normalizeRecentEntities(records)), QString::fromStdString(Json::parse(expected.toStdString()).dump()));
+    QCOMPARE(dumped(normalizeRecentEntities(records)),
+             QString::fromStdString(Json::parse(expected.toStdString()).dump()));
 }
 
 void TestWorkspaceUxHelpers::recentEntitiesKeepTenNewest()
@@ -241,11 +262,16 @@ void TestWorkspaceUxHelpers::density_data()
     QTest::addColumn<QString>("density");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("compact") << "compact" << "compact";
-    QTest::newRow("capital C") << "Compact" << "comfortable";
-    QTest::newRow("blank before") << " compact" << "comfortable";
-    QTest::newRow("comfortable") << "comfortable" << "comfortable";
-    QTest::newRow("empty") << "" << "comfortable";
+    QTest::newRow("compact") << "compact"
+                             << "compact";
+    QTest::newRow("capital C") << "Compact"
+                               << "comfortable";
+    QTest::newRow("blank before") << " compact"
+                                  << "comfortable";
+    QTest::newRow("comfortable") << "comfortable"
+                                 << "comfortable";
+    QTest::newRow("empty") << ""
+                           << "comfortable";
     QTest::newRow("absent") << QString() << "comfortable";
 }
 

@@ -146,7 +146,8 @@ void TestEnterButton::ringStandsOutInBothThemes()
     const QColor inner = drawn.pixelColor(saveEdge + QPoint(3, 0));
     const QColor fill = drawn.pixelColor(saveEdge + QPoint(12, 0));
     QVERIFY2(contrast(inner, fill) > 60, qPrintable(inner.name() + QStringLiteral(" on ") + fill.name()));
-    QVERIFY(korvane::test::saveTestPicture(drawn, QStringLiteral("focus-ring-filled-") + QLatin1String(dark ? "dark" : "light")));
+    QVERIFY(korvane::test::saveTestPicture(drawn, QStringLiteral("focus-ring-filled-")
+                                                      + QLatin1String(dark ? "dark" : "light")));
 
     // On the text button the ring's blue stands out from the page beside it.
     QTest::keyClick(save, Qt::Key_Backtab, Qt::ShiftModifier);
@@ -157,7 +158,8 @@ void TestEnterButton::ringStandsOutInBothThemes()
     const QColor ring = drawn.pixelColor(cancelEdge);
     const QColor beside = drawn.pixelColor(cancelEdge - QPoint(8, 0));
     QVERIFY2(contrast(ring, beside) > 50, qPrintable(ring.name() + QStringLiteral(" on ") + beside.name()));
-    QVERIFY(korvane::test::saveTestPicture(drawn, QStringLiteral("focus-ring-text-") + QLatin1String(dark ? "dark" : "light")));
+    QVERIFY(korvane::test::saveTestPicture(drawn, QStringLiteral("focus-ring-text-")
+                                                      + QLatin1String(dark ? "dark" : "light")));
     applyTheme(*qApp, themeFor(false));
 }
 

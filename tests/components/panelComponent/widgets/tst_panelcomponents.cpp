@@ -96,7 +96,8 @@ QWidget *sampleForm(QWidget *window)
     auto *actionRow = new QHBoxLayout(actions);
     actionRow->setContentsMargins(0, 0, 0, 0);
     actionRow->addWidget(new PanelPrimaryButton(QStringLiteral("Yeni Hesap"), [] {}));
-    column->addWidget(new PanelModuleHeader(panelIcon(PanelIconKind::Inbox, Qt::black), QStringLiteral("Banka Hesapları"),
+    column->addWidget(new PanelModuleHeader(panelIcon(PanelIconKind::Inbox, Qt::black),
+                                            QStringLiteral("Banka Hesapları"),
                                             QStringLiteral("Firmanızın banka hesaplarını yönetin."),
                                             QStringLiteral("Hesap hareketleri sonraki sürümde gelecek."), actions));
 
@@ -132,9 +133,11 @@ QWidget *sampleForm(QWidget *window)
     auto *states = new QHBoxLayout;
     states->setSpacing(14);
     states->addWidget(new PanelEmpty(panelIcon(PanelIconKind::Inbox, Qt::black), QStringLiteral("Hesap yok"),
-                                     QStringLiteral("İlk banka hesabınızı ekleyin."), QStringLiteral("Hesap Ekle"), [] {}));
+                                     QStringLiteral("İlk banka hesabınızı ekleyin."), QStringLiteral("Hesap Ekle"),
+                                     [] {}));
     states->addWidget(new PanelLoadingState(QStringLiteral("Yükleniyor"), QStringLiteral("Hesaplar getiriliyor.")));
-    states->addWidget(new PanelErrorState(QStringLiteral("Bağlantı yok"), QStringLiteral("Sunucuya ulaşılamadı."), [] {}));
+    states->addWidget(
+        new PanelErrorState(QStringLiteral("Bağlantı yok"), QStringLiteral("Sunucuya ulaşılamadı."), [] {}));
     column->addLayout(states);
     column->addWidget(new PanelOperationResultBanner(QStringLiteral("İşlem tamamlandı"),
                                                      QStringLiteral("Banka hesabı kaydedildi."), [] {}));
@@ -184,10 +187,7 @@ private Q_SLOTS:
     void pickerAndQuestionWearTheTheme();
 };
 
-void TestPanelComponents::init()
-{
-    applyTheme(*qApp, themeFor(false));
-}
+void TestPanelComponents::init() { applyTheme(*qApp, themeFor(false)); }
 
 void TestPanelComponents::moduleTopCompactRule_data()
 {
@@ -304,8 +304,8 @@ void TestPanelComponents::badgeColour()
     for (int y = 0; y < image.height() && !found; ++y) {
         for (int x = 0; x < image.width() && !found; ++x) {
             const QColor got = image.pixelColor(x, y);
-            found = got.alpha() > 240 && std::abs(got.red() - want.red()) < 8 && std::abs(got.green() - want.green()) < 8
-                    && std::abs(got.blue() - want.blue()) < 8;
+            found = got.alpha() > 240 && std::abs(got.red() - want.red()) < 8
+                    && std::abs(got.green() - want.green()) < 8 && std::abs(got.blue() - want.blue()) < 8;
         }
     }
     QVERIFY(found);
@@ -343,8 +343,8 @@ void TestPanelComponents::primaryButtonLock()
 void TestPanelComponents::primaryButtonBusy()
 {
     int pressed = 0;
-    PanelPrimaryButton button(QStringLiteral("Kaydet"), [&pressed] { ++pressed; }, {},
-                              QStringLiteral("Formu kaydet"));
+    PanelPrimaryButton button(
+        QStringLiteral("Kaydet"), [&pressed] { ++pressed; }, {}, QStringLiteral("Formu kaydet"));
     button.show();
     QVERIFY(QTest::qWaitForWindowExposed(&button));
     QCOMPARE(button.text(), QStringLiteral("Kaydet"));
@@ -490,7 +490,8 @@ void TestPanelComponents::discardQuestionAsADialog()
     form.dialog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.dialog));
     QTest::keyClick(form.field->lineEdit(), Qt::Key_Escape);
-    QTRY_VERIFY((question = form.dialog->findChild<QDialog *>(QStringLiteral("panelConfirmDialog"))) && question->isVisible());
+    QTRY_VERIFY((question = form.dialog->findChild<QDialog *>(QStringLiteral("panelConfirmDialog")))
+                && question->isVisible());
     QTest::mouseClick(question->findChild<QPushButton *>(QStringLiteral("panelConfirmAccept")), Qt::LeftButton);
     QTRY_COMPARE(form.cancels, 1);
 }
@@ -529,7 +530,8 @@ void TestPanelComponents::emptyStateAction()
 void TestPanelComponents::errorStateRetries()
 {
     int retries = 0;
-    PanelErrorState error(QStringLiteral("Yüklenemedi"), QStringLiteral("Sunucuya ulaşılamadı."), [&retries] { ++retries; });
+    PanelErrorState error(QStringLiteral("Yüklenemedi"), QStringLiteral("Sunucuya ulaşılamadı."),
+                          [&retries] { ++retries; });
     QCOMPARE(error.retryButton()->text(), QStringLiteral("Tekrar Dene"));
     error.retryButton()->click();
     QCOMPARE(retries, 1);
@@ -610,9 +612,15 @@ void TestPanelComponents::primaryActionToolTip_data()
     QTest::addColumn<QString>("toolTip");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("label only") << "" << "Yeni Cari" << "Yeni Cari (Ctrl/⌘ + N)";
-    QTest::newRow("own tooltip") << "Yeni cari kart aç" << "Yeni Cari" << "Yeni cari kart aç (Ctrl/⌘ + N)";
-    QTest::newRow("marked already") << "Yeni Cari (Ctrl/⌘ + N)" << "Yeni Cari" << "Yeni Cari (Ctrl/⌘ + N)";
+    QTest::newRow("label only") << ""
+                                << "Yeni Cari"
+                                << "Yeni Cari (Ctrl/⌘ + N)";
+    QTest::newRow("own tooltip") << "Yeni cari kart aç"
+                                 << "Yeni Cari"
+                                 << "Yeni cari kart aç (Ctrl/⌘ + N)";
+    QTest::newRow("marked already") << "Yeni Cari (Ctrl/⌘ + N)"
+                                    << "Yeni Cari"
+                                    << "Yeni Cari (Ctrl/⌘ + N)";
 }
 
 void TestPanelComponents::primaryActionToolTip()

@@ -44,7 +44,9 @@ void paste(QLineEdit *edit, const QString &text)
 
 PanelInputFilter upperCase()
 {
-    return [](const PanelEditValue &, const PanelEditValue &after) { return PanelEditValue{after.text.toUpper(), after.cursor}; };
+    return [](const PanelEditValue &, const PanelEditValue &after) {
+        return PanelEditValue{after.text.toUpper(), after.cursor};
+    };
 }
 
 } // namespace
@@ -70,10 +72,7 @@ private Q_SLOTS:
     void responsiveFieldsWithFewChildren();
 };
 
-void TestPanelTextField::initTestCase()
-{
-    applyTheme(*qApp, themeFor(false));
-}
+void TestPanelTextField::initTestCase() { applyTheme(*qApp, themeFor(false)); }
 
 void TestPanelTextField::typingAndPasting_data()
 {
@@ -91,18 +90,37 @@ void TestPanelTextField::typingAndPasting_data()
     const int date = int(PanelInputKind::date);
     const QString fifty = QStringLiteral("TR12 0001 ").repeated(5);
 
-    QTest::newRow("iban: pasted") << iban << false << "" << "tr12 0001-0000" << "TR12 00010000" << 13;
+    QTest::newRow("iban: pasted") << iban << false << ""
+                                  << "tr12 0001-0000"
+                                  << "TR12 00010000" << 13;
     QTest::newRow("iban: 50 pasted characters cut at 42") << iban << false << "" << fifty << fifty.left(42) << 42;
-    QTest::newRow("iban: Turkish letters pasted") << iban << false << "" << "tr şü ıban" << "TR  IBAN" << 8;
-    QTest::newRow("iban: typed in small letters") << iban << false << "tr12x" << "" << "TR12X" << 5;
-    QTest::newRow("money refuses letters") << money << false << "12a,5b" << "" << "12,5" << 4;
-    QTest::newRow("money takes a signed grouped amount") << money << false << "-1.234,50" << "" << "-1.234,50" << 9;
-    QTest::newRow("money: the 25th character is refused")
-        << money << false << "1234567890123456789012345" << "" << "123456789012345678901234" << 24;
-    QTest::newRow("phone") << phone << false << "+90 (532) 1x2" << "" << "+90 (532) 12" << 12;
-    QTest::newRow("date") << date << false << "31.12.2025x1" << "" << "31.12.2025" << 10;
-    QTest::newRow("text asked for numbers") << text << true << "12abc,5-" << "" << "12,5-" << 5;
-    QTest::newRow("text keeps everything") << text << false << "a1 b-2" << "" << "a1 b-2" << 6;
+    QTest::newRow("iban: Turkish letters pasted") << iban << false << ""
+                                                  << "tr şü ıban"
+                                                  << "TR  IBAN" << 8;
+    QTest::newRow("iban: typed in small letters") << iban << false << "tr12x"
+                                                  << ""
+                                                  << "TR12X" << 5;
+    QTest::newRow("money refuses letters") << money << false << "12a,5b"
+                                           << ""
+                                           << "12,5" << 4;
+    QTest::newRow("money takes a signed grouped amount") << money << false << "-1.234,50"
+                                                         << ""
+                                                         << "-1.234,50" << 9;
+    QTest::newRow("money: the 25th character is refused") << money << false << "1234567890123456789012345"
+                                                          << ""
+                                                          << "123456789012345678901234" << 24;
+    QTest::newRow("phone") << phone << false << "+90 (532) 1x2"
+                           << ""
+                           << "+90 (532) 12" << 12;
+    QTest::newRow("date") << date << false << "31.12.2025x1"
+                          << ""
+                          << "31.12.2025" << 10;
+    QTest::newRow("text asked for numbers") << text << true << "12abc,5-"
+                                            << ""
+                                            << "12,5-" << 5;
+    QTest::newRow("text keeps everything") << text << false << "a1 b-2"
+                                           << ""
+                                           << "a1 b-2" << 6;
 }
 
 void TestPanelTextField::typingAndPasting()

@@ -41,20 +41,25 @@ std::vector<SmartTableColumn> accountColumns()
     std::vector<SmartTableColumn> columns;
     columns.push_back(smartTextColumn(QStringLiteral("name"), QStringLiteral("Unvan"), 230, {QStringLiteral("name")}));
     columns.push_back(smartTextColumn(QStringLiteral("code"), QStringLiteral("Kod"), 110, {QStringLiteral("code")}));
-    SmartTableColumn city = smartTextColumn(QStringLiteral("city"), QStringLiteral("Şehir"), 130, {QStringLiteral("city")});
+    SmartTableColumn city =
+        smartTextColumn(QStringLiteral("city"), QStringLiteral("Şehir"), 130, {QStringLiteral("city")});
     city.filterable = true;
     columns.push_back(city);
-    SmartTableColumn status = smartStatusColumn(QStringLiteral("status"), QStringLiteral("Durum"), 120, {QStringLiteral("status")});
+    SmartTableColumn status =
+        smartStatusColumn(QStringLiteral("status"), QStringLiteral("Durum"), 120, {QStringLiteral("status")});
     status.filterable = true;
     columns.push_back(status);
-    columns.push_back(smartMoneyColumn(QStringLiteral("balance"), QStringLiteral("Bakiye"), 150, {QStringLiteral("balance")}));
-    columns.push_back(smartDateColumn(QStringLiteral("updatedAt"), QStringLiteral("Güncelleme"), 150, {QStringLiteral("updatedAt")}));
+    columns.push_back(
+        smartMoneyColumn(QStringLiteral("balance"), QStringLiteral("Bakiye"), 150, {QStringLiteral("balance")}));
+    columns.push_back(
+        smartDateColumn(QStringLiteral("updatedAt"), QStringLiteral("Güncelleme"), 150, {QStringLiteral("updatedAt")}));
     return columns;
 }
 
 std::vector<Json> accountRows(int count = 4)
 {
-    const char *const names[] = {"ŞİRKET A.Ş.", "Işık Elektrik Ltd", "Çağrı Ticaret", "Deniz Gıda San.", "Yıldız Mobilya"};
+    const char *const names[] = {"ŞİRKET A.Ş.", "Işık Elektrik Ltd", "Çağrı Ticaret", "Deniz Gıda San.",
+                                 "Yıldız Mobilya"};
     const char *const cities[] = {"İstanbul", "Ankara", "İzmir", "Ankara", "Bursa"};
     const char *const statuses[] = {"ACTIVE", "PASSIVE", "ACTIVE", "ARCHIVED", "ACTIVE"};
     std::vector<Json> rows;
@@ -174,10 +179,7 @@ private Q_SLOTS:
     void screenshot();
 };
 
-void TestSmartDataTable::init()
-{
-    applyTheme(*qApp, themeFor(false));
-}
+void TestSmartDataTable::init() { applyTheme(*qApp, themeFor(false)); }
 
 void TestSmartDataTable::cleanup()
 {
@@ -205,13 +207,12 @@ void TestSmartDataTable::amountColumnsWidenToTheirLongestFigure()
     QVERIFY2(longest.contains(QStringLiteral("9.876.543.210,99")), qPrintable(longest));
     QVERIFY(view->columnWidth(balance) >= QFontMetrics(font).horizontalAdvance(longest) + 20);
     QVERIFY(view->columnWidth(name) >= 230); // the long name is not what widens: it takes only room over
-    QCOMPARE(view->contentWidth() - 20,
-             [&] {
-                 int sum = 0;
-                 for (int section = 0; section < f.table->model()->columnCount(); ++section)
-                     sum += view->sectionWidth(section);
-                 return sum;
-             }());
+    QCOMPARE(view->contentWidth() - 20, [&] {
+        int sum = 0;
+        for (int section = 0; section < f.table->model()->columnCount(); ++section)
+            sum += view->sectionWidth(section);
+        return sum;
+    }());
 }
 
 void TestSmartDataTable::narrowRoomKeepsFiguresAndStatusesInSight_data()
@@ -251,7 +252,8 @@ void TestSmartDataTable::narrowRoomKeepsFiguresAndStatusesInSight()
                  qPrintable(QString::number(width("name"))));
     // The name gives way below its readable width only once the lesser texts are at their least.
     if (width("name") < 200)
-        QVERIFY(width("code") == SmartTableView::kTextMinimumWidth && width("city") == SmartTableView::kTextMinimumWidth);
+        QVERIFY(width("code") == SmartTableView::kTextMinimumWidth
+                && width("city") == SmartTableView::kTextMinimumWidth);
     QVERIFY(width("code") >= SmartTableView::kTextMinimumWidth && width("city") >= SmartTableView::kTextMinimumWidth);
     if (!scrolls) {
         const QHeaderView *header = view->horizontalHeader();
@@ -400,7 +402,8 @@ void TestSmartDataTable::rowActionsFollowTheirVisibility()
     TableFixture f;
     const QPoint global = f.table->view()->viewport()->mapToGlobal(f.rowCenter(0));
     QMenu *menu = f.table->openRowMenu(0, global);
-    QCOMPARE(menuTexts(menu), (QStringList{QStringLiteral("Aç"), QStringLiteral("Satırı Kopyala"), QStringLiteral("Hatırlat")}));
+    QCOMPARE(menuTexts(menu),
+             (QStringList{QStringLiteral("Aç"), QStringLiteral("Satırı Kopyala"), QStringLiteral("Hatırlat")}));
     menuAction(menu, QStringLiteral("Hatırlat"))->trigger();
     QCOMPARE(f.reminded, QStringList{QStringLiteral("ŞİRKET A.Ş.")});
     menuAction(menu, QStringLiteral("Aç"))->trigger();
@@ -540,7 +543,8 @@ void TestSmartDataTable::columnLayoutIsStoredPerTableKey()
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Tablo Düzeni"));
     SmartColumnList *list = dialog->list();
     QCOMPARE(list->count(), 6);
-    QCOMPARE(list->item(2)->data(SmartColumnList::IdentifierRole).toString(), QStringLiteral("smart-table-column-city"));
+    QCOMPARE(list->item(2)->data(SmartColumnList::IdentifierRole).toString(),
+             QStringLiteral("smart-table-column-city"));
     // A line moves only by its handle.
     const QRect line = list->visualItemRect(list->item(3));
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, line.center());
@@ -558,13 +562,13 @@ void TestSmartDataTable::columnLayoutIsStoredPerTableKey()
     dialog->saveButton()->click();
     QTRY_VERIFY(!dialog->isVisible());
 
-    const QStringList order = {QStringLiteral("city"), QStringLiteral("name"), QStringLiteral("code"),
+    const QStringList order = {QStringLiteral("city"),   QStringLiteral("name"),    QStringLiteral("code"),
                                QStringLiteral("status"), QStringLiteral("balance"), QStringLiteral("updatedAt")};
     QCOMPARE_JSON(f.memory.tablePreference(QStringLiteral("accounts")),
                   (Json{{"order", {"city", "name", "code", "status", "balance", "updatedAt"}}, {"hidden", {"code"}}}));
-    QCOMPARE(f.table->model()->visibleColumnKeys(), (QStringList{QStringLiteral("city"), QStringLiteral("name"),
-                                                                 QStringLiteral("status"), QStringLiteral("balance"),
-                                                                 QStringLiteral("updatedAt")}));
+    QCOMPARE(f.table->model()->visibleColumnKeys(),
+             (QStringList{QStringLiteral("city"), QStringLiteral("name"), QStringLiteral("status"),
+                          QStringLiteral("balance"), QStringLiteral("updatedAt")}));
     QCOMPARE(f.table->view()->horizontalHeader()->count(), 5);
 
     // Another table of the same key starts with it; another key does not.
@@ -647,8 +651,9 @@ void TestSmartDataTable::toolbarBreaksAt650()
     const int padding = f.table->padding().left() + f.table->padding().right();
     f.window.resize(650 + padding + 40, 820);
     QTRY_VERIFY(f.table->toolbarIsWide());
-    QTRY_VERIFY(qAbs(button->mapTo(f.table, QPoint(0, search->height() / 2)).y() -
-                     search->mapTo(f.table, QPoint(0, search->height() / 2)).y()) < button->height());
+    QTRY_VERIFY(qAbs(button->mapTo(f.table, QPoint(0, search->height() / 2)).y()
+                     - search->mapTo(f.table, QPoint(0, search->height() / 2)).y())
+                < button->height());
     f.window.resize(649 + padding + 40, 820);
     QTRY_VERIFY(!f.table->toolbarIsWide());
     // The buttons move to their own line under the search field, 8 px below.

@@ -301,7 +301,8 @@ struct ModuleTestFixture : ChangesFixture
             qWarning().noquote() << "the module switch has no screen for" << moduleKey << "(" << identity << ")";
             return nullptr;
         }
-        const PanelModuleScreenContext context{*panel, panel->core().moduleByKey(moduleKey).value_or(Json::object()), frame};
+        const PanelModuleScreenContext context{*panel, panel->core().moduleByKey(moduleKey).value_or(Json::object()),
+                                               frame};
         std::unique_ptr<QWidget> built((*factory)(context, nullptr));
         auto *screen = qobject_cast<Screen *>(built.get());
         if (!screen) {
@@ -388,13 +389,15 @@ struct ModuleTestFixture : ChangesFixture
     static T *awaitDialog(int timeoutMs = 3000)
     {
         T *found = nullptr;
-        waitUntil([&] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                if (auto *dialog = qobject_cast<T *>(widget); dialog && dialog->isVisible())
-                    found = dialog;
-            }
-            return found != nullptr;
-        }, timeoutMs);
+        waitUntil(
+            [&] {
+                for (QWidget *widget : QApplication::topLevelWidgets()) {
+                    if (auto *dialog = qobject_cast<T *>(widget); dialog && dialog->isVisible())
+                        found = dialog;
+                }
+                return found != nullptr;
+            },
+            timeoutMs);
         return found;
     }
 

@@ -16,7 +16,8 @@
 
 namespace korvane::test {
 
-template <typename T> T *namedPart(const QObject *root, const QString &name)
+template <typename T>
+T *namedPart(const QObject *root, const QString &name)
 {
     T *found = root ? root->findChild<T *>(name) : nullptr;
     if (!found)
@@ -26,7 +27,8 @@ template <typename T> T *namedPart(const QObject *root, const QString &name)
 
 // The `index`-th child named `name`, in the order they were made: the rows of a line list share
 // their names.
-template <typename T> T *namedRowPart(const QObject *root, const QString &name, int index)
+template <typename T>
+T *namedRowPart(const QObject *root, const QString &name, int index)
 {
     const QList<T *> found = root ? root->findChildren<T *>(name) : QList<T *>();
     return index >= 0 && index < found.size() ? found.at(index) : nullptr;
@@ -41,7 +43,8 @@ inline QComboBox *namedCombo(const QObject *root, const QString &name) { return 
 
 // Input `name` of line `line` of the kit line list named `list`: its lines share their names, and
 // a line taken out may linger until it is deleted.
-template <typename T = PanelTextField> T *linePart(const QObject *root, const QString &list, int line, const char *name)
+template <typename T = PanelTextField>
+T *linePart(const QObject *root, const QString &list, int line, const char *name)
 {
     const auto *lines = namedPart<FieldLineList>(root, list);
     T *found = lines ? qobject_cast<T *>(lines->input(line, name)) : nullptr;
@@ -52,7 +55,8 @@ template <typename T = PanelTextField> T *linePart(const QObject *root, const QS
 
 // A part of line `line` of the kit line list named `list` that is not one of its inputs (its
 // remove button, its total).
-template <typename T> T *lineChild(const QObject *root, const QString &list, int line, const char *name)
+template <typename T>
+T *lineChild(const QObject *root, const QString &list, int line, const char *name)
 {
     const auto *lines = namedPart<LineList>(root, list);
     return lines && line >= 0 && line < lines->count() ? namedPart<T>(lines->line(line), QString::fromLatin1(name))

@@ -40,9 +40,11 @@ struct Fixture : ModuleTestFixture
           {"id":"k1","code":"100","name":"Kasa","accountType":"ASSET","normalBalance":"DEBIT","status":"ACTIVE"},
           {"id":"k2","code":"600","name":"Yurt İçi Satışlar","accountType":"REVENUE","normalBalance":"CREDIT",
            "status":"ACTIVE"}])"));
-        panel->finance().bankAccounts.assign(typedFormRows(R"([{"id":"b1","bankName":"Ziraat Bankası","accountName":"Merkez TL",
+        panel->finance().bankAccounts.assign(
+            typedFormRows(R"([{"id":"b1","bankName":"Ziraat Bankası","accountName":"Merkez TL",
           "currencyCode":"TRY","status":"ACTIVE"}])"));
-        panel->finance().virtualPosAccounts.assign(typedFormRows(R"([{"id":"v1","name":"Web POS","providerCode":"SANDBOX",
+        panel->finance().virtualPosAccounts.assign(
+            typedFormRows(R"([{"id":"v1","name":"Web POS","providerCode":"SANDBOX",
           "status":"ACTIVE"}])"));
         panel->people().hrEmployees.assign(typedFormRows(R"([{"id":"e1","personnelNo":"P-001","firstName":"Ayşe",
           "lastName":"Kaya","status":"ACTIVE"}])"));
@@ -109,8 +111,8 @@ const std::map<QString, Drive> &forms()
          [](Fixture &f, const QString &typed) {
              auto *dialog = f.openDialog<ManualBankTransactionDialog>();
              typedFormType(namedPart<PanelTextField>(dialog, "manualBankAmount"), typed);
-             return typedFormSave(f, dialog->saveButton(), namedPart<PanelTextField>(dialog, "manualBankAmount"), kTransactions + QStringLiteral("/manual"),
-                                  "/amount");
+             return typedFormSave(f, dialog->saveButton(), namedPart<PanelTextField>(dialog, "manualBankAmount"),
+                                  kTransactions + QStringLiteral("/manual"), "/amount");
          }},
         {"bank match rate",
          [](Fixture &f, const QString &typed) {
@@ -119,8 +121,8 @@ const std::map<QString, Drive> &forms()
              auto *dialog = f.openDialog<BankMatchDialog>(row);
              typedFormPick(namedPart<QComboBox>(dialog, "bankMatchAccount"), QStringLiteral("a1"));
              typedFormType(namedPart<PanelTextField>(dialog, "bankMatchRate"), typed);
-             return typedFormSave(f, dialog->saveButton(), namedPart<PanelTextField>(dialog, "bankMatchRate"), kTransactions + QStringLiteral("/t1/match"),
-                                  "/currencyRate");
+             return typedFormSave(f, dialog->saveButton(), namedPart<PanelTextField>(dialog, "bankMatchRate"),
+                                  kTransactions + QStringLiteral("/t1/match"), "/currencyRate");
          }},
         {"online collection amount",
          [](Fixture &f, const QString &typed) {
@@ -206,57 +208,106 @@ void TestTypedNumberMoneyForms::formReadsTheTypedNumber_data()
                                                              {"staff advance amount", "12,345.6"}};
     for (const auto &[form, other] : amounts) {
         const QString name = QString::fromUtf8(form);
-        QTest::addRow("%s: 1.500", form) << name << "1.500" << "" << "1500" << false;
-        QTest::addRow("%s: 1.234,50", form) << name << "1.234,50" << "" << "1234.5" << false;
+        QTest::addRow("%s: 1.500", form) << name << "1.500"
+                                         << ""
+                                         << "1500" << false;
+        QTest::addRow("%s: 1.234,50", form) << name << "1.234,50"
+                                            << ""
+                                            << "1234.5" << false;
         QTest::addRow("%s: %s", form, other) << name << other << refusal << "" << true;
         // An amount of money goes to the kuruş, as the form shows it.
-        QTest::addRow("%s: 12,345", form) << name << "12,345" << "" << "12.35" << false;
-        QTest::addRow("%s: 1.234,567", form) << name << "1.234,567" << "" << "1234.57" << false;
+        QTest::addRow("%s: 12,345", form) << name << "12,345"
+                                          << ""
+                                          << "12.35" << false;
+        QTest::addRow("%s: 1.234,567", form) << name << "1.234,567"
+                                             << ""
+                                             << "1234.57" << false;
     }
     // Rates and scores: a rate is often small, a score at most 100.
-    QTest::newRow("bank match rate: 1.500") << "bank match rate" << "1.500" << "" << "1500" << false;
-    QTest::newRow("bank match rate: 32,75") << "bank match rate" << "32,75" << "" << "32.75" << false;
-    QTest::newRow("bank match rate: written the English way")
-        << "bank match rate" << "1,234.5" << refusal << "" << true;
-    QTest::newRow("cheque rate: 32,75") << "cheque rate" << "32,75" << "" << "32.75" << false;
-    QTest::newRow("cheque rate: 1.500") << "cheque rate" << "1.500" << "" << "1500" << false;
-    QTest::newRow("cheque rate: written the English way") << "cheque rate" << "1,234.5" << refusal << "" << true;
-    QTest::newRow("performance score: 87,5") << "performance score" << "87,5" << "" << "87.5" << false;
-    QTest::newRow("performance score: 1.500 is above 100")
-        << "performance score" << "1.500" << "0–100 arasında performans puanı" << "" << true;
+    QTest::newRow("bank match rate: 1.500") << "bank match rate"
+                                            << "1.500"
+                                            << ""
+                                            << "1500" << false;
+    QTest::newRow("bank match rate: 32,75") << "bank match rate"
+                                            << "32,75"
+                                            << ""
+                                            << "32.75" << false;
+    QTest::newRow("bank match rate: written the English way") << "bank match rate"
+                                                              << "1,234.5" << refusal << "" << true;
+    QTest::newRow("cheque rate: 32,75") << "cheque rate"
+                                        << "32,75"
+                                        << ""
+                                        << "32.75" << false;
+    QTest::newRow("cheque rate: 1.500") << "cheque rate"
+                                        << "1.500"
+                                        << ""
+                                        << "1500" << false;
+    QTest::newRow("cheque rate: written the English way") << "cheque rate"
+                                                          << "1,234.5" << refusal << "" << true;
+    QTest::newRow("performance score: 87,5") << "performance score"
+                                             << "87,5"
+                                             << ""
+                                             << "87.5" << false;
+    QTest::newRow("performance score: 1.500 is above 100") << "performance score"
+                                                           << "1.500"
+                                                           << "0–100 arasında performans puanı"
+                                                           << "" << true;
     // A purchase line: a blank price is a free line (0), a blank quantity or VAT rate is refused.
     // The notice says which line is wrong; the field in question takes the focus.
     const QString purchaseLine = QStringLiteral("Açıklama, miktar, birim fiyat ve KDV bilgilerini kontrol edin.");
     for (const char *form : {"purchase line quantity", "purchase line price"}) {
-        QTest::addRow("%s: 1.500", form) << form << "1.500" << "" << "1500" << false;
-        QTest::addRow("%s: 1.234,50", form) << form << "1.234,50" << "" << "1234.5" << false;
+        QTest::addRow("%s: 1.500", form) << form << "1.500"
+                                         << ""
+                                         << "1500" << false;
+        QTest::addRow("%s: 1.234,50", form) << form << "1.234,50"
+                                            << ""
+                                            << "1234.5" << false;
         QTest::addRow("%s: written the English way", form) << form << "12,345.6" << refusal << "" << true;
     }
-    QTest::newRow("purchase line quantity: blank") << "purchase line quantity" << "" << purchaseLine << "" << true;
-    QTest::newRow("purchase line price: blank is a free line")
-        << "purchase line price" << "" << "taslak olarak kaydedildi" << "0" << false;
-    QTest::newRow("purchase line VAT rate: 8") << "purchase line VAT rate" << "8" << "" << "8" << false;
-    QTest::newRow("purchase line VAT rate: 1.500 is no rate")
-        << "purchase line VAT rate" << "1.500" << purchaseLine << "" << true;
-    QTest::newRow("purchase line VAT rate: blank is never 0")
-        << "purchase line VAT rate" << "" << purchaseLine << "" << true;
-    QTest::newRow("purchase currency rate: 32,75") << "purchase currency rate" << "32,75" << "" << "32.75" << false;
-    QTest::newRow("purchase currency rate: 1.500") << "purchase currency rate" << "1.500" << "" << "1500" << false;
-    QTest::newRow("purchase currency rate: written the English way")
-        << "purchase currency rate" << "1,234.5" << refusal << "" << true;
-    QTest::newRow("purchase currency rate: blank")
-        << "purchase currency rate" << "" << "Para birimi kuru sıfırdan büyük olmalıdır." << "" << true;
+    QTest::newRow("purchase line quantity: blank") << "purchase line quantity"
+                                                   << "" << purchaseLine << "" << true;
+    QTest::newRow("purchase line price: blank is a free line") << "purchase line price"
+                                                               << ""
+                                                               << "taslak olarak kaydedildi"
+                                                               << "0" << false;
+    QTest::newRow("purchase line VAT rate: 8") << "purchase line VAT rate"
+                                               << "8"
+                                               << ""
+                                               << "8" << false;
+    QTest::newRow("purchase line VAT rate: 1.500 is no rate") << "purchase line VAT rate"
+                                                              << "1.500" << purchaseLine << "" << true;
+    QTest::newRow("purchase line VAT rate: blank is never 0") << "purchase line VAT rate"
+                                                              << "" << purchaseLine << "" << true;
+    QTest::newRow("purchase currency rate: 32,75") << "purchase currency rate"
+                                                   << "32,75"
+                                                   << ""
+                                                   << "32.75" << false;
+    QTest::newRow("purchase currency rate: 1.500") << "purchase currency rate"
+                                                   << "1.500"
+                                                   << ""
+                                                   << "1500" << false;
+    QTest::newRow("purchase currency rate: written the English way") << "purchase currency rate"
+                                                                     << "1,234.5" << refusal << "" << true;
+    QTest::newRow("purchase currency rate: blank") << "purchase currency rate"
+                                                   << ""
+                                                   << "Para birimi kuru sıfırdan büyük olmalıdır."
+                                                   << "" << true;
 
     // A journal side against 1500 on the other: read as 1.5 it would not balance. A line with
     // neither side asks for its debit first.
     for (const char *form : {"manual journal debit", "manual journal credit"}) {
-        QTest::addRow("%s: 1.500", form) << form << "1.500" << "" << "1500" << false;
+        QTest::addRow("%s: 1.500", form) << form << "1.500"
+                                         << ""
+                                         << "1500" << false;
         QTest::addRow("%s: written the English way", form) << form << "12,345.6" << refusal << "" << true;
     }
     const QString oneSide = QStringLiteral("Her satır yalnız borç veya yalnız alacak tutarı taşımalıdır.");
-    QTest::newRow("manual journal debit: blank") << "manual journal debit" << "" << oneSide << "" << true;
-    QTest::newRow("manual journal credit: blank") << "manual journal credit" << "" << oneSide << "" << false;
-    QTest::newRow("performance score: two commas") << "performance score" << "8,7,5" << refusal << "" << true;
+    QTest::newRow("manual journal debit: blank") << "manual journal debit"
+                                                 << "" << oneSide << "" << true;
+    QTest::newRow("manual journal credit: blank") << "manual journal credit"
+                                                  << "" << oneSide << "" << false;
+    QTest::newRow("performance score: two commas") << "performance score"
+                                                   << "8,7,5" << refusal << "" << true;
 }
 
 void TestTypedNumberMoneyForms::formReadsTheTypedNumber() { typedFormRun<Fixture>(forms()); }

@@ -34,16 +34,19 @@ namespace {
 struct Fixture : ModuleTestFixture
 {
     Fixture()
-        : ModuleTestFixture({"edoc.smm.read", "edoc.smm.manage", "payment.virtual_pos.read", "payment.virtual_pos.manage",
-                             "inventory.product.read", "inventory.product.create", "inventory.bom.read",
-                             "inventory.bom.manage", "b2b.read", "b2b.manage", "backup.read", "backup.manage",
-                             "quality.inspection.read", "quality.inspection.manage", "crm.account.read"})
+        : ModuleTestFixture({"edoc.smm.read", "edoc.smm.manage", "payment.virtual_pos.read",
+                             "payment.virtual_pos.manage", "inventory.product.read", "inventory.product.create",
+                             "inventory.bom.read", "inventory.bom.manage", "b2b.read", "b2b.manage", "backup.read",
+                             "backup.manage", "quality.inspection.read", "quality.inspection.manage",
+                             "crm.account.read"})
     {
-        panel->core().accounts.assign(typedFormRows(R"([{"id":"a1","accountName":"Ada Ltd","accountType":"CUSTOMER"}])"));
+        panel->core().accounts.assign(
+            typedFormRows(R"([{"id":"a1","accountName":"Ada Ltd","accountType":"CUSTOMER"}])"));
         panel->core().products.assign(typedFormRows(R"([
           {"id":"p1","productCode":"MS-1","productName":"Masa","productType":"STOCK","unitCode":"C62","salesVatRate":20},
           {"id":"c1","productCode":"VD-1","productName":"Vida","productType":"STOCK","unitCode":"C62"}])"));
-        panel->people().backupDestinations.assign(typedFormRows(R"([{"id":"d1","name":"Korvane Yerel","providerCode":"LOCAL",
+        panel->people().backupDestinations.assign(
+            typedFormRows(R"([{"id":"d1","name":"Korvane Yerel","providerCode":"LOCAL",
           "status":"ACTIVE"}])"));
         server.on("POST", apiRoute(QStringLiteral("/companies/c1/**")), envelopeOk(Json{{"id", "r1"}}, {}, 201));
         // No recipe yet: the recipe form opens as a new one.
@@ -99,7 +102,9 @@ Drive productCard(const char *fieldName, const char *pointer)
 {
     return [fieldName, pointer](Fixture &f, const QString &typed) {
         auto *dialog = f.openDialog<ProductCreateDialog>();
-        const auto field = [dialog](const char *name) { return dialog->findChild<PanelTextField *>(QLatin1String(name)); };
+        const auto field = [dialog](const char *name) {
+            return dialog->findChild<PanelTextField *>(QLatin1String(name));
+        };
         typedFormType(field("productCodeField"), QStringLiteral("MS-2"));
         typedFormType(field("productNameField"), QStringLiteral("Sehpa"));
         typedFormType(field(fieldName), typed);
@@ -179,9 +184,9 @@ const std::map<QString, Drive> &forms()
         {"recipe line quantity", recipe([](ProductBomDialog *d) { return d->lineField(0, 0); }, "/items/0/quantity")},
         {"recipe line waste", recipe([](ProductBomDialog *d) { return d->lineField(0, 1); }, "/items/0/wasteRate")},
         {"dealer credit limit",
-         dealer(
-             [](B2bSetupOrderDialog *d) { return namedPart<PanelTextField>(d, QStringLiteral("b2bSetupCreditLimit")); },
-             QStringLiteral("/companies/c1/b2b/customers"), "/creditLimit")},
+         dealer([](B2bSetupOrderDialog
+                       *d) { return namedPart<PanelTextField>(d, QStringLiteral("b2bSetupCreditLimit")); },
+                QStringLiteral("/companies/c1/b2b/customers"), "/creditLimit")},
         {"dealer catalogue minimum", dealer([](B2bSetupOrderDialog *d) { return d->lineEditor(0)->minimumField(); },
                                             QStringLiteral("/companies/c1/b2b/catalogs"), "/items/0/minQuantity")},
         {"backup plan hour", backupPlan("backupPolicyHour", "/hourUtc")},
@@ -218,45 +223,84 @@ void TestTypedNumberSetupForms::formReadsTheTypedNumber_data()
 
     const QString smmLine = QStringLiteral("Açıklama, miktar, fiyat, KDV ve stopaj oranlarını kontrol edin.");
     for (const char *form : {"e-SMM line quantity", "e-SMM line price"}) {
-        QTest::addRow("%s: 1.500", form) << form << "1.500" << "" << "1500" << false;
-        QTest::addRow("%s: 1.234,50", form) << form << "1.234,50" << "" << "1234.5" << false;
+        QTest::addRow("%s: 1.500", form) << form << "1.500"
+                                         << ""
+                                         << "1500" << false;
+        QTest::addRow("%s: 1.234,50", form) << form << "1.234,50"
+                                            << ""
+                                            << "1234.5" << false;
         QTest::addRow("%s: written the English way", form) << form << "12,345.6" << refusal << "" << true;
         QTest::addRow("%s: blank", form) << form << "" << smmLine << "" << true;
     }
     // Rates: 0 to 100; a blank one is refused, never sent as 0.
     for (const char *form : {"e-SMM line VAT rate", "e-SMM line withholding rate"}) {
-        QTest::addRow("%s: 10", form) << form << "10" << "" << "10" << false;
+        QTest::addRow("%s: 10", form) << form << "10"
+                                      << ""
+                                      << "10" << false;
         QTest::addRow("%s: 1.500 is no rate", form) << form << "1.500" << smmLine << "" << true;
         QTest::addRow("%s: blank is never 0", form) << form << "" << smmLine << "" << true;
     }
     const QString rate = QStringLiteral("Para birimi kuru sıfırdan büyük olmalıdır.");
-    QTest::newRow("e-SMM currency rate: 32,75") << "e-SMM currency rate" << "32,75" << "" << "32.75" << false;
-    QTest::newRow("e-SMM currency rate: 1.500") << "e-SMM currency rate" << "1.500" << "" << "1500" << false;
-    QTest::newRow("e-SMM currency rate: written the English way")
-        << "e-SMM currency rate" << "1,234.5" << refusal << "" << true;
+    QTest::newRow("e-SMM currency rate: 32,75") << "e-SMM currency rate"
+                                                << "32,75"
+                                                << ""
+                                                << "32.75" << false;
+    QTest::newRow("e-SMM currency rate: 1.500") << "e-SMM currency rate"
+                                                << "1.500"
+                                                << ""
+                                                << "1500" << false;
+    QTest::newRow("e-SMM currency rate: written the English way") << "e-SMM currency rate"
+                                                                  << "1,234.5" << refusal << "" << true;
     // 1 would be a plainly wrong rate for dollars.
-    QTest::newRow("e-SMM currency rate: blank on a USD receipt") << "e-SMM currency rate" << "" << rate << "" << true;
-    QTest::newRow("e-SMM lira rate: blank is 1") << "e-SMM lira rate" << "" << "" << "1" << false;
+    QTest::newRow("e-SMM currency rate: blank on a USD receipt") << "e-SMM currency rate"
+                                                                 << "" << rate << "" << true;
+    QTest::newRow("e-SMM lira rate: blank is 1") << "e-SMM lira rate"
+                                                 << ""
+                                                 << ""
+                                                 << "1" << false;
 
     const QString refund = QStringLiteral("Geçerli iade tutarı ve sebep zorunludur.");
-    QTest::newRow("online-payment refund amount: 1.500")
-        << "online-payment refund amount" << "1.500" << "" << "1500" << false;
-    QTest::newRow("online-payment refund amount: 1.234,50")
-        << "online-payment refund amount" << "1.234,50" << "" << "1234.5" << false;
-    QTest::newRow("online-payment refund amount: written the English way")
-        << "online-payment refund amount" << "1,234.50" << refusal << "" << true;
-    QTest::newRow("online-payment refund amount: blank") << "online-payment refund amount" << "" << refund << "" << true;
+    QTest::newRow("online-payment refund amount: 1.500") << "online-payment refund amount"
+                                                         << "1.500"
+                                                         << ""
+                                                         << "1500" << false;
+    QTest::newRow("online-payment refund amount: 1.234,50") << "online-payment refund amount"
+                                                            << "1.234,50"
+                                                            << ""
+                                                            << "1234.5" << false;
+    QTest::newRow("online-payment refund amount: written the English way") << "online-payment refund amount"
+                                                                           << "1,234.50" << refusal << "" << true;
+    QTest::newRow("online-payment refund amount: blank") << "online-payment refund amount"
+                                                         << "" << refund << "" << true;
 
     // The card's price and rate: a blank price is 0 and a blank rate the 20 the form opens with.
-    QTest::newRow("product price: 1.500") << "product price" << "1.500" << "" << "1500" << false;
-    QTest::newRow("product price: 1.234,50") << "product price" << "1.234,50" << "" << "1234.5" << false;
-    QTest::newRow("product price: written the English way") << "product price" << "1,234.50" << refusal << "" << true;
-    QTest::newRow("product price: blank is 0") << "product price" << "" << "" << "0" << false;
+    QTest::newRow("product price: 1.500") << "product price"
+                                          << "1.500"
+                                          << ""
+                                          << "1500" << false;
+    QTest::newRow("product price: 1.234,50") << "product price"
+                                             << "1.234,50"
+                                             << ""
+                                             << "1234.5" << false;
+    QTest::newRow("product price: written the English way") << "product price"
+                                                            << "1,234.50" << refusal << "" << true;
+    QTest::newRow("product price: blank is 0") << "product price"
+                                               << ""
+                                               << ""
+                                               << "0" << false;
     const QString productVat = QStringLiteral("KDV oranı 0 ile 100 arasında bir sayı olmalıdır.");
-    QTest::newRow("product VAT rate: 8") << "product VAT rate" << "8" << "" << "8" << false;
-    QTest::newRow("product VAT rate: 1.500 is no rate") << "product VAT rate" << "1.500" << productVat << "" << true;
-    QTest::newRow("product VAT rate: written the English way") << "product VAT rate" << "1,5.0" << refusal << "" << true;
-    QTest::newRow("product VAT rate: blank is the shown 20") << "product VAT rate" << "" << "" << "20" << false;
+    QTest::newRow("product VAT rate: 8") << "product VAT rate"
+                                         << "8"
+                                         << ""
+                                         << "8" << false;
+    QTest::newRow("product VAT rate: 1.500 is no rate") << "product VAT rate"
+                                                        << "1.500" << productVat << "" << true;
+    QTest::newRow("product VAT rate: written the English way") << "product VAT rate"
+                                                               << "1,5.0" << refusal << "" << true;
+    QTest::newRow("product VAT rate: blank is the shown 20") << "product VAT rate"
+                                                             << ""
+                                                             << ""
+                                                             << "20" << false;
 
     // The recipe asks before it saves: its question is what shows.
     const QString asked = QStringLiteral("Masa için 1 bileşenli reçete oluşturulacak.");
@@ -265,40 +309,76 @@ void TestTypedNumberSetupForms::formReadsTheTypedNumber_data()
         QTest::addRow("%s: 1.234,50", form) << form << "1.234,50" << asked << "1234.5" << false;
         QTest::addRow("%s: written the English way", form) << form << "12,345.6" << refusal << "" << true;
     }
-    QTest::newRow("recipe output: blank")
-        << "recipe output" << "" << "Reçetenin ürettiği çıktı miktarı sıfırdan büyük olmalıdır." << "" << true;
-    QTest::newRow("recipe line quantity: blank")
-        << "recipe line quantity" << "" << "Her bileşenin miktarı sıfırdan büyük olmalıdır." << "" << true;
+    QTest::newRow("recipe output: blank") << "recipe output"
+                                          << ""
+                                          << "Reçetenin ürettiği çıktı miktarı sıfırdan büyük olmalıdır."
+                                          << "" << true;
+    QTest::newRow("recipe line quantity: blank") << "recipe line quantity"
+                                                 << ""
+                                                 << "Her bileşenin miktarı sıfırdan büyük olmalıdır."
+                                                 << "" << true;
     const QString waste = QStringLiteral("Fire oranı %0 ile %100 arasında olmalıdır.");
-    QTest::newRow("recipe line waste: 12,5") << "recipe line waste" << "12,5" << asked << "12.5" << false;
-    QTest::newRow("recipe line waste: 1.500 is above 100") << "recipe line waste" << "1.500" << waste << "" << true;
-    QTest::newRow("recipe line waste: blank") << "recipe line waste" << "" << waste << "" << true;
+    QTest::newRow("recipe line waste: 12,5") << "recipe line waste"
+                                             << "12,5" << asked << "12.5" << false;
+    QTest::newRow("recipe line waste: 1.500 is above 100") << "recipe line waste"
+                                                           << "1.500" << waste << "" << true;
+    QTest::newRow("recipe line waste: blank") << "recipe line waste"
+                                              << "" << waste << "" << true;
 
     // A blank limit is no limit; one that does not read is never sent as none.
-    QTest::newRow("dealer credit limit: 1.500") << "dealer credit limit" << "1.500" << "" << "1500" << false;
-    QTest::newRow("dealer credit limit: 1.234,50") << "dealer credit limit" << "1.234,50" << "" << "1234.5" << false;
-    QTest::newRow("dealer credit limit: written the English way")
-        << "dealer credit limit" << "1,234.50" << refusal << "" << true;
-    QTest::newRow("dealer credit limit: blank is none") << "dealer credit limit" << "" << "" << "null" << false;
-    QTest::newRow("dealer catalogue minimum: 1.500") << "dealer catalogue minimum" << "1.500" << "" << "1500" << false;
-    QTest::newRow("dealer catalogue minimum: written the English way")
-        << "dealer catalogue minimum" << "1,234.5" << refusal << "" << true;
+    QTest::newRow("dealer credit limit: 1.500") << "dealer credit limit"
+                                                << "1.500"
+                                                << ""
+                                                << "1500" << false;
+    QTest::newRow("dealer credit limit: 1.234,50") << "dealer credit limit"
+                                                   << "1.234,50"
+                                                   << ""
+                                                   << "1234.5" << false;
+    QTest::newRow("dealer credit limit: written the English way") << "dealer credit limit"
+                                                                  << "1,234.50" << refusal << "" << true;
+    QTest::newRow("dealer credit limit: blank is none") << "dealer credit limit"
+                                                        << ""
+                                                        << ""
+                                                        << "null" << false;
+    QTest::newRow("dealer catalogue minimum: 1.500") << "dealer catalogue minimum"
+                                                     << "1.500"
+                                                     << ""
+                                                     << "1500" << false;
+    QTest::newRow("dealer catalogue minimum: written the English way") << "dealer catalogue minimum"
+                                                                       << "1,234.5" << refusal << "" << true;
 
     // Whole hours and days: "1.000" days is a thousand.
     const QString plan = QStringLiteral("Plan adı, hedef ve geçerli zaman/saklama bilgileri zorunludur.");
-    QTest::newRow("backup plan retention: 1.000") << "backup plan retention" << "1.000" << "" << "1000" << false;
-    QTest::newRow("backup plan retention: written the English way")
-        << "backup plan retention" << "1,000.0" << refusal << "" << true;
-    QTest::newRow("backup plan retention: blank") << "backup plan retention" << "" << plan << "" << true;
-    QTest::newRow("backup plan hour: 23") << "backup plan hour" << "23" << "" << "23" << false;
-    QTest::newRow("backup plan hour: 1.500 is no hour") << "backup plan hour" << "1.500" << plan << "" << true;
-    QTest::newRow("backup plan hour: blank") << "backup plan hour" << "" << plan << "" << true;
+    QTest::newRow("backup plan retention: 1.000") << "backup plan retention"
+                                                  << "1.000"
+                                                  << ""
+                                                  << "1000" << false;
+    QTest::newRow("backup plan retention: written the English way") << "backup plan retention"
+                                                                    << "1,000.0" << refusal << "" << true;
+    QTest::newRow("backup plan retention: blank") << "backup plan retention"
+                                                  << "" << plan << "" << true;
+    QTest::newRow("backup plan hour: 23") << "backup plan hour"
+                                          << "23"
+                                          << ""
+                                          << "23" << false;
+    QTest::newRow("backup plan hour: 1.500 is no hour") << "backup plan hour"
+                                                        << "1.500" << plan << "" << true;
+    QTest::newRow("backup plan hour: blank") << "backup plan hour"
+                                             << "" << plan << "" << true;
 
     const QString sample = QStringLiteral("Numune miktarı ve en az bir kontrol maddesi zorunludur.");
-    QTest::newRow("quality sample: 1.500") << "quality sample" << "1.500" << "" << "1500" << false;
-    QTest::newRow("quality sample: 1.234,50") << "quality sample" << "1.234,50" << "" << "1234.5" << false;
-    QTest::newRow("quality sample: written the English way") << "quality sample" << "1,234.5" << refusal << "" << true;
-    QTest::newRow("quality sample: blank") << "quality sample" << "" << sample << "" << true;
+    QTest::newRow("quality sample: 1.500") << "quality sample"
+                                           << "1.500"
+                                           << ""
+                                           << "1500" << false;
+    QTest::newRow("quality sample: 1.234,50") << "quality sample"
+                                              << "1.234,50"
+                                              << ""
+                                              << "1234.5" << false;
+    QTest::newRow("quality sample: written the English way") << "quality sample"
+                                                             << "1,234.5" << refusal << "" << true;
+    QTest::newRow("quality sample: blank") << "quality sample"
+                                           << "" << sample << "" << true;
 }
 
 void TestTypedNumberSetupForms::formReadsTheTypedNumber() { typedFormRun<Fixture>(forms()); }

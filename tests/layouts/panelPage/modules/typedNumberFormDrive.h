@@ -75,7 +75,8 @@ inline TypedFormOutcome typedFormSave(ModuleTestFixture &f, QPushButton *save, P
     outcome.typed = typed; // held before the save: a form that closes takes its fields along
     save->click();
     waitUntil([&] { return !f.notifier.notices.isEmpty(); });
-    outcome.shown = f.confirmer.asked.isEmpty() ? f.notifier.notices.front().message : f.confirmer.asked.front().message;
+    outcome.shown = f.confirmer.asked.isEmpty() ? f.notifier.notices.front().message
+                                                : f.confirmer.asked.front().message;
     const QStringList bodies = f.bodiesTo(route);
     if (!bodies.isEmpty()) {
         // As a number, in the fewest digits that read back as the same double: 1500 and 1500.0

@@ -30,11 +30,16 @@ QString pointsText(const std::vector<QPointF> &points)
 QString toneName(DashboardTone tone)
 {
     switch (tone) {
-    case DashboardTone::primaryText: return QStringLiteral("primary");
-    case DashboardTone::accent: return QStringLiteral("accent");
-    case DashboardTone::success: return QStringLiteral("success");
-    case DashboardTone::error: return QStringLiteral("error");
-    case DashboardTone::warning: return QStringLiteral("warning");
+    case DashboardTone::primaryText:
+        return QStringLiteral("primary");
+    case DashboardTone::accent:
+        return QStringLiteral("accent");
+    case DashboardTone::success:
+        return QStringLiteral("success");
+    case DashboardTone::error:
+        return QStringLiteral("error");
+    case DashboardTone::warning:
+        return QStringLiteral("warning");
     }
     return {};
 }
@@ -77,21 +82,36 @@ void TestDashboardChartRules::compactMoneyLabels_data()
     QTest::addColumn<QString>("currency");
     QTest::addColumn<QString>("label");
 
-    QTest::newRow("millions") << 1234567.0 << "TRY" << "₺1,2 Mn";
-    QTest::newRow("thousands") << 15300.0 << "TRY" << "₺15,3 B";
-    QTest::newRow("below a thousand in euro") << 950.0 << "EUR" << "€950";
-    QTest::newRow("999.6 rounds to 1000 but stays whole") << 999.6 << "TRY" << "₺1000";
-    QTest::newRow("exactly a thousand") << 1000.0 << "TRY" << "₺1,0 B";
-    QTest::newRow("another currency keeps its code") << 2000.0 << "GBP" << "GBP 2,0 B";
-    QTest::newRow("dollar") << 42.0 << "USD" << "$42";
-    QTest::newRow("code in lower case") << 42.0 << "eur" << "€42";
-    QTest::newRow("half a thousand rounds away from zero") << 1250.0 << "TRY" << "₺1,3 B";
-    QTest::newRow("negative half rounds away from zero") << -1250.0 << "TRY" << "₺-1,3 B";
-    QTest::newRow("negative millions keep the sign") << -2500000.0 << "TRY" << "₺-2,5 Mn";
-    QTest::newRow("negative small amount") << -0.5 << "TRY" << "₺-1";
-    QTest::newRow("almost zero is not minus zero") << -0.4 << "TRY" << "₺0";
-    QTest::newRow("one, the scale of an all-negative chart") << 1.0 << "TRY" << "₺1";
-    QTest::newRow("just under a million in thousands") << 999949.0 << "TRY" << "₺999,9 B";
+    QTest::newRow("millions") << 1234567.0 << "TRY"
+                              << "₺1,2 Mn";
+    QTest::newRow("thousands") << 15300.0 << "TRY"
+                               << "₺15,3 B";
+    QTest::newRow("below a thousand in euro") << 950.0 << "EUR"
+                                              << "€950";
+    QTest::newRow("999.6 rounds to 1000 but stays whole") << 999.6 << "TRY"
+                                                          << "₺1000";
+    QTest::newRow("exactly a thousand") << 1000.0 << "TRY"
+                                        << "₺1,0 B";
+    QTest::newRow("another currency keeps its code") << 2000.0 << "GBP"
+                                                     << "GBP 2,0 B";
+    QTest::newRow("dollar") << 42.0 << "USD"
+                            << "$42";
+    QTest::newRow("code in lower case") << 42.0 << "eur"
+                                        << "€42";
+    QTest::newRow("half a thousand rounds away from zero") << 1250.0 << "TRY"
+                                                           << "₺1,3 B";
+    QTest::newRow("negative half rounds away from zero") << -1250.0 << "TRY"
+                                                         << "₺-1,3 B";
+    QTest::newRow("negative millions keep the sign") << -2500000.0 << "TRY"
+                                                     << "₺-2,5 Mn";
+    QTest::newRow("negative small amount") << -0.5 << "TRY"
+                                           << "₺-1";
+    QTest::newRow("almost zero is not minus zero") << -0.4 << "TRY"
+                                                   << "₺0";
+    QTest::newRow("one, the scale of an all-negative chart") << 1.0 << "TRY"
+                                                             << "₺1";
+    QTest::newRow("just under a million in thousands") << 999949.0 << "TRY"
+                                                       << "₺999,9 B";
 }
 
 void TestDashboardChartRules::compactMoneyLabels()
@@ -139,9 +159,12 @@ void TestDashboardChartRules::statusTones_data()
         QTest::newRow(state) << state << "error";
     for (const char *state : {"SENDING", "CANCEL_REQUESTED"})
         QTest::newRow(state) << state << "warning";
-    QTest::newRow("draft") << "DRAFT" << "accent";
-    QTest::newRow("unknown") << "BILINMIYOR" << "accent";
-    QTest::newRow("lower case does not match") << "sent" << "accent";
+    QTest::newRow("draft") << "DRAFT"
+                           << "accent";
+    QTest::newRow("unknown") << "BILINMIYOR"
+                             << "accent";
+    QTest::newRow("lower case does not match") << "sent"
+                                               << "accent";
 }
 
 void TestDashboardChartRules::statusTones()
@@ -300,7 +323,8 @@ void TestDashboardChartRules::trendFlatness_data()
     QTest::newRow("all zero") << parsed(R"([{"totals":{"grandTotalAmount":0}},{"totals":{"grandTotalAmount":"0"}}])")
                               << true;
     QTest::newRow("totals not a map count as zero") << parsed(R"([{"totals":5},{"totals":null},{}])") << true;
-    QTest::newRow("one amount") << parsed(R"([{"totals":{"grandTotalAmount":0}},{"totals":{"grandTotalAmount":"0.01"}}])")
+    QTest::newRow("one amount") << parsed(
+        R"([{"totals":{"grandTotalAmount":0}},{"totals":{"grandTotalAmount":"0.01"}}])")
                                 << false;
     QTest::newRow("negative is not flat") << parsed(R"([{"totals":{"grandTotalAmount":-3}}])") << false;
 }
@@ -322,16 +346,21 @@ void TestDashboardChartRules::lineChartGeometry_data()
 
     // A 322 × 190 box: plot width 300, plot height 148, from x 12 and y 18.
     const QSizeF box(322, 190);
-    QTest::newRow("nothing to draw") << QList<double>{} << box << "" << "";
-    QTest::newRow("one invoice: a centred dot on the top line") << QList<double>{500} << box << "162,18" << "₺500";
-    QTest::newRow("rising line") << QList<double>{0, 500, 1000} << box << "12,166 162,92 312,18" << "₺1,0 B";
-    QTest::newRow("a negative value lies below the base")
-        << QList<double>{-500, 1000} << box << "12,240 312,18" << "₺1,0 B";
+    QTest::newRow("nothing to draw") << QList<double>{} << box << ""
+                                     << "";
+    QTest::newRow("one invoice: a centred dot on the top line") << QList<double>{500} << box << "162,18"
+                                                                << "₺500";
+    QTest::newRow("rising line") << QList<double>{0, 500, 1000} << box << "12,166 162,92 312,18"
+                                 << "₺1,0 B";
+    QTest::newRow("a negative value lies below the base") << QList<double>{-500, 1000} << box << "12,240 312,18"
+                                                          << "₺1,0 B";
     QTest::newRow("all negative: scale top 1, every point below the base")
-        << QList<double>{-1, -2} << box << "12,314 312,462" << "₺1";
-    QTest::newRow("all zero still has a scale of one") << QList<double>{0, 0} << box << "12,166 312,166" << "₺1";
-    QTest::newRow("a box too small keeps a plot of one")
-        << QList<double>{2, 1} << QSizeF(10, 20) << "12,18 13,18.5" << "₺2";
+        << QList<double>{-1, -2} << box << "12,314 312,462"
+        << "₺1";
+    QTest::newRow("all zero still has a scale of one") << QList<double>{0, 0} << box << "12,166 312,166"
+                                                       << "₺1";
+    QTest::newRow("a box too small keeps a plot of one") << QList<double>{2, 1} << QSizeF(10, 20) << "12,18 13,18.5"
+                                                         << "₺2";
 }
 
 void TestDashboardChartRules::lineChartGeometry()
@@ -388,11 +417,11 @@ void TestDashboardChartRules::statusDistribution_data()
         << QStringList{"B|B|2 • %20|accent", "H|H|2 • %20|accent", "A|A|1 • %10|accent", "C|C|1 • %10|accent",
                        "D|D|1 • %10|accent", "E|E|1 • %10|accent", "F|F|1 • %10|accent"};
 
-    QTest::newRow("blank state counts as unknown") << parsed(R"(["  ", "DELIVERED"])")
-                                                   << QStringList{"BILINMIYOR|BILINMIYOR|1 • %50|accent",
-                                                                  "DELIVERED|Teslim Edildi|1 • %50|success"};
-    QTest::newRow("share of one in eight rounds half up") << parsed(R"(["X","Y","Y","Y","Y","Y","Y","Y"])")
-                                                          << QStringList{"Y|Y|7 • %88|accent", "X|X|1 • %13|accent"};
+    QTest::newRow("blank state counts as unknown")
+        << parsed(R"(["  ", "DELIVERED"])")
+        << QStringList{"BILINMIYOR|BILINMIYOR|1 • %50|accent", "DELIVERED|Teslim Edildi|1 • %50|success"};
+    QTest::newRow("share of one in eight rounds half up")
+        << parsed(R"(["X","Y","Y","Y","Y","Y","Y","Y"])") << QStringList{"Y|Y|7 • %88|accent", "X|X|1 • %13|accent"};
     QTest::newRow("no invoices") << Json::array() << QStringList{};
 }
 
@@ -421,7 +450,8 @@ void TestDashboardChartRules::statusHeadingCountsAtMostAHundred_data()
     QTest::addColumn<QString>("heading");
     QTest::newRow("hundred") << 100 << "En yeni 100 faturanın mevcut işlem durumlarının dağılımını gösterir.";
     QTest::newRow("three") << 3 << "En yeni 3 faturanın mevcut işlem durumlarının dağılımını gösterir.";
-    QTest::newRow("more than a hundred") << 140 << "En yeni 100 faturanın mevcut işlem durumlarının dağılımını gösterir.";
+    QTest::newRow("more than a hundred") << 140
+                                         << "En yeni 100 faturanın mevcut işlem durumlarının dağılımını gösterir.";
 }
 
 void TestDashboardChartRules::statusHeadingCountsAtMostAHundred()

@@ -118,15 +118,13 @@ void TestDashboardCustomizationDialog::draggingASectionStoresTheOrder_data()
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to"); // a list's drop index, counting the moved row
     QTest::addColumn<QStringList>("order");
-    QTest::newRow("first below the third") << 0 << 3
-                                           << QStringList{"goals", "metrics", "gettingStarted", "financial", "invoices",
-                                                          "recent", "quickAccess"};
-    QTest::newRow("last to the top") << 6 << 0
-                                     << QStringList{"quickAccess", "gettingStarted", "goals", "metrics", "financial",
-                                                    "invoices", "recent"};
-    QTest::newRow("to the end") << 1 << 7
-                                << QStringList{"gettingStarted", "metrics", "financial", "invoices", "recent",
-                                               "quickAccess", "goals"};
+    QTest::newRow("first below the third")
+        << 0 << 3
+        << QStringList{"goals", "metrics", "gettingStarted", "financial", "invoices", "recent", "quickAccess"};
+    QTest::newRow("last to the top") << 6 << 0 << QStringList{"quickAccess", "gettingStarted", "goals", "metrics",
+                                                              "financial",   "invoices",       "recent"};
+    QTest::newRow("to the end") << 1 << 7 << QStringList{"gettingStarted", "metrics",     "financial", "invoices",
+                                                         "recent",         "quickAccess", "goals"};
 }
 
 void TestDashboardCustomizationDialog::draggingASectionStoresTheOrder()
@@ -141,8 +139,9 @@ void TestDashboardCustomizationDialog::draggingASectionStoresTheOrder()
     settle();
     // Delivered as the window system drops it: onto the upper half of row `to`, or below the last.
     const QList<QWidget *> rows = dialog.rows()->rows();
-    const QPoint at = to < rows.size() ? QPoint(rows[to]->geometry().center().x(), rows[to]->geometry().top() + 2)
-                                       : QPoint(rows.back()->geometry().center().x(), rows.back()->geometry().bottom() - 1);
+    const QPoint at = to < rows.size()
+                          ? QPoint(rows[to]->geometry().center().x(), rows[to]->geometry().top() + 2)
+                          : QPoint(rows.back()->geometry().center().x(), rows.back()->geometry().bottom() - 1);
     QMimeData mime;
     mime.setData(ReorderableRows::mimeType(), QByteArray::number(from));
     QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);

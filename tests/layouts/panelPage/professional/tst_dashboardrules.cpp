@@ -82,9 +82,11 @@ void TestDashboardRules::screenState_data()
     QTest::newRow("reload with invoices keeps the dashboard") << true << true << false << true << "" << S::content;
     QTest::newRow("reload with a summary keeps the dashboard") << true << false << true << true << "" << S::content;
     QTest::newRow("reload with only counts keeps the dashboard") << true << false << false << true << "" << S::content;
-    QTest::newRow("every attempted read failed") << false << false << false << false << "Sunucuya ulaşılamadı" << S::error;
+    QTest::newRow("every attempted read failed")
+        << false << false << false << false << "Sunucuya ulaşılamadı" << S::error;
     QTest::newRow("loading wins over an old error") << true << false << false << false << "x" << S::loading;
-    QTest::newRow("reload over an error with figures shows the error") << true << true << false << true << "x" << S::error;
+    QTest::newRow("reload over an error with figures shows the error")
+        << true << true << false << true << "x" << S::error;
     QTest::newRow("loaded, no permission at all") << false << false << false << false << "" << S::content;
 }
 
@@ -106,13 +108,11 @@ void TestDashboardRules::sectionPlan_data()
     QTest::addColumn<QStringList>("plan"); // key:gap
 
     const QStringList all{"gettingStarted", "goals", "metrics", "financial", "invoices", "recent", "quickAccess"};
-    QTest::newRow("default order")
-        << all << QStringList{}
-        << QStringList{"gettingStarted:18", "goals:14", "metrics:18", "financial:18", "invoices:18", "recent:18",
-                       "quickAccess:18"};
-    QTest::newRow("stored order is followed")
-        << QStringList{"quickAccess", "goals", "metrics"} << QStringList{}
-        << QStringList{"quickAccess:18", "goals:14", "metrics:18"};
+    QTest::newRow("default order") << all << QStringList{}
+                                   << QStringList{"gettingStarted:18", "goals:14",  "metrics:18",    "financial:18",
+                                                  "invoices:18",       "recent:18", "quickAccess:18"};
+    QTest::newRow("stored order is followed") << QStringList{"quickAccess", "goals", "metrics"} << QStringList{}
+                                              << QStringList{"quickAccess:18", "goals:14", "metrics:18"};
     QTest::newRow("hidden sections take no room")
         << all << QStringList{"goals", "financial", "recent"}
         << QStringList{"gettingStarted:18", "metrics:18", "invoices:18", "quickAccess:18"};
@@ -198,12 +198,11 @@ void TestDashboardRules::metricCards_data()
     QTest::addColumn<QStringList>("cards"); // title=value
 
     QTest::newRow("no read allowed: no card") << QList<bool>{false, false, false, false, false, false} << QStringList{};
-    QTest::newRow("every read")
-        << QList<bool>{true, true, true, true, true, true}
-        << QStringList{"Toplam Fatura=12500", "Cari Hesap=48", "Ürün Kartı=0", "Stok Bakiyesi=7",
-                       "E-Belge Kontörü=79,5", "Net Sonuç=-₺1.250,75"};
-    QTest::newRow("only counter and stock")
-        << QList<bool>{false, false, false, true, true, false} << QStringList{"Stok Bakiyesi=7", "E-Belge Kontörü=79,5"};
+    QTest::newRow("every read") << QList<bool>{true, true, true, true, true, true}
+                                << QStringList{"Toplam Fatura=12500", "Cari Hesap=48",        "Ürün Kartı=0",
+                                               "Stok Bakiyesi=7",     "E-Belge Kontörü=79,5", "Net Sonuç=-₺1.250,75"};
+    QTest::newRow("only counter and stock") << QList<bool>{false, false, false, true, true, false}
+                                            << QStringList{"Stok Bakiyesi=7", "E-Belge Kontörü=79,5"};
 }
 
 void TestDashboardRules::metricCards()
@@ -235,11 +234,16 @@ void TestDashboardRules::netResultColour_data()
     QTest::addColumn<Json>("summary");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("tone");
-    QTest::newRow("negative") << parsed(R"({"profitLoss":{"net":-500}})") << "-₺500,00" << "error";
-    QTest::newRow("exactly zero") << parsed(R"({"profitLoss":{"net":0}})") << "₺0,00" << "success";
-    QTest::newRow("positive text") << parsed(R"({"profitLoss":{"net":"600"}})") << "₺600,00" << "success";
-    QTest::newRow("missing net reads as zero") << parsed(R"({"profitLoss":{}})") << "-" << "success";
-    QTest::newRow("profitLoss not a map") << parsed(R"({"profitLoss":7})") << "-" << "success";
+    QTest::newRow("negative") << parsed(R"({"profitLoss":{"net":-500}})") << "-₺500,00"
+                              << "error";
+    QTest::newRow("exactly zero") << parsed(R"({"profitLoss":{"net":0}})") << "₺0,00"
+                                  << "success";
+    QTest::newRow("positive text") << parsed(R"({"profitLoss":{"net":"600"}})") << "₺600,00"
+                                   << "success";
+    QTest::newRow("missing net reads as zero") << parsed(R"({"profitLoss":{}})") << "-"
+                                               << "success";
+    QTest::newRow("profitLoss not a map") << parsed(R"({"profitLoss":7})") << "-"
+                                          << "success";
 }
 
 void TestDashboardRules::netResultColour()
@@ -283,7 +287,8 @@ void TestDashboardRules::recentGroups()
         listOf(R"([{"title":"Ada Ltd","type":"Cari"},{"type":"Fatura"},{"title":"3"},{"title":"4"},{"title":"5"},
                    {"title":"6"},{"title":"7"}])");
     const std::vector<Json> reports = listOf(R"([{"key":"karzarar","title":"Kâr / Zarar","icon":"analytics"}])");
-    const std::vector<Json> used = listOf(R"([{"key":"cari","title":"Cari Hesaplar","icon":"groups","usageCount":12}])");
+    const std::vector<Json> used =
+        listOf(R"([{"key":"cari","title":"Cari Hesaplar","icon":"groups","usageCount":12}])");
     const std::vector<DashboardChipGroup> groups = dashboardRecentGroups(entities, {}, reports, used);
 
     QStringList labels;
@@ -301,10 +306,7 @@ void TestDashboardRules::recentGroups()
     QCOMPARE(groups[2].chips[0].iconName, QStringLiteral("groups"));
 }
 
-void TestDashboardRules::recentGroupsAllEmptyDrawNothing()
-{
-    QVERIFY(dashboardRecentGroups({}, {}, {}, {}).empty());
-}
+void TestDashboardRules::recentGroupsAllEmptyDrawNothing() { QVERIFY(dashboardRecentGroups({}, {}, {}, {}).empty()); }
 
 void TestDashboardRules::quickAccess_data()
 {
@@ -324,9 +326,9 @@ void TestDashboardRules::quickAccess_data()
     QTest::newRow("a favourite that is not live is left out")
         << parsed(R"([{"key":"fatura","live":false},{"key":"dashboard","live":true}])") << visible
         << QStringList{"cari", "stok", "depo", "teklif", "pos", "sms"};
-    QTest::newRow("live must be exactly true") << Json::array()
-                                               << parsed(R"([{"key":"a","live":"true"},{"key":"b"},{"key":"c","live":true}])")
-                                               << QStringList{"c"};
+    QTest::newRow("live must be exactly true")
+        << Json::array() << parsed(R"([{"key":"a","live":"true"},{"key":"b"},{"key":"c","live":true}])")
+        << QStringList{"c"};
     QTest::newRow("an empty outside link counts as none")
         << Json::array() << parsed(R"([{"key":"a","live":true,"externalUrl":""}])") << QStringList{"a"};
     QTest::newRow("nothing open") << Json::array() << parsed(R"([{"key":"dashboard","live":true}])") << QStringList{};

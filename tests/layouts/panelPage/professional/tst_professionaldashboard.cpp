@@ -50,7 +50,8 @@ QStringList visibleTexts(QWidget *root)
     return texts;
 }
 
-template <typename T> QList<T *> shown(QWidget *root, const QString &name)
+template <typename T>
+QList<T *> shown(QWidget *root, const QString &name)
 {
     QList<T *> found;
     for (T *child : root->findChildren<T *>(name))
@@ -237,7 +238,8 @@ void TestProfessionalDashboard::failedLoadOffersARetry()
     f.server.on("GET", apiRoute("/companies/c1/invoices"), envelopeFail(400, "VALIDATION_ERROR", "Okunamadı"));
     const int before = f.server.requests().size();
     errors[0]->retryButton()->click();
-    QVERIFY(waitUntil([&] { return !f.workspace.core().dashboardLoading.get() && f.server.requests().size() >= before + 2; }));
+    QVERIFY(waitUntil(
+        [&] { return !f.workspace.core().dashboardLoading.get() && f.server.requests().size() >= before + 2; }));
     settle();
     QCOMPARE(host.dashboard->screenState(), DashboardScreenState::content);
     QStringList cards;
@@ -308,9 +310,10 @@ void TestProfessionalDashboard::figuresFromTheServer()
             settle();
             host.scroll.resize(width, host.dashboard->sizeHint().height() + 4);
             settle();
-            QVERIFY(saveTestPicture(host.dashboard, QStringLiteral("dashboard-%1-%2")
-                                                        .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"),
-                                                             width > 1000 ? QStringLiteral("wide") : QStringLiteral("narrow"))));
+            QVERIFY(saveTestPicture(host.dashboard,
+                                    QStringLiteral("dashboard-%1-%2")
+                                        .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"),
+                                             width > 1000 ? QStringLiteral("wide") : QStringLiteral("narrow"))));
         }
     }
     applyTheme(*qApp, themeFor(false));

@@ -40,8 +40,7 @@ namespace {
 
 struct FrameHost
 {
-    explicit FrameHost(int width)
-        : theme(f.storage), uiMode(f.storage)
+    explicit FrameHost(int width) : theme(f.storage), uiMode(f.storage)
     {
         f.useCompany(QStringLiteral("c1"), f.everyPermission());
         // The dialogs the frame opens find the workspace in the registry.
@@ -286,7 +285,8 @@ void TestProfessionalFrame::accountMenuEntries()
     QCOMPARE(entries, (QStringList{"Profilim", "Şifre Değiştir", "-", "Tüm Cihazlardan Çıkış", "Bu Cihazdan Çıkış"}));
     // The menu is there on the narrow header too.
     FrameHost narrow(700);
-    QVERIFY(narrow.window.findChild<QToolButton *>(QStringLiteral("professionalAccount"))->isVisibleTo(narrow.parts.header));
+    QVERIFY(narrow.window.findChild<QToolButton *>(QStringLiteral("professionalAccount"))
+                ->isVisibleTo(narrow.parts.header));
 }
 
 void TestProfessionalFrame::accountMenuOpensTheDialogs_data()
@@ -305,7 +305,8 @@ void TestProfessionalFrame::accountMenuOpensTheDialogs()
         return value == QLatin1String("profile") ? visibleTopLevel<ProfileDialog>() != nullptr
                                                  : visibleTopLevel<ChangePasswordDialog>() != nullptr;
     }));
-    QVERIFY(value == QLatin1String("profile") ? !visibleTopLevel<ChangePasswordDialog>() : !visibleTopLevel<ProfileDialog>());
+    QVERIFY(value == QLatin1String("profile") ? !visibleTopLevel<ChangePasswordDialog>()
+                                              : !visibleTopLevel<ProfileDialog>());
 }
 
 void TestProfessionalFrame::accountMenuSignsOut()
@@ -355,11 +356,12 @@ void TestProfessionalFrame::bodyChoosesItsPage()
     QFETCH(QString, page);
     QFETCH(bool, contextBanner);
     const QString identity = panelModuleScreenIdentity(QStringLiteral("dashboard"), PanelFrameKind::professional);
-    PanelShell::instance().screens.setFactory(identity, [](const PanelModuleScreenContext &, QWidget *parent) -> QWidget * {
-        auto *stand = new QLabel(QStringLiteral("Ana sayfa"), parent);
-        stand->setObjectName(QStringLiteral("testDashboard"));
-        return stand;
-    });
+    PanelShell::instance().screens.setFactory(identity,
+                                              [](const PanelModuleScreenContext &, QWidget *parent) -> QWidget * {
+                                                  auto *stand = new QLabel(QStringLiteral("Ana sayfa"), parent);
+                                                  stand->setObjectName(QStringLiteral("testDashboard"));
+                                                  return stand;
+                                              });
     FrameHost host(1300);
     if (!company)
         host.f.core().currentCompany.set(Json::object());
@@ -576,7 +578,8 @@ void TestProfessionalFrame::companyCard()
     FrameHost host(1300);
     std::vector<Json> companies;
     for (int i = 1; i <= memberships; ++i)
-        companies.push_back(Json{{"company", {{"id", "c" + std::to_string(i)}, {"shortName", "Firma " + std::to_string(i)}}}});
+        companies.push_back(
+            Json{{"company", {{"id", "c" + std::to_string(i)}, {"shortName", "Firma " + std::to_string(i)}}}});
     host.f.core().companies.assign(companies);
     host.f.core().moduleLoading.set(loading);
     settle();
@@ -587,7 +590,8 @@ void TestProfessionalFrame::companyCard()
         QCOMPARE(choice->count(), memberships);
         QCOMPARE(choice->currentData().toString(), QStringLiteral("c1"));
     }
-    QCOMPARE(host.window.findChild<QLabel *>(QStringLiteral("professionalCompanyChip"))->text(), QStringLiteral("AKTİF"));
+    QCOMPARE(host.window.findChild<QLabel *>(QStringLiteral("professionalCompanyChip"))->text(),
+             QStringLiteral("AKTİF"));
 
     // Without a company: no card and no quick command button, the rest stays.
     host.f.core().currentCompany.set(Json::object());
@@ -618,8 +622,10 @@ void TestProfessionalFrame::iconsFollowTheTheme_data()
     QTest::addColumn<QString>("part");
     QTest::addColumn<bool>("toDark");
     for (const char *part : {"sidebar entry", "module bar item", "header quick command", "account menu entry"}) {
-        QTest::newRow(qPrintable(QStringLiteral("%1, light to dark").arg(QLatin1String(part)))) << QString::fromLatin1(part) << true;
-        QTest::newRow(qPrintable(QStringLiteral("%1, dark to light").arg(QLatin1String(part)))) << QString::fromLatin1(part) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, light to dark").arg(QLatin1String(part))))
+            << QString::fromLatin1(part) << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1, dark to light").arg(QLatin1String(part))))
+            << QString::fromLatin1(part) << false;
     }
 }
 
@@ -635,7 +641,8 @@ void TestProfessionalFrame::iconsFollowTheTheme()
     auto ink = [&]() -> QColor {
         if (part == QLatin1String("sidebar entry")) {
             for (auto *button : host.window.findChildren<professional::PanelSidebarButton *>())
-                if (button->property("moduleKey").toString() == QLatin1String("stok") && button->isVisibleTo(&host.window))
+                if (button->property("moduleKey").toString() == QLatin1String("stok")
+                    && button->isVisibleTo(&host.window))
                     return inkOf(button->findChild<QLabel *>()->pixmap());
             return {};
         }
@@ -644,8 +651,11 @@ void TestProfessionalFrame::iconsFollowTheTheme()
             return inkOf(choice->itemIcon(choice->findData(QStringLiteral("stok"))).pixmap(17, 17));
         }
         if (part == QLatin1String("header quick command"))
-            return inkOf(host.window.findChild<QToolButton *>(QStringLiteral("professionalQuickCommand"))->icon().pixmap(22, 22));
-        return inkOf(host.window.findChild<QAction *>(QStringLiteral("professionalAccount_profile"))->icon().pixmap(18, 18));
+            return inkOf(host.window.findChild<QToolButton *>(QStringLiteral("professionalQuickCommand"))
+                             ->icon()
+                             .pixmap(22, 22));
+        return inkOf(
+            host.window.findChild<QAction *>(QStringLiteral("professionalAccount_profile"))->icon().pixmap(18, 18));
     };
     const bool menuEntry = part == QLatin1String("account menu entry");
     auto expected = [&] {
@@ -710,8 +720,8 @@ void TestProfessionalFrame::themedRowsDrawTheirTitleOnce()
     host.theme.isDark.set(dark); // as the application's theme binder keeps it
     awaitTask(host.f.core().saveSidebarPreferences({"stok"}, {}, {}));
     settle();
-    QVERIFY(saveTestPicture(&host.window,
-                            QStringLiteral("professional-%1-%2").arg(dark ? "dark" : "light").arg(width)));
+    QVERIFY(
+        saveTestPicture(&host.window, QStringLiteral("professional-%1-%2").arg(dark ? "dark" : "light").arg(width)));
     // A card inside the body's see-through scrolling column draws in the window's theme.
     const auto cards = host.body()->findChildren<PanelCard *>();
     QVERIFY(!cards.isEmpty());

@@ -31,8 +31,8 @@ QStringList titlesOf(const std::vector<SidebarGroup> &groups)
 
 std::vector<SidebarGroup> menuOf(PanelController &panel)
 {
-    return sidebarGroups(panel.core().filteredModules(), panel.core().favoriteSidebarModules(), toList(panel.core().sidebarFavorites()),
-                         panel.core().sidebarSearchQuery());
+    return sidebarGroups(panel.core().filteredModules(), panel.core().favoriteSidebarModules(),
+                         toList(panel.core().sidebarFavorites()), panel.core().sidebarSearchQuery());
 }
 
 QStringList keysOfModules(const std::vector<Json> &modules)
@@ -135,12 +135,18 @@ void TestProfessionalFrameRules::bodyCases_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<bool>("loading");
     QTest::addColumn<int>("expected");
-    QTest::newRow("no company, stock: dashboard") << "" << "stok" << false << int(BodyCase::dashboardGuard);
-    QTest::newRow("no company, support") << "" << "destek" << false << int(BodyCase::column);
-    QTest::newRow("no company, loading stock: still guard") << "" << "stok" << true << int(BodyCase::dashboardGuard);
-    QTest::newRow("loading dashboard stays") << "c1" << "dashboard" << true << int(BodyCase::column);
-    QTest::newRow("loading stock") << "c1" << "stok" << true << int(BodyCase::loading);
-    QTest::newRow("stock") << "c1" << "stok" << false << int(BodyCase::column);
+    QTest::newRow("no company, stock: dashboard") << ""
+                                                  << "stok" << false << int(BodyCase::dashboardGuard);
+    QTest::newRow("no company, support") << ""
+                                         << "destek" << false << int(BodyCase::column);
+    QTest::newRow("no company, loading stock: still guard") << ""
+                                                            << "stok" << true << int(BodyCase::dashboardGuard);
+    QTest::newRow("loading dashboard stays") << "c1"
+                                             << "dashboard" << true << int(BodyCase::column);
+    QTest::newRow("loading stock") << "c1"
+                                   << "stok" << true << int(BodyCase::loading);
+    QTest::newRow("stock") << "c1"
+                           << "stok" << false << int(BodyCase::column);
 }
 
 void TestProfessionalFrameRules::bodyCases()
@@ -187,10 +193,14 @@ void TestProfessionalFrameRules::categoryTitlesUpperCasedWithoutLocale_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("drawn");
-    QTest::newRow("dotless I for i") << "Firma & Yetki" << "FIRMA & YETKI";
-    QTest::newRow("capital İ kept") << "İnsan Kaynakları" << "İNSAN KAYNAKLARI";
-    QTest::newRow("Turkish letters") << "Korvane Araçları" << "KORVANE ARAÇLARI";
-    QTest::newRow("ğ") << "Diğer" << "DIĞER";
+    QTest::newRow("dotless I for i") << "Firma & Yetki"
+                                     << "FIRMA & YETKI";
+    QTest::newRow("capital İ kept") << "İnsan Kaynakları"
+                                    << "İNSAN KAYNAKLARI";
+    QTest::newRow("Turkish letters") << "Korvane Araçları"
+                                     << "KORVANE ARAÇLARI";
+    QTest::newRow("ğ") << "Diğer"
+                       << "DIĞER";
 }
 
 void TestProfessionalFrameRules::categoryTitlesUpperCasedWithoutLocale()
@@ -259,10 +269,14 @@ void TestProfessionalFrameRules::companyChip_data()
 {
     QTest::addColumn<QString>("company");
     QTest::addColumn<QString>("chip");
-    QTest::newRow("status as it comes") << R"({"membership":{"status":"pending"}})" << "pending";
-    QTest::newRow("no membership") << R"({"id":"c1"})" << "AKTİF";
-    QTest::newRow("membership not a map") << R"({"membership":"x"})" << "AKTİF";
-    QTest::newRow("no status") << R"({"membership":{}})" << "AKTİF";
+    QTest::newRow("status as it comes") << R"({"membership":{"status":"pending"}})"
+                                        << "pending";
+    QTest::newRow("no membership") << R"({"id":"c1"})"
+                                   << "AKTİF";
+    QTest::newRow("membership not a map") << R"({"membership":"x"})"
+                                          << "AKTİF";
+    QTest::newRow("no status") << R"({"membership":{}})"
+                               << "AKTİF";
 }
 
 void TestProfessionalFrameRules::companyChip()
@@ -375,8 +389,8 @@ void TestProfessionalFrameRules::accountMenuStaysInTheWindow_data()
     QTest::newRow("near the left: pulled inside") << QRect(120, 60, 36, 36) << QSize(210, 236) << QPoint(100, 96);
     QTest::newRow("wider than the room to the right") << QRect(1340, 60, 40, 36) << QSize(300, 236) << QPoint(1080, 96);
     QTest::newRow("low: opens above") << QRect(1330, 700, 36, 36) << QSize(210, 236) << QPoint(1156, 464);
-    QTest::newRow("no room above either: stays below") << QRect(1330, 100, 36, 36) << QSize(210, 900)
-                                                       << QPoint(1156, 136);
+    QTest::newRow("no room above either: stays below")
+        << QRect(1330, 100, 36, 36) << QSize(210, 900) << QPoint(1156, 136);
 }
 
 void TestProfessionalFrameRules::accountMenuStaysInTheWindow()

@@ -158,10 +158,17 @@ void TestProfileDialogs::profileProblem_data()
     QTest::addColumn<QString>("last");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("one-letter first name") << " A " << "Kaya" << "Ad Soyad";
-    QTest::newRow("empty last name") << "Ayşe" << "" << "Ad Soyad";
-    QTest::newRow("blank last name") << "Ayşe" << "    " << "Ad Soyad";
-    QTest::newRow("two letters each") << "Al" << "Ka" << kNone;
+    QTest::newRow("one-letter first name") << " A "
+                                           << "Kaya"
+                                           << "Ad Soyad";
+    QTest::newRow("empty last name") << "Ayşe"
+                                     << ""
+                                     << "Ad Soyad";
+    QTest::newRow("blank last name") << "Ayşe"
+                                     << "    "
+                                     << "Ad Soyad";
+    QTest::newRow("two letters each") << "Al"
+                                      << "Ka" << kNone;
 }
 
 void TestProfileDialogs::profileProblem()
@@ -183,8 +190,8 @@ void TestProfileDialogs::profileChanges_data()
 
     QTest::newRow("all four, trimmed") << QStringList{" Ali ", " Veli ", " ali ", " 555 "} << QStringList{"", ""}
                                        << R"({"firstName":"Ali","lastName":"Veli","username":"ali","phone":"555"})";
-    QTest::newRow("optional ones empty and left empty") << QStringList{"Ali", "Veli", "  ", ""} << QStringList{"", " "}
-                                                        << R"({"firstName":"Ali","lastName":"Veli"})";
+    QTest::newRow("optional ones empty and left empty")
+        << QStringList{"Ali", "Veli", "  ", ""} << QStringList{"", " "} << R"({"firstName":"Ali","lastName":"Veli"})";
     // Cleared is a change: it goes, and clears the stored value, rather than being reported saved.
     QTest::newRow("stored ones cleared go as null")
         << QStringList{"Ali", "Veli", "  ", ""} << QStringList{"ali", "555"}
@@ -218,10 +225,18 @@ void TestProfileDialogs::passwordChangeProblem_data()
     QTest::addColumn<QString>("message");
 
     const QString twelve = QStringLiteral("abcdefghijkl");
-    QTest::newRow("no current password") << "" << "x" << "y" << "Mevcut Şifre" << "Mevcut şifrenizi girin.";
-    QTest::newRow("11 characters before differing repetition")
-        << "eski" << "abcdefghijk" << "zzz" << "Yeni Şifre" << "Yeni şifre en az 12 karakter olmalıdır.";
-    QTest::newRow("repetition differs") << "eski" << twelve << twelve + " " << "Şifreler Eşleşmiyor"
+    QTest::newRow("no current password") << ""
+                                         << "x"
+                                         << "y"
+                                         << "Mevcut Şifre"
+                                         << "Mevcut şifrenizi girin.";
+    QTest::newRow("11 characters before differing repetition") << "eski"
+                                                               << "abcdefghijk"
+                                                               << "zzz"
+                                                               << "Yeni Şifre"
+                                                               << "Yeni şifre en az 12 karakter olmalıdır.";
+    QTest::newRow("repetition differs") << "eski" << twelve << twelve + " "
+                                        << "Şifreler Eşleşmiyor"
                                         << "Yeni şifre ve tekrar alanı aynı olmalıdır.";
     QTest::newRow("same as the current one") << twelve << twelve << twelve << "Yeni Şifre"
                                              << "Yeni şifre mevcut şifrenizden farklı olmalıdır.";
@@ -265,8 +280,10 @@ void TestProfileDialogs::profileRefusalSendsNothing_data()
 {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("last");
-    QTest::newRow("first name of one letter") << " A " << "Kaya";
-    QTest::newRow("valid first, empty last") << "Ayşe" << "";
+    QTest::newRow("first name of one letter") << " A "
+                                              << "Kaya";
+    QTest::newRow("valid first, empty last") << "Ayşe"
+                                             << "";
 }
 
 void TestProfileDialogs::profileRefusalSendsNothing()
@@ -281,7 +298,7 @@ void TestProfileDialogs::profileRefusalSendsNothing()
     DialogFixture::button(dialog, QStringLiteral("profileSave"))->click();
 
     QCOMPARE(f.notifier.notices, (QList<SignInNotice>{{NoticeType::Warning, QStringLiteral("Ad Soyad"),
-                                                 QStringLiteral("Ad ve soyad en az 2 karakter olmalıdır.")}}));
+                                                       QStringLiteral("Ad ve soyad en az 2 karakter olmalıdır.")}}));
     QVERIFY(waitForClientIdle(*f.services.api));
     QCOMPARE(f.services.server.requests().size(), 0);
     QVERIFY(dialog->isVisible());
@@ -313,7 +330,8 @@ void TestProfileDialogs::profileSaveSendsTheChangesAndCloses()
     const QList<RecordedRequest> sent = f.services.server.requestsTo("PATCH", kMePath);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(dumped(sent.first().json()),
-             QStringLiteral(R"({"firstName":"Ali","lastName":"Veli Can","username":"ayse","phone":"+90 532 000 00 00"})"));
+             QStringLiteral(
+                 R"({"firstName":"Ali","lastName":"Veli Can","username":"ayse","phone":"+90 532 000 00 00"})"));
     QCOMPARE(sent.first().header("Authorization"), QByteArray("Bearer acc-1"));
     QCOMPARE(f.notifier.notices.last().title, QStringLiteral("Profil Güncellendi"));
     QCOMPARE(f.core().userName(), QStringLiteral("Ali Veli Can"));
@@ -322,9 +340,9 @@ void TestProfileDialogs::profileSaveSendsTheChangesAndCloses()
 void TestProfileDialogs::clearedOptionalFieldsAreSentCleared()
 {
     DialogFixture f;
-    f.services.server.on("PATCH", kMePath,
-                         envelopeOk(Json{{"firstName", "Ayşe"}, {"lastName", "Kaya"}, {"username", nullptr},
-                                         {"phone", nullptr}}));
+    f.services.server
+        .on("PATCH", kMePath,
+            envelopeOk(Json{{"firstName", "Ayşe"}, {"lastName", "Kaya"}, {"username", nullptr}, {"phone", nullptr}}));
     QPointer<ProfileDialog> dialog = f.openProfile();
     DialogFixture::edit(dialog, QStringLiteral("profileUsername"))->clear();
     DialogFixture::retype(dialog, QStringLiteral("profilePhone"), QStringLiteral("   "));
@@ -350,7 +368,7 @@ void TestProfileDialogs::profileAnswerWithoutDataIsAccepted()
     // The server made the change: it is no error, and the profile holds what was sent.
     QTRY_VERIFY(dialog.isNull());
     QCOMPARE(f.notifier.notices, (QList<SignInNotice>{{NoticeType::Success, QStringLiteral("Profil Güncellendi"),
-                                                 QStringLiteral("Tamam")}}));
+                                                       QStringLiteral("Tamam")}}));
     QCOMPARE(profileFormFor(f.core().profile.get()).username, QStringLiteral("yeni"));
     QCOMPARE(f.core().userName(), QStringLiteral("Ayşe Kaya"));
 }
@@ -419,7 +437,9 @@ void TestProfileDialogs::passwordRefusalSendsNothing_data()
 
     const QString twelve = QStringLiteral("abcdefghijkl");
     QTest::newRow("no current") << "" << twelve << twelve << "Mevcut şifrenizi girin.";
-    QTest::newRow("11 characters, repetition differs") << "eski-sifre" << "abcdefghijk" << "x"
+    QTest::newRow("11 characters, repetition differs") << "eski-sifre"
+                                                       << "abcdefghijk"
+                                                       << "x"
                                                        << "Yeni şifre en az 12 karakter olmalıdır.";
     QTest::newRow("repetition with a trailing blank") << "eski-sifre" << twelve << twelve + " "
                                                       << "Yeni şifre ve tekrar alanı aynı olmalıdır.";
@@ -475,7 +495,8 @@ void TestProfileDialogs::passwordChangeSendsAndKeepsThisDeviceSignedIn()
     QCOMPARE(dumped(sent.first().json()),
              QStringLiteral(R"({"currentPassword":" eski sifre ","newPassword":" yeni sifre 12 "})"));
     QCOMPARE(sent.first().header("Authorization"), QByteArray("Bearer acc-1"));
-    QCOMPARE(f.services.storage.peek(QStringLiteral("korvane_refresh_token")), std::optional<QString>(QStringLiteral("ref-new")));
+    QCOMPARE(f.services.storage.peek(QStringLiteral("korvane_refresh_token")),
+             std::optional<QString>(QStringLiteral("ref-new")));
     QCOMPARE(f.services.api->accessToken(), std::optional<QString>(QStringLiteral("acc-1")));
     QCOMPARE(f.notifier.notices.last().title, QStringLiteral("Şifre Değiştirildi"));
 }
@@ -484,7 +505,8 @@ void TestProfileDialogs::passwordFailureKeepsTheDialogOpen()
 {
     DialogFixture f;
     f.services.server.on("POST", kChangePath,
-                         envelopeFail(400, QStringLiteral("INVALID_CURRENT_PASSWORD"), QStringLiteral("Mevcut şifre hatalı.")));
+                         envelopeFail(400, QStringLiteral("INVALID_CURRENT_PASSWORD"),
+                                      QStringLiteral("Mevcut şifre hatalı.")));
     ChangePasswordDialog *dialog = f.openPassword();
     QTest::keyClicks(DialogFixture::edit(dialog, QStringLiteral("currentPassword")), QStringLiteral("yanlis"));
     QTest::keyClicks(DialogFixture::edit(dialog, QStringLiteral("newPassword")), QStringLiteral("yeni-sifre-12"));
@@ -513,7 +535,8 @@ void TestProfileDialogs::passwordAnswerAfterCloseIsIgnored()
     f.services.server.release(QStringLiteral("pw"));
     QTRY_COMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.first().title, QStringLiteral("Şifre Değiştirildi"));
-    QCOMPARE(f.services.storage.peek(QStringLiteral("korvane_refresh_token")), std::optional<QString>(QStringLiteral("ref-new")));
+    QCOMPARE(f.services.storage.peek(QStringLiteral("korvane_refresh_token")),
+             std::optional<QString>(QStringLiteral("ref-new")));
 }
 
 void TestProfileDialogs::eyeButtons()

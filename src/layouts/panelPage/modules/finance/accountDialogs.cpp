@@ -42,8 +42,8 @@ AccountFormDialog::AccountFormDialog(WorkspaceCore &core, Mode mode, Json accoun
     code.required = true;
     code.autofocus = true;
     m_code = namedTextField(QStringLiteral("accountCodeField"), code, content);
-    m_type = new AccountChoiceField(QStringLiteral("Cari Tipi"), accountTypeChoices(start.accountType), start.accountType,
-                                    content);
+    m_type = new AccountChoiceField(QStringLiteral("Cari Tipi"), accountTypeChoices(start.accountType),
+                                    start.accountType, content);
     m_type->setObjectName(QStringLiteral("accountTypeField"));
     fields->addWidget(new PanelResponsiveFields({m_code, m_type}, kContentWidth, 10, content));
 
@@ -135,8 +135,7 @@ QCoro::Task<bool> AccountFormDialog::sendEdit(QString id)
 
 AccountCreateDialog::AccountCreateDialog(WorkspaceCore &core, QWidget *context)
     : AccountFormDialog(core, Mode::Create, Json::object(), context)
-{
-}
+{}
 
 AccountCreateDialog *AccountCreateDialog::openFor(WorkspaceCore &core, QWidget *context)
 {
@@ -145,7 +144,6 @@ AccountCreateDialog *AccountCreateDialog::openFor(WorkspaceCore &core, QWidget *
 
 AccountEditDialog::AccountEditDialog(WorkspaceCore &core, Json account, QWidget *context)
     : AccountFormDialog(core, Mode::Edit, std::move(account), context)
-{
-}
+{}
 
 } // namespace korvane

@@ -152,7 +152,8 @@ void AccountFinanceDialog::buildHeader()
     row->addLayout(names, 1);
 
     if (header.collection) {
-        m_collection = new QPushButton(accountGlyph(AccountGlyph::ArrowIn, Qt::white), QStringLiteral("Tahsilat Al"), bar);
+        m_collection =
+            new QPushButton(accountGlyph(AccountGlyph::ArrowIn, Qt::white), QStringLiteral("Tahsilat Al"), bar);
         m_collection->setObjectName(QStringLiteral("accountFinanceCollection"));
         m_collection->setProperty("panelButton", QStringLiteral("filled"));
         m_collection->setCursor(Qt::PointingHandCursor);
@@ -178,7 +179,8 @@ void AccountFinanceDialog::buildHeader()
     m_refresh->setObjectName(QStringLiteral("accountFinanceRefresh"));
     connect(m_refresh, &QToolButton::clicked, this, [this] { loadFinance(); });
     row->addWidget(m_refresh);
-    m_close = actionButton(panelIcon(PanelIconKind::Close, ThemaColor::textSecondary(this)), QStringLiteral("Kapat"), bar);
+    m_close =
+        actionButton(panelIcon(PanelIconKind::Close, ThemaColor::textSecondary(this)), QStringLiteral("Kapat"), bar);
     m_close->setObjectName(QStringLiteral("accountFinanceClose"));
     connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
     row->addWidget(m_close);
@@ -196,8 +198,9 @@ void AccountFinanceDialog::rebuild()
         body = new PanelLoadingState(QStringLiteral("Cari finansı hazırlanıyor"),
                                      QStringLiteral("Bakiye ve cari hareketleri getiriliyor."));
     } else if (!m_state.errorText.isEmpty()) {
-        body = new PanelErrorState(QStringLiteral("Cari finansı alınamadı"), m_state.errorText,
-                                   [this] { loadFinance(); }, panelIcon(PanelIconKind::CloudOff, accent()));
+        body = new PanelErrorState(
+            QStringLiteral("Cari finansı alınamadı"), m_state.errorText, [this] { loadFinance(); },
+            panelIcon(PanelIconKind::CloudOff, accent()));
     } else if (m_state.tab == 1) {
         body = buildMovements(nullptr);
     } else if (m_state.tab == 2) {
@@ -232,8 +235,7 @@ QWidget *AccountFinanceDialog::buildOverview(QWidget *parent)
 
     auto *cards = new QWidget(page);
     auto *flow = new FlowLayout(cards, 12);
-    for (const AccountMetric &metric :
-         accountFinanceMetrics(m_state.balance, m_state.pagination, m_state.items))
+    for (const AccountMetric &metric : accountFinanceMetrics(m_state.balance, m_state.pagination, m_state.items))
         flow->addWidget(new AccountMetricCard(metric, cards));
     column->addWidget(cards);
     column->addSpacing(10);

@@ -24,20 +24,20 @@ class FileSaveChooser;
 // What the finance dialog shows and remembers while it is open.
 struct AccountFinanceState
 {
-    bool loading = true;          // the finance read runs
+    bool loading = true; // the finance read runs
     bool statementLoading = false;
     bool pdfBusy = false;
-    QString errorText;            // a refused finance read
-    int tab = 0;                  // 0 overview, 1 movements, 2 statement
-    int offset = 0;               // of the movements page
-    QString movementType;         // "" for every type
+    QString errorText;    // a refused finance read
+    int tab = 0;          // 0 overview, 1 movements, 2 statement
+    int offset = 0;       // of the movements page
+    QString movementType; // "" for every type
     Json balance = Json::object();
-    std::vector<Json> items;      // the movements of the page
+    std::vector<Json> items; // the movements of the page
     Json pagination = Json::object();
     Json statement = Json::object(); // empty until a statement is prepared
     std::optional<QDate> from;
     std::optional<QDate> to;
-    QString whatsappPhone;        // sent with the statement read
+    QString whatsappPhone; // sent with the statement read
 };
 
 struct AccountStatementPeriod
@@ -69,7 +69,7 @@ struct AccountFinanceServices
                                                                      std::optional<AccountStatementPeriod> current)>
         pickPeriod;
     FileSaveChooser *fileChooser = nullptr;
-    Confirmer *confirmer = nullptr; // asks before a statement file is replaced
+    Confirmer *confirmer = nullptr;         // asks before a statement file is replaced
     std::chrono::milliseconds pdfPause{24}; // lets the busy button draw before the PDF work starts
 };
 

@@ -12,10 +12,7 @@ namespace korvane {
 
 namespace {
 
-double numberOr(const Json &value, double fallback)
-{
-    return panelReadNumber(value).value_or(fallback);
-}
+double numberOr(const Json &value, double fallback) { return panelReadNumber(value).value_or(fallback); }
 
 // A count as the server may write it: 57, "57" or 57.0; none when it is not a whole number.
 std::optional<long long> wholeCount(const Json &value)
@@ -41,8 +38,7 @@ QString accountFinanceId(const Json &account)
 
 QString accountFinanceType(const Json &account)
 {
-    return panelMapValue(account, {QStringLiteral("accountType"), QStringLiteral("type")},
-                         QStringLiteral("CUSTOMER"))
+    return panelMapValue(account, {QStringLiteral("accountType"), QStringLiteral("type")}, QStringLiteral("CUSTOMER"))
         .trimmed();
 }
 
@@ -61,7 +57,8 @@ AccountFinanceHeader accountFinanceHeader(const Json &account)
     header.subtitle = panelMapValue(account, {QStringLiteral("accountCode"), QStringLiteral("code")}).trimmed()
                       + QStringLiteral(" • ") + panelAccountTypeText(Json(toStd(type)));
     header.collection = upper == QLatin1String("CUSTOMER") || upper == QLatin1String("BOTH");
-    header.paymentLabel = upper == QLatin1String("CUSTOMER") ? QStringLiteral("Ödeme / İade") : QStringLiteral("Ödeme Yap");
+    header.paymentLabel = upper == QLatin1String("CUSTOMER") ? QStringLiteral("Ödeme / İade")
+                                                             : QStringLiteral("Ödeme Yap");
     return header;
 }
 
@@ -98,8 +95,9 @@ std::vector<AccountMetric> accountFinanceMetrics(const Json &balance, const Json
 
     const Json &total = jsonMember(pagination, "total");
     // A total that is not a number at all is shown as it came.
-    const QString count = total.is_null() || wholeCount(total) ? QString::number(accountMovementTotal(pagination, items))
-                                                               : toQString(jsonText(total));
+    const QString count = total.is_null() || wholeCount(total)
+                              ? QString::number(accountMovementTotal(pagination, items))
+                              : toQString(jsonText(total));
     return {position,
             {QStringLiteral("Toplam Borç Hareketi"), panelMoney(jsonMember(balance, "debitTotal"), currency),
              QStringLiteral("Cari hesabı borçlandıran hareketlerin toplamı."), AccountMetricTone::Blue,
@@ -196,7 +194,8 @@ AccountMovementCardTexts accountMovementCardTexts(const Json &movement, bool det
     texts.date = dated ? movementDateText(date) : panelDate(jsonMember(movement, "createdAt"));
     texts.note = panelValue(jsonMember(movement, "note"), QStringLiteral("Açıklama girilmemiş"));
     texts.incoming = figures.effect >= 0;
-    texts.effect = (texts.incoming ? QStringLiteral("+") : QString()) + panelMoney(Json(figures.effect), QStringLiteral("TRY"));
+    texts.effect =
+        (texts.incoming ? QStringLiteral("+") : QString()) + panelMoney(Json(figures.effect), QStringLiteral("TRY"));
     if (!detailed)
         return texts;
     if (figures.baseDebit > 0)

@@ -83,8 +83,8 @@ struct AccountMovementCardTexts
     QString kind;
     QString date;
     QString note;
-    QString effect;  // "+₺0,00", "-₺50,00"
-    bool incoming;   // effect of zero or more: blue, arrow pointing in
+    QString effect;      // "+₺0,00", "-₺50,00"
+    bool incoming;       // effect of zero or more: blue, arrow pointing in
     QStringList details; // full form only
 };
 AccountMovementCardTexts accountMovementCardTexts(const Json &movement, bool detailed);

@@ -13,10 +13,7 @@ namespace {
 
 constexpr qreal kLine = 2.0;
 
-QPainterPath line(std::initializer_list<QPointF> points)
-{
-    return panelStroked(panelPolyline(points), kLine);
-}
+QPainterPath line(std::initializer_list<QPointF> points) { return panelStroked(panelPolyline(points), kLine); }
 
 QPainterPath glyph(AccountGlyph kind)
 {
@@ -53,7 +50,8 @@ QPainterPath glyph(AccountGlyph kind)
 
 QIcon accountGlyph(AccountGlyph kind, const QColor &color)
 {
-    return panelStrokeGlyphIcon(QStringLiteral("AccountGlyphEngine"), [kind] { return glyph(kind); }, color);
+    return panelStrokeGlyphIcon(
+        QStringLiteral("AccountGlyphEngine"), [kind] { return glyph(kind); }, color);
 }
 
 } // namespace korvane

@@ -12,13 +12,13 @@ namespace korvane {
 enum class AccountGlyph {
     Edit,
     Save,
-    ArrowIn,   // to the lower left: money received
-    ArrowOut,  // to the upper right: money paid
+    ArrowIn,  // to the lower left: money received
+    ArrowOut, // to the upper right: money paid
     ArrowUp,
     ArrowDown,
-    Debit,     // trend up
-    Credit,    // trend down
-    Receipt,   // a list of records
+    Debit,   // trend up
+    Credit,  // trend down
+    Receipt, // a list of records
 };
 
 QIcon accountGlyph(AccountGlyph glyph, const QColor &color);

@@ -51,11 +51,16 @@ QLabel *iconTile(const QIcon &icon, const QColor &accent, int size, int iconSize
 QIcon metricIcon(AccountMetricIcon icon, const QColor &color)
 {
     switch (icon) {
-    case AccountMetricIcon::ArrowUp: return accountGlyph(AccountGlyph::ArrowUp, color);
-    case AccountMetricIcon::ArrowDown: return accountGlyph(AccountGlyph::ArrowDown, color);
-    case AccountMetricIcon::Debit: return accountGlyph(AccountGlyph::Debit, color);
-    case AccountMetricIcon::Credit: return accountGlyph(AccountGlyph::Credit, color);
-    case AccountMetricIcon::Count: return accountGlyph(AccountGlyph::Receipt, color);
+    case AccountMetricIcon::ArrowUp:
+        return accountGlyph(AccountGlyph::ArrowUp, color);
+    case AccountMetricIcon::ArrowDown:
+        return accountGlyph(AccountGlyph::ArrowDown, color);
+    case AccountMetricIcon::Debit:
+        return accountGlyph(AccountGlyph::Debit, color);
+    case AccountMetricIcon::Credit:
+        return accountGlyph(AccountGlyph::Credit, color);
+    case AccountMetricIcon::Count:
+        return accountGlyph(AccountGlyph::Receipt, color);
     }
     return {};
 }
@@ -141,10 +146,7 @@ AccountChoiceField::AccountChoiceField(const QString &label, const std::vector<A
     connect(m_combo, &QComboBox::activated, this, [this](int) { Q_EMIT chosen(value()); });
 }
 
-QString AccountChoiceField::value() const
-{
-    return m_combo->currentData().toString();
-}
+QString AccountChoiceField::value() const { return m_combo->currentData().toString(); }
 
 void AccountChoiceField::setValue(const QString &value)
 {
@@ -165,11 +167,16 @@ void AccountChoiceField::setChoices(const std::vector<AccountChoice> &choices, c
 QColor accountMetricColor(AccountMetricTone tone, const QWidget *context)
 {
     switch (tone) {
-    case AccountMetricTone::Green: return QColor::fromRgba(tone::emerald500);
-    case AccountMetricTone::Amber: return QColor::fromRgba(tone::amber500);
-    case AccountMetricTone::Muted: return ThemaColor::textSecondary(context);
-    case AccountMetricTone::Blue: return QColor::fromRgba(tone::blue500);
-    case AccountMetricTone::Indigo: return QColor::fromRgba(kIndigo);
+    case AccountMetricTone::Green:
+        return QColor::fromRgba(tone::emerald500);
+    case AccountMetricTone::Amber:
+        return QColor::fromRgba(tone::amber500);
+    case AccountMetricTone::Muted:
+        return ThemaColor::textSecondary(context);
+    case AccountMetricTone::Blue:
+        return QColor::fromRgba(tone::blue500);
+    case AccountMetricTone::Indigo:
+        return QColor::fromRgba(kIndigo);
     }
     return QColor::fromRgba(tone::blue500);
 }

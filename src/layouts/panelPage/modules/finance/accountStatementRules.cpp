@@ -21,7 +21,7 @@ const Json &firstPresent(const Json &first, const Json &second, const char *key)
 bool withinPeriod(const Json &item, const std::optional<QDateTime> &start, const std::optional<QDateTime> &end)
 {
     const Json &date = jsonMember(item, "movementDate").is_null() ? jsonMember(item, "createdAt")
-                                                                   : jsonMember(item, "movementDate");
+                                                                  : jsonMember(item, "movementDate");
     const std::optional<QDateTime> at = panelReadDateTime(date);
     if (!at)
         return true;
@@ -34,7 +34,8 @@ QString accountStatementPeriodLabel(const std::optional<QDate> &from, const std:
 {
     if (!from || !to)
         return QStringLiteral("Tüm erişilebilir hareketler");
-    return from->toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" - ") + to->toString(QStringLiteral("dd.MM.yyyy"));
+    return from->toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" - ")
+           + to->toString(QStringLiteral("dd.MM.yyyy"));
 }
 
 AccountStatementPeriodBounds accountStatementPeriodBounds(const QDate &today)
@@ -72,11 +73,13 @@ QString accountStatementText(const Json &statement, const QString &accountName)
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         const Json &item = *it;
         const Json &date = jsonMember(item, "movementDate").is_null() ? jsonMember(item, "createdAt")
-                                                                       : jsonMember(item, "movementDate");
-        const QString type = panelAccountMovementText(Json(toStd(panelUpper(panelValue(jsonMember(item, "movementType"), QString())))));
+                                                                      : jsonMember(item, "movementDate");
+        const QString type =
+            panelAccountMovementText(Json(toStd(panelUpper(panelValue(jsonMember(item, "movementType"), QString())))));
         const double debit = amountAt(item, "baseDebitAmount");
-        const QString amount = debit > 0 ? QStringLiteral("+") + panelMoney(Json(debit), currency)
-                                         : QStringLiteral("-") + panelMoney(Json(amountAt(item, "baseCreditAmount")), currency);
+        const QString amount =
+            debit > 0 ? QStringLiteral("+") + panelMoney(Json(debit), currency)
+                      : QStringLiteral("-") + panelMoney(Json(amountAt(item, "baseCreditAmount")), currency);
         lines.append(panelDateOnly(date) + QStringLiteral(" | ") + type + QStringLiteral(" | ") + amount);
     }
     lines.append(QStringLiteral("Güncel Bakiye: ") + panelMoney(jsonMember(statement, "balance"), currency));

@@ -86,7 +86,7 @@ QCalendarWidget *calendar(QDate first, QDate last, QDate selected, const char *n
 }
 
 QCoro::Task<std::optional<AccountStatementPeriod>> dialogPickPeriod(QWidget *context, QDate first, QDate last,
-                                                                   std::optional<AccountStatementPeriod> current)
+                                                                    std::optional<AccountStatementPeriod> current)
 {
     auto relay = std::make_unique<PeriodRelay>();
     PeriodRelay *target = relay.get();
@@ -142,8 +142,9 @@ QWidget *preparationCard(AccountFinanceDialog &dialog, QWidget *parent)
     QObject::connect(period, &QPushButton::clicked, period, [owner] { selectStatementPeriod(owner); });
     flow->addWidget(period);
     if (state.from || state.to) {
-        QPushButton *clear = button(panelIcon(PanelIconKind::Close, accent()), QStringLiteral("Tarih Filtresini Temizle"),
-                                    "text", "accountStatementClear", actions);
+        QPushButton *clear = button(panelIcon(PanelIconKind::Close, accent()),
+                                    QStringLiteral("Tarih Filtresini Temizle"), "text", "accountStatementClear",
+                                    actions);
         QObject::connect(clear, &QPushButton::clicked, clear, [owner] {
             if (!owner)
                 return;
@@ -154,9 +155,10 @@ QWidget *preparationCard(AccountFinanceDialog &dialog, QWidget *parent)
         });
         flow->addWidget(clear);
     }
-    QPushButton *prepare = button(workspaceGlyph(WorkspaceGlyph::Document, Qt::white),
-                                  state.statementLoading ? QStringLiteral("Hazırlanıyor...") : QStringLiteral("Ekstreyi Hazırla"),
-                                  "filled", "accountStatementPrepare", actions);
+    QPushButton *prepare =
+        button(workspaceGlyph(WorkspaceGlyph::Document, Qt::white),
+               state.statementLoading ? QStringLiteral("Hazırlanıyor...") : QStringLiteral("Ekstreyi Hazırla"),
+               "filled", "accountStatementPrepare", actions);
     prepare->setEnabled(!state.statementLoading);
     QObject::connect(prepare, &QPushButton::clicked, prepare, [owner] { loadAccountStatement(owner); });
     flow->addWidget(prepare);
@@ -178,9 +180,10 @@ QWidget *resultCard(AccountFinanceDialog &dialog, QWidget *parent)
     titles->addWidget(summary);
     top->addLayout(titles, 1);
     const QPointer<AccountFinanceDialog> owner(&dialog);
-    QPushButton *pdf = button(state.pdfBusy ? QIcon() : workspaceGlyph(WorkspaceGlyph::Document, Qt::white),
-                              state.pdfBusy ? QStringLiteral("PDF Hazırlanıyor...") : QStringLiteral("PDF Dosyasını Paylaş"),
-                              "filled", "accountStatementPdf", content);
+    QPushButton *pdf =
+        button(state.pdfBusy ? QIcon() : workspaceGlyph(WorkspaceGlyph::Document, Qt::white),
+               state.pdfBusy ? QStringLiteral("PDF Hazırlanıyor...") : QStringLiteral("PDF Dosyasını Paylaş"), "filled",
+               "accountStatementPdf", content);
     pdf->setEnabled(!state.pdfBusy);
     QObject::connect(pdf, &QPushButton::clicked, pdf, [owner] { shareStatementPdf(owner); });
     auto *pdfRow = new QHBoxLayout;
@@ -288,9 +291,9 @@ QWidget *makeAccountStatementView(AccountFinanceDialog &dialog, QWidget *parent)
     column->setSpacing(14);
     column->addWidget(preparationCard(dialog, view));
     if (state.statementLoading) {
-        column->addWidget(new PanelLoadingState(QStringLiteral("Ekstre hazırlanıyor"),
-                                                QStringLiteral("Cari hareketleri ve güncel bakiye bir araya getiriliyor."),
-                                                view));
+        column->addWidget(
+            new PanelLoadingState(QStringLiteral("Ekstre hazırlanıyor"),
+                                  QStringLiteral("Cari hareketleri ve güncel bakiye bir araya getiriliyor."), view));
     } else if (state.statement.empty()) {
         column->addWidget(new PanelEmpty(workspaceGlyph(WorkspaceGlyph::Document, accent()),
                                          QStringLiteral("Ekstre henüz hazırlanmadı"),
@@ -313,8 +316,9 @@ QCoro::Task<void> loadAccountStatement(QPointer<AccountFinanceDialog> dialog)
     dialog->rebuild();
 
     WorkspaceCore &core = dialog->core();
-    const ApiResult result = co_await dialog->finance().loadAccountStatementView(
-        dialog->accountId(), state.from, state.to, state.whatsappPhone.trimmed(), state.movementType);
+    const ApiResult result =
+        co_await dialog->finance().loadAccountStatementView(dialog->accountId(), state.from, state.to,
+                                                            state.whatsappPhone.trimmed(), state.movementType);
     if (!dialog)
         co_return;
     AccountFinanceState &now = dialog->state();
@@ -337,8 +341,8 @@ QCoro::Task<void> loadAccountStatement(QPointer<AccountFinanceDialog> dialog)
     for (const Json &item : result.value("items"))
         if (item.is_object())
             now.items.push_back(item);
-    now.statement = accountLocalStatement(dialog->account(), now.balance, now.items, now.from, now.to,
-                                          Clock::instance().now());
+    now.statement =
+        accountLocalStatement(dialog->account(), now.balance, now.items, now.from, now.to, Clock::instance().now());
     dialog->rebuild();
 }
 
@@ -403,14 +407,16 @@ QCoro::Task<void> shareStatementPdf(QPointer<AccountFinanceDialog> dialog)
     if (!dialog)
         co_return;
     if (saved.outcome == StatementSaveOutcome::Saved && balancesPrinted) {
-        core.showSuccess(QStringLiteral("Ekstre PDF Kaydedildi"), QStringLiteral("PDF seçtiğiniz Windows klasörüne kaydedildi."));
+        core.showSuccess(QStringLiteral("Ekstre PDF Kaydedildi"),
+                         QStringLiteral("PDF seçtiğiniz Windows klasörüne kaydedildi."));
     } else if (saved.outcome == StatementSaveOutcome::Saved) {
         // Saved, but the reader must know why the balance column is empty.
         core.showMessage(QStringLiteral("Ekstre PDF Kaydedildi"),
-                               QStringLiteral("Dönem sonu bakiyesi doğrulanamadığı için PDF'te bakiye sütunu boş bırakıldı."));
+                         QStringLiteral(
+                             "Dönem sonu bakiyesi doğrulanamadığı için PDF'te bakiye sütunu boş bırakıldı."));
     } else if (saved.outcome == StatementSaveOutcome::Failed) {
         core.showError(QStringLiteral("PDF Paylaşılamadı"),
-                             QStringLiteral("Cari ekstre PDF dosyası hazırlanamadı veya paylaşım ekranı açılamadı."));
+                       QStringLiteral("Cari ekstre PDF dosyası hazırlanamadı veya paylaşım ekranı açılamadı."));
     }
     dialog->state().pdfBusy = false;
     dialog->rebuild();

@@ -25,7 +25,8 @@ class AccountStatementPeriodDialog final : public PanelOverlayDialog
 {
     Q_OBJECT
 public:
-    AccountStatementPeriodDialog(QWidget *context, QDate first, QDate last, std::optional<AccountStatementPeriod> current);
+    AccountStatementPeriodDialog(QWidget *context, QDate first, QDate last,
+                                 std::optional<AccountStatementPeriod> current);
 
     AccountStatementPeriod period() const;
     QCalendarWidget *startCalendar() const { return m_start; }

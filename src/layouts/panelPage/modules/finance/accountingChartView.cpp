@@ -37,14 +37,14 @@ const std::vector<FormChoice> &accountTypeChoices()
 const std::vector<FormChoice> &normalBalanceChoices()
 {
     static const std::vector<FormChoice> choices = {{QStringLiteral("Borç"), QStringLiteral("DEBIT")},
-                                                          {QStringLiteral("Alacak"), QStringLiteral("CREDIT")}};
+                                                    {QStringLiteral("Alacak"), QStringLiteral("CREDIT")}};
     return choices;
 }
 
 const std::vector<FormChoice> &statusChoices()
 {
     static const std::vector<FormChoice> choices = {{QStringLiteral("Aktif"), QStringLiteral("ACTIVE")},
-                                                          {QStringLiteral("Pasif"), QStringLiteral("PASSIVE")}};
+                                                    {QStringLiteral("Pasif"), QStringLiteral("PASSIVE")}};
     return choices;
 }
 
@@ -59,10 +59,7 @@ void selectCode(QComboBox *combo, const QString &value)
     combo->setCurrentIndex(index);
 }
 
-QString comboCode(const QComboBox *combo, const QString &kept)
-{
-    return formComboValue(combo).value_or(kept);
-}
+QString comboCode(const QComboBox *combo, const QString &kept) { return formComboValue(combo).value_or(kept); }
 
 } // namespace
 
@@ -73,9 +70,9 @@ AccountingAccountCard::AccountingAccountCard(const Json &account, bool canManage
     : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_texts(accountingAccountCardTexts(account))
 {
     setObjectName(QStringLiteral("accountingAccountCard"));
-    const ModuleCardLayout layout =
-        moduleCardLayout(this, moduleGlyph(ModuleGlyph::Wallet, Qt::black), 24, QColor::fromRgba(tone::blue500),
-                         m_texts.title, QStringLiteral("accountingAccountTitle"), 6);
+    const ModuleCardLayout layout = moduleCardLayout(this, moduleGlyph(ModuleGlyph::Wallet, Qt::black), 24,
+                                                     QColor::fromRgba(tone::blue500), m_texts.title,
+                                                     QStringLiteral("accountingAccountTitle"), 6);
     // A long name wraps; the badges keep to the right end.
     layout.title->setWordWrap(true);
     layout.head->setStretchFactor(layout.title, 1);
@@ -104,10 +101,12 @@ namespace {
 
 FormDialogOptions accountDialogOptions(bool editing)
 {
-    FormDialogOptions options = moduleFormOptions(
-        QStringLiteral("accountingAccountDialog"),
-        editing ? QStringLiteral("Muhasebe Hesabını Düzenle") : QStringLiteral("Yeni Muhasebe Hesabı"),
-        editing ? QStringLiteral("Güncelle") : QStringLiteral("Hesabı Oluştur"), QStringLiteral("accountingAccount"));
+    FormDialogOptions options =
+        moduleFormOptions(QStringLiteral("accountingAccountDialog"),
+                          editing ? QStringLiteral("Muhasebe Hesabını Düzenle")
+                                  : QStringLiteral("Yeni Muhasebe Hesabı"),
+                          editing ? QStringLiteral("Güncelle") : QStringLiteral("Hesabı Oluştur"),
+                          QStringLiteral("accountingAccount"));
     options.titleName = QStringLiteral("accountingAccountDialogTitle");
     options.shape = {698, 720, 14, 20, false};
     options.contentMinWidth = 600;
@@ -118,9 +117,11 @@ FormDialogOptions accountDialogOptions(bool editing)
 
 } // namespace
 
-AccountingAccountDialog::AccountingAccountDialog(WorkspaceCore &core, FinanceFamily &finance, const Json &account, QWidget *context)
-    : FormDialog(core, accountDialogOptions(account.is_object()), context), m_finance(finance), m_editing(account.is_object()),
-      m_account(m_editing ? account : Json(nullptr)), m_initial(accountingAccountFormFrom(account))
+AccountingAccountDialog::AccountingAccountDialog(WorkspaceCore &core, FinanceFamily &finance, const Json &account,
+                                                 QWidget *context)
+    : FormDialog(core, accountDialogOptions(account.is_object()), context), m_finance(finance),
+      m_editing(account.is_object()), m_account(m_editing ? account : Json(nullptr)),
+      m_initial(accountingAccountFormFrom(account))
 {
     if (m_editing)
         m_id = toQString(jsonText(jsonMember(account, "id"))).trimmed();
@@ -151,8 +152,7 @@ AccountingAccountDialog::AccountingAccountDialog(WorkspaceCore &core, FinanceFam
         auto *codes = new QHBoxLayout;
         codes->setSpacing(12);
         codes->addWidget(formDropdown(QStringLiteral("Hesap Türü"), accountTypeChoices(), &m_type, content), 1);
-        codes->addWidget(formDropdown(QStringLiteral("Normal Bakiye"), normalBalanceChoices(), &m_balance, content),
-                         1);
+        codes->addWidget(formDropdown(QStringLiteral("Normal Bakiye"), normalBalanceChoices(), &m_balance, content), 1);
         selectCode(m_type, m_initial.accountType);
         selectCode(m_balance, m_initial.normalBalance);
         fields->addLayout(codes);
@@ -205,9 +205,12 @@ AccountingAccountForm AccountingAccountDialog::form() const
 QStringList AccountingAccountDialog::formState() const
 {
     const AccountingAccountForm now = form();
-    return {now.code,   now.name,
-            now.accountType, now.normalBalance,
-            now.status, now.parentId.value_or(QString()),
+    return {now.code,
+            now.name,
+            now.accountType,
+            now.normalBalance,
+            now.status,
+            now.parentId.value_or(QString()),
             now.allowManualPosting ? QStringLiteral("1") : QStringLiteral("0")};
 }
 
@@ -245,13 +248,14 @@ ModuleListOptions chartListOptions()
 
 AccountingChartView::AccountingChartView(WorkspaceCore &core, FinanceFamily &finance, QWidget *parent)
     : ModuleListScreen(core, chartListOptions(), parent), m_finance(finance),
-      m_access(accountingChartAccess(core.hasPermission(QStringLiteral("accounting.manage")),
-                                     core.hasAllBranchAccess()))
+      m_access(
+          accountingChartAccess(core.hasPermission(QStringLiteral("accounting.manage")), core.hasAllBranchAccess()))
 {
     auto *head = new ModuleListCardHead(QStringLiteral("Hesap Planı"), QString(), this);
     if (m_access.canManage) {
-        m_newAccount = new PanelPrimaryButton(QStringLiteral("Yeni Hesap"), [this] { openAccountDialog(); },
-                                              moduleGlyph(ModuleGlyph::AddCard, Qt::white), {}, head);
+        m_newAccount = new PanelPrimaryButton(
+            QStringLiteral("Yeni Hesap"), [this] { openAccountDialog(); }, moduleGlyph(ModuleGlyph::AddCard, Qt::white),
+            {}, head);
         m_newAccount->setObjectName(QStringLiteral("accountingNewAccount"));
         head->setAction(m_newAccount);
     }
@@ -264,12 +268,12 @@ AccountingChartView::AccountingChartView(WorkspaceCore &core, FinanceFamily &fin
     m_search->setObjectName(QStringLiteral("accountingChartSearch"));
     filters->addWidget(m_search, 2, Qt::AlignBottom);
     const std::vector<FormChoice> statuses = {{QStringLiteral("Tümü"), std::nullopt},
-                                                    {QStringLiteral("Aktif"), QStringLiteral("ACTIVE")},
-                                                    {QStringLiteral("Pasif"), QStringLiteral("PASSIVE")}};
+                                              {QStringLiteral("Aktif"), QStringLiteral("ACTIVE")},
+                                              {QStringLiteral("Pasif"), QStringLiteral("PASSIVE")}};
     filters->addWidget(formDropdown(QStringLiteral("Durum"), statuses, &m_status, head), 1, Qt::AlignBottom);
     m_status->setObjectName(QStringLiteral("accountingChartStatus"));
-    QPushButton *apply = moduleFilterButton(moduleGlyph(ModuleGlyph::Filter, Qt::white),
-                                            QStringLiteral("accountingChartFilter"), head);
+    QPushButton *apply =
+        moduleFilterButton(moduleGlyph(ModuleGlyph::Filter, Qt::white), QStringLiteral("accountingChartFilter"), head);
     QPushButton *clear = moduleClearButton(QStringLiteral("accountingChartClear"), head);
     filters->addWidget(apply, 0, Qt::AlignBottom);
     filters->addWidget(clear, 0, Qt::AlignBottom);
@@ -312,8 +316,8 @@ AccountingAccountDialog *AccountingChartView::openAccountDialog(const Json &acco
 void AccountingChartView::rebuildList()
 {
     showCards(readOf(m_finance.accountingChart), m_finance.accountingChart.get(), [this](const Json &account) {
-        return new AccountingAccountCard(account, m_access.canManage, [this, account] { openAccountDialog(account); },
-                                         this);
+        return new AccountingAccountCard(
+            account, m_access.canManage, [this, account] { openAccountDialog(account); }, this);
     });
 }
 

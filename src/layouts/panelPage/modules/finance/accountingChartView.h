@@ -24,8 +24,7 @@ class AccountingAccountCard : public PanelCard
 {
     Q_OBJECT
 public:
-    AccountingAccountCard(const Json &account, bool canManage, std::function<void()> onEdit,
-                          QWidget *parent = nullptr);
+    AccountingAccountCard(const Json &account, bool canManage, std::function<void()> onEdit, QWidget *parent = nullptr);
 
     QToolButton *editButton() const { return m_edit; } // null without the right to change or an id
     const AccountingAccountCardTexts &texts() const { return m_texts; }

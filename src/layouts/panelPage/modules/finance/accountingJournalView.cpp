@@ -53,9 +53,9 @@ JournalCard::JournalCard(WorkspaceCore &core, FinanceFamily &finance, TextPrompt
       m_texts(journalCardTexts(entry))
 {
     setObjectName(QStringLiteral("journalCard"));
-    const ModuleCardLayout layout =
-        moduleCardLayout(this, moduleGlyph(ModuleGlyph::Receipt, Qt::black), 24,
-                         QColor::fromRgba(tone::blue500), m_texts.title, QStringLiteral("journalCardTitle"));
+    const ModuleCardLayout layout = moduleCardLayout(this, moduleGlyph(ModuleGlyph::Receipt, Qt::black), 24,
+                                                     QColor::fromRgba(tone::blue500), m_texts.title,
+                                                     QStringLiteral("journalCardTitle"));
     layout.head->addWidget(new SmallBadge(m_texts.statusText, m_texts.posted, this));
     layout.head->addStretch(1);
     QVBoxLayout *texts = layout.texts;
@@ -80,7 +80,8 @@ JournalCard::JournalCard(WorkspaceCore &core, FinanceFamily &finance, TextPrompt
     }
     if (journalReversalOffered(entry, core.hasPermission(QStringLiteral("accounting.manage")))) {
         m_reverse = moduleCardAction(moduleGlyph(ModuleGlyph::Undo, QColor::fromRgba(tone::amber500)),
-                                     QStringLiteral("Manuel kaydı geri al"), QStringLiteral("journalCardReverse"), this);
+                                     QStringLiteral("Manuel kaydı geri al"), QStringLiteral("journalCardReverse"),
+                                     this);
         connect(m_reverse, &QToolButton::clicked, this, [this] { reverse(); });
         actions->addWidget(m_reverse);
     }
@@ -136,8 +137,7 @@ JournalDetailDialog::JournalDetailDialog(const Json &entry, QWidget *context)
     body->addWidget(description);
 
     for (const JournalDetailLine &line : m_texts.lines) {
-        const DetailLineFrame detail =
-            detailLineFrame(QStringLiteral("journalDetailLine"), line.account, content);
+        const DetailLineFrame detail = detailLineFrame(QStringLiteral("journalDetailLine"), line.account, content);
         QFrame *frame = detail.frame;
         QHBoxLayout *row = detail.row;
         QVBoxLayout *left = detail.left;
@@ -166,10 +166,10 @@ JournalDetailDialog::JournalDetailDialog(const Json &entry, QWidget *context)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(detailActionButton({QStringLiteral("close"), QStringLiteral("Kapat"), QIcon(),
-                                           QStringLiteral("filled"), QStringLiteral("journalDetailClose"),
-                                           [this] { accept(); }},
-                                          card()));
+    buttons->addWidget(
+        detailActionButton({QStringLiteral("close"), QStringLiteral("Kapat"), QIcon(), QStringLiteral("filled"),
+                            QStringLiteral("journalDetailClose"), [this] { accept(); }},
+                           card()));
     column->addLayout(buttons);
 }
 
@@ -189,14 +189,16 @@ ModuleListOptions journalListOptions()
 
 } // namespace
 
-AccountingJournalView::AccountingJournalView(WorkspaceCore &core, FinanceFamily &finance, TextPrompter &prompter, QWidget *parent)
+AccountingJournalView::AccountingJournalView(WorkspaceCore &core, FinanceFamily &finance, TextPrompter &prompter,
+                                             QWidget *parent)
     : ModuleListScreen(core, journalListOptions(), parent), m_finance(finance), m_prompter(prompter)
 {
     auto *head = new ModuleListCardHead(QStringLiteral("Yevmiye Kayıtları"), QString(), this);
     // Branch access plays no part here: a journal may be posted for one branch.
     if (core.hasPermission(QStringLiteral("accounting.manage"))) {
-        m_manual = new PanelPrimaryButton(QStringLiteral("Manuel Yevmiye"), [this] { openManualJournal(); },
-                                          moduleGlyph(ModuleGlyph::PostAdd, Qt::white), {}, head);
+        m_manual = new PanelPrimaryButton(
+            QStringLiteral("Manuel Yevmiye"), [this] { openManualJournal(); },
+            moduleGlyph(ModuleGlyph::PostAdd, Qt::white), {}, head);
         m_manual->setObjectName(QStringLiteral("accountingManualJournal"));
         head->setAction(m_manual);
     }
@@ -215,8 +217,8 @@ AccountingJournalView::AccountingJournalView(WorkspaceCore &core, FinanceFamily 
     filters->addWidget(m_from, 1, Qt::AlignBottom);
     filters->addWidget(m_to, 1, Qt::AlignBottom);
     const std::vector<FormChoice> statuses = {{QStringLiteral("Tümü"), std::nullopt},
-                                                    {QStringLiteral("İşlendi"), QStringLiteral("POSTED")},
-                                                    {QStringLiteral("Geri Alındı"), QStringLiteral("REVERSED")}};
+                                              {QStringLiteral("İşlendi"), QStringLiteral("POSTED")},
+                                              {QStringLiteral("Geri Alındı"), QStringLiteral("REVERSED")}};
     filters->addWidget(formDropdown(QStringLiteral("Durum"), statuses, &m_status, head), 1, Qt::AlignBottom);
     m_status->setObjectName(QStringLiteral("accountingJournalStatus"));
     QPushButton *apply = moduleFilterButton(moduleGlyph(ModuleGlyph::Filter, Qt::white),
@@ -237,8 +239,8 @@ void AccountingJournalView::filter()
     const QString from = m_from->text().trimmed();
     const QString to = m_to->text().trimmed();
     m_finance.loadAccountingJournals(from.isEmpty() ? QString() : accountingApiDate(from),
-                                        to.isEmpty() ? QString() : accountingApiDate(to),
-                                        formComboValue(m_status).value_or(QString()));
+                                     to.isEmpty() ? QString() : accountingApiDate(to),
+                                     formComboValue(m_status).value_or(QString()));
 }
 
 void AccountingJournalView::clearFilter()
@@ -258,11 +260,10 @@ ManualJournalDialog *AccountingJournalView::openManualJournal()
 
 void AccountingJournalView::rebuildList()
 {
-    showCards(readOf(m_finance.accountingJournals), m_finance.accountingJournals.get(),
-              [this](const Json &entry) {
-                  const QString id = toQString(jsonText(jsonMember(entry, "id"))).trimmed();
-                  return new JournalCard(core(), m_finance, m_prompter, entry, m_reverseKeys(id), this);
-              });
+    showCards(readOf(m_finance.accountingJournals), m_finance.accountingJournals.get(), [this](const Json &entry) {
+        const QString id = toQString(jsonText(jsonMember(entry, "id"))).trimmed();
+        return new JournalCard(core(), m_finance, m_prompter, entry, m_reverseKeys(id), this);
+    });
 }
 
 } // namespace korvane

@@ -33,7 +33,7 @@ public:
     JournalCard(WorkspaceCore &core, FinanceFamily &finance, TextPrompter &prompter, const Json &entry,
                 std::shared_ptr<RetrySafeActionKey> reverseKey, QWidget *parent = nullptr);
 
-    QToolButton *detailButton() const { return m_detail; } // null for an entry without an id
+    QToolButton *detailButton() const { return m_detail; }   // null for an entry without an id
     QToolButton *reverseButton() const { return m_reverse; } // null when not offered
     const JournalCardTexts &texts() const { return m_texts; }
 
@@ -77,7 +77,8 @@ class AccountingJournalView : public ModuleListScreen
 {
     Q_OBJECT
 public:
-    AccountingJournalView(WorkspaceCore &core, FinanceFamily &finance, TextPrompter &prompter, QWidget *parent = nullptr);
+    AccountingJournalView(WorkspaceCore &core, FinanceFamily &finance, TextPrompter &prompter,
+                          QWidget *parent = nullptr);
 
     void filter();
     void clearFilter();

@@ -48,11 +48,10 @@ AccountingAccountCardTexts accountingAccountCardTexts(const Json &account)
     texts.active = codeOf(account, "status", QStringLiteral("ACTIVE")) == QLatin1String("ACTIVE");
     texts.statusText = texts.active ? QStringLiteral("Aktif") : QStringLiteral("Pasif");
     texts.system = jsonMember(account, "isSystem") == Json(true);
-    texts.detail = accountingAccountTypeText(jsonMember(account, "accountType")) + QStringLiteral(" • Normal bakiye: ")
-                   + accountingNormalBalanceText(jsonMember(account, "normalBalance"))
-                   + QStringLiteral(" • Manuel kayıt: ")
-                   + (isFalse(jsonMember(account, "allowManualPosting")) ? QStringLiteral("Kapalı")
-                                                                          : QStringLiteral("Açık"));
+    texts.detail =
+        accountingAccountTypeText(jsonMember(account, "accountType")) + QStringLiteral(" • Normal bakiye: ")
+        + accountingNormalBalanceText(jsonMember(account, "normalBalance")) + QStringLiteral(" • Manuel kayıt: ")
+        + (isFalse(jsonMember(account, "allowManualPosting")) ? QStringLiteral("Kapalı") : QStringLiteral("Açık"));
     return texts;
 }
 
@@ -113,9 +112,10 @@ std::vector<FormChoice> accountingParentChoices(const std::vector<Json> &chart, 
     const std::optional<QString> stored = accountingAccountFormFrom(edited).parentId;
     const bool listed = std::any_of(rows.begin(), rows.end(), [&](const FormChoice &c) { return c.value == stored; });
     if (stored && !listed) {
-        const QString code = panelMapValue(edited, {QStringLiteral("parentCode")},
-                                           panelMapValue(jsonMember(edited, "parent"), {QStringLiteral("code")}, *stored))
-                                 .trimmed();
+        const QString code =
+            panelMapValue(edited, {QStringLiteral("parentCode")},
+                          panelMapValue(jsonMember(edited, "parent"), {QStringLiteral("code")}, *stored))
+                .trimmed();
         choices.push_back({QStringLiteral("Listede olmayan hesap (%1)").arg(code), stored});
     }
     choices.insert(choices.end(), rows.begin(), rows.end());
@@ -151,14 +151,15 @@ std::optional<ManualJournalProblem> manualJournalProblem(const ManualJournalInpu
                                      QStringLiteral("Manuel yevmiye için açıklama zorunludur.")},
                                     ManualJournalField::Description};
     if (input.lines.size() < 2)
-        return ManualJournalProblem{{QStringLiteral("Yevmiye Satırları"),
-                                     QStringLiteral("En az iki muhasebe satırı bulunmalıdır.")}};
+        return ManualJournalProblem{
+            {QStringLiteral("Yevmiye Satırları"), QStringLiteral("En az iki muhasebe satırı bulunmalıdır.")}};
     for (int index = 0; index < int(input.lines.size()); ++index) {
         const ManualJournalLineInput &line = input.lines[std::size_t(index)];
         if (!line.accountId || line.accountId->trimmed().isEmpty())
             return ManualJournalProblem{{QStringLiteral("Muhasebe Hesabı"),
                                          QStringLiteral("Her satır için muhasebe hesabı seçmelisiniz.")},
-                                        ManualJournalField::Account, index};
+                                        ManualJournalField::Account,
+                                        index};
         // "1.234,5x" must not pass as no amount on its side.
         if (panelTypedNumberRefused(line.debit) || panelTypedNumberRefused(line.credit))
             return ManualJournalProblem{{QStringLiteral("Borç / Alacak"), panelTypedNumberRefusal()},
@@ -170,8 +171,10 @@ std::optional<ManualJournalProblem> manualJournalProblem(const ManualJournalInpu
         // Neither side: the debit is asked for first; both: the credit is the one to clear.
         if (debit == credit)
             return ManualJournalProblem{{QStringLiteral("Borç / Alacak"),
-                                         QStringLiteral("Her satır yalnız borç veya yalnız alacak tutarı taşımalıdır.")},
-                                        debit ? ManualJournalField::Credit : ManualJournalField::Debit, index};
+                                         QStringLiteral(
+                                             "Her satır yalnız borç veya yalnız alacak tutarı taşımalıdır.")},
+                                        debit ? ManualJournalField::Credit : ManualJournalField::Debit,
+                                        index};
     }
     const double debitTotal = manualJournalDebitTotal(input.lines);
     const double creditTotal = manualJournalCreditTotal(input.lines);
@@ -239,16 +242,14 @@ std::vector<FormChoice> manualJournalCashFlowChoices()
 
 // ---- Journal entries ----
 
-bool accountingAccountEditOffered(const Json &account, bool canManage)
-{
-    return canManage && recordHasId(account);
-}
+bool accountingAccountEditOffered(const Json &account, bool canManage) { return canManage && recordHasId(account); }
 
 bool journalDetailOffered(const Json &entry) { return recordHasId(entry); }
 
 bool journalReversalOffered(const Json &entry, bool holdsManage)
 {
-    return holdsManage && recordHasId(entry) && panelUpper(recordMemberText(entry, "sourceType").trimmed()) == QLatin1String("MANUAL_JOURNAL")
+    return holdsManage && recordHasId(entry)
+           && panelUpper(recordMemberText(entry, "sourceType").trimmed()) == QLatin1String("MANUAL_JOURNAL")
            && codeOf(entry, "status", QStringLiteral("POSTED")) == QLatin1String("POSTED");
 }
 
@@ -300,11 +301,10 @@ JournalDetailTexts journalDetailTexts(const Json &entry)
         for (const Json &line : lines) {
             if (!line.is_object())
                 continue;
-            texts.lines.push_back({panelValue(jsonMember(line, "accountCode")) + kSeparator
-                                       + panelValue(jsonMember(line, "accountName")),
-                                   panelValue(jsonMember(line, "description"), QString()),
-                                   panelMoney(jsonMember(line, "debitAmount")),
-                                   panelMoney(jsonMember(line, "creditAmount"))});
+            texts.lines.push_back(
+                {panelValue(jsonMember(line, "accountCode")) + kSeparator + panelValue(jsonMember(line, "accountName")),
+                 panelValue(jsonMember(line, "description"), QString()), panelMoney(jsonMember(line, "debitAmount")),
+                 panelMoney(jsonMember(line, "creditAmount"))});
         }
     }
     texts.debitTotal = QStringLiteral("Toplam Borç: ") + panelMoney(jsonMember(entry, "debitTotal"));

@@ -125,13 +125,13 @@ bool journalDetailOffered(const Json &entry);
 
 struct JournalCardTexts
 {
-    QString title;       // "Yevmiye No: " entryNo
-    QString statusText;  // through the journal status table; a missing status reads "İşlendi"
-    bool posted = true;  // the badge is highlighted
-    QString dateSource;  // entry date " • " source text
+    QString title;      // "Yevmiye No: " entryNo
+    QString statusText; // through the journal status table; a missing status reads "İşlendi"
+    bool posted = true; // the badge is highlighted
+    QString dateSource; // entry date " • " source text
     QString description;
-    QString debitText;   // "Borç: " money
-    QString creditText;  // "Alacak: " money
+    QString debitText;  // "Borç: " money
+    QString creditText; // "Alacak: " money
 };
 JournalCardTexts journalCardTexts(const Json &entry);
 
@@ -145,12 +145,12 @@ struct JournalDetailLine
 
 struct JournalDetailTexts
 {
-    QString title;    // "Yevmiye " entryNo
-    QString summary;  // date " • " source " • " status ("-" when missing)
+    QString title;   // "Yevmiye " entryNo
+    QString summary; // date " • " source " • " status ("-" when missing)
     QString description;
     std::vector<JournalDetailLine> lines; // elements that are not maps are skipped
-    QString debitTotal;  // "Toplam Borç: " the entry's own total
-    QString creditTotal; // "Toplam Alacak: " the entry's own total
+    QString debitTotal;                   // "Toplam Borç: " the entry's own total
+    QString creditTotal;                  // "Toplam Alacak: " the entry's own total
 };
 JournalDetailTexts journalDetailTexts(const Json &entry);
 

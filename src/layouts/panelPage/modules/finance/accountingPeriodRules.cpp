@@ -41,7 +41,7 @@ std::optional<FormWarning> accountingPeriodProblem(const AccountingPeriodForm &f
     for (const QString *text : {&form.code, &form.name, &form.start, &form.end}) {
         if (text->trimmed().isEmpty()) {
             return FormWarning{QStringLiteral("Eksik Bilgi"),
-                                     QStringLiteral("Dönem kodu, adı, başlangıç ve bitiş tarihleri zorunludur.")};
+                               QStringLiteral("Dönem kodu, adı, başlangıç ve bitiş tarihleri zorunludur.")};
         }
     }
     return std::nullopt;

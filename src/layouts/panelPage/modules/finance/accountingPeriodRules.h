@@ -24,10 +24,10 @@ QString accountingPeriodStatus(const Json &period);
 
 struct AccountingPeriodCardTexts
 {
-    QString title;      // code " • " name
-    QString statusText; // "Açık", "Kapalı", else the code itself
-    bool open = true;   // green icon and a highlighted badge; amber otherwise
-    QString range;      // start " — " end
+    QString title;             // code " • " name
+    QString statusText;        // "Açık", "Kapalı", else the code itself
+    bool open = true;          // green icon and a highlighted badge; amber otherwise
+    QString range;             // start " — " end
     bool offersClose = false;  // "Dönemi Kapat": an open period with an id, for a manager
     bool offersReopen = false; // "Yeniden Aç": any other status, with an id, for a manager
     bool operator==(const AccountingPeriodCardTexts &) const = default;

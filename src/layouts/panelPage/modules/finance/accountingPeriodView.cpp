@@ -69,16 +69,15 @@ PanelTextField *periodField(const QString &label, const QString &hint, const cha
 
 // ---- Card ----
 
-AccountingPeriodCard::AccountingPeriodCard(WorkspaceCore &core, FinanceFamily &finance, TextPrompter &prompter, const Json &period,
-                                           bool mayManage, QWidget *parent)
+AccountingPeriodCard::AccountingPeriodCard(WorkspaceCore &core, FinanceFamily &finance, TextPrompter &prompter,
+                                           const Json &period, bool mayManage, QWidget *parent)
     : PanelCard(nullptr, {16, 14, 16, 14}, 18, parent), m_core(core), m_finance(finance), m_prompter(prompter),
       m_id(toQString(jsonText(jsonMember(period, "id")))), m_texts(accountingPeriodCardTexts(period, mayManage))
 {
     setObjectName(QStringLiteral("accountingPeriodCard"));
-    const ModuleCardLayout layout = moduleCardLayout(
-        this, moduleGlyph(ModuleGlyph::DateRange, Qt::black), 26,
-        QColor::fromRgba(m_texts.open ? tone::emerald500 : tone::amber500), m_texts.title,
-        QStringLiteral("accountingPeriodTitle"));
+    const ModuleCardLayout layout = moduleCardLayout(this, moduleGlyph(ModuleGlyph::DateRange, Qt::black), 26,
+                                                     QColor::fromRgba(m_texts.open ? tone::emerald500 : tone::amber500),
+                                                     m_texts.title, QStringLiteral("accountingPeriodTitle"));
     layout.head->addWidget(new SmallBadge(m_texts.statusText, m_texts.open, this));
     layout.head->addStretch(1);
     layout.texts->addWidget(moduleText(m_texts.range, 13, QFont::DemiBold, true, this));
@@ -113,18 +112,18 @@ QCoro::Task<void> askNoteThenChange(TextPrompter &prompter, WorkspaceCore &core,
 
 QCoro::Task<void> AccountingPeriodCard::closePeriod()
 {
-    return askNoteThenChange(
-        m_prompter, m_core, m_finance, m_id,
-        {QStringLiteral("Muhasebe Dönemini Kapat"), QStringLiteral("Kapanış notu (isteğe bağlı)"), 0},
-        &FinanceFamily::closeAccountingPeriod);
+    return askNoteThenChange(m_prompter, m_core, m_finance, m_id,
+                             {QStringLiteral("Muhasebe Dönemini Kapat"), QStringLiteral("Kapanış notu (isteğe bağlı)"),
+                              0},
+                             &FinanceFamily::closeAccountingPeriod);
 }
 
 QCoro::Task<void> AccountingPeriodCard::reopenPeriod()
 {
-    return askNoteThenChange(
-        m_prompter, m_core, m_finance, m_id,
-        {QStringLiteral("Muhasebe Dönemini Yeniden Aç"), QStringLiteral("Yeniden açma nedeni (isteğe bağlı)"), 0},
-        &FinanceFamily::reopenAccountingPeriod);
+    return askNoteThenChange(m_prompter, m_core, m_finance, m_id,
+                             {QStringLiteral("Muhasebe Dönemini Yeniden Aç"),
+                              QStringLiteral("Yeniden açma nedeni (isteğe bağlı)"), 0},
+                             &FinanceFamily::reopenAccountingPeriod);
 }
 
 // ---- New period ----
@@ -133,9 +132,9 @@ namespace {
 
 FormDialogOptions periodDialogOptions()
 {
-    FormDialogOptions options =
-        moduleFormOptions(QStringLiteral("accountingPeriodDialog"), QStringLiteral("Yeni Muhasebe Dönemi"),
-                          QStringLiteral("Dönemi Oluştur"), QStringLiteral("accountingPeriod"));
+    FormDialogOptions options = moduleFormOptions(QStringLiteral("accountingPeriodDialog"),
+                                                  QStringLiteral("Yeni Muhasebe Dönemi"),
+                                                  QStringLiteral("Dönemi Oluştur"), QStringLiteral("accountingPeriod"));
     options.shape = {600, 520, 14, 20, false};
     options.fitHeight = 400;
     options.formSpacing = 14;
@@ -173,7 +172,10 @@ AccountingPeriodDialog::AccountingPeriodDialog(WorkspaceCore &core, FinanceFamil
     name->setText(start.name);
     first->setText(start.start);
     last->setText(start.end);
-    setParts({.draft = [=] { return AccountingPeriodForm{code->text(), name->text(), first->text(), last->text()}; },
+    setParts({.draft =
+                  [=] {
+                      return AccountingPeriodForm{code->text(), name->text(), first->text(), last->text()};
+                  },
               .state =
                   [](const AccountingPeriodForm &now) {
                       return QStringList{now.code, now.name, now.start, now.end};
@@ -184,9 +186,10 @@ AccountingPeriodDialog::AccountingPeriodDialog(WorkspaceCore &core, FinanceFamil
                       return std::nullopt;
                   return FormProblem{problem->title, problem->message};
               },
-              .send = [&core, &finance](const AccountingPeriodForm &now) {
-                  return finance.createAccountingPeriod(accountingPeriodBody(now));
-              }});
+              .send =
+                  [&core, &finance](const AccountingPeriodForm &now) {
+                      return finance.createAccountingPeriod(accountingPeriodBody(now));
+                  }});
 }
 
 // ---- Periods tab ----
@@ -195,31 +198,34 @@ namespace {
 
 ModuleListOptions periodListOptions()
 {
-    ModuleListOptions options = moduleListOptions(
-        QStringLiteral("accountingPeriodView"), moduleGlyph(ModuleGlyph::DateRange, Qt::black),
-        QStringLiteral("Muhasebe dönemi bulunamadı"), QStringLiteral("Firma için tanımlı muhasebe dönemi bulunmuyor."));
+    ModuleListOptions options = moduleListOptions(QStringLiteral("accountingPeriodView"),
+                                                  moduleGlyph(ModuleGlyph::DateRange, Qt::black),
+                                                  QStringLiteral("Muhasebe dönemi bulunamadı"),
+                                                  QStringLiteral("Firma için tanımlı muhasebe dönemi bulunmuyor."));
     options.spacing = 12;
     return options;
 }
 
 } // namespace
 
-AccountingPeriodView::AccountingPeriodView(WorkspaceCore &core, FinanceFamily &finance, TextPrompter &prompter, QWidget *parent)
+AccountingPeriodView::AccountingPeriodView(WorkspaceCore &core, FinanceFamily &finance, TextPrompter &prompter,
+                                           QWidget *parent)
     : ModuleListScreen(core, periodListOptions(), parent), m_finance(finance), m_prompter(prompter)
 {
-    auto *head = new ModuleListCardHead(
-        QStringLiteral("Muhasebe Dönemleri"),
-        QStringLiteral("Dönem kapanışı mali kayıt üretir. Kapalı döneme yeni muhasebe hareketi girilemez."), this);
-    m_new = new PanelPrimaryButton(QStringLiteral("Yeni Dönem"), [this] { openNewPeriod(); },
-                                   moduleGlyph(ModuleGlyph::Add, Qt::white), {}, head);
+    auto *head =
+        new ModuleListCardHead(QStringLiteral("Muhasebe Dönemleri"),
+                               QStringLiteral(
+                                   "Dönem kapanışı mali kayıt üretir. Kapalı döneme yeni muhasebe hareketi girilemez."),
+                               this);
+    m_new = new PanelPrimaryButton(
+        QStringLiteral("Yeni Dönem"), [this] { openNewPeriod(); }, moduleGlyph(ModuleGlyph::Add, Qt::white), {}, head);
     m_new->setObjectName(QStringLiteral("accountingNewPeriod"));
     head->setAction(m_new);
     showWhenAllowed(m_new, [this] { return mayManage(); });
     addTopBlock(head);
 
     // A card offers closing and reopening by the same right.
-    onFieldsChanged(this, {&finance.accountingPeriods, &core.permissions, &core.access},
-                    [this] { rebuild(); });
+    onFieldsChanged(this, {&finance.accountingPeriods, &core.permissions, &core.access}, [this] { rebuild(); });
     rebuild();
 }
 
@@ -238,9 +244,10 @@ AccountingPeriodDialog *AccountingPeriodView::openNewPeriod()
 void AccountingPeriodView::rebuild()
 {
     const bool manage = mayManage();
-    showCards(readOf(m_finance.accountingPeriods), m_finance.accountingPeriods.get(), [this, manage](const Json &period) {
-        return new AccountingPeriodCard(core(), m_finance, m_prompter, period, manage, this);
-    });
+    showCards(readOf(m_finance.accountingPeriods), m_finance.accountingPeriods.get(),
+              [this, manage](const Json &period) {
+                  return new AccountingPeriodCard(core(), m_finance, m_prompter, period, manage, this);
+              });
 }
 
 } // namespace korvane

@@ -27,8 +27,8 @@ class AccountingPeriodCard : public PanelCard
 {
     Q_OBJECT
 public:
-    AccountingPeriodCard(WorkspaceCore &core, FinanceFamily &finance, TextPrompter &prompter, const Json &period, bool mayManage,
-                         QWidget *parent = nullptr);
+    AccountingPeriodCard(WorkspaceCore &core, FinanceFamily &finance, TextPrompter &prompter, const Json &period,
+                         bool mayManage, QWidget *parent = nullptr);
 
     const AccountingPeriodCardTexts &texts() const { return m_texts; }
     QPushButton *closeButton() const { return m_close; }   // null when not offered
@@ -69,7 +69,8 @@ class AccountingPeriodView : public ModuleListScreen
 {
     Q_OBJECT
 public:
-    AccountingPeriodView(WorkspaceCore &core, FinanceFamily &finance, TextPrompter &prompter, QWidget *parent = nullptr);
+    AccountingPeriodView(WorkspaceCore &core, FinanceFamily &finance, TextPrompter &prompter,
+                         QWidget *parent = nullptr);
 
     AccountingPeriodDialog *openNewPeriod();
 

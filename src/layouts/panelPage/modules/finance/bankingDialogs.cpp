@@ -29,13 +29,14 @@ QString comboValue(const QComboBox *combo, const QString &fallback = {})
 
 // ---- Bank account ----
 
-BankAccountDialog::BankAccountDialog(WorkspaceCore &core, FinanceFamily &finance, std::optional<Json> account, QWidget *context)
+BankAccountDialog::BankAccountDialog(WorkspaceCore &core, FinanceFamily &finance, std::optional<Json> account,
+                                     QWidget *context)
     : DraftFormDialog(core,
-                      plainFormOptions({QStringLiteral("bankAccountDialog"),
-                                        account ? QStringLiteral("Banka Hesabını Düzenle")
-                                                : QStringLiteral("Yeni Banka Hesabı"),
-                                        620, QStringLiteral("Kaydet"), QString(), QStringLiteral("bankAccountSave"),
-                                        QStringLiteral("bankAccountCancel")}),
+                      plainFormOptions(
+                          {QStringLiteral("bankAccountDialog"),
+                           account ? QStringLiteral("Banka Hesabını Düzenle") : QStringLiteral("Yeni Banka Hesabı"),
+                           620, QStringLiteral("Kaydet"), QString(), QStringLiteral("bankAccountSave"),
+                           QStringLiteral("bankAccountCancel")}),
                       context)
 {
     const std::optional<QString> id = account ? std::optional<QString>(idOf(*account)) : std::nullopt;
@@ -43,19 +44,24 @@ BankAccountDialog::BankAccountDialog(WorkspaceCore &core, FinanceFamily &finance
     const BankAccountDraft start = bankAccountDraftOf(account);
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    PanelTextField *bankName = formTextField(
-        {"bankAccountBankName", QStringLiteral("Banka Adı"), QStringLiteral("Örn. Ziraat Bankası"), true}, content);
+    PanelTextField *bankName =
+        formTextField({"bankAccountBankName", QStringLiteral("Banka Adı"), QStringLiteral("Örn. Ziraat Bankası"), true},
+                      content);
     bankName->setText(start.bankName);
     form->addWidget(bankName);
-    PanelTextField *accountName = formTextField(
-        {"bankAccountName", QStringLiteral("Hesap Adı"), QStringLiteral("Örn. Merkez TL Hesabı"), true}, content);
+    PanelTextField *accountName =
+        formTextField({"bankAccountName", QStringLiteral("Hesap Adı"), QStringLiteral("Örn. Merkez TL Hesabı"), true},
+                      content);
     accountName->setText(start.accountName);
     form->addWidget(accountName);
 
     // An existing account's IBAN is shown, never changed.
     PanelTextField *iban = namedTextField(QStringLiteral("bankAccountIban"),
-                                          {.label = QStringLiteral("IBAN"), .hint = QStringLiteral("TR..."),
-                                           .enabled = isNew, .required = isNew, .kind = PanelInputKind::iban},
+                                          {.label = QStringLiteral("IBAN"),
+                                           .hint = QStringLiteral("TR..."),
+                                           .enabled = isNew,
+                                           .required = isNew,
+                                           .kind = PanelInputKind::iban},
                                           content);
     iban->setText(start.iban);
     form->addWidget(iban);
@@ -78,32 +84,32 @@ BankAccountDialog::BankAccountDialog(WorkspaceCore &core, FinanceFamily &finance
     }
     form->addStretch(1);
 
-    setParts({.draft =
-                  [=] {
-                      BankAccountDraft draft;
-                      draft.bankName = bankName->text();
-                      draft.accountName = accountName->text();
-                      draft.iban = iban->text();
-                      draft.currency = comboValue(currency, QStringLiteral("TRY"));
-                      draft.status = comboValue(status, QStringLiteral("ACTIVE"));
-                      draft.branchId = branch ? formComboValue(branch) : std::nullopt;
-                      return draft;
-                  },
-              .state = [](const BankAccountDraft &d) -> QStringList {
-                  return {d.bankName, d.accountName, d.iban, d.currency, d.status, d.branchId.value_or(QString())};
-              },
-              .problem = [=](const BankAccountDraft &d) -> std::optional<FormProblem> {
-                  if (bankAccountComplete(d, isNew))
-                      return std::nullopt;
-                  QWidget *field = bankName;
-                  if (!d.bankName.trimmed().isEmpty())
-                      field = d.accountName.trimmed().isEmpty() ? accountName : iban;
-                  return FormProblem{QStringLiteral("Eksik Bilgi"),
-                                     QStringLiteral("Banka adı, hesap adı ve geçerli IBAN zorunludur."), field};
-              },
-              .send = [&core, &finance, id, isNew](const BankAccountDraft &d) {
-                  return finance.saveBankAccount(bankAccountBody(d, isNew), id);
-              }});
+    setParts(
+        {.draft =
+             [=] {
+                 BankAccountDraft draft;
+                 draft.bankName = bankName->text();
+                 draft.accountName = accountName->text();
+                 draft.iban = iban->text();
+                 draft.currency = comboValue(currency, QStringLiteral("TRY"));
+                 draft.status = comboValue(status, QStringLiteral("ACTIVE"));
+                 draft.branchId = branch ? formComboValue(branch) : std::nullopt;
+                 return draft;
+             },
+         .state = [](const BankAccountDraft &d) -> QStringList {
+             return {d.bankName, d.accountName, d.iban, d.currency, d.status, d.branchId.value_or(QString())};
+         },
+         .problem = [=](const BankAccountDraft &d) -> std::optional<FormProblem> {
+             if (bankAccountComplete(d, isNew))
+                 return std::nullopt;
+             QWidget *field = bankName;
+             if (!d.bankName.trimmed().isEmpty())
+                 field = d.accountName.trimmed().isEmpty() ? accountName : iban;
+             return FormProblem{QStringLiteral("Eksik Bilgi"),
+                                QStringLiteral("Banka adı, hesap adı ve geçerli IBAN zorunludur."), field};
+         },
+         .send = [&core, &finance, id, isNew](
+                     const BankAccountDraft &d) { return finance.saveBankAccount(bankAccountBody(d, isNew), id); }});
 }
 
 // ---- Manual movement ----
@@ -119,23 +125,25 @@ ManualBankTransactionDialog::ManualBankTransactionDialog(WorkspaceCore &core, Fi
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
     // The first account of the list is chosen at the start.
-    QComboBox *account = formDropdown(QStringLiteral("Banka Hesabı"),
-                                      bankAccountChoices(finance.bankAccounts.get()), "manualBankAccount", form,
-                                      content);
+    QComboBox *account = formDropdown(QStringLiteral("Banka Hesabı"), bankAccountChoices(finance.bankAccounts.get()),
+                                      "manualBankAccount", form, content);
     QComboBox *direction =
         formDropdown(QStringLiteral("Hareket Yönü"), bankDirectionChoices(), "manualBankDirection", form, content);
-    PanelTextField *amount = formTextField(
-        {"manualBankAmount", QStringLiteral("Tutar"), QStringLiteral("0,00"), true, false, true}, content);
+    PanelTextField *amount =
+        formTextField({"manualBankAmount", QStringLiteral("Tutar"), QStringLiteral("0,00"), true, false, true},
+                      content);
     form->addWidget(amount);
-    PanelTextField *counterparty = formTextField(
-        {"manualBankCounterparty", QStringLiteral("Karşı Taraf"), QStringLiteral("Müşteri / tedarikçi adı")}, content);
+    PanelTextField *counterparty = formTextField({"manualBankCounterparty", QStringLiteral("Karşı Taraf"),
+                                                  QStringLiteral("Müşteri / tedarikçi adı")},
+                                                 content);
     form->addWidget(counterparty);
-    PanelTextField *description = formTextField({"manualBankDescription", QStringLiteral("Açıklama"),
-                                                 QStringLiteral("Hareket açıklaması"), false, false, false, QString(), 2},
-                                                content);
+    PanelTextField *description =
+        formTextField({"manualBankDescription", QStringLiteral("Açıklama"), QStringLiteral("Hareket açıklaması"), false,
+                       false, false, QString(), 2},
+                      content);
     form->addWidget(description);
-    PanelTextField *reference = formTextField(
-        {"manualBankReference", QStringLiteral("Harici Referans"), QStringLiteral("Opsiyonel")}, content);
+    PanelTextField *reference =
+        formTextField({"manualBankReference", QStringLiteral("Harici Referans"), QStringLiteral("Opsiyonel")}, content);
     form->addWidget(reference);
     form->addStretch(1);
 
@@ -151,7 +159,11 @@ ManualBankTransactionDialog::ManualBankTransactionDialog(WorkspaceCore &core, Fi
                       return draft;
                   },
               .state = [](const ManualBankDraft &d) -> QStringList {
-                  return {d.accountId.value_or(QString()), d.direction, d.amount, d.counterparty, d.description,
+                  return {d.accountId.value_or(QString()),
+                          d.direction,
+                          d.amount,
+                          d.counterparty,
+                          d.description,
                           d.reference};
               },
               .problem = [=](const ManualBankDraft &d) -> std::optional<FormProblem> {
@@ -160,9 +172,10 @@ ManualBankTransactionDialog::ManualBankTransactionDialog(WorkspaceCore &core, Fi
                   return choiceThenFigureProblem(d.accountId.has_value(), account, amount, d.amount,
                                                  QStringLiteral("Banka hesabı ve sıfırdan büyük tutar zorunludur."));
               },
-              .send = [&core, &finance](const ManualBankDraft &d) {
-                  return finance.createManualBankTransaction(manualBankBody(d, finance.bankAccounts.get()));
-              }});
+              .send =
+                  [&core, &finance](const ManualBankDraft &d) {
+                      return finance.createManualBankTransaction(manualBankBody(d, finance.bankAccounts.get()));
+                  }});
 }
 
 // ---- Match ----
@@ -191,11 +204,15 @@ BankMatchDialog::BankMatchDialog(WorkspaceCore &core, FinanceFamily &finance, co
         formTextField({"bankMatchRate", QStringLiteral("Kur"), QStringLiteral("1"), false, false, true}, content);
     rate->setText(BankMatchDraft().rate);
     form->addWidget(rate);
-    PanelTextField *note = formTextField({"bankMatchNote", QStringLiteral("Not"), QStringLiteral("Opsiyonel")}, content);
+    PanelTextField *note =
+        formTextField({"bankMatchNote", QStringLiteral("Not"), QStringLiteral("Opsiyonel")}, content);
     form->addWidget(note);
     form->addStretch(1);
 
-    setParts({.draft = [=] { return BankMatchDraft{formComboValue(account), rate->text(), note->text()}; },
+    setParts({.draft =
+                  [=] {
+                      return BankMatchDraft{formComboValue(account), rate->text(), note->text()};
+                  },
               .state = [](const BankMatchDraft &d) -> QStringList {
                   return {d.accountId.value_or(QString()), d.rate, d.note};
               },
@@ -205,14 +222,14 @@ BankMatchDialog::BankMatchDialog(WorkspaceCore &core, FinanceFamily &finance, co
                   return choiceThenFigureProblem(d.accountId.has_value(), account, rate, d.rate,
                                                  QStringLiteral("Cari hesap ve sıfırdan büyük kur zorunludur."));
               },
-              .send = [&core, &finance, id](const BankMatchDraft &d) {
-                  return finance.matchBankTransaction(id, bankMatchBody(d));
-              }});
+              .send = [&core, &finance,
+                       id](const BankMatchDraft &d) { return finance.matchBankTransaction(id, bankMatchBody(d)); }});
 }
 
 // ---- Reversal ----
 
-BankReverseDialog::BankReverseDialog(WorkspaceCore &core, FinanceFamily &finance, const Json &transaction, QWidget *context)
+BankReverseDialog::BankReverseDialog(WorkspaceCore &core, FinanceFamily &finance, const Json &transaction,
+                                     QWidget *context)
     : DraftFormDialog(core,
                       plainFormOptions({QStringLiteral("bankReverseDialog"), QStringLiteral("Eşleştirmeyi Geri Al"),
                                         560, QStringLiteral("Geri Al"), QStringLiteral("İşleniyor..."),
@@ -223,10 +240,12 @@ BankReverseDialog::BankReverseDialog(WorkspaceCore &core, FinanceFamily &finance
     setRecordId(id);
     QVBoxLayout *form = formLayout();
     addNotice(QStringLiteral("İlk kayıt silinmez. Cari ve muhasebe etkisi ters kayıtla geri alınır "
-                             "ve işlem geçmişi korunur."), true);
-    PanelTextField *reason = formTextField({"bankReverseReason", QStringLiteral("Geri Alma Sebebi"),
-                                            QStringLiteral("Neden geri alıyorsunuz?"), false, false, false, QString(), 2},
-                                           formContent());
+                             "ve işlem geçmişi korunur."),
+              true);
+    PanelTextField *reason =
+        formTextField({"bankReverseReason", QStringLiteral("Geri Alma Sebebi"),
+                       QStringLiteral("Neden geri alıyorsunuz?"), false, false, false, QString(), 2},
+                      formContent());
     form->addWidget(reason);
     form->addStretch(1);
 
@@ -238,9 +257,8 @@ BankReverseDialog::BankReverseDialog(WorkspaceCore &core, FinanceFamily &finance
                   return FormProblem{QStringLiteral("Sebep Gerekli"),
                                      QStringLiteral("Geri alma sebebini en az 3 karakter olarak yazın."), reason};
               },
-              .send = [&core, &finance, id](const QString &typed) {
-                  return finance.reverseBankTransactionMatch(id, typed);
-              }});
+              .send = [&core, &finance,
+                       id](const QString &typed) { return finance.reverseBankTransactionMatch(id, typed); }});
 }
 
 } // namespace korvane

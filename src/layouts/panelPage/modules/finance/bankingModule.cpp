@@ -59,8 +59,9 @@ std::vector<SmartTableColumn> transactionColumns()
     using Texts = BankTransactionTexts;
     const auto column = [](const char *key, const QString &label, qreal width, bool filterable, QString Texts::*cell,
                            SmartColumnKind kind = SmartColumnKind::Text) {
-        return smartRuleColumn(QString::fromLatin1(key), label, width, filterable,
-                               [cell](const Json &row) { return bankTransactionTexts(row).*cell; }, kind);
+        return smartRuleColumn(
+            QString::fromLatin1(key), label, width, filterable,
+            [cell](const Json &row) { return bankTransactionTexts(row).*cell; }, kind);
     };
     return {column("amount", QStringLiteral("Tutar"), 150, false, &Texts::amount, SmartColumnKind::Money),
             column("direction", QStringLiteral("Yön"), 125, true, &Texts::direction),
@@ -99,8 +100,8 @@ BankAccountCard::BankAccountCard(const Json &account, bool canManage, QWidget *p
     texts->addWidget(cardLine(m_texts.balance, "bankAccountBalance", true, this));
     row->addLayout(texts, 1);
     if (canManage && recordHasId(account)) {
-        m_edit = moduleCardAction(moduleGlyph(ModuleGlyph::Edit, accent()),
-                                  QStringLiteral("Banka Hesabını Düzenle"), QStringLiteral("bankAccountEdit"), this);
+        m_edit = moduleCardAction(moduleGlyph(ModuleGlyph::Edit, accent()), QStringLiteral("Banka Hesabını Düzenle"),
+                                  QStringLiteral("bankAccountEdit"), this);
         connect(m_edit, &QToolButton::clicked, this, &BankAccountCard::editRequested);
         row->addWidget(m_edit, 0, Qt::AlignTop);
     }
@@ -111,8 +112,9 @@ BankAccountCard::BankAccountCard(const Json &account, bool canManage, QWidget *p
 
 BankingModule::BankingModule(WorkspaceCore &core, FinanceFamily &finance, QWidget *parent)
     : EnumTabsScreen(core, QStringLiteral("bankingModule"), true, parent,
-                     TabKeys{{BankingTab::Accounts, QStringLiteral("accounts")}, {BankingTab::Transactions, QStringLiteral("transactions")}}), m_finance(finance),
-      m_syncKey(std::make_shared<RetrySafeActionKey>())
+                     TabKeys{{BankingTab::Accounts, QStringLiteral("accounts")},
+                             {BankingTab::Transactions, QStringLiteral("transactions")}}),
+      m_finance(finance), m_syncKey(std::make_shared<RetrySafeActionKey>())
 {
     const ModuleHeaderActions actions = startHeaderActions(
         QStringLiteral("bankingRefresh"), QStringLiteral("Banka Hesabı Ekle"),
@@ -126,8 +128,8 @@ BankingModule::BankingModule(WorkspaceCore &core, FinanceFamily &finance, QWidge
     m_sync->setAutoDefault(false);
     m_sync->setCursor(Qt::PointingHandCursor);
     connect(m_sync, &QPushButton::clicked, this, [this] { confirmSync(); });
-    m_manual = new PanelPrimaryButton(QStringLiteral("Manuel Hareket"), [this] { openManual(); }, swapGlyph(Qt::white),
-                                      {}, actions.box);
+    m_manual = new PanelPrimaryButton(
+        QStringLiteral("Manuel Hareket"), [this] { openManual(); }, swapGlyph(Qt::white), {}, actions.box);
     m_manual->setObjectName(QStringLiteral("bankManualCreate"));
     // Three buttons beside the refresh do not fit one line on a narrow window: there the filled
     // ones go on a line of their own under the refresh and the sync.
@@ -166,12 +168,12 @@ BankingModule::BankingModule(WorkspaceCore &core, FinanceFamily &finance, QWidge
                                              QStringLiteral("Firma banka hesapları hazırlanıyor.")),
                                  this);
                   }},
-                 {keyOf(BankingTab::Transactions), QStringLiteral("Banka Hareketleri"), [this] { return buildTransactions(); }}});
+                 {keyOf(BankingTab::Transactions), QStringLiteral("Banka Hareketleri"),
+                  [this] { return buildTransactions(); }}});
 
     // A movement entered a moment ago names its bank account from the account list.
     const auto showTransactions = [this] {
-        m_table->setRows(bankTransactionsShown(m_finance.bankTransactions.get(),
-                                               m_finance.bankAccounts.get()));
+        m_table->setRows(bankTransactionsShown(m_finance.bankTransactions.get(), m_finance.bankAccounts.get()));
     };
     watch({&finance.bankAccounts}, [this, showTransactions] {
         showTransactions();
@@ -198,10 +200,10 @@ BankingModule::BankingModule(WorkspaceCore &core, FinanceFamily &finance, QWidge
 
 ModuleListScreen *BankingModule::buildTransactions()
 {
-    SmartDataTableOptions table =
-        listTableOptions(QStringLiteral("bank_transactions"), transactionColumns(),
-                         QStringLiteral("Karşı taraf, açıklama, banka veya tutar..."),
-                         QStringLiteral("Banka hareketi bulunamadı"), kListFilteredEmptyMessage, QStringLiteral("amount"));
+    SmartDataTableOptions table = listTableOptions(QStringLiteral("bank_transactions"), transactionColumns(),
+                                                   QStringLiteral("Karşı taraf, açıklama, banka veya tutar..."),
+                                                   QStringLiteral("Banka hareketi bulunamadı"),
+                                                   kListFilteredEmptyMessage, QStringLiteral("amount"));
     const auto offered = [this](const QString &action) {
         return [this, action](const Json &row) -> std::optional<bool> {
             return bankTransactionActions(row, canManage(), !core().accounts.rows().empty()).contains(action);
@@ -213,7 +215,8 @@ ModuleListScreen *BankingModule::buildTransactions()
                                      this, &BankingModule::openReverse, offered(kBankReverseAction))};
     const TableList made = tableList(
         core(),
-        listOptions(QStringLiteral("bankTransactionList"), swapGlyph(accent()), QStringLiteral("Banka hareketi bulunamadı"),
+        listOptions(QStringLiteral("bankTransactionList"), swapGlyph(accent()),
+                    QStringLiteral("Banka hareketi bulunamadı"),
                     QStringLiteral("Seçilen filtrelerde banka hareketi bulunmuyor."),
                     QStringLiteral("Banka hareketleri yükleniyor"),
                     QStringLiteral("Güncel banka hareketleri hazırlanıyor.")),
@@ -286,8 +289,8 @@ void BankingModule::refresh()
         return;
     }
     m_finance.loadBankTransactions(formComboValue(m_accountFilter).value_or(QString()),
-                                      formComboValue(m_matchFilter).value_or(QString()),
-                                      formComboValue(m_directionFilter).value_or(QString()));
+                                   formComboValue(m_matchFilter).value_or(QString()),
+                                   formComboValue(m_directionFilter).value_or(QString()));
 }
 
 QCoro::Task<void> BankingModule::confirmSync()
@@ -296,11 +299,13 @@ QCoro::Task<void> BankingModule::confirmSync()
     WorkspaceCore &core = this->core();
     FinanceFamily &finance = m_finance;
     const std::shared_ptr<RetrySafeActionKey> key = m_syncKey;
-    const bool yes = co_await core.confirmAction(
-        QStringLiteral("Yenile"),
-        QStringLiteral("MYS AltYapı Sağlayıcı üzerinden henüz okunmamış güncel banka hareketleri Korvane’ye "
-                       "alınacaktır. Bu işlem tek başına cari veya muhasebe kaydı oluşturmaz."),
-        QStringLiteral("Banka Hareketlerini Yenile"));
+    const bool yes =
+        co_await core
+            .confirmAction(QStringLiteral("Yenile"),
+                           QStringLiteral(
+                               "MYS AltYapı Sağlayıcı üzerinden henüz okunmamış güncel banka hareketleri Korvane’ye "
+                               "alınacaktır. Bu işlem tek başına cari veya muhasebe kaydı oluşturmaz."),
+                           QStringLiteral("Banka Hareketlerini Yenile"));
     if (yes)
         co_await finance.syncMysBankTransactions(key);
 }

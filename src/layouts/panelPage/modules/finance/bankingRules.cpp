@@ -14,10 +14,7 @@ namespace {
 
 QString currencyOf(const Json &record) { return recordCodeOr(record, "currencyCode", QStringLiteral("TRY")); }
 
-std::optional<double> aboveZero(std::optional<double> number)
-{
-    return number && *number > 0 ? number : std::nullopt;
-}
+std::optional<double> aboveZero(std::optional<double> number) { return number && *number > 0 ? number : std::nullopt; }
 
 } // namespace
 
@@ -30,8 +27,8 @@ std::optional<double> positiveTypedRate(const QString &typed) { return aboveZero
 std::vector<FormChoice> companyWideBranchChoices(const std::vector<Json> &branches)
 {
     return choicesLedBy(QStringLiteral("Firma Geneli"), recordIdChoices(branches, [](const Json &branch) {
-        return panelMapValue(branch, {QStringLiteral("name"), QStringLiteral("branchName")});
-    }));
+                            return panelMapValue(branch, {QStringLiteral("name"), QStringLiteral("branchName")});
+                        }));
 }
 
 // ---- The screen ----
@@ -168,7 +165,8 @@ std::vector<FormChoice> bankStatusChoices()
 
 std::vector<FormChoice> bankDirectionChoices()
 {
-    return {{QStringLiteral("Para Girişi"), QStringLiteral("IN")}, {QStringLiteral("Para Çıkışı"), QStringLiteral("OUT")}};
+    return {{QStringLiteral("Para Girişi"), QStringLiteral("IN")},
+            {QStringLiteral("Para Çıkışı"), QStringLiteral("OUT")}};
 }
 
 std::vector<FormChoice> bankMatchAccountChoices(JsonRows accounts)

@@ -73,7 +73,7 @@ struct BankTransactionTexts
     QString counterparty; // "Karşı taraf belirtilmedi" when blank
     QString bank;         // bank " • " account, each "-" when blank
     QString date;
-    QString match;        // the match status label, "-" without one
+    QString match; // the match status label, "-" without one
     QString description;
     bool operator==(const BankTransactionTexts &) const = default;
 };

@@ -115,8 +115,8 @@ FormDialogOptions cashOptions(const CashMovementTexts &texts, bool isCollection)
 
 } // namespace
 
-AccountCashMovementDialog::AccountCashMovementDialog(WorkspaceCore &core, FinanceFamily &finance, Json account, bool isCollection,
-                                                     QWidget *context)
+AccountCashMovementDialog::AccountCashMovementDialog(WorkspaceCore &core, FinanceFamily &finance, Json account,
+                                                     bool isCollection, QWidget *context)
     : FormDialog(core, cashOptions(cashMovementTexts(isCollection), isCollection), context), m_finance(finance),
       m_account(std::move(account)), m_isCollection(isCollection), m_texts(cashMovementTexts(isCollection))
 {
@@ -162,9 +162,10 @@ void AccountCashMovementDialog::buildContent()
     currency.label = QStringLiteral("Para Birimi");
     currency.hint = kLira;
     currency.textCapitalization = PanelTextCapitalization::characters;
-    currency.inputFormatters = PanelInputFilters{
-        panelKeepCharacters([](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }),
-        panelLengthLimit(3)};
+    currency.inputFormatters = PanelInputFilters{panelKeepCharacters([](QChar c) {
+                                                     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+                                                 }),
+                                                 panelLengthLimit(3)};
     m_currency = field(QStringLiteral("cashMovementCurrency"), currency, content);
     PanelTextFieldOptions rate;
     rate.label = QStringLiteral("Kur (TRY Karşılığı)");
@@ -183,12 +184,11 @@ void AccountCashMovementDialog::buildContent()
     m_rate->setEnabled(false);
     connect(m_currency, &PanelTextField::textChanged, this, &AccountCashMovementDialog::currencyEdited);
 
-    m_method = new AccountChoiceField(QStringLiteral("Ödeme Yöntemi"), cashPaymentMethodChoices(), m_paymentMethod,
-                                      content);
+    m_method =
+        new AccountChoiceField(QStringLiteral("Ödeme Yöntemi"), cashPaymentMethodChoices(), m_paymentMethod, content);
     m_method->setObjectName(QStringLiteral("cashMovementMethod"));
-    connect(m_method, &AccountChoiceField::chosen, this, [this](const QString &value) {
-        m_paymentMethod = value.isEmpty() ? QStringLiteral("CASH") : value;
-    });
+    connect(m_method, &AccountChoiceField::chosen, this,
+            [this](const QString &value) { m_paymentMethod = value.isEmpty() ? QStringLiteral("CASH") : value; });
     m_date = new QPushButton(QIcon(new CalendarIconEngine(accent())), QString(), content);
     m_date->setObjectName(QStringLiteral("cashMovementDate"));
     m_date->setProperty("panelButton", QStringLiteral("outlined"));
@@ -214,8 +214,7 @@ void AccountCashMovementDialog::buildContent()
     m_branchProgress->setTextVisible(false);
     m_branchProgress->setFixedHeight(4);
     branchColumn->addWidget(m_branchProgress);
-    m_branch = new AccountChoiceField(cashBranchLabel(core().hasAllBranchAccess()), {}, QString(),
-                                      m_branchSection);
+    m_branch = new AccountChoiceField(cashBranchLabel(core().hasAllBranchAccess()), {}, QString(), m_branchSection);
     m_branch->setObjectName(QStringLiteral("cashMovementBranch"));
     connect(m_branch, &AccountChoiceField::chosen, this, [this](const QString &value) { m_branchId = value; });
     branchColumn->addWidget(m_branch);
@@ -315,9 +314,8 @@ CashMovementForm AccountCashMovementDialog::form() const
 QStringList AccountCashMovementDialog::formState() const
 {
     // The branch is the workspace's choice as much as the user's: it does not count.
-    return {m_amount->text(),    cashCurrencyCode(m_currency->text()), m_rate->text(),
-            m_reference->text(), m_note->text(),                       m_paymentMethod,
-            m_paymentDate.toString(Qt::ISODate)};
+    return {m_amount->text(), cashCurrencyCode(m_currency->text()), m_rate->text(), m_reference->text(), m_note->text(),
+            m_paymentMethod,  m_paymentDate.toString(Qt::ISODate)};
 }
 
 void AccountCashMovementDialog::showPaymentDate() { m_date->setText(dayText(m_paymentDate)); }

@@ -30,7 +30,8 @@ class AccountCashMovementDialog final : public FormDialog
 public:
     static constexpr int kContentWidth = 560;
 
-    AccountCashMovementDialog(WorkspaceCore &core, FinanceFamily &finance, Json account, bool isCollection, QWidget *context);
+    AccountCashMovementDialog(WorkspaceCore &core, FinanceFamily &finance, Json account, bool isCollection,
+                              QWidget *context);
     ~AccountCashMovementDialog() override;
 
     // Opens it over `context` and answers when it closes: true when the movement was recorded or kept for later sending, false otherwise.

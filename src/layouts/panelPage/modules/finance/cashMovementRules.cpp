@@ -52,9 +52,9 @@ std::vector<CashBranchOption> cashBranchOptions(const std::vector<Json> &branche
         const QString id = panelValue(jsonMember(branch, "id"), QString());
         if (id.isEmpty() || (!allBranches && !allowed.contains(id)))
             continue;
-        const QString name = panelMapValue(branch, {QStringLiteral("name"), QStringLiteral("branchName"),
-                                                    QStringLiteral("code")},
-                                           QStringLiteral("Şube"));
+        const QString name =
+            panelMapValue(branch, {QStringLiteral("name"), QStringLiteral("branchName"), QStringLiteral("code")},
+                          QStringLiteral("Şube"));
         options.push_back({id, name});
     }
     if (!options.empty() || allBranches)
@@ -65,8 +65,8 @@ std::vector<CashBranchOption> cashBranchOptions(const std::vector<Json> &branche
     return options;
 }
 
-QString cashInitialBranch(const std::vector<CashBranchOption> &options, bool allBranches,
-                          const QStringList &allowedIds, const QString &current)
+QString cashInitialBranch(const std::vector<CashBranchOption> &options, bool allBranches, const QStringList &allowedIds,
+                          const QString &current)
 {
     if (allBranches || !current.trimmed().isEmpty() || options.empty())
         return current;
@@ -114,16 +114,17 @@ std::optional<CashMovementProblem> cashRateProblem(const QString &currency, cons
     if (rate && *rate > 0)
         return std::nullopt;
     return CashMovementProblem{QStringLiteral("Kuru Kontrol Edin"),
-                               panelTypedNumberMessage(typedRate, QStringLiteral("Döviz kuru sıfırdan büyük olmalıdır."))};
+                               panelTypedNumberMessage(typedRate,
+                                                       QStringLiteral("Döviz kuru sıfırdan büyük olmalıdır."))};
 }
 
 std::optional<CashMovementProblem> cashMovementProblem(const CashMovementForm &form, bool allBranches)
 {
     const std::optional<double> amount = panelReadTypedMoney(form.amount);
     if (!amount || *amount <= 0)
-        return CashMovementProblem{
-            QStringLiteral("Tutarı Kontrol Edin"),
-            panelTypedNumberMessage(form.amount, QStringLiteral("İşlem tutarı sıfırdan büyük olmalıdır."))};
+        return CashMovementProblem{QStringLiteral("Tutarı Kontrol Edin"),
+                                   panelTypedNumberMessage(form.amount,
+                                                           QStringLiteral("İşlem tutarı sıfırdan büyük olmalıdır."))};
     const QString currency = cashCurrencyCode(form.currency);
     if (currency.size() != 3)
         return CashMovementProblem{QStringLiteral("Para Birimini Kontrol Edin"),

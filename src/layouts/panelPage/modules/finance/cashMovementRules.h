@@ -52,8 +52,8 @@ std::vector<CashBranchOption> cashBranchOptions(const std::vector<Json> &branche
                                                 const QStringList &allowedIds);
 // Limited access books on a branch: when none is chosen, the first allowed branch identifier
 // (the access list's order, not the branch list's) among the options; "" with every branch open.
-QString cashInitialBranch(const std::vector<CashBranchOption> &options, bool allBranches,
-                          const QStringList &allowedIds, const QString &current);
+QString cashInitialBranch(const std::vector<CashBranchOption> &options, bool allBranches, const QStringList &allowedIds,
+                          const QString &current);
 bool cashBranchSectionShown(bool loading, const std::vector<CashBranchOption> &options, bool allBranches);
 // "Şube (İsteğe Bağlı)" with every branch open to the user, else "Şube".
 QString cashBranchLabel(bool allBranches);

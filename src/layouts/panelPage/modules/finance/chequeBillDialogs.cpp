@@ -36,8 +36,8 @@ QLabel *amberNote(const QString &text, const char *name, QWidget *parent)
     label->setObjectName(QString::fromLatin1(name));
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral("color: %1; font-weight: 700; font-size: 13px;")
-                             .arg(QColor::fromRgba(tone::amber500).name()));
+    label->setStyleSheet(
+        QStringLiteral("color: %1; font-weight: 700; font-size: 13px;").arg(QColor::fromRgba(tone::amber500).name()));
     return label;
 }
 
@@ -45,8 +45,8 @@ QString dayText(const QDateTime &dateTime) { return dateTime.date().toString(QSt
 
 QPushButton *dateButton(const char *name, QWidget *parent)
 {
-    auto *button = new QPushButton(moduleGlyph(ModuleGlyph::DateRange, QColor::fromRgba(tone::blue500)),
-                                   QString(), parent);
+    auto *button =
+        new QPushButton(moduleGlyph(ModuleGlyph::DateRange, QColor::fromRgba(tone::blue500)), QString(), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setProperty("panelButton", QStringLiteral("outlined"));
     button->setAutoDefault(false);
@@ -61,15 +61,17 @@ FormDialogOptions editOptions(bool creating)
 {
     // "Vazgeç" closes the dialog without result.
     return recordSheetOptions({QStringLiteral("chequeBillEditDialog"),
-                               creating ? QStringLiteral("Yeni Çek / Senet") : QStringLiteral("Çek / Senet Düzenle"), 728,
-                               860, 600, kSaveText, QStringLiteral("chequeBillSave"), QStringLiteral("chequeBillCancel")});
+                               creating ? QStringLiteral("Yeni Çek / Senet") : QStringLiteral("Çek / Senet Düzenle"),
+                               728, 860, 600, kSaveText, QStringLiteral("chequeBillSave"),
+                               QStringLiteral("chequeBillCancel")});
 }
 
 } // namespace
 
 // ---- Edit dialog ----
 
-ChequeBillEditDialog::ChequeBillEditDialog(WorkspaceCore &core, FinanceFamily &finance, std::optional<Json> record, QWidget *context)
+ChequeBillEditDialog::ChequeBillEditDialog(WorkspaceCore &core, FinanceFamily &finance, std::optional<Json> record,
+                                           QWidget *context)
     : FormDialog(core, editOptions(!record), context), m_finance(finance), m_record(std::move(record)),
       m_dialogPicker(std::make_unique<DialogDatePicker>(this)),
       m_start(chequeBillDraftFrom(m_record, Clock::instance().now()))
@@ -89,8 +91,9 @@ ChequeBillEditDialog::ChequeBillEditDialog(WorkspaceCore &core, FinanceFamily &f
         kinds->setSpacing(12);
         kinds->addWidget(formDropdown(QStringLiteral("Tür *"), chequeBillTypeChoices(false), &m_type, content), 1);
         m_type->setObjectName(QStringLiteral("chequeBillType"));
-        kinds->addWidget(
-            formDropdown(QStringLiteral("Yön *"), chequeBillDirectionChoices(false), &m_direction, content), 1);
+        kinds->addWidget(formDropdown(QStringLiteral("Yön *"), chequeBillDirectionChoices(false), &m_direction,
+                                      content),
+                         1);
         m_direction->setObjectName(QStringLiteral("chequeBillDirection"));
         if (!core.branches.get().empty()) {
             kinds->addWidget(formDropdown(QStringLiteral("Şube"), {}, &m_branch, content), 1);
@@ -199,10 +202,7 @@ ChequeBillEditDialog::ChequeBillEditDialog(WorkspaceCore &core, FinanceFamily &f
 
 ChequeBillEditDialog::~ChequeBillEditDialog() = default;
 
-void ChequeBillEditDialog::setDatePicker(DatePicker *picker)
-{
-    m_picker = picker ? picker : m_dialogPicker.get();
-}
+void ChequeBillEditDialog::setDatePicker(DatePicker *picker) { m_picker = picker ? picker : m_dialogPicker.get(); }
 
 void ChequeBillEditDialog::fillAccounts()
 {
@@ -274,8 +274,9 @@ QCoro::Task<void> ChequeBillEditDialog::pickDueDate() { return pick(false); }
 QCoro::Task<void> ChequeBillEditDialog::pick(bool issue)
 {
     const QPointer<ChequeBillEditDialog> self(this);
-    const std::optional<QDate> day = co_await m_picker->pick(dayPickRequest(
-        (issue ? m_start.issueDate : m_start.dueDate).date(), issue ? QStringLiteral("Düzenleme") : QStringLiteral("Vade")));
+    const std::optional<QDate> day =
+        co_await m_picker->pick(dayPickRequest((issue ? m_start.issueDate : m_start.dueDate).date(),
+                                               issue ? QStringLiteral("Düzenleme") : QStringLiteral("Vade")));
     if (!self || !day)
         co_return;
     if (issue)
@@ -304,9 +305,21 @@ ChequeBillDraft ChequeBillEditDialog::draft() const
 QStringList ChequeBillEditDialog::formState() const
 {
     const ChequeBillDraft d = draft();
-    return {d.serial, d.document, d.amount, d.currency, d.rate, d.drawer, d.bank, d.bankBranch, d.description,
-            d.instrumentType, d.direction, d.accountId.value_or(QString()), d.branchId.value_or(QString()),
-            d.issueDate.toString(Qt::ISODate), d.dueDate.toString(Qt::ISODate)};
+    return {d.serial,
+            d.document,
+            d.amount,
+            d.currency,
+            d.rate,
+            d.drawer,
+            d.bank,
+            d.bankBranch,
+            d.description,
+            d.instrumentType,
+            d.direction,
+            d.accountId.value_or(QString()),
+            d.branchId.value_or(QString()),
+            d.issueDate.toString(Qt::ISODate),
+            d.dueDate.toString(Qt::ISODate)};
 }
 
 QWidget *ChequeBillEditDialog::problemField(ChequeBillField field) const
@@ -351,10 +364,9 @@ namespace {
 
 FormDialogOptions statusOptions()
 {
-    FormDialogOptions options = recordSheetOptions({QStringLiteral("chequeBillStatusDialog"),
-                                                    QStringLiteral("Durum Değiştir"), 548, 480, 440, kApplyText,
-                                                    QStringLiteral("chequeBillStatusApply"),
-                                                    QStringLiteral("chequeBillStatusCancel")});
+    FormDialogOptions options = recordSheetOptions(
+        {QStringLiteral("chequeBillStatusDialog"), QStringLiteral("Durum Değiştir"), 548, 480, 440, kApplyText,
+         QStringLiteral("chequeBillStatusApply"), QStringLiteral("chequeBillStatusCancel")});
     options.buttonSpacing = 14;
     options.busyText = QStringLiteral("İşleniyor...");
     options.saveIcon = moduleGlyph(ModuleGlyph::CheckCircle, Qt::white);
@@ -365,15 +377,16 @@ FormDialogOptions statusOptions()
 
 } // namespace
 
-ChequeBillStatusDialog::ChequeBillStatusDialog(WorkspaceCore &core, FinanceFamily &finance, Json record, QWidget *context)
+ChequeBillStatusDialog::ChequeBillStatusDialog(WorkspaceCore &core, FinanceFamily &finance, Json record,
+                                               QWidget *context)
     : FormDialog(core, statusOptions(), context), m_finance(finance), m_record(std::move(record))
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
 
     m_current = moduleText(QStringLiteral("Mevcut durum: ")
-                                   + chequeBillStatusText(Json(jsonText(jsonMember(m_record, "status")))),
-                               13, QFont::DemiBold, true, content);
+                               + chequeBillStatusText(Json(jsonText(jsonMember(m_record, "status")))),
+                           13, QFont::DemiBold, true, content);
     m_current->setObjectName(QStringLiteral("chequeBillCurrentStatus"));
     form->addWidget(m_current);
     std::vector<FormChoice> choices;

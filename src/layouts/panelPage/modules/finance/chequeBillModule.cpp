@@ -45,7 +45,6 @@ QColor amber() { return QColor::fromRgba(tone::amber500); }
 
 QDate today() { return Clock::instance().now().toLocalTime().date(); }
 
-
 QPushButton *cardButton(ModuleGlyph glyph, const QString &text, const char *name, QWidget *parent)
 {
     auto *button = new QPushButton(moduleGlyph(glyph, accent()), text, parent);
@@ -117,10 +116,12 @@ ChequeBillCard::ChequeBillCard(const Json &record, bool canManage, const QDate &
     m_values = new QGridLayout;
     m_values->setHorizontalSpacing(kValueGap);
     m_values->setVerticalSpacing(10);
-    const std::pair<QString, QString> pairs[] = {
-        {QStringLiteral("Cari"), m_texts.account},     {QStringLiteral("Seri / Belge"), m_texts.serial},
-        {QStringLiteral("Vade"), m_texts.due},         {QStringLiteral("Tutar"), m_texts.amount},
-        {QStringLiteral("Keşideci"), m_texts.drawer},  {QStringLiteral("Banka / Şube"), m_texts.bank}};
+    const std::pair<QString, QString> pairs[] = {{QStringLiteral("Cari"), m_texts.account},
+                                                 {QStringLiteral("Seri / Belge"), m_texts.serial},
+                                                 {QStringLiteral("Vade"), m_texts.due},
+                                                 {QStringLiteral("Tutar"), m_texts.amount},
+                                                 {QStringLiteral("Keşideci"), m_texts.drawer},
+                                                 {QStringLiteral("Banka / Şube"), m_texts.bank}};
     for (const auto &[label, value] : pairs)
         m_pairs.push_back(valuePair(label, value, this));
     column->addLayout(m_values);
@@ -191,11 +192,12 @@ namespace {
 
 ModuleListOptions chequeBillListOptions()
 {
-    ModuleListOptions options = moduleListOptions(
-        QStringLiteral("chequeBillModule"), workspaceGlyph(WorkspaceGlyph::Receipt, Qt::black),
-        QStringLiteral("Henüz çek / senet kaydı yok"),
-        QStringLiteral("İlk kaydı oluşturarak alınan ve verilen çek/senetleri cari hesaplarıyla birlikte takip "
-                       "edebilirsiniz."));
+    ModuleListOptions options =
+        moduleListOptions(QStringLiteral("chequeBillModule"), workspaceGlyph(WorkspaceGlyph::Receipt, Qt::black),
+                          QStringLiteral("Henüz çek / senet kaydı yok"),
+                          QStringLiteral(
+                              "İlk kaydı oluşturarak alınan ve verilen çek/senetleri cari hesaplarıyla birlikte takip "
+                              "edebilirsiniz."));
     options.styleSheet = moduleStyleSheet;
     options.states.loadingTitle = QStringLiteral("Çek / senet kayıtları yükleniyor");
     options.states.loadingMessage = QStringLiteral("Vadeler ve güncel durumlar hazırlanıyor.");
@@ -219,8 +221,8 @@ ChequeBillModule::ChequeBillModule(WorkspaceCore &core, FinanceFamily &finance, 
     // Named on this screen, not only read out: "Yenile" beside its icon.
     m_top.refresh->setText(QStringLiteral("Yenile"));
     m_top.refresh->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_top.refresh->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-weight: 700; }")
-                                     .arg(QColor::fromRgba(tone::blue500).name()));
+    m_top.refresh->setStyleSheet(
+        QStringLiteral("QToolButton { color: %1; font-weight: 700; }").arg(QColor::fromRgba(tone::blue500).name()));
     // The header's own description line carries the count, so it wraps and themes like others.
     for (QLabel *label : m_top.header->findChildren<QLabel *>()) {
         if (label->property("panelRole").toString() == QLatin1String("headerDescription"))
@@ -230,8 +232,7 @@ ChequeBillModule::ChequeBillModule(WorkspaceCore &core, FinanceFamily &finance, 
 
     // A card offers its changes by the same right.
     // A new record's account is named from the account list, which may come after the records.
-    onFieldsChanged(this, {&finance.chequeBills, &finance.chequeBillsLoading, &core.permissions,
-                           &core.accounts},
+    onFieldsChanged(this, {&finance.chequeBills, &finance.chequeBillsLoading, &core.permissions, &core.accounts},
                     [this] { rebuildBody(); });
     rebuildBody();
 }
@@ -268,15 +269,14 @@ void ChequeBillModule::buildFilters()
     dropdown(QStringLiteral("Yön"), chequeBillDirectionChoices(true), &m_directionCombo, "chequeBillDirectionFilter");
     dropdown(QStringLiteral("Durum"), chequeBillStatusFilterChoices(), &m_statusCombo, "chequeBillStatusFilter");
     dropdown(QStringLiteral("Vade"), chequeBillDueChoices(), &m_dueCombo, "chequeBillDueFilter");
-    m_filter = moduleFilterButton(moduleGlyph(ModuleGlyph::Filter, Qt::white),
-                                  QStringLiteral("chequeBillFilterApply"), m_filterCard);
+    m_filter = moduleFilterButton(moduleGlyph(ModuleGlyph::Filter, Qt::white), QStringLiteral("chequeBillFilterApply"),
+                                  m_filterCard);
     m_filterControls.push_back(m_filter);
     addTopBlock(m_filterCard);
 
     // Choosing only stores the choice; nothing is read until "Filtrele", "Yenile" or Enter.
     connect(m_typeCombo, &QComboBox::activated, this, [this] { m_type = formComboValue(m_typeCombo); });
-    connect(m_directionCombo, &QComboBox::activated, this,
-            [this] { m_direction = formComboValue(m_directionCombo); });
+    connect(m_directionCombo, &QComboBox::activated, this, [this] { m_direction = formComboValue(m_directionCombo); });
     connect(m_statusCombo, &QComboBox::activated, this, [this] { m_status = formComboValue(m_statusCombo); });
     connect(m_dueCombo, &QComboBox::activated, this,
             [this] { m_due = formComboValue(m_dueCombo).value_or(QStringLiteral("ALL")); });
@@ -312,7 +312,9 @@ void ChequeBillModule::arrangeFilters()
     int used = 0;
     constexpr int gap = 12;
     for (QWidget *control : m_filterControls) {
-        int wanted = control == m_search ? kSearchWidth : control == m_filter ? control->sizeHint().width() : kChoiceWidth;
+        int wanted = control == m_search   ? kSearchWidth
+                     : control == m_filter ? control->sizeHint().width()
+                                           : kChoiceWidth;
         if (m_wide) {
             control->setFixedWidth(wanted);
             control->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -343,7 +345,7 @@ bool ChequeBillModule::canManage() const { return core().hasPermission(kManage);
 void ChequeBillModule::refresh()
 {
     m_finance.loadChequeBills(m_search->text(), m_type.value_or(QString()), m_direction.value_or(QString()),
-                                 m_status.value_or(QString()), m_due);
+                              m_status.value_or(QString()), m_due);
 }
 
 ChequeBillEditDialog *ChequeBillModule::openCreate()
@@ -373,8 +375,8 @@ QCoro::Task<void> ChequeBillModule::showHistory(Json record, QPointer<QWidget> c
     const QString id = toQString(jsonText(jsonMember(record, "id")));
     if (chequeBillHistoryWaitsForSync(id)) {
         core().showMessage(QStringLiteral("Senkron Bekleniyor"),
-                                 QStringLiteral("Çevrimdışı oluşturulan kayıt sunucuya eşitlendikten sonra ayrıntılı "
-                                                "hareket geçmişi açılabilir."));
+                           QStringLiteral("Çevrimdışı oluşturulan kayıt sunucuya eşitlendikten sonra ayrıntılı "
+                                          "hareket geçmişi açılabilir."));
         co_return;
     }
     const QPointer<ChequeBillModule> self(this);

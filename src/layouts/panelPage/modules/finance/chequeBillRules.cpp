@@ -79,13 +79,13 @@ QString chequeBillStatusText(const Json &status)
 QString chequeBillTypeText(const Json &type)
 {
     return toQString(jsonText(type)) == QLatin1String("PROMISSORY_NOTE") ? QStringLiteral("Senet")
-                                                                          : QStringLiteral("Çek");
+                                                                         : QStringLiteral("Çek");
 }
 
 QString chequeBillDirectionText(const Json &direction)
 {
     return toQString(jsonText(direction)) == QLatin1String("GIVEN") ? QStringLiteral("Verilen")
-                                                                     : QStringLiteral("Alınan");
+                                                                    : QStringLiteral("Alınan");
 }
 
 const QStringList &chequeBillStatusCodes()
@@ -109,8 +109,8 @@ QStringList chequeBillNextStatuses(const Json &record)
 {
     const QString status = recordMemberText(record, "status");
     const Json &directionValue = jsonMember(record, "direction");
-    const QString direction =
-        directionValue.is_null() ? QStringLiteral("RECEIVED") : toQString(jsonText(directionValue));
+    const QString direction = directionValue.is_null() ? QStringLiteral("RECEIVED")
+                                                       : toQString(jsonText(directionValue));
 
     QStringList next;
     if (status == QLatin1String("RECEIVED"))
@@ -380,11 +380,12 @@ std::optional<ChequeBillRefusal> chequeBillDraftProblem(const ChequeBillDraft &d
     if (creating) {
         const std::optional<double> amount = panelReadTypedMoney(draft.amount);
         if (!amount || *amount <= 0)
-            return ChequeBillRefusal{
-                {missing, panelTypedNumberMessage(draft.amount, QStringLiteral("Geçerli bir tutar girin."))},
-                ChequeBillField::Amount};
+            return ChequeBillRefusal{{missing, panelTypedNumberMessage(draft.amount,
+                                                                       QStringLiteral("Geçerli bir tutar girin."))},
+                                     ChequeBillField::Amount};
         // Its value in the company's books is the amount times this rate.
-        if (const std::optional<CashMovementProblem> rate = cashRateProblem(chequeBillCurrency(draft.currency), draft.rate))
+        if (const std::optional<CashMovementProblem> rate =
+                cashRateProblem(chequeBillCurrency(draft.currency), draft.rate))
             return ChequeBillRefusal{{rate->title, rate->message}, ChequeBillField::Rate};
     }
     // Calendar days: the default issue date carries the time the form opened, so comparing times
@@ -449,8 +450,8 @@ std::vector<FormChoice> chequeBillAccountChoices(JsonRows accounts)
 {
     std::vector<FormChoice> choices;
     for (const Json &account : accounts)
-        choices.push_back({firstOf(account, {"accountName", "shortName"}, QStringLiteral("Cari")),
-                           recordMemberText(account, "id")});
+        choices.push_back(
+            {firstOf(account, {"accountName", "shortName"}, QStringLiteral("Cari")), recordMemberText(account, "id")});
     return choices;
 }
 

@@ -67,18 +67,18 @@ ChequeBillHeaderLine chequeBillHeaderLine(const std::vector<Json> &rows, const Q
 
 struct ChequeBillCardTexts
 {
-    QString id;        // "" when missing
-    QString kindLine;  // "Çek • Alınan"
+    QString id;       // "" when missing
+    QString kindLine; // "Çek • Alınan"
     QString statusText;
     bool statusWarning = false; // overdue or bounced
     bool overdue = false;       // shows "VADESİ GEÇTİ"
     bool pendingSync = false;   // shows "SENKRON BEKLİYOR"
     QString account;
-    QString serial;   // serial [" / " document]
+    QString serial; // serial [" / " document]
     QString due;
     QString amount;
     QString drawer;
-    QString bank;     // bank [" / " branch]
+    QString bank;         // bank [" / " branch]
     QString providerLine; // "" without a provider state
     QString description;
     bool editable = false;      // with the right and an id: not terminal

@@ -40,7 +40,6 @@ namespace {
 
 QColor accent() { return QColor::fromRgba(tone::blue500); }
 
-
 QDateTime now() { return Clock::instance().now().toLocalTime(); }
 
 enum class CostGlyph { Calculator, Camera };
@@ -182,8 +181,9 @@ CostMetric::CostMetric(const QIcon &icon, const QString &label, const QString &v
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
     cardColumn(this)->addLayout(row);
-    row->addWidget(new PanelIconLabel(icon, 24, [](const QWidget *) { return accent(); }, this), 0,
-                   Qt::AlignVCenter);
+    row->addWidget(new PanelIconLabel(
+                       icon, 24, [](const QWidget *) { return accent(); }, this),
+                   0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     m_label = moduleText(label, 12, QFont::DemiBold, true, this);
@@ -207,10 +207,7 @@ void CostValuationModel::setRows(std::vector<CostValuationRowTexts> rows, const 
     endResetModel();
 }
 
-int CostValuationModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
+int CostValuationModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 
 QVariant CostValuationModel::data(const QModelIndex &index, int role) const
 {
@@ -372,8 +369,9 @@ CostAnalysisModule::CostAnalysisModule(WorkspaceCore &core, FinanceFamily &finan
     m_date->lineEdit()->setCursor(Qt::PointingHandCursor);
     // Not the first stop of the screen: focus would select the day as if it could be typed.
     m_date->lineEdit()->setFocusPolicy(Qt::ClickFocus);
-    QAction *calendar = m_date->lineEdit()->addAction(
-        moduleGlyph(ModuleGlyph::DateRange, ThemaColor::textSecondary(this)), QLineEdit::TrailingPosition);
+    QAction *calendar =
+        m_date->lineEdit()->addAction(moduleGlyph(ModuleGlyph::DateRange, ThemaColor::textSecondary(this)),
+                                      QLineEdit::TrailingPosition);
     connect(calendar, &QAction::triggered, this, [this] { pickDate(); });
     m_date->lineEdit()->installEventFilter(this);
     m_date->setText(panelDateOnly(now()));
@@ -519,8 +517,8 @@ void CostAnalysisModule::rebuildBody()
         cardLayout->setSpacing(4);
         cardLayout->addWidget(moduleText(QStringLiteral("Stok Değerleme"), 16, QFont::ExtraBold, false, card));
         QLabel *note = moduleText(QStringLiteral("Ürün bazında miktar × birim maliyet ile hesaplanan stok "
-                                                     "değerleri."),
-                                      13, QFont::Medium, true, card);
+                                                 "değerleri."),
+                                  13, QFont::Medium, true, card);
         note->setWordWrap(true);
         cardLayout->addWidget(note);
         cardLayout->addSpacing(6);

@@ -128,7 +128,7 @@ CostValuationTiles costValuationTiles(const Json &valuation, int shownRows, cons
     const Json &asOf = jsonMember(valuation, "asOf");
     // Before the first dated read the server chose the day: its own date is the one that holds.
     tiles.asOf = panelValue(asOf, QString()).isEmpty() ? panelDateOnly(Json(toStd(dateInput.trimmed())))
-                                                        : panelDateOnly(asOf);
+                                                       : panelDateOnly(asOf);
     return tiles;
 }
 

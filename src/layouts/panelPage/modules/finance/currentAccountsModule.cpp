@@ -216,8 +216,9 @@ void AccountModule::showMoreFilters()
 std::vector<SmartTableColumn> AccountModule::columns(bool ledger) const
 {
     std::vector<SmartTableColumn> list;
-    list.push_back(smartTextColumn(QStringLiteral("name"), QStringLiteral("Cari Ünvanı"), 240,
-                                   {QStringLiteral("accountName"), QStringLiteral("name"), QStringLiteral("shortName")}));
+    list.push_back(
+        smartTextColumn(QStringLiteral("name"), QStringLiteral("Cari Ünvanı"), 240,
+                        {QStringLiteral("accountName"), QStringLiteral("name"), QStringLiteral("shortName")}));
     list.push_back(smartTextColumn(QStringLiteral("code"), QStringLiteral("Cari Kodu"), 130,
                                    {QStringLiteral("accountCode"), QStringLiteral("code")}));
     SmartTableColumn type;
@@ -280,13 +281,15 @@ void AccountModule::buildTable()
         if (self)
             self->openRow(row);
     };
-    options.actions = {
-        screenRowAction(kAccountFinanceAction, workspaceGlyph(WorkspaceGlyph::Wallet, ThemaColor::textSecondary(this)),
-                        this, &AccountModule::openFinance,
-                        [self](const Json &) -> std::optional<bool> { return self && self->ledger(); }),
-        screenRowAction(kAccountEditAction, accountGlyph(AccountGlyph::Edit, ThemaColor::textSecondary(this)), this,
-                        &AccountModule::openEdit,
-                        [self](const Json &) -> std::optional<bool> { return self && self->canUpdate(); })};
+    options.actions = {screenRowAction(kAccountFinanceAction,
+                                       workspaceGlyph(WorkspaceGlyph::Wallet, ThemaColor::textSecondary(this)), this,
+                                       &AccountModule::openFinance,
+                                       [self](const Json &) -> std::optional<bool> { return self && self->ledger(); }),
+                       screenRowAction(kAccountEditAction,
+                                       accountGlyph(AccountGlyph::Edit, ThemaColor::textSecondary(this)), this,
+                                       &AccountModule::openEdit, [self](const Json &) -> std::optional<bool> {
+                                           return self && self->canUpdate();
+                                       })};
     m_table = new SmartDataTable(std::move(options), this);
     m_table->setObjectName(QStringLiteral("accountTable"));
 }
@@ -311,10 +314,7 @@ void AccountModule::refreshAccess()
     }
 }
 
-void AccountModule::refreshRows()
-{
-    m_table->setRows(core().accounts.shared());
-}
+void AccountModule::refreshRows() { m_table->setRows(core().accounts.shared()); }
 
 void AccountModule::refreshEmptyTexts()
 {
@@ -335,7 +335,8 @@ void AccountModule::setFiltering(bool filtering)
     for (AccountChoiceField *choice : {m_type, m_status, m_sort})
         choice->comboBox()->setEnabled(!filtering);
     m_filter->setText(filtering ? QStringLiteral("Filtreleniyor...") : QStringLiteral("Filtrele"));
-    m_filter->setIcon(filtering ? progressRingIcon(m_filterAngle, kFilterRingSize) : workspaceGlyph(WorkspaceGlyph::Filter, Qt::white));
+    m_filter->setIcon(filtering ? progressRingIcon(m_filterAngle, kFilterRingSize)
+                                : workspaceGlyph(WorkspaceGlyph::Filter, Qt::white));
     if (filtering)
         m_filterSpin->start();
     else

@@ -12,10 +12,7 @@ namespace {
 
 const QChar kUnitSeparator(31);
 
-QString firstText(const Json &row, const QStringList &keys)
-{
-    return panelMapValue(row, keys, QString());
-}
+QString firstText(const Json &row, const QStringList &keys) { return panelMapValue(row, keys, QString()); }
 
 // The texts a form may leave blank, in the body's order.
 const DraftTextKeys<AccountForm> kOptionalTexts = {{"identifierNumber", &AccountForm::identifier},
@@ -81,7 +78,9 @@ QString accountBalanceText(const Json &row)
     const double amount = panelReadNumber(balance).value_or(0.0);
     QString side = panelUpper(firstText(row, {QStringLiteral("balanceSide")}).trimmed());
     if (side.isEmpty())
-        side = amount > 0 ? QStringLiteral("RECEIVABLE") : amount < 0 ? QStringLiteral("PAYABLE") : QStringLiteral("CLOSED");
+        side = amount > 0   ? QStringLiteral("RECEIVABLE")
+               : amount < 0 ? QStringLiteral("PAYABLE")
+                            : QStringLiteral("CLOSED");
     QString currency = firstText(row, {QStringLiteral("currencyCode")}).trimmed();
     if (currency.isEmpty())
         currency = QStringLiteral("TRY");
@@ -91,10 +90,7 @@ QString accountBalanceText(const Json &row)
     return panelMoney(Json(std::fabs(amount)), currency) + QStringLiteral(" • ") + sideText;
 }
 
-std::optional<double> accountBalanceSortValue(const Json &row)
-{
-    return panelReadNumber(jsonMember(row, "balance"));
-}
+std::optional<double> accountBalanceSortValue(const Json &row) { return panelReadNumber(jsonMember(row, "balance")); }
 
 std::vector<AccountChoice> accountTypeFilterChoices()
 {
@@ -157,10 +153,7 @@ AccountEmptyTexts accountListEmptyTexts(const AccountFilters &filters)
             QStringLiteral("İlk müşteri veya tedarikçi cari kartınızı oluşturarak başlayabilirsiniz.")};
 }
 
-bool accountFiltersInOneRow(int innerWidth)
-{
-    return innerWidth >= kAccountFiltersOneRowWidth;
-}
+bool accountFiltersInOneRow(int innerWidth) { return innerWidth >= kAccountFiltersOneRowWidth; }
 
 QString accountMoreFiltersText(const AccountFilters &filters)
 {
@@ -235,9 +228,8 @@ std::vector<AccountChoice> accountTypeChoices(const QString &current)
 
 QString accountFormSignature(const AccountForm &form)
 {
-    return QStringList{form.code.trimmed(),  form.name.trimmed(),  form.identifier.trimmed(),
-                       form.taxOffice.trimmed(), form.phone.trimmed(), form.email.trimmed(),
-                       form.accountType}
+    return QStringList{form.code.trimmed(),  form.name.trimmed(),  form.identifier.trimmed(), form.taxOffice.trimmed(),
+                       form.phone.trimmed(), form.email.trimmed(), form.accountType}
         .join(kUnitSeparator);
 }
 

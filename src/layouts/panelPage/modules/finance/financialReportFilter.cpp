@@ -54,8 +54,8 @@ FinancialReportFilter::FinancialReportFilter(WorkspaceCore &core, FinanceFamily 
     auto *fetchColumn = new QVBoxLayout(fetchBox);
     fetchColumn->setContentsMargins(0, 0, 0, 0);
     fetchColumn->addStretch(1);
-    auto *fetch = new QPushButton(moduleGlyph(ModuleGlyph::Filter, Qt::white), QStringLiteral("Raporu Getir"),
-                                  fetchBox);
+    auto *fetch =
+        new QPushButton(moduleGlyph(ModuleGlyph::Filter, Qt::white), QStringLiteral("Raporu Getir"), fetchBox);
     fetch->setObjectName(QStringLiteral("financialReportFetch"));
     fetch->setProperty("panelButton", QStringLiteral("filled"));
     fetch->setAutoDefault(false);

@@ -207,8 +207,8 @@ ReportRowSection trialBalanceSection(const Json &report)
     for (const Json &item : reportList(member(report, "items"))) {
         // The side carries the direction, so the balance is shown without its sign.
         section.rows.push_back({codeAndName(item),
-                                QStringLiteral("Borç ") + money(member(item, "debitTotal")) + QStringLiteral(" • Alacak ")
-                                    + money(member(item, "creditTotal")),
+                                QStringLiteral("Borç ") + money(member(item, "debitTotal"))
+                                    + QStringLiteral(" • Alacak ") + money(member(item, "creditTotal")),
                                 accountingNormalBalanceText(member(item, "balanceSide")) + QStringLiteral(": ")
                                     + absoluteMoney(member(item, "balance"))});
     }
@@ -266,8 +266,7 @@ ReportRowSection cashFlowProjectionSection(const Json &report)
 {
     ReportRowSection section;
     section.title = QStringLiteral("Vade Bazlı Nakit Projeksiyonu");
-    section.subtitle =
-        QStringLiteral("Cari hareketlerin vade tarihleri üzerinden planlanan tahsilat ve ödemeler.");
+    section.subtitle = QStringLiteral("Cari hareketlerin vade tarihleri üzerinden planlanan tahsilat ve ödemeler.");
     section.emptyText = QStringLiteral("Projeksiyon oluşturacak vadeli hareket bulunmuyor.");
     for (const Json &item : reportList(member(part(report, "projection"), "items"))) {
         if (static_cast<int>(section.rows.size()) == kCashFlowProjectionRows)
@@ -286,8 +285,7 @@ std::vector<FormChoice> ledgerAccountChoices(const std::vector<Json> &chart)
     return choicesLedBy(QStringLiteral("Hesap seçin"), uniqueRecordIdChoices(chart, &codeAndName));
 }
 
-std::optional<QString> ledgerChosenAccount(const std::vector<FormChoice> &choices,
-                                           const std::optional<QString> &chosen)
+std::optional<QString> ledgerChosenAccount(const std::vector<FormChoice> &choices, const std::optional<QString> &chosen)
 {
     if (!chosen || chosen->isEmpty())
         return std::nullopt;

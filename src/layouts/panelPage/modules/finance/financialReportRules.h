@@ -24,7 +24,7 @@ namespace korvane {
 
 struct FinancialReportTab
 {
-    QString key;                         // the value of `financialReportTab`
+    QString key; // the value of `financialReportTab`
     QString label;
     std::optional<QString> snapshotType; // none: the report cannot be kept as a snapshot
 };

@@ -277,8 +277,8 @@ ReportKeyValue::ReportKeyValue(const ReportLine &line, QWidget *parent) : QWidge
     QLabel *label = moduleText(line.label, 14, QFont::DemiBold, true, this);
     label->setWordWrap(true);
     row->addWidget(label, 1);
-    m_value = moduleText(line.value, line.emphasised ? 16 : 14, line.emphasised ? QFont::ExtraBold : QFont::Bold,
-                             false, this);
+    m_value = moduleText(line.value, line.emphasised ? 16 : 14, line.emphasised ? QFont::ExtraBold : QFont::Bold, false,
+                         this);
     m_value->setObjectName(QStringLiteral("reportKeyValueValue"));
     m_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (line.emphasised)
@@ -338,7 +338,8 @@ ReportSectionCard::ReportSectionCard(const ReportRowSection &section, const std:
     auto *divider = new QFrame(this);
     divider->setObjectName(QStringLiteral("reportDivider"));
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background-color: %1;").arg(ThemaColor::border(parent ? parent : this).name()));
+    divider->setStyleSheet(
+        QStringLiteral("background-color: %1;").arg(ThemaColor::border(parent ? parent : this).name()));
     column->addSpacing(6);
     column->addWidget(divider);
     column->addSpacing(6);
@@ -372,11 +373,10 @@ GeneralLedgerView::GeneralLedgerView(const Json &ledger, const std::vector<Json>
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_combo->setMinimumContentsLength(20);
     formSelectValue(m_combo, ledgerChosenAccount(choices, chosen));
-    connect(m_combo, &QComboBox::activated, this,
-            [this, onChosen = std::move(onChosen)] {
-                if (onChosen)
-                    onChosen(formComboValue(m_combo));
-            });
+    connect(m_combo, &QComboBox::activated, this, [this, onChosen = std::move(onChosen)] {
+        if (onChosen)
+            onChosen(formComboValue(m_combo));
+    });
     column->addWidget(pick);
 
     if (reportIsEmpty(ledger)) {

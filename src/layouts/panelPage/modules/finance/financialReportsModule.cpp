@@ -30,7 +30,6 @@ namespace {
 
 QColor accent() { return QColor::fromRgba(tone::blue500); }
 
-
 FinancialReportGlyph tabGlyph(const QString &key)
 {
     if (key == QLatin1String("profitloss"))
@@ -103,14 +102,16 @@ FinancialReportsModule::FinancialReportsModule(WorkspaceCore &core, FinanceFamil
     auto *noteRow = new QHBoxLayout;
     noteRow->setSpacing(12);
     cardColumn(ledgerNote)->addLayout(noteRow);
-    noteRow->addWidget(new PanelIconLabel(workspaceGlyph(WorkspaceGlyph::School, Qt::black), 24,
-                                          [](const QWidget *) { return accent(); }, ledgerNote),
+    noteRow->addWidget(new PanelIconLabel(
+                           workspaceGlyph(WorkspaceGlyph::School, Qt::black), 24,
+                           [](const QWidget *) { return accent(); }, ledgerNote),
                        0, Qt::AlignTop);
-    QLabel *note = moduleText(
-        QStringLiteral("Büyük Defter, seçtiğiniz tek bir muhasebe hesabının hareketlerini ayrıntılı gösterir. Örneğin "
+    QLabel *note =
+        moduleText(QStringLiteral(
+                       "Büyük Defter, seçtiğiniz tek bir muhasebe hesabının hareketlerini ayrıntılı gösterir. Örneğin "
                        "“120 • Alıcılar” hesabını seçerseniz bu hesabı etkileyen borç/alacak kayıtlarını tarih "
                        "sırasıyla görürsünüz. Bu ekran daha çok muhasebeci ve mali müşavir kontrolü içindir."),
-        13, QFont::Medium, true, ledgerNote);
+                   13, QFont::Medium, true, ledgerNote);
     note->setWordWrap(true);
     noteRow->addWidget(note, 1);
     m_ledgerNote = ledgerNote;
@@ -119,8 +120,8 @@ FinancialReportsModule::FinancialReportsModule(WorkspaceCore &core, FinanceFamil
     watch({&finance.financialReportTab}, [this] { showTab(); });
     watch({&finance.financialReportsLoading}, [this] { refreshBusy(); });
     watch({&finance.reportFinancialSummary, &finance.reportProfitLoss, &finance.reportBalanceSheet,
-           &finance.reportTrialBalance, &finance.reportVatSummary, &finance.reportCashFlow,
-           &finance.generalLedger, &finance.accountingChart},
+           &finance.reportTrialBalance, &finance.reportVatSummary, &finance.reportCashFlow, &finance.generalLedger,
+           &finance.accountingChart},
           [this] { remakeShownView(); });
     showTab();
     refreshBusy();
@@ -173,12 +174,12 @@ void FinancialReportsModule::takeSnapshot()
     const std::optional<QString> type = financialReportSnapshotType(m_finance.financialReportTab.get());
     if (!type) {
         core().showMessage(QStringLiteral("Büyük Defter"),
-                                 QStringLiteral("Büyük defter hesap bazlı canlı rapordur. Anlık görüntü desteği bu "
-                                                "rapor tipi için backend sözleşmesinde bulunmuyor."));
+                           QStringLiteral("Büyük defter hesap bazlı canlı rapordur. Anlık görüntü desteği bu "
+                                          "rapor tipi için backend sözleşmesinde bulunmuyor."));
         return;
     }
     m_finance.createFinancialReportSnapshot(*type, chosenBranch().value_or(QString()), m_filter->from(),
-                                               m_filter->to());
+                                            m_filter->to());
 }
 
 void FinancialReportsModule::chooseLedgerAccount(std::optional<QString> accountId)
@@ -211,19 +212,20 @@ void FinancialReportsModule::refreshBusy()
 QWidget *FinancialReportsModule::makeReport(const QString &tab)
 {
     if (m_finance.financialReportsLoading.get()) {
-        auto *loading = new PanelLoadingState(QStringLiteral("Finansal raporlar hazırlanıyor"),
-                                              QStringLiteral("Yevmiye, cari, stok ve muhasebe hareketleri hesaplanıyor."),
-                                              this);
+        auto *loading =
+            new PanelLoadingState(QStringLiteral("Finansal raporlar hazırlanıyor"),
+                                  QStringLiteral("Yevmiye, cari, stok ve muhasebe hareketleri hesaplanıyor."), this);
         loading->setObjectName(QStringLiteral("financialReportLoading"));
         return loading;
     }
     const QPointer<FinancialReportsModule> self(this);
-    return makeFinancialReportView(tab, m_finance, m_ledgerAccount,
-                                   [self](std::optional<QString> account) {
-                                       if (self)
-                                           self->chooseLedgerAccount(std::move(account));
-                                   },
-                                   this);
+    return makeFinancialReportView(
+        tab, m_finance, m_ledgerAccount,
+        [self](std::optional<QString> account) {
+            if (self)
+                self->chooseLedgerAccount(std::move(account));
+        },
+        this);
 }
 
 KORVANE_MODULE_SCREEN(FinancialReportsModule, FinanceFamily)

@@ -52,9 +52,10 @@ QWidget *totalColumn(const QString &caption, const char *name, QLabel **value, Q
 
 FormDialogOptions journalFormOptions()
 {
-    FormDialogOptions options = entryFormOptions(
-        {QStringLiteral("manualJournalDialog"), QStringLiteral("Manuel Yevmiye Kaydı"), 948, 820, 640,
-         QStringLiteral("Yevmiyeyi Kaydet"), QStringLiteral("manualJournalSave"), QStringLiteral("manualJournalCancel")});
+    FormDialogOptions options =
+        entryFormOptions({QStringLiteral("manualJournalDialog"), QStringLiteral("Manuel Yevmiye Kaydı"), 948, 820, 640,
+                          QStringLiteral("Yevmiyeyi Kaydet"), QStringLiteral("manualJournalSave"),
+                          QStringLiteral("manualJournalCancel")});
     options.busyText = options.saveText; // the spinner says it is on its way
     options.saveIcon = moduleGlyph(ModuleGlyph::CheckCircle, Qt::white);
     // The amounts may still be corrected while the confirmation is open.
@@ -67,8 +68,12 @@ FormDialogOptions journalFormOptions()
 FieldLinesOptions journalLineOptions(int headSpacing)
 {
     const auto amount = [](const char *name, const QString &label, ManualJournalField field) {
-        return LineInput{.name = name, .label = label, .start = QStringLiteral("0"), .ruleField = int(field),
-                         .figures = true, .make = &amountField};
+        return LineInput{.name = name,
+                         .label = label,
+                         .start = QStringLiteral("0"),
+                         .ruleField = int(field),
+                         .figures = true,
+                         .make = &amountField};
     };
     return {.list = {.heading = QStringLiteral("Yevmiye Satırları"),
                      .addName = QStringLiteral("manualJournalAddLine"),
@@ -76,17 +81,22 @@ FieldLinesOptions journalLineOptions(int headSpacing)
                      .headSpacing = headSpacing},
             .lineName = QStringLiteral("manualJournalLine"),
             .margins = {12, 10, 12, 12},
-            .inputs = {{.kind = LineInput::Kind::Choice, .name = "manualJournalLineAccount",
-                        .label = QStringLiteral("Muhasebe Hesabı %1 *"), .stretch = 3,
+            .inputs = {{.kind = LineInput::Kind::Choice,
+                        .name = "manualJournalLineAccount",
+                        .label = QStringLiteral("Muhasebe Hesabı %1 *"),
+                        .stretch = 3,
                         .ruleField = int(ManualJournalField::Account)},
                        amount("manualJournalLineDebit", QStringLiteral("Borç"), ManualJournalField::Debit),
                        amount("manualJournalLineCredit", QStringLiteral("Alacak"), ManualJournalField::Credit),
-                       {.name = "manualJournalLineNote", .label = QStringLiteral("Satır Açıklaması (İsteğe Bağlı)"), .row = 1,
-                        .make = [](const LineInput &input, QWidget *parent) {
-                            PanelTextFieldOptions options;
-                            options.label = input.label;
-                            return new PanelTextField(options, parent);
-                        }}},
+                       {.name = "manualJournalLineNote",
+                        .label = QStringLiteral("Satır Açıklaması (İsteğe Bağlı)"),
+                        .row = 1,
+                        .make =
+                            [](const LineInput &input, QWidget *parent) {
+                                PanelTextFieldOptions options;
+                                options.label = input.label;
+                                return new PanelTextField(options, parent);
+                            }}},
             .removeName = QStringLiteral("manualJournalLineRemove")};
 }
 
@@ -166,8 +176,8 @@ ManualJournalDialog::ManualJournalDialog(WorkspaceCore &core, FinanceFamily &fin
     QLabel *creditTotal = nullptr;
     QLabel *balance = nullptr;
     totalsRow->addWidget(totalColumn(QStringLiteral("Toplam Borç"), "manualJournalDebitTotal", &debitTotal, totals), 1);
-    totalsRow->addWidget(
-        totalColumn(QStringLiteral("Toplam Alacak"), "manualJournalCreditTotal", &creditTotal, totals), 1);
+    totalsRow->addWidget(totalColumn(QStringLiteral("Toplam Alacak"), "manualJournalCreditTotal", &creditTotal, totals),
+                         1);
     totalsRow->addWidget(totalColumn(QStringLiteral("Durum"), "manualJournalBalance", &balance, totals), 1);
     form->addWidget(totals);
     form->addStretch(1);
@@ -180,8 +190,8 @@ ManualJournalDialog::ManualJournalDialog(WorkspaceCore &core, FinanceFamily &fin
         if (branch)
             input.branchId = formComboValue(branch);
         for (int i = 0; i < lines->count(); ++i)
-            input.lines.push_back({lines->chosen(i, kAccount), lines->text(i, kDebit), lines->text(i, kCredit),
-                                   lines->text(i, kNote)});
+            input.lines.push_back(
+                {lines->chosen(i, kAccount), lines->text(i, kDebit), lines->text(i, kCredit), lines->text(i, kNote)});
         return input;
     };
     const auto refreshTotals = [=] { showTotals(input(), debitTotal, creditTotal, balance); };
@@ -195,19 +205,20 @@ ManualJournalDialog::ManualJournalDialog(WorkspaceCore &core, FinanceFamily &fin
     lines->addLine();
     lines->addLine();
 
-    setParts({.draft = input,
-              .state = &journalState,
-              .problem = [description, lines](const ManualJournalInput &d) {
-                  return formRuleProblem(manualJournalProblem(d), [&](const ManualJournalProblem &problem) {
-                      return problem.field == ManualJournalField::Description
-                                 ? description
-                                 : lines->inputFor(problem.line, int(problem.field));
-                  });
-              },
-              // Locked until the confirmation is answered too: it is asked inside the operation.
-              .send = [&core, &finance](const ManualJournalInput &d) {
-                  return finance.createAccountingJournal(manualJournalBody(d));
-              }});
+    setParts(
+        {.draft = input,
+         .state = &journalState,
+         .problem =
+             [description, lines](const ManualJournalInput &d) {
+                 return formRuleProblem(manualJournalProblem(d), [&](const ManualJournalProblem &problem) {
+                     return problem.field == ManualJournalField::Description
+                                ? description
+                                : lines->inputFor(problem.line, int(problem.field));
+                 });
+             },
+         // Locked until the confirmation is answered too: it is asked inside the operation.
+         .send = [&core, &finance](
+                     const ManualJournalInput &d) { return finance.createAccountingJournal(manualJournalBody(d)); }});
 }
 
 } // namespace korvane

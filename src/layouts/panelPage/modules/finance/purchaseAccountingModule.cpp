@@ -29,7 +29,6 @@ const QString kPurchaseManage = QStringLiteral("accounting.purchase.manage");
 
 QColor accent() { return QColor::fromRgba(tone::blue500); }
 
-
 } // namespace
 
 // ---- Badge ----
@@ -135,36 +134,31 @@ void PurchaseAccountingModule::buildFilters()
     auto *filters = new QHBoxLayout;
     filters->setSpacing(12);
     cardColumn(filterCard)->addLayout(filters);
-    filters->addWidget(formDropdown(QStringLiteral("Belge Durumu"), purchaseStatusFilterChoices(),
-                                          &m_statusCombo, filterCard),
+    filters->addWidget(formDropdown(QStringLiteral("Belge Durumu"), purchaseStatusFilterChoices(), &m_statusCombo,
+                                    filterCard),
                        2, Qt::AlignBottom);
     m_statusCombo->setObjectName(QStringLiteral("purchaseStatusFilter"));
-    filters->addWidget(formDropdown(QStringLiteral("Tedarikçi"), {}, &m_supplierCombo, filterCard), 3,
-                       Qt::AlignBottom);
+    filters->addWidget(formDropdown(QStringLiteral("Tedarikçi"), {}, &m_supplierCombo, filterCard), 3, Qt::AlignBottom);
     m_supplierCombo->setObjectName(QStringLiteral("purchaseSupplierFilter"));
     // Long names are cut, not allowed to widen the card.
     m_supplierCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_supplierCombo->setMinimumContentsLength(12);
-    m_filter = moduleFilterButton(moduleGlyph(ModuleGlyph::Filter, Qt::white),
-                                  QStringLiteral("purchaseFilterApply"), filterCard);
+    m_filter = moduleFilterButton(moduleGlyph(ModuleGlyph::Filter, Qt::white), QStringLiteral("purchaseFilterApply"),
+                                  filterCard);
     m_clear = moduleClearButton(QStringLiteral("purchaseFilterClear"), filterCard);
     filters->addWidget(m_filter, 0, Qt::AlignBottom);
     filters->addWidget(m_clear, 0, Qt::AlignBottom);
     addTopBlock(filterCard);
     // Choosing only stores the choice; "Filtrele" applies it.
     connect(m_statusCombo, &QComboBox::activated, this, [this] { m_status = formComboValue(m_statusCombo); });
-    connect(m_supplierCombo, &QComboBox::activated, this,
-            [this] { m_supplier = formComboValue(m_supplierCombo); });
+    connect(m_supplierCombo, &QComboBox::activated, this, [this] { m_supplier = formComboValue(m_supplierCombo); });
     connect(m_filter, &QPushButton::clicked, this, &PurchaseAccountingModule::filter);
     connect(m_clear, &QPushButton::clicked, this, &PurchaseAccountingModule::clearFilter);
 }
 
 void PurchaseAccountingModule::setReasonPrompter(TextPrompter *prompter) { m_prompts.choose(prompter); }
 
-bool PurchaseAccountingModule::canManage() const
-{
-    return core().hasPermission(kPurchaseManage);
-}
+bool PurchaseAccountingModule::canManage() const { return core().hasPermission(kPurchaseManage); }
 
 void PurchaseAccountingModule::filter()
 {

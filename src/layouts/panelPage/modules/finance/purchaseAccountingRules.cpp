@@ -194,8 +194,8 @@ PurchaseDetailTexts purchaseDetailTexts(const Json &document)
                           + panelMapValue(line, {QStringLiteral("productName"), QStringLiteral("description")}))
                              .trimmed();
             shown.quantity = panelNumber(jsonMember(line, "quantity")) + u' '
-                             + panelUnitName(panelValue(jsonMember(line, "unitCode"), QString())) + QStringLiteral(" × ")
-                             + panelMoney(jsonMember(line, "unitPrice"), currency);
+                             + panelUnitName(panelValue(jsonMember(line, "unitCode"), QString()))
+                             + QStringLiteral(" × ") + panelMoney(jsonMember(line, "unitPrice"), currency);
             shown.total = panelMoney(jsonMember(line, "lineTotal"), currency);
             texts.lines.push_back(std::move(shown));
         }

@@ -31,8 +31,8 @@ QString purchaseCurrency(const Json &document);
 
 struct PurchaseCardTexts
 {
-    QString id;          // "" when the record has none
-    QString title;       // documentNo, else "Alış Belgesi"
+    QString id;    // "" when the record has none
+    QString title; // documentNo, else "Alış Belgesi"
     QString statusText;
     PurchaseBadgeTone tone = PurchaseBadgeTone::Draft;
     QString supplierLine; // supplier " • " issue date [" • Vade: " due date]
@@ -74,7 +74,7 @@ struct PurchaseDetailTexts
     QString dueDate;
     QString grandTotal;
     std::vector<PurchaseDetailLine> lines; // the elements of `lines` that are maps
-    QString note; // "Not: " note; empty when the note is blank
+    QString note;                          // "Not: " note; empty when the note is blank
 };
 PurchaseDetailTexts purchaseDetailTexts(const Json &document);
 

@@ -54,8 +54,13 @@ FieldLinesOptions purchaseLineOptions(int headSpacing)
     const PurchaseLineInput start;
     const auto figure = [](const char *name, const QString &label, const QString &hint, const QString &text,
                            PurchaseDraftField field) {
-        return LineInput{.name = name, .label = label, .hint = hint, .start = text, .row = 1,
-                         .ruleField = int(field), .figures = true};
+        return LineInput{.name = name,
+                         .label = label,
+                         .hint = hint,
+                         .start = text,
+                         .row = 1,
+                         .ruleField = int(field),
+                         .figures = true};
     };
     return {.list = {.heading = QStringLiteral("Alış Satırları"),
                      .addName = QStringLiteral("purchaseAddLine"),
@@ -63,21 +68,30 @@ FieldLinesOptions purchaseLineOptions(int headSpacing)
                      .headSpacing = headSpacing},
             .lineName = QStringLiteral("purchaseLine"),
             .margins = {14, 10, 14, 12},
-            .inputs = {{.kind = LineInput::Kind::Choice, .name = "purchaseLineProduct",
-                        .label = QStringLiteral("Ürün Kartı (İsteğe Bağlı)"), .stretch = 2, .unchosenIndex = 0},
-                       {.name = "purchaseLineDescription", .label = QStringLiteral("Ürün / Hizmet Açıklaması *"),
-                        .hint = QStringLiteral("Satır açıklaması"), .stretch = 3,
+            .inputs = {{.kind = LineInput::Kind::Choice,
+                        .name = "purchaseLineProduct",
+                        .label = QStringLiteral("Ürün Kartı (İsteğe Bağlı)"),
+                        .stretch = 2,
+                        .unchosenIndex = 0},
+                       {.name = "purchaseLineDescription",
+                        .label = QStringLiteral("Ürün / Hizmet Açıklaması *"),
+                        .hint = QStringLiteral("Satır açıklaması"),
+                        .stretch = 3,
                         .ruleField = int(PurchaseDraftField::Description)},
-                       {.name = "purchaseLineUnit", .label = QStringLiteral("Birim"), .hint = QStringLiteral("ADET"),
+                       {.name = "purchaseLineUnit",
+                        .label = QStringLiteral("Birim"),
+                        .hint = QStringLiteral("ADET"),
                         .start = start.unitCode},
                        figure("purchaseLineQuantity", QStringLiteral("Miktar *"), QStringLiteral("1"), start.quantity,
                               PurchaseDraftField::Quantity),
-                       figure("purchaseLinePrice", QStringLiteral("Birim Fiyat *"), QStringLiteral("0,00"), start.unitPrice,
-                              PurchaseDraftField::UnitPrice),
+                       figure("purchaseLinePrice", QStringLiteral("Birim Fiyat *"), QStringLiteral("0,00"),
+                              start.unitPrice, PurchaseDraftField::UnitPrice),
                        figure("purchaseLineVat", QStringLiteral("KDV %"), QStringLiteral("20"), start.vatRate,
                               PurchaseDraftField::VatRate),
-                       {.name = "purchaseLineExpense", .label = QStringLiteral("Gider Hesap Kodu"),
-                        .hint = QStringLiteral("Örn. 770"), .row = 1}},
+                       {.name = "purchaseLineExpense",
+                        .label = QStringLiteral("Gider Hesap Kodu"),
+                        .hint = QStringLiteral("Örn. 770"),
+                        .row = 1}},
             .title = QStringLiteral("Satır %1"),
             .totalName = QStringLiteral("purchaseLineTotal"),
             .removeName = QStringLiteral("purchaseLineRemove")};
@@ -85,9 +99,15 @@ FieldLinesOptions purchaseLineOptions(int headSpacing)
 
 QStringList purchaseState(const PurchaseDraftInput &d)
 {
-    QStringList state{d.supplierAccountId.value_or(QString()), d.branchId.value_or(QString()),
-                      d.warehouseId.value_or(QString()), d.documentNo, d.issueDate, d.dueDate, d.currencyCode,
-                      d.currencyRate, d.note};
+    QStringList state{d.supplierAccountId.value_or(QString()),
+                      d.branchId.value_or(QString()),
+                      d.warehouseId.value_or(QString()),
+                      d.documentNo,
+                      d.issueDate,
+                      d.dueDate,
+                      d.currencyCode,
+                      d.currencyRate,
+                      d.note};
     for (const PurchaseLineInput &line : d.lines) {
         state << line.productId.value_or(QString()) << line.description << line.unitCode << line.quantity
               << line.unitPrice << line.vatRate << line.expenseAccountCode;
@@ -112,8 +132,7 @@ QFrame *purchaseInfo(QWidget *parent)
 } // namespace
 
 PurchaseCreateDialog::PurchaseCreateDialog(WorkspaceCore &core, FinanceFamily &finance, QWidget *context)
-    : DraftFormDialog(core, purchaseFormOptions(), context),
-      m_dialogPicker(std::make_unique<DialogDatePicker>(this))
+    : DraftFormDialog(core, purchaseFormOptions(), context), m_dialogPicker(std::make_unique<DialogDatePicker>(this))
 {
     m_picker = m_dialogPicker.get();
     QWidget *content = formContent();
@@ -149,8 +168,7 @@ PurchaseCreateDialog::PurchaseCreateDialog(WorkspaceCore &core, FinanceFamily &f
     grid->addWidget(formDropdown(QStringLiteral("Şube"), {}, &branch, content), 1, 2, Qt::AlignBottom);
     branch->setObjectName(QStringLiteral("purchaseBranch"));
     QComboBox *warehouse = nullptr;
-    grid->addWidget(formDropdown(QStringLiteral("Stok Giriş Deposu"), {}, &warehouse, content), 1, 3,
-                    Qt::AlignBottom);
+    grid->addWidget(formDropdown(QStringLiteral("Stok Giriş Deposu"), {}, &warehouse, content), 1, 3, Qt::AlignBottom);
     warehouse->setObjectName(QStringLiteral("purchaseWarehouse"));
     PanelTextField *currency =
         formTextField(QStringLiteral("Para Birimi"), QStringLiteral("TRY"), "purchaseCurrency", content);
@@ -186,13 +204,16 @@ PurchaseCreateDialog::PurchaseCreateDialog(WorkspaceCore &core, FinanceFamily &f
     form->addStretch(1);
 
     auto *picks = new RememberedPicks(this);
-    picks->add(supplier, [&core, &finance] { return purchaseSupplierChoices(core.accounts.rows()); },
-               RememberedPicks::Empty::None);
+    picks->add(
+        supplier, [&core, &finance] { return purchaseSupplierChoices(core.accounts.rows()); },
+        RememberedPicks::Empty::None);
     // A warehouse of another branch is no longer a choice.
-    picks->add(branch, [&core, &finance] { return purchaseBranchChoices(core.branches.get()); },
-               RememberedPicks::Empty::Entry, [picks] { picks->refill(); });
-    picks->add(warehouse,
-               [&core, &finance, branch] { return purchaseWarehouseChoices(core.warehouses.get(), formComboValue(branch)); });
+    picks->add(
+        branch, [&core, &finance] { return purchaseBranchChoices(core.branches.get()); }, RememberedPicks::Empty::Entry,
+        [picks] { picks->refill(); });
+    picks->add(warehouse, [&core, &finance, branch] {
+        return purchaseWarehouseChoices(core.warehouses.get(), formComboValue(branch));
+    });
     // The lists may arrive or change while the dialog is open (the module's reads run in parallel).
     picks->follow({&core.accounts, &core.branches, &core.warehouses});
 
@@ -252,23 +273,29 @@ PurchaseCreateDialog::PurchaseCreateDialog(WorkspaceCore &core, FinanceFamily &f
     connect(currency, &PanelTextField::textChanged, this, refreshTotals);
     lines->addLine();
 
-    setParts({.draft = input,
-              .state = &purchaseState,
-              .problem = [supplier, documentNo, rate, warehouse, lines, &core, &finance](const PurchaseDraftInput &d) {
-                  return formRuleProblem(purchaseDraftProblem(d, core.products.get()),
-                                         [&](const PurchaseDraftProblem &problem) -> QWidget * {
-                                             switch (problem.field) {
-                                             case PurchaseDraftField::Supplier: return supplier;
-                                             case PurchaseDraftField::DocumentNo: return documentNo;
-                                             case PurchaseDraftField::Rate: return rate;
-                                             case PurchaseDraftField::Warehouse: return warehouse;
-                                             default: return lines->inputFor(problem.line, int(problem.field));
-                                             }
-                                         });
-              },
-              .send = [&finance](const PurchaseDraftInput &d) {
-                  return finance.createAccountingPurchase(purchaseDraftBody(d));
-              }});
+    setParts(
+        {.draft = input,
+         .state = &purchaseState,
+         .problem =
+             [supplier, documentNo, rate, warehouse, lines, &core, &finance](const PurchaseDraftInput &d) {
+                 return formRuleProblem(purchaseDraftProblem(d, core.products.get()),
+                                        [&](const PurchaseDraftProblem &problem) -> QWidget * {
+                                            switch (problem.field) {
+                                            case PurchaseDraftField::Supplier:
+                                                return supplier;
+                                            case PurchaseDraftField::DocumentNo:
+                                                return documentNo;
+                                            case PurchaseDraftField::Rate:
+                                                return rate;
+                                            case PurchaseDraftField::Warehouse:
+                                                return warehouse;
+                                            default:
+                                                return lines->inputFor(problem.line, int(problem.field));
+                                            }
+                                        });
+             },
+         .send = [&finance](
+                     const PurchaseDraftInput &d) { return finance.createAccountingPurchase(purchaseDraftBody(d)); }});
 }
 
 bool PurchaseCreateDialog::eventFilter(QObject *watched, QEvent *event)
@@ -289,8 +316,8 @@ QCoro::Task<void> PurchaseCreateDialog::pickInto(PanelTextField *field)
     QDate initial = QDate::fromString(field->text().trimmed(), kDateFormat);
     if (!initial.isValid())
         initial = today();
-    const std::optional<QDate> day = co_await m_picker->pick(dayPickRequest(
-        initial, field == m_issueDate ? QStringLiteral("Belge Tarihi") : QStringLiteral("Vade Tarihi")));
+    const std::optional<QDate> day = co_await m_picker->pick(
+        dayPickRequest(initial, field == m_issueDate ? QStringLiteral("Belge Tarihi") : QStringLiteral("Vade Tarihi")));
     // Cancelled: the input stays as it was (a due date once chosen is not emptied again).
     if (!self || !target || !day)
         co_return;

@@ -38,13 +38,14 @@ QCoro::Task<std::optional<QString>> PurchaseReasonPrompter::ask(TextPromptReques
     co_return co_await awaitReason(dialog);
 }
 
-PurchaseDetailDialog::PurchaseDetailDialog(WorkspaceCore &core, FinanceFamily &finance, TextPrompter &prompter, QString id,
-                                           bool canManage, QWidget *context)
-    : RecordActionDialog(context, Shape{860, 760, 14, 20, false}), m_core(core), m_finance(finance), m_id(std::move(id)),
-      m_canManage(canManage)
+PurchaseDetailDialog::PurchaseDetailDialog(WorkspaceCore &core, FinanceFamily &finance, TextPrompter &prompter,
+                                           QString id, bool canManage, QWidget *context)
+    : RecordActionDialog(context, Shape{860, 760, 14, 20, false}), m_core(core), m_finance(finance),
+      m_id(std::move(id)), m_canManage(canManage)
 {
     usePrompter(&prompter);
-    m_column = detailDialogColumn(*this, QStringLiteral("purchaseDetailDialog"), QStringLiteral("Alış Belgesi"), context);
+    m_column =
+        detailDialogColumn(*this, QStringLiteral("purchaseDetailDialog"), QStringLiteral("Alış Belgesi"), context);
     render();
     load();
 }
@@ -122,8 +123,8 @@ void PurchaseDetailDialog::render()
     if (!m_record) {
         m_title = moduleText(QStringLiteral("Alış Belgesi"), 18, QFont::ExtraBold, false, m_content);
         column->addWidget(m_title);
-        column->addWidget(moduleText(QStringLiteral("Belge bilgileri yüklenemedi."), 14, QFont::Normal, true,
-                                         m_content));
+        column->addWidget(
+            moduleText(QStringLiteral("Belge bilgileri yüklenemedi."), 14, QFont::Normal, true, m_content));
     } else {
         m_texts = purchaseDetailTexts(*m_record);
         auto *titleRow = new QHBoxLayout;
@@ -154,8 +155,7 @@ void PurchaseDetailDialog::render()
                                       inner));
         body->addWidget(detailSectionTitle(QStringLiteral("Alış Satırları"), inner));
         for (const PurchaseDetailLine &line : m_texts.lines) {
-            const DetailLineFrame detail =
-                detailLineFrame(QStringLiteral("purchaseDetailLine"), line.name, inner);
+            const DetailLineFrame detail = detailLineFrame(QStringLiteral("purchaseDetailLine"), line.name, inner);
             QFrame *frame = detail.frame;
             QHBoxLayout *row = detail.row;
             QVBoxLayout *left = detail.left;
@@ -182,13 +182,15 @@ void PurchaseDetailDialog::render()
             keys.append(QStringLiteral("post"));
         if (offered.reverse)
             keys.append(QStringLiteral("reverse"));
-        const std::vector<DetailAction> actions = {
-            {QStringLiteral("post"), QStringLiteral("İşletme Kayıtlarına İşle"),
-             moduleGlyph(ModuleGlyph::CheckCircle, Qt::white), QStringLiteral("filled"),
-             QStringLiteral("purchaseDetailPost"), [this] { post(); }},
-            {QStringLiteral("reverse"), QStringLiteral("İşletme Kaydını Geri Al"),
-             moduleGlyph(ModuleGlyph::Undo, QColor::fromRgba(tone::blue500)), QStringLiteral("outlined"),
-             QStringLiteral("purchaseDetailReverse"), [this] { reverse(); }}};
+        const std::vector<DetailAction> actions = {{QStringLiteral("post"), QStringLiteral("İşletme Kayıtlarına İşle"),
+                                                    moduleGlyph(ModuleGlyph::CheckCircle, Qt::white),
+                                                    QStringLiteral("filled"), QStringLiteral("purchaseDetailPost"),
+                                                    [this] { post(); }},
+                                                   {QStringLiteral("reverse"),
+                                                    QStringLiteral("İşletme Kaydını Geri Al"),
+                                                    moduleGlyph(ModuleGlyph::Undo, QColor::fromRgba(tone::blue500)),
+                                                    QStringLiteral("outlined"), QStringLiteral("purchaseDetailReverse"),
+                                                    [this] { reverse(); }}};
         std::map<QString, QPushButton *> shown = addDetailActions(buttons, actions, keys, m_content);
         m_post = shown[QStringLiteral("post")];
         m_reverse = shown[QStringLiteral("reverse")];

@@ -38,8 +38,8 @@ class PurchaseDetailDialog : public RecordActionDialog
 {
     Q_OBJECT
 public:
-    PurchaseDetailDialog(WorkspaceCore &core, FinanceFamily &finance, TextPrompter &prompter, QString id, bool canManage,
-                         QWidget *context);
+    PurchaseDetailDialog(WorkspaceCore &core, FinanceFamily &finance, TextPrompter &prompter, QString id,
+                         bool canManage, QWidget *context);
 
     const std::optional<Json> &record() const { return m_record; }
     const PurchaseDetailTexts &texts() const { return m_texts; }

@@ -104,11 +104,13 @@ std::optional<PurchaseDraftProblem> purchaseDraftProblem(const PurchaseDraftInpu
     if (!rate || *rate <= 0) {
         return PurchaseDraftProblem{{QStringLiteral("Kur Geçersiz"),
                                      panelTypedNumberMessage(input.currencyRate,
-                                                             QStringLiteral("Para birimi kuru sıfırdan büyük olmalıdır."))},
+                                                             QStringLiteral(
+                                                                 "Para birimi kuru sıfırdan büyük olmalıdır."))},
                                     PurchaseDraftField::Rate};
     }
     if (input.lines.empty())
-        return PurchaseDraftProblem{{QStringLiteral("Satır Gerekli"), QStringLiteral("En az bir alış satırı ekleyin.")}};
+        return PurchaseDraftProblem{
+            {QStringLiteral("Satır Gerekli"), QStringLiteral("En az bir alış satırı ekleyin.")}};
     const bool warehouseChosen = idChosen(input.warehouseId);
     for (std::size_t i = 0; i < input.lines.size(); ++i) {
         const PurchaseLineInput &line = input.lines[i];
@@ -116,8 +118,10 @@ std::optional<PurchaseDraftProblem> purchaseDraftProblem(const PurchaseDraftInpu
             const QString usual = QStringLiteral("Açıklama, miktar, birim fiyat ve KDV bilgilerini kontrol edin.");
             const bool refused = panelTypedNumberRefused(line.quantity) || panelTypedNumberRefused(line.unitPrice)
                                  || panelTypedNumberRefused(line.vatRate);
-            return PurchaseDraftProblem{
-                {QStringLiteral("Satır %1 Eksik").arg(i + 1), refused ? panelTypedNumberRefusal() : usual}, field, int(i)};
+            return PurchaseDraftProblem{{QStringLiteral("Satır %1 Eksik").arg(i + 1),
+                                         refused ? panelTypedNumberRefusal() : usual},
+                                        field,
+                                        int(i)};
         }
         if (warehouseChosen || !line.productId)
             continue;
@@ -161,12 +165,12 @@ Json purchaseDraftBody(const PurchaseDraftInput &input)
     return body;
 }
 
-std::vector<Json> purchaseActiveWarehouses(const std::vector<Json> &warehouses,
-                                           const std::optional<QString> &branchId)
+std::vector<Json> purchaseActiveWarehouses(const std::vector<Json> &warehouses, const std::optional<QString> &branchId)
 {
     std::vector<Json> active;
     for (const Json &warehouse : warehouses) {
-        if (panelUpper(panelValue(jsonMember(warehouse, "status"), QStringLiteral("ACTIVE"))) != QLatin1String("ACTIVE"))
+        if (panelUpper(panelValue(jsonMember(warehouse, "status"), QStringLiteral("ACTIVE")))
+            != QLatin1String("ACTIVE"))
             continue;
         if (idChosen(branchId) && toQString(jsonText(jsonMember(warehouse, "branchId"))) != *branchId)
             continue;
@@ -176,13 +180,13 @@ std::vector<Json> purchaseActiveWarehouses(const std::vector<Json> &warehouses,
 }
 
 std::vector<FormChoice> purchaseWarehouseChoices(const std::vector<Json> &warehouses,
-                                                       const std::optional<QString> &branchId)
+                                                 const std::optional<QString> &branchId)
 {
     std::vector<FormChoice> choices{{QStringLiteral("Depo Seçilmedi"), std::nullopt}};
     for (const Json &warehouse : purchaseActiveWarehouses(warehouses, branchId)) {
-        const QString label = (panelValue(jsonMember(warehouse, "code"), QString()) + u' '
-                               + panelValue(jsonMember(warehouse, "name")))
-                                  .trimmed();
+        const QString label =
+            (panelValue(jsonMember(warehouse, "code"), QString()) + u' ' + panelValue(jsonMember(warehouse, "name")))
+                .trimmed();
         choices.push_back({label, idText(warehouse)});
     }
     return choices;
@@ -191,8 +195,8 @@ std::vector<FormChoice> purchaseWarehouseChoices(const std::vector<Json> &wareho
 std::vector<FormChoice> purchaseBranchChoices(const std::vector<Json> &branches)
 {
     return choicesLedBy(QStringLiteral("Firma Geneli"), recordIdChoices(branches, [](const Json &branch) {
-        return panelMapValue(branch, {QStringLiteral("name"), QStringLiteral("branchName")});
-    }));
+                            return panelMapValue(branch, {QStringLiteral("name"), QStringLiteral("branchName")});
+                        }));
 }
 
 std::vector<FormChoice> purchaseSupplierChoices(JsonRows accounts)
@@ -207,7 +211,8 @@ std::vector<FormChoice> purchaseProductChoices(const std::vector<Json> &products
 {
     const auto label = [](const Json &product) {
         return panelMapValue(product, {QStringLiteral("productCode"), QStringLiteral("code")}, QString())
-               + QStringLiteral(" • ") + panelMapValue(product, {QStringLiteral("productName"), QStringLiteral("name")});
+               + QStringLiteral(" • ")
+               + panelMapValue(product, {QStringLiteral("productName"), QStringLiteral("name")});
     };
     return choicesLedBy(QStringLiteral("Elle ürün / hizmet gir"), uniqueRecordIdChoices(products, label));
 }
@@ -221,8 +226,7 @@ PurchaseLineInput purchaseLineWithProduct(PurchaseLineInput line, const std::opt
     const Json *product = findProduct(products, *line.productId);
     if (!product)
         return line;
-    const QString name =
-        panelMapValue(*product, {QStringLiteral("productName"), QStringLiteral("name")}, QString());
+    const QString name = panelMapValue(*product, {QStringLiteral("productName"), QStringLiteral("name")}, QString());
     if (!name.isEmpty())
         line.description = name;
     const QString unit = panelMapValue(*product, {QStringLiteral("unitCode"), QStringLiteral("unit")}, QString());

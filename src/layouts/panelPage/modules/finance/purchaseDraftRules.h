@@ -17,7 +17,6 @@
 
 namespace korvane {
 
-
 // One line of the dialog as typed.
 struct PurchaseLineInput
 {
@@ -52,8 +51,8 @@ double purchaseLineTotal(const PurchaseLineInput &line);
 
 struct PurchaseTotals
 {
-    double subtotal = 0; // the lines' rounded nets, summed and rounded
-    double vatTotal = 0; // the lines' rounded VATs, summed and rounded
+    double subtotal = 0;   // the lines' rounded nets, summed and rounded
+    double vatTotal = 0;   // the lines' rounded VATs, summed and rounded
     double grandTotal = 0; // the two added, not rounded again
 };
 PurchaseTotals purchaseTotals(const std::vector<PurchaseLineInput> &lines);
@@ -64,7 +63,17 @@ QString purchaseDisplayCurrency(const QString &typed);
 // ---- Save ----
 
 // Which field a save problem is about, for the focus (a line's field with the line's index).
-enum class PurchaseDraftField { None, Supplier, DocumentNo, Rate, Warehouse, Description, Quantity, UnitPrice, VatRate };
+enum class PurchaseDraftField {
+    None,
+    Supplier,
+    DocumentNo,
+    Rate,
+    Warehouse,
+    Description,
+    Quantity,
+    UnitPrice,
+    VatRate
+};
 struct PurchaseDraftProblem
 {
     FormWarning warning;
@@ -84,11 +93,10 @@ Json purchaseDraftBody(const PurchaseDraftInput &input);
 // ---- Choices ----
 
 // Active warehouses (no status counts as active) of the chosen branch; all of them without one.
-std::vector<Json> purchaseActiveWarehouses(const std::vector<Json> &warehouses,
-                                           const std::optional<QString> &branchId);
+std::vector<Json> purchaseActiveWarehouses(const std::vector<Json> &warehouses, const std::optional<QString> &branchId);
 // "Depo Seçilmedi", then each active warehouse as its code, a blank and its name.
 std::vector<FormChoice> purchaseWarehouseChoices(const std::vector<Json> &warehouses,
-                                                       const std::optional<QString> &branchId);
+                                                 const std::optional<QString> &branchId);
 // "Firma Geneli", then each branch by `name`, else `branchName`, else "-".
 std::vector<FormChoice> purchaseBranchChoices(const std::vector<Json> &branches);
 // Each supplier by its display name (no "none" entry: the dialog starts without a choice).

@@ -20,10 +20,7 @@ namespace korvane {
 
 namespace {
 
-std::optional<QString> chosen(const QComboBox *combo)
-{
-    return combo ? formComboValue(combo) : std::nullopt;
-}
+std::optional<QString> chosen(const QComboBox *combo) { return combo ? formComboValue(combo) : std::nullopt; }
 
 // A branch dropdown named `name`, only when the company has branches.
 QComboBox *branchDropdown(WorkspaceCore &core, const char *name, QVBoxLayout *form, QWidget *content)
@@ -39,9 +36,10 @@ QComboBox *branchDropdown(WorkspaceCore &core, const char *name, QVBoxLayout *fo
 
 VirtualPosAccountDialog::VirtualPosAccountDialog(WorkspaceCore &core, FinanceFamily &finance, QWidget *context)
     : DraftFormDialog(core,
-                      plainFormOptions({QStringLiteral("virtualPosAccountDialog"), QStringLiteral("Sanal POS Hesabı Ekle"),
-                                        560, QStringLiteral("Kaydet"), QStringLiteral("Kaydediliyor..."),
-                                        QStringLiteral("virtualPosAccountSave"), QStringLiteral("virtualPosAccountCancel")}),
+                      plainFormOptions({QStringLiteral("virtualPosAccountDialog"),
+                                        QStringLiteral("Sanal POS Hesabı Ekle"), 560, QStringLiteral("Kaydet"),
+                                        QStringLiteral("Kaydediliyor..."), QStringLiteral("virtualPosAccountSave"),
+                                        QStringLiteral("virtualPosAccountCancel")}),
                       context)
 {
     QWidget *content = formContent();
@@ -51,20 +49,22 @@ VirtualPosAccountDialog::VirtualPosAccountDialog(WorkspaceCore &core, FinanceFam
                              "kimliği/anahtarları girilir. Kart bilgisi kesinlikle girmeyin."));
     QComboBox *provider =
         formDropdown(QStringLiteral("Sağlayıcı"), virtualPosProviderChoices(), "virtualPosProvider", form, content);
-    PanelTextField *name = formTextField(
-        {"virtualPosAccountName", QStringLiteral("Hesap Adı"), QStringLiteral("Web Tahsilat POS"), true}, content);
+    PanelTextField *name =
+        formTextField({"virtualPosAccountName", QStringLiteral("Hesap Adı"), QStringLiteral("Web Tahsilat POS"), true},
+                      content);
     form->addWidget(name);
-    PanelTextField *merchantRef = formTextField(
-        {"virtualPosMerchantRef", QStringLiteral("İş Yeri Referansı"), QStringLiteral("Opsiyonel merchant ref")},
-        content);
+    PanelTextField *merchantRef = formTextField({"virtualPosMerchantRef", QStringLiteral("İş Yeri Referansı"),
+                                                 QStringLiteral("Opsiyonel merchant ref")},
+                                                content);
     form->addWidget(merchantRef);
 
     // Kept while the test provider is chosen, but not sent then.
     const BareColumn keyGroup = bareColumn(QStringLiteral("virtualPosKeyFields"), form->spacing(), content);
     QWidget *keys = keyGroup.widget;
     QVBoxLayout *keyColumn = keyGroup.column;
-    PanelTextField *apiToken = formTextField(
-        {"virtualPosApiToken", QStringLiteral("API Token"), QStringLiteral("Sağlayıcı API anahtarı"), true, true}, keys);
+    PanelTextField *apiToken = formTextField({"virtualPosApiToken", QStringLiteral("API Token"),
+                                              QStringLiteral("Sağlayıcı API anahtarı"), true, true},
+                                             keys);
     keyColumn->addWidget(apiToken);
     PanelTextField *callbackSecret = formTextField({"virtualPosCallbackSecret", QStringLiteral("Callback Secret"),
                                                     QStringLiteral("Varsa webhook imza anahtarı"), false, true},
@@ -111,17 +111,19 @@ VirtualPosAccountDialog::VirtualPosAccountDialog(WorkspaceCore &core, FinanceFam
                   return FormProblem{QStringLiteral("Eksik Bilgi"),
                                      QStringLiteral("Hesap adı ve harici sağlayıcı için API token zorunludur."), field};
               },
-              .send = [&core, &finance, key](const VirtualPosAccountDraft &d) {
-                  return finance.createVirtualPosAccount(virtualPosAccountBody(d), key);
-              }});
+              .send =
+                  [&core, &finance, key](const VirtualPosAccountDraft &d) {
+                      return finance.createVirtualPosAccount(virtualPosAccountBody(d), key);
+                  }});
 }
 
 // ---- Collection ----
 
 PaymentIntentDialog::PaymentIntentDialog(WorkspaceCore &core, FinanceFamily &finance, QWidget *context)
     : DraftFormDialog(core,
-                      plainFormOptions({QStringLiteral("paymentIntentDialog"), QStringLiteral("Online Tahsilat Oluştur"),
-                                        560, QStringLiteral("Tahsilat Kaydı Oluştur"), QStringLiteral("Oluşturuluyor..."),
+                      plainFormOptions({QStringLiteral("paymentIntentDialog"),
+                                        QStringLiteral("Online Tahsilat Oluştur"), 560,
+                                        QStringLiteral("Tahsilat Kaydı Oluştur"), QStringLiteral("Oluşturuluyor..."),
                                         QStringLiteral("paymentIntentSave"), QStringLiteral("paymentIntentCancel")}),
                       context)
 {
@@ -137,45 +139,52 @@ PaymentIntentDialog::PaymentIntentDialog(WorkspaceCore &core, FinanceFamily &fin
         account = formDropdown(QStringLiteral("Cari Hesap (Opsiyonel)"),
                                paymentIntentAccountChoices(core.accounts.rows()), "paymentIntentAccount", form,
                                content);
-    PanelTextField *amount = formTextField({"paymentIntentAmount", QStringLiteral("Tutar"), QStringLiteral("0,00"), true,
-                                            false, true, QStringLiteral("TRY")},
+    PanelTextField *amount = formTextField({"paymentIntentAmount", QStringLiteral("Tutar"), QStringLiteral("0,00"),
+                                            true, false, true, QStringLiteral("TRY")},
                                            content);
     form->addWidget(amount);
-    PanelTextField *description = formTextField(
-        {"paymentIntentDescription", QStringLiteral("Açıklama"), QStringLiteral("Online tahsilat açıklaması")}, content);
+    PanelTextField *description = formTextField({"paymentIntentDescription", QStringLiteral("Açıklama"),
+                                                 QStringLiteral("Online tahsilat açıklaması")},
+                                                content);
     form->addWidget(description);
-    PanelTextField *orderRef = formTextField(
-        {"paymentIntentOrderRef", QStringLiteral("Sipariş Referansı"), QStringLiteral("Opsiyonel")}, content);
+    PanelTextField *orderRef =
+        formTextField({"paymentIntentOrderRef", QStringLiteral("Sipariş Referansı"), QStringLiteral("Opsiyonel")},
+                      content);
     form->addWidget(orderRef);
     QComboBox *branch = branchDropdown(core, "paymentIntentBranch", form, content);
     form->addStretch(1);
 
     auto key = std::make_shared<RetrySafeActionKey>();
-    setParts({.draft =
-                  [=] {
-                      return PaymentIntentDraft{chosen(posAccount), chosen(account),     chosen(branch),
-                                                amount->text(),     description->text(), orderRef->text()};
-                  },
-              .state = [](const PaymentIntentDraft &d) -> QStringList {
-                  return {d.posAccountId.value_or(QString()), d.accountId.value_or(QString()),
-                          d.branchId.value_or(QString()), d.amount, d.description, d.orderRef};
-              },
-              .problem = [posAccount, amount](const PaymentIntentDraft &d) -> std::optional<FormProblem> {
-                  if (paymentIntentComplete(d))
-                      return std::nullopt;
-                  return choiceThenFigureProblem(d.posAccountId.has_value(), posAccount, amount, d.amount,
-                                                 QStringLiteral("Sanal POS hesabı ve sıfırdan büyük tutar zorunludur."));
-              },
-              // The keys travel with the request and are settled by its answer, whether or not the
-              // form is still open then.
-              .send = [&core, &finance, key](const PaymentIntentDraft &d) {
-                  return finance.createPaymentIntent(paymentIntentBody(d), key);
-              }});
+    setParts(
+        {.draft =
+             [=] {
+                 return PaymentIntentDraft{chosen(posAccount), chosen(account),     chosen(branch),
+                                           amount->text(),     description->text(), orderRef->text()};
+             },
+         .state = [](const PaymentIntentDraft &d) -> QStringList {
+             return {d.posAccountId.value_or(QString()),
+                     d.accountId.value_or(QString()),
+                     d.branchId.value_or(QString()),
+                     d.amount,
+                     d.description,
+                     d.orderRef};
+         },
+         .problem = [posAccount, amount](const PaymentIntentDraft &d) -> std::optional<FormProblem> {
+             if (paymentIntentComplete(d))
+                 return std::nullopt;
+             return choiceThenFigureProblem(d.posAccountId.has_value(), posAccount, amount, d.amount,
+                                            QStringLiteral("Sanal POS hesabı ve sıfırdan büyük tutar zorunludur."));
+         },
+         // The keys travel with the request and are settled by its answer, whether or not the
+         // form is still open then.
+         .send = [&core, &finance, key](
+                     const PaymentIntentDraft &d) { return finance.createPaymentIntent(paymentIntentBody(d), key); }});
 }
 
 // ---- Refund ----
 
-PaymentRefundDialog::PaymentRefundDialog(WorkspaceCore &core, FinanceFamily &finance, const Json &intent, QWidget *context)
+PaymentRefundDialog::PaymentRefundDialog(WorkspaceCore &core, FinanceFamily &finance, const Json &intent,
+                                         QWidget *context)
     : DraftFormDialog(core,
                       plainFormOptions({QStringLiteral("paymentRefundDialog"), QStringLiteral("Sanal POS İadesi"), 520,
                                         QStringLiteral("İadeyi Onayla"), QStringLiteral("İade Ediliyor..."),
@@ -187,9 +196,10 @@ PaymentRefundDialog::PaymentRefundDialog(WorkspaceCore &core, FinanceFamily &fin
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
     addNotice(QStringLiteral("Bu işlem ödeme sağlayıcısına gerçek iade talebi gönderebilir ve "
-                             "başarılı olduğunda muhasebe/cari ters kayıtlarını oluşturur."), true);
-    PanelTextField *amount = formTextField({"paymentRefundAmount", QStringLiteral("İade Tutarı"), QStringLiteral("0,00"),
-                                            true, false, true, QStringLiteral("TRY")},
+                             "başarılı olduğunda muhasebe/cari ters kayıtlarını oluşturur."),
+              true);
+    PanelTextField *amount = formTextField({"paymentRefundAmount", QStringLiteral("İade Tutarı"),
+                                            QStringLiteral("0,00"), true, false, true, QStringLiteral("TRY")},
                                            content);
     amount->setText(refundAmountText(intent));
     form->addWidget(amount);
@@ -200,8 +210,13 @@ PaymentRefundDialog::PaymentRefundDialog(WorkspaceCore &core, FinanceFamily &fin
     form->addStretch(1);
 
     auto key = std::make_shared<RetrySafeActionKey>();
-    setParts({.draft = [amount, reason] { return PaymentRefundDraft{amount->text(), reason->text()}; },
-              .state = [](const PaymentRefundDraft &d) -> QStringList { return {d.amount, d.reason}; },
+    setParts({.draft =
+                  [amount, reason] {
+                      return PaymentRefundDraft{amount->text(), reason->text()};
+                  },
+              .state = [](const PaymentRefundDraft &d) -> QStringList {
+                  return {d.amount, d.reason};
+              },
               .problem = [amount, reason](const PaymentRefundDraft &d) -> std::optional<FormProblem> {
                   if (refundComplete(d.amount, d.reason))
                       return std::nullopt;
@@ -209,9 +224,10 @@ PaymentRefundDialog::PaymentRefundDialog(WorkspaceCore &core, FinanceFamily &fin
                   const QString usual = QStringLiteral("Geçerli iade tutarı ve sebep zorunludur.");
                   return FormProblem{QStringLiteral("Eksik Bilgi"), panelTypedNumberMessage(d.amount, usual), field};
               },
-              .send = [&core, &finance, id, key](const PaymentRefundDraft &d) {
-                  return finance.refundPaymentIntent(id, d.reason, positiveTypedAmount(d.amount).value_or(0), key);
-              }});
+              .send =
+                  [&core, &finance, id, key](const PaymentRefundDraft &d) {
+                      return finance.refundPaymentIntent(id, d.reason, positiveTypedAmount(d.amount).value_or(0), key);
+                  }});
 }
 
 } // namespace korvane

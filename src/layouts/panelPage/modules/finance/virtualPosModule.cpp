@@ -80,7 +80,8 @@ PaymentIntentCard::PaymentIntentCard(const Json &intent, bool canManage, bool ch
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
     if (actions.contains(kPaymentConfirmAction)) {
-        m_confirm = cardButton(bankingLockGlyph(accent()), QStringLiteral("Ödemeyi Onayla"), "paymentIntentConfirm", this);
+        m_confirm =
+            cardButton(bankingLockGlyph(accent()), QStringLiteral("Ödemeyi Onayla"), "paymentIntentConfirm", this);
         m_confirm->setEnabled(!charging);
         connect(m_confirm, &QPushButton::clicked, this, &PaymentIntentCard::confirmRequested);
         row->addWidget(m_confirm);
@@ -121,17 +122,18 @@ VirtualPosAccountCard::VirtualPosAccountCard(const Json &account, QWidget *paren
 
 VirtualPosModule::VirtualPosModule(WorkspaceCore &core, FinanceFamily &finance, QWidget *parent)
     : EnumTabsScreen(core, QStringLiteral("virtualPosModule"), true, parent,
-                     TabKeys{{VirtualPosTab::Payments, QStringLiteral("payments")}, {VirtualPosTab::Accounts, QStringLiteral("accounts")}}), m_finance(finance)
+                     TabKeys{{VirtualPosTab::Payments, QStringLiteral("payments")},
+                             {VirtualPosTab::Accounts, QStringLiteral("accounts")}}),
+      m_finance(finance)
 {
     // One filled button a tab, the shown tab's alone visible.
     const ModuleHeaderActions actions = startHeaderActions(
         QStringLiteral("virtualPosRefresh"), virtualPosPrimaryAction(VirtualPosTab::Payments, false).label,
-        walletGlyph(Qt::white), QStringLiteral("paymentIntentCreate"), [this] { openIntent(); },
-        [this] { refresh(); });
+        walletGlyph(Qt::white), QStringLiteral("paymentIntentCreate"), [this] { openIntent(); }, [this] { refresh(); });
     m_intentButton = actions.primary;
-    m_accountButton = addPrimary(virtualPosPrimaryAction(VirtualPosTab::Accounts, false).label,
-                                 [this] { openAccount(); }, cardGlyph(Qt::white),
-                                 QStringLiteral("virtualPosAccountCreate"));
+    m_accountButton = addPrimary(
+        virtualPosPrimaryAction(VirtualPosTab::Accounts, false).label, [this] { openAccount(); }, cardGlyph(Qt::white),
+        QStringLiteral("virtualPosAccountCreate"));
     addHeader(moduleHeaderSpec({QStringLiteral("odeme")}, QStringLiteral("Sanal POS"),
                                QStringLiteral("Online tahsilat hesaplarını ve ödeme durumlarını yönetin. "
                                               "Korvane kart numarası, CVV veya son kullanma tarihi "
@@ -144,31 +146,36 @@ VirtualPosModule::VirtualPosModule(WorkspaceCore &core, FinanceFamily &finance, 
                                  false, this);
     column()->addWidget(notice);
 
-    addEnumTabs({{keyOf(VirtualPosTab::Payments), QStringLiteral("Online Tahsilatlar"),
+    addEnumTabs({{keyOf(VirtualPosTab::Payments),
+                  QStringLiteral("Online Tahsilatlar"),
                   [&] {
-                      return new ModuleListScreen(
-                                 core,
-                                 moduleCardListOptions(QStringLiteral("paymentIntentList"), walletGlyph(accent()),
-                                                      QStringLiteral("Online tahsilat bulunamadı"),
-                                                      QStringLiteral("Henüz sanal POS üzerinden tahsilat kaydı "
-                                                                     "oluşturulmamış.")),
-                                 this);
+                      return new ModuleListScreen(core,
+                                                  moduleCardListOptions(QStringLiteral("paymentIntentList"),
+                                                                        walletGlyph(accent()),
+                                                                        QStringLiteral("Online tahsilat bulunamadı"),
+                                                                        QStringLiteral(
+                                                                            "Henüz sanal POS üzerinden tahsilat kaydı "
+                                                                            "oluşturulmamış.")),
+                                                  this);
                   },
-                  m_intentButton, {kManage}},
-                 {keyOf(VirtualPosTab::Accounts), QStringLiteral("Sanal POS Hesapları"),
+                  m_intentButton,
+                  {kManage}},
+                 {keyOf(VirtualPosTab::Accounts),
+                  QStringLiteral("Sanal POS Hesapları"),
                   [&] {
-                      return new ModuleListScreen(
-                                 core,
-                                 moduleCardListOptions(QStringLiteral("virtualPosAccountList"), cardGlyph(accent()),
-                                                      QStringLiteral("Sanal POS hesabı bulunamadı"),
-                                                      QStringLiteral("Online tahsilat oluşturabilmek için önce "
-                                                                     "sağlayıcı hesabı tanımlayın.")),
-                                 this);
+                      return new ModuleListScreen(core,
+                                                  moduleCardListOptions(QStringLiteral("virtualPosAccountList"),
+                                                                        cardGlyph(accent()),
+                                                                        QStringLiteral("Sanal POS hesabı bulunamadı"),
+                                                                        QStringLiteral(
+                                                                            "Online tahsilat oluşturabilmek için önce "
+                                                                            "sağlayıcı hesabı tanımlayın.")),
+                                                  this);
                   },
-                  m_accountButton, {kManage}}});
+                  m_accountButton,
+                  {kManage}}});
 
-    watch({&finance.paymentIntents, &finance.virtualPosAccounts, &finance.virtualPosLoading,
-           &core.permissions},
+    watch({&finance.paymentIntents, &finance.virtualPosAccounts, &finance.virtualPosLoading, &core.permissions},
           [this] { rebuild(); });
     rebuild();
 }
@@ -185,10 +192,7 @@ std::vector<VirtualPosAccountCard *> VirtualPosModule::accountCards() const
     return list(VirtualPosTab::Accounts)->cardsOf<VirtualPosAccountCard>();
 }
 
-void VirtualPosModule::tabChosen()
-{
-    showTab();
-}
+void VirtualPosModule::tabChosen() { showTab(); }
 
 void VirtualPosModule::refresh()
 {
@@ -232,7 +236,7 @@ void VirtualPosModule::showTab()
     const bool accounts = !m_finance.virtualPosAccounts.get().empty();
     const auto arm = [&](PanelPrimaryButton *button, VirtualPosTab tab, std::function<void()> open) {
         button->setOnPressed(virtualPosPrimaryAction(tab, accounts).enabled ? std::move(open)
-                                                                             : std::function<void()>());
+                                                                            : std::function<void()>());
     };
     arm(m_intentButton, VirtualPosTab::Payments, [this] { openIntent(); });
     arm(m_accountButton, VirtualPosTab::Accounts, [this] { openAccount(); });
@@ -251,7 +255,7 @@ QCoro::Task<void> VirtualPosModule::confirmCharge(Json intent)
     FinanceFamily &finance = m_finance;
     const QString question = paymentChargeQuestion(intent);
     const bool yes = co_await core.confirmAction(QStringLiteral("Onayla ve Gönder"), question,
-                                                  QStringLiteral("Gerçek Ödeme İşlemini Onayla"));
+                                                 QStringLiteral("Gerçek Ödeme İşlemini Onayla"));
     if (yes && self)
         co_await finance.confirmPaymentIntent(id);
     if (!self)

@@ -37,7 +37,7 @@ public:
     const Json &intent() const { return m_intent; }
     const PaymentIntentTexts &texts() const { return m_texts; }
     PanelStatusBadge *badge() const { return m_badge; }
-    QLabel *failureLabel() const { return m_failure; }   // null without a failure
+    QLabel *failureLabel() const { return m_failure; }       // null without a failure
     QPushButton *confirmButton() const { return m_confirm; } // null unless offered
     QPushButton *refundButton() const { return m_refund; }   // null unless offered
 

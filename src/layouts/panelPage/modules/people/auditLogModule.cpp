@@ -45,9 +45,10 @@ PanelTextField *filterField(const char *name, const QString &label, const QStrin
 
 ModuleListOptions auditListOptions()
 {
-    ModuleListOptions options = moduleListOptions(
-        QStringLiteral("auditLogModule"), workspaceGlyph(WorkspaceGlyph::Clock, accent()),
-        QStringLiteral("İşlem geçmişi bulunamadı"), QStringLiteral("Seçilen filtrelerde denetim kaydı bulunmuyor."));
+    ModuleListOptions options = moduleListOptions(QStringLiteral("auditLogModule"),
+                                                  workspaceGlyph(WorkspaceGlyph::Clock, accent()),
+                                                  QStringLiteral("İşlem geçmişi bulunamadı"),
+                                                  QStringLiteral("Seçilen filtrelerde denetim kaydı bulunmuyor."));
     options.styleSheet = moduleStyleSheet;
     options.states.emptyName = QStringLiteral("auditEmpty");
     options.states.loadingTitle = QStringLiteral("İşlem geçmişi yükleniyor");
@@ -95,15 +96,16 @@ QWidget *AuditLogModule::buildFilters()
     const FlowingFilterCard bar = flowingFilterCard(QStringLiteral("auditFilterCard"), this);
     QWidget *host = bar.host;
     const QString technical = QStringLiteral("Opsiyonel teknik filtre");
-    m_search = filterField("auditSearchField", QStringLiteral("Geçmişte Ara"), QStringLiteral("İşlem, kayıt veya metadata"),
-                           [this](const QString &) { refresh(); }, host);
+    m_search = filterField(
+        "auditSearchField", QStringLiteral("Geçmişte Ara"), QStringLiteral("İşlem, kayıt veya metadata"),
+        [this](const QString &) { refresh(); }, host);
     m_action = filterField("auditActionField", QStringLiteral("İşlem Kodu"), technical, {}, host);
     m_entityType = filterField("auditEntityTypeField", QStringLiteral("Kayıt Türü"), technical, {}, host);
     m_from = filterField("auditFromField", QStringLiteral("Başlangıç"), QStringLiteral("2026-08-01"), {}, host);
     m_to = filterField("auditToField", QStringLiteral("Bitiş"), QStringLiteral("2026-08-31"), {}, host);
-    for (QWidget *field : {static_cast<QWidget *>(m_search), static_cast<QWidget *>(m_action),
-                           static_cast<QWidget *>(m_entityType), static_cast<QWidget *>(m_from),
-                           static_cast<QWidget *>(m_to)})
+    for (QWidget *field :
+         {static_cast<QWidget *>(m_search), static_cast<QWidget *>(m_action), static_cast<QWidget *>(m_entityType),
+          static_cast<QWidget *>(m_from), static_cast<QWidget *>(m_to)})
         bar.flow->addWidget(field);
 
     m_filter = bar.addApply(QStringLiteral("auditFilterApply"), m_search->sizeHint().height(), [this] { refresh(); });
@@ -120,7 +122,7 @@ void AuditLogModule::refresh()
     AuditLogFilters f = filters();
     // Started, not awaited: the list and the loading flag tell the screen how it went.
     m_people.loadAuditEvents(std::move(f.q), std::move(f.action), std::move(f.entityType), std::move(f.from),
-                                 std::move(f.to));
+                             std::move(f.to));
 }
 
 AuditLogContent AuditLogModule::content() const { return auditLogContentOf(state()); }

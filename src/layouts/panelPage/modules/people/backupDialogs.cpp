@@ -48,8 +48,9 @@ BackupDestinationDialog::BackupDestinationDialog(WorkspaceCore &core, PeopleFami
     const BackupDestinationDraft start;
     QComboBox *kind =
         formDropdown(QStringLiteral("Hedef Türü"), backupDestinationKinds(), "backupDestinationKind", form, content);
-    PanelTextField *name = formTextField(
-        {"backupDestinationName", QStringLiteral("Hedef Adı"), QStringLiteral("Günlük Firma Yedeği"), true}, content);
+    PanelTextField *name = formTextField({"backupDestinationName", QStringLiteral("Hedef Adı"),
+                                          QStringLiteral("Günlük Firma Yedeği"), true},
+                                         content);
     form->addWidget(name);
 
     // Kept while LOCAL is chosen, but not sent then.
@@ -60,12 +61,15 @@ BackupDestinationDialog::BackupDestinationDialog(WorkspaceCore &core, PeopleFami
         formTextField({"backupS3Endpoint", QStringLiteral("S3 Endpoint"), QStringLiteral("https://...")}, s3);
     PanelTextField *bucket =
         formTextField({"backupS3Bucket", QStringLiteral("Bucket"), QStringLiteral("korvane-backups")}, s3);
-    PanelTextField *region = formTextField({"backupS3Region", QStringLiteral("Region"), QStringLiteral("us-east-1")}, s3);
+    PanelTextField *region =
+        formTextField({"backupS3Region", QStringLiteral("Region"), QStringLiteral("us-east-1")}, s3);
     region->setText(start.region);
-    PanelTextField *accessKey = formTextField(
-        {"backupS3AccessKey", QStringLiteral("Access Key ID"), QStringLiteral("S3 erişim anahtarı"), false, true}, s3);
-    PanelTextField *secretKey = formTextField(
-        {"backupS3SecretKey", QStringLiteral("Secret Access Key"), QStringLiteral("S3 gizli anahtar"), false, true}, s3);
+    PanelTextField *accessKey = formTextField({"backupS3AccessKey", QStringLiteral("Access Key ID"),
+                                               QStringLiteral("S3 erişim anahtarı"), false, true},
+                                              s3);
+    PanelTextField *secretKey = formTextField({"backupS3SecretKey", QStringLiteral("Secret Access Key"),
+                                               QStringLiteral("S3 gizli anahtar"), false, true},
+                                              s3);
     for (PanelTextField *field : {endpoint, bucket, region, accessKey, secretKey})
         s3Column->addWidget(field);
     form->addWidget(s3);
@@ -108,9 +112,10 @@ BackupDestinationDialog::BackupDestinationDialog(WorkspaceCore &core, PeopleFami
                   return FormProblem{QStringLiteral("Eksik Bilgi"),
                                      QStringLiteral("Yedek hedefi bilgilerini eksiksiz girin.")};
               },
-              .send = [&core, &people, key](const BackupDestinationDraft &d) {
-                  return people.createBackupDestination(backupDestinationBody(d), key);
-              }});
+              .send =
+                  [&core, &people, key](const BackupDestinationDraft &d) {
+                      return people.createBackupDestination(backupDestinationBody(d), key);
+                  }});
 }
 
 // ---- Plan ----
@@ -125,17 +130,19 @@ BackupPolicyDialog::BackupPolicyDialog(WorkspaceCore &core, PeopleFamily &people
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
     const BackupPolicyDraft start;
-    QComboBox *destination =
-        formDropdown(QStringLiteral("Yedek Hedefi"), backupDestinationChoices(people.backupDestinations.get()),
-                     "backupPolicyDestination", form, content);
-    PanelTextField *name = formTextField(
-        {"backupPolicyName", QStringLiteral("Plan Adı"), QStringLiteral("Günlük Gece Yedeği"), true}, content);
+    QComboBox *destination = formDropdown(QStringLiteral("Yedek Hedefi"),
+                                          backupDestinationChoices(people.backupDestinations.get()),
+                                          "backupPolicyDestination", form, content);
+    PanelTextField *name =
+        formTextField({"backupPolicyName", QStringLiteral("Plan Adı"), QStringLiteral("Günlük Gece Yedeği"), true},
+                      content);
     form->addWidget(name);
     QComboBox *frequency =
         formDropdown(QStringLiteral("Sıklık"), backupFrequencies(), "backupPolicyFrequency", form, content);
     formSelectValue(frequency, start.frequency);
-    PanelTextField *hour = formTextField(
-        {"backupPolicyHour", QStringLiteral("UTC Saat"), QStringLiteral("0-23"), false, false, true}, content);
+    PanelTextField *hour =
+        formTextField({"backupPolicyHour", QStringLiteral("UTC Saat"), QStringLiteral("0-23"), false, false, true},
+                      content);
     hour->setText(start.hour);
     form->addWidget(hour);
     QWidget *weekdayBox = nullptr;
@@ -170,15 +177,19 @@ BackupPolicyDialog::BackupPolicyDialog(WorkspaceCore &core, PeopleFamily &people
                       return draft;
                   },
               .state = [](const BackupPolicyDraft &d) -> QStringList {
-                  return {d.destinationId.value_or(QString()), d.name, d.frequency, d.hour, QString::number(d.weekday),
-                          d.retention};
+                  return {d.destinationId.value_or(QString()), d.name,     d.frequency, d.hour,
+                          QString::number(d.weekday),          d.retention};
               },
               .problem = [=](const BackupPolicyDraft &d) -> std::optional<FormProblem> {
-                  const QString usual = QStringLiteral("Plan adı, hedef ve geçerli zaman/saklama bilgileri zorunludur.");
+                  const QString usual =
+                      QStringLiteral("Plan adı, hedef ve geçerli zaman/saklama bilgileri zorunludur.");
                   switch (backupPolicyMissing(d)) {
-                  case BackupPolicyField::None: return std::nullopt;
-                  case BackupPolicyField::Destination: return FormProblem{QStringLiteral("Eksik Bilgi"), usual, destination};
-                  case BackupPolicyField::Name: return FormProblem{QStringLiteral("Eksik Bilgi"), usual, name};
+                  case BackupPolicyField::None:
+                      return std::nullopt;
+                  case BackupPolicyField::Destination:
+                      return FormProblem{QStringLiteral("Eksik Bilgi"), usual, destination};
+                  case BackupPolicyField::Name:
+                      return FormProblem{QStringLiteral("Eksik Bilgi"), usual, name};
                   // A figure typed that does not read says how to write it.
                   case BackupPolicyField::Retention:
                       return FormProblem{QStringLiteral("Eksik Bilgi"), panelTypedNumberMessage(d.retention, usual),
@@ -188,9 +199,8 @@ BackupPolicyDialog::BackupPolicyDialog(WorkspaceCore &core, PeopleFamily &people
                   }
                   return std::nullopt;
               },
-              .send = [&core, &people, key](const BackupPolicyDraft &d) {
-                  return people.createBackupPolicy(backupPolicyBody(d), key);
-              }});
+              .send = [&core, &people, key](
+                          const BackupPolicyDraft &d) { return people.createBackupPolicy(backupPolicyBody(d), key); }});
 }
 
 // ---- Run ----
@@ -206,9 +216,9 @@ BackupRunDialog::BackupRunDialog(WorkspaceCore &core, PeopleFamily &people, QWid
     QVBoxLayout *form = formLayout();
     addNotice(QStringLiteral("Gerçek yedekleme sunucu tarafında şifreli dosya üretir. Simülasyon "
                              "yalnız iş akışını test eder ve gerçek yedek dosyası oluşturmaz."));
-    QComboBox *destination =
-        formDropdown(QStringLiteral("Yedek Hedefi"), backupDestinationChoices(people.backupDestinations.get()),
-                     "backupRunDestination", form, content);
+    QComboBox *destination = formDropdown(QStringLiteral("Yedek Hedefi"),
+                                          backupDestinationChoices(people.backupDestinations.get()),
+                                          "backupRunDestination", form, content);
     QComboBox *policy = nullptr;
     if (!people.backupPolicies.get().empty())
         policy = formDropdown(QStringLiteral("Plan (Opsiyonel)"), backupPolicyChoices(people.backupPolicies.get()),
@@ -228,15 +238,16 @@ BackupRunDialog::BackupRunDialog(WorkspaceCore &core, PeopleFamily &people, QWid
               .problem = [destination](const BackupRunChoice &d) -> std::optional<FormProblem> {
                   if (d.destinationId && !d.destinationId->isEmpty())
                       return std::nullopt;
-                  return FormProblem{QStringLiteral("Yedek Hedefi Gerekli"), QStringLiteral("Yedekleme hedefini seçin."),
-                                     destination};
+                  return FormProblem{QStringLiteral("Yedek Hedefi Gerekli"),
+                                     QStringLiteral("Yedekleme hedefini seçin."), destination};
               },
               // The keys travel with the request and are settled by its answer, whether or not the
               // form is still open then.
-              .send = [&core, &people, key = std::make_shared<RetrySafeActionKey>()](const BackupRunChoice &d) {
-                  return people.createBackupRun(d.destinationId.value_or(QString()), d.mode,
-                                               d.policyId.value_or(QString()), key);
-              }});
+              .send =
+                  [&core, &people, key = std::make_shared<RetrySafeActionKey>()](const BackupRunChoice &d) {
+                      return people.createBackupRun(d.destinationId.value_or(QString()), d.mode,
+                                                    d.policyId.value_or(QString()), key);
+                  }});
     connect(mode, &QComboBox::activated, this, [this] { setSaveText(backupRunSaveText(draft().mode)); });
 }
 
@@ -256,10 +267,10 @@ RestoreDrillDialog::RestoreDrillDialog(WorkspaceCore &core, PeopleFamily &people
                              "yaptığınız kurtarma testinin sonucunu denetim kaydı olarak saklar."));
     QComboBox *result =
         formDropdown(QStringLiteral("Test Sonucu"), backupDrillResults(), "restoreDrillResult", form, content);
-    PanelTextField *note = formTextField({"restoreDrillNote", QStringLiteral("Not"),
-                                          QStringLiteral("Test ortamı, sonuç veya hata notu"), false, false, false,
-                                          QString(), 3},
-                                         content);
+    PanelTextField *note =
+        formTextField({"restoreDrillNote", QStringLiteral("Not"), QStringLiteral("Test ortamı, sonuç veya hata notu"),
+                       false, false, false, QString(), 3},
+                      content);
     form->addWidget(note);
     form->addStretch(1);
 
@@ -267,12 +278,14 @@ RestoreDrillDialog::RestoreDrillDialog(WorkspaceCore &core, PeopleFamily &people
                   [result, note] {
                       return RestoreDrillNote{comboValue(result, QStringLiteral("SUCCEEDED")), note->text()};
                   },
-              .state = [](const RestoreDrillNote &d) -> QStringList { return {d.result, d.note}; },
+              .state = [](const RestoreDrillNote &d) -> QStringList {
+                  return {d.result, d.note};
+              },
               .problem = [](const RestoreDrillNote &) -> std::optional<FormProblem> { return std::nullopt; },
-              .send = [&core, &people, runId, key = std::make_shared<RetrySafeActionKey>()](
-                          const RestoreDrillNote &d) {
-                  return people.recordBackupRestoreDrill(d.note, runId, d.result, key);
-              }});
+              .send =
+                  [&core, &people, runId, key = std::make_shared<RetrySafeActionKey>()](const RestoreDrillNote &d) {
+                      return people.recordBackupRestoreDrill(d.note, runId, d.result, key);
+                  }});
 }
 
 } // namespace korvane

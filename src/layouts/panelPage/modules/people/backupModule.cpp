@@ -76,8 +76,8 @@ BackupPolicyCard::BackupPolicyCard(const Json &policy, QWidget *parent)
     : PanelCard(nullptr, {16, 14, 16, 14}, 20, parent), m_texts(backupPolicyTexts(policy))
 {
     setObjectName(QStringLiteral("backupPolicyCard"));
-    const ModuleCardLayout layout = moduleCardLayout(this, workspaceGlyph(WorkspaceGlyph::Clock, accent()), 22, accent(),
-                                                     m_texts.name, QStringLiteral("backupPolicyName"));
+    const ModuleCardLayout layout = moduleCardLayout(this, workspaceGlyph(WorkspaceGlyph::Clock, accent()), 22,
+                                                     accent(), m_texts.name, QStringLiteral("backupPolicyName"));
     m_badge = new PanelStatusBadge(m_texts.badge, this);
     m_badge->setObjectName(QStringLiteral("backupPolicyStatus"));
     layout.head->addWidget(m_badge);
@@ -113,17 +113,19 @@ BackupModule::BackupModule(WorkspaceCore &core, PeopleFamily &people, QWidget *p
     : EnumTabsScreen(core, QStringLiteral("backupModule"), true, parent,
                      TabKeys{{BackupTab::Runs, QStringLiteral("runs")},
                              {BackupTab::Policies, QStringLiteral("policies")},
-                             {BackupTab::Destinations, QStringLiteral("destinations")}}), m_people(people)
+                             {BackupTab::Destinations, QStringLiteral("destinations")}}),
+      m_people(people)
 {
     // One filled button a tab, the shown tab's alone visible.
     const ModuleHeaderActions actions = startHeaderActions(
         QStringLiteral("backupRefresh"), backupPrimaryAction(BackupTab::Runs, false).label, cloudGlyph(Qt::white),
         QStringLiteral("backupRunCreate"), [this] { openRun(); }, [this] { refresh(); });
     m_runButton = actions.primary;
-    m_policyButton = addPrimary(backupPrimaryAction(BackupTab::Policies, false).label, {}, {},
-                                QStringLiteral("backupPolicyCreate"));
-    m_destinationButton = addPrimary(backupPrimaryAction(BackupTab::Destinations, false).label,
-                                     [this] { openDestination(); }, {}, QStringLiteral("backupDestinationCreate"));
+    m_policyButton =
+        addPrimary(backupPrimaryAction(BackupTab::Policies, false).label, {}, {}, QStringLiteral("backupPolicyCreate"));
+    m_destinationButton = addPrimary(
+        backupPrimaryAction(BackupTab::Destinations, false).label, [this] { openDestination(); }, {},
+        QStringLiteral("backupDestinationCreate"));
     addHeader(moduleHeaderSpec({QStringLiteral("yedek")}, QStringLiteral("Veri Yedekleme"),
                                QStringLiteral("Firma verilerinin şifreli yedek hedeflerini, otomatik "
                                               "yedekleme planlarını ve geçmiş yedekleme çalışmalarını "
@@ -131,47 +133,55 @@ BackupModule::BackupModule(WorkspaceCore &core, PeopleFamily &people, QWidget *p
                                WorkspaceGlyph::Module, QStringLiteral("backupHeader")));
 
     m_notice = new NoticeBox(QStringLiteral("Yedek dosyaları sunucu tarafında şifrelenir. Bu sürüm gerçek yedek "
-                                                     "oluşturur ve kurtarma testi sonucunu kaydeder; mevcut frozen backend "
-                                                     "doğrudan “bu yedeği şimdi geri yükle” operasyonu yayınlamıyor."),
-                                      false, this);
+                                            "oluşturur ve kurtarma testi sonucunu kaydeder; mevcut frozen backend "
+                                            "doğrudan “bu yedeği şimdi geri yükle” operasyonu yayınlamıyor."),
+                             false, this);
     column()->addWidget(m_notice);
 
-    addEnumTabs({{keyOf(BackupTab::Runs), QStringLiteral("Yedek Geçmişi"),
-                  [&] {
-                      return m_runs = new ModuleListScreen(
-                                 core,
-                                 moduleCardListOptions(QStringLiteral("backupRunList"), cloudGlyph(accent()),
-                                                      QStringLiteral("Yedek geçmişi boş"),
-                                                      QStringLiteral("Henüz manuel veya otomatik yedekleme çalışması "
-                                                                     "yok.")),
-                                 this);
-                  },
-                  m_runButton, {kManage}},
-                 {keyOf(BackupTab::Policies), QStringLiteral("Otomatik Planlar"),
-                  [&] {
-                      return m_policies = new ModuleListScreen(
-                                 core,
-                                 moduleCardListOptions(QStringLiteral("backupPolicyList"),
-                                                      workspaceGlyph(WorkspaceGlyph::Clock, accent()),
-                                                      QStringLiteral("Otomatik yedekleme planı yok"),
-                                                      QStringLiteral("Saatlik, günlük veya haftalık bir yedekleme planı "
-                                                                     "oluşturabilirsiniz.")),
-                                 this);
-                  },
-                  m_policyButton, {kManage}},
-                 {keyOf(BackupTab::Destinations), QStringLiteral("Yedek Hedefleri"),
-                  [&] {
-                      return m_destinations = new ModuleListScreen(
-                                 core,
-                                 moduleCardListOptions(QStringLiteral("backupDestinationList"), cloudGlyph(accent()),
-                                                      QStringLiteral("Yedek hedefi bulunamadı"),
-                                                      QStringLiteral("İlk yedek hedefinizi tanımlayın.")),
-                                 this);
-                  },
-                  m_destinationButton, {kManage}}});
+    addEnumTabs(
+        {{keyOf(BackupTab::Runs),
+          QStringLiteral("Yedek Geçmişi"),
+          [&] {
+              return m_runs = new ModuleListScreen(
+                         core,
+                         moduleCardListOptions(QStringLiteral("backupRunList"), cloudGlyph(accent()),
+                                               QStringLiteral("Yedek geçmişi boş"),
+                                               QStringLiteral("Henüz manuel veya otomatik yedekleme çalışması "
+                                                              "yok.")),
+                         this);
+          },
+          m_runButton,
+          {kManage}},
+         {keyOf(BackupTab::Policies),
+          QStringLiteral("Otomatik Planlar"),
+          [&] {
+              return m_policies = new ModuleListScreen(
+                         core,
+                         moduleCardListOptions(QStringLiteral("backupPolicyList"),
+                                               workspaceGlyph(WorkspaceGlyph::Clock, accent()),
+                                               QStringLiteral("Otomatik yedekleme planı yok"),
+                                               QStringLiteral("Saatlik, günlük veya haftalık bir yedekleme planı "
+                                                              "oluşturabilirsiniz.")),
+                         this);
+          },
+          m_policyButton,
+          {kManage}},
+         {keyOf(BackupTab::Destinations),
+          QStringLiteral("Yedek Hedefleri"),
+          [&] {
+              return m_destinations =
+                         new ModuleListScreen(core,
+                                              moduleCardListOptions(QStringLiteral("backupDestinationList"),
+                                                                    cloudGlyph(accent()),
+                                                                    QStringLiteral("Yedek hedefi bulunamadı"),
+                                                                    QStringLiteral("İlk yedek hedefinizi tanımlayın.")),
+                                              this);
+          },
+          m_destinationButton,
+          {kManage}}});
 
-    watch({&people.backupRuns, &people.backupPolicies, &people.backupDestinations,
-           &people.backupLoading, &core.permissions},
+    watch({&people.backupRuns, &people.backupPolicies, &people.backupDestinations, &people.backupLoading,
+           &core.permissions},
           [this] { rebuild(); });
     rebuild();
 }
@@ -180,10 +190,7 @@ BackupModule::~BackupModule() = default;
 
 bool BackupModule::canManage() const { return core().hasPermission(kManage); }
 
-void BackupModule::tabChosen()
-{
-    showTab();
-}
+void BackupModule::tabChosen() { showTab(); }
 
 void BackupModule::refresh()
 {
@@ -200,15 +207,17 @@ void BackupModule::rebuild()
     refreshButton()->setEnabled(!people.backupLoading.get());
     // A run or a plan just made names its destination by id alone, and a plan has no next run yet.
     const std::vector<Json> &destinations = people.backupDestinations.get();
-    m_runs->showCards(m_runs->readOf(people.backupRuns), people.backupRuns.get(), [this, manage, &destinations](const Json &row) {
-        auto *card = new BackupRunCard(backupRunShown(row, destinations), manage, this);
-        connect(card, &BackupRunCard::drillRequested, this, [this, card] { openDrill(card->run()); });
-        return card;
-    });
+    m_runs->showCards(m_runs->readOf(people.backupRuns), people.backupRuns.get(),
+                      [this, manage, &destinations](const Json &row) {
+                          auto *card = new BackupRunCard(backupRunShown(row, destinations), manage, this);
+                          connect(card, &BackupRunCard::drillRequested, this, [this, card] { openDrill(card->run()); });
+                          return card;
+                      });
     m_policies->showCards(m_policies->readOf(people.backupPolicies), people.backupPolicies.get(),
                           [this, &destinations](const Json &row) {
-                              return new BackupPolicyCard(
-                                  backupPolicyShown(row, destinations, Clock::instance().nowUtc()), this);
+                              return new BackupPolicyCard(backupPolicyShown(row, destinations,
+                                                                            Clock::instance().nowUtc()),
+                                                          this);
                           });
     m_destinations->showCards(m_destinations->readOf(people.backupDestinations), people.backupDestinations.get(),
                               [this](const Json &row) { return new BackupDestinationCard(row, this); });
@@ -222,7 +231,7 @@ void BackupModule::showTab()
     const bool destinations = !m_people.backupDestinations.get().empty();
     const auto arm = [&](PanelPrimaryButton *button, BackupTab tab, std::function<void()> open) {
         button->setOnPressed(backupPrimaryAction(tab, destinations).enabled ? std::move(open)
-                                                                             : std::function<void()>());
+                                                                            : std::function<void()>());
     };
     arm(m_runButton, BackupTab::Runs, [this] { openRun(); });
     arm(m_policyButton, BackupTab::Policies, [this] { openPolicy(); });

@@ -33,8 +33,8 @@ public:
     const Json &run() const { return m_run; }
     const BackupRunTexts &texts() const { return m_texts; }
     PanelStatusBadge *badge() const { return m_badge; }
-    QLabel *sizeLabel() const { return m_size; }          // null without a size
-    QPushButton *drillButton() const { return m_drill; }  // null unless offered
+    QLabel *sizeLabel() const { return m_size; }         // null without a size
+    QPushButton *drillButton() const { return m_drill; } // null unless offered
 
 Q_SIGNALS:
     void drillRequested();

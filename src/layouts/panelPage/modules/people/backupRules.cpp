@@ -63,10 +63,12 @@ QString backupSizeText(const Json &value)
 BackupRunTexts backupRunTexts(const Json &run)
 {
     BackupRunTexts texts;
-    texts.heading = nameOr(run, "destinationName") + QStringLiteral(" • ") + systemOpsStatusText(jsonMember(run, "mode"));
+    texts.heading =
+        nameOr(run, "destinationName") + QStringLiteral(" • ") + systemOpsStatusText(jsonMember(run, "mode"));
     const Json &status = jsonMember(run, "status");
     texts.badge = status.is_null() ? QString() : backupRunStatusText(toQString(jsonText(status)));
-    const Json &started = jsonMember(run, "startedAt").is_null() ? jsonMember(run, "createdAt") : jsonMember(run, "startedAt");
+    const Json &started = jsonMember(run, "startedAt").is_null() ? jsonMember(run, "createdAt")
+                                                                 : jsonMember(run, "startedAt");
     texts.times = QStringLiteral("Başlangıç: ") + panelDate(started) + QStringLiteral(" • Bitiş: ")
                   + panelDate(jsonMember(run, "finishedAt"));
     if (const Json &size = jsonMember(run, "sizeBytes"); !size.is_null())
@@ -253,7 +255,10 @@ std::optional<int> backupWholeNumber(const QString &text)
     return int(*number);
 }
 
-bool backupPolicyComplete(const BackupPolicyDraft &draft) { return backupPolicyMissing(draft) == BackupPolicyField::None; }
+bool backupPolicyComplete(const BackupPolicyDraft &draft)
+{
+    return backupPolicyMissing(draft) == BackupPolicyField::None;
+}
 
 BackupPolicyField backupPolicyMissing(const BackupPolicyDraft &draft)
 {

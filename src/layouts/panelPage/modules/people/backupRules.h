@@ -39,11 +39,11 @@ QString backupSizeText(const Json &value);
 
 struct BackupRunTexts
 {
-    QString heading;  // destination name " • " mode label
-    QString badge;    // the run status label, "" without a status
-    QString times;    // "Başlangıç: … • Bitiş: …"
-    QString size;     // "Boyut: …"; "" without `sizeBytes`
-    QString error;    // the failure text trimmed; "" when none
+    QString heading; // destination name " • " mode label
+    QString badge;   // the run status label, "" without a status
+    QString times;   // "Başlangıç: … • Bitiş: …"
+    QString size;    // "Boyut: …"; "" without `sizeBytes`
+    QString error;   // the failure text trimmed; "" when none
     bool operator==(const BackupRunTexts &) const = default;
 };
 BackupRunTexts backupRunTexts(const Json &run);

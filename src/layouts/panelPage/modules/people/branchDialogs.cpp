@@ -81,7 +81,8 @@ FormDialogOptions editOptions(bool creating)
 
 } // namespace
 
-BranchEditDialog::BranchEditDialog(WorkspaceCore &core, PeopleFamily &people, std::optional<Json> record, QWidget *context)
+BranchEditDialog::BranchEditDialog(WorkspaceCore &core, PeopleFamily &people, std::optional<Json> record,
+                                   QWidget *context)
     : DraftFormDialog(core, editOptions(!record), context)
 {
     const bool creating = !record;
@@ -157,33 +158,35 @@ BranchEditDialog::BranchEditDialog(WorkspaceCore &core, PeopleFamily &people, st
     form->addWidget(new PanelResponsiveFields({status, mark}, kStatusBreakpoint, kGap, content));
     form->addStretch(1);
 
-    setParts({.draft =
-                  [texts, headOffice, chosenStatus] {
-                      BranchDraft draft;
-                      for (std::size_t i = 0; i < texts.size(); ++i)
-                          draft.*branchTexts()[i].member = texts[i]->text();
-                      draft.isHeadOffice = headOffice->isChecked();
-                      draft.status = *chosenStatus;
-                      return draft;
-                  },
-              .state = [](const BranchDraft &d) -> QStringList {
-                  QStringList state;
-                  for (const BranchText &text : branchTexts())
-                      state << d.*text.member;
-                  return state << d.status << (d.isHeadOffice ? QStringLiteral("1") : QStringLiteral("0"));
-              },
-              .problem = [code = at(&BranchDraft::code),
-                          name = at(&BranchDraft::name)](const BranchDraft &d) -> std::optional<FormProblem> {
-                  const std::optional<BranchRefusal> problem = branchDraftProblem(d);
-                  if (!problem)
-                      return std::nullopt;
-                  return FormProblem{problem->title, problem->message, problem->field == BranchField::Code ? code : name};
-              },
-              .send = [&core, &people, creating, allBranches,
-                       id = record ? branchRecordId(*record) : QString()](const BranchDraft &d) {
-                  Json body = branchRequestBody(d, creating, allBranches);
-                  return creating ? core.createBranch(std::move(body)) : core.updateBranch(id, std::move(body));
-              }});
+    setParts(
+        {.draft =
+             [texts, headOffice, chosenStatus] {
+                 BranchDraft draft;
+                 for (std::size_t i = 0; i < texts.size(); ++i)
+                     draft.*branchTexts()[i].member = texts[i]->text();
+                 draft.isHeadOffice = headOffice->isChecked();
+                 draft.status = *chosenStatus;
+                 return draft;
+             },
+         .state = [](const BranchDraft &d) -> QStringList {
+             QStringList state;
+             for (const BranchText &text : branchTexts())
+                 state << d.*text.member;
+             return state << d.status << (d.isHeadOffice ? QStringLiteral("1") : QStringLiteral("0"));
+         },
+         .problem = [code = at(&BranchDraft::code),
+                     name = at(&BranchDraft::name)](const BranchDraft &d) -> std::optional<FormProblem> {
+             const std::optional<BranchRefusal> problem = branchDraftProblem(d);
+             if (!problem)
+                 return std::nullopt;
+             return FormProblem{problem->title, problem->message, problem->field == BranchField::Code ? code : name};
+         },
+         .send =
+             [&core, &people, creating, allBranches,
+              id = record ? branchRecordId(*record) : QString()](const BranchDraft &d) {
+                 Json body = branchRequestBody(d, creating, allBranches);
+                 return creating ? core.createBranch(std::move(body)) : core.updateBranch(id, std::move(body));
+             }});
 }
 
 } // namespace korvane

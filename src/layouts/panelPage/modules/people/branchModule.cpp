@@ -223,14 +223,16 @@ ModuleListOptions branchListOptions()
 BranchManagementModule::BranchManagementModule(WorkspaceCore &core, PeopleFamily &people, QWidget *parent)
     : ModuleListScreen(core, branchListOptions(), parent), m_people(people)
 {
-    RecordListHeaderSpec top{QStringLiteral("branchRefresh"), QStringLiteral("Yeni Şube"),
-                             moduleGlyph(ModuleGlyph::Add, Qt::white), QStringLiteral("branchCreate"),
+    RecordListHeaderSpec top{QStringLiteral("branchRefresh"),
+                             QStringLiteral("Yeni Şube"),
+                             moduleGlyph(ModuleGlyph::Add, Qt::white),
+                             QStringLiteral("branchCreate"),
                              moduleHeaderSpec({QStringLiteral("sube")}, QStringLiteral("Şube Yönetimi"), QString(),
                                               WorkspaceGlyph::Module, QStringLiteral("branchHeader"), true),
                              QStringLiteral("Şubeleri yenile")};
-    m_top = setRecordListHeader(*this, top, [this] { refresh(); }, [this] { openCreate(); }, [this] {
-        return branchCanCreate(canManage(), this->core().hasAllBranchAccess());
-    });
+    m_top = setRecordListHeader(
+        *this, top, [this] { refresh(); }, [this] { openCreate(); },
+        [this] { return branchCanCreate(canManage(), this->core().hasAllBranchAccess()); });
 
     // The cards' edit action and the empty wording follow the user's rights.
     onFieldsChanged(this, {&core.branches, &core.permissions, &core.access}, [this] { rebuild(); });

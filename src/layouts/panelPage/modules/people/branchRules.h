@@ -47,9 +47,9 @@ struct BranchCardTexts
     QString statusText; // its Turkish label
     BranchStatusTone statusTone = BranchStatusTone::Green;
     bool headOffice = false;
-    QString location;   // empty: no line
-    QString address;    // empty: no line
-    QString contact;    // empty: no line
+    QString location; // empty: no line
+    QString address;  // empty: no line
+    QString contact;  // empty: no line
     bool operator==(const BranchCardTexts &) const = default;
 };
 BranchCardTexts branchCardTexts(const Json &record);

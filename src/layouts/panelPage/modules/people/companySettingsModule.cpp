@@ -82,9 +82,9 @@ PanelResponsiveFields *two(QWidget *first, QWidget *second, QWidget *parent)
 FormDialogOptions editOptions()
 {
     // "Vazgeç" closes; the dialog has no keyboard shortcuts.
-    FormDialogOptions options =
-        recordSheetOptions({QStringLiteral("companyEditDialog"), QStringLiteral("Firma Bilgilerini Düzenle"), 760, 820,
-                            300, QStringLiteral("Kaydet"), QStringLiteral("companySave"), QStringLiteral("companyCancel")});
+    FormDialogOptions options = recordSheetOptions(
+        {QStringLiteral("companyEditDialog"), QStringLiteral("Firma Bilgilerini Düzenle"), 760, 820, 300,
+         QStringLiteral("Kaydet"), QStringLiteral("companySave"), QStringLiteral("companyCancel")});
     options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
     options.keyboardShortcuts = false;
     return options;
@@ -109,7 +109,8 @@ CompanyInfoMetric::CompanyInfoMetric(const QIcon &icon, const CompanyInfoRow &ro
     auto *line = new QHBoxLayout(this);
     line->setContentsMargins(14, 12, 14, 12);
     line->setSpacing(12);
-    auto *glyph = new PanelIconLabel(icon, 22, [](const QWidget *) { return accent(); }, this);
+    auto *glyph = new PanelIconLabel(
+        icon, 22, [](const QWidget *) { return accent(); }, this);
     line->addWidget(glyph, 0, Qt::AlignTop);
     auto *column = new QVBoxLayout;
     column->setSpacing(4);
@@ -156,7 +157,8 @@ CompanyDetailCard::CompanyDetailCard(const QIcon &icon, const CompanySection &se
     column->setSpacing(12);
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
-    head->addWidget(new PanelIconLabel(icon, 20, [](const QWidget *) { return accent(); }, this));
+    head->addWidget(new PanelIconLabel(
+        icon, 20, [](const QWidget *) { return accent(); }, this));
     QLabel *title = moduleText(section.title, 15, QFont::ExtraBold, false, this);
     title->setObjectName(QStringLiteral("companyDetailTitle"));
     head->addWidget(title, 1);
@@ -234,13 +236,14 @@ CompanyOverview::CompanyOverview(const Json &record, QWidget *parent) : QWidget(
     noteCard->setObjectName(QStringLiteral("companyTaxNote"));
     auto *noteRow = new QHBoxLayout;
     noteRow->setSpacing(12);
-    noteRow->addWidget(new PanelIconLabel(panelIcon(PanelIconKind::InfoOutline, accent()), 22,
-                                          [](const QWidget *) { return accent(); }, noteCard),
+    noteRow->addWidget(new PanelIconLabel(
+                           panelIcon(PanelIconKind::InfoOutline, accent()), 22,
+                           [](const QWidget *) { return accent(); }, noteCard),
                        0, Qt::AlignTop);
     m_note = moduleText(QStringLiteral("VKN/TCKN firma oluşturulduktan sonra güvenlik ve mali kayıt bütünlüğü "
-                                           "nedeniyle bu ekrandan değiştirilemez. Değişiklik gerektiren özel "
-                                           "durumlarda Korvane desteği ile ilerleyin."),
-                            13, QFont::Normal, true, noteCard);
+                                       "nedeniyle bu ekrandan değiştirilemez. Değişiklik gerektiren özel "
+                                       "durumlarda Korvane desteği ile ilerleyin."),
+                        13, QFont::Normal, true, noteCard);
     m_note->setObjectName(QStringLiteral("companyTaxNoteText"));
     m_note->setWordWrap(true);
     noteRow->addWidget(m_note, 1);
@@ -258,30 +261,30 @@ CompanyEditDialog::CompanyEditDialog(WorkspaceCore &core, Json record, QWidget *
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
 
-    m_legalName = field(QStringLiteral("Ticari Unvan"), QStringLiteral("Firma ticari unvanı"), "companyLegalName",
-                        content);
-    m_shortName = field(QStringLiteral("Kısa Ad"), QStringLiteral("Panelde görünecek firma adı"), "companyShortName",
-                        content);
+    m_legalName =
+        field(QStringLiteral("Ticari Unvan"), QStringLiteral("Firma ticari unvanı"), "companyLegalName", content);
+    m_shortName =
+        field(QStringLiteral("Kısa Ad"), QStringLiteral("Panelde görünecek firma adı"), "companyShortName", content);
     m_firstRow = two(m_legalName, m_shortName, content);
     form->addWidget(m_firstRow);
     m_taxOffice = field(QStringLiteral("Vergi Dairesi"), QStringLiteral("Vergi dairesi"), "companyTaxOffice", content);
-    m_tradeRegistryNo = field(QStringLiteral("Ticaret Sicil No"), QStringLiteral("Opsiyonel"), "companyTradeRegistryNo",
-                              content);
+    m_tradeRegistryNo =
+        field(QStringLiteral("Ticaret Sicil No"), QStringLiteral("Opsiyonel"), "companyTradeRegistryNo", content);
     form->addWidget(two(m_taxOffice, m_tradeRegistryNo, content));
     m_mersisNo = field(QStringLiteral("MERSİS No"), QStringLiteral("Opsiyonel"), "companyMersisNo", content);
     m_email = field(QStringLiteral("E-posta"), QStringLiteral("info@firma.com"), "companyEmail", content,
                     PanelKeyboardType::email);
     form->addWidget(two(m_mersisNo, m_email, content));
-    m_phone = field(QStringLiteral("Telefon"), QStringLiteral("+90..."), "companyPhone", content,
-                    PanelKeyboardType::phone);
+    m_phone =
+        field(QStringLiteral("Telefon"), QStringLiteral("+90..."), "companyPhone", content, PanelKeyboardType::phone);
     m_website = field(QStringLiteral("Web Sitesi"), QStringLiteral("https://..."), "companyWebsite", content);
     form->addWidget(two(m_phone, m_website, content));
     m_currency = field(QStringLiteral("Para Birimi"), QStringLiteral("TRY"), "companyCurrency", content);
     m_country = field(QStringLiteral("Ülke Kodu"), QStringLiteral("TR"), "companyCountry", content);
     form->addWidget(two(m_currency, m_country, content));
     m_timezone = field(QStringLiteral("Saat Dilimi"), QStringLiteral("Europe/Istanbul"), "companyTimezone", content);
-    m_establishmentDate = field(QStringLiteral("Kuruluş Tarihi"), QStringLiteral("YYYY-AA-GG"),
-                                "companyEstablishmentDate", content);
+    m_establishmentDate =
+        field(QStringLiteral("Kuruluş Tarihi"), QStringLiteral("YYYY-AA-GG"), "companyEstablishmentDate", content);
     form->addWidget(two(m_timezone, m_establishmentDate, content));
 
     QComboBox *combo = nullptr;
@@ -335,8 +338,8 @@ CompanyDraft CompanyEditDialog::draft() const
 QStringList CompanyEditDialog::formState() const
 {
     const CompanyDraft d = draft();
-    return {d.legalName, d.shortName, d.taxOffice, d.tradeRegistryNo, d.mersisNo, d.email,
-            d.phone, d.website, d.currency, d.timezone, d.country, d.establishmentDate, d.status};
+    return {d.legalName, d.shortName, d.taxOffice, d.tradeRegistryNo, d.mersisNo,          d.email, d.phone,
+            d.website,   d.currency,  d.timezone,  d.country,         d.establishmentDate, d.status};
 }
 
 std::optional<FormProblem> CompanyEditDialog::formProblem() const
@@ -344,7 +347,7 @@ std::optional<FormProblem> CompanyEditDialog::formProblem() const
     const std::optional<CompanyRefusal> problem = companySaveDecision(m_record, draft()).warning;
     if (!problem)
         return std::nullopt;
-    PanelTextField *field = !problem->field                            ? nullptr
+    PanelTextField *field = !problem->field                              ? nullptr
                             : *problem->field == CompanyField::LegalName ? m_legalName
                             : *problem->field == CompanyField::ShortName ? m_shortName
                                                                          : m_currency;
@@ -369,21 +372,22 @@ CompanySettingsModule::CompanySettingsModule(WorkspaceCore &core, PeopleFamily &
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
 
-    const ModuleHeaderActions headerActions = moduleHeaderActions(
-        QStringLiteral("companyRefresh"), QStringLiteral("Firma bilgilerini yenile"),
-        QStringLiteral("Firma Bilgilerini Düzenle"), moduleGlyph(ModuleGlyph::Edit, Qt::white),
-        QStringLiteral("companyEdit"), [this] { openEdit(); });
+    const ModuleHeaderActions headerActions =
+        moduleHeaderActions(QStringLiteral("companyRefresh"), QStringLiteral("Firma bilgilerini yenile"),
+                            QStringLiteral("Firma Bilgilerini Düzenle"), moduleGlyph(ModuleGlyph::Edit, Qt::white),
+                            QStringLiteral("companyEdit"), [this] { openEdit(); });
     QWidget *actions = headerActions.box;
     m_refresh = headerActions.refresh;
     connect(m_refresh, &QToolButton::clicked, this, &CompanySettingsModule::refresh);
     m_edit = headerActions.primary;
 
-    m_header = moduleHeader(
-        core,
-        moduleHeaderSpec({QStringLiteral("firma")}, QStringLiteral("Firma Bilgileri"),
-                         QStringLiteral("Ticari unvan, vergi, iletişim ve Korvane firma ayarlarınızı görüntüleyin."),
-                         WorkspaceGlyph::Module, QStringLiteral("companyHeader"), true),
-        actions, this);
+    m_header =
+        moduleHeader(core,
+                     moduleHeaderSpec({QStringLiteral("firma")}, QStringLiteral("Firma Bilgileri"),
+                                      QStringLiteral(
+                                          "Ticari unvan, vergi, iletişim ve Korvane firma ayarlarınızı görüntüleyin."),
+                                      WorkspaceGlyph::Module, QStringLiteral("companyHeader"), true),
+                     actions, this);
     column->addWidget(m_header);
 
     m_body = new QVBoxLayout;
@@ -391,8 +395,7 @@ CompanySettingsModule::CompanySettingsModule(WorkspaceCore &core, PeopleFamily &
     column->addLayout(m_body);
     column->addStretch(1);
 
-    onFieldsChanged(this,
-                    {&core.companyDetail, &core.currentCompany, &core.permissions, &core.access},
+    onFieldsChanged(this, {&core.companyDetail, &core.currentCompany, &core.permissions, &core.access},
                     [this] { rebuild(); });
     rebuild();
 }

@@ -142,15 +142,15 @@ CompanySaveDecision companySaveDecision(const Json &opening, const CompanyDraft 
     CompanySaveDecision decision;
     const bool legalNameShort = draft.legalName.trimmed().size() < 2;
     if (legalNameShort || draft.shortName.trimmed().isEmpty()) {
-        decision.warning = CompanyRefusal{
-            {QStringLiteral("Eksik Bilgi"), QStringLiteral("Ticari unvan ve kısa ad zorunludur.")},
-            legalNameShort ? CompanyField::LegalName : CompanyField::ShortName};
+        decision.warning =
+            CompanyRefusal{{QStringLiteral("Eksik Bilgi"), QStringLiteral("Ticari unvan ve kısa ad zorunludur.")},
+                           legalNameShort ? CompanyField::LegalName : CompanyField::ShortName};
         return decision;
     }
     if (draft.currency.trimmed().size() != 3) {
-        decision.warning = CompanyRefusal{
-            {QStringLiteral("Para Birimi"), QStringLiteral("Para birimi üç harfli kod olmalıdır. Örnek: TRY")},
-            CompanyField::Currency};
+        decision.warning = CompanyRefusal{{QStringLiteral("Para Birimi"),
+                                           QStringLiteral("Para birimi üç harfli kod olmalıdır. Örnek: TRY")},
+                                          CompanyField::Currency};
         return decision;
     }
     Json &changes = decision.changes;

@@ -100,9 +100,10 @@ void HrRecordCard::setBusy(bool busy)
 
 // ---- List ----
 
-HrRecordList::HrRecordList(WorkspaceCore &core, PeopleFamily &people, const ObservableList<Json> &list, ModuleListOptions options,
-                           CardMaker makeCard, QWidget *parent)
-    : ModuleListScreen(core, std::move(options), parent), m_people(people), m_list(list), m_makeCard(std::move(makeCard))
+HrRecordList::HrRecordList(WorkspaceCore &core, PeopleFamily &people, const ObservableList<Json> &list,
+                           ModuleListOptions options, CardMaker makeCard, QWidget *parent)
+    : ModuleListScreen(core, std::move(options), parent), m_people(people), m_list(list),
+      m_makeCard(std::move(makeCard))
 {
     connect(&list, &ObservableBase::changed, this, &HrRecordList::rebuild);
     connect(&people.hrLoading, &ObservableBase::changed, this, &HrRecordList::rebuild);
@@ -111,7 +112,8 @@ HrRecordList::HrRecordList(WorkspaceCore &core, PeopleFamily &people, const Obse
 void HrRecordList::rebuild()
 {
     PeopleFamily &people = m_people;
-    showCards(readOf(m_list, &people.hrLoading), m_list.get(), [this](const Json &row) { return m_makeCard(row, this); });
+    showCards(readOf(m_list, &people.hrLoading), m_list.get(),
+              [this](const Json &row) { return m_makeCard(row, this); });
 }
 
 // ---- Payment method ----

@@ -50,7 +50,8 @@ QDateTime localNow() { return Clock::instance().now().toLocalTime(); }
 
 // ---- Advance, expense, commission ----
 
-HrFinanceCreateDialog::HrFinanceCreateDialog(WorkspaceCore &core, PeopleFamily &people, HrFinanceKind kind, QWidget *context)
+HrFinanceCreateDialog::HrFinanceCreateDialog(WorkspaceCore &core, PeopleFamily &people, HrFinanceKind kind,
+                                             QWidget *context)
     : DraftFormDialog(core,
                       hrFormOptions(QStringLiteral("hrFinanceCreateDialog"), createTitle(kind),
                                     kind == HrFinanceKind::Commission ? 540 : 560, QStringLiteral("hrFinanceSave"),
@@ -62,9 +63,9 @@ HrFinanceCreateDialog::HrFinanceCreateDialog(WorkspaceCore &core, PeopleFamily &
     QVBoxLayout *form = formLayout();
     auto *employee = new HrEmployeePicker(core, people, content);
     form->addWidget(employee);
-    PanelTextField *number = hrTextField(
-        "hrFinanceNumber", commission ? QStringLiteral("Kayıt No") : QStringLiteral("Belge / Talep No"), content, {},
-        true);
+    PanelTextField *number = hrTextField("hrFinanceNumber",
+                                         commission ? QStringLiteral("Kayıt No") : QStringLiteral("Belge / Talep No"),
+                                         content, {}, true);
     auto *date = new DateField({"hrFinanceDate", QStringLiteral("Tarih")}, content);
     form->addWidget(hrFieldRow({number, date}, content));
     PanelTextField *category = nullptr;
@@ -75,9 +76,10 @@ HrFinanceCreateDialog::HrFinanceCreateDialog(WorkspaceCore &core, PeopleFamily &
     }
     PanelTextField *amount = unitField("hrFinanceAmount", QStringLiteral("Tutar"), QStringLiteral("TRY"), content);
     form->addWidget(amount);
-    PanelTextField *note = hrTextField(
-        "hrFinanceNote", kind == HrFinanceKind::Advance ? QStringLiteral("Talep Nedeni") : QStringLiteral("Açıklama"),
-        content, {}, false, true, commission ? 2 : 3);
+    PanelTextField *note =
+        hrTextField("hrFinanceNote",
+                    kind == HrFinanceKind::Advance ? QStringLiteral("Talep Nedeni") : QStringLiteral("Açıklama"),
+                    content, {}, false, true, commission ? 2 : 3);
     form->addWidget(note);
     form->addStretch(1);
 
@@ -144,8 +146,8 @@ HrPerformanceDialog::HrPerformanceDialog(WorkspaceCore &core, PeopleFamily &peop
     form->addWidget(hrFieldRow({start, end}, content));
     PanelTextField *score = unitField("hrPerformanceScore", QStringLiteral("Puan"), QStringLiteral("/ 100"), content);
     form->addWidget(score);
-    PanelTextField *note = hrTextField("hrPerformanceNote", QStringLiteral("Değerlendirme Notu"), content, {}, false,
-                                       true, 2);
+    PanelTextField *note =
+        hrTextField("hrPerformanceNote", QStringLiteral("Değerlendirme Notu"), content, {}, false, true, 2);
     form->addWidget(note);
     form->addStretch(1);
 
@@ -153,27 +155,27 @@ HrPerformanceDialog::HrPerformanceDialog(WorkspaceCore &core, PeopleFamily &peop
     start->setDay(dayFromTyped(period.start));
     end->setDay(dayFromTyped(period.end));
 
-    setParts({.draft =
-                  [=] {
-                      return HrPerformanceDraft{employee->chosenId(), start->text(), end->text(), score->text(),
-                                                note->text()};
-                  },
-              .state = [](const HrPerformanceDraft &d) -> QStringList {
-                  return {d.employeeId.value_or(QString()), d.periodStart, d.periodEnd, d.score, d.note};
-              },
-              .problem = [employee, score](const HrPerformanceDraft &d) -> std::optional<FormProblem> {
-                  const std::optional<HrPerformanceField> invalid = hrPerformanceDraftProblem(d);
-                  if (!invalid)
-                      return std::nullopt;
-                  if (*invalid == HrPerformanceField::Employee)
-                      return FormProblem{QStringLiteral("Eksik / Geçersiz Bilgi"), hrPerformanceInvalidText(),
-                                         employee->combo(), true};
-                  return FormProblem{QStringLiteral("Eksik / Geçersiz Bilgi"),
-                                     panelTypedNumberMessage(d.score, hrPerformanceInvalidText()), score, true};
-              },
-              .send = [&core, &people](const HrPerformanceDraft &d) {
-                  return people.createHrPerformance(hrPerformanceRequestBody(d));
-              }});
+    setParts(
+        {.draft =
+             [=] {
+                 return HrPerformanceDraft{employee->chosenId(), start->text(), end->text(), score->text(),
+                                           note->text()};
+             },
+         .state = [](const HrPerformanceDraft &d) -> QStringList {
+             return {d.employeeId.value_or(QString()), d.periodStart, d.periodEnd, d.score, d.note};
+         },
+         .problem = [employee, score](const HrPerformanceDraft &d) -> std::optional<FormProblem> {
+             const std::optional<HrPerformanceField> invalid = hrPerformanceDraftProblem(d);
+             if (!invalid)
+                 return std::nullopt;
+             if (*invalid == HrPerformanceField::Employee)
+                 return FormProblem{QStringLiteral("Eksik / Geçersiz Bilgi"), hrPerformanceInvalidText(),
+                                    employee->combo(), true};
+             return FormProblem{QStringLiteral("Eksik / Geçersiz Bilgi"),
+                                panelTypedNumberMessage(d.score, hrPerformanceInvalidText()), score, true};
+         },
+         .send = [&core, &people](
+                     const HrPerformanceDraft &d) { return people.createHrPerformance(hrPerformanceRequestBody(d)); }});
 }
 
 } // namespace korvane

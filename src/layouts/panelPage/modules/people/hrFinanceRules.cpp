@@ -138,7 +138,8 @@ std::optional<HrReasonQuestion> hrStepReasonQuestion(const QString &step)
 HrPaymentQuestion hrPaymentQuestion(HrFinanceKind kind)
 {
     if (kind == HrFinanceKind::Commission)
-        return {QStringLiteral("Prim / Komisyon Ödemesi"), QStringLiteral("Bu işlem gerçek muhasebe ödeme kaydı oluşturur.")};
+        return {QStringLiteral("Prim / Komisyon Ödemesi"),
+                QStringLiteral("Bu işlem gerçek muhasebe ödeme kaydı oluşturur.")};
     return {QStringLiteral("Ödeme Yöntemi"),
             QStringLiteral("Bu adım gerçek muhasebe kaydı oluşturur. Ödemenin yapıldığı yöntemi seçin.")};
 }
@@ -155,8 +156,8 @@ HrFinanceCardTexts hrFinanceCardTexts(HrFinanceKind kind, const Json &record)
     const QString date = panelMapValue(record, {QString::fromLatin1(dateKey), QStringLiteral("date")}, QString());
     texts.heading = number + QStringLiteral(" • ") + hrEmployeeName(record);
     texts.badge = hrFinanceStatusText(Json(toStd(hrRecordStatus(record))));
-    texts.amount = panelMoney(jsonMember(record, "amount"), panelValue(jsonMember(record, "currencyCode"),
-                                                                       QStringLiteral("TRY")));
+    texts.amount =
+        panelMoney(jsonMember(record, "amount"), panelValue(jsonMember(record, "currencyCode"), QStringLiteral("TRY")));
     texts.dateLine = panelDateOnly(date.isEmpty() ? Json() : Json(toStd(date)));
     switch (kind) {
     case HrFinanceKind::Advance:
@@ -167,7 +168,8 @@ HrFinanceCardTexts hrFinanceCardTexts(HrFinanceKind kind, const Json &record)
         texts.note = recordMemberText(record, "description").trimmed();
         break;
     case HrFinanceKind::Commission:
-        texts.dateLine += QStringLiteral(" • ") + panelValue(jsonMember(record, "description"), QStringLiteral("Açıklama yok"));
+        texts.dateLine +=
+            QStringLiteral(" • ") + panelValue(jsonMember(record, "description"), QStringLiteral("Açıklama yok"));
         break;
     }
     return texts;
@@ -178,9 +180,11 @@ HrPerformanceCardTexts hrPerformanceCardTexts(const Json &record)
     HrPerformanceCardTexts texts;
     texts.heading = hrEmployeeName(record);
     const QString status = hrRecordStatus(record);
-    const bool pending = jsonMember(record, "_offlinePending").is_boolean() && jsonMember(record, "_offlinePending").get<bool>();
-    texts.badge = pending && panelUpper(status) == QLatin1String("FINALIZED") ? QStringLiteral("Kesinleşti")
-                                                                               : hrPerformanceStatusText(Json(toStd(status)));
+    const bool pending = jsonMember(record, "_offlinePending").is_boolean()
+                         && jsonMember(record, "_offlinePending").get<bool>();
+    texts.badge = pending && panelUpper(status) == QLatin1String("FINALIZED")
+                      ? QStringLiteral("Kesinleşti")
+                      : hrPerformanceStatusText(Json(toStd(status)));
     texts.line = panelDateOnly(jsonMember(record, "periodStart")) + QStringLiteral(" — ")
                  + panelDateOnly(jsonMember(record, "periodEnd")) + QStringLiteral(" • Puan: ")
                  + panelNumber(jsonMember(record, "score"), QStringLiteral("-"), true) + QStringLiteral(" / 100");
@@ -197,7 +201,8 @@ HrFinanceFormStart hrFinanceFormStart(HrFinanceKind kind, const QDateTime &now)
 HrPeriod hrPerformancePeriod(const QDateTime &now)
 {
     const QDate today = now.date();
-    return {apiDateText(QDateTime(QDate(today.year(), today.month(), 1), now.time(), now.timeSpec())), apiDateText(now)};
+    return {apiDateText(QDateTime(QDate(today.year(), today.month(), 1), now.time(), now.timeSpec())),
+            apiDateText(now)};
 }
 
 std::optional<HrFinanceField> hrFinanceDraftProblem(HrFinanceKind kind, const HrFinanceDraft &draft)
@@ -268,7 +273,10 @@ std::optional<HrPerformanceField> hrPerformanceDraftProblem(const HrPerformanceD
     return std::nullopt;
 }
 
-QString hrPerformanceInvalidText() { return QStringLiteral("Personel seçin ve 0–100 arasında performans puanı girin."); }
+QString hrPerformanceInvalidText()
+{
+    return QStringLiteral("Personel seçin ve 0–100 arasında performans puanı girin.");
+}
 
 Json hrPerformanceRequestBody(const HrPerformanceDraft &draft)
 {

@@ -69,9 +69,9 @@ struct HrFinanceCardTexts
 {
     QString heading; // "number • employee"
     QString badge;
-    QString amount;  // in the record's currency, lira when it has none
+    QString amount; // in the record's currency, lira when it has none
     QString dateLine;
-    QString note;    // the advance's reason or the expense's description; "" when none
+    QString note; // the advance's reason or the expense's description; "" when none
     bool operator==(const HrFinanceCardTexts &) const = default;
 };
 HrFinanceCardTexts hrFinanceCardTexts(HrFinanceKind kind, const Json &record);
@@ -80,7 +80,7 @@ struct HrPerformanceCardTexts
 {
     QString heading; // the employee
     QString badge;
-    QString line;    // "period start — period end • Puan: 85,00 / 100"
+    QString line; // "period start — period end • Puan: 85,00 / 100"
     QString note;
     bool operator==(const HrPerformanceCardTexts &) const = default;
 };
@@ -113,7 +113,7 @@ struct HrFinanceDraft
 {
     std::optional<QString> employeeId;
     QString number;
-    QString date; // as typed
+    QString date;     // as typed
     QString category; // expenses only
     QString amount;   // as typed; read by panelReadTypedMoney
     QString note;     // the advance's reason, else the description

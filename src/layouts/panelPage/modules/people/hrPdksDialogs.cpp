@@ -18,12 +18,14 @@ namespace korvane {
 
 // ---- Employee ----
 
-HrEmployeeDialog::HrEmployeeDialog(WorkspaceCore &core, PeopleFamily &people, std::optional<Json> card, QWidget *context)
+HrEmployeeDialog::HrEmployeeDialog(WorkspaceCore &core, PeopleFamily &people, std::optional<Json> card,
+                                   QWidget *context)
     : RecordFormDialog(core,
                        hrFormOptions(QStringLiteral("hrEmployeeDialog"),
                                      card ? QStringLiteral("Personeli Düzenle") : QStringLiteral("Yeni Personel"), 640,
                                      QStringLiteral("hrEmployeeSave"), QStringLiteral("hrEmployeeCancel")),
-                       card ? Mode::Edit : Mode::Create, card.value_or(Json::object()), context), m_people(people)
+                       card ? Mode::Edit : Mode::Create, card.value_or(Json::object()), context),
+      m_people(people)
 {
     const HrEmployeeDraft start = hrEmployeeDraftFrom(card);
     m_branchId = start.branchId;
@@ -48,12 +50,11 @@ HrEmployeeDialog::HrEmployeeDialog(WorkspaceCore &core, PeopleFamily &people, st
     m_leaveDate = new DateField({"hrLeaveDate", QStringLiteral("Ayrılış")}, content);
     form->addWidget(hrFieldRow({m_hireDate, m_leaveDate}, content));
 
-    QWidget *branch = formDropdown(QStringLiteral("Şube"), hrBranchChoices(core.branches.get()),
-                                         &m_branchCombo, content);
+    QWidget *branch =
+        formDropdown(QStringLiteral("Şube"), hrBranchChoices(core.branches.get()), &m_branchCombo, content);
     m_branchCombo->setObjectName(QStringLiteral("hrBranch"));
     formSelectValue(m_branchCombo, m_branchId);
-    connect(m_branchCombo, &QComboBox::activated, this,
-            [this] { m_branchId = formComboValue(m_branchCombo); });
+    connect(m_branchCombo, &QComboBox::activated, this, [this] { m_branchId = formComboValue(m_branchCombo); });
     QWidget *status = formDropdown(QStringLiteral("Durum"), hrEmployeeStatusChoices(), &m_statusCombo, content);
     m_statusCombo->setObjectName(QStringLiteral("hrStatus"));
     // A status outside the four stays as it came; the combo then shows none.
@@ -97,8 +98,9 @@ HrEmployeeDraft HrEmployeeDialog::draft() const
 QStringList HrEmployeeDialog::formState() const
 {
     const HrEmployeeDraft d = draft();
-    return {d.personnelNo, d.firstName, d.lastName, d.title, d.department, d.email, d.phone,
-            d.hireDate,    d.leaveDate, d.branchId.value_or(QString()), d.status};
+    return {d.personnelNo, d.firstName, d.lastName, d.title,     d.department,
+            d.email,       d.phone,     d.hireDate, d.leaveDate, d.branchId.value_or(QString()),
+            d.status};
 }
 
 // An edit goes to the card's id; a card without one is never sent (its path names the list).
@@ -166,10 +168,11 @@ HrPunchDialog::HrPunchDialog(WorkspaceCore &core, PeopleFamily &people, QWidget 
                                      true};
               },
               // The moment of saving: the user cannot enter another time.
-              .send = [&core, &people](const HrPunchDraft &d) {
-                  return people.punchHrAttendance(
-                      hrPunchRequestBody(*d.employeeId, d.eventType, d.note, Clock::instance().now()));
-              }});
+              .send =
+                  [&core, &people](const HrPunchDraft &d) {
+                      return people.punchHrAttendance(
+                          hrPunchRequestBody(*d.employeeId, d.eventType, d.note, Clock::instance().now()));
+                  }});
 }
 
 } // namespace korvane

@@ -62,7 +62,8 @@ HrAttendanceList::HrAttendanceList(WorkspaceCore &core, PeopleFamily &people, QW
                                      QStringLiteral("İlk giriş/çıkış kaydı oluşturulduğunda burada görünecektir."),
                                      QStringLiteral("PDKS kayıtları yükleniyor"),
                                      QStringLiteral("Giriş, çıkış ve çalışma süreleri hazırlanıyor.")),
-                       parent), m_people(people)
+                       parent),
+      m_people(people)
 {
     connect(&people.hrAttendance, &ObservableBase::changed, this, &HrAttendanceList::rebuild);
     connect(&people.hrLoading, &ObservableBase::changed, this, &HrAttendanceList::rebuild);
@@ -80,7 +81,9 @@ void HrAttendanceList::rebuild()
 
 HrPdksModule::HrPdksModule(WorkspaceCore &core, PeopleFamily &people, QWidget *parent)
     : EnumTabsScreen(core, QStringLiteral("hrPdksModule"), false, parent,
-                     {{View::Employees, QStringLiteral("employees")}, {View::Attendance, QStringLiteral("attendance")}}), m_people(people)
+                     {{View::Employees, QStringLiteral("employees")},
+                      {View::Attendance, QStringLiteral("attendance")}}),
+      m_people(people)
 {
     // The kit's refresh and primary action, and the punch beside them for the attendance view.
     const ModuleHeaderActions actions = startHeaderActions(
@@ -88,18 +91,24 @@ HrPdksModule::HrPdksModule(WorkspaceCore &core, PeopleFamily &people, QWidget *p
         workspaceGlyph(WorkspaceGlyph::PersonAdd, Qt::white), QStringLiteral("hrEmployeeCreate"),
         [this] { openCreate(); }, [this] { refresh(); });
     m_create = actions.primary;
-    m_punch = addPrimary(QStringLiteral("Giriş / Çıkış Kaydet"), [this] { openPunch(); },
-                         workspaceGlyph(WorkspaceGlyph::Clock, Qt::white), QStringLiteral("hrPunchCreate"));
+    m_punch = addPrimary(
+        QStringLiteral("Giriş / Çıkış Kaydet"), [this] { openPunch(); },
+        workspaceGlyph(WorkspaceGlyph::Clock, Qt::white), QStringLiteral("hrPunchCreate"));
     addHeader(moduleHeaderSpec({QStringLiteral("pdks")}, QStringLiteral("PDKS & Personel Devam Takibi"),
                                QStringLiteral("Çalışan kartlarını, günlük giriş/çıkış saatlerini, "
                                               "gerçekleşen çalışma süresini ve fazla mesai bilgisini "
                                               "tek yerden takip edin."),
                                WorkspaceGlyph::Clock, QStringLiteral("hrPdksHeader")));
 
-    addEnumTabs({{keyOf(View::Employees), QStringLiteral("Personel Kartları"), [this] { return buildEmployees(); },
-                  m_create, {kEmployeeManage}},
-                 {keyOf(View::Attendance), QStringLiteral("Giriş / Çıkış Kayıtları"),
-                  [&] { return m_attendance = new HrAttendanceList(core, people, this); }, m_punch,
+    addEnumTabs({{keyOf(View::Employees),
+                  QStringLiteral("Personel Kartları"),
+                  [this] { return buildEmployees(); },
+                  m_create,
+                  {kEmployeeManage}},
+                 {keyOf(View::Attendance),
+                  QStringLiteral("Giriş / Çıkış Kayıtları"),
+                  [&] { return m_attendance = new HrAttendanceList(core, people, this); },
+                  m_punch,
                   {kAttendanceManage}}});
 
     // A new card names its branch by id; the branch's name comes from the branches list.
@@ -116,20 +125,23 @@ HrPdksModule::HrPdksModule(WorkspaceCore &core, PeopleFamily &people, QWidget *p
 
 ModuleListScreen *HrPdksModule::buildEmployees()
 {
-    SmartDataTableOptions table = listTableOptions(
-        QStringLiteral("hr_employees"), hrEmployeeColumns(), QStringLiteral("Personel tablosunda hızlı ara..."),
-        QStringLiteral("Personel kartı bulunamadı"),
-        QStringLiteral("İlk çalışanınızı ekleyerek PDKS ve İK süreçlerini kullanmaya başlayabilirsiniz."),
-        QStringLiteral("name"));
+    SmartDataTableOptions table =
+        listTableOptions(QStringLiteral("hr_employees"), hrEmployeeColumns(),
+                         QStringLiteral("Personel tablosunda hızlı ara..."),
+                         QStringLiteral("Personel kartı bulunamadı"),
+                         QStringLiteral(
+                             "İlk çalışanınızı ekleyerek PDKS ve İK süreçlerini kullanmaya başlayabilirsiniz."),
+                         QStringLiteral("name"));
     table.onOpen = [this](const Json &row) { openRow(row); };
     // Only for whoever may edit, and never for a card without the id its path needs.
-    table.actions = {screenRowAction(QStringLiteral("Personeli Düzenle"), moduleGlyph(ModuleGlyph::Edit, accent()), this,
-                                     &HrPdksModule::openEdit, [this](const Json &row) -> std::optional<bool> {
+    table.actions = {screenRowAction(QStringLiteral("Personeli Düzenle"), moduleGlyph(ModuleGlyph::Edit, accent()),
+                                     this, &HrPdksModule::openEdit, [this](const Json &row) -> std::optional<bool> {
                                          return canManageEmployees() && !hrEmployeeId(row).isEmpty();
                                      })};
     const TableList made = tableList(
         core(),
-        hrListOptions(QStringLiteral("hrEmployeeList"), WorkspaceGlyph::People, QStringLiteral("Personel kartı bulunamadı"),
+        hrListOptions(QStringLiteral("hrEmployeeList"), WorkspaceGlyph::People,
+                      QStringLiteral("Personel kartı bulunamadı"),
                       QStringLiteral("İlk çalışanınızı ekleyerek PDKS ve İK finans süreçlerini kullanmaya "
                                      "başlayabilirsiniz."),
                       QStringLiteral("Personeller yükleniyor"), QStringLiteral("Firma çalışan kartları hazırlanıyor.")),
@@ -150,11 +162,11 @@ void HrPdksModule::showEmployeeRows()
 
 QWidget *HrPdksModule::buildFilters()
 {
-    m_filters = moduleSearchFilter({QStringLiteral("hrFilterCard"), QStringLiteral("Personel Ara"),
-                                    QStringLiteral("Ad, soyad veya personel no"), QStringLiteral("hrSearchField"),
-                                    QStringLiteral("Durum"), hrStatusFilterChoices(), QStringLiteral("hrStatusFilter"),
-                                    QStringLiteral("hrFilterApply"), kFilterWidth},
-                                   [this] { refresh(); }, this);
+    m_filters = moduleSearchFilter(
+        {QStringLiteral("hrFilterCard"), QStringLiteral("Personel Ara"), QStringLiteral("Ad, soyad veya personel no"),
+         QStringLiteral("hrSearchField"), QStringLiteral("Durum"), hrStatusFilterChoices(),
+         QStringLiteral("hrStatusFilter"), QStringLiteral("hrFilterApply"), kFilterWidth},
+        [this] { refresh(); }, this);
     return m_filters.card;
 }
 

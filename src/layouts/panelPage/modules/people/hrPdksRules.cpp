@@ -16,9 +16,9 @@ QString shownText(const Json &value) { return panelValue(value, QString()); }
 
 // The texts a draft keeps as typed and sends trimmed, null when blank, in the body's order.
 const DraftTextKeys<HrEmployeeDraft> kOptionalTexts = {{"title", &HrEmployeeDraft::title},
-                                                        {"department", &HrEmployeeDraft::department},
-                                                        {"email", &HrEmployeeDraft::email},
-                                                        {"phone", &HrEmployeeDraft::phone}};
+                                                       {"department", &HrEmployeeDraft::department},
+                                                       {"email", &HrEmployeeDraft::email},
+                                                       {"phone", &HrEmployeeDraft::phone}};
 
 Json dateOrNull(const QString &typed)
 {
@@ -31,20 +31,21 @@ std::vector<SmartTableColumn> hrEmployeeColumns()
 {
     return {
         smartRuleColumn(QStringLiteral("name"), QStringLiteral("Personel"), 230, false,
-               [](const Json &row) { return hrEmployeeName(row); }),
+                        [](const Json &row) { return hrEmployeeName(row); }),
         smartRuleColumn(QStringLiteral("no"), QStringLiteral("Personel No"), 135, false,
-               [](const Json &row) { return panelValue(jsonMember(row, "personnelNo")); }),
+                        [](const Json &row) { return panelValue(jsonMember(row, "personnelNo")); }),
         smartRuleColumn(QStringLiteral("department"), QStringLiteral("Departman"), 170, true,
-               [](const Json &row) { return panelValue(jsonMember(row, "department")); }),
+                        [](const Json &row) { return panelValue(jsonMember(row, "department")); }),
         smartRuleColumn(QStringLiteral("title"), QStringLiteral("Unvan"), 170, false,
-               [](const Json &row) { return panelValue(jsonMember(row, "title")); }),
+                        [](const Json &row) { return panelValue(jsonMember(row, "title")); }),
         smartRuleColumn(QStringLiteral("branch"), QStringLiteral("Şube"), 165, true,
-               [](const Json &row) { return panelValue(jsonMember(row, "branchName")); }),
+                        [](const Json &row) { return panelValue(jsonMember(row, "branchName")); }),
         smartRuleColumn(QStringLiteral("hireDate"), QStringLiteral("İşe Giriş"), 130, false,
-               [](const Json &row) { return panelDateOnly(jsonMember(row, "hireDate")); }),
-        smartRuleColumn(QStringLiteral("status"), QStringLiteral("Durum"), 125, true,
-               [](const Json &row) { return panelCodeLabel(hrEmployeeStatuses(), jsonMember(row, "status")); },
-               SmartColumnKind::Status),
+                        [](const Json &row) { return panelDateOnly(jsonMember(row, "hireDate")); }),
+        smartRuleColumn(
+            QStringLiteral("status"), QStringLiteral("Durum"), 125, true,
+            [](const Json &row) { return panelCodeLabel(hrEmployeeStatuses(), jsonMember(row, "status")); },
+            SmartColumnKind::Status),
     };
 }
 

@@ -52,7 +52,7 @@ struct HrEmployeeDraft
     QString department;
     QString email;
     QString phone;
-    QString hireDate;  // as typed: "GG.AA.YYYY"
+    QString hireDate; // as typed: "GG.AA.YYYY"
     QString leaveDate;
     std::optional<QString> branchId;
     QString status = QStringLiteral("ACTIVE");

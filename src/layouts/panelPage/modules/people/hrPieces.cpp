@@ -15,18 +15,17 @@ namespace korvane {
 FormDialogOptions hrFormOptions(const QString &objectName, const QString &title, int width, const QString &saveName,
                                 const QString &cancelName)
 {
-    FormDialogOptions options = plainFormOptions({objectName, title, width, QStringLiteral("Kaydet"),
-                                                  FormDialogOptions{}.busyText, saveName, cancelName});
+    FormDialogOptions options = plainFormOptions(
+        {objectName, title, width, QStringLiteral("Kaydet"), FormDialogOptions{}.busyText, saveName, cancelName});
     options.escapeAsks = false;
     return options;
 }
 
-PanelTextField *hrTextField(const char *name, const QString &label, QWidget *parent, const QString &hint,
-                            bool required, bool enabled, int lines)
+PanelTextField *hrTextField(const char *name, const QString &label, QWidget *parent, const QString &hint, bool required,
+                            bool enabled, int lines)
 {
-    return formTextField({.name = name, .label = label, .hint = hint, .required = required, .lines = lines,
-                          .enabled = enabled},
-                         parent);
+    return formTextField(
+        {.name = name, .label = label, .hint = hint, .required = required, .lines = lines, .enabled = enabled}, parent);
 }
 
 PanelResponsiveFields *hrFieldRow(std::vector<QWidget *> fields, QWidget *parent)
@@ -44,8 +43,7 @@ QLabel *hrCardLine(const QString &text, const char *name, bool bold, QWidget *pa
 }
 
 ModuleListOptions hrListOptions(const QString &objectName, WorkspaceGlyph glyph, const QString &emptyTitle,
-                                const QString &emptyMessage, const QString &loadingTitle,
-                                const QString &loadingMessage)
+                                const QString &emptyMessage, const QString &loadingTitle, const QString &loadingMessage)
 {
     return recordListOptions({objectName, workspaceGlyph(glyph, QColor::fromRgba(panelTone::accent)), emptyTitle,
                               emptyMessage, objectName, loadingTitle, loadingMessage});

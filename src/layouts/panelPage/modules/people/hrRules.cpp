@@ -10,7 +10,10 @@ namespace korvane {
 
 namespace {
 
-QString trimmedText(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))).trimmed(); }
+QString trimmedText(const Json &record, const char *key)
+{
+    return toQString(jsonText(jsonMember(record, key))).trimmed();
+}
 
 std::optional<long long> wholeMinutes(const Json &value)
 {

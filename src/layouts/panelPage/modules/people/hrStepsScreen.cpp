@@ -36,8 +36,8 @@ HrStepsScreen::HrStepsScreen(WorkspaceCore &core, PeopleFamily &people, HrScreen
         [this] { refresh(); });
     m_create.push_back(actions.primary);
     for (std::size_t i = 1; i < m_spec.tabs.size(); ++i)
-        m_create.push_back(addPrimary(m_spec.tabs[i].createText, [this] { openCreate(); }, boxAdd,
-                                      m_spec.tabs[i].createName));
+        m_create.push_back(addPrimary(
+            m_spec.tabs[i].createText, [this] { openCreate(); }, boxAdd, m_spec.tabs[i].createName));
     addHeader(moduleHeaderSpec({m_spec.moduleKey}, m_spec.title, m_spec.text, m_spec.glyph,
                                m_spec.objectName + QStringLiteral("Header")));
 
@@ -49,8 +49,8 @@ HrStepsScreen::HrStepsScreen(WorkspaceCore &core, PeopleFamily &people, HrScreen
             const HrScreenTab &shown = m_spec.tabs[i];
             auto *list = new HrRecordList(
                 core, people, *shown.list,
-                hrListOptions(shown.listName, m_spec.glyph, shown.emptyTitle, shown.emptyMessage,
-                              m_spec.loadingTitle, m_spec.loadingMessage),
+                hrListOptions(shown.listName, m_spec.glyph, shown.emptyTitle, shown.emptyMessage, m_spec.loadingTitle,
+                              m_spec.loadingMessage),
                 [this, i](const Json &record, QWidget *parent) { return makeCard(int(i), record, parent); }, this);
             m_lists.push_back(list);
             return list;
@@ -125,7 +125,7 @@ QCoro::Task<bool> HrStepsScreen::sendStep(int tab, QString id, QString step, QSt
     if (!kind)
         co_return co_await people.hrPerformanceAction(std::move(id), std::move(step));
     co_return co_await people.hrFinanceAction(*kind, std::move(id), std::move(step), std::move(method),
-                                             std::move(reason));
+                                              std::move(reason));
 }
 
 void HrStepsScreen::showTab() { showKey(m_spec.tabs.at(m_tab).key); }

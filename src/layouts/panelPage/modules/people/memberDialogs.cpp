@@ -41,7 +41,8 @@ FormDialogOptions memberOptions(bool creating)
 {
     FormDialogOptions options;
     options.objectName = creating ? QStringLiteral("memberCreateDialog") : QStringLiteral("memberEditDialog");
-    options.title = creating ? QStringLiteral("Firma Kullanıcısı Ekle") : QStringLiteral("Kullanıcı Yetkilerini Düzenle");
+    options.title = creating ? QStringLiteral("Firma Kullanıcısı Ekle")
+                             : QStringLiteral("Kullanıcı Yetkilerini Düzenle");
     options.shape = formDialogShape(560, 760);
     options.contentMinWidth = 280;
     options.formRightMargin = 8;
@@ -115,7 +116,8 @@ void MemberChoiceChips::restyle()
 
 // ---- Form ----
 
-MemberFormDialog::MemberFormDialog(WorkspaceCore &core, PeopleFamily &people, std::optional<Json> member, QWidget *context)
+MemberFormDialog::MemberFormDialog(WorkspaceCore &core, PeopleFamily &people, std::optional<Json> member,
+                                   QWidget *context)
     : DraftFormDialog(core, memberOptions(!member), context)
 {
     const bool creating = !member;
@@ -138,7 +140,8 @@ MemberFormDialog::MemberFormDialog(WorkspaceCore &core, PeopleFamily &people, st
         emailText->setObjectName(QStringLiteral("memberEmailText"));
         form->addWidget(emailText);
     }
-    PanelTextField *title = textField("memberTitle", QStringLiteral("Ünvan / Görev"), QStringLiteral("Muhasebe"), content);
+    PanelTextField *title =
+        textField("memberTitle", QStringLiteral("Ünvan / Görev"), QStringLiteral("Muhasebe"), content);
     title->setText(start.title);
     form->addWidget(title);
 
@@ -158,7 +161,8 @@ MemberFormDialog::MemberFormDialog(WorkspaceCore &core, PeopleFamily &people, st
     QVBoxLayout *branchColumn = section.column;
     branchColumn->addWidget(heading(QStringLiteral("Erişebileceği Şubeler"), "memberBranchesHeading", branchSection));
     const std::vector<FormChoice> branchChoices = memberBranchChoices(core.branches.get());
-    auto *branches = new MemberChoiceChips(branchChoices, start.branchIds, QStringLiteral("memberBranches"), branchSection);
+    auto *branches =
+        new MemberChoiceChips(branchChoices, start.branchIds, QStringLiteral("memberBranches"), branchSection);
     branchColumn->addWidget(branches);
     if (branchChoices.empty() && creating) {
         QLabel *noBranch = moduleText(QStringLiteral("Şube bulunamadı."), 13, QFont::Normal, true, branchSection);
@@ -196,21 +200,19 @@ MemberFormDialog::MemberFormDialog(WorkspaceCore &core, PeopleFamily &people, st
                   return FormProblem{problem->title, problem->message, field};
               },
               // The invite's keys are kept across its retries: a press after a lost answer invites once.
-              .send = [&core, &people, creating, id, key = std::make_shared<RetrySafeActionKey>()](
-                          const MemberDraft &d) {
-                  return creating ? people.createMember(memberCreateBody(d), key)
-                                  : people.updateMember(id, memberUpdateBody(d));
-              }});
+              .send =
+                  [&core, &people, creating, id, key = std::make_shared<RetrySafeActionKey>()](const MemberDraft &d) {
+                      return creating ? people.createMember(memberCreateBody(d), key)
+                                      : people.updateMember(id, memberUpdateBody(d));
+                  }});
 }
 
 MemberCreateDialog::MemberCreateDialog(WorkspaceCore &core, PeopleFamily &people, QWidget *context)
     : MemberFormDialog(core, people, std::nullopt, context)
-{
-}
+{}
 
 MemberEditDialog::MemberEditDialog(WorkspaceCore &core, PeopleFamily &people, const Json &member, QWidget *context)
     : MemberFormDialog(core, people, member, context)
-{
-}
+{}
 
 } // namespace korvane

@@ -49,27 +49,30 @@ QColor toneColor(MemberStatusTone tone, const QWidget *context)
 // A shield with a tick: what roles and branch scope guard.
 QIcon shieldGlyph(const QColor &color)
 {
-    return panelStrokeGlyphIcon(QStringLiteral("memberShield"), [] {
-        QPainterPath shield;
-        shield.moveTo(12, 3);
-        shield.lineTo(19, 6);
-        shield.lineTo(19, 11);
-        shield.cubicTo(19, 16, 16, 19.5, 12, 21);
-        shield.cubicTo(8, 19.5, 5, 16, 5, 11);
-        shield.lineTo(5, 6);
-        shield.closeSubpath();
-        QPainterPath path = panelStroked(shield, 1.8);
-        path = path.united(panelStroked(panelPolyline({{9, 12}, {11.2, 14.2}, {15.2, 10}}), 1.8));
-        return path;
-    }, color);
+    return panelStrokeGlyphIcon(
+        QStringLiteral("memberShield"),
+        [] {
+            QPainterPath shield;
+            shield.moveTo(12, 3);
+            shield.lineTo(19, 6);
+            shield.lineTo(19, 11);
+            shield.cubicTo(19, 16, 16, 19.5, 12, 21);
+            shield.cubicTo(8, 19.5, 5, 16, 5, 11);
+            shield.lineTo(5, 6);
+            shield.closeSubpath();
+            QPainterPath path = panelStroked(shield, 1.8);
+            path = path.united(panelStroked(panelPolyline({{9, 12}, {11.2, 14.2}, {15.2, 10}}), 1.8));
+            return path;
+        },
+        color);
 }
 
 ModuleListOptions memberListOptions()
 {
-    ModuleListOptions options = moduleListOptions(
-        QStringLiteral("memberModule"), workspaceGlyph(WorkspaceGlyph::People, accent()),
-        QStringLiteral("Firma kullanıcısı bulunamadı"),
-        QStringLiteral("Yetkili kullanıcıları e-posta ve rol ile firmaya ekleyebilirsiniz."));
+    ModuleListOptions options =
+        moduleListOptions(QStringLiteral("memberModule"), workspaceGlyph(WorkspaceGlyph::People, accent()),
+                          QStringLiteral("Firma kullanıcısı bulunamadı"),
+                          QStringLiteral("Yetkili kullanıcıları e-posta ve rol ile firmaya ekleyebilirsiniz."));
     options.styleSheet = moduleStyleSheet;
     options.states.emptyName = QStringLiteral("memberEmpty");
     return options;
@@ -83,9 +86,9 @@ PanelCard *memberInfoCard(QWidget *parent)
     row->setSpacing(14);
     row->addWidget(new ModuleIconTile(shieldGlyph(accent()), card), 0, Qt::AlignTop);
     QLabel *text = moduleText(QStringLiteral("Roller kullanıcının hangi işlemleri yapabileceğini, şube erişimi ise "
-                                                 "hangi şubelerin verilerini görebileceğini belirler. Korvane arayüzü bu "
-                                                 "yetkilere göre menü ve işlem düğmelerini otomatik olarak sınırlar."),
-                                  13, QFont::Normal, true, card);
+                                             "hangi şubelerin verilerini görebileceğini belirler. Korvane arayüzü bu "
+                                             "yetkilere göre menü ve işlem düğmelerini otomatik olarak sınırlar."),
+                              13, QFont::Normal, true, card);
     text->setObjectName(QStringLiteral("memberInfoText"));
     text->setWordWrap(true);
     row->addWidget(text, 1);
@@ -112,8 +115,9 @@ MemberCard::MemberCard(const Json &member, const MemberCardTexts &texts, bool ca
     layout.texts->addWidget(m_details);
 
     if (canManage && !memberId(member).isEmpty()) {
-        m_menuButton = moduleCardMenu(QStringLiteral("Kullanıcı İşlemleri"), QStringLiteral("memberMenu"), this,
-                                      [this](QMenu *menu) { fillMenu(menu); }, &m_menu);
+        m_menuButton = moduleCardMenu(
+            QStringLiteral("Kullanıcı İşlemleri"), QStringLiteral("memberMenu"), this,
+            [this](QMenu *menu) { fillMenu(menu); }, &m_menu);
         layout.row->addWidget(m_menuButton, 0, Qt::AlignTop);
     }
     if (m_texts.faded)
@@ -146,8 +150,7 @@ MemberModule::MemberModule(WorkspaceCore &core, PeopleFamily &people, QWidget *p
     addTopBlock(m_info);
 
     // The cards read the role labels and branch names as well as the users.
-    onFieldsChanged(this, {&core.members, &people.roles, &core.branches, &core.permissions},
-                    [this] { rebuild(); });
+    onFieldsChanged(this, {&core.members, &people.roles, &core.branches, &core.permissions}, [this] { rebuild(); });
     rebuild();
 }
 
@@ -174,7 +177,7 @@ MemberCreateDialog *MemberModule::openCreate()
 {
     if (m_people.roles.get().empty()) {
         core().showMessage(QStringLiteral("Rol Bulunamadı"),
-                                 QStringLiteral("Bu firma için atanabilir kullanıcı rolü bulunamadı."));
+                           QStringLiteral("Bu firma için atanabilir kullanıcı rolü bulunamadı."));
         return nullptr;
     }
     auto *dialog = new MemberCreateDialog(core(), m_people, this);

@@ -162,13 +162,15 @@ std::optional<MemberStatusQuestion> memberStatusQuestion(const QString &newStatu
                                     QStringLiteral("Aktifleştir")};
     if (newStatus == kSuspended)
         return MemberStatusQuestion{QStringLiteral("Kullanıcıyı Askıya Al"),
-                                    name + QStringLiteral(" geçici olarak askıya alınsın mı? Üyelik silinmez ve daha "
-                                                          "sonra tekrar aktifleştirilebilir."),
+                                    name
+                                        + QStringLiteral(" geçici olarak askıya alınsın mı? Üyelik silinmez ve daha "
+                                                         "sonra tekrar aktifleştirilebilir."),
                                     QStringLiteral("Askıya Al")};
     if (newStatus == kLeft)
         return MemberStatusQuestion{QStringLiteral("Firmadan Çıkar"),
-                                    name + QStringLiteral(" firma üyeliğinden çıkarılsın mı? İşlem geçmişi korunacağı "
-                                                          "için üyelik kaydı kalıcı olarak silinmez."),
+                                    name
+                                        + QStringLiteral(" firma üyeliğinden çıkarılsın mı? İşlem geçmişi korunacağı "
+                                                         "için üyelik kaydı kalıcı olarak silinmez."),
                                     QStringLiteral("Firmadan Çıkar")};
     return std::nullopt;
 }

@@ -95,10 +95,11 @@ MigrationModule::MigrationModule(WorkspaceCore &core, PeopleFamily &people, QWid
     m_column->addWidget(header);
 
     m_error = text(QString(), 13, QFont::DemiBold, false, "migrationError", this);
-    m_error->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %1; border-radius: 12px;"
-                                          " padding: 12px; }")
-                               .arg(QColor::fromRgba(tone::rose500).name(),
-                                    QColor::fromRgba((tone::rose500 & 0x00FFFFFF) | 0x1F000000).name(QColor::HexArgb)));
+    m_error->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %1; border-radius: 12px;"
+                       " padding: 12px; }")
+            .arg(QColor::fromRgba(tone::rose500).name(),
+                 QColor::fromRgba((tone::rose500 & 0x00FFFFFF) | 0x1F000000).name(QColor::HexArgb)));
     m_column->addWidget(m_error);
     m_column->addStretch(1);
 
@@ -171,11 +172,11 @@ QWidget *MigrationModule::fileStep()
     column->addWidget(text(QStringLiteral("Bilsoft’tan Excel’e dışa aktardığın cari, stok, banka, fatura ve diğer "
                                           "dosyaları birlikte seçebilirsin."),
                            13, QFont::Normal, true, "migrationFileIntro", step));
-    const QString pickText = s.files().isEmpty()
-                                 ? QStringLiteral("DOSYALARI SEÇ")
-                                 : QString::number(s.files().size()) + QStringLiteral(" DOSYA SEÇİLDİ");
-    m_pick = new QPushButton(pickText + QStringLiteral("\nXLSX, CSV, TSV • Eski XLS görülürse Korvane sana söyleyecek."),
-                             step);
+    const QString pickText = s.files().isEmpty() ? QStringLiteral("DOSYALARI SEÇ")
+                                                 : QString::number(s.files().size()) + QStringLiteral(" DOSYA SEÇİLDİ");
+    m_pick =
+        new QPushButton(pickText + QStringLiteral("\nXLSX, CSV, TSV • Eski XLS görülürse Korvane sana söyleyecek."),
+                        step);
     m_pick->setObjectName(QStringLiteral("migrationPick"));
     m_pick->setMinimumHeight(90);
     m_pick->setStyleSheet(QStringLiteral("QPushButton#migrationPick { border: 2px dashed %1; border-radius: 16px; "
@@ -196,8 +197,8 @@ QWidget *MigrationModule::fileStep()
             QLabel *name = text(migrationFileName(path), 13, QFont::DemiBold, false, "migrationFileName", step);
             name->setWordWrap(false);
             row->addWidget(name, 1);
-            row->addWidget(text(migrationSizeText(QFileInfo(path).size()), 12, QFont::Normal, true, "migrationFileSize",
-                                step));
+            row->addWidget(
+                text(migrationSizeText(QFileInfo(path).size()), 12, QFont::Normal, true, "migrationFileSize", step));
             column->addLayout(row);
         }
         m_read = bigButton(s.uploading() ? QStringLiteral("DOSYALAR OKUNUYOR") : QStringLiteral("DOSYALARI OKU"),
@@ -220,8 +221,8 @@ QWidget *MigrationModule::previewStep()
     column->addWidget(stepTitle(QStringLiteral("2"), QStringLiteral("Korvane bunları buldu"), step));
     const std::vector<MigrationTile> tiles = migrationTiles(s.job());
     if (tiles.empty()) {
-        column->addWidget(text(QStringLiteral("Aktarılabilir kayıt bulunamadı."), 13, QFont::Normal, true,
-                               "migrationNoTiles", step));
+        column->addWidget(
+            text(QStringLiteral("Aktarılabilir kayıt bulunamadı."), 13, QFont::Normal, true, "migrationNoTiles", step));
     } else {
         auto *grid = new QGridLayout;
         grid->setSpacing(10);
@@ -264,10 +265,10 @@ QWidget *MigrationModule::completedStep()
     QVBoxLayout *column = cardColumn(step);
     column->setSpacing(12);
     const MigrationCompletedTexts texts = migrationCompletedTexts(s.commitResult(), s.job());
-    QLabel *title = text((texts.clean ? QStringLiteral("✔ ") : QStringLiteral("⚠ ")) + texts.title, 18, QFont::ExtraBold,
-                         false, "migrationCompletedTitle", step);
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(
-        QColor::fromRgba(texts.clean ? tone::emerald500 : tone::amber500).name()));
+    QLabel *title = text((texts.clean ? QStringLiteral("✔ ") : QStringLiteral("⚠ ")) + texts.title, 18,
+                         QFont::ExtraBold, false, "migrationCompletedTitle", step);
+    title->setStyleSheet(
+        QStringLiteral("color: %1;").arg(QColor::fromRgba(texts.clean ? tone::emerald500 : tone::amber500).name()));
     column->addWidget(title);
     column->addWidget(text(texts.line, 13, QFont::Normal, false, "migrationCompletedLine", step));
     auto *buttons = new QHBoxLayout;

@@ -35,8 +35,8 @@ public:
     QLabel *errorBox() const { return m_error; }
     QWidget *stepCard() const { return m_step; }
     QPushButton *pickButton() const { return m_pick; }
-    QPushButton *readButton() const { return m_read; }       // file step with files only
-    QPushButton *commitButton() const { return m_commit; }   // preview step only
+    QPushButton *readButton() const { return m_read; }     // file step with files only
+    QPushButton *commitButton() const { return m_commit; } // preview step only
     QPushButton *restartButton() const { return m_restart; }
     QLabel *statusLabel() const { return m_status; }
     QProgressBar *progressBar() const { return m_progress; }

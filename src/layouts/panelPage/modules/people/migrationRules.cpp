@@ -122,11 +122,11 @@ QString migrationReadyText(const Json &job, bool *allValid)
     if (allValid)
         *allValid = invalid < 1;
     if (invalid < 1)
-        return QString::number(importable) +
-               QStringLiteral(" kayıt aktarılmaya hazır. Aynı Bilsoft kayıtları tekrar yüklenirse Korvane mümkün "
-                              "olduğunca çoğaltmaz.");
-    return QString::number(importable) + QStringLiteral(" kayıt aktarılabilir. ") + QString::number(invalid) +
-           QStringLiteral(" satır güvenlik nedeniyle aktarılmayacak; ham veri staging alanında korunuyor.");
+        return QString::number(importable)
+               + QStringLiteral(" kayıt aktarılmaya hazır. Aynı Bilsoft kayıtları tekrar yüklenirse Korvane mümkün "
+                                "olduğunca çoğaltmaz.");
+    return QString::number(importable) + QStringLiteral(" kayıt aktarılabilir. ") + QString::number(invalid)
+           + QStringLiteral(" satır güvenlik nedeniyle aktarılmayacak; ham veri staging alanında korunuyor.");
 }
 
 MigrationCompletedTexts migrationCompletedTexts(const Json &commitResult, const Json &job)
@@ -136,9 +136,10 @@ MigrationCompletedTexts migrationCompletedTexts(const Json &commitResult, const 
     const qint64 failed = migrationCount(counts, "failed");
     MigrationCompletedTexts texts;
     texts.clean = failed < 1;
-    texts.title = texts.clean ? QStringLiteral("Tamamlandı") : QStringLiteral("Aktarım tamamlandı, bazı kayıtlar ayrıldı.");
-    texts.line = QString::number(migrationCount(counts, "imported")) + QStringLiteral(" kayıt aktarıldı • ") +
-                 QString::number(migrationCount(counts, "skipped")) + QStringLiteral(" tekrar kayıt atlandı");
+    texts.title = texts.clean ? QStringLiteral("Tamamlandı")
+                              : QStringLiteral("Aktarım tamamlandı, bazı kayıtlar ayrıldı.");
+    texts.line = QString::number(migrationCount(counts, "imported")) + QStringLiteral(" kayıt aktarıldı • ")
+                 + QString::number(migrationCount(counts, "skipped")) + QStringLiteral(" tekrar kayıt atlandı");
     if (!texts.clean)
         texts.line += QStringLiteral(" • ") + QString::number(failed) + QStringLiteral(" kayıt kontrol istiyor");
     return texts;
@@ -146,13 +147,14 @@ MigrationCompletedTexts migrationCompletedTexts(const Json &commitResult, const 
 
 QString migrationUploadingText(const QString &fileName, int position, int count)
 {
-    return fileName + QStringLiteral(" yükleniyor (") + QString::number(position) + QLatin1Char('/') +
-           QString::number(count) + QLatin1Char(')');
+    return fileName + QStringLiteral(" yükleniyor (") + QString::number(position) + QLatin1Char('/')
+           + QString::number(count) + QLatin1Char(')');
 }
 
 QString migrationFileShrankText(const QString &fileName)
 {
-    return fileName + QStringLiteral(" okunamadı: dosya aktarım sırasında değişti. Dosyayı yeniden seçip tekrar deneyin.");
+    return fileName
+           + QStringLiteral(" okunamadı: dosya aktarım sırasında değişti. Dosyayı yeniden seçip tekrar deneyin.");
 }
 
 double migrationProgress(qint64 sent, qint64 total)

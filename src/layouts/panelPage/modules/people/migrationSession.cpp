@@ -18,10 +18,7 @@ const QString kHazir = QStringLiteral("Hazır. Korvane dosyalardaki kayıtları 
 
 Json mapOf(const ApiResult &answer) { return answer.data().is_object() ? answer.data() : Json::object(); }
 
-QString idOf(const Json &map)
-{
-    return map.contains("id") ? toQString(jsonText(map.at("id"))).trimmed() : QString();
-}
+QString idOf(const Json &map) { return map.contains("id") ? toQString(jsonText(map.at("id"))).trimmed() : QString(); }
 
 bool finishedJob(const Json &job)
 {
@@ -33,8 +30,7 @@ bool finishedJob(const Json &job)
 
 MigrationSession::MigrationSession(WorkspaceCore &core, PeopleFamily &people, QObject *parent)
     : QObject(parent), m_core(core), m_people(people)
-{
-}
+{}
 
 MigrationSession::~MigrationSession() = default;
 

@@ -24,8 +24,13 @@ PanelTextField *notificationField(const char *objectName, const QString &label, 
                                   int lines, bool required, const QString &helper,
                                   std::optional<PanelKeyboardType> keyboard)
 {
-    return formTextField({.name = objectName, .label = label, .hint = hint, .required = required, .lines = lines,
-                          .helper = helper, .keyboard = keyboard},
+    return formTextField({.name = objectName,
+                          .label = label,
+                          .hint = hint,
+                          .required = required,
+                          .lines = lines,
+                          .helper = helper,
+                          .keyboard = keyboard},
                          parent);
 }
 
@@ -33,8 +38,8 @@ FormDialogOptions notificationFormOptions(const QString &objectName, const QStri
                                           const QString &saveText, const QString &saveName, const QString &cancelName)
 {
     // The plain form with its filled save button, a little taller and wider than the default.
-    FormDialogOptions options = plainFormOptions(
-        {objectName, title, width, saveText, FormDialogOptions{}.busyText, saveName, cancelName});
+    FormDialogOptions options =
+        plainFormOptions({objectName, title, width, saveText, FormDialogOptions{}.busyText, saveName, cancelName});
     options.shape = formDialogShape(width, 820);
     options.contentMinWidth = 300;
     options.fitHeight = 640;
@@ -52,9 +57,9 @@ QLabel *notificationCaption(const QString &text, const char *objectName, QWidget
 
 SmsTemplateDialog::SmsTemplateDialog(WorkspaceCore &core, PeopleFamily &people, QWidget *context)
     : DraftFormDialog(core,
-                      notificationFormOptions(QStringLiteral("smsTemplateDialog"), QStringLiteral("SMS Şablonu Oluştur"),
-                                              680, QStringLiteral("Kaydet"), QStringLiteral("smsTemplateSave"),
-                                              QStringLiteral("smsTemplateCancel")),
+                      notificationFormOptions(QStringLiteral("smsTemplateDialog"),
+                                              QStringLiteral("SMS Şablonu Oluştur"), 680, QStringLiteral("Kaydet"),
+                                              QStringLiteral("smsTemplateSave"), QStringLiteral("smsTemplateCancel")),
                       context)
 {
     QWidget *content = formContent();
@@ -87,13 +92,13 @@ SmsTemplateDialog::SmsTemplateDialog(WorkspaceCore &core, PeopleFamily &people, 
     auto *suggestions = new QVBoxLayout(m_suggestionBox);
     suggestions->setContentsMargins(0, 0, 0, 0);
     suggestions->setSpacing(8);
-    suggestions->addWidget(notificationCaption(QStringLiteral("@ değişken önerileri"), "smsSuggestionCaption",
-                                               m_suggestionBox));
+    suggestions->addWidget(
+        notificationCaption(QStringLiteral("@ değişken önerileri"), "smsSuggestionCaption", m_suggestionBox));
     form->addWidget(m_suggestionBox);
 
     form->addWidget(notificationCaption(QStringLiteral("Değişken Ekle"), "smsVariableCaption", content));
-    auto *allChips = new SmsVariableChips(smsTemplateVariableDefinitions(), true,
-                                          [this](const QString &key) { insertVariable(key); }, content);
+    auto *allChips = new SmsVariableChips(
+        smsTemplateVariableDefinitions(), true, [this](const QString &key) { insertVariable(key); }, content);
     allChips->setObjectName(QStringLiteral("smsVariableChips"));
     form->addWidget(allChips);
 
@@ -103,24 +108,26 @@ SmsTemplateDialog::SmsTemplateDialog(WorkspaceCore &core, PeopleFamily &people, 
     showMessageState();
 
     PanelTextField *message = m_message;
-    setParts({.draft = [=] { return SmsTemplateDraft{code->text(), name->text(), sender->text(), message->text()}; },
-              .state = [](const SmsTemplateDraft &d) -> QStringList {
-                  return {d.code, d.name, d.senderTitle, d.message};
-              },
-              .problem = [=](const SmsTemplateDraft &d) -> std::optional<FormProblem> {
-                  if (smsTemplateDraftComplete(d))
-                      return std::nullopt;
-                  PanelTextField *first = message;
-                  if (d.code.trimmed().isEmpty())
-                      first = code;
-                  else if (d.name.trimmed().size() < 2)
-                      first = name;
-                  return FormProblem{QStringLiteral("Eksik Bilgi"),
-                                     QStringLiteral("Şablon kodu, adı ve mesaj metni zorunludur."), first};
-              },
-              .send = [&core, &people](const SmsTemplateDraft &d) {
-                  return people.createSmsTemplate(smsTemplateBody(d));
-              }});
+    setParts(
+        {.draft =
+             [=] {
+                 return SmsTemplateDraft{code->text(), name->text(), sender->text(), message->text()};
+             },
+         .state = [](const SmsTemplateDraft &d) -> QStringList {
+             return {d.code, d.name, d.senderTitle, d.message};
+         },
+         .problem = [=](const SmsTemplateDraft &d) -> std::optional<FormProblem> {
+             if (smsTemplateDraftComplete(d))
+                 return std::nullopt;
+             PanelTextField *first = message;
+             if (d.code.trimmed().isEmpty())
+                 first = code;
+             else if (d.name.trimmed().size() < 2)
+                 first = name;
+             return FormProblem{QStringLiteral("Eksik Bilgi"),
+                                QStringLiteral("Şablon kodu, adı ve mesaj metni zorunludur."), first};
+         },
+         .send = [&core, &people](const SmsTemplateDraft &d) { return people.createSmsTemplate(smsTemplateBody(d)); }});
 }
 
 int SmsTemplateDialog::messageCursor() const
@@ -153,8 +160,8 @@ void SmsTemplateDialog::showMessageState()
 {
     const QString text = m_message->text();
     const std::optional<QString> typed = smsTemplateActiveMentionQuery(text, messageCursor());
-    const std::vector<SmsTemplateVariableDefinition> offered =
-        typed ? smsTemplateVariableSuggestions(*typed) : std::vector<SmsTemplateVariableDefinition>();
+    const std::vector<SmsTemplateVariableDefinition> offered = typed ? smsTemplateVariableSuggestions(*typed)
+                                                                     : std::vector<SmsTemplateVariableDefinition>();
     QStringList keys;
     for (const SmsTemplateVariableDefinition &variable : offered)
         keys.append(variable.key);
@@ -165,15 +172,14 @@ void SmsTemplateDialog::showMessageState()
             m_suggestions->deleteLater();
         m_suggestions = nullptr;
         if (!offered.empty()) {
-            m_suggestions = new SmsVariableChips(offered, false, [this](const QString &key) { insertVariable(key); },
-                                                 m_suggestionBox);
+            m_suggestions = new SmsVariableChips(
+                offered, false, [this](const QString &key) { insertVariable(key); }, m_suggestionBox);
             m_suggestions->setObjectName(QStringLiteral("smsSuggestionChips"));
             m_suggestionBox->layout()->addWidget(m_suggestions);
         }
     }
     m_suggestionBox->setVisible(!offered.empty());
-    m_preview->setText(smsTemplateDialogPreview(text, core().currentCompanyName(),
-                                                Clock::instance().now().date()));
+    m_preview->setText(smsTemplateDialogPreview(text, core().currentCompanyName(), Clock::instance().now().date()));
     fitContent();
 }
 
@@ -211,16 +217,18 @@ InAppNotificationDialog::InAppNotificationDialog(WorkspaceCore &core, PeopleFami
                       draft.severity = formComboValue(severity).value_or(draft.severity);
                       return draft;
                   },
-              .state = [](const InAppNoticeDraft &d) -> QStringList { return {d.title, d.message, d.severity}; },
+              .state = [](const InAppNoticeDraft &d) -> QStringList {
+                  return {d.title, d.message, d.severity};
+              },
               .problem = [title, message](const InAppNoticeDraft &d) -> std::optional<FormProblem> {
                   if (inAppNoticeDraftComplete(d))
                       return std::nullopt;
-                  return FormProblem{QStringLiteral("Eksik Bilgi"), QStringLiteral("Başlık ve bildirim metni zorunludur."),
+                  return FormProblem{QStringLiteral("Eksik Bilgi"),
+                                     QStringLiteral("Başlık ve bildirim metni zorunludur."),
                                      d.title.trimmed().isEmpty() ? title : message};
               },
-              .send = [&core, &people](const InAppNoticeDraft &d) {
-                  return people.createInAppNotification(inAppNoticeBody(d));
-              }});
+              .send = [&core, &people](
+                          const InAppNoticeDraft &d) { return people.createInAppNotification(inAppNoticeBody(d)); }});
 }
 
 } // namespace korvane

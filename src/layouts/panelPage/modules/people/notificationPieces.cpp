@@ -72,7 +72,9 @@ QPainterPath bell()
     body.cubicTo(6, 7, 8.5, 5, 12, 5);
     body.cubicTo(15.5, 5, 18, 7, 18, 11);
     body.lineTo(18, 16.5);
-    return panelStroked(body, kLine).united(line({{4, 17}, {20, 17}})).united(line({{12, 3}, {12, 5}}))
+    return panelStroked(body, kLine)
+        .united(line({{4, 17}, {20, 17}}))
+        .united(line({{12, 3}, {12, 5}}))
         .united(arc(12, 18.5, 2.2, 180, 180));
 }
 
@@ -90,14 +92,20 @@ QPainterPath glyph(NotificationGlyph kind)
     case NotificationGlyph::BellRinging:
         return bell().united(arc(12, 11, 9.5, 120, 45, 1.6)).united(arc(12, 11, 9.5, 15, 45, 1.6));
     case NotificationGlyph::AtSign:
-        return arc(12, 12, 8.5, 30, 320).united(arc(12, 12, 3.4, 0, 360)).united(line({{15.4, 9}, {15.4, 13.5}}))
+        return arc(12, 12, 8.5, 30, 320)
+            .united(arc(12, 12, 3.4, 0, 360))
+            .united(line({{15.4, 9}, {15.4, 13.5}}))
             .united(arc(17.9, 13.5, 2.5, 180, 180, kLine));
     case NotificationGlyph::Data:
-        return line({{4, 20}, {20, 20}}).united(line({{7, 17}, {7, 11}})).united(line({{12, 17}, {12, 6}}))
+        return line({{4, 20}, {20, 20}})
+            .united(line({{7, 17}, {7, 11}}))
+            .united(line({{12, 17}, {12, 6}}))
             .united(line({{17, 17}, {17, 13}}));
     case NotificationGlyph::Document:
-        return line({{6, 3}, {14, 3}, {19, 8}, {19, 21}, {6, 21}, {6, 3}}).united(line({{14, 3}, {14, 8}, {19, 8}}))
-            .united(line({{9, 13}, {16, 13}})).united(line({{9, 17}, {16, 17}}));
+        return line({{6, 3}, {14, 3}, {19, 8}, {19, 21}, {6, 21}, {6, 3}})
+            .united(line({{14, 3}, {14, 8}, {19, 8}}))
+            .united(line({{9, 13}, {16, 13}}))
+            .united(line({{9, 17}, {16, 17}}));
     }
     return bubble();
 }
@@ -106,8 +114,8 @@ QPainterPath glyph(NotificationGlyph kind)
 
 QIcon notificationGlyph(NotificationGlyph kind, const QColor &color)
 {
-    return panelStrokeGlyphIcon(QStringLiteral("notification-%1").arg(int(kind)), [kind] { return glyph(kind); },
-                                color);
+    return panelStrokeGlyphIcon(
+        QStringLiteral("notification-%1").arg(int(kind)), [kind] { return glyph(kind); }, color);
 }
 
 // ---- Variable chips ----
@@ -119,10 +127,12 @@ SmsVariableChips::SmsVariableChips(const std::vector<SmsTemplateVariableDefiniti
     auto *flow = new FlowLayout(this, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const SmsTemplateVariableDefinition &variable : variables) {
-        auto *chip = new QPushButton(notificationGlyph(NotificationGlyph::AtSign, accent()), variable.friendlyToken(), this);
+        auto *chip =
+            new QPushButton(notificationGlyph(NotificationGlyph::AtSign, accent()), variable.friendlyToken(), this);
         chip->setObjectName(QStringLiteral("smsVariableChip"));
         chip->setProperty("variableKey", variable.key);
-        chip->setToolTip(labelInTip ? variable.label + QStringLiteral(": ") + variable.description : variable.description);
+        chip->setToolTip(labelInTip ? variable.label + QStringLiteral(": ") + variable.description
+                                    : variable.description);
         chip->setCursor(Qt::PointingHandCursor);
         chip->setAutoDefault(false);
         // The message keeps its cursor: a chip is chosen without taking the focus.
@@ -175,11 +185,11 @@ SmsPreviewBox::SmsPreviewBox(const QString &title, const QString &objectName, QW
     auto *head = new QHBoxLayout;
     head->setSpacing(8);
     const QColor blue = accent();
-    head->addWidget(new PanelIconLabel(panelStrokeGlyphIcon(QStringLiteral("notification-eye"), [] {
-                                           return arc(12, 17, 10.5, 30, 120).united(arc(12, 7, 10.5, 210, 120))
-                                               .united(dot(12, 12, 3));
-                                       }, blue),
-                                       18, [blue](const QWidget *) { return blue; }, this));
+    head->addWidget(new PanelIconLabel(
+        panelStrokeGlyphIcon(
+            QStringLiteral("notification-eye"),
+            [] { return arc(12, 17, 10.5, 30, 120).united(arc(12, 7, 10.5, 210, 120)).united(dot(12, 12, 3)); }, blue),
+        18, [blue](const QWidget *) { return blue; }, this));
     m_title = new QLabel(title, this);
     m_title->setObjectName(objectName + QStringLiteral("Title"));
     head->addWidget(m_title, 1);

@@ -48,7 +48,8 @@ SmsMessageCard::SmsMessageCard(const Json &message, QWidget *parent)
 {
     setObjectName(QStringLiteral("smsMessageCard"));
     const ModuleCardLayout layout = moduleCardLayout(this, notificationGlyph(NotificationGlyph::Sms, accent()), 22,
-                                                     accent(), m_texts.recipient, QStringLiteral("smsMessageRecipient"));
+                                                     accent(), m_texts.recipient,
+                                                     QStringLiteral("smsMessageRecipient"));
     layout.head->addStretch(1);
     layout.head->addWidget(badge(m_texts.badge, "smsMessageStatus", this));
     layout.texts->addWidget(cardLine(m_texts.body, "smsMessageBody", false, this));
@@ -104,19 +105,22 @@ NotificationsModule::NotificationsModule(WorkspaceCore &core, PeopleFamily &peop
     : EnumTabsScreen(core, QStringLiteral("notificationsModule"), true, parent,
                      TabKeys{{NotificationsTab::Sms, notificationsTabKey(NotificationsTab::Sms)},
                              {NotificationsTab::Templates, notificationsTabKey(NotificationsTab::Templates)},
-                             {NotificationsTab::InApp, notificationsTabKey(NotificationsTab::InApp)}}), m_people(people)
+                             {NotificationsTab::InApp, notificationsTabKey(NotificationsTab::InApp)}}),
+      m_people(people)
 {
     // One filled button a tab, the shown tab's alone visible.
     const ModuleHeaderActions actions = startHeaderActions(
         QStringLiteral("notificationsRefresh"), notificationsPrimaryLabel(NotificationsTab::Sms),
-        notificationGlyph(NotificationGlyph::Send, Qt::white), QStringLiteral("smsSendCreate"),
-        [this] { openSend(); }, [this] { refresh(); });
+        notificationGlyph(NotificationGlyph::Send, Qt::white), QStringLiteral("smsSendCreate"), [this] { openSend(); },
+        [this] { refresh(); });
     m_sendButton = actions.primary;
     const QIcon addAlert = notificationGlyph(NotificationGlyph::AddAlert, Qt::white);
-    m_templateButton = addPrimary(notificationsPrimaryLabel(NotificationsTab::Templates), [this] { openTemplate(); },
-                                  addAlert, QStringLiteral("smsTemplateCreate"));
-    m_noticeButton = addPrimary(notificationsPrimaryLabel(NotificationsTab::InApp), [this] { openNotice(); },
-                                addAlert, QStringLiteral("inAppNoticeCreate"));
+    m_templateButton = addPrimary(
+        notificationsPrimaryLabel(NotificationsTab::Templates), [this] { openTemplate(); }, addAlert,
+        QStringLiteral("smsTemplateCreate"));
+    m_noticeButton = addPrimary(
+        notificationsPrimaryLabel(NotificationsTab::InApp), [this] { openNotice(); }, addAlert,
+        QStringLiteral("inAppNoticeCreate"));
     addHeader(moduleHeaderSpec({QStringLiteral("sms")}, QStringLiteral("SMS & Bildirimler"),
                                QStringLiteral("SMS şablonlarını yönetin, tekil SMS gönderimleri "
                                               "oluşturun ve Korvane içi kullanıcı bildirimlerini takip "
@@ -130,43 +134,55 @@ NotificationsModule::NotificationsModule(WorkspaceCore &core, PeopleFamily &peop
                 return text;
         return QString();
     };
-    addEnumTabs({{notificationsTabKey(NotificationsTab::Sms), label(NotificationsTab::Sms),
-                  [&] {
-                      ModuleListOptions messages = moduleCardListOptions(
-                          QStringLiteral("smsMessageList"), notificationGlyph(NotificationGlyph::Sms, accent()),
-                          QStringLiteral("SMS kaydı bulunamadı"), QStringLiteral("Henüz SMS gönderimi yapılmamış."));
-                      messages.states.loadingTitle = QStringLiteral("SMS kayıtları yükleniyor");
-                      messages.states.loadingMessage = QStringLiteral("Mesaj geçmişi hazırlanıyor.");
-                      messages.states.loadingName = QStringLiteral("smsMessageListLoading");
-                      return m_messages = new ModuleListScreen(core, std::move(messages), this);
-                  },
-                  m_sendButton, {kManage}},
-                 {notificationsTabKey(NotificationsTab::Templates), label(NotificationsTab::Templates),
-                  [&] {
-                      return m_templates = new ModuleListScreen(
-                                 core,
-                                 moduleCardListOptions(QStringLiteral("smsTemplateList"),
-                                                      notificationGlyph(NotificationGlyph::Document, accent()),
-                                                      QStringLiteral("SMS şablonu bulunamadı"),
-                                                      QStringLiteral("Sık kullandığınız mesajlar için şablon "
-                                                                     "oluşturabilirsiniz.")),
-                                 this);
-                  },
-                  m_templateButton, {kManage}},
-                 {notificationsTabKey(NotificationsTab::InApp), label(NotificationsTab::InApp),
-                  [&] {
-                      return m_notices = new ModuleListScreen(
-                                 core,
-                                 moduleCardListOptions(QStringLiteral("inAppNoticeList"),
-                                                      notificationGlyph(NotificationGlyph::Bell, accent()),
-                                                      QStringLiteral("Bildirim bulunamadı"),
-                                                      QStringLiteral("Korvane içi bildirim kaydı bulunmuyor.")),
-                                 this);
-                  },
-                  m_noticeButton, {kManage}}});
+    addEnumTabs(
+        {{notificationsTabKey(NotificationsTab::Sms),
+          label(NotificationsTab::Sms),
+          [&] {
+              ModuleListOptions messages = moduleCardListOptions(QStringLiteral("smsMessageList"),
+                                                                 notificationGlyph(NotificationGlyph::Sms, accent()),
+                                                                 QStringLiteral("SMS kaydı bulunamadı"),
+                                                                 QStringLiteral("Henüz SMS gönderimi yapılmamış."));
+              messages.states.loadingTitle = QStringLiteral("SMS kayıtları yükleniyor");
+              messages.states.loadingMessage = QStringLiteral("Mesaj geçmişi hazırlanıyor.");
+              messages.states.loadingName = QStringLiteral("smsMessageListLoading");
+              return m_messages = new ModuleListScreen(core, std::move(messages), this);
+          },
+          m_sendButton,
+          {kManage}},
+         {notificationsTabKey(NotificationsTab::Templates),
+          label(NotificationsTab::Templates),
+          [&] {
+              return m_templates =
+                         new ModuleListScreen(core,
+                                              moduleCardListOptions(QStringLiteral("smsTemplateList"),
+                                                                    notificationGlyph(NotificationGlyph::Document,
+                                                                                      accent()),
+                                                                    QStringLiteral("SMS şablonu bulunamadı"),
+                                                                    QStringLiteral(
+                                                                        "Sık kullandığınız mesajlar için şablon "
+                                                                        "oluşturabilirsiniz.")),
+                                              this);
+          },
+          m_templateButton,
+          {kManage}},
+         {notificationsTabKey(NotificationsTab::InApp),
+          label(NotificationsTab::InApp),
+          [&] {
+              return m_notices =
+                         new ModuleListScreen(core,
+                                              moduleCardListOptions(QStringLiteral("inAppNoticeList"),
+                                                                    notificationGlyph(NotificationGlyph::Bell,
+                                                                                      accent()),
+                                                                    QStringLiteral("Bildirim bulunamadı"),
+                                                                    QStringLiteral(
+                                                                        "Korvane içi bildirim kaydı bulunmuyor.")),
+                                              this);
+          },
+          m_noticeButton,
+          {kManage}}});
 
-    watch({&people.smsMessages, &people.smsTemplates, &people.inAppNotifications,
-           &people.notificationsLoading, &core.permissions},
+    watch({&people.smsMessages, &people.smsTemplates, &people.inAppNotifications, &people.notificationsLoading,
+           &core.permissions},
           [this] { rebuild(); });
     rebuild();
 }
@@ -200,8 +216,8 @@ void NotificationsModule::rebuild()
     PeopleFamily &people = m_people;
     refreshButton()->setEnabled(!people.notificationsLoading.get());
     // Only the history shows a loading state, and only while it has nothing to show.
-    m_messages->showCards(m_messages->readOf(people.smsMessages, &people.notificationsLoading), people.smsMessages.get(),
-                          [this](const Json &row) { return new SmsMessageCard(row, this); });
+    m_messages->showCards(m_messages->readOf(people.smsMessages, &people.notificationsLoading),
+                          people.smsMessages.get(), [this](const Json &row) { return new SmsMessageCard(row, this); });
     m_templates->showCards(m_templates->readOf(people.smsTemplates), people.smsTemplates.get(),
                            [this](const Json &row) { return new SmsTemplateCard(row, this); });
     const QPointer<NotificationsModule> self(this);

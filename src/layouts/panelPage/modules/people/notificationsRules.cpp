@@ -83,8 +83,8 @@ SmsMessageTexts smsMessageTexts(const Json &message)
 SmsTemplateCardTexts smsTemplateCardTexts(const Json &smsTemplate)
 {
     SmsTemplateCardTexts texts;
-    texts.heading =
-        panelValue(jsonMember(smsTemplate, "code")) + QStringLiteral(" • ") + panelValue(jsonMember(smsTemplate, "name"));
+    texts.heading = panelValue(jsonMember(smsTemplate, "code")) + QStringLiteral(" • ")
+                    + panelValue(jsonMember(smsTemplate, "name"));
     texts.badge = systemOpsStatusText(jsonMember(smsTemplate, "status"));
     texts.body = smsTemplateToFriendly(panelValue(jsonMember(smsTemplate, "bodyTemplate")));
     return texts;
@@ -95,7 +95,8 @@ bool inAppNoticeRead(const Json &notice)
     if (!recordMemberText(notice, "readAt").trimmed().isEmpty())
         return true;
     const Json &pending = jsonMember(notice, "_offlinePending");
-    return pending.is_boolean() && pending.get<bool>() && recordMemberText(notice, "status").trimmed().toUpper() == u"READ";
+    return pending.is_boolean() && pending.get<bool>()
+           && recordMemberText(notice, "status").trimmed().toUpper() == u"READ";
 }
 
 InAppNoticeTexts inAppNoticeTexts(const Json &notice)

@@ -45,7 +45,7 @@ struct SmsTemplateCardTexts
 {
     QString heading; // code " • " name
     QString badge;
-    QString body;    // in the friendly form
+    QString body; // in the friendly form
     bool operator==(const SmsTemplateCardTexts &) const = default;
 };
 SmsTemplateCardTexts smsTemplateCardTexts(const Json &smsTemplate);

@@ -27,8 +27,8 @@ namespace {
 const QString kHandHint = QStringLiteral("Gönderilecek mesaj");
 const QString kTemplateHint = QStringLiteral("Şablon seçildi; aşağıdaki değişken değerlerini doldurun.");
 
-QComboBox *dropdown(const QString &label, const std::vector<FormChoice> &choices, const char *name,
-                    QVBoxLayout *form, QWidget *parent)
+QComboBox *dropdown(const QString &label, const std::vector<FormChoice> &choices, const char *name, QVBoxLayout *form,
+                    QWidget *parent)
 {
     QComboBox *combo = nullptr;
     form->addWidget(formDropdown(label, choices, &combo, parent));
@@ -42,23 +42,26 @@ QComboBox *dropdown(const QString &label, const std::vector<FormChoice> &choices
 } // namespace
 
 SmsSendDialog::SmsSendDialog(WorkspaceCore &core, PeopleFamily &people, QWidget *context)
-    : KeyedFormDialog(core,
-                      [] {
-                          FormDialogOptions options = notificationFormOptions(
-                              QStringLiteral("smsSendDialog"), QStringLiteral("SMS Gönder"), 680,
-                              QStringLiteral("Gönder"), QStringLiteral("smsSendSave"), QStringLiteral("smsSendCancel"));
-                          options.saveIcon = notificationGlyph(NotificationGlyph::Send, Qt::white);
-                          options.busyText = QStringLiteral("Gönderiliyor...");
-                          return options;
-                      }(),
-                      context), m_people(people)
+    : KeyedFormDialog(
+        core,
+        [] {
+            FormDialogOptions options = notificationFormOptions(QStringLiteral("smsSendDialog"),
+                                                                QStringLiteral("SMS Gönder"), 680,
+                                                                QStringLiteral("Gönder"), QStringLiteral("smsSendSave"),
+                                                                QStringLiteral("smsSendCancel"));
+            options.saveIcon = notificationGlyph(NotificationGlyph::Send, Qt::white);
+            options.busyText = QStringLiteral("Gönderiliyor...");
+            return options;
+        }(),
+        context),
+      m_people(people)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
     m_notice = new NoticeBox(QStringLiteral("SMS sağlayıcısı sunucuda yapılandırılır. Test ortamında SANDBOX "
-                                                     "seçilebilir; canlı ortamda gerçek sağlayıcı yapılandırması "
-                                                     "gerekir."),
-                                      false, content);
+                                            "seçilebilir; canlı ortamda gerçek sağlayıcı yapılandırması "
+                                            "gerekir."),
+                             false, content);
     form->addWidget(m_notice);
 
     // The lists as the workspace holds them now; the form reads none itself.
@@ -67,8 +70,7 @@ SmsSendDialog::SmsSendDialog(WorkspaceCore &core, PeopleFamily &people, QWidget 
         m_accountCombo = dropdown(QStringLiteral("Cari Hesap — Opsiyonel"), smsAccountChoices(accounts),
                                   "smsSendAccount", form, content);
         m_accountCombo->setMinimumContentsLength(20);
-        connect(m_accountCombo, &QComboBox::activated, this,
-                [this] { chooseAccount(formComboValue(m_accountCombo)); });
+        connect(m_accountCombo, &QComboBox::activated, this, [this] { chooseAccount(formComboValue(m_accountCombo)); });
         m_progress = new QProgressBar(content);
         m_progress->setObjectName(QStringLiteral("smsSendAccountProgress"));
         m_progress->setRange(0, 0);
@@ -78,15 +80,14 @@ SmsSendDialog::SmsSendDialog(WorkspaceCore &core, PeopleFamily &people, QWidget 
         form->addWidget(m_progress);
     }
 
-    m_phone = notificationField("smsSendPhone", QStringLiteral("Telefon"), QStringLiteral("+905551112233"), content, 1, true,
-                        {}, PanelKeyboardType::phone);
+    m_phone = notificationField("smsSendPhone", QStringLiteral("Telefon"), QStringLiteral("+905551112233"), content, 1,
+                                true, {}, PanelKeyboardType::phone);
     form->addWidget(m_phone);
     connect(m_phone, &PanelTextField::textChanged, this, &SmsSendDialog::phoneEdited);
 
     m_templateCombo = dropdown(QStringLiteral("SMS Şablonu"), smsTemplateChoices(people.smsTemplates.get()),
                                "smsSendTemplate", form, content);
-    connect(m_templateCombo, &QComboBox::activated, this,
-            [this] { chooseTemplate(formComboValue(m_templateCombo)); });
+    connect(m_templateCombo, &QComboBox::activated, this, [this] { chooseTemplate(formComboValue(m_templateCombo)); });
 
     m_message = notificationField("smsSendMessage", QStringLiteral("Mesaj Metni"), kHandHint, content, 5);
     form->addWidget(m_message);
@@ -99,8 +100,9 @@ SmsSendDialog::SmsSendDialog(WorkspaceCore &core, PeopleFamily &people, QWidget 
     auto *heading = new QHBoxLayout;
     heading->setSpacing(8);
     const QColor blue = QColor::fromRgba(panelTone::accent);
-    heading->addWidget(new PanelIconLabel(notificationGlyph(NotificationGlyph::Data, blue), 18,
-                                          [blue](const QWidget *) { return blue; }, m_variablesBox));
+    heading->addWidget(new PanelIconLabel(
+        notificationGlyph(NotificationGlyph::Data, blue), 18, [blue](const QWidget *) { return blue; },
+        m_variablesBox));
     heading->addWidget(notificationCaption(QStringLiteral("Şablon Değişkenleri"), "smsSendVariablesTitle",
                                            m_variablesBox),
                        1);
@@ -109,8 +111,8 @@ SmsSendDialog::SmsSendDialog(WorkspaceCore &core, PeopleFamily &people, QWidget 
     heading->addWidget(m_count);
     variables->addLayout(heading);
     QLabel *note = moduleText(QStringLiteral("Cari seçerseniz ünvan, telefon ve bakiye gibi uygun alanlar otomatik "
-                                                 "doldurulur. Değerleri göndermeden önce değiştirebilirsiniz."),
-                                  12, QFont::Normal, true, m_variablesBox);
+                                             "doldurulur. Değerleri göndermeden önce değiştirebilirsiniz."),
+                              12, QFont::Normal, true, m_variablesBox);
     note->setWordWrap(true);
     variables->addWidget(note);
     m_variableInputs = new QWidget(m_variablesBox);
@@ -123,7 +125,8 @@ SmsSendDialog::SmsSendDialog(WorkspaceCore &core, PeopleFamily &people, QWidget 
     m_preview = new SmsPreviewBox(QStringLiteral("Gönderim Önizlemesi"), QStringLiteral("smsSendPreview"), content);
     form->addWidget(m_preview);
 
-    m_sender = notificationField("smsSendSender", QStringLiteral("Gönderici Başlığı"), QStringLiteral("Opsiyonel"), content);
+    m_sender =
+        notificationField("smsSendSender", QStringLiteral("Gönderici Başlığı"), QStringLiteral("Opsiyonel"), content);
     form->addWidget(m_sender);
 
     const std::vector<Json> &branches = core.branches.get();
@@ -131,7 +134,8 @@ SmsSendDialog::SmsSendDialog(WorkspaceCore &core, PeopleFamily &people, QWidget 
         m_branchCombo = dropdown(QStringLiteral("Şube"), smsBranchChoices(branches), "smsSendBranch", form, content);
         connect(m_branchCombo, &QComboBox::activated, this, [this] { chooseBranch(formComboValue(m_branchCombo)); });
     }
-    m_providerCombo = dropdown(QStringLiteral("Sağlayıcı Seçimi"), smsProviderChoices(), "smsSendProvider", form, content);
+    m_providerCombo =
+        dropdown(QStringLiteral("Sağlayıcı Seçimi"), smsProviderChoices(), "smsSendProvider", form, content);
     form->addStretch(1);
     showTemplateState();
     markClean();
@@ -194,8 +198,8 @@ void SmsSendDialog::chooseTemplate(const std::optional<QString> &templateId)
         smsApplyContextDefaults(values, contextValues());
         for (const auto &[key, value] : values) {
             const SmsVariableFieldTexts texts = smsVariableFieldTexts(key);
-            PanelTextField *input = notificationField("smsSendVariable", texts.label, texts.hint, m_variableInputs, 1, false,
-                                              texts.note);
+            PanelTextField *input =
+                notificationField("smsSendVariable", texts.label, texts.hint, m_variableInputs, 1, false, texts.note);
             input->setProperty("variableKey", key);
             input->setText(value);
             connect(input, &PanelTextField::textChanged, this, &SmsSendDialog::showTemplateState);
@@ -290,8 +294,12 @@ SmsSendDraft SmsSendDialog::draft() const
 QStringList SmsSendDialog::formState() const
 {
     const SmsSendDraft d = draft();
-    QStringList state = {d.phone, d.senderTitle, d.message, d.templateId.value_or(QString()),
-                         d.branchId.value_or(QString()), d.providerCode.value_or(QString()),
+    QStringList state = {d.phone,
+                         d.senderTitle,
+                         d.message,
+                         d.templateId.value_or(QString()),
+                         d.branchId.value_or(QString()),
+                         d.providerCode.value_or(QString()),
                          d.accountId.value_or(QString())};
     for (const auto &[key, value] : d.variables)
         state.append(key + u'=' + value);

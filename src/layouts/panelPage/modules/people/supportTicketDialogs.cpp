@@ -34,10 +34,7 @@ std::vector<FormChoice> choicesOf(const std::vector<std::pair<QString, QString>>
     return choices;
 }
 
-QString comboCode(const QComboBox *combo, const QString &fallback)
-{
-    return formComboValue(combo).value_or(fallback);
-}
+QString comboCode(const QComboBox *combo, const QString &fallback) { return formComboValue(combo).value_or(fallback); }
 
 void selectCode(QComboBox *combo, const QString &code)
 {
@@ -67,16 +64,16 @@ QLabel *supportBadge(const QString &text, bool highlighted, QWidget *parent)
 
 SupportTicketCreateDialog::SupportTicketCreateDialog(WorkspaceCore &core, PeopleFamily &people, QWidget *context)
     : DraftFormDialog(core,
-                      plainFormOptions({QStringLiteral("supportCreateDialog"), QStringLiteral("Destek Talebi Oluştur"), 620,
-                                        QStringLiteral("Talebi Gönder"), QStringLiteral("Gönderiliyor..."),
+                      plainFormOptions({QStringLiteral("supportCreateDialog"), QStringLiteral("Destek Talebi Oluştur"),
+                                        620, QStringLiteral("Talebi Gönder"), QStringLiteral("Gönderiliyor..."),
                                         QStringLiteral("supportCreateSave"), QStringLiteral("supportCreateCancel")}),
                       context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
     if (!core.currentCompanyId().trimmed().isEmpty()) {
-        QLabel *company = moduleText(QStringLiteral("Firma: ") + core.currentCompanyName(), 13, QFont::DemiBold,
-                                     true, content);
+        QLabel *company =
+            moduleText(QStringLiteral("Firma: ") + core.currentCompanyName(), 13, QFont::DemiBold, true, content);
         company->setObjectName(QStringLiteral("supportCreateCompany"));
         form->addWidget(company);
     }
@@ -126,18 +123,20 @@ SupportTicketCreateDialog::SupportTicketCreateDialog(WorkspaceCore &core, People
                   problem.field = d.subject.trimmed().size() < 3 ? subject : message;
                   return problem;
               },
-              .send = [&core, &people, key = std::make_shared<RetrySafeActionKey>()](const SupportTicketDraft &d) {
-                  Json body = supportCreateBody(d.subject, d.message,
-                                                d.category.isEmpty() ? QStringLiteral("GENERAL") : d.category,
-                                                d.priority.isEmpty() ? QStringLiteral("NORMAL") : d.priority,
-                                                core.currentCompanyId());
-                  return people.createSupportTicket(std::move(body), key);
-              }});
+              .send =
+                  [&core, &people, key = std::make_shared<RetrySafeActionKey>()](const SupportTicketDraft &d) {
+                      Json body = supportCreateBody(d.subject, d.message,
+                                                    d.category.isEmpty() ? QStringLiteral("GENERAL") : d.category,
+                                                    d.priority.isEmpty() ? QStringLiteral("NORMAL") : d.priority,
+                                                    core.currentCompanyId());
+                      return people.createSupportTicket(std::move(body), key);
+                  }});
 }
 
 // ---- One ticket ----
 
-SupportTicketDetailDialog::SupportTicketDetailDialog(WorkspaceCore &core, PeopleFamily &people, QString ticketId, QWidget *context)
+SupportTicketDetailDialog::SupportTicketDetailDialog(WorkspaceCore &core, PeopleFamily &people, QString ticketId,
+                                                     QWidget *context)
     : RecordActionDialog(context, Shape{760, 620, 14, 24, false}), m_core(core), m_people(people),
       m_ticketId(std::move(ticketId))
 {
@@ -234,13 +233,15 @@ void SupportTicketDetailDialog::rebuild()
     }
     for (const SupportBubble &bubble : bubbles) {
         auto *frame = new QFrame(thread);
-        frame->setObjectName(bubble.fromSupport ? QStringLiteral("supportBubbleSupport") : QStringLiteral("supportBubbleUser"));
+        frame->setObjectName(bubble.fromSupport ? QStringLiteral("supportBubbleSupport")
+                                                : QStringLiteral("supportBubbleUser"));
         frame->setMaximumWidth(610);
         QColor fill = bubble.fromSupport ? accentColor() : ThemaColor::card(this);
         if (bubble.fromSupport)
             fill.setAlphaF(0.12);
-        frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
-                                 .arg(frame->objectName(), fill.name(QColor::HexArgb), ThemaColor::border(this).name()));
+        frame->setStyleSheet(
+            QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
+                .arg(frame->objectName(), fill.name(QColor::HexArgb), ThemaColor::border(this).name()));
         auto *inner = new QVBoxLayout(frame);
         inner->setContentsMargins(12, 10, 12, 10);
         inner->setSpacing(4);
@@ -264,7 +265,8 @@ void SupportTicketDetailDialog::rebuild()
     m_contentLayout->addWidget(scroll, 1);
 
     if (!supportTicketOpen(detail)) {
-        QLabel *closed = moduleText(QStringLiteral("Bu destek talebi kapatıldı."), 13, QFont::DemiBold, true, m_content);
+        QLabel *closed =
+            moduleText(QStringLiteral("Bu destek talebi kapatıldı."), 13, QFont::DemiBold, true, m_content);
         closed->setObjectName(QStringLiteral("supportDetailClosed"));
         m_contentLayout->addWidget(closed);
         return;
@@ -341,10 +343,10 @@ QCoro::Task<void> SupportTicketDetailDialog::closeTicket()
 {
     if (!beginAction())
         co_return;
-    const bool confirmed = co_await confirmedOrEnd(
-        m_core.confirmAction(QStringLiteral("Talebi Kapat"),
-                                   QStringLiteral("Bu talebi kapatmak istediğinizden emin misiniz?"),
-                                   QStringLiteral("Destek Talebini Kapat")));
+    const bool confirmed =
+        co_await confirmedOrEnd(m_core.confirmAction(QStringLiteral("Talebi Kapat"),
+                                                     QStringLiteral("Bu talebi kapatmak istediğinizden emin misiniz?"),
+                                                     QStringLiteral("Destek Talebini Kapat")));
     if (!confirmed)
         co_return;
     co_await showAnswer(m_people.closeSupportTicket(m_ticketId, keyFor(QStringLiteral("close"))));

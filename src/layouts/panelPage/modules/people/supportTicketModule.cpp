@@ -75,9 +75,10 @@ void SupportTicketCard::mouseReleaseEvent(QMouseEvent *event)
 SupportTicketModule::SupportTicketModule(WorkspaceCore &core, PeopleFamily &people, QWidget *parent)
     : ModuleListScreen(core, supportListOptions(), parent), m_people(people)
 {
-    const ModuleHeaderActions headerActions = moduleHeaderActions(
-        QStringLiteral("supportRefresh"), QStringLiteral("Yenile"), QStringLiteral("Destek Talebi Oluştur"),
-        moduleGlyph(ModuleGlyph::Add, Qt::white), QStringLiteral("supportCreate"), [this] { openCreate(); });
+    const ModuleHeaderActions headerActions =
+        moduleHeaderActions(QStringLiteral("supportRefresh"), QStringLiteral("Yenile"),
+                            QStringLiteral("Destek Talebi Oluştur"), moduleGlyph(ModuleGlyph::Add, Qt::white),
+                            QStringLiteral("supportCreate"), [this] { openCreate(); });
     m_refresh = headerActions.refresh;
     connect(m_refresh, &QToolButton::clicked, this, &SupportTicketModule::refresh);
     setHeader(moduleHeaderSpec({QStringLiteral("destek")}, QStringLiteral("Destek Talepleri"), QString(),
@@ -111,10 +112,7 @@ SupportTicketModule::SupportTicketModule(WorkspaceCore &core, PeopleFamily &peop
     rebuild();
 }
 
-void SupportTicketModule::refresh()
-{
-    m_people.loadSupportTickets(formComboValue(m_filter).value_or(QString()));
-}
+void SupportTicketModule::refresh() { m_people.loadSupportTickets(formComboValue(m_filter).value_or(QString())); }
 
 SupportTicketCreateDialog *SupportTicketModule::openCreate()
 {

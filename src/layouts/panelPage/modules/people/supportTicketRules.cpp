@@ -110,8 +110,8 @@ SupportTicketCardTexts supportTicketCardTexts(const Json &ticket)
     const int messages = textOf(member(ticket, "messageCount")).toInt();
     const Json &last = textOf(member(ticket, "lastMessageAt")).isEmpty() ? member(ticket, "updatedAt")
                                                                          : member(ticket, "lastMessageAt");
-    texts.meta = labels.category + QStringLiteral(" • ") +
-                 QString::number(messages) + QStringLiteral(" mesaj • ") + supportDateText(last);
+    texts.meta = labels.category + QStringLiteral(" • ") + QString::number(messages) + QStringLiteral(" mesaj • ")
+                 + supportDateText(last);
     return texts;
 }
 
@@ -120,8 +120,8 @@ bool supportCreateInputMissing(const QString &subject, const QString &message)
     return subject.trimmed().size() < 3 || message.trimmed().isEmpty();
 }
 
-Json supportCreateBody(const QString &subject, const QString &message, const QString &category,
-                       const QString &priority, const QString &companyId)
+Json supportCreateBody(const QString &subject, const QString &message, const QString &category, const QString &priority,
+                       const QString &companyId)
 {
     Json body = Json::object();
     body["subject"] = toStd(subject.trimmed());
@@ -141,10 +141,7 @@ QString supportDetailTitle(const Json &detail)
     return textOf(member(ticket, "ticketNo")) + QStringLiteral(" • ") + textOf(member(ticket, "subject"));
 }
 
-bool supportTicketOpen(const Json &detail)
-{
-    return textOf(member(member(detail, "ticket"), "status")) != u"CLOSED";
-}
+bool supportTicketOpen(const Json &detail) { return textOf(member(member(detail, "ticket"), "status")) != u"CLOSED"; }
 
 std::vector<SupportBubble> supportBubbles(const Json &detail)
 {

@@ -42,7 +42,7 @@ struct SupportTicketCardTexts
     QString status;
     QString priority; // empty: no priority badge on the card
     QString subject;
-    QString meta;     // "Teknik • 3 mesaj • 31.01.2026 09:05"
+    QString meta; // "Teknik • 3 mesaj • 31.01.2026 09:05"
 };
 SupportTicketCardTexts supportTicketCardTexts(const Json &ticket);
 // The ticket's id as text ("" when missing).
@@ -51,8 +51,8 @@ QString supportTicketId(const Json &ticket);
 // A subject under 3 characters or a blank message once trimmed is not sent.
 bool supportCreateInputMissing(const QString &subject, const QString &message);
 // `companyId` only when a company is selected.
-Json supportCreateBody(const QString &subject, const QString &message, const QString &category,
-                       const QString &priority, const QString &companyId);
+Json supportCreateBody(const QString &subject, const QString &message, const QString &category, const QString &priority,
+                       const QString &companyId);
 
 // "<ticketNo> • <subject>" once the detail holds a ticket; "Destek Talebi" otherwise.
 QString supportDetailTitle(const Json &detail);

@@ -56,8 +56,8 @@ B2bOrderCard::B2bOrderCard(const Json &order, bool canManage, bool converting, Q
     : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_texts(b2bOrderCardTexts(order))
 {
     setObjectName(QStringLiteral("b2bOrderCard"));
-    const ModuleCardLayout layout = moduleCardLayout(this, workspaceGlyph(WorkspaceGlyph::Cart, accent()), 42,
-                                                     accent(), m_texts.title, QStringLiteral("b2bOrderCardTitle"));
+    const ModuleCardLayout layout = moduleCardLayout(this, workspaceGlyph(WorkspaceGlyph::Cart, accent()), 42, accent(),
+                                                     m_texts.title, QStringLiteral("b2bOrderCardTitle"));
     m_badge = new PanelStatusBadge(m_texts.statusText, this);
     m_badge->setObjectName(QStringLiteral("b2bOrderCardStatus"));
     layout.head->addWidget(m_badge);
@@ -86,16 +86,16 @@ B2bModule::B2bModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent)
     : ModuleListScreen(core, b2bListOptions(), parent), m_sales(sales)
 {
     // The screen's own description, not the catalogue's shorter one.
-    setRecordListHeader(*this,
-                        {QStringLiteral("b2bRefresh"), QStringLiteral("Yeni Bayi Siparişi Kur"),
-                         workspaceGlyph(WorkspaceGlyph::Cart, Qt::white), QStringLiteral("b2bCreate"),
-                         moduleHeaderSpec({QStringLiteral("b2b")}, QStringLiteral("B2B Bayi Siparişleri"),
-                                          QStringLiteral("Bayi veya kurumsal müşteriniz için özel fiyat kataloğu "
-                                                         "oluşturun, sipariş alın ve onaylı siparişi satış teklifine "
-                                                         "dönüştürün."),
-                                          WorkspaceGlyph::Cart, QStringLiteral("b2bModuleHeader"))},
-                        [this] { applyFilter(); }, [this] { openSetup(); },
-                        [this] { return this->core().hasPermission(kManage); });
+    setRecordListHeader(
+        *this,
+        {QStringLiteral("b2bRefresh"), QStringLiteral("Yeni Bayi Siparişi Kur"),
+         workspaceGlyph(WorkspaceGlyph::Cart, Qt::white), QStringLiteral("b2bCreate"),
+         moduleHeaderSpec({QStringLiteral("b2b")}, QStringLiteral("B2B Bayi Siparişleri"),
+                          QStringLiteral("Bayi veya kurumsal müşteriniz için özel fiyat kataloğu "
+                                         "oluşturun, sipariş alın ve onaylı siparişi satış teklifine "
+                                         "dönüştürün."),
+                          WorkspaceGlyph::Cart, QStringLiteral("b2bModuleHeader"))},
+        [this] { applyFilter(); }, [this] { openSetup(); }, [this] { return this->core().hasPermission(kManage); });
 
     auto *info = new PanelCard(nullptr, {16, 14, 16, 14}, 16, this);
     info->setObjectName(QStringLiteral("b2bInfoCard"));

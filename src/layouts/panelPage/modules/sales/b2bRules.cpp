@@ -26,7 +26,8 @@ std::optional<B2bSetupProblem> problemOfRow(const InvoiceLineInput &row, int ind
     const QString position = QString::number(index + 1);
     const auto missing = [&](InvoiceLineField field, const QString &typed = {}) {
         return problemOf(QStringLiteral("Ürün ") + position + QStringLiteral(" Eksik"),
-                         panelTypedNumberMessage(typed, QStringLiteral("Ürün, fiyat ve miktar bilgilerini kontrol edin.")),
+                         panelTypedNumberMessage(typed,
+                                                 QStringLiteral("Ürün, fiyat ve miktar bilgilerini kontrol edin.")),
                          B2bSetupField::Row, index, field);
     };
     if (!row.productId || row.productId->trimmed().isEmpty())
@@ -43,7 +44,8 @@ std::optional<B2bSetupProblem> problemOfRow(const InvoiceLineInput &row, int ind
         return missing(InvoiceLineField::Quantity, row.quantity);
     if (quantity + 0.0001 < minimum)
         return problemOf(QStringLiteral("Minimum Sipariş Miktarı"),
-                         position + QStringLiteral(". satırdaki sipariş miktarı katalog minimum miktarından düşük olamaz."),
+                         position
+                             + QStringLiteral(". satırdaki sipariş miktarı katalog minimum miktarından düşük olamaz."),
                          B2bSetupField::Row, index, InvoiceLineField::Quantity);
     return std::nullopt;
 }
@@ -71,8 +73,8 @@ B2bOrderCardTexts b2bOrderCardTexts(const Json &order)
     texts.title = QStringLiteral("B2B Sipariş ") + panelValue(jsonMember(order, "orderNo"));
     texts.statusText = b2bStatusText(texts.status);
     const Json &account = jsonMember(order, "account");
-    texts.account = erpAccountDisplayName(account.is_object() ? account
-                                                              : Json{{"accountName", jsonMember(order, "accountName")}});
+    texts.account =
+        erpAccountDisplayName(account.is_object() ? account : Json{{"accountName", jsonMember(order, "accountName")}});
     texts.total = panelMoney(jsonMember(order, "grandTotalAmount"),
                              panelValue(jsonMember(order, "currencyCode"), QStringLiteral("TRY")));
     return texts;
@@ -87,8 +89,7 @@ bool b2bConversionOffered(const Json &order, bool canManage)
 std::vector<FormChoice> b2bStatusFilterChoices()
 {
     return codeFilterChoices(QStringLiteral("Tüm Durumlar"),
-                             {"DRAFT", "SUBMITTED", "APPROVED", "REJECTED", "CONVERTED"},
-                             &b2bStatusText);
+                             {"DRAFT", "SUBMITTED", "APPROVED", "REJECTED", "CONVERTED"}, &b2bStatusText);
 }
 
 B2bSetupStart b2bSetupStart(qint64 epochMilliseconds)
@@ -101,7 +102,8 @@ std::vector<FormChoice> b2bProductChoices(const std::vector<Json> &products)
 {
     return edocChoicesOf(products, [](const Json &product) {
         return panelMapValue(product, {QStringLiteral("productCode"), QStringLiteral("code")}, QString())
-               + QStringLiteral(" • ") + panelMapValue(product, {QStringLiteral("productName"), QStringLiteral("name")});
+               + QStringLiteral(" • ")
+               + panelMapValue(product, {QStringLiteral("productName"), QStringLiteral("name")});
     });
 }
 
@@ -150,7 +152,8 @@ std::optional<B2bSetupProblem> b2bSetupProblem(const B2bSetupInput &input)
         return problemOf(QStringLiteral("Eksik Bilgi"), incomplete, B2bSetupField::CatalogName);
     // A limit that does not read must not become no limit; a blank one is none.
     if (panelTypedNumberRefused(input.creditLimit))
-        return problemOf(QStringLiteral("Kredi Limiti Okunamadı"), panelTypedNumberRefusal(), B2bSetupField::CreditLimit);
+        return problemOf(QStringLiteral("Kredi Limiti Okunamadı"), panelTypedNumberRefusal(),
+                         B2bSetupField::CreditLimit);
     if (input.rows.empty())
         return problemOf(QStringLiteral("Ürün Gerekli"), QStringLiteral("B2B kataloğuna en az bir ürün ekleyin."),
                          B2bSetupField::AddRow);
@@ -228,10 +231,12 @@ QString b2bCreatedNote(const B2bSetupRun &run, const QString &catalogCode)
         return {};
     const QString catalog = QStringLiteral("Katalog (") + catalogCode.trimmed() + u')';
     if (!run.customerId)
-        return catalog + QStringLiteral(" oluşturuldu. Tekrar denediğinizde yeniden oluşturulmaz; kurulum bayi "
-                                        "bağlantısı adımından devam eder.");
-    return catalog + QStringLiteral(" ve bayi bağlantısı oluşturuldu. Tekrar denediğinizde yeniden oluşturulmazlar; "
-                                    "kurulum sipariş adımından devam eder.");
+        return catalog
+               + QStringLiteral(" oluşturuldu. Tekrar denediğinizde yeniden oluşturulmaz; kurulum bayi "
+                                "bağlantısı adımından devam eder.");
+    return catalog
+           + QStringLiteral(" ve bayi bağlantısı oluşturuldu. Tekrar denediğinizde yeniden oluşturulmazlar; "
+                            "kurulum sipariş adımından devam eder.");
 }
 
 } // namespace korvane

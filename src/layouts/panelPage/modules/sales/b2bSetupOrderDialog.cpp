@@ -91,12 +91,12 @@ B2bSetupOrderDialog::B2bSetupOrderDialog(WorkspaceCore &core, SalesFamily &sales
     m_catalogCode =
         formTextField(QStringLiteral("Katalog Kodu *"), QStringLiteral("B2B-001"), "b2bSetupCatalogCode", head);
     m_catalogName = formTextField(QStringLiteral("Katalog Adı *"), QStringLiteral("Bayi Fiyat Listesi"),
-                                       "b2bSetupCatalogName", head);
+                                  "b2bSetupCatalogName", head);
     headColumn->addWidget(new PanelResponsiveFields({m_catalogCode, m_catalogName}, 560, 12, head));
     m_externalRef = formTextField(QStringLiteral("Dış Kullanıcı Referansı"), QStringLiteral("Opsiyonel"),
-                                       "b2bSetupExternalRef", head);
-    m_creditLimit = formTextField(QStringLiteral("Kredi Limiti"), QStringLiteral("Opsiyonel"),
-                                       "b2bSetupCreditLimit", head, 1, PanelKeyboardType::number);
+                                  "b2bSetupExternalRef", head);
+    m_creditLimit = formTextField(QStringLiteral("Kredi Limiti"), QStringLiteral("Opsiyonel"), "b2bSetupCreditLimit",
+                                  head, 1, PanelKeyboardType::number);
     headColumn->addWidget(new PanelResponsiveFields({m_externalRef, m_creditLimit}, 560, 12, head));
     QWidget *branch = edocFormDropdown(QStringLiteral("Sipariş Şubesi"), "b2bSetupBranch", &m_branch, head);
     m_orderNo = formTextField(QStringLiteral("Sipariş No *"), QStringLiteral("B2B-SIP-001"), "b2bSetupOrderNo", head);
@@ -168,10 +168,7 @@ void B2bSetupOrderDialog::fillChoices()
     lineList()->setProducts(core.products.get());
 }
 
-void B2bSetupOrderDialog::refreshTotals()
-{
-    m_estimate->showAmount(b2bEstimatedTotal(lineList()->lines()), QString());
-}
+void B2bSetupOrderDialog::refreshTotals() { m_estimate->showAmount(b2bEstimatedTotal(lineList()->lines()), QString()); }
 
 void B2bSetupOrderDialog::showCreated()
 {
@@ -208,12 +205,18 @@ std::optional<FormProblem> B2bSetupOrderDialog::formProblem() const
 {
     return formRuleProblem(b2bSetupProblem(input()), [this](const B2bSetupProblem &problem) -> QWidget * {
         switch (problem.field) {
-        case B2bSetupField::Account: return m_dealer;
-        case B2bSetupField::CatalogCode: return m_catalogCode;
-        case B2bSetupField::CatalogName: return m_catalogName;
-        case B2bSetupField::CreditLimit: return m_creditLimit;
-        case B2bSetupField::AddRow: return addLineButton();
-        case B2bSetupField::Row: return lineList()->fieldFor(problem.row, problem.rowField);
+        case B2bSetupField::Account:
+            return m_dealer;
+        case B2bSetupField::CatalogCode:
+            return m_catalogCode;
+        case B2bSetupField::CatalogName:
+            return m_catalogName;
+        case B2bSetupField::CreditLimit:
+            return m_creditLimit;
+        case B2bSetupField::AddRow:
+            return addLineButton();
+        case B2bSetupField::Row:
+            return lineList()->fieldFor(problem.row, problem.rowField);
         }
         return nullptr;
     });
@@ -236,7 +239,7 @@ QCoro::Task<bool> B2bSetupOrderDialog::send()
         // Without the catalogue's id the dealer would be linked to none.
         if (panelRecordIdMissing(edocRecordId(*catalog))) {
             core.showError(QStringLiteral("Bayi Kurulumu Durdu"),
-                            QStringLiteral("Katalog yanıtında kayıt kimliği yok; bayi ve sipariş gönderilmedi."));
+                           QStringLiteral("Katalog yanıtında kayıt kimliği yok; bayi ve sipariş gönderilmedi."));
             co_return false;
         }
         m_run.catalogId = edocRecordId(*catalog);
@@ -252,7 +255,7 @@ QCoro::Task<bool> B2bSetupOrderDialog::send()
             co_return false;
         if (panelRecordIdMissing(edocRecordId(*dealer))) {
             core.showError(QStringLiteral("Bayi Kurulumu Durdu"),
-                            QStringLiteral("Bayi yanıtında kayıt kimliği yok; sipariş gönderilmedi."));
+                           QStringLiteral("Bayi yanıtında kayıt kimliği yok; sipariş gönderilmedi."));
             co_return false;
         }
         m_run.customerId = edocRecordId(*dealer);

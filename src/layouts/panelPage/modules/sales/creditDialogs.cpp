@@ -101,9 +101,9 @@ struct CreditOrderConfirmDialog::Parts
     std::shared_ptr<RetrySafeActionKey> key = std::make_shared<RetrySafeActionKey>();
 };
 
-CreditOrderConfirmDialog::CreditOrderConfirmDialog(WorkspaceCore &core, SalesFamily &sales, QString tariffCode, QString tariffTitle,
-                                                   long long creditQty, QString priceText, QString currency,
-                                                   QWidget *context)
+CreditOrderConfirmDialog::CreditOrderConfirmDialog(WorkspaceCore &core, SalesFamily &sales, QString tariffCode,
+                                                   QString tariffTitle, long long creditQty, QString priceText,
+                                                   QString currency, QWidget *context)
     : FormDialog(core, confirmOptions(), context), m_sales(sales),
       m_parts(std::make_unique<Parts>(Parts{std::move(tariffCode), creditQty}))
 {
@@ -137,7 +137,8 @@ struct CreditPaymentNoticeDialog::Parts
     PanelTextField *note = nullptr;
 };
 
-CreditPaymentNoticeDialog::CreditPaymentNoticeDialog(WorkspaceCore &core, SalesFamily &sales, Json order, QWidget *context)
+CreditPaymentNoticeDialog::CreditPaymentNoticeDialog(WorkspaceCore &core, SalesFamily &sales, Json order,
+                                                     QWidget *context)
     : FormDialog(core, noticeOptions(creditNoticeStart(order, Clock::instance().now()).title), context), m_sales(sales),
       m_parts(std::make_unique<Parts>(Parts{.pickers = FormPickers(this)}))
 {
@@ -237,8 +238,8 @@ QCoro::Task<void> CreditPaymentNoticeDialog::selectPaidAt()
     const std::optional<QDate> day = co_await m_parts->pickers.dates().pick(dayRequest);
     if (!self || !day || !isVisible())
         co_return;
-    const std::optional<QTime> time =
-        co_await m_parts->pickers.times().pick(formTimePickRequest(m_parts->paidAt.time(), QStringLiteral("Ödeme Saati")));
+    const std::optional<QTime> time = co_await m_parts->pickers.times().pick(
+        formTimePickRequest(m_parts->paidAt.time(), QStringLiteral("Ödeme Saati")));
     if (!self || !time || !isVisible())
         co_return;
     m_parts->paidAt = QDateTime(*day, QTime(time->hour(), time->minute()));

@@ -25,8 +25,8 @@ class CreditOrderConfirmDialog : public FormDialog
 {
     Q_OBJECT
 public:
-    CreditOrderConfirmDialog(WorkspaceCore &core, SalesFamily &sales, QString tariffCode, QString tariffTitle, long long creditQty,
-                             QString priceText, QString currency, QWidget *context);
+    CreditOrderConfirmDialog(WorkspaceCore &core, SalesFamily &sales, QString tariffCode, QString tariffTitle,
+                             long long creditQty, QString priceText, QString currency, QWidget *context);
     ~CreditOrderConfirmDialog() override;
 
 protected:

@@ -135,10 +135,10 @@ CreditCounterCard::CreditCounterCard(const Json &counter, QWidget *parent)
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(line(QStringLiteral("Mevcut E-Belge Kontörü"), "creditCounterCaption", 13, QFont::DemiBold, true,
-                          this));
-    m_remaining = line(WorkspaceCore::calculateCreditText(counter), "creditCounterRemaining", 30, QFont::ExtraBold,
-                       false, this);
+    texts->addWidget(
+        line(QStringLiteral("Mevcut E-Belge Kontörü"), "creditCounterCaption", 13, QFont::DemiBold, true, this));
+    m_remaining =
+        line(WorkspaceCore::calculateCreditText(counter), "creditCounterRemaining", 30, QFont::ExtraBold, false, this);
     m_remaining->setStyleSheet(QStringLiteral("color: %1;").arg(green().name()));
     texts->addWidget(m_remaining);
     row->addLayout(texts, 1);
@@ -220,8 +220,8 @@ CreditOrderCard::CreditOrderCard(const Json &order, bool canOrder, bool cancelli
     column->addLayout(chips);
 
     for (const QString &reason : m_texts.reasons) {
-        QLabel *shown = line(WorkspaceCore::userVisibleText(reason), "creditOrderReason", 13, QFont::DemiBold, false,
-                             this);
+        QLabel *shown =
+            line(WorkspaceCore::userVisibleText(reason), "creditOrderReason", 13, QFont::DemiBold, false, this);
         shown->setStyleSheet(QStringLiteral("color: %1;").arg(red().name()));
         column->addWidget(shown);
         m_reasons.push_back(shown);
@@ -273,11 +273,12 @@ CreditModule::CreditModule(WorkspaceCore &core, SalesFamily &sales, QWidget *par
     : ModuleListsScreen(core, QStringLiteral("creditModule"), true, parent), m_sales(sales)
 {
     column()->setSpacing(16);
-    m_header = addRefreshHeader(
-        moduleHeaderSpec({QStringLiteral("kontor")}, QStringLiteral("E-Belge Kontör & Paketler"),
-                         QStringLiteral("MYS AltYapı Sağlayıcı tarifeleri, kontör bilgisi ve paket talepleri."),
-                         WorkspaceGlyph::Bolt, QStringLiteral("creditModuleHeader"), true),
-        QStringLiteral("creditRefresh"), [this] { refresh(); });
+    m_header =
+        addRefreshHeader(moduleHeaderSpec({QStringLiteral("kontor")}, QStringLiteral("E-Belge Kontör & Paketler"),
+                                          QStringLiteral(
+                                              "MYS AltYapı Sağlayıcı tarifeleri, kontör bilgisi ve paket talepleri."),
+                                          WorkspaceGlyph::Bolt, QStringLiteral("creditModuleHeader"), true),
+                         QStringLiteral("creditRefresh"), [this] { refresh(); });
 
     m_counterSlot = new QWidget(this);
     auto *slot = new QVBoxLayout(m_counterSlot);
@@ -362,8 +363,8 @@ void CreditModule::rebuild()
 
 CreditOrderConfirmDialog *CreditModule::openOrder(const CreditTariffTexts &tariff, const CreditTariffOption &option)
 {
-    auto *dialog = new CreditOrderConfirmDialog(core(), m_sales, tariff.code, tariff.title, option.qty, option.priceText,
-                                                option.currency, this);
+    auto *dialog = new CreditOrderConfirmDialog(core(), m_sales, tariff.code, tariff.title, option.qty,
+                                                option.priceText, option.currency, this);
     dialog->open();
     return dialog;
 }

@@ -50,7 +50,8 @@ DespatchEditDialog::DespatchEditDialog(WorkspaceCore &core, SalesFamily &sales, 
                                               isRecord(record) ? QStringLiteral("E-İrsaliye Taslağını Düzenle")
                                                                : QStringLiteral("Yeni E-İrsaliye"),
                                               880, 900, 720),
-                            record, despatchDraftOf(record), context), m_sales(sales)
+                            record, despatchDraftOf(record), context),
+      m_sales(sales)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -58,22 +59,21 @@ DespatchEditDialog::DespatchEditDialog(WorkspaceCore &core, SalesFamily &sales, 
     form->addWidget(
         edocDropdown(QStringLiteral("Cari Hesap *"), QStringLiteral("despatchAccount"), &m_account, content));
     m_account->setPlaceholderText(QStringLiteral("Cari seçin"));
-    QWidget *warehouse = edocDropdown(QStringLiteral("Stok Çıkış Deposu"), QStringLiteral("despatchWarehouse"),
-                                      &m_warehouse, content);
+    QWidget *warehouse =
+        edocDropdown(QStringLiteral("Stok Çıkış Deposu"), QStringLiteral("despatchWarehouse"), &m_warehouse, content);
     QWidget *branch = edocDropdown(QStringLiteral("Şube"), QStringLiteral("despatchBranch"), &m_branch, content);
     form->addWidget(new PanelResponsiveFields({warehouse, branch}, 650, 12, content));
-    QWidget *type =
-        edocDropdown(QStringLiteral("İrsaliye Türü"), QStringLiteral("despatchType"), &m_type, content);
+    QWidget *type = edocDropdown(QStringLiteral("İrsaliye Türü"), QStringLiteral("despatchType"), &m_type, content);
     QWidget *profile = edocDropdown(QStringLiteral("Profil"), QStringLiteral("despatchProfile"), &m_profile, content);
     form->addWidget(new PanelResponsiveFields({type, profile}, 650, 12, content));
 
-    m_issueDate = formTextField(QStringLiteral("Düzenleme Tarihi"), QStringLiteral("YYYY-AA-GG"),
-                                      "despatchIssueDate", content);
-    m_actualDate = formTextField(QStringLiteral("Fiili Sevk Tarihi"), QStringLiteral("YYYY-AA-GG"),
-                                       "despatchActualDate", content);
+    m_issueDate =
+        formTextField(QStringLiteral("Düzenleme Tarihi"), QStringLiteral("YYYY-AA-GG"), "despatchIssueDate", content);
+    m_actualDate =
+        formTextField(QStringLiteral("Fiili Sevk Tarihi"), QStringLiteral("YYYY-AA-GG"), "despatchActualDate", content);
     m_currency = formTextField(QStringLiteral("Para Birimi"), QStringLiteral("TRY"), "despatchCurrency", content);
     m_rate = formTextField(QStringLiteral("Kur"), QStringLiteral("1"), "despatchRate", content, 1,
-                                 PanelKeyboardType::number);
+                           PanelKeyboardType::number);
     form->addWidget(new PanelResponsiveFields({m_issueDate, m_actualDate, m_currency, m_rate}, 720, 12, content));
 
     InvoiceLineList::Options lines;
@@ -103,8 +103,7 @@ DespatchEditDialog::DespatchEditDialog(WorkspaceCore &core, SalesFamily &sales, 
             [this] { m_draft.despatchType = formComboValue(m_type).value_or(m_draft.despatchType); });
     connect(m_profile, &QComboBox::activated, this,
             [this] { m_draft.profile = formComboValue(m_profile).value_or(m_draft.profile); });
-    startLines({&core.accounts, &core.warehouses, &core.branches, &core.products},
-               m_draft.lines);
+    startLines({&core.accounts, &core.warehouses, &core.branches, &core.products}, m_draft.lines);
 }
 
 DespatchEditDialog::~DespatchEditDialog() = default;

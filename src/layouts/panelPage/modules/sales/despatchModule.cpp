@@ -14,13 +14,21 @@ namespace {
 const SentDocumentKind &despatchKind()
 {
     static const SentDocumentKind kind = [] {
-        SentDocumentKind made{
-            QStringLiteral("despatch"), QStringLiteral("despatchModule"), WorkspaceGlyph::Truck,
-            QStringLiteral("E-İrsaliye"), QStringLiteral("irsaliye"),
-            QStringLiteral("Sevk taslağı, stok çıkışı ve MYS AltYapı Sağlayıcı gönderim süreçlerini yönetin."),
-            QStringLiteral("İlk sevk taslağınızı oluşturarak başlayabilirsiniz."), QStringLiteral("Posting"),
-            &despatchMenuLabel, &SalesFamily::despatches, &SalesFamily::getDespatch,
-            &SalesFamily::sendDespatch, &SalesFamily::syncDespatch, &SalesFamily::archiveDespatch};
+        SentDocumentKind made{QStringLiteral("despatch"),
+                              QStringLiteral("despatchModule"),
+                              WorkspaceGlyph::Truck,
+                              QStringLiteral("E-İrsaliye"),
+                              QStringLiteral("irsaliye"),
+                              QStringLiteral(
+                                  "Sevk taslağı, stok çıkışı ve MYS AltYapı Sağlayıcı gönderim süreçlerini yönetin."),
+                              QStringLiteral("İlk sevk taslağınızı oluşturarak başlayabilirsiniz."),
+                              QStringLiteral("Posting"),
+                              &despatchMenuLabel,
+                              &SalesFamily::despatches,
+                              &SalesFamily::getDespatch,
+                              &SalesFamily::sendDespatch,
+                              &SalesFamily::syncDespatch,
+                              &SalesFamily::archiveDespatch};
         made.filter.search = true;
         made.filter.searchHint = QStringLiteral("Belge no, cari veya irsaliye ara...");
         made.filter.codes = despatchStatusCodes();
@@ -40,8 +48,7 @@ EdocCardLook despatchCardLook(const DespatchCardTexts &texts, bool canManage, bo
 DespatchCard::DespatchCard(const Json &record, bool canManage, bool canSend, QWidget *parent)
     : EdocRecordCard(record, despatchCardLook(despatchCardTexts(record), canManage, canSend), parent),
       m_texts(despatchCardTexts(record))
-{
-}
+{}
 
 DespatchModule::DespatchModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent)
     : SentDocumentScreen(core, sales, despatchKind(), parent), m_sales(sales)

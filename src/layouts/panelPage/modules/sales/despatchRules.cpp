@@ -12,10 +12,7 @@ namespace {
 
 const QString kLineTitle = QStringLiteral("İrsaliye Satırı");
 
-QString upperCode(const Json &value, const QString &fallback)
-{
-    return panelValue(value, fallback).toUpper();
-}
+QString upperCode(const Json &value, const QString &fallback) { return panelValue(value, fallback).toUpper(); }
 
 QString productLabel(const Json &product)
 {
@@ -54,7 +51,7 @@ std::optional<DespatchDraftProblem> problemOfLine(const InvoiceLineInput &line, 
 
 QStringList despatchStatusCodes()
 {
-    return {QStringLiteral("DRAFT"),     QStringLiteral("POSTED"),   QStringLiteral("SENT"),
+    return {QStringLiteral("DRAFT"),     QStringLiteral("POSTED"),    QStringLiteral("SENT"),
             QStringLiteral("DELIVERED"), QStringLiteral("CANCELLED"), QStringLiteral("ARCHIVED"),
             QStringLiteral("ERROR")};
 }
@@ -65,7 +62,8 @@ DespatchCardTexts despatchCardTexts(const Json &record)
     card.id = edocRecordId(record);
     card.title = panelValue(jsonMember(record, "documentNo"), QStringLiteral("Taslak"));
     card.status = upperCode(jsonMember(record, "status"), QStringLiteral("DRAFT"));
-    card.postingStatus = upperCode(jsonMember(jsonMember(record, "stockPosting"), "status"), QStringLiteral("NOT_POSTED"));
+    card.postingStatus =
+        upperCode(jsonMember(jsonMember(record, "stockPosting"), "status"), QStringLiteral("NOT_POSTED"));
     const Json &lines = jsonMember(record, "lines");
     const int lineCount = lines.is_array() ? int(lines.size()) : 0;
     card.details = edocSnapshotName(record) + QStringLiteral(" • ") + panelDateOnly(jsonMember(record, "issueDate"))

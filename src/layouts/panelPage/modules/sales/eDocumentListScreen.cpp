@@ -22,9 +22,9 @@ QColor accent() { return QColor::fromRgba(tone::blue500); }
 
 ModuleListOptions listOptions(const EdocScreenLook &look)
 {
-    ModuleListOptions options =
-        moduleCardListOptions(look.objectName, workspaceGlyph(look.glyph, accent()), look.emptyTitle, look.emptyText,
-                              look.name + QStringLiteral("Empty"));
+    ModuleListOptions options = moduleCardListOptions(look.objectName, workspaceGlyph(look.glyph, accent()),
+                                                      look.emptyTitle, look.emptyText,
+                                                      look.name + QStringLiteral("Empty"));
     options.spacing = look.spacing;
     return options;
 }
@@ -61,11 +61,13 @@ EdocRecordCard::EdocRecordCard(const Json &record, const EdocCardLook &look, QWi
 // ---- Screen ----
 
 EdocListScreen::EdocListScreen(WorkspaceCore &core, SalesFamily &sales, const EdocScreenLook &look, QWidget *parent)
-    : ModuleListScreen(core, listOptions(look), parent), m_sales(sales), m_prompter(std::make_unique<DialogReasonPrompter>(this))
+    : ModuleListScreen(core, listOptions(look), parent), m_sales(sales),
+      m_prompter(std::make_unique<DialogReasonPrompter>(this))
 {
-    const ModuleHeaderActions actions = moduleHeaderActions(
-        look.name + QStringLiteral("Refresh"), QStringLiteral("Yenile"), look.createText,
-        workspaceGlyph(look.glyph, Qt::white), look.name + QStringLiteral("Create"), [this] { startCreate(); });
+    const ModuleHeaderActions actions =
+        moduleHeaderActions(look.name + QStringLiteral("Refresh"), QStringLiteral("Yenile"), look.createText,
+                            workspaceGlyph(look.glyph, Qt::white), look.name + QStringLiteral("Create"),
+                            [this] { startCreate(); });
     m_actions = actions.box;
     m_refresh = actions.refresh;
     connect(m_refresh, &QToolButton::clicked, this, [this] { refresh(); });
@@ -180,8 +182,7 @@ void SentDocumentScreen::rebuild()
 {
     const bool canManage = core().hasPermission(sentRight(m_kind, "manage"));
     const bool canSend = core().hasPermission(sentRight(m_kind, "send"));
-    showRecords(sales().*m_kind.records,
-                [&](const Json &row) { return makeCard(row, canManage, canSend); });
+    showRecords(sales().*m_kind.records, [&](const Json &row) { return makeCard(row, canManage, canSend); });
 }
 
 QCoro::Task<void> SentDocumentScreen::runSharedStep(QString key, QString id)

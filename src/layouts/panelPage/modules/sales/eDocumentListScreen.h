@@ -80,7 +80,7 @@ struct EdocScreenLook
     QString title;
     QString subtitle;
     QString createText;
-    QString manageRight; // the new-document button shows only with it
+    QString manageRight;           // the new-document button shows only with it
     EdocFilterBar::Options filter; // its object name is set from `name`
 };
 

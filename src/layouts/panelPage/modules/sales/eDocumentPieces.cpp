@@ -26,11 +26,16 @@ namespace korvane {
 QColor edocStatusColor(const QString &status, const QWidget *context)
 {
     switch (edocStatusTone(status)) {
-    case EdocStatusTone::Done: return ThemaColor::success(context);
-    case EdocStatusTone::Posted: return QColor::fromRgba(tone::blue500);
-    case EdocStatusTone::Failed: return ThemaColor::error(context);
-    case EdocStatusTone::Closed: return ThemaColor::textSecondary(context);
-    case EdocStatusTone::Waiting: break;
+    case EdocStatusTone::Done:
+        return ThemaColor::success(context);
+    case EdocStatusTone::Posted:
+        return QColor::fromRgba(tone::blue500);
+    case EdocStatusTone::Failed:
+        return ThemaColor::error(context);
+    case EdocStatusTone::Closed:
+        return ThemaColor::textSecondary(context);
+    case EdocStatusTone::Waiting:
+        break;
     }
     return ThemaColor::warning(context);
 }
@@ -70,8 +75,8 @@ EdocFilterBar::EdocFilterBar(const Options &options, QWidget *parent)
             line->addAction(workspaceGlyph(WorkspaceGlyph::Search, ThemaColor::textSecondary(this)),
                             QLineEdit::LeadingPosition);
     }
-    const std::vector<FormChoice> statuses =
-        options.statusChoices.empty() ? edocStatusFilterChoices(options.codes) : options.statusChoices;
+    const std::vector<FormChoice> statuses = options.statusChoices.empty() ? edocStatusFilterChoices(options.codes)
+                                                                           : options.statusChoices;
     m_statusBox = formDropdown(options.statusLabel, statuses, &m_status, this);
     m_status->setObjectName(QStringLiteral("edocFilterStatus"));
     showStatus(options.status);
@@ -81,8 +86,7 @@ EdocFilterBar::EdocFilterBar(const Options &options, QWidget *parent)
         connect(m_kind, &QComboBox::activated, this,
                 [this] { Q_EMIT kindChosen(formComboValue(m_kind).value_or(QString())); });
     }
-    m_filter = moduleFilterButton(moduleGlyph(ModuleGlyph::Filter, Qt::white),
-                                  QStringLiteral("edocFilterApply"), this);
+    m_filter = moduleFilterButton(moduleGlyph(ModuleGlyph::Filter, Qt::white), QStringLiteral("edocFilterApply"), this);
     m_filter->setCursor(Qt::PointingHandCursor);
     if (options.clear) {
         m_clear = moduleClearButton(QStringLiteral("edocFilterClear"), this);
@@ -201,9 +205,15 @@ FormProblem edocFormProblem(const EdocDraftProblem &problem, QWidget *account, Q
     shown.title = problem.warning.title;
     shown.message = problem.warning.message;
     switch (problem.field) {
-    case EdocDraftField::Account: shown.field = account; break;
-    case EdocDraftField::Rate: shown.field = rate; break;
-    case EdocDraftField::Line: shown.field = lines->fieldFor(problem.line, problem.lineField); break;
+    case EdocDraftField::Account:
+        shown.field = account;
+        break;
+    case EdocDraftField::Rate:
+        shown.field = rate;
+        break;
+    case EdocDraftField::Line:
+        shown.field = lines->fieldFor(problem.line, problem.lineField);
+        break;
     }
     return shown;
 }
@@ -251,8 +261,8 @@ WarehouseChoiceDialog::WarehouseChoiceDialog(WorkspaceCore &core, SalesFamily &s
     column->setContentsMargins(24, 22, 24, 18);
     column->setSpacing(14);
     column->addWidget(moduleText(QStringLiteral("Stok Çıkış Deposu"), 18, QFont::ExtraBold, false, card()));
-    column->addWidget(formDropdown(QStringLiteral("Depo"), edocWarehouseChoices(core.warehouses.get()),
-                                         &m_warehouse, card()));
+    column->addWidget(
+        formDropdown(QStringLiteral("Depo"), edocWarehouseChoices(core.warehouses.get()), &m_warehouse, card()));
     m_warehouse->setObjectName(QStringLiteral("warehouseChoice"));
     m_warehouse->setPlaceholderText(QStringLiteral("Depo seçin"));
     m_warehouse->setCurrentIndex(-1);
@@ -315,8 +325,7 @@ void edocShowKeptChoice(QComboBox *combo, const std::vector<FormChoice> &choices
 
 QLabel *edocCardLine(const QString &text, const char *name, bool secondary, QWidget *parent)
 {
-    QLabel *label = moduleText(text, secondary ? 12 : 14, secondary ? QFont::Normal : QFont::Bold, secondary,
-                                   parent);
+    QLabel *label = moduleText(text, secondary ? 12 : 14, secondary ? QFont::Normal : QFont::Bold, secondary, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setWordWrap(true);
     return label;

@@ -189,8 +189,7 @@ QCoro::Task<std::optional<QString>> chooseWarehouse(QWidget *context, WorkspaceC
 QWidget *edocFormDropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent);
 // `value` chosen among `choices` in a document form's choice; a choice that must be made (no
 // entry for "none" first) shows its placeholder until it is.
-void edocShowChoices(QComboBox *combo, const std::vector<FormChoice> &choices,
-                     const std::optional<QString> &value);
+void edocShowChoices(QComboBox *combo, const std::vector<FormChoice> &choices, const std::optional<QString> &value);
 // `value` chosen in `combo` when some choice stands for it; else nothing shows as chosen and the
 // form keeps the value until another is picked (an account no longer offered, say).
 void edocShowKeptChoice(QComboBox *combo, const std::vector<FormChoice> &choices, const std::optional<QString> &value);

@@ -54,7 +54,8 @@ QString edocSnapshotName(const Json &record)
     const Json &snapshot = jsonMember(record, "accountSnapshot");
     if (!snapshot.is_object())
         return QStringLiteral("-");
-    return panelMapValue(snapshot, {QStringLiteral("accountName"), QStringLiteral("shortName"), QStringLiteral("name")});
+    return panelMapValue(snapshot,
+                         {QStringLiteral("accountName"), QStringLiteral("shortName"), QStringLiteral("name")});
 }
 
 QString edocAccountLabel(const Json &account)
@@ -116,8 +117,7 @@ std::vector<FormChoice> edocWarehouseChoices(const std::vector<Json> &warehouses
     return edocChoicesOf(warehouses, &warehouseLabel);
 }
 
-std::optional<QString> edocShownChoice(const std::vector<FormChoice> &choices,
-                                       const std::optional<QString> &chosen)
+std::optional<QString> edocShownChoice(const std::vector<FormChoice> &choices, const std::optional<QString> &chosen)
 {
     if (!chosen)
         return std::nullopt;

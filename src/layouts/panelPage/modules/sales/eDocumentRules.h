@@ -59,8 +59,7 @@ std::vector<FormChoice> edocWarehouseChoices(const std::vector<Json> &warehouses
 
 // What a choice field shows of the editor's chosen value: the value when some choice stands for
 // it, else none (the editor keeps its value and sends it unless the user picks another).
-std::optional<QString> edocShownChoice(const std::vector<FormChoice> &choices,
-                                       const std::optional<QString> &chosen);
+std::optional<QString> edocShownChoice(const std::vector<FormChoice> &choices, const std::optional<QString> &chosen);
 
 // A typed figure as a body sends it: 2,5 as 2.5, and 100 as 100, not 100.0.
 Json edocFigureJson(double value);
@@ -138,11 +137,11 @@ void edocPutTypedDate(Json &body, const char *key, const QString &typed);
 // its menu depends on.
 struct EdocDocumentCard
 {
-    QString id;            // "" without one
-    QString title;         // documentNo, else the document's draft title
-    QString status;        // upper-cased, DRAFT when missing
-    QString postingStatus; // its stock or business-record posting's, upper-cased, NOT_POSTED when missing
-    QString details;       // counterparty • issue date …
+    QString id;                 // "" without one
+    QString title;              // documentNo, else the document's draft title
+    QString status;             // upper-cased, DRAFT when missing
+    QString postingStatus;      // its stock or business-record posting's, upper-cased, NOT_POSTED when missing
+    QString details;            // counterparty • issue date …
     bool hasProviderId = false; // the provider knows the document
     bool operator==(const EdocDocumentCard &) const = default;
 };

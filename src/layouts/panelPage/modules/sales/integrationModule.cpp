@@ -41,7 +41,8 @@ QString tint(const QColor &colour, int alpha)
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(alpha);
 }
 
-QLabel *textLabel(const QString &text, int size, int weight, bool secondary, QWidget *parent, const QString &name = QString())
+QLabel *textLabel(const QString &text, int size, int weight, bool secondary, QWidget *parent,
+                  const QString &name = QString())
 {
     QLabel *label = moduleText(text, size, weight, secondary, parent);
     label->setWordWrap(true);
@@ -53,7 +54,8 @@ QLabel *textLabel(const QString &text, int size, int weight, bool secondary, QWi
 // An icon of a fixed colour (the status colours read well on both themes).
 QLabel *iconLabel(const QIcon &icon, int size, const QColor &colour, QWidget *parent)
 {
-    return new PanelIconLabel(icon, size, [colour](const QWidget *) { return colour; }, parent);
+    return new PanelIconLabel(
+        icon, size, [colour](const QWidget *) { return colour; }, parent);
 }
 
 // Fixed-width cells, three to a row: an optional icon, the label in small secondary type over
@@ -121,8 +123,8 @@ QWidget *readinessCard(const Json &readiness, QWidget *parent)
     column->setSpacing(12);
     auto *heading = new QHBoxLayout;
     heading->setSpacing(8);
-    heading->addWidget(iconLabel(panelIcon(ready ? PanelIconKind::CheckCircle : PanelIconKind::Warning, colour), 20,
-                                 colour, box));
+    heading->addWidget(
+        iconLabel(panelIcon(ready ? PanelIconKind::CheckCircle : PanelIconKind::Warning, colour), 20, colour, box));
     QLabel *title = textLabel(readinessHeading(readiness), 14, QFont::ExtraBold, false, box,
                               QStringLiteral("integrationReadinessHeading"));
     title->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
@@ -178,26 +180,29 @@ IntegrationModule::IntegrationModule(WorkspaceCore &core, SalesFamily &sales, QW
     : QWidget(parent), m_core(core), m_sales(sales)
 {
     QVBoxLayout *column = moduleScreenColumn(this, QStringLiteral("integrationModule"), 16);
-    const RefreshHeader top = refreshHeader(
-        core,
-        moduleHeaderSpec({QStringLiteral("api")}, QStringLiteral("MYS AltYapı Sağlayıcı"),
-                         QStringLiteral("E-belge sağlayıcı bağlantısı ve referans uyumu."), WorkspaceGlyph::Open,
-                         QStringLiteral("integrationModuleHeader"), true),
-        QStringLiteral("integrationRefresh"), this, [this] { m_sales.loadProviderInfo(); });
+    const RefreshHeader top =
+        refreshHeader(core,
+                      moduleHeaderSpec({QStringLiteral("api")}, QStringLiteral("MYS AltYapı Sağlayıcı"),
+                                       QStringLiteral("E-belge sağlayıcı bağlantısı ve referans uyumu."),
+                                       WorkspaceGlyph::Open, QStringLiteral("integrationModuleHeader"), true),
+                      QStringLiteral("integrationRefresh"), this, [this] { m_sales.loadProviderInfo(); });
     column->addWidget(top.header);
 
     auto *service = new QWidget;
     auto *serviceColumn = new QVBoxLayout(service);
     serviceColumn->setContentsMargins(0, 0, 0, 0);
     serviceColumn->setSpacing(8);
-    serviceColumn->addWidget(textLabel(QStringLiteral("Korvane Güvenli Bağlantı Servisi"), 15, QFont::ExtraBold, false, service));
-    QLabel *endpoint = textLabel(workspaceServiceAddress(core), 13, QFont::Normal, false, service, QStringLiteral("integrationEndpoint"));
+    serviceColumn->addWidget(
+        textLabel(QStringLiteral("Korvane Güvenli Bağlantı Servisi"), 15, QFont::ExtraBold, false, service));
+    QLabel *endpoint = textLabel(workspaceServiceAddress(core), 13, QFont::Normal, false, service,
+                                 QStringLiteral("integrationEndpoint"));
     endpoint->setTextInteractionFlags(Qt::TextSelectableByMouse);
     serviceColumn->addWidget(endpoint);
-    serviceColumn->addWidget(textLabel(QStringLiteral("Korvane uygulaması kurumsal işlemleri bu güvenli bağlantı katmanı "
-                                                      "üzerinden yürütür. Altyapı ayrıntıları kullanıcıya ham teknik veri "
-                                                      "olarak gösterilmez."),
-                                       13, QFont::Normal, true, service));
+    serviceColumn->addWidget(
+        textLabel(QStringLiteral("Korvane uygulaması kurumsal işlemleri bu güvenli bağlantı katmanı "
+                                 "üzerinden yürütür. Altyapı ayrıntıları kullanıcıya ham teknik veri "
+                                 "olarak gösterilmez."),
+                  13, QFont::Normal, true, service));
     column->addWidget(new PanelCard(service, {20, 20, 20, 20}, 20, this));
 
     auto *statusHolder = new QWidget(this);
@@ -207,8 +212,8 @@ IntegrationModule::IntegrationModule(WorkspaceCore &core, SalesFamily &sales, QW
     column->addStretch();
 
     onFieldsChanged(this,
-                    {&sales.providerInfo, &sales.providerReferenceReadiness,
-                     &sales.providerReadinessLoading, &sales.providerOnboardingBusy},
+                    {&sales.providerInfo, &sales.providerReferenceReadiness, &sales.providerReadinessLoading,
+                     &sales.providerOnboardingBusy},
                     [this] { rebuildStatus(); });
     rebuildStatus();
 }
@@ -249,16 +254,18 @@ void IntegrationModule::rebuildStatus()
 
     auto setupButton = [this, busy, body] {
         QPushButton *button = panelButton(QStringLiteral("Kurulumu Tamamla"), "filled",
-                                          workspaceGlyph(WorkspaceGlyph::Open, Qt::white), QStringLiteral("integrationSetup"), body);
+                                          workspaceGlyph(WorkspaceGlyph::Open, Qt::white),
+                                          QStringLiteral("integrationSetup"), body);
         button->setEnabled(!busy);
         connect(button, &QPushButton::clicked, this, [this] { openOnboarding(); });
         return button;
     };
 
     if (info.empty()) {
-        column->addWidget(textLabel(QStringLiteral("Bu firma için aktif MYS AltYapı Sağlayıcı bağlantısı bulunamadı veya "
-                                                   "bağlantı kurulumu henüz tamamlanmadı."),
-                                    14, QFont::Normal, false, body, QStringLiteral("integrationNoLink")));
+        column->addWidget(
+            textLabel(QStringLiteral("Bu firma için aktif MYS AltYapı Sağlayıcı bağlantısı bulunamadı veya "
+                                     "bağlantı kurulumu henüz tamamlanmadı."),
+                      14, QFont::Normal, false, body, QStringLiteral("integrationNoLink")));
         auto *row = new QHBoxLayout;
         row->addWidget(setupButton());
         row->addStretch();

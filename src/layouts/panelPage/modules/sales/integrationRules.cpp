@@ -13,10 +13,7 @@ namespace {
 
 QString trimmedText(const Json &value) { return toQString(jsonText(value)).trimmed(); }
 
-const Json &integrationOf(const Json &providerInfo)
-{
-    return jsonMember(providerInfo, "integration");
-}
+const Json &integrationOf(const Json &providerInfo) { return jsonMember(providerInfo, "integration"); }
 
 bool hasLink(const Json &providerInfo) { return providerInfo.is_object() && !providerInfo.empty(); }
 
@@ -31,10 +28,13 @@ bool integrationActive(const Json &providerInfo) { return integrationStatus(prov
 
 QString readinessLabel(const std::string &key)
 {
-    static const std::vector<std::pair<std::string, const char *>> labels = {
-        {"country", "Ülke"},         {"city", "Şehir"},
-        {"taxOffice", "Vergi Dairesi"}, {"currency", "Para Birimi"},
-        {"unitCatalog", "Birim Kataloğu"}, {"taxOfficeCatalog", "Vergi Dairesi Kataloğu"}};
+    static const std::vector<std::pair<std::string, const char *>> labels = {{"country", "Ülke"},
+                                                                             {"city", "Şehir"},
+                                                                             {"taxOffice", "Vergi Dairesi"},
+                                                                             {"currency", "Para Birimi"},
+                                                                             {"unitCatalog", "Birim Kataloğu"},
+                                                                             {"taxOfficeCatalog",
+                                                                              "Vergi Dairesi Kataloğu"}};
     for (const auto &[known, label] : labels)
         if (known == key)
             return QString::fromUtf8(label);

@@ -87,9 +87,9 @@ struct SelfServiceReviewTexts
     ReviewTone tone = ReviewTone::Warning;
     QString title;
     QString text;
-    QString providerLine;       // "" without the e-invoice wish
+    QString providerLine;         // "" without the e-invoice wish
     bool providerWarning = false; // the line in amber
-    QString providerMessage;    // the failure's message, "" otherwise
+    QString providerMessage;      // the failure's message, "" otherwise
     bool operator==(const SelfServiceReviewTexts &) const = default;
 };
 SelfServiceReviewTexts selfServiceReviewTexts(const Json &review);

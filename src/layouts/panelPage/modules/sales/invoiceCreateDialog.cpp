@@ -64,13 +64,13 @@ InvoiceHeaderFields::InvoiceHeaderFields(QWidget *parent) : QWidget(parent)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(12);
-    grid->addWidget(formDropdown(QStringLiteral("Belge Tipi"), invoiceDocumentTypeChoices(), &m_documentType, this),
-                    0, 0, Qt::AlignBottom);
+    grid->addWidget(formDropdown(QStringLiteral("Belge Tipi"), invoiceDocumentTypeChoices(), &m_documentType, this), 0,
+                    0, Qt::AlignBottom);
     grid->addWidget(formDropdown(QStringLiteral("Profil"), {}, &m_profile, this), 0, 1, Qt::AlignBottom);
     grid->addWidget(formDropdown(QStringLiteral("Fatura Tipi"), {}, &m_invoiceType, this), 1, 0, Qt::AlignBottom);
     m_prefix = formTextField(QStringLiteral("Belge Prefix"),
-                                   QStringLiteral("Boş bırakırsanız MYS AltYapı Sağlayıcı varsayılanı"),
-                                   "invoicePrefix", this);
+                             QStringLiteral("Boş bırakırsanız MYS AltYapı Sağlayıcı varsayılanı"), "invoicePrefix",
+                             this);
     grid->addWidget(m_prefix, 1, 1, Qt::AlignBottom);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
@@ -233,8 +233,12 @@ void InvoiceCreateDialog::fillProducts() { m_lines->setProducts(activeProducts()
 QStringList InvoiceCreateDialog::formState() const
 {
     const InvoiceDraftInput now = input();
-    QStringList state{now.accountId.value_or(QString()), now.header.documentType, now.header.profile,
-                      now.header.invoiceType, now.prefix, now.note};
+    QStringList state{now.accountId.value_or(QString()),
+                      now.header.documentType,
+                      now.header.profile,
+                      now.header.invoiceType,
+                      now.prefix,
+                      now.note};
     for (const InvoiceLineInput &line : now.lines)
         state << line.productId.value_or(QString()) << (line.manual ? QStringLiteral("manual") : QString()) << line.code
               << line.name << line.unit << line.quantity << line.unitPrice << line.discount << line.vatRate;

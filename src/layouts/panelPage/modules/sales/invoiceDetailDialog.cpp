@@ -42,10 +42,11 @@ InvoiceDetailDialog::InvoiceDetailDialog(Json invoice, QWidget *context)
     if (auto *scroll = qobject_cast<QScrollArea *>(content->parentWidget()->parentWidget()))
         scroll->setMinimumHeight(560);
 
-    form->addWidget(detailSection(QString(), {{QStringLiteral("Durum"), m_texts.status},
-                                              {QStringLiteral("Belge No"), m_texts.number},
-                                              {QStringLiteral("Tarih"), m_texts.date},
-                                              {QStringLiteral("Cari"), m_texts.account}},
+    form->addWidget(detailSection(QString(),
+                                  {{QStringLiteral("Durum"), m_texts.status},
+                                   {QStringLiteral("Belge No"), m_texts.number},
+                                   {QStringLiteral("Tarih"), m_texts.date},
+                                   {QStringLiteral("Cari"), m_texts.account}},
                                   content));
 
     auto *providerCard = new PanelCard(nullptr, {14, 12, 14, 12}, 14, content);
@@ -62,7 +63,8 @@ InvoiceDetailDialog::InvoiceDetailDialog(Json invoice, QWidget *context)
     cardColumn(providerCard)->addLayout(providerRow);
     form->addWidget(providerCard);
 
-    form->addWidget(named(detailSectionTitle(QStringLiteral("Fatura Satırları"), content), "invoiceDetailLinesHeading"));
+    form->addWidget(
+        named(detailSectionTitle(QStringLiteral("Fatura Satırları"), content), "invoiceDetailLinesHeading"));
     for (const InvoiceDetailLine &line : m_texts.lines) {
         auto *lineCard = new PanelCard(nullptr, {14, 10, 14, 10}, 14, content);
         lineCard->setObjectName(QStringLiteral("invoiceDetailLine"));

@@ -40,7 +40,7 @@ struct InvoiceLineInput
     QString discount = QStringLiteral("0");
     QString vatRate = QStringLiteral("20");
     QString withholdingRate = QStringLiteral("0"); // only a service line (E-SMM) carries one
-    QString minimum = QStringLiteral("1"); // a catalogue row's minimum order quantity
+    QString minimum = QStringLiteral("1");         // a catalogue row's minimum order quantity
     bool operator==(const InvoiceLineInput &) const = default;
 };
 
@@ -89,7 +89,19 @@ struct InvoiceDraftInput
 };
 
 // Which input of which line a refusal is about (for the focus).
-enum class InvoiceLineField { None, Product, Code, Name, Unit, Quantity, UnitPrice, Discount, VatRate, Withholding, Minimum };
+enum class InvoiceLineField {
+    None,
+    Product,
+    Code,
+    Name,
+    Unit,
+    Quantity,
+    UnitPrice,
+    Discount,
+    VatRate,
+    Withholding,
+    Minimum
+};
 
 struct InvoiceDraftProblem
 {

@@ -54,8 +54,7 @@ QWidget *row(QWidget *parent, QHBoxLayout **layout)
 InvoiceLineEditor::InvoiceLineEditor(const InvoiceLineInput &line, std::vector<Json> products, bool removable,
                                      QWidget *parent)
     : InvoiceLineEditor(InvoiceLineEditorShape(), line, std::move(products), removable, parent)
-{
-}
+{}
 
 InvoiceLineEditor::InvoiceLineEditor(const InvoiceLineEditorShape &shape, const InvoiceLineInput &line,
                                      std::vector<Json> products, bool removable, QWidget *parent)
@@ -90,17 +89,17 @@ InvoiceLineEditor::InvoiceLineEditor(const InvoiceLineEditorShape &shape, const 
     m_name = formTextField(m_shape.nameLabel, m_shape.nameHint, "invoiceLineName", texts);
     m_unit = formTextField(m_shape.unitLabel, m_shape.unitHint, "invoiceLineUnit", texts);
     m_quantity = formTextField(m_shape.quantityLabel, QStringLiteral("1"), "invoiceLineQuantity", this, 1,
-                                     PanelKeyboardType::number);
+                               PanelKeyboardType::number);
     m_unitPrice = formTextField(m_shape.priceLabel, m_shape.priceHint, "invoiceLineUnitPrice", this, 1,
-                                      PanelKeyboardType::number);
-    m_discount = formTextField(QStringLiteral("İskonto %"), QStringLiteral("0"), "invoiceLineDiscount", this, 1,
-                                     PanelKeyboardType::number);
-    m_vat = formTextField(QStringLiteral("KDV %"), QStringLiteral("20"), "invoiceLineVat", this, 1,
                                 PanelKeyboardType::number);
-    m_withholding = formTextField(m_shape.withholdingLabel, QStringLiteral("20"), "invoiceLineWithholding", this,
-                                        1, PanelKeyboardType::number);
+    m_discount = formTextField(QStringLiteral("İskonto %"), QStringLiteral("0"), "invoiceLineDiscount", this, 1,
+                               PanelKeyboardType::number);
+    m_vat = formTextField(QStringLiteral("KDV %"), QStringLiteral("20"), "invoiceLineVat", this, 1,
+                          PanelKeyboardType::number);
+    m_withholding = formTextField(m_shape.withholdingLabel, QStringLiteral("20"), "invoiceLineWithholding", this, 1,
+                                  PanelKeyboardType::number);
     m_minimum = formTextField(m_shape.minimumLabel, QStringLiteral("1"), "invoiceLineMinimum", this, 1,
-                                    PanelKeyboardType::number);
+                              PanelKeyboardType::number);
     m_minimum->hide();
     if (m_shape.service)
         layOutServiceLine(column);
@@ -148,8 +147,8 @@ void InvoiceLineEditor::layOutInvoiceLine(QVBoxLayout *column)
     texts->addWidget(m_name, 4, Qt::AlignBottom);
     texts->addWidget(m_unit, 2, Qt::AlignBottom);
     m_manualNote = moduleText(QStringLiteral("Elle girilen satır ürün kartı veya stok kaydı oluşturmaz; yalnız bu "
-                                                 "faturada kullanılır."),
-                                  12, QFont::Normal, true, m_manualBox);
+                                             "faturada kullanılır."),
+                              12, QFont::Normal, true, m_manualBox);
     m_manualNote->setObjectName(QStringLiteral("invoiceLineManualNote"));
     m_manualNote->setWordWrap(true);
     manual->addWidget(m_manualNote);
@@ -201,15 +200,15 @@ void InvoiceLineEditor::layOutChoiceLine(QVBoxLayout *column)
 
 void InvoiceLineEditor::layOutServiceLine(QVBoxLayout *column)
 {
-    for (QWidget *unused : std::initializer_list<QWidget *>{m_productChip, m_manualChip, m_productBox, m_code, m_unit,
-                                                            m_discount})
+    for (QWidget *unused :
+         std::initializer_list<QWidget *>{m_productChip, m_manualChip, m_productBox, m_code, m_unit, m_discount})
         unused->hide();
     QHBoxLayout *head = nullptr;
     column->addWidget(row(this, &head));
     head->addWidget(m_name, 1, Qt::AlignBottom);
     head->addWidget(m_remove, 0, Qt::AlignBottom);
-    column->addWidget(new PanelResponsiveFields({m_quantity, m_unitPrice, m_vat, m_withholding},
-                                                m_shape.rowBreakpoint, 10, this));
+    column->addWidget(
+        new PanelResponsiveFields({m_quantity, m_unitPrice, m_vat, m_withholding}, m_shape.rowBreakpoint, 10, this));
 }
 
 InvoiceLineInput InvoiceLineEditor::line() const
@@ -258,17 +257,28 @@ void InvoiceLineEditor::setRemovable(bool removable) { m_remove->setVisible(remo
 QWidget *InvoiceLineEditor::fieldFor(InvoiceLineField field) const
 {
     switch (field) {
-    case InvoiceLineField::Product: return m_product;
-    case InvoiceLineField::Name: return m_name;
-    case InvoiceLineField::Unit: return m_unit;
-    case InvoiceLineField::Quantity: return m_quantity;
-    case InvoiceLineField::UnitPrice: return m_unitPrice;
-    case InvoiceLineField::Discount: return m_discount;
-    case InvoiceLineField::VatRate: return m_vat;
-    case InvoiceLineField::Withholding: return m_withholding;
-    case InvoiceLineField::Minimum: return m_minimum;
-    case InvoiceLineField::Code: return m_code;
-    case InvoiceLineField::None: break;
+    case InvoiceLineField::Product:
+        return m_product;
+    case InvoiceLineField::Name:
+        return m_name;
+    case InvoiceLineField::Unit:
+        return m_unit;
+    case InvoiceLineField::Quantity:
+        return m_quantity;
+    case InvoiceLineField::UnitPrice:
+        return m_unitPrice;
+    case InvoiceLineField::Discount:
+        return m_discount;
+    case InvoiceLineField::VatRate:
+        return m_vat;
+    case InvoiceLineField::Withholding:
+        return m_withholding;
+    case InvoiceLineField::Minimum:
+        return m_minimum;
+    case InvoiceLineField::Code:
+        return m_code;
+    case InvoiceLineField::None:
+        break;
     }
     return nullptr;
 }
@@ -300,8 +310,7 @@ void InvoiceLineEditor::fillProducts()
 
 InvoiceLineList::InvoiceLineList(Options options, QWidget *parent)
     : LineList(static_cast<const LineListOptions &>(options), parent), m_shape(std::move(options.shape))
-{
-}
+{}
 
 std::vector<InvoiceLineInput> InvoiceLineList::lines() const
 {

@@ -37,13 +37,14 @@ InvoiceModule::InvoiceModule(WorkspaceCore &core, SalesFamily &sales, QWidget *p
                        moduleCardListOptions(QStringLiteral("invoiceModule"),
                                              workspaceGlyph(WorkspaceGlyph::Receipt, accent()), kEmptyTitle,
                                              kEmptyMessage, QStringLiteral("invoiceEmpty")),
-                       parent), m_sales(sales)
+                       parent),
+      m_sales(sales)
 {
     // The catalogue entry's icon, title and description; the screen's own only where it lacks them.
     m_top = setRecordListHeader(
         *this,
-        {QStringLiteral("invoiceRefresh"), QStringLiteral("Yeni Fatura"), workspaceGlyph(WorkspaceGlyph::Receipt, Qt::white),
-         QStringLiteral("invoiceCreate"),
+        {QStringLiteral("invoiceRefresh"), QStringLiteral("Yeni Fatura"),
+         workspaceGlyph(WorkspaceGlyph::Receipt, Qt::white), QStringLiteral("invoiceCreate"),
          moduleHeaderSpec({QStringLiteral("fatura")}, QStringLiteral("E-Fatura / E-Arşiv"),
                           QStringLiteral("GİB uyumlu e-fatura ve e-arşiv taslak, gönderim ve durum süreçleri."),
                           WorkspaceGlyph::Receipt, QStringLiteral("invoiceModuleHeader"), true)},
@@ -75,9 +76,9 @@ InvoiceModule::InvoiceModule(WorkspaceCore &core, SalesFamily &sales, QWidget *p
     setTable(m_table);
 
     // A new draft names its account and products by id; their labels come from these lists.
-    for (ObservableBase *list : {static_cast<ObservableBase *>(&core.invoices),
-                                 static_cast<ObservableBase *>(&core.accounts),
-                                 static_cast<ObservableBase *>(&core.products)})
+    for (ObservableBase *list :
+         {static_cast<ObservableBase *>(&core.invoices), static_cast<ObservableBase *>(&core.accounts),
+          static_cast<ObservableBase *>(&core.products)})
         connect(list, &ObservableBase::changed, this, &InvoiceModule::rebuild);
     rebuild();
 }
@@ -120,8 +121,9 @@ QCoro::Task<void> InvoiceModule::openDetail(Json row)
     // A failure was shown by the read; an answer without a record opens nothing.
     if (!self || !answer.success() || !answer.data().is_object())
         co_return;
-    auto *dialog = new InvoiceDetailDialog(
-        invoiceWithChosenLabels(answer.data(), core().accounts.rows(), core().products.get()), this);
+    auto *dialog =
+        new InvoiceDetailDialog(invoiceWithChosenLabels(answer.data(), core().accounts.rows(), core().products.get()),
+                                this);
     dialog->open();
 }
 
@@ -141,7 +143,7 @@ QCoro::Task<void> InvoiceModule::startNewDraft()
         co_return;
     if (edocActiveRecords(core.accounts.rows()).empty()) {
         core.showMessage(QStringLiteral("Fatura Hazırlanamadı"),
-                          QStringLiteral("Fatura oluşturmak için en az bir aktif cari hesap gereklidir."));
+                         QStringLiteral("Fatura oluşturmak için en az bir aktif cari hesap gereklidir."));
         co_return;
     }
     auto *dialog = new InvoiceCreateDialog(core, sales, this);

@@ -54,7 +54,8 @@ QString listAccountText(const Json &invoice)
     const Json &snapshot = jsonMember(invoice, "accountSnapshot");
     if (!snapshot.is_object())
         return QStringLiteral("-");
-    return panelMapValue(snapshot, {QStringLiteral("accountName"), QStringLiteral("name"), QStringLiteral("shortName")});
+    return panelMapValue(snapshot,
+                         {QStringLiteral("accountName"), QStringLiteral("name"), QStringLiteral("shortName")});
 }
 
 SmartTableColumn column(const QString &key, const QString &label, qreal width, QString (*value)(const Json &),
@@ -110,7 +111,8 @@ Json invoiceWithChosenLabels(Json invoice, JsonRows accounts, const std::vector<
     if (!invoice.is_object())
         return invoice;
     fillChosenMap(invoice, "accountSnapshot", "accountId", accounts,
-                  {{"accountName", {QStringLiteral("accountName"), QStringLiteral("name"), QStringLiteral("shortName")}},
+                  {{"accountName",
+                    {QStringLiteral("accountName"), QStringLiteral("name"), QStringLiteral("shortName")}},
                    {"accountCode", {QStringLiteral("accountCode"), QStringLiteral("code")}}});
     if (!chosenPresent(invoice, "issueDate") && chosenPresent(invoice, "createdAt"))
         invoice["issueDate"] = invoice["createdAt"];
@@ -152,7 +154,8 @@ QString invoiceDocumentText(const QString &code)
 
 QString invoiceNumberText(const Json &invoice)
 {
-    return panelMapValue(invoice, {QStringLiteral("documentNo"), QStringLiteral("invoiceNo")}, QStringLiteral("Taslak"));
+    return panelMapValue(invoice, {QStringLiteral("documentNo"), QStringLiteral("invoiceNo")},
+                         QStringLiteral("Taslak"));
 }
 
 QString invoiceCurrency(const Json &invoice)
@@ -172,12 +175,14 @@ std::vector<SmartTableColumn> invoiceListColumns()
 {
     std::vector<SmartTableColumn> columns{
         column(QStringLiteral("documentNo"), QStringLiteral("Belge No"), 175, &invoiceNumberText),
-        column(QStringLiteral("documentType"), QStringLiteral("Belge Türü"), 150,
-               [](const Json &row) { return invoiceDocumentText(panelMapValue(row, {QStringLiteral("documentType")})); },
-               SmartColumnKind::Text, true),
+        column(
+            QStringLiteral("documentType"), QStringLiteral("Belge Türü"), 150,
+            [](const Json &row) { return invoiceDocumentText(panelMapValue(row, {QStringLiteral("documentType")})); },
+            SmartColumnKind::Text, true),
         column(QStringLiteral("account"), QStringLiteral("Cari"), 240, &listAccountText),
-        column(QStringLiteral("date"), QStringLiteral("Tarih"), 120,
-               [](const Json &row) { return panelDateOnly(jsonMember(row, "issueDate")); }, SmartColumnKind::Date),
+        column(
+            QStringLiteral("date"), QStringLiteral("Tarih"), 120,
+            [](const Json &row) { return panelDateOnly(jsonMember(row, "issueDate")); }, SmartColumnKind::Date),
         column(QStringLiteral("total"), QStringLiteral("Toplam"), 150, &invoiceListTotalText, SmartColumnKind::Money),
         column(QStringLiteral("status"), QStringLiteral("Durum"), 135, &statusTextOf, SmartColumnKind::Status, true),
     };
@@ -243,9 +248,9 @@ std::vector<FormChoice> invoiceProfileChoices(const QString &documentType, const
 std::vector<FormChoice> invoiceTypeChoices(const QString &currentType)
 {
     std::vector<FormChoice> choices = {{QStringLiteral("Satış"), QStringLiteral("SATIS")},
-                                             {QStringLiteral("İade"), QStringLiteral("IADE")},
-                                             {QStringLiteral("İstisna"), QStringLiteral("ISTISNA")},
-                                             {QStringLiteral("Tevkifat"), QStringLiteral("TEVKIFAT")}};
+                                       {QStringLiteral("İade"), QStringLiteral("IADE")},
+                                       {QStringLiteral("İstisna"), QStringLiteral("ISTISNA")},
+                                       {QStringLiteral("Tevkifat"), QStringLiteral("TEVKIFAT")}};
     appendCurrent(choices, currentType, QStringLiteral("Mevcut Tip: "));
     return choices;
 }
@@ -258,7 +263,8 @@ InvoiceDetailTexts invoiceDetailTexts(const Json &invoice)
     const auto money = [&currency](const Json &value) { return panelMoney(value, currency); };
 
     InvoiceDetailTexts texts;
-    texts.title = invoiceDocumentText(panelMapValue(invoice, {QStringLiteral("documentType")})) + QStringLiteral(" Detayı");
+    texts.title =
+        invoiceDocumentText(panelMapValue(invoice, {QStringLiteral("documentType")})) + QStringLiteral(" Detayı");
     texts.status = panelStatusText(jsonMember(invoice, "status"));
     texts.number = panelMapValue(invoice, {QStringLiteral("documentNo")}, QStringLiteral("Taslak"));
     texts.date = panelDate(jsonMember(invoice, "issueDate"));

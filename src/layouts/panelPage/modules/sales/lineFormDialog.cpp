@@ -30,8 +30,7 @@ FormDialogOptions lineFormOptions(const QString &objectName, const QString &name
 
 LineFormDialog::LineFormDialog(WorkspaceCore &core, SalesFamily &sales, FormDialogOptions options, QWidget *context)
     : FormDialog(core, std::move(options), context)
-{
-}
+{}
 
 LineFormDialog::~LineFormDialog() = default;
 

@@ -67,8 +67,7 @@ protected:
     // The end of a subclass's constructor: the lines the form opens with (one new line when none
     // is given), the choices and the totals, the choices filled again whenever one of `watched`
     // changes, then the opening values.
-    void startLines(std::initializer_list<ObservableBase *> watched,
-                    const std::vector<InvoiceLineInput> &opening = {});
+    void startLines(std::initializer_list<ObservableBase *> watched, const std::vector<InvoiceLineInput> &opening = {});
     // The lines' part of formState(): every text of every line, and its product.
     QStringList linesState() const;
 
@@ -105,11 +104,10 @@ public:
     }
 
 protected:
-    DraftLineFormDialog(WorkspaceCore &core, SalesFamily &sales, FormDialogOptions options, Draft draft, QWidget *context,
-                        Lines lines = &Draft::lines)
+    DraftLineFormDialog(WorkspaceCore &core, SalesFamily &sales, FormDialogOptions options, Draft draft,
+                        QWidget *context, Lines lines = &Draft::lines)
         : LineFormDialog(core, sales, std::move(options), context), m_draft(std::move(draft)), m_lines(lines)
-    {
-    }
+    {}
 
     // A text field and the draft's text it stands for.
     using Text = std::pair<PanelTextField *, QString Draft::*>;
@@ -167,7 +165,8 @@ private:
 
 // A draft that is new or a record read for editing and saved again whole; a loaded one without an
 // id cannot be saved. The loaded record's id is the form's record id.
-template <typename Draft> class RecordDraftFormDialog : public DraftLineFormDialog<Draft>
+template <typename Draft>
+class RecordDraftFormDialog : public DraftLineFormDialog<Draft>
 {
 public:
     bool editing() const { return m_editing; }
@@ -176,8 +175,8 @@ public:
     static bool isRecord(const Json &record) { return record.is_object() && !record.empty(); }
 
 protected:
-    RecordDraftFormDialog(WorkspaceCore &core, SalesFamily &sales, FormDialogOptions options, const Json &record, Draft draft,
-                          QWidget *context)
+    RecordDraftFormDialog(WorkspaceCore &core, SalesFamily &sales, FormDialogOptions options, const Json &record,
+                          Draft draft, QWidget *context)
         : DraftLineFormDialog<Draft>(core, sales, std::move(options), std::move(draft), context),
           m_editing(isRecord(record))
     {

@@ -32,9 +32,9 @@ FormDialogOptions connectionOptions()
 
 FormDialogOptions importOptions()
 {
-    FormDialogOptions options =
-        lineFormOptions(QStringLiteral("marketplaceImportDialog"), QStringLiteral("marketplaceImport"),
-                        QStringLiteral("Pazaryeri Siparişi İçe Aktar"));
+    FormDialogOptions options = lineFormOptions(QStringLiteral("marketplaceImportDialog"),
+                                                QStringLiteral("marketplaceImport"),
+                                                QStringLiteral("Pazaryeri Siparişi İçe Aktar"));
     options.shape = formDialogShape(900, 820);
     options.fitHeight = 640;
     options.saveText = QStringLiteral("Siparişi İçe Aktar");
@@ -54,8 +54,8 @@ InvoiceLineEditorShape importLineShape()
     shape.priceHint = QStringLiteral("0");
     shape.removeToolTip = QStringLiteral("Satırı Sil");
     shape.choices = &marketplaceProductChoices;
-    shape.inputs = {InvoiceLineField::Name,     InvoiceLineField::Code,      InvoiceLineField::Quantity,
-                    InvoiceLineField::Unit,     InvoiceLineField::UnitPrice, InvoiceLineField::VatRate};
+    shape.inputs = {InvoiceLineField::Name, InvoiceLineField::Code,      InvoiceLineField::Quantity,
+                    InvoiceLineField::Unit, InvoiceLineField::UnitPrice, InvoiceLineField::VatRate};
     shape.firstRow = 2;
     shape.rowBreakpoint = 560;
     return shape;
@@ -74,9 +74,9 @@ MarketplaceConnectionDialog::MarketplaceConnectionDialog(WorkspaceCore &core, Sa
     formFillChoices(m_provider, marketplaceProviderChoices());
     formSelectValue(m_provider, MarketplaceConnectionInput().provider);
     m_name = formTextField(QStringLiteral("Bağlantı Adı *"), QStringLiteral("Ana Trendyol Mağazası"),
-                                 "marketplaceConnectionName", content);
+                           "marketplaceConnectionName", content);
     m_merchant = formTextField(QStringLiteral("Mağaza / Satıcı Kodu"), QStringLiteral("Opsiyonel"),
-                                     "marketplaceMerchantCode", content);
+                               "marketplaceMerchantCode", content);
     form->addWidget(m_name);
     form->addWidget(m_merchant);
     QLabel *note = edocCardLine(QStringLiteral("Bu ekran bağlantı kaydını oluşturur. Gerçek API anahtarları veya "
@@ -126,17 +126,18 @@ MarketplaceImportOrderDialog::MarketplaceImportOrderDialog(WorkspaceCore &core, 
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
 
-    QWidget *connection =
-        edocFormDropdown(QStringLiteral("Pazaryeri Bağlantısı *"), "marketplaceImportConnection", &m_connection, content);
+    QWidget *connection = edocFormDropdown(QStringLiteral("Pazaryeri Bağlantısı *"), "marketplaceImportConnection",
+                                           &m_connection, content);
     m_connection->setPlaceholderText(QStringLiteral("Bağlantı seçin"));
-    QWidget *account = edocFormDropdown(QStringLiteral("Sipariş Carisi *"), "marketplaceImportAccount", &m_account, content);
+    QWidget *account =
+        edocFormDropdown(QStringLiteral("Sipariş Carisi *"), "marketplaceImportAccount", &m_account, content);
     m_account->setPlaceholderText(QStringLiteral("Cari seçin"));
     m_externalId = formTextField(QStringLiteral("Harici Sipariş ID *"), QStringLiteral("MP-ORDER-123"),
-                                       "marketplaceImportExternalId", content);
-    m_orderNo = formTextField(QStringLiteral("Sipariş No"), QStringLiteral("Opsiyonel"), "marketplaceImportOrderNo",
-                                    content);
-    QWidget *payment = edocFormDropdown(QStringLiteral("Ödeme Durumu"), "marketplaceImportPaymentStatus",
-                                        &m_paymentStatus, content);
+                                 "marketplaceImportExternalId", content);
+    m_orderNo =
+        formTextField(QStringLiteral("Sipariş No"), QStringLiteral("Opsiyonel"), "marketplaceImportOrderNo", content);
+    QWidget *payment =
+        edocFormDropdown(QStringLiteral("Ödeme Durumu"), "marketplaceImportPaymentStatus", &m_paymentStatus, content);
     QWidget *warehouse =
         edocFormDropdown(QStringLiteral("Sipariş Deposu"), "marketplaceImportWarehouse", &m_warehouse, content);
     form->addWidget(new PanelResponsiveFields({connection, account, m_externalId}, 700, 12, content));
@@ -164,7 +165,8 @@ MarketplaceImportOrderDialog::MarketplaceImportOrderDialog(WorkspaceCore &core, 
     if (!connections.empty() && !edocRecordId(connections.front()).isEmpty())
         m_draft.connectionId = edocRecordId(connections.front());
 
-    bindTexts({{m_externalId, &MarketplaceImportInput::externalOrderId}, {m_orderNo, &MarketplaceImportInput::orderNo}});
+    bindTexts(
+        {{m_externalId, &MarketplaceImportInput::externalOrderId}, {m_orderNo, &MarketplaceImportInput::orderNo}});
     chooseOnPick(m_connection, &MarketplaceImportInput::connectionId);
     chooseOnPick(m_account, &MarketplaceImportInput::accountId);
     keepInState(&MarketplaceImportInput::warehouseId);
@@ -202,7 +204,8 @@ void MarketplaceImportOrderDialog::fillChoices()
 {
     const WorkspaceCore &core = this->core();
     const SalesFamily &sales = m_sales;
-    edocShowChoices(m_connection, marketplaceConnectionChoices(sales.marketplaceConnections.get()), m_draft.connectionId);
+    edocShowChoices(m_connection, marketplaceConnectionChoices(sales.marketplaceConnections.get()),
+                    m_draft.connectionId);
     edocShowChoices(m_account, marketplaceAccountChoices(core.accounts.rows()), m_draft.accountId);
     edocShowChoices(m_paymentStatus, marketplacePaymentStatusChoices(), m_draft.paymentStatus);
     edocShowChoices(m_warehouse, marketplaceWarehouseChoices(core.warehouses.get()), m_draft.warehouseId);
@@ -216,15 +219,20 @@ void MarketplaceImportOrderDialog::refreshTotals()
 
 std::optional<FormProblem> MarketplaceImportOrderDialog::formProblem() const
 {
-    return formRuleProblem(marketplaceImportProblem(input()), [this](const MarketplaceImportProblem &problem) -> QWidget * {
-        switch (problem.field) {
-        case MarketplaceImportField::Connection: return m_connection;
-        case MarketplaceImportField::Account: return m_account;
-        case MarketplaceImportField::ExternalId: return m_externalId;
-        case MarketplaceImportField::Line: return lineList()->fieldFor(problem.line, problem.lineField);
-        }
-        return nullptr;
-    });
+    return formRuleProblem(marketplaceImportProblem(input()),
+                           [this](const MarketplaceImportProblem &problem) -> QWidget * {
+                               switch (problem.field) {
+                               case MarketplaceImportField::Connection:
+                                   return m_connection;
+                               case MarketplaceImportField::Account:
+                                   return m_account;
+                               case MarketplaceImportField::ExternalId:
+                                   return m_externalId;
+                               case MarketplaceImportField::Line:
+                                   return lineList()->fieldFor(problem.line, problem.lineField);
+                               }
+                               return nullptr;
+                           });
 }
 
 QCoro::Task<bool> MarketplaceImportOrderDialog::send()

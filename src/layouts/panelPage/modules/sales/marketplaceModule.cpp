@@ -61,8 +61,8 @@ MarketplaceOrderCard::MarketplaceOrderCard(const Json &order, bool canManage, bo
     : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_texts(marketplaceOrderCardTexts(order))
 {
     setObjectName(QStringLiteral("marketplaceOrderCard"));
-    const ModuleCardLayout layout = moduleCardLayout(this, workspaceGlyph(WorkspaceGlyph::Cart, accent()), 42,
-                                                     accent(), m_texts.title, QStringLiteral("marketplaceOrderTitle"));
+    const ModuleCardLayout layout = moduleCardLayout(this, workspaceGlyph(WorkspaceGlyph::Cart, accent()), 42, accent(),
+                                                     m_texts.title, QStringLiteral("marketplaceOrderTitle"));
     layout.title->setTextFormat(Qt::PlainText);
     m_badge = new PanelStatusBadge(m_texts.statusText, this);
     m_badge->setObjectName(QStringLiteral("marketplaceOrderStatus"));
@@ -108,20 +108,19 @@ MarketplaceModule::MarketplaceModule(WorkspaceCore &core, SalesFamily &sales, QW
             {{kOrdersTab, QStringLiteral("Siparişler"), [this] { return buildOrders(); }},
              {kConnectionsTab, QStringLiteral("Bağlantılar"),
               [&] {
-                  return new ModuleListScreen(
-                             core,
-                             listOptions(QStringLiteral("marketplaceConnectionList"), WorkspaceGlyph::Globe,
-                                         QStringLiteral("Pazaryeri bağlantısı bulunamadı"),
-                                         QStringLiteral("Trendyol, Hepsiburada, N11 veya diğer satış "
-                                                        "kanallarınızı mantıksal bağlantı olarak "
-                                                        "tanımlayın.")),
-                             this);
+                  return new ModuleListScreen(core,
+                                              listOptions(QStringLiteral("marketplaceConnectionList"),
+                                                          WorkspaceGlyph::Globe,
+                                                          QStringLiteral("Pazaryeri bağlantısı bulunamadı"),
+                                                          QStringLiteral("Trendyol, Hepsiburada, N11 veya diğer satış "
+                                                                         "kanallarınızı mantıksal bağlantı olarak "
+                                                                         "tanımlayın.")),
+                                              this);
               }}},
             [this](const QString &key) { showKey(key); });
     tabs()->setObjectName(QStringLiteral("marketplaceTabs"));
 
-    watch({&sales.importedMarketplaceOrders, &sales.marketplaceConversionsRunning},
-          [this] { rebuildOrders(); });
+    watch({&sales.importedMarketplaceOrders, &sales.marketplaceConversionsRunning}, [this] { rebuildOrders(); });
     watch({&core.accounts}, [this] { rebuildOrders(); }); // the orders' account
     watch({&sales.marketplaceConnections}, [this] {
         rebuildOrders();
@@ -141,17 +140,17 @@ MarketplaceModule::MarketplaceModule(WorkspaceCore &core, SalesFamily &sales, QW
 ModuleListScreen *MarketplaceModule::buildOrders()
 {
     auto *orders = new ModuleListScreen(core(),
-                                    listOptions(QStringLiteral("marketplaceOrderList"), WorkspaceGlyph::Cart,
-                                                QStringLiteral("Pazaryeri siparişi bulunamadı"),
-                                                QStringLiteral("Entegrasyondan gelen veya manuel içe aktarılan "
-                                                               "siparişler burada görünür.")),
-                                    this);
+                                        listOptions(QStringLiteral("marketplaceOrderList"), WorkspaceGlyph::Cart,
+                                                    QStringLiteral("Pazaryeri siparişi bulunamadı"),
+                                                    QStringLiteral("Entegrasyondan gelen veya manuel içe aktarılan "
+                                                                   "siparişler burada görünür.")),
+                                        this);
     auto *info = new PanelCard(nullptr, {16, 14, 16, 14}, 16, orders);
     info->setObjectName(QStringLiteral("marketplaceInfoCard"));
     QLabel *text = edocCardLine(QStringLiteral("Firmanızın pazaryeri siparişleri ve içe aktardığınız siparişler burada "
                                                "listelenir. Bir siparişi aynı ekrandan satış faturası taslağına "
                                                "dönüştürebilirsiniz."),
-                          "marketplaceInfoText", true, info);
+                                "marketplaceInfoText", true, info);
     cardColumn(info)->addWidget(text);
     orders->addTopBlock(info);
     return orders;
@@ -184,12 +183,12 @@ void MarketplaceModule::rebuildOrders()
     ModuleListScreen *orders = orderList();
     orders->showCards(orders->readOf(m_sales.importedMarketplaceOrders), m_sales.importedMarketplaceOrders.get(),
                       [&](const Json &row) -> QWidget * {
-                          const bool converting =
-                              std::find(running.cbegin(), running.cend(), edocRecordId(row)) != running.cend();
-                          auto *card = new MarketplaceOrderCard(
-                              marketplaceOrderShown(row, m_sales.marketplaceConnections.get(),
-                                                    core().accounts.rows()),
-                              manage, converting, orders);
+                          const bool converting = std::find(running.cbegin(), running.cend(), edocRecordId(row))
+                                                  != running.cend();
+                          auto *card =
+                              new MarketplaceOrderCard(marketplaceOrderShown(row, m_sales.marketplaceConnections.get(),
+                                                                             core().accounts.rows()),
+                                                       manage, converting, orders);
                           connect(card, &MarketplaceOrderCard::convertRequested, this, [self](const QString &id) {
                               if (self)
                                   self->convertOrder(id);
@@ -201,8 +200,7 @@ void MarketplaceModule::rebuildOrders()
 void MarketplaceModule::rebuildConnections()
 {
     ModuleListScreen *connections = listOf(kConnectionsTab);
-    connections->showCards(connections->readOf(m_sales.marketplaceConnections),
-                           m_sales.marketplaceConnections.get(),
+    connections->showCards(connections->readOf(m_sales.marketplaceConnections), m_sales.marketplaceConnections.get(),
                            [connections](const Json &row) { return new MarketplaceConnectionCard(row, connections); });
 }
 

@@ -110,12 +110,12 @@ MarketplaceOrderCardTexts marketplaceOrderCardTexts(const Json &order)
     MarketplaceOrderCardTexts texts;
     texts.id = edocRecordId(order);
     const Json &number = jsonMember(order, "orderNo").is_null() ? jsonMember(order, "externalOrderId")
-                                                                 : jsonMember(order, "orderNo");
+                                                                : jsonMember(order, "orderNo");
     texts.title = QStringLiteral("Sipariş ") + panelValue(number);
     texts.statusText = marketplaceStatusText(jsonMember(order, "status"));
     texts.details = marketplaceProviderText(jsonMember(salesNestedMap(order, "connection"), "provider"))
-                    + QStringLiteral(" • ") + erpAccountDisplayName(salesNestedMap(order, "account")) + QStringLiteral(" • ")
-                    + marketplacePaymentStatusText(jsonMember(order, "paymentStatus"));
+                    + QStringLiteral(" • ") + erpAccountDisplayName(salesNestedMap(order, "account"))
+                    + QStringLiteral(" • ") + marketplacePaymentStatusText(jsonMember(order, "paymentStatus"));
     texts.total = panelMoney(jsonMember(order, "grandTotalAmount"),
                              panelValue(jsonMember(order, "currencyCode"), QStringLiteral("TRY")));
     return texts;
@@ -132,7 +132,7 @@ std::optional<FormWarning> marketplaceConnectionProblem(const MarketplaceConnect
 {
     if (input.name.trimmed().size() < 2)
         return FormWarning{QStringLiteral("Bağlantı Adı Gerekli"),
-                                 QStringLiteral("Bağlantı için anlaşılır bir ad yazın.")};
+                           QStringLiteral("Bağlantı için anlaşılır bir ad yazın.")};
     return std::nullopt;
 }
 
@@ -163,8 +163,9 @@ std::vector<FormChoice> marketplaceAccountChoices(JsonRows accounts)
 std::vector<FormChoice> marketplaceWarehouseChoices(const std::vector<Json> &warehouses)
 {
     return choicesLedBy(QStringLiteral("Depo Seçilmedi"), edocChoicesOf(warehouses, [](const Json &warehouse) {
-             return text(jsonMember(warehouse, "code")) + QStringLiteral(" • ") + panelValue(jsonMember(warehouse, "name"));
-         }));
+                            return text(jsonMember(warehouse, "code")) + QStringLiteral(" • ")
+                                   + panelValue(jsonMember(warehouse, "name"));
+                        }));
 }
 
 std::vector<FormChoice> marketplaceProductChoices(const std::vector<Json> &products)
@@ -211,7 +212,7 @@ double marketplaceOrderGrand(const std::vector<InvoiceLineInput> &lines)
 std::optional<MarketplaceImportProblem> marketplaceImportProblem(const MarketplaceImportInput &input)
 {
     const FormWarning missing{QStringLiteral("Eksik Bilgi"),
-                                    QStringLiteral("Pazaryeri bağlantısı, cari ve harici sipariş ID zorunludur.")};
+                              QStringLiteral("Pazaryeri bağlantısı, cari ve harici sipariş ID zorunludur.")};
     if (!input.connectionId || input.connectionId->isEmpty())
         return MarketplaceImportProblem{missing, MarketplaceImportField::Connection};
     if (!input.accountId || input.accountId->isEmpty())

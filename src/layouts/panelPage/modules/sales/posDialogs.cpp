@@ -15,11 +15,11 @@ namespace korvane {
 // ---- New terminal ----
 
 PosTerminalDialog::PosTerminalDialog(WorkspaceCore &core, SalesFamily &sales, QWidget *context)
-    : DraftFormDialog(
-        core,
-        moduleFormOptions({QStringLiteral("posTerminal"), QStringLiteral("Yeni POS Terminali"), 500, 460,
-                           QStringLiteral("Terminali Oluştur"), QStringLiteral("Oluşturuluyor..."), ModuleGlyph::Add}),
-        context)
+    : DraftFormDialog(core,
+                      moduleFormOptions({QStringLiteral("posTerminal"), QStringLiteral("Yeni POS Terminali"), 500, 460,
+                                         QStringLiteral("Terminali Oluştur"), QStringLiteral("Oluşturuluyor..."),
+                                         ModuleGlyph::Add}),
+                      context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -71,22 +71,20 @@ PosTerminalDialog::PosTerminalDialog(WorkspaceCore &core, SalesFamily &sales, QW
                       field = code;
                   return FormProblem{problem->title, problem->message, field};
               },
-              .send = [&core, &sales](PosTerminalInput in) {
-                  return sales.createPosTerminal(posTerminalBody(in));
-              }});
+              .send = [&core, &sales](PosTerminalInput in) { return sales.createPosTerminal(posTerminalBody(in)); }});
 }
 
 // ---- Void ----
 
 PosVoidDialog::PosVoidDialog(WorkspaceCore &core, SalesFamily &sales, QString saleId, QWidget *context)
-    : DraftFormDialog(
-        core,
-        moduleFormOptions({QStringLiteral("posVoid"), QStringLiteral("POS Satışını Geri Al"), 400, 460,
-                           QStringLiteral("Satışı Geri Al"), QStringLiteral("Geri Alınıyor..."), ModuleGlyph::Undo}),
-        context)
+    : DraftFormDialog(core,
+                      moduleFormOptions({QStringLiteral("posVoid"), QStringLiteral("POS Satışını Geri Al"), 400, 460,
+                                         QStringLiteral("Satışı Geri Al"), QStringLiteral("Geri Alınıyor..."),
+                                         ModuleGlyph::Undo}),
+                      context)
 {
-    PanelTextField *reason = formTextField(QStringLiteral("Geri Alma Nedeni *"),
-                                           QStringLiteral("En az 3 karakter..."), "posVoidReason", formContent(), 3);
+    PanelTextField *reason = formTextField(QStringLiteral("Geri Alma Nedeni *"), QStringLiteral("En az 3 karakter..."),
+                                           "posVoidReason", formContent(), 3);
     formLayout()->addWidget(reason);
     formLayout()->addStretch(1);
 

@@ -205,25 +205,23 @@ void PosModule::rebuildSales()
     const bool manage = canManage();
     const QPointer<PosModule> self(this);
     m_saleList->showCards(m_saleList->readOf(m_sales.posSales, &m_sales.posLoading), m_sales.posSales.get(),
-                       [&](const Json &row) -> QWidget * {
-                           auto *card = new PosSaleCard(posSaleShown(row, m_sales.posTerminals.get()), manage,
-                                                        m_saleList);
-                           connect(card, &PosSaleCard::voidRequested, this, [self](const QString &id) {
-                               if (self)
-                                   self->openVoid(id);
-                           });
-                           return card;
-                       });
+                          [&](const Json &row) -> QWidget * {
+                              auto *card =
+                                  new PosSaleCard(posSaleShown(row, m_sales.posTerminals.get()), manage, m_saleList);
+                              connect(card, &PosSaleCard::voidRequested, this, [self](const QString &id) {
+                                  if (self)
+                                      self->openVoid(id);
+                              });
+                              return card;
+                          });
 }
 
 void PosModule::rebuildTerminals()
 {
-    formRefillChoices(m_filter->kindCombo(), posTerminalFilterChoices(m_sales.posTerminals.get()),
-                            m_terminal);
+    formRefillChoices(m_filter->kindCombo(), posTerminalFilterChoices(m_sales.posTerminals.get()), m_terminal);
     m_terminals->showCards(m_terminals->readOf(m_sales.posTerminals), m_sales.posTerminals.get(),
                            [this](const Json &row) {
-                               return new PosTerminalCard(posTerminalShown(row, core().warehouses.get()),
-                                                          m_terminals);
+                               return new PosTerminalCard(posTerminalShown(row, core().warehouses.get()), m_terminals);
                            });
 }
 

@@ -84,7 +84,8 @@ PosSaleCardTexts posSaleCardTexts(const Json &sale)
     texts.id = edocRecordId(sale);
     texts.title = QStringLiteral("Satış ") + panelValue(jsonMember(sale, "saleNo"));
     texts.statusText = posStatusText(text(jsonMember(sale, "status")));
-    texts.terminal = text(jsonMember(terminal, "code")) + QStringLiteral(" • ") + panelValue(jsonMember(terminal, "name"));
+    texts.terminal =
+        text(jsonMember(terminal, "code")) + QStringLiteral(" • ") + panelValue(jsonMember(terminal, "name"));
     texts.total = panelMoney(jsonMember(salesNestedMap(sale, "totals"), "grand"),
                              panelValue(jsonMember(sale, "currencyCode"), QStringLiteral("TRY")));
     return texts;
@@ -124,7 +125,8 @@ std::vector<FormChoice> posWarehouseChoices(const std::vector<Json> &warehouses)
     });
 }
 
-std::optional<QString> posWarehouseBranch(const std::vector<Json> &warehouses, const std::optional<QString> &warehouseId)
+std::optional<QString> posWarehouseBranch(const std::vector<Json> &warehouses,
+                                          const std::optional<QString> &warehouseId)
 {
     if (!warehouseId)
         return std::nullopt;
@@ -142,7 +144,7 @@ std::optional<FormWarning> posTerminalProblem(const PosTerminalInput &input)
     if (!input.warehouseId || input.warehouseId->isEmpty() || input.code.trimmed().isEmpty()
         || input.name.trimmed().size() < 2)
         return FormWarning{QStringLiteral("Eksik Bilgi"),
-                                 QStringLiteral("Depo, terminal kodu ve terminal adını doldurun.")};
+                           QStringLiteral("Depo, terminal kodu ve terminal adını doldurun.")};
     return std::nullopt;
 }
 
@@ -177,7 +179,8 @@ std::optional<Json> posFindTerminal(const std::vector<Json> &terminals, const st
 std::optional<QString> posTerminalWarehouseId(const Json &terminal)
 {
     const Json &warehouse = jsonMember(terminal, "warehouse");
-    const QString id = warehouse.is_object() ? text(jsonMember(warehouse, "id")) : text(jsonMember(terminal, "warehouseId"));
+    const QString id = warehouse.is_object() ? text(jsonMember(warehouse, "id"))
+                                             : text(jsonMember(terminal, "warehouseId"));
     return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
 }
 
@@ -206,8 +209,7 @@ std::optional<double> posAvailableFor(const PosWarehouseStock &stock, const std:
 
 std::vector<FormChoice> posAccountChoices(JsonRows accounts)
 {
-    return choicesLedBy(QStringLiteral("Perakende / Cari Seçilmedi"),
-                        edocChoicesOf(accounts, &erpAccountDisplayName));
+    return choicesLedBy(QStringLiteral("Perakende / Cari Seçilmedi"), edocChoicesOf(accounts, &erpAccountDisplayName));
 }
 
 std::vector<FormChoice> posProductChoices(const std::vector<Json> &products, const PosWarehouseStock &stock)
@@ -277,12 +279,14 @@ QString posSaleNumber(qint64 epochMilliseconds)
 std::optional<PosSaleProblem> posSaleProblem(const PosSaleInput &input, const PosWarehouseStock &stock)
 {
     if (!input.terminalId || input.terminalId->isEmpty())
-        return PosSaleProblem{{QStringLiteral("Terminal Seçin"), QStringLiteral("Satışın yapılacağı POS terminalini seçin.")}};
+        return PosSaleProblem{
+            {QStringLiteral("Terminal Seçin"), QStringLiteral("Satışın yapılacağı POS terminalini seçin.")}};
     for (std::size_t i = 0; i < input.lines.size(); ++i) {
         if (std::optional<PosSaleProblem> problem = problemOfLine(input.lines[i], int(i), stock))
             return problem;
     }
-    const FormWarning noPayment{QStringLiteral("Ödeme Eksik"), QStringLiteral("En az bir geçerli ödeme satırı ekleyin.")};
+    const FormWarning noPayment{QStringLiteral("Ödeme Eksik"),
+                                QStringLiteral("En az bir geçerli ödeme satırı ekleyin.")};
     if (input.payments.empty())
         return PosSaleProblem{noPayment, PosSaleField::Payment};
     for (std::size_t i = 0; i < input.payments.size(); ++i) {

@@ -63,7 +63,8 @@ std::vector<FormChoice> posTerminalChoices(const std::vector<Json> &terminals);
 std::vector<FormChoice> posWarehouseChoices(const std::vector<Json> &warehouses);
 // The branch a terminal of that warehouse belongs to: its `branchId` as text; none for a blank
 // one, no warehouse, or one that is not loaded.
-std::optional<QString> posWarehouseBranch(const std::vector<Json> &warehouses, const std::optional<QString> &warehouseId);
+std::optional<QString> posWarehouseBranch(const std::vector<Json> &warehouses,
+                                          const std::optional<QString> &warehouseId);
 
 struct PosTerminalInput
 {

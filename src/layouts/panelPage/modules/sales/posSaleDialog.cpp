@@ -31,8 +31,8 @@ const QString kStockRead = QStringLiteral("inventory.stock.read");
 
 FormDialogOptions saleOptions()
 {
-    FormDialogOptions options = lineFormOptions(QStringLiteral("posSaleDialog"), QStringLiteral("posSale"),
-                                                QStringLiteral("Yeni POS Satışı"));
+    FormDialogOptions options =
+        lineFormOptions(QStringLiteral("posSaleDialog"), QStringLiteral("posSale"), QStringLiteral("Yeni POS Satışı"));
     options.shape = formDialogShape(900, 820);
     options.fitHeight = 640; // the lines and payments grow the dialog until it scrolls
     options.saveText = QStringLiteral("Satışı Tamamla");
@@ -93,7 +93,7 @@ PosPaymentRow::PosPaymentRow(const PosPaymentInput &payment, QWidget *parent)
     formFillChoices(m_type, posPaymentTypeChoices());
     formSelectValue(m_type, payment.paymentType);
     m_amount = formTextField(QStringLiteral("Tutar"), QStringLiteral("0"), "posPaymentAmount", this, 1,
-                                   PanelKeyboardType::number);
+                             PanelKeyboardType::number);
     m_amount->setText(payment.amount);
     m_reference = formTextField(QStringLiteral("Referans"), QStringLiteral("Opsiyonel"), "posPaymentReference", this);
     m_reference->setText(payment.reference);
@@ -153,8 +153,7 @@ struct PosSaleDialog::Parts
 };
 
 PosSaleDialog::PosSaleDialog(WorkspaceCore &core, SalesFamily &sales, QWidget *context)
-    : LineFormDialog(core, sales, saleOptions(), context), m_sales(sales),
-      m_parts(std::make_unique<Parts>())
+    : LineFormDialog(core, sales, saleOptions(), context), m_sales(sales), m_parts(std::make_unique<Parts>())
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -333,8 +332,8 @@ void PosSaleDialog::refreshTotals()
 QStringList PosSaleDialog::formState() const
 {
     const PosSaleInput now = input();
-    QStringList state = QStringList{now.terminalId.value_or(QString()), now.accountId.value_or(QString()), now.saleNo}
-                        + linesState();
+    QStringList state =
+        QStringList{now.terminalId.value_or(QString()), now.accountId.value_or(QString()), now.saleNo} + linesState();
     for (const PosPaymentInput &payment : now.payments)
         state << payment.paymentType << payment.amount << payment.reference;
     return state;
@@ -342,19 +341,20 @@ QStringList PosSaleDialog::formState() const
 
 std::optional<FormProblem> PosSaleDialog::formProblem() const
 {
-    return formRuleProblem(
-        posSaleProblem(input(), *m_parts->stock), [this](const PosSaleProblem &problem) -> QWidget * {
-            switch (problem.field) {
-            case PosSaleField::Terminal:
-                return m_parts->terminal;
-            case PosSaleField::Line:
-                return lineList()->fieldFor(problem.index, problem.lineField);
-            case PosSaleField::Payment:
-                return problem.index >= 0 && problem.index < paymentCount() ? paymentRow(problem.index)->amountField()
-                                                                            : nullptr;
-            }
-            return nullptr;
-        });
+    return formRuleProblem(posSaleProblem(input(), *m_parts->stock),
+                           [this](const PosSaleProblem &problem) -> QWidget * {
+                               switch (problem.field) {
+                               case PosSaleField::Terminal:
+                                   return m_parts->terminal;
+                               case PosSaleField::Line:
+                                   return lineList()->fieldFor(problem.index, problem.lineField);
+                               case PosSaleField::Payment:
+                                   return problem.index >= 0 && problem.index < paymentCount()
+                                              ? paymentRow(problem.index)->amountField()
+                                              : nullptr;
+                               }
+                               return nullptr;
+                           });
 }
 
 QCoro::Task<bool> PosSaleDialog::send()

@@ -32,14 +32,15 @@ InvoiceLineEditorShape serviceLineShape()
 
 } // namespace
 
-ProfessionalReceiptEditDialog::ProfessionalReceiptEditDialog(WorkspaceCore &core, SalesFamily &sales, const Json &record,
-                                                             QWidget *context)
-    : RecordDraftFormDialog(
-        core, sales,
-        edocEditorOptions(QStringLiteral("smm"),
-                          isRecord(record) ? QStringLiteral("E-SMM Taslağını Düzenle") : QStringLiteral("Yeni E-SMM"),
-                          820, 900, 720),
-        record, smmDraftOf(record), context), m_sales(sales)
+ProfessionalReceiptEditDialog::ProfessionalReceiptEditDialog(WorkspaceCore &core, SalesFamily &sales,
+                                                             const Json &record, QWidget *context)
+    : RecordDraftFormDialog(core, sales,
+                            edocEditorOptions(QStringLiteral("smm"),
+                                              isRecord(record) ? QStringLiteral("E-SMM Taslağını Düzenle")
+                                                               : QStringLiteral("Yeni E-SMM"),
+                                              820, 900, 720),
+                            record, smmDraftOf(record), context),
+      m_sales(sales)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -47,11 +48,10 @@ ProfessionalReceiptEditDialog::ProfessionalReceiptEditDialog(WorkspaceCore &core
     form->addWidget(edocDropdown(QStringLiteral("Cari Hesap *"), QStringLiteral("smmAccount"), &m_account, content));
     m_account->setPlaceholderText(QStringLiteral("Cari seçin"));
     QWidget *branch = edocDropdown(QStringLiteral("Şube"), QStringLiteral("smmBranch"), &m_branch, content);
-    m_issueDate =
-        formTextField(QStringLiteral("Belge Tarihi"), QStringLiteral("YYYY-AA-GG"), "smmIssueDate", content);
+    m_issueDate = formTextField(QStringLiteral("Belge Tarihi"), QStringLiteral("YYYY-AA-GG"), "smmIssueDate", content);
     m_currency = formTextField(QStringLiteral("Para Birimi"), QStringLiteral("TRY"), "smmCurrency", content);
-    m_rate = formTextField(QStringLiteral("Kur"), QStringLiteral("1"), "smmRate", content, 1,
-                                 PanelKeyboardType::number);
+    m_rate =
+        formTextField(QStringLiteral("Kur"), QStringLiteral("1"), "smmRate", content, 1, PanelKeyboardType::number);
     auto *header = new PanelResponsiveFields({branch, m_issueDate, m_currency, m_rate}, 700, 12, content);
     header->setShare(0, 2); // the branch names are the longest
     form->addWidget(header);

@@ -12,14 +12,22 @@ namespace {
 const SentDocumentKind &receiptKind()
 {
     static const SentDocumentKind kind = [] {
-        SentDocumentKind made{
-            QStringLiteral("smm"), QStringLiteral("professionalReceiptModule"), WorkspaceGlyph::Rosette,
-            QStringLiteral("E-SMM"), QStringLiteral("smm"),
-            QStringLiteral("Serbest meslek makbuzu taslak, işletme kaydı ve gönderim süreçlerini yönetin."),
-            QStringLiteral("İlk serbest meslek makbuzu taslağınızı oluşturabilirsiniz."), QStringLiteral("Amount"),
-            &smmMenuLabel, &SalesFamily::professionalReceipts, &SalesFamily::getProfessionalReceipt,
-            &SalesFamily::sendProfessionalReceipt, &SalesFamily::syncProfessionalReceipt,
-            &SalesFamily::archiveProfessionalReceipt, 9};
+        SentDocumentKind made{QStringLiteral("smm"),
+                              QStringLiteral("professionalReceiptModule"),
+                              WorkspaceGlyph::Rosette,
+                              QStringLiteral("E-SMM"),
+                              QStringLiteral("smm"),
+                              QStringLiteral(
+                                  "Serbest meslek makbuzu taslak, işletme kaydı ve gönderim süreçlerini yönetin."),
+                              QStringLiteral("İlk serbest meslek makbuzu taslağınızı oluşturabilirsiniz."),
+                              QStringLiteral("Amount"),
+                              &smmMenuLabel,
+                              &SalesFamily::professionalReceipts,
+                              &SalesFamily::getProfessionalReceipt,
+                              &SalesFamily::sendProfessionalReceipt,
+                              &SalesFamily::syncProfessionalReceipt,
+                              &SalesFamily::archiveProfessionalReceipt,
+                              9};
         made.filter.codes = smmStatusCodes();
         return made;
     }();
@@ -28,7 +36,8 @@ const SentDocumentKind &receiptKind()
 
 EdocCardLook receiptCardLook(const SmmCardTexts &texts, bool canManage, bool canSend)
 {
-    return sentDocumentCardLook(receiptKind(), texts, texts.amountLine, edocDocumentMenuEntries(texts, canManage, canSend));
+    return sentDocumentCardLook(receiptKind(), texts, texts.amountLine,
+                                edocDocumentMenuEntries(texts, canManage, canSend));
 }
 
 } // namespace
@@ -36,8 +45,7 @@ EdocCardLook receiptCardLook(const SmmCardTexts &texts, bool canManage, bool can
 ProfessionalReceiptCard::ProfessionalReceiptCard(const Json &record, bool canManage, bool canSend, QWidget *parent)
     : EdocRecordCard(record, receiptCardLook(smmCardTexts(record), canManage, canSend), parent),
       m_texts(smmCardTexts(record))
-{
-}
+{}
 
 ProfessionalReceiptModule::ProfessionalReceiptModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent)
     : SentDocumentScreen(core, sales, receiptKind(), parent), m_sales(sales)

@@ -18,7 +18,8 @@ std::optional<SmmDraftProblem> lineProblem(int index, InvoiceLineField field, co
     return edocLineProblem(
         index, field,
         {QStringLiteral("E-SMM Satırı"),
-         panelTypedNumberMessage(typed, QStringLiteral("Açıklama, miktar, fiyat, KDV ve stopaj oranlarını kontrol edin."))});
+         panelTypedNumberMessage(typed,
+                                 QStringLiteral("Açıklama, miktar, fiyat, KDV ve stopaj oranlarını kontrol edin."))});
 }
 
 // Quantity reads with the fallback 0, the price and rates with −1: each then fails its range.
@@ -67,7 +68,8 @@ SmmCardTexts smmCardTexts(const Json &record)
 
 QString smmMenuLabel(const QString &key)
 {
-    return edocDocumentMenuLabel(key, QStringLiteral("İşletme Kayıtlarına İşle"), QStringLiteral("İşletme Kaydını Geri Al"));
+    return edocDocumentMenuLabel(key, QStringLiteral("İşletme Kayıtlarına İşle"),
+                                 QStringLiteral("İşletme Kaydını Geri Al"));
 }
 
 InvoiceLineInput smmNewLine()

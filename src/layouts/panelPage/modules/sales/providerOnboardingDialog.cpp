@@ -99,8 +99,8 @@ ProviderOnboardingDialog::ProviderOnboardingDialog(WorkspaceCore &core, SalesFam
     m_scroll = card()->findChild<QScrollArea *>();
     cardLayout()->removeWidget(titleLabel());
     titleLabel()->hide();
-    cardLayout()->insertWidget(0, wrapped(QStringLiteral("MYS AltYapı Sağlayıcı Kurulumu"), 18, QFont::ExtraBold,
-                                          false, card()));
+    cardLayout()->insertWidget(0, wrapped(QStringLiteral("MYS AltYapı Sağlayıcı Kurulumu"), 18, QFont::ExtraBold, false,
+                                          card()));
     m_progress = new QWidget(card());
     m_progress->setObjectName(QStringLiteral("onboardLoading"));
     auto *progressRow = new QHBoxLayout(m_progress);
@@ -160,8 +160,10 @@ ProviderOnboardingDialog::ProviderOnboardingDialog(WorkspaceCore &core, SalesFam
                                       content));
     m_addTariff = new QCheckBox(QStringLiteral("İş ortağı tarifelerini firmaya tanımla"), content);
     m_addTariff->setObjectName(QStringLiteral("onboardAddTariff"));
-    form->addWidget(checkWithSubtitle(
-        m_addTariff, QStringLiteral("Yalnız sağlayıcının bu hesap için izin verdiği tarifeler uygulanabilir."), content));
+    form->addWidget(
+        checkWithSubtitle(m_addTariff,
+                          QStringLiteral("Yalnız sağlayıcının bu hesap için izin verdiği tarifeler uygulanabilir."),
+                          content));
     connect(m_taxOffice, &QComboBox::currentIndexChanged, this, &ProviderOnboardingDialog::dropPreview);
     connect(m_includeAddress, &QCheckBox::toggled, this, &ProviderOnboardingDialog::dropPreview);
     connect(m_addTariff, &QCheckBox::toggled, this, &ProviderOnboardingDialog::dropPreview);
@@ -202,9 +204,10 @@ ProviderOnboardingDialog::ProviderOnboardingDialog(WorkspaceCore &core, SalesFam
         row->insertWidget(row->indexOf(saveButton()), m_preview);
     connect(m_preview, &QPushButton::clicked, this, [this] { preview(); });
 
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &sales.providerOnboardingBusy, &sales.providerOnboardingPreview,
-             &sales.providerReferenceReadiness, &sales.referenceTaxOffices, &sales.referenceDataError})
+    for (ObservableBase *field :
+         std::initializer_list<ObservableBase *>{&sales.providerOnboardingBusy, &sales.providerOnboardingPreview,
+                                                 &sales.providerReferenceReadiness, &sales.referenceTaxOffices,
+                                                 &sales.referenceDataError})
         connect(field, &ObservableBase::changed, this, &ProviderOnboardingDialog::redraw);
     redraw();
     markClean();
@@ -233,7 +236,8 @@ QCoro::Task<void> ProviderOnboardingDialog::load()
     m_registerNo->setText(providerValue(m_company, {"tradeRegistryNo"}));
     m_email->setText(providerValue(m_company, {"email"}));
     m_shortName->setText(providerValue(m_company, {"shortName"}));
-    if (const auto code = matchStoredTaxOffice(sales.referenceTaxOffices.get(), providerValue(m_company, {"taxOffice"}))) {
+    if (const auto code =
+            matchStoredTaxOffice(sales.referenceTaxOffices.get(), providerValue(m_company, {"taxOffice"}))) {
         redraw(); // the drop-down holds the offices before one is chosen
         m_taxOffice->setCurrentIndex(m_taxOffice->findData(*code));
     }
@@ -241,10 +245,7 @@ QCoro::Task<void> ProviderOnboardingDialog::load()
     redraw();
 }
 
-QString ProviderOnboardingDialog::taxNumber() const
-{
-    return providerTaxNumber(m_sales.providerInfo.get(), m_company);
-}
+QString ProviderOnboardingDialog::taxNumber() const { return providerTaxNumber(m_sales.providerInfo.get(), m_company); }
 
 QStringList ProviderOnboardingDialog::referenceLines() const
 {
@@ -285,9 +286,10 @@ void ProviderOnboardingDialog::fillPreviewCard(const Json &previewMap)
             m_previewLines->addWidget(line);
         }
     }
-    m_previewLines->addWidget(wrapped(QStringLiteral("Önizleme sağlayıcıya yazma yapmaz. Gerçek işlem yalnızca aşağıdaki "
-                                                     "onaydan sonra başlatılır."),
-                                      12, QFont::Normal, true, m_previewCard));
+    m_previewLines->addWidget(
+        wrapped(QStringLiteral("Önizleme sağlayıcıya yazma yapmaz. Gerçek işlem yalnızca aşağıdaki "
+                               "onaydan sonra başlatılır."),
+                12, QFont::Normal, true, m_previewCard));
 }
 
 void ProviderOnboardingDialog::redraw()
@@ -368,8 +370,12 @@ ProviderOnboardingInput ProviderOnboardingDialog::input() const
 QStringList ProviderOnboardingDialog::formState() const
 {
     const ProviderOnboardingInput now = input();
-    return {now.registerNo, now.email, now.shortName, now.taxOfficeCode.value_or(QString()),
-            now.includeAddress ? QStringLiteral("1") : QString(), now.addTariffToTenant ? QStringLiteral("1") : QString()};
+    return {now.registerNo,
+            now.email,
+            now.shortName,
+            now.taxOfficeCode.value_or(QString()),
+            now.includeAddress ? QStringLiteral("1") : QString(),
+            now.addTariffToTenant ? QStringLiteral("1") : QString()};
 }
 
 // Only what a preview showed can be confirmed.

@@ -51,9 +51,9 @@ QuoteConvertDialog::QuoteConvertDialog(WorkspaceCore &core, SalesFamily &sales, 
         formSelectValue(type, choice->documentType);
     });
     auto *picks = new RememberedPicks(this);
-    picks->add(warehouse, choice->warehouseId,
-               [&core, &sales] { return quoteWarehouseChoices(core.warehouses.get()); },
-               RememberedPicks::Empty::Entry, [picks] { picks->refill(); });
+    picks->add(
+        warehouse, choice->warehouseId, [&core, &sales] { return quoteWarehouseChoices(core.warehouses.get()); },
+        RememberedPicks::Empty::Entry, [picks] { picks->refill(); });
     picks->follow({&core.warehouses});
 
     // A quote id of blanks names no quote: nothing is sent.
@@ -64,9 +64,10 @@ QuoteConvertDialog::QuoteConvertDialog(WorkspaceCore &core, SalesFamily &sales, 
               },
               .problem = [](const QuoteConvertChoice &) -> std::optional<FormProblem> { return std::nullopt; },
               // The confirmation is the controller's, asked while "Dönüştürülüyor..." shows.
-              .send = [&core, &sales, quoteId](QuoteConvertChoice c) {
-                  return sales.convertQuoteToInvoice(quoteId, c.documentType, c.warehouseId);
-              }});
+              .send =
+                  [&core, &sales, quoteId](QuoteConvertChoice c) {
+                      return sales.convertQuoteToInvoice(quoteId, c.documentType, c.warehouseId);
+                  }});
 }
 
 } // namespace korvane

@@ -43,8 +43,8 @@ InvoiceLineEditorShape quoteLineShape()
     shape.priceHint = QStringLiteral("0");
     shape.removeToolTip = QStringLiteral("Satırı Sil");
     shape.choices = &quoteProductChoices;
-    shape.inputs = {InvoiceLineField::Name,      InvoiceLineField::Code,     InvoiceLineField::Unit,
-                    InvoiceLineField::Quantity,  InvoiceLineField::UnitPrice, InvoiceLineField::Discount,
+    shape.inputs = {InvoiceLineField::Name,     InvoiceLineField::Code,      InvoiceLineField::Unit,
+                    InvoiceLineField::Quantity, InvoiceLineField::UnitPrice, InvoiceLineField::Discount,
                     InvoiceLineField::VatRate};
     shape.firstRow = 3;
     shape.rowBreakpoint = 560;
@@ -90,15 +90,15 @@ QuoteCreateDialog::QuoteCreateDialog(WorkspaceCore &core, SalesFamily &sales, QW
     QWidget *type = edocFormDropdown(QStringLiteral("Belge Türü"), "quoteDocumentType", &m_type, content);
     form->addWidget(new PanelResponsiveFields({customer, type}, 650, 12, content));
     m_number = formTextField(QStringLiteral("Belge No *"), QStringLiteral("TEK-001"), "quoteNumber", content);
-    m_issueDate = formTextField(QStringLiteral("Belge Tarihi"), QStringLiteral("YYYY-AA-GG"), "quoteIssueDate",
-                                      content);
-    m_validUntil = formTextField(QStringLiteral("Geçerlilik Tarihi"), QStringLiteral("YYYY-AA-GG"),
-                                       "quoteValidUntil", content);
+    m_issueDate =
+        formTextField(QStringLiteral("Belge Tarihi"), QStringLiteral("YYYY-AA-GG"), "quoteIssueDate", content);
+    m_validUntil =
+        formTextField(QStringLiteral("Geçerlilik Tarihi"), QStringLiteral("YYYY-AA-GG"), "quoteValidUntil", content);
     form->addWidget(new PanelResponsiveFields({m_number, m_issueDate, m_validUntil}, 650, 12, content));
     QWidget *branch = edocFormDropdown(QStringLiteral("Şube"), "quoteBranch", &m_branch, content);
     m_currency = formTextField(QStringLiteral("Para Birimi"), QStringLiteral("TRY"), "quoteCurrency", content);
-    m_rate = formTextField(QStringLiteral("Kur"), QStringLiteral("1"), "quoteRate", content, 1,
-                                 PanelKeyboardType::number);
+    m_rate =
+        formTextField(QStringLiteral("Kur"), QStringLiteral("1"), "quoteRate", content, 1, PanelKeyboardType::number);
     form->addWidget(new PanelResponsiveFields({branch, m_currency, m_rate}, 650, 12, content));
     m_note = formTextField(QStringLiteral("Not"), QStringLiteral("Teklif notu..."), "quoteNote", content, 2);
     form->addWidget(m_note);
@@ -176,10 +176,14 @@ std::optional<FormProblem> QuoteCreateDialog::formProblem() const
 {
     return formRuleProblem(quoteDraftProblem(input()), [this](const QuoteDraftProblem &problem) -> QWidget * {
         switch (problem.field) {
-        case QuoteDraftField::Account: return m_customer;
-        case QuoteDraftField::Number: return m_number;
-        case QuoteDraftField::Rate: return m_rate;
-        case QuoteDraftField::Line: return lineList()->fieldFor(problem.line, problem.lineField);
+        case QuoteDraftField::Account:
+            return m_customer;
+        case QuoteDraftField::Number:
+            return m_number;
+        case QuoteDraftField::Rate:
+            return m_rate;
+        case QuoteDraftField::Line:
+            return lineList()->fieldFor(problem.line, problem.lineField);
         }
         return nullptr;
     });

@@ -91,16 +91,16 @@ QuoteModule::QuoteModule(WorkspaceCore &core, SalesFamily &sales, QWidget *paren
     : ModuleListScreen(core, quoteListOptions(), parent), m_sales(sales)
 {
     // The screen's own description, not the catalogue's shorter one.
-    setRecordListHeader(*this,
-                        {QStringLiteral("quoteRefresh"), QStringLiteral("Yeni Teklif / Proforma"),
-                         workspaceGlyph(WorkspaceGlyph::Quote, Qt::white), QStringLiteral("quoteCreate"),
-                         moduleHeaderSpec({QStringLiteral("teklif")}, QStringLiteral("Teklif & Proforma"),
-                                          QStringLiteral("Müşteriye teklif veya proforma hazırlayın; kabul edilen "
-                                                         "belgeyi tekrar veri girmeden satış faturası taslağına "
-                                                         "dönüştürün."),
-                                          WorkspaceGlyph::Quote, QStringLiteral("quoteModuleHeader"))},
-                        [this] { applyFilters(); }, [this] { openCreate(); },
-                        [this] { return this->core().hasPermission(kManage); });
+    setRecordListHeader(
+        *this,
+        {QStringLiteral("quoteRefresh"), QStringLiteral("Yeni Teklif / Proforma"),
+         workspaceGlyph(WorkspaceGlyph::Quote, Qt::white), QStringLiteral("quoteCreate"),
+         moduleHeaderSpec({QStringLiteral("teklif")}, QStringLiteral("Teklif & Proforma"),
+                          QStringLiteral("Müşteriye teklif veya proforma hazırlayın; kabul edilen "
+                                         "belgeyi tekrar veri girmeden satış faturası taslağına "
+                                         "dönüştürün."),
+                          WorkspaceGlyph::Quote, QStringLiteral("quoteModuleHeader"))},
+        [this] { applyFilters(); }, [this] { openCreate(); }, [this] { return this->core().hasPermission(kManage); });
 
     m_filter = new EdocFilterBar(filterOptions(), this);
     addTopBlock(m_filter);
@@ -132,15 +132,14 @@ void QuoteModule::rebuild()
     m_filter->filterButton()->setEnabled(!loading);
     const bool canManage = core().hasPermission(kManage);
     const QPointer<QuoteModule> self(this);
-    showCards(readOf(m_sales.quotes, &m_sales.quotesLoading), m_sales.quotes.get(),
-              [&](const Json &row) -> QWidget * {
-                  auto *card = new QuoteCard(quoteShown(row, core().accounts.rows()), canManage, this);
-                  connect(card, &QuoteCard::convertRequested, this, [self](const QString &id) {
-                      if (self)
-                          self->openConvert(id);
-                  });
-                  return card;
-              });
+    showCards(readOf(m_sales.quotes, &m_sales.quotesLoading), m_sales.quotes.get(), [&](const Json &row) -> QWidget * {
+        auto *card = new QuoteCard(quoteShown(row, core().accounts.rows()), canManage, this);
+        connect(card, &QuoteCard::convertRequested, this, [self](const QString &id) {
+            if (self)
+                self->openConvert(id);
+        });
+        return card;
+    });
 }
 
 QuoteCreateDialog *QuoteModule::openCreate()

@@ -16,8 +16,8 @@ double figure(const QString &typed) { return panelReadTypedNumber(typed).value_o
 
 bool isCustomer(const Json &account)
 {
-    const QString type = panelUpper(panelMapValue(account, {QStringLiteral("accountType"), QStringLiteral("type")},
-                                                  QString()).trimmed());
+    const QString type = panelUpper(
+        panelMapValue(account, {QStringLiteral("accountType"), QStringLiteral("type")}, QString()).trimmed());
     const QString status = panelUpper(panelValue(jsonMember(account, "status"), QStringLiteral("ACTIVE")));
     return (type == QLatin1String("CUSTOMER") || type == QLatin1String("BOTH")) && status == QLatin1String("ACTIVE");
 }
@@ -131,7 +131,8 @@ QuoteCardTexts quoteCardTexts(const Json &quote)
     texts.statusText = quoteStatusText(texts.status);
     const Json &account = jsonMember(quote, "account");
     const Json named = account.is_object() ? account : Json{{"name", jsonMember(quote, "accountName")}};
-    texts.details = erpAccountDisplayName(named) + QStringLiteral(" • ") + panelDateOnly(jsonMember(quote, "issueDate"));
+    texts.details =
+        erpAccountDisplayName(named) + QStringLiteral(" • ") + panelDateOnly(jsonMember(quote, "issueDate"));
     texts.total = panelMoney(jsonMember(jsonMember(quote, "totals"), "grand"),
                              panelValue(jsonMember(quote, "currencyCode"), QStringLiteral("TRY")));
     return texts;
@@ -148,8 +149,7 @@ bool quoteConversionOffered(const Json &quote, bool canManage)
 std::vector<FormChoice> quoteStatusFilterChoices()
 {
     return codeFilterChoices(QStringLiteral("Tüm Durumlar"),
-                             {"DRAFT", "SENT", "ACCEPTED", "REJECTED", "CONVERTED", "ARCHIVED"},
-                             &quoteStatusText);
+                             {"DRAFT", "SENT", "ACCEPTED", "REJECTED", "CONVERTED", "ARCHIVED"}, &quoteStatusText);
 }
 
 std::vector<FormChoice> quoteTypeFilterChoices()
@@ -159,7 +159,8 @@ std::vector<FormChoice> quoteTypeFilterChoices()
 
 std::vector<FormChoice> quoteDocumentTypeChoices()
 {
-    return {{QStringLiteral("Teklif"), QStringLiteral("QUOTE")}, {QStringLiteral("Proforma"), QStringLiteral("PROFORMA")}};
+    return {{QStringLiteral("Teklif"), QStringLiteral("QUOTE")},
+            {QStringLiteral("Proforma"), QStringLiteral("PROFORMA")}};
 }
 
 QuoteStartValues quoteStartValues(const QDateTime &now)
@@ -185,8 +186,8 @@ std::vector<FormChoice> quoteCustomerChoices(JsonRows accounts)
 std::vector<FormChoice> quoteBranchChoices(const std::vector<Json> &branches)
 {
     return choicesLedBy(QStringLiteral("Firma Geneli"), edocChoicesOf(branches, [](const Json &branch) {
-                     return panelMapValue(branch, {QStringLiteral("name"), QStringLiteral("branchName")});
-                 }));
+                            return panelMapValue(branch, {QStringLiteral("name"), QStringLiteral("branchName")});
+                        }));
 }
 
 std::vector<FormChoice> quoteProductChoices(const std::vector<Json> &products)
@@ -233,7 +234,8 @@ QString quoteTotalsCurrency(const QString &typed)
 std::optional<QuoteDraftProblem> quoteDraftProblem(const QuoteDraftInput &input)
 {
     if (!input.accountId || input.accountId->trimmed().isEmpty())
-        return problemOf(QStringLiteral("Cari Seçin"), QStringLiteral("Teklif veya proforma için müşteri carisi seçmelisiniz."),
+        return problemOf(QStringLiteral("Cari Seçin"),
+                         QStringLiteral("Teklif veya proforma için müşteri carisi seçmelisiniz."),
                          QuoteDraftField::Account);
     if (input.number.trimmed().isEmpty())
         return problemOf(QStringLiteral("Belge Numarası Gerekli"), QStringLiteral("Teklif/proforma numarasını yazın."),
@@ -242,7 +244,8 @@ std::optional<QuoteDraftProblem> quoteDraftProblem(const QuoteDraftInput &input)
     const std::optional<double> rate = edocTypedRate(input.currency, input.rate);
     if (!rate || *rate <= 0)
         return problemOf(QStringLiteral("Kur Geçersiz"),
-                         panelTypedNumberMessage(input.rate, QStringLiteral("Para birimi kuru sıfırdan büyük olmalıdır.")),
+                         panelTypedNumberMessage(input.rate,
+                                                 QStringLiteral("Para birimi kuru sıfırdan büyük olmalıdır.")),
                          QuoteDraftField::Rate);
     for (int index = 0; index < int(input.lines.size()); ++index) {
         if (std::optional<QuoteDraftProblem> problem = problemOfLine(input.lines[std::size_t(index)], index))
@@ -282,10 +285,10 @@ std::vector<FormChoice> quoteInvoiceTypeChoices()
 std::vector<FormChoice> quoteWarehouseChoices(const std::vector<Json> &warehouses)
 {
     return choicesLedBy(QStringLiteral("Depo seçilmedi"), edocChoicesOf(warehouses, [](const Json &warehouse) {
-                     return (panelValue(jsonMember(warehouse, "code"), QString()) + u' '
-                             + panelValue(jsonMember(warehouse, "name")))
-                         .trimmed();
-                 }));
+                            return (panelValue(jsonMember(warehouse, "code"), QString()) + u' '
+                                    + panelValue(jsonMember(warehouse, "name")))
+                                .trimmed();
+                        }));
 }
 
 } // namespace korvane

@@ -32,8 +32,9 @@ PanelCard *accountCard(const QString &name, QLabel **label, QWidget *parent)
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
     const QColor ink = ThemaColor::textSecondary(parent);
-    row->addWidget(new PanelIconLabel(workspaceGlyph(WorkspaceGlyph::People, ink), 22,
-                                      [](const QWidget *widget) { return ThemaColor::textSecondary(widget); }, card));
+    row->addWidget(new PanelIconLabel(
+        workspaceGlyph(WorkspaceGlyph::People, ink), 22,
+        [](const QWidget *widget) { return ThemaColor::textSecondary(widget); }, card));
     *label = moduleText(name, 14, QFont::Bold, false, card);
     (*label)->setObjectName(QStringLiteral("reconciliationAccountName"));
     row->addWidget(*label, 1);
@@ -43,15 +44,16 @@ PanelCard *accountCard(const QString &name, QLabel **label, QWidget *parent)
 
 } // namespace
 
-ReconciliationEditDialog::ReconciliationEditDialog(WorkspaceCore &core, SalesFamily &sales, const Json &record, QWidget *context)
+ReconciliationEditDialog::ReconciliationEditDialog(WorkspaceCore &core, SalesFamily &sales, const Json &record,
+                                                   QWidget *context)
     : RecordFormDialog(core,
                        edocEditorOptions(QStringLiteral("reconciliation"),
                                          record.is_object() && !record.empty()
                                              ? QStringLiteral("Mutabakat Taslağını Düzenle")
                                              : QStringLiteral("Yeni Cari Mutabakatı"),
                                          620, 820, 640, 280),
-                       record.is_object() && !record.empty() ? Mode::Edit : Mode::Create, record, context), m_sales(sales),
-      m_draft(reconciliationDraftOf(record, Clock::instance().now().date()))
+                       record.is_object() && !record.empty() ? Mode::Edit : Mode::Create, record, context),
+      m_sales(sales), m_draft(reconciliationDraftOf(record, Clock::instance().now().date()))
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -59,24 +61,23 @@ ReconciliationEditDialog::ReconciliationEditDialog(WorkspaceCore &core, SalesFam
     if (m_draft.editing) {
         form->addWidget(accountCard(edocSnapshotName(record), &m_accountName, content));
     } else {
-        form->addWidget(edocDropdown(QStringLiteral("Cari Hesap *"), QStringLiteral("reconciliationAccount"), &m_account,
-                                     content));
+        form->addWidget(
+            edocDropdown(QStringLiteral("Cari Hesap *"), QStringLiteral("reconciliationAccount"), &m_account, content));
         m_account->setPlaceholderText(QStringLiteral("Cari seçin"));
     }
-    m_date = formTextField(QStringLiteral("Mutabakat Tarihi"), QStringLiteral("YYYY-AA-GG"),
-                                 "reconciliationDate", content);
-    m_currency =
-        formTextField(QStringLiteral("Para Birimi"), QStringLiteral("TRY"), "reconciliationCurrency", content);
+    m_date =
+        formTextField(QStringLiteral("Mutabakat Tarihi"), QStringLiteral("YYYY-AA-GG"), "reconciliationDate", content);
+    m_currency = formTextField(QStringLiteral("Para Birimi"), QStringLiteral("TRY"), "reconciliationCurrency", content);
     form->addWidget(new PanelResponsiveFields({m_date, m_currency}, 480, 12, content));
     m_recipient = formTextField(QStringLiteral("Alıcı E-posta *"), QStringLiteral("muhasebe@firma.com.tr"),
-                                      "reconciliationRecipient", content, 1, PanelKeyboardType::email);
+                                "reconciliationRecipient", content, 1, PanelKeyboardType::email);
     form->addWidget(m_recipient);
-    m_note = formTextField(QStringLiteral("Not"), QStringLiteral("Opsiyonel mutabakat notu"),
-                                 "reconciliationNote", content, 3);
+    m_note = formTextField(QStringLiteral("Not"), QStringLiteral("Opsiyonel mutabakat notu"), "reconciliationNote",
+                           content, 3);
     form->addWidget(m_note);
     form->addWidget(new NoticeBox(QStringLiteral("Bakiye tutarı seçtiğiniz tarih için Korvane cari "
-                                                          "hareketlerinden otomatik hesaplanır; elle değiştirilemez."),
-                                           false, content));
+                                                 "hareketlerinden otomatik hesaplanır; elle değiştirilemez."),
+                                  false, content));
     form->addStretch(1);
 
     m_date->setText(m_draft.balanceDate);

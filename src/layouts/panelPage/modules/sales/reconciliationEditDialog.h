@@ -32,7 +32,7 @@ public:
     void chooseAccount(const std::optional<QString> &id);
 
     // ---- What tests look at ----
-    QComboBox *accountCombo() const { return m_account; }   // null when editing
+    QComboBox *accountCombo() const { return m_account; }      // null when editing
     QLabel *accountNameLabel() const { return m_accountName; } // null for a new draft
     PanelTextField *dateField() const { return m_date; }
     PanelTextField *currencyField() const { return m_currency; }

@@ -14,8 +14,7 @@ namespace {
 
 const QString kManage = QStringLiteral("finance.reconciliation.manage");
 const QString kEmptyTitle = QStringLiteral("Mutabakat kaydı bulunamadı");
-const QString kEmptyText =
-    QStringLiteral("Cari bakiye mutabakatı oluşturarak alıcı onay sürecini başlatabilirsiniz.");
+const QString kEmptyText = QStringLiteral("Cari bakiye mutabakatı oluşturarak alıcı onay sürecini başlatabilirsiniz.");
 
 EdocCardLook reconciliationCardLook(const ReconciliationCardTexts &texts, bool canManage)
 {
@@ -58,8 +57,7 @@ EdocScreenLook reconciliationScreenLook()
 ReconciliationCard::ReconciliationCard(const Json &record, bool canManage, QWidget *parent)
     : EdocRecordCard(record, reconciliationCardLook(reconciliationCardTexts(record), canManage), parent),
       m_texts(reconciliationCardTexts(record))
-{
-}
+{}
 
 ReconciliationModule::ReconciliationModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent)
     : EdocListScreen(core, sales, reconciliationScreenLook(), parent), m_sales(sales)
@@ -94,8 +92,7 @@ void ReconciliationModule::rebuild()
     filterBar()->show();
     setEmptyTexts(kEmptyTitle, kEmptyText);
     const bool canManage = core().hasPermission(kManage);
-    showRecords(m_sales.reconciliations,
-                [&](const Json &row) { return new ReconciliationCard(row, canManage, this); });
+    showRecords(m_sales.reconciliations, [&](const Json &row) { return new ReconciliationCard(row, canManage, this); });
 }
 
 ReconciliationEditDialog *ReconciliationModule::openCreate()

@@ -101,8 +101,7 @@ ReconciliationDraftInput reconciliationDraftOf(const Json &record, const QDate &
 }
 
 std::optional<QString> reconciliationRecipientAfterChoice(const ReconciliationDraftInput &input,
-                                                          const std::optional<QString> &accountId,
-                                                          JsonRows accounts)
+                                                          const std::optional<QString> &accountId, JsonRows accounts)
 {
     if (!accountId || input.editing || !input.recipient.trimmed().isEmpty())
         return std::nullopt;

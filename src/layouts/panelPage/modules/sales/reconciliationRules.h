@@ -65,8 +65,7 @@ ReconciliationDraftInput reconciliationDraftOf(const Json &record, const QDate &
 // `email` ("" without one) when the recipient is blank; none (keep it) when something is typed,
 // when editing, or when the account is not loaded.
 std::optional<QString> reconciliationRecipientAfterChoice(const ReconciliationDraftInput &input,
-                                                          const std::optional<QString> &accountId,
-                                                          JsonRows accounts);
+                                                          const std::optional<QString> &accountId, JsonRows accounts);
 
 // The plain shape local@domain.tld without blanks: a balance must not leave for an address that
 // cannot be one ("muhasebe.firma.com").

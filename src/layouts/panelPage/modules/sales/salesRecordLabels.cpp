@@ -13,9 +13,9 @@ const QStringList kCode{QStringLiteral("code")};
 
 const std::vector<ChosenField> &accountFields()
 {
-    static const std::vector<ChosenField> fields{
-        {"accountName", {QStringLiteral("accountName"), QStringLiteral("name"), QStringLiteral("shortName")}},
-        {"accountCode", {QStringLiteral("accountCode"), QStringLiteral("code")}}};
+    static const std::vector<ChosenField>
+        fields{{"accountName", {QStringLiteral("accountName"), QStringLiteral("name"), QStringLiteral("shortName")}},
+               {"accountCode", {QStringLiteral("accountCode"), QStringLiteral("code")}}};
     return fields;
 }
 

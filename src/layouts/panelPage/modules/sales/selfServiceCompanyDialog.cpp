@@ -36,7 +36,10 @@ constexpr int kFormHeight = 640;
 const char *const kFieldNames[] = {"legalName", "shortName", "taxNumber", "taxOffice", "tradeRegistryNo",
                                    "email",     "phone",     "city",      "district"};
 
-QString recordText(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))).trimmed(); }
+QString recordText(const Json &record, const char *key)
+{
+    return toQString(jsonText(jsonMember(record, key))).trimmed();
+}
 
 QLabel *wrapped(const QString &text, int size, int weight, bool secondary, QWidget *parent)
 {
@@ -101,7 +104,8 @@ ReferencePickerDialog::ReferencePickerDialog(const QString &title, const QString
     m_search->setObjectName(QStringLiteral("referenceSearch"));
     m_search->setPlaceholderText(hint);
     m_search->setProperty("panelField", true);
-    m_search->addAction(workspaceGlyph(WorkspaceGlyph::Search, ThemaColor::textSecondary(this)), QLineEdit::LeadingPosition);
+    m_search->addAction(workspaceGlyph(WorkspaceGlyph::Search, ThemaColor::textSecondary(this)),
+                        QLineEdit::LeadingPosition);
     column->addWidget(m_search);
     m_list = new QListWidget(card());
     m_list->setObjectName(QStringLiteral("referenceList"));
@@ -185,8 +189,7 @@ struct SelfServiceCompanyDialog::Parts
 };
 
 SelfServiceCompanyDialog::SelfServiceCompanyDialog(WorkspaceCore &core, SalesFamily &sales, QWidget *parent)
-    : FormDialog(core, selfServiceOptions(), parent), m_sales(sales),
-      m_parts(std::make_unique<Parts>())
+    : FormDialog(core, selfServiceOptions(), parent), m_sales(sales), m_parts(std::make_unique<Parts>())
 {
     m_parts->lookupTimer = new QTimer(this);
     m_parts->lookupTimer->setSingleShot(true);
@@ -198,8 +201,8 @@ SelfServiceCompanyDialog::SelfServiceCompanyDialog(WorkspaceCore &core, SalesFam
     titleLabel()->hide();
     auto *header = new QHBoxLayout;
     header->setSpacing(12);
-    auto *mark = new PanelIconLabel(workspaceGlyph(WorkspaceGlyph::BoxAdd, accent()), 28,
-                                    [](const QWidget *) { return accent(); }, card());
+    auto *mark = new PanelIconLabel(
+        workspaceGlyph(WorkspaceGlyph::BoxAdd, accent()), 28, [](const QWidget *) { return accent(); }, card());
     header->addWidget(mark, 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
@@ -225,7 +228,7 @@ SelfServiceCompanyDialog::SelfServiceCompanyDialog(WorkspaceCore &core, SalesFam
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
     auto addField = [content](QLayout *into, int index, const QString &label, const QString &hint = QString(),
-                           const QString &help = QString(), PanelKeyboardType keyboard = PanelKeyboardType::text) {
+                              const QString &help = QString(), PanelKeyboardType keyboard = PanelKeyboardType::text) {
         PanelTextFieldOptions options;
         options.label = label;
         options.hint = hint;
@@ -297,9 +300,9 @@ SelfServiceCompanyDialog::SelfServiceCompanyDialog(WorkspaceCore &core, SalesFam
     addHidden(7);
     addField(providerColumn, 8, QStringLiteral("İlçe *"), QStringLiteral("Örn. İnegöl"),
              QStringLiteral("İlçeyi yaz. Mükellef kaydında bulunursa otomatik doldurulur."));
-    m_parts->taxOfficeButton =
-        referenceField(QStringLiteral("Vergi Dairesi *"), QStringLiteral("Ad veya kod ile ara ve MYS listesinden seç"),
-                       QStringLiteral("selfServiceTaxOfficePick"), providerColumn);
+    m_parts->taxOfficeButton = referenceField(QStringLiteral("Vergi Dairesi *"),
+                                              QStringLiteral("Ad veya kod ile ara ve MYS listesinden seç"),
+                                              QStringLiteral("selfServiceTaxOfficePick"), providerColumn);
     addHidden(3);
     form->addWidget(m_parts->providerPart);
     connect(m_parts->cityButton, &QPushButton::clicked, this, [this] { pickCity(); });
@@ -312,8 +315,9 @@ SelfServiceCompanyDialog::SelfServiceCompanyDialog(WorkspaceCore &core, SalesFam
     form->addWidget(m_parts->error);
     form->addStretch(1);
 
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &sales.selfServiceCompanyCreating, &sales.referenceCatalogsLoading, &sales.taxpayerProfileLoading})
+    for (ObservableBase *field :
+         std::initializer_list<ObservableBase *>{&sales.selfServiceCompanyCreating, &sales.referenceCatalogsLoading,
+                                                 &sales.taxpayerProfileLoading})
         connect(field, &ObservableBase::changed, this, &SelfServiceCompanyDialog::redraw);
     redraw();
     markClean();
@@ -518,8 +522,8 @@ void SelfServiceCompanyDialog::applyProfile(const Json &profile)
     if (!(found.is_boolean() && found.get<bool>()))
         return;
     const Json &office = jsonMember(profile, "taxOffice");
-    if (const auto match = findReference(m_sales.referenceTaxOffices.get(), recordText(office, "code"),
-                                         recordText(office, "name"))) {
+    if (const auto match =
+            findReference(m_sales.referenceTaxOffices.get(), recordText(office, "code"), recordText(office, "name"))) {
         m_parts->taxOffice = *match;
         field("taxOffice")->setText(recordText(*match, "name"));
     } else if (!recordText(office, "name").isEmpty()) {
@@ -614,19 +618,23 @@ QCoro::Task<bool> SelfServiceCompanyDialog::send()
     co_return created.has_value();
 }
 
-CreateCompanyCard::CreateCompanyCard(WorkspaceCore &core, SalesFamily &sales, QWidget *parent) : QWidget(parent), m_core(core), m_sales(sales)
+CreateCompanyCard::CreateCompanyCard(WorkspaceCore &core, SalesFamily &sales, QWidget *parent)
+    : QWidget(parent), m_core(core), m_sales(sales)
 {
     setObjectName(QStringLiteral("createCompanyCard"));
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
-    column->addWidget(wrapped(QStringLiteral("Firmanı burada oluştur"), QStringLiteral("font-size: 17px; font-weight: 800;"), body));
-    column->addWidget(wrapped(QStringLiteral("Sadece gerekli bilgileri isteyeceğiz. Firma hemen Korvane hesabına bağlanır; "
-                                             "yönetici daha sonra onaylar veya reddeder."),
-                              QString(), body));
-    column->addWidget(wrapped(QStringLiteral("E-Fatura kullanacağım dersen gerekli ek bilgileri alıp MYS AltYapı "
-                                             "Sağlayıcı bağlantısını da hazırlayacağız. Kullanmayacağım dersen firma yalnız "
-                                             "Korvane üzerinde oluşturulur."),
-                              QStringLiteral("background: #DBEAFE; border-radius: 10px; padding: 10px;"), body));
+    column->addWidget(
+        wrapped(QStringLiteral("Firmanı burada oluştur"), QStringLiteral("font-size: 17px; font-weight: 800;"), body));
+    column->addWidget(
+        wrapped(QStringLiteral("Sadece gerekli bilgileri isteyeceğiz. Firma hemen Korvane hesabına bağlanır; "
+                               "yönetici daha sonra onaylar veya reddeder."),
+                QString(), body));
+    column->addWidget(
+        wrapped(QStringLiteral("E-Fatura kullanacağım dersen gerekli ek bilgileri alıp MYS AltYapı "
+                               "Sağlayıcı bağlantısını da hazırlayacağız. Kullanmayacağım dersen firma yalnız "
+                               "Korvane üzerinde oluşturulur."),
+                QStringLiteral("background: #DBEAFE; border-radius: 10px; padding: 10px;"), body));
     m_create = new QPushButton(body);
     m_create->setObjectName(QStringLiteral("createCompanyButton"));
     m_create->setMinimumHeight(56);
@@ -653,20 +661,24 @@ SelfServiceReviewCard::SelfServiceReviewCard(const Json &review, QWidget *parent
     : QWidget(parent), m_texts(selfServiceReviewTexts(review))
 {
     setObjectName(QStringLiteral("selfServiceReviewCard"));
-    const char *colour = m_texts.tone == ReviewTone::Success ? "#10B981" : m_texts.tone == ReviewTone::Error ? "#F43F5E" : "#F59E0B";
+    const char *colour = m_texts.tone == ReviewTone::Success ? "#10B981"
+                         : m_texts.tone == ReviewTone::Error ? "#F43F5E"
+                                                             : "#F59E0B";
     const char *icon = m_texts.tone == ReviewTone::Success ? "✔" : m_texts.tone == ReviewTone::Error ? "⛔" : "⌛";
     auto *body = new QWidget;
     auto *row = new QHBoxLayout(body);
-    row->addWidget(wrapped(QString::fromUtf8(icon), QStringLiteral("font-size: 28px; color: %1;").arg(QLatin1String(colour)), body),
+    row->addWidget(wrapped(QString::fromUtf8(icon),
+                           QStringLiteral("font-size: 28px; color: %1;").arg(QLatin1String(colour)), body),
                    0, Qt::AlignTop);
     auto *column = new QVBoxLayout;
     column->addWidget(wrapped(m_texts.title, QStringLiteral("font-weight: 800;"), body));
     column->addWidget(wrapped(m_texts.text, QString(), body));
     if (!m_texts.providerLine.isEmpty())
-        column->addWidget(wrapped(m_texts.providerLine,
-                                  QStringLiteral("font-weight: 700; color: %1;")
-                                      .arg(m_texts.providerWarning ? QStringLiteral("#F59E0B") : QStringLiteral("#64748B")),
-                                  body));
+        column->addWidget(
+            wrapped(m_texts.providerLine,
+                    QStringLiteral("font-weight: 700; color: %1;")
+                        .arg(m_texts.providerWarning ? QStringLiteral("#F59E0B") : QStringLiteral("#64748B")),
+                    body));
     if (!m_texts.providerMessage.isEmpty())
         column->addWidget(wrapped(m_texts.providerMessage, QStringLiteral("color: #64748B;"), body));
     row->addLayout(column, 1);

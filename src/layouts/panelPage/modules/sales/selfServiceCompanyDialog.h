@@ -32,7 +32,8 @@ class ReferencePickerDialog : public PanelOverlayDialog
 {
     Q_OBJECT
 public:
-    ReferencePickerDialog(const QString &title, const QString &hint, std::vector<Json> records, QWidget *parent = nullptr);
+    ReferencePickerDialog(const QString &title, const QString &hint, std::vector<Json> records,
+                          QWidget *parent = nullptr);
 
     const std::optional<Json> &chosen() const { return m_chosen; }
     QLineEdit *search() const { return m_search; }

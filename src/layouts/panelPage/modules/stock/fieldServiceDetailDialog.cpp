@@ -22,14 +22,17 @@
 
 namespace korvane {
 
-FieldServiceDetailDialog::FieldServiceDetailDialog(WorkspaceCore &core, StockFamily &stock, QString jobId, bool canManage,
-                                                   QWidget *context)
+FieldServiceDetailDialog::FieldServiceDetailDialog(WorkspaceCore &core, StockFamily &stock, QString jobId,
+                                                   bool canManage, QWidget *context)
     : RecordDetailDialog(core, std::move(jobId), canManage,
-                         {QStringLiteral("fieldServiceDetailDialog"), QStringLiteral("Saha Servis"),
-                          Shape{820, 780, 14, 20, false}, QSize(632, 180),
+                         {QStringLiteral("fieldServiceDetailDialog"),
+                          QStringLiteral("Saha Servis"),
+                          Shape{820, 780, 14, 20, false},
+                          QSize(632, 180),
                           {"schedule", "dispatch", "arrive", "start", "pause", "complete", "resume", "cancel",
                            "archive", "close"}},
-                         context), m_stock(stock)
+                         context),
+      m_stock(stock)
 {
     render();
     load();
@@ -37,10 +40,7 @@ FieldServiceDetailDialog::FieldServiceDetailDialog(WorkspaceCore &core, StockFam
 
 FieldServiceDetailDialog::~FieldServiceDetailDialog() = default;
 
-QCoro::Task<std::optional<Json>> FieldServiceDetailDialog::readRecord()
-{
-    return m_stock.getFieldServiceJob(m_id);
-}
+QCoro::Task<std::optional<Json>> FieldServiceDetailDialog::readRecord() { return m_stock.getFieldServiceJob(m_id); }
 
 QCoro::Task<void> FieldServiceDetailDialog::jobAction(QString verb)
 {
@@ -70,8 +70,8 @@ QCoro::Task<void> FieldServiceDetailDialog::taskResult(QString taskId, QString s
 {
     if (taskId.trimmed().isEmpty() || !beginAction())
         co_return;
-    co_await finishAction(m_stock.completeFieldServiceTask(
-        m_id, taskId, status, keyFor(QStringLiteral("task/") + taskId + u'/' + status)));
+    co_await finishAction(m_stock.completeFieldServiceTask(m_id, taskId, status,
+                                                           keyFor(QStringLiteral("task/") + taskId + u'/' + status)));
 }
 
 QCoro::Task<void> FieldServiceDetailDialog::reversePart(QString partId)
@@ -123,7 +123,7 @@ QWidget *FieldServiceDetailDialog::taskRow(const FieldServiceTaskLine &task, int
 {
     auto *frame = new QFrame(parent);
     QHBoxLayout *row = detailTitledRow(frame, task.title, task.subtitle, "fieldServiceTask", "fieldServiceRowTitle",
-                                 "fieldServiceRowSubtitle");
+                                       "fieldServiceRowSubtitle");
     auto *mark = new QLabel(frame);
     mark->setObjectName(QStringLiteral("fieldServiceTaskMark"));
     mark->setFixedSize(18, 18);
@@ -154,7 +154,7 @@ QWidget *FieldServiceDetailDialog::partRow(const FieldServicePartLine &part, int
 {
     auto *frame = new QFrame(parent);
     QHBoxLayout *row = detailTitledRow(frame, part.title, part.subtitle, "fieldServicePart", "fieldServiceRowTitle",
-                                 "fieldServiceRowSubtitle");
+                                       "fieldServiceRowSubtitle");
     if (fieldServicePartReversible(actionable(), part)) {
         auto *reverse = new QPushButton(QStringLiteral("Geri Al"), frame);
         reverse->setObjectName(QStringLiteral("fieldServicePartReverse"));
@@ -206,7 +206,7 @@ void FieldServiceDetailDialog::renderRecord(QVBoxLayout *column)
         body->addWidget(taskRow(m_texts.tasks[size_t(i)], i, inner));
     if (m_texts.tasks.empty())
         body->addWidget(detailText(QStringLiteral("Bu servis kaydında görev listesi yok."), 12, QFont::Normal, true,
-                              "fieldServiceNoTasks", inner));
+                                   "fieldServiceNoTasks", inner));
     auto *divider = new QFrame(inner);
     divider->setFrameShape(QFrame::HLine);
     divider->setObjectName(QStringLiteral("fieldServiceDivider"));
@@ -214,11 +214,11 @@ void FieldServiceDetailDialog::renderRecord(QVBoxLayout *column)
     auto *partsHead = new QHBoxLayout;
     partsHead->addWidget(detailSectionTitle(QStringLiteral("Kullanılan Parçalar"), inner), 1);
     if (fieldServicePartUseShown(m_texts.status, actionable())) {
-        QPushButton *use = detailActionButton({QStringLiteral("usePart"), QStringLiteral("Parça Kullan"),
-                                               workspaceGlyph(WorkspaceGlyph::Box, logisticsBlue()),
-                                               QStringLiteral("outlined"), QStringLiteral("fieldServiceUsePart"),
-                                               [this] { openPartUse(); }},
-                                              inner);
+        QPushButton *use =
+            detailActionButton({QStringLiteral("usePart"), QStringLiteral("Parça Kullan"),
+                                workspaceGlyph(WorkspaceGlyph::Box, logisticsBlue()), QStringLiteral("outlined"),
+                                QStringLiteral("fieldServiceUsePart"), [this] { openPartUse(); }},
+                               inner);
         partsHead->addWidget(use);
         m_buttons[QStringLiteral("usePart")] = use;
     }
@@ -227,17 +227,21 @@ void FieldServiceDetailDialog::renderRecord(QVBoxLayout *column)
         body->addWidget(partRow(m_texts.parts[size_t(i)], i, inner));
     if (m_texts.parts.empty())
         body->addWidget(detailText(QStringLiteral("Henüz stoktan kullanılan parça yok."), 12, QFont::Normal, true,
-                              "fieldServiceNoParts", inner));
+                                   "fieldServiceNoParts", inner));
     body->addStretch(1);
     addScrolledBody(column, body);
 
     const auto act = [this](const char *verb) { return [this, verb] { jobAction(QString::fromLatin1(verb)); }; };
     const auto filled = [&](const char *key, const QString &label, const char *name, std::function<void()> onClick) {
-        return DetailAction{QString::fromLatin1(key), label, QIcon(), QStringLiteral("filled"),
-                            QString::fromLatin1(name), std::move(onClick)};
+        return DetailAction{QString::fromLatin1(key),
+                            label,
+                            QIcon(),
+                            QStringLiteral("filled"),
+                            QString::fromLatin1(name),
+                            std::move(onClick)};
     };
     const auto text = [&](const char *key, const QString &label, const char *name) {
-        return DetailAction{QString::fromLatin1(key), label, QIcon(), QStringLiteral("text"),
+        return DetailAction{QString::fromLatin1(key),  label,   QIcon(), QStringLiteral("text"),
                             QString::fromLatin1(name), act(key)};
     };
     const std::vector<DetailAction> actions = {

@@ -37,11 +37,14 @@ constexpr int kCutAt = 16;
 FieldServiceCreateDialog::FieldServiceCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context)
     : DraftFormDialog(core,
                       productionFormOptions({.objectName = QStringLiteral("fieldServiceCreateDialog"),
-                                             .title = QStringLiteral("Yeni Saha Servis Kaydı"), .width = 700,
+                                             .title = QStringLiteral("Yeni Saha Servis Kaydı"),
+                                             .width = 700,
                                              .saveText = QStringLiteral("Servis Kaydını Oluştur"),
                                              .saveName = QStringLiteral("fieldServiceCreateSave"),
                                              .cancelName = QStringLiteral("fieldServiceCreateCancel"),
-                                             .keyboardShortcuts = false, .maxHeight = 820, .fitHeight = 640}),
+                                             .keyboardShortcuts = false,
+                                             .maxHeight = 820,
+                                             .fitHeight = 640}),
                       context)
 {
     QWidget *content = formContent();
@@ -58,8 +61,8 @@ FieldServiceCreateDialog::FieldServiceCreateDialog(WorkspaceCore &core, StockFam
     QComboBox *warehouse = nullptr;
     QComboBox *priority = nullptr;
     addFieldRow(form, {namedFormDropdown(QStringLiteral("Şube"), "fieldServiceBranch", &branch, content),
-                       namedFormDropdown(QStringLiteral("Varsayılan Parça Deposu"), "fieldServiceWarehouse",
-                                         &warehouse, content),
+                       namedFormDropdown(QStringLiteral("Varsayılan Parça Deposu"), "fieldServiceWarehouse", &warehouse,
+                                         content),
                        namedFormDropdown(QStringLiteral("Öncelik"), "fieldServicePriority", &priority, content,
                                          fieldServicePriorityChoices())});
     formSelectValue(priority, QStringLiteral("NORMAL"));
@@ -84,11 +87,10 @@ FieldServiceCreateDialog::FieldServiceCreateDialog(WorkspaceCore &core, StockFam
     };
     auto picked = std::make_shared<Picked>();
     auto *picks = new RememberedPicks(this);
-    picks->add(account, picked->accountId,
-               [&core, &stock] { return fieldServiceAccountChoices(core.accounts.rows()); },
-               RememberedPicks::Empty::None);
-    picks->add(branch, picked->branchId,
-               [&core, &stock] { return fieldServiceBranchChoices(core.branches.get()); });
+    picks->add(
+        account, picked->accountId, [&core, &stock] { return fieldServiceAccountChoices(core.accounts.rows()); },
+        RememberedPicks::Empty::None);
+    picks->add(branch, picked->branchId, [&core, &stock] { return fieldServiceBranchChoices(core.branches.get()); });
     picks->add(warehouse, picked->warehouseId,
                [&core, &stock] { return fieldServiceWarehouseChoices(core.warehouses.get()); });
     picks->follow({&core.accounts, &core.branches, &core.warehouses});
@@ -109,8 +111,15 @@ FieldServiceCreateDialog::FieldServiceCreateDialog(WorkspaceCore &core, StockFam
                       return draft;
                   },
               .state = [](const FieldServiceDraft &d) -> QStringList {
-                  return {d.code, d.title, d.accountId.value_or(QString()), d.branchId.value_or(QString()),
-                          d.warehouseId.value_or(QString()), d.priority, d.address, d.description, d.firstTask};
+                  return {d.code,
+                          d.title,
+                          d.accountId.value_or(QString()),
+                          d.branchId.value_or(QString()),
+                          d.warehouseId.value_or(QString()),
+                          d.priority,
+                          d.address,
+                          d.description,
+                          d.firstTask};
               },
               .problem = [code, title, account](const FieldServiceDraft &d) -> std::optional<FormProblem> {
                   const std::optional<QString> problem = fieldServiceDraftProblem(d);
@@ -121,23 +130,26 @@ FieldServiceCreateDialog::FieldServiceCreateDialog(WorkspaceCore &core, StockFam
                                                                        : static_cast<QWidget *>(account);
                   return FormProblem{QStringLiteral("Eksik Bilgi"), *problem, field, true};
               },
-              .send = [&core, &stock, key](const FieldServiceDraft &d) {
-                  return stock.createFieldServiceJob(fieldServiceCreateBody(d), key);
-              }});
+              .send =
+                  [&core, &stock, key](const FieldServiceDraft &d) {
+                      return stock.createFieldServiceJob(fieldServiceCreateBody(d), key);
+                  }});
 }
 
 // ---- Planned start ----
 
-FieldServiceScheduleDialog::FieldServiceScheduleDialog(WorkspaceCore &core, StockFamily &stock, QString jobId, QWidget *context)
+FieldServiceScheduleDialog::FieldServiceScheduleDialog(WorkspaceCore &core, StockFamily &stock, QString jobId,
+                                                       QWidget *context)
     : FormDialog(core,
                  productionFormOptions({.objectName = QStringLiteral("fieldServiceScheduleDialog"),
-                                        .title = QStringLiteral("Servis Planlama"), .width = 420,
+                                        .title = QStringLiteral("Servis Planlama"),
+                                        .width = 420,
                                         .saveText = QStringLiteral("Planla"),
                                         .saveName = QStringLiteral("fieldServiceScheduleSave"),
                                         .cancelName = QStringLiteral("fieldServiceScheduleCancel"),
                                         .keyboardShortcuts = false}),
-                 context), m_stock(stock),
-      m_jobId(std::move(jobId)), m_pickers(std::make_unique<FormPickers>(this)),
+                 context),
+      m_stock(stock), m_jobId(std::move(jobId)), m_pickers(std::make_unique<FormPickers>(this)),
       m_key(std::make_shared<RetrySafeActionKey>())
 {
     // An hour after the moment the dialog opened, to the microsecond the clock gives.
@@ -221,13 +233,14 @@ FieldServicePartDialog::FieldServicePartDialog(WorkspaceCore &core, StockFamily 
                                                QWidget *context)
     : FormDialog(core,
                  productionFormOptions({.objectName = QStringLiteral("fieldServicePartDialog"),
-                                        .title = QStringLiteral("Serviste Parça Kullan"), .width = 560,
+                                        .title = QStringLiteral("Serviste Parça Kullan"),
+                                        .width = 560,
                                         .saveText = QStringLiteral("Stoktan Kullan"),
                                         .saveName = QStringLiteral("fieldServicePartSave"),
                                         .cancelName = QStringLiteral("fieldServicePartCancel"),
                                         .keyboardShortcuts = false}),
-                 context), m_stock(stock),
-      m_jobId(std::move(jobId)), m_key(std::make_shared<RetrySafeActionKey>())
+                 context),
+      m_stock(stock), m_jobId(std::move(jobId)), m_key(std::make_shared<RetrySafeActionKey>())
 {
     const QString defaultWarehouse = toQString(jsonText(jsonMember(job, "defaultWarehouseId")));
     if (!defaultWarehouse.isEmpty())
@@ -243,7 +256,7 @@ FieldServicePartDialog::FieldServicePartDialog(WorkspaceCore &core, StockFamily 
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
     m_quantity = formTextField(QStringLiteral("Miktar *"), QString(), "fieldServicePartQuantity", content, 1,
-                                     PanelKeyboardType::number);
+                               PanelKeyboardType::number);
     m_quantity->setText(QStringLiteral("1"));
     row->addWidget(m_quantity, 1, Qt::AlignBottom);
     m_line = moduleText(QString(), 12, QFont::Normal, true, content);
@@ -261,12 +274,12 @@ FieldServicePartDialog::FieldServicePartDialog(WorkspaceCore &core, StockFamily 
 
     // A pick forgets the availability known so far and checks it again.
     auto *picks = new RememberedPicks(this);
-    picks->add(m_warehouse, m_warehouseId,
-               [&core, &stock] { return fieldServicePartWarehouseChoices(core.warehouses.get()); },
-               RememberedPicks::Empty::None, [this] { check(); });
-    picks->add(m_product, m_productId,
-               [&core, &stock] { return fieldServicePartProductChoices(core.products.get()); },
-               RememberedPicks::Empty::None, [this] { check(); });
+    picks->add(
+        m_warehouse, m_warehouseId, [&core, &stock] { return fieldServicePartWarehouseChoices(core.warehouses.get()); },
+        RememberedPicks::Empty::None, [this] { check(); });
+    picks->add(
+        m_product, m_productId, [&core, &stock] { return fieldServicePartProductChoices(core.products.get()); },
+        RememberedPicks::Empty::None, [this] { check(); });
     picks->follow({&core.warehouses, &core.products});
     showCheck();
     markClean();
@@ -354,7 +367,8 @@ QCoro::Task<bool> FieldServicePartDialog::send()
 {
     const PartUseDecision decision =
         fieldServicePartDecision(m_warehouseId, m_productId, m_quantity->text(), m_available);
-    Json body = fieldServicePartBody(m_warehouseId.value_or(QString()), m_productId.value_or(QString()), decision.quantity);
+    Json body =
+        fieldServicePartBody(m_warehouseId.value_or(QString()), m_productId.value_or(QString()), decision.quantity);
     co_return co_await m_stock.useFieldServicePart(m_jobId, std::move(body), m_key);
 }
 

@@ -77,9 +77,10 @@ QWidget *FieldServiceModule::buildFilter()
 {
     const DropdownFilter filter = dropdownFilterCard(
         QStringLiteral("fieldServiceFilterCard"),
-        {{QStringLiteral("Durum"), fieldServiceStatusChoices(), QStringLiteral("fieldServiceStatusFilter"), 240, &m_status},
-         {QStringLiteral("Öncelik"), fieldServicePriorityFilterChoices(), QStringLiteral("fieldServicePriorityFilter"), 200,
-          &m_priority}},
+        {{QStringLiteral("Durum"), fieldServiceStatusChoices(), QStringLiteral("fieldServiceStatusFilter"), 240,
+          &m_status},
+         {QStringLiteral("Öncelik"), fieldServicePriorityFilterChoices(), QStringLiteral("fieldServicePriorityFilter"),
+          200, &m_priority}},
         QStringLiteral("fieldServiceFilterApply"), [this] { refresh(); }, this);
     m_statusCombo = filter.combos[0];
     m_priorityCombo = filter.combos[1];

@@ -78,7 +78,7 @@ FieldServiceCardTexts fieldServiceCardTexts(const Json &job)
                      + panelCodeLabel(fieldServicePriorities(), jsonMember(job, "priority"));
     const Json &start = jsonMember(job, "scheduledStart");
     texts.schedule = jsonText(start).empty() ? QStringLiteral("Henüz planlama tarihi yok")
-                                     : QStringLiteral("Plan: ") + panelDate(start);
+                                             : QStringLiteral("Plan: ") + panelDate(start);
     texts.status = panelCodeLabel(fieldServiceStatuses(), jsonMember(job, "status"));
     return texts;
 }
@@ -87,8 +87,7 @@ FieldServiceCardTexts fieldServiceCardTexts(const Json &job)
 
 FieldServiceDetailTexts fieldServiceDetailTexts(const Json &job)
 {
-    FieldServiceDetailTexts texts =
-        routeDetailWithHead<FieldServiceDetailTexts>(job, "title", fieldServiceStatuses());
+    FieldServiceDetailTexts texts = routeDetailWithHead<FieldServiceDetailTexts>(job, "title", fieldServiceStatuses());
     texts.facts = {QStringLiteral("Cari: ") + panelValue(jsonMember(job, "accountName")),
                    QStringLiteral("Öncelik: ") + panelCodeLabel(fieldServicePriorities(), jsonMember(job, "priority"))};
     if (!jsonText(jsonMember(job, "scheduledStart")).empty())
@@ -106,9 +105,9 @@ FieldServiceDetailTexts fieldServiceDetailTexts(const Json &job)
         if (line.status.isEmpty())
             line.status = QStringLiteral("PENDING");
         line.done = line.status == QLatin1String("DONE");
-        line.subtitle = (jsonMember(task, "required") == Json(true) ? QStringLiteral("Zorunlu")
-                                                                     : QStringLiteral("Opsiyonel"))
-                        + QStringLiteral(" • ") + panelCodeLabel(fieldServiceTaskStatuses(), line.status);
+        line.subtitle =
+            (jsonMember(task, "required") == Json(true) ? QStringLiteral("Zorunlu") : QStringLiteral("Opsiyonel"))
+            + QStringLiteral(" • ") + panelCodeLabel(fieldServiceTaskStatuses(), line.status);
         texts.tasks.push_back(std::move(line));
     }
     for (const Json &part : recordObjects(job, "parts")) {
@@ -281,8 +280,9 @@ PartUseDecision fieldServicePartDecision(const std::optional<QString> &warehouse
     decision.quantity = panelReadTypedNumber(typedQuantity).value_or(0); // unreadable counts as 0
     if (!warehouseId || warehouseId->isEmpty() || !productId || productId->isEmpty() || !(decision.quantity > 0)) {
         decision.title = QStringLiteral("Eksik Bilgi");
-        decision.message = panelTypedNumberMessage(
-            typedQuantity, QStringLiteral("Parça deposu, stok parçası ve 0'dan büyük miktar zorunludur."));
+        decision.message =
+            panelTypedNumberMessage(typedQuantity,
+                                    QStringLiteral("Parça deposu, stok parçası ve 0'dan büyük miktar zorunludur."));
         return decision;
     }
     if (!logisticsWithinStock(decision.quantity, available)) {

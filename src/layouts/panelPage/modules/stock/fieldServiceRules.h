@@ -44,30 +44,30 @@ FieldServiceCardTexts fieldServiceCardTexts(const Json &job);
 
 struct FieldServiceTaskLine
 {
-    QString id;       // "" when missing: such a task offers no result
-    QString title;    // "Görev" when missing
-    QString subtitle; // "Zorunlu • Bekliyor"; only the boolean true counts as required
-    QString status;   // as received, "PENDING" when missing
+    QString id;        // "" when missing: such a task offers no result
+    QString title;     // "Görev" when missing
+    QString subtitle;  // "Zorunlu • Bekliyor"; only the boolean true counts as required
+    QString status;    // as received, "PENDING" when missing
     bool done = false; // exactly DONE
     bool operator==(const FieldServiceTaskLine &) const = default;
 };
 
 struct FieldServicePartLine
 {
-    QString id;       // "" when missing: such a part cannot be reversed
-    QString title;    // "Parça" when missing
-    QString subtitle; // "2 • Stoktan Kullanıldı" / "… • Geri Alındı"
+    QString id;            // "" when missing: such a part cannot be reversed
+    QString title;         // "Parça" when missing
+    QString subtitle;      // "2 • Stoktan Kullanıldı" / "… • Geri Alındı"
     bool reversed = false; // status exactly REVERSED
     bool operator==(const FieldServicePartLine &) const = default;
 };
 
 struct FieldServiceDetailTexts
 {
-    QString status;   // as received, "" when missing
-    QString title;    // code " • " title, "-" for each missing
-    QString chip;     // the status label ("" without a status)
-    QStringList facts; // "Cari: …", "Öncelik: …" and, when planned, "Plan: …"
-    QString address;  // "Adres: …" or "" when blank or "-"
+    QString status;      // as received, "" when missing
+    QString title;       // code " • " title, "-" for each missing
+    QString chip;        // the status label ("" without a status)
+    QStringList facts;   // "Cari: …", "Öncelik: …" and, when planned, "Plan: …"
+    QString address;     // "Adres: …" or "" when blank or "-"
     QString description; // "Açıklama: …" or ""
     std::vector<FieldServiceTaskLine> tasks;
     std::vector<FieldServicePartLine> parts;

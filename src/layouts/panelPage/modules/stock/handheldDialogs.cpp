@@ -43,7 +43,8 @@ PanelTextField *handheldScanField(const QString &label, const QString &hint, con
 HandheldDeviceDialog::HandheldDeviceDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context)
     : DraftFormDialog(core,
                       productionFormOptions({.objectName = QStringLiteral("handheldDeviceDialog"),
-                                             .title = QStringLiteral("Yeni El Terminali / Cihaz"), .width = 560,
+                                             .title = QStringLiteral("Yeni El Terminali / Cihaz"),
+                                             .width = 560,
                                              .saveText = QStringLiteral("Kaydet"),
                                              .saveName = QStringLiteral("handheldDeviceSave"),
                                              .cancelName = QStringLiteral("handheldDeviceCancel"),
@@ -56,8 +57,8 @@ HandheldDeviceDialog::HandheldDeviceDialog(WorkspaceCore &core, StockFamily &sto
     PanelTextField *name = formTextField(QStringLiteral("Cihaz Adı *"), QString(), "handheldDeviceName", content);
     addFieldRow(form, {code, name});
     QComboBox *warehouse = nullptr;
-    form->addWidget(namedFormDropdown(QStringLiteral("Varsayılan Depo"), "handheldDeviceWarehouse", &warehouse,
-                                      content, {}, kCutAt));
+    form->addWidget(namedFormDropdown(QStringLiteral("Varsayılan Depo"), "handheldDeviceWarehouse", &warehouse, content,
+                                      {}, kCutAt));
     PanelTextField *reference =
         formTextField(QStringLiteral("Cihaz Seri / Referans No"), QString(), "handheldDeviceReference", content);
     form->addWidget(reference);
@@ -72,20 +73,23 @@ HandheldDeviceDialog::HandheldDeviceDialog(WorkspaceCore &core, StockFamily &sto
     picks->follow({&core.warehouses});
 
     auto key = std::make_shared<RetrySafeActionKey>();
-    setParts({.draft = [=] { return HandheldDeviceDraft{code->text(), name->text(), *warehouseId, reference->text()}; },
-              .state = [](const HandheldDeviceDraft &d) -> QStringList {
-                  return {d.code, d.name, d.warehouseId.value_or(QString()), d.deviceRef};
-              },
-              .problem = [code, name](const HandheldDeviceDraft &d) -> std::optional<FormProblem> {
-                  const std::optional<QString> problem = handheldDeviceProblem(d);
-                  if (!problem)
-                      return std::nullopt;
-                  QWidget *field = code->text().trimmed().isEmpty() ? code : name;
-                  return FormProblem{QStringLiteral("Eksik Bilgi"), *problem, field, false};
-              },
-              .send = [&core, &stock, key](const HandheldDeviceDraft &d) {
-                  return stock.createHandheldDevice(handheldDeviceBody(d), key);
-              }});
+    setParts(
+        {.draft =
+             [=] {
+                 return HandheldDeviceDraft{code->text(), name->text(), *warehouseId, reference->text()};
+             },
+         .state = [](const HandheldDeviceDraft &d) -> QStringList {
+             return {d.code, d.name, d.warehouseId.value_or(QString()), d.deviceRef};
+         },
+         .problem = [code, name](const HandheldDeviceDraft &d) -> std::optional<FormProblem> {
+             const std::optional<QString> problem = handheldDeviceProblem(d);
+             if (!problem)
+                 return std::nullopt;
+             QWidget *field = code->text().trimmed().isEmpty() ? code : name;
+             return FormProblem{QStringLiteral("Eksik Bilgi"), *problem, field, false};
+         },
+         .send = [&core, &stock, key](
+                     const HandheldDeviceDraft &d) { return stock.createHandheldDevice(handheldDeviceBody(d), key); }});
 }
 
 // ---- New scan session ----
@@ -93,11 +97,13 @@ HandheldDeviceDialog::HandheldDeviceDialog(WorkspaceCore &core, StockFamily &sto
 HandheldSessionCreateDialog::HandheldSessionCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context)
     : DraftFormDialog(core,
                       productionFormOptions({.objectName = QStringLiteral("handheldSessionCreateDialog"),
-                                             .title = QStringLiteral("Yeni Tarama Oturumu"), .width = 600,
+                                             .title = QStringLiteral("Yeni Tarama Oturumu"),
+                                             .width = 600,
                                              .saveText = QStringLiteral("Oturumu Aç"),
                                              .saveName = QStringLiteral("handheldSessionCreateSave"),
                                              .cancelName = QStringLiteral("handheldSessionCreateCancel"),
-                                             .busyText = QStringLiteral("Açılıyor..."), .keyboardShortcuts = false}),
+                                             .busyText = QStringLiteral("Açılıyor..."),
+                                             .keyboardShortcuts = false}),
                       context)
 {
     QWidget *content = formContent();
@@ -109,10 +115,10 @@ HandheldSessionCreateDialog::HandheldSessionCreateDialog(WorkspaceCore &core, St
     addFieldRow(form, {operationBox, code});
     QComboBox *warehouse = nullptr;
     QComboBox *device = nullptr;
-    addFieldRow(form, {namedFormDropdown(QStringLiteral("Depo *"), "handheldSessionWarehouse", &warehouse, content,
-                                         {}, kCutAt),
-                       namedFormDropdown(QStringLiteral("Cihaz (opsiyonel)"), "handheldSessionDevice", &device,
-                                         content, {}, kCutAt)});
+    addFieldRow(form, {namedFormDropdown(QStringLiteral("Depo *"), "handheldSessionWarehouse", &warehouse, content, {},
+                                         kCutAt),
+                       namedFormDropdown(QStringLiteral("Cihaz (opsiyonel)"), "handheldSessionDevice", &device, content,
+                                         {}, kCutAt)});
     PanelTextField *note = formTextField(QStringLiteral("Not"), QString(), "handheldSessionNote", content);
     form->addWidget(note);
     form->addStretch(1);
@@ -121,9 +127,9 @@ HandheldSessionCreateDialog::HandheldSessionCreateDialog(WorkspaceCore &core, St
     auto warehouseId = std::make_shared<std::optional<QString>>();
     auto deviceId = std::make_shared<std::optional<QString>>();
     auto *picks = new RememberedPicks(this);
-    picks->add(warehouse, *warehouseId,
-               [&core, &stock] { return handheldWarehouseChoices(core.warehouses.get()); },
-               RememberedPicks::Empty::None);
+    picks->add(
+        warehouse, *warehouseId, [&core, &stock] { return handheldWarehouseChoices(core.warehouses.get()); },
+        RememberedPicks::Empty::None);
     picks->add(device, *deviceId, [&core, &stock] { return handheldDeviceChoices(stock.handheldDevices.get()); });
     picks->follow({&core.warehouses, &stock.handheldDevices});
 
@@ -149,9 +155,10 @@ HandheldSessionCreateDialog::HandheldSessionCreateDialog(WorkspaceCore &core, St
                   QWidget *field = code->text().trimmed().isEmpty() ? static_cast<QWidget *>(code) : warehouse;
                   return FormProblem{QStringLiteral("Eksik Bilgi"), *problem, field, true};
               },
-              .send = [&core, &stock, key](const HandheldSessionDraft &d) {
-                  return stock.createHandheldSession(handheldSessionBody(d), key);
-              }});
+              .send =
+                  [&core, &stock, key](const HandheldSessionDraft &d) {
+                      return stock.createHandheldSession(handheldSessionBody(d), key);
+                  }});
 }
 
 } // namespace korvane

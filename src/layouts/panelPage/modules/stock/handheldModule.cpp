@@ -67,8 +67,8 @@ HandheldSessionCard::HandheldSessionCard(const Json &session, QWidget *parent)
     : RecordCard(parent), m_texts(handheldSessionCardTexts(session))
 {
     setObjectName(QStringLiteral("handheldSessionCard"));
-    const ModuleCardLayout layout =
-        moduleCardLayout(this, scannerGlyph(), 30, logisticsBlue(), m_texts.title, QStringLiteral("handheldSessionTitle"));
+    const ModuleCardLayout layout = moduleCardLayout(this, scannerGlyph(), 30, logisticsBlue(), m_texts.title,
+                                                     QStringLiteral("handheldSessionTitle"));
     layout.title->setTextFormat(Qt::PlainText);
     layout.title->setStyleSheet(QStringLiteral("font-weight: 800;"));
     layout.head->addStretch(1);
@@ -84,8 +84,8 @@ HandheldDeviceCard::HandheldDeviceCard(const Json &device, QWidget *parent)
     : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_texts(handheldDeviceCardTexts(device))
 {
     setObjectName(QStringLiteral("handheldDeviceCard"));
-    const ModuleCardLayout layout =
-        moduleCardLayout(this, deviceGlyph(), 30, logisticsBlue(), m_texts.title, QStringLiteral("handheldDeviceTitle"));
+    const ModuleCardLayout layout = moduleCardLayout(this, deviceGlyph(), 30, logisticsBlue(), m_texts.title,
+                                                     QStringLiteral("handheldDeviceTitle"));
     layout.title->setTextFormat(Qt::PlainText);
     layout.title->setStyleSheet(QStringLiteral("font-weight: 800;"));
     layout.head->addStretch(1);
@@ -98,23 +98,29 @@ HandheldDeviceCard::HandheldDeviceCard(const Json &device, QWidget *parent)
 // ---- Sessions ----
 
 HandheldSessionList::HandheldSessionList(WorkspaceCore &core, StockFamily &stock, QWidget *parent)
-    : ModuleListScreen(core, [] {
-          ModuleListOptions options = moduleCardListOptions(
-              QStringLiteral("handheldSessionList"), scannerGlyph(), QStringLiteral("Tarama oturumu bulunamadı"),
-              QStringLiteral("Depo sayımı veya barkodlu toplama için bir oturum oluşturun."));
-          options.states.loadingTitle = QStringLiteral("Tarama oturumları yükleniyor");
-          options.states.loadingMessage = QStringLiteral("Depo ve barkod kayıtları hazırlanıyor.");
-          options.states.loadingName = QStringLiteral("handheldSessionsLoading");
-          return options;
-      }(), parent), m_stock(stock)
+    : ModuleListScreen(
+        core,
+        [] {
+            ModuleListOptions options =
+                moduleCardListOptions(QStringLiteral("handheldSessionList"), scannerGlyph(),
+                                      QStringLiteral("Tarama oturumu bulunamadı"),
+                                      QStringLiteral("Depo sayımı veya barkodlu toplama için bir oturum oluşturun."));
+            options.states.loadingTitle = QStringLiteral("Tarama oturumları yükleniyor");
+            options.states.loadingMessage = QStringLiteral("Depo ve barkod kayıtları hazırlanıyor.");
+            options.states.loadingName = QStringLiteral("handheldSessionsLoading");
+            return options;
+        }(),
+        parent),
+      m_stock(stock)
 {
-    m_create = new PanelPrimaryButton(QStringLiteral("Yeni Tarama Oturumu"), [this] { openCreate(); },
-                                      moduleGlyph(ModuleGlyph::Add, Qt::white));
+    m_create = new PanelPrimaryButton(
+        QStringLiteral("Yeni Tarama Oturumu"), [this] { openCreate(); }, moduleGlyph(ModuleGlyph::Add, Qt::white));
     m_create->setObjectName(QStringLiteral("handheldSessionCreate"));
-    addTopBlock(tabHead(QStringLiteral("Sayım oturumu tamamlandığında sayılan ürünlerin stok farkı otomatik düzeltme "
-                                       "hareketiyle işlenir. Toplama ve mal kabul taraması ise takip kaydıdır; tek başına "
-                                       "stok değiştirmez."),
-                        "handheldSessionsNote", m_create, this));
+    addTopBlock(
+        tabHead(QStringLiteral("Sayım oturumu tamamlandığında sayılan ürünlerin stok farkı otomatik düzeltme "
+                               "hareketiyle işlenir. Toplama ve mal kabul taraması ise takip kaydıdır; tek başına "
+                               "stok değiştirmez."),
+                "handheldSessionsNote", m_create, this));
     showWhenAllowed(m_create, [this] { return canManage(this->core()); });
     connect(&stock.handheldSessions, &ObservableBase::changed, this, &HandheldSessionList::rebuild);
     connect(&stock.handheldLoading, &ObservableBase::changed, this, &HandheldSessionList::rebuild);
@@ -131,8 +137,9 @@ void HandheldSessionList::rebuild()
     showRecordCards(
         *this, readOf(stock.handheldSessions, &stock.handheldLoading), stock.handheldSessions.get(),
         [this, &core, &stock](const Json &row) {
-            return new HandheldSessionCard(
-                handheldSessionShown(row, core.warehouses.get(), stock.handheldDevices.get()), this);
+            return new HandheldSessionCard(handheldSessionShown(row, core.warehouses.get(),
+                                                                stock.handheldDevices.get()),
+                                           this);
         },
         [this](const QString &id) { openDetail(id); });
 }
@@ -158,12 +165,13 @@ HandheldSessionDialog *HandheldSessionList::openDetail(const QString &sessionId)
 HandheldDeviceList::HandheldDeviceList(WorkspaceCore &core, StockFamily &stock, QWidget *parent)
     : ModuleListScreen(core,
                        moduleCardListOptions(QStringLiteral("handheldDeviceList"), deviceGlyph(),
-                                           QStringLiteral("Cihaz kaydı yok"),
-                                           QStringLiteral("Cihaz kullanmadan da tarama oturumu açabilirsiniz.")),
-                       parent), m_stock(stock)
+                                             QStringLiteral("Cihaz kaydı yok"),
+                                             QStringLiteral("Cihaz kullanmadan da tarama oturumu açabilirsiniz.")),
+                       parent),
+      m_stock(stock)
 {
-    m_create = new PanelPrimaryButton(QStringLiteral("Yeni Cihaz"), [this] { openCreate(); },
-                                      workspaceGlyph(WorkspaceGlyph::BoxAdd, Qt::white));
+    m_create = new PanelPrimaryButton(
+        QStringLiteral("Yeni Cihaz"), [this] { openCreate(); }, workspaceGlyph(WorkspaceGlyph::BoxAdd, Qt::white));
     m_create->setObjectName(QStringLiteral("handheldDeviceCreate"));
     addTopBlock(tabHead(QStringLiteral("Cihaz kaydı fiziksel el terminalini veya sabit barkod okuyucu istasyonunu "
                                        "Korvane’de isimlendirmenizi sağlar."),
@@ -179,10 +187,9 @@ void HandheldDeviceList::rebuild()
     StockFamily &stock = m_stock;
     const WorkspaceCore &core = this->core();
     // This tab shows no loading state: the devices or the empty state.
-    showCards(readOf(stock.handheldDevices), stock.handheldDevices.get(),
-              [&](const Json &row) -> QWidget * {
-                  return new HandheldDeviceCard(handheldDeviceShown(row, core.warehouses.get()), this);
-              });
+    showCards(readOf(stock.handheldDevices), stock.handheldDevices.get(), [&](const Json &row) -> QWidget * {
+        return new HandheldDeviceCard(handheldDeviceShown(row, core.warehouses.get()), this);
+    });
 }
 
 HandheldDeviceDialog *HandheldDeviceList::openCreate()
@@ -194,7 +201,8 @@ HandheldDeviceDialog *HandheldDeviceList::openCreate()
 
 // ---- Barcode lookup ----
 
-HandheldLookup::HandheldLookup(WorkspaceCore &core, StockFamily &stock, QWidget *parent) : QWidget(parent), m_core(core), m_stock(stock)
+HandheldLookup::HandheldLookup(WorkspaceCore &core, StockFamily &stock, QWidget *parent)
+    : QWidget(parent), m_core(core), m_stock(stock)
 {
     setObjectName(QStringLiteral("handheldLookup"));
     auto *column = new QVBoxLayout(this);
@@ -236,8 +244,8 @@ HandheldLookup::HandheldLookup(WorkspaceCore &core, StockFamily &stock, QWidget 
 void HandheldLookup::refreshChoices()
 {
     formRefillChoices(m_warehouse,
-                            handheldWarehouseChoices(m_core.warehouses.get(), QStringLiteral("Sadece ürün sorgula")),
-                            m_warehouseId);
+                      handheldWarehouseChoices(m_core.warehouses.get(), QStringLiteral("Sadece ürün sorgula")),
+                      m_warehouseId);
 }
 
 void HandheldLookup::showEvent(QShowEvent *event)
@@ -329,7 +337,8 @@ HandheldModule::HandheldModule(WorkspaceCore &core, StockFamily &stock, QWidget 
     : EnumTabsScreen(core, QStringLiteral("handheldModule"), true, parent,
                      {{HandheldTab::Sessions, QStringLiteral("sessions")},
                       {HandheldTab::Barcode, QStringLiteral("barcode")},
-                      {HandheldTab::Devices, QStringLiteral("devices")}}), m_stock(stock)
+                      {HandheldTab::Devices, QStringLiteral("devices")}}),
+      m_stock(stock)
 {
     auto *actions = new QWidget(this);
     auto *row = new QHBoxLayout(actions);

@@ -123,7 +123,7 @@ private:
     WorkspaceCore &m_core;
     StockFamily &m_stock;
     std::optional<QString> m_warehouseId;
-    int m_searching = 0; // lookups on their way
+    int m_searching = 0;  // lookups on their way
     int m_generation = 0; // the newest lookup's number: only its answer is shown
     std::optional<Json> m_result;
     std::optional<HandheldLookupTexts> m_texts;

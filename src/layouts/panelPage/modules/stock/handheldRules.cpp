@@ -56,11 +56,12 @@ HandheldLookupTexts handheldLookupTexts(const Json &result)
     const Json &product = mapOr(result, "product");
     const Json &stock = mapOr(result, "stock");
     HandheldLookupTexts texts;
-    texts.title = panelValue(jsonMember(product, "productCode")) + kSeparator
-                  + panelValue(jsonMember(product, "productName"));
+    texts.title =
+        panelValue(jsonMember(product, "productCode")) + kSeparator + panelValue(jsonMember(product, "productName"));
     texts.barcode = QStringLiteral("Barkod: ") + panelValue(jsonMember(product, "barcode"));
-    texts.unit = QStringLiteral("Birim: ")
-                 + panelUnitName(panelValue(jsonMember(product, "unitName"), panelValue(jsonMember(product, "unitCode"))));
+    texts.unit =
+        QStringLiteral("Birim: ")
+        + panelUnitName(panelValue(jsonMember(product, "unitName"), panelValue(jsonMember(product, "unitCode"))));
     texts.hasStock = !stock.empty();
     if (texts.hasStock)
         texts.stock = {QStringLiteral("Mevcut: ") + panelNumber(jsonMember(stock, "quantity")),
@@ -80,12 +81,14 @@ HandheldSessionTexts handheldSessionTexts(const Json &session)
                   + panelCodeLabel(handheldOperations(), texts.operationType);
     texts.chip = texts.status.isEmpty() ? QString() : panelCodeLabel(handheldSessionStatuses(), texts.status);
     texts.warehouse = QStringLiteral("Depo: ") + panelValue(jsonMember(session, "warehouseName"));
-    texts.device = QStringLiteral("Cihaz: ") + panelValue(jsonMember(session, "deviceName"), QStringLiteral("Bağlı değil"));
+    texts.device =
+        QStringLiteral("Cihaz: ") + panelValue(jsonMember(session, "deviceName"), QStringLiteral("Bağlı değil"));
     for (const Json &scan : recordObjects(session, "scans")) {
         HandheldScanLine line;
         line.number = QStringLiteral("#") + panelValue(jsonMember(scan, "sequenceNo"));
         line.title = panelValue(jsonMember(scan, "productName"), QStringLiteral("Ürün"));
-        line.subtitle = panelValue(jsonMember(scan, "productCode")) + kSeparator + panelValue(jsonMember(scan, "barcode"));
+        line.subtitle =
+            panelValue(jsonMember(scan, "productCode")) + kSeparator + panelValue(jsonMember(scan, "barcode"));
         line.quantity = panelNumber(jsonMember(scan, "quantity"));
         texts.scans.push_back(std::move(line));
     }
@@ -102,7 +105,10 @@ HandheldSessionTexts handheldSessionTexts(const Json &session)
     return texts;
 }
 
-bool handheldScanRowShown(const QString &status, bool canManage) { return canManage && status == QLatin1String("OPEN"); }
+bool handheldScanRowShown(const QString &status, bool canManage)
+{
+    return canManage && status == QLatin1String("OPEN");
+}
 
 QStringList handheldSessionButtons(const QString &status, bool canManage)
 {

@@ -44,9 +44,9 @@ HandheldDeviceCardTexts handheldDeviceCardTexts(const Json &device);
 
 struct HandheldLookupTexts
 {
-    QString title;   // "P-1 • Çay 500 g"
-    QString barcode; // "Barkod: 869…"
-    QString unit;    // "Birim: Adet" (else the unit code, else "-")
+    QString title;         // "P-1 • Çay 500 g"
+    QString barcode;       // "Barkod: 869…"
+    QString unit;          // "Birim: Adet" (else the unit code, else "-")
     bool hasStock = false; // the answer's `stock` holds at least one entry
     QStringList stock;     // "Mevcut: 12", "Rezerve: 2", "Kullanılabilir: 10" when it does
     bool operator==(const HandheldLookupTexts &) const = default;
@@ -66,10 +66,10 @@ struct HandheldScanLine
 
 struct HandheldPostingLine
 {
-    QString id;       // "" when missing
-    QString title;    // "Sayım Kaydı • POSTED" (the status as it comes)
-    QString date;     // `postedAt`, else `createdAt`, as a local date and time; "-"
-    QString status;   // as received
+    QString id;     // "" when missing
+    QString title;  // "Sayım Kaydı • POSTED" (the status as it comes)
+    QString date;   // `postedAt`, else `createdAt`, as a local date and time; "-"
+    QString status; // as received
     bool operator==(const HandheldPostingLine &) const = default;
 };
 
@@ -147,8 +147,7 @@ Json handheldSessionBody(const HandheldSessionDraft &draft);
 // "Stok Sayımı" (COUNT), "Toplama / Çıkış Hazırlığı" (PICK), "Mal Kabul Tarama" (RECEIVE).
 std::vector<FormChoice> handheldOperationChoices();
 // Every warehouse by `name` ("Depo"), after `noneLabel` (none) when one is given.
-std::vector<FormChoice> handheldWarehouseChoices(const std::vector<Json> &warehouses,
-                                                       const QString &noneLabel = {});
+std::vector<FormChoice> handheldWarehouseChoices(const std::vector<Json> &warehouses, const QString &noneLabel = {});
 // "Cihaz bağlama" (none), then the devices whose status is exactly ACTIVE by `name` ("Cihaz").
 std::vector<FormChoice> handheldDeviceChoices(const std::vector<Json> &devices);
 

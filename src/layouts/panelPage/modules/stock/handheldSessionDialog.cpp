@@ -40,9 +40,13 @@ void replaceWidget(QWidget *&widget)
 HandheldSessionDialog::HandheldSessionDialog(WorkspaceCore &core, StockFamily &stock, QString sessionId, bool canManage,
                                              QWidget *context)
     : RecordDetailDialog(core, std::move(sessionId), canManage,
-                         {QStringLiteral("handheldSessionDialog"), QStringLiteral("Tarama Oturumu"),
-                          Shape{808, 780, 14, 20, false}, QSize(700, 180), {"cancel", "archive", "complete", "close"}},
-                         context), m_stock(stock)
+                         {QStringLiteral("handheldSessionDialog"),
+                          QStringLiteral("Tarama Oturumu"),
+                          Shape{808, 780, 14, 20, false},
+                          QSize(700, 180),
+                          {"cancel", "archive", "complete", "close"}},
+                         context),
+      m_stock(stock)
 {
     m_scanRow = buildScanRow(card());
     m_scanRow->hide();
@@ -80,10 +84,7 @@ QWidget *HandheldSessionDialog::buildScanRow(QWidget *parent)
     return row;
 }
 
-QCoro::Task<std::optional<Json>> HandheldSessionDialog::readRecord()
-{
-    return m_stock.getHandheldSession(m_id);
-}
+QCoro::Task<std::optional<Json>> HandheldSessionDialog::readRecord() { return m_stock.getHandheldSession(m_id); }
 
 QCoro::Task<void> HandheldSessionDialog::scan()
 {
@@ -138,10 +139,11 @@ QCoro::Task<void> HandheldSessionDialog::closeSession(QString action)
     if (!beginAction())
         co_return;
     const bool archive = action == QLatin1String("archive");
-    const std::optional<QString> text = co_await answerOrEnd(askShortText(
-        m_prompter.current(), archive ? QStringLiteral("Oturumu Arşivle") : QStringLiteral("Oturumu İptal Et"),
-        archive ? QStringLiteral("Arşiv Notu *") : QStringLiteral("İptal Nedeni *"),
-        archive ? QStringLiteral("Arşivle") : QStringLiteral("İptal Et")));
+    const std::optional<QString> text = co_await answerOrEnd(
+        askShortText(m_prompter.current(),
+                     archive ? QStringLiteral("Oturumu Arşivle") : QStringLiteral("Oturumu İptal Et"),
+                     archive ? QStringLiteral("Arşiv Notu *") : QStringLiteral("İptal Nedeni *"),
+                     archive ? QStringLiteral("Arşivle") : QStringLiteral("İptal Et")));
     if (!text)
         co_return;
     co_await finishAction(m_stock.closeHandheldSession(m_id, action, *text, keyFor(action)));
@@ -219,15 +221,17 @@ void HandheldSessionDialog::renderRecord(QVBoxLayout *column)
     body->addWidget(detailSectionTitle(m_texts.scansHeading, inner));
     for (const HandheldScanLine &scan : m_texts.scans) {
         auto *frame = new QFrame(inner);
-        QHBoxLayout *row =
-            detailTitledRow(frame, scan.title, scan.subtitle, "handheldScan", "handheldRowTitle", "handheldRowSubtitle");
-        row->insertWidget(0, detailText(scan.number, 13, QFont::Bold, true, "handheldScanNumber", frame), 0, Qt::AlignVCenter);
+        QHBoxLayout *row = detailTitledRow(frame, scan.title, scan.subtitle, "handheldScan", "handheldRowTitle",
+                                           "handheldRowSubtitle");
+        row->insertWidget(0, detailText(scan.number, 13, QFont::Bold, true, "handheldScanNumber", frame), 0,
+                          Qt::AlignVCenter);
         row->addWidget(detailText(scan.quantity, 14, QFont::Bold, false, "handheldScanQuantityText", frame), 0,
                        Qt::AlignVCenter);
         body->addWidget(frame);
     }
     if (m_texts.scans.empty())
-        body->addWidget(detailText(QStringLiteral("Henüz barkod okutulmadı."), 12, QFont::Normal, true, "handheldNoScans", inner));
+        body->addWidget(
+            detailText(QStringLiteral("Henüz barkod okutulmadı."), 12, QFont::Normal, true, "handheldNoScans", inner));
     if (!m_texts.postings.empty()) {
         auto *divider = new QFrame(inner);
         divider->setFrameShape(QFrame::HLine);
@@ -237,8 +241,8 @@ void HandheldSessionDialog::renderRecord(QVBoxLayout *column)
         for (int i = 0; i < int(m_texts.postings.size()); ++i) {
             const HandheldPostingLine &posting = m_texts.postings[size_t(i)];
             auto *frame = new QFrame(inner);
-            QHBoxLayout *row = detailTitledRow(frame, posting.title, posting.date, "handheldPosting", "handheldRowTitle",
-                                                "handheldRowSubtitle");
+            QHBoxLayout *row = detailTitledRow(frame, posting.title, posting.date, "handheldPosting",
+                                               "handheldRowTitle", "handheldRowSubtitle");
             if (handheldPostingReversible(actionable(), posting)) {
                 auto *reverse = new QPushButton(QStringLiteral("Geri Al"), frame);
                 reverse->setObjectName(QStringLiteral("handheldPostingReverse"));

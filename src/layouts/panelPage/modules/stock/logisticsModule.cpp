@@ -47,8 +47,7 @@ RecordCardListSpec routeListSpec(const StockFamily &stock)
 
 // ---- Card ----
 
-RouteCard::RouteCard(const Json &route, QWidget *parent)
-    : RecordCard(parent), m_texts(routeCardTexts(route))
+RouteCard::RouteCard(const Json &route, QWidget *parent) : RecordCard(parent), m_texts(routeCardTexts(route))
 {
     buildFace({QStringLiteral("routeCard"),
                logisticsGlyph(LogisticsGlyph::Route, logisticsBlue()),

@@ -97,21 +97,29 @@ QIcon logisticsGlyph(LogisticsGlyph glyph, const QColor &color)
     case LogisticsGlyph::Route:
         return panelGlyphIcon(QStringLiteral("logisticsRoute"), drawRoute, color);
     case LogisticsGlyph::AddRoute:
-        return panelGlyphIcon(QStringLiteral("logisticsAddRoute"), [](QPainter *painter, const QColor &ink) {
-            drawRoute(painter, ink);
-            drawPlus(painter, ink, QPointF(18.5, 17.5));
-        }, color);
+        return panelGlyphIcon(
+            QStringLiteral("logisticsAddRoute"),
+            [](QPainter *painter, const QColor &ink) {
+                drawRoute(painter, ink);
+                drawPlus(painter, ink, QPointF(18.5, 17.5));
+            },
+            color);
     case LogisticsGlyph::AddLocation:
-        return panelGlyphIcon(QStringLiteral("logisticsAddLocation"), [](QPainter *painter, const QColor &ink) {
-            drawPin(painter, ink, 10, 12, 1.1);
-            drawPlus(painter, ink, QPointF(19, 6));
-        }, color);
+        return panelGlyphIcon(
+            QStringLiteral("logisticsAddLocation"),
+            [](QPainter *painter, const QColor &ink) {
+                drawPin(painter, ink, 10, 12, 1.1);
+                drawPlus(painter, ink, QPointF(19, 6));
+            },
+            color);
     case LogisticsGlyph::CalendarCheck:
-        return panelGlyphIcon(QStringLiteral("logisticsCalendarCheck"),
-                              [](QPainter *painter, const QColor &ink) { drawCalendar(painter, ink, true); }, color);
+        return panelGlyphIcon(
+            QStringLiteral("logisticsCalendarCheck"),
+            [](QPainter *painter, const QColor &ink) { drawCalendar(painter, ink, true); }, color);
     case LogisticsGlyph::Calendar:
-        return panelGlyphIcon(QStringLiteral("logisticsCalendar"),
-                              [](QPainter *painter, const QColor &ink) { drawCalendar(painter, ink, false); }, color);
+        return panelGlyphIcon(
+            QStringLiteral("logisticsCalendar"),
+            [](QPainter *painter, const QColor &ink) { drawCalendar(painter, ink, false); }, color);
     case LogisticsGlyph::Play:
         return productionGlyph(ProductionGlyph::Play, color);
     case LogisticsGlyph::Flag:

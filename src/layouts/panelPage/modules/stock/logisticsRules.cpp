@@ -49,7 +49,7 @@ QString stopResultLabel(const QString &verb)
 }
 
 // A list of choices led by `none`, one per record with an id, labelled by `label`.
-template<typename Label>
+template <typename Label>
 std::vector<FormChoice> recordChoices(const QString &none, JsonRows records, Label label)
 {
     std::vector<FormChoice> choices{{none, std::nullopt}};

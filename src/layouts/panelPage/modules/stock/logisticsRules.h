@@ -34,12 +34,13 @@ QString routeRecordId(const Json &record);
 
 // The texts of a route's or a job's detail with their head filled: `status` as received, `title`
 // "code • <nameKey>" ("-" for each missing) and `chip` the status's label in `statuses`.
-template<typename Texts>
+template <typename Texts>
 Texts routeDetailWithHead(const Json &record, const char *nameKey, const PanelCodeTable &statuses)
 {
     Texts texts;
     texts.status = recordMemberText(record, "status");
-    texts.title = panelValue(jsonMember(record, "code")) + QStringLiteral(" • ") + panelValue(jsonMember(record, nameKey));
+    texts.title =
+        panelValue(jsonMember(record, "code")) + QStringLiteral(" • ") + panelValue(jsonMember(record, nameKey));
     texts.chip = panelCodeLabel(statuses, texts.status);
     return texts;
 }
@@ -70,13 +71,13 @@ struct RouteStopLine
 
 struct RouteDetailTexts
 {
-    QString status;   // as received, "" when missing
-    QString title;    // code " • " name, "-" for each missing
-    QString chip;     // the status label; "" when the route has no status
-    QString date;     // "Tarih: 04.03.2026"
-    QString vehicle;  // "Araç: …"
-    QString driver;   // "Sürücü: …"
-    QString heading;  // "Duraklar (3)"
+    QString status;  // as received, "" when missing
+    QString title;   // code " • " name, "-" for each missing
+    QString chip;    // the status label; "" when the route has no status
+    QString date;    // "Tarih: 04.03.2026"
+    QString vehicle; // "Araç: …"
+    QString driver;  // "Sürücü: …"
+    QString heading; // "Duraklar (3)"
     std::vector<RouteStopLine> stops;
 };
 RouteDetailTexts routeDetailTexts(const Json &route);

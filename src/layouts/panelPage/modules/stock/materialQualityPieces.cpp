@@ -39,59 +39,71 @@ QIcon materialQualityGlyph(MaterialQualityGlyph glyph, const QColor &color)
     switch (glyph) {
     case MaterialQualityGlyph::Recycle:
         // Three arrows chasing each other round a triangle.
-        return panelGlyphIcon(QStringLiteral("materialRecycle"), [](QPainter *painter, const QColor &ink) {
-            painter->setPen(strokePen(ink));
-            painter->setBrush(Qt::NoBrush);
-            const QPointF corners[] = {{12, 4}, {20.5, 18.5}, {3.5, 18.5}};
-            for (int i = 0; i < 3; ++i) {
-                const QPointF from = corners[i];
-                const QPointF to = corners[(i + 1) % 3];
-                const QPointF start = from + (to - from) * 0.18;
-                const QPointF end = from + (to - from) * 0.72;
-                painter->drawLine(start, end);
-                const QPointF dir = (to - from) / std::hypot(to.x() - from.x(), to.y() - from.y());
-                const QPointF normal(-dir.y(), dir.x());
-                painter->drawLine(end, end - dir * 3.2 + normal * 2.6);
-                painter->drawLine(end, end - dir * 3.2 - normal * 2.6);
-            }
-        }, color);
+        return panelGlyphIcon(
+            QStringLiteral("materialRecycle"),
+            [](QPainter *painter, const QColor &ink) {
+                painter->setPen(strokePen(ink));
+                painter->setBrush(Qt::NoBrush);
+                const QPointF corners[] = {{12, 4}, {20.5, 18.5}, {3.5, 18.5}};
+                for (int i = 0; i < 3; ++i) {
+                    const QPointF from = corners[i];
+                    const QPointF to = corners[(i + 1) % 3];
+                    const QPointF start = from + (to - from) * 0.18;
+                    const QPointF end = from + (to - from) * 0.72;
+                    painter->drawLine(start, end);
+                    const QPointF dir = (to - from) / std::hypot(to.x() - from.x(), to.y() - from.y());
+                    const QPointF normal(-dir.y(), dir.x());
+                    painter->drawLine(end, end - dir * 3.2 + normal * 2.6);
+                    painter->drawLine(end, end - dir * 3.2 - normal * 2.6);
+                }
+            },
+            color);
     case MaterialQualityGlyph::Sweep:
         // A broom over a little heap.
-        return panelGlyphIcon(QStringLiteral("materialSweep"), [](QPainter *painter, const QColor &ink) {
-            painter->setPen(strokePen(ink));
-            painter->drawLine(QPointF(15, 3), QPointF(10, 12));
-            const QPainterPath head = panelPolygon({{6.5, 11}, {13.5, 14}, {11, 20}, {3.5, 17}});
-            painter->setBrush(ink);
-            painter->drawPath(head);
-            painter->setPen(Qt::NoPen);
-            painter->drawEllipse(QPointF(17, 19), 1.6, 1.6);
-            painter->drawEllipse(QPointF(20.5, 19.5), 1.3, 1.3);
-            painter->drawEllipse(QPointF(18.8, 16.2), 1.2, 1.2);
-        }, color);
+        return panelGlyphIcon(
+            QStringLiteral("materialSweep"),
+            [](QPainter *painter, const QColor &ink) {
+                painter->setPen(strokePen(ink));
+                painter->drawLine(QPointF(15, 3), QPointF(10, 12));
+                const QPainterPath head = panelPolygon({{6.5, 11}, {13.5, 14}, {11, 20}, {3.5, 17}});
+                painter->setBrush(ink);
+                painter->drawPath(head);
+                painter->setPen(Qt::NoPen);
+                painter->drawEllipse(QPointF(17, 19), 1.6, 1.6);
+                painter->drawEllipse(QPointF(20.5, 19.5), 1.3, 1.3);
+                painter->drawEllipse(QPointF(18.8, 16.2), 1.2, 1.2);
+            },
+            color);
     case MaterialQualityGlyph::Tool:
         // A spanner.
-        return panelGlyphIcon(QStringLiteral("materialTool"), [](QPainter *painter, const QColor &ink) {
-            painter->setPen(strokePen(ink, 2.6));
-            painter->drawLine(QPointF(6, 18), QPointF(13.5, 10.5));
-            painter->setPen(strokePen(ink, 2.2));
-            painter->setBrush(Qt::NoBrush);
-            painter->drawArc(QRectF(12, 3.5, 9, 9), 200 * 16, 270 * 16);
-        }, color);
+        return panelGlyphIcon(
+            QStringLiteral("materialTool"),
+            [](QPainter *painter, const QColor &ink) {
+                painter->setPen(strokePen(ink, 2.6));
+                painter->drawLine(QPointF(6, 18), QPointF(13.5, 10.5));
+                painter->setPen(strokePen(ink, 2.2));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawArc(QRectF(12, 3.5, 9, 9), 200 * 16, 270 * 16);
+            },
+            color);
     case MaterialQualityGlyph::Verified:
         // A shield with a tick.
-        return panelGlyphIcon(QStringLiteral("qualityVerified"), [](QPainter *painter, const QColor &ink) {
-            QPainterPath shield;
-            shield.moveTo(12, 3);
-            shield.lineTo(19.5, 6);
-            shield.cubicTo(19.5, 13, 16.5, 18, 12, 21);
-            shield.cubicTo(7.5, 18, 4.5, 13, 4.5, 6);
-            shield.closeSubpath();
-            painter->setPen(strokePen(ink));
-            painter->setBrush(Qt::NoBrush);
-            painter->drawPath(shield);
-            painter->drawLine(QPointF(8.8, 12), QPointF(11, 14.3));
-            painter->drawLine(QPointF(11, 14.3), QPointF(15.5, 9.5));
-        }, color);
+        return panelGlyphIcon(
+            QStringLiteral("qualityVerified"),
+            [](QPainter *painter, const QColor &ink) {
+                QPainterPath shield;
+                shield.moveTo(12, 3);
+                shield.lineTo(19.5, 6);
+                shield.cubicTo(19.5, 13, 16.5, 18, 12, 21);
+                shield.cubicTo(7.5, 18, 4.5, 13, 4.5, 6);
+                shield.closeSubpath();
+                painter->setPen(strokePen(ink));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawPath(shield);
+                painter->drawLine(QPointF(8.8, 12), QPointF(11, 14.3));
+                painter->drawLine(QPointF(11, 14.3), QPointF(15.5, 9.5));
+            },
+            color);
     }
     return {};
 }
@@ -100,9 +112,10 @@ TypeStatusListScreen::TypeStatusListScreen(WorkspaceCore &core, ModuleListOption
                                            const TypeStatusListSpec &spec, QWidget *parent)
     : ModuleListScreen(core, std::move(options), parent), m_manageRight(spec.manageRight)
 {
-    const ModuleHeaderActions actions = moduleHeaderActions(
-        spec.name + QStringLiteral("Refresh"), QStringLiteral("Yenile"), spec.createText,
-        moduleGlyph(ModuleGlyph::Add, Qt::white), spec.name + QStringLiteral("Create"), [this] { startCreate(); });
+    const ModuleHeaderActions actions =
+        moduleHeaderActions(spec.name + QStringLiteral("Refresh"), QStringLiteral("Yenile"), spec.createText,
+                            moduleGlyph(ModuleGlyph::Add, Qt::white), spec.name + QStringLiteral("Create"),
+                            [this] { startCreate(); });
     m_refresh = actions.refresh;
     connect(m_refresh, &QToolButton::clicked, this, [this] { refresh(); });
     m_create = actions.primary;
@@ -117,10 +130,12 @@ TypeStatusListScreen::TypeStatusListScreen(WorkspaceCore &core, ModuleListOption
     filter.fields = {{spec.typeLabel, spec.types, spec.name + QStringLiteral("TypeFilter")},
                      {QStringLiteral("Durum"), spec.statuses, spec.name + QStringLiteral("StatusFilter")}};
     filter.applyName = spec.name + QStringLiteral("FilterApply");
-    m_filter = moduleChoiceFilter(filter, [this] { refresh(); }, this);
+    m_filter = moduleChoiceFilter(
+        filter, [this] { refresh(); }, this);
     addTopBlock(m_filter.card);
     // The list is read again only on "Filtrele" or "Yenile".
-    for (auto [combo, value] : {std::pair{m_filter.choices.at(0), &m_type}, std::pair{m_filter.choices.at(1), &m_status}})
+    for (auto [combo, value] :
+         {std::pair{m_filter.choices.at(0), &m_type}, std::pair{m_filter.choices.at(1), &m_status}})
         connect(combo, &QComboBox::activated, this, [combo, value] { *value = formComboValue(combo); });
 }
 

@@ -65,8 +65,14 @@ MaterialUsageDraft usageDraftOf(const UsageFields &f)
 
 QStringList usageStateOf(const MaterialUsageDraft &d)
 {
-    return {d.usageType, d.warehouseId.value_or(QString()), d.productId.value_or(QString()),
-            d.workOrderId.value_or(QString()), d.quantity, d.unitCost, d.reasonCode, d.note};
+    return {d.usageType,
+            d.warehouseId.value_or(QString()),
+            d.productId.value_or(QString()),
+            d.workOrderId.value_or(QString()),
+            d.quantity,
+            d.unitCost,
+            d.reasonCode,
+            d.note};
 }
 
 std::optional<FormProblem> usageProblemOf(const UsageFields &f, const MaterialUsageDraft &d)
@@ -89,7 +95,8 @@ std::optional<FormProblem> usageProblemOf(const UsageFields &f, const MaterialUs
 MaterialUsageCreateDialog::MaterialUsageCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context)
     : DraftFormDialog(core,
                       productionFormOptions({.objectName = QStringLiteral("materialUsageCreateDialog"),
-                                             .title = QStringLiteral("Yeni Fire / Sarf Kaydı"), .width = 620,
+                                             .title = QStringLiteral("Yeni Fire / Sarf Kaydı"),
+                                             .width = 620,
                                              .saveText = QStringLiteral("Stoka İşle"),
                                              .saveName = QStringLiteral("materialUsageSave"),
                                              .cancelName = QStringLiteral("materialUsageCancel"),
@@ -110,8 +117,8 @@ MaterialUsageCreateDialog::MaterialUsageCreateDialog(WorkspaceCore &core, StockF
     f->warehouse->setPlaceholderText(QStringLiteral("Depo seçin"));
     form->addWidget(productionDropdown(QStringLiteral("Ürün *"), "materialUsageProduct", &f->product, content));
     f->product->setPlaceholderText(QStringLiteral("Ürün seçin"));
-    form->addWidget(productionDropdown(QStringLiteral("İş Emri (opsiyonel)"), "materialUsageWorkOrder", &f->workOrder,
-                                       content));
+    form->addWidget(
+        productionDropdown(QStringLiteral("İş Emri (opsiyonel)"), "materialUsageWorkOrder", &f->workOrder, content));
     for (QComboBox *combo : {f->warehouse, f->product, f->workOrder}) {
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(20);
@@ -136,21 +143,23 @@ MaterialUsageCreateDialog::MaterialUsageCreateDialog(WorkspaceCore &core, StockF
     auto *picks = new RememberedPicks(this);
     const WorkspaceCore *records = &core;
     StockFamily *family = &stock;
-    picks->add(f->warehouse, [records] { return materialUsageWarehouseChoices(records->warehouses.get()); },
-               RememberedPicks::Empty::None);
-    picks->add(f->product, [records] { return materialUsageProductChoices(records->products.get()); },
-               RememberedPicks::Empty::None);
+    picks->add(
+        f->warehouse, [records] { return materialUsageWarehouseChoices(records->warehouses.get()); },
+        RememberedPicks::Empty::None);
+    picks->add(
+        f->product, [records] { return materialUsageProductChoices(records->products.get()); },
+        RememberedPicks::Empty::None);
     picks->add(f->workOrder, [family] { return materialUsageWorkOrderChoices(family->workOrders.get()); });
     picks->follow({&core.warehouses, &core.products, &stock.workOrders});
 
     // One record is one action: its retries keep the key.
     auto key = std::make_shared<RetrySafeActionKey>();
-    setParts({.draft = [f] { return usageDraftOf(*f); },
-              .state = usageStateOf,
-              .problem = [f](const MaterialUsageDraft &d) { return usageProblemOf(*f, d); },
-              .send = [family, key](const MaterialUsageDraft &d) {
-                  return family->createMaterialUsage(materialUsageBody(d), key);
-              }});
+    setParts(
+        {.draft = [f] { return usageDraftOf(*f); },
+         .state = usageStateOf,
+         .problem = [f](const MaterialUsageDraft &d) { return usageProblemOf(*f, d); },
+         .send = [family, key](
+                     const MaterialUsageDraft &d) { return family->createMaterialUsage(materialUsageBody(d), key); }});
 }
 
 } // namespace korvane

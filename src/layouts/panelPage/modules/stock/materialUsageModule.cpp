@@ -36,7 +36,8 @@ QColor accent() { return QColor::fromRgba(tone::blue500); }
 
 ModuleListOptions usageListOptions()
 {
-    return recordListOptions({QStringLiteral("materialUsageModule"), materialQualityGlyph(MaterialQualityGlyph::Recycle, accent()),
+    return recordListOptions({QStringLiteral("materialUsageModule"),
+                              materialQualityGlyph(MaterialQualityGlyph::Recycle, accent()),
                               QStringLiteral("Fire / sarf kaydı bulunamadı"),
                               QStringLiteral("Üretimde kullanılan veya fireye ayrılan malzemeler burada görünür."),
                               QStringLiteral("materialUsage"), QStringLiteral("Fire ve sarf kayıtları yükleniyor"),
@@ -61,12 +62,12 @@ MaterialUsageCard::MaterialUsageCard(const Json &usage, bool canManage, QWidget 
 {
     setObjectName(QStringLiteral("materialUsageCard"));
     const QColor tint = m_texts.scrap ? materialScrapOrange() : accent();
-    m_tile = moduleCardTile(materialQualityGlyph(m_texts.scrap ? MaterialQualityGlyph::Sweep : MaterialQualityGlyph::Tool,
-                                                 tint),
-                            tint, 42, QStringLiteral("materialUsageTile"), this);
+    m_tile =
+        moduleCardTile(materialQualityGlyph(m_texts.scrap ? MaterialQualityGlyph::Sweep : MaterialQualityGlyph::Tool,
+                                            tint),
+                       tint, 42, QStringLiteral("materialUsageTile"), this);
     m_tile->setProperty("scrap", m_texts.scrap);
-    const ModuleCardLayout layout =
-        moduleCardLayout(this, m_tile, m_texts.title, QStringLiteral("materialUsageTitle"));
+    const ModuleCardLayout layout = moduleCardLayout(this, m_tile, m_texts.title, QStringLiteral("materialUsageTitle"));
     layout.title->setTextFormat(Qt::PlainText);
     // A long product name wraps rather than holding the card wider than a narrow window.
     layout.title->setWordWrap(true);
@@ -99,14 +100,15 @@ MaterialUsageModule::MaterialUsageModule(WorkspaceCore &core, StockFamily &stock
                                            "alınabilir."),
                             QStringLiteral("Kayıt Türü"), materialUsageTypeFilterChoices(),
                             materialUsageStatusFilterChoices()},
-                           parent), m_stock(stock),
-      m_prompter(std::make_unique<DialogReasonPrompter>(this))
+                           parent),
+      m_stock(stock), m_prompter(std::make_unique<DialogReasonPrompter>(this))
 {
     // A card offers its undo by the manage right, as the create button does.
     // The cards name products and warehouses from their lists, which may come after the usages.
-    onFieldsChanged(this, {&stock.materialUsages, &stock.materialUsagesLoading, &core.permissions,
-                           &core.products, &core.warehouses},
-          [this] { rebuild(); });
+    onFieldsChanged(this,
+                    {&stock.materialUsages, &stock.materialUsagesLoading, &core.permissions, &core.products,
+                     &core.warehouses},
+                    [this] { rebuild(); });
     rebuild();
 }
 
@@ -125,8 +127,9 @@ void MaterialUsageModule::rebuild()
     const QPointer<MaterialUsageModule> self(this);
     showCards(readOf(stock.materialUsages, &stock.materialUsagesLoading), stock.materialUsages.get(),
               [&](const Json &row) -> QWidget * {
-                  auto *card = new MaterialUsageCard(materialUsageShown(row, core().products.get(), core().warehouses.get()),
-                                                     manage, this);
+                  auto *card =
+                      new MaterialUsageCard(materialUsageShown(row, core().products.get(), core().warehouses.get()),
+                                            manage, this);
                   connect(card, &MaterialUsageCard::reverseRequested, this, [self](const QString &id) {
                       if (self)
                           self->reverse(id);

@@ -34,7 +34,7 @@ public:
     const MaterialUsageCardTexts &texts() const { return m_texts; }
     QWidget *tile() const { return m_tile; }
     QLabel *statusTag() const { return m_status; }
-    QLabel *noteLabel() const { return m_note; }      // null without a note
+    QLabel *noteLabel() const { return m_note; }       // null without a note
     QToolButton *undoButton() const { return m_undo; } // null when not offered
 
 Q_SIGNALS:

@@ -34,8 +34,8 @@ MaterialUsageCardTexts materialUsageCardTexts(const Json &usage, bool canManage)
     const Json warehouse = mapOf(usage, "warehouse");
     const Json workOrder = mapOf(usage, "workOrder");
     texts.id = of(usage, "id");
-    texts.title = (materialUsageTypeText(jsonMember(usage, "usageType")) + QStringLiteral(" • ")
-                   + of(product, "code") + u' ' + orElse(of(product, "name"), QStringLiteral("Ürün")))
+    texts.title = (materialUsageTypeText(jsonMember(usage, "usageType")) + QStringLiteral(" • ") + of(product, "code")
+                   + u' ' + orElse(of(product, "name"), QStringLiteral("Ürün")))
                       .trimmed();
     texts.details = panelNumber(jsonMember(usage, "quantity")) + QStringLiteral(" • ")
                     + orElse(of(warehouse, "name"), QStringLiteral("Depo"));
@@ -122,8 +122,8 @@ Json materialUsageBody(const MaterialUsageDraft &draft)
     body["usageType"] = toStd(draft.usageType);
     body["quantity"] = panelReadTypedNumber(draft.quantity).value_or(0.0);
     // A blank cost is "no cost": the server keeps its own.
-    const std::optional<double> cost =
-        draft.unitCost.trimmed().isEmpty() ? std::nullopt : panelReadTypedNumber(draft.unitCost);
+    const std::optional<double> cost = draft.unitCost.trimmed().isEmpty() ? std::nullopt
+                                                                          : panelReadTypedNumber(draft.unitCost);
     body["unitCost"] = cost ? Json(*cost) : Json(nullptr);
     body["reasonCode"] = trimmedTextOrNull(draft.reasonCode);
     body["note"] = trimmedTextOrNull(draft.note);

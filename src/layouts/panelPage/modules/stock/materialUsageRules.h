@@ -26,11 +26,11 @@ std::vector<FormChoice> materialUsageStatusFilterChoices();
 
 struct MaterialUsageCardTexts
 {
-    QString id;      // "" when missing
-    QString title;   // "Fire • HM-1 Sac", "Ürün" for a product without a name
-    QString details; // "2,5 • Merkez", then " • İş Emri WO-1" when tied to a work order
-    QString note;    // as it comes; "" when blank (no third line)
-    QString status;  // "Stoka İşlendi"
+    QString id;              // "" when missing
+    QString title;           // "Fire • HM-1 Sac", "Ürün" for a product without a name
+    QString details;         // "2,5 • Merkez", then " • İş Emri WO-1" when tied to a work order
+    QString note;            // as it comes; "" when blank (no third line)
+    QString status;          // "Stoka İşlendi"
     bool scrap = false;      // `usageType` exactly "SCRAP": the orange tile
     bool reversed = false;   // `status` exactly "REVERSED": the grey tag
     bool reversible = false; // the undo button: a manager, not reversed, with an id

@@ -94,9 +94,9 @@ PanelTextField *numberField(const QString &label, const QString &hint, const QSt
 ProductBomDialog::ProductBomDialog(WorkspaceCore &core, StockFamily &stock, Json product, QWidget *context)
     : FormDialog(core, bomOptions(), context), m_stock(stock), m_product(std::move(product))
 {
-    QLabel *subtitle = moduleText(productBomProductCode(m_product) + QStringLiteral(" • ")
-                                          + productBomProductName(m_product),
-                                      13, QFont::Normal, true, card());
+    QLabel *subtitle =
+        moduleText(productBomProductCode(m_product) + QStringLiteral(" • ") + productBomProductName(m_product), 13,
+                   QFont::Normal, true, card());
     subtitle->setObjectName(QStringLiteral("productBomSubtitle"));
     cardLayout()->insertWidget(1, subtitle);
 
@@ -139,10 +139,7 @@ ProductBomDialog::~ProductBomDialog() = default;
 
 QString ProductBomDialog::productId() const { return toQString(jsonText(jsonMember(m_product, "id"))).trimmed(); }
 
-std::vector<Json> ProductBomDialog::eligible() const
-{
-    return productBomEligible(core().products.get(), productId());
-}
+std::vector<Json> ProductBomDialog::eligible() const { return productBomEligible(core().products.get(), productId()); }
 
 void ProductBomDialog::buildForm()
 {
@@ -154,21 +151,21 @@ void ProductBomDialog::buildForm()
     const auto changed = [this](const QString &) { refreshSummary(); };
 
     m_code = formTextField(QStringLiteral("Reçete Kodu"), QStringLiteral("REC-0001"), "productBomCode", m_body);
-    m_name = formTextField(QStringLiteral("Reçete Adı"), QStringLiteral("Standart üretim reçetesi"),
-                                 "productBomName", m_body);
+    m_name = formTextField(QStringLiteral("Reçete Adı"), QStringLiteral("Standart üretim reçetesi"), "productBomName",
+                           m_body);
     addFieldRow(column, {m_code, {m_name, 2}}, 10);
 
     m_output = numberField(QStringLiteral("Çıktı Miktarı"), QStringLiteral("1"), QString(), m_body);
     m_output->setObjectName(QStringLiteral("productBomOutput"));
     connect(m_output->lineEdit(), &QLineEdit::textChanged, this, changed);
-    QWidget *status = formDropdown(QStringLiteral("Durum"), productBomStatusChoices(QStringLiteral("ACTIVE")),
-                                         &m_status, m_body);
+    QWidget *status =
+        formDropdown(QStringLiteral("Durum"), productBomStatusChoices(QStringLiteral("ACTIVE")), &m_status, m_body);
     m_status->setObjectName(QStringLiteral("productBomStatus"));
     connect(m_status, &QComboBox::activated, this, [this] { refreshSummary(); });
     addFieldRow(column, {m_output, status}, 10);
 
-    m_notes = formTextField(QStringLiteral("Reçete Notu"), QStringLiteral("Üretim notları"), "productBomNotes",
-                                  m_body, 2);
+    m_notes =
+        formTextField(QStringLiteral("Reçete Notu"), QStringLiteral("Üretim notları"), "productBomNotes", m_body, 2);
     column->addWidget(m_notes);
 
     auto *heading = new QHBoxLayout;
@@ -185,9 +182,8 @@ void ProductBomDialog::buildForm()
     addRow->setSpacing(10);
     QWidget *chooser = formDropdown(QStringLiteral("Bileşen Ürün Ekle"), {}, &m_component, m_addRow);
     m_component->setObjectName(QStringLiteral("productBomComponent"));
-    connect(m_component, &QComboBox::activated, this, [this](int index) {
-        chooseComponent(m_component->itemData(index).toString());
-    });
+    connect(m_component, &QComboBox::activated, this,
+            [this](int index) { chooseComponent(m_component->itemData(index).toString()); });
     addRow->addWidget(chooser, 1, Qt::AlignBottom);
     m_add = new QPushButton(moduleGlyph(ModuleGlyph::Add, Qt::white), QStringLiteral("Ekle"), m_addRow);
     m_add->setObjectName(QStringLiteral("productBomAdd"));
@@ -196,9 +192,11 @@ void ProductBomDialog::buildForm()
     connect(m_add, &QPushButton::clicked, this, &ProductBomDialog::addComponent);
     addRow->addWidget(m_add, 0, Qt::AlignBottom);
     column->addWidget(m_addRow);
-    m_noComponents = new PanelEmpty(
-        workspaceGlyph(WorkspaceGlyph::Box, QColor::fromRgba(kBlue)), QStringLiteral("Bileşen ürün bulunamadı"),
-        QStringLiteral("Reçete oluşturmak için hedef ürün dışında en az bir aktif ürün kartı gerekir."), {}, {}, m_body);
+    m_noComponents =
+        new PanelEmpty(workspaceGlyph(WorkspaceGlyph::Box, QColor::fromRgba(kBlue)),
+                       QStringLiteral("Bileşen ürün bulunamadı"),
+                       QStringLiteral("Reçete oluşturmak için hedef ürün dışında en az bir aktif ürün kartı gerekir."),
+                       {}, {}, m_body);
     m_noComponents->setObjectName(QStringLiteral("productBomNoComponents"));
     column->addWidget(m_noComponents);
     // Components come in through the chooser above, so the lines have no heading of their own.
@@ -222,9 +220,9 @@ void ProductBomDialog::buildForm()
     summaryColumn->setContentsMargins(16, 14, 16, 14);
     summaryColumn->setSpacing(10);
     summaryColumn->addWidget(moduleText(QStringLiteral("Reçete Sonucu"), 15, QFont::ExtraBold, false, summary));
-    QLabel *about = moduleText(
-        QStringLiteral("Bu reçetenin üreteceği mamul ve tüketeceği bileşenlerin okunabilir özeti."), 12, QFont::Normal,
-        true, summary);
+    QLabel *about =
+        moduleText(QStringLiteral("Bu reçetenin üreteceği mamul ve tüketeceği bileşenlerin okunabilir özeti."), 12,
+                   QFont::Normal, true, summary);
     about->setWordWrap(true);
     summaryColumn->addWidget(about);
     auto *figures = new QHBoxLayout;
@@ -243,8 +241,8 @@ void ProductBomDialog::buildForm()
     m_summaryLines->setSpacing(8);
     summaryColumn->addLayout(m_summaryLines);
     QLabel *info = moduleText(QStringLiteral("Bilgi: Reçeteyi kaydetmek tek başına stok üretimi yapmaz. Reçete, "
-                                                 "üretim ve iş emri süreçlerinde kullanılacak malzeme planını tanımlar."),
-                                  12, QFont::Normal, true, summary);
+                                             "üretim ve iş emri süreçlerinde kullanılacak malzeme planını tanımlar."),
+                              12, QFont::Normal, true, summary);
     info->setWordWrap(true);
     summaryColumn->addWidget(info);
     column->addWidget(summary);
@@ -391,7 +389,7 @@ void ProductBomDialog::addComponent()
     const std::optional<QString> chosen = productBomComponentToAdd(eligible(), current.lines, m_toAdd);
     if (!chosen) {
         core().showMessage(QStringLiteral("Bileşen Seçin"),
-                                 QStringLiteral("Reçeteye eklemek için farklı bir ürün seçmelisiniz."));
+                           QStringLiteral("Reçeteye eklemek için farklı bir ürün seçmelisiniz."));
         return;
     }
     ProductBomLine line;

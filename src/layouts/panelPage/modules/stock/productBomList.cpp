@@ -35,9 +35,10 @@ QPushButton *textButton(const QIcon &icon, const QString &text, const QString &n
 
 ModuleListOptions bomListOptions(WorkspaceCore &core, StockFamily &stock)
 {
-    ModuleListOptions options = moduleListOptions(
-        QStringLiteral("productBomList"), moduleGlyph(ModuleGlyph::AccountTree, QColor::fromRgba(kBlue)),
-        QStringLiteral("Kayıtlı ürün reçetesi bulunamadı"), productBomEmptyText(core.hasPermission(kBomManage)));
+    ModuleListOptions options = moduleListOptions(QStringLiteral("productBomList"),
+                                                  moduleGlyph(ModuleGlyph::AccountTree, QColor::fromRgba(kBlue)),
+                                                  QStringLiteral("Kayıtlı ürün reçetesi bulunamadı"),
+                                                  productBomEmptyText(core.hasPermission(kBomManage)));
     options.styleSheet = moduleStyleSheet;
     options.states.emptyName = QStringLiteral("productBomEmpty");
     options.states.loadingTitle = QStringLiteral("Ürün reçeteleri yükleniyor");
@@ -69,8 +70,8 @@ ProductBomCard::ProductBomCard(const Json &entry, bool bomManage, QWidget *paren
 {
     setObjectName(QStringLiteral("productBomCard"));
     const ProductBomCardTexts texts = productBomCardTexts(entry);
-    ModuleCardLayout layout = moduleCardLayout(this, moduleGlyph(ModuleGlyph::AccountTree, QColor::fromRgba(kBlue)),
-                                               22, QColor::fromRgba(kBlue), texts.title,
+    ModuleCardLayout layout = moduleCardLayout(this, moduleGlyph(ModuleGlyph::AccountTree, QColor::fromRgba(kBlue)), 22,
+                                               QColor::fromRgba(kBlue), texts.title,
                                                QStringLiteral("productBomCardTitle"));
     const QColor chip = QColor::fromRgba(texts.active ? kGreen : kAmber);
     layout.head->addWidget(moduleCardChip(texts.statusText, chip, QStringLiteral("productBomCardStatus"), this));

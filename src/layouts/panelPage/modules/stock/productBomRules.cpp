@@ -47,7 +47,8 @@ ProductBomCardTexts productBomCardTexts(const Json &entry)
     const QString productName = text(product, {QStringLiteral("productName"), QStringLiteral("name")});
     ProductBomCardTexts texts;
     texts.current = jsonMember(entry, "isCurrent") == Json(true);
-    texts.title = text(bom, {QStringLiteral("bomName"), QStringLiteral("name")}, productName + QStringLiteral(" Reçetesi"));
+    texts.title =
+        text(bom, {QStringLiteral("bomName"), QStringLiteral("name")}, productName + QStringLiteral(" Reçetesi"));
     texts.active = isActive(bom);
     texts.statusText = texts.active ? QStringLiteral("Aktif") : QStringLiteral("Pasif");
     texts.productLine = text(product, {QStringLiteral("productCode"), QStringLiteral("code")}) + QStringLiteral(" • ")
@@ -58,10 +59,10 @@ ProductBomCardTexts productBomCardTexts(const Json &entry)
         count = *given;
     else if (jsonMember(bom, "items").is_array())
         count = static_cast<long long>(jsonMember(bom, "items").size());
-    texts.detailLine = QStringLiteral("Reçete: ") + text(bom, {QStringLiteral("bomCode"), QStringLiteral("code")})
-                       + QStringLiteral(" • Çıktı: ") + panelNumber(jsonMember(bom, "outputQuantity"), QStringLiteral("1"))
-                       + u' ' + productBomProductUnit(product)
-                       + QStringLiteral(" • ") + QString::number(count) + QStringLiteral(" bileşen");
+    texts.detailLine =
+        QStringLiteral("Reçete: ") + text(bom, {QStringLiteral("bomCode"), QStringLiteral("code")})
+        + QStringLiteral(" • Çıktı: ") + panelNumber(jsonMember(bom, "outputQuantity"), QStringLiteral("1")) + u' '
+        + productBomProductUnit(product) + QStringLiteral(" • ") + QString::number(count) + QStringLiteral(" bileşen");
     const Json &cost = jsonMember(bom, "estimatedMaterialCost");
     if (!cost.is_null())
         texts.detailLine += QStringLiteral(" • Tahmini malzeme: ") + panelMoney(cost);
@@ -76,7 +77,8 @@ bool productBomCardOpens(const Json &entry, bool bomManage)
 QString productBomEmptyText(bool bomManage)
 {
     if (bomManage)
-        return QStringLiteral("Ürün kartının üç nokta menüsünden Ürün Reçetesi seçerek ilk reçeteyi oluşturabilirsiniz.");
+        return QStringLiteral(
+            "Ürün kartının üç nokta menüsünden Ürün Reçetesi seçerek ilk reçeteyi oluşturabilirsiniz.");
     return QStringLiteral("Reçeteler, reçete yönetme yetkisi olan kullanıcılar tarafından ürün kartının menüsünden "
                           "oluşturulur.");
 }
@@ -95,7 +97,8 @@ QString productBomProductName(const Json &product)
 
 QString productBomProductUnit(const Json &product)
 {
-    return panelUnitName(text(product, {QStringLiteral("unitName"), QStringLiteral("unitCode")}, QStringLiteral("birim")));
+    return panelUnitName(
+        text(product, {QStringLiteral("unitName"), QStringLiteral("unitCode")}, QStringLiteral("birim")));
 }
 
 ProductBomForm productBomDefaults(const Json &product)
@@ -150,8 +153,8 @@ ProductBomForm productBomFormFrom(const Json &product, const Json &recipe)
 std::vector<FormChoice> productBomStatusChoices(const QString &current)
 {
     std::vector<FormChoice> choices = {{QStringLiteral("Aktif"), QStringLiteral("ACTIVE")},
-                                             {QStringLiteral("Pasif"), QStringLiteral("PASSIVE")},
-                                             {QStringLiteral("Arşiv"), QStringLiteral("ARCHIVED")}};
+                                       {QStringLiteral("Pasif"), QStringLiteral("PASSIVE")},
+                                       {QStringLiteral("Arşiv"), QStringLiteral("ARCHIVED")}};
     // A status the server knows and this list does not is sent back as it came.
     bool known = false;
     for (const FormChoice &choice : choices)
@@ -181,8 +184,8 @@ std::vector<Json> productBomAvailable(const std::vector<Json> &eligible, const s
     std::vector<Json> available;
     for (const Json &product : eligible) {
         const QString id = idOf(product);
-        const bool used = std::any_of(lines.begin(), lines.end(),
-                                      [&](const ProductBomLine &line) { return line.componentId == id; });
+        const bool used =
+            std::any_of(lines.begin(), lines.end(), [&](const ProductBomLine &line) { return line.componentId == id; });
         if (!used)
             available.push_back(product);
     }
@@ -220,9 +223,9 @@ ProductBomSummary productBomSummary(const ProductBomForm &form, const Json &prod
     summary.output = number(output) + u' ' + productUnit + QStringLiteral(" • ") + productBomProductName(product);
     summary.lineCount = QString::number(form.lines.size()) + QStringLiteral(" kalem");
     summary.statusActive = form.status == QLatin1String("ACTIVE");
-    summary.statusText = summary.statusActive                         ? QStringLiteral("Aktif")
+    summary.statusText = summary.statusActive                       ? QStringLiteral("Aktif")
                          : form.status == QLatin1String("ARCHIVED") ? QStringLiteral("Arşiv")
-                                                                      : QStringLiteral("Pasif");
+                                                                    : QStringLiteral("Pasif");
     for (const ProductBomLine &line : form.lines) {
         const Json *component = findComponent(eligible, line.componentId);
         const QString unit = component ? productBomProductUnit(*component) : QStringLiteral("birim");
@@ -236,7 +239,8 @@ ProductBomSummary productBomSummary(const ProductBomForm &form, const Json &prod
         row.code = component ? productBomProductCode(*component) : QStringLiteral("-");
         row.usage = number(quantity) + u' ' + unit + QStringLiteral(" + %") + number(waste) + QStringLiteral(" fire");
         row.effective = number(effective) + u' ' + unit;
-        row.perOutput = QStringLiteral("1 ") + productUnit + QStringLiteral(" çıktı için ") + number(perOutput) + u' ' + unit;
+        row.perOutput =
+            QStringLiteral("1 ") + productUnit + QStringLiteral(" çıktı için ") + number(perOutput) + u' ' + unit;
         summary.lines.push_back(row);
     }
     return summary;
@@ -252,8 +256,9 @@ std::optional<ProductBomProblem> productBomProblem(const ProductBomForm &form)
     const std::optional<double> output = panelReadTypedNumber(form.output.trimmed());
     if (!output || *output <= 0) {
         return ProductBomProblem{{QStringLiteral("Çıktı Miktarını Kontrol Edin"),
-                                  panelTypedNumberMessage(form.output, QStringLiteral("Reçetenin ürettiği çıktı "
-                                                                                      "miktarı sıfırdan büyük olmalıdır."))},
+                                  panelTypedNumberMessage(form.output,
+                                                          QStringLiteral("Reçetenin ürettiği çıktı "
+                                                                         "miktarı sıfırdan büyük olmalıdır."))},
                                  ProductBomField::Output};
     }
     if (form.lines.empty()) {
@@ -266,16 +271,19 @@ std::optional<ProductBomProblem> productBomProblem(const ProductBomForm &form)
         const std::optional<double> quantity = panelReadTypedNumber(line.quantity.trimmed());
         if (!quantity || *quantity <= 0) {
             return ProductBomProblem{{QStringLiteral("Bileşen Miktarını Kontrol Edin"),
-                                      panelTypedNumberMessage(line.quantity, QStringLiteral("Her bileşenin miktarı "
-                                                                                            "sıfırdan büyük olmalıdır."))},
-                                     ProductBomField::LineQuantity, int(i)};
+                                      panelTypedNumberMessage(line.quantity,
+                                                              QStringLiteral("Her bileşenin miktarı "
+                                                                             "sıfırdan büyük olmalıdır."))},
+                                     ProductBomField::LineQuantity,
+                                     int(i)};
         }
         const std::optional<double> waste = panelReadTypedNumber(line.waste.trimmed());
         if (!waste || *waste < 0 || *waste > 100) {
             return ProductBomProblem{{QStringLiteral("Fire Oranını Kontrol Edin"),
                                       panelTypedNumberMessage(line.waste, QStringLiteral("Fire oranı %0 ile %100 "
                                                                                          "arasında olmalıdır."))},
-                                     ProductBomField::LineWaste, int(i)};
+                                     ProductBomField::LineWaste,
+                                     int(i)};
         }
     }
     return std::nullopt;

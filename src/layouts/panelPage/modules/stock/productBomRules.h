@@ -22,8 +22,8 @@ namespace korvane {
 
 struct ProductBomCardTexts
 {
-    QString title;       // the recipe's name, else "<ürün> Reçetesi"
-    QString statusText;  // "Aktif" or "Pasif" (archived too)
+    QString title;      // the recipe's name, else "<ürün> Reçetesi"
+    QString statusText; // "Aktif" or "Pasif" (archived too)
     bool active = true;
     QString productLine; // "<kod> • <ürün> • Güncel reçete|Geçmiş reçete"
     QString detailLine;  // "Reçete: <kod> • Çıktı: <n> <birim> • <n> bileşen[ • Tahmini malzeme: <tutar>]"
@@ -105,9 +105,9 @@ struct ProductBomSummaryLine
 };
 struct ProductBomSummary
 {
-    QString output;      // "<n> <birim> • <ürün>"
-    QString lineCount;   // "<n> kalem"
-    QString statusText;  // "Aktif", "Arşiv", "Pasif"
+    QString output;     // "<n> <birim> • <ürün>"
+    QString lineCount;  // "<n> kalem"
+    QString statusText; // "Aktif", "Arşiv", "Pasif"
     bool statusActive = true;
     std::vector<ProductBomSummaryLine> lines;
     bool operator==(const ProductBomSummary &) const = default;

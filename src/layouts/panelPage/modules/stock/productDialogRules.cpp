@@ -81,7 +81,6 @@ ProductForm productFormFor(const Json &product)
     return form;
 }
 
-
 double productPriceValue(const ProductForm &form) { return panelReadTypedNumber(form.price).value_or(0.0); }
 
 double productVatRateValue(const ProductForm &form) { return panelReadTypedNumber(form.vatRate).value_or(20.0); }

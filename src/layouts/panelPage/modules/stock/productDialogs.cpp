@@ -52,8 +52,10 @@ ProductFormDialog::ProductFormDialog(WorkspaceCore &core, Mode mode, Json produc
     Fields &f = *m_fields;
 
     f.code = namedTextField(QStringLiteral("productCodeField"),
-                            {.label = QStringLiteral("Ürün Kodu"), .hint = QStringLiteral("URN-0001"),
-                             .required = true, .autofocus = true},
+                            {.label = QStringLiteral("Ürün Kodu"),
+                             .hint = QStringLiteral("URN-0001"),
+                             .required = true,
+                             .autofocus = true},
                             content);
     QWidget *type = formDropdown(QStringLiteral("Ürün Tipi"), productTypeChoices(), &f.type, content);
     type->setObjectName(QStringLiteral("productTypeBox"));
@@ -70,14 +72,17 @@ ProductFormDialog::ProductFormDialog(WorkspaceCore &core, Mode mode, Json produc
     fields->addWidget(f.barcode);
 
     f.price = namedTextField(QStringLiteral("productPriceField"),
-                             {.label = QStringLiteral("Satış Fiyatı"), .hint = QStringLiteral("0,00"),
+                             {.label = QStringLiteral("Satış Fiyatı"),
+                              .hint = QStringLiteral("0,00"),
                               .kind = PanelInputKind::money},
                              content);
     // Enter in the VAT rate saves.
     f.vatRate = namedTextField(QStringLiteral("productVatRateField"),
-                               {.label = QStringLiteral("KDV Oranı"), .hint = QStringLiteral("20"),
+                               {.label = QStringLiteral("KDV Oranı"),
+                                .hint = QStringLiteral("20"),
                                 .textInputAction = PanelTextAction::done,
-                                .onSubmitted = [this](const QString &) { save(); }, .kind = PanelInputKind::money},
+                                .onSubmitted = [this](const QString &) { save(); },
+                                .kind = PanelInputKind::money},
                                content);
     fields->addWidget(new PanelResponsiveFields({f.price, f.vatRate}, kPairBreakpoint, 10, content));
     fields->addStretch(1);
@@ -95,8 +100,11 @@ ProductFormDialog::~ProductFormDialog() = default;
 ProductForm ProductFormDialog::form() const
 {
     const Fields &f = *m_fields;
-    return ProductForm{.code = f.code->text(), .name = f.name->text(), .barcode = f.barcode->text(),
-                       .price = f.price->text(), .vatRate = f.vatRate->text(),
+    return ProductForm{.code = f.code->text(),
+                       .name = f.name->text(),
+                       .barcode = f.barcode->text(),
+                       .price = f.price->text(),
+                       .vatRate = f.vatRate->text(),
                        .productType = productTypeOf(formComboValue(f.type))};
 }
 

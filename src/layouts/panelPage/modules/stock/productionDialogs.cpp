@@ -58,8 +58,7 @@ QWidget *productionDropdown(const QString &label, const char *name, QComboBox **
     return namedFormDropdown(label, name, combo, parent, choices);
 }
 
-void productionRefillRequired(QComboBox *combo, const std::vector<FormChoice> &choices,
-                              std::optional<QString> &current)
+void productionRefillRequired(QComboBox *combo, const std::vector<FormChoice> &choices, std::optional<QString> &current)
 {
     formRefillUnchosen(combo, choices, current);
 }
@@ -113,10 +112,12 @@ FormDialogOptions productionFormOptions(const ProductionFormSpec &spec)
 
 // ---- Production posting ----
 
-ProductionPostingDialog::ProductionPostingDialog(WorkspaceCore &core, StockFamily &stock, Json workOrder, QWidget *context)
+ProductionPostingDialog::ProductionPostingDialog(WorkspaceCore &core, StockFamily &stock, Json workOrder,
+                                                 QWidget *context)
     : DraftFormDialog(core,
                       productionFormOptions({.objectName = QStringLiteral("productionPostingDialog"),
-                                             .title = QStringLiteral("Üretimi Stoklara İşle"), .width = 620,
+                                             .title = QStringLiteral("Üretimi Stoklara İşle"),
+                                             .width = 620,
                                              .saveText = QStringLiteral("Stoklara İşle"),
                                              .saveName = QStringLiteral("productionPostingSave"),
                                              .cancelName = QStringLiteral("productionPostingCancel"),
@@ -128,8 +129,8 @@ ProductionPostingDialog::ProductionPostingDialog(WorkspaceCore &core, StockFamil
     QVBoxLayout *form = formLayout();
 
     QLabel *intro = moduleText(QStringLiteral("Bu işlem mamulü üretim deposuna ekler, girilen malzemeleri stoktan "
-                                                  "düşer. Fire miktarı iş emri sonucuna kaydedilir."),
-                                   13, QFont::Normal, true, content);
+                                              "düşer. Fire miktarı iş emri sonucuna kaydedilir."),
+                               13, QFont::Normal, true, content);
     intro->setWordWrap(true);
     form->addWidget(intro);
 
@@ -159,7 +160,8 @@ ProductionPostingDialog::ProductionPostingDialog(WorkspaceCore &core, StockFamil
     }
     PanelSwitch *final = nullptr;
     form->addWidget(switchRow(&final, "productionPostingFinal", QStringLiteral("İş emrini bu kayıtla tamamla"),
-                              QStringLiteral("Açıksa stok kaydından sonra iş emri Tamamlandı durumuna geçer."), content));
+                              QStringLiteral("Açıksa stok kaydından sonra iş emri Tamamlandı durumuna geçer."),
+                              content));
     form->addStretch(1);
 
     auto key = std::make_shared<std::shared_ptr<RetrySafeActionKey>>();
@@ -176,13 +178,14 @@ ProductionPostingDialog::ProductionPostingDialog(WorkspaceCore &core, StockFamil
                       }
                       return draft;
                   },
-              .state = [](const ProductionPostingDraft &d) {
-                  QStringList state{d.outputQuantity, d.scrapQuantity, d.unitCost,
-                                    d.finalPosting ? QStringLiteral("1") : QString()};
-                  for (const PostingMaterialDraft &row : d.materials)
-                      state << row.quantity;
-                  return state;
-              },
+              .state =
+                  [](const ProductionPostingDraft &d) {
+                      QStringList state{d.outputQuantity, d.scrapQuantity, d.unitCost,
+                                        d.finalPosting ? QStringLiteral("1") : QString()};
+                      for (const PostingMaterialDraft &row : d.materials)
+                          state << row.quantity;
+                      return state;
+                  },
               .problem = [=](const ProductionPostingDraft &d) -> std::optional<FormProblem> {
                   const auto problem = productionPostingProblem(d);
                   if (!problem)
@@ -196,11 +199,12 @@ ProductionPostingDialog::ProductionPostingDialog(WorkspaceCore &core, StockFamil
                       field = materials.at(size_t(problem->field.row)).second;
                   return FormProblem{problem->title, problem->message, field, true};
               },
-              .send = [&core, &stock, id = workOrderId(workOrder), key](const ProductionPostingDraft &d) {
-                  if (!*key)
-                      *key = std::make_shared<RetrySafeActionKey>();
-                  return stock.postWorkOrderProduction(id, productionPostingBody(d), *key);
-              }});
+              .send =
+                  [&core, &stock, id = workOrderId(workOrder), key](const ProductionPostingDraft &d) {
+                      if (!*key)
+                          *key = std::make_shared<RetrySafeActionKey>();
+                      return stock.postWorkOrderProduction(id, productionPostingBody(d), *key);
+                  }});
 }
 
 // ---- New shift ----
@@ -208,7 +212,8 @@ ProductionPostingDialog::ProductionPostingDialog(WorkspaceCore &core, StockFamil
 ProductionShiftDialog::ProductionShiftDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context)
     : DraftFormDialog(core,
                       productionFormOptions({.objectName = QStringLiteral("productionShiftDialog"),
-                                             .title = QStringLiteral("Yeni Vardiya"), .width = 500,
+                                             .title = QStringLiteral("Yeni Vardiya"),
+                                             .width = 500,
                                              .saveText = QStringLiteral("Vardiya Oluştur"),
                                              .saveName = QStringLiteral("productionShiftSave"),
                                              .cancelName = QStringLiteral("productionShiftCancel"),
@@ -231,8 +236,10 @@ ProductionShiftDialog::ProductionShiftDialog(WorkspaceCore &core, StockFamily &s
                               QString(), content));
     form->addStretch(1);
 
-    setParts({.draft = [=] { return ShiftDraft{code->text(), name->text(), start->text(), end->text(),
-                                               midnight->isChecked()}; },
+    setParts({.draft =
+                  [=] {
+                      return ShiftDraft{code->text(), name->text(), start->text(), end->text(), midnight->isChecked()};
+                  },
               .state = [](const ShiftDraft &d) -> QStringList {
                   return {d.code, d.name, d.startTime, d.endTime, d.crossesMidnight ? QStringLiteral("1") : QString()};
               },
@@ -243,9 +250,7 @@ ProductionShiftDialog::ProductionShiftDialog(WorkspaceCore &core, StockFamily &s
                   return FormProblem{problem->title, problem->message, problem->field == ShiftField::Code ? code : name,
                                      true};
               },
-              .send = [&core, &stock](const ShiftDraft &d) {
-                  return stock.createProductionShift(shiftBody(d));
-              }});
+              .send = [&core, &stock](const ShiftDraft &d) { return stock.createProductionShift(shiftBody(d)); }});
 }
 
 } // namespace korvane

@@ -53,9 +53,9 @@ struct ProductionFormSpec
     QString saveName;
     QString cancelName;
     QString busyText = QStringLiteral("Kaydediliyor..."); // the save button's text while busy
-    bool keyboardShortcuts = true; // false: no Ctrl+S
-    int maxHeight = 760;           // the card's
-    int fitHeight = 560;           // the fields' area takes its content's height up to this
+    bool keyboardShortcuts = true;                        // false: no Ctrl+S
+    int maxHeight = 760;                                  // the card's
+    int fitHeight = 560;                                  // the fields' area takes its content's height up to this
     int contentMinWidth = 320;
 };
 FormDialogOptions productionFormOptions(const ProductionFormSpec &spec);

@@ -45,9 +45,8 @@ std::vector<FormChoice> workOrderProductChoices(const std::vector<Json> &product
     for (const Json &product : products) {
         if (!isActive(product))
             continue;
-        const QString label = (of(product, "productCode") + u' '
-                               + orElse(of(product, "productName"), QStringLiteral("Ürün")))
-                                  .trimmed();
+        const QString label =
+            (of(product, "productCode") + u' ' + orElse(of(product, "productName"), QStringLiteral("Ürün"))).trimmed();
         choices.push_back({label, of(product, "id")});
     }
     return choices;
@@ -74,7 +73,7 @@ std::vector<FormChoice> workOrderShiftChoices(const std::vector<Json> &shifts)
 }
 
 std::vector<FormChoice> workOrderMaterialChoices(const std::vector<Json> &products,
-                                                       const std::optional<QString> &outputProductId)
+                                                 const std::optional<QString> &outputProductId)
 {
     std::vector<FormChoice> choices;
     for (const Json &product : products) {
@@ -99,7 +98,8 @@ std::optional<ProductionFormProblem<WorkOrderField>> workOrderDraftProblem(const
     const auto missing = [](WorkOrderField field, const QString &typed = {}) {
         return ProductionFormProblem<WorkOrderField>{
             QStringLiteral("Eksik Bilgi"),
-            panelTypedNumberMessage(typed, QStringLiteral("Kod, başlık, mamul, üretim deposu ve planlanan miktar zorunludur.")),
+            panelTypedNumberMessage(typed, QStringLiteral(
+                                               "Kod, başlık, mamul, üretim deposu ve planlanan miktar zorunludur.")),
             field};
     };
     if (draft.code.trimmed().isEmpty())
@@ -183,7 +183,8 @@ ProductionPostingDraft productionPostingDraftFrom(const Json &workOrder)
         if (!jsonMember(material, "warehouseId").is_null())
             row.warehouseId = warehouse;
         row.name = orElse(of(material, "productName"), QStringLiteral("Malzeme"));
-        const double left = number(jsonMember(material, "requiredQuantity")) - number(jsonMember(material, "consumedQuantity"));
+        const double left =
+            number(jsonMember(material, "requiredQuantity")) - number(jsonMember(material, "consumedQuantity"));
         // A material fully used reads "0.0"; one used beyond its plan "0".
         row.quantity = left < 0 ? QStringLiteral("0") : productionDecimalText(left);
         draft.materials.push_back(std::move(row));
@@ -194,7 +195,8 @@ ProductionPostingDraft productionPostingDraftFrom(const Json &workOrder)
 std::optional<ProductionFormProblem<PostingField>> productionPostingProblem(const ProductionPostingDraft &draft)
 {
     const auto faulty = [](const QString &typed, PostingField field) {
-        return ProductionFormProblem<PostingField>{kQuantityTitle, panelTypedNumberMessage(typed, kQuantityText), field};
+        return ProductionFormProblem<PostingField>{kQuantityTitle, panelTypedNumberMessage(typed, kQuantityText),
+                                                   field};
     };
     if (quantityFaulty(draft.outputQuantity))
         return faulty(draft.outputQuantity, {PostingField::Output});
@@ -211,7 +213,8 @@ std::optional<ProductionFormProblem<PostingField>> productionPostingProblem(cons
     const Json body = productionPostingBody(draft);
     if (!(body["outputQuantity"].get<double>() > 0) && body["materials"].empty())
         return ProductionFormProblem<PostingField>{QStringLiteral("Hareket Yok"),
-                                                   QStringLiteral("En az üretilen mamul veya tüketilen malzeme miktarı girin."),
+                                                   QStringLiteral(
+                                                       "En az üretilen mamul veya tüketilen malzeme miktarı girin."),
                                                    {PostingField::Output}};
     return std::nullopt;
 }
@@ -220,8 +223,8 @@ Json productionPostingBody(const ProductionPostingDraft &draft)
 {
     Json body = Json::object();
     body["outputQuantity"] = typedOrZero(draft.outputQuantity);
-    const std::optional<double> unitCost =
-        draft.unitCost.trimmed().isEmpty() ? std::nullopt : panelReadTypedNumber(draft.unitCost);
+    const std::optional<double> unitCost = draft.unitCost.trimmed().isEmpty() ? std::nullopt
+                                                                              : panelReadTypedNumber(draft.unitCost);
     body["outputUnitCost"] = unitCost ? Json(*unitCost) : Json(nullptr);
     body["scrapQuantity"] = typedOrZero(draft.scrapQuantity);
     body["finalPosting"] = draft.finalPosting;

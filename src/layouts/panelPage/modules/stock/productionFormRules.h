@@ -57,7 +57,7 @@ std::vector<FormChoice> workOrderWarehouseChoices(const std::vector<Json> &wareh
 std::vector<FormChoice> workOrderShiftChoices(const std::vector<Json> &shifts);
 // The active products by name, less the one being produced: a product is not its own material.
 std::vector<FormChoice> workOrderMaterialChoices(const std::vector<Json> &products,
-                                                       const std::optional<QString> &outputProductId);
+                                                 const std::optional<QString> &outputProductId);
 std::vector<FormChoice> workOrderPriorityChoices();
 
 enum class WorkOrderField { Code, Title, Product, Warehouse, PlannedQuantity, MaterialQuantity };
@@ -77,7 +77,7 @@ Json workOrderBody(const WorkOrderDraft &draft);
 
 struct PostingMaterialDraft
 {
-    QString productId;               // "" when the planned material has none: shown, never sent
+    QString productId; // "" when the planned material has none: shown, never sent
     std::optional<QString> warehouseId;
     QString name;
     QString quantity;

@@ -114,11 +114,11 @@ ProductionModule::ProductionModule(WorkspaceCore &core, StockFamily &stock, QWid
 {
     const ModuleHeaderActions actions = startHeaderActions(
         QStringLiteral("productionRefresh"), QStringLiteral("Yeni İş Emri"),
-        workspaceGlyph(WorkspaceGlyph::Factory, Qt::white), QStringLiteral("workOrderCreate"),
-        [this] { openCreate(); }, [this] { refresh(); });
-    PanelPrimaryButton *newShift =
-        addPrimary(QStringLiteral("Yeni Vardiya"), [this] { openShift(); },
-                   workspaceGlyph(WorkspaceGlyph::Clock, Qt::white), QStringLiteral("productionShiftCreate"));
+        workspaceGlyph(WorkspaceGlyph::Factory, Qt::white), QStringLiteral("workOrderCreate"), [this] { openCreate(); },
+        [this] { refresh(); });
+    PanelPrimaryButton *newShift = addPrimary(
+        QStringLiteral("Yeni Vardiya"), [this] { openShift(); }, workspaceGlyph(WorkspaceGlyph::Clock, Qt::white),
+        QStringLiteral("productionShiftCreate"));
     addHeader(moduleHeaderSpec({QStringLiteral("isemri")}, QStringLiteral("İş Emri & Vardiya Takibi"),
                                QStringLiteral("Üretilecek mamulü, kullanılacak malzemeleri ve "
                                               "operasyonları planlayın; üretim tamamlandıkça stok "
@@ -127,8 +127,11 @@ ProductionModule::ProductionModule(WorkspaceCore &core, StockFamily &stock, QWid
 
     addTabs(kOrdersTab,
             {{kOrdersTab, QStringLiteral("İş Emirleri"), [this] { return buildOrders(); }, actions.primary, {kManage}},
-             {kShiftsTab, QStringLiteral("Vardiyalar"), [&] { return new ProductionShiftList(core, stock, this); },
-              newShift, {kManage}}},
+             {kShiftsTab,
+              QStringLiteral("Vardiyalar"),
+              [&] { return new ProductionShiftList(core, stock, this); },
+              newShift,
+              {kManage}}},
             [this](const QString &key) { choose(key); });
 
     // A new order names its warehouse and products by id; their labels come from these lists.
@@ -154,10 +157,10 @@ ModuleListScreen *ProductionModule::buildOrders()
                               QStringLiteral("Üretim planı ve gerçekleşen miktarlar hazırlanıyor.")),
         this);
     orders->addTopBlock(buildFilters());
-    SmartDataTableOptions table =
-        listTableOptions(QStringLiteral("work_orders"), workOrderColumns(),
-                         QStringLiteral("İş emri kodu, başlık veya mamul..."), QStringLiteral("İş emri bulunamadı"),
-                         kListFilteredEmptyMessage, QStringLiteral("code"));
+    SmartDataTableOptions table = listTableOptions(QStringLiteral("work_orders"), workOrderColumns(),
+                                                   QStringLiteral("İş emri kodu, başlık veya mamul..."),
+                                                   QStringLiteral("İş emri bulunamadı"), kListFilteredEmptyMessage,
+                                                   QStringLiteral("code"));
     const QPointer<ProductionModule> self(this);
     table.onOpen = [self](const Json &row) {
         if (self)
@@ -192,10 +195,9 @@ ProductionModule::~ProductionModule() = default;
 QWidget *ProductionModule::buildFilters()
 {
     // Choosing a status only records it; "Filtrele", Enter or "Yenile" reads with it.
-    const ModuleSearchFilter filter =
-        productionSearchFilter(QStringLiteral("workOrder"), QStringLiteral("İş emri ara"),
-                               QStringLiteral("Kod, başlık veya mamul"), workOrderStatusFilterChoices(),
-                               [this] { refresh(); }, this);
+    const ModuleSearchFilter filter = productionSearchFilter(
+        QStringLiteral("workOrder"), QStringLiteral("İş emri ara"), QStringLiteral("Kod, başlık veya mamul"),
+        workOrderStatusFilterChoices(), [this] { refresh(); }, this);
     m_search = filter.search;
     m_statusCombo = filter.choice;
     return filter.card;

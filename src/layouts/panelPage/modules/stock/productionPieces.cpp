@@ -49,7 +49,8 @@ QLabel *productionSequenceDot(const QString &text, const char *name, QWidget *pa
     return dot;
 }
 
-ProductionBadge::ProductionBadge(const QString &text, bool muted, QWidget *parent) : QLabel(text, parent), m_muted(muted)
+ProductionBadge::ProductionBadge(const QString &text, bool muted, QWidget *parent)
+    : QLabel(text, parent), m_muted(muted)
 {
     setTextFormat(Qt::PlainText);
     restyle();
@@ -82,19 +83,25 @@ QIcon productionGlyph(ProductionGlyph glyph, const QColor &color)
 {
     switch (glyph) {
     case ProductionGlyph::Play:
-        return panelGlyphIcon(QStringLiteral("productionPlay"), [](QPainter *painter, const QColor &ink) {
-            const QPainterPath triangle = panelPolygon({{8, 5}, {19, 12}, {8, 19}});
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(ink);
-            painter->drawPath(triangle);
-        }, color);
+        return panelGlyphIcon(
+            QStringLiteral("productionPlay"),
+            [](QPainter *painter, const QColor &ink) {
+                const QPainterPath triangle = panelPolygon({{8, 5}, {19, 12}, {8, 19}});
+                painter->setPen(Qt::NoPen);
+                painter->setBrush(ink);
+                painter->drawPath(triangle);
+            },
+            color);
     case ProductionGlyph::Pause:
-        return panelGlyphIcon(QStringLiteral("productionPause"), [](QPainter *painter, const QColor &ink) {
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(ink);
-            painter->drawRoundedRect(QRectF(6.5, 5, 4, 14), 1, 1);
-            painter->drawRoundedRect(QRectF(13.5, 5, 4, 14), 1, 1);
-        }, color);
+        return panelGlyphIcon(
+            QStringLiteral("productionPause"),
+            [](QPainter *painter, const QColor &ink) {
+                painter->setPen(Qt::NoPen);
+                painter->setBrush(ink);
+                painter->drawRoundedRect(QRectF(6.5, 5, 4, 14), 1, 1);
+                painter->drawRoundedRect(QRectF(13.5, 5, 4, 14), 1, 1);
+            },
+            color);
     case ProductionGlyph::Check:
         return moduleGlyph(ModuleGlyph::CheckCircle, color);
     case ProductionGlyph::StockBox:

@@ -61,30 +61,32 @@ const std::vector<StatusActions> &operationActionTable()
 
 std::vector<SmartTableColumn> workOrderColumns()
 {
-    SmartTableColumn planned = smartRuleColumn(QStringLiteral("planned"), QStringLiteral("Planlanan"), 125, false,
-                                      [](const Json &row) {
-                                          return (panelNumber(jsonMember(row, "plannedQuantity")) + u' '
-                                                  + panelUnitName(of(row, "unitCode")))
-                                              .trimmed();
-                                      });
+    SmartTableColumn planned =
+        smartRuleColumn(QStringLiteral("planned"), QStringLiteral("Planlanan"), 125, false, [](const Json &row) {
+            return (panelNumber(jsonMember(row, "plannedQuantity")) + u' ' + panelUnitName(of(row, "unitCode")))
+                .trimmed();
+        });
     planned.sortValue = [](const Json &row) { return numberSort(jsonMember(row, "plannedQuantity")); };
-    SmartTableColumn completed = smartRuleColumn(QStringLiteral("completed"), QStringLiteral("Tamamlanan"), 125, false,
-                                        [](const Json &row) { return panelNumber(jsonMember(row, "completedQuantity")); });
+    SmartTableColumn completed =
+        smartRuleColumn(QStringLiteral("completed"), QStringLiteral("Tamamlanan"), 125, false,
+                        [](const Json &row) { return panelNumber(jsonMember(row, "completedQuantity")); });
     completed.sortValue = [](const Json &row) { return numberSort(jsonMember(row, "completedQuantity")); };
     return {
         smartRuleColumn(QStringLiteral("code"), QStringLiteral("İş Emri"), 155, false,
-               [](const Json &row) { return orElse(of(row, "code"), QStringLiteral("-")); }),
+                        [](const Json &row) { return orElse(of(row, "code"), QStringLiteral("-")); }),
         smartRuleColumn(QStringLiteral("title"), QStringLiteral("Başlık"), 220, false,
-               [](const Json &row) { return orElse(of(row, "title"), QStringLiteral("İş Emri")); }),
+                        [](const Json &row) { return orElse(of(row, "title"), QStringLiteral("İş Emri")); }),
         smartRuleColumn(QStringLiteral("product"), QStringLiteral("Mamul"), 220, false, productText),
         smartRuleColumn(QStringLiteral("warehouse"), QStringLiteral("Depo"), 165, true, warehouseText),
         planned,
         completed,
         smartRuleColumn(QStringLiteral("priority"), QStringLiteral("Öncelik"), 120, true,
-               [](const Json &row) { return panelCodeLabel(fieldServicePriorities(), jsonMember(row, "priority")); }),
-        smartRuleColumn(QStringLiteral("status"), QStringLiteral("Durum"), 140, true,
-               [](const Json &row) { return productionStatusText(jsonMember(row, "status")); },
-               SmartColumnKind::Status),
+                        [](const Json &row) {
+                            return panelCodeLabel(fieldServicePriorities(), jsonMember(row, "priority"));
+                        }),
+        smartRuleColumn(
+            QStringLiteral("status"), QStringLiteral("Durum"), 140, true,
+            [](const Json &row) { return productionStatusText(jsonMember(row, "status")); }, SmartColumnKind::Status),
     };
 }
 
@@ -101,7 +103,8 @@ Json workOrderWithChosenLabels(Json workOrder, const std::vector<Json> &warehous
     const QStringList productName{QStringLiteral("productName"), QStringLiteral("name")};
     fillChosenMap(workOrder, "warehouse", "warehouseId", warehouses,
                   {{"code", {QStringLiteral("code")}}, {"name", {QStringLiteral("name")}}});
-    fillChosenMap(workOrder, "outputProduct", "outputProductId", products, {{"code", productCode}, {"name", productName}});
+    fillChosenMap(workOrder, "outputProduct", "outputProductId", products,
+                  {{"code", productCode}, {"name", productName}});
     if (jsonMember(workOrder, "materials").is_array()) {
         for (Json &material : workOrder["materials"]) {
             fillChosenText(material, "productCode", "productId", products, productCode);

@@ -54,8 +54,12 @@ QualityDraft inspectionDraftOf(const InspectionFields &f)
 
 QStringList inspectionStateOf(const QualityDraft &d)
 {
-    return {d.inspectionType, d.productId.value_or(QString()), d.workOrderId.value_or(QString()), d.sampleQuantity,
-            d.checkName, d.expectedValue};
+    return {d.inspectionType,
+            d.productId.value_or(QString()),
+            d.workOrderId.value_or(QString()),
+            d.sampleQuantity,
+            d.checkName,
+            d.expectedValue};
 }
 
 std::optional<FormProblem> inspectionProblemOf(const InspectionFields &f, const QualityDraft &d)
@@ -76,7 +80,8 @@ std::optional<FormProblem> inspectionProblemOf(const InspectionFields &f, const 
 QualityCreateDialog::QualityCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context)
     : DraftFormDialog(core,
                       productionFormOptions({.objectName = QStringLiteral("qualityCreateDialog"),
-                                             .title = QStringLiteral("Yeni Kalite Kontrol"), .width = 620,
+                                             .title = QStringLiteral("Yeni Kalite Kontrol"),
+                                             .width = 620,
                                              .saveText = QStringLiteral("Taslak Oluştur"),
                                              .saveName = QStringLiteral("qualityCreateSave"),
                                              .cancelName = QStringLiteral("qualityCreateCancel")}),
@@ -117,12 +122,12 @@ QualityCreateDialog::QualityCreateDialog(WorkspaceCore &core, StockFamily &stock
     picks->follow({&core.products, &stock.workOrders});
 
     auto key = std::make_shared<RetrySafeActionKey>();
-    setParts({.draft = [f] { return inspectionDraftOf(*f); },
-              .state = inspectionStateOf,
-              .problem = [f](const QualityDraft &d) { return inspectionProblemOf(*f, d); },
-              .send = [family, key](const QualityDraft &d) {
-                  return family->createQualityInspection(qualityDraftBody(d), key);
-              }});
+    setParts(
+        {.draft = [f] { return inspectionDraftOf(*f); },
+         .state = inspectionStateOf,
+         .problem = [f](const QualityDraft &d) { return inspectionProblemOf(*f, d); },
+         .send = [family,
+                  key](const QualityDraft &d) { return family->createQualityInspection(qualityDraftBody(d), key); }});
 }
 
 // ---- Detail ----
@@ -130,9 +135,13 @@ QualityCreateDialog::QualityCreateDialog(WorkspaceCore &core, StockFamily &stock
 QualityDetailDialog::QualityDetailDialog(WorkspaceCore &core, StockFamily &stock, QString inspectionId, bool canManage,
                                          QWidget *context)
     : RecordDetailDialog(core, std::move(inspectionId), canManage,
-                         {QStringLiteral("qualityDetailDialog"), QStringLiteral("Kalite Kontrol"),
-                          Shape{640, 720, 14, 20, false}, QSize(0, 160), {"start", "complete", "close"}},
-                         context), m_stock(stock)
+                         {QStringLiteral("qualityDetailDialog"),
+                          QStringLiteral("Kalite Kontrol"),
+                          Shape{640, 720, 14, 20, false},
+                          QSize(0, 160),
+                          {"start", "complete", "close"}},
+                         context),
+      m_stock(stock)
 {
     render();
     load();
@@ -140,10 +149,7 @@ QualityDetailDialog::QualityDetailDialog(WorkspaceCore &core, StockFamily &stock
 
 QualityDetailDialog::~QualityDetailDialog() = default;
 
-QCoro::Task<std::optional<Json>> QualityDetailDialog::readRecord()
-{
-    return m_stock.getQualityInspection(m_id);
-}
+QCoro::Task<std::optional<Json>> QualityDetailDialog::readRecord() { return m_stock.getQualityInspection(m_id); }
 
 QCoro::Task<void> QualityDetailDialog::start()
 {
@@ -179,7 +185,8 @@ void QualityDetailDialog::renderRecord(QVBoxLayout *column)
         body->addWidget(row);
     }
     if (!m_texts.conclusion.isEmpty()) {
-        QLabel *conclusion = productionText(m_texts.conclusion, 13, QFont::Normal, false, "qualityDetailConclusion", inner);
+        QLabel *conclusion =
+            productionText(m_texts.conclusion, 13, QFont::Normal, false, "qualityDetailConclusion", inner);
         conclusion->setWordWrap(true);
         body->addWidget(conclusion);
     }
@@ -202,7 +209,8 @@ void QualityDetailDialog::renderRecord(QVBoxLayout *column)
 QualityCompleteDialog::QualityCompleteDialog(WorkspaceCore &core, StockFamily &stock, Json inspection, QWidget *context)
     : DraftFormDialog(core,
                       productionFormOptions({.objectName = QStringLiteral("qualityCompleteDialog"),
-                                             .title = QStringLiteral("Kalite Kontrol Sonucu"), .width = 620,
+                                             .title = QStringLiteral("Kalite Kontrol Sonucu"),
+                                             .width = 620,
                                              .saveText = QStringLiteral("Sonucu Kaydet"),
                                              .saveName = QStringLiteral("qualityCompleteSave"),
                                              .cancelName = QStringLiteral("qualityCompleteCancel")}),
@@ -216,7 +224,8 @@ QualityCompleteDialog::QualityCompleteDialog(WorkspaceCore &core, StockFamily &s
     form->addWidget(namedFormDropdown(QStringLiteral("Genel Sonuç"), "qualityCompleteOutcome", &outcome, content,
                                       qualityOutcomeChoices()));
     formSelectValue(outcome, start.outcome);
-    PanelTextField *accepted = productionNumberField(QStringLiteral("Kabul Miktarı"), "qualityCompleteAccepted", content);
+    PanelTextField *accepted =
+        productionNumberField(QStringLiteral("Kabul Miktarı"), "qualityCompleteAccepted", content);
     accepted->setText(start.accepted);
     PanelTextField *rejected = productionNumberField(QStringLiteral("Red Miktarı"), "qualityCompleteRejected", content);
     rejected->setText(start.rejected);
@@ -251,44 +260,45 @@ QualityCompleteDialog::QualityCompleteDialog(WorkspaceCore &core, StockFamily &s
     form->addStretch(1);
 
     auto key = std::make_shared<RetrySafeActionKey>();
-    setParts({.draft =
-                  [outcome, accepted, rejected, conclusion, checks] {
-                      QualityCompletionDraft draft;
-                      // A cleared choice counts as the first one.
-                      draft.outcome = formComboValue(outcome).value_or(QStringLiteral("APPROVED"));
-                      draft.accepted = accepted->text();
-                      draft.rejected = rejected->text();
-                      draft.conclusion = conclusion->text();
-                      for (const CheckRow &row : checks) {
-                          QualityCheckDraft check = row.draft;
-                          check.actualValue = row.actual->text();
-                          check.result = formComboValue(row.result).value_or(QStringLiteral("PASS"));
-                          draft.checks.push_back(std::move(check));
-                      }
-                      return draft;
-                  },
-              .state = [](const QualityCompletionDraft &d) -> QStringList {
-                  QStringList state{d.outcome, d.accepted, d.rejected, d.conclusion};
-                  for (const QualityCheckDraft &check : d.checks)
-                      state << check.actualValue << check.result;
-                  return state;
-              },
-              .problem = [outcome, accepted, rejected, sample = Json(jsonMember(inspection, "sampleQuantity"))](
-                             const QualityCompletionDraft &d) -> std::optional<FormProblem> {
-                  const auto problem = qualityCompletionProblem(d, sample);
-                  if (!problem)
-                      return std::nullopt;
-                  QWidget *field = outcome;
-                  if (problem->field == QualityCompletionField::Accepted)
-                      field = accepted;
-                  else if (problem->field == QualityCompletionField::Rejected)
-                      field = rejected;
-                  return FormProblem{problem->title, problem->message, field, true};
-              },
-              .send = [&core, &stock, id = toQString(jsonText(jsonMember(inspection, "id"))),
-                       key](QualityCompletionDraft d) {
-                  return stock.completeQualityInspection(id, qualityCompletionBody(d), key);
-              }});
+    setParts(
+        {.draft =
+             [outcome, accepted, rejected, conclusion, checks] {
+                 QualityCompletionDraft draft;
+                 // A cleared choice counts as the first one.
+                 draft.outcome = formComboValue(outcome).value_or(QStringLiteral("APPROVED"));
+                 draft.accepted = accepted->text();
+                 draft.rejected = rejected->text();
+                 draft.conclusion = conclusion->text();
+                 for (const CheckRow &row : checks) {
+                     QualityCheckDraft check = row.draft;
+                     check.actualValue = row.actual->text();
+                     check.result = formComboValue(row.result).value_or(QStringLiteral("PASS"));
+                     draft.checks.push_back(std::move(check));
+                 }
+                 return draft;
+             },
+         .state = [](const QualityCompletionDraft &d) -> QStringList {
+             QStringList state{d.outcome, d.accepted, d.rejected, d.conclusion};
+             for (const QualityCheckDraft &check : d.checks)
+                 state << check.actualValue << check.result;
+             return state;
+         },
+         .problem = [outcome, accepted, rejected, sample = Json(jsonMember(inspection, "sampleQuantity"))](
+                        const QualityCompletionDraft &d) -> std::optional<FormProblem> {
+             const auto problem = qualityCompletionProblem(d, sample);
+             if (!problem)
+                 return std::nullopt;
+             QWidget *field = outcome;
+             if (problem->field == QualityCompletionField::Accepted)
+                 field = accepted;
+             else if (problem->field == QualityCompletionField::Rejected)
+                 field = rejected;
+             return FormProblem{problem->title, problem->message, field, true};
+         },
+         .send =
+             [&core, &stock, id = toQString(jsonText(jsonMember(inspection, "id"))), key](QualityCompletionDraft d) {
+                 return stock.completeQualityInspection(id, qualityCompletionBody(d), key);
+             }});
 }
 
 } // namespace korvane

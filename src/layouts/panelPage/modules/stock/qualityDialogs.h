@@ -39,7 +39,8 @@ class QualityDetailDialog : public RecordDetailDialog
 {
     Q_OBJECT
 public:
-    QualityDetailDialog(WorkspaceCore &core, StockFamily &stock, QString inspectionId, bool canManage, QWidget *context);
+    QualityDetailDialog(WorkspaceCore &core, StockFamily &stock, QString inspectionId, bool canManage,
+                        QWidget *context);
     ~QualityDetailDialog() override;
 
     const std::optional<Json> &inspection() const { return m_record; }

@@ -34,11 +34,11 @@ QColor accent() { return QColor::fromRgba(tone::blue500); }
 
 ModuleListOptions qualityListOptions()
 {
-    return recordListOptions({QStringLiteral("qualityModule"), materialQualityGlyph(MaterialQualityGlyph::Verified, accent()),
-                              QStringLiteral("Kalite kontrol bulunamadı"),
-                              QStringLiteral("Kontrol planlarınızı oluşturduğunuzda burada görünür."),
-                              QStringLiteral("quality"), QStringLiteral("Kalite kontrolleri yükleniyor"),
-                              QStringLiteral("Numune ve sonuç kayıtları hazırlanıyor.")});
+    return recordListOptions(
+        {QStringLiteral("qualityModule"), materialQualityGlyph(MaterialQualityGlyph::Verified, accent()),
+         QStringLiteral("Kalite kontrol bulunamadı"),
+         QStringLiteral("Kontrol planlarınızı oluşturduğunuzda burada görünür."), QStringLiteral("quality"),
+         QStringLiteral("Kalite kontrolleri yükleniyor"), QStringLiteral("Numune ve sonuç kayıtları hazırlanıyor.")});
 }
 
 } // namespace
@@ -49,10 +49,11 @@ QualityCard::QualityCard(const Json &inspection, QWidget *parent)
     : RecordCard(parent), m_texts(qualityCardTexts(inspection))
 {
     setObjectName(QStringLiteral("qualityCard"));
-    const ModuleCardLayout layout = moduleCardLayout(
-        this, moduleCardTile(materialQualityGlyph(MaterialQualityGlyph::Verified, accent()), accent(), 42,
-                             QStringLiteral("qualityTile"), this),
-        m_texts.title, QStringLiteral("qualityCardTitle"));
+    const ModuleCardLayout layout =
+        moduleCardLayout(this,
+                         moduleCardTile(materialQualityGlyph(MaterialQualityGlyph::Verified, accent()), accent(), 42,
+                                        QStringLiteral("qualityTile"), this),
+                         m_texts.title, QStringLiteral("qualityCardTitle"));
     layout.title->setTextFormat(Qt::PlainText);
     // A long product name wraps rather than holding the card wider than a narrow window.
     layout.title->setWordWrap(true);
@@ -77,11 +78,11 @@ QualityModule::QualityModule(WorkspaceCore &core, StockFamily &stock, QWidget *p
                             QStringLiteral("Girdi, üretim içi, final ve sevk öncesi kontrolleri kayıt altına alın. "
                                            "Numune, kontrol maddeleri ve kabul/red sonucunu izlenebilir tutun."),
                             QStringLiteral("Kontrol Türü"), qualityTypeFilterChoices(), qualityStatusFilterChoices()},
-                           parent), m_stock(stock)
+                           parent),
+      m_stock(stock)
 {
     // The cards name their products from the product list, which may come after the inspections.
-    onFieldsChanged(this, {&stock.qualityInspections, &stock.qualityLoading, &core.products},
-                    [this] { rebuild(); });
+    onFieldsChanged(this, {&stock.qualityInspections, &stock.qualityLoading, &core.products}, [this] { rebuild(); });
     rebuild();
 }
 

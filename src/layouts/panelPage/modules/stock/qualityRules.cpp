@@ -242,13 +242,16 @@ qualityCompletionProblem(const QualityCompletionDraft &draft, const Json &sample
     using Problem = ProductionFormProblem<QualityCompletionField>;
     // A quantity typed that does not read is said so, never counted and sent as 0.
     if (panelTypedNumberRefused(draft.accepted))
-        return Problem{QStringLiteral("Miktarlar Geçersiz"), panelTypedNumberRefusal(), QualityCompletionField::Accepted};
+        return Problem{QStringLiteral("Miktarlar Geçersiz"), panelTypedNumberRefusal(),
+                       QualityCompletionField::Accepted};
     if (panelTypedNumberRefused(draft.rejected))
-        return Problem{QStringLiteral("Miktarlar Geçersiz"), panelTypedNumberRefusal(), QualityCompletionField::Rejected};
+        return Problem{QStringLiteral("Miktarlar Geçersiz"), panelTypedNumberRefusal(),
+                       QualityCompletionField::Rejected};
     const double accepted = typedOrZero(draft.accepted);
     const double rejected = typedOrZero(draft.rejected);
     if (!qualityQuantityIsValid(sampleQuantity, Json(accepted), Json(rejected)))
-        return Problem{QStringLiteral("Miktarlar Geçersiz"), QStringLiteral("Kabul + red miktarı numune miktarını aşamaz."),
+        return Problem{QStringLiteral("Miktarlar Geçersiz"),
+                       QStringLiteral("Kabul + red miktarı numune miktarını aşamaz."),
                        QualityCompletionField::Accepted};
     const auto anyResult = [&](const QString &result) {
         return std::any_of(draft.checks.begin(), draft.checks.end(),

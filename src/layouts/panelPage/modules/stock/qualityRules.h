@@ -115,7 +115,7 @@ Json qualityCheckBody(const QualityCheckDraft &draft);
 struct QualityCompletionDraft
 {
     QString outcome = QStringLiteral("APPROVED");
-    QString accepted;                    // the sample as text, "1" when missing
+    QString accepted; // the sample as text, "1" when missing
     QString rejected = QStringLiteral("0");
     QString conclusion;
     std::vector<QualityCheckDraft> checks;

@@ -38,11 +38,16 @@ QLabel *sequenceBadge(const QString &text, QWidget *parent)
 
 } // namespace
 
-RouteDetailDialog::RouteDetailDialog(WorkspaceCore &core, StockFamily &stock, QString routeId, bool canManage, QWidget *context)
+RouteDetailDialog::RouteDetailDialog(WorkspaceCore &core, StockFamily &stock, QString routeId, bool canManage,
+                                     QWidget *context)
     : RecordDetailDialog(core, std::move(routeId), canManage,
-                         {QStringLiteral("routeDetailDialog"), QStringLiteral("Rota"), Shape{780, 760, 14, 20, false},
-                          QSize(572, 180), {"addStop", "plan", "start", "complete", "cancel", "archive", "close"}},
-                         context), m_stock(stock)
+                         {QStringLiteral("routeDetailDialog"),
+                          QStringLiteral("Rota"),
+                          Shape{780, 760, 14, 20, false},
+                          QSize(572, 180),
+                          {"addStop", "plan", "start", "complete", "cancel", "archive", "close"}},
+                         context),
+      m_stock(stock)
 {
     render();
     load();
@@ -50,10 +55,7 @@ RouteDetailDialog::RouteDetailDialog(WorkspaceCore &core, StockFamily &stock, QS
 
 RouteDetailDialog::~RouteDetailDialog() = default;
 
-QCoro::Task<std::optional<Json>> RouteDetailDialog::readRecord()
-{
-    return m_stock.getLogisticsRoute(m_id);
-}
+QCoro::Task<std::optional<Json>> RouteDetailDialog::readRecord() { return m_stock.getLogisticsRoute(m_id); }
 
 QCoro::Task<void> RouteDetailDialog::routeAction(QString verb)
 {
@@ -84,8 +86,8 @@ QCoro::Task<void> RouteDetailDialog::stopAction(QString stopId, QString verb)
     const std::optional<QString> note = co_await answerOrEnd(m_prompter.current().ask(std::move(request)));
     if (!note)
         co_return;
-    co_await finishAction(m_stock.logisticsStopAction(m_id, stopId, verb, *note,
-                                                           keyFor(QStringLiteral("stop/") + stopId + u'/' + verb)));
+    co_await finishAction(
+        m_stock.logisticsStopAction(m_id, stopId, verb, *note, keyFor(QStringLiteral("stop/") + stopId + u'/' + verb)));
 }
 
 RouteStopDialog *RouteDetailDialog::openAddStop()
@@ -185,8 +187,8 @@ void RouteDetailDialog::renderRecord(QVBoxLayout *column)
         {QStringLiteral("addStop"), QStringLiteral("Durak Ekle"), logisticsGlyph(LogisticsGlyph::AddLocation, blue),
          QStringLiteral("outlined"), QStringLiteral("routeAddStop"), [this] { openAddStop(); }},
         {QStringLiteral("plan"), QStringLiteral("Rotayı Planla"),
-         logisticsGlyph(LogisticsGlyph::CalendarCheck, Qt::white), QStringLiteral("filled"), QStringLiteral("routePlan"),
-         act("plan")},
+         logisticsGlyph(LogisticsGlyph::CalendarCheck, Qt::white), QStringLiteral("filled"),
+         QStringLiteral("routePlan"), act("plan")},
         {QStringLiteral("start"), QStringLiteral("Rotayı Başlat"), logisticsGlyph(LogisticsGlyph::Play, Qt::white),
          QStringLiteral("filled"), QStringLiteral("routeStart"), act("start")},
         {QStringLiteral("complete"), QStringLiteral("Rotayı Tamamla"), logisticsGlyph(LogisticsGlyph::Flag, Qt::white),

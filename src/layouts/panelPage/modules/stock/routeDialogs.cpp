@@ -57,16 +57,16 @@ StopFields addStopFields(QVBoxLayout *form, QWidget *content, const char *prefix
     fields.account->setMinimumContentsLength(16);
     form->addLayout(row);
     fields.title = formTextField(QStringLiteral("Durak Başlığı *"), QString(),
-                                       qPrintable(name + QStringLiteral("StopTitle")), content);
+                                 qPrintable(name + QStringLiteral("StopTitle")), content);
     form->addWidget(fields.title);
     fields.address = formTextField(QStringLiteral("Adres / Açıklama"), QString(),
-                                         qPrintable(name + QStringLiteral("Address")), content, 2);
+                                   qPrintable(name + QStringLiteral("Address")), content, 2);
     form->addWidget(fields.address);
     return fields;
 }
 
-RouteStopDraft stopDraftOf(const QComboBox *type, const std::optional<QString> &accountId,
-                           const PanelTextField *title, const PanelTextField *address)
+RouteStopDraft stopDraftOf(const QComboBox *type, const std::optional<QString> &accountId, const PanelTextField *title,
+                           const PanelTextField *address)
 {
     RouteStopDraft draft;
     draft.stopType = formComboValue(type).value_or(QStringLiteral("DELIVERY"));
@@ -83,13 +83,16 @@ RouteStopDraft stopDraftOf(const QComboBox *type, const std::optional<QString> &
 RouteCreateDialog::RouteCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context)
     : FormDialog(core,
                  productionFormOptions({.objectName = QStringLiteral("routeCreateDialog"),
-                                        .title = QStringLiteral("Yeni Rota"), .width = kCreateWidth,
+                                        .title = QStringLiteral("Yeni Rota"),
+                                        .width = kCreateWidth,
                                         .saveText = QStringLiteral("Rotayı Oluştur"),
                                         .saveName = QStringLiteral("routeCreateSave"),
-                                        .cancelName = QStringLiteral("routeCreateCancel"), .keyboardShortcuts = false,
-                                        .maxHeight = 820, .fitHeight = 640}),
-                 context), m_stock(stock),
-      m_key(std::make_shared<RetrySafeActionKey>())
+                                        .cancelName = QStringLiteral("routeCreateCancel"),
+                                        .keyboardShortcuts = false,
+                                        .maxHeight = 820,
+                                        .fitHeight = 640}),
+                 context),
+      m_stock(stock), m_key(std::make_shared<RetrySafeActionKey>())
 {
     // The moment the form opened, in local time, to the microsecond the clock gives.
     const qint64 opened = Clock::instance().microsSinceEpoch();
@@ -131,8 +134,7 @@ RouteCreateDialog::RouteCreateDialog(WorkspaceCore &core, StockFamily &stock, QW
 
     auto *picks = new RememberedPicks(this);
     picks->add(m_branch, m_branchId, [&core, &stock] { return routeBranchChoices(core.branches.get()); });
-    picks->add(m_warehouse, m_warehouseId,
-               [&core, &stock] { return routeWarehouseChoices(core.warehouses.get()); });
+    picks->add(m_warehouse, m_warehouseId, [&core, &stock] { return routeWarehouseChoices(core.warehouses.get()); });
     picks->add(m_account, m_accountId, [&core, &stock] { return routeAccountChoices(core.accounts.rows()); });
     picks->follow({&core.branches, &core.warehouses, &core.accounts});
     markClean();
@@ -184,9 +186,17 @@ RouteDraft RouteCreateDialog::draft() const
 QStringList RouteCreateDialog::formState() const
 {
     const RouteDraft d = draft();
-    return {d.code, d.name, d.branchId.value_or(QString()), d.warehouseId.value_or(QString()), d.vehiclePlate,
-            d.driverName, routeDateText(d.routeDate), d.firstStop.stopType, d.firstStop.accountId.value_or(QString()),
-            d.firstStop.title, d.firstStop.address};
+    return {d.code,
+            d.name,
+            d.branchId.value_or(QString()),
+            d.warehouseId.value_or(QString()),
+            d.vehiclePlate,
+            d.driverName,
+            routeDateText(d.routeDate),
+            d.firstStop.stopType,
+            d.firstStop.accountId.value_or(QString()),
+            d.firstStop.title,
+            d.firstStop.address};
 }
 
 std::optional<FormProblem> RouteCreateDialog::formProblem() const
@@ -209,14 +219,17 @@ QCoro::Task<bool> RouteCreateDialog::send()
 
 // ---- Added stop ----
 
-RouteStopDialog::RouteStopDialog(WorkspaceCore &core, StockFamily &stock, QString routeId, int sequenceNo, QWidget *context)
+RouteStopDialog::RouteStopDialog(WorkspaceCore &core, StockFamily &stock, QString routeId, int sequenceNo,
+                                 QWidget *context)
     : DraftFormDialog(core,
                       productionFormOptions({.objectName = QStringLiteral("routeStopDialog"),
-                                             .title = routeStopDialogTitle(sequenceNo), .width = kStopWidth,
+                                             .title = routeStopDialogTitle(sequenceNo),
+                                             .width = kStopWidth,
                                              .saveText = QStringLiteral("Durağı Ekle"),
                                              .saveName = QStringLiteral("routeStopSave"),
                                              .cancelName = QStringLiteral("routeStopCancel"),
-                                             .busyText = QStringLiteral("Ekleniyor..."), .keyboardShortcuts = false}),
+                                             .busyText = QStringLiteral("Ekleniyor..."),
+                                             .keyboardShortcuts = false}),
                       context),
       m_routeId(std::move(routeId))
 {
@@ -239,9 +252,10 @@ RouteStopDialog::RouteStopDialog(WorkspaceCore &core, StockFamily &stock, QStrin
                       return std::nullopt;
                   return FormProblem{QStringLiteral("Eksik Bilgi"), *problem, title, true};
               },
-              .send = [&core, &stock, routeId = m_routeId, sequenceNo, key](const RouteStopDraft &d) {
-                  return stock.addLogisticsStop(routeId, routeStopBody(d, sequenceNo), key);
-              }});
+              .send =
+                  [&core, &stock, routeId = m_routeId, sequenceNo, key](const RouteStopDraft &d) {
+                      return stock.addLogisticsStop(routeId, routeStopBody(d, sequenceNo), key);
+                  }});
 }
 
 // A route the server cannot be asked about takes no stop.

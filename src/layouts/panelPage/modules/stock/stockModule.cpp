@@ -42,15 +42,15 @@ StockRights rightsOf(const WorkspaceCore &core)
 // South-west for what came in, north-east for what went out.
 QIcon movementArrow(bool entry, const QColor &color)
 {
-    return panelStrokeGlyphIcon(entry ? QStringLiteral("stockArrowIn") : QStringLiteral("stockArrowOut"),
-                                [entry] {
-                                    const QPainterPath shaft = entry ? panelPolyline({{17, 7}, {7, 17}})
-                                                                     : panelPolyline({{7, 17}, {17, 7}});
-                                    const QPainterPath head = entry ? panelPolyline({{7, 9}, {7, 17}, {15, 17}})
-                                                                    : panelPolyline({{9, 7}, {17, 7}, {17, 15}});
-                                    return panelStroked(shaft, 2).united(panelStroked(head, 2));
-                                },
-                                color);
+    return panelStrokeGlyphIcon(
+        entry ? QStringLiteral("stockArrowIn") : QStringLiteral("stockArrowOut"),
+        [entry] {
+            const QPainterPath shaft = entry ? panelPolyline({{17, 7}, {7, 17}}) : panelPolyline({{7, 17}, {17, 7}});
+            const QPainterPath head = entry ? panelPolyline({{7, 9}, {7, 17}, {15, 17}})
+                                            : panelPolyline({{9, 7}, {17, 7}, {17, 15}});
+            return panelStroked(shaft, 2).united(panelStroked(head, 2));
+        },
+        color);
 }
 
 QLabel *inColor(const QString &text, int size, int weight, QRgb color, QWidget *parent)
@@ -76,8 +76,7 @@ QWidget *actionBar(QWidget *button, QWidget *parent)
 
 StockMovementDialog *openStockMovementIfReady(WorkspaceCore &core, QWidget *context, bool closesOnOutsideClick)
 {
-    if (const std::optional<FormWarning> missing =
-            stockMovementNotReady(core.products.get(), core.warehouses.get())) {
+    if (const std::optional<FormWarning> missing = stockMovementNotReady(core.products.get(), core.warehouses.get())) {
         core.showMessage(missing->title, missing->message);
         return nullptr;
     }
@@ -94,7 +93,8 @@ ProductList::ProductList(WorkspaceCore &core, StockFamily &stock, QWidget *paren
                                              workspaceGlyph(WorkspaceGlyph::Box, Qt::black),
                                              QStringLiteral("Ürün bulunamadı"),
                                              QStringLiteral("İlk stok veya hizmet kartınızı oluşturabilirsiniz.")),
-                       parent), m_stock(stock)
+                       parent),
+      m_stock(stock)
 {
     m_create = new PanelPrimaryButton(
         QStringLiteral("Yeni Ürün"), [this] { ProductCreateDialog::openFor(this->core(), this); },
@@ -185,8 +185,7 @@ namespace {
 class StockBalanceCard : public PanelCard
 {
 public:
-    StockBalanceCard(const Json &row, bool canManage, std::function<void(const QString &)> onMovement,
-                     QWidget *parent);
+    StockBalanceCard(const Json &row, bool canManage, std::function<void(const QString &)> onMovement, QWidget *parent);
 };
 
 StockBalanceCard::StockBalanceCard(const Json &row, bool canManage, std::function<void(const QString &)> onMovement,
@@ -208,7 +207,8 @@ StockBalanceCard::StockBalanceCard(const Json &row, bool canManage, std::functio
     if (!canManage)
         return;
     QToolButton *menuButton = moduleCardAction(workspaceGlyph(WorkspaceGlyph::More, ThemaColor::textSecondary(this)),
-                                    QStringLiteral("Stok İşlemleri"), QStringLiteral("stockBalanceMenu"), this);
+                                               QStringLiteral("Stok İşlemleri"), QStringLiteral("stockBalanceMenu"),
+                                               this);
     auto *menu = new QMenu(menuButton);
     const std::pair<QString, QString> entries[] = {{QStringLiteral("Stoğa Giriş Yap"), QStringLiteral("in")},
                                                    {QStringLiteral("Stoktan Çıkış Yap"), QStringLiteral("out")}};
@@ -338,11 +338,9 @@ MovementList::MovementList(WorkspaceCore &core, QWidget *parent)
 
 void MovementList::rebuild()
 {
-    showCards(readOf(core().stockMovements), core().stockMovements.get(),
-              [this](const Json &row) {
-                  return new StockMovementCard(
-                      stockMovementShown(row, core().products.get(), core().warehouses.get()), this);
-              });
+    showCards(readOf(core().stockMovements), core().stockMovements.get(), [this](const Json &row) {
+        return new StockMovementCard(stockMovementShown(row, core().products.get(), core().warehouses.get()), this);
+    });
 }
 
 } // namespace
@@ -365,8 +363,9 @@ StockModule::StockModule(WorkspaceCore &core, StockFamily &stock, QWidget *paren
         workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::white), QString(), actions);
     transfer->setObjectName(QStringLiteral("stockTransfer"));
     row->addWidget(transfer);
-    auto *movement = new PanelPrimaryButton(QStringLiteral("Stok Hareketi"), [this] { openMovement(); },
-                                            workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::white), QString(), actions);
+    auto *movement = new PanelPrimaryButton(
+        QStringLiteral("Stok Hareketi"), [this] { openMovement(); },
+        workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::white), QString(), actions);
     movement->setObjectName(QStringLiteral("stockMovement"));
     row->addWidget(movement);
     addHeader(moduleHeaderSpec({QStringLiteral("stok")}, QStringLiteral("Stok & Ürün Yönetimi"),

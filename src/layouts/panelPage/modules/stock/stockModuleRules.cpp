@@ -13,7 +13,10 @@ const QString kSeparator = QStringLiteral("  •  ");
 QString value(const Json &row, const QStringList &keys) { return panelMapValue(row, keys); }
 
 // By its name: a row with a code alone ("C62") reads "Adet".
-QString unitOf(const Json &row) { return panelUnitName(value(row, {QStringLiteral("unitName"), QStringLiteral("unitCode")})); }
+QString unitOf(const Json &row)
+{
+    return panelUnitName(value(row, {QStringLiteral("unitName"), QStringLiteral("unitCode")}));
+}
 
 QString idText(const Json &row, const char *key) { return toQString(jsonText(jsonMember(row, key))).trimmed(); }
 
@@ -85,13 +88,12 @@ StockHeaderActions stockHeaderActions(const StockRights &rights)
     return actions;
 }
 
-std::optional<FormWarning> stockMovementNotReady(const std::vector<Json> &products,
-                                                       const std::vector<Json> &warehouses)
+std::optional<FormWarning> stockMovementNotReady(const std::vector<Json> &products, const std::vector<Json> &warehouses)
 {
     if (!products.empty() && !warehouses.empty())
         return std::nullopt;
     return FormWarning{QStringLiteral("Önce Kartları Oluşturun"),
-                             QStringLiteral("Stok hareketi için en az bir ürün ve bir depo gereklidir.")};
+                       QStringLiteral("Stok hareketi için en az bir ürün ve bir depo gereklidir.")};
 }
 
 QStringList stockProductRowActions(const StockRights &rights)
@@ -112,7 +114,8 @@ std::vector<SmartTableColumn> stockProductColumns()
     columns.push_back(smartTextColumn(QStringLiteral("code"), QStringLiteral("Ürün Kodu"), 140,
                                       {QStringLiteral("productCode"), QStringLiteral("code")}));
     columns.push_back(smartRuleColumn(QStringLiteral("type"), QStringLiteral("Tür"), 125, true, productTypeText));
-    columns.push_back(smartTextColumn(QStringLiteral("barcode"), QStringLiteral("Barkod"), 150, {QStringLiteral("barcode")}));
+    columns.push_back(
+        smartTextColumn(QStringLiteral("barcode"), QStringLiteral("Barkod"), 150, {QStringLiteral("barcode")}));
     columns.push_back(smartRuleColumn(QStringLiteral("unit"), QStringLiteral("Birim"), 110, false, unitOf));
     SmartTableColumn price;
     price.key = QStringLiteral("price");
@@ -124,9 +127,9 @@ std::vector<SmartTableColumn> stockProductColumns()
         return sales.is_null() ? jsonMember(row, "price") : sales;
     };
     price.value = [priceOf](const Json &row) {
-        return panelMoney(priceOf(row), panelMapValue(row, {QStringLiteral("salesCurrencyCode"),
-                                                            QStringLiteral("currencyCode")},
-                                                      QStringLiteral("TRY")));
+        return panelMoney(priceOf(row),
+                          panelMapValue(row, {QStringLiteral("salesCurrencyCode"), QStringLiteral("currencyCode")},
+                                        QStringLiteral("TRY")));
     };
     price.sortValue = [priceOf](const Json &row) -> SmartSortValue {
         if (const std::optional<double> number = panelReadNumber(priceOf(row)))

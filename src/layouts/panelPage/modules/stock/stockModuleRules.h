@@ -53,7 +53,7 @@ StockHeaderActions stockHeaderActions(const StockRights &rights);
 
 // "Önce Kartları Oluşturun" while there is no product or no warehouse (any type and status).
 std::optional<FormWarning> stockMovementNotReady(const std::vector<Json> &products,
-                                                       const std::vector<Json> &warehouses);
+                                                 const std::vector<Json> &warehouses);
 
 // ---- Products ----
 
@@ -70,9 +70,9 @@ Json stockProductEntityRef(const Json &row);
 
 struct StockBalanceCardTexts
 {
-    QString title;   // product name
-    QString detail;  // "<depo>  •  Kullanılabilir: <n> <birim>"
-    QString onHand;  // "<n> <birim>"
+    QString title;  // product name
+    QString detail; // "<depo>  •  Kullanılabilir: <n> <birim>"
+    QString onHand; // "<n> <birim>"
     bool operator==(const StockBalanceCardTexts &) const = default;
 };
 StockBalanceCardTexts stockBalanceCardTexts(const Json &row);

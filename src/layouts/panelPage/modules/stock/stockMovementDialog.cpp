@@ -36,11 +36,9 @@ FormDialogOptions movementFormOptions(bool closesOnOutsideClick)
 
 StockMovementDialog::StockMovementDialog(WorkspaceCore &core, StockMovementPresets presets, QWidget *context,
                                          bool closesOnOutsideClick)
-    : FormDialog(core, movementFormOptions(closesOnOutsideClick), context),
-      m_closesOnOutsideClick(closesOnOutsideClick)
+    : FormDialog(core, movementFormOptions(closesOnOutsideClick), context), m_closesOnOutsideClick(closesOnOutsideClick)
 {
-    const StockMovementForm start =
-        stockMovementInitialForm(presets, core.products.get(), core.warehouses.get());
+    const StockMovementForm start = stockMovementInitialForm(presets, core.products.get(), core.warehouses.get());
     m_productId = start.productId;
     m_warehouseId = start.warehouseId;
     m_movementType = start.movementType;
@@ -69,8 +67,8 @@ StockMovementDialog::StockMovementDialog(WorkspaceCore &core, StockMovementPrese
     m_hint->setWordWrap(true);
     form->addWidget(m_hint);
 
-    m_note = formTextField(QStringLiteral("Not"), QStringLiteral("Stok hareketi notu"), "stockMovementNote",
-                                 content, 2);
+    m_note =
+        formTextField(QStringLiteral("Not"), QStringLiteral("Stok hareketi notu"), "stockMovementNote", content, 2);
     form->addWidget(m_note);
     form->addStretch(1);
 
@@ -157,8 +155,12 @@ StockMovementForm StockMovementDialog::form() const
 QStringList StockMovementDialog::formState() const
 {
     const StockMovementForm current = form();
-    return {current.productId.value_or(QString()), current.warehouseId.value_or(QString()), current.movementType,
-            current.quantity, current.unitCost, current.note};
+    return {current.productId.value_or(QString()),
+            current.warehouseId.value_or(QString()),
+            current.movementType,
+            current.quantity,
+            current.unitCost,
+            current.note};
 }
 
 std::optional<FormProblem> StockMovementDialog::formProblem() const

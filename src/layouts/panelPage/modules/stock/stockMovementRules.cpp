@@ -29,7 +29,7 @@ std::optional<QString> chosenId(const std::optional<QString> &id)
 }
 
 std::vector<FormChoice> recordChoices(const std::vector<Json> &records, const QStringList &nameKeys,
-                                            const std::optional<QString> &chosen, const QString &unlistedLabel)
+                                      const std::optional<QString> &chosen, const QString &unlistedLabel)
 {
     std::vector<FormChoice> choices;
     bool chosenListed = false;
@@ -112,22 +112,25 @@ double stockMovementSignedQuantity(const QString &type, double typed)
     if (!info)
         return typed;
     switch (info->sign) {
-    case StockMovementSign::Entry: return std::fabs(typed);
-    case StockMovementSign::Exit: return -std::fabs(typed);
-    case StockMovementSign::AsTyped: return typed;
+    case StockMovementSign::Entry:
+        return std::fabs(typed);
+    case StockMovementSign::Exit:
+        return -std::fabs(typed);
+    case StockMovementSign::AsTyped:
+        return typed;
     }
     return typed;
 }
 
 std::vector<FormChoice> stockMovementProductChoices(const std::vector<Json> &products,
-                                                          const std::optional<QString> &chosen)
+                                                    const std::optional<QString> &chosen)
 {
     return recordChoices(products, {QStringLiteral("productName"), QStringLiteral("name")}, chosen,
                          QStringLiteral("Listede olmayan ürün (%1)"));
 }
 
 std::vector<FormChoice> stockMovementWarehouseChoices(const std::vector<Json> &warehouses,
-                                                            const std::optional<QString> &chosen)
+                                                      const std::optional<QString> &chosen)
 {
     return recordChoices(warehouses, {QStringLiteral("name"), QStringLiteral("warehouseName")}, chosen,
                          QStringLiteral("Listede olmayan depo (%1)"));
@@ -154,7 +157,7 @@ std::optional<FormWarning> stockMovementProblem(const StockMovementForm &form)
     const bool unreadable = !typed.isEmpty() && !quantity;
     if (!chosenId(form.productId) || !chosenId(form.warehouseId) || (!unreadable && (!quantity || *quantity == 0)))
         return FormWarning{QStringLiteral("Eksik Bilgi"),
-                                 QStringLiteral("Ürün, depo ve sıfırdan farklı miktar zorunludur.")};
+                           QStringLiteral("Ürün, depo ve sıfırdan farklı miktar zorunludur.")};
     if (unreadable)
         return FormWarning{QStringLiteral("Miktarı Kontrol Edin"), panelTypedNumberRefusal()};
     if (panelTypedNumberRefused(form.unitCost))

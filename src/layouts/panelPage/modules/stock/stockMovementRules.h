@@ -47,9 +47,9 @@ double stockMovementSignedQuantity(const QString &type, double typed);
 // be sent and are left out. A chosen identifier that is not in the list (a preset from another
 // screen) stays offered at the top, so what is shown is what is sent.
 std::vector<FormChoice> stockMovementProductChoices(const std::vector<Json> &products,
-                                                          const std::optional<QString> &chosen);
+                                                    const std::optional<QString> &chosen);
 std::vector<FormChoice> stockMovementWarehouseChoices(const std::vector<Json> &warehouses,
-                                                            const std::optional<QString> &chosen);
+                                                      const std::optional<QString> &chosen);
 
 // What the opener may fix in advance.
 struct StockMovementPresets

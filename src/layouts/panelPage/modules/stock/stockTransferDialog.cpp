@@ -38,13 +38,13 @@ QString transferStyleSheet(const QWidget *context)
 {
     return moduleStyleSheet(context)
            + QStringLiteral(
-               "QFrame[transferBox=\"info\"] { background-color: rgba(59,130,246,0.08); "
-               "border: 1px solid rgba(59,130,246,0.30); border-radius: 12px; }"
-               "QFrame[transferBox=\"source\"] { background-color: rgba(244,63,94,0.06); "
-               "border: 1px solid rgba(244,63,94,0.35); border-radius: 14px; }"
-               "QFrame[transferBox=\"target\"] { background-color: rgba(16,185,129,0.06); "
-               "border: 1px solid rgba(16,185,129,0.35); border-radius: 14px; }"
-               "QFrame[transferBox=\"metric\"] { background-color: %1; border: 1px solid %2; border-radius: 10px; }")
+                 "QFrame[transferBox=\"info\"] { background-color: rgba(59,130,246,0.08); "
+                 "border: 1px solid rgba(59,130,246,0.30); border-radius: 12px; }"
+                 "QFrame[transferBox=\"source\"] { background-color: rgba(244,63,94,0.06); "
+                 "border: 1px solid rgba(244,63,94,0.35); border-radius: 14px; }"
+                 "QFrame[transferBox=\"target\"] { background-color: rgba(16,185,129,0.06); "
+                 "border: 1px solid rgba(16,185,129,0.35); border-radius: 14px; }"
+                 "QFrame[transferBox=\"metric\"] { background-color: %1; border: 1px solid %2; border-radius: 10px; }")
                  .arg(ThemaColor::card(context).name(), ThemaColor::border(context).name());
 }
 
@@ -186,8 +186,8 @@ namespace {
 FormDialogOptions transferFormOptions()
 {
     FormDialogOptions options =
-        entryFormOptions({QStringLiteral("stockTransferDialog"), QStringLiteral("Depolar Arası Transfer"), 580, 780, 440,
-                          kSaveText, QStringLiteral("stockTransferSave"), QStringLiteral("stockTransferCancel"),
+        entryFormOptions({QStringLiteral("stockTransferDialog"), QStringLiteral("Depolar Arası Transfer"), 580, 780,
+                          440, kSaveText, QStringLiteral("stockTransferSave"), QStringLiteral("stockTransferCancel"),
                           QStringLiteral("stockTransferTitle")});
     options.busyText = QStringLiteral("Aktarılıyor...");
     options.saveIcon = workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::white);
@@ -219,8 +219,11 @@ StockTransferDialog::StockTransferDialog(WorkspaceCore &core, QWidget *context)
     QLabel *infoText = nullptr;
     QFrame *info = formNote(QStringLiteral("Stok transferi kaynak depodan düşer ve hedef depoya eklenir. Yetersiz "
                                            "kullanılabilir stok varsa işlem backend tarafından engellenir."),
-                            {.property = "transferBox", .kind = QStringLiteral("info"), .pointSize = 12,
-                             .weight = QFont::Normal, .secondary = true},
+                            {.property = "transferBox",
+                             .kind = QStringLiteral("info"),
+                             .pointSize = 12,
+                             .weight = QFont::Normal,
+                             .secondary = true},
                             &infoText, content);
     info->setObjectName(QStringLiteral("stockTransferInfo"));
     form->addWidget(info);
@@ -252,8 +255,7 @@ StockTransferDialog::StockTransferDialog(WorkspaceCore &core, QWidget *context)
     auto *previewHead = new QHBoxLayout;
     previewHead->addWidget(moduleText(QStringLiteral("Depo Stok Durumu"), 14, QFont::Bold, false, m_preview));
     previewHead->addStretch(1);
-    m_refresh = new QPushButton(moduleGlyph(ModuleGlyph::Refresh, kBlue), QStringLiteral("Stoku Yenile"),
-                                m_preview);
+    m_refresh = new QPushButton(moduleGlyph(ModuleGlyph::Refresh, kBlue), QStringLiteral("Stoku Yenile"), m_preview);
     m_refresh->setObjectName(QStringLiteral("stockTransferRefresh"));
     m_refresh->setProperty("panelButton", QStringLiteral("text"));
     m_refresh->setAutoDefault(false);
@@ -276,11 +278,10 @@ StockTransferDialog::StockTransferDialog(WorkspaceCore &core, QWidget *context)
     addFieldRow(form, {m_quantity, m_unitCost}, 10);
 
     m_reference = formTextField(QStringLiteral("Harici Referans (Opsiyonel)"),
-                                      QStringLiteral("Transfer fişi / referans numarası"), "stockTransferReference",
-                                      content);
+                                QStringLiteral("Transfer fişi / referans numarası"), "stockTransferReference", content);
     form->addWidget(m_reference);
-    m_note = formTextField(QStringLiteral("Not"), QStringLiteral("Transfer açıklaması"), "stockTransferNote",
-                                 content, 2);
+    m_note =
+        formTextField(QStringLiteral("Not"), QStringLiteral("Transfer açıklaması"), "stockTransferNote", content, 2);
     form->addWidget(m_note);
     form->addStretch(1);
 
@@ -402,8 +403,12 @@ QCoro::Task<void> StockTransferDialog::loadBalances()
 QStringList StockTransferDialog::formState() const
 {
     const StockTransferForm current = form();
-    return {current.productId.value_or(QString()), current.sourceId.value_or(QString()),
-            current.targetId.value_or(QString()), current.quantity, current.unitCost, current.externalReference,
+    return {current.productId.value_or(QString()),
+            current.sourceId.value_or(QString()),
+            current.targetId.value_or(QString()),
+            current.quantity,
+            current.unitCost,
+            current.externalReference,
             current.note};
 }
 
@@ -439,8 +444,9 @@ QCoro::Task<bool> StockTransferDialog::confirmSend()
             co_return false;
         }
     }
-    const bool confirmed = co_await core().confirmAction(
-        kStockTransferConfirmLabel, stockTransferConfirmText(current, lists()), kStockTransferConfirmTitle);
+    const bool confirmed = co_await core().confirmAction(kStockTransferConfirmLabel,
+                                                         stockTransferConfirmText(current, lists()),
+                                                         kStockTransferConfirmTitle);
     if (!self)
         co_return false;
     m_checking = false;
@@ -453,9 +459,10 @@ QCoro::Task<bool> StockTransferDialog::send()
     for (QWidget *input : std::initializer_list<QWidget *>{m_quantity, m_unitCost, m_reference, m_note})
         input->setEnabled(false);
     StockTransferRequest request = stockTransferRequest(form());
-    co_return co_await core().createStockTransfer(
-        std::move(request.externalReference), std::move(request.note), std::move(request.productId),
-        std::move(request.sourceWarehouseId), std::move(request.targetWarehouseId), request.quantity, request.unitCost);
+    co_return co_await core().createStockTransfer(std::move(request.externalReference), std::move(request.note),
+                                                  std::move(request.productId), std::move(request.sourceWarehouseId),
+                                                  std::move(request.targetWarehouseId), request.quantity,
+                                                  request.unitCost);
 }
 
 void StockTransferDialog::applyFormLocks()

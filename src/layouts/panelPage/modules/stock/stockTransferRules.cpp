@@ -60,8 +60,7 @@ std::optional<QString> unitIn(const Json &record)
 
 QString number(double value) { return panelNumber(Json(value)); }
 
-std::vector<FormChoice> warehouseChoices(const std::vector<Json> &warehouses,
-                                               const std::optional<QString> &except)
+std::vector<FormChoice> warehouseChoices(const std::vector<Json> &warehouses, const std::optional<QString> &except)
 {
     std::vector<FormChoice> choices;
     for (const Json &record : stockTransferWarehouses(warehouses)) {
@@ -144,7 +143,7 @@ std::vector<FormChoice> stockTransferSourceChoices(const std::vector<Json> &ware
 }
 
 std::vector<FormChoice> stockTransferTargetChoices(const std::vector<Json> &warehouses,
-                                                         const std::optional<QString> &source)
+                                                   const std::optional<QString> &source)
 {
     return warehouseChoices(warehouses, source);
 }
@@ -239,22 +238,22 @@ std::optional<FormWarning> stockTransferProblem(const StockTransferForm &form, c
 {
     if (!form.productId || !form.sourceId || !form.targetId)
         return FormWarning{QStringLiteral("Eksik Bilgi"),
-                                 QStringLiteral("Ürün, kaynak depo ve hedef depo seçmelisiniz.")};
+                           QStringLiteral("Ürün, kaynak depo ve hedef depo seçmelisiniz.")};
     if (*form.sourceId == *form.targetId)
         return FormWarning{QStringLiteral("Depoları Kontrol Edin"),
-                                 QStringLiteral("Kaynak depo ile hedef depo farklı olmalıdır.")};
+                           QStringLiteral("Kaynak depo ile hedef depo farklı olmalıdır.")};
     const std::optional<double> q = panelReadTypedNumber(form.quantity);
     if (!q || *q <= 0)
-        return FormWarning{
-            QStringLiteral("Miktarı Kontrol Edin"),
-            panelTypedNumberMessage(form.quantity, QStringLiteral("Transfer miktarı sıfırdan büyük olmalıdır."))};
+        return FormWarning{QStringLiteral("Miktarı Kontrol Edin"),
+                           panelTypedNumberMessage(form.quantity,
+                                                   QStringLiteral("Transfer miktarı sıfırdan büyük olmalıdır."))};
     if (!form.unitCost.trimmed().isEmpty()) {
         const std::optional<double> cost = panelReadTypedNumber(form.unitCost);
         if (!cost || *cost < 0)
             return FormWarning{QStringLiteral("Birim Maliyeti Kontrol Edin"),
-                                     panelTypedNumberMessage(form.unitCost, QStringLiteral("Birim maliyet boş "
-                                                                                           "bırakılabilir veya sıfırdan "
-                                                                                           "büyük/eşit olmalıdır."))};
+                               panelTypedNumberMessage(form.unitCost, QStringLiteral("Birim maliyet boş "
+                                                                                     "bırakılabilir veya sıfırdan "
+                                                                                     "büyük/eşit olmalıdır."))};
     }
     // Without a row held or read for the source the server's own check decides.
     const std::optional<Json> row = stockTransferBalance(lists, form.sourceId, form.productId);
@@ -262,10 +261,10 @@ std::optional<FormWarning> stockTransferProblem(const StockTransferForm &form, c
         const double available = stockTransferQuantities(row).available;
         if (*q > available)
             return FormWarning{QStringLiteral("Yetersiz Kullanılabilir Stok"),
-                                     QStringLiteral("Kaynak depoda ") + number(available) + u' '
-                                         + stockTransferUnit(row, lists, form.productId)
-                                         + QStringLiteral(" kullanılabilir stok var. ") + number(*q)
-                                         + QStringLiteral(" birim transfer edilemez.")};
+                               QStringLiteral("Kaynak depoda ") + number(available) + u' '
+                                   + stockTransferUnit(row, lists, form.productId)
+                                   + QStringLiteral(" kullanılabilir stok var. ") + number(*q)
+                                   + QStringLiteral(" birim transfer edilemez.")};
     }
     return std::nullopt;
 }
@@ -283,12 +282,12 @@ QString stockTransferConfirmText(const StockTransferForm &form, const StockTrans
                   + stockTransferUnit(row, lists, form.productId) + QStringLiteral(" kullanılabilir stok bulunuyor.")
             : QStringLiteral("Kaynak depodaki kullanılabilir stok bilinmiyor; stok yetmezse transfer sunucu tarafından "
                              "engellenir.");
-    return (product ? productName(*product) : QStringLiteral("Seçili ürün")) + QStringLiteral(" ürününden ")
-           + number(q) + QStringLiteral(" birim ")
-           + (source ? warehouseName(*source) : QStringLiteral("Kaynak depo")) + QStringLiteral(" deposundan ")
-           + (target ? warehouseName(*target) : QStringLiteral("Hedef depo")) + QStringLiteral(" deposuna aktarılacak. ")
-           + availability + QStringLiteral(" Bu işlem iki ayrı stok hareketi oluşturur ve depo bakiyelerini anında "
-                                           "değiştirir.");
+    return (product ? productName(*product) : QStringLiteral("Seçili ürün")) + QStringLiteral(" ürününden ") + number(q)
+           + QStringLiteral(" birim ") + (source ? warehouseName(*source) : QStringLiteral("Kaynak depo"))
+           + QStringLiteral(" deposundan ") + (target ? warehouseName(*target) : QStringLiteral("Hedef depo"))
+           + QStringLiteral(" deposuna aktarılacak. ") + availability
+           + QStringLiteral(" Bu işlem iki ayrı stok hareketi oluşturur ve depo bakiyelerini anında "
+                            "değiştirir.");
 }
 
 StockTransferRequest stockTransferRequest(const StockTransferForm &form)

@@ -53,7 +53,7 @@ std::optional<QString> stockTransferTargetAfterSource(const std::vector<Json> &w
 std::vector<FormChoice> stockTransferProductChoices(const std::vector<Json> &products);
 std::vector<FormChoice> stockTransferSourceChoices(const std::vector<Json> &warehouses);
 std::vector<FormChoice> stockTransferTargetChoices(const std::vector<Json> &warehouses,
-                                                         const std::optional<QString> &source);
+                                                   const std::optional<QString> &source);
 
 // The form as the user left it.
 struct StockTransferForm

@@ -44,12 +44,16 @@ QFrame *divider(QWidget *parent)
 
 } // namespace
 
-SubcontractDetailDialog::SubcontractDetailDialog(WorkspaceCore &core, StockFamily &stock, QString subcontractId, bool canManage,
-                                                 QWidget *context)
+SubcontractDetailDialog::SubcontractDetailDialog(WorkspaceCore &core, StockFamily &stock, QString subcontractId,
+                                                 bool canManage, QWidget *context)
     : RecordDetailDialog(core, std::move(subcontractId), canManage,
-                         {QStringLiteral("subcontractDetailDialog"), QStringLiteral("Fason Operasyon"),
-                          Shape{780, 780, 14, 20, false}, QSize(600, 180), {"send", "receive", "close"}},
-                         context), m_stock(stock)
+                         {QStringLiteral("subcontractDetailDialog"),
+                          QStringLiteral("Fason Operasyon"),
+                          Shape{780, 780, 14, 20, false},
+                          QSize(600, 180),
+                          {"send", "receive", "close"}},
+                         context),
+      m_stock(stock)
 {
     render();
     load();
@@ -57,10 +61,7 @@ SubcontractDetailDialog::SubcontractDetailDialog(WorkspaceCore &core, StockFamil
 
 SubcontractDetailDialog::~SubcontractDetailDialog() = default;
 
-QCoro::Task<std::optional<Json>> SubcontractDetailDialog::readRecord()
-{
-    return m_stock.getSubcontract(m_id);
-}
+QCoro::Task<std::optional<Json>> SubcontractDetailDialog::readRecord() { return m_stock.getSubcontract(m_id); }
 
 QCoro::Task<void> SubcontractDetailDialog::afterLoad()
 {
@@ -129,8 +130,8 @@ void SubcontractDetailDialog::renderRecord(QVBoxLayout *column)
     m_title = detailText(m_texts.title, 18, QFont::ExtraBold, false, "subcontractDetailTitle", content);
     m_title->setWordWrap(true);
     column->addWidget(m_title);
-    m_status = detailText(QStringLiteral("Durum: ") + m_texts.statusLabel, 13, QFont::Bold, false, "subcontractDetailStatus",
-                     content);
+    m_status = detailText(QStringLiteral("Durum: ") + m_texts.statusLabel, 13, QFont::Bold, false,
+                          "subcontractDetailStatus", content);
     column->addWidget(m_status);
 
     QVBoxLayout *body = detailBody(QStringLiteral("subcontractDetailBody"), 4);
@@ -142,11 +143,11 @@ void SubcontractDetailDialog::renderRecord(QVBoxLayout *column)
         auto *headTexts = new QVBoxLayout;
         headTexts->setSpacing(1);
         headTexts->addWidget(detailSectionTitle(QStringLiteral("Kaynak Depo Kullanılabilir Stok"), inner));
-        const QString warehouse = m_check ? panelValue(jsonMember(jsonMember(*m_check, "warehouse"), "name"),
-                                                       QStringLiteral("Kaynak depo"))
-                                          : QStringLiteral("Kaynak depo");
+        const QString warehouse =
+            m_check ? panelValue(jsonMember(jsonMember(*m_check, "warehouse"), "name"), QStringLiteral("Kaynak depo"))
+                    : QStringLiteral("Kaynak depo");
         headTexts->addWidget(detailText(QStringLiteral("Kontrol edilen depo: ") + warehouse, 12, QFont::Normal, true,
-                                   "subcontractStockWarehouse", inner));
+                                        "subcontractStockWarehouse", inner));
         head->addLayout(headTexts, 1);
         auto *refresh = new QPushButton(QStringLiteral("Stoku Yenile"), inner);
         refresh->setObjectName(QStringLiteral("subcontractStockRefresh"));
@@ -175,8 +176,9 @@ void SubcontractDetailDialog::renderRecord(QVBoxLayout *column)
                 mark->setToolTip(row.enough ? QStringLiteral("Yeterli") : QStringLiteral("Yetersiz"));
             }
         } else if (!m_checking) {
-            body->addWidget(detailText(QStringLiteral("Gönderimden önce kaynak depodaki kullanılabilir stok kontrol edilir."),
-                                  12, QFont::Normal, true, "subcontractStockNote", inner));
+            body->addWidget(
+                detailText(QStringLiteral("Gönderimden önce kaynak depodaki kullanılabilir stok kontrol edilir."), 12,
+                           QFont::Normal, true, "subcontractStockNote", inner));
         }
         body->addWidget(divider(inner));
     }
@@ -192,10 +194,12 @@ void SubcontractDetailDialog::renderRecord(QVBoxLayout *column)
     addScrolledBody(column, body);
 
     std::vector<DetailAction> actions = {
-        {QStringLiteral("send"), QStringLiteral("Malzemeyi Gönder"), workspaceGlyph(WorkspaceGlyph::ArrowForward, Qt::white),
-         QStringLiteral("filled"), QStringLiteral("subcontractSend"), [this] { sendMaterials(); }},
-        {QStringLiteral("receive"), QStringLiteral("Ürün Kabul Et"), workspaceGlyph(WorkspaceGlyph::Warehouse, Qt::white),
-         QStringLiteral("filled"), QStringLiteral("subcontractReceive"), [this] { openReceive(); }},
+        {QStringLiteral("send"), QStringLiteral("Malzemeyi Gönder"),
+         workspaceGlyph(WorkspaceGlyph::ArrowForward, Qt::white), QStringLiteral("filled"),
+         QStringLiteral("subcontractSend"), [this] { sendMaterials(); }},
+        {QStringLiteral("receive"), QStringLiteral("Ürün Kabul Et"),
+         workspaceGlyph(WorkspaceGlyph::Warehouse, Qt::white), QStringLiteral("filled"),
+         QStringLiteral("subcontractReceive"), [this] { openReceive(); }},
     };
     QStringList offered;
     if (offer.send)

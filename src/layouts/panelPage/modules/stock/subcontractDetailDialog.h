@@ -30,7 +30,8 @@ class SubcontractDetailDialog : public RecordDetailDialog
 public:
     // `subcontractId` as the card holds it: a blank one is never read (the dialog shows an empty
     // record).
-    SubcontractDetailDialog(WorkspaceCore &core, StockFamily &stock, QString subcontractId, bool canManage, QWidget *context);
+    SubcontractDetailDialog(WorkspaceCore &core, StockFamily &stock, QString subcontractId, bool canManage,
+                            QWidget *context);
     ~SubcontractDetailDialog() override;
 
     bool checking() const { return m_checking; }

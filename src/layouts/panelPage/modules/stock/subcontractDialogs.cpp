@@ -103,17 +103,39 @@ std::optional<FormProblem> createProblemOf(const CreateFields &f, const Subcontr
     using Field = SubcontractDraftProblem::Field;
     QWidget *field = nullptr;
     switch (problem->field) {
-    case Field::Code: field = f.code; break;
-    case Field::Title: field = f.title; break;
-    case Field::Supplier: field = f.supplier; break;
-    case Field::Source: field = f.source; break;
-    case Field::Target: field = f.target; break;
-    case Field::Material: field = f.material; break;
-    case Field::MaterialQuantity: field = f.materialQuantity; break;
-    case Field::Output: field = f.output; break;
-    case Field::Expected: field = f.expected; break;
-    case Field::Amount: field = f.amount; break;
-    case Field::Vat: field = f.vat; break;
+    case Field::Code:
+        field = f.code;
+        break;
+    case Field::Title:
+        field = f.title;
+        break;
+    case Field::Supplier:
+        field = f.supplier;
+        break;
+    case Field::Source:
+        field = f.source;
+        break;
+    case Field::Target:
+        field = f.target;
+        break;
+    case Field::Material:
+        field = f.material;
+        break;
+    case Field::MaterialQuantity:
+        field = f.materialQuantity;
+        break;
+    case Field::Output:
+        field = f.output;
+        break;
+    case Field::Expected:
+        field = f.expected;
+        break;
+    case Field::Amount:
+        field = f.amount;
+        break;
+    case Field::Vat:
+        field = f.vat;
+        break;
     }
     return FormProblem{problem->title, problem->message, field, true};
 }
@@ -122,13 +144,16 @@ std::optional<FormProblem> createProblemOf(const CreateFields &f, const Subcontr
 
 SubcontractCreateDialog::SubcontractCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context)
     : DraftFormDialog(core,
-                 productionFormOptions({.objectName = QStringLiteral("subcontractCreateDialog"),
-                                        .title = QStringLiteral("Yeni Fason Operasyon"), .width = 680,
-                                        .saveText = QStringLiteral("Taslağı Oluştur"),
-                                        .saveName = QStringLiteral("subcontractCreateSave"),
-                                        .cancelName = QStringLiteral("subcontractCreateCancel"),
-                                        .keyboardShortcuts = false, .maxHeight = 860, .fitHeight = 660}),
-                 context)
+                      productionFormOptions({.objectName = QStringLiteral("subcontractCreateDialog"),
+                                             .title = QStringLiteral("Yeni Fason Operasyon"),
+                                             .width = 680,
+                                             .saveText = QStringLiteral("Taslağı Oluştur"),
+                                             .saveName = QStringLiteral("subcontractCreateSave"),
+                                             .cancelName = QStringLiteral("subcontractCreateCancel"),
+                                             .keyboardShortcuts = false,
+                                             .maxHeight = 860,
+                                             .fitHeight = 660}),
+                      context)
 {
     // The inputs and picks, held by the parts, which live as long as the dialog.
     auto f = std::make_shared<CreateFields>();
@@ -143,32 +168,31 @@ SubcontractCreateDialog::SubcontractCreateDialog(WorkspaceCore &core, StockFamil
                                          content, {}, kCutAt),
                        namedFormDropdown(QStringLiteral("Ürün Kabul Deposu *"), "subcontractTarget", &f->target,
                                          content, {}, kCutAt)});
-    form->addWidget(namedFormDropdown(QStringLiteral("Bağlı İş Emri (opsiyonel)"), "subcontractWorkOrder", &f->workOrder,
-                                      content, {}, kCutAt));
+    form->addWidget(namedFormDropdown(QStringLiteral("Bağlı İş Emri (opsiyonel)"), "subcontractWorkOrder",
+                                      &f->workOrder, content, {}, kCutAt));
 
     form->addWidget(heading(QStringLiteral("Gönderilecek Malzeme"), content));
-    f->materialQuantity = formTextField(QStringLiteral("Miktar *"), QString(), "subcontractMaterialQuantity",
-                                             content, 1, PanelKeyboardType::number);
+    f->materialQuantity = formTextField(QStringLiteral("Miktar *"), QString(), "subcontractMaterialQuantity", content,
+                                        1, PanelKeyboardType::number);
     f->materialQuantity->setText(QStringLiteral("1"));
-    addFieldRow(form, {{namedFormDropdown(QStringLiteral("Malzeme *"), "subcontractMaterial", &f->material, content,
-                                          {}, kCutAt),
+    addFieldRow(form, {{namedFormDropdown(QStringLiteral("Malzeme *"), "subcontractMaterial", &f->material, content, {},
+                                          kCutAt),
                         2},
                        f->materialQuantity});
 
     form->addWidget(heading(QStringLiteral("Beklenen Fason Çıktısı"), content));
     f->expected = formTextField(QStringLiteral("Beklenen *"), QString(), "subcontractExpected", content, 1,
-                                     PanelKeyboardType::number);
+                                PanelKeyboardType::number);
     f->expected->setText(QStringLiteral("1"));
-    addFieldRow(form, {{namedFormDropdown(QStringLiteral("Çıktı Ürünü *"), "subcontractOutput", &f->output, content,
-                                          {}, kCutAt),
+    addFieldRow(form, {{namedFormDropdown(QStringLiteral("Çıktı Ürünü *"), "subcontractOutput", &f->output, content, {},
+                                          kCutAt),
                         2},
                        f->expected});
 
     f->amount = formTextField(QStringLiteral("Fason Hizmet Tutarı"), QString(), "subcontractAmount", content, 1,
-                                   PanelKeyboardType::number);
+                              PanelKeyboardType::number);
     f->amount->setText(QStringLiteral("0"));
-    f->vat = formTextField(QStringLiteral("KDV %"), QString(), "subcontractVat", content, 1,
-                                PanelKeyboardType::number);
+    f->vat = formTextField(QStringLiteral("KDV %"), QString(), "subcontractVat", content, 1, PanelKeyboardType::number);
     f->vat->setText(QStringLiteral("20"));
     f->unit = formTextField(QStringLiteral("Birim"), QString(), "subcontractUnit", content);
     f->unit->setText(QStringLiteral("Adet"));
@@ -182,7 +206,8 @@ SubcontractCreateDialog::SubcontractCreateDialog(WorkspaceCore &core, StockFamil
     unchosen(f->supplier, f->supplierId, [core = &core] { return subcontractSupplierChoices(core->accounts.rows()); });
     unchosen(f->source, f->sourceId, [core = &core] { return subcontractWarehouseChoices(core->warehouses.get()); });
     unchosen(f->target, f->targetId, [core = &core] { return subcontractWarehouseChoices(core->warehouses.get()); });
-    picks->add(f->workOrder, f->workOrderId, [stock = &stock] { return subcontractWorkOrderChoices(stock->workOrders.get()); });
+    picks->add(f->workOrder, f->workOrderId,
+               [stock = &stock] { return subcontractWorkOrderChoices(stock->workOrders.get()); });
     unchosen(f->material, f->materialId, [core = &core] { return subcontractProductChoices(core->products.get()); });
     unchosen(f->output, f->outputId, [core = &core] { return subcontractProductChoices(core->products.get()); });
     picks->follow({&core.accounts, &core.warehouses, &stock.workOrders, &core.products});
@@ -190,21 +215,25 @@ SubcontractCreateDialog::SubcontractCreateDialog(WorkspaceCore &core, StockFamil
     setParts({.draft = [f] { return createDraftOf(*f); },
               .state = createStateOf,
               .problem = [f](const SubcontractDraft &d) { return createProblemOf(*f, d); },
-              .send = [&core, &stock, key](const SubcontractDraft &d) {
-                  return stock.createSubcontract(subcontractCreateBody(d, core.currentCurrencyCode()), key);
-              }});
+              .send =
+                  [&core, &stock, key](const SubcontractDraft &d) {
+                      return stock.createSubcontract(subcontractCreateBody(d, core.currentCurrencyCode()), key);
+                  }});
 }
 
 // ---- Receipt of output ----
 
-SubcontractReceiveDialog::SubcontractReceiveDialog(WorkspaceCore &core, StockFamily &stock, const Json &record, QWidget *context)
+SubcontractReceiveDialog::SubcontractReceiveDialog(WorkspaceCore &core, StockFamily &stock, const Json &record,
+                                                   QWidget *context)
     : DraftFormDialog(core,
                       productionFormOptions({.objectName = QStringLiteral("subcontractReceiveDialog"),
-                                             .title = QStringLiteral("Fason Ürün Kabulü"), .width = 560,
+                                             .title = QStringLiteral("Fason Ürün Kabulü"),
+                                             .width = 560,
                                              .saveText = QStringLiteral("Depoya Kabul Et"),
                                              .saveName = QStringLiteral("subcontractReceiveSave"),
                                              .cancelName = QStringLiteral("subcontractReceiveCancel"),
-                                             .busyText = QStringLiteral("İşleniyor..."), .keyboardShortcuts = false}),
+                                             .busyText = QStringLiteral("İşleniyor..."),
+                                             .keyboardShortcuts = false}),
                       context)
 {
     const std::vector<SubcontractReceiveRow> rows = subcontractReceiveRows(record);
@@ -233,34 +262,35 @@ SubcontractReceiveDialog::SubcontractReceiveDialog(WorkspaceCore &core, StockFam
     // An id of blanks names no operation: nothing is sent.
     setRecordId(id.trimmed().isEmpty() ? QString() : id);
     auto key = std::make_shared<RetrySafeActionKey>();
-    setParts({.draft =
-                  [rows, quantities, costs] {
-                      std::vector<SubcontractReceiveRow> typed = rows;
-                      for (std::size_t i = 0; i < typed.size(); ++i) {
-                          typed[i].quantity = quantities[i]->text();
-                          typed[i].unitCost = costs[i]->text();
-                      }
-                      return typed;
-                  },
-              .state = [](const std::vector<SubcontractReceiveRow> &typed) -> QStringList {
-                  QStringList state;
-                  for (const SubcontractReceiveRow &row : typed)
-                      state << row.quantity << row.unitCost;
-                  return state;
-              },
-              .problem = [quantities, costs](const std::vector<SubcontractReceiveRow> &typed)
-                  -> std::optional<FormProblem> {
-                  if (const std::optional<SubcontractReceiveFault> fault = subcontractReceiveFault(typed))
-                      return FormProblem{QStringLiteral("Miktarı Kontrol Edin"), panelTypedNumberRefusal(),
-                                         (fault->cost ? costs : quantities)[size_t(fault->row)], true};
-                  if (!subcontractReceiptItems(typed).empty())
-                      return std::nullopt;
-                  return FormProblem{QStringLiteral("Miktar Gerekli"), QStringLiteral("En az bir kabul miktarı girin."),
-                                     quantities.empty() ? nullptr : quantities.front(), true};
-              },
-              .send = [&core, &stock, id, key](std::vector<SubcontractReceiveRow> typed) {
-                  return stock.receiveSubcontract(id, subcontractReceiptItems(typed), key);
-              }});
+    setParts(
+        {.draft =
+             [rows, quantities, costs] {
+                 std::vector<SubcontractReceiveRow> typed = rows;
+                 for (std::size_t i = 0; i < typed.size(); ++i) {
+                     typed[i].quantity = quantities[i]->text();
+                     typed[i].unitCost = costs[i]->text();
+                 }
+                 return typed;
+             },
+         .state = [](const std::vector<SubcontractReceiveRow> &typed) -> QStringList {
+             QStringList state;
+             for (const SubcontractReceiveRow &row : typed)
+                 state << row.quantity << row.unitCost;
+             return state;
+         },
+         .problem = [quantities, costs](const std::vector<SubcontractReceiveRow> &typed) -> std::optional<FormProblem> {
+             if (const std::optional<SubcontractReceiveFault> fault = subcontractReceiveFault(typed))
+                 return FormProblem{QStringLiteral("Miktarı Kontrol Edin"), panelTypedNumberRefusal(),
+                                    (fault->cost ? costs : quantities)[size_t(fault->row)], true};
+             if (!subcontractReceiptItems(typed).empty())
+                 return std::nullopt;
+             return FormProblem{QStringLiteral("Miktar Gerekli"), QStringLiteral("En az bir kabul miktarı girin."),
+                                quantities.empty() ? nullptr : quantities.front(), true};
+         },
+         .send =
+             [&core, &stock, id, key](std::vector<SubcontractReceiveRow> typed) {
+                 return stock.receiveSubcontract(id, subcontractReceiptItems(typed), key);
+             }});
 }
 
 } // namespace korvane

@@ -69,9 +69,9 @@ SubcontractModule::SubcontractModule(WorkspaceCore &core, StockFamily &stock, QW
     : RecordCardListScreen(core, subcontractListSpec(stock), parent), m_stock(stock)
 {
     // Choosing a status only records it; "Filtrele", Enter or "Yenile" reads with it.
-    const ModuleSearchFilter filter =
-        productionSearchFilter(QStringLiteral("subcontract"), QStringLiteral("Ara"), QStringLiteral("Kod veya başlık"),
-                               subcontractStatusChoices(), [this] { refresh(); }, this);
+    const ModuleSearchFilter filter = productionSearchFilter(
+        QStringLiteral("subcontract"), QStringLiteral("Ara"), QStringLiteral("Kod veya başlık"),
+        subcontractStatusChoices(), [this] { refresh(); }, this);
     m_search = filter.search;
     m_statusCombo = filter.choice;
     m_filter = filter.apply;
@@ -91,8 +91,7 @@ void SubcontractModule::refresh()
 
 RecordCard *SubcontractModule::makeCard(const Json &row)
 {
-    return new SubcontractCard(subcontractShown(row, core().accounts.rows(), core().warehouses.get()),
-                               this);
+    return new SubcontractCard(subcontractShown(row, core().accounts.rows(), core().warehouses.get()), this);
 }
 
 SubcontractCreateDialog *SubcontractModule::openCreate()

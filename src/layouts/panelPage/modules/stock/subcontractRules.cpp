@@ -43,10 +43,9 @@ std::optional<double> typedOr(const QString &typed, double fallback)
 
 std::vector<FormChoice> subcontractStatusChoices()
 {
-    return codeFilterChoices(
-        QStringLiteral("Tüm Durumlar"),
-        {"DRAFT", "MATERIAL_SENT", "IN_PROGRESS", "PARTIAL", "COMPLETED", "CANCELLED", "ARCHIVED"},
-        &subcontractStatusText);
+    return codeFilterChoices(QStringLiteral("Tüm Durumlar"),
+                             {"DRAFT", "MATERIAL_SENT", "IN_PROGRESS", "PARTIAL", "COMPLETED", "CANCELLED", "ARCHIVED"},
+                             &subcontractStatusText);
 }
 
 SubcontractCardTexts subcontractCardTexts(const Json &record)
@@ -95,16 +94,16 @@ SubcontractDetailTexts subcontractDetailTexts(const Json &record)
 {
     SubcontractDetailTexts texts;
     texts.status = fieldText(record, "status");
-    texts.title = panelValue(jsonMember(record, "code")) + QStringLiteral(" • ") + panelValue(jsonMember(record, "title"));
+    texts.title =
+        panelValue(jsonMember(record, "code")) + QStringLiteral(" • ") + panelValue(jsonMember(record, "title"));
     texts.statusLabel = subcontractStatusText(Json(toStd(texts.status)));
     const Json &materials = jsonMember(record, "materials");
     if (materials.is_array())
         for (const Json &m : materials) {
-            texts.materials.push_back({panelValue(jsonMember(m, "productName"), QStringLiteral("Malzeme")),
-                                       QStringLiteral("Gönderilecek: ")
-                                           + panelNumber(firstOf(m, "quantitySent", "quantity_sent"))
-                                           + QStringLiteral(" • İade: ")
-                                           + panelNumber(firstOf(m, "quantityReturned", "quantity_returned"))});
+            texts.materials.push_back(
+                {panelValue(jsonMember(m, "productName"), QStringLiteral("Malzeme")),
+                 QStringLiteral("Gönderilecek: ") + panelNumber(firstOf(m, "quantitySent", "quantity_sent"))
+                     + QStringLiteral(" • İade: ") + panelNumber(firstOf(m, "quantityReturned", "quantity_returned"))});
         }
     const Json &outputs = jsonMember(record, "outputs");
     if (outputs.is_array())
@@ -165,8 +164,8 @@ Json subcontractReceiptItems(const std::vector<SubcontractReceiveRow> &typed)
         Json item = Json::object();
         item["productId"] = toStd(row.productId);
         item["quantity"] = quantity;
-        const std::optional<double> cost =
-            row.unitCost.trimmed().isEmpty() ? std::nullopt : panelReadTypedNumber(row.unitCost);
+        const std::optional<double> cost = row.unitCost.trimmed().isEmpty() ? std::nullopt
+                                                                            : panelReadTypedNumber(row.unitCost);
         item["unitCost"] = cost ? Json(*cost) : Json(nullptr);
         items.push_back(std::move(item));
     }
@@ -217,9 +216,9 @@ std::vector<FormChoice> subcontractWorkOrderChoices(const std::vector<Json> &wor
     std::vector<FormChoice> choices{{QStringLiteral("Bağlama"), std::nullopt}};
     for (const Json &order : workOrders)
         if (const QString id = routeRecordId(order); !id.isEmpty())
-            choices.push_back({panelValue(jsonMember(order, "code")) + QStringLiteral(" • ")
-                                   + panelValue(jsonMember(order, "title")),
-                               id});
+            choices.push_back(
+                {panelValue(jsonMember(order, "code")) + QStringLiteral(" • ") + panelValue(jsonMember(order, "title")),
+                 id});
     return choices;
 }
 
@@ -262,7 +261,8 @@ std::optional<SubcontractDraftProblem> subcontractDraftProblem(const Subcontract
                                                                   : QString();
         return SubcontractDraftProblem{
             *missing, QStringLiteral("Eksik Bilgi"),
-            panelTypedNumberMessage(typed, QStringLiteral("Tedarikçi, depolar, malzeme, çıktı ve miktarlar zorunludur."))};
+            panelTypedNumberMessage(typed,
+                                    QStringLiteral("Tedarikçi, depolar, malzeme, çıktı ve miktarlar zorunludur."))};
     }
     const bool amountReads = typedOr(draft.serviceAmount, 0).has_value();
     if (!amountReads || !typedOr(draft.vatRate, 20))

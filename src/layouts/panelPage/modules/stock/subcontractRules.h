@@ -57,9 +57,9 @@ struct SubcontractLineText
 
 struct SubcontractDetailTexts
 {
-    QString status; // as received, "" when missing
-    QString title;  // code " • " title, "-" for each missing
-    QString statusLabel; // "" without a status
+    QString status;                             // as received, "" when missing
+    QString title;                              // code " • " title, "-" for each missing
+    QString statusLabel;                        // "" without a status
     std::vector<SubcontractLineText> materials; // "Gönderilecek: 10 • İade: 0"
     std::vector<SubcontractLineText> outputs;   // "Beklenen: 10 • Alınan: 4"
 };
@@ -137,7 +137,19 @@ struct SubcontractDraft
 
 struct SubcontractDraftProblem
 {
-    enum class Field { Code, Title, Supplier, Source, Target, Material, MaterialQuantity, Output, Expected, Amount, Vat };
+    enum class Field {
+        Code,
+        Title,
+        Supplier,
+        Source,
+        Target,
+        Material,
+        MaterialQuantity,
+        Output,
+        Expected,
+        Amount,
+        Vat
+    };
     Field field;
     QString title;
     QString message;

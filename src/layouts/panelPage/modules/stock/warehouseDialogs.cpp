@@ -36,8 +36,7 @@ FormDialogOptions formOptions(bool create)
     options.cancelAsks = false;
     options.keyboardShortcuts = false;
     // A click beside a new warehouse leaves it alone; "Vazgeç" closes it.
-    options.outsideClick =
-        create ? FormDialogOptions::OutsideClick::Ignored : FormDialogOptions::OutsideClick::Closes;
+    options.outsideClick = create ? FormDialogOptions::OutsideClick::Ignored : FormDialogOptions::OutsideClick::Closes;
     return options;
 }
 
@@ -76,8 +75,7 @@ WarehouseFormDialog::WarehouseFormDialog(WorkspaceCore &core, Mode mode, Json wa
     f.city = formTextField(QStringLiteral("Şehir"), QStringLiteral("İstanbul"), "warehouseCityField", content);
     // Always one row: the column is narrower than the kit's breakpoint for side-by-side fields.
     addFieldRow(form, {f.code, f.city}, 10);
-    f.name = formTextField(QStringLiteral("Depo Adı"), QStringLiteral("Merkez Depo"), "warehouseNameField",
-                                 content);
+    f.name = formTextField(QStringLiteral("Depo Adı"), QStringLiteral("Merkez Depo"), "warehouseNameField", content);
     form->addWidget(f.name);
 
     f.branchBox = formDropdown(QStringLiteral("Bağlı Şube"), {}, &f.branch, content);
@@ -85,11 +83,12 @@ WarehouseFormDialog::WarehouseFormDialog(WorkspaceCore &core, Mode mode, Json wa
     f.branch->setObjectName(QStringLiteral("warehouseBranchField"));
     form->addWidget(f.branchBox);
 
-    f.address = formTextField(QStringLiteral("Adres"), QStringLiteral("Opsiyonel depo adresi"),
-                                    "warehouseAddressField", content, 2);
+    f.address = formTextField(QStringLiteral("Adres"), QStringLiteral("Opsiyonel depo adresi"), "warehouseAddressField",
+                              content, 2);
     form->addWidget(f.address);
-    f.isDefault = new QCheckBox(create ? QStringLiteral("Varsayılan depo olarak ayarla") : QStringLiteral("Varsayılan depo"),
-                              content);
+    f.isDefault =
+        new QCheckBox(create ? QStringLiteral("Varsayılan depo olarak ayarla") : QStringLiteral("Varsayılan depo"),
+                      content);
     f.isDefault->setObjectName(QStringLiteral("warehouseDefaultField"));
     f.isDefault->setCursor(Qt::PointingHandCursor);
     QFont checkFont = f.isDefault->font();
@@ -143,8 +142,11 @@ void WarehouseFormDialog::chooseBranch(const QString &branchId)
 WarehouseForm WarehouseFormDialog::form() const
 {
     const Fields &f = *m_fields;
-    return WarehouseForm{.code = f.code->text(), .name = f.name->text(), .city = f.city->text(),
-                         .address = f.address->text(), .branchId = f.branch->currentData().toString(),
+    return WarehouseForm{.code = f.code->text(),
+                         .name = f.name->text(),
+                         .city = f.city->text(),
+                         .address = f.address->text(),
+                         .branchId = f.branch->currentData().toString(),
                          .isDefault = f.isDefault->isChecked()};
 }
 

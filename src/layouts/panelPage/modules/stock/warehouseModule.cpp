@@ -50,8 +50,8 @@ WarehouseCard::WarehouseCard(WorkspaceCore &core, const Json &warehouse, QWidget
     layout.head->addWidget(moduleCardChip(look.label, chip, QStringLiteral("warehouseCardStatus"), this));
     layout.head->addStretch(1);
     const bool stockRead = core.hasPermission(kStockRead);
-    QLabel *detail = moduleText(warehouseCardDetail(warehouse, core.stockBalances.get(), stockRead), 12,
-                                QFont::Normal, true, this);
+    QLabel *detail =
+        moduleText(warehouseCardDetail(warehouse, core.stockBalances.get(), stockRead), 12, QFont::Normal, true, this);
     detail->setObjectName(QStringLiteral("warehouseCardDetail"));
     detail->setWordWrap(true);
     layout.texts->addWidget(detail);
@@ -89,9 +89,9 @@ WarehouseCard::WarehouseCard(WorkspaceCore &core, const Json &warehouse, QWidget
 void WarehouseCard::fillMenu()
 {
     fillCardMenu(m_menu,
-                  warehouseMenuEntries(warehouseCardStatus(m_warehouse), m_core.hasPermission(kStockManage),
-                                       m_core.hasPermission(kSync)),
-                  QStringLiteral("warehouseMenu_"), this, [this](const QString &value) { Q_EMIT entryChosen(value); });
+                 warehouseMenuEntries(warehouseCardStatus(m_warehouse), m_core.hasPermission(kStockManage),
+                                      m_core.hasPermission(kSync)),
+                 QStringLiteral("warehouseMenu_"), this, [this](const QString &value) { Q_EMIT entryChosen(value); });
 }
 
 QStringList WarehouseCard::menuEntries() { return moduleCardMenuEntries(m_menu); }
@@ -105,7 +105,8 @@ WarehouseModule::WarehouseModule(WorkspaceCore &core, StockFamily &stock, QWidge
                                              QStringLiteral("Depo bulunamadı"),
                                              QStringLiteral("Stok takibi için ilk depo kartınızı oluşturabilirsiniz."),
                                              QStringLiteral("warehouseEmpty")),
-                       parent), m_stock(stock)
+                       parent),
+      m_stock(stock)
 {
     auto *actions = new QWidget(this);
     auto *row = new QHBoxLayout(actions);
@@ -115,12 +116,14 @@ WarehouseModule::WarehouseModule(WorkspaceCore &core, StockFamily &stock, QWidge
                                     QColor::fromRgba(kBlue), actions);
     connect(m_refresh, &QToolButton::clicked, this, [this] { this->core().loadActiveModule(); });
     row->addWidget(m_refresh);
-    m_transfer = new PanelPrimaryButton(QStringLiteral("Depo Transferi"), [this] { openTransfer(); },
-                                        workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::white), QString(), actions);
+    m_transfer = new PanelPrimaryButton(
+        QStringLiteral("Depo Transferi"), [this] { openTransfer(); },
+        workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::white), QString(), actions);
     m_transfer->setObjectName(QStringLiteral("warehouseTransfer"));
     row->addWidget(m_transfer);
-    m_create = new PanelPrimaryButton(QStringLiteral("Yeni Depo"), [this] { openCreate(); },
-                                      workspaceGlyph(WorkspaceGlyph::Warehouse, Qt::white), QString(), actions);
+    m_create = new PanelPrimaryButton(
+        QStringLiteral("Yeni Depo"), [this] { openCreate(); }, workspaceGlyph(WorkspaceGlyph::Warehouse, Qt::white),
+        QString(), actions);
     m_create->setObjectName(QStringLiteral("warehouseCreate"));
     row->addWidget(m_create);
     showWhenAllowed(m_transfer, [this] {
@@ -134,7 +137,7 @@ WarehouseModule::WarehouseModule(WorkspaceCore &core, StockFamily &stock, QWidge
               actions);
 
     onFieldsChanged(this, {&core.warehouses, &core.stockBalances, &core.products, &core.permissions},
-                [this] { rebuild(); });
+                    [this] { rebuild(); });
     rebuild();
 }
 
@@ -169,9 +172,8 @@ QCoro::Task<void> WarehouseModule::runEntry(Json warehouse, QString value)
         warehouseStatusQuestion(value, warehouseCardName(warehouse));
     if (!question)
         co_return;
-    if (WorkspaceCore *core =
-            co_await confirmedController(this->core(), this->core(), question->title, question->text,
-                                         question->confirmLabel))
+    if (WorkspaceCore *core = co_await confirmedController(this->core(), this->core(), question->title, question->text,
+                                                           question->confirmLabel))
         co_await core->changeWarehouseStatus(*id, question->newStatus);
 }
 

@@ -26,7 +26,7 @@ public:
 
     const Json &warehouse() const { return m_warehouse; }
     bool faded() const { return m_faded; }
-    QPushButton *stockButton() const { return m_stock; }  // null without the stock read right
+    QPushButton *stockButton() const { return m_stock; }     // null without the stock read right
     QToolButton *menuButton() const { return m_menuButton; } // null without manage or sync
     // The menu's entries as it offers them now ("" for the divider), built as it opens.
     QStringList menuEntries();

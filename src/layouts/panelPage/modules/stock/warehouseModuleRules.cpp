@@ -85,10 +85,11 @@ std::optional<WarehouseStatusQuestion> warehouseStatusQuestion(const QString &va
                                        warehouseName + QStringLiteral(" tekrar aktif hale getirilsin mi?"),
                                        QStringLiteral("Aktifleştir"), QStringLiteral("ACTIVE")};
     if (value == QLatin1String("passive"))
-        return WarehouseStatusQuestion{
-            QStringLiteral("Depoyu Pasife Al"),
-            warehouseName + QStringLiteral(" pasife alınsın mı? Stok ve hareket geçmişi korunacaktır."),
-            QStringLiteral("Pasife Al"), QStringLiteral("PASSIVE")};
+        return WarehouseStatusQuestion{QStringLiteral("Depoyu Pasife Al"),
+                                       warehouseName
+                                           + QStringLiteral(
+                                               " pasife alınsın mı? Stok ve hareket geçmişi korunacaktır."),
+                                       QStringLiteral("Pasife Al"), QStringLiteral("PASSIVE")};
     if (value == QLatin1String("archive"))
         return WarehouseStatusQuestion{
             QStringLiteral("Depoyu Arşivle"),

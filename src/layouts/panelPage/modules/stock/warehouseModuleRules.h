@@ -21,9 +21,9 @@ QString warehouseCardStatus(const Json &warehouse);
 
 struct WarehouseStatusLook
 {
-    QString label;           // "Aktif", "Pasif", "Arşivde", else the code itself
-    quint32 color = 0;       // ARGB; 0: the theme's secondary text colour
-    bool faded = false;      // archived cards are drawn at 62 %
+    QString label;      // "Aktif", "Pasif", "Arşivde", else the code itself
+    quint32 color = 0;  // ARGB; 0: the theme's secondary text colour
+    bool faded = false; // archived cards are drawn at 62 %
     bool operator==(const WarehouseStatusLook &) const = default;
 };
 WarehouseStatusLook warehouseStatusLook(const QString &status);

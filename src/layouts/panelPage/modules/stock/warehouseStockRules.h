@@ -32,28 +32,26 @@ QString warehouseStockTitle(const Json &warehouse);
 double warehouseStockNumber(const Json &value);
 
 // One balance row as the dialog shows it.
-struct WarehouseStockLine {
-  double onHand = 0;
-  double reserved = 0;
-  double available = 0;
-  QString unit;        // "birim" when neither the row nor its product has one
-  QString productName; // "-" when missing
-  QString productCode; // "-" when missing
-  QString barcode;     // empty when missing; shown as "Barkod yok"
-  bool operator==(const WarehouseStockLine &) const = default;
+struct WarehouseStockLine
+{
+    double onHand = 0;
+    double reserved = 0;
+    double available = 0;
+    QString unit;        // "birim" when neither the row nor its product has one
+    QString productName; // "-" when missing
+    QString productCode; // "-" when missing
+    QString barcode;     // empty when missing; shown as "Barkod yok"
+    bool operator==(const WarehouseStockLine &) const = default;
 };
 
 // The first of `products` whose `id`, as text, is the row's `productId`; null
 // when none.
-const Json *warehouseStockProduct(const Json &row,
-                                  const std::vector<Json> &products);
+const Json *warehouseStockProduct(const Json &row, const std::vector<Json> &products);
 
 WarehouseStockLine warehouseStockLine(const Json &row, const Json *product);
 
 // The lines of `rows` in the server's order, each named with its held product.
-std::vector<WarehouseStockLine>
-warehouseStockLines(const std::vector<Json> &rows,
-                    const std::vector<Json> &products);
+std::vector<WarehouseStockLine> warehouseStockLines(const std::vector<Json> &rows, const std::vector<Json> &products);
 
 // The search text trimmed and lower-cased one letter to one letter ("İ" is
 // "i"); Turkish letters are not folded to ASCII.
@@ -62,24 +60,22 @@ QString warehouseStockQuery(const QString &search);
 // Whether a line passes `query` (from warehouseStockQuery): its code, name and
 // barcode ("-" when missing), joined with spaces and lower-cased, contain it.
 // An empty query passes all.
-bool warehouseStockMatches(const WarehouseStockLine &line,
-                           const QString &query);
+bool warehouseStockMatches(const WarehouseStockLine &line, const QString &query);
 
-std::vector<WarehouseStockLine>
-warehouseStockFiltered(const std::vector<WarehouseStockLine> &lines,
-                       const QString &search);
+std::vector<WarehouseStockLine> warehouseStockFiltered(const std::vector<WarehouseStockLine> &lines,
+                                                       const QString &search);
 
-struct WarehouseStockMetric {
-  QString label;
-  QString value;
-  quint32 color; // ARGB, as QRgb: the core layer has no QtGui
-  bool operator==(const WarehouseStockMetric &) const = default;
+struct WarehouseStockMetric
+{
+    QString label;
+    QString value;
+    quint32 color; // ARGB, as QRgb: the core layer has no QtGui
+    bool operator==(const WarehouseStockMetric &) const = default;
 };
 
 // "Stok Kalemi", "Pozitif Stok", "Rezerve Olan", "Kullanılamayan" over the
 // lines shown.
-std::vector<WarehouseStockMetric>
-warehouseStockMetrics(const std::vector<WarehouseStockLine> &lines);
+std::vector<WarehouseStockMetric> warehouseStockMetrics(const std::vector<WarehouseStockLine> &lines);
 
 // "12,5 kg": at most two decimals, "," as separator, then the unit.
 QString warehouseStockQuantityText(double quantity, const QString &unit);

@@ -40,13 +40,18 @@ FieldLinesOptions materialOptions(int headSpacing)
                      .lineSpacing = 8},
             .lineName = QStringLiteral("workOrderMaterialRow"),
             .framed = false,
-            .inputs = {{.kind = LineInput::Kind::Choice, .name = "workOrderMaterialProduct", .label = QStringLiteral("Malzeme"),
-                        .stretch = 3, .placeholder = QStringLiteral("Malzeme seçin"), .dropUnoffered = true},
-                       {.name = "workOrderMaterialQuantity", .label = QStringLiteral("Miktar"), .start = start.quantity,
+            .inputs = {{.kind = LineInput::Kind::Choice,
+                        .name = "workOrderMaterialProduct",
+                        .label = QStringLiteral("Malzeme"),
+                        .stretch = 3,
+                        .placeholder = QStringLiteral("Malzeme seçin"),
+                        .dropUnoffered = true},
+                       {.name = "workOrderMaterialQuantity",
+                        .label = QStringLiteral("Miktar"),
+                        .start = start.quantity,
                         .ruleField = int(WorkOrderField::MaterialQuantity),
-                        .make = [](const LineInput &input, QWidget *parent) {
-                            return productionNumberField(input.label, input.name, parent);
-                        }},
+                        .make = [](const LineInput &input,
+                                   QWidget *parent) { return productionNumberField(input.label, input.name, parent); }},
                        {.name = "workOrderMaterialUnit", .label = QStringLiteral("Birim"), .start = start.unit}},
             .removeName = QStringLiteral("workOrderMaterialRemove"),
             .removeToolTip = QStringLiteral("Malzemeyi Kaldır"),
@@ -62,8 +67,16 @@ FieldLinesOptions materialOptions(int headSpacing)
 
 QStringList workOrderState(const WorkOrderDraft &d)
 {
-    QStringList state{d.code, d.title, d.outputProductId.value_or(QString()), d.warehouseId.value_or(QString()),
-                      d.shiftId.value_or(QString()), d.plannedQuantity, d.unit, d.priority, d.description, d.operations};
+    QStringList state{d.code,
+                      d.title,
+                      d.outputProductId.value_or(QString()),
+                      d.warehouseId.value_or(QString()),
+                      d.shiftId.value_or(QString()),
+                      d.plannedQuantity,
+                      d.unit,
+                      d.priority,
+                      d.description,
+                      d.operations};
     for (const WorkOrderMaterialDraft &row : d.materials)
         state << row.productId.value_or(QString()) << row.quantity << row.unit;
     return state;
@@ -74,11 +87,14 @@ QStringList workOrderState(const WorkOrderDraft &d)
 WorkOrderCreateDialog::WorkOrderCreateDialog(WorkspaceCore &core, StockFamily &stock, QWidget *context)
     : DraftFormDialog(core,
                       productionFormOptions({.objectName = QStringLiteral("workOrderCreateDialog"),
-                                             .title = QStringLiteral("Yeni İş Emri"), .width = kContentWidth,
+                                             .title = QStringLiteral("Yeni İş Emri"),
+                                             .width = kContentWidth,
                                              .saveText = QStringLiteral("İş Emrini Oluştur"),
                                              .saveName = QStringLiteral("workOrderCreateSave"),
-                                             .cancelName = QStringLiteral("workOrderCreateCancel"), .maxHeight = 820,
-                                             .fitHeight = 640, .contentMinWidth = 520}),
+                                             .cancelName = QStringLiteral("workOrderCreateCancel"),
+                                             .maxHeight = 820,
+                                             .fitHeight = 640,
+                                             .contentMinWidth = 520}),
                       context)
 {
     QWidget *content = formContent();
@@ -96,8 +112,8 @@ WorkOrderCreateDialog::WorkOrderCreateDialog(WorkspaceCore &core, StockFamily &s
     auto *places = new QHBoxLayout;
     places->setSpacing(12);
     QComboBox *warehouse = nullptr;
-    places->addWidget(
-        namedFormDropdown(QStringLiteral("Üretim Deposu *"), "workOrderWarehouse", &warehouse, content), 1);
+    places->addWidget(namedFormDropdown(QStringLiteral("Üretim Deposu *"), "workOrderWarehouse", &warehouse, content),
+                      1);
     warehouse->setPlaceholderText(QStringLiteral("Depo seçin"));
     QComboBox *shift = nullptr;
     places->addWidget(namedFormDropdown(QStringLiteral("Vardiya"), "workOrderShift", &shift, content), 1);
@@ -134,52 +150,55 @@ WorkOrderCreateDialog::WorkOrderCreateDialog(WorkspaceCore &core, StockFamily &s
         materials->setChoices(kMaterial, workOrderMaterialChoices(core.products.get(), formComboValue(product)));
     };
     auto *picks = new RememberedPicks(this);
-    picks->add(product, [&core, &stock] { return workOrderProductChoices(core.products.get()); },
-               RememberedPicks::Empty::None, offerMaterials);
-    picks->add(warehouse, [&core, &stock] { return workOrderWarehouseChoices(core.warehouses.get()); },
-               RememberedPicks::Empty::None);
+    picks->add(
+        product, [&core, &stock] { return workOrderProductChoices(core.products.get()); }, RememberedPicks::Empty::None,
+        offerMaterials);
+    picks->add(
+        warehouse, [&core, &stock] { return workOrderWarehouseChoices(core.warehouses.get()); },
+        RememberedPicks::Empty::None);
     picks->add(shift, [&core, &stock] { return workOrderShiftChoices(stock.productionShifts.get()); });
     // The module's reads may still be arriving while the dialog is open.
     picks->follow({&core.products, &core.warehouses, &stock.productionShifts});
     connect(&core.products, &ObservableBase::changed, materials, offerMaterials);
     offerMaterials();
 
-    setParts({.draft = [=] {
-                  WorkOrderDraft draft;
-                  draft.code = code->text();
-                  draft.title = title->text();
-                  draft.outputProductId = formComboValue(product);
-                  draft.warehouseId = formComboValue(warehouse);
-                  draft.shiftId = formComboValue(shift);
-                  draft.plannedQuantity = quantity->text();
-                  draft.unit = unit->text();
-                  draft.priority = formComboValue(priority).value_or(QStringLiteral("NORMAL"));
-                  draft.description = description->text();
-                  draft.operations = operations->text();
-                  for (int i = 0; i < materials->count(); ++i) {
-                      draft.materials.push_back({materials->chosen(i, kMaterial), materials->text(i, kMaterialQuantity),
-                                                 materials->text(i, kMaterialUnit)});
-                  }
-                  return draft;
-              },
+    setParts({.draft =
+                  [=] {
+                      WorkOrderDraft draft;
+                      draft.code = code->text();
+                      draft.title = title->text();
+                      draft.outputProductId = formComboValue(product);
+                      draft.warehouseId = formComboValue(warehouse);
+                      draft.shiftId = formComboValue(shift);
+                      draft.plannedQuantity = quantity->text();
+                      draft.unit = unit->text();
+                      draft.priority = formComboValue(priority).value_or(QStringLiteral("NORMAL"));
+                      draft.description = description->text();
+                      draft.operations = operations->text();
+                      for (int i = 0; i < materials->count(); ++i) {
+                          draft.materials.push_back({materials->chosen(i, kMaterial),
+                                                     materials->text(i, kMaterialQuantity),
+                                                     materials->text(i, kMaterialUnit)});
+                      }
+                      return draft;
+                  },
               .state = &workOrderState,
               .problem = [=](const WorkOrderDraft &d) -> std::optional<FormProblem> {
                   const auto problem = workOrderDraftProblem(d);
                   if (!problem)
                       return std::nullopt;
-                  const std::map<WorkOrderField, QWidget *> fields{
-                      {WorkOrderField::Code, code},         {WorkOrderField::Title, title},
-                      {WorkOrderField::Product, product},   {WorkOrderField::Warehouse, warehouse},
-                      {WorkOrderField::PlannedQuantity, quantity}};
+                  const std::map<WorkOrderField, QWidget *> fields{{WorkOrderField::Code, code},
+                                                                   {WorkOrderField::Title, title},
+                                                                   {WorkOrderField::Product, product},
+                                                                   {WorkOrderField::Warehouse, warehouse},
+                                                                   {WorkOrderField::PlannedQuantity, quantity}};
                   const auto field = fields.find(problem->field);
                   return FormProblem{problem->title, problem->message,
                                      field != fields.end() ? field->second
                                                            : materials->inputFor(problem->row, int(problem->field)),
                                      true};
               },
-              .send = [&core, &stock](const WorkOrderDraft &d) {
-                  return stock.createWorkOrder(workOrderBody(d));
-              }});
+              .send = [&core, &stock](const WorkOrderDraft &d) { return stock.createWorkOrder(workOrderBody(d)); }});
 }
 
 } // namespace korvane

@@ -19,12 +19,16 @@
 
 namespace korvane {
 
-WorkOrderDetailDialog::WorkOrderDetailDialog(WorkspaceCore &core, StockFamily &stock, QString workOrderId, bool canManage,
-                                             QWidget *context)
+WorkOrderDetailDialog::WorkOrderDetailDialog(WorkspaceCore &core, StockFamily &stock, QString workOrderId,
+                                             bool canManage, QWidget *context)
     : RecordDetailDialog(core, std::move(workOrderId), canManage,
-                         {QStringLiteral("workOrderDetailDialog"), QStringLiteral("İş Emri"),
-                          Shape{760, 760, 14, 20, false}, QSize(0, 180), {"start", "resume", "pause", "post", "close"}},
-                         context), m_stock(stock)
+                         {QStringLiteral("workOrderDetailDialog"),
+                          QStringLiteral("İş Emri"),
+                          Shape{760, 760, 14, 20, false},
+                          QSize(0, 180),
+                          {"start", "resume", "pause", "post", "close"}},
+                         context),
+      m_stock(stock)
 {
     render();
     load();
@@ -90,9 +94,9 @@ QWidget *WorkOrderDetailDialog::operationLine(const WorkOrderOperationLine &oper
     QHBoxLayout *row = productionStepRow(frame, operation.sequence, operation.name, operation.statusText,
                                          "workOrderOperation", "workOrderOperationStatus");
     std::map<QString, QToolButton *> steps;
-    const std::pair<QString, std::pair<QString, ProductionGlyph>> offered[] = {
-        {QStringLiteral("start"), {QStringLiteral("Başlat"), ProductionGlyph::Play}},
-        {QStringLiteral("complete"), {QStringLiteral("Tamamla"), ProductionGlyph::Check}}};
+    const std::pair<QString, std::pair<QString, ProductionGlyph>> offered[] =
+        {{QStringLiteral("start"), {QStringLiteral("Başlat"), ProductionGlyph::Play}},
+         {QStringLiteral("complete"), {QStringLiteral("Tamamla"), ProductionGlyph::Check}}};
     for (const auto &[action, look] : offered) {
         if (!operation.actions.contains(action))
             continue;
@@ -133,8 +137,10 @@ void WorkOrderDetailDialog::renderRecord(QVBoxLayout *column)
 
     auto *chips = new QHBoxLayout;
     chips->setSpacing(8);
-    const std::pair<QString, bool> badges[] = {{m_texts.status, false}, {m_texts.priority, true},
-                                               {m_texts.planned, true}, {m_texts.completed, true},
+    const std::pair<QString, bool> badges[] = {{m_texts.status, false},
+                                               {m_texts.priority, true},
+                                               {m_texts.planned, true},
+                                               {m_texts.completed, true},
                                                {m_texts.scrap, true}};
     for (const auto &[text, muted] : badges) {
         auto *badge = new ProductionBadge(text, muted, content);
@@ -148,8 +154,8 @@ void WorkOrderDetailDialog::renderRecord(QVBoxLayout *column)
     QWidget *inner = body->parentWidget();
     body->addWidget(detailSectionTitle(QStringLiteral("Malzeme Planı"), inner));
     if (m_texts.materials.empty())
-        body->addWidget(productionText(QStringLiteral("Bu iş emrinde planlanmış malzeme bulunmuyor."), 13, QFont::Normal, true,
-                              "workOrderNoMaterials", inner));
+        body->addWidget(productionText(QStringLiteral("Bu iş emrinde planlanmış malzeme bulunmuyor."), 13,
+                                       QFont::Normal, true, "workOrderNoMaterials", inner));
     for (const WorkOrderMaterialLine &material : m_texts.materials) {
         auto *line = new QWidget(inner);
         line->setObjectName(QStringLiteral("workOrderMaterial"));
@@ -166,8 +172,8 @@ void WorkOrderDetailDialog::renderRecord(QVBoxLayout *column)
     body->addWidget(divider);
     body->addWidget(detailSectionTitle(QStringLiteral("Operasyonlar"), inner));
     if (m_texts.operations.empty())
-        body->addWidget(productionText(QStringLiteral("Bu iş emrinde operasyon adımı tanımlanmamış."), 13, QFont::Normal, true,
-                              "workOrderNoOperations", inner));
+        body->addWidget(productionText(QStringLiteral("Bu iş emrinde operasyon adımı tanımlanmamış."), 13,
+                                       QFont::Normal, true, "workOrderNoOperations", inner));
     for (int i = 0; i < int(m_texts.operations.size()); ++i)
         body->addWidget(operationLine(m_texts.operations[size_t(i)], i, inner));
     body->addStretch(1);
@@ -182,8 +188,9 @@ void WorkOrderDetailDialog::renderRecord(QVBoxLayout *column)
          QStringLiteral("text"), QStringLiteral("workOrderResume"), [this] { transition(QStringLiteral("start")); }},
         {QStringLiteral("pause"), QStringLiteral("Duraklat"), productionGlyph(ProductionGlyph::Pause, blue),
          QStringLiteral("text"), QStringLiteral("workOrderPause"), [this] { transition(QStringLiteral("pause")); }},
-        {QStringLiteral("post"), QStringLiteral("Üretimi Stoka İşle"), productionGlyph(ProductionGlyph::StockBox, Qt::white),
-         QStringLiteral("filled"), QStringLiteral("workOrderPost"), [this] { openPosting(); }},
+        {QStringLiteral("post"), QStringLiteral("Üretimi Stoka İşle"),
+         productionGlyph(ProductionGlyph::StockBox, Qt::white), QStringLiteral("filled"),
+         QStringLiteral("workOrderPost"), [this] { openPosting(); }},
     };
     addActionRow(column, actions, workOrderDetailActions(status, m_canManage), QStringLiteral("workOrderClose"));
 }

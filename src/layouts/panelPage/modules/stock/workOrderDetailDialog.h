@@ -29,7 +29,8 @@ class WorkOrderDetailDialog : public RecordDetailDialog
 {
     Q_OBJECT
 public:
-    WorkOrderDetailDialog(WorkspaceCore &core, StockFamily &stock, QString workOrderId, bool canManage, QWidget *context);
+    WorkOrderDetailDialog(WorkspaceCore &core, StockFamily &stock, QString workOrderId, bool canManage,
+                          QWidget *context);
     ~WorkOrderDetailDialog() override;
 
     const std::optional<Json> &workOrder() const { return m_record; }

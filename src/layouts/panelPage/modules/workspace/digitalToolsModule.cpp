@@ -76,8 +76,8 @@ KorvaneEmbeddedWebTool::KorvaneEmbeddedWebTool(const QString &title, const QStri
     text->setAlignment(Qt::AlignCenter);
     column->addWidget(text);
     column->addSpacing(6);
-    QLabel *note = styledLabel(QStringLiteral("Korvane ERP Web istemcisinde araç doğrudan panel içinde açılır."),
-                               QString(), this);
+    QLabel *note =
+        styledLabel(QStringLiteral("Korvane ERP Web istemcisinde araç doğrudan panel içinde açılır."), QString(), this);
     note->setObjectName(QStringLiteral("embeddedToolNote"));
     note->setAlignment(Qt::AlignCenter);
     column->addWidget(note);
@@ -207,7 +207,8 @@ void DigitalToolModule::build()
     m_area->setObjectName(QStringLiteral("digitalToolArea"));
     auto *stack = new QGridLayout(m_area);
     stack->setContentsMargins(0, 0, 0, 0);
-    m_tool = new KorvaneEmbeddedWebTool(title, trusted->toString(), m_reloadCount, [this] { markError(); }, m_area);
+    m_tool = new KorvaneEmbeddedWebTool(
+        title, trusted->toString(), m_reloadCount, [this] { markError(); }, m_area);
     stack->addWidget(m_tool, 0, 0);
     auto *cover = new QWidget(m_area);
     cover->setObjectName(QStringLiteral("digitalToolLoadingCover"));
@@ -240,8 +241,8 @@ void DigitalToolModule::applyCardLook()
 {
     if (!m_card)
         return;
-    m_bannerText->setStyleSheet(QStringLiteral("background:transparent;font-size:13px;color:%1;")
-                                    .arg(ThemaColor::textSecondary(this).name()));
+    m_bannerText->setStyleSheet(
+        QStringLiteral("background:transparent;font-size:13px;color:%1;").arg(ThemaColor::textSecondary(this).name()));
     m_cover->setStyleSheet(QStringLiteral("QWidget#digitalToolLoadingCover{background-color:%1;}")
                                .arg(sheetRgba(ThemaColor::card(this), 0.88)));
     m_waiting->setStyleSheet(QStringLiteral("background:transparent;font-size:13px;font-weight:700;color:%1;")
@@ -293,8 +294,7 @@ void DigitalToolModule::applyToolbarLook()
     m_open = toolbarButton(panelIcon(PanelIconKind::OpenInNew, ThemaColor::textSecondary(this)), 17,
                            QStringLiteral("Sorun olursa yeni sekmede aç"), "digitalToolOpen", m_toolbar);
     // The address as the catalogue wrote it; the controller hands only its own addresses over.
-    connect(m_open, &QToolButton::clicked, this,
-            [this] { m_core.openDigitalTool(digitalToolAddress(m_module)); });
+    connect(m_open, &QToolButton::clicked, this, [this] { m_core.openDigitalTool(digitalToolAddress(m_module)); });
     auto *actions = new QHBoxLayout;
     actions->setSpacing(2);
     actions->addWidget(m_reload);
@@ -317,8 +317,8 @@ void DigitalToolModule::applyToolbarLook()
         m_dot = new QWidget(m_toolbar);
         m_dot->setFixedSize(8, 8);
         m_dot->setAttribute(Qt::WA_StyledBackground);
-        m_dot->setStyleSheet(QStringLiteral("background-color:%1;border-radius:4px;")
-                                 .arg(QColor::fromRgba(panelTone::success).name()));
+        m_dot->setStyleSheet(
+            QStringLiteral("background-color:%1;border-radius:4px;").arg(QColor::fromRgba(panelTone::success).name()));
         row->addWidget(m_dot);
         row->addSpacing(9);
         row->addWidget(m_title);

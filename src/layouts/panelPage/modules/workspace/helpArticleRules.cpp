@@ -17,10 +17,7 @@ QStringList helpCategories()
     return groups;
 }
 
-QString helpSearchText(const QString &text)
-{
-    return panelSearchLower(text.trimmed());
-}
+QString helpSearchText(const QString &text) { return panelSearchLower(text.trimmed()); }
 
 std::vector<int> filterHelpArticles(const QString &query, const QString &category)
 {

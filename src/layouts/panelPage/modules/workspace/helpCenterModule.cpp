@@ -104,8 +104,7 @@ private:
     QWidget *m_body = nullptr;
 };
 
-HelpArticleCard::HelpArticleCard(const HelpArticle &article, QWidget *parent)
-    : QWidget(parent)
+HelpArticleCard::HelpArticleCard(const HelpArticle &article, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("helpArticleCard"));
     auto *content = new QWidget;
@@ -199,9 +198,7 @@ struct HelpCenterModule::Parts
 };
 
 HelpCenterModule::HelpCenterModule(WorkspaceCore &core, QWidget *parent)
-    : QWidget(parent)
-    , m_core(core)
-    , m_parts(std::make_unique<Parts>())
+    : QWidget(parent), m_core(core), m_parts(std::make_unique<Parts>())
 {
     Parts &p = *m_parts;
     setObjectName(QStringLiteral("helpCenterModule"));
@@ -319,9 +316,10 @@ void HelpCenterModule::rebuildChecks()
     }
     const std::vector<Json> results = m_core.pilotCheckResults.get();
     if (m_core.pilotChecksRunning.get()) {
-        checks->addWidget(new PanelLoadingState(
-            QStringLiteral("Tutarlılık kontrol ediliyor"),
-            QStringLiteral("Mizan, bilanço ve finansal özet birbirleriyle karşılaştırılıyor."), p.checks));
+        checks->addWidget(
+            new PanelLoadingState(QStringLiteral("Tutarlılık kontrol ediliyor"),
+                                  QStringLiteral("Mizan, bilanço ve finansal özet birbirleriyle karşılaştırılıyor."),
+                                  p.checks));
         return;
     }
     auto *content = new QWidget;
@@ -363,7 +361,8 @@ void HelpCenterModule::rebuildArticles()
     if (found.empty()) {
         auto *empty = new PanelEmpty(workspaceGlyph(WorkspaceGlyph::SearchOff, kAccent),
                                      QStringLiteral("Yardım konusu bulunamadı"),
-                                     QStringLiteral("Arama kelimenizi değiştirerek tekrar deneyin."), {}, {}, p.articles);
+                                     QStringLiteral("Arama kelimenizi değiştirerek tekrar deneyin."), {}, {},
+                                     p.articles);
         empty->setObjectName(QStringLiteral("helpCenterEmpty"));
         articles->addWidget(empty);
         return;

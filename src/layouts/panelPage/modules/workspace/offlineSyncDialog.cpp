@@ -32,9 +32,12 @@ constexpr int kBadgeGap = 8;
 PanelIconKind badgeIcon(OfflineBadge::Icon icon)
 {
     switch (icon) {
-    case OfflineBadge::Icon::Problem: return PanelIconKind::ErrorCircle;
-    case OfflineBadge::Icon::CloudOff: return PanelIconKind::CloudOff;
-    case OfflineBadge::Icon::CloudUpload: return PanelIconKind::CloudUpload;
+    case OfflineBadge::Icon::Problem:
+        return PanelIconKind::ErrorCircle;
+    case OfflineBadge::Icon::CloudOff:
+        return PanelIconKind::CloudOff;
+    case OfflineBadge::Icon::CloudUpload:
+        return PanelIconKind::CloudUpload;
     }
     return PanelIconKind::Info;
 }
@@ -89,7 +92,8 @@ QString OfflineSyncBadge::text() const { return isHidden() ? QString() : accessi
 
 void OfflineSyncBadge::refresh()
 {
-    const auto badge = offlineSyncBadge(m_core.isOffline.get(), m_core.pendingChanges.get(), m_core.conflictingChanges.get());
+    const auto badge =
+        offlineSyncBadge(m_core.isOffline.get(), m_core.pendingChanges.get(), m_core.conflictingChanges.get());
     // Nothing to report: no badge and no space taken.
     setVisible(badge.has_value());
     if (!badge)
@@ -234,10 +238,13 @@ OfflineSyncDialog::OfflineSyncDialog(WorkspaceCore &core, QWidget *parent)
     layout->addWidget(m_body, 1);
 
     auto *footer = new QHBoxLayout;
-    auto *note = new QLabel(QStringLiteral("Provider, e-belge gönderimi, MYS AltYapı Sağlayıcı, sanal POS ve banka sync işlemleri çevrimdışı kuyruğa alınmaz."), this);
+    auto *note = new QLabel(QStringLiteral("Provider, e-belge gönderimi, MYS AltYapı Sağlayıcı, sanal POS ve banka "
+                                           "sync işlemleri çevrimdışı kuyruğa alınmaz."),
+                            this);
     note->setWordWrap(true);
     note->setFont(small);
-    m_syncButton = new QPushButton(panelIcon(PanelIconKind::Refresh, Qt::white), QStringLiteral("Şimdi Senkronize Et"), this);
+    m_syncButton =
+        new QPushButton(panelIcon(PanelIconKind::Refresh, Qt::white), QStringLiteral("Şimdi Senkronize Et"), this);
     m_syncButton->setObjectName(QStringLiteral("offlineSyncNow"));
     m_syncButton->setProperty("primary", true);
     connect(m_syncButton, &QPushButton::clicked, this, [this] { syncNow(); });
@@ -246,8 +253,9 @@ OfflineSyncDialog::OfflineSyncDialog(WorkspaceCore &core, QWidget *parent)
     layout->addLayout(footer);
 
     // The connection line and the chips follow the client live; the rows only on demand.
-    for (const ObservableBase *field : std::initializer_list<const ObservableBase *>{
-             &core.isOffline, &core.pendingChanges, &core.conflictingChanges, &core.lastSyncAt})
+    for (const ObservableBase *field :
+         std::initializer_list<const ObservableBase *>{&core.isOffline, &core.pendingChanges, &core.conflictingChanges,
+                                                       &core.lastSyncAt})
         connect(field, &ObservableBase::changed, this, &OfflineSyncDialog::refreshLive);
     refreshLive();
     rebuildList();
@@ -298,10 +306,10 @@ void OfflineSyncDialog::rebuildList()
         auto *icon = new QLabel(entry);
         const PanelIconKind kind = view.icon == OfflineRowView::Icon::Synced    ? PanelIconKind::CheckCircle
                                    : view.icon == OfflineRowView::Icon::Problem ? PanelIconKind::ErrorCircle
-                                                                               : PanelIconKind::Clock;
+                                                                                : PanelIconKind::Clock;
         const QColor color = view.icon == OfflineRowView::Icon::Synced    ? ThemaColor::success(this)
                              : view.icon == OfflineRowView::Icon::Problem ? kOrange
-                                                                         : kBlue;
+                                                                          : kBlue;
         icon->setPixmap(panelIcon(kind, color).pixmap(20, 20));
         auto *texts = new QVBoxLayout;
         auto *title = new QLabel(entry);

@@ -9,7 +9,8 @@ std::optional<OfflineBadge> offlineSyncBadge(bool isOffline, int pendingCount, i
     if (isOffline) {
         if (pendingCount <= 0)
             return OfflineBadge{OfflineBadge::Icon::CloudOff, QStringLiteral("İnternet yok")};
-        return OfflineBadge{OfflineBadge::Icon::CloudOff, QStringLiteral("İnternet yok · %1 işlem bekliyor").arg(pendingCount)};
+        return OfflineBadge{OfflineBadge::Icon::CloudOff,
+                            QStringLiteral("İnternet yok · %1 işlem bekliyor").arg(pendingCount)};
     }
     if (pendingCount <= 0)
         return std::nullopt;
@@ -18,8 +19,10 @@ std::optional<OfflineBadge> offlineSyncBadge(bool isOffline, int pendingCount, i
 
 QString offlineConnectionText(bool isOffline)
 {
-    return isOffline ? QStringLiteral("Çevrimdışı çalışıyorsunuz. Güvenli işlemler bu bilgisayardaki SQLite kuyruğunda saklanır.")
-                     : QStringLiteral("İnternet bağlı. Bekleyen işlemler merkezi Korvane veritabanına güvenli Idempotency-Key ile aktarılır.");
+    return isOffline ? QStringLiteral(
+               "Çevrimdışı çalışıyorsunuz. Güvenli işlemler bu bilgisayardaki SQLite kuyruğunda saklanır.")
+                     : QStringLiteral("İnternet bağlı. Bekleyen işlemler merkezi Korvane veritabanına güvenli "
+                                      "Idempotency-Key ile aktarılır.");
 }
 
 QString offlineStatusText(const QString &status)
@@ -37,10 +40,7 @@ QString offlineStatusText(const QString &status)
     return status;
 }
 
-QString offlineClock(const QDateTime &localTime)
-{
-    return localTime.toString(QStringLiteral("HH:mm"));
-}
+QString offlineClock(const QDateTime &localTime) { return localTime.toString(QStringLiteral("HH:mm")); }
 
 QString offlineLastSyncText(const std::optional<QDateTime> &lastSyncAt)
 {
@@ -82,7 +82,8 @@ QStringList offlineChangeLines(const std::vector<OfflineChangeField> &fields)
 {
     QStringList lines;
     for (const OfflineChangeField &field : fields) {
-        QString line = offlineFieldLabel(field.key) + QStringLiteral(": gönderilen «") + field.sent + QStringLiteral("»");
+        QString line =
+            offlineFieldLabel(field.key) + QStringLiteral(": gönderilen «") + field.sent + QStringLiteral("»");
         if (field.current)
             line += QStringLiteral(" · şu an «") + *field.current + QStringLiteral("»");
         lines << line;
@@ -93,7 +94,8 @@ QStringList offlineChangeLines(const std::vector<OfflineChangeField> &fields)
 QString offlineUnusableFileText(const UnusableStoreFile &file)
 {
     if (!file.setAside)
-        return QStringLiteral("Açılamayan yerel DB: %1 · çevrimdışı işlemler açılana kadar saklanamıyor.").arg(file.path);
+        return QStringLiteral("Açılamayan yerel DB: %1 · çevrimdışı işlemler açılana kadar saklanamıyor.")
+            .arg(file.path);
     QString waiting;
     if (!file.waitingChanges)
         waiting = QStringLiteral("bekleyen işlem sayısı okunamadı");

@@ -84,10 +84,10 @@ std::vector<Json> quickCommandEntries(const QuickCommandState &state)
         if (key.isEmpty())
             continue;
         const QString title = text(module, "title");
-        entries.push_back(entry(QStringLiteral("Son Kullanılan"), title.isEmpty() ? key : title,
-                                QStringLiteral("Son açtığınız modüllerden biri"), key, text(module, "icon"),
-                                QStringLiteral("son kullanılan geçmiş ") + text(module, "category") + u' ' +
-                                    text(module, "desc")));
+        entries.push_back(
+            entry(QStringLiteral("Son Kullanılan"), title.isEmpty() ? key : title,
+                  QStringLiteral("Son açtığınız modüllerden biri"), key, text(module, "icon"),
+                  QStringLiteral("son kullanılan geçmiş ") + text(module, "category") + u' ' + text(module, "desc")));
     }
     for (const Task &task : kTasks)
         entries.push_back(entry(QString::fromUtf8(task.group), QString::fromUtf8(task.title),
@@ -113,7 +113,8 @@ std::vector<Json> quickCommandEntries(const QuickCommandState &state)
     // A task whose module is missing or closed to the user is not offered.
     std::vector<Json> offered;
     for (Json &made : entries) {
-        const std::optional<Json> module = state.moduleByKey ? state.moduleByKey(text(made, "moduleKey")) : std::nullopt;
+        const std::optional<Json> module = state.moduleByKey ? state.moduleByKey(text(made, "moduleKey"))
+                                                             : std::nullopt;
         if (module && state.canAccessModule && state.canAccessModule(*module))
             offered.push_back(std::move(made));
     }
@@ -128,8 +129,8 @@ std::vector<Json> matchQuickCommandEntries(const std::vector<Json> &entries, con
     std::vector<Json> matching;
     for (const Json &candidate : entries) {
         const QString haystack = panelSearchLower(QStringList{text(candidate, "title"), text(candidate, "subtitle"),
-                                                        text(candidate, "keywords"), text(candidate, "group")}
-                                                .join(u' '));
+                                                              text(candidate, "keywords"), text(candidate, "group")}
+                                                      .join(u' '));
         if (haystack.contains(needle))
             matching.push_back(candidate);
     }
@@ -155,7 +156,8 @@ QuickCommandView quickCommandView(const QString &query, const std::vector<Json> 
     const std::vector<Json> matching = matchQuickCommandEntries(entries, query);
     view.entries.assign(matching.cbegin(), matching.cbegin() + std::min(matching.size(), kShownEntries));
     if (!view.entries.empty())
-        view.entriesHeading = emptyQuery ? QStringLiteral("Hızlı İşlemler ve Modüller") : QStringLiteral("Modül / İşlem Sonuçları");
+        view.entriesHeading = emptyQuery ? QStringLiteral("Hızlı İşlemler ve Modüller")
+                                         : QStringLiteral("Modül / İşlem Sonuçları");
     view.empty = !searching && view.records.empty() && view.recentRecords.empty() && view.entries.empty();
     return view;
 }

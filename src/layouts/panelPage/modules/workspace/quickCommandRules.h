@@ -48,12 +48,12 @@ std::vector<Json> rankQuickCommandEntries(std::vector<Json> matching, const QStr
 // The result list from top to bottom.
 struct QuickCommandView
 {
-    QString error;                    // the failed search's message: an error state with a retry
-    std::vector<Json> records;        // "Kayıt Sonuçları"
-    std::vector<Json> recentRecords;  // "Son Açılan Kayıtlar", at most 6, only for an empty query
-    QString entriesHeading;           // "Hızlı İşlemler ve Modüller" or "Modül / İşlem Sonuçları"
-    std::vector<Json> entries;        // the first 18 matching entries
-    bool empty = false;               // "Eşleşen sonuç bulunamadı"
+    QString error;                   // the failed search's message: an error state with a retry
+    std::vector<Json> records;       // "Kayıt Sonuçları"
+    std::vector<Json> recentRecords; // "Son Açılan Kayıtlar", at most 6, only for an empty query
+    QString entriesHeading;          // "Hızlı İşlemler ve Modüller" or "Modül / İşlem Sonuçları"
+    std::vector<Json> entries;       // the first 18 matching entries
+    bool empty = false;              // "Eşleşen sonuç bulunamadı"
 };
 
 QuickCommandView quickCommandView(const QString &query, const std::vector<Json> &entries,

@@ -68,8 +68,9 @@ SetupGuideDialog::SetupGuideDialog(WorkspaceCore &core, QWidget *context)
     header->addWidget(panelIconLabel(workspaceGlyph(WorkspaceGlyph::Bolt, kAccent), 28, card()));
     auto *titles = new QVBoxLayout;
     titles->addWidget(wrapped(QStringLiteral("Korvane İlk Kurulum Rehberi"), 18, true, card()));
-    titles->addWidget(wrapped(QStringLiteral("Yeni bir işletmenin Korvane’de temel düzenini kurması için önerilen sıra."),
-                              13, false, card()));
+    titles->addWidget(
+        wrapped(QStringLiteral("Yeni bir işletmenin Korvane’de temel düzenini kurması için önerilen sıra."), 13, false,
+                card()));
     header->addLayout(titles, 1);
     auto *refresh = new QToolButton(card());
     refresh->setObjectName(QStringLiteral("setupGuideRefresh"));
@@ -190,17 +191,22 @@ SetupGuideDialog::SetupGuideDialog(WorkspaceCore &core, QWidget *context)
             rebuild();
         });
     };
-    const ObservableBase *fields[] = {&core.setupGuidePreparing, &core.companyDetail, &core.branches,
-                                      &core.warehouses,          &core.accounts,      &core.products,
-                                      &core.invoices,            &core.members,       &core.permissions};
+    const ObservableBase *fields[] = {&core.setupGuidePreparing,
+                                      &core.companyDetail,
+                                      &core.branches,
+                                      &core.warehouses,
+                                      &core.accounts,
+                                      &core.products,
+                                      &core.invoices,
+                                      &core.members,
+                                      &core.permissions};
     for (const ObservableBase *field : fields)
         connect(field, &ObservableBase::changed, this, queue);
     rebuild();
 }
 
 ContextHelpDialog::ContextHelpDialog(WorkspaceCore &core, const Json &entry, QWidget *context)
-    : QDialog(context)
-    , m_core(&core)
+    : QDialog(context), m_core(&core)
 {
     setObjectName(QStringLiteral("contextHelpDialog"));
     const QString key = text(entry, "key");
@@ -235,8 +241,7 @@ ContextHelpDialog::ContextHelpDialog(WorkspaceCore &core, const Json &entry, QWi
     auto *buttons = new QDialogButtonBox(this);
     auto *helpCentre = buttons->addButton(QStringLiteral("Yardım Merkezini Aç"), QDialogButtonBox::ActionRole);
     auto *understood = buttons->addButton(QStringLiteral("Anladım"), QDialogButtonBox::AcceptRole);
-    connect(helpCentre, &QPushButton::clicked, this,
-            [this] { closeThenOpen(this, m_core, QStringLiteral("yardim")); });
+    connect(helpCentre, &QPushButton::clicked, this, [this] { closeThenOpen(this, m_core, QStringLiteral("yardim")); });
     connect(understood, &QPushButton::clicked, this, &QDialog::accept);
     root->addWidget(buttons);
 }
@@ -263,8 +268,7 @@ std::vector<Json> keyboardShortcutRows()
     return list;
 }
 
-KeyboardShortcutsDialog::KeyboardShortcutsDialog(QWidget *context)
-    : QDialog(context)
+KeyboardShortcutsDialog::KeyboardShortcutsDialog(QWidget *context) : QDialog(context)
 {
     setObjectName(QStringLiteral("keyboardShortcutsDialog"));
     setWindowTitle(QStringLiteral("Klavye Kısayolları"));

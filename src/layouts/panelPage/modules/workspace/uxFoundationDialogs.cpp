@@ -50,7 +50,8 @@ QFrame *iconTile(WorkspaceGlyph glyph, int size, int iconSize)
     tile->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *layout = new QHBoxLayout(tile);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new PanelIconLabel(workspaceGlyph(glyph, accent()), iconSize, [](const QWidget *) { return accent(); }),
+    layout->addWidget(new PanelIconLabel(workspaceGlyph(glyph, accent()), iconSize,
+                                         [](const QWidget *) { return accent(); }),
                       0, Qt::AlignCenter);
     return tile;
 }
@@ -74,7 +75,8 @@ QuickCommandDialog::QuickCommandDialog(WorkspaceCore &core, QWidget *context, co
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(textLabel(QStringLiteral("Korvane Hızlı Arama"), "title"));
-    QLabel *lead = textLabel(QStringLiteral("Modül, cari, ürün, fatura, personel ve iş emrini tek yerden bulun."), "lead");
+    QLabel *lead =
+        textLabel(QStringLiteral("Modül, cari, ürün, fatura, personel ve iş emrini tek yerden bulun."), "lead");
     lead->setWordWrap(true);
     titles->addWidget(lead);
     header->addLayout(titles, 1);
@@ -93,7 +95,8 @@ QuickCommandDialog::QuickCommandDialog(WorkspaceCore &core, QWidget *context, co
     m_search->setMinimumHeight(48);
     m_search->setPlaceholderText(QStringLiteral("Örn. ABC Mobilya, FTR-2026-128, Masa Ayağı, personel..."));
     m_search->setAccessibleName(QStringLiteral("Korvane Hızlı Arama"));
-    m_search->addAction(workspaceGlyph(WorkspaceGlyph::Search, ThemaColor::textSecondary(nullptr)), QLineEdit::LeadingPosition);
+    m_search->addAction(workspaceGlyph(WorkspaceGlyph::Search, ThemaColor::textSecondary(nullptr)),
+                        QLineEdit::LeadingPosition);
     m_clear = m_search->addAction(panelIcon(PanelIconKind::Close, ThemaColor::textSecondary(nullptr)),
                                   QLineEdit::TrailingPosition);
     m_clear->setToolTip(QStringLiteral("Aramayı temizle"));
@@ -101,17 +104,19 @@ QuickCommandDialog::QuickCommandDialog(WorkspaceCore &core, QWidget *context, co
     m_spinner->hide();
     m_search->installEventFilter(this);
     column->addWidget(m_search);
-    QLabel *help = textLabel(QStringLiteral("2+ karakterde gerçek firma kayıtları aranır • Enter: ilk sonucu aç • ESC: kapat"),
-                             "help");
+    QLabel *help =
+        textLabel(QStringLiteral("2+ karakterde gerçek firma kayıtları aranır • Enter: ilk sonucu aç • ESC: kapat"),
+                  "help");
     help->setWordWrap(true);
     column->addWidget(help);
 
     m_scroll = plainScrollArea(nullptr);
     column->addWidget(m_scroll, 1);
 
-    QLabel *footer = textLabel(
-        QStringLiteral("Kısayol: CTRL/⌘/ALT + K • F1: Yardım • Arama yalnız yetkiniz bulunan kayıt türlerini sorgular."),
-        "footer");
+    QLabel *footer =
+        textLabel(QStringLiteral(
+                      "Kısayol: CTRL/⌘/ALT + K • F1: Yardım • Arama yalnız yetkiniz bulunan kayıt türlerini sorgular."),
+                  "footer");
     footer->setWordWrap(true);
     column->addWidget(footer);
 
@@ -130,8 +135,8 @@ QuickCommandDialog::QuickCommandDialog(WorkspaceCore &core, QWidget *context, co
     connect(m_clear, &QAction::triggered, this, [this] {
         m_search->clear(); // clears the controller's search through the text change
     });
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{&core.searchResults, &core.searching,
-                                                                         &core.searchError})
+    for (ObservableBase *field :
+         std::initializer_list<ObservableBase *>{&core.searchResults, &core.searching, &core.searchError})
         connect(field, &ObservableBase::changed, this, &QuickCommandDialog::rebuild);
 
     rebuild();
@@ -143,10 +148,7 @@ QuickCommandDialog::QuickCommandDialog(WorkspaceCore &core, QWidget *context, co
 
 QuickCommandDialog::~QuickCommandDialog() = default;
 
-bool QuickCommandDialog::searchPending() const
-{
-    return m_debounce->isActive();
-}
+bool QuickCommandDialog::searchPending() const { return m_debounce->isActive(); }
 
 void QuickCommandDialog::onTextChanged()
 {
@@ -218,9 +220,9 @@ void QuickCommandDialog::rebuild()
     placeSpinner();
 
     const std::vector<Json> entries = quickCommandEntries(quickCommandState(core));
-    const QuickCommandView view =
-        quickCommandView(m_search->text(), entries, core.searchResults.get(), core.searchError.get(), searching,
-                         core.currentCompanyRecentEntities());
+    const QuickCommandView view = quickCommandView(m_search->text(), entries, core.searchResults.get(),
+                                                   core.searchError.get(), searching,
+                                                   core.currentCompanyRecentEntities());
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("quickCommandResults"));
@@ -235,12 +237,13 @@ void QuickCommandDialog::rebuild()
     };
     if (!view.error.isEmpty()) {
         const QPointer<QuickCommandDialog> self(this);
-        auto *failure = new PanelErrorState(QStringLiteral("Kayıt araması tamamlanamadı"), view.error,
-                                            [self] {
-                                                if (self)
-                                                    self->runEntitySearch();
-                                            },
-                                            panelIcon(PanelIconKind::CloudOff, accent()));
+        auto *failure = new PanelErrorState(
+            QStringLiteral("Kayıt araması tamamlanamadı"), view.error,
+            [self] {
+                if (self)
+                    self->runEntitySearch();
+            },
+            panelIcon(PanelIconKind::CloudOff, accent()));
         failure->retryButton()->setAutoDefault(false);
         list->addWidget(failure);
     }
@@ -264,13 +267,14 @@ void QuickCommandDialog::rebuild()
     if (!view.entries.empty()) {
         section(view.entriesHeading);
         for (const Json &entry : view.entries)
-            list->addWidget(tile(text(entry, "icon"), text(entry, "title"), text(entry, "subtitle"), text(entry, "group"),
-                                 [this, entry] { openEntry(entry); }));
+            list->addWidget(tile(text(entry, "icon"), text(entry, "title"), text(entry, "subtitle"),
+                                 text(entry, "group"), [this, entry] { openEntry(entry); }));
     }
     if (view.empty)
-        list->addWidget(new PanelEmpty(workspaceGlyph(WorkspaceGlyph::SearchOff, accent()),
-                                       QStringLiteral("Eşleşen sonuç bulunamadı"),
-                                       QStringLiteral("Cari adı, ürün kodu, fatura numarası veya modül adıyla tekrar deneyin.")));
+        list->addWidget(
+            new PanelEmpty(workspaceGlyph(WorkspaceGlyph::SearchOff, accent()),
+                           QStringLiteral("Eşleşen sonuç bulunamadı"),
+                           QStringLiteral("Cari adı, ürün kodu, fatura numarası veya modül adıyla tekrar deneyin.")));
     list->addStretch(1);
 
     // The old list may be the sender of the click that led here: let it go later.

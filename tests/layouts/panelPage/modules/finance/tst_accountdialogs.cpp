@@ -68,8 +68,9 @@ struct DialogFixture : ModuleTestFixture
 
 Json fullRow()
 {
-    return parsed(R"({"id":"a1","accountCode":"C-1","accountName":"Ada Ltd","identifierNumber":"111","taxOfficeName":"Kadıköy",)"
-                  R"("telephone":"0212","email":"a@b.co","accountType":"SUPPLIER","updatedAt":"2026-03-01T09:00:00.000Z"})");
+    return parsed(
+        R"({"id":"a1","accountCode":"C-1","accountName":"Ada Ltd","identifierNumber":"111","taxOfficeName":"Kadıköy",)"
+        R"("telephone":"0212","email":"a@b.co","accountType":"SUPPLIER","updatedAt":"2026-03-01T09:00:00.000Z"})");
 }
 
 } // namespace
@@ -99,10 +100,7 @@ private Q_SLOTS:
     void screenshot();
 };
 
-void TestAccountDialogs::initTestCase()
-{
-    applyTheme(*qApp, themeFor(false));
-}
+void TestAccountDialogs::initTestCase() { applyTheme(*qApp, themeFor(false)); }
 
 void TestAccountDialogs::missingField_data()
 {
@@ -112,8 +110,8 @@ void TestAccountDialogs::missingField_data()
     QTest::addColumn<QString>("focused");
     QTest::newRow("no code (Ctrl+S)") << QString() << QStringLiteral("Ada") << QStringLiteral("Cari kodu zorunludur.")
                                       << QStringLiteral("accountCodeField");
-    QTest::newRow("blank title") << QStringLiteral("C-1") << QStringLiteral("   ") << QStringLiteral("Cari ünvanı zorunludur.")
-                                 << QStringLiteral("accountNameField");
+    QTest::newRow("blank title") << QStringLiteral("C-1") << QStringLiteral("   ")
+                                 << QStringLiteral("Cari ünvanı zorunludur.") << QStringLiteral("accountNameField");
 }
 
 void TestAccountDialogs::missingField()
@@ -131,8 +129,10 @@ void TestAccountDialogs::missingField()
     QTest::keyClick(f.dialog->emailField()->lineEdit(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices, (QList<Notice>{{NoticeType::Warning, QStringLiteral("Eksik Bilgi"), message}}));
-    QVERIFY(waitUntil([&] { return QApplication::focusWidget() && QApplication::focusWidget()->parentWidget()
-                                   && QApplication::focusWidget()->parentWidget()->objectName() == focused; }));
+    QVERIFY(waitUntil([&] {
+        return QApplication::focusWidget() && QApplication::focusWidget()->parentWidget()
+               && QApplication::focusWidget()->parentWidget()->objectName() == focused;
+    }));
     QVERIFY(f.sent("POST").isEmpty());
     QVERIFY(!f.closed());
 }
@@ -221,11 +221,12 @@ void TestAccountDialogs::createBody()
     QVERIFY(waitUntil([&] { return f.closed(); }));
     const QList<RecordedRequest> posts = f.server.requestsTo("POST", apiRoute(kAccountsRoute));
     QCOMPARE(posts.size(), 1);
-    QCOMPARE_JSON(posts.front().json(), parsed(R"({"accountCode":"CR-0009","accountName":"Ada Ltd","accountType":"BOTH",)"
-                                               R"("telephone":"0212 555"})"));
+    QCOMPARE_JSON(posts.front().json(),
+                  parsed(R"({"accountCode":"CR-0009","accountName":"Ada Ltd","accountType":"BOTH",)"
+                         R"("telephone":"0212 555"})"));
     QVERIFY(!posts.front().header("Idempotency-Key").isEmpty());
-    QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Success, QStringLiteral("Cari Oluşturuldu"),
-                                                 QStringLiteral("Kaydedildi.")}));
+    QCOMPARE(f.notifier.notices.front(),
+             (Notice{NoticeType::Success, QStringLiteral("Cari Oluşturuldu"), QStringLiteral("Kaydedildi.")}));
 }
 
 void TestAccountDialogs::editBody()
@@ -237,12 +238,14 @@ void TestAccountDialogs::editBody()
     f.type(f.dialog->phoneField(), QString());
     QTest::mouseClick(f.dialog->saveButton(), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return f.closed(); }));
-    const QList<RecordedRequest> patches = f.server.requestsTo("PATCH", apiRoute(QStringLiteral("/companies/c1/accounts/a1")));
+    const QList<RecordedRequest> patches =
+        f.server.requestsTo("PATCH", apiRoute(QStringLiteral("/companies/c1/accounts/a1")));
     QCOMPARE(patches.size(), 1);
-    QCOMPARE_JSON(patches.front().json(),
-                  parsed(R"({"accountCode":"C-1","accountName":"Ada Ltd","accountType":"SUPPLIER","identifierNumber":"111",)"
-                         R"("taxOfficeName":"Kadıköy","telephone":null,"email":"a@b.co",)"
-                         R"("expectedUpdatedAt":"2026-03-01T09:00:00.000Z"})"));
+    QCOMPARE_JSON(
+        patches.front().json(),
+        parsed(R"({"accountCode":"C-1","accountName":"Ada Ltd","accountType":"SUPPLIER","identifierNumber":"111",)"
+               R"("taxOfficeName":"Kadıköy","telephone":null,"email":"a@b.co",)"
+               R"("expectedUpdatedAt":"2026-03-01T09:00:00.000Z"})"));
 }
 
 void TestAccountDialogs::offlineCreateShowsLocalRow()
@@ -348,11 +351,14 @@ void TestAccountDialogs::typeKept_data()
     QTest::addColumn<QByteArray>("row");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("sent");
-    QTest::newRow("small letters") << QByteArray(R"({"id":"a1","accountCode":"C","accountName":"N","accountType":"supplier"})")
+    QTest::newRow("small letters") << QByteArray(
+        R"({"id":"a1","accountCode":"C","accountName":"N","accountType":"supplier"})")
                                    << QStringLiteral("Tedarikçi") << QStringLiteral("SUPPLIER");
-    QTest::newRow("only under type") << QByteArray(R"({"id":"a1","accountCode":"C","accountName":"N","type":"PERSONNEL"})")
+    QTest::newRow("only under type") << QByteArray(
+        R"({"id":"a1","accountCode":"C","accountName":"N","type":"PERSONNEL"})")
                                      << QStringLiteral("Personel") << QStringLiteral("PERSONNEL");
-    QTest::newRow("unknown type") << QByteArray(R"({"id":"a1","accountCode":"C","accountName":"N","accountType":"DEALER"})")
+    QTest::newRow("unknown type") << QByteArray(
+        R"({"id":"a1","accountCode":"C","accountName":"N","accountType":"DEALER"})")
                                   << QStringLiteral("DEALER") << QStringLiteral("DEALER");
     QTest::newRow("no type") << QByteArray(R"({"id":"a1","accountCode":"C","accountName":"N"})")
                              << QStringLiteral("Müşteri") << QStringLiteral("CUSTOMER");
@@ -370,7 +376,8 @@ void TestAccountDialogs::typeKept()
     QVERIFY(!f.dialog->isDirty());
     QTest::mouseClick(f.dialog->saveButton(), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return f.closed(); }));
-    const QList<RecordedRequest> patches = f.server.requestsTo("PATCH", apiRoute(QStringLiteral("/companies/c1/accounts/a1")));
+    const QList<RecordedRequest> patches =
+        f.server.requestsTo("PATCH", apiRoute(QStringLiteral("/companies/c1/accounts/a1")));
     QCOMPARE(patches.size(), 1);
     QCOMPARE(textAt(patches.front().json(), "accountType"), sent);
 }
@@ -384,7 +391,8 @@ void TestAccountDialogs::otherKeysSentBack()
     QCOMPARE(f.dialog->phoneField()->text(), QStringLiteral("0555 000 11 22"));
     QTest::mouseClick(f.dialog->saveButton(), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return f.closed(); }));
-    const Json body = f.server.requestsTo("PATCH", apiRoute(QStringLiteral("/companies/c1/accounts/a1"))).front().json();
+    const Json body =
+        f.server.requestsTo("PATCH", apiRoute(QStringLiteral("/companies/c1/accounts/a1"))).front().json();
     // What the user saw is what goes back: nothing they never saw turns into null.
     QCOMPARE(textAt(body, "accountCode"), QStringLiteral("K9"));
     QCOMPARE(textAt(body, "identifierNumber"), QStringLiteral("2220001111"));

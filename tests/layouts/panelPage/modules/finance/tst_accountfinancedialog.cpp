@@ -55,7 +55,10 @@ Json page(int count, int offset, int total, bool hasMore)
 
 Json balanceData(double balance, const char *side)
 {
-    return Json{{"balance", balance}, {"balanceSide", side}, {"currencyCode", "TRY"}, {"debitTotal", 2500},
+    return Json{{"balance", balance},
+                {"balanceSide", side},
+                {"currencyCode", "TRY"},
+                {"debitTotal", 2500},
                 {"creditTotal", 3750.5}};
 }
 
@@ -92,7 +95,10 @@ struct FinanceFixture : ModuleTestFixture
         return shown;
     }
     QString pagerText() const { return labelTexts(dialog->body(), QStringLiteral("accountMovementPager")).value(0); }
-    QPushButton *button(const char *name) const { return dialog->body()->findChild<QPushButton *>(QLatin1String(name)); }
+    QPushButton *button(const char *name) const
+    {
+        return dialog->body()->findChild<QPushButton *>(QLatin1String(name));
+    }
 
     QPointer<AccountFinanceDialog> dialog;
 };
@@ -132,10 +138,7 @@ private Q_SLOTS:
     void screenshot();
 };
 
-void TestAccountFinanceDialog::initTestCase()
-{
-    applyTheme(*qApp, themeFor(false));
-}
+void TestAccountFinanceDialog::initTestCase() { applyTheme(*qApp, themeFor(false)); }
 
 void TestAccountFinanceDialog::headerByType_data()
 {
@@ -173,7 +176,8 @@ void TestAccountFinanceDialog::overviewCards()
     f.serve(balanceData(-1250.5, "PAYABLE"), page(20, 0, 57, true));
     f.open(account());
     QVERIFY(waitUntil([&] { return f.loaded(); }));
-    QCOMPARE(f.cardTitles(), (QStringList{"Borcunuz", "Toplam Borç Hareketi", "Toplam Alacak Hareketi", "Kayıtlı Hareket"}));
+    QCOMPARE(f.cardTitles(),
+             (QStringList{"Borcunuz", "Toplam Borç Hareketi", "Toplam Alacak Hareketi", "Kayıtlı Hareket"}));
     QCOMPARE(f.cardValues(), (QStringList{"₺1.250,50", "₺2.500,00", "₺3.750,50", "57"}));
     const auto *first = f.dialog->body()->findChild<AccountMetricCard *>();
     QCOMPARE(first->metric().tone, AccountMetricTone::Amber);
@@ -266,7 +270,8 @@ void TestAccountFinanceDialog::refusedRead()
 {
     FinanceFixture f;
     f.server.on("GET", apiRoute(kBalanceRoute),
-                envelopeFail(403, QStringLiteral("FORBIDDEN_ACCOUNT"), QStringLiteral("Bu cariyi görme yetkiniz yok.")));
+                envelopeFail(403, QStringLiteral("FORBIDDEN_ACCOUNT"),
+                             QStringLiteral("Bu cariyi görme yetkiniz yok.")));
     f.server.on("GET", apiRoute(kMovementsRoute), envelopeOk(page(1, 0, 1, false)));
     f.open(account());
     QVERIFY(waitUntil([&] { return f.loaded(); }));
@@ -394,7 +399,7 @@ void TestAccountFinanceDialog::cashMovementReloads_data()
 {
     QTest::addColumn<bool>("recorded");
     QTest::addColumn<bool>("statementPrepared");
-    QTest::addColumn<int>("movementReads");    // after the dialog's first read and one page on
+    QTest::addColumn<int>("movementReads"); // after the dialog's first read and one page on
     QTest::addColumn<int>("statementReads");
     QTest::newRow("recorded, statement prepared: first page and statement again") << true << true << 3 << 1;
     QTest::newRow("recorded, no statement yet: first page only") << true << false << 3 << 0;
@@ -411,7 +416,8 @@ void TestAccountFinanceDialog::cashMovementReloads()
     AccountFinanceServices extensions;
     QList<bool> asked;
     int statements = 0;
-    extensions.openCashMovement = [&](WorkspaceCore &, FinanceFamily &, QWidget *, Json, bool isCollection) -> QCoro::Task<bool> {
+    extensions.openCashMovement = [&](WorkspaceCore &, FinanceFamily &, QWidget *, Json,
+                                      bool isCollection) -> QCoro::Task<bool> {
         asked.append(isCollection);
         co_return recorded;
     };
@@ -448,10 +454,12 @@ void TestAccountFinanceDialog::longTextsCut_data()
     const QString longNote = QStringLiteral("Mart ayı faturalarının toplu tahsilatı; kalan tutar nisan ayında ")
                              + QStringLiteral("çekle ödenecek, müşteri temsilcisi bilgilendirildi. ").repeated(6);
     QTest::newRow("short name stays whole") << 1 << 400 << QStringLiteral("Ada Ltd") << false;
-    QTest::newRow("long name on one line") << 1 << 120 << QStringLiteral("Ada Teknoloji Bilişim ve Danışmanlık Ltd. Şti.") << true;
+    QTest::newRow("long name on one line")
+        << 1 << 120 << QStringLiteral("Ada Teknoloji Bilişim ve Danışmanlık Ltd. Şti.") << true;
     QTest::newRow("note of the short form") << 1 << 300 << longNote << true;
     QTest::newRow("note of the full form, three lines") << 3 << 300 << longNote << true;
-    QTest::newRow("two lines fit in three") << 3 << 300 << QStringLiteral("Açılış bakiyesi ") + QStringLiteral("devir ").repeated(8) << false;
+    QTest::newRow("two lines fit in three")
+        << 3 << 300 << QStringLiteral("Açılış bakiyesi ") + QStringLiteral("devir ").repeated(8) << false;
 }
 
 void TestAccountFinanceDialog::longTextsCut()
@@ -534,10 +542,11 @@ void TestAccountFinanceDialog::screenshot()
     if (narrow) {
         account["accountName"] = "Ada Teknoloji Bilişim Danışmanlık Yazılım Donanım Sanayi ve Ticaret Limited Şirketi";
         Json &first = movements["items"][0];
-        first["note"] = "Devir bakiyesi; önceki muhasebe programından aktarılan açılış kaydı, 2025 yılı kapanışından "
-                        "gelen bakiye ve karşılıklı mutabakat sonucu düzeltilen tutarlar dahil edilmiştir. Ayrıntılar "
-                        "için mutabakat yazışmasına bakınız; fark tutarı ayrıca düzeltme kaydı ile işlenecektir. Kayıt, "
-                        "muhasebe müdürünün onayı ile ve cari temsilcisinin bilgisi dahilinde oluşturulmuştur.";
+        first["note"] =
+            "Devir bakiyesi; önceki muhasebe programından aktarılan açılış kaydı, 2025 yılı kapanışından "
+            "gelen bakiye ve karşılıklı mutabakat sonucu düzeltilen tutarlar dahil edilmiştir. Ayrıntılar "
+            "için mutabakat yazışmasına bakınız; fark tutarı ayrıca düzeltme kaydı ile işlenecektir. Kayıt, "
+            "muhasebe müdürünün onayı ile ve cari temsilcisinin bilgisi dahilinde oluşturulmuştur.";
     }
     f.serve(balanceData(8100.75, "RECEIVABLE"), movements);
     f.host.resize(narrow ? QSize(900, 700) : QSize(1280, 860));

@@ -42,14 +42,20 @@ const QString kStatementRoute = QStringLiteral("/companies/c1/accounts/a1/statem
 
 Json invoiceMovement()
 {
-    return Json{{"id", "m1"}, {"movementType", "SALES_INVOICE"}, {"movementDate", "2026-02-01T10:00:00Z"},
-                {"baseDebitAmount", 5000}, {"balanceDelta", 5000}};
+    return Json{{"id", "m1"},
+                {"movementType", "SALES_INVOICE"},
+                {"movementDate", "2026-02-01T10:00:00Z"},
+                {"baseDebitAmount", 5000},
+                {"balanceDelta", 5000}};
 }
 
 Json collectionMovement()
 {
-    return Json{{"id", "m2"}, {"movementType", "COLLECTION"}, {"movementDate", "2025-03-14T12:00:00Z"},
-                {"baseCreditAmount", 1250.5}, {"balanceDelta", -1250.5}};
+    return Json{{"id", "m2"},
+                {"movementType", "COLLECTION"},
+                {"movementDate", "2025-03-14T12:00:00Z"},
+                {"baseCreditAmount", 1250.5},
+                {"balanceDelta", -1250.5}};
 }
 
 struct FlowFixture : ModuleTestFixture
@@ -68,20 +74,22 @@ struct FlowFixture : ModuleTestFixture
         serveList(kAccountsRoute, Json::array({accountRow("a1", "Demir Yapı", "CR-0007", 5000)}));
         // Before the collection, then after it.
         server.on("GET", apiRoute(kBalanceRoute),
-                  envelopeOk(Json{{"balance", 5000}, {"balanceSide", "RECEIVABLE"}, {"currencyCode", "TRY"},
-                                  {"debitTotal", 5000}, {"creditTotal", 0}}));
-        server.on("GET", apiRoute(kMovementsRoute), envelopeOk(Json{{"items", Json::array({invoiceMovement()})},
-                                                                    {"pagination", {{"total", 1}, {"hasMore", false}}}}));
+                  envelopeOk(Json{{"balance", 5000},
+                                  {"balanceSide", "RECEIVABLE"},
+                                  {"currencyCode", "TRY"},
+                                  {"debitTotal", 5000},
+                                  {"creditTotal", 0}}));
+        server.on("GET", apiRoute(kMovementsRoute),
+                  envelopeOk(Json{{"items", Json::array({invoiceMovement()})},
+                                  {"pagination", {{"total", 1}, {"hasMore", false}}}}));
     }
-    ~FlowFixture()
-    {
-        delete module.data();
-    }
+    ~FlowFixture() { delete module.data(); }
 
     AccountModule *openAccounts()
     {
-        module = showOnPage(new AccountModule(panel->core(), panel->finance(), *panel->core().moduleByKey(QStringLiteral("cari")),
-                                              nullptr, services), host.size());
+        module = showOnPage(new AccountModule(panel->core(), panel->finance(),
+                                              *panel->core().moduleByKey(QStringLiteral("cari")), nullptr, services),
+                            host.size());
         return module;
     }
 
@@ -117,7 +125,7 @@ void TestAccountFinanceFlow::initTestCase() { applyTheme(*qApp, themeFor(false))
 void TestAccountFinanceFlow::collectionThenStatementPdf_data()
 {
     QTest::addColumn<bool>("serverReachable");
-    QTest::addColumn<int>("postsSeen");        // what reached the server
+    QTest::addColumn<int>("postsSeen");         // what reached the server
     QTest::addColumn<QString>("noticeMessage"); // the server's message, shown under the success title
     QTest::newRow("server answers") << true << 1 << QStringLiteral("Tahsilat 1.250,50 TL olarak işlendi.");
     QTest::newRow("server unreachable: kept in the outbox") << false << 0 << QString();
@@ -140,16 +148,21 @@ void TestAccountFinanceFlow::collectionThenStatementPdf()
     QVERIFY(waitUntil([&] { return !finance->state().loading; }));
     QCOMPARE(f.readsOf(kBalanceRoute), 1);
     // The reads the dialog made are on this computer before the server goes away.
-    const QueryMap firstPage{{QStringLiteral("limit"), QStringLiteral("20")}, {QStringLiteral("offset"), QStringLiteral("0")}};
+    const QueryMap firstPage{{QStringLiteral("limit"), QStringLiteral("20")},
+                             {QStringLiteral("offset"), QStringLiteral("0")}};
     QVERIFY(waitUntil([&] { return f.storedAnswer(kMovementsRoute, firstPage) && f.storedAnswer(kBalanceRoute); }));
 
     // The last answer of a route stays: the figures after the collection replace the routes.
     f.server.clearRoutes();
     f.serveList(kAccountsRoute, Json::array({accountRow("a1", "Demir Yapı", "CR-0007", 3749.5)}));
-    f.server.on("POST", apiRoute(kCollectionsRoute), envelopeOk(Json{{"id", "m2"}}, QStringLiteral("Tahsilat 1.250,50 TL olarak işlendi."), 201));
+    f.server.on("POST", apiRoute(kCollectionsRoute),
+                envelopeOk(Json{{"id", "m2"}}, QStringLiteral("Tahsilat 1.250,50 TL olarak işlendi."), 201));
     f.server.on("GET", apiRoute(kBalanceRoute),
-                envelopeOk(Json{{"balance", 3749.5}, {"balanceSide", "RECEIVABLE"}, {"currencyCode", "TRY"},
-                                {"debitTotal", 5000}, {"creditTotal", 1250.5}}));
+                envelopeOk(Json{{"balance", 3749.5},
+                                {"balanceSide", "RECEIVABLE"},
+                                {"currencyCode", "TRY"},
+                                {"debitTotal", 5000},
+                                {"creditTotal", 1250.5}}));
     f.server.on("GET", apiRoute(kMovementsRoute),
                 envelopeOk(Json{{"items", Json::array({collectionMovement(), invoiceMovement()})},
                                 {"pagination", {{"total", 2}, {"hasMore", false}}}}));
@@ -185,7 +198,8 @@ void TestAccountFinanceFlow::collectionThenStatementPdf()
         QVERIFY(!posts.front().header("Idempotency-Key").isEmpty());
 
     // The finance view reads again, and so does the accounts table: one balance on both.
-    const bool reloaded = waitUntil([&] { return finance && !finance->state().loading && f.accountsBalance() == 3749.5; }, 10000);
+    const bool reloaded =
+        waitUntil([&] { return finance && !finance->state().loading && f.accountsBalance() == 3749.5; }, 10000);
     QVERIFY2(reloaded, qPrintable(QStringLiteral("reads %1, list %2, shown %3")
                                       .arg(f.readsOf(kBalanceRoute))
                                       .arg(f.accountsBalance())
@@ -215,14 +229,19 @@ void TestAccountFinanceFlow::collectionThenStatementPdf()
 
     // The statement tab prepares the statement: the server's, or this computer's.
     f.server.on("GET", apiRoute(kStatementRoute),
-                envelopeOk(Json{{"accountId", "a1"}, {"accountName", "Demir Yapı"}, {"currencyCode", "TRY"},
-                                {"balance", 3749.5}, {"items", Json::array({collectionMovement(), invoiceMovement()})},
+                envelopeOk(Json{{"accountId", "a1"},
+                                {"accountName", "Demir Yapı"},
+                                {"currencyCode", "TRY"},
+                                {"balance", 3749.5},
+                                {"items", Json::array({collectionMovement(), invoiceMovement()})},
                                 {"pagination", {{"total", 2}, {"hasMore", false}}}}));
     finance->tabChip(2)->click();
-    QVERIFY(waitUntil([&] { return finance && !finance->state().statementLoading && !finance->state().statement.empty(); },
-                      15000));
+    QVERIFY(
+        waitUntil([&] { return finance && !finance->state().statementLoading && !finance->state().statement.empty(); },
+                  15000));
     QCOMPARE(f.readsOf(kStatementRoute), serverReachable ? 1 : 0);
-    const QStringList lines = labelTexts(finance->body(), QStringLiteral("accountStatementText")).join(u'\n').split(u'\n');
+    const QStringList lines =
+        labelTexts(finance->body(), QStringLiteral("accountStatementText")).join(u'\n').split(u'\n');
     QCOMPARE(lines.value(0), QStringLiteral("Korvane Cari Ekstre - Demir Yapı"));
     QVERIFY2(lines.contains(QStringLiteral("14.03.2025 | Tahsilat | -₺1.250,50")), qPrintable(lines.join(u'\n')));
     QCOMPARE(lines.value(lines.size() - 1), QStringLiteral("Güncel Bakiye: ₺3.749,50"));

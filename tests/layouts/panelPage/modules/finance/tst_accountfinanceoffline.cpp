@@ -41,11 +41,12 @@ void TestAccountFinanceOffline::reopenedOfflineCountsOnce()
     // answer is cached.
     f.serveList(kAccountsRoute, Json::array({accountRow("a1", "Demir Yapı", "CR-0007", 5000)}));
     awaitTask(f.panel->core().loadAccounts());
-    f.server.on("GET", apiRoute(kBalanceRoute), envelopeFail(503, QStringLiteral("SERVER_ERROR"), QStringLiteral("Bakımda")));
+    f.server.on("GET", apiRoute(kBalanceRoute),
+                envelopeFail(503, QStringLiteral("SERVER_ERROR"), QStringLiteral("Bakımda")));
     f.server.on("GET", apiRoute(kMovementsRoute), envelopeOk(Json{{"items", Json::array()}}));
     const auto openAndRead = [&](const Json &account, bool statement) {
-        QPointer<AccountFinanceDialog> dialog = new AccountFinanceDialog(f.panel->core(), f.panel->finance(), account, &f.host,
-                                                                           accountFinanceServices());
+        QPointer<AccountFinanceDialog> dialog =
+            new AccountFinanceDialog(f.panel->core(), f.panel->finance(), account, &f.host, accountFinanceServices());
         dialog->open();
         bool loaded = waitUntil([&] { return dialog && !dialog->state().loading; });
         if (loaded && statement) {
@@ -79,7 +80,8 @@ void TestAccountFinanceOffline::reopenedOfflineCountsOnce()
     // Opened three times from the accounts list's row, as the accounts table does, the last
     // time with its statement.
     for (int round = 1; round <= 3; ++round) {
-        const auto [loaded, balance, items, statement] = openAndRead(f.panel->core().accounts.get().front(), round == 3);
+        const auto [loaded, balance, items, statement] =
+            openAndRead(f.panel->core().accounts.get().front(), round == 3);
         QVERIFY(loaded);
         QCOMPARE(items, std::size_t(1));
         QCOMPARE(number(balance, "balance"), 1750.0);

@@ -59,13 +59,13 @@ void TestAccountFinanceRules::header_data()
                           << true << QStringLiteral("Ödeme Yap");
     QTest::newRow("supplier") << QByteArray(R"({"accountType":"SUPPLIER"})") << QStringLiteral("- • Tedarikçi") << false
                               << QStringLiteral("Ödeme Yap");
-    QTest::newRow("personnel") << QByteArray(R"({"accountType":"PERSONNEL"})") << QStringLiteral("- • Personel") << false
-                               << QStringLiteral("Ödeme Yap");
-    QTest::newRow("no type counts as customer") << QByteArray(R"({})") << QStringLiteral("- • Müşteri") << true
-                                                << QStringLiteral("Ödeme / İade");
-    QTest::newRow("small letters compare in capitals") << QByteArray(R"({"accountType":"customer"})")
-                                                       << QStringLiteral("- • Müşteri") << true
-                                                       << QStringLiteral("Ödeme / İade");
+    QTest::newRow("personnel") << QByteArray(R"({"accountType":"PERSONNEL"})") << QStringLiteral("- • Personel")
+                               << false << QStringLiteral("Ödeme Yap");
+    QTest::newRow("no type counts as customer")
+        << QByteArray(R"({})") << QStringLiteral("- • Müşteri") << true << QStringLiteral("Ödeme / İade");
+    QTest::newRow("small letters compare in capitals")
+        << QByteArray(R"({"accountType":"customer"})") << QStringLiteral("- • Müşteri") << true
+        << QStringLiteral("Ödeme / İade");
 }
 
 void TestAccountFinanceRules::header()
@@ -86,9 +86,10 @@ void TestAccountFinanceRules::whatsappPhone_data()
     QTest::addColumn<QString>("phone");
     QTest::newRow("only phone") << QByteArray(R"({"phone":"0532 111 22 33"})") << QStringLiteral("0532 111 22 33");
     QTest::newRow("mobile wins over telephone")
-        << QByteArray(R"({"telephone":"0212 000 00 00","mobilePhone":"0533 000 00 00"})") << QStringLiteral("0533 000 00 00");
-    QTest::newRow("blank mobile skipped") << QByteArray(R"({"mobilePhone":"  ","telephone":"0212 000 00 00"})")
-                                          << QStringLiteral("0212 000 00 00");
+        << QByteArray(R"({"telephone":"0212 000 00 00","mobilePhone":"0533 000 00 00"})")
+        << QStringLiteral("0533 000 00 00");
+    QTest::newRow("blank mobile skipped")
+        << QByteArray(R"({"mobilePhone":"  ","telephone":"0212 000 00 00"})") << QStringLiteral("0212 000 00 00");
     QTest::newRow("none") << QByteArray(R"({"email":"a@b.co"})") << QString();
 }
 
@@ -121,14 +122,14 @@ void TestAccountFinanceRules::metrics_data()
     QTest::addColumn<QStringList>("first"); // title, value, caption
     QTest::addColumn<int>("tone");
     QTest::addColumn<int>("icon");
-    QTest::newRow("payable")
-        << QByteArray(R"({"balance":-1250.5,"balanceSide":"PAYABLE","currencyCode":"TRY"})")
-        << QStringList{"Borcunuz", "₺1.250,50", "Bu cariye ödemeniz gereken güncel tutar."} << int(AccountMetricTone::Amber)
-        << int(AccountMetricIcon::ArrowUp);
-    QTest::newRow("receivable in euros")
-        << QByteArray(R"({"balance":"300","balanceSide":"RECEIVABLE","currencyCode":"EUR"})")
-        << QStringList{"Alacağınız", "€300,00", "Bu cariden tahsil etmeniz gereken güncel tutar."}
-        << int(AccountMetricTone::Green) << int(AccountMetricIcon::ArrowDown);
+    QTest::newRow("payable") << QByteArray(R"({"balance":-1250.5,"balanceSide":"PAYABLE","currencyCode":"TRY"})")
+                             << QStringList{"Borcunuz", "₺1.250,50", "Bu cariye ödemeniz gereken güncel tutar."}
+                             << int(AccountMetricTone::Amber) << int(AccountMetricIcon::ArrowUp);
+    QTest::newRow("receivable in euros") << QByteArray(
+        R"({"balance":"300","balanceSide":"RECEIVABLE","currencyCode":"EUR"})")
+                                         << QStringList{"Alacağınız", "€300,00",
+                                                        "Bu cariden tahsil etmeniz gereken güncel tutar."}
+                                         << int(AccountMetricTone::Green) << int(AccountMetricIcon::ArrowDown);
     QTest::newRow("empty balance is closed")
         << QByteArray(R"({})") << QStringList{"Dengede", "₺0,00", "Cari hesabın güncel bakiyesi sıfır."}
         << int(AccountMetricTone::Muted) << int(AccountMetricIcon::ArrowDown);
@@ -140,7 +141,8 @@ void TestAccountFinanceRules::metrics()
     QFETCH(QStringList, first);
     QFETCH(int, tone);
     QFETCH(int, icon);
-    const std::vector<AccountMetric> cards = accountFinanceMetrics(Json::parse(balance.toStdString()), Json::object(), {});
+    const std::vector<AccountMetric> cards =
+        accountFinanceMetrics(Json::parse(balance.toStdString()), Json::object(), {});
     QCOMPARE(cards.size(), std::size_t(4));
     QCOMPARE((QStringList{cards[0].title, cards[0].value, cards[0].caption}), first);
     QCOMPARE(int(cards[0].tone), tone);
@@ -202,10 +204,12 @@ void TestAccountFinanceRules::pager_data()
     QTest::newRow("first page") << 0 << 20 << QByteArray(R"({"total":57})") << QStringLiteral("1-20 / 57");
     QTest::newRow("second page") << 20 << 20 << QByteArray(R"({"total":57})") << QStringLiteral("21-40 / 57");
     QTest::newRow("last page") << 40 << 17 << QByteArray(R"({"total":"57"})") << QStringLiteral("41-57 / 57");
-    QTest::newRow("more items than the total") << 40 << 20 << QByteArray(R"({"total":50})") << QStringLiteral("41-50 / 50");
+    QTest::newRow("more items than the total")
+        << 40 << 20 << QByteArray(R"({"total":50})") << QStringLiteral("41-50 / 50");
     QTest::newRow("nothing") << 0 << 0 << QByteArray(R"({"total":0})") << QStringLiteral("0 kayıt");
     QTest::newRow("no total: the items") << 0 << 3 << QByteArray(R"({})") << QStringLiteral("1-3 / 3");
-    QTest::newRow("total written as 57.0") << 20 << 20 << QByteArray(R"({"total":57.0})") << QStringLiteral("21-40 / 57");
+    QTest::newRow("total written as 57.0")
+        << 20 << 20 << QByteArray(R"({"total":57.0})") << QStringLiteral("21-40 / 57");
 }
 
 void TestAccountFinanceRules::pager()
@@ -288,21 +292,23 @@ void TestAccountFinanceRules::movementDate_data()
     // At Europe/Istanbul (UTC+3, set in initTestCase): the card shows local time.
     QTest::addColumn<QByteArray>("movement");
     QTest::addColumn<QString>("date");
-    QTest::newRow("movement date") << QByteArray(R"({"movementDate":"2026-02-11T09:30:00.000Z","createdAt":"2026-01-01T00:00:00Z"})")
+    QTest::newRow("movement date") << QByteArray(
+        R"({"movementDate":"2026-02-11T09:30:00.000Z","createdAt":"2026-01-01T00:00:00Z"})")
                                    << QStringLiteral("11.02.2026 12:30");
-    QTest::newRow("no movement date: created") << QByteArray(R"({"createdAt":"2026-03-04T10:00:00.000Z"})")
-                                               << QStringLiteral("04.03.2026 13:00");
+    QTest::newRow("no movement date: created")
+        << QByteArray(R"({"createdAt":"2026-03-04T10:00:00.000Z"})") << QStringLiteral("04.03.2026 13:00");
     QTest::newRow("blank movement date: created")
-        << QByteArray(R"({"movementDate":"  ","createdAt":"2026-03-04T10:00:00.000Z"})") << QStringLiteral("04.03.2026 13:00");
+        << QByteArray(R"({"movementDate":"  ","createdAt":"2026-03-04T10:00:00.000Z"})")
+        << QStringLiteral("04.03.2026 13:00");
     // A collection entered without a time is sent as its day's noon in UTC: the day alone, no "15:00".
-    QTest::newRow("a day without a time") << QByteArray(R"({"movementDate":"2025-01-31T12:00:00.000Z"})")
-                                          << QStringLiteral("31.01.2025");
-    QTest::newRow("a day written as a day") << QByteArray(R"({"movementDate":"2025-01-31"})")
-                                            << QStringLiteral("31.01.2025");
-    QTest::newRow("a minute past noon keeps its time") << QByteArray(R"({"movementDate":"2025-01-31T12:01:00.000Z"})")
-                                                       << QStringLiteral("31.01.2025 15:01");
-    QTest::newRow("noon here is not the day stamp") << QByteArray(R"({"movementDate":"2025-01-31T09:00:00.000Z"})")
-                                                    << QStringLiteral("31.01.2025 12:00");
+    QTest::newRow("a day without a time")
+        << QByteArray(R"({"movementDate":"2025-01-31T12:00:00.000Z"})") << QStringLiteral("31.01.2025");
+    QTest::newRow("a day written as a day")
+        << QByteArray(R"({"movementDate":"2025-01-31"})") << QStringLiteral("31.01.2025");
+    QTest::newRow("a minute past noon keeps its time")
+        << QByteArray(R"({"movementDate":"2025-01-31T12:01:00.000Z"})") << QStringLiteral("31.01.2025 15:01");
+    QTest::newRow("noon here is not the day stamp")
+        << QByteArray(R"({"movementDate":"2025-01-31T09:00:00.000Z"})") << QStringLiteral("31.01.2025 12:00");
     QTest::newRow("created at noon UTC keeps its time")
         << QByteArray(R"({"createdAt":"2025-01-31T12:00:00.000Z"})") << QStringLiteral("31.01.2025 15:00");
 }

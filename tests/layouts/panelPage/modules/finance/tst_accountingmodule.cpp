@@ -63,12 +63,10 @@ const Json kJournalDetail = Json::parse(R"({"id":"j1","entryNo":"YEV-2026-0012",
      "debitAmount":15000,"creditAmount":0},
     {"accountCode":"320","accountName":"Satıcılar","description":"","debitAmount":0,"creditAmount":15000}]})");
 
-void typeInto(PanelTextField *field, const QString &text)
-{
-    field->setText(text);
-}
+void typeInto(PanelTextField *field, const QString &text) { field->setText(text); }
 
-template <typename T = PanelTextField> T *journalPart(const ManualJournalDialog *dialog, int line, const char *name)
+template <typename T = PanelTextField>
+T *journalPart(const ManualJournalDialog *dialog, int line, const char *name)
 {
     return linePart<T>(dialog, QStringLiteral("manualJournalLines"), line, name);
 }
@@ -313,7 +311,8 @@ void TestAccountingModule::manualJournalStart()
         QCOMPARE(creditOf(dialog, i)->text(), QStringLiteral("0"));
         QCOMPARE(accountOf(dialog, i)->currentIndex(), -1);
     }
-    QCOMPARE(namedCombo(dialog, QStringLiteral("manualJournalCashFlow"))->currentData().toString(), QStringLiteral("UNCLASSIFIED"));
+    QCOMPARE(namedCombo(dialog, QStringLiteral("manualJournalCashFlow"))->currentData().toString(),
+             QStringLiteral("UNCLASSIFIED"));
     QVERIFY(!dialog->findChild<QComboBox *>(QStringLiteral("manualJournalBranch"))); // a company without branches
     QCOMPARE(journalLabel(dialog, "manualJournalDebitTotal")->text(), QStringLiteral("₺0,00"));
     QCOMPARE(journalLabel(dialog, "manualJournalCreditTotal")->text(), QStringLiteral("₺0,00"));
@@ -343,7 +342,8 @@ void TestAccountingModule::manualJournalLinesAndAccounts()
     QCOMPARE(accountOf(dialog, 0)->count(), 2);
     QCOMPARE(accountOf(dialog, 0)->itemText(1), QStringLiteral("600 • Yurt İçi Satışlar"));
     QVERIFY(namedCombo(dialog, QStringLiteral("manualJournalBranch")));
-    QCOMPARE(namedCombo(dialog, QStringLiteral("manualJournalBranch"))->currentText(), QStringLiteral("Firma Geneli / Şube Seçmeden"));
+    QCOMPARE(namedCombo(dialog, QStringLiteral("manualJournalBranch"))->currentText(),
+             QStringLiteral("Firma Geneli / Şube Seçmeden"));
 
     QVERIFY(removeOf(dialog, 0)->isHidden());
     namedPart<QPushButton>(dialog, QStringLiteral("manualJournalAddLine"))->click();
@@ -435,11 +435,12 @@ void TestAccountingModule::manualJournalSaved()
     QVERIFY(waitUntil([&] { return !watched || !watched->isVisible(); }));
     QCOMPARE(f.changes().size(), 1);
     QCOMPARE(QString::fromUtf8(f.changes().front().body),
-             QString::fromUtf8(R"({"branchId":null,"entryDate":"2026-03-05","description":"Mart kira tahakkuku",)"
-                               R"("cashFlowCategory":"UNCLASSIFIED","lines":[)"
-                               R"({"accountId":"a1","debitAmount":150.25,"creditAmount":0.0,"description":null,"metadata":{}},)"
-                               R"({"accountId":"a2","debitAmount":0.0,"creditAmount":150.25,"description":null,"metadata":{}}],)"
-                               R"("metadata":{}})"));
+             QString::fromUtf8(
+                 R"({"branchId":null,"entryDate":"2026-03-05","description":"Mart kira tahakkuku",)"
+                 R"("cashFlowCategory":"UNCLASSIFIED","lines":[)"
+                 R"({"accountId":"a1","debitAmount":150.25,"creditAmount":0.0,"description":null,"metadata":{}},)"
+                 R"({"accountId":"a2","debitAmount":0.0,"creditAmount":150.25,"description":null,"metadata":{}}],)"
+                 R"("metadata":{}})"));
     QVERIFY(!f.changes().front().header("Idempotency-Key").isEmpty());
 }
 
@@ -493,11 +494,12 @@ void TestAccountingModule::recordsWithoutAnIdOfferNothing()
 {
     CentreFixture f;
     f.grant(kManage + QStringList{QStringLiteral("accounting.period.manage")});
-    f.finance().accountingChart.assign({kChart[0], Json::parse(R"({"code":"101","name":"Alınan Çekler","status":"ACTIVE"})")});
+    f.finance().accountingChart.assign(
+        {kChart[0], Json::parse(R"({"code":"101","name":"Alınan Çekler","status":"ACTIVE"})")});
     f.finance().accountingJournals.assign({kJournals[0], Json::parse(R"({"entryNo":"YEV-2026-0013","status":"POSTED",
         "sourceType":"MANUAL_JOURNAL","description":"Kimliksiz kayıt","debitTotal":10,"creditTotal":10})")});
     f.finance().accountingPeriods.assign({Json::parse(R"({"id":"p26","code":"2026","name":"2026 Muhasebe Dönemi"})"),
-                                       Json::parse(R"({"code":"2027","name":"2027 Muhasebe Dönemi"})")});
+                                          Json::parse(R"({"code":"2027","name":"2027 Muhasebe Dönemi"})")});
     QWidget page;
     auto *column = new QVBoxLayout(&page);
     auto *chart = new AccountingChartView(f.panel->core(), f.panel->finance());
@@ -575,7 +577,7 @@ void TestAccountingModule::reasonPromptNeedsThreeCharacters()
     std::optional<std::optional<QString>> answer;
     auto run = [&]() -> QCoro::Task<void> {
         answer = co_await askReasonDialog(&host, QStringLiteral("Manuel Yevmiyeyi Geri Al"),
-                                              QStringLiteral("Geri alma nedeni"));
+                                          QStringLiteral("Geri alma nedeni"));
     };
     QCoro::Task<void> task = run();
     auto *dialog = CentreFixture::shownDialog<ReasonDialog>();
@@ -584,7 +586,7 @@ void TestAccountingModule::reasonPromptNeedsThreeCharacters()
     for (const char *tooShort : {"ab", "  a  ", ""}) {
         dialog->input()->setPlainText(QString::fromUtf8(tooShort));
         dialog->continueButton()->click();
-        flushEvents(); // the prompt answers at once
+        flushEvents();                           // the prompt answers at once
         QVERIFY2(dialog->isVisible(), tooShort); // nothing happens, nothing is said
         QVERIFY(!answer);
     }

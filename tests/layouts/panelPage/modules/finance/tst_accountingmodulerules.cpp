@@ -119,21 +119,28 @@ void TestAccountingModuleRules::accountCard_data()
 
     QTest::newRow("active system account")
         << R"({"code":"100","name":"Kasa","status":"ACTIVE","isSystem":true,"accountType":"ASSET","normalBalance":"DEBIT"})"
-        << "100 • Kasa" << "Aktif" << true << true << "Varlık • Normal bakiye: Borç • Manuel kayıt: Açık";
+        << "100 • Kasa"
+        << "Aktif" << true << true << "Varlık • Normal bakiye: Borç • Manuel kayıt: Açık";
     QTest::newRow("passive, manual posting closed")
         << R"({"code":"600","name":"Satışlar","status":"PASSIVE","accountType":"REVENUE","normalBalance":"CREDIT","allowManualPosting":false})"
-        << "600 • Satışlar" << "Pasif" << false << false << "Gelir • Normal bakiye: Alacak • Manuel kayıt: Kapalı";
+        << "600 • Satışlar"
+        << "Pasif" << false << false << "Gelir • Normal bakiye: Alacak • Manuel kayıt: Kapalı";
     QTest::newRow("unknown status reads passive")
-        << R"({"code":"1","name":"A","status":"ARCHIVED","accountType":"EXPENSE","normalBalance":"DEBIT"})" << "1 • A"
+        << R"({"code":"1","name":"A","status":"ARCHIVED","accountType":"EXPENSE","normalBalance":"DEBIT"})"
+        << "1 • A"
         << "Pasif" << false << false << "Gider • Normal bakiye: Borç • Manuel kayıt: Açık";
     QTest::newRow("no status reads active, lower-case type")
-        << R"({"code":120,"name":"Alıcılar","accountType":"asset","normalBalance":"debit"})" << "120 • Alıcılar"
+        << R"({"code":120,"name":"Alıcılar","accountType":"asset","normalBalance":"debit"})"
+        << "120 • Alıcılar"
         << "Aktif" << true << false << "Varlık • Normal bakiye: Borç • Manuel kayıt: Açık";
     QTest::newRow("texts that look like booleans do not count")
         << R"({"code":"2","name":"B","isSystem":"true","allowManualPosting":"false","accountType":"Nazım","normalBalance":null})"
-        << "2 • B" << "Aktif" << true << false << "Nazım • Normal bakiye: - • Manuel kayıt: Açık";
-    QTest::newRow("missing code, name and type") << R"({})" << "- • -" << "Aktif" << true << false
-                                                 << "- • Normal bakiye: - • Manuel kayıt: Açık";
+        << "2 • B"
+        << "Aktif" << true << false << "Nazım • Normal bakiye: - • Manuel kayıt: Açık";
+    QTest::newRow("missing code, name and type")
+        << R"({})"
+        << "- • -"
+        << "Aktif" << true << false << "- • Normal bakiye: - • Manuel kayıt: Açık";
 }
 
 void TestAccountingModuleRules::accountCard()
@@ -152,7 +159,8 @@ void TestAccountingModuleRules::accountFormFromRecord_data()
     QTest::addColumn<QString>("account");
     QTest::addColumn<QString>("expected"); // code|name|type|balance|status|parent|manual
 
-    QTest::newRow("new account defaults") << "null" << "||ASSET|DEBIT|ACTIVE|<none>|true";
+    QTest::newRow("new account defaults") << "null"
+                                          << "||ASSET|DEBIT|ACTIVE|<none>|true";
     QTest::newRow("full record")
         << R"({"code":"120.01","name":"Yurt İçi Alıcılar","accountType":"ASSET","normalBalance":"DEBIT","status":"PASSIVE","parentId":"p1","allowManualPosting":false})"
         << "120.01|Yurt İçi Alıcılar|ASSET|DEBIT|PASSIVE|p1|false";
@@ -163,7 +171,8 @@ void TestAccountingModuleRules::accountFormFromRecord_data()
         << R"({"code":"  ","name":null,"accountType":" ","normalBalance":"","status":null,"parentId":""})"
         << "||ASSET|DEBIT|ACTIVE|<none>|true";
     QTest::newRow("numeric parent as text, manual posting only off for false")
-        << R"({"code":"1","name":"x","parentId":7,"allowManualPosting":"false"})" << "1|x|ASSET|DEBIT|ACTIVE|7|true";
+        << R"({"code":"1","name":"x","parentId":7,"allowManualPosting":"false"})"
+        << "1|x|ASSET|DEBIT|ACTIVE|7|true";
 }
 
 void TestAccountingModuleRules::accountFormFromRecord()
@@ -189,11 +198,16 @@ void TestAccountingModuleRules::accountFormProblem_data()
     QTest::addColumn<bool>("editing");
     QTest::addColumn<bool>("refused");
 
-    QTest::newRow("new with both") << "120" << "Alıcılar" << false << false;
-    QTest::newRow("new without code") << "  " << "Alıcılar" << false << true;
-    QTest::newRow("new with a name of spaces") << "120" << "   " << false << true;
-    QTest::newRow("edit needs no code") << "" << "Alıcılar" << true << false;
-    QTest::newRow("edit with a name of spaces") << "120" << " " << true << true;
+    QTest::newRow("new with both") << "120"
+                                   << "Alıcılar" << false << false;
+    QTest::newRow("new without code") << "  "
+                                      << "Alıcılar" << false << true;
+    QTest::newRow("new with a name of spaces") << "120"
+                                               << "   " << false << true;
+    QTest::newRow("edit needs no code") << ""
+                                        << "Alıcılar" << true << false;
+    QTest::newRow("edit with a name of spaces") << "120"
+                                                << " " << true << true;
 }
 
 void TestAccountingModuleRules::accountFormProblem()
@@ -208,8 +222,8 @@ void TestAccountingModuleRules::accountFormProblem()
     const std::optional<FormWarning> problem = accountingAccountFormProblem(form, editing);
     QCOMPARE(problem.has_value(), refused);
     if (problem)
-        QCOMPARE(*problem, (FormWarning{QStringLiteral("Eksik Bilgi"),
-                                              QStringLiteral("Hesap kodu ve hesap adı zorunludur.")}));
+        QCOMPARE(*problem,
+                 (FormWarning{QStringLiteral("Eksik Bilgi"), QStringLiteral("Hesap kodu ve hesap adı zorunludur.")}));
 }
 
 void TestAccountingModuleRules::accountBodyKeys()
@@ -222,8 +236,9 @@ void TestAccountingModuleRules::accountBodyKeys()
     form.status = QStringLiteral("PASSIVE");
     form.allowManualPosting = false;
     QCOMPARE(dumped(accountingAccountBody(form, false)),
-             QString::fromUtf8(R"({"code":"120.01","name":"Yurt İçi","accountType":"LIABILITY","normalBalance":"CREDIT",)"
-                               R"("parentId":null,"status":"PASSIVE","allowManualPosting":false,"metadata":{}})"));
+             QString::fromUtf8(
+                 R"({"code":"120.01","name":"Yurt İçi","accountType":"LIABILITY","normalBalance":"CREDIT",)"
+                 R"("parentId":null,"status":"PASSIVE","allowManualPosting":false,"metadata":{}})"));
     // A change never sends the code, the type or the balance.
     QCOMPARE(dumped(accountingAccountBody(form, true)),
              QString::fromUtf8(R"({"name":"Yurt İçi","parentId":null,"status":"PASSIVE","allowManualPosting":false})"));
@@ -246,8 +261,8 @@ void TestAccountingModuleRules::parentChoices_data()
     const QString none = QStringLiteral("Üst hesap yok=<none>");
     const QString alicilar = QStringLiteral("120 • Alıcılar=5");
     const QString yurtIci = QStringLiteral("120.01 • Yurt İçi=6");
-    QTest::newRow("a new account: every account with an id") << QByteArray("null")
-                                                             << QStringList{none, alicilar, yurtIci};
+    QTest::newRow("a new account: every account with an id")
+        << QByteArray("null") << QStringList{none, alicilar, yurtIci};
     QTest::newRow("never its own parent") << QByteArray(R"({"id":"5","code":"120"})") << QStringList{none, yurtIci};
     QTest::newRow("a loaded parent is offered once")
         << QByteArray(R"({"id":"7","parentId":"6"})") << QStringList{none, alicilar, yurtIci};
@@ -347,16 +362,19 @@ void TestAccountingModuleRules::journalBalance_data()
     QTest::addColumn<QString>("credit");
     QTest::addColumn<QString>("message"); // "" when balanced
 
-    QTest::newRow("100 against 100.02")
-        << "100.02" << QString::fromUtf8("Borç (₺100,00) ve alacak (₺100,02) toplamları eşit olmalıdır.");
+    QTest::newRow("100 against 100.02") << "100.02"
+                                        << QString::fromUtf8(
+                                               "Borç (₺100,00) ve alacak (₺100,02) toplamları eşit olmalıdır.");
     QTest::newRow("100 against 100.005 is 100005")
         << "100.005" << QString::fromUtf8("Borç (₺100,00) ve alacak (₺100.005,00) toplamları eşit olmalıdır.");
     // Typed amounts go to the kuruş before they are added up: what is checked is what is sent.
-    QTest::newRow("100 against 100,004 with a comma is 100,00") << "100,004" << "";
+    QTest::newRow("100 against 100,004 with a comma is 100,00") << "100,004"
+                                                                << "";
     QTest::newRow("100 against 100,005 with a comma is 100,01")
         << "100,005" << QString::fromUtf8("Borç (₺100,00) ve alacak (₺100,01) toplamları eşit olmalıdır.");
-    QTest::newRow("100 against 99.98")
-        << "99.98" << QString::fromUtf8("Borç (₺100,00) ve alacak (₺99,98) toplamları eşit olmalıdır.");
+    QTest::newRow("100 against 99.98") << "99.98"
+                                       << QString::fromUtf8(
+                                              "Borç (₺100,00) ve alacak (₺99,98) toplamları eşit olmalıdır.");
     QTest::newRow("large totals grouped")
         << "1250.5" << QString::fromUtf8("Borç (₺100,00) ve alacak (₺1.250,50) toplamları eşit olmalıdır.");
 }
@@ -381,11 +399,12 @@ void TestAccountingModuleRules::journalBody()
     input.lines[0].debit = QStringLiteral("150,25");
     input.lines[1].credit = QStringLiteral("150.25");
     QCOMPARE(dumped(manualJournalBody(input)),
-             QString::fromUtf8(R"({"branchId":null,"entryDate":"2026-03-05","description":"Kira tahakkuku",)"
-                               R"("cashFlowCategory":"UNCLASSIFIED","lines":[)"
-                               R"({"accountId":"a1","debitAmount":150.25,"creditAmount":0.0,"description":"Kira","metadata":{}},)"
-                               R"({"accountId":"a2","debitAmount":0.0,"creditAmount":150.25,"description":null,"metadata":{}}],)"
-                               R"("metadata":{}})"));
+             QString::fromUtf8(
+                 R"({"branchId":null,"entryDate":"2026-03-05","description":"Kira tahakkuku",)"
+                 R"("cashFlowCategory":"UNCLASSIFIED","lines":[)"
+                 R"({"accountId":"a1","debitAmount":150.25,"creditAmount":0.0,"description":"Kira","metadata":{}},)"
+                 R"({"accountId":"a2","debitAmount":0.0,"creditAmount":150.25,"description":null,"metadata":{}}],)"
+                 R"("metadata":{}})"));
 
     input.branchId = QStringLiteral("b2");
     input.cashFlowCategory = QStringLiteral("FINANCING");
@@ -417,8 +436,7 @@ void TestAccountingModuleRules::journalBranchChoices()
 {
     const std::vector<Json> branches = {parsed(R"({"id":"b1","branchName":"Merkez","name":"M"})"),
                                         parsed(R"({"id":2,"branchName":" ","name":"Depo Şube"})"),
-                                        parsed(R"({"id":"b3","code":"IST"})"),
-                                        parsed(R"({"name":"Kimliksiz"})")};
+                                        parsed(R"({"id":"b3","code":"IST"})"), parsed(R"({"name":"Kimliksiz"})")};
     QCOMPARE(choiceLabels(manualJournalBranchChoices(branches)),
              (QStringList{QStringLiteral("Firma Geneli / Şube Seçmeden=<none>"), QStringLiteral("Merkez=b1"),
                           QStringLiteral("Depo Şube=2"), QStringLiteral("IST=b3")}));
@@ -443,12 +461,12 @@ void TestAccountingModuleRules::reversalOffered_data()
     QTest::newRow("posted manual entry") << R"({"id":"j1","sourceType":"MANUAL_JOURNAL","status":"POSTED"})" << true
                                          << true;
     QTest::newRow("manual entry without status") << R"({"id":"j1","sourceType":"MANUAL_JOURNAL"})" << true << true;
-    QTest::newRow("manual entry with blank status") << R"({"id":"j1","sourceType":"MANUAL_JOURNAL","status":"  "})"
-                                                    << true << true;
+    QTest::newRow("manual entry with blank status")
+        << R"({"id":"j1","sourceType":"MANUAL_JOURNAL","status":"  "})" << true << true;
     QTest::newRow("lower-case codes") << R"({"id":"j1","sourceType":"manual_journal","status":"posted"})" << true
                                       << true;
-    QTest::newRow("posted manual entry without an id") << R"({"sourceType":"MANUAL_JOURNAL","status":"POSTED"})"
-                                                       << true << false;
+    QTest::newRow("posted manual entry without an id")
+        << R"({"sourceType":"MANUAL_JOURNAL","status":"POSTED"})" << true << false;
     QTest::newRow("posted manual entry with a blank id")
         << R"({"id":" ","sourceType":"MANUAL_JOURNAL","status":"POSTED"})" << true << false;
     QTest::newRow("reversed manual entry") << R"({"sourceType":"MANUAL_JOURNAL","status":"REVERSED"})" << true << false;
@@ -456,8 +474,8 @@ void TestAccountingModuleRules::reversalOffered_data()
                                       << false;
     QTest::newRow("an invoice's entry") << R"({"sourceType":"SALES_INVOICE","status":"POSTED"})" << true << false;
     QTest::newRow("no source") << R"({"status":"POSTED"})" << true << false;
-    QTest::newRow("without accounting.manage") << R"({"sourceType":"MANUAL_JOURNAL","status":"POSTED"})" << false
-                                               << false;
+    QTest::newRow("without accounting.manage")
+        << R"({"sourceType":"MANUAL_JOURNAL","status":"POSTED"})" << false << false;
 }
 
 void TestAccountingModuleRules::reversalOffered()
@@ -475,15 +493,24 @@ void TestAccountingModuleRules::recordOffers_data()
     QTest::addColumn<bool>("manage");
     QTest::addColumn<bool>("offered");
 
-    QTest::newRow("account edit") << "edit" << R"({"id":"a1","code":"100"})" << true << true;
-    QTest::newRow("account edit, numeric id") << "edit" << R"({"id":12,"code":"100"})" << true << true;
-    QTest::newRow("account edit, reader") << "edit" << R"({"id":"a1","code":"100"})" << false << false;
-    QTest::newRow("account edit, no id") << "edit" << R"({"code":"100"})" << true << false;
-    QTest::newRow("account edit, blank id") << "edit" << R"({"id":"  ","code":"100"})" << true << false;
-    QTest::newRow("account edit, null id") << "edit" << R"({"id":null,"code":"100"})" << true << false;
-    QTest::newRow("journal detail") << "detail" << R"({"id":"j1"})" << false << true;
-    QTest::newRow("journal detail, no id") << "detail" << R"({"entryNo":"7"})" << false << false;
-    QTest::newRow("journal detail, blank id") << "detail" << R"({"id":""})" << false << false;
+    QTest::newRow("account edit") << "edit"
+                                  << R"({"id":"a1","code":"100"})" << true << true;
+    QTest::newRow("account edit, numeric id") << "edit"
+                                              << R"({"id":12,"code":"100"})" << true << true;
+    QTest::newRow("account edit, reader") << "edit"
+                                          << R"({"id":"a1","code":"100"})" << false << false;
+    QTest::newRow("account edit, no id") << "edit"
+                                         << R"({"code":"100"})" << true << false;
+    QTest::newRow("account edit, blank id") << "edit"
+                                            << R"({"id":"  ","code":"100"})" << true << false;
+    QTest::newRow("account edit, null id") << "edit"
+                                           << R"({"id":null,"code":"100"})" << true << false;
+    QTest::newRow("journal detail") << "detail"
+                                    << R"({"id":"j1"})" << false << true;
+    QTest::newRow("journal detail, no id") << "detail"
+                                           << R"({"entryNo":"7"})" << false << false;
+    QTest::newRow("journal detail, blank id") << "detail"
+                                              << R"({"id":""})" << false << false;
 }
 
 void TestAccountingModuleRules::recordOffers()
@@ -518,8 +545,9 @@ void TestAccountingModuleRules::journalCard()
     QFETCH(QString, entry);
     QFETCH(QString, expected);
     const JournalCardTexts texts = journalCardTexts(Json::parse(entry.toStdString()));
-    QCOMPARE(QStringList({texts.title, texts.statusText, texts.posted ? QStringLiteral("true") : QStringLiteral("false"),
-                          texts.dateSource, texts.description, texts.debitText, texts.creditText})
+    QCOMPARE(QStringList({texts.title, texts.statusText,
+                          texts.posted ? QStringLiteral("true") : QStringLiteral("false"), texts.dateSource,
+                          texts.description, texts.debitText, texts.creditText})
                  .join(u'|'),
              expected);
 }

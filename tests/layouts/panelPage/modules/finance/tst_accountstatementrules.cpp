@@ -90,8 +90,8 @@ void TestAccountStatementRules::summary_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("twelve movements") << QByteArray(R"({"balance":4250,"items":[{},{},{},{},{},{},{},{},{},{},{},{}]})")
                                       << QStringLiteral("12 hareket • Güncel bakiye ₺4.250,00");
-    QTest::newRow("negative keeps its sign") << QByteArray(R"({"balance":"-10","items":"x"})")
-                                             << QStringLiteral("0 hareket • Güncel bakiye -₺10,00");
+    QTest::newRow("negative keeps its sign")
+        << QByteArray(R"({"balance":"-10","items":"x"})") << QStringLiteral("0 hareket • Güncel bakiye -₺10,00");
 }
 
 void TestAccountStatementRules::summary()

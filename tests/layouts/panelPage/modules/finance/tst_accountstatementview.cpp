@@ -37,11 +37,15 @@ Json statementData(int count = 2)
 {
     Json items = Json::array();
     if (count >= 2)
-        items.push_back(Json{{"movementType", "COLLECTION"}, {"movementDate", "2025-03-10T08:00:00Z"},
-                             {"baseCreditAmount", 500}, {"balanceDelta", -500}});
+        items.push_back(Json{{"movementType", "COLLECTION"},
+                             {"movementDate", "2025-03-10T08:00:00Z"},
+                             {"baseCreditAmount", 500},
+                             {"balanceDelta", -500}});
     if (count >= 1)
-        items.push_back(Json{{"movementType", "SALES_INVOICE"}, {"movementDate", "2025-03-03T09:00:00Z"},
-                             {"baseDebitAmount", 1200}, {"balanceDelta", 1200}});
+        items.push_back(Json{{"movementType", "SALES_INVOICE"},
+                             {"movementDate", "2025-03-03T09:00:00Z"},
+                             {"baseDebitAmount", 1200},
+                             {"balanceDelta", 1200}});
     Json data = Json::object();
     data["accountId"] = "a1";
     data["accountName"] = "Demir Yapı";
@@ -81,7 +85,10 @@ struct StatementFixture : ModuleTestFixture
     }
 
     bool prepared() const { return dialog && !dialog->state().statementLoading && !dialog->state().statement.empty(); }
-    QPushButton *button(const char *name) const { return dialog->body()->findChild<QPushButton *>(QLatin1String(name)); }
+    QPushButton *button(const char *name) const
+    {
+        return dialog->body()->findChild<QPushButton *>(QLatin1String(name));
+    }
     QString labelText(const char *name) const { return labelTexts(dialog->body(), QLatin1String(name)).join(u'|'); }
 
     ScriptedFileChooser chooser;
@@ -156,8 +163,9 @@ void TestAccountStatementView::periodIsSentAsPickedDays()
 
     f.button("accountStatementPrepare")->click();
     QVERIFY(waitUntil([&] { return f.prepared(); }));
-    QCOMPARE(f.queryOf(kStatementRoute, 1), (QStringList{"limit=100", "offset=0", "from=2025-03-01T00:00:00.000Z",
-                                                         "to=2025-03-31T23:59:59.999Z", "whatsappPhone=0212 555 00 00"}));
+    QCOMPARE(f.queryOf(kStatementRoute, 1),
+             (QStringList{"limit=100", "offset=0", "from=2025-03-01T00:00:00.000Z", "to=2025-03-31T23:59:59.999Z",
+                          "whatsappPhone=0212 555 00 00"}));
     // The picker opens on the chosen period next time.
     f.nextPeriod.reset();
     f.button("accountStatementPeriod")->click();
@@ -186,7 +194,8 @@ void TestAccountStatementView::cancelledPickerChangesNothing()
 void TestAccountStatementView::refusedRead()
 {
     StatementFixture f;
-    f.server.on("GET", apiRoute(kStatementRoute), envelopeFail(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Ekstre yetkiniz yok.")));
+    f.server.on("GET", apiRoute(kStatementRoute),
+                envelopeFail(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Ekstre yetkiniz yok.")));
     f.open();
     f.dialog->changeTab(2);
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
@@ -201,9 +210,11 @@ void TestAccountStatementView::unreachableServerGivesLocalStatement()
 {
     StatementFixture f;
     f.server.on("GET", apiRoute(kMovementsRoute),
-                envelopeOk(Json{{"items", Json::array({Json{{"id", "m1"}, {"movementType", "SALES_INVOICE"},
+                envelopeOk(Json{{"items", Json::array({Json{{"id", "m1"},
+                                                            {"movementType", "SALES_INVOICE"},
                                                             {"movementDate", "2026-02-01T10:00:00Z"},
-                                                            {"baseDebitAmount", 700}, {"balanceDelta", 700}}})}}));
+                                                            {"baseDebitAmount", 700},
+                                                            {"balanceDelta", 700}}})}}));
     f.open();
     // The read the local statement makes, answered once online so the cache holds it.
     QVERIFY(awaitTask(f.api->get(QStringLiteral("/companies/c1/accounts/a1/movements"), kFirstHundred)).success());
@@ -239,10 +250,11 @@ void TestAccountStatementView::pdf_data()
     QTest::addColumn<int>("noticeType"); // -1: none
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("fileWritten");
-    QTest::newRow("saved") << QStringLiteral("saved") << int(NoticeType::Success) << QStringLiteral("Ekstre PDF Kaydedildi") << true;
+    QTest::newRow("saved") << QStringLiteral("saved") << int(NoticeType::Success)
+                           << QStringLiteral("Ekstre PDF Kaydedildi") << true;
     QTest::newRow("save dialog cancelled") << QStringLiteral("cancel") << -1 << QString() << false;
-    QTest::newRow("folder that is not there") << QStringLiteral("badPath") << int(NoticeType::Error)
-                                              << QStringLiteral("PDF Paylaşılamadı") << false;
+    QTest::newRow("folder that is not there")
+        << QStringLiteral("badPath") << int(NoticeType::Error) << QStringLiteral("PDF Paylaşılamadı") << false;
     QTest::newRow("balance after the period unread: saved with a warning")
         << QStringLiteral("unconfirmed") << int(NoticeType::Warning) << QStringLiteral("Ekstre PDF Kaydedildi") << true;
 }
@@ -257,14 +269,15 @@ void TestAccountStatementView::pdf()
     QTemporaryDir dir;
     f.server.on("GET", apiRoute(kStatementRoute), envelopeOk(statementData()));
     if (how == QLatin1String("unconfirmed"))
-        f.server.on("GET", apiRoute(kMovementsRoute), envelopeFail(403, QStringLiteral("DENIED"), QStringLiteral("Hayır")));
+        f.server.on("GET", apiRoute(kMovementsRoute),
+                    envelopeFail(403, QStringLiteral("DENIED"), QStringLiteral("Hayır")));
     f.open();
     if (how == QLatin1String("unconfirmed"))
         f.dialog->state().to = QDate(2025, 3, 31);
     f.dialog->changeTab(2);
     QVERIFY(waitUntil([&] { return f.prepared(); }));
-    const QString target = dir.filePath(how == QLatin1String("badPath") ? QStringLiteral("yok/ekstre.pdf")
-                                                                        : QStringLiteral("ekstre.pdf"));
+    const QString target =
+        dir.filePath(how == QLatin1String("badPath") ? QStringLiteral("yok/ekstre.pdf") : QStringLiteral("ekstre.pdf"));
     if (how != QLatin1String("cancel"))
         f.chooser.answer = target;
 
@@ -275,7 +288,8 @@ void TestAccountStatementView::pdf()
     QVERIFY(f.dialog->body()->findChild<PanelSpinner *>(QStringLiteral("accountStatementPdfSpinner")));
     QVERIFY(waitUntil([&] { return !f.dialog->state().pdfBusy; }, 20000));
     QCOMPARE(f.chooser.asked.size(), 1);
-    QVERIFY(f.chooser.asked.front().suggestedName.startsWith(QStringLiteral("Korvane_Cari_Ekstre_Demir_Yapı_2026-03-04")));
+    QVERIFY(
+        f.chooser.asked.front().suggestedName.startsWith(QStringLiteral("Korvane_Cari_Ekstre_Demir_Yapı_2026-03-04")));
     QCOMPARE(QFile::exists(target), fileWritten);
     if (noticeType < 0) {
         QVERIFY(f.notifier.notices.isEmpty());
@@ -315,12 +329,21 @@ void TestAccountStatementView::pdfOfPagesThatDoNotMoveOn()
     QTemporaryDir dir;
     Json data = statementData(0);
     data["balance"] = 990;
-    data["items"] = Json::array({Json{{"id", "m3"}, {"movementType", "COLLECTION"}, {"movementDate", "2025-03-12T08:00:00Z"},
-                                      {"baseCreditAmount", 50}, {"balanceDelta", -50}},
-                                 Json{{"id", "m2"}, {"movementType", "SALES_INVOICE"}, {"movementDate", "2025-03-08T08:00:00Z"},
-                                      {"baseDebitAmount", 200}, {"balanceDelta", 200}},
-                                 Json{{"id", "m1"}, {"movementType", "SALES_INVOICE"}, {"movementDate", "2025-03-03T08:00:00Z"},
-                                      {"baseDebitAmount", 100}, {"balanceDelta", 100}}});
+    data["items"] = Json::array({Json{{"id", "m3"},
+                                      {"movementType", "COLLECTION"},
+                                      {"movementDate", "2025-03-12T08:00:00Z"},
+                                      {"baseCreditAmount", 50},
+                                      {"balanceDelta", -50}},
+                                 Json{{"id", "m2"},
+                                      {"movementType", "SALES_INVOICE"},
+                                      {"movementDate", "2025-03-08T08:00:00Z"},
+                                      {"baseDebitAmount", 200},
+                                      {"balanceDelta", 200}},
+                                 Json{{"id", "m1"},
+                                      {"movementType", "SALES_INVOICE"},
+                                      {"movementDate", "2025-03-03T08:00:00Z"},
+                                      {"baseDebitAmount", 100},
+                                      {"balanceDelta", 100}}});
     const Json more = Json{{"hasMore", true}, {"nextOffset", 0}};
     if (stalled == u"statement")
         data["pagination"] = more;
@@ -355,7 +378,9 @@ void TestAccountStatementView::pdfOfPagesThatDoNotMoveOn()
     info.start(QStringLiteral("pdfinfo"), {target});
     QVERIFY(info.waitForFinished(20000));
     const QString text = QString::fromUtf8(info.readAllStandardOutput());
-    QVERIFY2(QRegularExpression(QStringLiteral("^Pages:\\s+1$"), QRegularExpression::MultilineOption).match(text).hasMatch(),
+    QVERIFY2(QRegularExpression(QStringLiteral("^Pages:\\s+1$"), QRegularExpression::MultilineOption)
+                 .match(text)
+                 .hasMatch(),
              qPrintable(text));
 }
 

@@ -190,7 +190,8 @@ void TestBankingModule::accountCards()
     QVERIFY(dialog);
     QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Banka Hesabını Düzenle"));
     QVERIFY(!namedPart<PanelTextField>(dialog, "bankAccountIban")->lineEdit()->isEnabled());
-    QCOMPARE(namedPart<PanelTextField>(dialog, "bankAccountIban")->text(), QStringLiteral("TR120006200000000012345678"));
+    QCOMPARE(namedPart<PanelTextField>(dialog, "bankAccountIban")->text(),
+             QStringLiteral("TR120006200000000012345678"));
     QCOMPARE(namedPart<QComboBox>(dialog, "bankAccountBranch")->currentData().toString(), QStringLiteral("s2"));
     QCOMPARE(namedPart<QComboBox>(dialog, "bankAccountCurrency")->currentText(), QStringLiteral("USD"));
 
@@ -282,8 +283,9 @@ void TestBankingModule::rowActions()
     QCOMPARE(actions, offered);
     if (!offered.isEmpty()) {
         screen->table()->runRowMenuEntry(kRows[row], offered.front());
-        QVERIFY(offered.front() == kMatchLabel ? static_cast<QWidget *>(ModuleTestFixture::awaitDialog<BankMatchDialog>())
-                                               : ModuleTestFixture::awaitDialog<BankReverseDialog>());
+        QVERIFY(offered.front() == kMatchLabel
+                    ? static_cast<QWidget *>(ModuleTestFixture::awaitDialog<BankMatchDialog>())
+                    : ModuleTestFixture::awaitDialog<BankReverseDialog>());
     }
 }
 
@@ -296,16 +298,25 @@ void TestBankingModule::accountBodies_data()
     QTest::addColumn<QString>("body"); // "" when refused
 
     QTest::newRow("new, IBAN typed in lower case with blanks")
-        << false << "tr33 0006 1005 1978 6457 8413 26" << "" << "POST /companies/c1/banking/accounts"
+        << false << "tr33 0006 1005 1978 6457 8413 26"
+        << ""
+        << "POST /companies/c1/banking/accounts"
         << R"({"branchId":null,"bankName":"Vakıfbank","accountName":"Şube TL","currencyCode":"EUR","status":"ACTIVE",)"
            R"("iban":"TR330006100519786457841326"})";
     QTest::newRow("new, 15 characters, a branch")
-        << false << "TR1234567890123" << "s1" << "POST /companies/c1/banking/accounts"
+        << false << "TR1234567890123"
+        << "s1"
+        << "POST /companies/c1/banking/accounts"
         << R"({"branchId":"s1","bankName":"Vakıfbank","accountName":"Şube TL","currencyCode":"EUR","status":"ACTIVE",)"
            R"("iban":"TR1234567890123"})";
-    QTest::newRow("new, 14 characters") << false << "TR12345678901 2" << "" << "" << "";
+    QTest::newRow("new, 14 characters") << false << "TR12345678901 2"
+                                        << ""
+                                        << ""
+                                        << "";
     QTest::newRow("edit, back to the whole company")
-        << true << "" << "" << "PATCH /companies/c1/banking/accounts/b2"
+        << true << ""
+        << ""
+        << "PATCH /companies/c1/banking/accounts/b2"
         << R"({"branchId":null,"bankName":"Vakıfbank","accountName":"Şube TL","currencyCode":"EUR","status":"PASSIVE"})";
 }
 
@@ -319,8 +330,8 @@ void TestBankingModule::accountBodies()
     Fixture f;
     BankingModule *screen = f.screen();
     QPointer<BankAccountDialog> dialog = edit ? screen->openAccount(kAccounts[1]) : screen->openAccount();
-    QCOMPARE(dialog->titleLabel()->text(), edit ? QStringLiteral("Banka Hesabını Düzenle")
-                                                : QStringLiteral("Yeni Banka Hesabı"));
+    QCOMPARE(dialog->titleLabel()->text(),
+             edit ? QStringLiteral("Banka Hesabını Düzenle") : QStringLiteral("Yeni Banka Hesabı"));
     QCOMPARE(namedPart<QComboBox>(dialog, "bankAccountBranch")->itemText(0), QStringLiteral("Firma Geneli"));
     namedPart<PanelTextField>(dialog, "bankAccountBankName")->setText(QStringLiteral(" Vakıfbank "));
     namedPart<PanelTextField>(dialog, "bankAccountName")->setText(QStringLiteral("Şube TL"));
@@ -348,16 +359,26 @@ void TestBankingModule::manualBodies_data()
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("body"); // "" when refused
     QTest::newRow("first account, decimal comma")
-        << "" << "1250,50"
+        << ""
+        << "1250,50"
         << R"({"bankAccountId":"b1","direction":"OUT","amount":1250.5,"currencyCode":"TRY","counterpartyName":"Ege A.Ş."})";
     QTest::newRow("currency of the dollar account")
-        << "b2" << "99" << R"({"bankAccountId":"b2","direction":"OUT","amount":99.0,"currencyCode":"USD","counterpartyName":"Ege A.Ş."})";
+        << "b2"
+        << "99"
+        << R"({"bankAccountId":"b2","direction":"OUT","amount":99.0,"currencyCode":"USD","counterpartyName":"Ege A.Ş."})";
     QTest::newRow("thousands point")
-        << "" << "1.250,50"
+        << ""
+        << "1.250,50"
         << R"({"bankAccountId":"b1","direction":"OUT","amount":1250.5,"currencyCode":"TRY","counterpartyName":"Ege A.Ş."})";
-    QTest::newRow("written the English way") << "" << "1,250.50" << "";
-    QTest::newRow("zero") << "" << "0" << "";
-    QTest::newRow("negative") << "" << "-5" << "";
+    QTest::newRow("written the English way") << ""
+                                             << "1,250.50"
+                                             << "";
+    QTest::newRow("zero") << ""
+                          << "0"
+                          << "";
+    QTest::newRow("negative") << ""
+                              << "-5"
+                              << "";
 }
 
 void TestBankingModule::manualBodies()
@@ -392,7 +413,8 @@ void TestBankingModule::manualBodies()
     QVERIFY(closes(dialog));
     QCOMPARE_JSON(f.changes().front().json(), Json::parse(body.toStdString()));
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Banka Hareketi Oluşturuldu"));
-    QVERIFY(waitUntil([&] { return f.readsOf(kTransactions) == 2 && f.readsOf(kBanking + QStringLiteral("/accounts")) == 1; }));
+    QVERIFY(waitUntil(
+        [&] { return f.readsOf(kTransactions) == 2 && f.readsOf(kBanking + QStringLiteral("/accounts")) == 1; }));
 }
 
 void TestBankingModule::matchBodies_data()
@@ -401,11 +423,21 @@ void TestBankingModule::matchBodies_data()
     QTest::addColumn<QString>("rate");
     QTest::addColumn<QString>("note");
     QTest::addColumn<QString>("body"); // "" when refused
-    QTest::newRow("rate 1,5, a note") << true << "1,5" << " kısmi " << R"({"accountId":"a2","currencyRate":1.5,"note":"kısmi"})";
-    QTest::newRow("the rate it opens with") << true << "" << "" << R"({"accountId":"a2","currencyRate":1.0})";
-    QTest::newRow("rate 0") << true << "0" << "" << "";
-    QTest::newRow("blank rate") << true << " " << "" << "";
-    QTest::newRow("no current account chosen") << false << "1" << "" << "";
+    QTest::newRow("rate 1,5, a note") << true << "1,5"
+                                      << " kısmi "
+                                      << R"({"accountId":"a2","currencyRate":1.5,"note":"kısmi"})";
+    QTest::newRow("the rate it opens with") << true << ""
+                                            << ""
+                                            << R"({"accountId":"a2","currencyRate":1.0})";
+    QTest::newRow("rate 0") << true << "0"
+                            << ""
+                            << "";
+    QTest::newRow("blank rate") << true << " "
+                                << ""
+                                << "";
+    QTest::newRow("no current account chosen") << false << "1"
+                                               << ""
+                                               << "";
 }
 
 void TestBankingModule::matchBodies()
@@ -442,8 +474,10 @@ void TestBankingModule::reverseBodies_data()
 {
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("sent"); // "" when refused
-    QTest::newRow("three letters with blanks") << "  abc  " << "abc";
-    QTest::newRow("two letters with blanks") << "  ab  " << "";
+    QTest::newRow("three letters with blanks") << "  abc  "
+                                               << "abc";
+    QTest::newRow("two letters with blanks") << "  ab  "
+                                             << "";
 }
 
 void TestBankingModule::reverseBodies()
@@ -478,15 +512,17 @@ void TestBankingModule::syncOnlyOnYenile()
     const ConfirmRequest &asked = f.confirmer.asked.front();
     QCOMPARE(asked.title, QStringLiteral("Banka Hareketlerini Yenile"));
     QCOMPARE(asked.confirmText, QStringLiteral("Yenile"));
-    QCOMPARE(asked.message, QString::fromUtf8("MYS AltYapı Sağlayıcı üzerinden henüz okunmamış güncel banka hareketleri "
-                                              "Korvane\u2019ye alınacaktır. Bu işlem tek başına cari veya muhasebe kaydı "
-                                              "oluşturmaz."));
+    QCOMPARE(asked.message,
+             QString::fromUtf8("MYS AltYapı Sağlayıcı üzerinden henüz okunmamış güncel banka hareketleri "
+                               "Korvane\u2019ye alınacaktır. Bu işlem tek başına cari veya muhasebe kaydı "
+                               "oluşturmaz."));
 
     screen->syncButton()->click();
     QVERIFY(waitUntil([&] { return f.changes().size() == 1; }));
     QCOMPARE(f.requestLines().contains(QStringLiteral("POST /companies/c1/banking/sync/mysoft")), true);
     QCOMPARE_JSON(f.changes().front().json(), Json::parse(R"({"afterValue":0,"limit":100,"unreadOnly":true})"));
-    QVERIFY(waitUntil([&] { return f.readsOf(kTransactions) == 1 && f.readsOf(kBanking + QStringLiteral("/accounts")) == 1; }));
+    QVERIFY(waitUntil(
+        [&] { return f.readsOf(kTransactions) == 1 && f.readsOf(kBanking + QStringLiteral("/accounts")) == 1; }));
 }
 
 // The outbox lays a kept match over the cached row as `matchStatus`: the table shows it, and the
@@ -509,7 +545,8 @@ void TestBankingModule::queuedMatchShowsItsStatus()
 
     // The reload is answered from this computer's copy with the pending match laid over it.
     QVERIFY(waitUntil([&] {
-        return !f.finance().bankTransactions.get().empty() && bankRowPending(f.finance().bankTransactions.get().front());
+        return !f.finance().bankTransactions.get().empty()
+               && bankRowPending(f.finance().bankTransactions.get().front());
     }));
     const Json row = f.finance().bankTransactions.get().front();
     SmartDataTable *table = screen->table();
@@ -544,7 +581,8 @@ void TestBankingModule::screenshots()
     QVERIFY(waitUntil([&] { return f.readsOf(kTransactions) == 1 && !f.finance().bankingLoading.get(); }));
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("banking-transactions"), QSize(620, 900)));
     QVERIFY(shootInBothThemes(QStringLiteral("banking-account-new"), [&] { return screen->openAccount(); }));
-    QVERIFY(shootInBothThemes(QStringLiteral("banking-account-edit"), [&] { return screen->openAccount(kAccounts[1]); }));
+    QVERIFY(
+        shootInBothThemes(QStringLiteral("banking-account-edit"), [&] { return screen->openAccount(kAccounts[1]); }));
     QVERIFY(shootInBothThemes(QStringLiteral("banking-manual"), [&] { return screen->openManual(); }));
     QVERIFY(shootInBothThemes(QStringLiteral("banking-match"), [&] { return screen->openMatch(kRows[0]); }));
     QVERIFY(shootInBothThemes(QStringLiteral("banking-reverse"), [&] { return screen->openReverse(kRows[1]); }));

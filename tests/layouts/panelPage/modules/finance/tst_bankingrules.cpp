@@ -18,10 +18,10 @@ QString dumped(const Json &value) { return QString::fromStdString(value.dump());
 
 QString normalised(const char *json) { return dumped(Json::parse(json)); }
 
-const std::vector<Json> kAccounts = {
-    Json::parse(R"({"id":"b1","bankName":"Ziraat","accountName":"Merkez TL","currencyCode":"USD"})"),
-    Json::parse(R"({"id":"b2","bankName":"","accountName":"Kasa Hesabı"})"),
-    Json::parse(R"({"bankName":"Kimliksiz","accountName":"Hesap"})")};
+const std::vector<Json> kAccounts =
+    {Json::parse(R"({"id":"b1","bankName":"Ziraat","accountName":"Merkez TL","currencyCode":"USD"})"),
+     Json::parse(R"({"id":"b2","bankName":"","accountName":"Kasa Hesabı"})"),
+     Json::parse(R"({"bankName":"Kimliksiz","accountName":"Hesap"})")};
 
 } // namespace
 
@@ -85,17 +85,23 @@ void TestBankingRules::accountBodies_data()
     QTest::addColumn<QString>("body"); // "" when refused
 
     QTest::newRow("new, lower case with blanks")
-        << true << "tr33 0006 1005 1978 6457 8413 26" << ""
+        << true << "tr33 0006 1005 1978 6457 8413 26"
+        << ""
         << normalised(R"({"branchId":null,"bankName":"Ziraat","accountName":"Merkez TL","currencyCode":"USD",)"
                       R"("status":"PASSIVE","iban":"TR330006100519786457841326"})");
-    QTest::newRow("new, 15 characters") << true << "TR12-3456-7890-123" << "s1"
-                                         << normalised(R"({"branchId":"s1","bankName":"Ziraat","accountName":"Merkez TL",)"
-                                                       R"("currencyCode":"USD","status":"PASSIVE","iban":"TR1234567890123"})");
-    QTest::newRow("new, 14 characters") << true << "TR 1234 5678 9012" << "" << "";
+    QTest::newRow("new, 15 characters") << true << "TR12-3456-7890-123"
+                                        << "s1"
+                                        << normalised(
+                                               R"({"branchId":"s1","bankName":"Ziraat","accountName":"Merkez TL",)"
+                                               R"("currencyCode":"USD","status":"PASSIVE","iban":"TR1234567890123"})");
+    QTest::newRow("new, 14 characters") << true << "TR 1234 5678 9012"
+                                        << ""
+                                        << "";
     // An existing account's IBAN is neither checked nor sent.
-    QTest::newRow("edit with a short IBAN") << false << "TR1" << ""
-                                             << normalised(R"({"branchId":null,"bankName":"Ziraat","accountName":)"
-                                                           R"("Merkez TL","currencyCode":"USD","status":"PASSIVE"})");
+    QTest::newRow("edit with a short IBAN") << false << "TR1"
+                                            << ""
+                                            << normalised(R"({"branchId":null,"bankName":"Ziraat","accountName":)"
+                                                          R"("Merkez TL","currencyCode":"USD","status":"PASSIVE"})");
 }
 
 void TestBankingRules::accountBodies()
@@ -127,16 +133,27 @@ void TestBankingRules::manualBodies_data()
     QTest::addColumn<QString>("body"); // "" when refused
 
     QTest::newRow("currency of the account, optionals given")
-        << "b1" << "1250,50"
+        << "b1"
+        << "1250,50"
         << normalised(R"({"bankAccountId":"b1","direction":"OUT","amount":1250.5,"currencyCode":"USD",)"
                       R"("counterpartyName":"Anadolu Ltd","externalReference":"REF-9"})");
     QTest::newRow("an account without a currency is TRY")
-        << "b2" << "7" << normalised(R"({"bankAccountId":"b2","direction":"OUT","amount":7.0,"currencyCode":"TRY",)"
-                                     R"("counterpartyName":"Anadolu Ltd","externalReference":"REF-9"})");
-    QTest::newRow("written the English way") << "b1" << "1,250.50" << "";
-    QTest::newRow("zero") << "b1" << "0" << "";
-    QTest::newRow("negative") << "b1" << "-5" << "";
-    QTest::newRow("no account") << "" << "10" << "";
+        << "b2"
+        << "7"
+        << normalised(R"({"bankAccountId":"b2","direction":"OUT","amount":7.0,"currencyCode":"TRY",)"
+                      R"("counterpartyName":"Anadolu Ltd","externalReference":"REF-9"})");
+    QTest::newRow("written the English way") << "b1"
+                                             << "1,250.50"
+                                             << "";
+    QTest::newRow("zero") << "b1"
+                          << "0"
+                          << "";
+    QTest::newRow("negative") << "b1"
+                              << "-5"
+                              << "";
+    QTest::newRow("no account") << ""
+                                << "10"
+                                << "";
 }
 
 void TestBankingRules::manualBodies()
@@ -163,11 +180,25 @@ void TestBankingRules::matchBodies_data()
     QTest::addColumn<QString>("rate");
     QTest::addColumn<QString>("note");
     QTest::addColumn<QString>("body"); // "" when refused
-    QTest::newRow("rate 1,5 with a note") << "a7" << "1,5" << " kısmi " << normalised(R"({"accountId":"a7","currencyRate":1.5,"note":"kısmi"})");
-    QTest::newRow("blank note left out") << "a7" << "1" << "  " << normalised(R"({"accountId":"a7","currencyRate":1.0})");
-    QTest::newRow("rate 0") << "a7" << "0" << "" << "";
-    QTest::newRow("blank rate") << "a7" << "" << "" << "";
-    QTest::newRow("no current account") << "" << "1" << "" << "";
+    QTest::newRow("rate 1,5 with a note")
+        << "a7"
+        << "1,5"
+        << " kısmi " << normalised(R"({"accountId":"a7","currencyRate":1.5,"note":"kısmi"})");
+    QTest::newRow("blank note left out") << "a7"
+                                         << "1"
+                                         << "  " << normalised(R"({"accountId":"a7","currencyRate":1.0})");
+    QTest::newRow("rate 0") << "a7"
+                            << "0"
+                            << ""
+                            << "";
+    QTest::newRow("blank rate") << "a7"
+                                << ""
+                                << ""
+                                << "";
+    QTest::newRow("no current account") << ""
+                                        << "1"
+                                        << ""
+                                        << "";
 }
 
 void TestBankingRules::matchBodies()
@@ -197,7 +228,8 @@ void TestBankingRules::rowActions_data()
     const QStringList none;
     const QStringList match{kBankMatchAction};
     const QStringList reverse{kBankReverseAction};
-    QTest::newRow("unmatched") << R"({"id":"t1","match":{"status":"UNMATCHED"}})" << true << true << "UNMATCHED" << match;
+    QTest::newRow("unmatched") << R"({"id":"t1","match":{"status":"UNMATCHED"}})" << true << true << "UNMATCHED"
+                               << match;
     QTest::newRow("unmatched, no current accounts")
         << R"({"id":"t1","match":{"status":"UNMATCHED"}})" << true << false << "UNMATCHED" << none;
     QTest::newRow("matched") << R"({"id":"t1","match":{"status":"MATCHED"}})" << true << false << "MATCHED" << reverse;
@@ -291,16 +323,16 @@ void TestBankingRules::choices()
 {
     QCOMPARE(bankAccountFilterChoices(kAccounts),
              (std::vector<FormChoice>{{QStringLiteral("Tüm Hesaplar"), std::nullopt},
-                                            {QStringLiteral("Ziraat • Merkez TL"), QStringLiteral("b1")},
-                                            {QStringLiteral("- • Kasa Hesabı"), QStringLiteral("b2")}}));
+                                      {QStringLiteral("Ziraat • Merkez TL"), QStringLiteral("b1")},
+                                      {QStringLiteral("- • Kasa Hesabı"), QStringLiteral("b2")}}));
     const std::vector<Json> branches = {Json::parse(R"({"id":"s1","name":"Merkez","branchName":"X"})"),
                                         Json::parse(R"({"id":"s2","branchName":"Ankara"})"),
                                         Json::parse(R"({"id":"s3"})"), Json::parse(R"({"name":"Kimliksiz"})")};
     QCOMPARE(companyWideBranchChoices(branches),
              (std::vector<FormChoice>{{QStringLiteral("Firma Geneli"), std::nullopt},
-                                            {QStringLiteral("Merkez"), QStringLiteral("s1")},
-                                            {QStringLiteral("Ankara"), QStringLiteral("s2")},
-                                            {QStringLiteral("-"), QStringLiteral("s3")}}));
+                                      {QStringLiteral("Merkez"), QStringLiteral("s1")},
+                                      {QStringLiteral("Ankara"), QStringLiteral("s2")},
+                                      {QStringLiteral("-"), QStringLiteral("s3")}}));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestBankingRules)

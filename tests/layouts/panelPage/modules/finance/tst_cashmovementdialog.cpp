@@ -39,10 +39,7 @@ const QString kBranches = QStringLiteral("/companies/c1/branches");
 const QString kBalanceRoute = QStringLiteral("/companies/c1/accounts/a1/balance");
 const QString kMovementsRoute = QStringLiteral("/companies/c1/accounts/a1/movements");
 
-Json account(const char *type = "CUSTOMER")
-{
-    return accountRow("a1", "Demir Yapı", "CR-0007", 5000, type);
-}
+Json account(const char *type = "CUSTOMER") { return accountRow("a1", "Demir Yapı", "CR-0007", 5000, type); }
 
 struct CashFixture : ModuleTestFixture
 {
@@ -51,10 +48,7 @@ struct CashFixture : ModuleTestFixture
         showHost();
         setAccess(true, {});
     }
-    ~CashFixture()
-    {
-        delete dialog.data();
-    }
+    ~CashFixture() { delete dialog.data(); }
 
     void setAccess(bool all, const QStringList &allowed)
     {
@@ -69,7 +63,8 @@ struct CashFixture : ModuleTestFixture
     // Opens the dialog the way the finance dialog does; the answer comes when it closes.
     QCoro::Task<bool> open(bool collection, const Json &row = account())
     {
-        QCoro::Task<bool> answer = AccountCashMovementDialog::ask(panel->core(), panel->finance(), &host, row, collection);
+        QCoro::Task<bool> answer =
+            AccountCashMovementDialog::ask(panel->core(), panel->finance(), &host, row, collection);
         // A dialog closed before may still wait for its deletion: the open one is the new one.
         dialog = nullptr;
         for (AccountCashMovementDialog *candidate : host.findChildren<AccountCashMovementDialog *>())
@@ -172,10 +167,14 @@ void TestCashMovementDialog::partsByKind_data()
     QTest::addColumn<QString>("save");
     QTest::addColumn<QString>("noteHint");
     QTest::addColumn<QString>("explanation");
-    QTest::newRow("collection") << true << "Cari Tahsilat" << "Tahsilatı Kaydet" << "Tahsilat açıklaması"
+    QTest::newRow("collection") << true << "Cari Tahsilat"
+                                << "Tahsilatı Kaydet"
+                                << "Tahsilat açıklaması"
                                 << "Tahsilat kaydedildiğinde cari alacağınız azalır ve seçilen ödeme yöntemine göre "
                                    "muhasebe kaydı oluşturulur.";
-    QTest::newRow("payment") << false << "Cari Ödeme" << "Ödemeyi Kaydet" << "Ödeme açıklaması"
+    QTest::newRow("payment") << false << "Cari Ödeme"
+                             << "Ödemeyi Kaydet"
+                             << "Ödeme açıklaması"
                              << "Ödeme kaydedildiğinde cari bakiye ve seçilen ödeme yöntemine göre muhasebe kaydı "
                                 "güncellenir.";
 }
@@ -208,9 +207,10 @@ void TestCashMovementDialog::partsByKind()
 
     // From top to bottom: banner, amount row, method and date, branch, reference, note, explanation.
     QWidget *card = d.card();
-    const QList<int> tops = {topOf(d.bannerLabel(), card), topOf(d.amountField(), card), topOf(d.methodField(), card),
-                             topOf(d.branchSection(), card), topOf(d.referenceField(), card),
-                             topOf(d.noteField(), card), topOf(d.explanationLabel(), card)};
+    const QList<int> tops = {topOf(d.bannerLabel(), card),     topOf(d.amountField(), card),
+                             topOf(d.methodField(), card),     topOf(d.branchSection(), card),
+                             topOf(d.referenceField(), card),  topOf(d.noteField(), card),
+                             topOf(d.explanationLabel(), card)};
     for (int i = 1; i < tops.size(); ++i)
         QVERIFY2(tops[i - 1] < tops[i], qPrintable(QStringLiteral("part %1 is not below part %2").arg(i).arg(i - 1)));
     // The amount field is twice as wide as the currency and the rate.
@@ -235,8 +235,10 @@ void TestCashMovementDialog::sendsTheMovement_data()
     QTest::addColumn<QString>("confirmation");
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("collection picked for 14 March 2025")
-        << true << "1250,5" << QDate(2025, 3, 14) << "BANK" << "b1" << " DK-1 " << " İlk taksit "
-        << kCollections
+        << true << "1250,5" << QDate(2025, 3, 14) << "BANK"
+        << "b1"
+        << " DK-1 "
+        << " İlk taksit " << kCollections
         << "Demir Yapı için ₺1.250,50 tutarında tahsilat kaydedilecek. Bu işlem cari bakiyeyi ve muhasebe kayıtlarını "
            "güncelleyecektir."
         << QByteArray(R"({"amount":1250.5,"currencyCode":"TRY","currencyRate":1.0,"paymentMethod":"BANK",)"
@@ -244,7 +246,10 @@ void TestCashMovementDialog::sendsTheMovement_data()
                       R"("note":"İlk taksit"})");
     // Today by the injected clock (4 March 2026, 13:00 in Istanbul); blank optional texts stay out.
     QTest::newRow("payment today, company-wide")
-        << false << "300" << QDate() << "CASH" << "" << "  " << "" << kPayments
+        << false << "300" << QDate() << "CASH"
+        << ""
+        << "  "
+        << "" << kPayments
         << "Demir Yapı için ₺300,00 tutarında ödeme kaydedilecek. Bu işlem cari bakiyeyi ve muhasebe kayıtlarını "
            "güncelleyecektir."
         << QByteArray(R"({"amount":300.0,"currencyCode":"TRY","currencyRate":1.0,"paymentMethod":"CASH",)"
@@ -304,13 +309,24 @@ void TestCashMovementDialog::refusedInput_data()
     QTest::addColumn<QString>("rate");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("message");
-    QTest::newRow("written the English way") << "1,250.50" << "TRY" << "" << "Tutarı Kontrol Edin"
-                                             << panelTypedNumberRefusal();
-    QTest::newRow("nothing typed") << "" << "TRY" << "" << "Tutarı Kontrol Edin"
+    QTest::newRow("written the English way") << "1,250.50"
+                                             << "TRY"
+                                             << ""
+                                             << "Tutarı Kontrol Edin" << panelTypedNumberRefusal();
+    QTest::newRow("nothing typed") << ""
+                                   << "TRY"
+                                   << ""
+                                   << "Tutarı Kontrol Edin"
                                    << "İşlem tutarı sıfırdan büyük olmalıdır.";
-    QTest::newRow("two-letter currency") << "10" << "US" << "" << "Para Birimini Kontrol Edin"
+    QTest::newRow("two-letter currency") << "10"
+                                         << "US"
+                                         << ""
+                                         << "Para Birimini Kontrol Edin"
                                          << "Para birimi üç harfli kod olmalıdır. Örnek: TRY, USD, EUR.";
-    QTest::newRow("dollar without rate") << "10" << "USD" << "" << "Kuru Kontrol Edin"
+    QTest::newRow("dollar without rate") << "10"
+                                         << "USD"
+                                         << ""
+                                         << "Kuru Kontrol Edin"
                                          << "Döviz kuru sıfırdan büyük olmalıdır.";
 }
 
@@ -692,7 +708,8 @@ void TestCashMovementDialog::keptOfflineReloadsFinance()
     QCOMPARE(textAt(finance->state().items.front(), "movementType"), QStringLiteral("COLLECTION"));
     QCOMPARE(jsonMember(finance->state().balance, "balance").get<double>(), 3749.5);
     // The accounts table is read again offline: the kept answer with the collection laid over it.
-    QVERIFY(waitUntil([&] { return panelReadNumber(jsonMember(f.panel->core().accounts.get().front(), "balance")) == 3749.5; }));
+    QVERIFY(waitUntil(
+        [&] { return panelReadNumber(jsonMember(f.panel->core().accounts.get().front(), "balance")) == 3749.5; }));
     QCOMPARE(f.readsOf(kBalanceRoute), readsBefore); // nothing reached the stopped server
     delete finance.data();
 }

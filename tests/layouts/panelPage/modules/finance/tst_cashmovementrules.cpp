@@ -72,20 +72,62 @@ void TestCashMovementRules::checks_data()
     const QString rateText = QStringLiteral("Döviz kuru sıfırdan büyük olmalıdır.");
     const QString branchTitle = QStringLiteral("Şube Seçin");
     const QString branchText = QStringLiteral("Bu işlem için yetkili olduğunuz bir şubeyi seçmeniz gerekiyor.");
-    QTest::newRow("lira, all branches, no branch") << "1250,5" << "TRY" << "1" << "" << true << "" << "";
-    QTest::newRow("thousands separator reads") << "1.250,50" << "TRY" << "1" << "" << true << "" << "";
-    QTest::newRow("written the English way refused")
-        << "1,250.50" << "TRY" << "1" << "" << true << amountTitle << panelTypedNumberRefusal();
-    QTest::newRow("zero amount") << "0" << "TRY" << "1" << "" << true << amountTitle << amountText;
-    QTest::newRow("amount comes before currency") << "" << "US" << "" << "" << false << amountTitle << amountText;
-    QTest::newRow("two-letter currency") << "10" << "US" << "1" << "" << true << currencyTitle << currencyText;
-    QTest::newRow("blank currency") << "10" << "  " << "1" << "" << true << currencyTitle << currencyText;
-    QTest::newRow("dollar without a rate") << "10" << "USD" << "" << "" << true << rateTitle << rateText;
-    QTest::newRow("dollar at zero") << "10" << "usd" << "0,0" << "" << true << rateTitle << rateText;
-    QTest::newRow("rate comes before branch") << "10" << "EUR" << "" << "" << false << rateTitle << rateText;
-    QTest::newRow("lira ignores a broken rate") << "10" << "try" << "1.2,3" << "" << true << "" << "";
-    QTest::newRow("limited user without branch") << "10" << "TRY" << "1" << " " << false << branchTitle << branchText;
-    QTest::newRow("limited user with branch") << "10" << "TRY" << "1" << "b1" << false << "" << "";
+    QTest::newRow("lira, all branches, no branch") << "1250,5"
+                                                   << "TRY"
+                                                   << "1"
+                                                   << "" << true << ""
+                                                   << "";
+    QTest::newRow("thousands separator reads") << "1.250,50"
+                                               << "TRY"
+                                               << "1"
+                                               << "" << true << ""
+                                               << "";
+    QTest::newRow("written the English way refused") << "1,250.50"
+                                                     << "TRY"
+                                                     << "1"
+                                                     << "" << true << amountTitle << panelTypedNumberRefusal();
+    QTest::newRow("zero amount") << "0"
+                                 << "TRY"
+                                 << "1"
+                                 << "" << true << amountTitle << amountText;
+    QTest::newRow("amount comes before currency") << ""
+                                                  << "US"
+                                                  << ""
+                                                  << "" << false << amountTitle << amountText;
+    QTest::newRow("two-letter currency") << "10"
+                                         << "US"
+                                         << "1"
+                                         << "" << true << currencyTitle << currencyText;
+    QTest::newRow("blank currency") << "10"
+                                    << "  "
+                                    << "1"
+                                    << "" << true << currencyTitle << currencyText;
+    QTest::newRow("dollar without a rate") << "10"
+                                           << "USD"
+                                           << ""
+                                           << "" << true << rateTitle << rateText;
+    QTest::newRow("dollar at zero") << "10"
+                                    << "usd"
+                                    << "0,0"
+                                    << "" << true << rateTitle << rateText;
+    QTest::newRow("rate comes before branch") << "10"
+                                              << "EUR"
+                                              << ""
+                                              << "" << false << rateTitle << rateText;
+    QTest::newRow("lira ignores a broken rate") << "10"
+                                                << "try"
+                                                << "1.2,3"
+                                                << "" << true << ""
+                                                << "";
+    QTest::newRow("limited user without branch") << "10"
+                                                 << "TRY"
+                                                 << "1"
+                                                 << " " << false << branchTitle << branchText;
+    QTest::newRow("limited user with branch") << "10"
+                                              << "TRY"
+                                              << "1"
+                                              << "b1" << false << ""
+                                              << "";
 }
 
 void TestCashMovementRules::checks()
@@ -115,11 +157,19 @@ void TestCashMovementRules::sentFigures_data()
     QTest::addColumn<double>("sentAmount");
     QTest::addColumn<QString>("sentCurrency");
     QTest::addColumn<double>("sentRate");
-    QTest::newRow("comma amount") << "1250,5" << "TRY" << "1" << 1250.5 << "TRY" << 1.0;
+    QTest::newRow("comma amount") << "1250,5"
+                                  << "TRY"
+                                  << "1" << 1250.5 << "TRY" << 1.0;
     // The rate typed for another currency is not sent once the lira is back.
-    QTest::newRow("lira keeps rate 1") << "10" << "TRY" << "32,5" << 10.0 << "TRY" << 1.0;
-    QTest::newRow("lira in lower case") << "10" << " try " << "7" << 10.0 << "TRY" << 1.0;
-    QTest::newRow("dollar at its rate") << "100" << "usd" << "32,5" << 100.0 << "USD" << 32.5;
+    QTest::newRow("lira keeps rate 1") << "10"
+                                       << "TRY"
+                                       << "32,5" << 10.0 << "TRY" << 1.0;
+    QTest::newRow("lira in lower case") << "10"
+                                        << " try "
+                                        << "7" << 10.0 << "TRY" << 1.0;
+    QTest::newRow("dollar at its rate") << "100"
+                                        << "usd"
+                                        << "32,5" << 100.0 << "USD" << 32.5;
 }
 
 void TestCashMovementRules::sentFigures()
@@ -157,19 +207,25 @@ void TestCashMovementRules::branchOptions_data()
     QTest::addColumn<bool>("sectionShown");
     const QByteArray list = R"([{"id":"b1","name":"Merkez"},{"id":" b2 ","branchName":"Ankara"},)"
                             R"({"id":"b3","code":"IZM"},{"id":"b4"},{"name":"Kimliksiz"},{"id":"  "}])";
-    QTest::newRow("all branches: every named one") << list << true << QStringList()
-                                                   << "b1=Merkez | b2=Ankara | b3=IZM | b4=Şube" << "" << true;
+    QTest::newRow("all branches: every named one")
+        << list << true << QStringList() << "b1=Merkez | b2=Ankara | b3=IZM | b4=Şube"
+        << "" << true;
     // Offered in the list's order, chosen by the access list's order.
     QTest::newRow("limited: the allowed ones in list order, the first allowed chosen")
-        << list << false << QStringList{"b3", " b2"} << "b2=Ankara | b3=IZM" << "b3" << true;
+        << list << false << QStringList{"b3", " b2"} << "b2=Ankara | b3=IZM"
+        << "b3" << true;
     QTest::newRow("limited: the first allowed not listed, the next allowed chosen")
-        << list << false << QStringList{"x7", "b4", "b1"} << "b1=Merkez | b4=Şube" << "b4" << true;
-    QTest::newRow("limited, list not read") << QByteArray("[]") << false << QStringList{"x7", "x9"}
-                                            << "x7=Yetkili Şube 1 | x9=Yetkili Şube 2" << "x7" << true;
+        << list << false << QStringList{"x7", "b4", "b1"} << "b1=Merkez | b4=Şube"
+        << "b4" << true;
+    QTest::newRow("limited, list not read")
+        << QByteArray("[]") << false << QStringList{"x7", "x9"} << "x7=Yetkili Şube 1 | x9=Yetkili Şube 2"
+        << "x7" << true;
     QTest::newRow("limited, none of them listed") << list << false << QStringList{"x7"} << "x7=Yetkili Şube 1"
                                                   << "x7" << true;
-    QTest::newRow("limited without allowed branches") << list << false << QStringList() << "" << "" << true;
-    QTest::newRow("company without branches") << QByteArray("[]") << true << QStringList() << "" << "" << false;
+    QTest::newRow("limited without allowed branches") << list << false << QStringList() << ""
+                                                      << "" << true;
+    QTest::newRow("company without branches") << QByteArray("[]") << true << QStringList() << ""
+                                              << "" << false;
 }
 
 void TestCashMovementRules::branchOptions()
@@ -243,12 +299,18 @@ void TestCashMovementRules::confirmedIsSent_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("confirmed"); // "" when refused
     QTest::addColumn<double>("sent");
-    QTest::newRow("12,345") << "12,345" << "₺12,35" << 12.35;
-    QTest::newRow("1.234,567") << "1.234,567" << "₺1.234,57" << 1234.57;
-    QTest::newRow("0,004 refused as zero") << "0,004" << "" << 0.0;
-    QTest::newRow("0,005 is a kuruş") << "0,005" << "₺0,01" << 0.01;
-    QTest::newRow("1.250,50") << "1.250,50" << "₺1.250,50" << 1250.5;
-    QTest::newRow("1250,5") << "1250,5" << "₺1.250,50" << 1250.5;
+    QTest::newRow("12,345") << "12,345"
+                            << "₺12,35" << 12.35;
+    QTest::newRow("1.234,567") << "1.234,567"
+                               << "₺1.234,57" << 1234.57;
+    QTest::newRow("0,004 refused as zero") << "0,004"
+                                           << "" << 0.0;
+    QTest::newRow("0,005 is a kuruş") << "0,005"
+                                      << "₺0,01" << 0.01;
+    QTest::newRow("1.250,50") << "1.250,50"
+                              << "₺1.250,50" << 1250.5;
+    QTest::newRow("1250,5") << "1250,5"
+                            << "₺1.250,50" << 1250.5;
 }
 
 void TestCashMovementRules::confirmedIsSent()

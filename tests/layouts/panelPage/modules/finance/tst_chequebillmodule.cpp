@@ -200,8 +200,9 @@ void TestChequeBillModule::filtersAppliedOnlyOnDemand()
     QCOMPARE(f.server.requests().size(), 0);
 
     screen.filterButton()->click();
-    const QString filtered = QStringLiteral("GET /companies/c1/cheque-bills?limit=100&offset=0&dueState=OVERDUE&q=Ziraat"
-                                            "&instrumentType=PROMISSORY_NOTE&direction=GIVEN&status=BANK_COLLECTION");
+    const QString filtered =
+        QStringLiteral("GET /companies/c1/cheque-bills?limit=100&offset=0&dueState=OVERDUE&q=Ziraat"
+                       "&instrumentType=PROMISSORY_NOTE&direction=GIVEN&status=BANK_COLLECTION");
     QVERIFY(waitUntil([&] { return f.requestLines().size() == 1; }));
     QCOMPARE(f.requestLines().front(), filtered);
 
@@ -453,8 +454,8 @@ void TestChequeBillModule::statusDialog()
     QStringList offered;
     for (int i = 0; i < dialog->statusCombo()->count(); ++i)
         offered.append(dialog->statusCombo()->itemText(i));
-    QCOMPARE(offered, (QStringList{"Bankaya Tahsile Verildi", "Ciro Edildi", "Tahsil Edildi", "Karşılıksız", "İade",
-                                   "İptal"}));
+    QCOMPARE(offered,
+             (QStringList{"Bankaya Tahsile Verildi", "Ciro Edildi", "Tahsil Edildi", "Karşılıksız", "İade", "İptal"}));
     QCOMPARE(dialog->status(), QStringLiteral("BANK_COLLECTION"));
     QVERIFY(!dialog->reversalNote()->isVisibleTo(dialog));
     dialog->chooseStatus(QStringLiteral("RETURNED"));
@@ -495,7 +496,8 @@ void TestChequeBillModule::statusLockedWhileApplying()
     QCOMPARE(dialog->noteField()->text(), QStringLiteral(" Ödeme yapıldı "));
     QCOMPARE(f.changes().size(), 1);
     // A record without a stamp sends none.
-    QCOMPARE(QString::fromUtf8(f.changes().front().body), QStringLiteral(R"({"status":"PAID","note":"Ödeme yapıldı"})"));
+    QCOMPARE(QString::fromUtf8(f.changes().front().body),
+             QStringLiteral(R"({"status":"PAID","note":"Ödeme yapıldı"})"));
 }
 
 void TestChequeBillModule::statusOfflineQueuedWithStamp()
@@ -550,8 +552,7 @@ void TestChequeBillModule::offlineChangesKeepTheServerVersion()
 void TestChequeBillModule::history()
 {
     Fixture f;
-    f.server.on("GET", apiRoute(kCheques + QStringLiteral("/cb1/history")),
-                envelopeOk(Json::parse(R"({"items":[
+    f.server.on("GET", apiRoute(kCheques + QStringLiteral("/cb1/history")), envelopeOk(Json::parse(R"({"items":[
                   {"eventType":"CREATED","createdAt":"2026-03-01T08:00:00Z"},
                   {"eventType":"STATUS_CHANGED","fromStatus":"RECEIVED","toStatus":"PORTFOLIO",
                    "createdAt":"2026-03-02T08:00:00Z","note":"Kasaya alındı"}]})")));
@@ -561,9 +562,10 @@ void TestChequeBillModule::history()
 
     QVERIFY(waitUntil([&] { return ModuleTestFixture::shownDialog<ChequeBillHistoryDialog>() != nullptr; }));
     ChequeBillHistoryDialog *dialog = ModuleTestFixture::shownDialog<ChequeBillHistoryDialog>();
-    QCOMPARE(dialog->rows(), (std::vector<ChequeBillHistoryRow>{
-                                 {QStringLiteral("Kayıt oluşturuldu"), QStringLiteral("01.03.2026")},
-                                 {QStringLiteral("Alındı → Portföyde"), QStringLiteral("02.03.2026 • Kasaya alındı")}}));
+    QCOMPARE(dialog->rows(),
+             (std::vector<ChequeBillHistoryRow>{{QStringLiteral("Kayıt oluşturuldu"), QStringLiteral("01.03.2026")},
+                                                {QStringLiteral("Alındı → Portföyde"),
+                                                 QStringLiteral("02.03.2026 • Kasaya alındı")}}));
     QVERIFY(!dialog->emptyLabel());
     dialog->closeButton()->click();
     QVERIFY(waitUntil([&] { return ModuleTestFixture::shownDialog<ChequeBillHistoryDialog>() == nullptr; }));
@@ -614,11 +616,11 @@ void TestChequeBillModule::screenshots()
         return status;
     }));
     QVERIFY(shootInBothThemes(QStringLiteral("cheque-history"), [&] {
-        auto *history = new ChequeBillHistoryDialog(
-            listOf(Json::parse(R"([{"eventType":"CREATED","createdAt":"2026-03-01T08:00:00Z"},
+        auto *history = new ChequeBillHistoryDialog(listOf(Json::parse(
+                                                        R"([{"eventType":"CREATED","createdAt":"2026-03-01T08:00:00Z"},
               {"eventType":"STATUS_CHANGED","fromStatus":"RECEIVED","toStatus":"PORTFOLIO",
                "createdAt":"2026-03-02T08:00:00Z","note":"Kasaya alındı"}])")),
-            screen);
+                                                    screen);
         history->open();
         return history;
     }));

@@ -85,8 +85,8 @@ void TestChequeBillRules::statusText_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("received") << QByteArray(R"("RECEIVED")") << QStringLiteral("Alındı");
-    QTest::newRow("bank collection on a card") << QByteArray(R"("BANK_COLLECTION")")
-                                               << QStringLiteral("Bankaya Tahsile Verildi");
+    QTest::newRow("bank collection on a card")
+        << QByteArray(R"("BANK_COLLECTION")") << QStringLiteral("Bankaya Tahsile Verildi");
     QTest::newRow("bounced") << QByteArray(R"("BOUNCED")") << QStringLiteral("Karşılıksız");
     QTest::newRow("cancelled") << QByteArray(R"("CANCELLED")") << QStringLiteral("İptal");
     QTest::newRow("lower case is another code") << QByteArray(R"("received")") << QStringLiteral("received");
@@ -111,8 +111,8 @@ void TestChequeBillRules::kindAndDirection_data()
     QTest::newRow("promissory note") << QByteArray(R"("PROMISSORY_NOTE")") << QStringLiteral("Senet")
                                      << QStringLiteral("Alınan");
     QTest::newRow("cheque") << QByteArray(R"("CHEQUE")") << QStringLiteral("Çek") << QStringLiteral("Alınan");
-    QTest::newRow("lower-case kind is a cheque") << QByteArray(R"("promissory_note")") << QStringLiteral("Çek")
-                                                 << QStringLiteral("Alınan");
+    QTest::newRow("lower-case kind is a cheque")
+        << QByteArray(R"("promissory_note")") << QStringLiteral("Çek") << QStringLiteral("Alınan");
     QTest::newRow("missing") << QByteArray("null") << QStringLiteral("Çek") << QStringLiteral("Alınan");
     QTest::newRow("given") << QByteArray(R"("GIVEN")") << QStringLiteral("Çek") << QStringLiteral("Verilen");
 }
@@ -135,7 +135,7 @@ void TestChequeBillRules::nextStatuses_data()
     const QStringList closing{"BOUNCED", "RETURNED", "CANCELLED"};
     QTest::newRow("received, received") << QByteArray(R"({"status":"RECEIVED","direction":"RECEIVED"})")
                                         << QStringList{"PORTFOLIO", "BANK_COLLECTION", "ENDORSED", "COLLECTED",
-                                                       "BOUNCED", "RETURNED", "CANCELLED"};
+                                                       "BOUNCED",   "RETURNED",        "CANCELLED"};
     QTest::newRow("received, no direction counts as received")
         << QByteArray(R"({"status":"PORTFOLIO"})")
         << QStringList{"BANK_COLLECTION", "ENDORSED", "COLLECTED", "BOUNCED", "RETURNED", "CANCELLED"};
@@ -149,11 +149,10 @@ void TestChequeBillRules::nextStatuses_data()
         << QByteArray(R"({"status":"GIVEN","direction":"RECEIVED"})") << closing;
     QTest::newRow("given record in the portfolio only closes")
         << QByteArray(R"({"status":"PORTFOLIO","direction":"GIVEN"})") << closing;
-    QTest::newRow("given record received only closes") << QByteArray(R"({"status":"RECEIVED","direction":"GIVEN"})")
-                                                       << closing;
-    QTest::newRow("unknown direction removes nothing")
-        << QByteArray(R"({"status":"GIVEN","direction":"OTHER"})")
-        << QStringList{"PAID", "BOUNCED", "RETURNED", "CANCELLED"};
+    QTest::newRow("given record received only closes")
+        << QByteArray(R"({"status":"RECEIVED","direction":"GIVEN"})") << closing;
+    QTest::newRow("unknown direction removes nothing") << QByteArray(R"({"status":"GIVEN","direction":"OTHER"})")
+                                                       << QStringList{"PAID", "BOUNCED", "RETURNED", "CANCELLED"};
     QTest::newRow("terminal") << QByteArray(R"({"status":"COLLECTED"})") << QStringList();
     QTest::newRow("bounced") << QByteArray(R"({"status":"BOUNCED","direction":"GIVEN"})") << QStringList();
     QTest::newRow("unknown status") << QByteArray(R"({"status":"ON_HOLD"})") << QStringList();
@@ -215,8 +214,8 @@ void TestChequeBillRules::dateText_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("date only") << QByteArray(R"("2026-03-05")") << QStringLiteral("05.03.2026");
-    QTest::newRow("UTC late in the day is the next local day") << QByteArray(R"("2026-03-04T22:00:00Z")")
-                                                               << QStringLiteral("05.03.2026");
+    QTest::newRow("UTC late in the day is the next local day")
+        << QByteArray(R"("2026-03-04T22:00:00Z")") << QStringLiteral("05.03.2026");
     QTest::newRow("microseconds") << QByteArray(R"("2026-03-04T10:00:00.000000Z")") << QStringLiteral("04.03.2026");
     QTest::newRow("missing") << QByteArray("null") << QStringLiteral("-");
     QTest::newRow("unreadable") << QByteArray(R"("05/03/2026")") << QStringLiteral("-");
@@ -261,14 +260,15 @@ void TestChequeBillRules::cardTexts_data()
              "accountName":"Kuzey Kağıt","serialNo":"A-1","documentNo":"D-9","dueDate":"2026-04-01",
              "amount":1500,"currencyCode":"USD","drawer":"Ali Veli","bankName":"Ziraat","bankBranchName":"Kadıköy",
              "provider":{"positionName":"Portföyde","syncedAt":"2026-03-04T08:00:00Z"}})")
-        << true
-        << QStringList{"Çek • Alınan", "Portföyde", "Kuzey Kağıt", "A-1 / D-9", "01.04.2026", "1500.00 USD",
-                       "Ali Veli", "Ziraat / Kadıköy", "MYS durumu: Portföyde • Son kontrol: 04.03.2026"}
+        << true << QStringList{"Çek • Alınan", "Portföyde",        "Kuzey Kağıt",
+                               "A-1 / D-9",    "01.04.2026",       "1500.00 USD",
+                               "Ali Veli",     "Ziraat / Kadıköy", "MYS durumu: Portföyde • Son kontrol: 04.03.2026"}
         << QList<bool>{false, false, false, true, true};
-    QTest::newRow("bare record")
-        << QByteArray(R"({"id":"cb1","instrumentType":"PROMISSORY_NOTE","direction":"GIVEN","status":"GIVEN"})") << true
-        << QStringList{"Senet • Verilen", "Verildi", "-", "-", "-", "0.00 TRY", "-", "-", ""}
-        << QList<bool>{false, false, false, true, true};
+    QTest::newRow("bare record") << QByteArray(
+        R"({"id":"cb1","instrumentType":"PROMISSORY_NOTE","direction":"GIVEN","status":"GIVEN"})")
+                                 << true
+                                 << QStringList{"Senet • Verilen", "Verildi", "-", "-", "-", "0.00 TRY", "-", "-", ""}
+                                 << QList<bool>{false, false, false, true, true};
     QTest::newRow("bounced warns but is not overdue")
         << QByteArray(R"({"status":"BOUNCED","isOverdue":true,"dueDate":"2026-01-01","provider":"x"})") << true
         << QStringList{"Çek • Alınan", "Karşılıksız", "-", "-", "01.01.2026", "0.00 TRY", "-", "-", ""}
@@ -297,10 +297,10 @@ void TestChequeBillRules::cardTexts_data()
         << QByteArray(R"({"id":"  ","status":"RECEIVED"})") << true
         << QStringList{"Çek • Alınan", "Alındı", "-", "-", "-", "0.00 TRY", "-", "-", ""}
         << QList<bool>{false, false, false, false, false};
-    QTest::newRow("reader offers nothing") << QByteArray(R"({"status":"RECEIVED"})") << false
-                                           << QStringList{"Çek • Alınan", "Alındı", "-", "-", "-", "0.00 TRY", "-",
-                                                          "-", ""}
-                                           << QList<bool>{false, false, false, false, false};
+    QTest::newRow("reader offers nothing")
+        << QByteArray(R"({"status":"RECEIVED"})") << false
+        << QStringList{"Çek • Alınan", "Alındı", "-", "-", "-", "0.00 TRY", "-", "-", ""}
+        << QList<bool>{false, false, false, false, false};
 }
 
 void TestChequeBillRules::cardTexts()
@@ -329,9 +329,9 @@ void TestChequeBillRules::historyRow_data()
         << QStringLiteral("Portföyde → Bankaya Tahsile Verildi") << QStringLiteral("04.03.2026 • Garanti'ye verildi");
     QTest::newRow("provider check") << QByteArray(R"({"eventType":"MYS_STATUS_SYNCED","createdAt":"2026-03-01"})")
                                     << QStringLiteral("MYS durum kontrolü") << QStringLiteral("01.03.2026");
-    QTest::newRow("created, blank note")
-        << QByteArray(R"({"eventType":"CREATED","createdAt":"2026-02-01","note":"  "})")
-        << QStringLiteral("Kayıt oluşturuldu") << QStringLiteral("01.02.2026");
+    QTest::newRow("created, blank note") << QByteArray(
+        R"({"eventType":"CREATED","createdAt":"2026-02-01","note":"  "})")
+                                         << QStringLiteral("Kayıt oluşturuldu") << QStringLiteral("01.02.2026");
     QTest::newRow("anything else") << QByteArray(R"({"eventType":"EDITED"})") << QStringLiteral("Kayıt güncellendi")
                                    << QStringLiteral("-");
 }
@@ -397,8 +397,8 @@ void TestChequeBillRules::draftStart()
     QFETCH(QStringList, texts);
     QFETCH(QDateTime, issue);
     QFETCH(QDateTime, due);
-    const std::optional<Json> source =
-        record.isEmpty() ? std::nullopt : std::optional<Json>(Json::parse(record.toStdString()));
+    const std::optional<Json> source = record.isEmpty() ? std::nullopt
+                                                        : std::optional<Json>(Json::parse(record.toStdString()));
     const ChequeBillDraft draft = chequeBillDraftFrom(source, QDateTime(kToday, QTime(9, 30)));
     QCOMPARE((QStringList{draft.serial, draft.amount, draft.currency, draft.instrumentType, draft.direction}), texts);
     QCOMPARE(draft.issueDate, issue);
@@ -417,10 +417,10 @@ void TestChequeBillRules::draftProblem_data()
     QTest::newRow("valid") << QString() << true << QString() << QString();
     QTest::newRow("blank serial first") << "serial=   ;account=;amount=0" << true << missing
                                         << QStringLiteral("Seri / belge numarası zorunludur.");
-    QTest::newRow("blank serial in edit mode") << "serial=" << false << missing
-                                               << QStringLiteral("Seri / belge numarası zorunludur.");
-    QTest::newRow("no account before the amount") << "account=;amount=0" << true << missing
-                                                  << QStringLiteral("Cari hesap seçmelisiniz.");
+    QTest::newRow("blank serial in edit mode")
+        << "serial=" << false << missing << QStringLiteral("Seri / belge numarası zorunludur.");
+    QTest::newRow("no account before the amount")
+        << "account=;amount=0" << true << missing << QStringLiteral("Cari hesap seçmelisiniz.");
     QTest::newRow("decimal comma") << "amount=1234,50" << true << QString() << QString();
     QTest::newRow("thousands point and comma") << "amount=1.234,50" << true << QString() << QString();
     QTest::newRow("written the English way") << "amount=1,234.50" << true << missing << panelTypedNumberRefusal();
@@ -432,8 +432,8 @@ void TestChequeBillRules::draftProblem_data()
     // Calendar days are compared: the default issue date carries the time the form opened (09:30).
     QTest::newRow("due today, issued today at its default time") << "due=2026-03-05" << true << QString() << QString();
     QTest::newRow("same day picked in both") << "issue=2026-03-05;due=2026-03-05" << true << QString() << QString();
-    QTest::newRow("due the day before, late in that day") << "dueAt=2026-03-04T23:59" << true
-                                                          << QStringLiteral("Tarihleri Kontrol Edin") << dates;
+    QTest::newRow("due the day before, late in that day")
+        << "dueAt=2026-03-04T23:59" << true << QStringLiteral("Tarihleri Kontrol Edin") << dates;
     QTest::newRow("due before issue") << "issue=2026-03-10;due=2026-03-09" << false
                                       << QStringLiteral("Tarihleri Kontrol Edin") << dates;
     const QString rate = QStringLiteral("Kuru Kontrol Edin");
@@ -443,10 +443,10 @@ void TestChequeBillRules::draftProblem_data()
         << "currency=eur;rate=1,234.5" << true << rate << panelTypedNumberRefusal();
     QTest::newRow("foreign currency, rate 0") << "currency=EUR;rate=0" << true << rate << rateText;
     QTest::newRow("foreign currency, comma rate") << "currency=EUR;rate=35,25" << true << QString() << QString();
-    QTest::newRow("amount before the rate") << "currency=USD;rate=;amount=0" << true << missing
-                                            << QStringLiteral("Geçerli bir tutar girin.");
-    QTest::newRow("rate before the dates") << "currency=USD;rate=x;dueAt=2026-03-01T10:00" << true << rate
-                                           << panelTypedNumberRefusal();
+    QTest::newRow("amount before the rate")
+        << "currency=USD;rate=;amount=0" << true << missing << QStringLiteral("Geçerli bir tutar girin.");
+    QTest::newRow("rate before the dates")
+        << "currency=USD;rate=x;dueAt=2026-03-01T10:00" << true << rate << panelTypedNumberRefusal();
     QTest::newRow("the lira needs no rate") << "currency= try ;rate=abc" << true << QString() << QString();
     QTest::newRow("blank currency is the lira") << "currency=  ;rate=" << true << QString() << QString();
     QTest::newRow("edit mode sends no rate") << "currency=USD;rate=" << false << QString() << QString();
@@ -497,14 +497,14 @@ void TestChequeBillRules::refusedField_data()
     QTest::addColumn<int>("field");
     QTest::newRow("serial first of all") << QString() << false << QStringLiteral("0") << -1
                                          << int(ChequeBillField::Serial);
-    QTest::newRow("account before the amount") << QStringLiteral("A1") << false << QStringLiteral("0") << 0
-                                               << int(ChequeBillField::Account);
-    QTest::newRow("amount before the dates") << QStringLiteral("A1") << true << QStringLiteral("0") << -1
-                                             << int(ChequeBillField::Amount);
+    QTest::newRow("account before the amount")
+        << QStringLiteral("A1") << false << QStringLiteral("0") << 0 << int(ChequeBillField::Account);
+    QTest::newRow("amount before the dates")
+        << QStringLiteral("A1") << true << QStringLiteral("0") << -1 << int(ChequeBillField::Amount);
     QTest::newRow("due day") << QStringLiteral("A1") << true << QStringLiteral("5") << -1
                              << int(ChequeBillField::DueDate);
-    QTest::newRow("rate before the dates") << QStringLiteral("A1") << true << QStringLiteral("rate") << -1
-                                           << int(ChequeBillField::Rate);
+    QTest::newRow("rate before the dates")
+        << QStringLiteral("A1") << true << QStringLiteral("rate") << -1 << int(ChequeBillField::Rate);
 }
 
 void TestChequeBillRules::refusedField()
@@ -540,11 +540,22 @@ void TestChequeBillRules::createBody_data()
     QTest::addColumn<QString>("sent"); // amount, code and rate as the body writes them
 
     QTest::newRow("received, blank currency, comma amount: rate 1 whatever was typed")
-        << "RECEIVED" << "  " << "35" << "1234,50" << R"("amount":1234.5,"currencyCode":"TRY","currencyRate":1)";
-    QTest::newRow("given in dollars: the typed rate")
-        << "GIVEN" << " usd " << " 32,75 " << "10" << R"("amount":10.0,"currencyCode":"USD","currencyRate":32.75)";
+        << "RECEIVED"
+        << "  "
+        << "35"
+        << "1234,50"
+        << R"("amount":1234.5,"currencyCode":"TRY","currencyRate":1)";
+    QTest::newRow("given in dollars: the typed rate") << "GIVEN"
+                                                      << " usd "
+                                                      << " 32,75 "
+                                                      << "10"
+                                                      << R"("amount":10.0,"currencyCode":"USD","currencyRate":32.75)";
     QTest::newRow("lower-case two-letter code is sent upper-cased with its rate")
-        << "GIVEN" << " us " << "1" << "10" << R"("amount":10.0,"currencyCode":"US","currencyRate":1.0)";
+        << "GIVEN"
+        << " us "
+        << "1"
+        << "10"
+        << R"("amount":10.0,"currencyCode":"US","currencyRate":1.0)";
 }
 
 void TestChequeBillRules::createBody()
@@ -554,12 +565,12 @@ void TestChequeBillRules::createBody()
     QFETCH(QString, rate);
     QFETCH(QString, amount);
     QFETCH(QString, sent);
-    const QString body = QStringLiteral(R"({"branchId":null,"accountId":"a1","instrumentType":"CHEQUE",)")
-                         + QStringLiteral(R"("direction":"%1","status":"%1",)").arg(direction)
-                         + QStringLiteral(R"("serialNo":"A-1","documentNo":null,"issueDate":"2026-03-05",)"
-                                          R"("dueDate":"2026-04-04",)")
-                         + sent
-                         + QStringLiteral(R"(,"drawer":null,"bankName":null,"bankBranchName":null,"description":null})");
+    const QString body =
+        QStringLiteral(R"({"branchId":null,"accountId":"a1","instrumentType":"CHEQUE",)")
+        + QStringLiteral(R"("direction":"%1","status":"%1",)").arg(direction)
+        + QStringLiteral(R"("serialNo":"A-1","documentNo":null,"issueDate":"2026-03-05",)"
+                         R"("dueDate":"2026-04-04",)")
+        + sent + QStringLiteral(R"(,"drawer":null,"bankName":null,"bankBranchName":null,"description":null})");
     ChequeBillDraft draft = validDraft();
     draft.serial = QStringLiteral("  A-1 ");
     draft.direction = direction;
@@ -616,21 +627,21 @@ void TestChequeBillRules::updateBody()
                        + (expected.isEmpty() ? QString() : QStringLiteral("expectedUpdatedAt,")));
     QCOMPARE(dumped(body["bankName"]), dumped(Json("Ziraat")));
     QCOMPARE(dumped(body["drawer"]), dumped(Json(nullptr)));
-    QCOMPARE(chequeBillExpectedUpdatedAt(source),
-             expected.isEmpty() ? std::nullopt : std::optional<QString>(expected));
+    QCOMPARE(chequeBillExpectedUpdatedAt(source), expected.isEmpty() ? std::nullopt : std::optional<QString>(expected));
 }
 
 void TestChequeBillRules::choices()
 {
-    const std::vector<FormChoice> accounts = chequeBillAccountChoices(std::vector<Json>{
-        parsed(R"({"id":"a1","accountName":"Kuzey"})"), parsed(R"({"id":"a2","accountName":" ","shortName":"Güney"})"),
-        parsed(R"({"id":"a3"})")});
+    const std::vector<FormChoice> accounts = chequeBillAccountChoices(
+        std::vector<Json>{parsed(R"({"id":"a1","accountName":"Kuzey"})"),
+                          parsed(R"({"id":"a2","accountName":" ","shortName":"Güney"})"), parsed(R"({"id":"a3"})")});
     QCOMPARE(accounts, (std::vector<FormChoice>{{"Kuzey", "a1"}, {"Güney", "a2"}, {"Cari", "a3"}}));
-    const std::vector<FormChoice> branches =
-        chequeBillBranchChoices({parsed(R"({"id":"b1","name":"Merkez"})"), parsed(R"({"id":"b2","code":"ANK"})"),
-                                 parsed(R"({"id":"b3"})")});
-    QCOMPARE(branches, (std::vector<FormChoice>{
-                           {"Firma geneli", std::nullopt}, {"Merkez", "b1"}, {"ANK", "b2"}, {"Şube", "b3"}}));
+    const std::vector<FormChoice> branches = chequeBillBranchChoices(
+        {parsed(R"({"id":"b1","name":"Merkez"})"), parsed(R"({"id":"b2","code":"ANK"})"), parsed(R"({"id":"b3"})")});
+    QCOMPARE(branches, (std::vector<FormChoice>{{"Firma geneli", std::nullopt},
+                                                {"Merkez", "b1"},
+                                                {"ANK", "b2"},
+                                                {"Şube", "b3"}}));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestChequeBillRules)

@@ -106,9 +106,9 @@ void TestCostAnalysisModule::opensWithTodayAndTheLoadedValuation()
     QCOMPARE(screen.valuationDay(), QStringLiteral("2026-03-05"));
     QVERIFY(screen.dateField()->lineEdit()->isReadOnly());
     // The tile shows the valuation's own day, not the input's.
-    QCOMPARE(f.tileValues(screen), (QStringList{QStringLiteral("Toplam Stok Değeri: ₺18.437,50"),
-                                                QStringLiteral("Stok Ürünü: 4"),
-                                                QStringLiteral("Değerleme Tarihi: 28.02.2026")}));
+    QCOMPARE(f.tileValues(screen),
+             (QStringList{QStringLiteral("Toplam Stok Değeri: ₺18.437,50"), QStringLiteral("Stok Ürünü: 4"),
+                          QStringLiteral("Değerleme Tarihi: 28.02.2026")}));
     QCOMPARE(f.rowIds(screen), (QStringList{"p1", "p2", "p3", ""}));
     QCOMPARE(screen.valuationList()->rows()->row(3).method, QStringLiteral("FIFO"));
     QVERIFY(!screen.productPanel());
@@ -248,12 +248,13 @@ void TestCostAnalysisModule::pickedDateChangesOnlyTheField_data()
 
     QTest::newRow("a day picked") << QStringLiteral("05.03.2026") << std::optional<QDate>(QDate(2025, 12, 31))
                                   << QDate(2026, 3, 5) << QStringLiteral("31.12.2025");
-    QTest::newRow("cancelled: unchanged") << QStringLiteral("15.01.2026") << std::optional<QDate>()
-                                          << QDate(2026, 1, 15) << QStringLiteral("15.01.2026");
-    QTest::newRow("server's form read too") << QStringLiteral("2026-01-15") << std::optional<QDate>()
-                                            << QDate(2026, 1, 15) << QStringLiteral("2026-01-15");
-    QTest::newRow("unreadable field: today offered") << QStringLiteral("bozuk") << std::optional<QDate>(QDate(2026, 1, 1))
-                                                      << QDate(2026, 3, 5) << QStringLiteral("01.01.2026");
+    QTest::newRow("cancelled: unchanged")
+        << QStringLiteral("15.01.2026") << std::optional<QDate>() << QDate(2026, 1, 15) << QStringLiteral("15.01.2026");
+    QTest::newRow("server's form read too")
+        << QStringLiteral("2026-01-15") << std::optional<QDate>() << QDate(2026, 1, 15) << QStringLiteral("2026-01-15");
+    QTest::newRow("unreadable field: today offered")
+        << QStringLiteral("bozuk") << std::optional<QDate>(QDate(2026, 1, 1)) << QDate(2026, 3, 5)
+        << QStringLiteral("01.01.2026");
 }
 
 void TestCostAnalysisModule::pickedDateChangesOnlyTheField()
@@ -282,7 +283,8 @@ void TestCostAnalysisModule::pickedDateChangesOnlyTheField()
     // Without a valuation date the tile follows the field; nothing is read.
     const QDate shownDay = QDate::fromString(screen.valuationDay(), QStringLiteral("yyyy-MM-dd"));
     QVERIFY(shownDay.isValid());
-    QCOMPARE(f.tileValues(screen).at(2), QStringLiteral("Değerleme Tarihi: ") + shownDay.toString(QStringLiteral("dd.MM.yyyy")));
+    QCOMPARE(f.tileValues(screen).at(2),
+             QStringLiteral("Değerleme Tarihi: ") + shownDay.toString(QStringLiteral("dd.MM.yyyy")));
     QCOMPARE(f.server.requests().size(), 0);
 }
 
@@ -351,8 +353,9 @@ void TestCostAnalysisModule::failedValuation()
     screen.refreshButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty() && !f.finance().costLoading.get(); }));
 
-    QCOMPARE(f.tileValues(screen), (QStringList{QStringLiteral("Toplam Stok Değeri: -"), QStringLiteral("Stok Ürünü: 0"),
-                                                QStringLiteral("Değerleme Tarihi: 05.03.2026")}));
+    QCOMPARE(f.tileValues(screen),
+             (QStringList{QStringLiteral("Toplam Stok Değeri: -"), QStringLiteral("Stok Ürünü: 0"),
+                          QStringLiteral("Değerleme Tarihi: 05.03.2026")}));
     QVERIFY(screen.emptyState());
     QVERIFY(!screen.valuationList());
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);

@@ -103,18 +103,30 @@ void TestCostAnalysisRules::detailLabels_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("label");
 
-    QTest::newRow("costedQuantity") << "costedQuantity" << "Maliyetlenmiş Miktar";
-    QTest::newRow("costedValue") << "costedValue" << "Maliyetlenmiş Toplam Değer";
-    QTest::newRow("inboundQuantity") << "inboundQuantity" << "Toplam Giriş Miktarı";
-    QTest::newRow("inboundValue") << "inboundValue" << "Toplam Giriş Değeri";
-    QTest::newRow("costedInboundQuantity") << "costedInboundQuantity" << "Maliyetli Giriş Miktarı";
-    QTest::newRow("costedInboundValue") << "costedInboundValue" << "Maliyetli Giriş Değeri";
-    QTest::newRow("bomMaterialCost") << "bomMaterialCost" << "Reçete Malzeme Toplamı";
-    QTest::newRow("bomOutputQuantity") << "bomOutputQuantity" << "Reçete Çıktı Miktarı";
-    QTest::newRow("purchasePrice") << "purchasePrice" << "Ürün Kartı Alış Fiyatı";
-    QTest::newRow("currencyCode") << "currencyCode" << "Para Birimi";
-    QTest::newRow("unknown key shown as itself") << "scrapValue" << "scrapValue";
-    QTest::newRow("keys compare exactly") << "PurchasePrice" << "PurchasePrice";
+    QTest::newRow("costedQuantity") << "costedQuantity"
+                                    << "Maliyetlenmiş Miktar";
+    QTest::newRow("costedValue") << "costedValue"
+                                 << "Maliyetlenmiş Toplam Değer";
+    QTest::newRow("inboundQuantity") << "inboundQuantity"
+                                     << "Toplam Giriş Miktarı";
+    QTest::newRow("inboundValue") << "inboundValue"
+                                  << "Toplam Giriş Değeri";
+    QTest::newRow("costedInboundQuantity") << "costedInboundQuantity"
+                                           << "Maliyetli Giriş Miktarı";
+    QTest::newRow("costedInboundValue") << "costedInboundValue"
+                                        << "Maliyetli Giriş Değeri";
+    QTest::newRow("bomMaterialCost") << "bomMaterialCost"
+                                     << "Reçete Malzeme Toplamı";
+    QTest::newRow("bomOutputQuantity") << "bomOutputQuantity"
+                                       << "Reçete Çıktı Miktarı";
+    QTest::newRow("purchasePrice") << "purchasePrice"
+                                   << "Ürün Kartı Alış Fiyatı";
+    QTest::newRow("currencyCode") << "currencyCode"
+                                  << "Para Birimi";
+    QTest::newRow("unknown key shown as itself") << "scrapValue"
+                                                 << "scrapValue";
+    QTest::newRow("keys compare exactly") << "PurchasePrice"
+                                          << "PurchasePrice";
 }
 
 void TestCostAnalysisRules::detailLabels()
@@ -158,12 +170,12 @@ void TestCostAnalysisRules::search_data()
     QTest::addColumn<QString>("search");
     QTest::addColumn<QStringList>("shown");
 
-    QTest::newRow("no search: every map row in order") << kValuation << QString()
-                                                       << QStringList{"p1", "p2", "p3", "p4"};
-    QTest::newRow("blanks only count as none") << kValuation << QStringLiteral("   ")
-                                               << QStringList{"p1", "p2", "p3", "p4"};
-    QTest::newRow("ABC with blanks: code or name, any case") << kValuation << QStringLiteral("  ABC ")
-                                                             << QStringList{"p1", "p2"};
+    QTest::newRow("no search: every map row in order")
+        << kValuation << QString() << QStringList{"p1", "p2", "p3", "p4"};
+    QTest::newRow("blanks only count as none")
+        << kValuation << QStringLiteral("   ") << QStringList{"p1", "p2", "p3", "p4"};
+    QTest::newRow("ABC with blanks: code or name, any case")
+        << kValuation << QStringLiteral("  ABC ") << QStringList{"p1", "p2"};
     QTest::newRow("by name") << kValuation << QStringLiteral("toner") << QStringList{"p3"};
     QTest::newRow("Turkish capital İ") << kValuation << QStringLiteral("ince") << QStringList{"p4"};
     QTest::newRow("nothing matches") << kValuation << QStringLiteral("yok") << QStringList{};
@@ -214,12 +226,11 @@ void TestCostAnalysisRules::row_data()
     QTest::addColumn<Json>("item");
     QTest::addColumn<CostValuationRowTexts>("texts");
 
-    QTest::newRow("full row") << kValuation["items"][0]
-                              << CostValuationRowTexts{"p1", "ABC-01 • Kağıt A4", "Ağırlıklı Ortalama", "10",
-                                                       "₺12,50", "₺125,00"};
-    QTest::newRow("no code: the place stays empty") << kValuation["items"][4]
-                                                    << CostValuationRowTexts{"p4", " • İnce Kalem", "Alış Fiyatı", "-",
-                                                                             "-", "-"};
+    QTest::newRow("full row")
+        << kValuation["items"][0]
+        << CostValuationRowTexts{"p1", "ABC-01 • Kağıt A4", "Ağırlıklı Ortalama", "10", "₺12,50", "₺125,00"};
+    QTest::newRow("no code: the place stays empty")
+        << kValuation["items"][4] << CostValuationRowTexts{"p4", " • İnce Kalem", "Alış Fiyatı", "-", "-", "-"};
     QTest::newRow("no id, no name, no method")
         << Json::parse(R"({"productCode":"K1","quantity":"2.5","unitCost":-3,"inventoryValue":-7.5})")
         << CostValuationRowTexts{"", "K1 • -", "-", "2,5", "-₺3,00", "-₺7,50"};

@@ -50,10 +50,7 @@ struct ModuleFixture : ModuleTestFixture
         Q_EMIT combo->activated(index);
     }
 
-    int column(const QString &key) const
-    {
-        return int(module->table()->model()->visibleColumnKeys().indexOf(key));
-    }
+    int column(const QString &key) const { return int(module->table()->model()->visibleColumnKeys().indexOf(key)); }
 
     QPointer<AccountModule> module;
 };
@@ -90,10 +87,7 @@ private Q_SLOTS:
     void screenshot();
 };
 
-void TestCurrentAccountsModule::initTestCase()
-{
-    applyTheme(*qApp, themeFor(false));
-}
+void TestCurrentAccountsModule::initTestCase() { applyTheme(*qApp, themeFor(false)); }
 
 void TestCurrentAccountsModule::registeredForCari()
 {
@@ -114,14 +108,14 @@ void TestCurrentAccountsModule::filtersSent_data()
     QTest::addColumn<bool>("ledgerAtApply");
     QTest::addColumn<QString>("sort");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("everything set")
-        << true << QStringLiteral("balance:desc")
-        << QStringList{"limit=100", "offset=0", "sortBy=balance", "sortDir=desc", "q=ada", "accountType=SUPPLIER",
-                       "status=PASSIVE"};
+    QTest::newRow("everything set") << true << QStringLiteral("balance:desc")
+                                    << QStringList{"limit=100",     "offset=0", "sortBy=balance",
+                                                   "sortDir=desc",  "q=ada",    "accountType=SUPPLIER",
+                                                   "status=PASSIVE"};
     QTest::newRow("balance order without the right goes as the name order")
-        << false << QStringLiteral("balance:desc")
-        << QStringList{"limit=100", "offset=0", "sortBy=accountName", "sortDir=asc", "q=ada", "accountType=SUPPLIER",
-                       "status=PASSIVE"};
+        << false << QStringLiteral("balance:desc") << QStringList{"limit=100",     "offset=0", "sortBy=accountName",
+                                                                  "sortDir=asc",   "q=ada",    "accountType=SUPPLIER",
+                                                                  "status=PASSIVE"};
 }
 
 void TestCurrentAccountsModule::filtersSent()
@@ -187,8 +181,7 @@ void TestCurrentAccountsModule::clearResetsAndReloadsOnce()
     QVERIFY(waitUntil([&] { return !f.module->filtering() && f.readsOf(kAccountsRoute) == 1; }));
     QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.readsOf(kAccountsRoute), 1);
-    QCOMPARE(f.queryOf(kAccountsRoute),
-             (QStringList{"limit=100", "offset=0", "sortBy=accountName", "sortDir=asc"}));
+    QCOMPARE(f.queryOf(kAccountsRoute), (QStringList{"limit=100", "offset=0", "sortBy=accountName", "sortDir=asc"}));
     QCOMPARE(f.module->searchField()->text(), QString());
     QCOMPARE(f.module->typeField()->value(), QString());
     QCOMPARE(f.module->statusField()->value(), QString());
@@ -217,7 +210,8 @@ void TestCurrentAccountsModule::openByRight_data()
 {
     QTest::addColumn<QStringList>("rights");
     QTest::addColumn<QString>("dialog");
-    QTest::newRow("update without ledger edits") << QStringList{kRead, kUpdateRight} << QStringLiteral("accountEditDialog");
+    QTest::newRow("update without ledger edits")
+        << QStringList{kRead, kUpdateRight} << QStringLiteral("accountEditDialog");
     QTest::newRow("ledger opens the finance view")
         << QStringList{kRead, kUpdateRight, kLedgerRight} << QStringLiteral("accountFinanceDialog");
 }
@@ -322,9 +316,8 @@ void TestCurrentAccountsModule::filterBreakpoint()
     // toggle that counts what they hold.
     f.host.resize(900, 900);
     QPushButton *more = f.module->moreFiltersButton();
-    QVERIFY(waitUntil([&] {
-        return !f.module->filtersInOneRow() && more->isVisible() && !f.module->typeField()->isVisible();
-    }));
+    QVERIFY(waitUntil(
+        [&] { return !f.module->filtersInOneRow() && more->isVisible() && !f.module->typeField()->isVisible(); }));
     QVERIFY(f.module->searchField()->isVisible() && f.module->filterButton()->isVisible());
     QCOMPARE(more->text(), QStringLiteral("Diğer Filtreler"));
     const int folded = card->sizeHint().height();
@@ -341,9 +334,8 @@ void TestCurrentAccountsModule::filterBreakpoint()
     QCOMPARE(f.module->filters().status, QStringLiteral("PASSIVE")); // folded, still applied
 
     f.host.resize(1400, 900);
-    QVERIFY(waitUntil([&] {
-        return f.module->filtersInOneRow() && !more->isVisible() && f.module->typeField()->isVisible();
-    }));
+    QVERIFY(waitUntil(
+        [&] { return f.module->filtersInOneRow() && !more->isVisible() && f.module->typeField()->isVisible(); }));
     QVERIFY(f.module->statusField()->isVisible() && f.module->sortField()->isVisible());
 }
 

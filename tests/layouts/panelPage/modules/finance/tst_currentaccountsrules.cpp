@@ -71,7 +71,8 @@ void TestCurrentAccountsRules::balanceText_data()
         << QByteArray(R"({"balance":10,"balanceSide":"ODD"})") << QStringLiteral("₺10,00 • Kapalı");
     QTest::newRow("row currency") << QByteArray(R"({"balance":-99.5,"currencyCode":"usd"})")
                                   << QStringLiteral("$99,50 • Borç");
-    QTest::newRow("unreadable counts as zero") << QByteArray(R"({"balance":"abc"})") << QStringLiteral("₺0,00 • Kapalı");
+    QTest::newRow("unreadable counts as zero")
+        << QByteArray(R"({"balance":"abc"})") << QStringLiteral("₺0,00 • Kapalı");
 }
 
 void TestCurrentAccountsRules::balanceText()
@@ -85,10 +86,9 @@ void TestCurrentAccountsRules::rowTexts_data()
 {
     QTest::addColumn<QByteArray>("account");
     QTest::addColumn<QStringList>("expected"); // title, code, type, identifier, phone, status
-    QTest::newRow("main keys")
-        << QByteArray(R"({"accountName":"Ada Ltd","accountCode":"C-1","accountType":"SUPPLIER",)"
-                      R"("identifierNumber":"111","telephone":"0212","status":"PASSIVE"})")
-        << QStringList{"Ada Ltd", "C-1", "Tedarikçi", "111", "0212", "Pasif"};
+    QTest::newRow("main keys") << QByteArray(R"({"accountName":"Ada Ltd","accountCode":"C-1","accountType":"SUPPLIER",)"
+                                             R"("identifierNumber":"111","telephone":"0212","status":"PASSIVE"})")
+                               << QStringList{"Ada Ltd", "C-1", "Tedarikçi", "111", "0212", "Pasif"};
     QTest::newRow("other keys, blanks skipped")
         << QByteArray(R"({"accountName":" ","name":"","shortName":"Ada","code":"K9","type":"both",)"
                       R"("identifierNumber":"","taxNumber":null,"identityNumber":"123","phone":"0555"})")
@@ -127,12 +127,16 @@ void TestCurrentAccountsRules::filterQuery_data()
     QTest::addColumn<bool>("ledger");
     QTest::addColumn<QString>("sortBy");
     QTest::addColumn<QString>("sortDir");
-    QTest::newRow("name order") << QStringLiteral("accountName:asc") << false << QStringLiteral("accountName") << QStringLiteral("asc");
-    QTest::newRow("newest") << QStringLiteral("createdAt:desc") << false << QStringLiteral("createdAt") << QStringLiteral("desc");
-    QTest::newRow("balance with the right") << QStringLiteral("balance:desc") << true << QStringLiteral("balance") << QStringLiteral("desc");
+    QTest::newRow("name order") << QStringLiteral("accountName:asc") << false << QStringLiteral("accountName")
+                                << QStringLiteral("asc");
+    QTest::newRow("newest") << QStringLiteral("createdAt:desc") << false << QStringLiteral("createdAt")
+                            << QStringLiteral("desc");
+    QTest::newRow("balance with the right")
+        << QStringLiteral("balance:desc") << true << QStringLiteral("balance") << QStringLiteral("desc");
     QTest::newRow("balance without the right is the name order")
         << QStringLiteral("balance:desc") << false << QStringLiteral("accountName") << QStringLiteral("asc");
-    QTest::newRow("no direction is ascending") << QStringLiteral("createdAt") << false << QStringLiteral("createdAt") << QStringLiteral("asc");
+    QTest::newRow("no direction is ascending")
+        << QStringLiteral("createdAt") << false << QStringLiteral("createdAt") << QStringLiteral("asc");
     QTest::newRow("nothing chosen") << QString() << true << QStringLiteral("accountName") << QStringLiteral("asc");
 }
 
@@ -162,10 +166,12 @@ void TestCurrentAccountsRules::emptyTexts_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("title");
-    QTest::newRow("nothing set") << QStringLiteral("  ") << QString() << QString() << QStringLiteral("Cari kartı bulunamadı");
-    QTest::newRow("search text") << QStringLiteral("x") << QString() << QString() << QStringLiteral("Filtreye uygun cari bulunamadı");
-    QTest::newRow("type chosen, not applied") << QString() << QStringLiteral("BOTH") << QString()
-                                              << QStringLiteral("Filtreye uygun cari bulunamadı");
+    QTest::newRow("nothing set") << QStringLiteral("  ") << QString() << QString()
+                                 << QStringLiteral("Cari kartı bulunamadı");
+    QTest::newRow("search text") << QStringLiteral("x") << QString() << QString()
+                                 << QStringLiteral("Filtreye uygun cari bulunamadı");
+    QTest::newRow("type chosen, not applied")
+        << QString() << QStringLiteral("BOTH") << QString() << QStringLiteral("Filtreye uygun cari bulunamadı");
     QTest::newRow("status chosen") << QString() << QString() << QStringLiteral("ARCHIVED")
                                    << QStringLiteral("Filtreye uygun cari bulunamadı");
 }
@@ -195,11 +201,26 @@ void TestCurrentAccountsRules::moreFiltersText_data()
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("sort");
     QTest::addColumn<QString>("text");
-    QTest::newRow("nothing chosen") << "" << "" << "accountName:asc" << "Diğer Filtreler";
-    QTest::newRow("a type") << "SUPPLIER" << "" << "accountName:asc" << "Diğer Filtreler (1)";
-    QTest::newRow("a type and a status") << "SUPPLIER" << "PASSIVE" << "accountName:asc" << "Diğer Filtreler (2)";
-    QTest::newRow("another order alone") << "" << "" << "createdAt:desc" << "Diğer Filtreler (1)";
-    QTest::newRow("all three") << "BOTH" << "ARCHIVED" << "balance:desc" << "Diğer Filtreler (3)";
+    QTest::newRow("nothing chosen") << ""
+                                    << ""
+                                    << "accountName:asc"
+                                    << "Diğer Filtreler";
+    QTest::newRow("a type") << "SUPPLIER"
+                            << ""
+                            << "accountName:asc"
+                            << "Diğer Filtreler (1)";
+    QTest::newRow("a type and a status") << "SUPPLIER"
+                                         << "PASSIVE"
+                                         << "accountName:asc"
+                                         << "Diğer Filtreler (2)";
+    QTest::newRow("another order alone") << ""
+                                         << ""
+                                         << "createdAt:desc"
+                                         << "Diğer Filtreler (1)";
+    QTest::newRow("all three") << "BOTH"
+                               << "ARCHIVED"
+                               << "balance:desc"
+                               << "Diğer Filtreler (3)";
 }
 
 // The folded drop-downs still say that they hold a choice.
@@ -225,8 +246,10 @@ void TestCurrentAccountsRules::rowAccess_data()
     QTest::addColumn<int>("open");
     QTest::newRow("read only") << false << false << QStringList{} << int(AccountOpenTarget::None);
     QTest::newRow("update only") << false << true << QStringList{"Düzenle"} << int(AccountOpenTarget::Edit);
-    QTest::newRow("ledger only") << true << false << QStringList{"Bakiye ve Hareketler"} << int(AccountOpenTarget::Finance);
-    QTest::newRow("both") << true << true << QStringList{"Bakiye ve Hareketler", "Düzenle"} << int(AccountOpenTarget::Finance);
+    QTest::newRow("ledger only") << true << false << QStringList{"Bakiye ve Hareketler"}
+                                 << int(AccountOpenTarget::Finance);
+    QTest::newRow("both") << true << true << QStringList{"Bakiye ve Hareketler", "Düzenle"}
+                          << int(AccountOpenTarget::Finance);
 }
 
 void TestCurrentAccountsRules::rowAccess()
@@ -251,10 +274,10 @@ void TestCurrentAccountsRules::editStartValues_data()
 {
     QTest::addColumn<QByteArray>("account");
     QTest::addColumn<QStringList>("expected"); // code, name, identifier, tax office, phone, e-mail, type
-    QTest::newRow("main keys")
-        << QByteArray(R"({"accountCode":"C-1","accountName":"Ada","identifierNumber":"111","taxOfficeName":"Kadıköy",)"
-                      R"("telephone":"0212","email":"a@b.co","accountType":"SUPPLIER"})")
-        << QStringList{"C-1", "Ada", "111", "Kadıköy", "0212", "a@b.co", "SUPPLIER"};
+    QTest::newRow("main keys") << QByteArray(
+        R"({"accountCode":"C-1","accountName":"Ada","identifierNumber":"111","taxOfficeName":"Kadıköy",)"
+        R"("telephone":"0212","email":"a@b.co","accountType":"SUPPLIER"})")
+                               << QStringList{"C-1", "Ada", "111", "Kadıköy", "0212", "a@b.co", "SUPPLIER"};
     // What the list shows under its other keys is what the form starts with, so a save sends
     // it back instead of null.
     QTest::newRow("tax number and phone under other keys")
@@ -262,14 +285,14 @@ void TestCurrentAccountsRules::editStartValues_data()
         << QStringList{"K9", "Ada", "222", "", "0555", "", "PERSONNEL"};
     QTest::newRow("identity number") << QByteArray(R"({"accountName":"Ada","identityNumber":"12345678901"})")
                                      << QStringList{"", "Ada", "12345678901", "", "", "", "CUSTOMER"};
-    QTest::newRow("type in small letters") << QByteArray(R"({"accountType":"supplier"})")
-                                           << QStringList{"", "", "", "", "", "", "SUPPLIER"};
-    QTest::newRow("type only under type, mixed case") << QByteArray(R"({"type":"Both"})")
-                                                      << QStringList{"", "", "", "", "", "", "BOTH"};
-    QTest::newRow("unknown type is kept") << QByteArray(R"({"accountType":"DEALER"})")
-                                          << QStringList{"", "", "", "", "", "", "DEALER"};
-    QTest::newRow("blank type counts as missing") << QByteArray(R"({"accountType":" ","type":""})")
-                                                  << QStringList{"", "", "", "", "", "", "CUSTOMER"};
+    QTest::newRow("type in small letters")
+        << QByteArray(R"({"accountType":"supplier"})") << QStringList{"", "", "", "", "", "", "SUPPLIER"};
+    QTest::newRow("type only under type, mixed case")
+        << QByteArray(R"({"type":"Both"})") << QStringList{"", "", "", "", "", "", "BOTH"};
+    QTest::newRow("unknown type is kept")
+        << QByteArray(R"({"accountType":"DEALER"})") << QStringList{"", "", "", "", "", "", "DEALER"};
+    QTest::newRow("blank type counts as missing")
+        << QByteArray(R"({"accountType":" ","type":""})") << QStringList{"", "", "", "", "", "", "CUSTOMER"};
 }
 
 void TestCurrentAccountsRules::editStartValues()
@@ -329,8 +352,10 @@ void TestCurrentAccountsRules::problems_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
-    QTest::newRow("both missing: code first") << QStringLiteral(" ") << QString() << QStringLiteral("Cari kodu zorunludur.");
-    QTest::newRow("title missing") << QStringLiteral("C-1") << QStringLiteral("  ") << QStringLiteral("Cari ünvanı zorunludur.");
+    QTest::newRow("both missing: code first")
+        << QStringLiteral(" ") << QString() << QStringLiteral("Cari kodu zorunludur.");
+    QTest::newRow("title missing") << QStringLiteral("C-1") << QStringLiteral("  ")
+                                   << QStringLiteral("Cari ünvanı zorunludur.");
     QTest::newRow("complete") << QStringLiteral("C-1") << QStringLiteral("Ada") << QString();
 }
 
@@ -354,10 +379,12 @@ void TestCurrentAccountsRules::bodies()
     f.phone = QStringLiteral("  ");
     // Create leaves the empty optional fields out; edit sends them as null.
     QCOMPARE(dump(accountCreateBody(f)),
-             QStringLiteral(R"({"accountCode":"C-1","accountName":"Ada Ltd","accountType":"DEALER","identifierNumber":"111"})"));
+             QStringLiteral(
+                 R"({"accountCode":"C-1","accountName":"Ada Ltd","accountType":"DEALER","identifierNumber":"111"})"));
     QCOMPARE(dump(accountEditBody(f)),
-             QStringLiteral(R"({"accountCode":"C-1","accountName":"Ada Ltd","accountType":"DEALER","identifierNumber":"111",)"
-                            R"("taxOfficeName":null,"telephone":null,"email":null})"));
+             QStringLiteral(
+                 R"({"accountCode":"C-1","accountName":"Ada Ltd","accountType":"DEALER","identifierNumber":"111",)"
+                 R"("taxOfficeName":null,"telephone":null,"email":null})"));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestCurrentAccountsRules)

@@ -73,14 +73,30 @@ void TestFinancialReportRules::tabs_data()
     QTest::addColumn<QString>("snapshot");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("summary") << "summary" << "FINANCIAL_SUMMARY" << "Finansal Raporlar";
-    QTest::newRow("profit and loss") << "profitloss" << "PROFIT_LOSS" << "Finansal Raporlar";
-    QTest::newRow("balance sheet") << "balance" << "BALANCE_SHEET" << "Finansal Raporlar";
-    QTest::newRow("trial balance") << "trial" << "TRIAL_BALANCE" << "Finansal Raporlar";
-    QTest::newRow("vat") << "vat" << "VAT_SUMMARY" << "Finansal Raporlar";
-    QTest::newRow("cash flow") << "cashflow" << "CASH_FLOW" << "Nakit Akışı";
-    QTest::newRow("ledger has no snapshot") << "ledger" << "" << "Finansal Raporlar";
-    QTest::newRow("unknown key") << "stock" << "" << "Finansal Raporlar";
+    QTest::newRow("summary") << "summary"
+                             << "FINANCIAL_SUMMARY"
+                             << "Finansal Raporlar";
+    QTest::newRow("profit and loss") << "profitloss"
+                                     << "PROFIT_LOSS"
+                                     << "Finansal Raporlar";
+    QTest::newRow("balance sheet") << "balance"
+                                   << "BALANCE_SHEET"
+                                   << "Finansal Raporlar";
+    QTest::newRow("trial balance") << "trial"
+                                   << "TRIAL_BALANCE"
+                                   << "Finansal Raporlar";
+    QTest::newRow("vat") << "vat"
+                         << "VAT_SUMMARY"
+                         << "Finansal Raporlar";
+    QTest::newRow("cash flow") << "cashflow"
+                               << "CASH_FLOW"
+                               << "Nakit Akışı";
+    QTest::newRow("ledger has no snapshot") << "ledger"
+                                            << ""
+                                            << "Finansal Raporlar";
+    QTest::newRow("unknown key") << "stock"
+                                 << ""
+                                 << "Finansal Raporlar";
 }
 
 void TestFinancialReportRules::tabs()
@@ -98,8 +114,10 @@ void TestFinancialReportRules::defaultRange_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
 
-    QTest::newRow("spring") << QDateTime(QDate(2026, 3, 5), QTime(9, 30)) << "2026-01-01" << "2026-03-05";
-    QTest::newRow("new year's day") << QDateTime(QDate(2026, 1, 1), QTime(0, 5)) << "2026-01-01" << "2026-01-01";
+    QTest::newRow("spring") << QDateTime(QDate(2026, 3, 5), QTime(9, 30)) << "2026-01-01"
+                            << "2026-03-05";
+    QTest::newRow("new year's day") << QDateTime(QDate(2026, 1, 1), QTime(0, 5)) << "2026-01-01"
+                                    << "2026-01-01";
     // The local day, not the UTC one: late evening stays on its own date.
     QTest::newRow("last minute of the year") << QDateTime(QDate(2025, 12, 31), QTime(23, 59)) << "2025-01-01"
                                              << "2025-12-31";
@@ -142,9 +160,9 @@ void TestFinancialReportRules::branchChoices()
       {"id":7,"name":"  ","branchName":"İzmir Şube"},
       {"id":"b3"}
     ])"));
-    QCOMPARE(choiceTexts(choices), QStringList({QStringLiteral("<none>|Erişebildiğim Tüm Şubeler"),
-                                                QStringLiteral("b1|Merkez"), QStringLiteral("7|İzmir Şube"),
-                                                QStringLiteral("b3|-")}));
+    QCOMPARE(choiceTexts(choices),
+             QStringList({QStringLiteral("<none>|Erişebildiğim Tüm Şubeler"), QStringLiteral("b1|Merkez"),
+                          QStringLiteral("7|İzmir Şube"), QStringLiteral("b3|-")}));
 }
 
 void TestFinancialReportRules::emptyReport_data()
@@ -174,12 +192,11 @@ void TestFinancialReportRules::metrics_data()
         << "summary"
         << QByteArray(R"({"profitLoss":{"revenue":12500,"expenses":"14000.5","net":-1500.5},"cashFlow":{"net":"0"},
                          "inventory":{"value":8000},"vat":{"netPayable":300}})")
-        << QStringList{"Gelir=₺12.500,00 *", "Gider=₺14.000,50", "Net Sonuç=-₺1.500,50", "Nakit Net=₺0,00 *",
-                       "Stok Değeri=₺8.000,00 *", "Net KDV=₺300,00"};
+        << QStringList{"Gelir=₺12.500,00 *", "Gider=₺14.000,50",        "Net Sonuç=-₺1.500,50",
+                       "Nakit Net=₺0,00 *",  "Stok Değeri=₺8.000,00 *", "Net KDV=₺300,00"};
     QTest::newRow("summary, parts missing or odd")
         << "summary" << QByteArray(R"({"profitLoss":"yok","cashFlow":{"net":"abc"}})")
-        << QStringList{"Gelir=- *",     "Gider=-", "Net Sonuç=- *", "Nakit Net=- *",
-                       "Stok Değeri=- *", "Net KDV=-"};
+        << QStringList{"Gelir=- *", "Gider=-", "Net Sonuç=- *", "Nakit Net=- *", "Stok Değeri=- *", "Net KDV=-"};
     QTest::newRow("profit and loss, zero profit is favourable")
         << "profitloss" << QByteArray(R"({"revenue":{"total":100},"expenses":{"total":100},"netProfitLoss":0})")
         << QStringList{"Toplam Gelir=₺100,00 *", "Toplam Gider=₺100,00", "Net Kâr / Zarar=₺0,00 *"};
@@ -190,23 +207,23 @@ void TestFinancialReportRules::metrics_data()
         << "profitloss" << QByteArray(R"({"netProfitLoss":"-25"})")
         << QStringList{"Toplam Gelir=- *", "Toplam Gider=-", "Net Kâr / Zarar=-₺25,00"};
     QTest::newRow("balance sheet")
-        << "balance"
-        << QByteArray(R"({"assets":{"total":5000},"liabilities":{"total":2000},"equity":{"total":2500},
+        << "balance" << QByteArray(R"({"assets":{"total":5000},"liabilities":{"total":2000},"equity":{"total":2500},
                          "currentPeriodResult":-500})")
         << QStringList{"Toplam Varlık=₺5.000,00 *", "Toplam Yükümlülük=₺2.000,00", "Özkaynak=₺2.500,00 *",
                        "Dönem Sonucu=-₺500,00"};
     QTest::newRow("vat carried forward")
         << "vat" << QByteArray(R"({"deductibleVat":2000,"calculatedVat":749.5,"netVatPayable":-1250.5})")
         << QStringList{"İndirilecek KDV=₺2.000,00 *", "Hesaplanan KDV=₺749,50", "Devreden KDV=₺1.250,50 *"};
-    QTest::newRow("vat nothing payable")
-        << "vat" << QByteArray(R"({"deductibleVat":0,"calculatedVat":0,"netVatPayable":0})")
-        << QStringList{"İndirilecek KDV=₺0,00 *", "Hesaplanan KDV=₺0,00", "Ödenecek Net KDV=₺0,00"};
-    QTest::newRow("vat payable as text")
-        << "vat" << QByteArray(R"({"netVatPayable":"420.10"})")
-        << QStringList{"İndirilecek KDV=- *", "Hesaplanan KDV=-", "Ödenecek Net KDV=₺420,10"};
-    QTest::newRow("vat missing net")
-        << "vat" << QByteArray(R"({"deductibleVat":5})")
-        << QStringList{"İndirilecek KDV=₺5,00 *", "Hesaplanan KDV=-", "Ödenecek Net KDV=-"};
+    QTest::newRow("vat nothing payable") << "vat"
+                                         << QByteArray(R"({"deductibleVat":0,"calculatedVat":0,"netVatPayable":0})")
+                                         << QStringList{"İndirilecek KDV=₺0,00 *", "Hesaplanan KDV=₺0,00",
+                                                        "Ödenecek Net KDV=₺0,00"};
+    QTest::newRow("vat payable as text") << "vat" << QByteArray(R"({"netVatPayable":"420.10"})")
+                                         << QStringList{"İndirilecek KDV=- *", "Hesaplanan KDV=-",
+                                                        "Ödenecek Net KDV=₺420,10"};
+    QTest::newRow("vat missing net") << "vat" << QByteArray(R"({"deductibleVat":5})")
+                                     << QStringList{"İndirilecek KDV=₺5,00 *", "Hesaplanan KDV=-",
+                                                    "Ödenecek Net KDV=-"};
     QTest::newRow("cash flow outflow larger")
         << "cashflow" << QByteArray(R"({"actual":{"totalInflow":100,"totalOutflow":250,"net":-150}})")
         << QStringList{"Nakit Girişi=₺100,00 *", "Nakit Çıkışı=₺250,00", "Net Nakit=-₺150,00"};
@@ -268,8 +285,8 @@ void TestFinancialReportRules::accountSection()
     QFETCH(QByteArray, items);
     QFETCH(QString, subtitle);
     QFETCH(QStringList, rows);
-    const ReportRowSection section = accountReportSection(QStringLiteral("Gelir Hesapları"),
-                                                          Json::parse(items.toStdString()));
+    const ReportRowSection section =
+        accountReportSection(QStringLiteral("Gelir Hesapları"), Json::parse(items.toStdString()));
     QCOMPARE(section.title, QStringLiteral("Gelir Hesapları"));
     QCOMPARE(section.subtitle, subtitle);
     QCOMPARE(section.emptyText, QStringLiteral("Bu bölümde raporlanacak hesap hareketi bulunmuyor."));
@@ -286,8 +303,7 @@ void TestFinancialReportRules::trialBalanceRows_data()
 
     QTest::newRow("credit balance shown without its sign")
         << QByteArray(R"({"balance":-300,"balanceSide":"CREDIT"})") << "Alacak: ₺300,00";
-    QTest::newRow("debit balance") << QByteArray(R"({"balance":"1250.75","balanceSide":"debit"})")
-                                   << "Borç: ₺1.250,75";
+    QTest::newRow("debit balance") << QByteArray(R"({"balance":"1250.75","balanceSide":"debit"})") << "Borç: ₺1.250,75";
     QTest::newRow("no side, no balance") << QByteArray(R"({})") << "-: -";
 }
 
@@ -307,12 +323,18 @@ void TestFinancialReportRules::cashFlowCategories_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("operating") << "OPERATING" << "İşletme Faaliyetleri";
-    QTest::newRow("investing, lower case") << "investing" << "Yatırım Faaliyetleri";
-    QTest::newRow("financing") << "FINANCING" << "Finansman Faaliyetleri";
-    QTest::newRow("unclassified") << "UNCLASSIFIED" << "Sınıflandırılmamış";
-    QTest::newRow("unknown shown trimmed") << " OTHER " << "OTHER";
-    QTest::newRow("blank") << "  " << "-";
+    QTest::newRow("operating") << "OPERATING"
+                               << "İşletme Faaliyetleri";
+    QTest::newRow("investing, lower case") << "investing"
+                                           << "Yatırım Faaliyetleri";
+    QTest::newRow("financing") << "FINANCING"
+                               << "Finansman Faaliyetleri";
+    QTest::newRow("unclassified") << "UNCLASSIFIED"
+                                  << "Sınıflandırılmamış";
+    QTest::newRow("unknown shown trimmed") << " OTHER "
+                                           << "OTHER";
+    QTest::newRow("blank") << "  "
+                           << "-";
 }
 
 void TestFinancialReportRules::cashFlowCategories()
@@ -326,7 +348,8 @@ void TestFinancialReportRules::projectionCutAt100()
 {
     Json items = Json::array();
     for (int i = 0; i < 150; ++i)
-        items.push_back(Json{{"dueDate", "2026-04-01T00:00:00Z"}, {"scheduledReceivables", i}, {"scheduledPayables", 1}});
+        items.push_back(
+            Json{{"dueDate", "2026-04-01T00:00:00Z"}, {"scheduledReceivables", i}, {"scheduledPayables", 1}});
     Json report = Json::object();
     report["projection"] = Json{{"items", items}};
     const ReportRowSection section = cashFlowProjectionSection(report);
@@ -381,12 +404,13 @@ void TestFinancialReportRules::ledgerSection_data()
                          "items":[{"entryDate":"2026-02-10T00:00:00Z","entryNo":"YEV-7","sourceType":"SALES_INVOICE",
                                    "description":"Fatura F-1","debitAmount":250,"creditAmount":0,
                                    "runningDebitBalance":350}]})")
-        << "120 • Alıcılar" << "Açılış: ₺100,00 • Kapanış: ₺350,00"
+        << "120 • Alıcılar"
+        << "Açılış: ₺100,00 • Kapanış: ₺350,00"
         << QStringList{"10.02.2026 • Yevmiye YEV-7|Satış Faturası • Fatura F-1\nBorç ₺250,00 • Alacak ₺0,00|"
                        "Bakiye ₺350,00"};
     QTest::newRow("no account, still listed")
-        << QByteArray(R"({"items":[{"entryNo":"","sourceType":"X_SOURCE"}]})") << "- • -" << "Açılış: - • Kapanış: -"
-        << QStringList{"- • Yevmiye -|X_SOURCE • -\nBorç - • Alacak -|Bakiye -"};
+        << QByteArray(R"({"items":[{"entryNo":"","sourceType":"X_SOURCE"}]})") << "- • -"
+        << "Açılış: - • Kapanış: -" << QStringList{"- • Yevmiye -|X_SOURCE • -\nBorç - • Alacak -|Bakiye -"};
 }
 
 void TestFinancialReportRules::ledgerSection()

@@ -68,9 +68,7 @@ struct ReportsFixture : ModuleTestFixture
         const int before = countReportReads();
         auto screen = std::make_unique<FinancialReportsModule>(panel->core(), panel->finance(), &host);
         screen->show();
-        waitUntil([&] {
-            return countReportReads() == before + 6 && !panel->finance().financialReportsLoading.get();
-        });
+        waitUntil([&] { return countReportReads() == before + 6 && !panel->finance().financialReportsLoading.get(); });
         flushEvents();
         server.clearRequests();
         notifier.notices.clear();
@@ -196,9 +194,9 @@ void TestFinancialReportsModule::firstRefreshUsesTheYearSoFar()
     QVERIFY(waitUntil([&] { return f.countReportReads() == 6; }));
     QStringList expected;
     for (const char *name : kReportNames) {
-        expected.append(QStringLiteral("GET ") + kReports + QLatin1String(name) + u'?'
-                        + (QLatin1String(name) == QLatin1String("balance-sheet") ? QStringLiteral("to=2026-03-05")
-                                                                                 : kYearQuery));
+        expected.append(
+            QStringLiteral("GET ") + kReports + QLatin1String(name) + u'?'
+            + (QLatin1String(name) == QLatin1String("balance-sheet") ? QStringLiteral("to=2026-03-05") : kYearQuery));
     }
     QStringList lines = f.requestLines();
     lines.sort();
@@ -286,8 +284,8 @@ void TestFinancialReportsModule::fetchReadsLedgerOnlyOnItsTab()
     QVERIFY(waitForClientIdle(*f.api));
 
     const QStringList lines = f.requestLines();
-    const QString ledgerLine = QStringLiteral("GET ") + kReports
-                               + QStringLiteral("general-ledger/a120?limit=500&offset=0&") + kYearQuery;
+    const QString ledgerLine =
+        QStringLiteral("GET ") + kReports + QStringLiteral("general-ledger/a120?limit=500&offset=0&") + kYearQuery;
     QCOMPARE(lines.contains(ledgerLine), ledgerRead);
     QCOMPARE(lines.size(), ledgerRead ? 7 : 6);
     // The ledger waits for the reports.
@@ -512,8 +510,7 @@ void TestFinancialReportsModule::views_data()
         << "vat" << QByteArray(R"({"deductibleVat":2000,"calculatedVat":749.5,"netVatPayable":-1250.5})")
         << QStringList{"İndirilecek KDV=₺2.000,00 *", "Hesaplanan KDV=₺749,50", "Devreden KDV=₺1.250,50 *"} << 0;
     QTest::newRow("trial balance rows")
-        << "trial"
-        << QByteArray(R"({"items":[{"code":"100","name":"Kasa","balance":50,"balanceSide":"DEBIT"},"x",
+        << "trial" << QByteArray(R"({"items":[{"code":"100","name":"Kasa","balance":50,"balanceSide":"DEBIT"},"x",
                                    {"code":"320","name":"Satıcılar","balance":-300,"balanceSide":"CREDIT"}],
                          "totals":{"debit":350,"credit":300}})")
         << QStringList() << 2;

@@ -70,7 +70,8 @@ const QStringList kPurchaseManager = {QStringLiteral("accounting.read"), QString
 
 const QString kLines = QStringLiteral("purchaseLines");
 
-template <typename T = PanelTextField> T *linePartOf(const PurchaseCreateDialog *dialog, int line, const char *name)
+template <typename T = PanelTextField>
+T *linePartOf(const PurchaseCreateDialog *dialog, int line, const char *name)
 {
     return linePart<T>(dialog, kLines, line, name);
 }
@@ -197,7 +198,8 @@ void TestPurchaseAccountingModule::newPeriodStartsWithTheYearAndSends()
     QPointer<AccountingPeriodDialog> dialog = view.openNewPeriod();
 
     QCOMPARE(namedField(dialog, QStringLiteral("accountingPeriodCode"))->text(), QStringLiteral("2026"));
-    QCOMPARE(namedField(dialog, QStringLiteral("accountingPeriodName"))->text(), QStringLiteral("2026 Muhasebe Dönemi"));
+    QCOMPARE(namedField(dialog, QStringLiteral("accountingPeriodName"))->text(),
+             QStringLiteral("2026 Muhasebe Dönemi"));
     QCOMPARE(namedField(dialog, QStringLiteral("accountingPeriodStart"))->text(), QStringLiteral("01.01.2026"));
     QCOMPARE(namedField(dialog, QStringLiteral("accountingPeriodEnd"))->text(), QStringLiteral("31.12.2026"));
     dialog->saveButton()->click();
@@ -205,9 +207,11 @@ void TestPurchaseAccountingModule::newPeriodStartsWithTheYearAndSends()
     QCOMPARE(f.changes().size(), 1);
     QCOMPARE(f.changes().front().json().dump(),
              Json::parse(R"({"code":"2026","name":"2026 Muhasebe Dönemi","startDate":"2026-01-01",
-                 "endDate":"2026-12-31"})").dump());
+                 "endDate":"2026-12-31"})")
+                 .dump());
     QVERIFY(!f.changes().front().header("Idempotency-Key").isEmpty());
-    QVERIFY(waitUntil([&] { return f.requestLines().contains(QStringLiteral("GET /companies/c1/accounting/periods")); }));
+    QVERIFY(
+        waitUntil([&] { return f.requestLines().contains(QStringLiteral("GET /companies/c1/accounting/periods")); }));
 }
 
 void TestPurchaseAccountingModule::newPeriodBlankFieldSendsNothing()
@@ -318,7 +322,8 @@ void TestPurchaseAccountingModule::purchaseFiltersAppliedOnlyByFilter()
     screen.filterButton()->click();
     QVERIFY(waitUntil([&] { return f.server.requests().size() == 1; }));
     QCOMPARE(f.requestLines().back(),
-             QStringLiteral("GET /companies/c1/accounting/purchases?limit=100&offset=0&status=DRAFT&supplierAccountId=s2"));
+             QStringLiteral(
+                 "GET /companies/c1/accounting/purchases?limit=100&offset=0&status=DRAFT&supplierAccountId=s2"));
 
     screen.clearButton()->click();
     QVERIFY(waitUntil([&] { return f.server.requests().size() == 2; }));
@@ -390,7 +395,8 @@ void TestPurchaseAccountingModule::draftTotals()
     QCOMPARE(lineCountOf(dialog), 1);
     QVERIFY(!lineChild<QToolButton>(dialog, kLines, 0, "purchaseLineRemove")->isVisibleTo(dialog));
     QCOMPARE(namedField(dialog, QStringLiteral("purchaseIssueDate"))->text(), QStringLiteral("2026-03-05"));
-    QCOMPARE(namedPart<QLabel>(dialog, QStringLiteral("purchaseGrandTotal"))->text(), QStringLiteral("Genel Toplam: ₺0,00"));
+    QCOMPARE(namedPart<QLabel>(dialog, QStringLiteral("purchaseGrandTotal"))->text(),
+             QStringLiteral("Genel Toplam: ₺0,00"));
 
     fillValidDraft(dialog);
     addLineTo(dialog);
@@ -399,18 +405,22 @@ void TestPurchaseAccountingModule::draftTotals()
     linePartOf(dialog, 1, "purchaseLinePrice")->setText(QStringLiteral("0.333"));
     linePartOf(dialog, 1, "purchaseLineVat")->setText(QStringLiteral("10"));
 
-    QCOMPARE(namedPart<QLabel>(dialog, QStringLiteral("purchaseSubtotal"))->text(), QStringLiteral("Ara Toplam: ₺31,83"));
+    QCOMPARE(namedPart<QLabel>(dialog, QStringLiteral("purchaseSubtotal"))->text(),
+             QStringLiteral("Ara Toplam: ₺31,83"));
     QCOMPARE(namedPart<QLabel>(dialog, QStringLiteral("purchaseVatTotal"))->text(), QStringLiteral("KDV: ₺6,33"));
-    QCOMPARE(namedPart<QLabel>(dialog, QStringLiteral("purchaseGrandTotal"))->text(), QStringLiteral("Genel Toplam: ₺38,16"));
+    QCOMPARE(namedPart<QLabel>(dialog, QStringLiteral("purchaseGrandTotal"))->text(),
+             QStringLiteral("Genel Toplam: ₺38,16"));
     QCOMPARE(lineChild<QLabel>(dialog, kLines, 1, "purchaseLineTotal")->text(), QStringLiteral("Satır Toplamı: ₺0,37"));
     flushEvents();
     QVERIFY(saveTestPicture(dialog, QStringLiteral("purchase-create-lines")));
 
     namedField(dialog, QStringLiteral("purchaseCurrency"))->setText(QStringLiteral("usd"));
-    QCOMPARE(namedPart<QLabel>(dialog, QStringLiteral("purchaseGrandTotal"))->text(), QStringLiteral("Genel Toplam: $38,16"));
+    QCOMPARE(namedPart<QLabel>(dialog, QStringLiteral("purchaseGrandTotal"))->text(),
+             QStringLiteral("Genel Toplam: $38,16"));
     lineChild<QToolButton>(dialog, kLines, 1, "purchaseLineRemove")->click();
     QCOMPARE(lineCountOf(dialog), 1);
-    QCOMPARE(namedPart<QLabel>(dialog, QStringLiteral("purchaseGrandTotal"))->text(), QStringLiteral("Genel Toplam: $37,80"));
+    QCOMPARE(namedPart<QLabel>(dialog, QStringLiteral("purchaseGrandTotal"))->text(),
+             QStringLiteral("Genel Toplam: $37,80"));
 }
 
 void TestPurchaseAccountingModule::draftRefusals_data()
@@ -483,12 +493,13 @@ void TestPurchaseAccountingModule::draftSaved()
     QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
     QCOMPARE(f.changes().size(), 1);
     QCOMPARE(QString::fromStdString(f.changes().front().json().dump()),
-             QStringLiteral(R"({"branchId":null,"supplierAccountId":"s1","warehouseId":"w1","documentNo":"KZY-2026-0142",)"
-                            R"("issueDate":"2026-03-05","dueDate":null,"currencyCode":"TRY","currencyRate":1.0,"note":null,)"
-                            R"("lines":[{"productId":null,"description":"Fotokopi kağıdı","unitCode":"ADET","quantity":3.0,)"
-                            R"("unitPrice":10.5,"vatRate":20.0,"expenseAccountCode":null,"metadata":{}},)"
-                            R"({"productId":"p-stock","description":"A4 Fotokopi Kağıdı","unitCode":"PAKET","quantity":1.0,)"
-                            R"("unitPrice":2.0,"vatRate":20.0,"expenseAccountCode":null,"metadata":{}}]})"));
+             QStringLiteral(
+                 R"({"branchId":null,"supplierAccountId":"s1","warehouseId":"w1","documentNo":"KZY-2026-0142",)"
+                 R"("issueDate":"2026-03-05","dueDate":null,"currencyCode":"TRY","currencyRate":1.0,"note":null,)"
+                 R"("lines":[{"productId":null,"description":"Fotokopi kağıdı","unitCode":"ADET","quantity":3.0,)"
+                 R"("unitPrice":10.5,"vatRate":20.0,"expenseAccountCode":null,"metadata":{}},)"
+                 R"({"productId":"p-stock","description":"A4 Fotokopi Kağıdı","unitCode":"PAKET","quantity":1.0,)"
+                 R"("unitPrice":2.0,"vatRate":20.0,"expenseAccountCode":null,"metadata":{}}]})"));
     QVERIFY(!f.changes().front().header("Idempotency-Key").isEmpty());
 }
 
@@ -505,8 +516,9 @@ void TestPurchaseAccountingModule::draftLockedWhileSaving()
     ScreenFixture f;
     f.grant(kPurchaseManager);
     f.core().accounts.assign(listOf(kAccounts));
-    ScriptedAnswer held = accepted ? envelopeOk(Json{{"id", "pu9"}}, {}, 201)
-                                   : envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Belge no var."));
+    ScriptedAnswer held = accepted
+                              ? envelopeOk(Json{{"id", "pu9"}}, {}, 201)
+                              : envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Belge no var."));
     held.holdTag = QStringLiteral("save");
     f.server.on("POST", apiRoute(kPurchases), held);
     PurchaseAccountingModule screen(f.panel->core(), f.panel->finance(), &f.host);
@@ -528,9 +540,9 @@ void TestPurchaseAccountingModule::draftLockedWhileSaving()
                                      lineChild<QToolButton>(dialog, kLines, 1, "purchaseLineRemove")};
     for (QWidget *widget : locked)
         QVERIFY2(!widget->isEnabled(), qPrintable(widget->objectName()));
-    for (PanelTextField *field : {namedField(dialog, QStringLiteral("purchaseDocumentNo")),
-                                  linePartOf(dialog, 0, "purchaseLineDescription"),
-                                  linePartOf(dialog, 1, "purchaseLinePrice")})
+    for (PanelTextField *field :
+         {namedField(dialog, QStringLiteral("purchaseDocumentNo")), linePartOf(dialog, 0, "purchaseLineDescription"),
+          linePartOf(dialog, 1, "purchaseLinePrice")})
         QVERIFY2(field->isEnabled() && !field->lineEdit()->isReadOnly(), qPrintable(field->objectName()));
     // Neither a second click, nor the save step, nor a line change gets through while it runs.
     dialog->saveButton()->click();
@@ -569,8 +581,7 @@ void TestPurchaseAccountingModule::branchNarrowsWarehouses()
     pickValue(namedCombo(dialog, QStringLiteral("purchaseBranch")), QStringLiteral("b2"));
 
     QCOMPARE(namedCombo(dialog, QStringLiteral("purchaseWarehouse"))->count(), 2);
-    QCOMPARE(namedCombo(dialog, QStringLiteral("purchaseWarehouse"))->currentText(),
-             QStringLiteral("Depo Seçilmedi"));
+    QCOMPARE(namedCombo(dialog, QStringLiteral("purchaseWarehouse"))->currentText(), QStringLiteral("Depo Seçilmedi"));
     QCOMPARE(dialog->draft().warehouseId, std::nullopt);
     pickValue(namedCombo(dialog, QStringLiteral("purchaseBranch")), std::nullopt);
     QCOMPARE(namedCombo(dialog, QStringLiteral("purchaseWarehouse"))->count(), 3);

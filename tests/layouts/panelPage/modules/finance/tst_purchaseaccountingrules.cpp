@@ -59,7 +59,7 @@ const std::vector<Json> kProducts = rows(R"([
 
 using Warning = std::optional<FormWarning>;
 const FormWarning kLineIncomplete2{QStringLiteral("Satır 2 Eksik"),
-                                         QStringLiteral("Açıklama, miktar, birim fiyat ve KDV bilgilerini kontrol edin.")};
+                                   QStringLiteral("Açıklama, miktar, birim fiyat ve KDV bilgilerini kontrol edin.")};
 
 } // namespace
 
@@ -113,16 +113,16 @@ void TestPurchaseAccountingRules::periodCard_data()
     const QByteArray base = R"({"id":"p1","code":"2026","name":"2026 Dönemi","startDate":"2026-01-01",
         "endDate":"2026-12-31")";
     QTest::newRow("no status is open") << base + "}" << true << QStringLiteral("Açık") << true << true << false;
-    QTest::newRow("blank status is open") << base + R"(,"status":"  "})" << true << QStringLiteral("Açık") << true
-                                          << true << false;
-    QTest::newRow("closed, lower case") << base + R"(,"status":"closed"})" << true << QStringLiteral("Kapalı")
-                                        << false << false << true;
+    QTest::newRow("blank status is open")
+        << base + R"(,"status":"  "})" << true << QStringLiteral("Açık") << true << true << false;
+    QTest::newRow("closed, lower case") << base + R"(,"status":"closed"})" << true << QStringLiteral("Kapalı") << false
+                                        << false << true;
     QTest::newRow("unknown status") << base + R"(,"status":"LOCKED"})" << true << QStringLiteral("LOCKED") << false
                                     << false << true;
     QTest::newRow("open, not a manager") << base + R"(,"status":"OPEN"})" << false << QStringLiteral("Açık") << true
                                          << false << false;
-    QTest::newRow("closed, not a manager") << base + R"(,"status":"CLOSED"})" << false << QStringLiteral("Kapalı")
-                                           << false << false << false;
+    QTest::newRow("closed, not a manager")
+        << base + R"(,"status":"CLOSED"})" << false << QStringLiteral("Kapalı") << false << false << false;
     // A period the server cannot be asked about is shown, but offers nothing.
     const QByteArray withoutId = R"({"code":"2026","name":"2026 Dönemi","startDate":"2026-01-01",
         "endDate":"2026-12-31")";
@@ -157,20 +157,22 @@ void TestPurchaseAccountingRules::periodFormAndBody()
     QCOMPARE(form, (AccountingPeriodForm{QStringLiteral("2026"), QStringLiteral("2026 Muhasebe Dönemi"),
                                          QStringLiteral("01.01.2026"), QStringLiteral("31.12.2026")}));
     QCOMPARE(dumped(accountingPeriodBody(form)),
-             QStringLiteral(R"({"code":"2026","name":"2026 Muhasebe Dönemi","startDate":"2026-01-01","endDate":"2026-12-31"})"));
+             QStringLiteral(
+                 R"({"code":"2026","name":"2026 Muhasebe Dönemi","startDate":"2026-01-01","endDate":"2026-12-31"})"));
 
     // Trimmed names, a short day converted, another form of date sent as typed, the range not compared.
     const AccountingPeriodForm typed{QStringLiteral(" 2026-H2 "), QStringLiteral(" İkinci Yarı "),
                                      QStringLiteral("1.7.2026"), QStringLiteral("01/07/2025")};
     QCOMPARE(accountingPeriodProblem(typed), std::nullopt);
     QCOMPARE(dumped(accountingPeriodBody(typed)),
-             QStringLiteral(R"({"code":"2026-H2","name":"İkinci Yarı","startDate":"2026-07-01","endDate":"01/07/2025"})"));
+             QStringLiteral(
+                 R"({"code":"2026-H2","name":"İkinci Yarı","startDate":"2026-07-01","endDate":"01/07/2025"})"));
 }
 
 void TestPurchaseAccountingRules::periodProblem()
 {
     const FormWarning missing{QStringLiteral("Eksik Bilgi"),
-                                    QStringLiteral("Dönem kodu, adı, başlangıç ve bitiş tarihleri zorunludur.")};
+                              QStringLiteral("Dönem kodu, adı, başlangıç ve bitiş tarihleri zorunludur.")};
     AccountingPeriodForm form = accountingPeriodFormFor(2026);
     for (QString *field : {&form.code, &form.name, &form.start, &form.end}) {
         const QString kept = *field;
@@ -194,11 +196,12 @@ void TestPurchaseAccountingRules::statusTextAndTone_data()
     QTest::newRow("draft") << QStringLiteral("DRAFT") << QStringLiteral("Taslak") << int(PurchaseBadgeTone::Draft);
     QTest::newRow("posted") << QStringLiteral("POSTED") << QStringLiteral("İşletme Kayıtlarına İşlendi")
                             << int(PurchaseBadgeTone::Posted);
-    QTest::newRow("reversed in lower case") << QStringLiteral("reversed") << QStringLiteral("İşletme Kaydı Geri Alındı")
-                                            << int(PurchaseBadgeTone::Other);
-    QTest::newRow("archived") << QStringLiteral("ARCHIVED") << QStringLiteral("Arşivde") << int(PurchaseBadgeTone::Other);
-    QTest::newRow("unknown code as written") << QStringLiteral(" PENDING ") << QStringLiteral("PENDING")
-                                             << int(PurchaseBadgeTone::Other);
+    QTest::newRow("reversed in lower case")
+        << QStringLiteral("reversed") << QStringLiteral("İşletme Kaydı Geri Alındı") << int(PurchaseBadgeTone::Other);
+    QTest::newRow("archived") << QStringLiteral("ARCHIVED") << QStringLiteral("Arşivde")
+                              << int(PurchaseBadgeTone::Other);
+    QTest::newRow("unknown code as written")
+        << QStringLiteral(" PENDING ") << QStringLiteral("PENDING") << int(PurchaseBadgeTone::Other);
 }
 
 void TestPurchaseAccountingRules::statusTextAndTone()
@@ -225,10 +228,11 @@ void TestPurchaseAccountingRules::cardTexts_data()
         << QStringLiteral("ABC-17") << QStringLiteral("İşletme Kayıtlarına İşlendi")
         << QStringLiteral("Kuzey Kağıt • 05.03.2026 • Vade: 05.04.2026")
         << QStringLiteral("Ara Toplam: $1.250,50 • KDV: $250,10 • Genel Toplam: $1.500,60");
-    QTest::newRow("nothing but amounts")
-        << QByteArray(R"({"subtotalAmount":10,"vatTotalAmount":2,"grandTotalAmount":12,"dueDate":null})")
-        << QStringLiteral("Alış Belgesi") << QStringLiteral("Taslak") << QStringLiteral("Tedarikçi • -")
-        << QStringLiteral("Ara Toplam: ₺10,00 • KDV: ₺2,00 • Genel Toplam: ₺12,00");
+    QTest::newRow("nothing but amounts") << QByteArray(
+        R"({"subtotalAmount":10,"vatTotalAmount":2,"grandTotalAmount":12,"dueDate":null})")
+                                         << QStringLiteral("Alış Belgesi") << QStringLiteral("Taslak")
+                                         << QStringLiteral("Tedarikçi • -")
+                                         << QStringLiteral("Ara Toplam: ₺10,00 • KDV: ₺2,00 • Genel Toplam: ₺12,00");
     QTest::newRow("supplier without a name, blank number")
         << QByteArray(R"({"documentNo":"  ","status":"pending","supplier":{"name":""},"issueDate":"2026-03-05"})")
         << QStringLiteral("Alış Belgesi") << QStringLiteral("pending") << QStringLiteral("Tedarikçi • 05.03.2026")
@@ -264,11 +268,11 @@ void TestPurchaseAccountingRules::suppliers()
     // The first record of an id decides; customers and passive ones are never offered.
     const std::vector<FormChoice> filter = purchaseSupplierFilterChoices(accounts);
     QCOMPARE(filter, (std::vector<FormChoice>{{QStringLiteral("Tüm Tedarikçiler"), std::nullopt},
-                                                    {QStringLiteral("320.01 Kuzey Kağıt"), QStringLiteral("a2")},
-                                                    {QStringLiteral("320.02 Güney Lojistik"), QStringLiteral("a3")}}));
+                                              {QStringLiteral("320.01 Kuzey Kağıt"), QStringLiteral("a2")},
+                                              {QStringLiteral("320.02 Güney Lojistik"), QStringLiteral("a3")}}));
     QCOMPARE(purchaseSupplierChoices(accounts),
              (std::vector<FormChoice>{{QStringLiteral("Kuzey Kağıt"), QStringLiteral("a2")},
-                                            {QStringLiteral("Güney Lojistik"), QStringLiteral("a3")}}));
+                                      {QStringLiteral("Güney Lojistik"), QStringLiteral("a3")}}));
 }
 
 // ---- New document ----
@@ -283,9 +287,9 @@ void TestPurchaseAccountingRules::totals_data()
 
     QTest::newRow("TRY") << QStringLiteral("TRY") << QStringLiteral("₺31,83") << QStringLiteral("₺6,33")
                          << QStringLiteral("₺38,16") << QStringLiteral("₺0,37");
-    QTest::newRow("usd typed in lower case") << QStringLiteral(" usd ") << QStringLiteral("$31,83")
-                                             << QStringLiteral("$6,33") << QStringLiteral("$38,16")
-                                             << QStringLiteral("$0,37");
+    QTest::newRow("usd typed in lower case")
+        << QStringLiteral(" usd ") << QStringLiteral("$31,83") << QStringLiteral("$6,33") << QStringLiteral("$38,16")
+        << QStringLiteral("$0,37");
     QTest::newRow("blank currency shows lira") << QString() << QStringLiteral("₺31,83") << QStringLiteral("₺6,33")
                                                << QStringLiteral("₺38,16") << QStringLiteral("₺0,37");
 }
@@ -321,11 +325,11 @@ void TestPurchaseAccountingRules::saveProblem_data()
     QTest::addColumn<Warning>("warning");
 
     const FormWarning rate{QStringLiteral("Kur Geçersiz"),
-                                 QStringLiteral("Para birimi kuru sıfırdan büyük olmalıdır.")};
+                           QStringLiteral("Para birimi kuru sıfırdan büyük olmalıdır.")};
     const FormWarning line1{QStringLiteral("Satır 1 Eksik"), kLineIncomplete2.message};
-    const FormWarning warehouse{
-        QStringLiteral("Depo Seçin"),
-        QStringLiteral("Stoklu ürün içeren alış belgesinde ürünlerin giriş yapacağı depo zorunludur.")};
+    const FormWarning warehouse{QStringLiteral("Depo Seçin"),
+                                QStringLiteral(
+                                    "Stoklu ürün içeren alış belgesinde ürünlerin giriş yapacağı depo zorunludur.")};
 
     PurchaseDraftInput input = completeDraft();
     QTest::newRow("complete") << input << Warning();
@@ -335,14 +339,15 @@ void TestPurchaseAccountingRules::saveProblem_data()
     input.documentNo.clear();
     QTest::newRow("supplier first") << input
                                     << Warning(FormWarning{QStringLiteral("Tedarikçi Seçin"),
-                                                                 QStringLiteral("Alış belgesi için aktif bir tedarikçi "
-                                                                                "cari seçmelisiniz.")});
+                                                           QStringLiteral("Alış belgesi için aktif bir tedarikçi "
+                                                                          "cari seçmelisiniz.")});
     input = completeDraft();
     input.documentNo = QStringLiteral("  ");
     input.currencyRate = QStringLiteral("0");
     QTest::newRow("document number before rate")
-        << input << Warning(FormWarning{QStringLiteral("Belge Numarası Gerekli"),
-                                              QStringLiteral("Tedarikçi belge veya fatura numarasını yazın.")});
+        << input
+        << Warning(FormWarning{QStringLiteral("Belge Numarası Gerekli"),
+                               QStringLiteral("Tedarikçi belge veya fatura numarasını yazın.")});
     for (const char *typed : {"0", "0,0", "", "-2"}) {
         input = completeDraft();
         input.currencyRate = QString::fromUtf8(typed);
@@ -362,15 +367,12 @@ void TestPurchaseAccountingRules::saveProblem_data()
     input.lines.clear();
     QTest::newRow("no lines") << input
                               << Warning(FormWarning{QStringLiteral("Satır Gerekli"),
-                                                           QStringLiteral("En az bir alış satırı ekleyin.")});
+                                                     QStringLiteral("En az bir alış satırı ekleyin.")});
 
     const std::pair<const char *, PurchaseLineInput> incomplete[] = {
-        {"blank description", line("  ", "1", "5", "20")},
-        {"quantity 0", line("X", "0", "5", "20")},
-        {"negative price", line("X", "1", "-0,01", "20")},
-        {"VAT 101", line("X", "1", "5", "101")},
-        {"VAT below 0", line("X", "1", "5", "-1")},
-        {"empty quantity reads 0", line("X", "", "5", "20")},
+        {"blank description", line("  ", "1", "5", "20")}, {"quantity 0", line("X", "0", "5", "20")},
+        {"negative price", line("X", "1", "-0,01", "20")}, {"VAT 101", line("X", "1", "5", "101")},
+        {"VAT below 0", line("X", "1", "5", "-1")},        {"empty quantity reads 0", line("X", "", "5", "20")},
         {"blank VAT is no 0 %", line("X", "1", "5", " ")},
     };
     for (const auto &[name, bad] : incomplete) {
@@ -442,12 +444,13 @@ void TestPurchaseAccountingRules::body()
     input.lines = {stock, free};
 
     QCOMPARE(dumped(purchaseDraftBody(input)),
-             QStringLiteral(R"({"branchId":null,"supplierAccountId":"s1","warehouseId":"w1","documentNo":"ABC-2026-17",)"
-                            R"("issueDate":"2026-03-05","dueDate":null,"currencyCode":"USD","currencyRate":32.45,)"
-                            R"("note":null,"lines":[{"productId":"p-stock","description":"A4 Kağıt","unitCode":"PAKET",)"
-                            R"("quantity":2.5,"unitPrice":10.0,"vatRate":20.0,"expenseAccountCode":"770","metadata":{}},)"
-                            R"({"productId":null,"description":"Nakliye","unitCode":null,"quantity":1.0,"unitPrice":0.0,)"
-                            R"("vatRate":0.0,"expenseAccountCode":null,"metadata":{}}]})"));
+             QStringLiteral(
+                 R"({"branchId":null,"supplierAccountId":"s1","warehouseId":"w1","documentNo":"ABC-2026-17",)"
+                 R"("issueDate":"2026-03-05","dueDate":null,"currencyCode":"USD","currencyRate":32.45,)"
+                 R"("note":null,"lines":[{"productId":"p-stock","description":"A4 Kağıt","unitCode":"PAKET",)"
+                 R"("quantity":2.5,"unitPrice":10.0,"vatRate":20.0,"expenseAccountCode":"770","metadata":{}},)"
+                 R"({"productId":null,"description":"Nakliye","unitCode":null,"quantity":1.0,"unitPrice":0.0,)"
+                 R"("vatRate":0.0,"expenseAccountCode":null,"metadata":{}}]})"));
 
     // A blank currency goes as an empty code; a due date and a note go trimmed.
     input.currencyCode = QStringLiteral("  ");
@@ -471,8 +474,9 @@ void TestPurchaseAccountingRules::warehouses_data()
     QTest::addColumn<QStringList>("labels");
 
     QTest::newRow("no branch: every active one")
-        << QString() << QStringList{QStringLiteral("Depo Seçilmedi"), QStringLiteral("MRK Merkez Depo"),
-                                    QStringLiteral("ANK Ankara"), QStringLiteral("-")};
+        << QString()
+        << QStringList{QStringLiteral("Depo Seçilmedi"), QStringLiteral("MRK Merkez Depo"),
+                       QStringLiteral("ANK Ankara"), QStringLiteral("-")};
     QTest::newRow("one branch") << QStringLiteral("b2")
                                 << QStringList{QStringLiteral("Depo Seçilmedi"), QStringLiteral("ANK Ankara")};
 }
@@ -504,8 +508,8 @@ void TestPurchaseAccountingRules::productChoices()
     ])");
     QCOMPARE(purchaseProductChoices(products),
              (std::vector<FormChoice>{{QStringLiteral("Elle ürün / hizmet gir"), std::nullopt},
-                                            {QStringLiteral("KGT2 • Kağıt Yeni"), QStringLiteral("p1")},
-                                            {QStringLiteral("NAK • -"), QStringLiteral("p2")}}));
+                                      {QStringLiteral("KGT2 • Kağıt Yeni"), QStringLiteral("p1")},
+                                      {QStringLiteral("NAK • -"), QStringLiteral("p2")}}));
 }
 
 void TestPurchaseAccountingRules::lineWithProduct_data()
@@ -516,10 +520,10 @@ void TestPurchaseAccountingRules::lineWithProduct_data()
 
     QTest::newRow("name and unit taken") << QStringLiteral("p-stock") << QStringLiteral("A4 Kağıt")
                                          << QStringLiteral("PAKET");
-    QTest::newRow("unit '-' keeps the typed one") << QStringLiteral("p-service") << QStringLiteral("Nakliye")
-                                                  << QStringLiteral("KOLI");
-    QTest::newRow("no name keeps the typed one") << QStringLiteral("p-typed-late") << QStringLiteral("Elle yazılan")
-                                                 << QStringLiteral("KOLI");
+    QTest::newRow("unit '-' keeps the typed one")
+        << QStringLiteral("p-service") << QStringLiteral("Nakliye") << QStringLiteral("KOLI");
+    QTest::newRow("no name keeps the typed one")
+        << QStringLiteral("p-typed-late") << QStringLiteral("Elle yazılan") << QStringLiteral("KOLI");
     QTest::newRow("free line") << QString() << QStringLiteral("Elle yazılan") << QStringLiteral("KOLI");
 }
 
@@ -530,8 +534,8 @@ void TestPurchaseAccountingRules::lineWithProduct()
     QFETCH(QString, unit);
     PurchaseLineInput typed = line("Elle yazılan", "4", "2", "10");
     typed.unitCode = QStringLiteral("KOLI");
-    const PurchaseLineInput changed = purchaseLineWithProduct(
-        typed, product.isEmpty() ? std::nullopt : std::optional<QString>(product), kProducts);
+    const PurchaseLineInput changed =
+        purchaseLineWithProduct(typed, product.isEmpty() ? std::nullopt : std::optional<QString>(product), kProducts);
     QCOMPARE(changed.description, description);
     QCOMPARE(changed.unitCode, unit);
     QCOMPARE(changed.productId, product.isEmpty() ? std::nullopt : std::optional<QString>(product));
@@ -559,10 +563,11 @@ void TestPurchaseAccountingRules::detailTexts()
     QCOMPARE(full.dueDate, QStringLiteral("-"));
     QCOMPARE(full.grandTotal, QStringLiteral("€120,00"));
     QCOMPARE(full.lines,
-             (std::vector<PurchaseDetailLine>{
-                 {QStringLiteral("KGT A4 Kağıt"), QStringLiteral("2,5 PAKET × €40,00"), QStringLiteral("€100,00")},
-                 {QStringLiteral("Nakliye"), QStringLiteral("1  × €20,00"), QStringLiteral("€20,00")},
-                 {QStringLiteral("-"), QStringLiteral("-  × -"), QStringLiteral("-")}}));
+             (std::vector<PurchaseDetailLine>{{QStringLiteral("KGT A4 Kağıt"), QStringLiteral("2,5 PAKET × €40,00"),
+                                               QStringLiteral("€100,00")},
+                                              {QStringLiteral("Nakliye"), QStringLiteral("1  × €20,00"),
+                                               QStringLiteral("€20,00")},
+                                              {QStringLiteral("-"), QStringLiteral("-  × -"), QStringLiteral("-")}}));
     QCOMPARE(full.note, QStringLiteral("Not: Teslim alındı"));
 
     // A success without a record map: an empty document, read as a draft.

@@ -238,14 +238,24 @@ void TestVirtualPosModule::accountBodies_data()
     QTest::addColumn<QString>("token");
     QTest::addColumn<QString>("body"); // "" when refused
     QTest::newRow("outside provider")
-        << "GENERIC_HTTP" << "Web POS" << " tok-1 "
+        << "GENERIC_HTTP"
+        << "Web POS"
+        << " tok-1 "
         << R"({"branchId":"s1","providerCode":"GENERIC_HTTP","name":"Web POS","metadata":{},"merchantRef":"M-9",)"
            R"("credentials":{"apiToken":"tok-1","callbackSecret":"cb-1"}})";
     QTest::newRow("test provider, keys typed before left out")
-        << "SANDBOX" << "Deneme" << "tok-1"
+        << "SANDBOX"
+        << "Deneme"
+        << "tok-1"
         << R"({"branchId":"s1","providerCode":"SANDBOX","name":"Deneme","metadata":{},"merchantRef":"M-9"})";
-    QTest::newRow("outside provider without a token") << "GENERIC_HTTP" << "Web POS" << "  " << "";
-    QTest::newRow("one character name") << "SANDBOX" << "W" << "" << "";
+    QTest::newRow("outside provider without a token") << "GENERIC_HTTP"
+                                                      << "Web POS"
+                                                      << "  "
+                                                      << "";
+    QTest::newRow("one character name") << "SANDBOX"
+                                        << "W"
+                                        << ""
+                                        << "";
 }
 
 void TestVirtualPosModule::accountBodies()
@@ -260,7 +270,8 @@ void TestVirtualPosModule::accountBodies()
     screen->primaryButton()->click();
     QPointer<VirtualPosAccountDialog> dialog = ModuleTestFixture::awaitDialog<VirtualPosAccountDialog>();
     QVERIFY(dialog);
-    QCOMPARE(namedPart<QComboBox>(dialog, "virtualPosProvider")->currentData().toString(), QStringLiteral("GENERIC_HTTP"));
+    QCOMPARE(namedPart<QComboBox>(dialog, "virtualPosProvider")->currentData().toString(),
+             QStringLiteral("GENERIC_HTTP"));
     QVERIFY(namedPart<QWidget>(dialog, "virtualPosKeyFields")->isVisibleTo(dialog));
     QVERIFY(namedPart<PanelTextField>(dialog, "virtualPosApiToken")->lineEdit()->echoMode() != QLineEdit::Normal);
     QVERIFY(namedPart<PanelTextField>(dialog, "virtualPosCallbackSecret")->lineEdit()->echoMode() != QLineEdit::Normal);
@@ -316,8 +327,10 @@ void TestVirtualPosModule::intentBodies_data()
         << "1.234,50"
         << R"({"virtualPosAccountId":"v2","accountId":"a1","branchId":null,"amount":1234.5,"currencyCode":"TRY",)"
            R"("metadata":{},"description":"Sipariş 77"})";
-    QTest::newRow("written the English way") << "1,234.50" << "";
-    QTest::newRow("zero") << "0" << "";
+    QTest::newRow("written the English way") << "1,234.50"
+                                             << "";
+    QTest::newRow("zero") << "0"
+                          << "";
 }
 
 void TestVirtualPosModule::intentBodies()
@@ -330,7 +343,8 @@ void TestVirtualPosModule::intentBodies()
     QPointer<PaymentIntentDialog> dialog = ModuleTestFixture::awaitDialog<PaymentIntentDialog>();
     QVERIFY(dialog);
     QCOMPARE(namedPart<QComboBox>(dialog, "paymentIntentPosAccount")->currentData().toString(), QStringLiteral("v1"));
-    QCOMPARE(namedPart<QComboBox>(dialog, "paymentIntentAccount")->currentText(), QStringLiteral("Cari ile ilişkilendirme"));
+    QCOMPARE(namedPart<QComboBox>(dialog, "paymentIntentAccount")->currentText(),
+             QStringLiteral("Cari ile ilişkilendirme"));
     QCOMPARE(namedPart<PanelTextField>(dialog, "paymentIntentAmount")->options().suffixText, QStringLiteral("TRY"));
     pick(namedPart<QComboBox>(dialog, "paymentIntentPosAccount"), "v2");
     pick(namedPart<QComboBox>(dialog, "paymentIntentAccount"), "a1");
@@ -340,9 +354,10 @@ void TestVirtualPosModule::intentBodies()
 
     if (body.isEmpty()) {
         // An amount that does not read says how to write it.
-        QVERIFY(refusedWith(f, dialog, panelTypedNumberRefused(amount)
-                                           ? panelTypedNumberRefusal()
-                                           : QStringLiteral("Sanal POS hesabı ve sıfırdan büyük tutar zorunludur.")));
+        QVERIFY(refusedWith(f, dialog,
+                            panelTypedNumberRefused(amount)
+                                ? panelTypedNumberRefusal()
+                                : QStringLiteral("Sanal POS hesabı ve sıfırdan büyük tutar zorunludur.")));
         return;
     }
     QVERIFY(closes(dialog));
@@ -482,7 +497,8 @@ void TestVirtualPosModule::reachedAsANewUser()
     Fixture f;
     QVERIFY(f.switchShows<VirtualPosModule>(QStringLiteral("odeme")));
     QVERIFY(f.switchShows<VirtualPosModule>(QStringLiteral("odeme"), PanelFrameKind::professional));
-    QVERIFY(reachedFromSidebarAndQuickCommand<VirtualPosModule>(f, QStringLiteral("odeme"), QStringLiteral("Sanal POS")));
+    QVERIFY(
+        reachedFromSidebarAndQuickCommand<VirtualPosModule>(f, QStringLiteral("odeme"), QStringLiteral("Sanal POS")));
 }
 
 void TestVirtualPosModule::screenshots()

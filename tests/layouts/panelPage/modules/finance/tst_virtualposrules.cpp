@@ -76,7 +76,8 @@ void TestVirtualPosRules::cardTexts()
         "createdAt":"2026-03-04T09:30:00Z","failureMessage":"  Kart reddedildi. ","description":" "})");
     QCOMPARE(paymentIntentTexts(intent),
              (PaymentIntentTexts{QString::fromUtf8("₺1.234,50"), QStringLiteral("Başarısız"),
-                                 QStringLiteral("Açıklama belirtilmedi"), QStringLiteral("Test Ortamı • 04.03.2026 09:30"),
+                                 QStringLiteral("Açıklama belirtilmedi"),
+                                 QStringLiteral("Test Ortamı • 04.03.2026 09:30"),
                                  QStringLiteral("Kart reddedildi.")}));
     const Json dollars = Json::parse(R"({"id":"p2","amount":99.9,"currencyCode":"USD"})");
     QCOMPARE(paymentChargeQuestion(dollars),
@@ -113,21 +114,46 @@ void TestVirtualPosRules::accountBodies_data()
     QTest::addColumn<QString>("body"); // "" when refused
 
     QTest::newRow("outside provider, every key")
-        << "GENERIC_HTTP" << " Web POS " << " M-1 " << " tok-1 " << " sec-1 "
+        << "GENERIC_HTTP"
+        << " Web POS "
+        << " M-1 "
+        << " tok-1 "
+        << " sec-1 "
         << normalised(R"({"branchId":"s1","providerCode":"GENERIC_HTTP","name":"Web POS","metadata":{},)"
                       R"("merchantRef":"M-1","credentials":{"apiToken":"tok-1","callbackSecret":"sec-1"}})");
     QTest::newRow("outside provider, blank reference and secret")
-        << "GENERIC_HTTP" << "Web POS" << " " << "tok-1" << "  "
+        << "GENERIC_HTTP"
+        << "Web POS"
+        << " "
+        << "tok-1"
+        << "  "
         << normalised(R"({"branchId":"s1","providerCode":"GENERIC_HTTP","name":"Web POS","metadata":{},)"
                       R"("credentials":{"apiToken":"tok-1"}})");
     QTest::newRow("test provider sends no keys typed before")
-        << "SANDBOX" << "Deneme" << "" << "tok-1" << "sec-1"
-        << normalised(R"({"branchId":"s1","providerCode":"SANDBOX","name":"Deneme","metadata":{}})");
-    QTest::newRow("test provider needs no token") << "SANDBOX" << "Deneme" << "" << "" << ""
+        << "SANDBOX"
+        << "Deneme"
+        << ""
+        << "tok-1"
+        << "sec-1" << normalised(R"({"branchId":"s1","providerCode":"SANDBOX","name":"Deneme","metadata":{}})");
+    QTest::newRow("test provider needs no token") << "SANDBOX"
+                                                  << "Deneme"
+                                                  << ""
+                                                  << ""
+                                                  << ""
                                                   << normalised(R"({"branchId":"s1","providerCode":"SANDBOX",)"
                                                                 R"("name":"Deneme","metadata":{}})");
-    QTest::newRow("outside provider without a token") << "GENERIC_HTTP" << "Web POS" << "" << "  " << "" << "";
-    QTest::newRow("one character name") << "SANDBOX" << " W " << "" << "" << "" << "";
+    QTest::newRow("outside provider without a token") << "GENERIC_HTTP"
+                                                      << "Web POS"
+                                                      << ""
+                                                      << "  "
+                                                      << ""
+                                                      << "";
+    QTest::newRow("one character name") << "SANDBOX"
+                                        << " W "
+                                        << ""
+                                        << ""
+                                        << ""
+                                        << "";
 }
 
 void TestVirtualPosRules::accountBodies()
@@ -156,21 +182,32 @@ void TestVirtualPosRules::intentBodies_data()
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("body"); // "" when refused
     QTest::newRow("decimal comma")
-        << "v1" << "1234,50"
+        << "v1"
+        << "1234,50"
         << normalised(R"({"virtualPosAccountId":"v1","accountId":null,"branchId":null,"amount":1234.5,)"
                       R"("currencyCode":"TRY","metadata":{},"externalOrderRef":"S-1"})");
     QTest::newRow("a point before three digits groups thousands")
-        << "v1" << "1.234"
+        << "v1"
+        << "1.234"
         << normalised(R"({"virtualPosAccountId":"v1","accountId":null,"branchId":null,"amount":1234.0,)"
                       R"("currencyCode":"TRY","metadata":{},"externalOrderRef":"S-1"})");
     QTest::newRow("thousands point and decimal comma")
-        << "v1" << "1.234,50"
+        << "v1"
+        << "1.234,50"
         << normalised(R"({"virtualPosAccountId":"v1","accountId":null,"branchId":null,"amount":1234.5,)"
                       R"("currencyCode":"TRY","metadata":{},"externalOrderRef":"S-1"})");
-    QTest::newRow("written the English way") << "v1" << "1,234.50" << "";
-    QTest::newRow("zero") << "v1" << "0" << "";
-    QTest::newRow("negative") << "v1" << "-5" << "";
-    QTest::newRow("no POS account") << "" << "10" << "";
+    QTest::newRow("written the English way") << "v1"
+                                             << "1,234.50"
+                                             << "";
+    QTest::newRow("zero") << "v1"
+                          << "0"
+                          << "";
+    QTest::newRow("negative") << "v1"
+                              << "-5"
+                              << "";
+    QTest::newRow("no POS account") << ""
+                                    << "10"
+                                    << "";
 }
 
 void TestVirtualPosRules::intentBodies()
@@ -200,11 +237,16 @@ void TestVirtualPosRules::refunds_data()
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("two characters") << "150,5" << " ok " << true;
-    QTest::newRow("one character") << "150,5" << " x " << false;
-    QTest::newRow("zero") << "0" << "iade" << false;
-    QTest::newRow("thousands point") << "1.500,00" << "iade" << true;
-    QTest::newRow("written the English way") << "1,500.00" << "iade" << false;
+    QTest::newRow("two characters") << "150,5"
+                                    << " ok " << true;
+    QTest::newRow("one character") << "150,5"
+                                   << " x " << false;
+    QTest::newRow("zero") << "0"
+                          << "iade" << false;
+    QTest::newRow("thousands point") << "1.500,00"
+                                     << "iade" << true;
+    QTest::newRow("written the English way") << "1,500.00"
+                                             << "iade" << false;
 }
 
 void TestVirtualPosRules::refunds()

@@ -103,7 +103,8 @@ void TestAuditLogModule::filtersSentTrimmed_data()
     QTest::addColumn<QStringList>("typed"); // search, action, entity type, from, to
     QTest::addColumn<QString>("query");
     QTest::newRow("nothing typed") << QStringList{"", "", "", "", ""} << QStringLiteral("limit=100&offset=0");
-    QTest::newRow("blank search left out") << QStringList{"   ", "", "", "", ""} << QStringLiteral("limit=100&offset=0");
+    QTest::newRow("blank search left out")
+        << QStringList{"   ", "", "", "", ""} << QStringLiteral("limit=100&offset=0");
     QTest::newRow("search trimmed") << QStringList{"  yedek ", "", "", "", ""}
                                     << QStringLiteral("limit=100&offset=0&q=yedek");
     QTest::newRow("every field, in order")
@@ -145,7 +146,8 @@ void TestAuditLogModule::enterOnlyInSearch()
     // Enter in the search reads with every filter as it stands.
     pressEnter(screen.searchField());
     QVERIFY(waitUntil([&] { return f.auditRequests().size() == 1; }));
-    QCOMPARE(f.auditRequests().front(), QStringLiteral("GET ") + kAudit + QStringLiteral("?limit=100&offset=0&action=X"));
+    QCOMPARE(f.auditRequests().front(),
+             QStringLiteral("GET ") + kAudit + QStringLiteral("?limit=100&offset=0&action=X"));
 }
 
 void TestAuditLogModule::headerAndFields()
@@ -232,7 +234,8 @@ void TestAuditLogModule::statesWhileReading()
 void TestAuditLogModule::failedReadKeepsTheList()
 {
     Fixture f;
-    f.server.on("GET", apiRoute(kAudit), envelopeFail(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Yetkiniz yok.")));
+    f.server.on("GET", apiRoute(kAudit),
+                envelopeFail(403, QStringLiteral("FORBIDDEN"), QStringLiteral("Yetkiniz yok.")));
     f.people().auditEvents.assign(listOf(kEvents));
     AuditLogModule screen(f.panel->core(), f.panel->people(), &f.host);
     screen.filterButton()->click();

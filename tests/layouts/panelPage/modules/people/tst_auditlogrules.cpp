@@ -40,7 +40,8 @@ void TestAuditLogRules::userText_data()
 {
     QTest::addColumn<Json>("event");
     QTest::addColumn<QString>("text");
-    QTest::newRow("name and e-mail") << Json::parse(R"({"user":{"displayName":" Ayşe Kaya ","email":"ayse@ornek.com"}})")
+    QTest::newRow("name and e-mail") << Json::parse(
+        R"({"user":{"displayName":" Ayşe Kaya ","email":"ayse@ornek.com"}})")
                                      << QStringLiteral("Ayşe Kaya • ayse@ornek.com");
     QTest::newRow("e-mail only") << Json::parse(R"({"user":{"displayName":"  ","email":"ayse@ornek.com"}})")
                                  << QStringLiteral("ayse@ornek.com");
@@ -49,12 +50,12 @@ void TestAuditLogRules::userText_data()
     QTest::newRow("blank user map falls to the identifier")
         << Json::parse(R"({"user":{"displayName":"","email":""},"userId":" u7 "})") << QStringLiteral("Kullanıcı: u7");
     QTest::newRow("no user, no identifier") << Json::parse(R"({"action":"X"})") << QStringLiteral("Sistem işlemi");
-    QTest::newRow("null identifier is the system") << Json::parse(R"({"userId":null})")
-                                                   << QStringLiteral("Sistem işlemi");
+    QTest::newRow("null identifier is the system")
+        << Json::parse(R"({"userId":null})") << QStringLiteral("Sistem işlemi");
     QTest::newRow("empty identifier") << Json::parse(R"({"userId":""})") << QStringLiteral("Kullanıcı: -");
     QTest::newRow("numeric identifier") << Json::parse(R"({"userId":42})") << QStringLiteral("Kullanıcı: 42");
-    QTest::newRow("user that is not a map") << Json::parse(R"({"user":"ayse","userId":"u1"})")
-                                            << QStringLiteral("Kullanıcı: u1");
+    QTest::newRow("user that is not a map")
+        << Json::parse(R"({"user":"ayse","userId":"u1"})") << QStringLiteral("Kullanıcı: u1");
 }
 
 void TestAuditLogRules::userText()
@@ -71,24 +72,24 @@ void TestAuditLogRules::metadataText_data()
     QTest::newRow("two entries in the map's order, names and codes as words")
         << Json::parse(R"({"metadata":{"runId":"r1","mode":"REAL"}})")
         << QStringLiteral("Çalışma No: r1 • Çalışma Türü: Gerçek Yedek");
-    QTest::newRow("an amount as money")
-        << Json::parse(R"({"metadata":{"amount":4887.71}})") << QStringLiteral("Tutar: ₺4.887,71");
+    QTest::newRow("an amount as money") << Json::parse(R"({"metadata":{"amount":4887.71}})")
+                                        << QStringLiteral("Tutar: ₺4.887,71");
     QTest::newRow("an amount in its own currency, the account by name")
-        << Json::parse(R"({"metadata":{"accountName":"Ege Tekstil A.Ş.","refundAmount":"1250.5","currencyCode":"USD"}})")
+        << Json::parse(
+               R"({"metadata":{"accountName":"Ege Tekstil A.Ş.","refundAmount":"1250.5","currencyCode":"USD"}})")
         << QStringLiteral("Cari: Ege Tekstil A.Ş. • İade Tutarı: $1.250,50 • Para Birimi: USD");
     QTest::newRow("an amount that does not read stays as written")
         << Json::parse(R"({"metadata":{"amount":"belirsiz"}})") << QStringLiteral("Tutar: belirsiz");
     QTest::newRow("plain forms, an unknown name as it came")
         << Json::parse(R"({"metadata":{"n":5,"ok":true,"none":null,"rate":1.5,"mode":"SIMULATE"}})")
         << QStringLiteral("n: 5 • ok: Evet • none: - • rate: 1.5 • Çalışma Türü: Simülasyon");
-    QTest::newRow("nested map and list")
-        << Json::parse(R"({"metadata":{"changes":{"name":"A","active":false},"ids":["a",2,[]]}})")
-        << QStringLiteral("changes: {name: A, active: false} • ids: [a, 2, []]");
+    QTest::newRow("nested map and list") << Json::parse(
+        R"({"metadata":{"changes":{"name":"A","active":false},"ids":["a",2,[]]}})")
+                                         << QStringLiteral("changes: {name: A, active: false} • ids: [a, 2, []]");
     QTest::newRow("empty map") << Json::parse(R"({"metadata":{}})") << QString();
     QTest::newRow("missing") << Json::parse(R"({"action":"X"})") << QStringLiteral("-");
     QTest::newRow("blank text") << Json::parse(R"({"metadata":"   "})") << QStringLiteral("-");
-    QTest::newRow("text trimmed") << Json::parse(R"({"metadata":"  manuel kayıt "})")
-                                  << QStringLiteral("manuel kayıt");
+    QTest::newRow("text trimmed") << Json::parse(R"({"metadata":"  manuel kayıt "})") << QStringLiteral("manuel kayıt");
     QTest::newRow("list as a whole") << Json::parse(R"({"metadata":[1,2]})") << QStringLiteral("[1,2]");
 }
 

@@ -71,7 +71,10 @@ struct Fixture : ModuleTestFixture
     BackupModule *screen() { return showOnPage(new BackupModule(panel->core(), panel->people())); }
 };
 
-void choose(QComboBox *combo, const char *value) { combo->setCurrentIndex(combo->findData(QString::fromLatin1(value))); }
+void choose(QComboBox *combo, const char *value)
+{
+    combo->setCurrentIndex(combo->findData(QString::fromLatin1(value)));
+}
 
 // Chosen as the user chooses: the form hears of it.
 void pick(QComboBox *combo, const char *value)
@@ -216,14 +219,24 @@ void TestBackupModule::destinationBodies_data()
     QTest::addColumn<QString>("bucket");
     QTest::addColumn<QString>("body"); // "" when refused
 
-    QTest::newRow("local") << "LOCAL" << "Günlük Yedek" << "kova"
+    QTest::newRow("local") << "LOCAL"
+                           << "Günlük Yedek"
+                           << "kova"
                            << R"({"name":"Günlük Yedek","providerCode":"LOCAL","config":{}})";
     QTest::newRow("S3 with a blank region")
-        << "S3_COMPATIBLE" << "Bulut" << "kova"
+        << "S3_COMPATIBLE"
+        << "Bulut"
+        << "kova"
         << R"({"name":"Bulut","providerCode":"S3_COMPATIBLE","config":{"endpoint":"https://s3.local","bucket":"kova",)"
            R"("region":"us-east-1"},"credentials":{"accessKeyId":"AK-1","secretAccessKey":"SK-1"}})";
-    QTest::newRow("one character") << "LOCAL" << "Y" << "" << "";
-    QTest::newRow("S3 without a bucket") << "S3_COMPATIBLE" << "Bulut" << " " << "";
+    QTest::newRow("one character") << "LOCAL"
+                                   << "Y"
+                                   << ""
+                                   << "";
+    QTest::newRow("S3 without a bucket") << "S3_COMPATIBLE"
+                                         << "Bulut"
+                                         << " "
+                                         << "";
 }
 
 void TestBackupModule::destinationBodies()
@@ -287,20 +300,38 @@ void TestBackupModule::policyBodies_data()
     QTest::addColumn<QString>("retention");
     QTest::addColumn<QString>("body"); // "" when refused
 
-    QTest::newRow("hourly") << "HOURLY" << "" << "7"
+    QTest::newRow("hourly") << "HOURLY"
+                            << ""
+                            << "7"
                             << R"({"destinationId":"d1","name":"Plan","frequency":"HOURLY","retentionDays":7,)"
                                R"("enabled":true})";
-    QTest::newRow("daily") << "DAILY" << "3" << "30"
+    QTest::newRow("daily") << "DAILY"
+                           << "3"
+                           << "30"
                            << R"({"destinationId":"d1","name":"Plan","frequency":"DAILY","hourUtc":3,)"
                               R"("retentionDays":30,"enabled":true})";
     QTest::newRow("weekly at its defaults")
-        << "WEEKLY" << "2" << "30"
+        << "WEEKLY"
+        << "2"
+        << "30"
         << R"({"destinationId":"d1","name":"Plan","frequency":"WEEKLY","hourUtc":2,"weekdayUtc":0,"retentionDays":30,)"
            R"("enabled":true})";
-    QTest::newRow("retention 0") << "DAILY" << "2" << "0" << "";
-    QTest::newRow("hour 24") << "DAILY" << "24" << "30" << "";
-    QTest::newRow("hour -1") << "WEEKLY" << "-1" << "30" << "";
-    QTest::newRow("hour 2.5") << "DAILY" << "2.5" << "30" << "";
+    QTest::newRow("retention 0") << "DAILY"
+                                 << "2"
+                                 << "0"
+                                 << "";
+    QTest::newRow("hour 24") << "DAILY"
+                             << "24"
+                             << "30"
+                             << "";
+    QTest::newRow("hour -1") << "WEEKLY"
+                             << "-1"
+                             << "30"
+                             << "";
+    QTest::newRow("hour 2.5") << "DAILY"
+                              << "2.5"
+                              << "30"
+                              << "";
 }
 
 void TestBackupModule::policyBodies()
@@ -345,9 +376,14 @@ void TestBackupModule::runBodies_data()
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("saveText");
     QTest::addColumn<QString>("body"); // without its runKey
-    QTest::newRow("real, no plan") << "" << "REAL" << "Yedeklemeyi Başlat" << R"({"destinationId":"d2","mode":"REAL"})";
+    QTest::newRow("real, no plan") << ""
+                                   << "REAL"
+                                   << "Yedeklemeyi Başlat"
+                                   << R"({"destinationId":"d2","mode":"REAL"})";
     QTest::newRow("simulation of a plan")
-        << "p1" << "SIMULATE" << "Simülasyonu Başlat"
+        << "p1"
+        << "SIMULATE"
+        << "Simülasyonu Başlat"
         << R"({"destinationId":"d2","policyId":"p1","mode":"SIMULATE","allowSimulationInProduction":true})";
 }
 
@@ -477,8 +513,8 @@ void TestBackupModule::reachedAsANewUser()
     Fixture f;
     QVERIFY(f.switchShows<BackupModule>(QStringLiteral("yedek")));
     QVERIFY(f.switchShows<BackupModule>(QStringLiteral("yedek"), PanelFrameKind::professional));
-    QVERIFY(reachedFromSidebarAndQuickCommand<BackupModule>(f, QStringLiteral("yedek"),
-                                                            QStringLiteral("Veri Yedekleme")));
+    QVERIFY(
+        reachedFromSidebarAndQuickCommand<BackupModule>(f, QStringLiteral("yedek"), QStringLiteral("Veri Yedekleme")));
 }
 
 void TestBackupModule::screenshots()

@@ -71,15 +71,24 @@ void TestBackupRules::sizeText_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("text");
-    QTest::newRow("nothing") << "0" << "0 B";
-    QTest::newRow("just under a kilobyte") << "1023" << "1023 B";
-    QTest::newRow("one kilobyte") << "1024" << "1.0 KB";
-    QTest::newRow("one and a half") << "1536" << "1.5 KB";
-    QTest::newRow("numeric text") << R"("2048")" << "2.0 KB";
-    QTest::newRow("a megabyte") << "1048576" << "1.00 MB";
-    QTest::newRow("five gigabytes") << "5368709120" << "5.00 GB";
-    QTest::newRow("one decimal") << "1126" << "1.1 KB";
-    QTest::newRow("unreadable") << R"("çok")" << "0 B";
+    QTest::newRow("nothing") << "0"
+                             << "0 B";
+    QTest::newRow("just under a kilobyte") << "1023"
+                                           << "1023 B";
+    QTest::newRow("one kilobyte") << "1024"
+                                  << "1.0 KB";
+    QTest::newRow("one and a half") << "1536"
+                                    << "1.5 KB";
+    QTest::newRow("numeric text") << R"("2048")"
+                                  << "2.0 KB";
+    QTest::newRow("a megabyte") << "1048576"
+                                << "1.00 MB";
+    QTest::newRow("five gigabytes") << "5368709120"
+                                    << "5.00 GB";
+    QTest::newRow("one decimal") << "1126"
+                                 << "1.1 KB";
+    QTest::newRow("unreadable") << R"("çok")"
+                                << "0 B";
 }
 
 void TestBackupRules::sizeText()
@@ -167,20 +176,23 @@ void TestBackupRules::policyShown_data()
     QTest::newRow("daily, tomorrow") << plan.arg(R"("frequency":"DAILY","hourUtc":9)")
                                      << "Sonraki: 16.12.2026 09:00 • Son çalıştırma: -"
                                      << "Günlük • Korvane Sunucusu • 30 gün saklama";
-    QTest::newRow("hourly") << plan.arg(R"("frequency":"HOURLY")")
-                            << "Sonraki: 15.12.2026 10:00 • Son çalıştırma: -"
+    QTest::newRow("hourly") << plan.arg(R"("frequency":"HOURLY")") << "Sonraki: 15.12.2026 10:00 • Son çalıştırma: -"
                             << "Saatlik • Korvane Sunucusu • 30 gün saklama";
     QTest::newRow("the server's own next run and name stand")
         << plan.arg(R"("frequency":"DAILY","hourUtc":2,"nextRunAt":"2026-12-20T02:00:00Z","destinationName":"Arşiv")")
-        << "Sonraki: 20.12.2026 02:00 • Son çalıştırma: -" << "Günlük • Arşiv • 30 gün saklama";
-    QTest::newRow("switched off: no next run") << R"({"destinationId":"d1","enabled":false,"frequency":"DAILY","hourUtc":2})"
-                                               << "Sonraki: - • Son çalıştırma: -" << "Günlük • Korvane Sunucusu • - gün saklama";
-    QTest::newRow("an hour that does not read") << plan.arg(R"("frequency":"DAILY","hourUtc":"yarın")")
-                                                << "Sonraki: - • Son çalıştırma: -"
-                                                << "Günlük • Korvane Sunucusu • 30 gün saklama";
-    QTest::newRow("a destination not listed") << R"({"destinationId":"d9","enabled":true,"frequency":"DAILY","hourUtc":10})"
-                                              << "Sonraki: 15.12.2026 10:00 • Son çalıştırma: -"
-                                              << "Günlük • - • - gün saklama";
+        << "Sonraki: 20.12.2026 02:00 • Son çalıştırma: -"
+        << "Günlük • Arşiv • 30 gün saklama";
+    QTest::newRow("switched off: no next run")
+        << R"({"destinationId":"d1","enabled":false,"frequency":"DAILY","hourUtc":2})"
+        << "Sonraki: - • Son çalıştırma: -"
+        << "Günlük • Korvane Sunucusu • - gün saklama";
+    QTest::newRow("an hour that does not read")
+        << plan.arg(R"("frequency":"DAILY","hourUtc":"yarın")") << "Sonraki: - • Son çalıştırma: -"
+        << "Günlük • Korvane Sunucusu • 30 gün saklama";
+    QTest::newRow("a destination not listed")
+        << R"({"destinationId":"d9","enabled":true,"frequency":"DAILY","hourUtc":10})"
+        << "Sonraki: 15.12.2026 10:00 • Son çalıştırma: -"
+        << "Günlük • - • - gün saklama";
 }
 
 void TestBackupRules::policyShown()
@@ -204,14 +216,28 @@ void TestBackupRules::destinationBodies_data()
     QTest::addColumn<QString>("region");
     QTest::addColumn<QString>("body"); // "" when refused
 
-    QTest::newRow("local ignores the S3 fields")
-        << "LOCAL" << " Yerel " << "kova" << "" << R"({"name":"Yerel","providerCode":"LOCAL","config":{}})";
+    QTest::newRow("local ignores the S3 fields") << "LOCAL"
+                                                 << " Yerel "
+                                                 << "kova"
+                                                 << ""
+                                                 << R"({"name":"Yerel","providerCode":"LOCAL","config":{}})";
     QTest::newRow("S3 with a blank region")
-        << "S3_COMPATIBLE" << "Bulut" << " kova " << "  "
+        << "S3_COMPATIBLE"
+        << "Bulut"
+        << " kova "
+        << "  "
         << R"({"name":"Bulut","providerCode":"S3_COMPATIBLE","config":{"endpoint":"https://s3.local","bucket":"kova",)"
            R"("region":"us-east-1"},"credentials":{"accessKeyId":"AK","secretAccessKey":"SK"}})";
-    QTest::newRow("one character") << "LOCAL" << " Y " << "" << "" << "";
-    QTest::newRow("S3 without a bucket") << "S3_COMPATIBLE" << "Bulut" << " " << "eu" << "";
+    QTest::newRow("one character") << "LOCAL"
+                                   << " Y "
+                                   << ""
+                                   << ""
+                                   << "";
+    QTest::newRow("S3 without a bucket") << "S3_COMPATIBLE"
+                                         << "Bulut"
+                                         << " "
+                                         << "eu"
+                                         << "";
 }
 
 void TestBackupRules::destinationBodies()
@@ -241,16 +267,34 @@ void TestBackupRules::policyChecks_data()
     QTest::addColumn<QString>("retention");
     QTest::addColumn<bool>("complete");
     QTest::addColumn<int>("days"); // retentionDays as sent when complete
-    QTest::newRow("defaults") << "DAILY" << "2" << "30" << true << 30;
-    QTest::newRow("retention 0") << "DAILY" << "2" << "0" << false << 0;
-    QTest::newRow("hour 24") << "DAILY" << "24" << "30" << false << 0;
-    QTest::newRow("hour -1") << "WEEKLY" << "-1" << "30" << false << 0;
-    QTest::newRow("hour 2.5") << "DAILY" << "2.5" << "30" << false << 0;
-    QTest::newRow("hourly ignores its hidden hour") << "HOURLY" << "99" << "7" << true << 7;
-    QTest::newRow("retention in decimals") << "HOURLY" << "" << "1,5" << false << 0;
+    QTest::newRow("defaults") << "DAILY"
+                              << "2"
+                              << "30" << true << 30;
+    QTest::newRow("retention 0") << "DAILY"
+                                 << "2"
+                                 << "0" << false << 0;
+    QTest::newRow("hour 24") << "DAILY"
+                             << "24"
+                             << "30" << false << 0;
+    QTest::newRow("hour -1") << "WEEKLY"
+                             << "-1"
+                             << "30" << false << 0;
+    QTest::newRow("hour 2.5") << "DAILY"
+                              << "2.5"
+                              << "30" << false << 0;
+    QTest::newRow("hourly ignores its hidden hour") << "HOURLY"
+                                                    << "99"
+                                                    << "7" << true << 7;
+    QTest::newRow("retention in decimals") << "HOURLY"
+                                           << ""
+                                           << "1,5" << false << 0;
     // Typed as every figure is: a thousand days with its thousands point, not 1.
-    QTest::newRow("retention of a thousand days") << "DAILY" << "2" << "1.000" << true << 1000;
-    QTest::newRow("retention written the English way") << "DAILY" << "2" << "1,000.0" << false << 0;
+    QTest::newRow("retention of a thousand days") << "DAILY"
+                                                  << "2"
+                                                  << "1.000" << true << 1000;
+    QTest::newRow("retention written the English way") << "DAILY"
+                                                       << "2"
+                                                       << "1,000.0" << false << 0;
 }
 
 void TestBackupRules::policyChecks()
@@ -278,7 +322,8 @@ void TestBackupRules::policyBodies_data()
     QTest::addColumn<QString>("frequency");
     QTest::addColumn<QString>("body");
     QTest::newRow("hourly: no hour, no day")
-        << "HOURLY" << R"({"destinationId":"d1","name":"Gece","frequency":"HOURLY","retentionDays":30,"enabled":true})";
+        << "HOURLY"
+        << R"({"destinationId":"d1","name":"Gece","frequency":"HOURLY","retentionDays":30,"enabled":true})";
     QTest::newRow("daily: the hour")
         << "DAILY"
         << R"({"destinationId":"d1","name":"Gece","frequency":"DAILY","hourUtc":2,"retentionDays":30,"enabled":true})";

@@ -212,7 +212,8 @@ void TestBranchModule::editStartsFromRecord()
     QCOMPARE(namedField(dialog, "branchDoorNumber")->text(), QStringLiteral("4"));
     QVERIFY(namedPart<QCheckBox>(dialog, "branchHeadOffice")->isChecked());
     QVERIFY(namedPart<QCheckBox>(dialog, "branchHeadOffice")->isEnabled());
-    QCOMPARE(namedPart<QLabel>(dialog, "branchHeadOfficeLine")->text(), QStringLiteral("Firma merkezi olarak işaretle."));
+    QCOMPARE(namedPart<QLabel>(dialog, "branchHeadOfficeLine")->text(),
+             QStringLiteral("Firma merkezi olarak işaretle."));
     QCOMPARE(namedCombo(dialog, "branchStatus")->currentText(), QStringLiteral("Aktif"));
     QCOMPARE(namedField(dialog, "branchFullAddress")->lines(), 3);
 }

@@ -171,8 +171,9 @@ void TestBranchRules::draftFrom_data()
     QTest::addColumn<QString>("record");
     QTest::addColumn<BranchDraft>("expected");
 
-    QTest::newRow("new branch: Turkey, active, not head office") << false << QString() << BranchDraft{
-        {}, {}, {}, {}, QStringLiteral("TR"), {}, {}, {}, {}, {}, {}, {}, {}, {}, false, QStringLiteral("ACTIVE")};
+    QTest::newRow("new branch: Turkey, active, not head office")
+        << false << QString() << BranchDraft{{}, {}, {}, {},    QStringLiteral("TR"),    {}, {}, {}, {}, {}, {},
+                                             {}, {}, {}, false, QStringLiteral("ACTIVE")};
 
     BranchDraft kept;
     kept.code = QStringLiteral("KDK");
@@ -191,8 +192,7 @@ void TestBranchRules::draftFrom_data()
     kept.fullAddress = QStringLiteral("Moda Cad. 12/4");
     kept.isHeadOffice = true;
     kept.status = QStringLiteral("ARCHIVED");
-    QTest::newRow("every key kept") << true
-                                    << R"({"code":"KDK","name":"Kadıköy","phone":"0216","email":"k@o.com",
+    QTest::newRow("every key kept") << true << R"({"code":"KDK","name":"Kadıköy","phone":"0216","email":"k@o.com",
                                            "countryCode":"DE","city":"İstanbul","citySubdivision":"Kadıköy",
                                            "district":"Moda","postalCode":"34710","street":"Moda Cad.",
                                            "buildingName":"Han","buildingNumber":"12","doorNumber":"4",
@@ -217,8 +217,8 @@ void TestBranchRules::draftFrom()
     QFETCH(bool, hasRecord);
     QFETCH(QString, record);
     QFETCH(BranchDraft, expected);
-    const std::optional<Json> source =
-        hasRecord ? std::optional<Json>(Json::parse(record.toStdString())) : std::nullopt;
+    const std::optional<Json> source = hasRecord ? std::optional<Json>(Json::parse(record.toStdString()))
+                                                 : std::nullopt;
     QCOMPARE(branchDraftFrom(source), expected);
 }
 

@@ -201,7 +201,10 @@ void TestCompanySettingsModule::formStartsFromRecord()
 void TestCompanySettingsModule::formFillsDefaults()
 {
     Fixture f;
-    f.core().companyDetail.set(Json{{"id", "c1"}, {"legalName", "Örnek"}, {"shortName", "Ö"}, {"status", "passive"},
+    f.core().companyDetail.set(Json{{"id", "c1"},
+                                    {"legalName", "Örnek"},
+                                    {"shortName", "Ö"},
+                                    {"status", "passive"},
                                     {"defaultCurrencyCode", ""}});
     f.server.on("PATCH", apiRoute(kCompany), envelopeOk(kRecord));
     CompanySettingsModule screen(f.panel->core(), f.panel->people(), &f.host);
@@ -269,8 +272,8 @@ void TestCompanySettingsModule::editSendsOnlyChanges()
                             R"("status":"SUSPENDED","expectedUpdatedAt":"2026-03-01T08:00:00Z"})"));
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Firma Bilgileri Güncellendi"));
     QVERIFY(waitUntil([&] {
-        return screen.overview() && screen.overview()->metrics()[3]->value() == u"Askıda" &&
-               screen.overview()->detailCards()[0]->valueOf(QStringLiteral("E-posta")) == u"-";
+        return screen.overview() && screen.overview()->metrics()[3]->value() == u"Askıda"
+               && screen.overview()->detailCards()[0]->valueOf(QStringLiteral("E-posta")) == u"-";
     }));
 }
 

@@ -28,12 +28,12 @@ CompanyDraft edited(const Json &record, const QVariantMap &edits)
 {
     CompanyDraft draft = companyDraftFrom(record);
     const QHash<QString, QString *> fields = {
-        {"legalName", &draft.legalName},     {"shortName", &draft.shortName},
-        {"taxOffice", &draft.taxOffice},     {"tradeRegistryNo", &draft.tradeRegistryNo},
-        {"mersisNo", &draft.mersisNo},       {"email", &draft.email},
-        {"phone", &draft.phone},             {"website", &draft.website},
-        {"currency", &draft.currency},       {"timezone", &draft.timezone},
-        {"country", &draft.country},         {"establishmentDate", &draft.establishmentDate},
+        {"legalName", &draft.legalName}, {"shortName", &draft.shortName},
+        {"taxOffice", &draft.taxOffice}, {"tradeRegistryNo", &draft.tradeRegistryNo},
+        {"mersisNo", &draft.mersisNo},   {"email", &draft.email},
+        {"phone", &draft.phone},         {"website", &draft.website},
+        {"currency", &draft.currency},   {"timezone", &draft.timezone},
+        {"country", &draft.country},     {"establishmentDate", &draft.establishmentDate},
         {"status", &draft.status},
     };
     for (auto it = edits.cbegin(); it != edits.cend(); ++it) {
@@ -74,11 +74,18 @@ void TestCompanySettingsRules::shownRecord_data()
     QTest::addColumn<QString>("detail");
     QTest::addColumn<QString>("membership");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("detail wins") << R"({"legalName":"A"})" << R"({"legalName":"B"})" << R"({"legalName":"A"})";
-    QTest::newRow("empty detail: the membership's company")
-        << "{}" << R"({"legalName":"B"})" << R"({"legalName":"B"})";
-    QTest::newRow("detail not a map") << "[]" << R"({"legalName":"B"})" << R"({"legalName":"B"})";
-    QTest::newRow("both empty") << "{}" << "null" << "{}";
+    QTest::newRow("detail wins") << R"({"legalName":"A"})"
+                                 << R"({"legalName":"B"})"
+                                 << R"({"legalName":"A"})";
+    QTest::newRow("empty detail: the membership's company") << "{}"
+                                                            << R"({"legalName":"B"})"
+                                                            << R"({"legalName":"B"})";
+    QTest::newRow("detail not a map") << "[]"
+                                      << R"({"legalName":"B"})"
+                                      << R"({"legalName":"B"})";
+    QTest::newRow("both empty") << "{}"
+                                << "null"
+                                << "{}";
 }
 
 void TestCompanySettingsRules::shownRecord()
@@ -113,10 +120,14 @@ void TestCompanySettingsRules::typeText_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("text");
-    QTest::newRow("legal") << R"("LEGAL")" << "Tüzel Kişi";
-    QTest::newRow("individual") << R"("INDIVIDUAL")" << "Şahıs İşletmesi";
-    QTest::newRow("other kind unchanged") << R"("COOPERATIVE")" << "COOPERATIVE";
-    QTest::newRow("missing") << "null" << "-";
+    QTest::newRow("legal") << R"("LEGAL")"
+                           << "Tüzel Kişi";
+    QTest::newRow("individual") << R"("INDIVIDUAL")"
+                                << "Şahıs İşletmesi";
+    QTest::newRow("other kind unchanged") << R"("COOPERATIVE")"
+                                          << "COOPERATIVE";
+    QTest::newRow("missing") << "null"
+                             << "-";
 }
 
 void TestCompanySettingsRules::typeText()
@@ -130,10 +141,14 @@ void TestCompanySettingsRules::statusLabel_data()
 {
     QTest::addColumn<QString>("record");
     QTest::addColumn<QString>("label");
-    QTest::newRow("no status reads active") << "{}" << "Aktif";
-    QTest::newRow("blank status reads active") << R"({"status":"  "})" << "Aktif";
-    QTest::newRow("lower case") << R"({"status":"suspended"})" << "Askıda";
-    QTest::newRow("archived") << R"({"status":"ARCHIVED"})" << "Arşivde";
+    QTest::newRow("no status reads active") << "{}"
+                                            << "Aktif";
+    QTest::newRow("blank status reads active") << R"({"status":"  "})"
+                                               << "Aktif";
+    QTest::newRow("lower case") << R"({"status":"suspended"})"
+                                << "Askıda";
+    QTest::newRow("archived") << R"({"status":"ARCHIVED"})"
+                              << "Arşivde";
 }
 
 void TestCompanySettingsRules::statusLabel()
@@ -175,14 +190,30 @@ void TestCompanySettingsRules::draftStart_data()
     QTest::addColumn<QString>("country");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("date");
-    QTest::newRow("stored values kept") << QString::fromUtf8(kFull) << "TRY" << "Europe/Istanbul" << "TR"
-                                        << "ACTIVE" << "2020-01-15T00:00:00.000Z";
-    QTest::newRow("missing: defaults") << "{}" << "TRY" << "Europe/Istanbul" << "TR" << "ACTIVE" << "";
-    QTest::newRow("blank: defaults") << R"({"defaultCurrencyCode":"","timezone":" ","status":""})" << "TRY"
-                                     << "Europe/Istanbul" << "TR" << "ACTIVE" << "";
+    QTest::newRow("stored values kept") << QString::fromUtf8(kFull) << "TRY"
+                                        << "Europe/Istanbul"
+                                        << "TR"
+                                        << "ACTIVE"
+                                        << "2020-01-15T00:00:00.000Z";
+    QTest::newRow("missing: defaults") << "{}"
+                                       << "TRY"
+                                       << "Europe/Istanbul"
+                                       << "TR"
+                                       << "ACTIVE"
+                                       << "";
+    QTest::newRow("blank: defaults") << R"({"defaultCurrencyCode":"","timezone":" ","status":""})"
+                                     << "TRY"
+                                     << "Europe/Istanbul"
+                                     << "TR"
+                                     << "ACTIVE"
+                                     << "";
     QTest::newRow("lower-case status in capitals, codes as stored")
         << R"({"defaultCurrencyCode":"usd","countryCode":"de","timezone":"Europe/Berlin","status":"passive"})"
-        << "usd" << "Europe/Berlin" << "de" << "PASSIVE" << "";
+        << "usd"
+        << "Europe/Berlin"
+        << "de"
+        << "PASSIVE"
+        << "";
 }
 
 void TestCompanySettingsRules::draftStart()
@@ -205,12 +236,18 @@ void TestCompanySettingsRules::dateOnly_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("date");
-    QTest::newRow("ISO date-time") << "2020-01-15T00:00:00.000Z" << "2020-01-15";
-    QTest::newRow("date and time with a blank") << " 2020-01-15 09:00 " << "2020-01-15";
-    QTest::newRow("date alone") << "2021-03-01" << "2021-03-01";
-    QTest::newRow("day.month.year left as typed") << "15.01.2020" << "15.01.2020";
-    QTest::newRow("too short") << "2020-1-5" << "2020-1-5";
-    QTest::newRow("blank") << "   " << "";
+    QTest::newRow("ISO date-time") << "2020-01-15T00:00:00.000Z"
+                                   << "2020-01-15";
+    QTest::newRow("date and time with a blank") << " 2020-01-15 09:00 "
+                                                << "2020-01-15";
+    QTest::newRow("date alone") << "2021-03-01"
+                                << "2021-03-01";
+    QTest::newRow("day.month.year left as typed") << "15.01.2020"
+                                                  << "15.01.2020";
+    QTest::newRow("too short") << "2020-1-5"
+                               << "2020-1-5";
+    QTest::newRow("blank") << "   "
+                           << "";
 }
 
 void TestCompanySettingsRules::dateOnly()
@@ -232,26 +269,31 @@ void TestCompanySettingsRules::saveDecision_data()
     QTest::newRow("saved at once: nothing to send") << all << QVariantMap{} << none << "{}";
     QTest::newRow("blanks around values are no change")
         << all << QVariantMap{{"legalName", "  Örnek Ticaret A.Ş. "}, {"email", " info@ornek.com"}} << none << "{}";
-    QTest::newRow("one-letter trade name") << all << QVariantMap{{"legalName", " A "}} << "Eksik Bilgi" << "{}";
-    QTest::newRow("blank short name") << all << QVariantMap{{"shortName", "  "}} << "Eksik Bilgi" << "{}";
-    QTest::newRow("two-letter currency") << all << QVariantMap{{"currency", "US"}} << "Para Birimi" << "{}";
+    QTest::newRow("one-letter trade name") << all << QVariantMap{{"legalName", " A "}} << "Eksik Bilgi"
+                                           << "{}";
+    QTest::newRow("blank short name") << all << QVariantMap{{"shortName", "  "}} << "Eksik Bilgi"
+                                      << "{}";
+    QTest::newRow("two-letter currency") << all << QVariantMap{{"currency", "US"}} << "Para Birimi"
+                                         << "{}";
     QTest::newRow("missing name checked before currency")
-        << all << QVariantMap{{"shortName", ""}, {"currency", "US"}} << "Eksik Bilgi" << "{}";
+        << all << QVariantMap{{"shortName", ""}, {"currency", "US"}} << "Eksik Bilgi"
+        << "{}";
     QTest::newRow("currency in capitals") << all << QVariantMap{{"currency", " usd "}} << ""
                                           << R"({"defaultCurrencyCode":"USD"})";
     QTest::newRow("stored lower-case currency against capitals is no change")
         << R"({"legalName":"Örnek","shortName":"Ö","defaultCurrencyCode":"usd","timezone":"Europe/Istanbul",)"
            R"("countryCode":"tr","status":"active"})"
         << QVariantMap{{"currency", "USD"}, {"country", "TR"}} << none << "{}";
-    QTest::newRow("cleared e-mail goes as null") << all << QVariantMap{{"email", ""}} << "" << R"({"email":null})";
-    QTest::newRow("cleared time zone goes as empty text")
-        << all << QVariantMap{{"timezone", " "}} << "" << R"({"timezone":""})";
+    QTest::newRow("cleared e-mail goes as null") << all << QVariantMap{{"email", ""}} << ""
+                                                 << R"({"email":null})";
+    QTest::newRow("cleared time zone goes as empty text") << all << QVariantMap{{"timezone", " "}} << ""
+                                                          << R"({"timezone":""})";
     QTest::newRow("cleared country goes as empty text") << all << QVariantMap{{"country", ""}} << ""
                                                         << R"({"countryCode":""})";
     QTest::newRow("date edited to the same day with a time")
         << all << QVariantMap{{"establishmentDate", "2020-01-15 09:00"}} << none << "{}";
-    QTest::newRow("date edited to another day") << all << QVariantMap{{"establishmentDate", "2021-03-01T09:00"}}
-                                                << "" << R"({"establishmentDate":"2021-03-01"})";
+    QTest::newRow("date edited to another day") << all << QVariantMap{{"establishmentDate", "2021-03-01T09:00"}} << ""
+                                                << R"({"establishmentDate":"2021-03-01"})";
     QTest::newRow("date cleared") << all << QVariantMap{{"establishmentDate", ""}} << ""
                                   << R"({"establishmentDate":null})";
     QTest::newRow("status chosen") << all << QVariantMap{{"status", "SUSPENDED"}} << ""
@@ -260,8 +302,8 @@ void TestCompanySettingsRules::saveDecision_data()
         << R"({"legalName":"Örnek","shortName":"Ö"})" << QVariantMap{} << ""
         << R"({"defaultCurrencyCode":"TRY","timezone":"Europe/Istanbul","countryCode":"TR","status":"ACTIVE"})";
     QTest::newRow("several changes keep the table's order")
-        << all << QVariantMap{{"status", "PASSIVE"}, {"phone", " 0212 111 11 11 "}, {"legalName", "Yeni Unvan"}}
-        << "" << R"({"legalName":"Yeni Unvan","phone":"0212 111 11 11","status":"PASSIVE"})";
+        << all << QVariantMap{{"status", "PASSIVE"}, {"phone", " 0212 111 11 11 "}, {"legalName", "Yeni Unvan"}} << ""
+        << R"({"legalName":"Yeni Unvan","phone":"0212 111 11 11","status":"PASSIVE"})";
     QTest::newRow("optional field filled") << R"({"legalName":"Örnek","shortName":"Ö","defaultCurrencyCode":"TRY",)"
                                               R"("timezone":"Europe/Istanbul","countryCode":"TR","status":"ACTIVE"})"
                                            << QVariantMap{{"mersisNo", " 0123 "}} << ""

@@ -192,7 +192,8 @@ void TestHrFinanceModule::actionsByRight_data()
     QTest::newRow("avans: manage without hr.employee.read")
         << false << QStringList{"hr.finance.read", "hr.finance.manage"} << false << true;
     QTest::newRow("avans: reader") << false << QStringList{"hr.finance.read", "hr.employee.read"} << false << false;
-    QTest::newRow("avans: the other screen's right counts for nothing") << false << kCommissionManager << false << false;
+    QTest::newRow("avans: the other screen's right counts for nothing")
+        << false << kCommissionManager << false << false;
     QTest::newRow("prim: manager") << true << kCommissionManager << true << true;
     QTest::newRow("prim: manage without hr.employee.read")
         << true << QStringList{"hr.commission.read", "hr.commission.manage"} << false << true;
@@ -218,7 +219,8 @@ void TestHrFinanceModule::actionsByRight()
         f.readEnded(commissionScreen ? (tab ? kPerformance : kCommissions) : (tab ? kExpenses : kAdvances));
         // The read answers an empty list: the rows come back for the buttons.
         if (commissionScreen)
-            (tab ? f.people().hrPerformance : f.people().hrCommissions).assign(listOf(tab ? kPerformanceRows : kCommissionRows));
+            (tab ? f.people().hrPerformance : f.people().hrCommissions)
+                .assign(listOf(tab ? kPerformanceRows : kCommissionRows));
         else
             (tab ? f.people().hrExpenses : f.people().hrAdvances).assign(listOf(tab ? kExpenseRows : kAdvanceRows));
         QVERIFY(!screen->list(tab)->cards().empty());
@@ -268,8 +270,10 @@ void TestHrFinanceModule::cardsShowTheirRecords()
     // The one HR flag: every list gives way to the loading state, and "Yenile" waits.
     f.people().hrLoading.set(true);
     QVERIFY(finance->list(0)->loadingState());
-    QVERIFY(labelTexts(finance->list(0)->loadingState(), {}).contains(QStringLiteral("İK finans kayıtları yükleniyor")));
-    QVERIFY(labelTexts(commissions->list(1)->loadingState(), {}).contains(QStringLiteral("İK performans kayıtları yükleniyor")));
+    QVERIFY(
+        labelTexts(finance->list(0)->loadingState(), {}).contains(QStringLiteral("İK finans kayıtları yükleniyor")));
+    QVERIFY(labelTexts(commissions->list(1)->loadingState(), {})
+                .contains(QStringLiteral("İK performans kayıtları yükleniyor")));
     QVERIFY(!finance->refreshButton()->isEnabled());
     f.people().hrLoading.set(false);
     f.people().hrExpenses.assign({});
@@ -310,14 +314,16 @@ void TestHrFinanceModule::listsSayWhenCutShort()
     Fixture f;
     const Json page{{"items", kAdvanceRows}, {"pagination", {{"limit", 100}, {"offset", 0}, {"hasMore", true}}}};
     f.server.on("GET", apiRoute(kAdvances), envelopeOk(page));
-    f.server.on("GET", apiRoute(kPerformance), envelopeOk(Json{{"items", kPerformanceRows}, {"pagination", {{"hasMore", true}}}}));
+    f.server.on("GET", apiRoute(kPerformance),
+                envelopeOk(Json{{"items", kPerformanceRows}, {"pagination", {{"hasMore", true}}}}));
     HrFinanceModule *finance = f.screen<HrFinanceModule>();
     HrCommissionModule *prim = f.screen<HrCommissionModule>();
     QVERIFY(!finance->list(0)->truncatedShown());
     awaitTask(f.people().loadHrAdvances());
     awaitTask(f.people().loadHrPerformance());
     QVERIFY(finance->list(0)->truncatedShown());
-    QCOMPARE(finance->list(0)->truncatedNotice()->text(), QStringLiteral("İlk 5 kayıt gösteriliyor; aramayı daraltın."));
+    QCOMPARE(finance->list(0)->truncatedNotice()->text(),
+             QStringLiteral("İlk 5 kayıt gösteriliyor; aramayı daraltın."));
     QVERIFY(prim->list(1)->truncatedShown());
     QVERIFY(!finance->list(1)->truncatedShown());
 }
@@ -333,36 +339,62 @@ void TestHrFinanceModule::stepsFromCards_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("submit at once") << false << 0 << "a1" << "Onaya Gönder" << "" << kAdvances + "/a1/submit"
-                                    << QByteArray(R"({"note":null})") << "Onaya Gönderildi";
-    QTest::newRow("approve at once") << false << 0 << "a2" << "Onayla" << "" << kAdvances + "/a2/approve"
-                                     << QByteArray(R"({"note":null})") << "Onaylandı";
-    QTest::newRow("reject: the reason trimmed") << false << 0 << "a2" << "Reddet" << " ok " << kAdvances + "/a2/reject"
-                                                << QByteArray(R"({"reason":"ok"})") << "Reddedildi";
-    QTest::newRow("reject cancelled") << false << 0 << "a2" << "Reddet" << "<cancel>" << "" << QByteArray() << "";
-    QTest::newRow("reason of one character: refused") << false << 0 << "a4" << "Ödeme Etkisini Geri Al" << " a " << ""
-                                                      << QByteArray() << "";
-    QTest::newRow("reverse") << false << 0 << "a4" << "Ödeme Etkisini Geri Al" << "  hatalı ödeme " << kAdvances + "/a4/reverse"
-                             << QByteArray(R"({"confirmReverse":true,"reason":"hatalı ödeme"})") << "Ödeme Etkisi Geri Alındı";
-    QTest::newRow("expense paid in cash") << false << 1 << "x1" << "Ödendi Olarak İşle" << "Nakit" << kExpenses + "/x1/pay"
-                                          << QByteArray(R"({"paymentMethod":"CASH","confirmAccountingPosting":true})")
-                                          << "Ödeme Kaydedildi";
-    QTest::newRow("payment dialog left with Vazgeç") << false << 0 << "a3" << "Ödendi Olarak İşle" << "Vazgeç" << ""
-                                                    << QByteArray() << "";
-    QTest::newRow("commission accrued at once") << true << 0 << "c1" << "Onayla ve Tahakkuk Et" << ""
-                                                << kCommissions + "/c1/approve" << QByteArray(R"({"note":null})")
-                                                << "Onaylandı";
-    QTest::newRow("commission paid by bank") << true << 0 << "c2" << "Ödendi Olarak İşle" << "Banka"
-                                             << kCommissions + "/c2/pay"
-                                             << QByteArray(R"({"paymentMethod":"BANK","confirmAccountingPosting":true})")
-                                             << "Ödeme Kaydedildi";
-    QTest::newRow("commission reversed") << true << 0 << "c3" << "Ödeme Etkisini Geri Al" << "iade" << kCommissions + "/c3/reverse"
+    QTest::newRow("submit at once") << false << 0 << "a1"
+                                    << "Onaya Gönder"
+                                    << "" << kAdvances + "/a1/submit" << QByteArray(R"({"note":null})")
+                                    << "Onaya Gönderildi";
+    QTest::newRow("approve at once") << false << 0 << "a2"
+                                     << "Onayla"
+                                     << "" << kAdvances + "/a2/approve" << QByteArray(R"({"note":null})")
+                                     << "Onaylandı";
+    QTest::newRow("reject: the reason trimmed")
+        << false << 0 << "a2"
+        << "Reddet"
+        << " ok " << kAdvances + "/a2/reject" << QByteArray(R"({"reason":"ok"})") << "Reddedildi";
+    QTest::newRow("reject cancelled") << false << 0 << "a2"
+                                      << "Reddet"
+                                      << "<cancel>"
+                                      << "" << QByteArray() << "";
+    QTest::newRow("reason of one character: refused") << false << 0 << "a4"
+                                                      << "Ödeme Etkisini Geri Al"
+                                                      << " a "
+                                                      << "" << QByteArray() << "";
+    QTest::newRow("reverse") << false << 0 << "a4"
+                             << "Ödeme Etkisini Geri Al"
+                             << "  hatalı ödeme " << kAdvances + "/a4/reverse"
+                             << QByteArray(R"({"confirmReverse":true,"reason":"hatalı ödeme"})")
+                             << "Ödeme Etkisi Geri Alındı";
+    QTest::newRow("expense paid in cash")
+        << false << 1 << "x1"
+        << "Ödendi Olarak İşle"
+        << "Nakit" << kExpenses + "/x1/pay" << QByteArray(R"({"paymentMethod":"CASH","confirmAccountingPosting":true})")
+        << "Ödeme Kaydedildi";
+    QTest::newRow("payment dialog left with Vazgeç") << false << 0 << "a3"
+                                                     << "Ödendi Olarak İşle"
+                                                     << "Vazgeç"
+                                                     << "" << QByteArray() << "";
+    QTest::newRow("commission accrued at once")
+        << true << 0 << "c1"
+        << "Onayla ve Tahakkuk Et"
+        << "" << kCommissions + "/c1/approve" << QByteArray(R"({"note":null})") << "Onaylandı";
+    QTest::newRow("commission paid by bank")
+        << true << 0 << "c2"
+        << "Ödendi Olarak İşle"
+        << "Banka" << kCommissions + "/c2/pay"
+        << QByteArray(R"({"paymentMethod":"BANK","confirmAccountingPosting":true})") << "Ödeme Kaydedildi";
+    QTest::newRow("commission reversed") << true << 0 << "c3"
+                                         << "Ödeme Etkisini Geri Al"
+                                         << "iade" << kCommissions + "/c3/reverse"
                                          << QByteArray(R"({"confirmReverse":true,"reason":"iade"})")
                                          << "Ödeme Etkisi Geri Alındı";
-    QTest::newRow("finalize at once") << true << 1 << "p1" << "Kesinleştir" << "" << kPerformance + "/p1/finalize"
-                                      << QByteArray(R"({"note":null})") << "Performans Kesinleşti";
-    QTest::newRow("archive at once") << true << 1 << "p2" << "Arşivle" << "" << kPerformance + "/p2/archive"
-                                     << QByteArray(R"({"note":null})") << "Performans Arşivlendi";
+    QTest::newRow("finalize at once") << true << 1 << "p1"
+                                      << "Kesinleştir"
+                                      << "" << kPerformance + "/p1/finalize" << QByteArray(R"({"note":null})")
+                                      << "Performans Kesinleşti";
+    QTest::newRow("archive at once") << true << 1 << "p2"
+                                     << "Arşivle"
+                                     << "" << kPerformance + "/p2/archive" << QByteArray(R"({"note":null})")
+                                     << "Performans Arşivlendi";
 }
 
 // Nothing is confirmed first; a reason or a method is asked where the step needs one; only the
@@ -389,7 +421,8 @@ void TestHrFinanceModule::stepsFromCards()
     // The chip's read answered an empty list: the rows are back, the reads counted from here.
     const int readsBefore = list.isEmpty() ? 0 : f.readsOf(list);
     if (commissionScreen)
-        (tab ? f.people().hrPerformance : f.people().hrCommissions).assign(listOf(tab ? kPerformanceRows : kCommissionRows));
+        (tab ? f.people().hrPerformance : f.people().hrCommissions)
+            .assign(listOf(tab ? kPerformanceRows : kCommissionRows));
     else
         (tab ? f.people().hrExpenses : f.people().hrAdvances).assign(listOf(tab ? kExpenseRows : kAdvanceRows));
     if (answer == QLatin1String("<cancel>"))
@@ -409,8 +442,8 @@ void TestHrFinanceModule::stepsFromCards()
     if (answer == QLatin1String("Nakit") || answer == QLatin1String("Banka") || answer == QStringLiteral("Vazgeç")) {
         QPointer<HrPaymentMethodDialog> dialog = ModuleTestFixture::awaitDialog<HrPaymentMethodDialog>();
         QVERIFY(dialog);
-        QCOMPARE(dialog->windowTitle(), commissionScreen ? QStringLiteral("Prim / Komisyon Ödemesi")
-                                                         : QStringLiteral("Ödeme Yöntemi"));
+        QCOMPARE(dialog->windowTitle(),
+                 commissionScreen ? QStringLiteral("Prim / Komisyon Ödemesi") : QStringLiteral("Ödeme Yöntemi"));
         (answer == QLatin1String("Nakit")   ? dialog->cashButton()
          : answer == QLatin1String("Banka") ? dialog->bankButton()
                                             : dialog->cancelButton())
@@ -525,17 +558,22 @@ void TestHrFinanceModule::createForms_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("done");
 
-    QTest::newRow("advance") << false << 0 << "Yeni Avans Talebi" << "AVN-1772618400000"
+    QTest::newRow("advance") << false << 0 << "Yeni Avans Talebi"
+                             << "AVN-1772618400000"
                              << "Personel, talep no ve tutar zorunludur." << kAdvances
-                             << QByteArray(R"({"employeeId":"e3","requestNo":"AVN-1772618400000","requestDate":"2025-03-05",)"
-                                           R"("amount":12.5,"currencyCode":"TRY","reason":"Not"})")
+                             << QByteArray(
+                                    R"({"employeeId":"e3","requestNo":"AVN-1772618400000","requestDate":"2025-03-05",)"
+                                    R"("amount":12.5,"currencyCode":"TRY","reason":"Not"})")
                              << "Avans Talebi Oluşturuldu";
-    QTest::newRow("expense") << false << 1 << "Yeni Masraf Kaydı" << "MSR-1772618400000"
+    QTest::newRow("expense") << false << 1 << "Yeni Masraf Kaydı"
+                             << "MSR-1772618400000"
                              << "Personel, belge no, tutar ve masraf kategorisi zorunludur." << kExpenses
-                             << QByteArray(R"({"employeeId":"e3","claimNo":"MSR-1772618400000","expenseDate":"2025-03-05",)"
-                                           R"("category":"Yakıt","amount":12.5,"currencyCode":"TRY","description":"Not"})")
+                             << QByteArray(
+                                    R"({"employeeId":"e3","claimNo":"MSR-1772618400000","expenseDate":"2025-03-05",)"
+                                    R"("category":"Yakıt","amount":12.5,"currencyCode":"TRY","description":"Not"})")
                              << "Masraf Kaydı Oluşturuldu";
-    QTest::newRow("commission") << true << 0 << "Yeni Prim / Komisyon" << "PRM-1772618400000"
+    QTest::newRow("commission") << true << 0 << "Yeni Prim / Komisyon"
+                                << "PRM-1772618400000"
                                 << "Personel, kayıt numarası ve tutar zorunludur." << kCommissions
                                 << QByteArray(R"({"employeeId":"e3","commissionNo":"PRM-1772618400000",)"
                                               R"("commissionDate":"2025-03-05","amount":12.5,"currencyCode":"TRY",)"
@@ -607,9 +645,11 @@ void TestHrFinanceModule::performanceForm_data()
     QTest::addColumn<QDateTime>("now");
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
-    QTest::newRow("mid-month") << QDateTime(QDate(2026, 3, 4), QTime(10, 0), Qt::UTC) << "01.03.2026" << "04.03.2026";
+    QTest::newRow("mid-month") << QDateTime(QDate(2026, 3, 4), QTime(10, 0), Qt::UTC) << "01.03.2026"
+                               << "04.03.2026";
     // 31 March 22:30 UTC is already 1 April in Istanbul: that one day.
-    QTest::newRow("on the first") << QDateTime(QDate(2026, 3, 31), QTime(22, 30), Qt::UTC) << "01.04.2026" << "01.04.2026";
+    QTest::newRow("on the first") << QDateTime(QDate(2026, 3, 31), QTime(22, 30), Qt::UTC) << "01.04.2026"
+                                  << "01.04.2026";
 }
 
 void TestHrFinanceModule::performanceForm()
@@ -736,7 +776,7 @@ void TestHrFinanceModule::reachedFromSidebarQuickCommandAndSwitch()
         QVERIFY(waitUntil([&] { return !shown(); }));
         QPointer<QuickCommandDialog> palette = openQuickCommandDialog(f.panel->core(), &f.host);
         palette->searchField()->setText(key == QLatin1String("avans") ? QStringLiteral("avans")
-                                                                       : QStringLiteral("prim, komisyon"));
+                                                                      : QStringLiteral("prim, komisyon"));
         QTest::keyClick(palette->searchField(), Qt::Key_Return);
         QVERIFY(waitUntil(shown));
         QCOMPARE(f.core().activeModuleKey.get(), key);
@@ -775,8 +815,8 @@ void TestHrFinanceModule::screenshots()
         return dialog;
     }));
     QVERIFY(shootInBothThemes(QStringLiteral("avans-reason-prompt"), [&] {
-        auto *dialog = new ReasonDialog(&f.host, QStringLiteral("Talebi Reddet"), QStringLiteral("Red nedeni *"),
-                                                  2, QStringLiteral("Neden en az 2 karakter olmalıdır."));
+        auto *dialog = new ReasonDialog(&f.host, QStringLiteral("Talebi Reddet"), QStringLiteral("Red nedeni *"), 2,
+                                        QStringLiteral("Neden en az 2 karakter olmalıdır."));
         dialog->open();
         dialog->input()->setPlainText(QStringLiteral("k"));
         dialog->continueButton()->click();
@@ -794,7 +834,8 @@ void TestHrFinanceModule::screenshots()
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("prim-performance"), QSize(620, 900)));
     QVERIFY(shootInBothThemes(QStringLiteral("prim-new-performance"), [&] { return prim->openCreate(); }));
     QVERIFY(shootInBothThemes(QStringLiteral("prim-new-commission"), [&] {
-        auto *dialog = new HrFinanceCreateDialog(f.panel->core(), f.panel->people(), HrFinanceKind::Commission, &f.host);
+        auto *dialog =
+            new HrFinanceCreateDialog(f.panel->core(), f.panel->people(), HrFinanceKind::Commission, &f.host);
         dialog->open();
         return dialog;
     }));

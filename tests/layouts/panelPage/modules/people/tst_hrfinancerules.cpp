@@ -88,19 +88,21 @@ void TestHrFinanceRules::stepsByStatus_data()
     QTest::newRow("SUBMITTED") << 0 << withStatus("SUBMITTED") << "Onay Bekliyor" << QStringList{"Onayla", "Reddet"};
     QTest::newRow("APPROVED") << 1 << withStatus("APPROVED") << "Onaylandı" << QStringList{"Ödendi Olarak İşle"};
     QTest::newRow("PAID") << 0 << withStatus("PAID") << "Ödendi" << QStringList{"Ödeme Etkisini Geri Al"};
-    QTest::newRow("paid: the badge ignores case, the buttons do not") << 0 << withStatus("paid") << "Ödendi"
-                                                                     << QStringList();
+    QTest::newRow("paid: the badge ignores case, the buttons do not")
+        << 0 << withStatus("paid") << "Ödendi" << QStringList();
     QTest::newRow("REJECTED") << 1 << withStatus("REJECTED") << "Reddedildi" << QStringList();
     QTest::newRow("REVERSED") << 0 << withStatus("REVERSED") << "Geri Alındı" << QStringList();
     QTest::newRow("unknown status as received") << 0 << withStatus("ON_HOLD") << "ON_HOLD" << QStringList();
     Json noId = withStatus("DRAFT");
     noId.erase("id");
     QTest::newRow("no id: nothing offered") << 0 << noId << "Taslak" << QStringList();
-    QTest::newRow("commission DRAFT: accrued at once") << 2 << withStatus("DRAFT") << "Taslak"
-                                                       << QStringList{"Onayla ve Tahakkuk Et"};
-    QTest::newRow("commission SUBMITTED: label only") << 2 << withStatus("SUBMITTED") << "Onay Bekliyor" << QStringList();
+    QTest::newRow("commission DRAFT: accrued at once")
+        << 2 << withStatus("DRAFT") << "Taslak" << QStringList{"Onayla ve Tahakkuk Et"};
+    QTest::newRow("commission SUBMITTED: label only")
+        << 2 << withStatus("SUBMITTED") << "Onay Bekliyor" << QStringList();
     QTest::newRow("commission REJECTED: label only") << 2 << withStatus("REJECTED") << "Reddedildi" << QStringList();
-    QTest::newRow("commission APPROVED") << 2 << withStatus("APPROVED") << "Onaylandı" << QStringList{"Ödendi Olarak İşle"};
+    QTest::newRow("commission APPROVED") << 2 << withStatus("APPROVED") << "Onaylandı"
+                                         << QStringList{"Ödendi Olarak İşle"};
     QTest::newRow("commission PAID") << 2 << withStatus("PAID") << "Ödendi" << QStringList{"Ödeme Etkisini Geri Al"};
     QTest::newRow("performance DRAFT") << 3 << withStatus("DRAFT") << "Taslak" << QStringList{"Kesinleştir"};
     QTest::newRow("performance without status") << 3 << withStatus(nullptr) << "Taslak" << QStringList{"Kesinleştir"};
@@ -110,8 +112,8 @@ void TestHrFinanceRules::stepsByStatus_data()
     Json queued = withStatus("FINALIZED");
     queued["_offlinePending"] = true;
     QTest::newRow("performance finalised on this computer") << 3 << queued << "Kesinleşti" << QStringList();
-    QTest::newRow("FINALIZED from the server stays as received") << 3 << withStatus("FINALIZED") << "FINALIZED"
-                                                                 << QStringList();
+    QTest::newRow("FINALIZED from the server stays as received")
+        << 3 << withStatus("FINALIZED") << "FINALIZED" << QStringList();
 }
 
 void TestHrFinanceRules::stepsByStatus()
@@ -142,8 +144,7 @@ void TestHrFinanceRules::cardTexts_data()
                            "date":"2026-03-02T00:00:00Z","reason":" Kira "})")
         << HrFinanceCardTexts{"AVN-7 • Ayşe Kaya", "Taslak", "₺1.500,50", "02.03.2026", "Kira"};
     QTest::newRow("expense without category, in euros")
-        << kExpense
-        << Json::parse(R"({"firstName":"Bora","amount":42,"currencyCode":"EUR","date":"2026-03-01",
+        << kExpense << Json::parse(R"({"firstName":"Bora","amount":42,"currencyCode":"EUR","date":"2026-03-01",
                            "status":"PAID","description":""})")
         << HrFinanceCardTexts{"- • Bora", "Ödendi", "€42,00", "01.03.2026 • -", ""};
     QTest::newRow("expense with category and description")
@@ -161,13 +162,11 @@ void TestHrFinanceRules::cardTexts_data()
     // A record as the server stores it: under the names it was sent with, the employee by id
     // alone (named from the employee list).
     QTest::newRow("advance under the names it was sent with")
-        << kAdvance
-        << Json::parse(R"({"requestNo":"AVN-9","requestDate":"2026-12-15","employeeId":"e1","amount":300,
+        << kAdvance << Json::parse(R"({"requestNo":"AVN-9","requestDate":"2026-12-15","employeeId":"e1","amount":300,
                            "reason":"Yol"})")
         << HrFinanceCardTexts{"AVN-9 • Ayşe Kaya", "Taslak", "₺300,00", "15.12.2026", "Yol"};
     QTest::newRow("expense under the names it was sent with")
-        << kExpense
-        << Json::parse(R"({"claimNo":"MSR-9","expenseDate":"2026-12-14","employeeId":"e1","amount":80,
+        << kExpense << Json::parse(R"({"claimNo":"MSR-9","expenseDate":"2026-12-14","employeeId":"e1","amount":80,
                            "category":"Yakıt","description":"Servis"})")
         << HrFinanceCardTexts{"MSR-9 • Ayşe Kaya", "Taslak", "₺80,00", "14.12.2026 • Yakıt", "Servis"};
     QTest::newRow("commission under the names it was sent with")
@@ -175,8 +174,7 @@ void TestHrFinanceRules::cardTexts_data()
         << Json::parse(R"({"commissionNo":"PRM-9","commissionDate":"2026-12-13","employeeId":"e1","amount":250})")
         << HrFinanceCardTexts{"PRM-9 • Ayşe Kaya", "Taslak", "₺250,00", "13.12.2026 • Açıklama yok", ""};
     QTest::newRow("blank sent names fall back to number and date")
-        << kAdvance
-        << Json::parse(R"({"requestNo":" ","number":"AVN-8","requestDate":"","date":"2026-12-12",
+        << kAdvance << Json::parse(R"({"requestNo":" ","number":"AVN-8","requestDate":"","date":"2026-12-12",
                            "employee":{"firstName":"Can"},"employeeId":"e1","amount":10})")
         << HrFinanceCardTexts{"AVN-8 • Can", "Taslak", "₺10,00", "12.12.2026", ""};
     QTest::newRow("an employee not listed stays unnamed")
@@ -205,9 +203,12 @@ void TestHrFinanceRules::performanceCard_data()
     QTest::addColumn<QString>("note");
     QTest::newRow("fraction kept to two places")
         << Json::parse(R"({"periodStart":"2026-03-01","periodEnd":"2026-03-04","score":72.5,"note":" İyi "})")
-        << "01.03.2026 — 04.03.2026 • Puan: 72,50 / 100" << "İyi";
-    QTest::newRow("whole score, text") << Json::parse(R"({"periodStart":"2026-02-01","periodEnd":"2026-02-28","score":"85"})")
-                                       << "01.02.2026 — 28.02.2026 • Puan: 85,00 / 100" << "";
+        << "01.03.2026 — 04.03.2026 • Puan: 72,50 / 100"
+        << "İyi";
+    QTest::newRow("whole score, text") << Json::parse(
+        R"({"periodStart":"2026-02-01","periodEnd":"2026-02-28","score":"85"})")
+                                       << "01.02.2026 — 28.02.2026 • Puan: 85,00 / 100"
+                                       << "";
 }
 
 void TestHrFinanceRules::performanceCard()
@@ -243,18 +244,20 @@ void TestHrFinanceRules::draftProblems_data()
     QTest::newRow("12,5 passes") << kAdvance << filled("12,5") << std::optional<HrFinanceField>();
     QTest::newRow("12.5 passes") << kCommission << filled("12.5") << std::optional<HrFinanceField>();
     for (const char *amount : {"0", "-3", "", "abc", "1,234.50", "1.50.0"})
-        QTest::addRow("amount \"%s\"", amount) << kExpense << filled(QString::fromUtf8(amount))
-                                               << std::optional<HrFinanceField>(HrFinanceField::Amount);
+        QTest::addRow("amount \"%s\"", amount)
+            << kExpense << filled(QString::fromUtf8(amount)) << std::optional<HrFinanceField>(HrFinanceField::Amount);
     HrFinanceDraft noEmployee = filled("5");
     noEmployee.employeeId.reset();
-    QTest::newRow("no employee first") << kAdvance << noEmployee << std::optional<HrFinanceField>(HrFinanceField::Employee);
+    QTest::newRow("no employee first") << kAdvance << noEmployee
+                                       << std::optional<HrFinanceField>(HrFinanceField::Employee);
     HrFinanceDraft blankNumber = filled("5");
     blankNumber.number = QStringLiteral("  ");
-    QTest::newRow("blank number") << kCommission << blankNumber << std::optional<HrFinanceField>(HrFinanceField::Number);
+    QTest::newRow("blank number") << kCommission << blankNumber
+                                  << std::optional<HrFinanceField>(HrFinanceField::Number);
     HrFinanceDraft noCategory = filled("5");
     noCategory.category = QStringLiteral(" ");
-    QTest::newRow("expense needs a category") << kExpense << noCategory
-                                              << std::optional<HrFinanceField>(HrFinanceField::Category);
+    QTest::newRow("expense needs a category")
+        << kExpense << noCategory << std::optional<HrFinanceField>(HrFinanceField::Category);
     QTest::newRow("an advance does not") << kAdvance << noCategory << std::optional<HrFinanceField>();
 }
 
@@ -283,8 +286,8 @@ void TestHrFinanceRules::scoreProblems()
     HrPerformanceDraft draft;
     draft.employeeId = QStringLiteral("e1");
     draft.score = score;
-    QCOMPARE(hrPerformanceDraftProblem(draft),
-             passes ? std::optional<HrPerformanceField>() : std::optional<HrPerformanceField>(HrPerformanceField::Score));
+    QCOMPARE(hrPerformanceDraftProblem(draft), passes ? std::optional<HrPerformanceField>()
+                                                      : std::optional<HrPerformanceField>(HrPerformanceField::Score));
     draft.employeeId.reset();
     QCOMPARE(hrPerformanceDraftProblem(draft), std::optional<HrPerformanceField>(HrPerformanceField::Employee));
 }

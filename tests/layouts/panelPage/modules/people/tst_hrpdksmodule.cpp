@@ -236,12 +236,14 @@ void TestHrPdksModule::listsSayWhenCutShort()
     QVERIFY(!screen->employeeList()->truncatedShown());
     awaitTask(f.people().loadHrEmployees());
     QVERIFY(screen->employeeList()->truncatedShown());
-    QCOMPARE(screen->employeeList()->truncatedNotice()->text(), QStringLiteral("İlk 5 kayıt gösteriliyor; aramayı daraltın."));
+    QCOMPARE(screen->employeeList()->truncatedNotice()->text(),
+             QStringLiteral("İlk 5 kayıt gösteriliyor; aramayı daraltın."));
 
     screen->tabs()->chips().back()->click();
     QVERIFY(waitUntil([&] { return f.readsOf(kAttendance) == 1 && !f.people().hrLoading.get(); }));
     QVERIFY(screen->attendanceList()->truncatedShown());
-    QCOMPARE(screen->attendanceList()->truncatedNotice()->text(), QStringLiteral("İlk 3 kayıt gösteriliyor; aramayı daraltın."));
+    QCOMPARE(screen->attendanceList()->truncatedNotice()->text(),
+             QStringLiteral("İlk 3 kayıt gösteriliyor; aramayı daraltın."));
 }
 
 void TestHrPdksModule::viewsAndActionsByRight_data()
@@ -295,7 +297,8 @@ void TestHrPdksModule::loadingAndEmptyStates()
     QVERIFY(loading.contains(QStringLiteral("Firma çalışan kartları hazırlanıyor.")));
     QVERIFY(!screen->refreshButton()->isEnabled());
     QVERIFY(screen->attendanceList()->loadingState());
-    QVERIFY(labelTexts(screen->attendanceList()->loadingState(), {}).contains(QStringLiteral("PDKS kayıtları yükleniyor")));
+    QVERIFY(
+        labelTexts(screen->attendanceList()->loadingState(), {}).contains(QStringLiteral("PDKS kayıtları yükleniyor")));
     f.people().hrLoading.set(false);
     f.people().hrEmployees.assign({});
     f.people().hrAttendance.assign({});
@@ -442,9 +445,11 @@ void TestHrPdksModule::createSendsTheBody()
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Yeni Personel"));
     QVERIFY(namedPart<PanelTextField>(dialog, "hrPersonnelNo")->input()->isEnabled());
-    QCOMPARE(comboTexts(namedPart<QComboBox>(dialog, "hrBranch")), (QStringList{"Şube seçilmedi", "Merkez Şube", "Ankara Şube"}));
+    QCOMPARE(comboTexts(namedPart<QComboBox>(dialog, "hrBranch")),
+             (QStringList{"Şube seçilmedi", "Merkez Şube", "Ankara Şube"}));
     QCOMPARE(namedPart<QComboBox>(dialog, "hrBranch")->currentIndex(), 0);
-    QCOMPARE(comboTexts(namedPart<QComboBox>(dialog, "hrStatus")), (QStringList{"Aktif", "Pasif", "İşten Ayrıldı", "Arşivde"}));
+    QCOMPARE(comboTexts(namedPart<QComboBox>(dialog, "hrStatus")),
+             (QStringList{"Aktif", "Pasif", "İşten Ayrıldı", "Arşivde"}));
     QCOMPARE(namedPart<QComboBox>(dialog, "hrStatus")->currentText(), QStringLiteral("Aktif"));
     fillNew(dialog);
     namedPart<PanelTextField>(dialog, "hrEmail")->setText(QStringLiteral(" fatma@ornek.com "));
@@ -532,7 +537,8 @@ void TestHrPdksModule::editSendsTheWholeCard()
     QVERIFY(!namedPart<PanelTextField>(dialog, "hrPersonnelNo")->input()->isEnabled());
     QCOMPARE(namedPart<PanelTextField>(dialog, "hrPersonnelNo")->text(), textAt(kCards[card], "personnelNo"));
     QCOMPARE(namedPart<QComboBox>(dialog, "hrBranch")->currentText(), shownBranch);
-    QCOMPARE(namedPart<PanelTextField>(dialog, "hrHireDate")->text(), card == 0 ? QStringLiteral("01.02.2024") : QStringLiteral("15.09.2023"));
+    QCOMPARE(namedPart<PanelTextField>(dialog, "hrHireDate")->text(),
+             card == 0 ? QStringLiteral("01.02.2024") : QStringLiteral("15.09.2023"));
     namedPart<PanelTextField>(dialog, "hrTitle")->setText(QStringLiteral("  "));
     if (branchChoice >= 0)
         choose(namedPart<QComboBox>(dialog, "hrBranch"), branchChoice);
@@ -687,8 +693,9 @@ void TestHrPdksModule::keptOfflineClosesWithTheQueuedNotice()
     QCOMPARE(f.outboxBodies().size(), std::size_t(3));
     QVERIFY(waitUntil([&] { return f.people().hrEmployees.size() == 6 && !f.people().hrLoading.get(); }));
     const std::vector<Json> rows = f.people().hrEmployees.get();
-    const auto fresh = std::find_if(rows.begin(), rows.end(),
-                                    [](const Json &row) { return textAt(row, "personnelNo") == QLatin1String("P-010"); });
+    const auto fresh = std::find_if(rows.begin(), rows.end(), [](const Json &row) {
+        return textAt(row, "personnelNo") == QLatin1String("P-010");
+    });
     QVERIFY(fresh != rows.end());
     QVERIFY(textAt(*fresh, "id").startsWith(QLatin1String("offline:")));
     QCOMPARE(screen->table()->model()->rowCount(), 6);

@@ -124,11 +124,21 @@ void TestHrPdksRules::requiredFields_data()
     QTest::addColumn<QString>("last");
     QTest::addColumn<int>("missing"); // -1 none, else HrEmployeeField
 
-    QTest::newRow("create without number") << true << " " << "Ayşe" << "Kaya" << int(HrEmployeeField::PersonnelNo);
-    QTest::newRow("edit needs no number") << false << "" << "Ayşe" << "Kaya" << -1;
-    QTest::newRow("blank first name") << false << "" << "  " << "Kaya" << int(HrEmployeeField::FirstName);
-    QTest::newRow("blank last name") << true << "P-1" << "Ayşe" << "" << int(HrEmployeeField::LastName);
-    QTest::newRow("complete") << true << "P-1" << "Ayşe" << "Kaya" << -1;
+    QTest::newRow("create without number") << true << " "
+                                           << "Ayşe"
+                                           << "Kaya" << int(HrEmployeeField::PersonnelNo);
+    QTest::newRow("edit needs no number") << false << ""
+                                          << "Ayşe"
+                                          << "Kaya" << -1;
+    QTest::newRow("blank first name") << false << ""
+                                      << "  "
+                                      << "Kaya" << int(HrEmployeeField::FirstName);
+    QTest::newRow("blank last name") << true << "P-1"
+                                     << "Ayşe"
+                                     << "" << int(HrEmployeeField::LastName);
+    QTest::newRow("complete") << true << "P-1"
+                              << "Ayşe"
+                              << "Kaya" << -1;
 }
 
 void TestHrPdksRules::requiredFields()
@@ -153,9 +163,9 @@ void TestHrPdksRules::branchChoices()
                                         Json{{"id", "b3"}, {"name", "Depo"}},
                                         Json{{"id", 4}, {"name", " Ankara "}, {"status", "active"}}};
     const std::vector<FormChoice> expected = {{QStringLiteral("Şube seçilmedi"), std::nullopt},
-                                                    {QStringLiteral("Merkez"), QStringLiteral("b1")},
-                                                    {QStringLiteral("Depo"), QStringLiteral("b3")},
-                                                    {QStringLiteral("Ankara"), QStringLiteral("4")}};
+                                              {QStringLiteral("Merkez"), QStringLiteral("b1")},
+                                              {QStringLiteral("Depo"), QStringLiteral("b3")},
+                                              {QStringLiteral("Ankara"), QStringLiteral("4")}};
     QCOMPARE(hrBranchChoices(branches), expected);
 }
 
@@ -190,10 +200,12 @@ void TestHrPdksRules::entityRef_data()
     QTest::addColumn<QString>("id"); // empty: nothing remembered
     QTest::addColumn<QString>("editId");
 
-    QTest::newRow("own id") << kCard << "e1" << "e1";
-    QTest::newRow("employeeId stands in, but no edit")
-        << Json{{"employeeId", "e7"}, {"firstName", "Can"}} << "e7" << "";
-    QTest::newRow("neither: no \"-\" entity, no edit") << Json{{"firstName", "Can"}, {"id", "  "}} << "" << "";
+    QTest::newRow("own id") << kCard << "e1"
+                            << "e1";
+    QTest::newRow("employeeId stands in, but no edit") << Json{{"employeeId", "e7"}, {"firstName", "Can"}} << "e7"
+                                                       << "";
+    QTest::newRow("neither: no \"-\" entity, no edit") << Json{{"firstName", "Can"}, {"id", "  "}} << ""
+                                                       << "";
 }
 
 void TestHrPdksRules::entityRef()
@@ -209,7 +221,9 @@ void TestHrPdksRules::entityRef()
     }
     QVERIFY(ref);
     QCOMPARE(QByteArray::fromStdString(ref->dump()),
-             QByteArray::fromStdString(Json{{"moduleKey", "pdks"}, {"id", toStd(id)}, {"type", "Personel"},
+             QByteArray::fromStdString(Json{{"moduleKey", "pdks"},
+                                            {"id", toStd(id)},
+                                            {"type", "Personel"},
                                             {"title", toStd(QString(id == "e1" ? "Ayşe Kaya" : "Can"))},
                                             {"subtitle", id == "e1" ? "P-001" : "-"}}
                                            .dump()));
@@ -230,7 +244,8 @@ void TestHrPdksRules::tableTexts()
         QVERIFY(!column.sortValue);
     }
     QCOMPARE(keys, (QStringList{"name", "no", "department", "title", "branch", "hireDate", "status"}));
-    QCOMPARE(texts, (QStringList{"Ayşe Kaya", "P-001", "Finans", "Muhasebe Uzmanı", "Kapalı Şube", "01.02.2024", "Aktif"}));
+    QCOMPARE(texts,
+             (QStringList{"Ayşe Kaya", "P-001", "Finans", "Muhasebe Uzmanı", "Kapalı Şube", "01.02.2024", "Aktif"}));
     QCOMPARE(filterable, (QStringList{"department", "branch", "status"}));
     const Json empty = Json::object();
     QCOMPARE(shown(columns[1], empty), QStringLiteral("-"));

@@ -36,7 +36,9 @@ void TestHrRules::employeeName_data()
     QTest::newRow("blank names: personnel number") << Json{{"firstName", "  "}, {"personnelNo", " P-7 "}} << "P-7";
     QTest::newRow("nothing") << Json::object() << "-";
     QTest::newRow("nested employee alone, though the record has names")
-        << Json{{"firstName", "Kayıt"}, {"lastName", "Sahibi"}, {"employee", {{"firstName", "Ayşe"}, {"lastName", "Kaya"}}}}
+        << Json{{"firstName", "Kayıt"},
+                {"lastName", "Sahibi"},
+                {"employee", {{"firstName", "Ayşe"}, {"lastName", "Kaya"}}}}
         << "Ayşe Kaya";
     QTest::newRow("nested employee without names: its number, not the record's names")
         << Json{{"firstName", "Kayıt"}, {"employee", {{"personnelNo", "P-9"}}}} << "P-9";
@@ -118,7 +120,7 @@ void TestHrRules::activeEmployees()
         Json{{"id", 6}, {"firstName", "Fikret"}, {"lastName", "Öz"}, {"status", "ACTIVE"}},
     };
     const std::vector<FormChoice> expected = {{QStringLiteral("P-1 • Ayşe Kaya"), QStringLiteral("e1")},
-                                                    {QStringLiteral("- • Fikret Öz"), QStringLiteral("6")}};
+                                              {QStringLiteral("- • Fikret Öz"), QStringLiteral("6")}};
     QCOMPARE(hrActiveEmployeeChoices(cards), expected);
     QVERIFY(hrActiveEmployeeChoices({}).empty());
 }

@@ -265,8 +265,8 @@ void TestMemberModule::editNeedsARole()
     chip(namedPart<MemberChoiceChips>(dialog, "memberRoles"), "ADMIN")->click();
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
-    QCOMPARE(f.notifier.notices.front(),
-             (Notice{NoticeType::Warning, QStringLiteral("Rol Gerekli"), QStringLiteral("En az bir rol seçmelisiniz.")}));
+    QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Warning, QStringLiteral("Rol Gerekli"),
+                                                 QStringLiteral("En az bir rol seçmelisiniz.")}));
     QVERIFY(f.changes().isEmpty());
 }
 

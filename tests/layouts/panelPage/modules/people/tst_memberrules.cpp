@@ -58,18 +58,21 @@ void TestMemberRules::cardTexts_data()
     QTest::newRow("no status is active; every branch")
         << R"({"id":"m1","user":{"firstName":"Ayşe","lastName":"Kaya","email":"ayse@ornek.com"},"title":"Muhasebe",
               "roles":[{"code":"admin"}],"allBranches":true})"
-        << "Ayşe Kaya" << "Aktif" << MemberStatusTone::Green << "Muhasebe  •  Yönetici  •  Tüm Şubeler" << false;
+        << "Ayşe Kaya"
+        << "Aktif" << MemberStatusTone::Green << "Muhasebe  •  Yönetici  •  Tüm Şubeler" << false;
     QTest::newRow("left: faded, its own label; an unknown role as it is")
         << R"({"id":"m2","user":{"email":"eski@ornek.com"},"status":"left","roles":["accountant",{"roleCode":"AUDITOR"}],
               "allBranches":false,"branchIds":["7","9"]})"
-        << "eski@ornek.com" << "Firmadan Ayrıldı" << MemberStatusTone::Grey
-        << "-  •  Muhasebe, AUDITOR  •  Merkez, Ankara" << true;
+        << "eski@ornek.com"
+        << "Firmadan Ayrıldı" << MemberStatusTone::Grey << "-  •  Muhasebe, AUDITOR  •  Merkez, Ankara" << true;
     QTest::newRow("suspended; ids of no loaded branch counted")
         << R"({"id":"m3","user":"x","status":"SUSPENDED","roles":[],"allBranches":"true","branchIds":["70","11"]})"
-        << "-" << "Askıda" << MemberStatusTone::Amber << "-  •  -  •  2 Şube" << false;
+        << "-"
+        << "Askıda" << MemberStatusTone::Amber << "-  •  -  •  2 Şube" << false;
     QTest::newRow("another code: green, shown unchanged")
         << R"({"id":"m4","user":{"firstName":"Can"},"status":"INVITED","roles":[{"name":"x"}]})"
-        << "Can" << "INVITED" << MemberStatusTone::Green << "-  •  -  •  0 Şube" << false;
+        << "Can"
+        << "INVITED" << MemberStatusTone::Green << "-  •  -  •  0 Şube" << false;
 }
 
 void TestMemberRules::cardTexts()
@@ -151,13 +154,14 @@ void TestMemberRules::draftProblems_data()
     QTest::addColumn<QStringList>("branches");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("create: blank e-mail first") << true << " " << QStringList{} << false << QStringList{} << "Eksik Bilgi";
+    QTest::newRow("create: blank e-mail first")
+        << true << " " << QStringList{} << false << QStringList{} << "Eksik Bilgi";
     QTest::newRow("create: no role") << true << "a@b.com" << QStringList{} << true << QStringList{} << "Eksik Bilgi";
     QTest::newRow("create: no branch") << true << "a@b.com" << QStringList{"ADMIN"} << false << QStringList{}
                                        << "Şube Gerekli";
     QTest::newRow("create: fine") << true << "a@b.com" << QStringList{"ADMIN"} << false << QStringList{"7"} << "";
-    QTest::newRow("edit: no role before no branch") << false << "" << QStringList{} << false << QStringList{}
-                                                    << "Rol Gerekli";
+    QTest::newRow("edit: no role before no branch")
+        << false << "" << QStringList{} << false << QStringList{} << "Rol Gerekli";
     QTest::newRow("edit: no branch") << false << "" << QStringList{"X"} << false << QStringList{} << "Şube Gerekli";
     QTest::newRow("edit: every branch") << false << "" << QStringList{"X"} << true << QStringList{} << "";
 }
@@ -177,8 +181,11 @@ void TestMemberRules::draftProblems()
 
 void TestMemberRules::bodies()
 {
-    const MemberDraft draft{QStringLiteral("  Ayse.KAYA@Ornek.COM "), QStringLiteral("  "),
-                            {QStringLiteral("VIEWER"), QStringLiteral("ADMIN")}, true, {QStringLiteral("7")}};
+    const MemberDraft draft{QStringLiteral("  Ayse.KAYA@Ornek.COM "),
+                            QStringLiteral("  "),
+                            {QStringLiteral("VIEWER"), QStringLiteral("ADMIN")},
+                            true,
+                            {QStringLiteral("7")}};
     QCOMPARE(QString::fromStdString(memberCreateBody(draft).dump()),
              QStringLiteral(R"({"email":"ayse.kaya@ornek.com","roleCodes":["VIEWER","ADMIN"],"allBranches":true,)"
                             R"("branchIds":[]})"));
@@ -186,7 +193,8 @@ void TestMemberRules::bodies()
     limited.allBranches = false;
     limited.branchIds = {QStringLiteral("9"), QStringLiteral("7")};
     QCOMPARE(QString::fromStdString(memberUpdateBody(limited).dump()),
-             QStringLiteral(R"({"title":null,"roleCodes":["VIEWER","ADMIN"],"allBranches":false,"branchIds":["9","7"]})"));
+             QStringLiteral(
+                 R"({"title":null,"roleCodes":["VIEWER","ADMIN"],"allBranches":false,"branchIds":["9","7"]})"));
     limited.title = QStringLiteral(" Şef ");
     QCOMPARE(toQString(jsonText(memberCreateBody(limited)["title"])), QStringLiteral("Şef"));
 }

@@ -78,12 +78,14 @@ struct Fixture : ModuleTestFixture
     QByteArray assembled(const QString &fileId, QList<qint64> *offsets = nullptr, QList<qint64> *sizes = nullptr) const
     {
         QByteArray bytes;
-        for (const RecordedRequest &request : server.requestsTo("POST", apiRoute(kAnyJob + QStringLiteral("/files/") + fileId
-                                                                                  + QStringLiteral("/chunks")))) {
+        for (const RecordedRequest &request :
+             server.requestsTo("POST",
+                               apiRoute(kAnyJob + QStringLiteral("/files/") + fileId + QStringLiteral("/chunks")))) {
             const Json body = request.json();
             const qint64 offset = body.at("offset").get<qint64>();
-            const QByteArray chunk = QByteArray::fromBase64(QByteArray::fromStdString(body.at("dataBase64").get<std::string>()),
-                                                            QByteArray::AbortOnBase64DecodingErrors);
+            const QByteArray chunk =
+                QByteArray::fromBase64(QByteArray::fromStdString(body.at("dataBase64").get<std::string>()),
+                                       QByteArray::AbortOnBase64DecodingErrors);
             if (bytes.size() < offset + chunk.size())
                 bytes.resize(offset + chunk.size());
             bytes.replace(offset, chunk.size(), chunk);
@@ -106,7 +108,8 @@ struct Fixture : ModuleTestFixture
     {
         QStringList lines;
         for (const RecordedRequest &request : server.requests()) {
-            const QString path = QString::fromLatin1(request.rawPath).mid(apiRoute(QStringLiteral("/companies/c1")).size());
+            const QString path =
+                QString::fromLatin1(request.rawPath).mid(apiRoute(QStringLiteral("/companies/c1")).size());
             lines.append(QString::fromLatin1(request.method) + u' ' + path);
         }
         return lines;
@@ -203,9 +206,9 @@ void TestMigrationModule::runOrderNamesAndEmptyFile()
     screen->readButton()->click();
     QVERIFY(runEnded(screen));
     QCOMPARE(f.runLines(), (QStringList{"POST /migrations/jobs", "POST /migrations/jobs/j1/files",
-                                        "POST /migrations/jobs/j1/files/f1/chunks", "POST /migrations/jobs/j1/files/f1/finalize",
-                                        "POST /migrations/jobs/j1/files", "POST /migrations/jobs/j1/files/f2/finalize",
-                                        "GET /migrations/jobs/j1"}));
+                                        "POST /migrations/jobs/j1/files/f1/chunks",
+                                        "POST /migrations/jobs/j1/files/f1/finalize", "POST /migrations/jobs/j1/files",
+                                        "POST /migrations/jobs/j1/files/f2/finalize", "GET /migrations/jobs/j1"}));
     QCOMPARE_JSON(f.server.requests()[0].json(), Json::parse(R"({"sourceSystem":"BILSOFT"})"));
     // The platform's name, never the folders of the user's disk.
     QCOMPARE_JSON(f.server.requests()[1].json(),
@@ -231,8 +234,8 @@ void TestMigrationModule::statusTexts()
     });
     screen->readButton()->click();
     QVERIFY(runEnded(screen));
-    QCOMPARE(texts, (QStringList{"Bilsoft dosyaları hazırlanıyor...", "cari.xlsx yükleniyor (1/2)", "cari.xlsx okunuyor...",
-                                 "stok.csv yükleniyor (2/2)", "stok.csv okunuyor...",
+    QCOMPARE(texts, (QStringList{"Bilsoft dosyaları hazırlanıyor...", "cari.xlsx yükleniyor (1/2)",
+                                 "cari.xlsx okunuyor...", "stok.csv yükleniyor (2/2)", "stok.csv okunuyor...",
                                  "Hazır. Korvane dosyalardaki kayıtları buldu."}));
     QVERIFY(progress.contains(393216.0 / 800000.0));
     QVERIFY(progress.contains(500000.0 / 800000.0));
@@ -392,7 +395,8 @@ void TestMigrationModule::partialRightAfterUploadIsCompleted()
 {
     Fixture f;
     f.serveRun(envelopeOk(Json{{"id", "j1"}}),
-               envelopeOk(Json::parse(R"({"status":"PARTIAL","summary":{"import":{"imported":38,"skipped":"2","failed":2}}})")));
+               envelopeOk(Json::parse(
+                   R"({"status":"PARTIAL","summary":{"import":{"imported":38,"skipped":"2","failed":2}}})")));
     MigrationModule *screen = f.screen();
     screen->session().setFiles({f.file(QStringLiteral("cari.xlsx"), 10)});
     screen->readButton()->click();
@@ -405,7 +409,8 @@ void TestMigrationModule::partialRightAfterUploadIsCompleted()
 void TestMigrationModule::previewAndCommit()
 {
     Fixture f;
-    f.server.on("POST", apiRoute(kJob + QStringLiteral("/commit")), envelopeOk(Json{{"imported", 52}, {"skipped", 2}, {"failed", 0}}));
+    f.server.on("POST", apiRoute(kJob + QStringLiteral("/commit")),
+                envelopeOk(Json{{"imported", 52}, {"skipped", 2}, {"failed", 0}}));
     MigrationModule *screen = f.screen();
     screen->session().setFiles({f.file(QStringLiteral("cari.xlsx"), 10)});
     screen->readButton()->click();
@@ -419,7 +424,8 @@ void TestMigrationModule::previewAndCommit()
     QVERIFY(screen->commitButton());
     f.server.on("GET", apiRoute(kAnyJob), envelopeOk(Json{{"status", "COMPLETED"}}));
     screen->commitButton()->click();
-    QVERIFY(waitUntil([&] { return screen->session().step() == MigrationStep::Completed && !screen->session().committing(); }));
+    QVERIFY(waitUntil(
+        [&] { return screen->session().step() == MigrationStep::Completed && !screen->session().committing(); }));
     QCOMPARE(shownTexts(screen->stepCard(), QStringLiteral("migrationCompletedLine")),
              QStringList{QStringLiteral("52 kayıt aktarıldı • 2 tekrar kayıt atlandı")});
     QCOMPARE(screen->session().statusText(), QStringLiteral("Aktarım tamamlandı."));
@@ -431,15 +437,20 @@ void TestMigrationModule::previewAndCommit()
 void TestMigrationModule::commitKeptWhenTheJobReadFails()
 {
     Fixture f;
-    f.server.on("POST", apiRoute(kJob + QStringLiteral("/commit")), envelopeOk(Json{{"imported", 7}, {"skipped", 0}, {"failed", 0}}));
+    f.server.on("POST", apiRoute(kJob + QStringLiteral("/commit")),
+                envelopeOk(Json{{"imported", 7}, {"skipped", 0}, {"failed", 0}}));
     MigrationModule *screen = f.screen();
     screen->session().setFiles({f.file(QStringLiteral("cari.xlsx"), 10)});
     screen->readButton()->click();
     QVERIFY(runEnded(screen));
     f.serveRun(envelopeOk(Json{{"id", "j1"}}), envelopeFail(500, "SERVER_ERROR", "Sunucu hatası."));
-    f.server.on("POST", apiRoute(kJob + QStringLiteral("/commit")), envelopeOk(Json{{"imported", 7}, {"skipped", 0}, {"failed", 0}}));
+    f.server.on("POST", apiRoute(kJob + QStringLiteral("/commit")),
+                envelopeOk(Json{{"imported", 7}, {"skipped", 0}, {"failed", 0}}));
     screen->commitButton()->click();
-    QVERIFY(waitUntil([&] { return !screen->session().committing() && screen->session().statusText() != u"Kayıtlar Korvane’ye aktarılıyor..."; }));
+    QVERIFY(waitUntil([&] {
+        return !screen->session().committing()
+               && screen->session().statusText() != u"Kayıtlar Korvane’ye aktarılıyor...";
+    }));
     QCOMPARE(screen->session().step(), MigrationStep::Completed);
     QCOMPARE(screen->session().errorText(), QString());
     QVERIFY(!screen->commitButton());
@@ -475,7 +486,10 @@ void TestMigrationModule::lostCommitAnswer()
     f.server.on("POST", apiRoute(kJob + QStringLiteral("/commit")), envelopeOk(Json{{"imported", 1}}));
     f.server.clearRequests();
     screen->commitButton()->click();
-    QVERIFY(waitUntil([&] { return !screen->session().committing() && screen->session().statusText() != u"Kayıtlar Korvane’ye aktarılıyor..."; }));
+    QVERIFY(waitUntil([&] {
+        return !screen->session().committing()
+               && screen->session().statusText() != u"Kayıtlar Korvane’ye aktarılıyor...";
+    }));
     // The job is read again before the commit is offered once more.
     QCOMPARE(f.server.countTo("GET", apiRoute(kAnyJob)), 1);
     QCOMPARE(screen->session().step() == MigrationStep::Completed, completed);
@@ -488,7 +502,8 @@ void TestMigrationModule::lostCommitAnswer()
     // Offered again, with the key of the first attempt.
     QVERIFY(screen->commitButton());
     screen->commitButton()->click();
-    QVERIFY(waitUntil([&] { return f.server.requestsTo("POST", apiRoute(kJob + QStringLiteral("/commit"))).size() == 2; }));
+    QVERIFY(
+        waitUntil([&] { return f.server.requestsTo("POST", apiRoute(kJob + QStringLiteral("/commit"))).size() == 2; }));
     const QList<RecordedRequest> commits = f.server.requestsTo("POST", apiRoute(kJob + QStringLiteral("/commit")));
     QCOMPARE(commits[0].header("Idempotency-Key"), commits[1].header("Idempotency-Key"));
 }
@@ -551,17 +566,20 @@ void TestMigrationModule::reachedAsANewUser()
 void TestMigrationModule::screenshots()
 {
     Fixture f;
-    f.server.on("POST", apiRoute(kJob + QStringLiteral("/commit")), envelopeOk(Json{{"imported", 50}, {"skipped", 2}, {"failed", 2}}));
+    f.server.on("POST", apiRoute(kJob + QStringLiteral("/commit")),
+                envelopeOk(Json{{"imported", 50}, {"skipped", 2}, {"failed", 2}}));
     auto *screen = f.openModule<MigrationModule>(QStringLiteral("aktarim"));
     QVERIFY(screen);
     screen->setFileChooser(&f.chooser);
-    screen->session().setFiles({f.file(QStringLiteral("cari.listesi.xlsx"), 1572864), f.file(QStringLiteral("stok.csv"), 300)});
+    screen->session().setFiles(
+        {f.file(QStringLiteral("cari.listesi.xlsx"), 1572864), f.file(QStringLiteral("stok.csv"), 300)});
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("migration-files"), QSize(600, 900)));
     screen->readButton()->click();
     QVERIFY(runEnded(screen));
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("migration-preview"), QSize(600, 900)));
     screen->commitButton()->click();
-    QVERIFY(waitUntil([&] { return screen->session().step() == MigrationStep::Completed && !screen->session().committing(); }));
+    QVERIFY(waitUntil(
+        [&] { return screen->session().step() == MigrationStep::Completed && !screen->session().committing(); }));
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("migration-completed"), QSize(600, 900)));
 }
 

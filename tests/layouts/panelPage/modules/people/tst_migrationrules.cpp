@@ -57,10 +57,18 @@ void TestMigrationRules::fileNames_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("extension");
-    QTest::newRow("two dots") << "/home/ayse/Belgeler/cari.listesi.xlsx" << "cari.listesi.xlsx" << ".xlsx";
-    QTest::newRow("no dot") << "/home/ayse/STOKLAR" << "STOKLAR" << "";
-    QTest::newRow("dot in a folder only") << "/home/ayse.k/banka" << "banka" << "";
-    QTest::newRow("bare name") << "kasa.csv" << "kasa.csv" << ".csv";
+    QTest::newRow("two dots") << "/home/ayse/Belgeler/cari.listesi.xlsx"
+                              << "cari.listesi.xlsx"
+                              << ".xlsx";
+    QTest::newRow("no dot") << "/home/ayse/STOKLAR"
+                            << "STOKLAR"
+                            << "";
+    QTest::newRow("dot in a folder only") << "/home/ayse.k/banka"
+                                          << "banka"
+                                          << "";
+    QTest::newRow("bare name") << "kasa.csv"
+                               << "kasa.csv"
+                               << ".csv";
 }
 
 void TestMigrationRules::fileNames()
@@ -99,11 +107,16 @@ void TestMigrationRules::step_data()
     QTest::addColumn<QString>("job");
     QTest::addColumn<bool>("committed");
     QTest::addColumn<MigrationStep>("step");
-    QTest::newRow("nothing yet") << "" << "{}" << false << MigrationStep::Files;
-    QTest::newRow("ready") << "j1" << R"({"status":"READY"})" << false << MigrationStep::Preview;
-    QTest::newRow("partial right after upload") << "j1" << R"({"status":"PARTIAL"})" << false << MigrationStep::Completed;
-    QTest::newRow("still reading") << "j1" << R"({"status":"PROCESSING"})" << false << MigrationStep::Files;
-    QTest::newRow("committed, job read failed") << "j1" << R"({"status":"READY"})" << true << MigrationStep::Completed;
+    QTest::newRow("nothing yet") << ""
+                                 << "{}" << false << MigrationStep::Files;
+    QTest::newRow("ready") << "j1"
+                           << R"({"status":"READY"})" << false << MigrationStep::Preview;
+    QTest::newRow("partial right after upload") << "j1"
+                                                << R"({"status":"PARTIAL"})" << false << MigrationStep::Completed;
+    QTest::newRow("still reading") << "j1"
+                                   << R"({"status":"PROCESSING"})" << false << MigrationStep::Files;
+    QTest::newRow("committed, job read failed") << "j1"
+                                                << R"({"status":"READY"})" << true << MigrationStep::Completed;
 }
 
 void TestMigrationRules::step()
@@ -122,8 +135,8 @@ void TestMigrationRules::tilesByCount()
     QStringList shown;
     for (const MigrationTile &tile : migrationTiles(job))
         shown.append(tile.label + u'=' + QString::number(tile.count));
-    QCOMPARE(shown, (QStringList{"Ürün / Stok=40", "Müşteri / Tedarikçi=12", "Banka Hesabı=12", "Birim=4",
-                                 "NEW_THING=0"}));
+    QCOMPARE(shown,
+             (QStringList{"Ürün / Stok=40", "Müşteri / Tedarikçi=12", "Banka Hesabı=12", "Birim=4", "NEW_THING=0"}));
 }
 
 void TestMigrationRules::readyText_data()
@@ -155,16 +168,18 @@ void TestMigrationRules::completedTexts_data()
     QTest::addColumn<QString>("commit");
     QTest::addColumn<QString>("job");
     QTest::addColumn<QStringList>("texts");
-    QTest::newRow("clean commit") << R"({"imported":40,"skipped":2,"failed":0})" << "{}"
-                                  << QStringList{"Tamamlandı", "40 kayıt aktarıldı • 2 tekrar kayıt atlandı"};
+    QTest::newRow("clean commit") << R"({"imported":40,"skipped":2,"failed":0})"
+                                  << "{}" << QStringList{"Tamamlandı", "40 kayıt aktarıldı • 2 tekrar kayıt atlandı"};
     QTest::newRow("commit with failures")
-        << R"({"imported":"38","skipped":2,"failed":2})" << "{}"
+        << R"({"imported":"38","skipped":2,"failed":2})"
+        << "{}"
         << QStringList{"Aktarım tamamlandı, bazı kayıtlar ayrıldı.",
                        "38 kayıt aktarıldı • 2 tekrar kayıt atlandı • 2 kayıt kontrol istiyor"};
-    QTest::newRow("from the job's summary") << "{}"
-                                            << R"({"status":"PARTIAL","summary":{"import":{"imported":5,"skipped":1,"failed":1}}})"
-                                            << QStringList{"Aktarım tamamlandı, bazı kayıtlar ayrıldı.",
-                                                           "5 kayıt aktarıldı • 1 tekrar kayıt atlandı • 1 kayıt kontrol istiyor"};
+    QTest::newRow("from the job's summary")
+        << "{}"
+        << R"({"status":"PARTIAL","summary":{"import":{"imported":5,"skipped":1,"failed":1}}})"
+        << QStringList{"Aktarım tamamlandı, bazı kayıtlar ayrıldı.",
+                       "5 kayıt aktarıldı • 1 tekrar kayıt atlandı • 1 kayıt kontrol istiyor"};
 }
 
 void TestMigrationRules::completedTexts()

@@ -284,8 +284,9 @@ void TestNotificationsModule::readMarkedAndListReadAgain()
     f.people().inAppNotifications.assign(kNoticeRows);
     screen->noticeCards()[0]->readButton()->click();
 
-    QVERIFY(waitUntil([&] { return f.readsOf(kInApp) == 2 && !screen->noticeCards().empty()
-                                   && !screen->noticeCards()[0]->readButton(); }));
+    QVERIFY(waitUntil([&] {
+        return f.readsOf(kInApp) == 2 && !screen->noticeCards().empty() && !screen->noticeCards()[0]->readButton();
+    }));
     QCOMPARE(f.bodiesTo(kInApp + QStringLiteral("/n1/read")), QStringList{QStringLiteral("{}")});
     QVERIFY(f.notifier.notices.isEmpty());
 }
@@ -321,11 +322,22 @@ void TestNotificationsModule::templateBodies_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("body"); // "" when refused
     QTest::newRow("capitals and the stored form")
-        << "tahsilat_hatirlatma " << "Tahsilat" << "" << "Merhaba @ad ve @firmaAdi"
+        << "tahsilat_hatirlatma "
+        << "Tahsilat"
+        << ""
+        << "Merhaba @ad ve @firmaAdi"
         << R"({"code":"TAHSILAT_HATIRLATMA","name":"Tahsilat","bodyTemplate":"Merhaba {{ad}} ve {{firmaAdi}}"})";
-    QTest::newRow("plain capitals, a sender") << "iade" << "İa" << " KORVANE " << "@tarih"
-                                              << R"({"code":"IADE","name":"İa","senderTitle":"KORVANE","bodyTemplate":"{{tarih}}"})";
-    QTest::newRow("one-letter name") << "IADE" << "I" << "" << "Merhaba" << "";
+    QTest::newRow("plain capitals, a sender")
+        << "iade"
+        << "İa"
+        << " KORVANE "
+        << "@tarih"
+        << R"({"code":"IADE","name":"İa","senderTitle":"KORVANE","bodyTemplate":"{{tarih}}"})";
+    QTest::newRow("one-letter name") << "IADE"
+                                     << "I"
+                                     << ""
+                                     << "Merhaba"
+                                     << "";
 }
 
 void TestNotificationsModule::templateBodies()
@@ -365,15 +377,16 @@ void TestNotificationsModule::variablesAtTheCursor_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("result");
     QTest::addColumn<QStringList>("suggested"); // after the insertion
-    QTest::newRow("completes the mention") << "Merhaba @fi" << 11 << "firmaAdi" << "Merhaba @firmaAdi"
-                                           << QStringList{"firmaAdi"};
-    QTest::newRow("a blank before a word") << "Merhaba" << -1 << "ad" << "Merhaba @ad"
-                                           << QStringList{"ad", "soyad", "firmaAdi", "subeAdi"};
-    QTest::newRow("no second blank") << "Merhaba " << 8 << "ad" << "Merhaba @ad"
-                                     << QStringList{"ad", "soyad", "firmaAdi", "subeAdi"};
-    QTest::newRow("empty") << "" << -1 << "ad" << "@ad" << QStringList{"ad", "soyad", "firmaAdi", "subeAdi"};
-    QTest::newRow("in the middle") << "Sayın , hoş geldiniz" << 6 << "cariUnvan" << "Sayın @cariUnvan, hoş geldiniz"
-                                   << QStringList{"cariUnvan"};
+    QTest::newRow("completes the mention") << "Merhaba @fi" << 11 << "firmaAdi"
+                                           << "Merhaba @firmaAdi" << QStringList{"firmaAdi"};
+    QTest::newRow("a blank before a word") << "Merhaba" << -1 << "ad"
+                                           << "Merhaba @ad" << QStringList{"ad", "soyad", "firmaAdi", "subeAdi"};
+    QTest::newRow("no second blank") << "Merhaba " << 8 << "ad"
+                                     << "Merhaba @ad" << QStringList{"ad", "soyad", "firmaAdi", "subeAdi"};
+    QTest::newRow("empty") << "" << -1 << "ad"
+                           << "@ad" << QStringList{"ad", "soyad", "firmaAdi", "subeAdi"};
+    QTest::newRow("in the middle") << "Sayın , hoş geldiniz" << 6 << "cariUnvan"
+                                   << "Sayın @cariUnvan, hoş geldiniz" << QStringList{"cariUnvan"};
 }
 
 void TestNotificationsModule::variablesAtTheCursor()
@@ -397,7 +410,8 @@ void TestNotificationsModule::variablesAtTheCursor()
     QCOMPARE(namedPart<QWidget>(dialog, "smsSuggestionBox")->isVisibleTo(dialog), typing);
     if (typing)
         QCOMPARE(chipKeys(dialog->suggestions()), QStringList{QStringLiteral("firmaAdi")});
-    for (QPushButton *any : (typing ? dialog->suggestions() : namedPart<SmsVariableChips>(dialog, "smsVariableChips"))->chips())
+    for (QPushButton *any :
+         (typing ? dialog->suggestions() : namedPart<SmsVariableChips>(dialog, "smsVariableChips"))->chips())
         if (any->property("variableKey").toString() == key)
             chip = any;
     QVERIFY(chip);
@@ -409,8 +423,10 @@ void TestNotificationsModule::variablesAtTheCursor()
     QVERIFY(namedPart<QWidget>(dialog, "smsSuggestionBox")->isVisibleTo(dialog));
     QCOMPARE(chipKeys(dialog->suggestions()), suggested);
     // The preview: the company's name, today's date, samples for the rest.
-    namedPart<PanelTextField>(dialog, "smsTemplateMessage")->setText(QStringLiteral("@firmaAdi @tarih @ad {{siparisNo}}"));
-    QCOMPARE(namedPart<SmsPreviewBox>(dialog, "smsTemplatePreview")->text(), QStringLiteral("Anadolu Demo 04.03.2026 Ayşe @siparisNo"));
+    namedPart<PanelTextField>(dialog, "smsTemplateMessage")
+        ->setText(QStringLiteral("@firmaAdi @tarih @ad {{siparisNo}}"));
+    QCOMPARE(namedPart<SmsPreviewBox>(dialog, "smsTemplatePreview")->text(),
+             QStringLiteral("Anadolu Demo 04.03.2026 Ayşe @siparisNo"));
 }
 
 void TestNotificationsModule::noticeBodies_data()
@@ -418,10 +434,15 @@ void TestNotificationsModule::noticeBodies_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("severity");
     QTest::addColumn<QString>("body"); // "" when refused
-    QTest::newRow("preselected severity") << " Bakım " << ""
+    QTest::newRow("preselected severity") << " Bakım "
+                                          << ""
                                           << R"({"title":"Bakım","body":"Bu gece.","severity":"INFO"})";
-    QTest::newRow("an error") << "Kesinti" << "ERROR" << R"({"title":"Kesinti","body":"Bu gece.","severity":"ERROR"})";
-    QTest::newRow("blank title, whatever the severity") << "  " << "WARNING" << "";
+    QTest::newRow("an error") << "Kesinti"
+                              << "ERROR"
+                              << R"({"title":"Kesinti","body":"Bu gece.","severity":"ERROR"})";
+    QTest::newRow("blank title, whatever the severity") << "  "
+                                                        << "WARNING"
+                                                        << "";
 }
 
 void TestNotificationsModule::noticeBodies()
@@ -458,10 +479,19 @@ void TestNotificationsModule::sendChecks_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
     const QString missing = QStringLiteral("Geçerli telefon ve şablon veya mesaj metni zorunludur.");
-    QTest::newRow("9 digits") << "555 111 22 3" << "" << "Merhaba" << "Eksik Bilgi" << missing;
-    QTest::newRow("no template, blank message") << "+90 (555) 111 22 33" << "" << "  " << "Eksik Bilgi" << missing;
+    QTest::newRow("9 digits") << "555 111 22 3"
+                              << ""
+                              << "Merhaba"
+                              << "Eksik Bilgi" << missing;
+    QTest::newRow("no template, blank message") << "+90 (555) 111 22 33"
+                                                << ""
+                                                << "  "
+                                                << "Eksik Bilgi" << missing;
     QTest::newRow("an empty variable, named as typed")
-        << "+90 (555) 111 22 33" << "t2" << "" << "Şablon Değişkenleri Eksik"
+        << "+90 (555) 111 22 33"
+        << "t2"
+        << ""
+        << "Şablon Değişkenleri Eksik"
         << "@ad, @siparisNo, @subeAdi alanlarını doldurun. Korvane eksik değişkeni sessizce boş göndermeyecek.";
 }
 
@@ -504,7 +534,8 @@ void TestNotificationsModule::sendVariablesFollowTheForm()
              QStringLiteral("Bu değişkenin gönderim değerini girin"));
     QCOMPARE(dialog->variableCount()->text(), QStringLiteral("3 değişken"));
     QVERIFY(!dialog->messageField()->input()->isEnabled());
-    QCOMPARE(dialog->preview()->text(), QStringLiteral("Merhaba @ad, @siparisNo numaralı siparişiniz @subeAdi şubesinde hazır."));
+    QCOMPARE(dialog->preview()->text(),
+             QStringLiteral("Merhaba @ad, @siparisNo numaralı siparişiniz @subeAdi şubesinde hazır."));
 
     // A branch fills `subeAdi` over what was typed; "Firma Geneli" clears it.
     dialog->variableField(QStringLiteral("subeAdi"))->setText(QStringLiteral("yazılan"));
@@ -521,8 +552,7 @@ void TestNotificationsModule::sendVariablesFollowTheForm()
     dialog->phoneField()->setText(QStringLiteral(" 0555 111 22 33"));
     QCOMPARE(dialog->variableField(QStringLiteral("telefon"))->text(), QStringLiteral(" 0555 111 22 33"));
     pick(dialog->templateCombo(), "t1");
-    QCOMPARE(variableKeys(dialog),
-             (QStringList{"cariUnvan=", "firmaAdi=Anadolu Demo", "bakiye=", "tarih=04.03.2026"}));
+    QCOMPARE(variableKeys(dialog), (QStringList{"cariUnvan=", "firmaAdi=Anadolu Demo", "bakiye=", "tarih=04.03.2026"}));
 
     // Back to a message by hand: the earlier text is back and is what goes.
     pick(dialog->templateCombo(), nullptr);
@@ -616,8 +646,10 @@ void TestNotificationsModule::sendRetriedKeepsItsKeysUntilTheContentChanges()
     ScriptedAnswer late = envelopeOk(Json{{"id", "s9"}});
     late.delayMs = 1500;
     f.server.on("POST", apiRoute(kSend), late);
-    f.server.on("POST", apiRoute(kSend), envelopeFail(503, QStringLiteral("SERVICE_UNAVAILABLE"), QStringLiteral("Bakım.")));
-    f.server.on("POST", apiRoute(kSend), envelopeFail(503, QStringLiteral("SERVICE_UNAVAILABLE"), QStringLiteral("Bakım.")));
+    f.server.on("POST", apiRoute(kSend),
+                envelopeFail(503, QStringLiteral("SERVICE_UNAVAILABLE"), QStringLiteral("Bakım.")));
+    f.server.on("POST", apiRoute(kSend),
+                envelopeFail(503, QStringLiteral("SERVICE_UNAVAILABLE"), QStringLiteral("Bakım.")));
     f.server.on("POST", apiRoute(kSend), envelopeOk(Json{{"id", "s9"}}));
     NotificationsModule *screen = f.screen();
     QPointer<SmsSendDialog> dialog = screen->openSend();
@@ -712,7 +744,8 @@ void TestNotificationsModule::screenshots()
         SmsTemplateDialog *dialog = screen->openTemplate();
         namedPart<PanelTextField>(dialog, "smsTemplateCode")->setText(QStringLiteral("TAHSILAT"));
         namedPart<PanelTextField>(dialog, "smsTemplateName")->setText(QStringLiteral("Tahsilat Hatırlatma"));
-        namedPart<PanelTextField>(dialog, "smsTemplateMessage")->setText(QStringLiteral("Merhaba @ad, @firmaAdi hesabınızdaki bakiyeniz @"));
+        namedPart<PanelTextField>(dialog, "smsTemplateMessage")
+            ->setText(QStringLiteral("Merhaba @ad, @firmaAdi hesabınızdaki bakiyeniz @"));
         dialog->setMessageCursor(int(namedPart<PanelTextField>(dialog, "smsTemplateMessage")->text().size()));
         return dialog;
     }));

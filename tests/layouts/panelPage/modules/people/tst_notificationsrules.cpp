@@ -56,9 +56,9 @@ void TestNotificationsRules::cardTexts()
     const SmsMessageTexts failed = smsMessageTexts(parsed(
         R"({"recipient":"+905551112233","status":"FAILED","body":"Merhaba","providerCode":"SANDBOX",
             "createdAt":"2026-03-04T09:30:00Z","failureMessage":" Numara geçersiz "})"));
-    QCOMPARE(failed, (SmsMessageTexts{QStringLiteral("+905551112233"), QStringLiteral("Başarısız"),
-                                      QStringLiteral("Merhaba"), QStringLiteral("Test Ortamı • 04.03.2026 09:30"),
-                                      QStringLiteral("Numara geçersiz")}));
+    QCOMPARE(failed,
+             (SmsMessageTexts{QStringLiteral("+905551112233"), QStringLiteral("Başarısız"), QStringLiteral("Merhaba"),
+                              QStringLiteral("Test Ortamı • 04.03.2026 09:30"), QStringLiteral("Numara geçersiz")}));
     QCOMPARE(smsMessageTexts(parsed(R"({"failureMessage":"  "})")).failure, QString());
 
     const SmsTemplateCardTexts stored = smsTemplateCardTexts(
@@ -95,15 +95,37 @@ void TestNotificationsRules::templateBodies_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("body"); // "" when refused
     QTest::newRow("trimmed capitals, stored form")
-        << "tahsilat_hatirlatma " << " Tahsilat " << "  " << " Merhaba @ad ve @firmaAdi "
+        << "tahsilat_hatirlatma "
+        << " Tahsilat "
+        << "  "
+        << " Merhaba @ad ve @firmaAdi "
         << R"({"code":"TAHSILAT_HATIRLATMA","name":"Tahsilat","bodyTemplate":"Merhaba {{ad}} ve {{firmaAdi}}"})";
-    QTest::newRow("plain i to I") << "iade" << "İa" << "KORVANE" << "@tarih"
-                                  << R"({"code":"IADE","name":"İa","senderTitle":"KORVANE","bodyTemplate":"{{tarih}}"})";
-    QTest::newRow("a stuck mention stays") << "X" << "Ad" << "" << "Merhaba@firmaAdi"
+    QTest::newRow("plain i to I")
+        << "iade"
+        << "İa"
+        << "KORVANE"
+        << "@tarih"
+        << R"({"code":"IADE","name":"İa","senderTitle":"KORVANE","bodyTemplate":"{{tarih}}"})";
+    QTest::newRow("a stuck mention stays") << "X"
+                                           << "Ad"
+                                           << ""
+                                           << "Merhaba@firmaAdi"
                                            << R"({"code":"X","name":"Ad","bodyTemplate":"Merhaba@firmaAdi"})";
-    QTest::newRow("one-letter name") << "X" << " A " << "" << "m" << "";
-    QTest::newRow("no code") << " " << "Ad" << "" << "m" << "";
-    QTest::newRow("no message") << "X" << "Ad" << "" << "  " << "";
+    QTest::newRow("one-letter name") << "X"
+                                     << " A "
+                                     << ""
+                                     << "m"
+                                     << "";
+    QTest::newRow("no code") << " "
+                             << "Ad"
+                             << ""
+                             << "m"
+                             << "";
+    QTest::newRow("no message") << "X"
+                                << "Ad"
+                                << ""
+                                << "  "
+                                << "";
 }
 
 void TestNotificationsRules::templateBodies()
@@ -126,14 +148,20 @@ void TestNotificationsRules::insertVariable_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("result");
     QTest::addColumn<int>("after");
-    QTest::newRow("completes the mention") << "Merhaba @fi" << 11 << "firmaAdi" << "Merhaba @firmaAdi" << 17;
-    QTest::newRow("a blank before a word") << "Merhaba" << 7 << "ad" << "Merhaba @ad" << 11;
-    QTest::newRow("no second blank") << "Merhaba " << 8 << "ad" << "Merhaba @ad" << 11;
-    QTest::newRow("empty") << "" << 0 << "ad" << "@ad" << 3;
-    QTest::newRow("a stuck mention stays stuck") << "Merhaba@fi" << 10 << "firmaAdi" << "Merhaba@firmaAdi" << 16;
+    QTest::newRow("completes the mention") << "Merhaba @fi" << 11 << "firmaAdi"
+                                           << "Merhaba @firmaAdi" << 17;
+    QTest::newRow("a blank before a word") << "Merhaba" << 7 << "ad"
+                                           << "Merhaba @ad" << 11;
+    QTest::newRow("no second blank") << "Merhaba " << 8 << "ad"
+                                     << "Merhaba @ad" << 11;
+    QTest::newRow("empty") << "" << 0 << "ad"
+                           << "@ad" << 3;
+    QTest::newRow("a stuck mention stays stuck") << "Merhaba@fi" << 10 << "firmaAdi"
+                                                 << "Merhaba@firmaAdi" << 16;
     QTest::newRow("in the middle, the rest kept") << "Sayın @ , hoş geldiniz" << 7 << "soyad"
                                                   << "Sayın @soyad , hoş geldiniz" << 12;
-    QTest::newRow("after a Turkish letter no blank") << "Sayı" << 4 << "ad" << "Sayı@ad" << 7;
+    QTest::newRow("after a Turkish letter no blank") << "Sayı" << 4 << "ad"
+                                                     << "Sayı@ad" << 7;
 }
 
 void TestNotificationsRules::insertVariable()
@@ -167,12 +195,23 @@ void TestNotificationsRules::sendProblems_data()
     QTest::addColumn<QString>("title");     // "" when it may go
     QTest::addColumn<QString>("text");
     const QString missing = QStringLiteral("Geçerli telefon ve şablon veya mesaj metni zorunludur.");
-    QTest::newRow("12 digits with signs") << "+90 (555) 111 22 33" << "Merhaba" << false << "" << "" << "";
-    QTest::newRow("7 digits") << "555 11 22" << "Merhaba" << false << "" << "Eksik Bilgi" << missing;
-    QTest::newRow("no template, blank message") << "05551112233" << "  " << false << "" << "Eksik Bilgi" << missing;
-    QTest::newRow("template, blank message") << "05551112233" << "" << true << "ad=Ali" << "" << "";
+    QTest::newRow("12 digits with signs") << "+90 (555) 111 22 33"
+                                          << "Merhaba" << false << ""
+                                          << ""
+                                          << "";
+    QTest::newRow("7 digits") << "555 11 22"
+                              << "Merhaba" << false << ""
+                              << "Eksik Bilgi" << missing;
+    QTest::newRow("no template, blank message") << "05551112233"
+                                                << "  " << false << ""
+                                                << "Eksik Bilgi" << missing;
+    QTest::newRow("template, blank message") << "05551112233"
+                                             << "" << true << "ad=Ali"
+                                             << ""
+                                             << "";
     QTest::newRow("empty variables named in input order")
-        << "05551112233" << "" << true << "ad= |firmaAdi=Anadolu|siparisNo="
+        << "05551112233"
+        << "" << true << "ad= |firmaAdi=Anadolu|siparisNo="
         << "Şablon Değişkenleri Eksik"
         << "@ad, @siparisNo alanlarını doldurun. Korvane eksik değişkeni sessizce boş göndermeyecek.";
 }
@@ -222,7 +261,8 @@ void TestNotificationsRules::sendBodies()
     draft.phone = QStringLiteral(" +90 555 111 22 33 ");
     draft.message = QStringLiteral(" Merhaba ");
     // Values of an earlier template are not sent without one.
-    draft.variables = {{QStringLiteral("ad"), QStringLiteral(" Ali ")}, {QStringLiteral("siparisNo"), QStringLiteral("S-1")}};
+    draft.variables = {{QStringLiteral("ad"), QStringLiteral(" Ali ")},
+                       {QStringLiteral("siparisNo"), QStringLiteral("S-1")}};
     if (withTemplate) {
         draft.templateId = QStringLiteral("t1");
         draft.branchId = QStringLiteral("b1");
@@ -238,7 +278,8 @@ void TestNotificationsRules::contextAndAccountValues()
 {
     const SmsContextValues context{QStringLiteral("Anadolu"), QStringLiteral("04.03.2026"), QStringLiteral(" 0555 "),
                                    QStringLiteral("Merkez")};
-    SmsVariableValues values = smsTemplateVariableSlots(QStringLiteral("{{ad}} {{firmaAdi}} {{tarih}} {{telefon}} {{x}}"));
+    SmsVariableValues values =
+        smsTemplateVariableSlots(QStringLiteral("{{ad}} {{firmaAdi}} {{tarih}} {{telefon}} {{x}}"));
     values[3].second = QStringLiteral("typed");
     smsApplyContextDefaults(values, context);
     // Never over a value already there; only the template's keys.
@@ -249,8 +290,8 @@ void TestNotificationsRules::contextAndAccountValues()
     QCOMPARE(joined(values), QStringLiteral("ad=|firmaAdi=Anadolu|tarih=04.03.2026|telefon=0212 1|x="));
 
     QCOMPARE(smsVariableFieldTexts(QStringLiteral("siparisNo")),
-             (SmsVariableFieldTexts{QStringLiteral("@siparisNo"), QStringLiteral("Bu değişkenin gönderim değerini girin"),
-                                    QString()}));
+             (SmsVariableFieldTexts{QStringLiteral("@siparisNo"),
+                                    QStringLiteral("Bu değişkenin gönderim değerini girin"), QString()}));
     QCOMPARE(smsVariableFieldTexts(QStringLiteral("tarih")).hint, QStringLiteral("01.09.2026"));
     const std::vector<Json> branches = {parsed(R"({"id":"b1","branchName":" Kadıköy "})"),
                                         parsed(R"({"id":2,"name":"Merkez"})")};

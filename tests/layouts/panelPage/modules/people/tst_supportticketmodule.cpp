@@ -43,7 +43,8 @@ const std::vector<Json> kRows = listOf(R"([
 
 Json detailOf(const char *status)
 {
-    Json detail = Json::parse(R"({"ticket":{"ticketNo":"DST-101","subject":"E-fatura gönderilemiyor","category":"E_DOCUMENT",
+    Json detail =
+        Json::parse(R"({"ticket":{"ticketNo":"DST-101","subject":"E-fatura gönderilemiyor","category":"E_DOCUMENT",
       "priority":"URGENT"},"messages":[
       {"senderKind":"USER","body":"Faturalar kuyrukta bekliyor.","createdAt":"2026-03-04T08:00:00Z"},
       {"senderKind":"ADMIN","body":"Entegratör bağlantınızı kontrol ediyoruz.","createdAt":"2026-03-04T09:15:00Z"},
@@ -151,7 +152,8 @@ void TestSupportTicketModule::paging()
     f.server.on("GET", apiRoute(kTickets), pageAt(0, Json{{"hasMore", true}, {"nextOffset", 100}}));
     if (second == u"grow") {
         for (int i = 1; i <= 101; ++i)
-            f.server.on("GET", apiRoute(kTickets), pageAt(i * 100, Json{{"hasMore", true}, {"nextOffset", (i + 1) * 100}}));
+            f.server.on("GET", apiRoute(kTickets),
+                        pageAt(i * 100, Json{{"hasMore", true}, {"nextOffset", (i + 1) * 100}}));
     } else {
         f.server.on("GET", apiRoute(kTickets), pageAt(100, Json::parse(second.toStdString())));
     }
@@ -167,10 +169,12 @@ void TestSupportTicketModule::failingPageKeepsTheList()
 {
     Fixture f;
     f.server.clearRoutes();
-    f.server.on("GET", apiRoute(kTickets), envelopeOk(Json{{"items", Json::array({Json{{"id", "n1"}}})},
-                                                           {"pagination", Json{{"hasMore", true}, {"nextOffset", 100}}}}));
-    f.server.on("GET", apiRoute(kTickets), envelopeOk(Json{{"items", Json::array({Json{{"id", "n2"}}})},
-                                                           {"pagination", Json{{"hasMore", true}, {"nextOffset", 200}}}}));
+    f.server.on("GET", apiRoute(kTickets),
+                envelopeOk(Json{{"items", Json::array({Json{{"id", "n1"}}})},
+                                {"pagination", Json{{"hasMore", true}, {"nextOffset", 100}}}}));
+    f.server.on("GET", apiRoute(kTickets),
+                envelopeOk(Json{{"items", Json::array({Json{{"id", "n2"}}})},
+                                {"pagination", Json{{"hasMore", true}, {"nextOffset", 200}}}}));
     f.server.on("GET", apiRoute(kTickets), envelopeFail(400, "TICKETS_UNAVAILABLE", "Talepler okunamadı."));
     SupportTicketModule *screen = f.screen();
     namedPart<QToolButton>(screen, QStringLiteral("supportRefresh"))->click();
@@ -179,7 +183,8 @@ void TestSupportTicketModule::failingPageKeepsTheList()
     // The pages read before the failure stay, each ticket once, and the warning says the list is cut.
     QCOMPARE_JSON(Json(f.people().supportTickets.get()), Json::parse(R"([{"id":"n1"},{"id":"n2"}])"));
     QCOMPARE(int(screen->cardsOf<SupportTicketCard>().size()), 2);
-    QCOMPARE(noticeLine(f.notifier.notices), QStringList{QStringLiteral("%1|Destek Talepleri").arg(int(NoticeType::Warning))});
+    QCOMPARE(noticeLine(f.notifier.notices),
+             QStringList{QStringLiteral("%1|Destek Talepleri").arg(int(NoticeType::Warning))});
 }
 
 void TestSupportTicketModule::filterAndDetailReload()
@@ -225,9 +230,12 @@ void TestSupportTicketModule::createChecks_data()
     QTest::addColumn<QString>("subject");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("sent");
-    QTest::newRow("subject of two") << "  ab " << "Merhaba" << false;
-    QTest::newRow("blank message") << "Fatura sorunu" << "   " << false;
-    QTest::newRow("subject of three") << "abc" << "Merhaba" << true;
+    QTest::newRow("subject of two") << "  ab "
+                                    << "Merhaba" << false;
+    QTest::newRow("blank message") << "Fatura sorunu"
+                                   << "   " << false;
+    QTest::newRow("subject of three") << "abc"
+                                      << "Merhaba" << true;
 }
 
 void TestSupportTicketModule::createChecks()
@@ -298,8 +306,8 @@ void TestSupportTicketModule::createBody_data()
 {
     QTest::addColumn<bool>("company");
     QTest::addColumn<QString>("body");
-    QTest::newRow("without a company") << false
-                                       << R"({"subject":"Yedekleme","category":"TECHNICAL","priority":"HIGH","message":"Yedek alınamıyor."})";
+    QTest::newRow("without a company")
+        << false << R"({"subject":"Yedekleme","category":"TECHNICAL","priority":"HIGH","message":"Yedek alınamıyor."})";
     QTest::newRow("with a company")
         << true
         << R"({"subject":"Yedekleme","category":"TECHNICAL","priority":"HIGH","message":"Yedek alınamıyor.","companyId":"c1"})";
@@ -318,8 +326,10 @@ void TestSupportTicketModule::createBody()
     QCOMPARE(namedCombo(dialog, "supportCreateCategory")->currentData().toString(), QStringLiteral("GENERAL"));
     QCOMPARE(namedCombo(dialog, "supportCreatePriority")->currentData().toString(), QStringLiteral("NORMAL"));
     namedField(dialog, "supportCreateSubject")->setText(QStringLiteral(" Yedekleme "));
-    namedCombo(dialog, "supportCreateCategory")->setCurrentIndex(namedCombo(dialog, "supportCreateCategory")->findData(QStringLiteral("TECHNICAL")));
-    namedCombo(dialog, "supportCreatePriority")->setCurrentIndex(namedCombo(dialog, "supportCreatePriority")->findData(QStringLiteral("HIGH")));
+    namedCombo(dialog, "supportCreateCategory")
+        ->setCurrentIndex(namedCombo(dialog, "supportCreateCategory")->findData(QStringLiteral("TECHNICAL")));
+    namedCombo(dialog, "supportCreatePriority")
+        ->setCurrentIndex(namedCombo(dialog, "supportCreatePriority")->findData(QStringLiteral("HIGH")));
     namedField(dialog, "supportCreateMessage")->setText(QStringLiteral("Yedek alınamıyor.  "));
     dialog->saveButton()->click();
     QVERIFY(closes(dialog));
@@ -359,8 +369,10 @@ void TestSupportTicketModule::detailFailure()
     QPointer<SupportTicketDetailDialog> dialog = screen->openTicket(kRows[0]);
     QVERIFY(waitUntil([&] { return !dialog->loading(); }));
     QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Destek Talebi"));
-    QCOMPARE(shownTexts(dialog->content(), QStringLiteral("supportDetailFailed")), QStringList{QStringLiteral("Talep yüklenemedi.")});
-    QCOMPARE(noticeLine(f.notifier.notices), QStringList{QStringLiteral("%1|Destek Talebi").arg(int(NoticeType::Warning))});
+    QCOMPARE(shownTexts(dialog->content(), QStringLiteral("supportDetailFailed")),
+             QStringList{QStringLiteral("Talep yüklenemedi.")});
+    QCOMPARE(noticeLine(f.notifier.notices),
+             QStringList{QStringLiteral("%1|Destek Talebi").arg(int(NoticeType::Warning))});
 }
 
 void TestSupportTicketModule::detailThreadReplyAndClose()
@@ -406,7 +418,8 @@ void TestSupportTicketModule::failedReplyKeepsTheText()
     Fixture f;
     const QString path = kTickets + QStringLiteral("/t1");
     f.server.on("GET", apiRoute(path), envelopeOk(detailOf("OPEN")));
-    f.server.on("POST", apiRoute(path + QStringLiteral("/messages")), envelopeFail(422, "VALIDATION_ERROR", "Mesaj çok uzun."));
+    f.server.on("POST", apiRoute(path + QStringLiteral("/messages")),
+                envelopeFail(422, "VALIDATION_ERROR", "Mesaj çok uzun."));
     SupportTicketModule *screen = f.screen();
     QPointer<SupportTicketDetailDialog> dialog = screen->openTicket(kRows[0]);
     QVERIFY(waitUntil([&] { return !dialog->loading(); }));
@@ -414,7 +427,8 @@ void TestSupportTicketModule::failedReplyKeepsTheText()
     dialog->sendButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty() && dialog->sendButton()->isEnabled(); }));
     QCOMPARE(dialog->replyField()->text(), QStringLiteral("Ek bilgi"));
-    QCOMPARE(noticeLine(f.notifier.notices), QStringList{QStringLiteral("%1|Mesaj Gönderilemedi").arg(int(NoticeType::Warning))});
+    QCOMPARE(noticeLine(f.notifier.notices),
+             QStringList{QStringLiteral("%1|Mesaj Gönderilemedi").arg(int(NoticeType::Warning))});
 }
 
 void TestSupportTicketModule::closingRunsOnce()
@@ -474,7 +488,8 @@ void TestSupportTicketModule::changesRefusedOffline()
     // The REST client's own text for a change that needs a live connection.
     QVERIFY(f.notifier.notices.front().message.startsWith(QStringLiteral("Bu işlem canlı")));
     QCOMPARE(f.server.requestsTo("POST", apiRoute(kTickets)).size(), 0);
-    const std::optional<Json> replied = awaitTask(f.people().replySupportTicket(QStringLiteral("t1"), QStringLiteral("Ek")));
+    const std::optional<Json> replied =
+        awaitTask(f.people().replySupportTicket(QStringLiteral("t1"), QStringLiteral("Ek")));
     QVERIFY(!replied);
     const std::optional<Json> closed = awaitTask(f.people().closeSupportTicket(QStringLiteral("t1")));
     QVERIFY(!closed);

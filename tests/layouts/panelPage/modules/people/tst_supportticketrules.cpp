@@ -38,16 +38,36 @@ void TestSupportTicketRules::labels_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("label");
     QTest::addColumn<bool>("highlighted");
-    QTest::newRow("open") << "status" << R"("OPEN")" << "Açık" << false;
-    QTest::newRow("answered") << "status" << R"("ANSWERED")" << "Cevaplanan" << false;
-    QTest::newRow("unknown status as is") << "status" << R"("ON_HOLD")" << "ON_HOLD" << false;
-    QTest::newRow("missing status") << "status" << "null" << "-" << false;
-    QTest::newRow("low") << "priority" << R"("LOW")" << "Düşük" << false;
-    QTest::newRow("high highlighted") << "priority" << R"("HIGH")" << "Yüksek" << true;
-    QTest::newRow("urgent highlighted") << "priority" << R"("URGENT")" << "Acil" << true;
-    QTest::newRow("unknown priority normal") << "priority" << R"("CRITICAL")" << "Normal" << false;
-    QTest::newRow("billing") << "category" << R"("BILLING")" << "Abonelik / Ödeme" << false;
-    QTest::newRow("unknown category general") << "category" << R"("SALES")" << "Genel" << false;
+    QTest::newRow("open") << "status"
+                          << R"("OPEN")"
+                          << "Açık" << false;
+    QTest::newRow("answered") << "status"
+                              << R"("ANSWERED")"
+                              << "Cevaplanan" << false;
+    QTest::newRow("unknown status as is") << "status"
+                                          << R"("ON_HOLD")"
+                                          << "ON_HOLD" << false;
+    QTest::newRow("missing status") << "status"
+                                    << "null"
+                                    << "-" << false;
+    QTest::newRow("low") << "priority"
+                         << R"("LOW")"
+                         << "Düşük" << false;
+    QTest::newRow("high highlighted") << "priority"
+                                      << R"("HIGH")"
+                                      << "Yüksek" << true;
+    QTest::newRow("urgent highlighted") << "priority"
+                                        << R"("URGENT")"
+                                        << "Acil" << true;
+    QTest::newRow("unknown priority normal") << "priority"
+                                             << R"("CRITICAL")"
+                                             << "Normal" << false;
+    QTest::newRow("billing") << "category"
+                             << R"("BILLING")"
+                             << "Abonelik / Ödeme" << false;
+    QTest::newRow("unknown category general") << "category"
+                                              << R"("SALES")"
+                                              << "Genel" << false;
 }
 
 void TestSupportTicketRules::labels()
@@ -58,9 +78,7 @@ void TestSupportTicketRules::labels()
     QFETCH(bool, highlighted);
     const Json ticket{{kind.toStdString(), Json::parse(code.toStdString())}};
     const SupportTicketLabels labels = supportTicketLabels(ticket);
-    const QString shown = kind == u"status"     ? labels.status
-                          : kind == u"priority" ? labels.priority
-                                                : labels.category;
+    const QString shown = kind == u"status" ? labels.status : kind == u"priority" ? labels.priority : labels.category;
     QCOMPARE(shown, label);
     QCOMPARE(labels.priorityHighlighted, highlighted);
 }
@@ -69,11 +87,16 @@ void TestSupportTicketRules::dateText_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("text");
-    QTest::newRow("utc to local") << "2026-01-31T06:05:00Z" << "31.01.2026 09:05";
-    QTest::newRow("late utc is the next local day") << "2026-01-31T22:30:00.000Z" << "01.02.2026 01:30";
-    QTest::newRow("with offset") << "2026-03-04T10:00:00+01:00" << "04.03.2026 12:00";
-    QTest::newRow("unreadable") << "dün" << "-";
-    QTest::newRow("missing") << "" << "-";
+    QTest::newRow("utc to local") << "2026-01-31T06:05:00Z"
+                                  << "31.01.2026 09:05";
+    QTest::newRow("late utc is the next local day") << "2026-01-31T22:30:00.000Z"
+                                                    << "01.02.2026 01:30";
+    QTest::newRow("with offset") << "2026-03-04T10:00:00+01:00"
+                                 << "04.03.2026 12:00";
+    QTest::newRow("unreadable") << "dün"
+                                << "-";
+    QTest::newRow("missing") << ""
+                             << "-";
 }
 
 void TestSupportTicketRules::dateText()
@@ -108,9 +131,12 @@ void TestSupportTicketRules::createCheck_data()
     QTest::addColumn<QString>("subject");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("missing");
-    QTest::newRow("two characters after trimming") << "  ab  " << "Merhaba" << true;
-    QTest::newRow("message of blanks") << "Fatura" << "   \n " << true;
-    QTest::newRow("three characters and a message") << " abc " << "x" << false;
+    QTest::newRow("two characters after trimming") << "  ab  "
+                                                   << "Merhaba" << true;
+    QTest::newRow("message of blanks") << "Fatura"
+                                       << "   \n " << true;
+    QTest::newRow("three characters and a message") << " abc "
+                                                    << "x" << false;
 }
 
 void TestSupportTicketRules::createCheck()
@@ -125,18 +151,20 @@ void TestSupportTicketRules::createBody_data()
 {
     QTest::addColumn<QString>("companyId");
     QTest::addColumn<QString>("body");
-    QTest::newRow("without a company") << ""
-                                       << R"({"subject":"Fatura","category":"TECHNICAL","priority":"HIGH","message":"Yardım"})";
+    QTest::newRow("without a company")
+        << ""
+        << R"({"subject":"Fatura","category":"TECHNICAL","priority":"HIGH","message":"Yardım"})";
     QTest::newRow("with a company")
-        << "c1" << R"({"subject":"Fatura","category":"TECHNICAL","priority":"HIGH","message":"Yardım","companyId":"c1"})";
+        << "c1"
+        << R"({"subject":"Fatura","category":"TECHNICAL","priority":"HIGH","message":"Yardım","companyId":"c1"})";
 }
 
 void TestSupportTicketRules::createBody()
 {
     QFETCH(QString, companyId);
     QFETCH(QString, body);
-    const Json made = supportCreateBody(QStringLiteral(" Fatura "), QStringLiteral(" Yardım\n"), QStringLiteral("TECHNICAL"),
-                                        QStringLiteral("HIGH"), companyId);
+    const Json made = supportCreateBody(QStringLiteral(" Fatura "), QStringLiteral(" Yardım\n"),
+                                        QStringLiteral("TECHNICAL"), QStringLiteral("HIGH"), companyId);
     QCOMPARE(QString::fromStdString(made.dump()), QString::fromStdString(Json::parse(body.toStdString()).dump()));
 }
 
@@ -149,13 +177,13 @@ void TestSupportTicketRules::detail_data()
     QTest::newRow("answered thread")
         << R"({"ticket":{"ticketNo":"DST-7","subject":"Fatura","status":"ANSWERED"},"messages":[
               {"senderKind":"USER","body":"Soru"},{"senderKind":"ADMIN","body":"Cevap"},"skip",{"body":"Ek"}]})"
-        << "DST-7 • Fatura" << true
-        << QStringList{"right|Siz|Soru", "left|Korvane Destek|Cevap", "right|Siz|Ek"};
-    QTest::newRow("closed") << R"({"ticket":{"ticketNo":"DST-8","status":"CLOSED"},"messages":[]})" << "DST-8 • " << false
-                            << QStringList{};
-    QTest::newRow("unknown status takes replies") << R"({"ticket":{"status":"ESCALATED"}})" << " • " << true
-                                                  << QStringList{};
-    QTest::newRow("no ticket map") << R"({"messages":[]})" << "Destek Talebi" << true << QStringList{};
+        << "DST-7 • Fatura" << true << QStringList{"right|Siz|Soru", "left|Korvane Destek|Cevap", "right|Siz|Ek"};
+    QTest::newRow("closed") << R"({"ticket":{"ticketNo":"DST-8","status":"CLOSED"},"messages":[]})"
+                            << "DST-8 • " << false << QStringList{};
+    QTest::newRow("unknown status takes replies") << R"({"ticket":{"status":"ESCALATED"}})"
+                                                  << " • " << true << QStringList{};
+    QTest::newRow("no ticket map") << R"({"messages":[]})"
+                                   << "Destek Talebi" << true << QStringList{};
 }
 
 void TestSupportTicketRules::detail()

@@ -286,11 +286,14 @@ void TestB2bModule::wizardStopsOnAnswerWithoutId_data()
     QTest::addColumn<QString>("dealerId");
     QTest::addColumn<int>("sent");
     QTest::addColumn<QString>("message");
-    QTest::newRow("catalogue without id") << "" << "cus-1" << 1
-                                          << "Katalog yanıtında kayıt kimliği yok; bayi ve sipariş gönderilmedi.";
-    QTest::newRow("catalogue with a blank id") << "  " << "cus-1" << 1
-                                               << "Katalog yanıtında kayıt kimliği yok; bayi ve sipariş gönderilmedi.";
-    QTest::newRow("dealer without id") << "cat-1" << "" << 2 << "Bayi yanıtında kayıt kimliği yok; sipariş gönderilmedi.";
+    QTest::newRow("catalogue without id")
+        << ""
+        << "cus-1" << 1 << "Katalog yanıtında kayıt kimliği yok; bayi ve sipariş gönderilmedi.";
+    QTest::newRow("catalogue with a blank id")
+        << "  "
+        << "cus-1" << 1 << "Katalog yanıtında kayıt kimliği yok; bayi ve sipariş gönderilmedi.";
+    QTest::newRow("dealer without id") << "cat-1"
+                                       << "" << 2 << "Bayi yanıtında kayıt kimliği yok; sipariş gönderilmedi.";
 }
 
 // A step whose answer names no record stops the run: nothing goes out with an empty id.
@@ -374,9 +377,10 @@ void TestB2bModule::shellReachesTheModule()
         inQuickCommand = inQuickCommand || textAt(entry, "moduleKey") == QLatin1String("b2b");
     QVERIFY(inQuickCommand);
     B2bModule *screen = f.open();
-    QVERIFY(labelTexts(screen->findChild<QWidget *>(QStringLiteral("b2bModuleHeader")), QString()).contains(QStringLiteral(
-        "Bayi veya kurumsal müşteriniz için özel fiyat kataloğu oluşturun, sipariş alın ve onaylı siparişi satış "
-        "teklifine dönüştürün.")));
+    QVERIFY(labelTexts(screen->findChild<QWidget *>(QStringLiteral("b2bModuleHeader")), QString())
+                .contains(QStringLiteral("Bayi veya kurumsal müşteriniz için özel fiyat kataloğu oluşturun, sipariş "
+                                         "alın ve onaylı siparişi satış "
+                                         "teklifine dönüştürün.")));
 }
 
 void TestB2bModule::screenshots()

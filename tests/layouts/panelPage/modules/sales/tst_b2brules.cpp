@@ -72,12 +72,18 @@ void TestB2bRules::statusTexts_data()
 {
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("text");
-    QTest::newRow("submitted") << "SUBMITTED" << "Bayi Gönderdi";
-    QTest::newRow("lower-case approved") << "approved" << "Onaylandı";
-    QTest::newRow("converted") << "CONVERTED" << "Teklife Dönüştü";
-    QTest::newRow("archived") << "ARCHIVED" << "Arşivde";
-    QTest::newRow("unknown") << " PAUSED " << "PAUSED";
-    QTest::newRow("blank") << "" << "-";
+    QTest::newRow("submitted") << "SUBMITTED"
+                               << "Bayi Gönderdi";
+    QTest::newRow("lower-case approved") << "approved"
+                                         << "Onaylandı";
+    QTest::newRow("converted") << "CONVERTED"
+                               << "Teklife Dönüştü";
+    QTest::newRow("archived") << "ARCHIVED"
+                              << "Arşivde";
+    QTest::newRow("unknown") << " PAUSED "
+                             << "PAUSED";
+    QTest::newRow("blank") << ""
+                           << "-";
 }
 
 void TestB2bRules::statusTexts()
@@ -157,7 +163,8 @@ void TestB2bRules::refusals_data()
         << english << "Kredi Limiti Okunamadı" << panelTypedNumberRefusal() << -1;
     B2bSetupInput noRows = goodSetup();
     noRows.rows.clear();
-    QTest::newRow("no rows") << noRows << "Ürün Gerekli" << "B2B kataloğuna en az bir ürün ekleyin." << -1;
+    QTest::newRow("no rows") << noRows << "Ürün Gerekli"
+                             << "B2B kataloğuna en az bir ürün ekleyin." << -1;
     const QString check = QStringLiteral("Ürün, fiyat ve miktar bilgilerini kontrol edin.");
     B2bSetupInput noProduct = goodSetup();
     noProduct.rows.push_back(row("", "10", "1", "1"));
@@ -167,8 +174,7 @@ void TestB2bRules::refusals_data()
     QTest::newRow("negative dealer price") << negative << "Ürün 1 Eksik" << check << 0;
     B2bSetupInput wordPrice = goodSetup();
     wordPrice.rows[0].unitPrice = QStringLiteral("on");
-    QTest::newRow("dealer price that does not read")
-        << wordPrice << "Ürün 1 Eksik" << panelTypedNumberRefusal() << 0;
+    QTest::newRow("dealer price that does not read") << wordPrice << "Ürün 1 Eksik" << panelTypedNumberRefusal() << 0;
     B2bSetupInput noMinimum = goodSetup();
     noMinimum.rows[0].minimum = QStringLiteral("0");
     QTest::newRow("minimum 0") << noMinimum << "Ürün 1 Eksik" << check << 0;
@@ -210,10 +216,12 @@ void TestB2bRules::bodies()
     input.note = QStringLiteral(" Acil ");
     QVERIFY(!b2bSetupProblem(input));
     QCOMPARE(bodyText(b2bCatalogBody(input)),
-             QStringLiteral(R"({"code":"B2B-123456","name":"Bayi Fiyat Listesi","currencyCode":"TRY","items":[)"
-                            R"({"productId":"p1","price":10,"minQuantity":5},{"productId":"p2","price":0,"minQuantity":1}]})"));
+             QStringLiteral(
+                 R"({"code":"B2B-123456","name":"Bayi Fiyat Listesi","currencyCode":"TRY","items":[)"
+                 R"({"productId":"p1","price":10,"minQuantity":5},{"productId":"p2","price":0,"minQuantity":1}]})"));
     QCOMPARE(bodyText(b2bCustomerBody(input, QStringLiteral("cat-1"))),
-             QStringLiteral(R"({"accountId":"a1","catalogId":"cat-1","externalUserRef":"dealer-7","creditLimit":10000.5})"));
+             QStringLiteral(
+                 R"({"accountId":"a1","catalogId":"cat-1","externalUserRef":"dealer-7","creditLimit":10000.5})"));
     QCOMPARE(bodyText(b2bOrderBody(input, QStringLiteral("cus-1"))),
              QStringLiteral(R"({"customerId":"cus-1","branchId":"b1","orderNo":"","customerNote":"Acil","lines":[)"
                             R"({"productId":"p1","quantity":4.99995},{"productId":"p2","quantity":2.5}]})"));

@@ -188,11 +188,14 @@ void TestCreditModule::counterCard_data()
     QTest::addColumn<Json>("counter");
     QTest::addColumn<QString>("remaining");
     QTest::addColumn<QString>("used");
-    QTest::newRow("lists") << kCounterMap << "380" << "Kullanılan: 120,5";
-    QTest::newRow("comma text unread")
-        << Json::parse(R"({"remaining":"79,5","counterByProductList":[{"usedCreditQty":12},{"usedCreditQty":"3,5"}]})")
-        << "79,5" << "Kullanılan: 12";
-    QTest::newRow("no product list") << Json::parse(R"({"balance":40})") << "40" << "Kullanılan: -";
+    QTest::newRow("lists") << kCounterMap << "380"
+                           << "Kullanılan: 120,5";
+    QTest::newRow("comma text unread") << Json::parse(
+        R"({"remaining":"79,5","counterByProductList":[{"usedCreditQty":12},{"usedCreditQty":"3,5"}]})")
+                                       << "79,5"
+                                       << "Kullanılan: 12";
+    QTest::newRow("no product list") << Json::parse(R"({"balance":40})") << "40"
+                                     << "Kullanılan: -";
 }
 
 void TestCreditModule::counterCard()
@@ -287,11 +290,11 @@ void TestCreditModule::orderingThroughConfirmation()
     QPointer<CreditOrderConfirmDialog> dialog = ModuleTestFixture::awaitDialog<CreditOrderConfirmDialog>();
     QVERIFY(dialog);
     QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Kontör Paketi Talebi"));
-    QCOMPARE(
-        namedPart<QLabel>(dialog, QStringLiteral("creditOrderConfirmText"))->text(),
-        QStringLiteral("Standart Paket\n500 kontör • ₺1.000,00 TRY\n\nBu işlem mevcut kontörünüzü anında "
-                       "değiştirmez. Önce ödeme bekleyen bir paket talebi oluşturulur; ödeme bildirimi ve platform "
-                       "onayından sonra kontör hesabınıza tanımlanır."));
+    QCOMPARE(namedPart<QLabel>(dialog, QStringLiteral("creditOrderConfirmText"))->text(),
+             QStringLiteral(
+                 "Standart Paket\n500 kontör • ₺1.000,00 TRY\n\nBu işlem mevcut kontörünüzü anında "
+                 "değiştirmez. Önce ödeme bekleyen bir paket talebi oluşturulur; ödeme bildirimi ve platform "
+                 "onayından sonra kontör hesabınıza tanımlanır."));
     const int readsBefore = f.creditReads();
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
@@ -399,7 +402,8 @@ void TestCreditModule::noticeRefusals_data()
     QTest::addColumn<bool>("orderWarning");
     QTest::newRow("181 characters") << QString(181, u'R') << Json(250) << "Referans en fazla 180 karakter olabilir."
                                     << false;
-    QTest::newRow("one character") << QStringLiteral(" R ") << Json(250) << "Ödeme/dekont referansı zorunludur." << false;
+    QTest::newRow("one character") << QStringLiteral(" R ") << Json(250) << "Ödeme/dekont referansı zorunludur."
+                                   << false;
     QTest::newRow("decimal comma amount") << QString(180, u'R') << Json("12,5") << "" << true;
     QTest::newRow("zero amount") << QStringLiteral("EFT-1") << Json(0) << "" << true;
     QTest::newRow("no amount") << QStringLiteral("EFT-1") << Json() << "" << true;
@@ -512,9 +516,8 @@ void TestCreditModule::cancelAtOnce()
     QCOMPARE(f.postsTo(kOrders + "/o1/cancel").size(), 1);
     QVERIFY(f.postsTo(kOrders + "/o1/cancel").front().body.isEmpty());
     QVERIFY(f.confirmer.asked.isEmpty());
-    QCOMPARE(f.notifier.notices.front(),
-             (Notice{NoticeType::Success, QStringLiteral("Kontör Talebi"),
-                     QStringLiteral("Talep iptal edildi, teşekkürler.")}));
+    QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Success, QStringLiteral("Kontör Talebi"),
+                                                 QStringLiteral("Talep iptal edildi, teşekkürler.")}));
     QCOMPARE(f.creditReads(), readsBefore + 4);
 }
 
@@ -567,8 +570,7 @@ void TestCreditModule::reachedAsANewUser()
     Fixture f;
     QVERIFY(f.switchShows<CreditModule>(QStringLiteral("kontor")));
     QVERIFY(f.switchShows<CreditModule>(QStringLiteral("kontor"), PanelFrameKind::professional));
-    QVERIFY(reachedFromSidebarAndQuickCommand<CreditModule>(f, QStringLiteral("kontor"),
-                                                            QStringLiteral("Kontör")));
+    QVERIFY(reachedFromSidebarAndQuickCommand<CreditModule>(f, QStringLiteral("kontor"), QStringLiteral("Kontör")));
 }
 
 void TestCreditModule::screenshots()

@@ -68,7 +68,8 @@ struct Fixture : ModuleTestFixture
             R"([{"id":"a1","accountCode":"120.01","accountName":"Ada Ltd"},{"id":"a2","accountName":"Pasif","status":"PASSIVE"}])")));
         panel->core().products.assign(listOf(Json::parse(
             R"([{"id":"p1","productCode":"MS-1","productName":"Masa","unitCode":"ADET"},{"id":"p2","name":"Kablo"}])")));
-        panel->core().warehouses.assign(listOf(Json::parse(R"([{"id":"w1","warehouseName":"Ana Depo"},{"id":"w2","name":"Şube Depo"}])")));
+        panel->core().warehouses.assign(
+            listOf(Json::parse(R"([{"id":"w1","warehouseName":"Ana Depo"},{"id":"w2","name":"Şube Depo"}])")));
         panel->core().branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"}])")));
     }
     // Reloads started by a change store their answers in the cache: they end first.
@@ -81,7 +82,6 @@ struct Fixture : ModuleTestFixture
         awaitTask(panel->sales().loadDespatches());
         return screen;
     }
-
 };
 
 DespatchCard *cardOf(DespatchModule *screen, const QString &id)
@@ -268,9 +268,10 @@ void TestDespatchModule::menuByRights_data()
     QTest::addColumn<bool>("create");
     QTest::newRow("send only: a divider alone") << QStringList{kRead, kSend} << "d5" << QStringList{"—"} << false;
     QTest::newRow("send only, posted") << QStringList{kRead, kSend} << "d2"
-                                       << QStringList{"—", QString::fromUtf8("MYS AltYapı Sağlayıcıya Gönder")} << false;
-    QTest::newRow("manage only, sent: the reversal") << QStringList{kRead, kManage} << "d3" << QStringList{"Stok Etkisini Geri Al"}
-                                                << true;
+                                       << QStringList{"—", QString::fromUtf8("MYS AltYapı Sağlayıcıya Gönder")}
+                                       << false;
+    QTest::newRow("manage only, sent: the reversal")
+        << QStringList{kRead, kManage} << "d3" << QStringList{"Stok Etkisini Geri Al"} << true;
 }
 
 void TestDespatchModule::menuByRights()
@@ -294,10 +295,13 @@ void TestDespatchModule::postAsksWarehouseOnlyWithoutOne_data()
     QTest::addColumn<QString>("choice"); // "" no dialog expected, "-" cancelled
     QTest::addColumn<QStringList>("sent");
     QTest::newRow("the note's own warehouse, no question")
-        << "d2x" << "" << QStringList{R"({"confirmStockPosting":true,"warehouseId":"w1"})"};
+        << "d2x"
+        << "" << QStringList{R"({"confirmStockPosting":true,"warehouseId":"w1"})"};
     QTest::newRow("no warehouse: asked, w2 chosen")
-        << "d1" << "w2" << QStringList{R"({"confirmStockPosting":true,"warehouseId":"w2"})"};
-    QTest::newRow("no warehouse: asked, cancelled") << "d1" << "-" << QStringList();
+        << "d1"
+        << "w2" << QStringList{R"({"confirmStockPosting":true,"warehouseId":"w2"})"};
+    QTest::newRow("no warehouse: asked, cancelled") << "d1"
+                                                    << "-" << QStringList();
 }
 
 void TestDespatchModule::postAsksWarehouseOnlyWithoutOne()
@@ -341,8 +345,10 @@ void TestDespatchModule::providerStepRetriedKeepsItsKey_data()
 {
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("path");
-    QTest::newRow("send to the provider") << "send" << "send";
-    QTest::newRow("refresh the provider status") << "sync" << "sync-status";
+    QTest::newRow("send to the provider") << "send"
+                                          << "send";
+    QTest::newRow("refresh the provider status") << "sync"
+                                                 << "sync-status";
 }
 
 // A step whose answer was lost may be done at the provider: pressed again, it goes under the
@@ -448,9 +454,8 @@ void TestDespatchModule::newDraftPosted()
                  R"("productCode":null,"productName":"Montaj","unitCode":"C62","quantity":1}],"notes":[],)"
                  R"("issueDate":"2024-03-05"})")});
     QVERIFY(!f.changes().front().header("Idempotency-Key").isEmpty());
-    QCOMPARE(f.notifier.notices.back(),
-             (Notice{NoticeType::Success, QString::fromUtf8("E-İrsaliye Oluşturuldu"),
-                     QString::fromUtf8("E-İrsaliye taslağı oluşturuldu.")}));
+    QCOMPARE(f.notifier.notices.back(), (Notice{NoticeType::Success, QString::fromUtf8("E-İrsaliye Oluşturuldu"),
+                                                QString::fromUtf8("E-İrsaliye taslağı oluşturuldu.")}));
     QVERIFY(waitUntil([&] { return f.readsOf(kDespatches) == 2; }));
     QCOMPARE(f.queryOf(kDespatches, 1), (QStringList{"limit=100", "offset=0"}));
 }
@@ -492,7 +497,8 @@ void TestDespatchModule::editKeepsLaterNotes()
     QCOMPARE(textAt(body, "issueDate"), QStringLiteral("2024-03-05"));
     // The line without a price sends no price.
     QCOMPARE(QString::fromStdString(body["lines"][2].dump()),
-             QStringLiteral(R"({"productId":null,"productCode":null,"productName":"Vida","unitCode":"C62","quantity":10})"));
+             QStringLiteral(
+                 R"({"productId":null,"productCode":null,"productName":"Vida","unitCode":"C62","quantity":10})"));
     QCOMPARE(f.notifier.notices.back().title, QString::fromUtf8("E-İrsaliye Güncellendi"));
     QVERIFY(waitUntil([&] { return f.readsOf(kDespatches) == 2; }));
     QCOMPARE(f.queryOf(kDespatches, 1), (QStringList{"limit=100", "offset=0"}));
@@ -522,9 +528,13 @@ void TestDespatchModule::editorRefusals_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("title");
-    QTest::newRow("rate written the English way") << "rate" << "1,250.00" << "Kur Geçersiz";
-    QTest::newRow("price written the English way") << "price" << "1,250.00" << QString::fromUtf8("İrsaliye Satırı");
-    QTest::newRow("no name") << "name" << "" << QString::fromUtf8("İrsaliye Satırı");
+    QTest::newRow("rate written the English way") << "rate"
+                                                  << "1,250.00"
+                                                  << "Kur Geçersiz";
+    QTest::newRow("price written the English way") << "price"
+                                                   << "1,250.00" << QString::fromUtf8("İrsaliye Satırı");
+    QTest::newRow("no name") << "name"
+                             << "" << QString::fromUtf8("İrsaliye Satırı");
 }
 
 void TestDespatchModule::editorRefusals()
@@ -597,17 +607,15 @@ void TestDespatchModule::screenshots()
     flushEvents();
     QVERIFY(saveTestPicture(menu, QStringLiteral("despatch-menu-light")));
     menu->close();
-    QVERIFY(shootInBothThemes(QStringLiteral("despatch-edit-wide"), [&]() -> QWidget * {
-        return f.openDialog<DespatchEditDialog>(kFull);
-    }));
+    QVERIFY(shootInBothThemes(QStringLiteral("despatch-edit-wide"),
+                              [&]() -> QWidget * { return f.openDialog<DespatchEditDialog>(kFull); }));
     f.host.resize(620, 900);
-    QVERIFY(shootInBothThemes(QStringLiteral("despatch-edit-narrow"), [&]() -> QWidget * {
-        return f.openDialog<DespatchEditDialog>(kFull);
-    }));
+    QVERIFY(shootInBothThemes(QStringLiteral("despatch-edit-narrow"),
+                              [&]() -> QWidget * { return f.openDialog<DespatchEditDialog>(kFull); }));
     f.host.resize(1180, 900);
     QVERIFY(shootInBothThemes(QStringLiteral("despatch-reason"), [&]() -> QWidget * {
         auto *dialog = new ReasonDialog(&f.host, QString::fromUtf8("Stok Etkisini Geri Al"),
-                                                  QStringLiteral("Geri alma nedeni"), 3);
+                                        QStringLiteral("Geri alma nedeni"), 3);
         dialog->open();
         return dialog;
     }));

@@ -112,9 +112,9 @@ void TestDespatchRules::cardTexts_data()
     QTest::newRow("bare record") << Json{{"id", "d1"}} << "Taslak" << QString::fromUtf8("- • - • 0 kalem")
                                  << QString::fromUtf8("Stok: İşlenmedi • MYS AltYapı Sağlayıcı: Henüz gönderilmedi");
     QTest::newRow("sent without provider status")
-        << Json{{"documentNo", "IRS2026000000007"}, {"status", "SENT"}, {"issueDate", "2026-03-02T21:30:00Z"},
-                {"accountSnapshot", {{"accountName", "Ada Ltd"}}}, {"lines", {Json::object(), Json::object()}},
-                {"stockPosting", {{"status", "POSTED"}}}}
+        << Json{{"documentNo", "IRS2026000000007"},          {"status", "SENT"},
+                {"issueDate", "2026-03-02T21:30:00Z"},       {"accountSnapshot", {{"accountName", "Ada Ltd"}}},
+                {"lines", {Json::object(), Json::object()}}, {"stockPosting", {{"status", "POSTED"}}}}
         << "IRS2026000000007" << QString::fromUtf8("Ada Ltd • 02.03.2026 • 2 kalem")
         << QString::fromUtf8("Stok: İşlendi • MYS AltYapı Sağlayıcı: Gönderildi");
     QTest::newRow("provider status as stored")
@@ -177,9 +177,9 @@ void TestDespatchRules::editorOpensOnRecord()
 
 void TestDespatchRules::productLine()
 {
-    const std::vector<Json> products = {Json{{"id", "p1"}, {"code", "MS"}, {"name", "Masa"}},
-                                        Json{{"id", "p2"}, {"productCode", "KB"}, {"productName", "Kablo"},
-                                             {"unitCode", "MTR"}}};
+    const std::vector<Json> products =
+        {Json{{"id", "p1"}, {"code", "MS"}, {"name", "Masa"}},
+         Json{{"id", "p2"}, {"productCode", "KB"}, {"productName", "Kablo"}, {"unitCode", "MTR"}}};
     InvoiceLineInput line = despatchNewLine();
     line.quantity = QStringLiteral("4");
     line.unitPrice = QStringLiteral("12,5");
@@ -204,23 +204,37 @@ void TestDespatchRules::refusals_data()
     QTest::addColumn<int>("line");
     const QString missing = QString::fromUtf8("Her satırda ürün adı, birim ve sıfırdan büyük miktar bulunmalıdır.");
     const QString rate = QString::fromUtf8("Para birimi kuru sıfırdan büyük olmalıdır.");
-    QTest::newRow("passes") << "" << "" << "" << -1;
-    QTest::newRow("no account") << "account=" << "Cari Seçimi"
-                                << QString::fromUtf8("E-İrsaliye için cari hesap seçmelisiniz.") << -1;
-    QTest::newRow("rate with thousands passes") << "rate=1.250,00" << "" << "" << -1;
-    QTest::newRow("rate of letters") << "rate=abc" << "Kur Geçersiz" << panelTypedNumberRefusal() << -1;
-    QTest::newRow("rate zero") << "rate=0" << "Kur Geçersiz" << rate << -1;
-    QTest::newRow("blank rate passes") << "rate= " << "" << "" << -1;
+    QTest::newRow("passes") << ""
+                            << ""
+                            << "" << -1;
+    QTest::newRow("no account") << "account="
+                                << "Cari Seçimi" << QString::fromUtf8("E-İrsaliye için cari hesap seçmelisiniz.") << -1;
+    QTest::newRow("rate with thousands passes") << "rate=1.250,00"
+                                                << ""
+                                                << "" << -1;
+    QTest::newRow("rate of letters") << "rate=abc"
+                                     << "Kur Geçersiz" << panelTypedNumberRefusal() << -1;
+    QTest::newRow("rate zero") << "rate=0"
+                               << "Kur Geçersiz" << rate << -1;
+    QTest::newRow("blank rate passes") << "rate= "
+                                       << ""
+                                       << "" << -1;
     QTest::newRow("no name") << "name= " << QString::fromUtf8("İrsaliye Satırı") << missing << 0;
     QTest::newRow("no unit") << "unit=" << QString::fromUtf8("İrsaliye Satırı") << missing << 0;
     QTest::newRow("zero quantity") << "quantity=0" << QString::fromUtf8("İrsaliye Satırı") << missing << 0;
-    QTest::newRow("unreadable quantity")
-        << "quantity=x" << QString::fromUtf8("İrsaliye Satırı") << panelTypedNumberRefusal() << 0;
+    QTest::newRow("unreadable quantity") << "quantity=x" << QString::fromUtf8("İrsaliye Satırı")
+                                         << panelTypedNumberRefusal() << 0;
     QTest::newRow("price written the English way")
         << "price=1,250.00" << QString::fromUtf8("İrsaliye Satırı") << panelTypedNumberRefusal() << 0;
-    QTest::newRow("price with thousands passes") << "price=1.250,00" << "" << "" << -1;
-    QTest::newRow("price with a comma passes") << "price=1250,00" << "" << "" << -1;
-    QTest::newRow("blank price passes") << "price=  " << "" << "" << -1;
+    QTest::newRow("price with thousands passes") << "price=1.250,00"
+                                                 << ""
+                                                 << "" << -1;
+    QTest::newRow("price with a comma passes") << "price=1250,00"
+                                               << ""
+                                               << "" << -1;
+    QTest::newRow("blank price passes") << "price=  "
+                                        << ""
+                                        << "" << -1;
 }
 
 void TestDespatchRules::refusals()
@@ -254,38 +268,43 @@ void TestDespatchRules::body_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("body");
-    const QString head = QStringLiteral(R"({"accountId":"a1","branchId":null,"warehouseId":null,"eDespatchType":"SEVK",)"
-                                        R"("profile":"TEMELIRSALIYE",)");
+    const QString head =
+        QStringLiteral(R"({"accountId":"a1","branchId":null,"warehouseId":null,"eDespatchType":"SEVK",)"
+                       R"("profile":"TEMELIRSALIYE",)");
     const QString line = QStringLiteral(R"("lines":[{"productId":null,"productCode":null,"productName":"Masa",)"
                                         R"("unitCode":"C62","quantity":1}],)");
     QTest::newRow("plain") << "" << head + R"("currencyCode":"TRY","currencyRate":1,)" + line + R"("notes":[]})";
     QTest::newRow("day.month.year sent as the API's date")
-        << "issue=05.03.2024" << head + R"("currencyCode":"TRY","currencyRate":1,)" + line
-                                     + R"("notes":[],"issueDate":"2024-03-05"})";
+        << "issue=05.03.2024"
+        << head + R"("currencyCode":"TRY","currencyRate":1,)" + line + R"("notes":[],"issueDate":"2024-03-05"})";
     QTest::newRow("an ISO date unchanged, both dates")
         << "issue=2024-03-05;actual=6.3.2024"
         << head + R"("currencyCode":"TRY","currencyRate":1,)" + line
                + R"("notes":[],"issueDate":"2024-03-05","actualReferralDate":"2024-03-06"})";
-    QTest::newRow("blank date omitted") << "issue=  " << head + R"("currencyCode":"TRY","currencyRate":1,)" + line
-                                                             + R"("notes":[]})";
+    QTest::newRow("blank date omitted") << "issue=  "
+                                        << head + R"("currencyCode":"TRY","currencyRate":1,)" + line + R"("notes":[]})";
     QTest::newRow("lower-case currency, rate with a comma")
-        << "currency= usd ;rate=32,5" << head + R"("currencyCode":"USD","currencyRate":32.5,)" + line + R"("notes":[]})";
+        << "currency= usd ;rate=32,5"
+        << head + R"("currencyCode":"USD","currencyRate":32.5,)" + line + R"("notes":[]})";
     QTest::newRow("emptied currency, blank rate is 1")
         << "currency=;rate=" << head + R"("currencyCode":"","currencyRate":1,)" + line + R"("notes":[]})";
-    QTest::newRow("price typed") << "price=2,5" << head + R"("currencyCode":"TRY","currencyRate":1,)"
-                                                        + R"("lines":[{"productId":null,"productCode":null,)"
-                                                        + R"("productName":"Masa","unitCode":"C62","quantity":1,)"
-                                                        + R"("unitPrice":2.5}],"notes":[]})";
+    QTest::newRow("price typed") << "price=2,5"
+                                 << head + R"("currencyCode":"TRY","currencyRate":1,)"
+                                        + R"("lines":[{"productId":null,"productCode":null,)"
+                                        + R"("productName":"Masa","unitCode":"C62","quantity":1,)"
+                                        + R"("unitPrice":2.5}],"notes":[]})";
     QTest::newRow("note trimmed") << "note=  Kapıya teslim "
                                   << head + R"("currencyCode":"TRY","currencyRate":1,)" + line
                                          + QString::fromUtf8(R"("notes":["Kapıya teslim"]})");
     // Editing the first of several notes keeps the others.
     QTest::newRow("first note edited, the others kept")
-        << "note=Yeni not;others" << head + R"("currencyCode":"TRY","currencyRate":1,)" + line
-                                             + QString::fromUtf8(R"("notes":["Yeni not","İkinci not",{"x":1}]})");
+        << "note=Yeni not;others"
+        << head + R"("currencyCode":"TRY","currencyRate":1,)" + line
+               + QString::fromUtf8(R"("notes":["Yeni not","İkinci not",{"x":1}]})");
     QTest::newRow("first note emptied, the others kept")
-        << "note= ;others" << head + R"("currencyCode":"TRY","currencyRate":1,)" + line
-                                  + QString::fromUtf8(R"("notes":["İkinci not",{"x":1}]})");
+        << "note= ;others"
+        << head + R"("currencyCode":"TRY","currencyRate":1,)" + line
+               + QString::fromUtf8(R"("notes":["İkinci not",{"x":1}]})");
 }
 
 void TestDespatchRules::body()

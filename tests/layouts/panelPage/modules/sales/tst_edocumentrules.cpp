@@ -40,16 +40,25 @@ void TestEDocumentRules::apiDate_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("sent");
-    QTest::newRow("day.month.year turned round") << "5.3.2024" << "2024-03-05";
-    QTest::newRow("padded day.month.year") << "05.03.2024" << "2024-03-05";
-    QTest::newRow("timestamp gives its date") << "2024-03-05T10:15:00Z" << "2024-03-05";
-    QTest::newRow("blanks around are trimmed") << "  5.3.2024 " << "2024-03-05";
-    QTest::newRow("no calendar check") << "31.2.2024" << "2024-02-31";
-    QTest::newRow("slashes unchanged") << "5/3/2024" << "5/3/2024";
-    QTest::newRow("two-digit year unchanged") << "5.3.24" << "5.3.24";
-    QTest::newRow("three-digit day unchanged") << "105.3.2024" << "105.3.2024";
+    QTest::newRow("day.month.year turned round") << "5.3.2024"
+                                                 << "2024-03-05";
+    QTest::newRow("padded day.month.year") << "05.03.2024"
+                                           << "2024-03-05";
+    QTest::newRow("timestamp gives its date") << "2024-03-05T10:15:00Z"
+                                              << "2024-03-05";
+    QTest::newRow("blanks around are trimmed") << "  5.3.2024 "
+                                               << "2024-03-05";
+    QTest::newRow("no calendar check") << "31.2.2024"
+                                       << "2024-02-31";
+    QTest::newRow("slashes unchanged") << "5/3/2024"
+                                       << "5/3/2024";
+    QTest::newRow("two-digit year unchanged") << "5.3.24"
+                                              << "5.3.24";
+    QTest::newRow("three-digit day unchanged") << "105.3.2024"
+                                               << "105.3.2024";
     QTest::newRow("other digits unchanged") << QString::fromUtf8("٥.٣.٢٠٢٤") << QString::fromUtf8("٥.٣.٢٠٢٤");
-    QTest::newRow("blank") << "   " << "";
+    QTest::newRow("blank") << "   "
+                           << "";
 }
 
 void TestEDocumentRules::apiDate()
@@ -85,7 +94,8 @@ void TestEDocumentRules::accountLabel_data()
     QTest::addColumn<QString>("label");
     QTest::newRow("code and name") << Json{{"accountCode", "120.01"}, {"accountName", "Ada Ltd"}}
                                    << QString::fromUtf8("120.01 • Ada Ltd");
-    QTest::newRow("code key, short name") << Json{{"code", "C-7"}, {"shortName", "Ada"}} << QString::fromUtf8("C-7 • Ada");
+    QTest::newRow("code key, short name")
+        << Json{{"code", "C-7"}, {"shortName", "Ada"}} << QString::fromUtf8("C-7 • Ada");
     QTest::newRow("no code") << Json{{"name", "Ada Ltd"}} << "Ada Ltd";
     QTest::newRow("code of a dash") << Json{{"accountCode", "-"}, {"accountName", "Ada Ltd"}} << "Ada Ltd";
     QTest::newRow("code without a name") << Json{{"accountCode", "120.01"}} << QString::fromUtf8("120.01 • -");
@@ -124,16 +134,15 @@ void TestEDocumentRules::editorChoices()
                                         Json{{"accountName", "Kimliksiz"}}, Json{{"id", 7}, {"name", "Sayısal"}}};
     QCOMPARE(edocAccountChoices(accounts),
              (std::vector<FormChoice>{{QString::fromUtf8("120 • Ada"), QStringLiteral("a1")},
-                                            {QString::fromUtf8("Sayısal"), QStringLiteral("7")}}));
+                                      {QString::fromUtf8("Sayısal"), QStringLiteral("7")}}));
     const std::vector<Json> warehouses = {Json{{"id", "w1"}, {"warehouseName", "Ana Depo"}, {"status", "PASSIVE"}},
                                           Json{{"id", ""}, {"name", "Boş"}}, Json{{"id", "w3"}, {"code", "D3"}}};
     QCOMPARE(edocWarehouseChoices(warehouses),
              (std::vector<FormChoice>{{QStringLiteral("Ana Depo"), QStringLiteral("w1")},
-                                            {QStringLiteral("D3"), QStringLiteral("w3")}}));
+                                      {QStringLiteral("D3"), QStringLiteral("w3")}}));
     const std::vector<Json> branches = {Json{{"id", "b1"}, {"branchName", "Merkez"}}, Json{{"id", "b2"}}};
-    QCOMPARE(edocBranchChoices(branches),
-             (std::vector<FormChoice>{{QStringLiteral("Merkez"), QStringLiteral("b1")},
-                                            {QStringLiteral("-"), QStringLiteral("b2")}}));
+    QCOMPARE(edocBranchChoices(branches), (std::vector<FormChoice>{{QStringLiteral("Merkez"), QStringLiteral("b1")},
+                                                                   {QStringLiteral("-"), QStringLiteral("b2")}}));
 }
 
 void TestEDocumentRules::shownChoice()
@@ -186,14 +195,22 @@ void TestEDocumentRules::typedRate_data()
     QTest::addColumn<QString>("currency");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<double>("rate"); // 0: refused
-    QTest::newRow("lira, blank: 1") << "TRY" << "" << 1.0;
-    QTest::newRow("no currency, blank: 1") << "" << "  " << 1.0;
-    QTest::newRow("lira written small, blank: 1") << " try " << "" << 1.0;
-    QTest::newRow("dollars, blank: refused") << "USD" << "" << 0.0;
-    QTest::newRow("euros, spaces: refused") << "EUR" << "   " << 0.0;
-    QTest::newRow("dollars, 32,75") << "USD" << "32,75" << 32.75;
-    QTest::newRow("dollars, 1.500 is fifteen hundred") << "USD" << "1.500" << 1500.0;
-    QTest::newRow("lira, letters: refused") << "TRY" << "abc" << 0.0;
+    QTest::newRow("lira, blank: 1") << "TRY"
+                                    << "" << 1.0;
+    QTest::newRow("no currency, blank: 1") << ""
+                                           << "  " << 1.0;
+    QTest::newRow("lira written small, blank: 1") << " try "
+                                                  << "" << 1.0;
+    QTest::newRow("dollars, blank: refused") << "USD"
+                                             << "" << 0.0;
+    QTest::newRow("euros, spaces: refused") << "EUR"
+                                            << "   " << 0.0;
+    QTest::newRow("dollars, 32,75") << "USD"
+                                    << "32,75" << 32.75;
+    QTest::newRow("dollars, 1.500 is fifteen hundred") << "USD"
+                                                       << "1.500" << 1500.0;
+    QTest::newRow("lira, letters: refused") << "TRY"
+                                            << "abc" << 0.0;
 }
 
 void TestEDocumentRules::typedRate()

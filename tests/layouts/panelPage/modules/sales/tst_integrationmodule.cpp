@@ -59,13 +59,21 @@ struct Fixture : ModuleTestFixture
     void serveDialogReads(bool cityMatched = true)
     {
         server.on("GET", apiRoute(QStringLiteral("/companies/c1")),
-                  envelopeOk(Json{{"id", "c1"}, {"tradeRegistryNo", "998877"}, {"email", "info@anadolu.test"},
-                                  {"shortName", "Anadolu"}, {"taxNumber", "1234567890"}, {"taxOffice", "KADIKÖY"}}));
-        server.on("GET", apiRoute(QStringLiteral("/reference-data/countries")), envelopeOk(Json{{"items", {{{"id", 1}, {"code", "TR"}}}}}));
-        server.on("GET", apiRoute(QStringLiteral("/reference-data/currencies")), envelopeOk(Json{{"items", {{{"code", "TRY"}}}}}));
-        server.on("GET", apiRoute(QStringLiteral("/reference-data/units")), envelopeOk(Json{{"items", {{{"code", "C62"}}}}}));
+                  envelopeOk(Json{{"id", "c1"},
+                                  {"tradeRegistryNo", "998877"},
+                                  {"email", "info@anadolu.test"},
+                                  {"shortName", "Anadolu"},
+                                  {"taxNumber", "1234567890"},
+                                  {"taxOffice", "KADIKÖY"}}));
+        server.on("GET", apiRoute(QStringLiteral("/reference-data/countries")),
+                  envelopeOk(Json{{"items", {{{"id", 1}, {"code", "TR"}}}}}));
+        server.on("GET", apiRoute(QStringLiteral("/reference-data/currencies")),
+                  envelopeOk(Json{{"items", {{{"code", "TRY"}}}}}));
+        server.on("GET", apiRoute(QStringLiteral("/reference-data/units")),
+                  envelopeOk(Json{{"items", {{{"code", "C62"}}}}}));
         server.on("GET", apiRoute(QStringLiteral("/reference-data/tax-offices")),
-                  envelopeOk(Json{{"items", {{{"code", "035"}, {"name", "Moda"}}, {{"code", "034"}, {"name", "Kadıköy"}}}}}));
+                  envelopeOk(
+                      Json{{"items", {{{"code", "035"}, {"name", "Moda"}}, {{"code", "034"}, {"name", "Kadıköy"}}}}}));
         server.on("GET", apiRoute(kReadiness), envelopeOk(readiness(cityMatched)));
     }
 
@@ -76,7 +84,10 @@ struct Fixture : ModuleTestFixture
     }
 };
 
-QList<QPushButton *> buttonsNamed(QWidget *root, const QString &name) { return root->findChildren<QPushButton *>(name); }
+QList<QPushButton *> buttonsNamed(QWidget *root, const QString &name)
+{
+    return root->findChildren<QPushButton *>(name);
+}
 
 } // namespace
 
@@ -151,13 +162,15 @@ void TestIntegrationModule::onboardingPrefillsAndPreviews()
 {
     Fixture f;
     f.serveDialogReads();
-    f.server.on("POST", apiRoute(kPreview), envelopeOk(Json{{"mode", "LINK_EXISTING"}, {"existingTenant", {{"shortName", "ANADOLU"}}}}));
+    f.server.on("POST", apiRoute(kPreview),
+                envelopeOk(Json{{"mode", "LINK_EXISTING"}, {"existingTenant", {{"shortName", "ANADOLU"}}}}));
     IntegrationModule *screen = f.openModule<IntegrationModule>(QStringLiteral("api"));
     ProviderOnboardingDialog *dialog = f.openLoadedDialog(screen);
     QVERIFY(dialog);
     // The company is read before the catalogues and the readiness.
     const QStringList lines = f.requestLines();
-    QVERIFY(lines.indexOf(QStringLiteral("GET /companies/c1")) < lines.indexOf(QStringLiteral("GET /reference-data/countries")));
+    QVERIFY(lines.indexOf(QStringLiteral("GET /companies/c1"))
+            < lines.indexOf(QStringLiteral("GET /reference-data/countries")));
     QCOMPARE(dialog->registerNo()->text(), QStringLiteral("998877"));
     QCOMPARE(dialog->email()->text(), QStringLiteral("info@anadolu.test"));
     QCOMPARE(dialog->shortName()->text(), QStringLiteral("Anadolu"));
@@ -299,10 +312,10 @@ void TestIntegrationModule::screenshots()
             ProviderOnboardingDialog *dialog = f.openLoadedDialog(screen);
             if (!dialog)
                 return nullptr;
-            f.sales().providerOnboardingPreview.set(Json{
-                {"mode", "LINK_EXISTING"},
-                {"existingTenant", {{"tenantName", "ANADOLU DEMO"}, {"vknTckn", "1234567890"}}},
-                {"warnings", {"Mysoft adres doğrulaması yapılmadı."}}});
+            f.sales().providerOnboardingPreview.set(
+                Json{{"mode", "LINK_EXISTING"},
+                     {"existingTenant", {{"tenantName", "ANADOLU DEMO"}, {"vknTckn", "1234567890"}}},
+                     {"warnings", {"Mysoft adres doğrulaması yapılmadı."}}});
             return dialog;
         }));
     }

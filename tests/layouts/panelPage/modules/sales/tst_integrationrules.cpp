@@ -14,8 +14,9 @@ using namespace korvane;
 
 namespace {
 
-const Json kReady = {{"references",
-                      {{"country", {{"matched", true}}}, {"city", {{"matched", true}}}, {"currency", {{"matched", true}}}}}};
+const Json kReady = {
+    {"references",
+     {{"country", {{"matched", true}}}, {"city", {{"matched", true}}}, {"currency", {{"matched", true}}}}}};
 
 ProviderOnboardingCheckInput goodOnboarding()
 {
@@ -76,15 +77,31 @@ void TestIntegrationRules::onboardingChecksInOrder_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("title"); // "" when it passes
-    QTest::newRow("all filled, 50 characters") << "" << "" << "";
-    QTest::newRow("no tax number") << "tax" << "" << "VKN / TCKN Eksik";
-    QTest::newRow("wrong check digit") << "tax" << "1234567891" << "VKN / TCKN Geçersiz";
-    QTest::newRow("no registry number") << "registerNo" << "  " << "Ticaret Sicil No Gerekli";
-    QTest::newRow("mail without at") << "email" << "info" << "E-posta Gerekli";
-    QTest::newRow("any at passes") << "email" << "@" << "";
+    QTest::newRow("all filled, 50 characters") << ""
+                                               << ""
+                                               << "";
+    QTest::newRow("no tax number") << "tax"
+                                   << ""
+                                   << "VKN / TCKN Eksik";
+    QTest::newRow("wrong check digit") << "tax"
+                                       << "1234567891"
+                                       << "VKN / TCKN Geçersiz";
+    QTest::newRow("no registry number") << "registerNo"
+                                        << "  "
+                                        << "Ticaret Sicil No Gerekli";
+    QTest::newRow("mail without at") << "email"
+                                     << "info"
+                                     << "E-posta Gerekli";
+    QTest::newRow("any at passes") << "email"
+                                   << "@"
+                                   << "";
     QTest::newRow("51 characters") << "shortName" << QString(51, u'K') << "Kısa Ad Geçersiz";
-    QTest::newRow("city match missing") << "cityMatch" << "" << "Referans Eşleşmesi Eksik";
-    QTest::newRow("no tax office") << "taxOffice" << "" << "Vergi Dairesi Seçin";
+    QTest::newRow("city match missing") << "cityMatch"
+                                        << ""
+                                        << "Referans Eşleşmesi Eksik";
+    QTest::newRow("no tax office") << "taxOffice"
+                                   << ""
+                                   << "Vergi Dairesi Seçin";
 }
 
 void TestIntegrationRules::onboardingChecksInOrder()
@@ -116,16 +133,20 @@ void TestIntegrationRules::storedTaxOfficeMatch_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("code"); // "-" when nothing matches
-    QTest::newRow("name in other case") << " KADIKÖY " << "034";
-    QTest::newRow("code") << "034" << "034";
-    QTest::newRow("no match") << "Üsküdar" << "-";
+    QTest::newRow("name in other case") << " KADIKÖY "
+                                        << "034";
+    QTest::newRow("code") << "034"
+                          << "034";
+    QTest::newRow("no match") << "Üsküdar"
+                              << "-";
 }
 
 void TestIntegrationRules::storedTaxOfficeMatch()
 {
     QFETCH(QString, stored);
     QFETCH(QString, code);
-    const std::vector<Json> offices = {Json{{"code", "035"}, {"name", "Moda"}}, Json{{"code", " 034 "}, {"name", "Kadıköy"}}};
+    const std::vector<Json> offices = {Json{{"code", "035"}, {"name", "Moda"}},
+                                       Json{{"code", " 034 "}, {"name", "Kadıköy"}}};
     const auto found = matchStoredTaxOffice(offices, stored);
     QCOMPARE(found.value_or(QStringLiteral("-")), code);
 }
@@ -143,7 +164,8 @@ void TestIntegrationRules::turkishSearch_data()
 void TestIntegrationRules::turkishSearch()
 {
     QFETCH(QString, query);
-    const std::vector<Json> cities = {Json{{"code", "06"}, {"name", "ANKARA"}}, Json{{"code", "34"}, {"name", "İSTANBUL"}}};
+    const std::vector<Json> cities = {Json{{"code", "06"}, {"name", "ANKARA"}},
+                                      Json{{"code", "34"}, {"name", "İSTANBUL"}}};
     const std::vector<Json> kept = filterReferences(cities, query);
     QCOMPARE(kept.size(), std::size_t(1));
     QVERIFY(kept.front() == cities[1]);
@@ -158,18 +180,30 @@ void TestIntegrationRules::selfServiceChecksInOrder_data()
     QTest::addColumn<bool>("eInvoice");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("error"); // "" when it passes
-    QTest::newRow("plain, filled") << false << "" << "";
-    QTest::newRow("plain, e-invoice fields ignored") << false << "email" << "";
-    QTest::newRow("legal name of one letter") << true << "legalName" << "Firma unvanını yaz.";
-    QTest::newRow("no short name") << true << "shortName" << "Firma kısa adını yaz.";
-    QTest::newRow("nine digits") << false << "taxNumber" << "VKN/TCKN 10 veya 11 rakam olmalı.";
-    QTest::newRow("long short name") << true << "longShortName" << "E-Fatura için kısa ad en fazla 50 karakter olmalı.";
-    QTest::newRow("no registry") << true << "tradeRegistryNo" << "E-Fatura için Ticaret Sicil No gerekli.";
-    QTest::newRow("mail without at") << true << "email" << "E-Fatura için geçerli firma e-postası gerekli.";
-    QTest::newRow("tax office typed only") << true << "taxOfficeChosen" << "Vergi dairesini MYS AltYapı Sağlayıcı listesinden seç.";
-    QTest::newRow("no city") << true << "city" << "Şehri MYS AltYapı Sağlayıcı listesinden seç.";
-    QTest::newRow("no district") << true << "district" << "E-Fatura için ilçe gerekli.";
-    QTest::newRow("e-invoice, filled") << true << "" << "";
+    QTest::newRow("plain, filled") << false << ""
+                                   << "";
+    QTest::newRow("plain, e-invoice fields ignored") << false << "email"
+                                                     << "";
+    QTest::newRow("legal name of one letter") << true << "legalName"
+                                              << "Firma unvanını yaz.";
+    QTest::newRow("no short name") << true << "shortName"
+                                   << "Firma kısa adını yaz.";
+    QTest::newRow("nine digits") << false << "taxNumber"
+                                 << "VKN/TCKN 10 veya 11 rakam olmalı.";
+    QTest::newRow("long short name") << true << "longShortName"
+                                     << "E-Fatura için kısa ad en fazla 50 karakter olmalı.";
+    QTest::newRow("no registry") << true << "tradeRegistryNo"
+                                 << "E-Fatura için Ticaret Sicil No gerekli.";
+    QTest::newRow("mail without at") << true << "email"
+                                     << "E-Fatura için geçerli firma e-postası gerekli.";
+    QTest::newRow("tax office typed only") << true << "taxOfficeChosen"
+                                           << "Vergi dairesini MYS AltYapı Sağlayıcı listesinden seç.";
+    QTest::newRow("no city") << true << "city"
+                             << "Şehri MYS AltYapı Sağlayıcı listesinden seç.";
+    QTest::newRow("no district") << true << "district"
+                                 << "E-Fatura için ilçe gerekli.";
+    QTest::newRow("e-invoice, filled") << true << ""
+                                       << "";
 }
 
 void TestIntegrationRules::selfServiceChecksInOrder()
@@ -234,8 +268,8 @@ void TestIntegrationRules::statusScreen_data()
     QTest::addColumn<bool>("onboarding");
     QTest::addColumn<QString>("error");
     QTest::newRow("no link") << Json::object() << "" << false << true << "";
-    QTest::newRow("active") << Json{{"integration", {{"status", "active"}, {"lastErrorMessage", "-"}}}} << "Aktif" << true
-                            << false << "";
+    QTest::newRow("active") << Json{{"integration", {{"status", "active"}, {"lastErrorMessage", "-"}}}} << "Aktif"
+                            << true << false << "";
     QTest::newRow("no status") << Json{{"company", {{"legalName", "A"}}}} << "PASIF" << false << true << "";
     QTest::newRow("passive") << Json{{"integration", {{"status", "PASSIVE"}, {"lastErrorMessage", "Mysoft hata"}}}}
                              << "Pasif" << false << true << "MYS AltYapı Sağlayıcı hata";
@@ -265,15 +299,17 @@ void TestIntegrationRules::readinessCells()
                             {"references",
                              {{"taxOfficeCatalog", {{"matched", true}, {"count", 0}}},
                               {"city", {{"matched", false}, {"providerName", "İSTANBUL"}}},
-                              {"currency", {{"matched", true}, {"providerCode", "TRY"}, {"providerName", "Türk Lirası"}}},
+                              {"currency",
+                               {{"matched", true}, {"providerCode", "TRY"}, {"providerName", "Türk Lirası"}}},
                               {"country", {{"matched", true}}},
                               {"extra", "x"}}}};
-    const std::vector<ReadinessCell> expected = {
-        {QStringLiteral("Vergi Dairesi Kataloğu"), QStringLiteral("0 kayıt"), true},
-        {QStringLiteral("Şehir"), QStringLiteral("İSTANBUL"), false},
-        {QStringLiteral("Para Birimi"), QStringLiteral("TRY · Türk Lirası"), true},
-        {QStringLiteral("Ülke"), QStringLiteral("Eşleşmedi"), true},
-        {QStringLiteral("extra"), QStringLiteral("Eşleşmedi"), false}};
+    const std::vector<ReadinessCell> expected = {{QStringLiteral("Vergi Dairesi Kataloğu"), QStringLiteral("0 kayıt"),
+                                                  true},
+                                                 {QStringLiteral("Şehir"), QStringLiteral("İSTANBUL"), false},
+                                                 {QStringLiteral("Para Birimi"), QStringLiteral("TRY · Türk Lirası"),
+                                                  true},
+                                                 {QStringLiteral("Ülke"), QStringLiteral("Eşleşmedi"), true},
+                                                 {QStringLiteral("extra"), QStringLiteral("Eşleşmedi"), false}};
     QVERIFY(korvane::readinessCells(readiness) == expected);
     QCOMPARE(readinessHeading(readiness), QStringLiteral("MYS referans verilerinde eksik eşleşme var"));
     QCOMPARE(readinessHeading(Json{{"ready", true}}), QStringLiteral("MYS referans verileri uyumlu"));
@@ -287,25 +323,42 @@ void TestIntegrationRules::reviewCard_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("message");
-    QTest::newRow("approved, ready") << Json{{"status", "APPROVED"}, {"wantsEDocument", true}, {"providerSyncStatus", "SUCCEEDED"}}
-                                     << int(ReviewTone::Success) << "Firman onaylandı" << "Firma kaydın onaylandı."
-                                     << "E-Fatura için MYS AltYapı Sağlayıcı bağlantısı hazır." << "";
-    QTest::newRow("rejected, blank reason") << Json{{"status", "REJECTED"}, {"reviewReason", " "}} << int(ReviewTone::Error)
-                                            << "Firma başvurun reddedildi"
-                                            << "Firma erişimi yönetici tarafından askıya alındı." << "" << "";
+    QTest::newRow("approved, ready") << Json{{"status", "APPROVED"},
+                                             {"wantsEDocument", true},
+                                             {"providerSyncStatus", "SUCCEEDED"}}
+                                     << int(ReviewTone::Success) << "Firman onaylandı"
+                                     << "Firma kaydın onaylandı."
+                                     << "E-Fatura için MYS AltYapı Sağlayıcı bağlantısı hazır."
+                                     << "";
+    QTest::newRow("rejected, blank reason")
+        << Json{{"status", "REJECTED"}, {"reviewReason", " "}} << int(ReviewTone::Error) << "Firma başvurun reddedildi"
+        << "Firma erişimi yönetici tarafından askıya alındı."
+        << ""
+        << "";
     QTest::newRow("rejected with reason") << Json{{"status", "REJECTED"}, {"reviewReason", "Eksik belge"}}
-                                          << int(ReviewTone::Error) << "Firma başvurun reddedildi" << "Eksik belge" << ""
+                                          << int(ReviewTone::Error) << "Firma başvurun reddedildi"
+                                          << "Eksik belge"
+                                          << ""
                                           << "";
     QTest::newRow("no status, failed sync")
-        << Json{{"wantsEDocument", true}, {"providerSyncStatus", "FAILED"}, {"providerSyncMessage", "MYSOFT red: mysoft"}}
-        << int(ReviewTone::Warning) << "Firman yönetici incelemesinde" << "Yönetici yalnız firma kaydını inceleyecek."
+        << Json{{"wantsEDocument", true},
+                {"providerSyncStatus", "FAILED"},
+                {"providerSyncMessage", "MYSOFT red: mysoft"}}
+        << int(ReviewTone::Warning) << "Firman yönetici incelemesinde"
+        << "Yönetici yalnız firma kaydını inceleyecek."
         << "MYS AltYapı Sağlayıcı bağlantısı tamamlanamadı. Firma Korvane üzerinde kayıtlı kalır."
         << "MYS AltYapı Sağlayıcı red: MYS AltYapı Sağlayıcı";
     QTest::newRow("pending sync") << Json{{"status", "PENDING"}, {"wantsEDocument", true}} << int(ReviewTone::Warning)
-                                  << "Firman yönetici incelemesinde" << "Yönetici yalnız firma kaydını inceleyecek."
-                                  << "MYS AltYapı Sağlayıcı bağlantısı hazırlanıyor." << "";
-    QTest::newRow("no e-invoice wish") << Json{{"status", "APPROVED"}, {"wantsEDocument", false}, {"providerSyncStatus", "FAILED"}}
-                                       << int(ReviewTone::Success) << "Firman onaylandı" << "Firma kaydın onaylandı." << ""
+                                  << "Firman yönetici incelemesinde"
+                                  << "Yönetici yalnız firma kaydını inceleyecek."
+                                  << "MYS AltYapı Sağlayıcı bağlantısı hazırlanıyor."
+                                  << "";
+    QTest::newRow("no e-invoice wish") << Json{{"status", "APPROVED"},
+                                               {"wantsEDocument", false},
+                                               {"providerSyncStatus", "FAILED"}}
+                                       << int(ReviewTone::Success) << "Firman onaylandı"
+                                       << "Firma kaydın onaylandı."
+                                       << ""
                                        << "";
 }
 

@@ -62,8 +62,8 @@ void TestInvoiceDraftRules::newLine()
     const InvoiceLineInput fromProduct = invoiceNewLine(kProducts, QStringLiteral("p1"));
     QVERIFY(!fromProduct.manual);
     QCOMPARE(fromProduct.productId, std::optional<QString>(QStringLiteral("p1")));
-    QCOMPARE((QStringList{fromProduct.code, fromProduct.name, fromProduct.unit, fromProduct.quantity, fromProduct.unitPrice,
-                          fromProduct.discount, fromProduct.vatRate}),
+    QCOMPARE((QStringList{fromProduct.code, fromProduct.name, fromProduct.unit, fromProduct.quantity,
+                          fromProduct.unitPrice, fromProduct.discount, fromProduct.vatRate}),
              (QStringList{"MS-1", "Masa", "ADET", "1", "1250,5", "0", "18"}));
     // A product without price or rate: "0" and "20"; alternative keys for code, name and unit.
     const InvoiceLineInput bare = invoiceNewLine(kProducts, QStringLiteral("p2"));
@@ -110,9 +110,8 @@ void TestInvoiceDraftRules::choices()
                                         Json::parse(R"({"id":"a2","status":"PASSIVE","name":"Eski"})"),
                                         Json::parse(R"({"id":"a3","shortName":"Kısa"})"),
                                         Json::parse(R"({"id":"a4","status":"active","name":"Küçük harf"})")};
-    QCOMPARE(invoiceAccountChoices(accounts),
-             (std::vector<FormChoice>{{QStringLiteral("Ada"), QStringLiteral("a1")},
-                                            {QStringLiteral("-"), QStringLiteral("a3")}}));
+    QCOMPARE(invoiceAccountChoices(accounts), (std::vector<FormChoice>{{QStringLiteral("Ada"), QStringLiteral("a1")},
+                                                                       {QStringLiteral("-"), QStringLiteral("a3")}}));
 }
 
 void TestInvoiceDraftRules::problems_data()
@@ -128,25 +127,32 @@ void TestInvoiceDraftRules::problems_data()
         return changed;
     };
     QTest::newRow("valid manual line") << manual << "" << int(InvoiceLineField::None);
-    QTest::newRow("price of 0 is valid") << with([](auto &l) { l.unitPrice = "0"; }) << "" << int(InvoiceLineField::None);
+    QTest::newRow("price of 0 is valid") << with([](auto &l) { l.unitPrice = "0"; }) << ""
+                                         << int(InvoiceLineField::None);
     QTest::newRow("quantity 0") << with([](auto &l) { l.quantity = "0"; }) << line << int(InvoiceLineField::Quantity);
     QTest::newRow("quantity written the English way")
         << with([](auto &l) { l.quantity = "1,234.5"; }) << line << int(InvoiceLineField::Quantity);
-    QTest::newRow("negative price") << with([](auto &l) { l.unitPrice = "-1"; }) << line << int(InvoiceLineField::UnitPrice);
+    QTest::newRow("negative price") << with([](auto &l) { l.unitPrice = "-1"; }) << line
+                                    << int(InvoiceLineField::UnitPrice);
     QTest::newRow("blank name") << with([](auto &l) { l.name = "  "; }) << line << int(InvoiceLineField::Name);
     QTest::newRow("blank unit") << with([](auto &l) { l.unit = ""; }) << line << int(InvoiceLineField::Unit);
     QTest::newRow("product line without product")
         << with([](auto &l) { l.manual = false; }) << line << int(InvoiceLineField::Product);
     QTest::newRow("VAT written with a percent sign")
         << with([](auto &l) { l.vatRate = "%18"; }) << line << int(InvoiceLineField::VatRate);
-    QTest::newRow("VAT above 100") << with([](auto &l) { l.vatRate = "118"; }) << line << int(InvoiceLineField::VatRate);
+    QTest::newRow("VAT above 100") << with([](auto &l) { l.vatRate = "118"; }) << line
+                                   << int(InvoiceLineField::VatRate);
     QTest::newRow("blank VAT") << with([](auto &l) { l.vatRate = " "; }) << line << int(InvoiceLineField::VatRate);
     QTest::newRow("discount not a number")
         << with([](auto &l) { l.discount = "on"; }) << line << int(InvoiceLineField::Discount);
-    QTest::newRow("negative discount") << with([](auto &l) { l.discount = "-5"; }) << line << int(InvoiceLineField::Discount);
-    QTest::newRow("blank discount is none") << with([](auto &l) { l.discount = ""; }) << "" << int(InvoiceLineField::None);
-    QTest::newRow("rates at their ends")
-        << with([](auto &l) { l.discount = "100"; l.vatRate = "0"; }) << "" << int(InvoiceLineField::None);
+    QTest::newRow("negative discount") << with([](auto &l) { l.discount = "-5"; }) << line
+                                       << int(InvoiceLineField::Discount);
+    QTest::newRow("blank discount is none")
+        << with([](auto &l) { l.discount = ""; }) << "" << int(InvoiceLineField::None);
+    QTest::newRow("rates at their ends") << with([](auto &l) {
+        l.discount = "100";
+        l.vatRate = "0";
+    }) << "" << int(InvoiceLineField::None);
 }
 
 void TestInvoiceDraftRules::problems()
@@ -203,9 +209,10 @@ void TestInvoiceDraftRules::body()
     input.header = invoiceHeaderWithDocumentType(input.header, QStringLiteral("EARSIVFATURA"));
     if (scenario == u"invoice") {
         input.currencyCode = QStringLiteral("USD");
-        input.header = invoiceHeaderWithInvoiceType(InvoiceHeader{QStringLiteral("EFATURA"), QStringLiteral("TICARIFATURA"),
-                                                                  QStringLiteral("SATIS")},
-                                                    QStringLiteral("IADE"));
+        input.header =
+            invoiceHeaderWithInvoiceType(InvoiceHeader{QStringLiteral("EFATURA"), QStringLiteral("TICARIFATURA"),
+                                                       QStringLiteral("SATIS")},
+                                         QStringLiteral("IADE"));
         input.prefix = QStringLiteral(" KRV ");
         input.note = QStringLiteral(" Teslim edildi ");
         InvoiceLineInput product = invoiceNewLine(kProducts, QStringLiteral("p1"));

@@ -278,10 +278,13 @@ void TestInvoiceModule::newDraftLoadsFirst_data()
     QTest::addColumn<QByteArray>("accounts");
     QTest::addColumn<int>("productReads");
     QTest::addColumn<bool>("opens");
-    QTest::newRow("accounts and products loaded first") << kClerk << QByteArray(R"([{"id":"a1","status":""}])") << 1 << true;
+    QTest::newRow("accounts and products loaded first")
+        << kClerk << QByteArray(R"([{"id":"a1","status":""}])") << 1 << true;
     QTest::newRow("no product right: no product read")
         << QStringList{kRead, kCreate, kAccountRead} << QByteArray(R"([{"id":"a1"}])") << 0 << true;
-    QTest::newRow("no active account") << kClerk << QByteArray(R"([{"id":"a1","status":"active"},{"id":"a2","status":"PASSIVE"}])")
+    QTest::newRow("no active account") << kClerk
+                                       << QByteArray(
+                                              R"([{"id":"a1","status":"active"},{"id":"a2","status":"PASSIVE"}])")
                                        << 1 << false;
 }
 
@@ -336,8 +339,8 @@ void TestInvoiceModule::dialogLines()
     QVERIFY(!first->manualChip()->isChecked());
     QVERIFY(first->productCombo()->isVisibleTo(dialog));
     QVERIFY(!first->nameField()->isVisibleTo(dialog));
-    QCOMPARE(comboTexts(first->productCombo()),
-             (QStringList{QString::fromUtf8("MS-1 • Masa • Toplam stok: 4"), QString::fromUtf8("KB • Kablo • Toplam stok: -")}));
+    QCOMPARE(comboTexts(first->productCombo()), (QStringList{QString::fromUtf8("MS-1 • Masa • Toplam stok: 4"),
+                                                             QString::fromUtf8("KB • Kablo • Toplam stok: -")}));
     QCOMPARE(first->productCombo()->currentText(), QString::fromUtf8("MS-1 • Masa • Toplam stok: 4"));
     QCOMPARE(first->vatField()->text(), QStringLiteral("18"));
     QCOMPARE(first->unitPriceField()->text(), QStringLiteral("1250"));
@@ -409,8 +412,8 @@ void TestInvoiceModule::dialogHeader()
     QCOMPARE(comboTexts(namedPart<QComboBox>(header, QStringLiteral("invoiceProfile"))),
              QStringList{QString::fromUtf8("E-Arşiv Fatura")});
     pick(namedPart<QComboBox>(header, QStringLiteral("invoiceType")), QStringLiteral("IADE"));
-    QCOMPARE(dialog->header(), (InvoiceHeader{QStringLiteral("EARSIVFATURA"), QStringLiteral("EARSIVFATURA"),
-                                              QStringLiteral("IADE")}));
+    QCOMPARE(dialog->header(),
+             (InvoiceHeader{QStringLiteral("EARSIVFATURA"), QStringLiteral("EARSIVFATURA"), QStringLiteral("IADE")}));
     pick(namedPart<QComboBox>(header, QStringLiteral("invoiceDocumentType")), QStringLiteral("EFATURA"));
     QCOMPARE(namedPart<QComboBox>(header, QStringLiteral("invoiceProfile"))->currentText(),
              QStringLiteral("Temel Fatura"));
@@ -446,7 +449,8 @@ void TestInvoiceModule::dialogFitsASmallWindow()
 void TestInvoiceModule::createSendsTheDraft()
 {
     Fixture f;
-    f.server.on("POST", apiRoute(kInvoices), envelopeOk(Json{{"id", "i9"}}, QStringLiteral("Taslak oluşturuldu: i9"), 201));
+    f.server.on("POST", apiRoute(kInvoices),
+                envelopeOk(Json{{"id", "i9"}}, QStringLiteral("Taslak oluşturuldu: i9"), 201));
     QPointer<InvoiceCreateDialog> dialog = f.openDialog<InvoiceCreateDialog>();
     fillArchiveDraft(dialog);
 
@@ -455,9 +459,8 @@ void TestInvoiceModule::createSendsTheDraft()
     QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
     QCOMPARE(f.changes().size(), 1);
     QCOMPARE(f.changes().front().body, kArchiveBody);
-    QCOMPARE(f.notifier.notices,
-             QList<Notice>({{NoticeType::Success, QString::fromUtf8("Fatura Taslağı Oluşturuldu"),
-                             QStringLiteral("Taslak oluşturuldu: i9")}}));
+    QCOMPARE(f.notifier.notices, QList<Notice>({{NoticeType::Success, QString::fromUtf8("Fatura Taslağı Oluşturuldu"),
+                                                 QStringLiteral("Taslak oluşturuldu: i9")}}));
     QVERIFY(waitUntil([&] { return f.readsOf(kInvoices) == 1; }));
     QCOMPARE(f.probe->dashboardForCompany, QStringList{QStringLiteral("c1")});
 }
@@ -467,13 +470,18 @@ void TestInvoiceModule::createRefusals_data()
     QTest::addColumn<QString>("field"); // which input gets the bad text
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
-    const QString general = QString::fromUtf8("Ürün kartı seçin veya elle ürün adı ve birim girin. Miktar pozitif, birim "
-                                              "fiyat geçerli olmalıdır.");
+    const QString general =
+        QString::fromUtf8("Ürün kartı seçin veya elle ürün adı ve birim girin. Miktar pozitif, birim "
+                          "fiyat geçerli olmalıdır.");
     const QString rates = QString::fromUtf8("İskonto ve KDV oranı 0 ile 100 arasında bir sayı olmalıdır.");
-    QTest::newRow("quantity 0") << "quantity" << "0" << general;
-    QTest::newRow("VAT left blank") << "vat" << "" << rates;
-    QTest::newRow("VAT 118") << "vat" << "118" << rates;
-    QTest::newRow("discount 150") << "discount" << "150" << rates;
+    QTest::newRow("quantity 0") << "quantity"
+                                << "0" << general;
+    QTest::newRow("VAT left blank") << "vat"
+                                    << "" << rates;
+    QTest::newRow("VAT 118") << "vat"
+                             << "118" << rates;
+    QTest::newRow("discount 150") << "discount"
+                                  << "150" << rates;
 }
 
 void TestInvoiceModule::createRefusals()
@@ -592,8 +600,7 @@ void TestInvoiceModule::detailDialog()
     // Payable before grand, in dollars; a line's amount from its extension, else its gross.
     QCOMPARE(namedPart<QLabel>(dialog, QStringLiteral("invoiceGrandTotal"))->text(),
              QStringLiteral("Genel Toplam: $1.300,00"));
-    QCOMPARE(labelTexts(dialog, QStringLiteral("invoiceDetailLineAmount")),
-             (QStringList{"$1.000,00", "$120,00"}));
+    QCOMPARE(labelTexts(dialog, QStringLiteral("invoiceDetailLineAmount")), (QStringList{"$1.000,00", "$120,00"}));
     QVERIFY(labelTexts(dialog, QString()).contains(QStringLiteral("Fatura Satırları")));
     QPointer<InvoiceDetailDialog> alive(dialog);
     namedPart<QPushButton>(dialog, QStringLiteral("invoiceDetailClose"))->click();
@@ -606,7 +613,9 @@ void TestInvoiceModule::warehouseChoice()
     // No warehouses: an empty choice and no way on but "Vazgeç".
     QPointer<WarehouseChoiceDialog> empty;
     std::optional<QString> chosen = QStringLiteral("unset");
-    auto asked = [&]() -> QCoro::Task<void> { chosen = co_await chooseWarehouse(&f.host, f.panel->core(), f.panel->sales()); };
+    auto asked = [&]() -> QCoro::Task<void> {
+        chosen = co_await chooseWarehouse(&f.host, f.panel->core(), f.panel->sales());
+    };
     QCoro::Task<void> first = asked();
     empty = ModuleTestFixture::awaitDialog<WarehouseChoiceDialog>();
     QVERIFY(empty);

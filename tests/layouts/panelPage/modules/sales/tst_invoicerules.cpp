@@ -65,27 +65,33 @@ void TestInvoiceRules::columns()
                          .arg(column.width)
                          .arg(column.sortable ? "s" : "")
                          .arg(column.filterable ? "f" : ""));
-    QCOMPARE(shape, (QStringList{"documentNo:Belge No:175:s", QString::fromUtf8("documentType:Belge Türü:150:sf"),
-                                 "account:Cari:240:s", "date:Tarih:120:s", "total:Toplam:150:s", "status:Durum:135:sf"}));
+    QCOMPARE(shape,
+             (QStringList{"documentNo:Belge No:175:s", QString::fromUtf8("documentType:Belge Türü:150:sf"),
+                          "account:Cari:240:s", "date:Tarih:120:s", "total:Toplam:150:s", "status:Durum:135:sf"}));
 }
 
 void TestInvoiceRules::listRow_data()
 {
     QTest::addColumn<Json>("row");
     QTest::addColumn<QStringList>("shown");
-    QTest::newRow("numbered e-invoice")
-        << Json::parse(R"({"id":"i1","documentNo":"KRV2026000000001","documentType":"EFATURA",
+    QTest::newRow("numbered e-invoice") << Json::parse(
+        R"({"id":"i1","documentNo":"KRV2026000000001","documentType":"EFATURA",
                            "accountSnapshot":{"accountName":"Ada Ltd","name":"Ada"},"issueDate":"2026-03-04T22:30:00Z",
                            "totals":{"grandTotalAmount":1180,"payableAmount":1000,"totalAmount":5},"currencyCode":"TRY",
                            "status":"SENT"})")
-        << QStringList{"KRV2026000000001", "E-Fatura", "Ada Ltd", "04.03.2026", QString::fromUtf8("₺1.180,00"),
-                       QString::fromUtf8("Gönderildi")};
+                                        << QStringList{"KRV2026000000001",
+                                                       "E-Fatura",
+                                                       "Ada Ltd",
+                                                       "04.03.2026",
+                                                       QString::fromUtf8("₺1.180,00"),
+                                                       QString::fromUtf8("Gönderildi")};
     QTest::newRow("unnumbered draft, invoice number key")
         << Json::parse(R"({"invoiceNo":"F-9","documentType":"EARSIVFATURA","accountSnapshot":{"shortName":"Kısa"},
                            "totals":{"payableAmount":"250.5"},"currencyCode":"USD","status":"DRAFT"})")
         << QStringList{"F-9", QString::fromUtf8("E-Arşiv"), QString::fromUtf8("Kısa"), "-", "$250,50", "Taslak"};
     QTest::newRow("blank number, unknown type, total last")
-        << Json::parse(R"({"documentNo":"  ","documentType":"IRSALIYE","accountSnapshot":"Ada","totals":{"totalAmount":12}})")
+        << Json::parse(
+               R"({"documentNo":"  ","documentType":"IRSALIYE","accountSnapshot":"Ada","totals":{"totalAmount":12}})")
         << QStringList{"Taslak", "IRSALIYE", "-", "-", QString::fromUtf8("₺12,00"), "-"};
     QTest::newRow("no type, totals not a map")
         << Json::parse(R"({"totals":[1],"currencyCode":"EUR","status":"ODD_CODE"})")
@@ -103,8 +109,9 @@ void TestInvoiceRules::entityRef_data()
 {
     QTest::addColumn<Json>("row");
     QTest::addColumn<QString>("ref");
-    QTest::newRow("numbered") << Json::parse(R"({"id":"i1","documentNo":"KRV1","status":"SENT"})")
-                              << R"({"moduleKey":"fatura","id":"i1","type":"Fatura","title":"KRV1","subtitle":"Gönderildi"})";
+    QTest::newRow("numbered")
+        << Json::parse(R"({"id":"i1","documentNo":"KRV1","status":"SENT"})")
+        << R"({"moduleKey":"fatura","id":"i1","type":"Fatura","title":"KRV1","subtitle":"Gönderildi"})";
     QTest::newRow("draft without a number")
         << Json::parse(R"({"id":"i2","status":"DRAFT"})")
         << R"({"moduleKey":"fatura","id":"i2","type":"Fatura","title":"Taslak Fatura","subtitle":"Taslak"})";
@@ -126,15 +133,15 @@ void TestInvoiceRules::headerMoves_data()
     QTest::addColumn<InvoiceHeader>("after");
     const InvoiceHeader basic;
     const InvoiceHeader commercial{QStringLiteral("EFATURA"), QStringLiteral("TICARIFATURA"), QStringLiteral("SATIS")};
-    const InvoiceHeader archive{QStringLiteral("EARSIVFATURA"), QStringLiteral("EARSIVFATURA"), QStringLiteral("SATIS")};
-    QTest::newRow("e-archive takes its only profile")
-        << commercial << "type:EARSIVFATURA" << archive;
+    const InvoiceHeader archive{QStringLiteral("EARSIVFATURA"), QStringLiteral("EARSIVFATURA"),
+                                QStringLiteral("SATIS")};
+    QTest::newRow("e-archive takes its only profile") << commercial << "type:EARSIVFATURA" << archive;
     QTest::newRow("back to e-invoice starts at the basic profile")
         << archive << "type:EFATURA"
         << InvoiceHeader{QStringLiteral("EFATURA"), QStringLiteral("TEMELFATURA"), QStringLiteral("SATIS")};
-    QTest::newRow("return on a commercial e-invoice") << commercial << "kind:IADE"
-                                                       << InvoiceHeader{QStringLiteral("EFATURA"), QStringLiteral("TEMELFATURA"),
-                                                                        QStringLiteral("IADE")};
+    QTest::newRow("return on a commercial e-invoice")
+        << commercial << "kind:IADE"
+        << InvoiceHeader{QStringLiteral("EFATURA"), QStringLiteral("TEMELFATURA"), QStringLiteral("IADE")};
     QTest::newRow("return on the e-archive keeps its profile")
         << archive << "kind:IADE"
         << InvoiceHeader{QStringLiteral("EARSIVFATURA"), QStringLiteral("EARSIVFATURA"), QStringLiteral("IADE")};
@@ -172,15 +179,21 @@ void TestInvoiceRules::headerChoices_data()
     QTest::addColumn<QStringList>("types");
     const QStringList four = {QString::fromUtf8("Satış=SATIS"), QString::fromUtf8("İade=IADE"),
                               QString::fromUtf8("İstisna=ISTISNA"), "Tevkifat=TEVKIFAT"};
-    QTest::newRow("e-archive: its profile only") << "EARSIVFATURA" << "EARSIVFATURA" << "SATIS"
-                                                 << QStringList{QString::fromUtf8("E-Arşiv Fatura=EARSIVFATURA")} << four;
+    QTest::newRow("e-archive: its profile only")
+        << "EARSIVFATURA"
+        << "EARSIVFATURA"
+        << "SATIS" << QStringList{QString::fromUtf8("E-Arşiv Fatura=EARSIVFATURA")} << four;
     QTest::newRow("e-invoice with a stored e-archive profile")
-        << "EFATURA" << "EARSIVFATURA" << "SATIS"
-        << QStringList{"Temel Fatura=TEMELFATURA", "Ticari Fatura=TICARIFATURA", "Mevcut Profil: EARSIVFATURA=EARSIVFATURA"}
+        << "EFATURA"
+        << "EARSIVFATURA"
+        << "SATIS"
+        << QStringList{"Temel Fatura=TEMELFATURA", "Ticari Fatura=TICARIFATURA",
+                       "Mevcut Profil: EARSIVFATURA=EARSIVFATURA"}
         << four;
     QTest::newRow("stored invoice type outside the four")
-        << "EFATURA" << "TEMELFATURA" << "IHRACKAYITLI"
-        << QStringList{"Temel Fatura=TEMELFATURA", "Ticari Fatura=TICARIFATURA"}
+        << "EFATURA"
+        << "TEMELFATURA"
+        << "IHRACKAYITLI" << QStringList{"Temel Fatura=TEMELFATURA", "Ticari Fatura=TICARIFATURA"}
         << (four + QStringList{"Mevcut Tip: IHRACKAYITLI=IHRACKAYITLI"});
 }
 
@@ -193,7 +206,8 @@ void TestInvoiceRules::headerChoices()
     QFETCH(QStringList, types);
     QCOMPARE(labels(invoiceProfileChoices(documentType, profile)), profiles);
     QCOMPARE(labels(invoiceTypeChoices(invoiceType)), types);
-    QCOMPARE(labels(invoiceDocumentTypeChoices()), (QStringList{"E-Fatura=EFATURA", QString::fromUtf8("E-Arşiv=EARSIVFATURA")}));
+    QCOMPARE(labels(invoiceDocumentTypeChoices()),
+             (QStringList{"E-Fatura=EFATURA", QString::fromUtf8("E-Arşiv=EARSIVFATURA")}));
 }
 
 void TestInvoiceRules::detail_data()
@@ -203,7 +217,8 @@ void TestInvoiceRules::detail_data()
     QTest::addColumn<QStringList>("lines"); // name | figures | amount
     QTest::addColumn<QStringList>("totals");
     QTest::newRow("sent e-invoice: net first, payable first")
-        << Json::parse(R"({"documentType":"EFATURA","status":"SENT","documentNo":"KRV1","issueDate":"2026-03-04T07:15:00Z",
+        << Json::parse(
+               R"({"documentType":"EFATURA","status":"SENT","documentNo":"KRV1","issueDate":"2026-03-04T07:15:00Z",
              "accountSnapshot":{"accountName":"Ada Ltd","shortName":"Ada"},"provider":{"invoiceId":"p-1","status":"delivered"},
              "lines":[{"productName":"Montaj","quantity":2.5,"unitPrice":100,"vatRate":20,"netAmount":250,
                        "lineExtensionAmount":9,"grossAmount":300},
@@ -211,25 +226,36 @@ void TestInvoiceRules::detail_data()
                       {"productName":"Vida","quantity":1,"unitPrice":1,"vatRate":0,"grossAmount":1},
                       {"quantity":1},"not a line"],
              "totals":{"subtotalAmount":281,"taxTotalAmount":53,"payableAmount":334,"grandTotalAmount":999}})")
-        << QStringList{"E-Fatura Detayı", "Gönderildi", "KRV1", "04.03.2026 10:15", "Ada Ltd",
+        << QStringList{"E-Fatura Detayı",
+                       "Gönderildi",
+                       "KRV1",
+                       "04.03.2026 10:15",
+                       "Ada Ltd",
                        QString::fromUtf8("MYS AltYapı Sağlayıcı durumu: Teslim Edildi")}
         << QStringList{QString::fromUtf8("Montaj|2,5 × ₺100,00  •  KDV %20|₺250,00"),
                        QString::fromUtf8("Kablo|3 × ₺10,00  •  KDV %10|₺30,00"),
-                       QString::fromUtf8("Vida|1 × ₺1,00  •  KDV %0|₺1,00"),
-                       QString::fromUtf8("-|1 × -  •  KDV %-|-"), QString::fromUtf8("-|- × -  •  KDV %-|-")}
+                       QString::fromUtf8("Vida|1 × ₺1,00  •  KDV %0|₺1,00"), QString::fromUtf8("-|1 × -  •  KDV %-|-"),
+                       QString::fromUtf8("-|- × -  •  KDV %-|-")}
         << QStringList{QString::fromUtf8("Ara Toplam: ₺281,00"), QString::fromUtf8("KDV: ₺53,00"),
                        QString::fromUtf8("Genel Toplam: ₺334,00")};
     QTest::newRow("unsent USD draft: grand total without payable")
         << Json::parse(R"({"documentType":"EARSIVFATURA","status":"DRAFT","currencyCode":"USD",
              "accountSnapshot":{"shortName":"Ada"},"provider":{"status":"QUEUED"},
              "totals":{"subtotalAmount":10,"taxTotalAmount":2,"grandTotalAmount":12}})")
-        << QStringList{QString::fromUtf8("E-Arşiv Detayı"), "Taslak", "Taslak", "-", "Ada",
+        << QStringList{QString::fromUtf8("E-Arşiv Detayı"),
+                       "Taslak",
+                       "Taslak",
+                       "-",
+                       "Ada",
                        QString::fromUtf8("Henüz MYS AltYapı Sağlayıcı / GİB tarafına gönderilmedi.")}
-        << QStringList{}
-        << QStringList{"Ara Toplam: $10,00", "KDV: $2,00", "Genel Toplam: $12,00"};
+        << QStringList{} << QStringList{"Ara Toplam: $10,00", "KDV: $2,00", "Genel Toplam: $12,00"};
     QTest::newRow("provider has it, no status; nothing else")
         << Json::parse(R"({"provider":{"invoiceId":"p-2"},"lines":"none","totals":"none"})")
-        << QStringList{QString::fromUtf8("- Detayı"), "-", "Taslak", "-", "-",
+        << QStringList{QString::fromUtf8("- Detayı"),
+                       "-",
+                       "Taslak",
+                       "-",
+                       "-",
                        QString::fromUtf8("MYS AltYapı Sağlayıcı durumu: UNKNOWN")}
         << QStringList{} << QStringList{"Ara Toplam: -", "KDV: -", "Genel Toplam: -"};
 }

@@ -45,8 +45,12 @@ const Json kConnectionRows = Json::parse(R"([
 
 Json order(const char *id, const char *status = "NEW")
 {
-    return Json{{"id", id}, {"orderNo", std::string("SP-") + id}, {"status", status}, {"paymentStatus", "PAID"},
-                {"connection", {{"provider", "TRENDYOL"}}}, {"account", {{"accountName", "Ada Ltd"}}},
+    return Json{{"id", id},
+                {"orderNo", std::string("SP-") + id},
+                {"status", status},
+                {"paymentStatus", "PAID"},
+                {"connection", {{"provider", "TRENDYOL"}}},
+                {"account", {{"accountName", "Ada Ltd"}}},
                 {"grandTotalAmount", 36.02}};
 }
 
@@ -56,7 +60,8 @@ struct Fixture : ModuleTestFixture
 {
     explicit Fixture(const QStringList &rights = kManager) : ModuleTestFixture(rights)
     {
-        panel->core().accounts.assign(listOf(Json::parse(R"([{"id":"a1","accountName":"Ada Ltd"},{"id":"a2","name":"Bora"}])")));
+        panel->core().accounts.assign(
+            listOf(Json::parse(R"([{"id":"a1","accountName":"Ada Ltd"},{"id":"a2","name":"Bora"}])")));
         panel->core().products.assign(listOf(Json::parse(R"([
           {"id":"p1","productCode":"MS-1","productName":"Masa","unitCode":"ADET","salesVatRate":10}])")));
         panel->core().warehouses.assign(listOf(Json::parse(R"([
@@ -171,9 +176,9 @@ void TestMarketplaceModule::connectionForm()
     f.server.on("POST", apiRoute(kConnections), envelopeOk(Json{{"id", "c9"}}));
     MarketplaceModule *screen = f.open();
     MarketplaceConnectionDialog *dialog = screen->openConnection();
-    QCOMPARE(
-        comboTexts(namedPart<QComboBox>(dialog, QStringLiteral("marketplaceProvider"))),
-        (QStringList{"Trendyol", "Hepsiburada", "N11", "Amazon Türkiye", "Etsy", "WooCommerce", "Shopify", "Diğer"}));
+    QCOMPARE(comboTexts(namedPart<QComboBox>(dialog, QStringLiteral("marketplaceProvider"))),
+             (QStringList{"Trendyol", "Hepsiburada", "N11", "Amazon Türkiye", "Etsy", "WooCommerce", "Shopify",
+                          "Diğer"}));
     QCOMPARE(namedPart<QComboBox>(dialog, QStringLiteral("marketplaceProvider"))->currentText(),
              QStringLiteral("Trendyol"));
     namedPart<PanelTextField>(dialog, QStringLiteral("marketplaceConnectionName"))->setText(QStringLiteral(" H "));
@@ -196,9 +201,12 @@ void TestMarketplaceModule::importRefusedInOrder_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("title");
-    QTest::newRow("no account, though a line is wrong too") << "account" << "Eksik Bilgi";
-    QTest::newRow("second line without quantity") << "quantity" << "Satır 2 Eksik";
-    QTest::newRow("VAT in letters, never sent as 0") << "vat" << "Satır 2 Eksik";
+    QTest::newRow("no account, though a line is wrong too") << "account"
+                                                            << "Eksik Bilgi";
+    QTest::newRow("second line without quantity") << "quantity"
+                                                  << "Satır 2 Eksik";
+    QTest::newRow("VAT in letters, never sent as 0") << "vat"
+                                                     << "Satır 2 Eksik";
 }
 
 void TestMarketplaceModule::importRefusedInOrder()
@@ -238,7 +246,8 @@ void TestMarketplaceModule::importSentAndListed()
 {
     Fixture f;
     f.server.on("POST", apiRoute(kImport), envelopeOk(Json{{"order", order("o1")}}));
-    f.server.on("POST", apiRoute(kImport), envelopeOk(Json{{"alreadyImported", true}, {"order", order("o1", "CONFIRMED")}}));
+    f.server.on("POST", apiRoute(kImport),
+                envelopeOk(Json{{"alreadyImported", true}, {"order", order("o1", "CONFIRMED")}}));
     MarketplaceModule *screen = f.open();
     f.sales().importedMarketplaceOrders.assign({order("o0")});
     MarketplaceImportOrderDialog *dialog = filledImport(f);
@@ -270,7 +279,8 @@ void TestMarketplaceModule::importSentAndListed()
     // The same order again: still one card for it, first, as the server keeps it now.
     QVERIFY(savedAndClosed(filledImport(f)));
     QCOMPARE(f.notifier.notices.back().title, QStringLiteral("Sipariş Zaten Kayıtlı"));
-    QVERIFY(waitUntil([&] { return screen->orderCards().front()->statusBadge()->text() == QStringLiteral("Onaylandı"); }));
+    QVERIFY(
+        waitUntil([&] { return screen->orderCards().front()->statusBadge()->text() == QStringLiteral("Onaylandı"); }));
     QCOMPARE(screen->orderCards().size(), std::size_t(2));
 }
 
@@ -280,7 +290,8 @@ void TestMarketplaceModule::conversionOfferedAndAsked()
     MarketplaceModule *screen = f.open();
     Json invoiced = order("o2");
     invoiced["invoiceId"] = "inv-7";
-    f.sales().importedMarketplaceOrders.assign({order("o1"), invoiced, order("o3", "CANCELLED"), order("o4", "cancelled")});
+    f.sales().importedMarketplaceOrders.assign(
+        {order("o1"), invoiced, order("o3", "CANCELLED"), order("o4", "cancelled")});
     QVERIFY(orderCard(screen, QStringLiteral("o1"))->convertButton());
     QVERIFY(!orderCard(screen, QStringLiteral("o2"))->convertButton());
     QVERIFY(!orderCard(screen, QStringLiteral("o3"))->convertButton());
@@ -360,9 +371,10 @@ void TestMarketplaceModule::shellReachesTheModule()
         QVERIFY(f.switchShows<MarketplaceModule>(QStringLiteral("pazaryeri")));
         QVERIFY(f.switchShows<MarketplaceModule>(QStringLiteral("pazaryeri"), PanelFrameKind::professional));
         MarketplaceModule *screen = f.open();
-        QVERIFY(labelTexts(screen->findChild<PanelModuleHeader *>(), QString())
-                    .contains(QStringLiteral("Pazaryeri bağlantılarını tanımlayın, ürünlerinizi harici SKU’larla "
-                                             "eşleştirin ve siparişleri Korvane satış faturası taslağına dönüştürün.")));
+        QVERIFY(
+            labelTexts(screen->findChild<PanelModuleHeader *>(), QString())
+                .contains(QStringLiteral("Pazaryeri bağlantılarını tanımlayın, ürünlerinizi harici SKU’larla "
+                                         "eşleştirin ve siparişleri Korvane satış faturası taslağına dönüştürün.")));
     }
     Fixture f;
     QVERIFY(reachedFromSidebarAndQuickCommand<MarketplaceModule>(f, QStringLiteral("pazaryeri"),

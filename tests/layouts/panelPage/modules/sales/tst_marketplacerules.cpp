@@ -98,9 +98,12 @@ void TestMarketplaceRules::cards()
     QCOMPARE(connection.merchant, QStringLiteral("Mağaza / Satıcı Kodu: -"));
     QCOMPARE(connection.status, QStringLiteral("ACTIVE"));
 
-    const MarketplaceOrderCardTexts order = marketplaceOrderCardTexts(
-        Json{{"id", "o1"}, {"externalOrderId", "MP-7"}, {"status", "NEW"}, {"connection", {{"provider", "N11"}}},
-             {"account", {{"accountName", "Ada Ltd"}}}, {"grandTotalAmount", 36.02}});
+    const MarketplaceOrderCardTexts order = marketplaceOrderCardTexts(Json{{"id", "o1"},
+                                                                           {"externalOrderId", "MP-7"},
+                                                                           {"status", "NEW"},
+                                                                           {"connection", {{"provider", "N11"}}},
+                                                                           {"account", {{"accountName", "Ada Ltd"}}},
+                                                                           {"grandTotalAmount", 36.02}});
     QCOMPARE(order.title, QStringLiteral("Sipariş MP-7"));
     QCOMPARE(order.statusText, QStringLiteral("Yeni"));
     QCOMPARE(order.details, QStringLiteral("N11 • Ada Ltd • -"));
@@ -118,8 +121,7 @@ void TestMarketplaceRules::conversionOffered_data()
     QTest::newRow("has an invoice") << Json{{"id", "o1"}, {"invoiceId", "inv-1"}} << true << false;
     QTest::newRow("cancelled") << Json{{"id", "o1"}, {"status", "CANCELLED"}} << true << false;
     QTest::newRow("cancelled in lower case") << Json{{"id", "o1"}, {"status", "cancelled"}} << true << true;
-    QTest::newRow("conversion pending")
-        << Json{{"id", "o1"}, {SalesFamily::kInvoicePendingKey, true}} << true << false;
+    QTest::newRow("conversion pending") << Json{{"id", "o1"}, {SalesFamily::kInvoicePendingKey, true}} << true << false;
     QTest::newRow("no id") << Json{{"status", "NEW"}} << true << false;
 }
 
@@ -156,11 +158,17 @@ void TestMarketplaceRules::connection_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("merchant");
     QTest::addColumn<QString>("body"); // "" when refused
-    QTest::newRow("one character") << " A " << "" << "";
+    QTest::newRow("one character") << " A "
+                                   << ""
+                                   << "";
     QTest::newRow("blank merchant code is null")
-        << " Ana " << "   " << R"({"provider":"TRENDYOL","name":"Ana","merchantCode":null,"settings":{}})";
+        << " Ana "
+        << "   "
+        << R"({"provider":"TRENDYOL","name":"Ana","merchantCode":null,"settings":{}})";
     QTest::newRow("merchant code trimmed")
-        << "Ana" << " S-1 " << R"({"provider":"TRENDYOL","name":"Ana","merchantCode":"S-1","settings":{}})";
+        << "Ana"
+        << " S-1 "
+        << R"({"provider":"TRENDYOL","name":"Ana","merchantCode":"S-1","settings":{}})";
 }
 
 void TestMarketplaceRules::connection()
@@ -214,14 +222,22 @@ void TestMarketplaceRules::importProblems_data()
     QTest::newRow("no connection") << "connection" << missing;
     QTest::newRow("no account before a bad line") << "account" << missing;
     QTest::newRow("blank external id") << "external" << missing;
-    QTest::newRow("second line quantity 0") << "quantity" << "Satır 2 Eksik";
-    QTest::newRow("1,234.5 does not read") << "english" << "Satır 2 Eksik";
-    QTest::newRow("1.234,5 reads") << "grouped" << "";
-    QTest::newRow("blank VAT is no 0 %") << "vat blank" << "Satır 2 Eksik";
-    QTest::newRow("negative price") << "price" << "Satır 2 Eksik";
-    QTest::newRow("VAT in letters") << "vat letters" << "Satır 2 Eksik";
-    QTest::newRow("VAT above 100") << "vat above" << "Satır 2 Eksik";
-    QTest::newRow("price 0 passes") << "price zero" << "";
+    QTest::newRow("second line quantity 0") << "quantity"
+                                            << "Satır 2 Eksik";
+    QTest::newRow("1,234.5 does not read") << "english"
+                                           << "Satır 2 Eksik";
+    QTest::newRow("1.234,5 reads") << "grouped"
+                                   << "";
+    QTest::newRow("blank VAT is no 0 %") << "vat blank"
+                                         << "Satır 2 Eksik";
+    QTest::newRow("negative price") << "price"
+                                    << "Satır 2 Eksik";
+    QTest::newRow("VAT in letters") << "vat letters"
+                                    << "Satır 2 Eksik";
+    QTest::newRow("VAT above 100") << "vat above"
+                                   << "Satır 2 Eksik";
+    QTest::newRow("price 0 passes") << "price zero"
+                                    << "";
 }
 
 void TestMarketplaceRules::importProblems()

@@ -300,7 +300,8 @@ void TestPosModule::splitPaymentsMustAddUp()
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Ödeme Toplamı Eşleşmiyor"));
-    QCOMPARE(f.notifier.notices.front().message, QStringLiteral("Satış toplamı ₺118,00; ödeme toplamı ₺118,00 olmalıdır."));
+    QCOMPARE(f.notifier.notices.front().message,
+             QStringLiteral("Satış toplamı ₺118,00; ödeme toplamı ₺118,00 olmalıdır."));
     QVERIFY(f.changes().isEmpty());
     // Back to one row: it holds the total again.
     namedPart<QToolButton>(dialog->paymentRow(1), QStringLiteral("posPaymentRemove"))->click();
@@ -327,8 +328,8 @@ void TestPosModule::saleAskedThenSent()
     const QList<RecordedRequest> sent = f.postsTo(kSales);
     QCOMPARE(sent.size(), 1);
     const Json body = sent.front().json();
-    QCOMPARE(keysOf(body), (QStringList{"terminalId", "accountId", "saleNo", "currencyCode", "postingKey", "lines",
-                                        "payments"}));
+    QCOMPARE(keysOf(body),
+             (QStringList{"terminalId", "accountId", "saleNo", "currencyCode", "postingKey", "lines", "payments"}));
     QVERIFY(body["accountId"].is_null());
     QCOMPARE(textAt(body, "terminalId"), QStringLiteral("t1"));
     QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"))
@@ -383,7 +384,8 @@ void TestPosModule::unknownStockLeftToTheServer()
     Fixture f(rights);
     f.acceptSales();
     if (why == u"failed")
-        f.server.on("GET", apiRoute(kBalances), envelopeFail(500, QStringLiteral("SERVER_ERROR"), QStringLiteral("Hata")));
+        f.server.on("GET", apiRoute(kBalances),
+                    envelopeFail(500, QStringLiteral("SERVER_ERROR"), QStringLiteral("Hata")));
     ScriptedAnswer held = envelopeOk(Json{{"items", kW1Rows}});
     held.holdTag = QStringLiteral("stock");
     if (why == u"reading")
@@ -412,7 +414,8 @@ void TestPosModule::terminalChangeReadsItsOwnWarehouse()
     first.holdTag = QStringLiteral("w1");
     f.server.on("GET", apiRoute(kBalances), first);
     f.server.on("GET", apiRoute(kBalances),
-                envelopeOk(Json{{"items", Json::parse(R"([{"warehouseId":"W2","productId":"P1","availableQuantity":7}])")}}));
+                envelopeOk(
+                    Json{{"items", Json::parse(R"([{"warehouseId":"W2","productId":"P1","availableQuantity":7}])")}}));
     f.sales().posTerminals.assign(listOf(kTerminalRows));
     auto *dialog = f.openDialog<PosSaleDialog>();
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("w1")) == 1; }));

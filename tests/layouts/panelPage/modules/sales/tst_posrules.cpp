@@ -93,13 +93,20 @@ void TestPosRules::statusTexts_data()
 {
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("text");
-    QTest::newRow("completed") << "COMPLETED" << "Tamamlandı";
-    QTest::newRow("lower case labelled") << "completed" << "Tamamlandı";
-    QTest::newRow("voided") << "VOIDED" << "Geri Alındı";
-    QTest::newRow("draft") << "DRAFT" << "Taslak";
-    QTest::newRow("archived") << "ARCHIVED" << "Arşivde";
-    QTest::newRow("unknown as itself") << "ON_HOLD" << "ON_HOLD";
-    QTest::newRow("blank") << "  " << "-";
+    QTest::newRow("completed") << "COMPLETED"
+                               << "Tamamlandı";
+    QTest::newRow("lower case labelled") << "completed"
+                                         << "Tamamlandı";
+    QTest::newRow("voided") << "VOIDED"
+                            << "Geri Alındı";
+    QTest::newRow("draft") << "DRAFT"
+                           << "Taslak";
+    QTest::newRow("archived") << "ARCHIVED"
+                              << "Arşivde";
+    QTest::newRow("unknown as itself") << "ON_HOLD"
+                                       << "ON_HOLD";
+    QTest::newRow("blank") << "  "
+                           << "-";
 }
 
 void TestPosRules::statusTexts()
@@ -111,8 +118,10 @@ void TestPosRules::statusTexts()
 
 void TestPosRules::cards()
 {
-    const PosTerminalCardTexts terminal = posTerminalCardTexts(
-        Json{{"code", "KASA-01"}, {"name", "Merkez"}, {"status", "ACTIVE"}, {"warehouse", {{"code", "W1"}, {"name", "Ana"}}}});
+    const PosTerminalCardTexts terminal = posTerminalCardTexts(Json{{"code", "KASA-01"},
+                                                                    {"name", "Merkez"},
+                                                                    {"status", "ACTIVE"},
+                                                                    {"warehouse", {{"code", "W1"}, {"name", "Ana"}}}});
     QCOMPARE(terminal.title, QStringLiteral("KASA-01 • Merkez"));
     QCOMPARE(terminal.warehouse, QStringLiteral("Depo: W1 Ana"));
     QCOMPARE(terminal.status, QStringLiteral("ACTIVE"));
@@ -121,9 +130,12 @@ void TestPosRules::cards()
     QCOMPARE(bare.warehouse, QStringLiteral("Depo:  -"));
     QCOMPARE(bare.status, QStringLiteral("-"));
 
-    const PosSaleCardTexts sold = posSaleCardTexts(Json{{"id", "s1"}, {"saleNo", "POS-9"}, {"status", "VOIDED"},
+    const PosSaleCardTexts sold = posSaleCardTexts(Json{{"id", "s1"},
+                                                        {"saleNo", "POS-9"},
+                                                        {"status", "VOIDED"},
                                                         {"terminal", {{"code", "KASA-01"}, {"name", "Merkez"}}},
-                                                        {"totals", {{"grand", "118"}}}, {"currencyCode", "USD"}});
+                                                        {"totals", {{"grand", "118"}}},
+                                                        {"currencyCode", "USD"}});
     QCOMPARE(sold.title, QStringLiteral("Satış POS-9"));
     QCOMPARE(sold.statusText, QStringLiteral("Geri Alındı"));
     QCOMPARE(sold.terminal, QStringLiteral("KASA-01 • Merkez"));
@@ -159,12 +171,22 @@ void TestPosRules::terminal_data()
     QTest::addColumn<bool>("refused");
     QTest::addColumn<QString>("body");
     QTest::newRow("branch of the warehouse")
-        << "w1" << " K1 " << " Kasa " << false << R"({"branchId":"b1","warehouseId":"w1","code":"K1","name":"Kasa"})";
+        << "w1"
+        << " K1 "
+        << " Kasa " << false << R"({"branchId":"b1","warehouseId":"w1","code":"K1","name":"Kasa"})";
     QTest::newRow("warehouse without branch: null")
-        << "w2" << "K" << "Kasa" << false << R"({"branchId":null,"warehouseId":"w2","code":"K","name":"Kasa"})";
-    QTest::newRow("one-character name") << "w1" << "K1" << " K " << true << "";
-    QTest::newRow("no code") << "w1" << "  " << "Kasa" << true << "";
-    QTest::newRow("no warehouse") << "" << "K1" << "Kasa" << true << "";
+        << "w2"
+        << "K"
+        << "Kasa" << false << R"({"branchId":null,"warehouseId":"w2","code":"K","name":"Kasa"})";
+    QTest::newRow("one-character name") << "w1"
+                                        << "K1"
+                                        << " K " << true << "";
+    QTest::newRow("no code") << "w1"
+                             << "  "
+                             << "Kasa" << true << "";
+    QTest::newRow("no warehouse") << ""
+                                  << "K1"
+                                  << "Kasa" << true << "";
 }
 
 void TestPosRules::terminal()
@@ -196,12 +218,24 @@ void TestPosRules::available_data()
     QTest::addColumn<QString>("state");
     QTest::addColumn<QString>("product");
     QTest::addColumn<QString>("shown"); // "unknown" for none
-    QTest::newRow("available quantity first") << "known" << "P1" << "2";
-    QTest::newRow("else the quantity") << "known" << "P2" << "4,5";
-    QTest::newRow("no row in a whole read: none") << "known" << "P9" << "0";
-    QTest::newRow("no row beyond the pages read") << "partial" << "P9" << "unknown";
-    QTest::newRow("a row among the pages read") << "partial" << "P1" << "2";
-    QTest::newRow("not read (reading, failed or no right)") << "unknown" << "P1" << "unknown";
+    QTest::newRow("available quantity first") << "known"
+                                              << "P1"
+                                              << "2";
+    QTest::newRow("else the quantity") << "known"
+                                       << "P2"
+                                       << "4,5";
+    QTest::newRow("no row in a whole read: none") << "known"
+                                                  << "P9"
+                                                  << "0";
+    QTest::newRow("no row beyond the pages read") << "partial"
+                                                  << "P9"
+                                                  << "unknown";
+    QTest::newRow("a row among the pages read") << "partial"
+                                                << "P1"
+                                                << "2";
+    QTest::newRow("not read (reading, failed or no right)") << "unknown"
+                                                            << "P1"
+                                                            << "unknown";
 }
 
 void TestPosRules::available()
@@ -214,8 +248,10 @@ void TestPosRules::available()
     stock.complete = state != u"partial";
     const std::optional<double> found = posAvailableFor(stock, product);
     QCOMPARE(found ? QString::number(*found).replace(u'.', u',') : QStringLiteral("unknown"), shown);
-    const std::vector<FormChoice> choices = posProductChoices({Json{{"id", toStd(product)}, {"code", "K"}, {"name", "Ürün"}}}, stock);
-    QCOMPARE(choices.front().label, QStringLiteral("K • Ürün — Kullanılabilir: ") + (found ? shown : QStringLiteral("-")));
+    const std::vector<FormChoice> choices =
+        posProductChoices({Json{{"id", toStd(product)}, {"code", "K"}, {"name", "Ürün"}}}, stock);
+    QCOMPARE(choices.front().label,
+             QStringLiteral("K • Ürün — Kullanılabilir: ") + (found ? shown : QStringLiteral("-")));
 }
 
 void TestPosRules::saleProblems_data()
@@ -229,29 +265,60 @@ void TestPosRules::saleProblems_data()
     const QString line1 = QStringLiteral("Satır 1 Eksik");
     const QString lineText = QStringLiteral("Ürün, miktar, fiyat ve KDV bilgilerini kontrol edin.");
     QTest::newRow("more than the warehouse holds")
-        << "known" << "3" << "18" << QStringList{"354"} << "Yetersiz Kullanılabilir Stok"
+        << "known"
+        << "3"
+        << "18" << QStringList{"354"} << "Yetersiz Kullanılabilir Stok"
         << "Seçilen POS deposunda 2 kullanılabilir stok var. İstenen miktar 3.";
-    QTest::newRow("stock not known: the server decides") << "unknown" << "3" << "18" << QStringList{"354"} << "" << "";
-    QTest::newRow("equal to the available amount") << "known" << "2" << "18" << QStringList{"236"} << "" << "";
-    QTest::newRow("within 0.0001 above") << "known" << "2,0001" << "0" << QStringList{"200.01"} << "" << "";
-    QTest::newRow("0.001 above") << "known" << "2,001" << "0" << QStringList{"200.1"} << "Yetersiz Kullanılabilir Stok"
+    QTest::newRow("stock not known: the server decides") << "unknown"
+                                                         << "3"
+                                                         << "18" << QStringList{"354"} << ""
+                                                         << "";
+    QTest::newRow("equal to the available amount") << "known"
+                                                   << "2"
+                                                   << "18" << QStringList{"236"} << ""
+                                                   << "";
+    QTest::newRow("within 0.0001 above") << "known"
+                                         << "2,0001"
+                                         << "0" << QStringList{"200.01"} << ""
+                                         << "";
+    QTest::newRow("0.001 above") << "known"
+                                 << "2,001"
+                                 << "0" << QStringList{"200.1"} << "Yetersiz Kullanılabilir Stok"
                                  << "Seçilen POS deposunda 2 kullanılabilir stok var. İstenen miktar 2.";
-    QTest::newRow("quantity that does not read")
-        << "known" << "iki" << "18" << QStringList{"1"} << line1 << panelTypedNumberRefusal();
-    QTest::newRow("1.500 is fifteen hundred") << "known" << "1.500" << "18" << QStringList{"1"}
-                                              << "Yetersiz Kullanılabilir Stok"
-                                              << "Seçilen POS deposunda 2 kullanılabilir stok var. İstenen miktar 1500.";
-    QTest::newRow("blank VAT refused, never 0") << "known" << "1" << "" << QStringList{"100"} << line1 << lineText;
-    QTest::newRow("VAT 100 passes") << "known" << "1" << "100" << QStringList{"200"} << "" << "";
-    QTest::newRow("VAT 100.5 refused") << "known" << "1" << "100.5" << QStringList{"200"} << line1 << lineText;
-    QTest::newRow("no payment row") << "known" << "1" << "18" << QStringList{} << "Ödeme Eksik"
+    QTest::newRow("quantity that does not read") << "known"
+                                                 << "iki"
+                                                 << "18" << QStringList{"1"} << line1 << panelTypedNumberRefusal();
+    QTest::newRow("1.500 is fifteen hundred")
+        << "known"
+        << "1.500"
+        << "18" << QStringList{"1"} << "Yetersiz Kullanılabilir Stok"
+        << "Seçilen POS deposunda 2 kullanılabilir stok var. İstenen miktar 1500.";
+    QTest::newRow("blank VAT refused, never 0") << "known"
+                                                << "1"
+                                                << "" << QStringList{"100"} << line1 << lineText;
+    QTest::newRow("VAT 100 passes") << "known"
+                                    << "1"
+                                    << "100" << QStringList{"200"} << ""
+                                    << "";
+    QTest::newRow("VAT 100.5 refused") << "known"
+                                       << "1"
+                                       << "100.5" << QStringList{"200"} << line1 << lineText;
+    QTest::newRow("no payment row") << "known"
+                                    << "1"
+                                    << "18" << QStringList{} << "Ödeme Eksik"
                                     << "En az bir geçerli ödeme satırı ekleyin.";
-    QTest::newRow("a row of 0") << "known" << "1" << "18" << QStringList{"118", ""} << "Ödeme Eksik"
+    QTest::newRow("a row of 0") << "known"
+                                << "1"
+                                << "18" << QStringList{"118", ""} << "Ödeme Eksik"
                                 << "En az bir geçerli ödeme satırı ekleyin.";
-    QTest::newRow("split not adding up") << "known" << "1" << "18" << QStringList{"50", "60"}
-                                         << "Ödeme Toplamı Eşleşmiyor"
+    QTest::newRow("split not adding up") << "known"
+                                         << "1"
+                                         << "18" << QStringList{"50", "60"} << "Ödeme Toplamı Eşleşmiyor"
                                          << "Satış toplamı ₺118,00; ödeme toplamı ₺118,00 olmalıdır.";
-    QTest::newRow("split within 0.01") << "known" << "1" << "18" << QStringList{"58", "60,004"} << "" << "";
+    QTest::newRow("split within 0.01") << "known"
+                                       << "1"
+                                       << "18" << QStringList{"58", "60,004"} << ""
+                                       << "";
 }
 
 void TestPosRules::saleProblems()
@@ -281,9 +348,15 @@ void TestPosRules::totals_data()
     QTest::addColumn<QString>("grand");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("text");
-    QTest::newRow("balanced") << QStringList{"128.00"} << "128" << "Durum" << "Dengede";
-    QTest::newRow("still to pay") << QStringList{"50", "60"} << "128" << "Kalan / Fazla" << "₺18,00";
-    QTest::newRow("paid 5 too much") << QStringList{"100", "33"} << "128" << "Kalan / Fazla" << "-₺5,00";
+    QTest::newRow("balanced") << QStringList{"128.00"} << "128"
+                              << "Durum"
+                              << "Dengede";
+    QTest::newRow("still to pay") << QStringList{"50", "60"} << "128"
+                                  << "Kalan / Fazla"
+                                  << "₺18,00";
+    QTest::newRow("paid 5 too much") << QStringList{"100", "33"} << "128"
+                                     << "Kalan / Fazla"
+                                     << "-₺5,00";
 }
 
 void TestPosRules::totals()
@@ -306,7 +379,8 @@ void TestPosRules::totals()
 
 void TestPosRules::saleBody()
 {
-    PosSaleInput input = sale({line("P1", "2,5", "10", "18")}, {payment("29.5", "CARD", "  "), payment("0,5", "CASH", " R1 ")});
+    PosSaleInput input =
+        sale({line("P1", "2,5", "10", "18")}, {payment("29.5", "CARD", "  "), payment("0,5", "CASH", " R1 ")});
     const QString key = QStringLiteral("0b6c2f8e-4a1d-4c3e-9f00-123456789abc");
     QCOMPARE(bodyText(posSaleBody(input, key)),
              QStringLiteral(R"({"terminalId":"t1","accountId":null,"saleNo":"POS-1","currencyCode":"TRY",)"
@@ -321,7 +395,8 @@ void TestPosRules::saleBody()
 void TestPosRules::lineWithProduct()
 {
     const std::vector<Json> products{Json{{"id", "P1"}, {"salesVatRate", 8}, {"vatRate", 18}},
-                                     Json{{"id", "P2"}, {"vatRate", "-"}}, Json{{"id", "P3"}, {"salesVatRate", " "}, {"vatRate", 1}}};
+                                     Json{{"id", "P2"}, {"vatRate", "-"}},
+                                     Json{{"id", "P3"}, {"salesVatRate", " "}, {"vatRate", 1}}};
     InvoiceLineInput typed = line("", "3", "45", "20");
     const InvoiceLineInput first = posLineWithProduct(typed, QStringLiteral("P1"), products);
     QCOMPARE(first.vatRate, QStringLiteral("8"));
@@ -337,13 +412,20 @@ void TestPosRules::productVatTheSameInEveryLine_data()
 {
     QTest::addColumn<QString>("product");
     QTest::addColumn<QString>("vat");
-    QTest::newRow("sales rate first") << R"({"salesVatRate":8,"vatRate":18})" << "8";
-    QTest::newRow("sales rate \"-\" falls back to the VAT rate") << R"({"salesVatRate":"-","vatRate":"8"})" << "8";
-    QTest::newRow("blank sales rate falls back") << R"({"salesVatRate":" ","vatRate":1})" << "1";
-    QTest::newRow("only a VAT rate") << R"({"vatRate":10})" << "10";
-    QTest::newRow("both \"-\"") << R"({"salesVatRate":"-","vatRate":"-"})" << "20";
-    QTest::newRow("neither") << R"({})" << "20";
-    QTest::newRow("decimals as a form writes them") << R"({"salesVatRate":8.5})" << "8,5";
+    QTest::newRow("sales rate first") << R"({"salesVatRate":8,"vatRate":18})"
+                                      << "8";
+    QTest::newRow("sales rate \"-\" falls back to the VAT rate") << R"({"salesVatRate":"-","vatRate":"8"})"
+                                                                 << "8";
+    QTest::newRow("blank sales rate falls back") << R"({"salesVatRate":" ","vatRate":1})"
+                                                 << "1";
+    QTest::newRow("only a VAT rate") << R"({"vatRate":10})"
+                                     << "10";
+    QTest::newRow("both \"-\"") << R"({"salesVatRate":"-","vatRate":"-"})"
+                                << "20";
+    QTest::newRow("neither") << R"({})"
+                             << "20";
+    QTest::newRow("decimals as a form writes them") << R"({"salesVatRate":8.5})"
+                                                    << "8,5";
 }
 
 void TestPosRules::productVatTheSameInEveryLine()

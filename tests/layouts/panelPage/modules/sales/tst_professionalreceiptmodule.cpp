@@ -86,7 +86,8 @@ ProfessionalReceiptCard *cardOf(ProfessionalReceiptModule *screen, const QString
 void trigger(ProfessionalReceiptCard *card, const QString &key)
 {
     QVERIFY2(card, qPrintable(key));
-    QAction *action = namedPart<QMenu>(card, "smmCardMenuList")->findChild<QAction *>(QStringLiteral("smmAction_") + key);
+    QAction *action =
+        namedPart<QMenu>(card, "smmCardMenuList")->findChild<QAction *>(QStringLiteral("smmAction_") + key);
     QVERIFY2(action, qPrintable(key));
     action->trigger();
 }
@@ -162,7 +163,8 @@ void TestProfessionalReceiptModule::cardsAndMenus()
              (QStringList{"Taslağı Düzenle", QString::fromUtf8("İşletme Kayıtlarına İşle"), "—", "—",
                           QString::fromUtf8("Taslağı Arşivle")}));
     QCOMPARE(menuLabels(cardOf(screen, QStringLiteral("r3"))),
-             (QStringList{QString::fromUtf8("İşletme Kaydını Geri Al"), "—", QString::fromUtf8("Gönderim Durumunu Yenile")}));
+             (QStringList{QString::fromUtf8("İşletme Kaydını Geri Al"), "—",
+                          QString::fromUtf8("Gönderim Durumunu Yenile")}));
     QVERIFY(screen->createButton()->isVisible());
 
     // Archiving asks nothing; the list is read again without the filter, which keeps its choice.
@@ -187,9 +189,10 @@ void TestProfessionalReceiptModule::menuByRights_data()
     QTest::addColumn<QStringList>("menu");
     QTest::addColumn<bool>("create");
     QTest::newRow("send only, posted") << QStringList{kRead, kSend} << "r2"
-                                       << QStringList{"—", QString::fromUtf8("MYS AltYapı Sağlayıcıya Gönder")} << false;
-    QTest::newRow("manage only, sent: the reversal") << QStringList{kRead, kManage} << "r3"
-                                                     << QStringList{QString::fromUtf8("İşletme Kaydını Geri Al")} << true;
+                                       << QStringList{"—", QString::fromUtf8("MYS AltYapı Sağlayıcıya Gönder")}
+                                       << false;
+    QTest::newRow("manage only, sent: the reversal")
+        << QStringList{kRead, kManage} << "r3" << QStringList{QString::fromUtf8("İşletme Kaydını Geri Al")} << true;
     QTest::newRow("read only: nothing") << QStringList{kRead} << "r1" << QStringList() << false;
 }
 
@@ -288,9 +291,8 @@ void TestProfessionalReceiptModule::newDraftPosted()
                  R"("withholdingRate":20},{"description":"Eğitim","quantity":12.5,"unitCode":"C62","unitPrice":0,)"
                  R"("vatRate":0,"withholdingRate":100}],"issueDate":"2025-03-05"})")});
     QVERIFY(!f.changes().front().header("Idempotency-Key").isEmpty());
-    QCOMPARE(f.notifier.notices.back(),
-             (Notice{NoticeType::Success, QStringLiteral("E-SMM Oluşturuldu"),
-                     QStringLiteral("Serbest meslek makbuzu taslağı kaydedildi.")}));
+    QCOMPARE(f.notifier.notices.back(), (Notice{NoticeType::Success, QStringLiteral("E-SMM Oluşturuldu"),
+                                                QStringLiteral("Serbest meslek makbuzu taslağı kaydedildi.")}));
     // Read again without a status; the filter keeps its choice.
     QVERIFY(waitUntil([&] { return f.readsOf(kReceipts) == 2; }));
     QCOMPARE(f.queryOf(kReceipts, 1), (QStringList{"limit=100", "offset=0"}));
@@ -345,8 +347,8 @@ void TestProfessionalReceiptModule::editKeepsLaterNotes()
     const Json body = patches.front().json();
     QCOMPARE(QString::fromStdString(body["notes"].dump()),
              QString::fromUtf8(R"(["Mart hizmeti, 2 gün","Fatura ekte","Üçüncü not"])"));
-    QCOMPARE(keysOf(body), (QStringList{"accountId", "branchId", "currencyCode", "currencyRate", "notes", "lines",
-                                        "issueDate"}));
+    QCOMPARE(keysOf(body),
+             (QStringList{"accountId", "branchId", "currencyCode", "currencyRate", "notes", "lines", "issueDate"}));
     QCOMPARE(textAt(body, "branchId"), QStringLiteral("b9"));
     QCOMPARE(textAt(body, "issueDate"), QStringLiteral("2025-03-05"));
     QCOMPARE(f.notifier.notices.back().title, QStringLiteral("E-SMM Güncellendi"));
@@ -360,11 +362,16 @@ void TestProfessionalReceiptModule::editorRefusals_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("title");
     const QString line = QString::fromUtf8("E-SMM Satırı");
-    QTest::newRow("VAT 100,01") << "vat" << "100,01" << line;
-    QTest::newRow("empty price") << "price" << "" << line;
-    QTest::newRow("price written the English way") << "price" << "1,000.50" << line;
-    QTest::newRow("blank description") << "name" << "   " << line;
-    QTest::newRow("rate that does not read") << "rate" << "1,250.00" << QString::fromUtf8("Kur Geçersiz");
+    QTest::newRow("VAT 100,01") << "vat"
+                                << "100,01" << line;
+    QTest::newRow("empty price") << "price"
+                                 << "" << line;
+    QTest::newRow("price written the English way") << "price"
+                                                   << "1,000.50" << line;
+    QTest::newRow("blank description") << "name"
+                                       << "   " << line;
+    QTest::newRow("rate that does not read") << "rate"
+                                             << "1,250.00" << QString::fromUtf8("Kur Geçersiz");
 }
 
 void TestProfessionalReceiptModule::editorRefusals()
@@ -488,13 +495,11 @@ void TestProfessionalReceiptModule::screenshots()
     flushEvents();
     QVERIFY(saveTestPicture(menu, QStringLiteral("smm-menu-light")));
     menu->close();
-    QVERIFY(shootInBothThemes(QStringLiteral("smm-edit-wide"), [&]() -> QWidget * {
-        return f.openDialog<ProfessionalReceiptEditDialog>(kFull);
-    }));
+    QVERIFY(shootInBothThemes(QStringLiteral("smm-edit-wide"),
+                              [&]() -> QWidget * { return f.openDialog<ProfessionalReceiptEditDialog>(kFull); }));
     f.host.resize(620, 900);
-    QVERIFY(shootInBothThemes(QStringLiteral("smm-edit-narrow"), [&]() -> QWidget * {
-        return f.openDialog<ProfessionalReceiptEditDialog>(kFull);
-    }));
+    QVERIFY(shootInBothThemes(QStringLiteral("smm-edit-narrow"),
+                              [&]() -> QWidget * { return f.openDialog<ProfessionalReceiptEditDialog>(kFull); }));
 }
 
 KORVANE_TEST_MAIN(TestProfessionalReceiptModule)

@@ -120,12 +120,12 @@ void TestProfessionalReceiptRules::cardTexts_data()
     QTest::newRow("totals without a payable amount")
         << Json{{"totals", {{"grandTotal", 10}}}} << QString::fromUtf8("Taslak E-SMM") << QString::fromUtf8("- • -")
         << QString::fromUtf8("Net Ödenecek: - • İşletme Kaydı: İşlenmedi");
-    QTest::newRow("posted, in dollars")
-        << Json::parse(R"({"documentNo":"SMM2026000000004","issueDate":"2026-03-02T21:30:00Z","currencyCode":"USD",
+    QTest::newRow("posted, in dollars") << Json::parse(
+        R"({"documentNo":"SMM2026000000004","issueDate":"2026-03-02T21:30:00Z","currencyCode":"USD",
                             "accountSnapshot":{"shortName":"Ada"},"totals":{"payableAmount":"2000.5"},
                             "erpPosting":{"status":"POSTED"}})")
-        << "SMM2026000000004" << QString::fromUtf8("Ada • 02.03.2026")
-        << QString::fromUtf8("Net Ödenecek: $2.000,50 • İşletme Kaydı: İşlendi");
+                                        << "SMM2026000000004" << QString::fromUtf8("Ada • 02.03.2026")
+                                        << QString::fromUtf8("Net Ödenecek: $2.000,50 • İşletme Kaydı: İşlendi");
 }
 
 void TestProfessionalReceiptRules::cardTexts()
@@ -175,17 +175,18 @@ void TestProfessionalReceiptRules::net_data()
     QTest::addColumn<QStringList>("figures"); // quantity, price, VAT, withholding per line
     QTest::addColumn<QString>("currency");
     QTest::addColumn<QString>("text");
-    QTest::newRow("VAT and withholding cancel out") << QStringList{"2", "1000", "20", "20"} << "TRY"
-                                                   << QString::fromUtf8("Net: ₺2.000,00");
-    QTest::newRow("no withholding") << QStringList{"2", "1000", "20", "0"} << "TRY" << QString::fromUtf8("Net: ₺2.400,00");
-    QTest::newRow("empty price counts 0") << QStringList{"2", "", "20", "20", "1", "100", "0", "0"} << ""
-                                          << QString::fromUtf8("Net: ₺100,00");
-    QTest::newRow("comma and point read alike") << QStringList{"12,5", "10", "0", "0", "12.5", "10", "0", "0"} << " usd "
-                                                << QStringLiteral("Net: $250,00");
-    QTest::newRow("grouped thousands read") << QStringList{"1", "1.000,50", "20", "20"} << "TRY"
-                                            << QString::fromUtf8("Net: ₺1.000,50");
-    QTest::newRow("written the English way does not read") << QStringList{"1", "1,000.50", "20", "20"} << "TRY"
-                                                           << QString::fromUtf8("Net: ₺0,00");
+    QTest::newRow("VAT and withholding cancel out")
+        << QStringList{"2", "1000", "20", "20"} << "TRY" << QString::fromUtf8("Net: ₺2.000,00");
+    QTest::newRow("no withholding") << QStringList{"2", "1000", "20", "0"} << "TRY"
+                                    << QString::fromUtf8("Net: ₺2.400,00");
+    QTest::newRow("empty price counts 0")
+        << QStringList{"2", "", "20", "20", "1", "100", "0", "0"} << "" << QString::fromUtf8("Net: ₺100,00");
+    QTest::newRow("comma and point read alike")
+        << QStringList{"12,5", "10", "0", "0", "12.5", "10", "0", "0"} << " usd " << QStringLiteral("Net: $250,00");
+    QTest::newRow("grouped thousands read")
+        << QStringList{"1", "1.000,50", "20", "20"} << "TRY" << QString::fromUtf8("Net: ₺1.000,50");
+    QTest::newRow("written the English way does not read")
+        << QStringList{"1", "1,000.50", "20", "20"} << "TRY" << QString::fromUtf8("Net: ₺0,00");
 }
 
 void TestProfessionalReceiptRules::net()
@@ -212,24 +213,32 @@ void TestProfessionalReceiptRules::refusals_data()
     QTest::addColumn<int>("field"); // InvoiceLineField of the line, -1 for none
     const QString line = QString::fromUtf8("E-SMM Satırı");
     const int none = -1;
-    QTest::newRow("passes") << "" << "" << none;
+    QTest::newRow("passes") << ""
+                            << "" << none;
     QTest::newRow("no account") << "account=" << QString::fromUtf8("Cari Seçimi") << none;
     QTest::newRow("rate with a word") << "rate=1,5 TL" << QString::fromUtf8("Kur Geçersiz") << none;
     QTest::newRow("rate zero") << "rate=0" << QString::fromUtf8("Kur Geçersiz") << none;
-    QTest::newRow("blank rate passes") << "rate=  " << "" << none;
-    QTest::newRow("rate with a comma passes") << "rate=1,5" << "" << none;
+    QTest::newRow("blank rate passes") << "rate=  "
+                                       << "" << none;
+    QTest::newRow("rate with a comma passes") << "rate=1,5"
+                                              << "" << none;
     QTest::newRow("blank description") << "name=   " << line << int(InvoiceLineField::Name);
     QTest::newRow("zero quantity") << "quantity=0" << line << int(InvoiceLineField::Quantity);
     QTest::newRow("negative quantity") << "quantity=-1" << line << int(InvoiceLineField::Quantity);
     QTest::newRow("empty price") << "price=" << line << int(InvoiceLineField::UnitPrice);
     QTest::newRow("price written the English way") << "price=1,000.50" << line << int(InvoiceLineField::UnitPrice);
-    QTest::newRow("zero price passes") << "price=0" << "" << none;
+    QTest::newRow("zero price passes") << "price=0"
+                                       << "" << none;
     QTest::newRow("VAT 100,01") << "vat=100,01" << line << int(InvoiceLineField::VatRate);
-    QTest::newRow("VAT 100 passes") << "vat=100" << "" << none;
-    QTest::newRow("VAT 0 passes") << "vat=0" << "" << none;
+    QTest::newRow("VAT 100 passes") << "vat=100"
+                                    << "" << none;
+    QTest::newRow("VAT 0 passes") << "vat=0"
+                                  << "" << none;
     QTest::newRow("VAT below 0") << "vat=-0.5" << line << int(InvoiceLineField::VatRate);
-    QTest::newRow("withholding 100 passes") << "withholding=100" << "" << none;
-    QTest::newRow("withholding 0 passes") << "withholding=0" << "" << none;
+    QTest::newRow("withholding 100 passes") << "withholding=100"
+                                            << "" << none;
+    QTest::newRow("withholding 0 passes") << "withholding=0"
+                                          << "" << none;
     QTest::newRow("withholding 100.01") << "withholding=100.01" << line << int(InvoiceLineField::Withholding);
     QTest::newRow("blank withholding") << "withholding=" << line << int(InvoiceLineField::Withholding);
 }
@@ -284,8 +293,8 @@ void TestProfessionalReceiptRules::body_data()
         << "branch=b1;issue=5.3.2025"
         << QStringLiteral(R"({"accountId":"a1","branchId":"b1","currencyCode":"TRY","currencyRate":1,)")
                + R"("notes":[],)" + lines + R"(,"issueDate":"2025-03-05"})";
-    QTest::newRow("a date in neither form, trimmed") << "issue= 5/3/2025 "
-                                                     << head + R"("notes":[],)" + lines + R"(,"issueDate":"5/3/2025"})";
+    QTest::newRow("a date in neither form, trimmed")
+        << "issue= 5/3/2025 " << head + R"("notes":[],)" + lines + R"(,"issueDate":"5/3/2025"})";
     QTest::newRow("blank date omitted") << "issue=   " << head + R"("notes":[],)" + lines + "}";
     QTest::newRow("currency lower-cased, rate with a comma, blank rate is 1")
         << "currency= eur ;rate=35,5"
@@ -294,8 +303,9 @@ void TestProfessionalReceiptRules::body_data()
     QTest::newRow("blank rate is 1") << "rate=" << head + R"("notes":[],)" + lines + "}";
     QTest::newRow("figures with a comma")
         << "quantity=12,5;price=0;vat=0;withholding=17.5"
-        << head + QString::fromUtf8(R"("notes":[],"lines":[{"description":"Danışmanlık","quantity":12.5,)"
-                                    R"("unitCode":"C62","unitPrice":0,"vatRate":0,"withholdingRate":17.5}]})");
+        << head
+               + QString::fromUtf8(R"("notes":[],"lines":[{"description":"Danışmanlık","quantity":12.5,)"
+                                   R"("unitCode":"C62","unitPrice":0,"vatRate":0,"withholdingRate":17.5}]})");
     QTest::newRow("note of blanks: no notes") << "note=   " << head + R"("notes":[],)" + lines + "}";
     QTest::newRow("first note edited, the others kept")
         << "note= Mart ;others" << head + QString::fromUtf8(R"("notes":["Mart","İkinci not","Üçüncü"],)") + lines + "}";

@@ -279,10 +279,14 @@ void TestQuoteModule::refusalsInOrder_data()
 {
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("title");
-    QTest::newRow("customer before number") << "no customer" << "Cari Seçin";
-    QTest::newRow("number") << "no number" << "Belge Numarası Gerekli";
-    QTest::newRow("second line named") << "second line" << "Satır 2 Eksik";
-    QTest::newRow("discount above 100 named") << "percent" << "Satır 1 İskonto % Geçersiz";
+    QTest::newRow("customer before number") << "no customer"
+                                            << "Cari Seçin";
+    QTest::newRow("number") << "no number"
+                            << "Belge Numarası Gerekli";
+    QTest::newRow("second line named") << "second line"
+                                       << "Satır 2 Eksik";
+    QTest::newRow("discount above 100 named") << "percent"
+                                              << "Satır 1 İskonto % Geçersiz";
 }
 
 void TestQuoteModule::refusalsInOrder()
@@ -378,7 +382,8 @@ void TestQuoteModule::conversionSent()
     const QList<RecordedRequest> sent = f.postsTo(kQuotes + "/q3/convert-to-invoice");
     QCOMPARE(sent.size(), 1);
     QCOMPARE(QString::fromUtf8(sent.front().body),
-             QStringLiteral(R"({"warehouseId":null,"documentType":"EFATURA","profile":"TEMELFATURA","senderType":"KAGIT"})"));
+             QStringLiteral(
+                 R"({"warehouseId":null,"documentType":"EFATURA","profile":"TEMELFATURA","senderType":"KAGIT"})"));
     // Quotes and invoices both read again.
     QVERIFY(waitUntil([&] { return f.readsOf(kQuotes) == 2 && f.readsOf(kInvoices) == 1; }));
 }
@@ -431,9 +436,11 @@ void TestQuoteModule::shellReachesTheModule()
     QVERIFY(inQuickCommand);
     // The screen's own description stands over the catalogue's.
     QuoteModule *screen = f.open();
-    QVERIFY(labelTexts(screen->findChild<QWidget *>(QStringLiteral("quoteModuleHeader")), QString()).contains(QStringLiteral(
-        "Müşteriye teklif veya proforma hazırlayın; kabul edilen belgeyi tekrar veri girmeden satış faturası "
-        "taslağına dönüştürün.")));
+    QVERIFY(
+        labelTexts(screen->findChild<QWidget *>(QStringLiteral("quoteModuleHeader")), QString())
+            .contains(QStringLiteral(
+                "Müşteriye teklif veya proforma hazırlayın; kabul edilen belgeyi tekrar veri girmeden satış faturası "
+                "taslağına dönüştürün.")));
 }
 
 void TestQuoteModule::screenshots()
@@ -449,9 +456,8 @@ void TestQuoteModule::screenshots()
     f.host.resize(620, 900);
     QVERIFY(shootInBothThemes(QStringLiteral("quote-create-narrow"), [&]() -> QWidget * { return filledDialog(f); }));
     f.host.resize(1180, 900);
-    QVERIFY(shootInBothThemes(QStringLiteral("quote-convert"), [&]() -> QWidget * {
-        return f.openDialog<QuoteConvertDialog>(QStringLiteral("q1"));
-    }));
+    QVERIFY(shootInBothThemes(QStringLiteral("quote-convert"),
+                              [&]() -> QWidget * { return f.openDialog<QuoteConvertDialog>(QStringLiteral("q1")); }));
 }
 
 KORVANE_TEST_MAIN(TestQuoteModule)

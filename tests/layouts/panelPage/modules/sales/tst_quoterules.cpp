@@ -80,12 +80,30 @@ void TestQuoteRules::labels_data()
     QTest::addColumn<QString>("statusText");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("kindText");
-    QTest::newRow("draft quote") << "DRAFT" << "Taslak" << "QUOTE" << "Teklif";
-    QTest::newRow("lower-case accepted, proforma") << "accepted" << "Kabul Edildi" << "proforma" << "Proforma";
-    QTest::newRow("converted") << "CONVERTED" << "Faturaya Dönüştü" << "" << "Teklif";
-    QTest::newRow("expired") << "EXPIRED" << "Süresi Doldu" << "OTHER" << "Teklif";
-    QTest::newRow("unknown kept trimmed") << "  ON_HOLD " << "ON_HOLD" << "QUOTE" << "Teklif";
-    QTest::newRow("blank") << "  " << "-" << "QUOTE" << "Teklif";
+    QTest::newRow("draft quote") << "DRAFT"
+                                 << "Taslak"
+                                 << "QUOTE"
+                                 << "Teklif";
+    QTest::newRow("lower-case accepted, proforma") << "accepted"
+                                                   << "Kabul Edildi"
+                                                   << "proforma"
+                                                   << "Proforma";
+    QTest::newRow("converted") << "CONVERTED"
+                               << "Faturaya Dönüştü"
+                               << ""
+                               << "Teklif";
+    QTest::newRow("expired") << "EXPIRED"
+                             << "Süresi Doldu"
+                             << "OTHER"
+                             << "Teklif";
+    QTest::newRow("unknown kept trimmed") << "  ON_HOLD "
+                                          << "ON_HOLD"
+                                          << "QUOTE"
+                                          << "Teklif";
+    QTest::newRow("blank") << "  "
+                           << "-"
+                           << "QUOTE"
+                           << "Teklif";
 }
 
 void TestQuoteRules::labels()
@@ -107,11 +125,16 @@ void TestQuoteRules::card_data()
     QTest::newRow("proforma with an account map")
         << Json::parse(R"({"id":"q1","documentType":"PROFORMA","quoteNo":"TEK-1","status":"SENT",
              "account":{"accountName":"Ada Ltd"},"issueDate":"2026-03-02","totals":{"grand":1500},"currencyCode":"USD"})")
-        << "Proforma • TEK-1" << "Ada Ltd • 02.03.2026" << "$1.500,00";
+        << "Proforma • TEK-1"
+        << "Ada Ltd • 02.03.2026"
+        << "$1.500,00";
     QTest::newRow("account name only, no kind, no currency")
-        << Json::parse(R"({"id":"q2","accountName":"Deniz A.Ş.","totals":{"grand":"30.13"}})")
-        << "Teklif • -" << "Deniz A.Ş. • -" << "₺30,13";
-    QTest::newRow("neither account nor number") << Json::parse(R"({"id":"q3"})") << "Teklif • -" << "- • -" << "-";
+        << Json::parse(R"({"id":"q2","accountName":"Deniz A.Ş.","totals":{"grand":"30.13"}})") << "Teklif • -"
+        << "Deniz A.Ş. • -"
+        << "₺30,13";
+    QTest::newRow("neither account nor number") << Json::parse(R"({"id":"q3"})") << "Teklif • -"
+                                                << "- • -"
+                                                << "-";
 }
 
 void TestQuoteRules::card()
@@ -135,8 +158,8 @@ void TestQuoteRules::conversionOffered_data()
     QTest::newRow("sent") << Json{{"id", "q1"}, {"status", "SENT"}} << true << true;
     QTest::newRow("accepted") << Json{{"id", "q1"}, {"status", "ACCEPTED"}} << true << true;
     QTest::newRow("accepted without the right") << Json{{"id", "q1"}, {"status", "ACCEPTED"}} << false << false;
-    QTest::newRow("lower-case accepted is labelled, not offered") << Json{{"id", "q1"}, {"status", "accepted"}} << true
-                                                                  << false;
+    QTest::newRow("lower-case accepted is labelled, not offered")
+        << Json{{"id", "q1"}, {"status", "accepted"}} << true << false;
     QTest::newRow("converted") << Json{{"id", "q1"}, {"status", "CONVERTED"}} << true << false;
     QTest::newRow("rejected") << Json{{"id", "q1"}, {"status", "REJECTED"}} << true << false;
     QTest::newRow("expired") << Json{{"id", "q1"}, {"status", "EXPIRED"}} << true << false;
@@ -189,12 +212,23 @@ void TestQuoteRules::productFillsLine_data()
     QTest::addColumn<QString>("vat");
     QTest::newRow("sales VAT") << Json::parse(R"({"id":"p1","productName":"Masa","productCode":"MS-1","unitCode":"ADET",
                                    "salesVatRate":10,"salesPrice":999})")
-                               << "Masa" << "MS-1" << "ADET" << "10";
+                               << "Masa"
+                               << "MS-1"
+                               << "ADET"
+                               << "10";
     QTest::newRow("other keys") << Json::parse(R"({"id":"p1","name":"Kablo","code":"K","unit":"MTR","vatRate":"18"})")
-                                << "Kablo" << "K" << "MTR" << "18";
-    QTest::newRow("stored VAT dash") << Json::parse(R"({"id":"p1","name":"Vida","salesVatRate":"-"})") << "Vida" << ""
-                                     << "C62" << "20";
-    QTest::newRow("no VAT, no name") << Json::parse(R"({"id":"p1"})") << "-" << "" << "C62" << "20";
+                                << "Kablo"
+                                << "K"
+                                << "MTR"
+                                << "18";
+    QTest::newRow("stored VAT dash") << Json::parse(R"({"id":"p1","name":"Vida","salesVatRate":"-"})") << "Vida"
+                                     << ""
+                                     << "C62"
+                                     << "20";
+    QTest::newRow("no VAT, no name") << Json::parse(R"({"id":"p1"})") << "-"
+                                     << ""
+                                     << "C62"
+                                     << "20";
 }
 
 void TestQuoteRules::productFillsLine()
@@ -346,18 +380,19 @@ void TestQuoteRules::bodyBlanks()
     input.currency = QString();
     input.rate = QString();
     const Json body = quoteDraftBody(input);
-    QCOMPARE(bodyText(body), QStringLiteral(R"({"branchId":null,"accountId":"a1","documentType":"QUOTE",)"
-                                            R"("quoteNo":"TEK-12345678","issueDate":"","validUntil":null,)"
-                                            R"("currencyCode":"","currencyRate":1,"notes":[],"metadata":{},"lines":[)"
-                                            R"({"productId":null,"productCode":null,"productName":"Masa","unitCode":"C62",)"
-                                            R"("quantity":1,"unitPrice":100,"discountRate":0,"vatRate":20,"metadata":{}}]})"));
+    QCOMPARE(bodyText(body),
+             QStringLiteral(R"({"branchId":null,"accountId":"a1","documentType":"QUOTE",)"
+                            R"("quoteNo":"TEK-12345678","issueDate":"","validUntil":null,)"
+                            R"("currencyCode":"","currencyRate":1,"notes":[],"metadata":{},"lines":[)"
+                            R"({"productId":null,"productCode":null,"productName":"Masa","unitCode":"C62",)"
+                            R"("quantity":1,"unitPrice":100,"discountRate":0,"vatRate":20,"metadata":{}}]})"));
 }
 
 void TestQuoteRules::warehouses()
 {
-    const std::vector<FormChoice> choices = quoteWarehouseChoices(
-        {Json{{"id", "w1"}, {"code", "ANA"}, {"name", "Ana Depo"}}, Json{{"id", 7}, {"status", "PASSIVE"}},
-         Json{{"name", "Kimliksiz"}}});
+    const std::vector<FormChoice> choices =
+        quoteWarehouseChoices({Json{{"id", "w1"}, {"code", "ANA"}, {"name", "Ana Depo"}},
+                               Json{{"id", 7}, {"status", "PASSIVE"}}, Json{{"name", "Kimliksiz"}}});
     QCOMPARE(choices.size(), std::size_t(3));
     QCOMPARE(choices[0], (FormChoice{QStringLiteral("Depo seçilmedi"), std::nullopt}));
     QCOMPARE(choices[1], (FormChoice{QStringLiteral("ANA Ana Depo"), QStringLiteral("w1")}));

@@ -44,14 +44,16 @@ const Json kRows = Json::parse(R"([
   {"id":"m4","status":"REJECTED","accountSnapshot":{"accountName":"Kuzey"},"balanceAmount":"yok","balanceSide":"debit"}
 ])");
 
-const Json kStored = Json::parse(R"json({"id":"m1","accountId":"a1","accountSnapshot":{"accountName":"Ada Ltd (kayıtlı)"},
+const Json kStored =
+    Json::parse(R"json({"id":"m1","accountId":"a1","accountSnapshot":{"accountName":"Ada Ltd (kayıtlı)"},
   "balanceDate":"2026-02-28","currencyCode":"TRY","recipientEmail":"muhasebe@ada.com.tr","note":"Şubat"})json");
 
 std::vector<Json> listOf(const Json &array) { return std::vector<Json>(array.begin(), array.end()); }
 
 struct Fixture : ModuleTestFixture
 {
-    explicit Fixture(const QStringList &rights = kClerk, bool allBranches = true) : ModuleTestFixture(rights, allBranches)
+    explicit Fixture(const QStringList &rights = kClerk, bool allBranches = true)
+        : ModuleTestFixture(rights, allBranches)
     {
         panel->core().accounts.assign(listOf(Json::parse(
             R"([{"id":"a1","accountCode":"120.01","accountName":"Ada Ltd","email":"muhasebe@ada.com.tr"},
@@ -81,7 +83,8 @@ ReconciliationCard *cardOf(ReconciliationModule *screen, const QString &id)
 void trigger(ReconciliationCard *card, const QString &key)
 {
     QVERIFY2(card && namedPart<QMenu>(card, "reconciliationCardMenuList"), qPrintable(key));
-    QAction *action = namedPart<QMenu>(card, "reconciliationCardMenuList")->findChild<QAction *>(QStringLiteral("reconciliationAction_") + key);
+    QAction *action = namedPart<QMenu>(card, "reconciliationCardMenuList")
+                          ->findChild<QAction *>(QStringLiteral("reconciliationAction_") + key);
     QVERIFY2(action, qPrintable(key));
     action->trigger();
 }
@@ -141,8 +144,9 @@ void TestReconciliationModule::lockedForBranchLimitedUsers()
     QVERIFY(screen->emptyState());
     const QStringList texts = labelTexts(screen->emptyState(), QString());
     QVERIFY(texts.contains(QStringLiteral("Firma geneli erişim gerekli")));
-    QVERIFY(texts.contains(QString::fromUtf8("E-Mutabakat bakiyesi firma genelindeki cari hareketlerden hesaplandığı için "
-                                             "bu modül yalnız firma geneli erişimi olan kullanıcılara açıktır.")));
+    QVERIFY(
+        texts.contains(QString::fromUtf8("E-Mutabakat bakiyesi firma genelindeki cari hareketlerden hesaplandığı için "
+                                         "bu modül yalnız firma geneli erişimi olan kullanıcılara açıktır.")));
 
     // The access is asked again when it changes.
     f.grant(kClerk, true);
@@ -159,7 +163,8 @@ void TestReconciliationModule::cardsAndMenus()
     QVERIFY(screen->filterBar()->searchField() == nullptr);
     ReconciliationCard *draft = cardOf(screen, QStringLiteral("m1"));
     QCOMPARE(draft->texts().title, QStringLiteral("Ada Ltd"));
-    QCOMPARE(namedPart<QLabel>(draft, "reconciliationCardDetails")->text(), QString::fromUtf8("Mutabakat tarihi: 28.02.2026 • ₺1.500,50 Borç Bakiyesi"));
+    QCOMPARE(namedPart<QLabel>(draft, "reconciliationCardDetails")->text(),
+             QString::fromUtf8("Mutabakat tarihi: 28.02.2026 • ₺1.500,50 Borç Bakiyesi"));
     QCOMPARE(draft->recipientLabel()->text(), QString::fromUtf8("Alıcı: muhasebe@ada.com.tr"));
     QCOMPARE(namedPart<QLabel>(cardOf(screen, QStringLiteral("m2")), "reconciliationCardDetails")->text(),
              QString::fromUtf8("Mutabakat tarihi: 28.02.2026 • €250,00 Alacak Bakiyesi"));
@@ -167,7 +172,8 @@ void TestReconciliationModule::cardsAndMenus()
     QCOMPARE(namedPart<QLabel>(cardOf(screen, QStringLiteral("m4")), "reconciliationCardDetails")->text(),
              QString::fromUtf8("Mutabakat tarihi: - • ₺0,00 Dengede"));
     QCOMPARE(cardOf(screen, QStringLiteral("m4"))->recipientLabel()->text(), QString::fromUtf8("Alıcı: -"));
-    QCOMPARE(namedPart<QToolButton>(draft, "reconciliationCardMenu")->toolTip(), QString::fromUtf8("Mutabakat İşlemleri"));
+    QCOMPARE(namedPart<QToolButton>(draft, "reconciliationCardMenu")->toolTip(),
+             QString::fromUtf8("Mutabakat İşlemleri"));
     QCOMPARE(menuLabels(draft), (QStringList{"Taslağı Düzenle", QString::fromUtf8("MYS AltYapı Sağlayıcı ile Gönder"),
                                              "—", QString::fromUtf8("Arşivle")}));
     QCOMPARE(menuLabels(cardOf(screen, QStringLiteral("m2"))),
@@ -218,7 +224,8 @@ void TestReconciliationModule::sendNamesTheRecipient()
     QCOMPARE(f.confirmer.asked.front().message,
              QString::fromUtf8("Mutabakat, MYS AltYapı Sağlayıcı üzerinden gerçek alıcıya gönderilecektir.\n"
                                "Alıcı: muhasebe@ada.com.tr"));
-    QCOMPARE(f.bodiesTo(kReconciliations + QStringLiteral("/m1/send")), QStringList{R"({"confirmProviderWrite":true})"});
+    QCOMPARE(f.bodiesTo(kReconciliations + QStringLiteral("/m1/send")),
+             QStringList{R"({"confirmProviderWrite":true})"});
 }
 
 void TestReconciliationModule::answers()
@@ -329,7 +336,8 @@ void TestReconciliationModule::editSendsNoAccount()
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !dialog; }));
     QCOMPARE(f.bodiesTo(kReconciliations + QStringLiteral("/m1")),
-             QStringList{R"({"balanceDate":"","currencyCode":"TRY","recipientEmail":"muhasebe@ada.com.tr","note":null})"});
+             QStringList{
+                 R"({"balanceDate":"","currencyCode":"TRY","recipientEmail":"muhasebe@ada.com.tr","note":null})"});
     QCOMPARE(f.notifier.notices.back().title, QStringLiteral("Mutabakat Güncellendi"));
 
     // A stored draft without an account stops at its account, with no field to fix it.
@@ -431,9 +439,8 @@ void TestReconciliationModule::screenshots()
         QVERIFY(shootInBothThemes(QStringLiteral("reconciliation-new"), [&]() -> QWidget * {
             return f.openDialog<ReconciliationEditDialog>(Json::object());
         }));
-        QVERIFY(shootInBothThemes(QStringLiteral("reconciliation-edit"), [&]() -> QWidget * {
-            return f.openDialog<ReconciliationEditDialog>(kStored);
-        }));
+        QVERIFY(shootInBothThemes(QStringLiteral("reconciliation-edit"),
+                                  [&]() -> QWidget * { return f.openDialog<ReconciliationEditDialog>(kStored); }));
     }
     Fixture locked(kClerk, false);
     QVERIFY(locked.open());

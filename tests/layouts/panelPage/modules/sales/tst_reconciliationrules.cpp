@@ -78,10 +78,11 @@ void TestReconciliationRules::cardTexts_data()
     QTest::addColumn<QString>("recipient");
     QTest::newRow("bare record") << Json::object() << "-" << QString::fromUtf8("Mutabakat tarihi: - • ₺0,00 Dengede")
                                  << "-";
-    QTest::newRow("debit")
-        << Json::parse(R"({"accountSnapshot":{"accountName":"Ada Ltd"},"balanceDate":"2026-02-28","balanceAmount":1500.5,
+    QTest::newRow("debit") << Json::parse(
+        R"({"accountSnapshot":{"accountName":"Ada Ltd"},"balanceDate":"2026-02-28","balanceAmount":1500.5,
                             "balanceSide":"DEBIT","recipientEmail":"muhasebe@ada.com"})")
-        << "Ada Ltd" << QString::fromUtf8("Mutabakat tarihi: 28.02.2026 • ₺1.500,50 Borç Bakiyesi") << "muhasebe@ada.com";
+                           << "Ada Ltd" << QString::fromUtf8("Mutabakat tarihi: 28.02.2026 • ₺1.500,50 Borç Bakiyesi")
+                           << "muhasebe@ada.com";
     QTest::newRow("credit as a numeric text, in euros")
         << Json::parse(R"({"balanceAmount":"250,75","balanceSide":"CREDIT","currencyCode":"EUR"})") << "-"
         << QString::fromUtf8("Mutabakat tarihi: - • €250,75 Alacak Bakiyesi") << "-";
@@ -89,8 +90,9 @@ void TestReconciliationRules::cardTexts_data()
                             << QString::fromUtf8("Mutabakat tarihi: - • ₺0,00 Dengede") << "-";
     QTest::newRow("side in lower case") << Json{{"balanceSide", "debit"}, {"balanceAmount", 10}} << "-"
                                         << QString::fromUtf8("Mutabakat tarihi: - • ₺10,00 Dengede") << "-";
-    QTest::newRow("balance not a number: zero") << Json{{"balanceSide", "DEBIT"}, {"balanceAmount", "yok"}} << "-"
-                                                << QString::fromUtf8("Mutabakat tarihi: - • ₺0,00 Borç Bakiyesi") << "-";
+    QTest::newRow("balance not a number: zero")
+        << Json{{"balanceSide", "DEBIT"}, {"balanceAmount", "yok"}} << "-"
+        << QString::fromUtf8("Mutabakat tarihi: - • ₺0,00 Borç Bakiyesi") << "-";
 }
 
 void TestReconciliationRules::cardTexts()
@@ -131,12 +133,18 @@ void TestReconciliationRules::recipientAfterChoice_data()
     QTest::addColumn<bool>("editing");
     QTest::addColumn<QString>("account");
     QTest::addColumn<QString>("result"); // "<keep>" for none
-    QTest::newRow("blank takes the account's address") << "" << false << "a1" << "muhasebe@ada.com";
-    QTest::newRow("blanks count as blank") << "   " << false << "a1" << "muhasebe@ada.com";
-    QTest::newRow("an account without one gives empty") << "" << false << "a2" << "";
-    QTest::newRow("a typed address stays") << "ben@firma.com" << false << "a1" << "<keep>";
-    QTest::newRow("an account not loaded changes nothing") << "" << false << "a9" << "<keep>";
-    QTest::newRow("never while editing") << "" << true << "a1" << "<keep>";
+    QTest::newRow("blank takes the account's address") << "" << false << "a1"
+                                                       << "muhasebe@ada.com";
+    QTest::newRow("blanks count as blank") << "   " << false << "a1"
+                                           << "muhasebe@ada.com";
+    QTest::newRow("an account without one gives empty") << "" << false << "a2"
+                                                        << "";
+    QTest::newRow("a typed address stays") << "ben@firma.com" << false << "a1"
+                                           << "<keep>";
+    QTest::newRow("an account not loaded changes nothing") << "" << false << "a9"
+                                                           << "<keep>";
+    QTest::newRow("never while editing") << "" << true << "a1"
+                                         << "<keep>";
 }
 
 void TestReconciliationRules::recipientAfterChoice()
@@ -181,14 +189,19 @@ void TestReconciliationRules::refusals_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("message");
-    QTest::newRow("passes") << "" << "" << "";
+    QTest::newRow("passes") << ""
+                            << ""
+                            << "";
     QTest::newRow("no account") << "account" << QString::fromUtf8("Cari Seçimi")
                                 << QString::fromUtf8("Mutabakat için cari hesap seçmelisiniz.");
     QTest::newRow("blank recipient") << "recipient=  " << QString::fromUtf8("Alıcı E-posta")
                                      << QString::fromUtf8("Mutabakatın gönderileceği e-posta adresi zorunludur.");
-    QTest::newRow("recipient that is no address") << "recipient=muhasebe.firma.com" << QString::fromUtf8("Alıcı E-posta")
-                                                  << QString::fromUtf8("Geçerli bir alıcı e-posta adresi girin.");
-    QTest::newRow("blank date passes") << "date=" << "" << "";
+    QTest::newRow("recipient that is no address")
+        << "recipient=muhasebe.firma.com" << QString::fromUtf8("Alıcı E-posta")
+        << QString::fromUtf8("Geçerli bir alıcı e-posta adresi girin.");
+    QTest::newRow("blank date passes") << "date="
+                                       << ""
+                                       << "";
 }
 
 void TestReconciliationRules::refusals()
@@ -213,8 +226,9 @@ void TestReconciliationRules::body_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("body");
     QTest::newRow("new draft, today, no note")
-        << "" << R"({"accountId":"a1","balanceDate":"2026-03-04","currencyCode":"TRY",)"
-                 R"("recipientEmail":"muhasebe@firma.com.tr","note":null})";
+        << ""
+        << R"({"accountId":"a1","balanceDate":"2026-03-04","currencyCode":"TRY",)"
+           R"("recipientEmail":"muhasebe@firma.com.tr","note":null})";
     QTest::newRow("edit: no account, cleared date, trimmed note")
         << "edit;date=;note=  Şubat kapanışı "
         << QString::fromUtf8(R"({"balanceDate":"","currencyCode":"TRY","recipientEmail":"muhasebe@firma.com.tr",)"

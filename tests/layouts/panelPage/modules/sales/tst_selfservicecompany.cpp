@@ -31,17 +31,23 @@ struct Fixture : ModuleTestFixture
     // `firstReadFails`: the first read of the cities and of the tax offices is refused.
     explicit Fixture(bool firstReadFails = false)
     {
-        server.on("GET", apiRoute(QStringLiteral("/reference-data/countries")), envelopeOk(Json{{"items", {{{"id", "7"}, {"code", "TR"}}}}}));
-        server.on("GET", apiRoute(QStringLiteral("/reference-data/currencies")), envelopeOk(Json{{"items", {{{"code", "TRY"}}}}}));
-        server.on("GET", apiRoute(QStringLiteral("/reference-data/units")), envelopeOk(Json{{"items", {{{"code", "C62"}}}}}));
+        server.on("GET", apiRoute(QStringLiteral("/reference-data/countries")),
+                  envelopeOk(Json{{"items", {{{"id", "7"}, {"code", "TR"}}}}}));
+        server.on("GET", apiRoute(QStringLiteral("/reference-data/currencies")),
+                  envelopeOk(Json{{"items", {{{"code", "TRY"}}}}}));
+        server.on("GET", apiRoute(QStringLiteral("/reference-data/units")),
+                  envelopeOk(Json{{"items", {{{"code", "C62"}}}}}));
         for (const char *list : {"/reference-data/tax-offices", "/reference-data/cities"}) {
             if (firstReadFails)
-                server.on("GET", apiRoute(QString::fromLatin1(list)), envelopeFail(503, "UNAVAILABLE", "Servis yanıt vermedi."));
+                server.on("GET", apiRoute(QString::fromLatin1(list)),
+                          envelopeFail(503, "UNAVAILABLE", "Servis yanıt vermedi."));
         }
         server.on("GET", apiRoute(QStringLiteral("/reference-data/tax-offices")),
-                  envelopeOk(Json{{"items", {{{"code", "034"}, {"name", "Kadıköy"}}, {{"code", "016"}, {"name", "İnegöl"}}}}}));
+                  envelopeOk(Json{
+                      {"items", {{{"code", "034"}, {"name", "Kadıköy"}}, {{"code", "016"}, {"name", "İnegöl"}}}}}));
         server.on("GET", apiRoute(QStringLiteral("/reference-data/cities")),
-                  envelopeOk(Json{{"items", {{{"code", "16"}, {"name", "BURSA"}}, {{"code", "34"}, {"name", "İSTANBUL"}}}}}));
+                  envelopeOk(
+                      Json{{"items", {{{"code", "16"}, {"name", "BURSA"}}, {{"code", "34"}, {"name", "İSTANBUL"}}}}}));
         server.on("GET", apiRoute(kProfile),
                   envelopeOk(Json{{"found", true},
                                   {"taxOffice", {{"code", "034"}, {"name", "KADIKÖY"}}},
@@ -163,8 +169,10 @@ void TestSelfServiceCompany::pickerAfterFailedReadShowsTheData_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("first");
-    QTest::newRow("city") << "selfServiceCityPick" << "BURSA\nKod: 16";
-    QTest::newRow("tax office") << "selfServiceTaxOfficePick" << "Kadıköy\nKod: 034";
+    QTest::newRow("city") << "selfServiceCityPick"
+                          << "BURSA\nKod: 16";
+    QTest::newRow("tax office") << "selfServiceTaxOfficePick"
+                                << "Kadıköy\nKod: 034";
 }
 
 // The first read of the lists failed, so they are empty: the picker reads them again and opens
@@ -238,7 +246,8 @@ void TestSelfServiceCompany::pressAfterLostAnswerKeepsTheKey()
     lost.holdTag = QStringLiteral("lost");
     f.api->setDefaultTimeoutMs(300);
     f.server.on("POST", companies, lost);
-    f.server.on("POST", companies, envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Vergi no hatalı.")));
+    f.server.on("POST", companies,
+                envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Vergi no hatalı.")));
     f.server.on("POST", companies, envelopeOk(Json{{"id", "c9"}}));
     QPointer<SelfServiceCompanyDialog> dialog = f.openDialog();
     dialog->field("legalName")->setText(QStringLiteral("Anadolu Ticaret"));
@@ -254,7 +263,8 @@ void TestSelfServiceCompany::pressAfterLostAnswerKeepsTheKey()
     };
     const auto press = [&](int notices) {
         dialog->saveButton()->click();
-        return waitUntil([&] { return f.notifier.notices.size() == notices && !f.sales().selfServiceCompanyCreating.get(); });
+        return waitUntil(
+            [&] { return f.notifier.notices.size() == notices && !f.sales().selfServiceCompanyCreating.get(); });
     };
     QVERIFY(press(1));
     QCOMPARE(f.notifier.notices.back().title, QStringLiteral("İşlem Sonucu Bilinmiyor"));
@@ -309,7 +319,8 @@ void TestSelfServiceCompany::screenshots()
             SelfServiceCompanyDialog *dialog = f.openDialog();
             dialog->field("taxNumber")->setText(QStringLiteral("1234567890"));
             dialog->setEInvoice(true);
-            if (!waitUntil([&] { return dialog->saveButton()->isEnabled() && dialog->field("city")->text().size() > 0; }))
+            if (!waitUntil(
+                    [&] { return dialog->saveButton()->isEnabled() && dialog->field("city")->text().size() > 0; }))
                 return nullptr;
             dialog->saveButton()->click();
             return waitUntil([&] { return errorBox(dialog)->isVisible(); }) ? dialog : nullptr;
@@ -329,7 +340,9 @@ void TestSelfServiceCompany::screenshots()
         delete owner.data();
     }
     Json entry = f.core().currentCompany.get();
-    entry["selfServiceReview"] = Json{{"status", "PENDING"}, {"wantsEDocument", true}, {"providerSyncStatus", "FAILED"},
+    entry["selfServiceReview"] = Json{{"status", "PENDING"},
+                                      {"wantsEDocument", true},
+                                      {"providerSyncStatus", "FAILED"},
                                       {"providerSyncMessage", "Mysoft kaydı reddetti."}};
     f.core().currentCompany.set(entry);
     SelfServiceReviewCard review(f.sales().currentSelfServiceReview());

@@ -35,8 +35,8 @@ namespace {
 const QString kJobs = QStringLiteral("/companies/c1/field-service/jobs");
 const QString kJ1 = kJobs + QStringLiteral("/j1");
 const QString kBalances = QStringLiteral("/companies/c1/stock/balances");
-const QStringList kManager = {QStringLiteral("field_service.read"), QStringLiteral("field_service.manage"),
-                              QStringLiteral("crm.account.read"),   QStringLiteral("inventory.product.read"),
+const QStringList kManager = {QStringLiteral("field_service.read"),   QStringLiteral("field_service.manage"),
+                              QStringLiteral("crm.account.read"),     QStringLiteral("inventory.product.read"),
                               QStringLiteral("inventory.stock.read"), QStringLiteral("branch.read")};
 const QStringList kReader = {QStringLiteral("field_service.read")};
 
@@ -60,7 +60,8 @@ Json job(const QString &status, const QString &id = QStringLiteral("j1"))
 
 std::vector<Json> listOf(const Json &array) { return std::vector<Json>(array.begin(), array.end()); }
 
-const Json kAccounts = Json::parse(R"([{"id":"a1","accountName":"Doğu Gıda Ltd. Şti."},{"id":"a2","accountName":"Ada Market"}])");
+const Json kAccounts =
+    Json::parse(R"([{"id":"a1","accountName":"Doğu Gıda Ltd. Şti."},{"id":"a2","accountName":"Ada Market"}])");
 const Json kWarehouses = Json::parse(R"([{"id":"w1","name":"Merkez Depo"},{"id":"w2","name":"Servis Aracı 34"}])");
 const Json kBranches = Json::parse(R"([{"id":"b1","name":"Kadıköy Şube"}])");
 const Json kProducts = Json::parse(R"([{"id":"pr1","productName":"Klima filtresi","productType":"STOCK"},
@@ -121,7 +122,6 @@ struct Fixture : ModuleTestFixture
         dialog->usePrompter(&prompter);
         return waitUntil([&] { return !dialog->loading(); }) ? dialog : nullptr;
     }
-
 };
 
 } // namespace
@@ -163,8 +163,8 @@ void TestFieldServiceModule::detailByStatus_data()
     QTest::newRow("dispatched") << "DISPATCHED" << true << QStringList{"Adrese Ulaşıldı", cancel, "Kapat"} << false
                                 << false;
     QTest::newRow("arrived") << "ARRIVED" << true << QStringList{"Servisi Başlat", cancel, "Kapat"} << true << false;
-    QTest::newRow("in progress") << "IN_PROGRESS" << true
-                                 << QStringList{"Duraklat", "Servisi Tamamla", cancel, "Kapat"} << true << true;
+    QTest::newRow("in progress") << "IN_PROGRESS" << true << QStringList{"Duraklat", "Servisi Tamamla", cancel, "Kapat"}
+                                 << true << true;
     QTest::newRow("paused") << "PAUSED" << true << QStringList{"Devam Et", cancel, "Kapat"} << true << true;
     QTest::newRow("completed") << "COMPLETED" << true << QStringList{"Arşivle", "Kapat"} << false << false;
     QTest::newRow("cancelled") << "CANCELLED" << true << QStringList{"Arşivle", "Kapat"} << false << false;
@@ -204,19 +204,36 @@ void TestFieldServiceModule::actionsSendTheirBodiesAndReload_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<bool>("jobsRead");
     QTest::addColumn<bool>("balancesRead");
-    QTest::newRow("dispatch") << "SCHEDULED" << "/dispatch" << "{}" << true << false;
-    QTest::newRow("arrive") << "DISPATCHED" << "/arrive" << "{}" << true << false;
-    QTest::newRow("start") << "ARRIVED" << "/start" << "{}" << true << false;
-    QTest::newRow("pause") << "IN_PROGRESS" << "/pause" << "{}" << true << false;
-    QTest::newRow("resume") << "PAUSED" << "/resume" << "{}" << true << false;
-    QTest::newRow("archive") << "COMPLETED" << "/archive" << "{}" << true << false;
-    QTest::newRow("complete") << "IN_PROGRESS" << "/complete" << R"({"resolution":"Gaz dolumu yapıldı","customerNote":null})"
-                              << true << false;
-    QTest::newRow("cancel") << "DRAFT" << "/cancel" << R"({"reason":"Müşteri vazgeçti"})" << true << false;
-    QTest::newRow("task result") << "IN_PROGRESS" << "/tasks/t1/complete" << R"({"status":"SKIPPED","note":null})"
-                                 << false << false;
-    QTest::newRow("part reversal") << "COMPLETED" << "/parts/p1/reverse" << R"({"reason":"Yanlış parça"})" << true
-                                   << true;
+    QTest::newRow("dispatch") << "SCHEDULED"
+                              << "/dispatch"
+                              << "{}" << true << false;
+    QTest::newRow("arrive") << "DISPATCHED"
+                            << "/arrive"
+                            << "{}" << true << false;
+    QTest::newRow("start") << "ARRIVED"
+                           << "/start"
+                           << "{}" << true << false;
+    QTest::newRow("pause") << "IN_PROGRESS"
+                           << "/pause"
+                           << "{}" << true << false;
+    QTest::newRow("resume") << "PAUSED"
+                            << "/resume"
+                            << "{}" << true << false;
+    QTest::newRow("archive") << "COMPLETED"
+                             << "/archive"
+                             << "{}" << true << false;
+    QTest::newRow("complete") << "IN_PROGRESS"
+                              << "/complete"
+                              << R"({"resolution":"Gaz dolumu yapıldı","customerNote":null})" << true << false;
+    QTest::newRow("cancel") << "DRAFT"
+                            << "/cancel"
+                            << R"({"reason":"Müşteri vazgeçti"})" << true << false;
+    QTest::newRow("task result") << "IN_PROGRESS"
+                                 << "/tasks/t1/complete"
+                                 << R"({"status":"SKIPPED","note":null})" << false << false;
+    QTest::newRow("part reversal") << "COMPLETED"
+                                   << "/parts/p1/reverse"
+                                   << R"({"reason":"Yanlış parça"})" << true << true;
 }
 
 // Each step posts its body once with a key, the detail reads the job again, and the lists behind
@@ -283,11 +300,12 @@ void TestFieldServiceModule::promptsNeedTwoCharacters()
     QStringList asked;
     for (const TextPromptRequest &request : f.prompter.asked) {
         asked.append(request.title + u'|' + request.label + u'|' + request.confirmText);
-        QCOMPARE(request.minimumLength, 2); // the prompt stays open below it
+        QCOMPARE(request.minimumLength, 2);      // the prompt stays open below it
         QVERIFY(request.tooShortText.isEmpty()); // silently
     }
-    QCOMPARE(asked, (QStringList{"Servisi İptal Et|İptal Nedeni *|İptal Et", "Servisi Tamamla|Yapılan İş / Çözüm *|Tamamla",
-                                 "Parça Kullanımını Geri Al|Geri Alma Nedeni *|Geri Al"}));
+    QCOMPARE(asked,
+             (QStringList{"Servisi İptal Et|İptal Nedeni *|İptal Et", "Servisi Tamamla|Yapılan İş / Çözüm *|Tamamla",
+                          "Parça Kullanımını Geri Al|Geri Alma Nedeni *|Geri Al"}));
     QVERIFY(f.changes().isEmpty());
     QVERIFY(f.notifier.notices.isEmpty());
 }
@@ -325,8 +343,12 @@ void TestFieldServiceModule::scheduleSendsOpeningPlusAnHourOrThePickedMinute()
 
     const QStringList bodies = f.bodiesTo(kJ1 + QStringLiteral("/schedule"));
     QCOMPARE(bodies.size(), 2);
-    QCOMPARE(bodies[0], QStringLiteral(R"({"scheduledStart":"2026-03-04T14:00:00.000","scheduledEnd":null,"assignedUserId":null})"));
-    QCOMPARE(bodies[1], QStringLiteral(R"({"scheduledStart":"2026-03-09T08:45:00.000","scheduledEnd":null,"assignedUserId":null})"));
+    QCOMPARE(bodies[0],
+             QStringLiteral(
+                 R"({"scheduledStart":"2026-03-04T14:00:00.000","scheduledEnd":null,"assignedUserId":null})"));
+    QCOMPARE(bodies[1],
+             QStringLiteral(
+                 R"({"scheduledStart":"2026-03-09T08:45:00.000","scheduledEnd":null,"assignedUserId":null})"));
 }
 
 // The dialog opens on the job's default warehouse with no product; the availability of the chosen
@@ -348,15 +370,18 @@ void TestFieldServiceModule::partDialogChecksTheCurrentChoice()
     QCOMPARE(part->quantityField()->text(), QStringLiteral("1"));
 
     // The first product's read is held; the second's answers over two pages.
-    ScriptedAnswer held = envelopeOk(balancePage(Json::parse(R"([{"warehouseId":"w1","productId":"pr1","quantity":50}])"),
-                                                 false, 0));
+    ScriptedAnswer held =
+        envelopeOk(balancePage(Json::parse(R"([{"warehouseId":"w1","productId":"pr1","quantity":50}])"), false, 0));
     held.holdTag = QStringLiteral("first");
     f.server.on("GET", apiRoute(kBalances), held);
     f.server.on("GET", apiRoute(kBalances),
-                envelopeOk(balancePage(Json::parse(R"([{"warehouseId":"w1","productId":"pr1","quantity":50}])"), true, 200)));
+                envelopeOk(
+                    balancePage(Json::parse(R"([{"warehouseId":"w1","productId":"pr1","quantity":50}])"), true, 200)));
     f.server.on("GET", apiRoute(kBalances),
-                envelopeOk(balancePage(Json::parse(R"([{"warehouseId":"w1","productId":"pr2","quantity":"3","reservedQuantity":1}])"),
-                                       false, 0)));
+                envelopeOk(
+                    balancePage(Json::parse(
+                                    R"([{"warehouseId":"w1","productId":"pr2","quantity":"3","reservedQuantity":1}])"),
+                                false, 0)));
     choose(part->productCombo(), QStringLiteral("pr1"));
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("first")) == 1; }));
     QCOMPARE(part->availabilityLabel()->text(), QStringLiteral("Kullanılabilir stok kontrol ediliyor..."));
@@ -433,9 +458,11 @@ void TestFieldServiceModule::partCheckFailureIsToldAndRetried()
     QPointer<FieldServicePartDialog> part = dialog->openPartUse();
     // A page that says "more" but gives no offset to go on with: the read stops short.
     f.server.on("GET", apiRoute(kBalances),
-                envelopeOk(balancePage(Json::parse(R"([{"warehouseId":"w1","productId":"pr2","quantity":9}])"), true, 0)));
+                envelopeOk(
+                    balancePage(Json::parse(R"([{"warehouseId":"w1","productId":"pr2","quantity":9}])"), true, 0)));
     f.server.on("GET", apiRoute(kBalances),
-                envelopeOk(balancePage(Json::parse(R"([{"warehouseId":"w1","productId":"pr1","quantity":4}])"), false, 0)));
+                envelopeOk(
+                    balancePage(Json::parse(R"([{"warehouseId":"w1","productId":"pr1","quantity":4}])"), false, 0)));
     choose(part->productCombo(), QStringLiteral("pr1"));
     QVERIFY(waitUntil([&] { return part->checkState() == PartCheckState::Failed; }));
     QCOMPARE(part->availabilityLabel()->text(), QStringLiteral("Kullanılabilir stok kontrol edilemedi."));
@@ -459,14 +486,16 @@ void TestFieldServiceModule::createAndFilter()
     f.server.on("POST", apiRoute(kJobs), envelopeOk(Json{{"id", "j9"}}, {}, 201));
 
     QPointer<FieldServiceCreateDialog> create = screen->openCreate();
-    QCOMPARE(formComboValue(namedCombo(create, "fieldServicePriority")), std::optional<QString>(QStringLiteral("NORMAL")));
+    QCOMPARE(formComboValue(namedCombo(create, "fieldServicePriority")),
+             std::optional<QString>(QStringLiteral("NORMAL")));
     QCOMPARE(namedCombo(create, "fieldServiceAccount")->currentIndex(), -1);
     namedField(create, "fieldServiceCode")->setText(QStringLiteral("FS-9"));
     namedField(create, "fieldServiceTitle")->setText(QStringLiteral("Kombi kurulumu"));
     create->saveButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
-    QCOMPARE(f.notifier.notices.back(), (Notice{NoticeType::Error, QStringLiteral("Eksik Bilgi"),
-                                                QStringLiteral("Servis kodu, başlık ve müşteri/cari seçimi zorunludur.")}));
+    QCOMPARE(f.notifier.notices.back(),
+             (Notice{NoticeType::Error, QStringLiteral("Eksik Bilgi"),
+                     QStringLiteral("Servis kodu, başlık ve müşteri/cari seçimi zorunludur.")}));
     QVERIFY(f.changes().isEmpty());
     choose(namedCombo(create, "fieldServiceAccount"), QStringLiteral("a2"));
     namedField(create, "fieldServiceFirstTask")->setText(QStringLiteral("   "));
@@ -485,7 +514,10 @@ void TestFieldServiceModule::createAndFilter()
     const QStringList bodies = f.bodiesTo(kJobs);
     QCOMPARE(bodies.size(), 2);
     QVERIFY(bodies[0].endsWith(QStringLiteral(R"("tasks":[]})")));
-    QCOMPARE(bodies[1], QStringLiteral(R"({"branchId":null,"accountId":"a1","defaultWarehouseId":"w2","assignedUserId":null,"code":"FS-10","title":"Bakım","priority":"URGENT","addressText":null,"description":null,"metadata":{},"tasks":[{"sequenceNo":1,"title":"Elektrik bağlantısını kontrol et","required":true}]})"));
+    QCOMPARE(
+        bodies[1],
+        QStringLiteral(
+            R"({"branchId":null,"accountId":"a1","defaultWarehouseId":"w2","assignedUserId":null,"code":"FS-10","title":"Bakım","priority":"URGENT","addressText":null,"description":null,"metadata":{},"tasks":[{"sequenceNo":1,"title":"Elektrik bağlantısını kontrol et","required":true}]})"));
     QCOMPARE(f.notifier.notices.back().title, QStringLiteral("Servis Kaydı Oluşturuldu"));
 
     // Choosing only records; "Filtrele" sends what is chosen.
@@ -547,7 +579,8 @@ void TestFieldServiceModule::keptOfflineWithStockAndReplayed()
     f.goOffline();
     const auto balanceOf = [&](const char *warehouse) {
         for (const Json &row : f.core().stockBalances.get())
-            if (jsonText(jsonMember(row, "warehouseId")) == warehouse && jsonText(jsonMember(row, "productId")) == "pr1")
+            if (jsonText(jsonMember(row, "warehouseId")) == warehouse
+                && jsonText(jsonMember(row, "productId")) == "pr1")
                 return panelReadNumber(jsonMember(row, "quantity")).value_or(-1);
         return -1.0;
     };
@@ -615,16 +648,18 @@ void TestFieldServiceModule::reachedFromSidebarQuickCommandAndSwitch()
     Fixture f;
     QVERIFY(f.switchShows<FieldServiceModule>(QStringLiteral("saha")));
     QVERIFY(f.switchShows<FieldServiceModule>(QStringLiteral("saha"), PanelFrameKind::professional));
-    QVERIFY(reachedFromSidebarAndQuickCommand<FieldServiceModule>(f, QStringLiteral("saha"), QStringLiteral("saha servis")));
+    QVERIFY(reachedFromSidebarAndQuickCommand<FieldServiceModule>(f, QStringLiteral("saha"),
+                                                                  QStringLiteral("saha servis")));
 }
 
 void TestFieldServiceModule::screenshots()
 {
     Fixture f;
-    f.serveList(kJobs, Json::array({job(QStringLiteral("IN_PROGRESS")),
-                                    Json::parse(R"({"id":"j2","code":"FS-8","title":"Kombi kurulumu","status":"DRAFT",
+    f.serveList(kJobs,
+                Json::array({job(QStringLiteral("IN_PROGRESS")),
+                             Json::parse(R"({"id":"j2","code":"FS-8","title":"Kombi kurulumu","status":"DRAFT",
                                       "priority":"NORMAL","accountName":"Ada Market"})"),
-                                    Json::parse(R"({"id":"j3","code":"FS-3","title":"Jeneratör bakımı","status":"COMPLETED",
+                             Json::parse(R"({"id":"j3","code":"FS-3","title":"Jeneratör bakımı","status":"COMPLETED",
                                       "priority":"LOW","accountName":"Kuzey Yapı","scheduledStart":"2026-03-01T09:00:00"})")}));
     FieldServiceModule *screen = f.screen();
     awaitTask(f.stock().loadFieldServiceJobs());
@@ -643,11 +678,13 @@ void TestFieldServiceModule::screenshots()
         return dialog;
     }));
     f.server.on("GET", apiRoute(kBalances),
-                envelopeOk(balancePage(Json::parse(R"([{"warehouseId":"w1","productId":"pr1","quantity":12}])"), false, 0)));
+                envelopeOk(
+                    balancePage(Json::parse(R"([{"warehouseId":"w1","productId":"pr1","quantity":12}])"), false, 0)));
     FieldServiceDetailDialog *dialog = screen->openDetail(QStringLiteral("j1"));
     QVERIFY(waitUntil([&] { return !dialog->loading(); }));
     QVERIFY(shootInBothThemes(QStringLiteral("field-service-part"), [&]() -> QWidget * {
-        FieldServicePartDialog *part = new FieldServicePartDialog(f.panel->core(), f.panel->stock(), QStringLiteral("j1"), job("IN_PROGRESS"), dialog);
+        FieldServicePartDialog *part = new FieldServicePartDialog(f.panel->core(), f.panel->stock(),
+                                                                  QStringLiteral("j1"), job("IN_PROGRESS"), dialog);
         part->open();
         choose(part->productCombo(), QStringLiteral("pr1"));
         waitUntil([&] { return part->checkState() == PartCheckState::Known; });

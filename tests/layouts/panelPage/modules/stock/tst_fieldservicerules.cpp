@@ -86,9 +86,8 @@ void TestFieldServiceRules::tasksAndParts_data()
     QTest::newRow("completed job keeps Geri Al") << "COMPLETED" << true << pending << false << active << true;
     QTest::newRow("task without status counts as pending")
         << "IN_PROGRESS" << true << Json{{"id", "t1"}} << true << Json{{"id", "p1"}} << true;
-    QTest::newRow("done task, reversed part")
-        << "IN_PROGRESS" << true << Json{{"id", "t1"}, {"status", "DONE"}} << false
-        << Json{{"id", "p1"}, {"status", "REVERSED"}} << false;
+    QTest::newRow("done task, reversed part") << "IN_PROGRESS" << true << Json{{"id", "t1"}, {"status", "DONE"}}
+                                              << false << Json{{"id", "p1"}, {"status", "REVERSED"}} << false;
     QTest::newRow("lower-case pending") << "IN_PROGRESS" << true << Json{{"id", "t1"}, {"status", "pending"}} << false
                                         << Json{{"id", "p1"}, {"status", "reversed"}} << true;
     QTest::newRow("without ids") << "IN_PROGRESS" << true << Json{{"status", "PENDING"}} << false
@@ -146,10 +145,12 @@ void TestFieldServiceRules::createBody_data()
 {
     QTest::addColumn<QString>("firstTask");
     QTest::addColumn<QString>("body");
-    QTest::newRow("blank first task") << "   "
-                                      << R"({"branchId":null,"accountId":"a1","defaultWarehouseId":"w1","assignedUserId":null,"code":"FS-1","title":"Kurulum","priority":"HIGH","addressText":"Moda Cd. 5","description":null,"metadata":{},"tasks":[]})";
-    QTest::newRow("typed first task") << " Elektrik kontrol "
-                                      << R"({"branchId":null,"accountId":"a1","defaultWarehouseId":"w1","assignedUserId":null,"code":"FS-1","title":"Kurulum","priority":"HIGH","addressText":"Moda Cd. 5","description":null,"metadata":{},"tasks":[{"sequenceNo":1,"title":"Elektrik kontrol","required":true}]})";
+    QTest::newRow("blank first task")
+        << "   "
+        << R"({"branchId":null,"accountId":"a1","defaultWarehouseId":"w1","assignedUserId":null,"code":"FS-1","title":"Kurulum","priority":"HIGH","addressText":"Moda Cd. 5","description":null,"metadata":{},"tasks":[]})";
+    QTest::newRow("typed first task")
+        << " Elektrik kontrol "
+        << R"({"branchId":null,"accountId":"a1","defaultWarehouseId":"w1","assignedUserId":null,"code":"FS-1","title":"Kurulum","priority":"HIGH","addressText":"Moda Cd. 5","description":null,"metadata":{},"tasks":[{"sequenceNo":1,"title":"Elektrik kontrol","required":true}]})";
 }
 
 void TestFieldServiceRules::createBody()
@@ -168,18 +169,20 @@ void TestFieldServiceRules::createBody()
     QVERIFY(!fieldServiceDraftProblem(draft));
     QCOMPARE(QString::fromStdString(fieldServiceCreateBody(draft).dump()), body);
     draft.accountId.reset();
-    QCOMPARE(fieldServiceDraftProblem(draft), std::optional<QString>(QStringLiteral(
-                                                  "Servis kodu, başlık ve müşteri/cari seçimi zorunludur.")));
+    QCOMPARE(fieldServiceDraftProblem(draft),
+             std::optional<QString>(QStringLiteral("Servis kodu, başlık ve müşteri/cari seçimi zorunludur.")));
 }
 
 void TestFieldServiceRules::plannedStart()
 {
     const QDateTime opened(QDate(2026, 3, 4), QTime(14, 5, 7, 123));
     QCOMPARE(QString::fromStdString(fieldServiceScheduleBody(opened, 456).dump()),
-             QStringLiteral(R"({"scheduledStart":"2026-03-04T14:05:07.123456","scheduledEnd":null,"assignedUserId":null})"));
+             QStringLiteral(
+                 R"({"scheduledStart":"2026-03-04T14:05:07.123456","scheduledEnd":null,"assignedUserId":null})"));
     const QDateTime picked = fieldServicePickedStart(QDate(2026, 3, 9), QTime(8, 45, 33));
     QCOMPARE(QString::fromStdString(fieldServiceScheduleBody(picked).dump()),
-             QStringLiteral(R"({"scheduledStart":"2026-03-09T08:45:00.000","scheduledEnd":null,"assignedUserId":null})"));
+             QStringLiteral(
+                 R"({"scheduledStart":"2026-03-09T08:45:00.000","scheduledEnd":null,"assignedUserId":null})"));
 }
 
 void TestFieldServiceRules::availabilityCountsOnlyTheChosenWarehouse_data()
@@ -187,14 +190,14 @@ void TestFieldServiceRules::availabilityCountsOnlyTheChosenWarehouse_data()
     QTest::addColumn<Json>("rows");
     QTest::addColumn<double>("available");
     QTest::newRow("no row") << Json::array() << 0.0;
-    QTest::newRow("row of another product") << Json::parse(R"([{"warehouseId":"w1","productId":"p2","quantity":9}])")
-                                            << 0.0;
+    QTest::newRow("row of another product")
+        << Json::parse(R"([{"warehouseId":"w1","productId":"p2","quantity":9}])") << 0.0;
     QTest::newRow("another warehouse's cached row first")
         << Json::parse(R"([{"warehouseId":"w2","productId":"p1","quantity":40},
                            {"warehouseId":"w1","productId":"p1","quantity":8,"reservedQuantity":"3"}])")
         << 5.0;
-    QTest::newRow("only another warehouse") << Json::parse(R"([{"warehouseId":"w2","productId":"p1","quantity":40}])")
-                                            << 0.0;
+    QTest::newRow("only another warehouse")
+        << Json::parse(R"([{"warehouseId":"w2","productId":"p1","quantity":40}])") << 0.0;
     QTest::newRow("row without a warehouse")
         << Json::parse(R"([{"productId":"p1","availableQuantity":"12.5","quantity":40}])") << 12.5;
 }
@@ -222,12 +225,12 @@ void TestFieldServiceRules::partDecision_data()
                            << "İstenen 5,01, kullanılabilir 5.";
     QTest::newRow("no balance row") << true << "1" << 0.0 << PartUseDecision::Outcome::Short
                                     << "İstenen 1, kullanılabilir 0.";
-    QTest::newRow("thousands point and decimal comma") << true << "1.234,5" << 9999.0
-                                                       << PartUseDecision::Outcome::Send << "";
-    QTest::newRow("1.500 is fifteen hundred") << true << "1.500" << 1000.0 << PartUseDecision::Outcome::Short
-                                              << "İstenen 1500, kullanılabilir 1000.";
-    QTest::newRow("written the English way") << true << "1,234.5" << 9999.0 << PartUseDecision::Outcome::Missing
-                                             << panelTypedNumberRefusal();
+    QTest::newRow("thousands point and decimal comma")
+        << true << "1.234,5" << 9999.0 << PartUseDecision::Outcome::Send << "";
+    QTest::newRow("1.500 is fifteen hundred")
+        << true << "1.500" << 1000.0 << PartUseDecision::Outcome::Short << "İstenen 1500, kullanılabilir 1000.";
+    QTest::newRow("written the English way")
+        << true << "1,234.5" << 9999.0 << PartUseDecision::Outcome::Missing << panelTypedNumberRefusal();
     QTest::newRow("zero") << true << "0" << 5.0 << PartUseDecision::Outcome::Missing << missing;
     QTest::newRow("nothing chosen") << false << "1" << 5.0 << PartUseDecision::Outcome::Missing << missing;
 }

@@ -172,18 +172,27 @@ void TestHandheldModule::detailByStatus_data()
     QTest::addColumn<bool>("manage");
     QTest::addColumn<QStringList>("buttons");
     QTest::addColumn<bool>("scanRow");
-    QTest::newRow("open count") << "OPEN" << "COUNT" << true
-                                << QStringList{"Oturumu İptal Et", "Sayımı Stoklara İşle", "Kapat"} << true;
-    QTest::newRow("open count in lower case") << "OPEN" << "count" << true
-                                              << QStringList{"Oturumu İptal Et", "Sayımı Stoklara İşle", "Kapat"} << true;
-    QTest::newRow("open picking") << "OPEN" << "PICK" << true
-                                  << QStringList{"Oturumu İptal Et", "Oturumu Tamamla", "Kapat"} << true;
-    QTest::newRow("completed") << "COMPLETED" << "COUNT" << true << QStringList{"Arşivle", "Kapat"} << false;
-    QTest::newRow("reversed") << "REVERSED" << "COUNT" << true << QStringList{"Arşivle", "Kapat"} << false;
-    QTest::newRow("cancelled") << "CANCELLED" << "PICK" << true << QStringList{"Arşivle", "Kapat"} << false;
-    QTest::newRow("archived") << "ARCHIVED" << "COUNT" << true << QStringList{"Kapat"} << false;
-    QTest::newRow("open in lower case") << "open" << "COUNT" << true << QStringList{"Kapat"} << false;
-    QTest::newRow("read-only user") << "OPEN" << "COUNT" << false << QStringList{"Kapat"} << false;
+    QTest::newRow("open count") << "OPEN"
+                                << "COUNT" << true << QStringList{"Oturumu İptal Et", "Sayımı Stoklara İşle", "Kapat"}
+                                << true;
+    QTest::newRow("open count in lower case")
+        << "OPEN"
+        << "count" << true << QStringList{"Oturumu İptal Et", "Sayımı Stoklara İşle", "Kapat"} << true;
+    QTest::newRow("open picking") << "OPEN"
+                                  << "PICK" << true << QStringList{"Oturumu İptal Et", "Oturumu Tamamla", "Kapat"}
+                                  << true;
+    QTest::newRow("completed") << "COMPLETED"
+                               << "COUNT" << true << QStringList{"Arşivle", "Kapat"} << false;
+    QTest::newRow("reversed") << "REVERSED"
+                              << "COUNT" << true << QStringList{"Arşivle", "Kapat"} << false;
+    QTest::newRow("cancelled") << "CANCELLED"
+                               << "PICK" << true << QStringList{"Arşivle", "Kapat"} << false;
+    QTest::newRow("archived") << "ARCHIVED"
+                              << "COUNT" << true << QStringList{"Kapat"} << false;
+    QTest::newRow("open in lower case") << "open"
+                                        << "COUNT" << true << QStringList{"Kapat"} << false;
+    QTest::newRow("read-only user") << "OPEN"
+                                    << "COUNT" << false << QStringList{"Kapat"} << false;
 }
 
 // Buttons and the scan row by the session's exact status; "Geri Al" only on the posting not yet
@@ -244,10 +253,14 @@ void TestHandheldModule::scanIgnoresWhatCannotLeave_data()
 {
     QTest::addColumn<QString>("barcode");
     QTest::addColumn<QString>("quantity");
-    QTest::newRow("blank barcode") << "   " << "1";
-    QTest::newRow("zero") << "8690001" << "0";
-    QTest::newRow("negative") << "8690001" << "-2";
-    QTest::newRow("letters") << "8690001" << "iki";
+    QTest::newRow("blank barcode") << "   "
+                                   << "1";
+    QTest::newRow("zero") << "8690001"
+                          << "0";
+    QTest::newRow("negative") << "8690001"
+                              << "-2";
+    QTest::newRow("letters") << "8690001"
+                             << "iki";
 }
 
 void TestHandheldModule::scanIgnoresWhatCannotLeave()
@@ -310,13 +323,18 @@ void TestHandheldModule::completionAsksByOneCountRule_data()
     QTest::addColumn<QString>("confirm");
     QTest::addColumn<bool>("postingKey");
     QTest::addColumn<QString>("notice");
-    QTest::newRow("count") << "COUNT" << "Sayımı Stoklara İşle" << "Sayımı İşle" << true << "Sayım Stoklara İşlendi";
-    QTest::newRow("count in lower case") << "count" << "Sayımı Stoklara İşle" << "Sayımı İşle" << true
-                                         << "Sayım Stoklara İşlendi";
-    QTest::newRow("picking") << "PICK" << "Tarama Oturumunu Tamamla" << "Tamamla" << false
-                             << "Tarama Oturumu Tamamlandı";
-    QTest::newRow("goods receipt") << "RECEIVE" << "Tarama Oturumunu Tamamla" << "Tamamla" << false
-                                   << "Tarama Oturumu Tamamlandı";
+    QTest::newRow("count") << "COUNT"
+                           << "Sayımı Stoklara İşle"
+                           << "Sayımı İşle" << true << "Sayım Stoklara İşlendi";
+    QTest::newRow("count in lower case") << "count"
+                                         << "Sayımı Stoklara İşle"
+                                         << "Sayımı İşle" << true << "Sayım Stoklara İşlendi";
+    QTest::newRow("picking") << "PICK"
+                             << "Tarama Oturumunu Tamamla"
+                             << "Tamamla" << false << "Tarama Oturumu Tamamlandı";
+    QTest::newRow("goods receipt") << "RECEIVE"
+                                   << "Tarama Oturumunu Tamamla"
+                                   << "Tamamla" << false << "Tarama Oturumu Tamamlandı";
 }
 
 // The question, the button and the body agree; declined first (nothing sent), then confirmed:
@@ -390,9 +408,10 @@ void TestHandheldModule::promptsNeedTwoCharactersAndSendReasons()
         QCOMPARE(request.minimumLength, 2); // the prompt stays open below it
         asked.append(request.title + u'|' + request.label + u'|' + request.confirmText);
     }
-    QCOMPARE(asked.mid(2), (QStringList{"Sayım Etkisini Geri Al|Geri Alma Nedeni *|Geri Al",
-                                        "Sayım Etkisini Geri Al|Geri Alma Nedeni *|Geri Al",
-                                        "Oturumu İptal Et|İptal Nedeni *|İptal Et", "Oturumu Arşivle|Arşiv Notu *|Arşivle"}));
+    QCOMPARE(asked.mid(2),
+             (QStringList{"Sayım Etkisini Geri Al|Geri Alma Nedeni *|Geri Al",
+                          "Sayım Etkisini Geri Al|Geri Alma Nedeni *|Geri Al",
+                          "Oturumu İptal Et|İptal Nedeni *|İptal Et", "Oturumu Arşivle|Arşiv Notu *|Arşivle"}));
     QStringList sent;
     for (const RecordedRequest &request : f.changes())
         sent.append(pathOf(request) + u' ' + QString::fromUtf8(request.body));
@@ -410,7 +429,8 @@ void TestHandheldModule::lookupQueriesAndForgets()
     screen->choose(HandheldTab::Barcode);
     HandheldLookup *lookup = lookupOf(screen);
     QVERIFY(waitUntil([&] { return lookup->barcodeField()->lineEdit()->hasFocus(); }));
-    QCOMPARE(comboValues(lookup->warehouseCombo()), (QStringList{"Sadece ürün sorgula", "Merkez Depo", "Anadolu Depo"}));
+    QCOMPARE(comboValues(lookup->warehouseCombo()),
+             (QStringList{"Sadece ürün sorgula", "Merkez Depo", "Anadolu Depo"}));
     const QString route = QStringLiteral("/companies/c1/handheld/barcodes/8690001000011");
     // The answers in turn: a product alone, the same with stock, a refusal, a product again.
     f.server.on("GET", apiRoute(route),
@@ -458,7 +478,8 @@ void TestHandheldModule::createDevice()
     screen->choose(HandheldTab::Devices);
     QCOMPARE(devicesOf(screen)->cards().size(), std::size_t(2));
     QPointer<HandheldDeviceDialog> dialog = devicesOf(screen)->openCreate();
-    QCOMPARE(comboValues(namedCombo(dialog, "handheldDeviceWarehouse")), (QStringList{"Depo bağlama", "Merkez Depo", "Anadolu Depo"}));
+    QCOMPARE(comboValues(namedCombo(dialog, "handheldDeviceWarehouse")),
+             (QStringList{"Depo bağlama", "Merkez Depo", "Anadolu Depo"}));
     namedField(dialog, "handheldDeviceCode")->setText(QStringLiteral(" HT-3 "));
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
@@ -488,7 +509,8 @@ void TestHandheldModule::createSession()
     QPointer<HandheldSessionCreateDialog> dialog = sessionsOf(screen)->openCreate();
     QCOMPARE(comboValues(namedCombo(dialog, "handheldSessionOperation")),
              (QStringList{"Stok Sayımı", "Toplama / Çıkış Hazırlığı", "Mal Kabul Tarama"}));
-    QCOMPARE(comboValues(namedCombo(dialog, "handheldSessionDevice")), (QStringList{"Cihaz bağlama", "El Terminali 1"}));
+    QCOMPARE(comboValues(namedCombo(dialog, "handheldSessionDevice")),
+             (QStringList{"Cihaz bağlama", "El Terminali 1"}));
     QCOMPARE(namedCombo(dialog, "handheldSessionWarehouse")->currentIndex(), -1);
     namedField(dialog, "handheldSessionCode")->setText(QStringLiteral("TOP-7"));
     choose(namedCombo(dialog, "handheldSessionDevice"), QStringLiteral("d1")); // its default warehouse is Merkez Depo
@@ -603,7 +625,8 @@ void TestHandheldModule::offlineSessionTakesScansAndReplays()
         paths.append(pathOf(request));
         replayedKeys.append(QString::fromLatin1(request.header("Idempotency-Key")));
     }
-    QCOMPARE(paths, (QStringList{kSessions, kSessions + QStringLiteral("/h7/scans"), kSessions + QStringLiteral("/h7/scans")}));
+    QCOMPARE(paths, (QStringList{kSessions, kSessions + QStringLiteral("/h7/scans"),
+                                 kSessions + QStringLiteral("/h7/scans")}));
     QCOMPARE(replayedKeys, keys);
 }
 
@@ -612,7 +635,8 @@ void TestHandheldModule::reachedFromSidebarQuickCommandAndSwitch()
     Fixture f;
     QVERIFY(f.switchShows<HandheldModule>(QStringLiteral("barkod")));
     QVERIFY(f.switchShows<HandheldModule>(QStringLiteral("barkod"), PanelFrameKind::professional));
-    QVERIFY(reachedFromSidebarAndQuickCommand<HandheldModule>(f, QStringLiteral("barkod"), QStringLiteral("el terminali")));
+    QVERIFY(
+        reachedFromSidebarAndQuickCommand<HandheldModule>(f, QStringLiteral("barkod"), QStringLiteral("el terminali")));
 }
 
 void TestHandheldModule::screenshots()

@@ -124,18 +124,30 @@ void TestHandheldRules::scanToSend_data()
     QTest::addColumn<bool>("sent");
     QTest::addColumn<QString>("code");
     QTest::addColumn<double>("value");
-    QTest::newRow("one unit") << "8690001" << "1" << true << "8690001" << 1.0;
-    QTest::newRow("comma decimal") << "8690001" << "2,5" << true << "8690001" << 2.5;
-    QTest::newRow("blanks trimmed") << "  869 0001 " << " 3 " << true << "869 0001" << 3.0;
-    QTest::newRow("zero") << "8690001" << "0" << false << "" << 0.0;
-    QTest::newRow("negative") << "8690001" << "-1" << false << "" << 0.0;
-    QTest::newRow("letters") << "8690001" << "bir" << false << "" << 0.0;
-    QTest::newRow("thousands point: fifteen hundred") << "8690001" << "1.500" << true << "8690001" << 1500.0;
-    QTest::newRow("thousands and decimals") << "8690001" << "1.500,5" << true << "8690001" << 1500.5;
-    QTest::newRow("written the English way") << "8690001" << "1,500.5" << false << "" << 0.0;
-    QTest::newRow("infinite") << "8690001" << "inf" << false << "" << 0.0;
-    QTest::newRow("blank quantity") << "8690001" << "" << false << "" << 0.0;
-    QTest::newRow("blank barcode") << "   " << "1" << false << "" << 0.0;
+    QTest::newRow("one unit") << "8690001"
+                              << "1" << true << "8690001" << 1.0;
+    QTest::newRow("comma decimal") << "8690001"
+                                   << "2,5" << true << "8690001" << 2.5;
+    QTest::newRow("blanks trimmed") << "  869 0001 "
+                                    << " 3 " << true << "869 0001" << 3.0;
+    QTest::newRow("zero") << "8690001"
+                          << "0" << false << "" << 0.0;
+    QTest::newRow("negative") << "8690001"
+                              << "-1" << false << "" << 0.0;
+    QTest::newRow("letters") << "8690001"
+                             << "bir" << false << "" << 0.0;
+    QTest::newRow("thousands point: fifteen hundred") << "8690001"
+                                                      << "1.500" << true << "8690001" << 1500.0;
+    QTest::newRow("thousands and decimals") << "8690001"
+                                            << "1.500,5" << true << "8690001" << 1500.5;
+    QTest::newRow("written the English way") << "8690001"
+                                             << "1,500.5" << false << "" << 0.0;
+    QTest::newRow("infinite") << "8690001"
+                              << "inf" << false << "" << 0.0;
+    QTest::newRow("blank quantity") << "8690001"
+                                    << "" << false << "" << 0.0;
+    QTest::newRow("blank barcode") << "   "
+                                   << "1" << false << "" << 0.0;
 }
 
 void TestHandheldRules::scanToSend()
@@ -156,7 +168,8 @@ void TestHandheldRules::cardTexts()
     const Json full = Json::parse(R"({"id":"h1","code":"SAY-1","operationType":"COUNT","status":"OPEN",
       "warehouseName":"Merkez Depo","deviceName":"El Terminali 1","scanCount":3})");
     QCOMPARE(handheldSessionCardTexts(full),
-             (HandheldSessionCardTexts{"h1", "SAY-1 • Stok Sayımı", "Merkez Depo • El Terminali 1 • 3 tarama", "Açık"}));
+             (HandheldSessionCardTexts{"h1", "SAY-1 • Stok Sayımı", "Merkez Depo • El Terminali 1 • 3 tarama",
+                                       "Açık"}));
     QCOMPARE(handheldSessionCardTexts(Json::object()),
              (HandheldSessionCardTexts{"", "- • -", "Depo • Cihazsız • 0 tarama", "-"}));
     // A count that came as text is shown as it came.
@@ -174,11 +187,14 @@ void TestHandheldRules::lookupTexts_data()
 {
     QTest::addColumn<Json>("result");
     QTest::addColumn<HandheldLookupTexts>("texts");
-    QTest::newRow("product with stock")
-        << Json::parse(R"({"product":{"productCode":"P-1","productName":"Çay 500 g","barcode":"8690001","unitName":"Adet",
+    QTest::newRow("product with stock") << Json::parse(
+        R"({"product":{"productCode":"P-1","productName":"Çay 500 g","barcode":"8690001","unitName":"Adet",
              "unitCode":"C62"},"stock":{"quantity":12,"reservedQuantity":2.5,"availableQuantity":"9.5"}})")
-        << HandheldLookupTexts{"P-1 • Çay 500 g", "Barkod: 8690001", "Birim: Adet", true,
-                               {"Mevcut: 12", "Rezerve: 2,5", "Kullanılabilir: 9,5"}};
+                                        << HandheldLookupTexts{"P-1 • Çay 500 g",
+                                                               "Barkod: 8690001",
+                                                               "Birim: Adet",
+                                                               true,
+                                                               {"Mevcut: 12", "Rezerve: 2,5", "Kullanılabilir: 9,5"}};
     QTest::newRow("unit code only, no stock")
         << Json::parse(R"({"product":{"productCode":"P-2","productName":"Şeker","unitCode":"KGM"}})")
         << HandheldLookupTexts{"P-2 • Şeker", "Barkod: -", "Birim: Kg", false, {}}; // the code by its name
@@ -187,7 +203,11 @@ void TestHandheldRules::lookupTexts_data()
         << HandheldLookupTexts{"- • Tuz", "Barkod: -", "Birim: -", false, {}};
     QTest::newRow("stock with a missing quantity")
         << Json::parse(R"({"product":"bozuk","stock":{"quantity":4}})")
-        << HandheldLookupTexts{"- • -", "Barkod: -", "Birim: -", true, {"Mevcut: 4", "Rezerve: -", "Kullanılabilir: -"}};
+        << HandheldLookupTexts{"- • -",
+                               "Barkod: -",
+                               "Birim: -",
+                               true,
+                               {"Mevcut: 4", "Rezerve: -", "Kullanılabilir: -"}};
 }
 
 void TestHandheldRules::lookupTexts()
@@ -240,12 +260,18 @@ void TestHandheldRules::postingsReversible_data()
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("status");
     QTest::addColumn<bool>("reversible");
-    QTest::newRow("posted") << true << "cp1" << "POSTED" << true;
-    QTest::newRow("no status") << true << "cp1" << "" << true;
-    QTest::newRow("reversed") << true << "cp1" << "REVERSED" << false;
-    QTest::newRow("reversed in lower case is another status") << true << "cp1" << "reversed" << true;
-    QTest::newRow("no id") << true << "" << "POSTED" << false;
-    QTest::newRow("read-only user") << false << "cp1" << "POSTED" << false;
+    QTest::newRow("posted") << true << "cp1"
+                            << "POSTED" << true;
+    QTest::newRow("no status") << true << "cp1"
+                               << "" << true;
+    QTest::newRow("reversed") << true << "cp1"
+                              << "REVERSED" << false;
+    QTest::newRow("reversed in lower case is another status") << true << "cp1"
+                                                              << "reversed" << true;
+    QTest::newRow("no id") << true << ""
+                           << "POSTED" << false;
+    QTest::newRow("read-only user") << false << "cp1"
+                                    << "POSTED" << false;
 }
 
 void TestHandheldRules::postingsReversible()
@@ -265,10 +291,18 @@ void TestHandheldRules::deviceForm_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("problem");
-    QTest::newRow("both given") << "HT-1" << "El Terminali" << "";
-    QTest::newRow("name blank") << "HT-1" << "  " << "Cihaz adı zorunludur.";
-    QTest::newRow("code blank") << " " << "El Terminali" << "Cihaz kodu zorunludur.";
-    QTest::newRow("both blank") << "" << "" << "Cihaz kodu ve cihaz adı zorunludur.";
+    QTest::newRow("both given") << "HT-1"
+                                << "El Terminali"
+                                << "";
+    QTest::newRow("name blank") << "HT-1"
+                                << "  "
+                                << "Cihaz adı zorunludur.";
+    QTest::newRow("code blank") << " "
+                                << "El Terminali"
+                                << "Cihaz kodu zorunludur.";
+    QTest::newRow("both blank") << ""
+                                << ""
+                                << "Cihaz kodu ve cihaz adı zorunludur.";
 }
 
 void TestHandheldRules::deviceForm()
@@ -294,9 +328,12 @@ void TestHandheldRules::sessionForm_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("warehouse"); // "" for none chosen
     QTest::addColumn<bool>("refused");
-    QTest::newRow("code and warehouse") << "SAY-1" << "w1" << false;
-    QTest::newRow("no warehouse") << "SAY-1" << "" << true;
-    QTest::newRow("blank code") << "  " << "w1" << true;
+    QTest::newRow("code and warehouse") << "SAY-1"
+                                        << "w1" << false;
+    QTest::newRow("no warehouse") << "SAY-1"
+                                  << "" << true;
+    QTest::newRow("blank code") << "  "
+                                << "w1" << true;
 }
 
 void TestHandheldRules::sessionForm()
@@ -308,20 +345,22 @@ void TestHandheldRules::sessionForm()
     draft.code = code;
     if (!warehouse.isEmpty())
         draft.warehouseId = warehouse;
-    QCOMPARE(handheldSessionProblem(draft), refused ? std::optional<QString>(QStringLiteral("Oturum kodu ve depo zorunludur."))
-                                                    : std::nullopt);
+    QCOMPARE(handheldSessionProblem(draft),
+             refused ? std::optional<QString>(QStringLiteral("Oturum kodu ve depo zorunludur.")) : std::nullopt);
     if (refused)
         return;
     QCOMPARE(QString::fromStdString(handheldSessionBody(draft).dump()),
-             QStringLiteral(R"({"branchId":null,"warehouseId":"w1","deviceId":null,"operationType":"COUNT","code":"SAY-1",)"
-                            R"("referenceType":null,"referenceId":null,"note":null,"metadata":{}})"));
+             QStringLiteral(
+                 R"({"branchId":null,"warehouseId":"w1","deviceId":null,"operationType":"COUNT","code":"SAY-1",)"
+                 R"("referenceType":null,"referenceId":null,"note":null,"metadata":{}})"));
     draft.operationType = QStringLiteral("PICK");
     draft.code = QStringLiteral(" TOP-9 ");
     draft.deviceId = QStringLiteral("d1");
     draft.note = QStringLiteral(" Raf A ");
     QCOMPARE(QString::fromStdString(handheldSessionBody(draft).dump()),
-             QStringLiteral(R"({"branchId":null,"warehouseId":"w1","deviceId":"d1","operationType":"PICK","code":"TOP-9",)"
-                            R"("referenceType":null,"referenceId":null,"note":"Raf A","metadata":{}})"));
+             QStringLiteral(
+                 R"({"branchId":null,"warehouseId":"w1","deviceId":"d1","operationType":"PICK","code":"TOP-9",)"
+                 R"("referenceType":null,"referenceId":null,"note":"Raf A","metadata":{}})"));
 }
 
 void TestHandheldRules::choices()

@@ -68,7 +68,8 @@ const Json kList = Json::array(
        "vehiclePlate":"34 TR 34","driverName":"Mehmet Can","stopCount":6,"terminalStopCount":6})"),
      Json::parse(R"({"name":"Kimliksiz Rota","status":"CANCELLED"})")});
 
-const Json kAccounts = Json::parse(R"([{"id":"a1","accountName":"Doğu Gıda Ltd. Şti."},{"id":"a2","accountName":"Ada Market"}])");
+const Json kAccounts =
+    Json::parse(R"([{"id":"a1","accountName":"Doğu Gıda Ltd. Şti."},{"id":"a2","accountName":"Ada Market"}])");
 const Json kWarehouses = Json::parse(R"([{"id":"w1","name":"Merkez Depo"},{"id":"w2","name":"Ankara Depo"}])");
 const Json kBranches = Json::parse(R"([{"id":"b1","name":"Kadıköy Şube"}])");
 
@@ -81,10 +82,7 @@ void choose(QComboBox *combo, const QString &value)
 }
 
 // The entries a stop's menu offers now, as the user sees it opened.
-QStringList menuEntries(RouteDetailDialog *dialog, int stop)
-{
-    return moduleCardMenuEntries(dialog->stopMenu(stop));
-}
+QStringList menuEntries(RouteDetailDialog *dialog, int stop) { return moduleCardMenuEntries(dialog->stopMenu(stop)); }
 
 // Picks `verb` from stop `stop`'s menu as the user does.
 bool pickStopResult(RouteDetailDialog *dialog, int stop, const QString &verb)
@@ -164,7 +162,8 @@ void TestLogisticsModule::detailActionsByStatus_data()
     QTest::addColumn<bool>("manage");
     QTest::addColumn<QStringList>("buttons");
     QTest::addColumn<bool>("stopMenus");
-    QTest::newRow("draft") << "DRAFT" << true << QStringList{"Durak Ekle", "Rotayı Planla", "İptal Et", "Kapat"} << false;
+    QTest::newRow("draft") << "DRAFT" << true << QStringList{"Durak Ekle", "Rotayı Planla", "İptal Et", "Kapat"}
+                           << false;
     QTest::newRow("planned") << "PLANNED" << true << QStringList{"Durak Ekle", "Rotayı Başlat", "İptal Et", "Kapat"}
                              << false;
     QTest::newRow("in progress") << "IN_PROGRESS" << true << QStringList{"Rotayı Tamamla", "İptal Et", "Kapat"} << true;
@@ -207,10 +206,18 @@ void TestLogisticsModule::routeActionLocksReadsAgainAndReloadsUnfiltered_data()
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("next");
-    QTest::newRow("plan") << "DRAFT" << "plan" << "PLANNED";
-    QTest::newRow("start") << "PLANNED" << "start" << "IN_PROGRESS";
-    QTest::newRow("complete") << "IN_PROGRESS" << "complete" << "COMPLETED";
-    QTest::newRow("archive") << "CANCELLED" << "archive" << "ARCHIVED";
+    QTest::newRow("plan") << "DRAFT"
+                          << "plan"
+                          << "PLANNED";
+    QTest::newRow("start") << "PLANNED"
+                           << "start"
+                           << "IN_PROGRESS";
+    QTest::newRow("complete") << "IN_PROGRESS"
+                              << "complete"
+                              << "COMPLETED";
+    QTest::newRow("archive") << "CANCELLED"
+                             << "archive"
+                             << "ARCHIVED";
 }
 
 // While the action runs every button and stop menu waits, so a second press sends nothing; the
@@ -386,10 +393,11 @@ void TestLogisticsModule::createSendsItsBodyAndDate()
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
     QCOMPARE(bodyOf(f.changes().front()),
-             QStringLiteral(R"({"branchId":null,"warehouseId":null,"code":"R-20","name":"Sahil Turu",)"
-                            R"("routeDate":"2026-03-04T13:00:00.000","vehiclePlate":null,"driverName":null,"metadata":{},)"
-                            R"("stops":[{"sequenceNo":1,"stopType":"DELIVERY","accountId":null,"title":"Doğu Gıda",)"
-                            R"("addressText":null,"metadata":{}}]})"));
+             QStringLiteral(
+                 R"({"branchId":null,"warehouseId":null,"code":"R-20","name":"Sahil Turu",)"
+                 R"("routeDate":"2026-03-04T13:00:00.000","vehiclePlate":null,"driverName":null,"metadata":{},)"
+                 R"("stops":[{"sequenceNo":1,"stopType":"DELIVERY","accountId":null,"title":"Doğu Gıda",)"
+                 R"("addressText":null,"metadata":{}}]})"));
     QVERIFY(!f.changes().front().header("Idempotency-Key").isEmpty());
     QCOMPARE(f.notifier.notices.back(), (Notice{NoticeType::Success, QStringLiteral("Rota Oluşturuldu"),
                                                 QStringLiteral("Rota ve ilk durak taslak olarak kaydedildi.")}));
@@ -422,10 +430,11 @@ void TestLogisticsModule::createSendsItsBodyAndDate()
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
     QCOMPARE(bodyOf(f.changes().back()),
-             QStringLiteral(R"({"branchId":"b1","warehouseId":"w2","code":"R-21","name":"Anadolu",)"
-                            R"("routeDate":"2026-03-20T00:00:00.000","vehiclePlate":"34 ABC 123","driverName":"Ali Kaya",)"
-                            R"("metadata":{},"stops":[{"sequenceNo":1,"stopType":"PICKUP","accountId":"a1",)"
-                            R"("title":"Doğu Gıda","addressText":"Moda Cd. 5","metadata":{}}]})"));
+             QStringLiteral(
+                 R"({"branchId":"b1","warehouseId":"w2","code":"R-21","name":"Anadolu",)"
+                 R"("routeDate":"2026-03-20T00:00:00.000","vehiclePlate":"34 ABC 123","driverName":"Ali Kaya",)"
+                 R"("metadata":{},"stops":[{"sequenceNo":1,"stopType":"PICKUP","accountId":"a1",)"
+                 R"("title":"Doğu Gıda","addressText":"Moda Cd. 5","metadata":{}}]})"));
 }
 
 void TestLogisticsModule::screenFilterAndReader()
@@ -497,7 +506,8 @@ void TestLogisticsModule::recordsWithoutIdOfferNothing()
         if (offline)
             f.goOffline();
         QVERIFY(!awaitTask(f.stock().logisticsRouteAction(QString(), QStringLiteral("plan"), Json::object())));
-        QVERIFY(!awaitTask(f.stock().logisticsStopAction(QStringLiteral("r1"), QString(), QStringLiteral("arrive"), {})));
+        QVERIFY(
+            !awaitTask(f.stock().logisticsStopAction(QStringLiteral("r1"), QString(), QStringLiteral("arrive"), {})));
         QVERIFY(!awaitTask(f.stock().addLogisticsStop(QString(), Json::object())));
     }
     QVERIFY(f.changes().isEmpty());
@@ -528,7 +538,8 @@ void TestLogisticsModule::keptOfflineAndReplayed()
     QString localId;
     QVERIFY(waitUntil([&] {
         for (RouteCard *card : screen->cards())
-            if (card->texts().id.startsWith(QLatin1String("offline:")) && card->texts().status == QLatin1String("Taslak"))
+            if (card->texts().id.startsWith(QLatin1String("offline:"))
+                && card->texts().status == QLatin1String("Taslak"))
                 localId = card->texts().id;
         return !localId.isEmpty();
     }));
@@ -576,8 +587,9 @@ void TestLogisticsModule::keptOfflineAndReplayed()
         replayedPaths.append(pathOf(request));
     }
     QCOMPARE(replayedKeys, keys);
-    QCOMPARE(replayedPaths, (QStringList{kRoutes, kRoutes + QStringLiteral("/r30/plan"),
-                                         kRoutes + QStringLiteral("/r30/start"), kR1 + QStringLiteral("/stops/s1/arrive")}));
+    QCOMPARE(replayedPaths,
+             (QStringList{kRoutes, kRoutes + QStringLiteral("/r30/plan"), kRoutes + QStringLiteral("/r30/start"),
+                          kR1 + QStringLiteral("/stops/s1/arrive")}));
 }
 
 void TestLogisticsModule::reachedFromSidebarQuickCommandAndSwitch()

@@ -47,24 +47,34 @@ void TestLogisticsRules::cardTexts_data()
     QTest::newRow("complete") << Json::parse(R"({"id":"r1","code":"R-12","name":"Kadıköy Turu","status":"IN_PROGRESS",
         "routeDate":"2026-03-04T09:30:00","vehiclePlate":"34 ABC 123","driverName":"Ali Kaya","warehouseName":"Merkez Depo",
         "stopCount":4,"terminalStopCount":1})")
-                              << "R-12 • Kadıköy Turu" << "04.03.2026 • 34 ABC 123 • Ali Kaya"
-                              << "Durak: 1 / 4 sonuçlandı • Merkez Depo" << "Yolda";
+                              << "R-12 • Kadıköy Turu"
+                              << "04.03.2026 • 34 ABC 123 • Ali Kaya"
+                              << "Durak: 1 / 4 sonuçlandı • Merkez Depo"
+                              << "Yolda";
     QTest::newRow("count as text, no terminal count, no warehouse")
         << Json::parse(R"({"code":"R-1","name":"A","stopCount":"4","status":"DRAFT"})") << "R-1 • A"
-        << "- • Araç belirtilmedi • Sürücü belirtilmedi" << "Durak: 0 / 4 sonuçlandı • Depo belirtilmedi" << "Taslak";
-    QTest::newRow("blank plate and driver") << Json::parse(R"({"code":"R-2","name":"B","vehiclePlate":"  ","driverName":""})")
-                                            << "R-2 • B" << "- • Araç belirtilmedi • Sürücü belirtilmedi"
-                                            << "Durak: 0 / 0 sonuçlandı • Depo belirtilmedi" << "-";
+        << "- • Araç belirtilmedi • Sürücü belirtilmedi"
+        << "Durak: 0 / 4 sonuçlandı • Depo belirtilmedi"
+        << "Taslak";
+    QTest::newRow("blank plate and driver")
+        << Json::parse(R"({"code":"R-2","name":"B","vehiclePlate":"  ","driverName":""})") << "R-2 • B"
+        << "- • Araç belirtilmedi • Sürücü belirtilmedi"
+        << "Durak: 0 / 0 sonuçlandı • Depo belirtilmedi"
+        << "-";
     QTest::newRow("no name") << Json::parse(R"({"code":"R-3"})") << "R-3 • Rota"
                              << "- • Araç belirtilmedi • Sürücü belirtilmedi"
-                             << "Durak: 0 / 0 sonuçlandı • Depo belirtilmedi" << "-";
+                             << "Durak: 0 / 0 sonuçlandı • Depo belirtilmedi"
+                             << "-";
     QTest::newRow("no code") << Json::parse(R"({"name":"Sahil","status":"in_progress"})") << "- • Sahil"
                              << "- • Araç belirtilmedi • Sürücü belirtilmedi"
-                             << "Durak: 0 / 0 sonuçlandı • Depo belirtilmedi" << "Yolda";
+                             << "Durak: 0 / 0 sonuçlandı • Depo belirtilmedi"
+                             << "Yolda";
     QTest::newRow("fractional counts read as 0") << Json::parse(R"({"code":"R-4","name":"C","stopCount":4.0,
         "terminalStopCount":"2.5","status":"ON_HOLD"})")
-                                                 << "R-4 • C" << "- • Araç belirtilmedi • Sürücü belirtilmedi"
-                                                 << "Durak: 0 / 0 sonuçlandı • Depo belirtilmedi" << "ON_HOLD";
+                                                 << "R-4 • C"
+                                                 << "- • Araç belirtilmedi • Sürücü belirtilmedi"
+                                                 << "Durak: 0 / 0 sonuçlandı • Depo belirtilmedi"
+                                                 << "ON_HOLD";
 }
 
 void TestLogisticsRules::cardTexts()
@@ -92,7 +102,8 @@ void TestLogisticsRules::detailTexts()
     QCOMPARE(empty.vehicle, QStringLiteral("Araç: -"));
     QVERIFY(empty.stops.empty());
 
-    const RouteDetailTexts texts = routeDetailTexts(Json::parse(R"({"id":"r1","code":"R-1","name":"Tur","status":"PLANNED",
+    const RouteDetailTexts texts =
+        routeDetailTexts(Json::parse(R"({"id":"r1","code":"R-1","name":"Tur","status":"PLANNED",
         "routeDate":"2026-03-05","driverName":"Ali","stops":[
           {"id":"s1","sequenceNo":1,"title":"Doğu Gıda","stopType":"PICKUP","addressText":"Kadıköy","status":"ARRIVED"},
           "garbage",
@@ -102,7 +113,8 @@ void TestLogisticsRules::detailTexts()
     QCOMPARE(texts.date, QStringLiteral("Tarih: 05.03.2026"));
     QCOMPARE(texts.driver, QStringLiteral("Sürücü: Ali"));
     QCOMPARE(texts.heading, QStringLiteral("Duraklar (3)"));
-    QCOMPARE(texts.stops[0], (RouteStopLine{"s1", "1", "Doğu Gıda", "Teslim Alma • Kadıköy", "ARRIVED", "Adrese Ulaşıldı"}));
+    QCOMPARE(texts.stops[0],
+             (RouteStopLine{"s1", "1", "Doğu Gıda", "Teslim Alma • Kadıköy", "ARRIVED", "Adrese Ulaşıldı"}));
     QCOMPARE(texts.stops[1], (RouteStopLine{"", "-", "Durak", "- • Adres yok", "PENDING", "Bekliyor"}));
     QCOMPARE(texts.stops[2], (RouteStopLine{"s3", "3", "Durak", "SOMETHING • Adres yok", "pending", "Bekliyor"}));
 }
@@ -172,8 +184,8 @@ void TestLogisticsRules::nextStopNumber_data()
     QTest::newRow("not a list") << Json::parse(R"({"stops":"2"})") << 1 << "1. Durağı Ekle";
     QTest::newRow("empty list") << Json::parse(R"({"stops":[]})") << 1 << "1. Durağı Ekle";
     // The shown stops count, not their numbers.
-    QTest::newRow("two stops numbered 1 and 5") << Json::parse(R"({"stops":[{"sequenceNo":1},{"sequenceNo":5}]})") << 3
-                                                << "3. Durağı Ekle";
+    QTest::newRow("two stops numbered 1 and 5")
+        << Json::parse(R"({"stops":[{"sequenceNo":1},{"sequenceNo":5}]})") << 3 << "3. Durağı Ekle";
 }
 
 void TestLogisticsRules::nextStopNumber()
@@ -228,9 +240,15 @@ void TestLogisticsRules::createRefusedWithoutItsThreeTexts_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("title");
-    QTest::newRow("code blank") << "  " << "Tur" << "Durak";
-    QTest::newRow("name blank") << "R-1" << "" << "Durak";
-    QTest::newRow("stop title blank") << "R-1" << "Tur" << " \t";
+    QTest::newRow("code blank") << "  "
+                                << "Tur"
+                                << "Durak";
+    QTest::newRow("name blank") << "R-1"
+                                << ""
+                                << "Durak";
+    QTest::newRow("stop title blank") << "R-1"
+                                      << "Tur"
+                                      << " \t";
 }
 
 void TestLogisticsRules::createRefusedWithoutItsThreeTexts()
@@ -276,11 +294,11 @@ void TestLogisticsRules::choicesSkipRecordsWithoutId()
                                         Json::parse(R"({"id":7})")};
     QCOMPARE(routeBranchChoices(branches),
              (std::vector<FormChoice>{{QStringLiteral("Otomatik / Firma Geneli"), std::nullopt},
-                                            {QStringLiteral("Merkez"), QStringLiteral("b1")},
-                                            {QStringLiteral("Şube"), QStringLiteral("7")}}));
+                                      {QStringLiteral("Merkez"), QStringLiteral("b1")},
+                                      {QStringLiteral("Şube"), QStringLiteral("7")}}));
     QCOMPARE(routeWarehouseChoices({Json::parse(R"({"id":"w1"})")}),
              (std::vector<FormChoice>{{QStringLiteral("Depo seçmeden devam et"), std::nullopt},
-                                            {QStringLiteral("Depo"), QStringLiteral("w1")}}));
+                                      {QStringLiteral("Depo"), QStringLiteral("w1")}}));
     QCOMPARE(routeStatusFilterChoices().size(), std::size_t(7));
     QCOMPARE(routeStatusFilterChoices()[3], (FormChoice{QStringLiteral("Yolda"), QStringLiteral("IN_PROGRESS")}));
 }

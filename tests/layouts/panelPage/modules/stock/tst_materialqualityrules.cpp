@@ -147,18 +147,78 @@ void TestMaterialQualityRules::usageForm_data()
     QTest::addColumn<QString>("unitCost");
     QTest::addColumn<QString>("problem"); // the field in question, "" when it goes
     QTest::addColumn<QString>("sent");    // quantity and unitCost as sent
-    QTest::newRow("one as a real") << "w1" << "p1" << "1" << "" << "" << "{'quantity':1.0,'unitCost':null}";
-    QTest::newRow("comma decimals") << "w1" << "p1" << "0,75" << "12,5" << "" << "{'quantity':0.75,'unitCost':12.5}";
-    QTest::newRow("grouped cost") << "w1" << "p1" << "2" << "1.234,50" << "" << "{'quantity':2.0,'unitCost':1234.5}";
-    QTest::newRow("letters as cost are refused, not sent as no cost") << "w1" << "p1" << "2" << "abc" << "unitCost" << "";
-    QTest::newRow("cost written the English way") << "w1" << "p1" << "2" << "12,345.6" << "unitCost" << "";
-    QTest::newRow("no warehouse") << "" << "p1" << "1" << "" << "warehouse" << "";
-    QTest::newRow("no product") << "w1" << "" << "1" << "" << "product" << "";
-    QTest::newRow("zero") << "w1" << "p1" << "0" << "" << "quantity" << "";
-    QTest::newRow("negative") << "w1" << "p1" << "-2" << "" << "quantity" << "";
-    QTest::newRow("letters") << "w1" << "p1" << "iki" << "" << "quantity" << "";
-    QTest::newRow("written the English way does not read") << "w1" << "p1" << "1,500.5" << "" << "quantity" << "";
-    QTest::newRow("thousands and decimals") << "w1" << "p1" << "1.500,5" << "" << "" << "{'quantity':1500.5,'unitCost':null}";
+    QTest::newRow("one as a real") << "w1"
+                                   << "p1"
+                                   << "1"
+                                   << ""
+                                   << ""
+                                   << "{'quantity':1.0,'unitCost':null}";
+    QTest::newRow("comma decimals") << "w1"
+                                    << "p1"
+                                    << "0,75"
+                                    << "12,5"
+                                    << ""
+                                    << "{'quantity':0.75,'unitCost':12.5}";
+    QTest::newRow("grouped cost") << "w1"
+                                  << "p1"
+                                  << "2"
+                                  << "1.234,50"
+                                  << ""
+                                  << "{'quantity':2.0,'unitCost':1234.5}";
+    QTest::newRow("letters as cost are refused, not sent as no cost") << "w1"
+                                                                      << "p1"
+                                                                      << "2"
+                                                                      << "abc"
+                                                                      << "unitCost"
+                                                                      << "";
+    QTest::newRow("cost written the English way") << "w1"
+                                                  << "p1"
+                                                  << "2"
+                                                  << "12,345.6"
+                                                  << "unitCost"
+                                                  << "";
+    QTest::newRow("no warehouse") << ""
+                                  << "p1"
+                                  << "1"
+                                  << ""
+                                  << "warehouse"
+                                  << "";
+    QTest::newRow("no product") << "w1"
+                                << ""
+                                << "1"
+                                << ""
+                                << "product"
+                                << "";
+    QTest::newRow("zero") << "w1"
+                          << "p1"
+                          << "0"
+                          << ""
+                          << "quantity"
+                          << "";
+    QTest::newRow("negative") << "w1"
+                              << "p1"
+                              << "-2"
+                              << ""
+                              << "quantity"
+                              << "";
+    QTest::newRow("letters") << "w1"
+                             << "p1"
+                             << "iki"
+                             << ""
+                             << "quantity"
+                             << "";
+    QTest::newRow("written the English way does not read") << "w1"
+                                                           << "p1"
+                                                           << "1,500.5"
+                                                           << ""
+                                                           << "quantity"
+                                                           << "";
+    QTest::newRow("thousands and decimals") << "w1"
+                                            << "p1"
+                                            << "1.500,5"
+                                            << ""
+                                            << ""
+                                            << "{'quantity':1500.5,'unitCost':null}";
 }
 
 void TestMaterialQualityRules::usageForm()
@@ -196,7 +256,7 @@ void TestMaterialQualityRules::usageForm()
     QCOMPARE(found->message, panelTypedNumberMessage(quantity, QStringLiteral("Depo, ürün ve miktar zorunludur.")));
     const MaterialUsageField field = problem == QLatin1String("warehouse") ? MaterialUsageField::Warehouse
                                      : problem == QLatin1String("product") ? MaterialUsageField::Product
-                                                                            : MaterialUsageField::Quantity;
+                                                                           : MaterialUsageField::Quantity;
     QCOMPARE(found->field, field);
 }
 
@@ -222,9 +282,9 @@ void TestMaterialQualityRules::usageWorkOrderChoices()
                                       json("{'id':'d','code':'WO-4','status':'in_progress'}"),
                                       json("{'id':'e','code':'WO-5','status':'PLANNED'}")};
     const std::vector<FormChoice> expected = {{QStringLiteral("İş Emrine Bağlama"), std::nullopt},
-                                                    {QStringLiteral("WO-1 • Masa"), QStringLiteral("a")},
-                                                    {QStringLiteral("- • Raf"), QStringLiteral("c")},
-                                                    {QStringLiteral("WO-5 • -"), QStringLiteral("e")}};
+                                              {QStringLiteral("WO-1 • Masa"), QStringLiteral("a")},
+                                              {QStringLiteral("- • Raf"), QStringLiteral("c")},
+                                              {QStringLiteral("WO-5 • -"), QStringLiteral("e")}};
     QCOMPARE(materialUsageWorkOrderChoices(orders), expected);
 }
 
@@ -241,23 +301,31 @@ void TestMaterialQualityRules::usageCard_data()
     QTest::newRow("scrap with a work order")
         << json("{'id':'u1','usageType':'SCRAP','status':'POSTED','quantity':2.5,'product':{'code':'SAC','name':'Sac'},"
                 "'warehouse':{'name':'Merkez'},'workOrder':{'code':'WO-1'}}")
-        << true << "Fire • SAC Sac" << "2,5 • Merkez • İş Emri WO-1" << "" << true << false << true;
+        << true << "Fire • SAC Sac"
+        << "2,5 • Merkez • İş Emri WO-1"
+        << "" << true << false << true;
     // The code's place stays when it is missing: the Part joins code and name with a blank.
     QTest::newRow("consumption without a work order, with a note")
         << json("{'id':'u2','usageType':'CONSUMPTION','status':'POSTED','quantity':1,'product':{},'warehouse':'x',"
                 "'workOrder':{},'note':' Boya '}")
-        << true << "Sarf •  Ürün" << "1 • Depo" << " Boya " << false << false << true;
+        << true << "Sarf •  Ürün"
+        << "1 • Depo"
+        << " Boya " << false << false << true;
     QTest::newRow("reversed: grey, no undo")
         << json("{'id':'u3','usageType':'SCRAP','status':'REVERSED','quantity':3}") << true << "Fire •  Ürün"
-        << "3 • Depo" << "" << true << true << false;
+        << "3 • Depo"
+        << "" << true << true << false;
     QTest::newRow("lower-case scrap is another type")
-        << json("{'id':'u4','usageType':'scrap','status':'POSTED'}") << true << "Fire •  Ürün" << "- • Depo" << ""
-        << false << false << true;
-    QTest::newRow("work order without a code") << json("{'id':'u5','status':'POSTED','workOrder':{'id':'w'}}")
-                                               << false << "- •  Ürün" << "- • Depo • İş Emri -" << "" << false << false
-                                               << false;
+        << json("{'id':'u4','usageType':'scrap','status':'POSTED'}") << true << "Fire •  Ürün"
+        << "- • Depo"
+        << "" << false << false << true;
+    QTest::newRow("work order without a code")
+        << json("{'id':'u5','status':'POSTED','workOrder':{'id':'w'}}") << false << "- •  Ürün"
+        << "- • Depo • İş Emri -"
+        << "" << false << false << false;
     QTest::newRow("without an id nothing is offered") << json("{'status':'POSTED','note':'  '}") << true << "- •  Ürün"
-                                                      << "- • Depo" << "" << false << false << false;
+                                                      << "- • Depo"
+                                                      << "" << false << false << false;
 }
 
 void TestMaterialQualityRules::usageCard()
@@ -306,25 +374,64 @@ void TestMaterialQualityRules::inspectionForm_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("problem"); // "title / field", "" when it goes
     QTest::addColumn<QString>("body");
-    QTest::newRow("defaults with a product") << "p1" << "" << "1" << "Görsel kontrol" << "Uygun" << ""
+    QTest::newRow("defaults with a product") << "p1"
+                                             << ""
+                                             << "1"
+                                             << "Görsel kontrol"
+                                             << "Uygun"
+                                             << ""
                                              << "{'productId':'p1','workOrderId':null,'inspectionType':'INCOMING',"
                                                 "'sourceType':'MANUAL','sampleQuantity':1.0,'checks':[{'sequenceNo':1,"
                                                 "'name':'Görsel kontrol','expectedValue':'Uygun','result':'PENDING',"
                                                 "'severity':'NORMAL'}]}";
     QTest::newRow("a work order without a product")
-        << "" << "wo1" << "0,5" << " Ölçü " << "  " << ""
+        << ""
+        << "wo1"
+        << "0,5"
+        << " Ölçü "
+        << "  "
+        << ""
         << "{'productId':null,'workOrderId':'wo1','inspectionType':'INCOMING','sourceType':'WORK_ORDER',"
            "'sampleQuantity':0.5,'checks':[{'sequenceNo':1,'name':'Ölçü','expectedValue':null,'result':'PENDING',"
            "'severity':'NORMAL'}]}";
     QTest::newRow("both: the work order is the source")
-        << "p1" << "wo1" << "2" << "Görsel kontrol" << "Uygun" << ""
+        << "p1"
+        << "wo1"
+        << "2"
+        << "Görsel kontrol"
+        << "Uygun"
+        << ""
         << "{'productId':'p1','workOrderId':'wo1','inspectionType':'INCOMING','sourceType':'WORK_ORDER',"
            "'sampleQuantity':2.0,'checks':[{'sequenceNo':1,'name':'Görsel kontrol','expectedValue':'Uygun',"
            "'result':'PENDING','severity':'NORMAL'}]}";
-    QTest::newRow("no source before anything else") << "" << "" << "0" << "" << "" << "Kaynak Gerekli / source" << "";
-    QTest::newRow("sample 0") << "p1" << "" << "0" << "Görsel kontrol" << "" << "Eksik Bilgi / sample" << "";
-    QTest::newRow("unreadable sample") << "p1" << "" << "bir" << "Görsel kontrol" << "" << "Eksik Bilgi / sample" << "";
-    QTest::newRow("blank check item") << "p1" << "" << "1" << "   " << "" << "Eksik Bilgi / check" << "";
+    QTest::newRow("no source before anything else") << ""
+                                                    << ""
+                                                    << "0"
+                                                    << ""
+                                                    << ""
+                                                    << "Kaynak Gerekli / source"
+                                                    << "";
+    QTest::newRow("sample 0") << "p1"
+                              << ""
+                              << "0"
+                              << "Görsel kontrol"
+                              << ""
+                              << "Eksik Bilgi / sample"
+                              << "";
+    QTest::newRow("unreadable sample") << "p1"
+                                       << ""
+                                       << "bir"
+                                       << "Görsel kontrol"
+                                       << ""
+                                       << "Eksik Bilgi / sample"
+                                       << "";
+    QTest::newRow("blank check item") << "p1"
+                                      << ""
+                                      << "1"
+                                      << "   "
+                                      << ""
+                                      << "Eksik Bilgi / check"
+                                      << "";
 }
 
 void TestMaterialQualityRules::inspectionForm()
@@ -351,12 +458,13 @@ void TestMaterialQualityRules::inspectionForm()
         return;
     }
     QVERIFY(found);
-    const QString field = found->field == QualityField::Source ? QStringLiteral("source")
+    const QString field = found->field == QualityField::Source   ? QStringLiteral("source")
                           : found->field == QualityField::Sample ? QStringLiteral("sample")
-                                                                  : QStringLiteral("check");
+                                                                 : QStringLiteral("check");
     QCOMPARE(found->title + QStringLiteral(" / ") + field, problem);
     // A sample that does not read says how to write it.
-    QCOMPARE(found->message, found->title == QLatin1String("Kaynak Gerekli") ? QStringLiteral("En az ürün veya iş emri seçin.")
+    QCOMPARE(found->message, found->title == QLatin1String("Kaynak Gerekli")
+                                 ? QStringLiteral("En az ürün veya iş emri seçin.")
                              : sample == QLatin1String("bir")
                                  ? panelTypedNumberRefusal()
                                  : QStringLiteral("Numune miktarı ve en az bir kontrol maddesi zorunludur."));
@@ -371,10 +479,14 @@ void TestMaterialQualityRules::inspectionCard_data()
     QTest::newRow("product and work order")
         << json("{'id':'q1','inspectionType':'FINAL','status':'IN_PROGRESS','product':{'code':'MS','name':'Masa'},"
                 "'workOrder':{'code':'WO-1'},'sampleQuantity':'10','acceptedQuantity':6,'rejectedQuantity':4}")
-        << "Final Kontrol • MS Masa" << "Numune: 10 • Kabul: 6 • Red: 4 • İş Emri WO-1" << "Kontrol Ediliyor";
+        << "Final Kontrol • MS Masa"
+        << "Numune: 10 • Kabul: 6 • Red: 4 • İş Emri WO-1"
+        << "Kontrol Ediliyor";
     QTest::newRow("no product, empty work order")
         << json("{'inspectionType':'INCOMING','status':'DRAFT','workOrder':{},'sampleQuantity':2.5}")
-        << "Girdi Kontrolü •" << "Numune: 2,5 • Kabul: - • Red: -" << "Taslak";
+        << "Girdi Kontrolü •"
+        << "Numune: 2,5 • Kabul: - • Red: -"
+        << "Taslak";
 }
 
 void TestMaterialQualityRules::inspectionCard()
@@ -395,7 +507,9 @@ void TestMaterialQualityRules::detailTexts_data()
     QTest::addColumn<QualityDetailTexts>("texts");
     QTest::newRow("failed read") << Json::object()
                                  << QualityDetailTexts{QStringLiteral("- • "),
-                                                       QStringLiteral("Numune: - • Kabul: - • Red: -"), {}, QString()};
+                                                       QStringLiteral("Numune: - • Kabul: - • Red: -"),
+                                                       {},
+                                                       QString()};
     QTest::newRow("started with items and a note")
         << json("{'inspectionType':'FINAL','status':'IN_PROGRESS','sampleQuantity':10,'conclusion':'Tamam',"
                 "'checks':[{'sequenceNo':1,'name':'Ölçü','expectedValue':'10 mm','result':'PENDING'},"
@@ -404,8 +518,10 @@ void TestMaterialQualityRules::detailTexts_data()
                               QStringLiteral("Numune: 10 • Kabul: - • Red: -"),
                               {{QStringLiteral("1"), QStringLiteral("Ölçü"),
                                 QStringLiteral("Beklenen: 10 mm • Sonuç: Bekliyor")},
-                               {QStringLiteral("-"), QStringLiteral("Kontrol"), QStringLiteral("Beklenen: - • Sonuç: FAIL")},
-                               {QStringLiteral("-"), QStringLiteral("Kontrol"), QStringLiteral("Beklenen: - • Sonuç: -")}},
+                               {QStringLiteral("-"), QStringLiteral("Kontrol"),
+                                QStringLiteral("Beklenen: - • Sonuç: FAIL")},
+                               {QStringLiteral("-"), QStringLiteral("Kontrol"),
+                                QStringLiteral("Beklenen: - • Sonuç: -")}},
                               QStringLiteral("Sonuç: Tamam")};
 }
 
@@ -453,16 +569,26 @@ void TestMaterialQualityRules::checkDraft_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("result");
     QTest::addColumn<QString>("severity");
-    QTest::newRow("pending starts as a pass") << json("{'sequenceNo':2,'name':'Ölçü','result':'PENDING'}") << 2 << "Ölçü"
-                                              << "PASS" << "NORMAL";
-    QTest::newRow("fail in lower case stays a fail") << json("{'sequenceNo':'3','result':'fail','severity':'CRITICAL'}")
-                                                     << 3 << "Kontrol" << "FAIL" << "CRITICAL";
-    QTest::newRow("pass in lower case") << json("{'sequenceNo':4.0,'result':'pass'}") << 4 << "Kontrol" << "PASS"
+    QTest::newRow("pending starts as a pass")
+        << json("{'sequenceNo':2,'name':'Ölçü','result':'PENDING'}") << 2 << "Ölçü"
+        << "PASS"
+        << "NORMAL";
+    QTest::newRow("fail in lower case stays a fail")
+        << json("{'sequenceNo':'3','result':'fail','severity':'CRITICAL'}") << 3 << "Kontrol"
+        << "FAIL"
+        << "CRITICAL";
+    QTest::newRow("pass in lower case") << json("{'sequenceNo':4.0,'result':'pass'}") << 4 << "Kontrol"
+                                        << "PASS"
                                         << "NORMAL";
-    QTest::newRow("na") << json("{'result':'NA'}") << 1 << "Kontrol" << "NA" << "NORMAL";
-    QTest::newRow("unknown result") << json("{'sequenceNo':'x','result':'SKIPPED'}") << 1 << "Kontrol" << "PASS"
+    QTest::newRow("na") << json("{'result':'NA'}") << 1 << "Kontrol"
+                        << "NA"
+                        << "NORMAL";
+    QTest::newRow("unknown result") << json("{'sequenceNo':'x','result':'SKIPPED'}") << 1 << "Kontrol"
+                                    << "PASS"
                                     << "NORMAL";
-    QTest::newRow("not a map") << Json("Ölçü") << 1 << "Kontrol" << "PASS" << "NORMAL";
+    QTest::newRow("not a map") << Json("Ölçü") << 1 << "Kontrol"
+                               << "PASS"
+                               << "NORMAL";
 }
 
 void TestMaterialQualityRules::checkDraft()
@@ -487,28 +613,52 @@ void TestMaterialQualityRules::completion_data()
     QTest::addColumn<QString>("rejected");
     QTest::addColumn<QStringList>("results");
     QTest::addColumn<QString>("problem"); // the title, "" when it goes
-    QTest::newRow("6 + 4 conditional") << "CONDITIONAL" << "6" << "4" << QStringList{"PASS"} << "";
-    QTest::newRow("6 + 5 too many") << "CONDITIONAL" << "6" << "5" << QStringList{} << "Miktarlar Geçersiz";
-    QTest::newRow("5 + 0 need not reach the sample") << "APPROVED" << "5" << "0" << QStringList{"PASS", "NA"} << "";
-    QTest::newRow("approved with 0,5 rejected") << "APPROVED" << "9" << "0,5" << QStringList{"PASS"}
-                                                << "Onay Sonucu Uyuşmuyor";
-    QTest::newRow("approved with a failed item") << "APPROVED" << "10" << "0" << QStringList{"PASS", "FAIL"}
-                                                 << "Onay Sonucu Uyuşmuyor";
-    QTest::newRow("approved without items") << "APPROVED" << "10" << "0" << QStringList{} << "";
-    QTest::newRow("rejected without a reason") << "REJECTED" << "10" << "0" << QStringList{"PASS", "NA"}
-                                               << "Red Nedeni Gerekli";
-    QTest::newRow("rejected by one failed item") << "REJECTED" << "10" << "0" << QStringList{"FAIL"} << "";
-    QTest::newRow("rejected by quantity") << "REJECTED" << "8" << "2" << QStringList{"PASS"} << "";
-    QTest::newRow("rejected without items needs a quantity") << "REJECTED" << "10" << "0" << QStringList{}
-                                                             << "Red Nedeni Gerekli";
-    QTest::newRow("conditional with failures") << "CONDITIONAL" << "7" << "3" << QStringList{"FAIL", "FAIL"} << "";
-    QTest::newRow("quantities come first") << "APPROVED" << "11" << "1" << QStringList{"FAIL"} << "Miktarlar Geçersiz";
+    QTest::newRow("6 + 4 conditional") << "CONDITIONAL"
+                                       << "6"
+                                       << "4" << QStringList{"PASS"} << "";
+    QTest::newRow("6 + 5 too many") << "CONDITIONAL"
+                                    << "6"
+                                    << "5" << QStringList{} << "Miktarlar Geçersiz";
+    QTest::newRow("5 + 0 need not reach the sample") << "APPROVED"
+                                                     << "5"
+                                                     << "0" << QStringList{"PASS", "NA"} << "";
+    QTest::newRow("approved with 0,5 rejected") << "APPROVED"
+                                                << "9"
+                                                << "0,5" << QStringList{"PASS"} << "Onay Sonucu Uyuşmuyor";
+    QTest::newRow("approved with a failed item") << "APPROVED"
+                                                 << "10"
+                                                 << "0" << QStringList{"PASS", "FAIL"} << "Onay Sonucu Uyuşmuyor";
+    QTest::newRow("approved without items") << "APPROVED"
+                                            << "10"
+                                            << "0" << QStringList{} << "";
+    QTest::newRow("rejected without a reason") << "REJECTED"
+                                               << "10"
+                                               << "0" << QStringList{"PASS", "NA"} << "Red Nedeni Gerekli";
+    QTest::newRow("rejected by one failed item") << "REJECTED"
+                                                 << "10"
+                                                 << "0" << QStringList{"FAIL"} << "";
+    QTest::newRow("rejected by quantity") << "REJECTED"
+                                          << "8"
+                                          << "2" << QStringList{"PASS"} << "";
+    QTest::newRow("rejected without items needs a quantity") << "REJECTED"
+                                                             << "10"
+                                                             << "0" << QStringList{} << "Red Nedeni Gerekli";
+    QTest::newRow("conditional with failures") << "CONDITIONAL"
+                                               << "7"
+                                               << "3" << QStringList{"FAIL", "FAIL"} << "";
+    QTest::newRow("quantities come first") << "APPROVED"
+                                           << "11"
+                                           << "1" << QStringList{"FAIL"} << "Miktarlar Geçersiz";
     // A quantity that does not read is said so, not counted as 0.
-    QTest::newRow("accepted written the English way")
-        << "CONDITIONAL" << "1,234.5" << "0" << QStringList{"PASS"} << "Miktarlar Geçersiz";
-    QTest::newRow("rejected with two commas") << "REJECTED" << "5" << "1,2,5" << QStringList{"FAIL"}
-                                              << "Miktarlar Geçersiz";
-    QTest::newRow("blank accepted counts as 0") << "CONDITIONAL" << "" << "4" << QStringList{"PASS"} << "";
+    QTest::newRow("accepted written the English way") << "CONDITIONAL"
+                                                      << "1,234.5"
+                                                      << "0" << QStringList{"PASS"} << "Miktarlar Geçersiz";
+    QTest::newRow("rejected with two commas") << "REJECTED"
+                                              << "5"
+                                              << "1,2,5" << QStringList{"FAIL"} << "Miktarlar Geçersiz";
+    QTest::newRow("blank accepted counts as 0") << "CONDITIONAL"
+                                                << ""
+                                                << "4" << QStringList{"PASS"} << "";
 }
 
 void TestMaterialQualityRules::completion()
@@ -544,10 +694,10 @@ void TestMaterialQualityRules::completion()
 // "fail" is sent as FAIL.
 void TestMaterialQualityRules::completionBody()
 {
-    const Json inspection = json(
-        "{'id':'q1','sampleQuantity':10,'checks':[{'sequenceNo':1,'name':'Ölçü','expectedValue':'10 mm',"
-        "'actualValue':'10,2 mm','result':'PENDING','severity':'MAJOR','note':'Kumpas'},"
-        "{'sequenceNo':2,'name':'Renk','expectedValue':null,'result':'fail'}]}");
+    const Json inspection =
+        json("{'id':'q1','sampleQuantity':10,'checks':[{'sequenceNo':1,'name':'Ölçü','expectedValue':'10 mm',"
+             "'actualValue':'10,2 mm','result':'PENDING','severity':'MAJOR','note':'Kumpas'},"
+             "{'sequenceNo':2,'name':'Renk','expectedValue':null,'result':'fail'}]}");
     QualityCompletionDraft draft = qualityCompletionDraftFrom(inspection);
     QCOMPARE(draft.accepted, QStringLiteral("10"));
     QCOMPARE(draft.rejected, QStringLiteral("0"));

@@ -129,8 +129,9 @@ void TestMaterialUsageModule::headerIsThePartsOwn()
     QVERIFY(screen);
     const QStringList texts = labelTexts(screen->header(), {});
     QVERIFY(texts.contains(QStringLiteral("Fire & Sarf Malzeme Takibi")));
-    QVERIFY(texts.contains(QStringLiteral("Üretim sırasında stoktan çıkan sarf ve fireleri ayrı kaydedin. Her kayıt "
-                                          "gerçek stok hareketi oluşturur ve gerektiğinde ters kayıtla geri alınabilir.")));
+    QVERIFY(
+        texts.contains(QStringLiteral("Üretim sırasında stoktan çıkan sarf ve fireleri ayrı kaydedin. Her kayıt "
+                                      "gerçek stok hareketi oluşturur ve gerektiğinde ters kayıtla geri alınabilir.")));
 }
 
 void TestMaterialUsageModule::createChecksAsksAndSends_data()
@@ -143,16 +144,56 @@ void TestMaterialUsageModule::createChecksAsksAndSends_data()
     QTest::addColumn<QString>("unitCost");
     QTest::addColumn<QString>("asked"); // the question's title; "" when the form refuses first
     QTest::addColumn<QString>("body");
-    QTest::newRow("no warehouse") << "SCRAP" << "" << "m1" << "" << "1" << "" << "" << "";
-    QTest::newRow("no product") << "SCRAP" << "w1" << "" << "" << "1" << "" << "" << "";
-    QTest::newRow("quantity 0") << "SCRAP" << "w1" << "m1" << "" << "0" << "" << "" << "";
-    QTest::newRow("quantity in letters") << "SCRAP" << "w1" << "m1" << "" << "bir" << "" << "" << "";
+    QTest::newRow("no warehouse") << "SCRAP"
+                                  << ""
+                                  << "m1"
+                                  << ""
+                                  << "1"
+                                  << ""
+                                  << ""
+                                  << "";
+    QTest::newRow("no product") << "SCRAP"
+                                << "w1"
+                                << ""
+                                << ""
+                                << "1"
+                                << ""
+                                << ""
+                                << "";
+    QTest::newRow("quantity 0") << "SCRAP"
+                                << "w1"
+                                << "m1"
+                                << ""
+                                << "0"
+                                << ""
+                                << ""
+                                << "";
+    QTest::newRow("quantity in letters") << "SCRAP"
+                                         << "w1"
+                                         << "m1"
+                                         << ""
+                                         << "bir"
+                                         << ""
+                                         << ""
+                                         << "";
     QTest::newRow("scrap, comma decimals, tied to a work order")
-        << "SCRAP" << "w1" << "m1" << "wo1" << "0,75" << "12,5" << "Fire Stoka İşlensin mi?"
+        << "SCRAP"
+        << "w1"
+        << "m1"
+        << "wo1"
+        << "0,75"
+        << "12,5"
+        << "Fire Stoka İşlensin mi?"
         << R"({"warehouseId":"w1","productId":"m1","workOrderId":"wo1","usageType":"SCRAP","quantity":0.75,)"
            R"("unitCost":12.5,"reasonCode":"KESIM_FIRESI","note":null,"confirmStockPosting":true})";
     QTest::newRow("consumption, one as a real, no cost")
-        << "CONSUMPTION" << "w2" << "m2" << "" << "1" << "" << "Sarf Stoka İşlensin mi?"
+        << "CONSUMPTION"
+        << "w2"
+        << "m2"
+        << ""
+        << "1"
+        << ""
+        << "Sarf Stoka İşlensin mi?"
         << R"({"warehouseId":"w2","productId":"m2","workOrderId":null,"usageType":"CONSUMPTION","quantity":1.0,)"
            R"("unitCost":null,"reasonCode":"KESIM_FIRESI","note":null,"confirmStockPosting":true})";
 }
@@ -385,7 +426,7 @@ void TestMaterialUsageModule::screenshots()
     }));
     QVERIFY(shootInBothThemes(QStringLiteral("material-usage-reverse"), [&]() -> QWidget * {
         auto *prompt = new ReasonDialog(screen, QStringLiteral("Fire / Sarf Kaydını Geri Al"),
-                                                  QStringLiteral("Geri alma nedeni *"), 0);
+                                        QStringLiteral("Geri alma nedeni *"), 0);
         prompt->setMessage(QStringLiteral("Bu işlem ilk kaydı silmez. Stok miktarı ters hareketle geri eklenir ve "
                                           "işlem geçmişi korunur."));
         prompt->setConfirmText(QStringLiteral("Geri Al"));

@@ -27,14 +27,13 @@ namespace {
 const QStringList kRights = {"inventory.product.read", "inventory.bom.read", "inventory.bom.manage"};
 const QString kBom = QStringLiteral("/companies/c1/products/p1/bom");
 
-const Json kProducts = Json::parse(
-    R"([{"id":"p1","productCode":"MAS-1","productName":"Masa","unitName":"Adet"},)"
-    R"({"id":"c1","productCode":"VDA","productName":"Vida","unitCode":"ADT"},)"
-    R"({"id":"c2","productCode":"TAH","productName":"Tahta","unitName":"m2"}])");
+const Json kProducts = Json::parse(R"([{"id":"p1","productCode":"MAS-1","productName":"Masa","unitName":"Adet"},)"
+                                   R"({"id":"c1","productCode":"VDA","productName":"Vida","unitCode":"ADT"},)"
+                                   R"({"id":"c2","productCode":"TAH","productName":"Tahta","unitName":"m2"}])");
 
-const Json kRecipe = Json::parse(
-    R"({"code":"MAS-R","name":"Masa ana reçete","outputQuantity":4,"status":"ACTIVE","notes":"Cilalı",)"
-    R"("items":[{"componentProductId":"c1","quantity":2,"wasteRate":10}]})");
+const Json kRecipe =
+    Json::parse(R"({"code":"MAS-R","name":"Masa ana reçete","outputQuantity":4,"status":"ACTIVE","notes":"Cilalı",)"
+                R"("items":[{"componentProductId":"c1","quantity":2,"wasteRate":10}]})");
 
 struct DialogFixture : ModuleTestFixture
 {
@@ -133,8 +132,9 @@ void TestProductBomDialog::existingRecipeUpdates()
     const QList<RecordedRequest> patches = f.sent("PATCH");
     QCOMPARE(patches.size(), 1);
     QCOMPARE(QString::fromStdString(patches.front().json().dump()),
-             QStringLiteral(R"({"code":"MAS-R","name":"Masa ana reçete","outputQuantity":4.0,"status":"ACTIVE",)"
-                            R"("notes":"Cilalı","items":[{"componentProductId":"c1","quantity":3.0,"wasteRate":10.0}]})"));
+             QStringLiteral(
+                 R"({"code":"MAS-R","name":"Masa ana reçete","outputQuantity":4.0,"status":"ACTIVE",)"
+                 R"("notes":"Cilalı","items":[{"componentProductId":"c1","quantity":3.0,"wasteRate":10.0}]})"));
     QCOMPARE(f.notifier.notices.back().title, QStringLiteral("Ürün Reçetesi Güncellendi"));
 }
 
@@ -263,7 +263,8 @@ void TestProductBomDialog::pictures()
     }));
     f.server.clearRoutes();
     f.server.on("GET", apiRoute(kBom), envelopeFail(500, "SERVER_ERROR", "Sunucu hatası."));
-    QVERIFY(shootInBothThemes(QStringLiteral("product-bom-dialog-unreadable"), [&]() -> QWidget * { return f.open(); }));
+    QVERIFY(
+        shootInBothThemes(QStringLiteral("product-bom-dialog-unreadable"), [&]() -> QWidget * { return f.open(); }));
 }
 
 KORVANE_TEST_MAIN(TestProductBomDialog)

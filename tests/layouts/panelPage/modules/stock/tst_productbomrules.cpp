@@ -74,12 +74,18 @@ void TestProductBomRules::cardTexts_data()
 
     QTest::newRow("current with count and cost")
         << R"({"bomName":"Ana","bomCode":"R1","status":"ACTIVE","outputQuantity":2,"itemCount":3,"estimatedMaterialCost":150})"
-        << true << "Ana" << "Aktif" << "MAS-1 • Masa • Güncel reçete"
+        << true << "Ana"
+        << "Aktif"
+        << "MAS-1 • Masa • Güncel reçete"
         << "Reçete: R1 • Çıktı: 2 Adet • 3 bileşen • Tahmini malzeme: ₺150,00";
     QTest::newRow("archived history counted by its items")
-        << R"({"name":"Eski","code":"R0","status":"ARCHIVED","items":[{},{},{},{}]})" << false << "Eski" << "Pasif"
-        << "MAS-1 • Masa • Geçmiş reçete" << "Reçete: R0 • Çıktı: 1 Adet • 4 bileşen";
-    QTest::newRow("nothing given") << "{}" << false << "Masa Reçetesi" << "Aktif" << "MAS-1 • Masa • Geçmiş reçete"
+        << R"({"name":"Eski","code":"R0","status":"ARCHIVED","items":[{},{},{},{}]})" << false << "Eski"
+        << "Pasif"
+        << "MAS-1 • Masa • Geçmiş reçete"
+        << "Reçete: R0 • Çıktı: 1 Adet • 4 bileşen";
+    QTest::newRow("nothing given") << "{}" << false << "Masa Reçetesi"
+                                   << "Aktif"
+                                   << "MAS-1 • Masa • Geçmiş reçete"
                                    << "Reçete: - • Çıktı: 1 Adet • 0 bileşen";
 }
 
@@ -114,11 +120,12 @@ void TestProductBomRules::opening_data()
     QTest::newRow("recipe") << R"({"success":true,"data":{"code":"R1","items":[]}})" << ProductBomOpening::Update;
     QTest::newRow("no recipe") << R"({"success":true,"empty":true,"data":{}})" << ProductBomOpening::Create;
     QTest::newRow("empty data") << R"({"success":true,"data":null})" << ProductBomOpening::Create;
-    QTest::newRow("time-out") << R"({"success":false,"statusCode":0,"code":"TIMEOUT"})" << ProductBomOpening::Unreadable;
+    QTest::newRow("time-out") << R"({"success":false,"statusCode":0,"code":"TIMEOUT"})"
+                              << ProductBomOpening::Unreadable;
     QTest::newRow("server error") << R"({"success":false,"statusCode":500,"code":"SERVER_ERROR"})"
                                   << ProductBomOpening::Unreadable;
-    QTest::newRow("offline without a copy") << R"({"success":false,"statusCode":0,"code":"NETWORK_ERROR"})"
-                                            << ProductBomOpening::Unreadable;
+    QTest::newRow("offline without a copy")
+        << R"({"success":false,"statusCode":0,"code":"NETWORK_ERROR"})" << ProductBomOpening::Unreadable;
 }
 
 void TestProductBomRules::opening()
@@ -179,11 +186,26 @@ void TestProductBomRules::summary_data()
     QTest::addColumn<QString>("effective");
     QTest::addColumn<QString>("perOutput");
 
-    QTest::newRow("2 with 10 % for 4") << "4" << "2" << "10" << "2,2 ADT" << "1 Adet çıktı için 0,55 ADT";
-    QTest::newRow("output 0: per unit is the effective") << "0" << "2" << "10" << "2,2 ADT"
+    QTest::newRow("2 with 10 % for 4") << "4"
+                                       << "2"
+                                       << "10"
+                                       << "2,2 ADT"
+                                       << "1 Adet çıktı için 0,55 ADT";
+    QTest::newRow("output 0: per unit is the effective") << "0"
+                                                         << "2"
+                                                         << "10"
+                                                         << "2,2 ADT"
                                                          << "1 Adet çıktı için 2,2 ADT";
-    QTest::newRow("empty output") << "" << "2" << "10" << "2,2 ADT" << "1 Adet çıktı için 2,2 ADT";
-    QTest::newRow("waste 100 doubles") << "1" << "1,5" << "100" << "3 ADT" << "1 Adet çıktı için 3 ADT";
+    QTest::newRow("empty output") << ""
+                                  << "2"
+                                  << "10"
+                                  << "2,2 ADT"
+                                  << "1 Adet çıktı için 2,2 ADT";
+    QTest::newRow("waste 100 doubles") << "1"
+                                       << "1,5"
+                                       << "100"
+                                       << "3 ADT"
+                                       << "1 Adet çıktı için 3 ADT";
 }
 
 void TestProductBomRules::summary()
@@ -202,8 +224,8 @@ void TestProductBomRules::summary()
     QCOMPARE(shown.lines[0].effective, effective);
     QCOMPARE(shown.lines[0].perOutput, perOutput);
     // A component no longer offered (passive now) is named generically.
-    QCOMPARE(shown.lines[1], (ProductBomSummaryLine{"Bileşen ürün", "-", "1 birim + %0 fire", "1 birim",
-                                                    shown.lines[1].perOutput}));
+    QCOMPARE(shown.lines[1],
+             (ProductBomSummaryLine{"Bileşen ürün", "-", "1 birim + %0 fire", "1 birim", shown.lines[1].perOutput}));
 }
 
 void TestProductBomRules::saveChecks_data()
@@ -211,22 +233,37 @@ void TestProductBomRules::saveChecks_data()
     QTest::addColumn<QString>("change"); // field=value, applied to a valid form
     QTest::addColumn<QString>("title");  // "" when it may go
 
-    QTest::newRow("valid") << "" << "";
-    QTest::newRow("blank code") << "code= " << "Reçete Bilgilerini Tamamlayın";
-    QTest::newRow("blank name") << "name=" << "Reçete Bilgilerini Tamamlayın";
-    QTest::newRow("output 0") << "output=0" << "Çıktı Miktarını Kontrol Edin";
-    QTest::newRow("output empty") << "output=" << "Çıktı Miktarını Kontrol Edin";
-    QTest::newRow("output unreadable") << "output=1,500.5" << "Çıktı Miktarını Kontrol Edin";
-    QTest::newRow("quantity unreadable on the second line") << "quantity2=1,2,5" << "Bileşen Miktarını Kontrol Edin";
-    QTest::newRow("no lines") << "lines=none" << "Bileşen Ekleyin";
-    QTest::newRow("quantity 0 on the second line") << "quantity2=0" << "Bileşen Miktarını Kontrol Edin";
-    QTest::newRow("waste 100 accepted") << "waste=100" << "";
-    QTest::newRow("waste 0 accepted") << "waste=0" << "";
-    QTest::newRow("waste 100,5") << "waste=100,5" << "Fire Oranını Kontrol Edin";
-    QTest::newRow("waste -1") << "waste=-1" << "Fire Oranını Kontrol Edin";
-    QTest::newRow("waste empty") << "waste=" << "Fire Oranını Kontrol Edin";
+    QTest::newRow("valid") << ""
+                           << "";
+    QTest::newRow("blank code") << "code= "
+                                << "Reçete Bilgilerini Tamamlayın";
+    QTest::newRow("blank name") << "name="
+                                << "Reçete Bilgilerini Tamamlayın";
+    QTest::newRow("output 0") << "output=0"
+                              << "Çıktı Miktarını Kontrol Edin";
+    QTest::newRow("output empty") << "output="
+                                  << "Çıktı Miktarını Kontrol Edin";
+    QTest::newRow("output unreadable") << "output=1,500.5"
+                                       << "Çıktı Miktarını Kontrol Edin";
+    QTest::newRow("quantity unreadable on the second line") << "quantity2=1,2,5"
+                                                            << "Bileşen Miktarını Kontrol Edin";
+    QTest::newRow("no lines") << "lines=none"
+                              << "Bileşen Ekleyin";
+    QTest::newRow("quantity 0 on the second line") << "quantity2=0"
+                                                   << "Bileşen Miktarını Kontrol Edin";
+    QTest::newRow("waste 100 accepted") << "waste=100"
+                                        << "";
+    QTest::newRow("waste 0 accepted") << "waste=0"
+                                      << "";
+    QTest::newRow("waste 100,5") << "waste=100,5"
+                                 << "Fire Oranını Kontrol Edin";
+    QTest::newRow("waste -1") << "waste=-1"
+                              << "Fire Oranını Kontrol Edin";
+    QTest::newRow("waste empty") << "waste="
+                                 << "Fire Oranını Kontrol Edin";
     // In order: the output is told before the lines.
-    QTest::newRow("output before lines") << "output=0;lines=none" << "Çıktı Miktarını Kontrol Edin";
+    QTest::newRow("output before lines") << "output=0;lines=none"
+                                         << "Çıktı Miktarını Kontrol Edin";
 }
 
 void TestProductBomRules::saveChecks()

@@ -58,10 +58,11 @@ private Q_SLOTS:
 void TestProductDialogRules::typeChoices()
 {
     const std::vector<FormChoice> expected{{QStringLiteral("Stok"), QStringLiteral("STOCK")},
-                                                 {QStringLiteral("Gelir / Hizmet"), QStringLiteral("INCOME")},
-                                                 {QStringLiteral("Gider / Masraf"), QStringLiteral("EXPENSE")}};
+                                           {QStringLiteral("Gelir / Hizmet"), QStringLiteral("INCOME")},
+                                           {QStringLiteral("Gider / Masraf"), QStringLiteral("EXPENSE")}};
     QCOMPARE(productTypeChoices(), expected);
-    QCOMPARE(productTypeCodes(), (QStringList{QStringLiteral("STOCK"), QStringLiteral("INCOME"), QStringLiteral("EXPENSE")}));
+    QCOMPARE(productTypeCodes(),
+             (QStringList{QStringLiteral("STOCK"), QStringLiteral("INCOME"), QStringLiteral("EXPENSE")}));
 }
 
 void TestProductDialogRules::typeOf_data()
@@ -86,13 +87,20 @@ void TestProductDialogRules::typeText_data()
 {
     QTest::addColumn<QString>("product");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("stock") << R"({"productType":"STOCK"})" << "Stok";
-    QTest::newRow("service, as the demo books send it") << R"({"productType":"SERVICE"})" << "Hizmet";
-    QTest::newRow("income under the short key") << R"({"type":"income"})" << "Gelir / Hizmet";
-    QTest::newRow("expense") << R"({"productType":"EXPENSE","type":"STOCK"})" << "Gider / Masraf";
-    QTest::newRow("a blank type, the short key read") << R"({"productType":" ","type":"STOCK"})" << "Stok";
-    QTest::newRow("outside the list: as it came") << R"({"productType":"Hammadde"})" << "Hammadde";
-    QTest::newRow("missing") << R"({})" << "-";
+    QTest::newRow("stock") << R"({"productType":"STOCK"})"
+                           << "Stok";
+    QTest::newRow("service, as the demo books send it") << R"({"productType":"SERVICE"})"
+                                                        << "Hizmet";
+    QTest::newRow("income under the short key") << R"({"type":"income"})"
+                                                << "Gelir / Hizmet";
+    QTest::newRow("expense") << R"({"productType":"EXPENSE","type":"STOCK"})"
+                             << "Gider / Masraf";
+    QTest::newRow("a blank type, the short key read") << R"({"productType":" ","type":"STOCK"})"
+                                                      << "Stok";
+    QTest::newRow("outside the list: as it came") << R"({"productType":"Hammadde"})"
+                                                  << "Hammadde";
+    QTest::newRow("missing") << R"({})"
+                             << "-";
 }
 
 void TestProductDialogRules::typeText()
@@ -106,10 +114,10 @@ void TestProductDialogRules::startValues_data()
 {
     QTest::addColumn<QByteArray>("record");
     QTest::addColumn<QStringList>("texts"); // code, name, barcode, price, VAT, type
-    QTest::newRow("full record")
-        << QByteArray(R"({"id":"p1","productCode":"URN-1","productName":"Vida","barcode":"869001","salesPrice":1250.5,)"
-                      R"("salesVatRate":10,"productType":"INCOME"})")
-        << QStringList{"URN-1", "Vida", "869001", "1250,5", "10", "INCOME"};
+    QTest::newRow("full record") << QByteArray(
+        R"({"id":"p1","productCode":"URN-1","productName":"Vida","barcode":"869001","salesPrice":1250.5,)"
+        R"("salesVatRate":10,"productType":"INCOME"})")
+                                 << QStringList{"URN-1", "Vida", "869001", "1250,5", "10", "INCOME"};
     QTest::newRow("empty record: the create dialog's defaults")
         << QByteArray("{}") << QStringList{"", "", "", "0", "20", "STOCK"};
     QTest::newRow("nulls count as missing")
@@ -122,7 +130,8 @@ void TestProductDialogRules::startValues_data()
         << QByteArray(R"({"productCode":"A","productName":"B","productType":"SERVICE"})")
         << QStringList{"A", "B", "", "0", "20", "STOCK"};
     QTest::newRow("numbers as texts, rounded to two decimals, zero VAT kept")
-        << QByteArray(R"({"salesPrice":"1234.567","salesVatRate":"0"})") << QStringList{"", "", "", "1234,57", "0", "STOCK"};
+        << QByteArray(R"({"salesPrice":"1234.567","salesVatRate":"0"})")
+        << QStringList{"", "", "", "1234,57", "0", "STOCK"};
     QTest::newRow("a price that does not read is shown as stored")
         << QByteArray(R"({"salesPrice":"yok"})") << QStringList{"", "", "", "yok", "20", "STOCK"};
 }
@@ -199,7 +208,10 @@ void TestProductDialogRules::signature()
     const ProductForm start = form(QStringLiteral("U-1"), QStringLiteral("Vida"), QStringLiteral("869"),
                                    QStringLiteral("12,5"), QStringLiteral("20"), QStringLiteral("INCOME"));
     QCOMPARE(productFormSignature(changed) == productFormSignature(start), same);
-    QCOMPARE(productFormSignature(start), QStringLiteral("U-1\x1FVida\x1F" "869\x1F" "12,5\x1F" "20\x1FINCOME"));
+    QCOMPARE(productFormSignature(start), QStringLiteral("U-1\x1FVida\x1F"
+                                                         "869\x1F"
+                                                         "12,5\x1F"
+                                                         "20\x1FINCOME"));
 }
 
 void TestProductDialogRules::problem_data()
@@ -215,27 +227,28 @@ void TestProductDialogRules::problem_data()
     const QString vatText = panelTypedNumberRefusal();
     const QString code = QStringLiteral("U-1");
     const QString name = QStringLiteral("Vida");
-    QTest::newRow("both missing: the code first") << form({}, {}) << int(ProductFormField::Code) << missing
-                                                  << QStringLiteral("Ürün kodu zorunludur.");
+    QTest::newRow("both missing: the code first")
+        << form({}, {}) << int(ProductFormField::Code) << missing << QStringLiteral("Ürün kodu zorunludur.");
     QTest::newRow("blank code") << form(QStringLiteral("   "), name) << int(ProductFormField::Code) << missing
                                 << QStringLiteral("Ürün kodu zorunludur.");
-    QTest::newRow("blank name before an unread price") << form(code, QStringLiteral(" "), {}, QStringLiteral("x"))
-                                                       << int(ProductFormField::Name) << missing
-                                                       << QStringLiteral("Ürün adı zorunludur.");
-    QTest::newRow("blank price and VAT take their fallbacks") << form(code, name, {}, QStringLiteral(" "), QString())
-                                                              << -1 << QString() << QString();
+    QTest::newRow("blank name before an unread price")
+        << form(code, QStringLiteral(" "), {}, QStringLiteral("x")) << int(ProductFormField::Name) << missing
+        << QStringLiteral("Ürün adı zorunludur.");
+    QTest::newRow("blank price and VAT take their fallbacks")
+        << form(code, name, {}, QStringLiteral(" "), QString()) << -1 << QString() << QString();
     // What does not read is never sent as a guessed 0 or 20.
     QTest::newRow("price in words") << form(code, name, {}, QStringLiteral("on iki")) << int(ProductFormField::Price)
                                     << price << priceText;
-    QTest::newRow("price written the English way") << form(code, name, {}, QStringLiteral("1,234.56"))
-                                                   << int(ProductFormField::Price) << price << priceText;
+    QTest::newRow("price written the English way")
+        << form(code, name, {}, QStringLiteral("1,234.56")) << int(ProductFormField::Price) << price << priceText;
     QTest::newRow("price before VAT") << form(code, name, {}, QStringLiteral("x"), QStringLiteral("y"))
                                       << int(ProductFormField::Price) << price << priceText;
     QTest::newRow("VAT that does not read") << form(code, name, {}, QStringLiteral("12,5"), QStringLiteral("%20"))
                                             << int(ProductFormField::VatRate) << vat << vatText;
     const QString range = QStringLiteral("KDV oranı 0 ile 100 arasında bir sayı olmalıdır.");
-    QTest::newRow("VAT 1.500 reads but is no rate") << form(code, name, {}, QStringLiteral("10"), QStringLiteral("1.500"))
-                                                    << int(ProductFormField::VatRate) << vat << range;
+    QTest::newRow("VAT 1.500 reads but is no rate")
+        << form(code, name, {}, QStringLiteral("10"), QStringLiteral("1.500")) << int(ProductFormField::VatRate) << vat
+        << range;
     QTest::newRow("VAT below 0") << form(code, name, {}, QStringLiteral("10"), QStringLiteral("-1"))
                                  << int(ProductFormField::VatRate) << vat << range;
     QTest::newRow("VAT 100 is the top") << form(code, name, {}, QStringLiteral("10"), QStringLiteral("100")) << -1
@@ -264,19 +277,21 @@ void TestProductDialogRules::createBody_data()
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("defaults, no barcode key")
         << form(QStringLiteral(" URN-0001 "), QStringLiteral(" Vida ")) << QStringLiteral("TRY")
-        << QByteArray(R"({"productCode":"URN-0001","productName":"Vida","productType":"STOCK","unitCode":"C62",)"
-                      R"("unitName":"ADET","salesPrice":0,"salesCurrencyCode":"TRY","salesVatRate":20,"salesVatStatus":"HARIC"})");
+        << QByteArray(
+               R"({"productCode":"URN-0001","productName":"Vida","productType":"STOCK","unitCode":"C62",)"
+               R"("unitName":"ADET","salesPrice":0,"salesCurrencyCode":"TRY","salesVatRate":20,"salesVatStatus":"HARIC"})");
     QTest::newRow("comma price, barcode, other currency")
         << form(QStringLiteral("U"), QStringLiteral("V"), QStringLiteral(" 869 "), QStringLiteral("12,5"),
                 QStringLiteral("10"), QStringLiteral("INCOME"))
         << QStringLiteral("EUR")
-        << QByteArray(R"({"productCode":"U","productName":"V","productType":"INCOME","unitCode":"C62","unitName":"ADET",)"
-                      R"("barcode":"869","salesPrice":12.5,"salesCurrencyCode":"EUR","salesVatRate":10,"salesVatStatus":"HARIC"})");
+        << QByteArray(
+               R"({"productCode":"U","productName":"V","productType":"INCOME","unitCode":"C62","unitName":"ADET",)"
+               R"("barcode":"869","salesPrice":12.5,"salesCurrencyCode":"EUR","salesVatRate":10,"salesVatStatus":"HARIC"})");
     QTest::newRow("cleared price as 0, cleared VAT as 20, no currency as TRY")
-        << form(QStringLiteral("U"), QStringLiteral("V"), QStringLiteral("  "), QString(), QString())
-        << QString()
-        << QByteArray(R"({"productCode":"U","productName":"V","productType":"STOCK","unitCode":"C62","unitName":"ADET",)"
-                      R"("salesPrice":0,"salesCurrencyCode":"TRY","salesVatRate":20,"salesVatStatus":"HARIC"})");
+        << form(QStringLiteral("U"), QStringLiteral("V"), QStringLiteral("  "), QString(), QString()) << QString()
+        << QByteArray(
+               R"({"productCode":"U","productName":"V","productType":"STOCK","unitCode":"C62","unitName":"ADET",)"
+               R"("salesPrice":0,"salesCurrencyCode":"TRY","salesVatRate":20,"salesVatStatus":"HARIC"})");
 }
 
 void TestProductDialogRules::createBody()

@@ -28,8 +28,9 @@ const QString kProductRoute = QStringLiteral("/companies/c1/products/p1");
 
 struct DialogFixture : ModuleTestFixture
 {
-    DialogFixture() : ModuleTestFixture({QStringLiteral("inventory.product.read"), QStringLiteral("inventory.product.create"),
-                                         QStringLiteral("inventory.product.update")})
+    DialogFixture()
+        : ModuleTestFixture({QStringLiteral("inventory.product.read"), QStringLiteral("inventory.product.create"),
+                             QStringLiteral("inventory.product.update")})
     {
         showHost();
     }
@@ -76,9 +77,10 @@ struct DialogFixture : ModuleTestFixture
 
 Json productRow()
 {
-    return parsed(R"({"id":"p1","productCode":"URN-1","productName":"Vida","productType":"INCOME","barcode":"869001",)"
-                  R"("unitCode":"C62","unitName":"ADET","salesPrice":1250.5,"salesCurrencyCode":"TRY","salesVatRate":10,)"
-                  R"("status":"ACTIVE","updatedAt":"2026-03-01T09:00:00.000Z"})");
+    return parsed(
+        R"({"id":"p1","productCode":"URN-1","productName":"Vida","productType":"INCOME","barcode":"869001",)"
+        R"("unitCode":"C62","unitName":"ADET","salesPrice":1250.5,"salesCurrencyCode":"TRY","salesVatRate":10,)"
+        R"("status":"ACTIVE","updatedAt":"2026-03-01T09:00:00.000Z"})");
 }
 
 } // namespace
@@ -106,22 +108,18 @@ private Q_SLOTS:
     void screenshots();
 };
 
-void TestProductDialogs::initTestCase()
-{
-    applyTheme(*qApp, themeFor(false));
-}
+void TestProductDialogs::initTestCase() { applyTheme(*qApp, themeFor(false)); }
 
 void TestProductDialogs::opensAsRecorded_data()
 {
     QTest::addColumn<bool>("edit");
     QTest::addColumn<QByteArray>("row");
     QTest::addColumn<QStringList>("shown"); // title, code, name, barcode, price, VAT, type, save
-    QTest::newRow("create")
-        << false << QByteArray("{}")
-        << QStringList{"Yeni Ürün / Stok Kartı", "", "", "", "0", "20", "Stok", "Ürünü Oluştur"};
-    QTest::newRow("edit")
-        << true << QByteArray::fromStdString(productRow().dump())
-        << QStringList{"Ürünü Düzenle", "URN-1", "Vida", "869001", "1250,5", "10", "Gelir / Hizmet", "Kaydet"};
+    QTest::newRow("create") << false << QByteArray("{}")
+                            << QStringList{"Yeni Ürün / Stok Kartı", "", "", "", "0", "20", "Stok", "Ürünü Oluştur"};
+    QTest::newRow("edit") << true << QByteArray::fromStdString(productRow().dump())
+                          << QStringList{"Ürünü Düzenle", "URN-1", "Vida",           "869001",
+                                         "1250,5",        "10",    "Gelir / Hizmet", "Kaydet"};
     QTest::newRow("edit, unknown type as stock")
         << true << QByteArray(R"({"id":"p1","productCode":"A","productName":"B","productType":"SERVICE"})")
         << QStringList{"Ürünü Düzenle", "A", "B", "", "0", "20", "Stok", "Kaydet"};
@@ -168,7 +166,8 @@ void TestProductDialogs::missingField_data()
     // A price that does not read is never sent as 0.
     QTest::newRow("price written the English way")
         << QStringLiteral("URN-1") << QStringLiteral("Vida") << QStringLiteral("1,500.00")
-        << QStringLiteral("Satış Fiyatını Kontrol Edin") << panelTypedNumberRefusal() << QStringLiteral("productPriceField");
+        << QStringLiteral("Satış Fiyatını Kontrol Edin") << panelTypedNumberRefusal()
+        << QStringLiteral("productPriceField");
 }
 
 void TestProductDialogs::missingField()

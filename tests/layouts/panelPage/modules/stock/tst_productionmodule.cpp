@@ -39,8 +39,9 @@ namespace {
 const QString kWorkOrders = QStringLiteral("/companies/c1/work-orders");
 const QString kWo1 = QStringLiteral("/companies/c1/work-orders/wo1");
 const QString kShifts = QStringLiteral("/companies/c1/work-orders/shifts");
-const QStringList kManager = {QStringLiteral("production.workorder.read"), QStringLiteral("production.workorder.manage"),
-                              QStringLiteral("inventory.product.read"), QStringLiteral("inventory.stock.read")};
+const QStringList kManager = {QStringLiteral("production.workorder.read"),
+                              QStringLiteral("production.workorder.manage"), QStringLiteral("inventory.product.read"),
+                              QStringLiteral("inventory.stock.read")};
 const QStringList kReader = {QStringLiteral("production.workorder.read")};
 
 Json workOrder(const QString &status)
@@ -192,7 +193,7 @@ void TestProductionModule::detailButtonsByStatus()
     QCOMPARE(shownButtons(dialog), buttons);
     QCOMPARE(dialog->operationButtons(2).size(), steps ? std::size_t(2) : std::size_t(0));
     QCOMPARE(dialog->operationButtons(1).size(), steps ? std::size_t(1) : std::size_t(0)); // running: "Tamamla"
-    QVERIFY(dialog->operationButtons(0).empty());                                         // done: nothing
+    QVERIFY(dialog->operationButtons(0).empty());                                          // done: nothing
 }
 
 void TestProductionModule::transitionReadsAgainAndKeepsTheFilter_data()
@@ -200,9 +201,15 @@ void TestProductionModule::transitionReadsAgainAndKeepsTheFilter_data()
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("path");
-    QTest::newRow("paused continues with start") << "PAUSED" << "resume" << "/start";
-    QTest::newRow("draft starts") << "DRAFT" << "start" << "/start";
-    QTest::newRow("in progress pauses") << "IN_PROGRESS" << "pause" << "/pause";
+    QTest::newRow("paused continues with start") << "PAUSED"
+                                                 << "resume"
+                                                 << "/start";
+    QTest::newRow("draft starts") << "DRAFT"
+                                  << "start"
+                                  << "/start";
+    QTest::newRow("in progress pauses") << "IN_PROGRESS"
+                                        << "pause"
+                                        << "/pause";
 }
 
 // The button locks until its answer; then the work order is read again and the list read
@@ -250,8 +257,8 @@ void TestProductionModule::operationStepsAndFailedRead()
     const int readsBefore = f.readsOf(kWo1);
     dialog->operationButtons(2).at(QStringLiteral("start"))->click();
     QVERIFY(waitUntil([&] { return f.readsOf(kWo1) == readsBefore + 1 && !dialog->busy(); }));
-    QCOMPARE(f.notifier.notices.front(),
-             (Notice{NoticeType::Success, QStringLiteral("Operasyon Güncellendi"), QStringLiteral("Üretim adımı başlatıldı.")}));
+    QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Success, QStringLiteral("Operasyon Güncellendi"),
+                                                 QStringLiteral("Üretim adımı başlatıldı.")}));
 
     // A read that fails leaves an empty work order with only "Kapat".
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/work-orders/wo9")),
@@ -336,10 +343,11 @@ void TestProductionModule::createSendsItsBodyAndStaysOnRefusal()
     QVERIFY(dialog && dialog->isVisible());
     const QString sentBody = QString::fromStdString(f.changes().front().json().dump());
     QCOMPARE(sentBody,
-             QStringLiteral(R"({"warehouseId":"w1","outputProductId":"p1","shiftId":null,"code":"WO-2026-016",)"
-                            R"("title":"Raf","description":null,"priority":"NORMAL","status":"DRAFT","plannedQuantity":2.5,)"
-                            R"("unitCode":"Adet","operations":[{"sequenceNo":1,"name":"Kesim"},{"sequenceNo":2,"name":"Montaj"}],)"
-                            R"("materials":[{"productId":"m1","warehouseId":"w1","requiredQuantity":4.0,"unitCode":"Adet"}]})"));
+             QStringLiteral(
+                 R"({"warehouseId":"w1","outputProductId":"p1","shiftId":null,"code":"WO-2026-016",)"
+                 R"("title":"Raf","description":null,"priority":"NORMAL","status":"DRAFT","plannedQuantity":2.5,)"
+                 R"("unitCode":"Adet","operations":[{"sequenceNo":1,"name":"Kesim"},{"sequenceNo":2,"name":"Montaj"}],)"
+                 R"("materials":[{"productId":"m1","warehouseId":"w1","requiredQuantity":4.0,"unitCode":"Adet"}]})"));
 
     // Choosing the material's product as the output takes it out of the row.
     choose(namedCombo(dialog, "workOrderProduct"), QStringLiteral("m1"));
@@ -363,9 +371,12 @@ void TestProductionModule::postingPrefillsAsksAndSends()
     QCOMPARE(namedField(posting, "productionPostingOutput")->text(), QStringLiteral("6.0"));
     QCOMPARE(namedField(posting, "productionPostingScrap")->text(), QStringLiteral("0"));
     QCOMPARE(namedField(posting, "productionPostingUnitCost")->text(), QString());
-    QCOMPARE(int(posting->findChildren<PanelTextField *>(QStringLiteral("productionPostingMaterialQuantity")).size()), 2);
-    QCOMPARE(namedRowPart<PanelTextField>(posting, "productionPostingMaterialQuantity", 0)->text(), QStringLiteral("3.0"));
-    QCOMPARE(namedRowPart<PanelTextField>(posting, "productionPostingMaterialQuantity", 1)->text(), QStringLiteral("0.0"));
+    QCOMPARE(int(posting->findChildren<PanelTextField *>(QStringLiteral("productionPostingMaterialQuantity")).size()),
+             2);
+    QCOMPARE(namedRowPart<PanelTextField>(posting, "productionPostingMaterialQuantity", 0)->text(),
+             QStringLiteral("3.0"));
+    QCOMPARE(namedRowPart<PanelTextField>(posting, "productionPostingMaterialQuantity", 1)->text(),
+             QStringLiteral("0.0"));
 
     // Declined: nothing sent, the form stays.
     f.confirmer.answers = {false, true, true};
@@ -386,8 +397,9 @@ void TestProductionModule::postingPrefillsAsksAndSends()
     const Json firstKey = sent["postingKey"];
     sent.erase("postingKey");
     QCOMPARE(QString::fromStdString(sent.dump()),
-             QStringLiteral(R"({"outputQuantity":6.0,"outputUnitCost":null,"scrapQuantity":0.0,"finalPosting":false,)"
-                            R"("materials":[{"productId":"m1","warehouseId":"w1","quantity":3.0}],"confirmStockPosting":true})"));
+             QStringLiteral(
+                 R"({"outputQuantity":6.0,"outputUnitCost":null,"scrapQuantity":0.0,"finalPosting":false,)"
+                 R"("materials":[{"productId":"m1","warehouseId":"w1","quantity":3.0}],"confirmStockPosting":true})"));
     QCOMPARE(f.notifier.notices.back(), (Notice{NoticeType::Success, QStringLiteral("Üretim Stoklara İşlendi"),
                                                 QStringLiteral("Mamul ve malzeme stok hareketleri oluşturuldu.")}));
     // The detail reads its work order again.
@@ -411,11 +423,30 @@ void TestProductionModule::postingRefusedBeforeTheQuestion_data()
     QTest::addColumn<QString>("material");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("focused"); // the field given the focus
-    QTest::newRow("nothing entered") << "0" << "2" << "0" << "Hareket Yok" << "productionPostingOutput";
-    QTest::newRow("negative output") << "-1" << "0" << "3" << "Miktarları Kontrol Edin" << "productionPostingOutput";
-    QTest::newRow("negative scrap") << "6" << "-2" << "3" << "Miktarları Kontrol Edin" << "productionPostingScrap";
-    QTest::newRow("output written the English way") << "1,500.5" << "0" << "3" << "Miktarları Kontrol Edin" << "productionPostingOutput";
-    QTest::newRow("unreadable material") << "6" << "0" << "3..5" << "Miktarları Kontrol Edin"
+    QTest::newRow("nothing entered") << "0"
+                                     << "2"
+                                     << "0"
+                                     << "Hareket Yok"
+                                     << "productionPostingOutput";
+    QTest::newRow("negative output") << "-1"
+                                     << "0"
+                                     << "3"
+                                     << "Miktarları Kontrol Edin"
+                                     << "productionPostingOutput";
+    QTest::newRow("negative scrap") << "6"
+                                    << "-2"
+                                    << "3"
+                                    << "Miktarları Kontrol Edin"
+                                    << "productionPostingScrap";
+    QTest::newRow("output written the English way") << "1,500.5"
+                                                    << "0"
+                                                    << "3"
+                                                    << "Miktarları Kontrol Edin"
+                                                    << "productionPostingOutput";
+    QTest::newRow("unreadable material") << "6"
+                                         << "0"
+                                         << "3..5"
+                                         << "Miktarları Kontrol Edin"
                                          << "productionPostingMaterialQuantity";
 }
 
@@ -471,8 +502,9 @@ void TestProductionModule::shiftForm()
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
     QCOMPARE(QString::fromStdString(f.changes().front().json().dump()),
-             QStringLiteral(R"({"code":"GC","name":"Gece","startTime":"22:00","endTime":"06:00","crossesMidnight":false,)"
-                            R"("status":"ACTIVE"})"));
+             QStringLiteral(
+                 R"({"code":"GC","name":"Gece","startTime":"22:00","endTime":"06:00","crossesMidnight":false,)"
+                 R"("status":"ACTIVE"})"));
     QCOMPARE(f.notifier.notices.back().title, QStringLiteral("Vardiya Oluşturuldu"));
     QVERIFY(waitUntil([&] { return f.readsOf(kShifts) == before + 1; }));
 }
@@ -507,7 +539,8 @@ void TestProductionModule::postingKeptOfflineOffersOnlyWhatIsLeft()
     }));
     posting = detail->openPosting();
     QCOMPARE(namedField(posting, "productionPostingOutput")->text(), QStringLiteral("4.0"));
-    QCOMPARE(namedRowPart<PanelTextField>(posting, "productionPostingMaterialQuantity", 0)->text(), QStringLiteral("2.0"));
+    QCOMPARE(namedRowPart<PanelTextField>(posting, "productionPostingMaterialQuantity", 0)->text(),
+             QStringLiteral("2.0"));
 }
 
 // As a new user: the module switch, the sidebar's entry, then the quick command, each show it.

@@ -104,14 +104,22 @@ void TestProductionRules::operationActions_data()
     QTest::addColumn<QString>("operation");
     QTest::addColumn<bool>("manage");
     QTest::addColumn<QStringList>("actions");
-    QTest::newRow("pending step while producing") << "IN_PROGRESS" << "PENDING" << true << QStringList{"start", "complete"};
-    QTest::newRow("running step") << "IN_PROGRESS" << "IN_PROGRESS" << true << QStringList{"complete"};
-    QTest::newRow("done step") << "IN_PROGRESS" << "COMPLETED" << true << QStringList{};
-    QTest::newRow("paused work order") << "PAUSED" << "PENDING" << true << QStringList{"start", "complete"};
-    QTest::newRow("draft work order") << "DRAFT" << "PENDING" << true << QStringList{};
-    QTest::newRow("planned work order") << "PLANNED" << "PENDING" << true << QStringList{};
-    QTest::newRow("completed work order") << "COMPLETED" << "PENDING" << true << QStringList{};
-    QTest::newRow("read-only user") << "IN_PROGRESS" << "PENDING" << false << QStringList{};
+    QTest::newRow("pending step while producing") << "IN_PROGRESS"
+                                                  << "PENDING" << true << QStringList{"start", "complete"};
+    QTest::newRow("running step") << "IN_PROGRESS"
+                                  << "IN_PROGRESS" << true << QStringList{"complete"};
+    QTest::newRow("done step") << "IN_PROGRESS"
+                               << "COMPLETED" << true << QStringList{};
+    QTest::newRow("paused work order") << "PAUSED"
+                                       << "PENDING" << true << QStringList{"start", "complete"};
+    QTest::newRow("draft work order") << "DRAFT"
+                                      << "PENDING" << true << QStringList{};
+    QTest::newRow("planned work order") << "PLANNED"
+                                        << "PENDING" << true << QStringList{};
+    QTest::newRow("completed work order") << "COMPLETED"
+                                          << "PENDING" << true << QStringList{};
+    QTest::newRow("read-only user") << "IN_PROGRESS"
+                                    << "PENDING" << false << QStringList{};
 }
 
 void TestProductionRules::operationActions()
@@ -148,10 +156,14 @@ void TestProductionRules::unitsByName_data()
 {
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("piece code") << "C62" << "Adet";
-    QTest::newRow("kilogram code") << "KGM" << "Kg";
-    QTest::newRow("already a name") << "Adet" << "Adet";
-    QTest::newRow("no unit") << "" << "";
+    QTest::newRow("piece code") << "C62"
+                                << "Adet";
+    QTest::newRow("kilogram code") << "KGM"
+                                   << "Kg";
+    QTest::newRow("already a name") << "Adet"
+                                    << "Adet";
+    QTest::newRow("no unit") << ""
+                             << "";
 }
 
 void TestProductionRules::unitsByName()
@@ -182,16 +194,24 @@ void TestProductionRules::tableCells_data()
     QTest::addColumn<Json>("row");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("text");
-    QTest::newRow("no product") << json("{}") << "product" << "-";
-    QTest::newRow("product without a name") << json(R"({"outputProduct":{"code":"MS-1"}})") << "product" << "MS-1 Mamul";
+    QTest::newRow("no product") << json("{}") << "product"
+                                << "-";
+    QTest::newRow("product without a name") << json(R"({"outputProduct":{"code":"MS-1"}})") << "product"
+                                            << "MS-1 Mamul";
     QTest::newRow("product with name") << json(R"({"outputProduct":{"code":"MS-1","name":"Masa"}})") << "product"
                                        << "MS-1 Masa";
-    QTest::newRow("warehouse not a map") << json(R"({"warehouse":"Merkez"})") << "warehouse" << "-";
-    QTest::newRow("planned with unit") << json(R"({"plannedQuantity":"12.5","unitCode":"Kg"})") << "planned" << "12,5 Kg";
-    QTest::newRow("priority") << json(R"({"priority":"LOW"})") << "priority" << "Düşük";
-    QTest::newRow("status outside the table") << json(R"({"status":"Waiting"})") << "status" << "Waiting";
-    QTest::newRow("no code") << json("{}") << "code" << "-";
-    QTest::newRow("no title") << json("{}") << "title" << "İş Emri";
+    QTest::newRow("warehouse not a map") << json(R"({"warehouse":"Merkez"})") << "warehouse"
+                                         << "-";
+    QTest::newRow("planned with unit") << json(R"({"plannedQuantity":"12.5","unitCode":"Kg"})") << "planned"
+                                       << "12,5 Kg";
+    QTest::newRow("priority") << json(R"({"priority":"LOW"})") << "priority"
+                              << "Düşük";
+    QTest::newRow("status outside the table") << json(R"({"status":"Waiting"})") << "status"
+                                              << "Waiting";
+    QTest::newRow("no code") << json("{}") << "code"
+                             << "-";
+    QTest::newRow("no title") << json("{}") << "title"
+                              << "İş Emri";
 }
 
 void TestProductionRules::tableCells()
@@ -284,9 +304,10 @@ void TestProductionRules::createProblems()
         QCOMPARE(problem->row, 1);
     } else if (problem) {
         QCOMPARE(problem->title, QStringLiteral("Eksik Bilgi"));
-        QCOMPARE(problem->message, panelTypedNumberRefused(draft.plannedQuantity)
-                                       ? panelTypedNumberRefusal()
-                                       : QStringLiteral("Kod, başlık, mamul, üretim deposu ve planlanan miktar zorunludur."));
+        QCOMPARE(problem->message,
+                 panelTypedNumberRefused(draft.plannedQuantity)
+                     ? panelTypedNumberRefusal()
+                     : QStringLiteral("Kod, başlık, mamul, üretim deposu ve planlanan miktar zorunludur."));
     }
 }
 
@@ -307,11 +328,12 @@ void TestProductionRules::createBody()
                        {QStringLiteral("m3"), QStringLiteral("1,5"), QString()}};
     const Json body = workOrderBody(draft);
     QCOMPARE(QString::fromStdString(body.dump()),
-             QStringLiteral(R"({"warehouseId":"w1","outputProductId":"p1","shiftId":null,"code":"WO-7","title":"Masa",)"
-                            R"("description":null,"priority":"URGENT","status":"DRAFT","plannedQuantity":2.5,"unitCode":"Adet",)"
-                            R"("operations":[{"sequenceNo":1,"name":"Kesim"},{"sequenceNo":2,"name":"Kaynak"}],)"
-                            R"("materials":[{"productId":"m1","warehouseId":"w1","requiredQuantity":3.0,"unitCode":"Kg"},)"
-                            R"({"productId":"m3","warehouseId":"w1","requiredQuantity":1.5,"unitCode":"Adet"}]})"));
+             QStringLiteral(
+                 R"({"warehouseId":"w1","outputProductId":"p1","shiftId":null,"code":"WO-7","title":"Masa",)"
+                 R"("description":null,"priority":"URGENT","status":"DRAFT","plannedQuantity":2.5,"unitCode":"Adet",)"
+                 R"("operations":[{"sequenceNo":1,"name":"Kesim"},{"sequenceNo":2,"name":"Kaynak"}],)"
+                 R"("materials":[{"productId":"m1","warehouseId":"w1","requiredQuantity":3.0,"unitCode":"Kg"},)"
+                 R"({"productId":"m3","warehouseId":"w1","requiredQuantity":1.5,"unitCode":"Adet"}]})"));
 }
 
 void TestProductionRules::postingStartsFromWhatIsLeft_data()
@@ -322,7 +344,8 @@ void TestProductionRules::postingStartsFromWhatIsLeft_data()
     QTest::newRow("the examples") << kWorkOrder << "6.0" << QStringList{"3.0", "0.0", "0", "1.0", "0.0"};
     QTest::newRow("plan reached") << json(R"({"plannedQuantity":5,"completedQuantity":5})") << "0" << QStringList{};
     QTest::newRow("plan passed") << json(R"({"plannedQuantity":5,"completedQuantity":"6"})") << "0" << QStringList{};
-    QTest::newRow("a half left") << json(R"({"plannedQuantity":"3","completedQuantity":0.5})") << "2.5" << QStringList{};
+    QTest::newRow("a half left") << json(R"({"plannedQuantity":"3","completedQuantity":0.5})") << "2.5"
+                                 << QStringList{};
 }
 
 void TestProductionRules::postingStartsFromWhatIsLeft()
@@ -350,18 +373,45 @@ void TestProductionRules::postingChecks_data()
     QTest::addColumn<int>("field");        // PostingField::Kind
     const QString check = QStringLiteral("Miktarları Kontrol Edin");
     const QString none = QStringLiteral("Hareket Yok");
-    QTest::newRow("output and material") << "6.0" << "0" << "3.0" << "" << 0;
-    QTest::newRow("output alone") << "4,5" << "0" << "0" << "" << 0;
-    QTest::newRow("material alone") << "0" << "0" << "2" << "" << 0;
-    QTest::newRow("nothing") << "0" << "0" << "0" << none << int(PostingField::Output);
-    QTest::newRow("scrap alone is nothing") << "0" << "3" << "0" << none << int(PostingField::Output);
-    QTest::newRow("blank counts as nothing") << "" << "" << "" << none << int(PostingField::Output);
-    QTest::newRow("negative output") << "-2" << "0" << "3" << check << int(PostingField::Output);
-    QTest::newRow("negative scrap") << "5" << "-1" << "3" << check << int(PostingField::Scrap);
-    QTest::newRow("unreadable output") << "5 adet" << "0" << "3" << check << int(PostingField::Output);
-    QTest::newRow("scrap written the English way") << "5" << "1,200.5" << "3" << check << int(PostingField::Scrap);
-    QTest::newRow("unreadable material") << "5" << "0" << "üç" << check << int(PostingField::Material);
-    QTest::newRow("negative material") << "5" << "0" << "-3" << check << int(PostingField::Material);
+    QTest::newRow("output and material") << "6.0"
+                                         << "0"
+                                         << "3.0"
+                                         << "" << 0;
+    QTest::newRow("output alone") << "4,5"
+                                  << "0"
+                                  << "0"
+                                  << "" << 0;
+    QTest::newRow("material alone") << "0"
+                                    << "0"
+                                    << "2"
+                                    << "" << 0;
+    QTest::newRow("nothing") << "0"
+                             << "0"
+                             << "0" << none << int(PostingField::Output);
+    QTest::newRow("scrap alone is nothing") << "0"
+                                            << "3"
+                                            << "0" << none << int(PostingField::Output);
+    QTest::newRow("blank counts as nothing") << ""
+                                             << ""
+                                             << "" << none << int(PostingField::Output);
+    QTest::newRow("negative output") << "-2"
+                                     << "0"
+                                     << "3" << check << int(PostingField::Output);
+    QTest::newRow("negative scrap") << "5"
+                                    << "-1"
+                                    << "3" << check << int(PostingField::Scrap);
+    QTest::newRow("unreadable output") << "5 adet"
+                                       << "0"
+                                       << "3" << check << int(PostingField::Output);
+    QTest::newRow("scrap written the English way") << "5"
+                                                   << "1,200.5"
+                                                   << "3" << check << int(PostingField::Scrap);
+    QTest::newRow("unreadable material") << "5"
+                                         << "0"
+                                         << "üç" << check << int(PostingField::Material);
+    QTest::newRow("negative material") << "5"
+                                       << "0"
+                                       << "-3" << check << int(PostingField::Material);
 }
 
 void TestProductionRules::postingChecks()
@@ -454,11 +504,12 @@ void TestProductionRules::shift()
     draft.endTime = QStringLiteral("06:00");
     QVERIFY(!shiftDraftProblem(draft));
     QCOMPARE(QString::fromStdString(shiftBody(draft).dump()),
-             QStringLiteral(R"({"code":"GC","name":"Gece","startTime":"22:00","endTime":"06:00","crossesMidnight":false,)"
-                            R"("status":"ACTIVE"})"));
+             QStringLiteral(
+                 R"({"code":"GC","name":"Gece","startTime":"22:00","endTime":"06:00","crossesMidnight":false,)"
+                 R"("status":"ACTIVE"})"));
 
-    const ShiftCardTexts card =
-        shiftCardTexts(json(R"({"code":"GC","name":"Gece","startTime":"22:00","crossesMidnight":true,"status":"PASSIVE"})"));
+    const ShiftCardTexts card = shiftCardTexts(
+        json(R"({"code":"GC","name":"Gece","startTime":"22:00","crossesMidnight":true,"status":"PASSIVE"})"));
     QCOMPARE(card, (ShiftCardTexts{"GC • Gece", "22:00 — - • Geceyi aşar", "Pasif"}));
 }
 

@@ -173,15 +173,33 @@ void TestQualityModule::createSourceAndDefaults_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("refusal"); // the notice's title; "" when sent
     QTest::addColumn<QString>("body");
-    QTest::newRow("no source comes first") << "" << "" << "" << "Uygun" << "Kaynak Gerekli" << "";
-    QTest::newRow("blank check item") << "p1" << "" << "  " << "Uygun" << "Eksik Bilgi" << "";
+    QTest::newRow("no source comes first") << ""
+                                           << ""
+                                           << ""
+                                           << "Uygun"
+                                           << "Kaynak Gerekli"
+                                           << "";
+    QTest::newRow("blank check item") << "p1"
+                                      << ""
+                                      << "  "
+                                      << "Uygun"
+                                      << "Eksik Bilgi"
+                                      << "";
     QTest::newRow("the defaults with a product")
-        << "p1" << "" << "Görsel kontrol" << "Uygun" << ""
+        << "p1"
+        << ""
+        << "Görsel kontrol"
+        << "Uygun"
+        << ""
         << R"({"productId":"p1","workOrderId":null,"inspectionType":"INCOMING","sourceType":"MANUAL",)"
            R"("sampleQuantity":1.0,"checks":[{"sequenceNo":1,"name":"Görsel kontrol","expectedValue":"Uygun",)"
            R"("result":"PENDING","severity":"NORMAL"}]})";
     QTest::newRow("a work order, expected value emptied")
-        << "" << "wo1" << "Görsel kontrol" << " " << ""
+        << ""
+        << "wo1"
+        << "Görsel kontrol"
+        << " "
+        << ""
         << R"({"productId":null,"workOrderId":"wo1","inspectionType":"INCOMING","sourceType":"WORK_ORDER",)"
            R"("sampleQuantity":1.0,"checks":[{"sequenceNo":1,"name":"Görsel kontrol","expectedValue":null,)"
            R"("result":"PENDING","severity":"NORMAL"}]})";
@@ -285,12 +303,36 @@ void TestQualityModule::completion_data()
     QTest::addColumn<QString>("rejected");
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("refusal"); // the notice's title; "" when sent
-    QTest::newRow("6 + 4 sent") << "CONDITIONAL" << "6" << "4" << "PASS" << "";
-    QTest::newRow("6 + 5 too many") << "CONDITIONAL" << "6" << "5" << "PASS" << "Miktarlar Geçersiz";
-    QTest::newRow("approved with 0,5 rejected") << "APPROVED" << "9" << "0,5" << "PASS" << "Onay Sonucu Uyuşmuyor";
-    QTest::newRow("rejected without a reason") << "REJECTED" << "10" << "0" << "NA" << "Red Nedeni Gerekli";
-    QTest::newRow("rejected by a failed item") << "REJECTED" << "10" << "0" << "FAIL" << "";
-    QTest::newRow("conditional needs only the quantities") << "CONDITIONAL" << "7" << "3" << "FAIL" << "";
+    QTest::newRow("6 + 4 sent") << "CONDITIONAL"
+                                << "6"
+                                << "4"
+                                << "PASS"
+                                << "";
+    QTest::newRow("6 + 5 too many") << "CONDITIONAL"
+                                    << "6"
+                                    << "5"
+                                    << "PASS"
+                                    << "Miktarlar Geçersiz";
+    QTest::newRow("approved with 0,5 rejected") << "APPROVED"
+                                                << "9"
+                                                << "0,5"
+                                                << "PASS"
+                                                << "Onay Sonucu Uyuşmuyor";
+    QTest::newRow("rejected without a reason") << "REJECTED"
+                                               << "10"
+                                               << "0"
+                                               << "NA"
+                                               << "Red Nedeni Gerekli";
+    QTest::newRow("rejected by a failed item") << "REJECTED"
+                                               << "10"
+                                               << "0"
+                                               << "FAIL"
+                                               << "";
+    QTest::newRow("conditional needs only the quantities") << "CONDITIONAL"
+                                                           << "7"
+                                                           << "3"
+                                                           << "FAIL"
+                                                           << "";
 }
 
 void TestQualityModule::completion()
@@ -302,7 +344,8 @@ void TestQualityModule::completion()
     QFETCH(QString, refusal);
     Fixture f;
     f.server.on("POST", apiRoute(kQ1 + "/complete"), envelopeOk(Json{{"id", "q1"}}));
-    QPointer<QualityCompleteDialog> dialog = f.openDialog<QualityCompleteDialog>(inspection(QStringLiteral("IN_PROGRESS")));
+    QPointer<QualityCompleteDialog> dialog =
+        f.openDialog<QualityCompleteDialog>(inspection(QStringLiteral("IN_PROGRESS")));
     QCOMPARE(namedField(dialog, QStringLiteral("qualityCompleteAccepted"))->text(), QStringLiteral("10"));
     QCOMPARE(namedField(dialog, QStringLiteral("qualityCompleteRejected"))->text(), QStringLiteral("0"));
     choose(namedCombo(dialog, QStringLiteral("qualityCompleteOutcome")), outcome);
@@ -391,7 +434,8 @@ void TestQualityModule::keptOfflineDraftStarts()
     QCOMPARE(screen->cards().front()->statusChip()->text(), QStringLiteral("Taslak"));
     QVERIFY(awaitTask(f.stock().startQualityInspection(localId)));
     QVERIFY(waitUntil([&] {
-        return screen->cards().size() == 1 && screen->cards().front()->statusChip()->text() == QLatin1String("Kontrol Ediliyor");
+        return screen->cards().size() == 1
+               && screen->cards().front()->statusChip()->text() == QLatin1String("Kontrol Ediliyor");
     }));
 }
 

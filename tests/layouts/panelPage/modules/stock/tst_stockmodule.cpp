@@ -32,9 +32,9 @@ using namespace korvane::test;
 
 namespace {
 
-const QStringList kEvery = {"inventory.product.read",  "inventory.product.create", "inventory.product.update",
-                            "inventory.stock.read",    "inventory.stock.manage",   "inventory.transfer.manage",
-                            "inventory.bom.read",      "inventory.bom.manage"};
+const QStringList kEvery = {"inventory.product.read", "inventory.product.create", "inventory.product.update",
+                            "inventory.stock.read",   "inventory.stock.manage",   "inventory.transfer.manage",
+                            "inventory.bom.read",     "inventory.bom.manage"};
 
 const Json kProducts = Json::parse(
     R"([{"id":"p1","productCode":"KLM-01","productName":"Tükenmez Kalem","productType":"STOCK","unitName":"Adet",)"
@@ -42,10 +42,10 @@ const Json kProducts = Json::parse(
     R"({"id":"p2","code":"DNS","name":"Danışmanlık","type":"INCOME","price":1500},)"
     R"({"id":"p3","productCode":"ZMB","productName":"Zımba","productType":"STOCK","status":"PASSIVE"}])");
 const Json kWarehouses = Json::parse(R"([{"id":"w1","name":"Merkez Depo"},{"id":"w2","name":"Şube Depo"}])");
-const Json kBalances = Json::parse(
-    R"([{"productId":"p1","warehouseId":"w1","productName":"Tükenmez Kalem","warehouseName":"Merkez Depo",)"
-    R"("unitName":"Adet","quantity":120,"availableQuantity":100},)"
-    R"({"productId":"p1","productName":"Kimliksiz Satır","warehouseName":"?","quantity":3}])");
+const Json kBalances =
+    Json::parse(R"([{"productId":"p1","warehouseId":"w1","productName":"Tükenmez Kalem","warehouseName":"Merkez Depo",)"
+                R"("unitName":"Adet","quantity":120,"availableQuantity":100},)"
+                R"({"productId":"p1","productName":"Kimliksiz Satır","warehouseName":"?","quantity":3}])");
 const Json kMovements = Json::parse(
     R"([{"id":"m1","productName":"Tükenmez Kalem","warehouseName":"Merkez Depo","movementType":"PURCHASE",)"
     R"("quantityDelta":50,"createdAt":"2026-03-01T09:00:00Z","unitCost":4.25,"note":"İlk alış"},)"
@@ -133,16 +133,18 @@ void TestStockModule::usersSeeTheirTabsAndActions_data()
     QTest::addColumn<QStringList>("rowMenu");
     QTest::addColumn<bool>("balanceMenu");
 
-    QTest::newRow("product read only") << QStringList{"inventory.product.read"} << "balances" << "products"
-                                       << QStringList{"Ürünler"} << false << QStringList{"__open", "__copy"} << false;
-    QTest::newRow("stock read only") << QStringList{"inventory.stock.read"} << "products" << "balances"
-                                     << QStringList{"Stok Bakiye", "Hareketler"} << false << QStringList{} << false;
-    QTest::newRow("product and recipe read") << QStringList{"inventory.product.read", "inventory.bom.read"} << "recipes"
-                                             << "recipes" << QStringList{"Ürünler", "Reçeteler"} << false
-                                             << QStringList{"__open", "__copy"} << false;
-    QTest::newRow("every right") << kEvery << "movements" << "movements"
-                                 << QStringList{"Ürünler", "Reçeteler", "Stok Bakiye", "Hareketler"} << true
-                                 << QStringList{"__open", "__copy", "Düzenle", "Ürün Reçetesi"} << true;
+    QTest::newRow("product read only") << QStringList{"inventory.product.read"} << "balances"
+                                       << "products" << QStringList{"Ürünler"} << false
+                                       << QStringList{"__open", "__copy"} << false;
+    QTest::newRow("stock read only") << QStringList{"inventory.stock.read"} << "products"
+                                     << "balances" << QStringList{"Stok Bakiye", "Hareketler"} << false << QStringList{}
+                                     << false;
+    QTest::newRow("product and recipe read")
+        << QStringList{"inventory.product.read", "inventory.bom.read"} << "recipes"
+        << "recipes" << QStringList{"Ürünler", "Reçeteler"} << false << QStringList{"__open", "__copy"} << false;
+    QTest::newRow("every right") << kEvery << "movements"
+                                 << "movements" << QStringList{"Ürünler", "Reçeteler", "Stok Bakiye", "Hareketler"}
+                                 << true << QStringList{"__open", "__copy", "Düzenle", "Ürün Reçetesi"} << true;
 }
 
 void TestStockModule::usersSeeTheirTabsAndActions()
@@ -171,7 +173,8 @@ void TestStockModule::usersSeeTheirTabsAndActions()
     QCOMPARE(namedPart<PanelPrimaryButton>(f.screen, "stockTransfer")->isVisibleTo(f.screen), headerActions);
     QCOMPARE(namedPart<PanelPrimaryButton>(f.screen, "stockMovement")->isVisibleTo(f.screen), headerActions);
     QVERIFY(namedPart<QToolButton>(f.screen, "stockRefresh")->isVisibleTo(f.screen));
-    QCOMPARE(f.productList()->createButton()->isVisibleTo(f.productList()), rights.contains("inventory.product.create"));
+    QCOMPARE(f.productList()->createButton()->isVisibleTo(f.productList()),
+             rights.contains("inventory.product.create"));
     if (!rowMenu.isEmpty())
         QCOMPARE(f.productList()->table()->rowMenuEntries(kProducts[0]), rowMenu);
     if (rights.contains("inventory.stock.read"))
@@ -241,9 +244,12 @@ void TestStockModule::balanceCardPresetsTheMovement_data()
     QTest::addColumn<int>("card");
     QTest::addColumn<QString>("choice");
     QTest::addColumn<QString>("type"); // "" when nothing opens
-    QTest::newRow("entry") << 0 << "in" << "PURCHASE";
-    QTest::newRow("exit") << 0 << "out" << "SALE";
-    QTest::newRow("row without warehouse") << 1 << "in" << "";
+    QTest::newRow("entry") << 0 << "in"
+                           << "PURCHASE";
+    QTest::newRow("exit") << 0 << "out"
+                          << "SALE";
+    QTest::newRow("row without warehouse") << 1 << "in"
+                                           << "";
 }
 
 void TestStockModule::balanceCardPresetsTheMovement()
@@ -271,7 +277,8 @@ void TestStockModule::recipeTabScansOnce()
 {
     StockFixture f;
     f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/products/p1/boms")),
-                envelopeOk(Json{{"items", Json::parse(R"([{"bomName":"Güncel","bomCode":"R2"},{"bomName":"Eski"}])")}}));
+                envelopeOk(
+                    Json{{"items", Json::parse(R"([{"bomName":"Güncel","bomCode":"R2"},{"bomName":"Eski"}])")}}));
     f.open();
     f.tabButton(QStringLiteral("recipes"))->click();
     QVERIFY(waitUntil([&] { return f.recipeList()->cards().size() == 2; }));
@@ -341,7 +348,8 @@ void TestStockModule::movementKeptOfflineShowsFirst()
              QStringLiteral("Tükenmez Kalem • Alış / Stok Girişi"));
     QCOMPARE(jsonMember(f.core().stockBalances.get().front(), "quantity").get<double>(), 125.0);
     f.screen->chooseTab(QStringLiteral("balances"));
-    QCOMPARE(labelTexts(f.balanceCards().front(), QStringLiteral("stockBalanceOnHand")).value(0), QStringLiteral("125 Adet"));
+    QCOMPARE(labelTexts(f.balanceCards().front(), QStringLiteral("stockBalanceOnHand")).value(0),
+             QStringLiteral("125 Adet"));
 }
 
 void TestStockModule::headerMovementNeedsCards()
@@ -396,13 +404,14 @@ void TestStockModule::reachable()
 void TestStockModule::pictures()
 {
     StockFixture f;
-    f.stock().productBoms.assign({Json{{"product", kProducts[0]},
-                                      {"bom", Json::parse(R"({"bomName":"Kalem montaj","bomCode":"R1","outputQuantity":10,)"
-                                                          R"("itemCount":3,"estimatedMaterialCost":42.5})")},
-                                      {"isCurrent", true}},
-                                 Json{{"product", kProducts[0]},
-                                      {"bom", Json::parse(R"({"bomName":"Eski montaj","status":"ARCHIVED"})")},
-                                      {"isCurrent", false}}});
+    f.stock().productBoms.assign(
+        {Json{{"product", kProducts[0]},
+              {"bom", Json::parse(R"({"bomName":"Kalem montaj","bomCode":"R1","outputQuantity":10,)"
+                                  R"("itemCount":3,"estimatedMaterialCost":42.5})")},
+              {"isCurrent", true}},
+         Json{{"product", kProducts[0]},
+              {"bom", Json::parse(R"({"bomName":"Eski montaj","status":"ARCHIVED"})")},
+              {"isCurrent", false}}});
     f.stock().productBomsLoadedKey = QStringLiteral("c1");
     f.open();
     for (const QString &tab : {QStringLiteral("products"), QStringLiteral("recipes"), QStringLiteral("balances"),

@@ -25,9 +25,9 @@ StockRights rightsFrom(const QStringList &granted)
     return stockRights([&](const QString &key) { return granted.contains(key); });
 }
 
-const QStringList kEveryRight = {"inventory.product.read",  "inventory.product.create", "inventory.product.update",
-                                 "inventory.stock.read",    "inventory.stock.manage",   "inventory.transfer.manage",
-                                 "inventory.bom.read",      "inventory.bom.manage",     "inventory.warehouse.sync"};
+const QStringList kEveryRight = {"inventory.product.read", "inventory.product.create", "inventory.product.update",
+                                 "inventory.stock.read",   "inventory.stock.manage",   "inventory.transfer.manage",
+                                 "inventory.bom.read",     "inventory.bom.manage",     "inventory.warehouse.sync"};
 
 } // namespace
 
@@ -70,19 +70,22 @@ void TestStockModuleRules::rightsShapeTheScreen_data()
     QTest::newRow("stock read only") << QStringList{"inventory.stock.read"} << QStringList{"balances", "movements"}
                                      << StockHeaderActions{false, false} << QStringList{} << "products"
                                      << "balances";
-    QTest::newRow("stock read only keeps movements") << QStringList{"inventory.stock.read"}
-                                                     << QStringList{"balances", "movements"}
-                                                     << StockHeaderActions{false, false} << QStringList{}
-                                                     << "movements" << "movements";
-    QTest::newRow("product and recipe read") << QStringList{"inventory.product.read", "inventory.bom.read"}
-                                             << QStringList{"products", "recipes"} << StockHeaderActions{false, false}
-                                             << QStringList{} << "recipes" << "recipes";
-    QTest::newRow("recipes without the recipe right") << QStringList{"inventory.product.read"}
-                                                      << QStringList{"products"} << StockHeaderActions{false, false}
-                                                      << QStringList{} << "recipes" << "products";
+    QTest::newRow("stock read only keeps movements")
+        << QStringList{"inventory.stock.read"} << QStringList{"balances", "movements"}
+        << StockHeaderActions{false, false} << QStringList{} << "movements"
+        << "movements";
+    QTest::newRow("product and recipe read")
+        << QStringList{"inventory.product.read", "inventory.bom.read"} << QStringList{"products", "recipes"}
+        << StockHeaderActions{false, false} << QStringList{} << "recipes"
+        << "recipes";
+    QTest::newRow("recipes without the recipe right")
+        << QStringList{"inventory.product.read"} << QStringList{"products"} << StockHeaderActions{false, false}
+        << QStringList{} << "recipes"
+        << "products";
     QTest::newRow("every right") << kEveryRight << QStringList{"products", "recipes", "balances", "movements"}
                                  << StockHeaderActions{true, true} << QStringList{"Düzenle", "Ürün Reçetesi"}
-                                 << "balances" << "balances";
+                                 << "balances"
+                                 << "balances";
     // The header's changes need both lists they act on.
     QTest::newRow("manage rights without product read")
         << QStringList{"inventory.stock.read", "inventory.stock.manage", "inventory.transfer.manage"}
@@ -115,7 +118,8 @@ void TestStockModuleRules::movementNeedsAProductAndAWarehouse()
     const std::vector<Json> warehouse{parsed(R"({"id":"w1","status":"ARCHIVED"})")};
     // Any type and status will do.
     QVERIFY(!stockMovementNotReady(product, warehouse));
-    for (const auto &[products, warehouses] : {std::pair{product, std::vector<Json>{}}, std::pair{std::vector<Json>{}, warehouse}}) {
+    for (const auto &[products, warehouses] :
+         {std::pair{product, std::vector<Json>{}}, std::pair{std::vector<Json>{}, warehouse}}) {
         const std::optional<FormWarning> warning = stockMovementNotReady(products, warehouses);
         QVERIFY(warning);
         QCOMPARE(warning->title, QStringLiteral("Önce Kartları Oluşturun"));
@@ -153,10 +157,12 @@ void TestStockModuleRules::balanceCard_data()
 
     QTest::newRow("available given") << R"({"productName":"Kalem","warehouseName":"Merkez","unitName":"Adet",)"
                                         R"("quantity":12.5,"availableQuantity":10})"
-                                     << "Merkez  •  Kullanılabilir: 10 Adet" << "12,5 Adet";
+                                     << "Merkez  •  Kullanılabilir: 10 Adet"
+                                     << "12,5 Adet";
     QTest::newRow("without available the on-hand quantity")
         << R"({"name":"Kalem","warehouseName":"Merkez","unitCode":"KG","balance":"3"})"
-        << "Merkez  •  Kullanılabilir: 3 KG" << "3 KG";
+        << "Merkez  •  Kullanılabilir: 3 KG"
+        << "3 KG";
 }
 
 void TestStockModuleRules::balanceCard()
@@ -177,10 +183,16 @@ void TestStockModuleRules::balancePresets_data()
     QTest::addColumn<QString>("type"); // "" when nothing opens
 
     const QString full = R"({"productId":"p1","warehouseId":"w1"})";
-    QTest::newRow("in") << full << "in" << "PURCHASE";
-    QTest::newRow("out") << full << "out" << "SALE";
-    QTest::newRow("no product") << R"({"warehouseId":"w1"})" << "in" << "";
-    QTest::newRow("blank warehouse") << R"({"productId":"p1","warehouseId":"  "})" << "out" << "";
+    QTest::newRow("in") << full << "in"
+                        << "PURCHASE";
+    QTest::newRow("out") << full << "out"
+                         << "SALE";
+    QTest::newRow("no product") << R"({"warehouseId":"w1"})"
+                                << "in"
+                                << "";
+    QTest::newRow("blank warehouse") << R"({"productId":"p1","warehouseId":"  "})"
+                                     << "out"
+                                     << "";
 }
 
 void TestStockModuleRules::balancePresets()
@@ -204,16 +216,21 @@ void TestStockModuleRules::movementCard_data()
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("entry by its delta") << R"({"productName":"Kalem","movementType":"PURCHASE","quantityDelta":5})" << true
-                                        << "5" << "Kalem • Alış / Stok Girişi";
+    QTest::newRow("entry by its delta") << R"({"productName":"Kalem","movementType":"PURCHASE","quantityDelta":5})"
+                                        << true << "5"
+                                        << "Kalem • Alış / Stok Girişi";
     QTest::newRow("exit by its delta") << R"({"productName":"Kalem","type":"SALE","quantityDelta":-2.5})" << false
-                                       << "-2,5" << "Kalem • Satış / Stok Çıkışı";
+                                       << "-2,5"
+                                       << "Kalem • Satış / Stok Çıkışı";
     // Only the quantity given: its sign is the direction.
-    QTest::newRow("negative quantity without delta") << R"({"productName":"Kalem","movementType":"ADJUSTMENT","quantity":-4})"
-                                                     << false << "-4" << "Kalem • Düzeltme";
+    QTest::newRow("negative quantity without delta")
+        << R"({"productName":"Kalem","movementType":"ADJUSTMENT","quantity":-4})" << false << "-4"
+        << "Kalem • Düzeltme";
     QTest::newRow("unreadable delta") << R"({"productName":"Kalem","movementType":"X_TYPE","quantityDelta":"abc"})"
-                                      << false << "abc" << "Kalem • X_TYPE";
-    QTest::newRow("nothing given") << R"({"productName":"Kalem"})" << true << "-" << "Kalem • -";
+                                      << false << "abc"
+                                      << "Kalem • X_TYPE";
+    QTest::newRow("nothing given") << R"({"productName":"Kalem"})" << true << "-"
+                                   << "Kalem • -";
 }
 
 void TestStockModuleRules::movementCard()
@@ -243,8 +260,7 @@ void TestStockModuleRules::warehouseMenu_data()
     QTest::newRow("lower-case passive") << R"("passive")" << true << false
                                         << QStringList{edit, "", "Aktifleştir", "Arşivle"};
     QTest::newRow("archived") << R"("ARCHIVED")" << true << false << QStringList{edit, "", "Aktifleştir"};
-    QTest::newRow("unknown code") << R"("BLOCKED")" << true << false
-                                  << QStringList{edit, "", "Aktifleştir", "Arşivle"};
+    QTest::newRow("unknown code") << R"("BLOCKED")" << true << false << QStringList{edit, "", "Aktifleştir", "Arşivle"};
     QTest::newRow("missing status") << "null" << true << false << QStringList{edit, "", "Pasife Al", "Arşivle"};
     QTest::newRow("sync only") << R"("ACTIVE")" << false << true << QStringList{syncEntry};
     QTest::newRow("archived, sync only") << R"("ARCHIVED")" << false << true << QStringList{syncEntry};
@@ -271,14 +287,15 @@ void TestStockModuleRules::warehouseLookAndDetail_data()
     QTest::addColumn<bool>("faded");
     QTest::addColumn<QString>("detail");
 
-    QTest::newRow("default active") << R"({"id":"w1","code":"D-01","city":"İzmir","isDefault":true})" << "Aktif" << false
-                                    << "D-01  •  İzmir  •  Varsayılan Depo  •  2 stok kalemi";
-    QTest::newRow("text true is no default") << R"({"id":"w2","warehouseCode":"D-02","status":"passive","isDefault":"true"})"
-                                             << "Pasif" << false << "D-02  •  -  •  Depo  •  1 stok kalemi";
-    QTest::newRow("archived fades") << R"({"id":"w3","status":"ARCHIVED"})" << "Arşivde" << true
-                                    << "-  •  -  •  Depo  •  0 stok kalemi";
-    QTest::newRow("unknown code as itself") << R"({"id":"w4","status":"bloke"})" << "BLOKE" << false
-                                            << "-  •  -  •  Depo  •  0 stok kalemi";
+    QTest::newRow("default active") << R"({"id":"w1","code":"D-01","city":"İzmir","isDefault":true})"
+                                    << "Aktif" << false << "D-01  •  İzmir  •  Varsayılan Depo  •  2 stok kalemi";
+    QTest::newRow("text true is no default")
+        << R"({"id":"w2","warehouseCode":"D-02","status":"passive","isDefault":"true"})"
+        << "Pasif" << false << "D-02  •  -  •  Depo  •  1 stok kalemi";
+    QTest::newRow("archived fades") << R"({"id":"w3","status":"ARCHIVED"})"
+                                    << "Arşivde" << true << "-  •  -  •  Depo  •  0 stok kalemi";
+    QTest::newRow("unknown code as itself") << R"({"id":"w4","status":"bloke"})"
+                                            << "BLOKE" << false << "-  •  -  •  Depo  •  0 stok kalemi";
 }
 
 void TestStockModuleRules::warehouseLookAndDetail()

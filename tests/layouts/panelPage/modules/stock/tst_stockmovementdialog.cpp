@@ -120,9 +120,12 @@ void TestStockMovementDialog::opensWithItsStart_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("hint");
 
-    QTest::newRow("header button: first of each, opening") << false << "Vida M10" << "Merkez Depo" << "Açılış" << kEntryHint;
-    QTest::newRow("balance card exit: row's product and warehouse")
-        << true << "Somun M10" << "Ankara Depo" << "Satış / Stok Çıkışı" << kExitHint;
+    QTest::newRow("header button: first of each, opening") << false << "Vida M10"
+                                                           << "Merkez Depo"
+                                                           << "Açılış" << kEntryHint;
+    QTest::newRow("balance card exit: row's product and warehouse") << true << "Somun M10"
+                                                                    << "Ankara Depo"
+                                                                    << "Satış / Stok Çıkışı" << kExitHint;
 }
 
 void TestStockMovementDialog::opensWithItsStart()
@@ -183,16 +186,28 @@ void TestStockMovementDialog::savesSignedBody_data()
     QTest::addColumn<QString>("body");
 
     QTest::newRow("sale 5 goes out as -5 with cost and note")
-        << "SALE" << "5" << "12,75" << "  Mağaza satışı  "
+        << "SALE"
+        << "5"
+        << "12,75"
+        << "  Mağaza satışı  "
         << R"({"warehouseId":"w1","productId":"p1","movementType":"SALE","quantityDelta":-5.0,"unitCost":12.75,"note":"Mağaza satışı"})";
     QTest::newRow("purchase -3 comes in as 3, blank cost and note left out")
-        << "PURCHASE" << "-3" << "" << "   "
+        << "PURCHASE"
+        << "-3"
+        << ""
+        << "   "
         << R"({"warehouseId":"w1","productId":"p1","movementType":"PURCHASE","quantityDelta":3.0})";
     QTest::newRow("adjustment keeps -2,5")
-        << "ADJUSTMENT" << "-2,5" << "" << ""
+        << "ADJUSTMENT"
+        << "-2,5"
+        << ""
+        << ""
         << R"({"warehouseId":"w1","productId":"p1","movementType":"ADJUSTMENT","quantityDelta":-2.5})";
     QTest::newRow("three decimals after a comma")
-        << "OPENING" << "1,500" << "" << ""
+        << "OPENING"
+        << "1,500"
+        << ""
+        << ""
         << R"({"warehouseId":"w1","productId":"p1","movementType":"OPENING","quantityDelta":1.5})";
 }
 
@@ -219,8 +234,8 @@ void TestStockMovementDialog::savesSignedBody()
     QCOMPARE(QString::fromStdString(f.posts().front().json().dump()), body);
     QVERIFY(!f.posts().front().header("Idempotency-Key").isEmpty());
     QCOMPARE(f.notifier.notices.size(), 1);
-    QCOMPARE(f.notifier.notices.front(),
-             (Notice{NoticeType::Success, QStringLiteral("Stok Hareketi Kaydedildi"), QStringLiteral("Hareket işlendi.")}));
+    QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Success, QStringLiteral("Stok Hareketi Kaydedildi"),
+                                                 QStringLiteral("Hareket işlendi.")}));
 }
 
 void TestStockMovementDialog::refusedBeforeSending_data()
@@ -235,14 +250,21 @@ void TestStockMovementDialog::refusedBeforeSending_data()
     const QString required = QStringLiteral("Ürün, depo ve sıfırdan farklı miktar zorunludur.");
     const QString quantity = QStringLiteral("Miktarı Kontrol Edin");
     const QString unread = panelTypedNumberRefusal();
-    QTest::newRow("quantity 0") << false << "0" << "" << missing << required;
-    QTest::newRow("quantity 0,0") << false << "0,0" << "" << missing << required;
-    QTest::newRow("quantity empty") << false << "" << "" << missing << required;
-    QTest::newRow("quantity written the English way") << false << "1,234.5" << "" << quantity << unread;
-    QTest::newRow("two points that group nothing") << false << "1.50.0" << "" << quantity << unread;
+    QTest::newRow("quantity 0") << false << "0"
+                                << "" << missing << required;
+    QTest::newRow("quantity 0,0") << false << "0,0"
+                                  << "" << missing << required;
+    QTest::newRow("quantity empty") << false << ""
+                                    << "" << missing << required;
+    QTest::newRow("quantity written the English way") << false << "1,234.5"
+                                                      << "" << quantity << unread;
+    QTest::newRow("two points that group nothing") << false << "1.50.0"
+                                                   << "" << quantity << unread;
     QTest::newRow("cost written the English way")
-        << false << "10" << "1,250.00" << QStringLiteral("Birim Maliyeti Kontrol Edin") << unread;
-    QTest::newRow("no product listed, none preset") << true << "1" << "" << missing << required;
+        << false << "10"
+        << "1,250.00" << QStringLiteral("Birim Maliyeti Kontrol Edin") << unread;
+    QTest::newRow("no product listed, none preset") << true << "1"
+                                                    << "" << missing << required;
 }
 
 void TestStockMovementDialog::refusedBeforeSending()
@@ -280,8 +302,9 @@ void TestStockMovementDialog::lockedWhileSaving()
 {
     QFETCH(bool, accepted);
     MovementFixture f;
-    ScriptedAnswer held = accepted ? envelopeOk(Json{{"id", "m9"}}, {}, 201)
-                                   : envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Stok yetersiz."));
+    ScriptedAnswer held = accepted
+                              ? envelopeOk(Json{{"id", "m9"}}, {}, 201)
+                              : envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Stok yetersiz."));
     held.holdTag = QStringLiteral("save");
     f.server.on("POST", apiRoute(kMovements), held);
     StockMovementDialog *dialog = f.open();
@@ -395,7 +418,8 @@ void TestStockMovementDialog::screenshots()
 {
     MovementFixture f;
     f.server.on("POST", apiRoute(kMovements),
-                envelopeFail(422, QStringLiteral("INSUFFICIENT_STOCK"), QStringLiteral("Merkez Depo için stok yetersiz.")));
+                envelopeFail(422, QStringLiteral("INSUFFICIENT_STOCK"),
+                             QStringLiteral("Merkez Depo için stok yetersiz.")));
     const auto filled = [&] {
         StockMovementDialog *dialog = f.open({QStringLiteral("p1"), QStringLiteral("w1"), QStringLiteral("SALE")});
         static_cast<void>(QTest::qWaitForWindowExposed(dialog)); // the picture shows it either way

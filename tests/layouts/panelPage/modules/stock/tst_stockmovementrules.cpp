@@ -66,7 +66,8 @@ void TestStockMovementRules::offeredTypesInOrder()
              QStringList({QStringLiteral("Açılış=OPENING"), QStringLiteral("Alış / Stok Girişi=PURCHASE"),
                           QStringLiteral("Satış / Stok Çıkışı=SALE"), QStringLiteral("İade Giriş=RETURN_IN"),
                           QStringLiteral("İade Çıkış=RETURN_OUT"), QStringLiteral("Düzeltme=ADJUSTMENT"),
-                          QStringLiteral("Üretim Giriş=PRODUCTION_IN"), QStringLiteral("Üretim Çıkış=PRODUCTION_OUT")}));
+                          QStringLiteral("Üretim Giriş=PRODUCTION_IN"),
+                          QStringLiteral("Üretim Çıkış=PRODUCTION_OUT")}));
 }
 
 void TestStockMovementRules::signedQuantity_data()
@@ -156,7 +157,8 @@ void TestStockMovementRules::initialForm_data()
         << twoProducts << oneWarehouse << std::optional<QString>(QStringLiteral("p2"))
         << std::optional<QString>(QStringLiteral("SALE")) << std::optional<QString>(QStringLiteral("p2"))
         << std::optional<QString>(QStringLiteral("w1")) << "SALE";
-    QTest::newRow("empty lists: nothing chosen") << "[]" << "[]" << none << none << none << none << "OPENING";
+    QTest::newRow("empty lists: nothing chosen") << "[]"
+                                                 << "[]" << none << none << none << none << "OPENING";
     QTest::newRow("first row without id is passed over")
         << R"([{"productName":"Kimliksiz"},{"id":"p9","productName":"Civata"}])" << oneWarehouse << none << none
         << std::optional<QString>(QStringLiteral("p9")) << std::optional<QString>(QStringLiteral("w1")) << "OPENING";
@@ -178,8 +180,8 @@ void TestStockMovementRules::initialForm()
     StockMovementPresets presets;
     presets.productId = productPreset;
     presets.movementType = typePreset;
-    const StockMovementForm form = stockMovementInitialForm(presets, rows(products.toUtf8().constData()),
-                                                            rows(warehouses.toUtf8().constData()));
+    const StockMovementForm form =
+        stockMovementInitialForm(presets, rows(products.toUtf8().constData()), rows(warehouses.toUtf8().constData()));
     QCOMPARE(form.productId, productId);
     QCOMPARE(form.warehouseId, warehouseId);
     QCOMPARE(form.movementType, type);
@@ -200,16 +202,17 @@ void TestStockMovementRules::choices_data()
         << false
         << R"([{"id":"p1","productName":"Vida","productType":"INCOME","status":"PASSIVE"},{"id":"p2","name":"Somun"},{"id":"p3"}])"
         << none << QStringList({"Vida=p1", "Somun=p2", "-=p3"});
-    QTest::newRow("product without id left out") << false << R"([{"productName":"Kimliksiz"},{"id":"p1","productName":"Vida"}])"
-                                                 << none << QStringList({"Vida=p1"});
+    QTest::newRow("product without id left out")
+        << false << R"([{"productName":"Kimliksiz"},{"id":"p1","productName":"Vida"}])" << none
+        << QStringList({"Vida=p1"});
     QTest::newRow("unlisted preset product on top")
         << false << R"([{"id":"p1","productName":"Vida"}])" << std::optional<QString>(QStringLiteral("p7"))
         << QStringList({"Listede olmayan ürün (p7)=p7", "Vida=p1"});
     QTest::newRow("warehouses by name, else warehouseName, any status")
         << true << R"([{"id":"w1","name":"Merkez","status":"ARCHIVED"},{"id":"w2","warehouseName":"Ankara"}])"
         << std::optional<QString>(QStringLiteral("w2")) << QStringList({"Merkez=w1", "Ankara=w2"});
-    QTest::newRow("unlisted preset warehouse on top")
-        << true << "[]" << std::optional<QString>(QStringLiteral("w5")) << QStringList({"Listede olmayan depo (w5)=w5"});
+    QTest::newRow("unlisted preset warehouse on top") << true << "[]" << std::optional<QString>(QStringLiteral("w5"))
+                                                      << QStringList({"Listede olmayan depo (w5)=w5"});
 }
 
 void TestStockMovementRules::choices()
@@ -219,7 +222,8 @@ void TestStockMovementRules::choices()
     QFETCH(std::optional<QString>, chosen);
     QFETCH(QStringList, labels);
     const std::vector<Json> list = rows(records.toUtf8().constData());
-    QCOMPARE(labelsOf(warehouses ? stockMovementWarehouseChoices(list, chosen) : stockMovementProductChoices(list, chosen)),
+    QCOMPARE(labelsOf(warehouses ? stockMovementWarehouseChoices(list, chosen)
+                                 : stockMovementProductChoices(list, chosen)),
              labels);
 }
 
@@ -233,31 +237,89 @@ void TestStockMovementRules::refusal_data()
     const QString missing = QStringLiteral("Eksik Bilgi");
     const QString quantity = QStringLiteral("Miktarı Kontrol Edin");
     const QString cost = QStringLiteral("Birim Maliyeti Kontrol Edin");
-    QTest::newRow("valid") << "" << "1" << "" << "";
-    QTest::newRow("decimal comma") << "" << "2,5" << "" << "";
-    QTest::newRow("three decimals after a comma") << "" << "1,500" << "" << "";
-    QTest::newRow("negative") << "" << "-5" << "" << "";
-    QTest::newRow("zero") << "" << "0" << "" << missing;
-    QTest::newRow("zero with comma") << "" << "0,0" << "" << missing;
-    QTest::newRow("minus zero") << "" << "-0" << "" << missing;
-    QTest::newRow("empty") << "" << "" << "" << missing;
-    QTest::newRow("blanks") << "" << "   " << "" << missing;
+    QTest::newRow("valid") << ""
+                           << "1"
+                           << ""
+                           << "";
+    QTest::newRow("decimal comma") << ""
+                                   << "2,5"
+                                   << ""
+                                   << "";
+    QTest::newRow("three decimals after a comma") << ""
+                                                  << "1,500"
+                                                  << ""
+                                                  << "";
+    QTest::newRow("negative") << ""
+                              << "-5"
+                              << ""
+                              << "";
+    QTest::newRow("zero") << ""
+                          << "0"
+                          << "" << missing;
+    QTest::newRow("zero with comma") << ""
+                                     << "0,0"
+                                     << "" << missing;
+    QTest::newRow("minus zero") << ""
+                                << "-0"
+                                << "" << missing;
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "" << missing;
+    QTest::newRow("blanks") << ""
+                            << "   "
+                            << "" << missing;
     // Typed but not a number: said so, never read another way.
-    QTest::newRow("thousands point and comma") << "" << "1.234,5" << "" << "";
-    QTest::newRow("thousands point alone is not 1.5") << "" << "1.500" << "" << "";
-    QTest::newRow("two thousands points") << "" << "-1.500.000" << "" << "";
-    QTest::newRow("written the English way") << "" << "1,234.5" << "" << quantity;
-    QTest::newRow("only a minus") << "" << "-" << "" << quantity;
-    QTest::newRow("words") << "" << "beş" << "" << quantity;
-    QTest::newRow("missing warehouse before an unread quantity") << "warehouse" << "1,234.5" << "" << missing;
-    QTest::newRow("no product") << "product" << "1" << "" << missing;
-    QTest::newRow("blank product id") << "blankProduct" << "1" << "" << missing;
-    QTest::newRow("no warehouse") << "warehouse" << "1" << "" << missing;
-    QTest::newRow("cost with a comma") << "" << "1" << "12,75" << "";
-    QTest::newRow("cost with a thousands point") << "" << "1" << "1.250,00" << "";
-    QTest::newRow("cost written the English way") << "" << "1" << "1,250.00" << cost;
-    QTest::newRow("cost in words") << "" << "1" << "on lira" << cost;
-    QTest::newRow("blank cost is left out") << "" << "1" << "   " << "";
+    QTest::newRow("thousands point and comma") << ""
+                                               << "1.234,5"
+                                               << ""
+                                               << "";
+    QTest::newRow("thousands point alone is not 1.5") << ""
+                                                      << "1.500"
+                                                      << ""
+                                                      << "";
+    QTest::newRow("two thousands points") << ""
+                                          << "-1.500.000"
+                                          << ""
+                                          << "";
+    QTest::newRow("written the English way") << ""
+                                             << "1,234.5"
+                                             << "" << quantity;
+    QTest::newRow("only a minus") << ""
+                                  << "-"
+                                  << "" << quantity;
+    QTest::newRow("words") << ""
+                           << "beş"
+                           << "" << quantity;
+    QTest::newRow("missing warehouse before an unread quantity") << "warehouse"
+                                                                 << "1,234.5"
+                                                                 << "" << missing;
+    QTest::newRow("no product") << "product"
+                                << "1"
+                                << "" << missing;
+    QTest::newRow("blank product id") << "blankProduct"
+                                      << "1"
+                                      << "" << missing;
+    QTest::newRow("no warehouse") << "warehouse"
+                                  << "1"
+                                  << "" << missing;
+    QTest::newRow("cost with a comma") << ""
+                                       << "1"
+                                       << "12,75"
+                                       << "";
+    QTest::newRow("cost with a thousands point") << ""
+                                                 << "1"
+                                                 << "1.250,00"
+                                                 << "";
+    QTest::newRow("cost written the English way") << ""
+                                                  << "1"
+                                                  << "1,250.00" << cost;
+    QTest::newRow("cost in words") << ""
+                                   << "1"
+                                   << "on lira" << cost;
+    QTest::newRow("blank cost is left out") << ""
+                                            << "1"
+                                            << "   "
+                                            << "";
 }
 
 void TestStockMovementRules::refusal()
@@ -283,10 +345,9 @@ void TestStockMovementRules::refusal()
     }
     QVERIFY(problem);
     QCOMPARE(problem->title, title);
-    const QString message =
-        title == QStringLiteral("Eksik Bilgi")
-            ? QStringLiteral("Ürün, depo ve sıfırdan farklı miktar zorunludur.")
-            : panelTypedNumberRefusal();
+    const QString message = title == QStringLiteral("Eksik Bilgi")
+                                ? QStringLiteral("Ürün, depo ve sıfırdan farklı miktar zorunludur.")
+                                : panelTypedNumberRefusal();
     QCOMPARE(problem->message, message);
 }
 
@@ -299,16 +360,28 @@ void TestStockMovementRules::body_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("blank cost and note left out")
-        << "OPENING" << "1" << "  " << "   "
+        << "OPENING"
+        << "1"
+        << "  "
+        << "   "
         << R"({"warehouseId":"w1","productId":"p1","movementType":"OPENING","quantityDelta":1.0})";
     QTest::newRow("sale signed, cost with comma, note trimmed")
-        << "SALE" << "5" << "12,75" << "  Mağaza satışı "
+        << "SALE"
+        << "5"
+        << "12,75"
+        << "  Mağaza satışı "
         << R"({"warehouseId":"w1","productId":"p1","movementType":"SALE","quantityDelta":-5.0,"unitCost":12.75,"note":"Mağaza satışı"})";
     QTest::newRow("purchase comes in, zero cost sent")
-        << "PURCHASE" << "-3" << "0" << ""
+        << "PURCHASE"
+        << "-3"
+        << "0"
+        << ""
         << R"({"warehouseId":"w1","productId":"p1","movementType":"PURCHASE","quantityDelta":3.0,"unitCost":0.0})";
     QTest::newRow("adjustment keeps the sign")
-        << "ADJUSTMENT" << "-2,5" << "" << ""
+        << "ADJUSTMENT"
+        << "-2,5"
+        << ""
+        << ""
         << R"({"warehouseId":"w1","productId":"p1","movementType":"ADJUSTMENT","quantityDelta":-2.5})";
 }
 

@@ -50,7 +50,8 @@ const Json kBalanceRows = Json::parse(R"([
 
 struct TransferFixture : ModuleTestFixture
 {
-    TransferFixture() : ModuleTestFixture({QStringLiteral("inventory.stock.read"), QStringLiteral("inventory.transfer.manage")})
+    TransferFixture()
+        : ModuleTestFixture({QStringLiteral("inventory.stock.read"), QStringLiteral("inventory.transfer.manage")})
     {
         panel->core().products.assign(listOf(kProducts));
         panel->core().warehouses.assign(listOf(kWarehouses));
@@ -127,7 +128,8 @@ void TestStockTransferDialog::opensWithItsStart()
     QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Depolar Arası Transfer"));
     // Only the active stock product and the active warehouses are offered.
     QCOMPARE(itemsOf(dialog->productCombo()), QStringList{QStringLiteral("VD-10 • Vida M10")});
-    QCOMPARE(itemsOf(dialog->sourceCombo()), QStringList({QStringLiteral("Merkez Depo"), QStringLiteral("Ankara Depo")}));
+    QCOMPARE(itemsOf(dialog->sourceCombo()),
+             QStringList({QStringLiteral("Merkez Depo"), QStringLiteral("Ankara Depo")}));
     QCOMPARE(itemsOf(dialog->targetCombo()), QStringList{QStringLiteral("Ankara Depo")});
     QCOMPARE(dialog->sourceCombo()->currentText(), QStringLiteral("Merkez Depo"));
     QCOMPARE(dialog->targetCombo()->currentText(), QStringLiteral("Ankara Depo"));
@@ -189,10 +191,18 @@ void TestStockTransferDialog::refusedBeforeSending_data()
     QTest::addColumn<QString>("cost");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("quantity 0") << "0" << "" << "Miktarı Kontrol Edin";
-    QTest::newRow("quantity negative") << "-1" << "" << "Miktarı Kontrol Edin";
-    QTest::newRow("cost negative") << "1" << "-2" << "Birim Maliyeti Kontrol Edin";
-    QTest::newRow("above the 5 available") << "5,01" << "" << "Yetersiz Kullanılabilir Stok";
+    QTest::newRow("quantity 0") << "0"
+                                << ""
+                                << "Miktarı Kontrol Edin";
+    QTest::newRow("quantity negative") << "-1"
+                                       << ""
+                                       << "Miktarı Kontrol Edin";
+    QTest::newRow("cost negative") << "1"
+                                   << "-2"
+                                   << "Birim Maliyeti Kontrol Edin";
+    QTest::newRow("above the 5 available") << "5,01"
+                                           << ""
+                                           << "Yetersiz Kullanılabilir Stok";
 }
 
 void TestStockTransferDialog::refusedBeforeSending()
@@ -263,7 +273,8 @@ void TestStockTransferDialog::sourceReadBeyondTheHeldPage()
     f.server.on("GET", apiRoute(kBalances), envelopeOk(Json{{"items", heldPage}, {"pagination", {{"hasMore", true}}}}));
     const Json otherProduct = Json::parse(R"([{"warehouseId":"w1","productId":"p9","quantity":40}])");
     f.server.on("GET", apiRoute(kBalances),
-                envelopeOk(Json{{"items", otherProduct}, {"pagination", {{"hasMore", onSecondPage}, {"nextOffset", 200}}}}));
+                envelopeOk(
+                    Json{{"items", otherProduct}, {"pagination", {{"hasMore", onSecondPage}, {"nextOffset", 200}}}}));
     f.server.on("GET", apiRoute(kBalances),
                 envelopeOk(Json{{"items", Json::parse(R"([{"warehouseId":"w1","productId":"p1","quantity":3,
                                    "reservedQuantity":1,"unitName":"ADET"}])")}}));
@@ -279,9 +290,10 @@ void TestStockTransferDialog::sourceReadBeyondTheHeldPage()
     QCOMPARE(f.posts().size(), 0);
     if (onSecondPage) {
         QVERIFY(f.queryOf(kBalances, 2).contains(QStringLiteral("offset=200")));
-        QCOMPARE(f.notifier.notices, (QList<Notice>{{NoticeType::Warning, QStringLiteral("Yetersiz Kullanılabilir Stok"),
-                                                     QStringLiteral("Kaynak depoda 2 ADET kullanılabilir stok var. 5 "
-                                                                    "birim transfer edilemez.")}}));
+        QCOMPARE(f.notifier.notices,
+                 (QList<Notice>{{NoticeType::Warning, QStringLiteral("Yetersiz Kullanılabilir Stok"),
+                                 QStringLiteral("Kaynak depoda 2 ADET kullanılabilir stok var. 5 "
+                                                "birim transfer edilemez.")}}));
         QVERIFY(f.confirmer.asked.isEmpty());
         QCOMPARE(dialog->sourceCard()->shown().available, QStringLiteral("2 ADET"));
     } else {
@@ -303,13 +315,19 @@ void TestStockTransferDialog::sendsAfterConfirmation_data()
     QTest::addColumn<QString>("body");
 
     QTest::newRow("cost, trimmed reference and note")
-        << "12,5" << "  TRF-7 " << " Şube ihtiyacı "
+        << "12,5"
+        << "  TRF-7 "
+        << " Şube ihtiyacı "
         << R"({"sourceWarehouseId":"w1","targetWarehouseId":"w2","productId":"p1","quantity":2.5,"unitCost":12.5,"externalReference":"TRF-7","note":"Şube ihtiyacı"})";
     QTest::newRow("zero cost sent, blanks left out")
-        << "0" << "   " << ""
+        << "0"
+        << "   "
+        << ""
         << R"({"sourceWarehouseId":"w1","targetWarehouseId":"w2","productId":"p1","quantity":2.5,"unitCost":0.0})";
     QTest::newRow("no cost")
-        << "" << "" << ""
+        << ""
+        << ""
+        << ""
         << R"({"sourceWarehouseId":"w1","targetWarehouseId":"w2","productId":"p1","quantity":2.5})";
 }
 
@@ -351,8 +369,9 @@ void TestStockTransferDialog::lockedWhileSending()
 {
     QFETCH(bool, accepted);
     TransferFixture f;
-    ScriptedAnswer held = accepted ? envelopeOk(Json{{"id", "t1"}}, {}, 201)
-                                   : envelopeFail(422, QStringLiteral("INSUFFICIENT_STOCK"), QStringLiteral("Stok yetersiz."));
+    ScriptedAnswer held =
+        accepted ? envelopeOk(Json{{"id", "t1"}}, {}, 201)
+                 : envelopeFail(422, QStringLiteral("INSUFFICIENT_STOCK"), QStringLiteral("Stok yetersiz."));
     held.holdTag = QStringLiteral("send");
     f.server.on("POST", apiRoute(kTransfers), held);
     StockTransferDialog *dialog = f.open();
@@ -364,11 +383,10 @@ void TestStockTransferDialog::lockedWhileSending()
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("send")) == 1; }));
     QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Aktarılıyor..."));
-    for (QWidget *control : std::initializer_list<QWidget *>{dialog->saveButton(), dialog->cancelButton(),
-                                                              dialog->productCombo(), dialog->sourceCombo(),
-                                                              dialog->targetCombo(), dialog->quantityField(),
-                                                              dialog->unitCostField(), dialog->referenceField(),
-                                                              dialog->noteField()})
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{dialog->saveButton(), dialog->cancelButton(), dialog->productCombo(),
+                                          dialog->sourceCombo(), dialog->targetCombo(), dialog->quantityField(),
+                                          dialog->unitCostField(), dialog->referenceField(), dialog->noteField()})
         QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
     // Neither a second send, nor Escape, nor a click beside the card gets through.
     dialog->submit();

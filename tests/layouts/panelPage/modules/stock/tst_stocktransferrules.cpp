@@ -56,7 +56,6 @@ using Optional = std::optional<QString>;
 
 } // namespace
 
-
 class TestStockTransferRules : public QObject
 {
     Q_OBJECT
@@ -98,13 +97,13 @@ void TestStockTransferRules::canOpen_data()
     QTest::addColumn<bool>("opens");
 
     QTest::newRow("stock product, two active") << R"([{"id":"p1","productType":"STOCK"}])"
-                                                << R"([{"id":"w1"},{"id":"w2","status":"ACTIVE"}])" << true;
+                                               << R"([{"id":"w1"},{"id":"w2","status":"ACTIVE"}])" << true;
     QTest::newRow("second warehouse passive") << R"([{"id":"p1","productType":"STOCK"}])"
-                                               << R"([{"id":"w1"},{"id":"w2","status":"PASSIVE"}])" << false;
+                                              << R"([{"id":"w1"},{"id":"w2","status":"PASSIVE"}])" << false;
     QTest::newRow("only a service product") << R"([{"id":"p1","productType":"SERVICE"}])"
-                                             << R"([{"id":"w1"},{"id":"w2"}])" << false;
-    QTest::newRow("stock product passive") << R"([{"id":"p1","productType":"STOCK","status":"PASSIVE"}])"
                                             << R"([{"id":"w1"},{"id":"w2"}])" << false;
+    QTest::newRow("stock product passive") << R"([{"id":"p1","productType":"STOCK","status":"PASSIVE"}])"
+                                           << R"([{"id":"w1"},{"id":"w2"}])" << false;
 }
 
 void TestStockTransferRules::canOpen()
@@ -115,8 +114,8 @@ void TestStockTransferRules::canOpen()
     QCOMPARE(stockTransferCanOpen(rows(qPrintable(products)), rows(qPrintable(warehouses))), opens);
     QCOMPARE(stockTransferNotReadyWarning(),
              (FormWarning{QStringLiteral("Transfer İçin Hazırlık Gerekli"),
-                                QStringLiteral("Depolar arası transfer için en az bir stok ürünü ve iki aktif depo "
-                                               "gereklidir.")}));
+                          QStringLiteral("Depolar arası transfer için en az bir stok ürünü ve iki aktif depo "
+                                         "gereklidir.")}));
 }
 
 void TestStockTransferRules::startsWithFirstTwoWarehouses()
@@ -159,10 +158,10 @@ void TestStockTransferRules::quantities_data()
 
     QTest::newRow("available held wins over on hand minus reserved")
         << R"({"quantity":10,"reservedQuantity":2,"availableQuantity":5})" << 10.0 << 2.0 << 5.0;
-    QTest::newRow("no available: on hand minus reserved") << R"({"quantity":"10.5","reservedQuantity":"2"})"
-                                                           << 10.5 << 2.0 << 8.5;
-    QTest::newRow("null quantity falls to balance") << R"({"quantity":null,"balance":7,"onHand":9})" << 7.0 << 0.0
-                                                     << 7.0;
+    QTest::newRow("no available: on hand minus reserved")
+        << R"({"quantity":"10.5","reservedQuantity":"2"})" << 10.5 << 2.0 << 8.5;
+    QTest::newRow("null quantity falls to balance")
+        << R"({"quantity":null,"balance":7,"onHand":9})" << 7.0 << 0.0 << 7.0;
     QTest::newRow("then onHand") << R"({"onHand":9})" << 9.0 << 0.0 << 9.0;
     QTest::newRow("comma text counts as 0") << R"({"quantity":"4,5"})" << 0.0 << 0.0 << 0.0;
     QTest::newRow("null available is not held") << R"({"quantity":3,"availableQuantity":null})" << 3.0 << 0.0 << 3.0;
@@ -190,12 +189,26 @@ void TestStockTransferRules::cards_data()
     QTest::addColumn<QString>("sourceEstimate");
     QTest::addColumn<QString>("targetEstimate");
 
-    QTest::newRow("5 from 3 on hand: source floors at 0")
-        << "5" << "w1" << "w2" << "Transfer sonrası tahmini stok: 0 KOLI" << "Transfer sonrası tahmini stok: 9,5 ADET";
-    QTest::newRow("comma quantity") << "1,25" << "w1" << "w2" << "Transfer sonrası tahmini stok: 1,75 KOLI"
+    QTest::newRow("5 from 3 on hand: source floors at 0") << "5"
+                                                          << "w1"
+                                                          << "w2"
+                                                          << "Transfer sonrası tahmini stok: 0 KOLI"
+                                                          << "Transfer sonrası tahmini stok: 9,5 ADET";
+    QTest::newRow("comma quantity") << "1,25"
+                                    << "w1"
+                                    << "w2"
+                                    << "Transfer sonrası tahmini stok: 1,75 KOLI"
                                     << "Transfer sonrası tahmini stok: 5,75 ADET";
-    QTest::newRow("zero: no estimate") << "0" << "w1" << "w2" << "" << "";
-    QTest::newRow("unreadable: no estimate") << "abc" << "w1" << "w2" << "" << "";
+    QTest::newRow("zero: no estimate") << "0"
+                                       << "w1"
+                                       << "w2"
+                                       << ""
+                                       << "";
+    QTest::newRow("unreadable: no estimate") << "abc"
+                                             << "w1"
+                                             << "w2"
+                                             << ""
+                                             << "";
 }
 
 void TestStockTransferRules::cards()
@@ -216,13 +229,13 @@ void TestStockTransferRules::cards()
     form.targetId = target;
 
     const StockTransferCard from = stockTransferCard(StockTransferSide::Source, form, lists);
-    QCOMPARE(from, (StockTransferCard{QStringLiteral("Kaynak Depo"), QStringLiteral("Merkez Depo"),
-                                      QStringLiteral("3 KOLI"), QStringLiteral("3 KOLI"), QStringLiteral("0 KOLI"),
-                                      false, sourceEstimate}));
+    QCOMPARE(from,
+             (StockTransferCard{QStringLiteral("Kaynak Depo"), QStringLiteral("Merkez Depo"), QStringLiteral("3 KOLI"),
+                                QStringLiteral("3 KOLI"), QStringLiteral("0 KOLI"), false, sourceEstimate}));
     const StockTransferCard to = stockTransferCard(StockTransferSide::Target, form, lists);
-    QCOMPARE(to, (StockTransferCard{QStringLiteral("Hedef Depo"), QStringLiteral("Ankara Depo"),
-                                    QStringLiteral("4,5 ADET"), QStringLiteral("1 ADET"), QStringLiteral("3,5 ADET"),
-                                    true, targetEstimate}));
+    QCOMPARE(to,
+             (StockTransferCard{QStringLiteral("Hedef Depo"), QStringLiteral("Ankara Depo"), QStringLiteral("4,5 ADET"),
+                                QStringLiteral("1 ADET"), QStringLiteral("3,5 ADET"), true, targetEstimate}));
 }
 
 void TestStockTransferRules::refusals_data()
@@ -234,25 +247,43 @@ void TestStockTransferRules::refusals_data()
     const QString missing = QStringLiteral("Ürün, kaynak depo ve hedef depo seçmelisiniz.");
     const QString quantity = QStringLiteral("Transfer miktarı sıfırdan büyük olmalıdır.");
     const QString cost = QStringLiteral("Birim maliyet boş bırakılabilir veya sıfırdan büyük/eşit olmalıdır.");
-    QTest::newRow("no product") << "product=" << "Eksik Bilgi" << missing;
-    QTest::newRow("no target, even with bad quantity") << "target=;quantity=0" << "Eksik Bilgi" << missing;
-    QTest::newRow("same warehouse before quantity") << "target=w1;quantity=0" << "Depoları Kontrol Edin"
+    QTest::newRow("no product") << "product="
+                                << "Eksik Bilgi" << missing;
+    QTest::newRow("no target, even with bad quantity") << "target=;quantity=0"
+                                                       << "Eksik Bilgi" << missing;
+    QTest::newRow("same warehouse before quantity") << "target=w1;quantity=0"
+                                                    << "Depoları Kontrol Edin"
                                                     << "Kaynak depo ile hedef depo farklı olmalıdır.";
-    QTest::newRow("quantity 0") << "quantity=0" << "Miktarı Kontrol Edin" << quantity;
-    QTest::newRow("quantity negative") << "quantity=-2" << "Miktarı Kontrol Edin" << quantity;
-    QTest::newRow("quantity text") << "quantity=abc" << "Miktarı Kontrol Edin" << panelTypedNumberRefusal();
-    QTest::newRow("quantity written the English way")
-        << "quantity=1,234.5" << "Miktarı Kontrol Edin" << panelTypedNumberRefusal();
-    QTest::newRow("bad quantity before bad cost") << "quantity=;cost=-1" << "Miktarı Kontrol Edin" << quantity;
-    QTest::newRow("cost negative") << "cost=-0,5" << "Birim Maliyeti Kontrol Edin" << cost;
-    QTest::newRow("cost text") << "cost=x" << "Birim Maliyeti Kontrol Edin" << panelTypedNumberRefusal();
-    QTest::newRow("cost zero passes") << "cost=0" << "" << "";
-    QTest::newRow("cost blank passes") << "cost=   " << "" << "";
-    QTest::newRow("available 5: 5 passes") << "quantity=5" << "" << "";
+    QTest::newRow("quantity 0") << "quantity=0"
+                                << "Miktarı Kontrol Edin" << quantity;
+    QTest::newRow("quantity negative") << "quantity=-2"
+                                       << "Miktarı Kontrol Edin" << quantity;
+    QTest::newRow("quantity text") << "quantity=abc"
+                                   << "Miktarı Kontrol Edin" << panelTypedNumberRefusal();
+    QTest::newRow("quantity written the English way") << "quantity=1,234.5"
+                                                      << "Miktarı Kontrol Edin" << panelTypedNumberRefusal();
+    QTest::newRow("bad quantity before bad cost") << "quantity=;cost=-1"
+                                                  << "Miktarı Kontrol Edin" << quantity;
+    QTest::newRow("cost negative") << "cost=-0,5"
+                                   << "Birim Maliyeti Kontrol Edin" << cost;
+    QTest::newRow("cost text") << "cost=x"
+                               << "Birim Maliyeti Kontrol Edin" << panelTypedNumberRefusal();
+    QTest::newRow("cost zero passes") << "cost=0"
+                                      << ""
+                                      << "";
+    QTest::newRow("cost blank passes") << "cost=   "
+                                       << ""
+                                       << "";
+    QTest::newRow("available 5: 5 passes") << "quantity=5"
+                                           << ""
+                                           << "";
     QTest::newRow("available 5: 5,01 refused")
-        << "quantity=5,01" << "Yetersiz Kullanılabilir Stok"
+        << "quantity=5,01"
+        << "Yetersiz Kullanılabilir Stok"
         << "Kaynak depoda 5 ADET kullanılabilir stok var. 5,01 birim transfer edilemez.";
-    QTest::newRow("no row held for the source: server decides") << "product=p3;quantity=500" << "" << "";
+    QTest::newRow("no row held for the source: server decides") << "product=p3;quantity=500"
+                                                                << ""
+                                                                << "";
 }
 
 void TestStockTransferRules::refusals()
@@ -340,11 +371,13 @@ void TestStockTransferRules::sourceRowsStandInForTheHeldPage()
     QVERIFY(!stockTransferSourceUnknown(form, withRead));
     const std::optional<FormWarning> problem = stockTransferProblem(form, withRead);
     QVERIFY(problem);
-    QCOMPARE(problem->message, QStringLiteral("Kaynak depoda 3 ADET kullanılabilir stok var. 5 birim transfer edilemez."));
+    QCOMPARE(problem->message,
+             QStringLiteral("Kaynak depoda 3 ADET kullanılabilir stok var. 5 birim transfer edilemez."));
     QVERIFY(stockTransferConfirmText(form, withRead).contains(QStringLiteral("Kaynak depoda şu anda 3 ADET")));
     QCOMPARE(stockTransferCard(StockTransferSide::Source, form, withRead).available, QStringLiteral("3 ADET"));
 
-    const std::vector<Json> heldSource = rows(R"([{"warehouseId":"w1","productId":"p1","quantity":9,"unitName":"ADET"}])");
+    const std::vector<Json> heldSource =
+        rows(R"([{"warehouseId":"w1","productId":"p1","quantity":9,"unitName":"ADET"}])");
     QVERIFY(!stockTransferProblem(form, {kProducts, kWarehouses, heldSource, read}));
     // Nothing of the chosen source: unknown, whatever other warehouses hold.
     StockTransferForm other = form;
@@ -363,10 +396,14 @@ void TestStockTransferRules::request_data()
     QTest::addColumn<bool>("hasCost");
     QTest::addColumn<double>("sentCost");
 
-    QTest::newRow("comma quantity, comma cost") << " 2,5 " << "12,75" << 2.5 << true << 12.75;
-    QTest::newRow("zero cost sent as 0") << "3" << "0" << 3.0 << true << 0.0;
-    QTest::newRow("negative zero cost sent as 0") << "3" << "-0" << 3.0 << true << 0.0;
-    QTest::newRow("blank cost not sent") << "3" << "  " << 3.0 << false << 0.0;
+    QTest::newRow("comma quantity, comma cost") << " 2,5 "
+                                                << "12,75" << 2.5 << true << 12.75;
+    QTest::newRow("zero cost sent as 0") << "3"
+                                         << "0" << 3.0 << true << 0.0;
+    QTest::newRow("negative zero cost sent as 0") << "3"
+                                                  << "-0" << 3.0 << true << 0.0;
+    QTest::newRow("blank cost not sent") << "3"
+                                         << "  " << 3.0 << false << 0.0;
 }
 
 void TestStockTransferRules::request()

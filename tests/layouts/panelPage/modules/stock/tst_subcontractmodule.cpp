@@ -59,7 +59,8 @@ const QStringList kReader = {QStringLiteral("procurement.subcontract.read")};
 // which `received` are in.
 Json subcontract(const QString &status, bool posted = false, double received = 0)
 {
-    Json s = Json::parse(R"({"id":"s1","code":"FS-12","title":"Kasa kaynağı","supplier":{"id":"a1","name":"Demir Metal"},
+    Json s =
+        Json::parse(R"({"id":"s1","code":"FS-12","title":"Kasa kaynağı","supplier":{"id":"a1","name":"Demir Metal"},
       "sourceWarehouse":{"id":"w1","name":"Merkez Depo"},"targetWarehouse":{"id":"w2","name":"Mamul Depo"},
       "serviceAmount":1500,"currencyCode":"TRY","vatRate":20,
       "materials":[{"productId":"p1","productName":"Çelik Sac","quantitySent":10,"quantityReturned":0}],
@@ -75,7 +76,8 @@ std::vector<Json> listOf(const Json &array) { return std::vector<Json>(array.beg
 
 const Json kAccounts = Json::parse(R"([{"id":"a1","accountName":"Demir Metal","accountType":"supplier"},
   {"id":"a2","accountName":"Ada Market","accountType":"CUSTOMER"},{"id":"a3","accountName":"Kuzey Yapı","type":"BOTH"}])");
-const Json kWarehouses = Json::parse(R"([{"id":"w1","name":"Merkez Depo"},{"id":"w2","name":"Mamul Depo","status":"PASSIVE"}])");
+const Json kWarehouses =
+    Json::parse(R"([{"id":"w1","name":"Merkez Depo"},{"id":"w2","name":"Mamul Depo","status":"PASSIVE"}])");
 const Json kProducts = Json::parse(R"([{"id":"p1","productName":"Çelik Sac"},{"id":"o1","productName":"Kasa"}])");
 const Json kWorkOrders = Json::parse(R"([{"id":"wo1","code":"İE-7","title":"Kasa üretimi"}])");
 
@@ -138,7 +140,8 @@ struct Fixture : ModuleTestFixture
     QString stockOf(const char *warehouse, const char *product)
     {
         for (const Json &row : panel->core().stockBalances.get())
-            if (jsonText(jsonMember(row, "warehouseId")) == warehouse && jsonText(jsonMember(row, "productId")) == product)
+            if (jsonText(jsonMember(row, "warehouseId")) == warehouse
+                && jsonText(jsonMember(row, "productId")) == product)
                 return panelNumber(jsonMember(row, "quantity"));
         return QStringLiteral("none");
     }
@@ -208,7 +211,8 @@ void TestSubcontractModule::detailByStatus()
     QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("FS-12 • Kasa kaynağı"));
     if (status == QLatin1String("draft")) // not a draft to act on, but still labelled as one
         QCOMPARE(dialog->statusLabel()->text(), QStringLiteral("Durum: Taslak"));
-    QCOMPARE(labelTexts(dialog, QStringLiteral("subcontractRowFigures")).contains(QStringLiteral("Beklenen: 10 • Alınan: 0")),
+    QCOMPARE(labelTexts(dialog, QStringLiteral("subcontractRowFigures"))
+                 .contains(QStringLiteral("Beklenen: 10 • Alınan: 0")),
              true);
     if (QPushButton *sendButton = dialog->button(QStringLiteral("send")))
         QVERIFY(sendButton->isEnabled());
@@ -229,7 +233,8 @@ void TestSubcontractModule::stockCheckReadsEveryPageOfTheSourceWarehouse()
     Fixture f;
     f.server.on("GET", apiRoute(kBalances),
                 envelopeOk(balancePage(Json::array({balance("w1", "p9", 1), balance("w2", "p1", 50)}), true, 200)));
-    f.server.on("GET", apiRoute(kBalances), envelopeOk(balancePage(Json::array({balance("w1", "p1", 9.9999995)}), false, 0)));
+    f.server.on("GET", apiRoute(kBalances),
+                envelopeOk(balancePage(Json::array({balance("w1", "p1", 9.9999995)}), false, 0)));
     // The read behind "Stoku Yenile" below, held until released.
     ScriptedAnswer held = envelopeOk(balancePage(Json::array({balance("w1", "p1", 9.99999)}), false, 0));
     held.holdTag = QStringLiteral("check");
@@ -275,18 +280,19 @@ void TestSubcontractModule::sendRefusals_data()
     Json twice = draft;
     twice["materials"] = Json::parse(R"([{"productId":"p1","productName":"Çelik Sac","quantitySent":6},
                                          {"productId":"p1","productName":"Çelik Sac","quantitySent":6}])");
-    const QString tail = QStringLiteral(". Mevcut stok ile kullanılabilir stok aynı olmayabilir; rezerve miktarlar gönderilemez.");
-    QTest::newRow("shortage") << draft << Json::array({balance("w1", "p1", 4)})
-                              << "Kullanılabilir Stok Yetersiz" << QStringLiteral("Çelik Sac: gerekli 10.0, kullanılabilir 4.0") + tail;
+    const QString tail =
+        QStringLiteral(". Mevcut stok ile kullanılabilir stok aynı olmayabilir; rezerve miktarlar gönderilemez.");
+    QTest::newRow("shortage") << draft << Json::array({balance("w1", "p1", 4)}) << "Kullanılabilir Stok Yetersiz"
+                              << QStringLiteral("Çelik Sac: gerekli 10.0, kullanılabilir 4.0") + tail;
     QTest::newRow("one product on two lines")
         << twice << Json::array({balance("w1", "p1", 10)}) << "Kullanılabilir Stok Yetersiz"
         << QStringLiteral("Çelik Sac: gerekli 12.0, kullanılabilir 10.0") + tail;
     QTest::newRow("no material lines") << noLines << Json::array({balance("w1", "p1", 40)})
                                        << "Kullanılabilir Stok Yetersiz"
                                        << "Kaynak depoda fason gönderimi için yeterli kullanılabilir stok yok.";
-    QTest::newRow("no source warehouse") << noSource << Json::array({balance("w1", "p1", 40)})
-                                         << "Kaynak Depo Bulunamadı"
-                                         << "Fason operasyonun kaynak deposu okunamadı. Operasyon kaydını kontrol edin.";
+    QTest::newRow("no source warehouse")
+        << noSource << Json::array({balance("w1", "p1", 40)}) << "Kaynak Depo Bulunamadı"
+        << "Fason operasyonun kaynak deposu okunamadı. Operasyon kaydını kontrol edin.";
 }
 
 // Refused before the confirmation: the error, no question, no POST.
@@ -395,11 +401,11 @@ void TestSubcontractModule::sendAndReceiveBehindConfirmation()
         QCOMPARE(QString::fromStdString(body["items"].dump()),
                  QStringLiteral(R"([{"productId":"o1","quantity":5.0,"unitCost":null}])"));
     QVERIFY(!posted.header("Idempotency-Key").isEmpty());
-    QCOMPARE(f.notifier.notices.back(),
-             send ? (Notice{NoticeType::Success, QStringLiteral("Fason Malzeme Gönderildi"),
-                            QStringLiteral("Malzemeler kaynak depodan stok çıkışı yapıldı.")})
-                  : (Notice{NoticeType::Success, QStringLiteral("Fason Ürün Kabul Edildi"),
-                            QStringLiteral("Ürünler hedef depoya stok girişi yapıldı.")}));
+    QCOMPARE(f.notifier.notices.back(), send
+                                            ? (Notice{NoticeType::Success, QStringLiteral("Fason Malzeme Gönderildi"),
+                                                      QStringLiteral("Malzemeler kaynak depodan stok çıkışı yapıldı.")})
+                                            : (Notice{NoticeType::Success, QStringLiteral("Fason Ürün Kabul Edildi"),
+                                                      QStringLiteral("Ürünler hedef depoya stok girişi yapıldı.")}));
     QCOMPARE(f.readsOf(kList), listReads + 1);
     QCOMPARE(f.queryOf(kList, listReads), (QStringList{"limit=100", "offset=0"}));
     // The send's own check reads the source warehouse again (with warehouseId); the reload reads
@@ -422,7 +428,8 @@ void TestSubcontractModule::receiveDialogRowsAndItems()
 {
     Fixture f;
     Json record = subcontract(QStringLiteral("PARTIAL"), true, 5);
-    record["outputs"].push_back(Json::parse(R"({"productId":"o2","productName":"Kapak","quantityExpected":4,"quantityReceived":4})"));
+    record["outputs"].push_back(
+        Json::parse(R"({"productId":"o2","productName":"Kapak","quantityExpected":4,"quantityReceived":4})"));
     record["outputs"].push_back(Json::parse(R"({"productId":"o3","quantity_expected":"3","unit_cost":"7,25"})"));
     SubcontractModule *screen = f.screen();
     SubcontractDetailDialog *dialog = f.detail(screen, record);
@@ -441,8 +448,8 @@ void TestSubcontractModule::receiveDialogRowsAndItems()
     receivedQuantity(form, 2)->setText(QStringLiteral("-1"));
     form->saveButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
-    QCOMPARE(f.notifier.notices.back(),
-             (Notice{NoticeType::Error, QStringLiteral("Miktar Gerekli"), QStringLiteral("En az bir kabul miktarı girin.")}));
+    QCOMPARE(f.notifier.notices.back(), (Notice{NoticeType::Error, QStringLiteral("Miktar Gerekli"),
+                                                QStringLiteral("En az bir kabul miktarı girin.")}));
     QVERIFY(f.confirmer.asked.isEmpty());
 
     f.server.on("POST", apiRoute(kS1 + QStringLiteral("/receive")), envelopeOk(Json{{"id", "s1"}}));
@@ -457,9 +464,11 @@ void TestSubcontractModule::receiveDialogRowsAndItems()
     QVERIFY(waitUntil([&] { return !form; }));
     QCOMPARE(f.bodiesTo(kS1 + QStringLiteral("/receive")).size(), 1);
     const Json items = f.changes().front().json()["items"];
-    QCOMPARE(QString::fromStdString(items.dump()),
-             QStringLiteral(R"([{"productId":"o1","quantity":2.5,"unitCost":12.5},{"productId":"o2","quantity":1.0,"unitCost":null},)"
-                            R"({"productId":"o3","quantity":3.0,"unitCost":null}])"));
+    QCOMPARE(
+        QString::fromStdString(items.dump()),
+        QStringLiteral(
+            R"([{"productId":"o1","quantity":2.5,"unitCost":12.5},{"productId":"o2","quantity":1.0,"unitCost":null},)"
+            R"({"productId":"o3","quantity":3.0,"unitCost":null}])"));
 }
 
 void TestSubcontractModule::createAndFilter()
@@ -483,8 +492,9 @@ void TestSubcontractModule::createAndFilter()
     namedField(create, "subcontractTitle")->setText(QStringLiteral("Kapak kaynağı"));
     create->saveButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
-    QCOMPARE(f.notifier.notices.back(), (Notice{NoticeType::Error, QStringLiteral("Eksik Bilgi"),
-                                                QStringLiteral("Tedarikçi, depolar, malzeme, çıktı ve miktarlar zorunludur.")}));
+    QCOMPARE(f.notifier.notices.back(),
+             (Notice{NoticeType::Error, QStringLiteral("Eksik Bilgi"),
+                     QStringLiteral("Tedarikçi, depolar, malzeme, çıktı ve miktarlar zorunludur.")}));
     choose(namedCombo(create, "subcontractSupplier"), QStringLiteral("a3"));
     choose(namedCombo(create, "subcontractSource"), QStringLiteral("w1"));
     choose(namedCombo(create, "subcontractTarget"), QStringLiteral("w1"));
@@ -589,7 +599,8 @@ void TestSubcontractModule::keptOfflineWithStockAndReplayed()
     QCOMPARE(jsonText(jsonMember(jsonMember(*dialog->record(), "materialPosting"), "status")), std::string("POSTED"));
     QCOMPARE(dialog->buttonTexts(), (QStringList{"Ürün Kabul Et", "Kapat"}));
     QVERIFY(waitUntil([&] {
-        return !screen->cards().empty() && screen->cards().front()->texts().status == QStringLiteral("Malzeme Gönderildi");
+        return !screen->cards().empty()
+               && screen->cards().front()->texts().status == QStringLiteral("Malzeme Gönderildi");
     }));
     QVERIFY(waitUntil([&] { return f.stockOf("w1", "p1") == QLatin1String("15"); }));
     QCOMPARE(f.stockOf("w2", "p1"), QStringLiteral("3")); // only the source warehouse
@@ -598,9 +609,9 @@ void TestSubcontractModule::keptOfflineWithStockAndReplayed()
     for (int receipt = 1; receipt <= 3; ++receipt) {
         QPointer<SubcontractReceiveDialog> form = dialog->openReceive();
         QVERIFY(form);
-        QCOMPARE(receivedQuantity(form, 0)->text(), receipt == 1 ? QStringLiteral("10.0")
-                                                 : receipt == 2 ? QStringLiteral("6.0")
-                                                                : QStringLiteral("2.0"));
+        QCOMPARE(receivedQuantity(form, 0)->text(), receipt == 1   ? QStringLiteral("10.0")
+                                                    : receipt == 2 ? QStringLiteral("6.0")
+                                                                   : QStringLiteral("2.0"));
         if (receipt < 3)
             receivedQuantity(form, 0)->setText(QStringLiteral("4"));
         f.confirmer.answers = {true};
@@ -608,7 +619,10 @@ void TestSubcontractModule::keptOfflineWithStockAndReplayed()
         QVERIFY(waitUntil([&] { return !form; }));
         const QString status = receipt < 3 ? QStringLiteral("PARTIAL") : QStringLiteral("COMPLETED");
         // The detail reads its record again (the shown one stays until the new one is there).
-        const QString figures = QStringLiteral("Beklenen: 10 • Alınan: ") + (receipt == 1 ? "4" : receipt == 2 ? "8" : "10");
+        const QString figures = QStringLiteral("Beklenen: 10 • Alınan: ")
+                                + (receipt == 1   ? "4"
+                                   : receipt == 2 ? "8"
+                                                  : "10");
         QVERIFY2(waitUntil([&] { return dialog->texts().outputs.front().figures == figures; }),
                  qPrintable(dialog->texts().outputs.front().figures));
         QCOMPARE(dialog->texts().status, status);
@@ -692,13 +706,14 @@ void TestSubcontractModule::screenshots()
     draft["materials"].push_back(Json::parse(R"({"productId":"p2","productName":"Kaynak Teli","quantitySent":3})"));
     f.server.on("GET", apiRoute(kS1), envelopeOk(draft));
     f.server.on("GET", apiRoute(kBalances),
-                envelopeOk(balancePage(Json::array({Json{{"warehouseId", "w1"}, {"productId", "p1"}, {"quantity", 14},
+                envelopeOk(balancePage(Json::array({Json{{"warehouseId", "w1"},
+                                                         {"productId", "p1"},
+                                                         {"quantity", 14},
                                                          {"reservedQuantity", 2}},
                                                     balance("w1", "p2", 1)}),
                                        false, 0)));
-    QVERIFY(shootInBothThemes(QStringLiteral("subcontract-detail"), [&]() -> QWidget * {
-        return f.openDetail(screen, QStringLiteral("s1"));
-    }));
+    QVERIFY(shootInBothThemes(QStringLiteral("subcontract-detail"),
+                              [&]() -> QWidget * { return f.openDetail(screen, QStringLiteral("s1")); }));
     f.server.on("GET", apiRoute(kList + QStringLiteral("/s2")), envelopeOk(second));
     SubcontractDetailDialog *partial = f.openDetail(screen, QStringLiteral("s2"));
     QVERIFY(partial);

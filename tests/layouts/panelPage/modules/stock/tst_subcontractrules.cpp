@@ -138,22 +138,24 @@ void TestSubcontractRules::shortageText_data()
     QTest::addColumn<Json>("record");
     QTest::addColumn<Json>("rows");
     QTest::addColumn<QString>("text");
-    const QString tail = QStringLiteral(". Mevcut stok ile kullanılabilir stok aynı olmayabilir; rezerve miktarlar gönderilemez.");
+    const QString tail =
+        QStringLiteral(". Mevcut stok ile kullanılabilir stok aynı olmayabilir; rezerve miktarlar gönderilemez.");
     const Json four = Json::array({Json{{"warehouseId", "w1"}, {"productId", "p1"}, {"availableQuantity", 4}},
                                    Json{{"warehouseId", "w1"}, {"productId", "p2"}, {"availableQuantity", 2.5}}});
-    QTest::newRow("one short")
-        << order(Json::array({material(10)})) << four << QStringLiteral("Çelik Sac: gerekli 10.0, kullanılabilir 4.0") + tail;
+    QTest::newRow("one short") << order(Json::array({material(10)})) << four
+                               << QStringLiteral("Çelik Sac: gerekli 10.0, kullanılabilir 4.0") + tail;
     QTest::newRow("one product named once with its sum")
         << order(Json::array({material(3), material(2.5, "p2", "Boya"), material(3)})) << four
         << QStringLiteral("Çelik Sac: gerekli 6.0, kullanılabilir 4.0") + tail;
     QTest::newRow("two short, name from the row")
         << order(Json::array({material(5), material(3, "p2", nullptr)}))
-        << Json::array({Json{{"warehouseId", "w1"}, {"productId", "p2"}, {"productName", "Boya"}, {"availableQuantity", 2.5}}})
+        << Json::array(
+               {Json{{"warehouseId", "w1"}, {"productId", "p2"}, {"productName", "Boya"}, {"availableQuantity", 2.5}}})
         << QStringLiteral("Çelik Sac: gerekli 5.0, kullanılabilir 0.0 • Boya: gerekli 3.0, kullanılabilir 2.5") + tail;
     QTest::newRow("no name anywhere") << order(Json::array({material(1, "p9", nullptr)})) << Json::array()
                                       << QStringLiteral("Malzeme: gerekli 1.0, kullanılabilir 0.0") + tail;
-    QTest::newRow("no material lines") << order(Json()) << four
-                                       << QStringLiteral("Kaynak depoda fason gönderimi için yeterli kullanılabilir stok yok.");
+    QTest::newRow("no material lines") << order(
+        Json()) << four << QStringLiteral("Kaynak depoda fason gönderimi için yeterli kullanılabilir stok yok.");
     QTest::newRow("enough") << order(Json::array({material(4)})) << four << QString();
 }
 
@@ -171,18 +173,23 @@ void TestSubcontractRules::shortageText()
 void TestSubcontractRules::checkLinesAndRows()
 {
     const Json record = order(Json::array({material(4), "not a line"}));
-    const Json check = subcontractStockCheck(
-        record, {Json{{"warehouseId", "w1"}, {"productId", "p1"}, {"quantity", "12"}, {"reservedQuantity", 2}}});
+    const Json check = subcontractStockCheck(record, {Json{{"warehouseId", "w1"},
+                                                           {"productId", "p1"},
+                                                           {"quantity", "12"},
+                                                           {"reservedQuantity", 2}}});
     QCOMPARE(dump(check["warehouse"]), QStringLiteral(R"({"id":"w1","name":"Merkez Depo"})"));
-    QCOMPARE(dump(check["lines"]),
-             QStringLiteral(R"([{"productId":"p1","productName":"Çelik Sac","required":4.0,"quantity":12.0,"reservedQuantity":2.0,"availableQuantity":10.0,"enough":true},)"
-                            R"({"productId":"","productName":"Malzeme","required":0.0,"quantity":0.0,"reservedQuantity":0.0,"availableQuantity":0.0,"enough":false}])"));
+    QCOMPARE(
+        dump(check["lines"]),
+        QStringLiteral(
+            R"([{"productId":"p1","productName":"Çelik Sac","required":4.0,"quantity":12.0,"reservedQuantity":2.0,"availableQuantity":10.0,"enough":true},)"
+            R"({"productId":"","productName":"Malzeme","required":0.0,"quantity":0.0,"reservedQuantity":0.0,"availableQuantity":0.0,"enough":false}])"));
     QCOMPARE(check["enough"], Json(false));
     const std::vector<SubcontractStockRow> rows = subcontractStockRows(check);
     QCOMPARE(rows.size(), std::size_t(2));
-    QCOMPARE(rows[0], (SubcontractStockRow{QStringLiteral("Çelik Sac"),
-                                           QStringLiteral("Mevcut: 12 • Rezerve: 2 • Kullanılabilir: 10 • Gönderilecek: 4"),
-                                           true}));
+    QCOMPARE(rows[0],
+             (SubcontractStockRow{QStringLiteral("Çelik Sac"),
+                                  QStringLiteral("Mevcut: 12 • Rezerve: 2 • Kullanılabilir: 10 • Gönderilecek: 4"),
+                                  true}));
     QVERIFY(!rows[1].enough);
     QCOMPARE(subcontractSourceWarehouseId(order(Json::array(), Json("w1"))), QString());
     QCOMPARE(subcontractSourceWarehouseId(order(Json::array(), Json{{"id", " "}})), QString());
@@ -201,18 +208,30 @@ void TestSubcontractRules::detailOffer_data()
     QTest::addColumn<bool>("stock");
     QTest::addColumn<bool>("send");
     QTest::addColumn<bool>("receive");
-    QTest::newRow("draft") << "DRAFT" << "" << true << true << true << false;
-    QTest::newRow("draft already posted") << "DRAFT" << "POSTED" << true << true << false << true;
-    QTest::newRow("lower-case draft") << "draft" << "" << true << false << false << false;
-    QTest::newRow("material sent") << "MATERIAL_SENT" << "POSTED" << true << false << false << true;
-    QTest::newRow("in progress") << "IN_PROGRESS" << "POSTED" << true << false << false << true;
-    QTest::newRow("partial") << "PARTIAL" << "POSTED" << true << false << false << true;
-    QTest::newRow("completed") << "COMPLETED" << "POSTED" << true << false << false << false;
-    QTest::newRow("cancelled") << "CANCELLED" << "POSTED" << true << false << false << false;
-    QTest::newRow("archived") << "ARCHIVED" << "POSTED" << true << false << false << false;
-    QTest::newRow("material sent, posting pending") << "MATERIAL_SENT" << "PENDING" << true << false << false << false;
-    QTest::newRow("read-only draft") << "DRAFT" << "" << false << false << false << false;
-    QTest::newRow("read-only partial") << "PARTIAL" << "POSTED" << false << false << false << false;
+    QTest::newRow("draft") << "DRAFT"
+                           << "" << true << true << true << false;
+    QTest::newRow("draft already posted") << "DRAFT"
+                                          << "POSTED" << true << true << false << true;
+    QTest::newRow("lower-case draft") << "draft"
+                                      << "" << true << false << false << false;
+    QTest::newRow("material sent") << "MATERIAL_SENT"
+                                   << "POSTED" << true << false << false << true;
+    QTest::newRow("in progress") << "IN_PROGRESS"
+                                 << "POSTED" << true << false << false << true;
+    QTest::newRow("partial") << "PARTIAL"
+                             << "POSTED" << true << false << false << true;
+    QTest::newRow("completed") << "COMPLETED"
+                               << "POSTED" << true << false << false << false;
+    QTest::newRow("cancelled") << "CANCELLED"
+                               << "POSTED" << true << false << false << false;
+    QTest::newRow("archived") << "ARCHIVED"
+                              << "POSTED" << true << false << false << false;
+    QTest::newRow("material sent, posting pending") << "MATERIAL_SENT"
+                                                    << "PENDING" << true << false << false << false;
+    QTest::newRow("read-only draft") << "DRAFT"
+                                     << "" << false << false << false << false;
+    QTest::newRow("read-only partial") << "PARTIAL"
+                                       << "POSTED" << false << false << false << false;
 }
 
 void TestSubcontractRules::detailOffer()
@@ -252,12 +271,14 @@ void TestSubcontractRules::receiveRowsAndItems()
     QCOMPARE(rows[3], (SubcontractReceiveRow{"", "Çıktı", "0", ""}));
 
     // As typed: 0 and below left out; "12,5" → 12.5, blank or letters → null.
-    const std::vector<SubcontractReceiveRow> typed = {
-        {"o1", "Kasa", "2,5", "12,5"}, {"o2", "-", "0", "9"},        {"o3", "Kapak", "-1", "1"},
-        {"o4", "-", "1", "  "},        {"o5", "-", "3", "on iki"},  {"o6", "-", "abc", "1"}};
-    QCOMPARE(dump(subcontractReceiptItems(typed)),
-             QStringLiteral(R"([{"productId":"o1","quantity":2.5,"unitCost":12.5},{"productId":"o4","quantity":1.0,"unitCost":null},)"
-                            R"({"productId":"o5","quantity":3.0,"unitCost":null}])"));
+    const std::vector<SubcontractReceiveRow> typed = {{"o1", "Kasa", "2,5", "12,5"}, {"o2", "-", "0", "9"},
+                                                      {"o3", "Kapak", "-1", "1"},    {"o4", "-", "1", "  "},
+                                                      {"o5", "-", "3", "on iki"},    {"o6", "-", "abc", "1"}};
+    QCOMPARE(
+        dump(subcontractReceiptItems(typed)),
+        QStringLiteral(
+            R"([{"productId":"o1","quantity":2.5,"unitCost":12.5},{"productId":"o4","quantity":1.0,"unitCost":null},)"
+            R"({"productId":"o5","quantity":3.0,"unitCost":null}])"));
     QCOMPARE(dump(subcontractReceiptItems({{"o1", "-", "0", ""}})), QStringLiteral("[]"));
 }
 
@@ -277,17 +298,18 @@ void TestSubcontractRules::cardTexts()
 
 void TestSubcontractRules::suppliersAreSupplierOrBothInAnyCase()
 {
-    const std::vector<Json> accounts = {
-        Json{{"id", "a1"}, {"accountName", "Demir Metal"}, {"accountType", "supplier"}},
-        Json{{"id", "a2"}, {"accountName", "Ada Market"}, {"accountType", "CUSTOMER"}},
-        Json{{"id", "a3"}, {"name", "Kuzey Yapı"}, {"accountType", " "}, {"type", "Both"}},
-        Json{{"id", "a4"}, {"accountName", "Tipsiz"}},
-        Json{{"accountName", "Kimliksiz"}, {"accountType", "SUPPLIER"}}};
+    const std::vector<Json> accounts =
+        {Json{{"id", "a1"}, {"accountName", "Demir Metal"}, {"accountType", "supplier"}},
+         Json{{"id", "a2"}, {"accountName", "Ada Market"}, {"accountType", "CUSTOMER"}},
+         Json{{"id", "a3"}, {"name", "Kuzey Yapı"}, {"accountType", " "}, {"type", "Both"}},
+         Json{{"id", "a4"}, {"accountName", "Tipsiz"}},
+         Json{{"accountName", "Kimliksiz"}, {"accountType", "SUPPLIER"}}};
     const std::vector<FormChoice> choices = subcontractSupplierChoices(accounts);
     QCOMPARE(choices.size(), std::size_t(2));
     QCOMPARE(choices[0], (FormChoice{"Demir Metal", QStringLiteral("a1")}));
     QCOMPARE(choices[1], (FormChoice{"Kuzey Yapı", QStringLiteral("a3")}));
-    QCOMPARE(subcontractWorkOrderChoices({Json{{"id", "wo1"}, {"code", "İE-1"}}}).at(1).label, QStringLiteral("İE-1 • -"));
+    QCOMPARE(subcontractWorkOrderChoices({Json{{"id", "wo1"}, {"code", "İE-1"}}}).at(1).label,
+             QStringLiteral("İE-1 • -"));
     QCOMPARE(subcontractWorkOrderChoices({}).front(), (FormChoice{"Bağlama", std::nullopt}));
 }
 
@@ -298,14 +320,17 @@ void TestSubcontractRules::draft_data()
     QTest::addColumn<QString>("body");
     const QString missing = QStringLiteral("Eksik Bilgi|Tedarikçi, depolar, malzeme, çıktı ve miktarlar zorunludur.");
     const QString amount = QStringLiteral("Tutarı Kontrol Edin|Hizmet tutarı ve KDV oranı sayı olmalıdır.");
-    QTest::newRow("blanks take defaults") << "" << ""
-                                          << R"({"supplierAccountId":"a1","workOrderId":null,"sourceWarehouseId":"w1",)"
-                                             R"("targetWarehouseId":"w1","code":"FS-1","title":"Kasa","currencyCode":"USD",)"
-                                             R"("serviceAmount":0.0,"vatRate":20.0,)"
-                                             R"("materials":[{"productId":"p1","quantitySent":1.5,"unitCode":"Adet"}],)"
-                                             R"("outputs":[{"productId":"p1","quantityExpected":2.0,"unitCode":"Adet"}]})";
+    QTest::newRow("blanks take defaults")
+        << ""
+        << ""
+        << R"({"supplierAccountId":"a1","workOrderId":null,"sourceWarehouseId":"w1",)"
+           R"("targetWarehouseId":"w1","code":"FS-1","title":"Kasa","currencyCode":"USD",)"
+           R"("serviceAmount":0.0,"vatRate":20.0,)"
+           R"("materials":[{"productId":"p1","quantitySent":1.5,"unitCode":"Adet"}],)"
+           R"("outputs":[{"productId":"p1","quantityExpected":2.0,"unitCode":"Adet"}]})";
     QTest::newRow("typed amount, rate, unit, work order")
-        << "typed" << ""
+        << "typed"
+        << ""
         << R"({"supplierAccountId":"a1","workOrderId":"wo1","sourceWarehouseId":"w1","targetWarehouseId":"w1",)"
            R"("code":"FS-1","title":"Kasa","currencyCode":"USD","serviceAmount":1500.5,"vatRate":10.0,)"
            R"("materials":[{"productId":"p1","quantitySent":1.5,"unitCode":"Kg"}],)"
@@ -314,7 +339,8 @@ void TestSubcontractRules::draft_data()
     QTest::newRow("no supplier") << "supplier" << missing << "";
     QTest::newRow("no target") << "target" << missing << "";
     // A quantity that does not read says how to write it.
-    QTest::newRow("unreadable quantity") << "quantity" << "Eksik Bilgi|" + panelTypedNumberRefusal() << "";
+    QTest::newRow("unreadable quantity") << "quantity"
+                                         << "Eksik Bilgi|" + panelTypedNumberRefusal() << "";
     QTest::newRow("zero expected") << "expected" << missing << "";
     QTest::newRow("amount written the English way") << "amount" << amount << "";
     QTest::newRow("rate with a percent sign") << "vat" << amount << "";

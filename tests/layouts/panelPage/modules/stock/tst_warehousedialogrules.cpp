@@ -64,14 +64,14 @@ void TestWarehouseDialogRules::branchChoices_data()
     QTest::addColumn<QStringList>("labels");
     QTest::addColumn<QStringList>("values");
 
-    QTest::newRow("none held: company-wide only") << QStringLiteral("[]") << QStringList{QStringLiteral("Firma Geneli")}
-                                                  << QStringList{QString()};
+    QTest::newRow("none held: company-wide only")
+        << QStringLiteral("[]") << QStringList{QStringLiteral("Firma Geneli")} << QStringList{QString()};
     QTest::newRow("name, else branchName, in list order")
         << kBranches << QStringList{QStringLiteral("Firma Geneli"), QStringLiteral("Merkez"), QStringLiteral("Ankara")}
         << QStringList{QString(), QStringLiteral("b1"), QStringLiteral("b2")};
-    QTest::newRow("blank name and numeric id")
-        << QStringLiteral(R"([{"id":7,"name":"  "}])") << QStringList{QStringLiteral("Firma Geneli"), QStringLiteral("-")}
-        << QStringList{QString(), QStringLiteral("7")};
+    QTest::newRow("blank name and numeric id") << QStringLiteral(R"([{"id":7,"name":"  "}])")
+                                               << QStringList{QStringLiteral("Firma Geneli"), QStringLiteral("-")}
+                                               << QStringList{QString(), QStringLiteral("7")};
     QTest::newRow("missing id reads -") << QStringLiteral(R"([{"name":"Şube"}])")
                                         << QStringList{QStringLiteral("Firma Geneli"), QStringLiteral("Şube")}
                                         << QStringList{QString(), QStringLiteral("-")};
@@ -116,9 +116,11 @@ void TestWarehouseDialogRules::editForm_data()
     QTest::newRow("branch not held starts company-wide")
         << QStringLiteral(R"({"id":"w1","code":"D","name":"N","branchId":"b9"})") << kBranches
         << QStringList{QStringLiteral("D"), QStringLiteral("N"), QString(), QString(), QString()} << false;
-    QTest::newRow("no branches held")
-        << QStringLiteral(R"({"id":"w1","code":"D","name":"N","branchId":"b1"})") << QStringLiteral("[]")
-        << QStringList{QStringLiteral("D"), QStringLiteral("N"), QString(), QString(), QString()} << false;
+    QTest::newRow("no branches held") << QStringLiteral(R"({"id":"w1","code":"D","name":"N","branchId":"b1"})")
+                                      << QStringLiteral("[]")
+                                      << QStringList{QStringLiteral("D"), QStringLiteral("N"), QString(), QString(),
+                                                     QString()}
+                                      << false;
     QTest::newRow("numeric branch compared as text")
         << QStringLiteral(R"({"id":"w1","code":"D","name":"N","branchId":7})") << QStringLiteral(R"([{"id":"7"}])")
         << QStringList{QStringLiteral("D"), QStringLiteral("N"), QString(), QString(), QStringLiteral("7")} << false;
@@ -174,8 +176,8 @@ void TestWarehouseDialogRules::problem_data()
     QTest::newRow("code only spaces") << QStringLiteral("   ") << QStringLiteral("Merkez") << true
                                       << int(WarehouseFormField::Code);
     QTest::newRow("name empty") << QStringLiteral("D-01") << QString() << true << int(WarehouseFormField::Name);
-    QTest::newRow("both empty points at the code") << QString() << QStringLiteral(" ") << true
-                                                   << int(WarehouseFormField::Code);
+    QTest::newRow("both empty points at the code")
+        << QString() << QStringLiteral(" ") << true << int(WarehouseFormField::Code);
 }
 
 void TestWarehouseDialogRules::problem()
@@ -241,25 +243,30 @@ void TestWarehouseDialogRules::updateBody_data()
         << QStringLiteral(R"({"code":"D-01","name":"Merkez","isDefault":false,"branchId":"b1","city":"İstanbul",)"
                           R"("fullAddress":"Tuzla"})");
     QTest::newRow("emptied city and address go as null")
-        << QStringList{QStringLiteral("D"), QStringLiteral("N"), QStringLiteral("  "), QString(), QString()} << QString()
-        << false << QStringLiteral(R"({"code":"D","name":"N","isDefault":false,"branchId":null,"city":null,)"
-                                   R"("fullAddress":null})");
+        << QStringList{QStringLiteral("D"), QStringLiteral("N"), QStringLiteral("  "), QString(), QString()}
+        << QString() << false
+        << QStringLiteral(R"({"code":"D","name":"N","isDefault":false,"branchId":null,"city":null,)"
+                          R"("fullAddress":null})");
     QTest::newRow("company-wide chosen unbinds")
-        << QStringList{QStringLiteral("D"), QStringLiteral("N"), QString(), QString(), QString()} << QStringLiteral("b1")
-        << true << QStringLiteral(R"({"code":"D","name":"N","isDefault":false,"branchId":null,"city":null,)"
-                                  R"("fullAddress":null})");
+        << QStringList{QStringLiteral("D"), QStringLiteral("N"), QString(), QString(), QString()}
+        << QStringLiteral("b1") << true
+        << QStringLiteral(R"({"code":"D","name":"N","isDefault":false,"branchId":null,"city":null,)"
+                          R"("fullAddress":null})");
     QTest::newRow("other branch chosen")
         << QStringList{QStringLiteral("D"), QStringLiteral("N"), QString(), QString(), QStringLiteral("b2")}
         << QStringLiteral("b1") << true
-        << QStringLiteral(R"({"code":"D","name":"N","isDefault":false,"branchId":"b2","city":null,"fullAddress":null})");
+        << QStringLiteral(
+               R"({"code":"D","name":"N","isDefault":false,"branchId":"b2","city":null,"fullAddress":null})");
     QTest::newRow("binding not shown, not chosen: kept")
-        << QStringList{QStringLiteral("D"), QStringLiteral("N"), QString(), QString(), QString()} << QStringLiteral("b9")
-        << false
-        << QStringLiteral(R"({"code":"D","name":"N","isDefault":false,"branchId":"b9","city":null,"fullAddress":null})");
+        << QStringList{QStringLiteral("D"), QStringLiteral("N"), QString(), QString(), QString()}
+        << QStringLiteral("b9") << false
+        << QStringLiteral(
+               R"({"code":"D","name":"N","isDefault":false,"branchId":"b9","city":null,"fullAddress":null})");
     QTest::newRow("binding not shown, company-wide chosen: dropped")
-        << QStringList{QStringLiteral("D"), QStringLiteral("N"), QString(), QString(), QString()} << QStringLiteral("b9")
-        << true << QStringLiteral(R"({"code":"D","name":"N","isDefault":false,"branchId":null,"city":null,)"
-                                  R"("fullAddress":null})");
+        << QStringList{QStringLiteral("D"), QStringLiteral("N"), QString(), QString(), QString()}
+        << QStringLiteral("b9") << true
+        << QStringLiteral(R"({"code":"D","name":"N","isDefault":false,"branchId":null,"city":null,)"
+                          R"("fullAddress":null})");
 }
 
 void TestWarehouseDialogRules::updateBody()

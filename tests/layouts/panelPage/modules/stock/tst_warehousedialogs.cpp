@@ -83,7 +83,10 @@ struct DialogFixture : ModuleTestFixture
     bool closed() const { return !dialog || !dialog->isVisible(); }
 
     QList<RecordedRequest> posts() const { return server.requestsTo("POST", apiRoute(kWarehouses)); }
-    QList<RecordedRequest> patches() const { return server.requestsTo("PATCH", apiRoute(kWarehouses + QStringLiteral("/*"))); }
+    QList<RecordedRequest> patches() const
+    {
+        return server.requestsTo("PATCH", apiRoute(kWarehouses + QStringLiteral("/*")));
+    }
 
     QPointer<WarehouseFormDialog> dialog;
 };
@@ -156,8 +159,8 @@ void TestWarehouseDialogs::refusedWithoutCodeOrName_data()
     QTest::newRow("create, no name") << false << QStringLiteral("D-01") << QString()
                                      << QStringLiteral("warehouseNameField");
     // A record that holds only `warehouseCode` opens with an empty code input.
-    QTest::newRow("edit of a record with only warehouseCode") << true << QString() << QStringLiteral("Yan Depo")
-                                                              << QStringLiteral("warehouseCodeField");
+    QTest::newRow("edit of a record with only warehouseCode")
+        << true << QString() << QStringLiteral("Yan Depo") << QStringLiteral("warehouseCodeField");
 }
 
 void TestWarehouseDialogs::refusedWithoutCodeOrName()
@@ -424,7 +427,8 @@ void TestWarehouseDialogs::serverRefusalKeepsInputs()
 {
     DialogFixture f;
     f.server.on("POST", apiRoute(kWarehouses),
-                envelopeFail(409, QStringLiteral("WAREHOUSE_CODE_EXISTS"), QStringLiteral("Bu depo kodu zaten kullanılıyor.")));
+                envelopeFail(409, QStringLiteral("WAREHOUSE_CODE_EXISTS"),
+                             QStringLiteral("Bu depo kodu zaten kullanılıyor.")));
     f.openCreate();
     f.type(f.field("warehouseCodeField"), QStringLiteral("D-01"));
     f.type(f.field("warehouseNameField"), QStringLiteral("Merkez Depo"));
@@ -450,9 +454,10 @@ void TestWarehouseDialogs::offlineCreateListedAtOnce()
     f.type(f.field("warehouseNameField"), QStringLiteral("Sahil Depo"));
     f.clickSave();
     QVERIFY(waitUntil([&] { return f.closed(); }, 5000));
-    QVERIFY(f.notifier.notices.contains(Notice{
-        NoticeType::Success, QStringLiteral("Depo Yerelde Oluşturuldu"),
-        QStringLiteral("Depo kartı bu bilgisayarda saklandı ve bağlantı geldiğinde otomatik senkronize edilecek.")}));
+    QVERIFY(f.notifier.notices.contains(
+        Notice{NoticeType::Success, QStringLiteral("Depo Yerelde Oluşturuldu"),
+               QStringLiteral(
+                   "Depo kartı bu bilgisayarda saklandı ve bağlantı geldiğinde otomatik senkronize edilecek.")}));
     QCOMPARE(f.core().warehouses.get().size(), std::size_t(1));
     const Json &local = f.core().warehouses.get().front();
     QVERIFY(textAt(local, "id").startsWith(QStringLiteral("offline:")));

@@ -44,16 +44,25 @@ void TestDigitalToolRules::trustedAddresses_data()
         << "https://" + host + ":8443/araclar/qr?boyut=2#alt" << host;
     QTest::newRow("blanks around") << "  https://" + host + "/  " << host;
     QTest::newRow("user information is not looked at") << "https://kisi@" + host + "/" << host;
-    QTest::newRow("plain http") << "http://" + host + "/" << "";
-    QTest::newRow("further sub-domain") << "https://evil." + host + "/" << "";
-    QTest::newRow("allowed host as a prefix of another") << "https://" + host + ".example.org/" << "";
-    QTest::newRow("allowed host only in the user part") << "https://" + host + "@example.org/" << "";
+    QTest::newRow("plain http") << "http://" + host + "/"
+                                << "";
+    QTest::newRow("further sub-domain") << "https://evil." + host + "/"
+                                        << "";
+    QTest::newRow("allowed host as a prefix of another") << "https://" + host + ".example.org/"
+                                                         << "";
+    QTest::newRow("allowed host only in the user part") << "https://" + host + "@example.org/"
+                                                        << "";
     QTest::newRow("the bare product domain") << QStringLiteral("https://" KORVANE_WEB_DOMAIN "/") << "";
-    QTest::newRow("another scheme") << "javascript://" + host + "/%0Aalert(1)" << "";
-    QTest::newRow("local file") << "file:///etc/passwd" << "";
-    QTest::newRow("no scheme") << "//" + host + "/" << "";
-    QTest::newRow("does not parse") << "https://" + host + ":port/" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("another scheme") << "javascript://" + host + "/%0Aalert(1)"
+                                    << "";
+    QTest::newRow("local file") << "file:///etc/passwd"
+                                << "";
+    QTest::newRow("no scheme") << "//" + host + "/"
+                               << "";
+    QTest::newRow("does not parse") << "https://" + host + ":port/"
+                                    << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestDigitalToolRules::trustedAddresses()
@@ -113,9 +122,11 @@ void TestDigitalToolRules::entryTexts_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("address");
 
-    QTest::newRow("full entry") << Json{{"title", "QR Kod Oluşturucu"}, {"toolUrl", "https://x/"}} << "QR Kod Oluşturucu"
+    QTest::newRow("full entry") << Json{{"title", "QR Kod Oluşturucu"}, {"toolUrl", "https://x/"}}
+                                << "QR Kod Oluşturucu"
                                 << "https://x/";
-    QTest::newRow("no title, no address") << Json::object() << "Korvane Aracı" << "";
+    QTest::newRow("no title, no address") << Json::object() << "Korvane Aracı"
+                                          << "";
 }
 
 void TestDigitalToolRules::entryTexts()

@@ -43,10 +43,9 @@ void TestHelpArticles::table()
 
 void TestHelpArticles::categories()
 {
-    QCOMPARE(helpCategories(),
-             (QStringList{"Tümü", "Başlangıç", "Cari", "Satış", "E-Belge", "Stok", "Üretim", "Muhasebe", "Alış",
-                          "Perakende", "Ticaret", "İnsan Kaynakları", "Finans", "Bildirim", "Tahsilat", "Sistem",
-                          "Yetki"}));
+    QCOMPARE(helpCategories(), (QStringList{"Tümü", "Başlangıç", "Cari", "Satış", "E-Belge", "Stok", "Üretim",
+                                            "Muhasebe", "Alış", "Perakende", "Ticaret", "İnsan Kaynakları", "Finans",
+                                            "Bildirim", "Tahsilat", "Sistem", "Yetki"}));
 }
 
 void TestHelpArticles::filter_data()
@@ -59,19 +58,30 @@ void TestHelpArticles::filter_data()
     for (int i = 1; i <= 34; ++i)
         all.append(i);
     QTest::newRow("empty shows all") << QString() << "Tümü" << all;
-    QTest::newRow("blank shows all") << "   " << "Tümü" << all;
+    QTest::newRow("blank shows all") << "   "
+                                     << "Tümü" << all;
     QTest::newRow("group alone") << QString() << "Muhasebe" << Numbers{14, 15, 16, 17};
-    QTest::newRow("defter") << "defter" << "Tümü" << Numbers{16};
-    QTest::newRow("mizan") << "mizan" << "Tümü" << Numbers{15, 16};
-    QTest::newRow("capital MİZAN is mizan") << "  MİZAN " << "Tümü" << Numbers{15, 16};
-    QTest::newRow("dotless capital MIZAN is mızan") << "MIZAN" << "Tümü" << Numbers{};
-    QTest::newRow("iş emri in steps") << "iş emri" << "Tümü" << Numbers{5, 6, 7, 13, 22};
-    QTest::newRow("İş emri with dotted capital") << "İş emri" << "Tümü" << Numbers{5, 6, 7, 13, 22};
-    QTest::newRow("lira sign only in a note") << "₺" << "Tümü" << Numbers{};
-    QTest::newRow("amount only in a note") << "6.000" << "Tümü" << Numbers{};
-    QTest::newRow("stok within Üretim") << "stok" << "Üretim" << Numbers{13, 22, 23, 24, 25};
+    QTest::newRow("defter") << "defter"
+                            << "Tümü" << Numbers{16};
+    QTest::newRow("mizan") << "mizan"
+                           << "Tümü" << Numbers{15, 16};
+    QTest::newRow("capital MİZAN is mizan") << "  MİZAN "
+                                            << "Tümü" << Numbers{15, 16};
+    QTest::newRow("dotless capital MIZAN is mızan") << "MIZAN"
+                                                    << "Tümü" << Numbers{};
+    QTest::newRow("iş emri in steps") << "iş emri"
+                                      << "Tümü" << Numbers{5, 6, 7, 13, 22};
+    QTest::newRow("İş emri with dotted capital") << "İş emri"
+                                                 << "Tümü" << Numbers{5, 6, 7, 13, 22};
+    QTest::newRow("lira sign only in a note") << "₺"
+                                              << "Tümü" << Numbers{};
+    QTest::newRow("amount only in a note") << "6.000"
+                                           << "Tümü" << Numbers{};
+    QTest::newRow("stok within Üretim") << "stok"
+                                        << "Üretim" << Numbers{13, 22, 23, 24, 25};
     QTest::newRow("group must match exactly") << QString() << "muhasebe" << Numbers{};
-    QTest::newRow("nothing matches") << "zzzz" << "Tümü" << Numbers{};
+    QTest::newRow("nothing matches") << "zzzz"
+                                     << "Tümü" << Numbers{};
 }
 
 void TestHelpArticles::filter()

@@ -25,7 +25,7 @@ using namespace korvane::test;
 
 namespace {
 
-const QStringList kEveryStep{"company.read", "branch.read", "inventory.stock.read", "crm.account.read",
+const QStringList kEveryStep{"company.read",           "branch.read",       "inventory.stock.read", "crm.account.read",
                              "inventory.product.read", "edoc.invoice.read", "company.member.read"};
 
 std::vector<Json> rows(int count)
@@ -47,8 +47,8 @@ QPushButton *buttonNamed(QWidget *root, const QString &label)
 // The guide's step rows, in their order.
 QList<QFrame *> guideSteps(const QObject *guide)
 {
-    return namedPart<QWidget>(guide, QStringLiteral("setupGuideSteps"))->findChildren<QFrame *>(
-        QStringLiteral("setupGuideStep"));
+    return namedPart<QWidget>(guide, QStringLiteral("setupGuideSteps"))
+        ->findChildren<QFrame *>(QStringLiteral("setupGuideStep"));
 }
 
 struct Fixture : ModuleTestFixture
@@ -98,8 +98,8 @@ void TestHelpDialogs::guideFullWithOptionalOpen()
 {
     Fixture x;
     x.useCompany(QStringLiteral("c1"), kEveryStep);
-    for (auto *list : {&x.panel->core().branches, &x.panel->core().warehouses, &x.panel->core().accounts, &x.panel->core().products,
-                       &x.panel->core().invoices, &x.panel->core().members})
+    for (auto *list : {&x.panel->core().branches, &x.panel->core().warehouses, &x.panel->core().accounts,
+                       &x.panel->core().products, &x.panel->core().invoices, &x.panel->core().members})
         list->assign(rows(1));
     QPointer<SetupGuideDialog> guide = openSetupGuideDialog(x.panel->core(), &x.host);
     QVERIFY(guide);
@@ -225,7 +225,8 @@ void TestHelpDialogs::shortcuts()
     QCOMPARE(labelTexts(&dialog, QStringLiteral("shortcutKeys")),
              (QStringList{"⌘ / CTRL / ALT + K", "F1", "⌘ / CTRL + S", "⌘ / CTRL + N", "ESC", "TAB", "SHIFT + TAB",
                           "ENTER"}));
-    QCOMPARE(labelTexts(&dialog, QStringLiteral("shortcutAction")).value(1), QStringLiteral("Yardım & Öğrenme Merkezi"));
+    QCOMPARE(labelTexts(&dialog, QStringLiteral("shortcutAction")).value(1),
+             QStringLiteral("Yardım & Öğrenme Merkezi"));
     // The open screen's main action, as its button's tooltip names it.
     QCOMPARE(labelTexts(&dialog, QStringLiteral("shortcutAction")).value(3),
              QStringLiteral("Açık ekranın ana işlemi (Yeni Cari, Yeni Fatura…)"));
@@ -311,7 +312,8 @@ void TestHelpDialogs::shellShowsTheHelpCentre()
     QTRY_VERIFY(last->isVisible());
     const QRect lastInScreen(last->mapTo(screen, QPoint(0, 0)), last->size());
     QVERIFY2(screen->rect().contains(lastInScreen),
-             qPrintable(QStringLiteral("screen %1 px, last article at %2").arg(screen->height()).arg(lastInScreen.bottom())));
+             qPrintable(
+                 QStringLiteral("screen %1 px, last article at %2").arg(screen->height()).arg(lastInScreen.bottom())));
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("help-centre"), QSize(760, 900)));
 }
 

@@ -37,7 +37,9 @@ struct Fixture : ModuleTestFixture
         awaitTask(api->patch(QStringLiteral("/companies/c1/accounts/a1"),
                              Json{{"telephone", "0312 222 22 22"}, {"expectedUpdatedAt", "2026-01-01T08:00:00.000Z"}}));
         server.resumeListening();
-        const Json now = Json{{"id", "a1"}, {"accountName", "Yıldız Ltd"}, {"telephone", "0312 999 99 99"},
+        const Json now = Json{{"id", "a1"},
+                              {"accountName", "Yıldız Ltd"},
+                              {"telephone", "0312 999 99 99"},
                               {"updatedAt", "2026-01-01T09:00:00.000Z"}};
         server.on("PATCH", apiRoute(QStringLiteral("/companies/c1/accounts/a1")),
                   envelopeFail(409, "RECORD_VERSION_CONFLICT", "Kayıt değişmiş", Json{{"current", now}}));
@@ -102,7 +104,8 @@ void TestOfflineSyncDialog::centreListsTheNewest80()
     QCOMPARE(dialog.rows().front()["body_json"].get<std::string>(), std::string("{\"n\":119}"));
     QCOMPARE(labelText(&dialog, "offlinePendingChip"), QStringLiteral("120 bekleyen"));
     QCOMPARE(labelText(&dialog, "offlineConnection"),
-             QStringLiteral("Çevrimdışı çalışıyorsunuz. Güvenli işlemler bu bilgisayardaki SQLite kuyruğunda saklanır."));
+             QStringLiteral(
+                 "Çevrimdışı çalışıyorsunuz. Güvenli işlemler bu bilgisayardaki SQLite kuyruğunda saklanır."));
     QVERIFY(labelText(&dialog, "offlineDatabasePath").startsWith(QLatin1String("Yerel DB: ")));
     QCOMPARE(labelText(&dialog, "offlineLastSyncChip"), QStringLiteral("Henüz sync yok"));
 }
@@ -111,7 +114,8 @@ void TestOfflineSyncDialog::discardTurnsAProblemIntoRemoved()
 {
     Fixture f;
     f.queueOffline(1);
-    f.server.on("POST", QStringLiteral("/api/v1/korvane/companies/c1/products"), envelopeFail(422, "VALIDATION_ERROR", "x"));
+    f.server.on("POST", QStringLiteral("/api/v1/korvane/companies/c1/products"),
+                envelopeFail(422, "VALIDATION_ERROR", "x"));
     awaitTask(f.api->syncPendingOfflineMutations());
 
     OfflineSyncDialog dialog(f.panel->core(), nullptr);
@@ -156,11 +160,13 @@ void TestOfflineSyncDialog::changeOfARefusedCreationCanBeRemoved()
 {
     Fixture f;
     f.goOffline();
-    const ApiResult created = awaitTask(f.api->post(QStringLiteral("/companies/c1/accounts"), {.body = Json{{"accountName", "Yılmaz"}}}));
+    const ApiResult created =
+        awaitTask(f.api->post(QStringLiteral("/companies/c1/accounts"), {.body = Json{{"accountName", "Yılmaz"}}}));
     const QString localId = QString::fromStdString(jsonText(created.data()["id"]));
     awaitTask(f.api->patch(QStringLiteral("/companies/c1/accounts/") + localId, Json{{"phone", "0555"}}));
     f.server.resumeListening();
-    f.server.on("POST", apiRoute(QStringLiteral("/companies/c1/accounts")), envelopeFail(422, "VALIDATION_ERROR", "Cari adı zorunlu"));
+    f.server.on("POST", apiRoute(QStringLiteral("/companies/c1/accounts")),
+                envelopeFail(422, "VALIDATION_ERROR", "Cari adı zorunlu"));
     awaitTask(f.api->syncPendingOfflineMutations());
 
     OfflineSyncDialog dialog(f.panel->core(), nullptr);

@@ -35,10 +35,14 @@ void TestOfflineSyncTexts::badge_data()
 
     QTest::newRow("online, empty") << false << 0 << 0 << "" << -1;
     QTest::newRow("offline, nothing pending") << true << 0 << 0 << "İnternet yok" << int(OfflineBadge::Icon::CloudOff);
-    QTest::newRow("offline, 3 pending") << true << 3 << 0 << "İnternet yok · 3 işlem bekliyor" << int(OfflineBadge::Icon::CloudOff);
-    QTest::newRow("online, 2 pending") << false << 2 << 0 << "2 işlem kaydedilecek" << int(OfflineBadge::Icon::CloudUpload);
-    QTest::newRow("conflict wins online") << false << 5 << 1 << "1 işlemde sorun var" << int(OfflineBadge::Icon::Problem);
-    QTest::newRow("conflict wins offline") << true << 5 << 1 << "1 işlemde sorun var" << int(OfflineBadge::Icon::Problem);
+    QTest::newRow("offline, 3 pending") << true << 3 << 0 << "İnternet yok · 3 işlem bekliyor"
+                                        << int(OfflineBadge::Icon::CloudOff);
+    QTest::newRow("online, 2 pending") << false << 2 << 0 << "2 işlem kaydedilecek"
+                                       << int(OfflineBadge::Icon::CloudUpload);
+    QTest::newRow("conflict wins online")
+        << false << 5 << 1 << "1 işlemde sorun var" << int(OfflineBadge::Icon::Problem);
+    QTest::newRow("conflict wins offline")
+        << true << 5 << 1 << "1 işlemde sorun var" << int(OfflineBadge::Icon::Problem);
 }
 
 void TestOfflineSyncTexts::badge()
@@ -60,15 +64,24 @@ void TestOfflineSyncTexts::statusText_data()
 {
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("text");
-    QTest::newRow("pending") << "PENDING" << "Bekliyor";
-    QTest::newRow("retry") << "RETRY" << "Bekliyor";
-    QTest::newRow("synced") << "SYNCED" << "Senkronize";
-    QTest::newRow("conflict") << "CONFLICT" << "Çakışma";
-    QTest::newRow("failed") << "FAILED" << "Hata";
-    QTest::newRow("discarded") << "DISCARDED" << "Kaldırıldı";
-    QTest::newRow("other passes through") << "WEIRD" << "WEIRD";
-    QTest::newRow("lower case is other") << "failed" << "failed";
-    QTest::newRow("none") << "" << "";
+    QTest::newRow("pending") << "PENDING"
+                             << "Bekliyor";
+    QTest::newRow("retry") << "RETRY"
+                           << "Bekliyor";
+    QTest::newRow("synced") << "SYNCED"
+                            << "Senkronize";
+    QTest::newRow("conflict") << "CONFLICT"
+                              << "Çakışma";
+    QTest::newRow("failed") << "FAILED"
+                            << "Hata";
+    QTest::newRow("discarded") << "DISCARDED"
+                               << "Kaldırıldı";
+    QTest::newRow("other passes through") << "WEIRD"
+                                          << "WEIRD";
+    QTest::newRow("lower case is other") << "failed"
+                                         << "failed";
+    QTest::newRow("none") << ""
+                          << "";
 }
 
 void TestOfflineSyncTexts::statusText()
@@ -86,22 +99,31 @@ void TestOfflineSyncTexts::rows_data()
     QTest::addColumn<int>("icon");
     QTest::addColumn<bool>("discardable");
 
-    QTest::newRow("synced") << QByteArray(R"({"method":"POST","path":"/companies/c1/accounts","status":"SYNCED","last_error":null})")
-                            << "POST /companies/c1/accounts" << "Senkronize" << int(OfflineRowView::Icon::Synced) << false;
-    QTest::newRow("waiting for a server id")
-        << QByteArray(R"({"method":"PATCH","path":"/companies/c1/accounts/offline:k","status":"RETRY","last_error":"Bu işlem daha önce çevrimdışı oluşturulan bir kaydın sunucu kimliğini bekliyor."})")
-        << "PATCH /companies/c1/accounts/offline:k"
-        << "Bekliyor · Bu işlem daha önce çevrimdışı oluşturulan bir kaydın sunucu kimliğini bekliyor."
-        << int(OfflineRowView::Icon::Waiting) << false;
-    QTest::newRow("failed offers discard") << QByteArray(R"({"method":"POST","path":"/p","status":"FAILED","last_error":"Girilen bilgileri kontrol edip tekrar deneyin."})")
-                                           << "POST /p" << "Hata · Girilen bilgileri kontrol edip tekrar deneyin."
+    QTest::newRow("synced") << QByteArray(
+        R"({"method":"POST","path":"/companies/c1/accounts","status":"SYNCED","last_error":null})")
+                            << "POST /companies/c1/accounts"
+                            << "Senkronize" << int(OfflineRowView::Icon::Synced) << false;
+    QTest::newRow("waiting for a server id") << QByteArray(
+        R"({"method":"PATCH","path":"/companies/c1/accounts/offline:k","status":"RETRY","last_error":"Bu işlem daha önce çevrimdışı oluşturulan bir kaydın sunucu kimliğini bekliyor."})")
+                                             << "PATCH /companies/c1/accounts/offline:k"
+                                             << "Bekliyor · Bu işlem daha önce çevrimdışı oluşturulan bir kaydın "
+                                                "sunucu kimliğini bekliyor."
+                                             << int(OfflineRowView::Icon::Waiting) << false;
+    QTest::newRow("failed offers discard") << QByteArray(
+        R"({"method":"POST","path":"/p","status":"FAILED","last_error":"Girilen bilgileri kontrol edip tekrar deneyin."})")
+                                           << "POST /p"
+                                           << "Hata · Girilen bilgileri kontrol edip tekrar deneyin."
                                            << int(OfflineRowView::Icon::Problem) << true;
-    QTest::newRow("discarded has no button")
-        << QByteArray(R"({"method":"POST","path":"/p","status":"DISCARDED","last_error":"Kullanıcı tarafından yerel kuyruktan kaldırıldı."})")
-        << "POST /p" << "Kaldırıldı · Kullanıcı tarafından yerel kuyruktan kaldırıldı." << int(OfflineRowView::Icon::Waiting) << false;
-    QTest::newRow("blank error is left out") << QByteArray(R"({"method":"POST","path":"/p","status":"CONFLICT","last_error":"   "})")
-                                             << "POST /p" << "Çakışma" << int(OfflineRowView::Icon::Problem) << true;
-    QTest::newRow("empty row") << QByteArray("{}") << " " << "" << int(OfflineRowView::Icon::Waiting) << false;
+    QTest::newRow("discarded has no button") << QByteArray(
+        R"({"method":"POST","path":"/p","status":"DISCARDED","last_error":"Kullanıcı tarafından yerel kuyruktan kaldırıldı."})")
+                                             << "POST /p"
+                                             << "Kaldırıldı · Kullanıcı tarafından yerel kuyruktan kaldırıldı."
+                                             << int(OfflineRowView::Icon::Waiting) << false;
+    QTest::newRow("blank error is left out")
+        << QByteArray(R"({"method":"POST","path":"/p","status":"CONFLICT","last_error":"   "})") << "POST /p"
+        << "Çakışma" << int(OfflineRowView::Icon::Problem) << true;
+    QTest::newRow("empty row") << QByteArray("{}") << " "
+                               << "" << int(OfflineRowView::Icon::Waiting) << false;
 }
 
 void TestOfflineSyncTexts::rows()
@@ -134,12 +156,11 @@ void TestOfflineSyncTexts::conflictRowShowsItsChange_data()
     QTest::newRow("record not known")
         << (QByteArray(R"({"method":"PATCH","path":"/companies/c1/accounts/a1","status":"CONFLICT",)") + body
             + R"(,"response_json":null})")
-        << QStringLiteral("Cari hesap a1") << QStringList{QStringLiteral("Telefon: gönderilen «0312 222»")}
-        << "cari";
+        << QStringLiteral("Cari hesap a1") << QStringList{QStringLiteral("Telefon: gönderilen «0312 222»")} << "cari";
     // A failure is no conflict: the change is not shown.
-    QTest::newRow("failed row") << (QByteArray(R"({"method":"PATCH","path":"/companies/c1/accounts/a1","status":"FAILED",)")
-                                    + body + "}")
-                                << QString() << QStringList() << "";
+    QTest::newRow("failed row")
+        << (QByteArray(R"({"method":"PATCH","path":"/companies/c1/accounts/a1","status":"FAILED",)") + body + "}")
+        << QString() << QStringList() << "";
 }
 
 void TestOfflineSyncTexts::conflictRowShowsItsChange()
@@ -168,15 +189,15 @@ void TestOfflineSyncTexts::unusableFile_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("text");
     const QString kept = QStringLiteral("C:\\Korvane\\ERP\\korvane_offline_v1.damaged-20261215-224000.db");
-    QTest::newRow("set aside with three waiting") << true << qint64(3) << kept
-                                                 << QStringLiteral("Kenara alınan yerel DB: ") + kept
-                                                        + QStringLiteral(" · 3 bekleyen işlem gönderilemedi");
-    QTest::newRow("set aside, nothing waiting") << true << qint64(0) << kept
-                                               << QStringLiteral("Kenara alınan yerel DB: ") + kept
-                                                      + QStringLiteral(" · bekleyen işlem yoktu");
-    QTest::newRow("set aside, not countable") << true << qint64(-1) << kept
-                                             << QStringLiteral("Kenara alınan yerel DB: ") + kept
-                                                    + QStringLiteral(" · bekleyen işlem sayısı okunamadı");
+    QTest::newRow("set aside with three waiting")
+        << true << qint64(3) << kept
+        << QStringLiteral("Kenara alınan yerel DB: ") + kept + QStringLiteral(" · 3 bekleyen işlem gönderilemedi");
+    QTest::newRow("set aside, nothing waiting")
+        << true << qint64(0) << kept
+        << QStringLiteral("Kenara alınan yerel DB: ") + kept + QStringLiteral(" · bekleyen işlem yoktu");
+    QTest::newRow("set aside, not countable")
+        << true << qint64(-1) << kept
+        << QStringLiteral("Kenara alınan yerel DB: ") + kept + QStringLiteral(" · bekleyen işlem sayısı okunamadı");
     QTest::newRow("left in place") << false << qint64(-1) << QStringLiteral("C:\\Korvane\\ERP\\korvane_offline_v1.db")
                                    << QStringLiteral("Açılamayan yerel DB: C:\\Korvane\\ERP\\korvane_offline_v1.db · "
                                                      "çevrimdışı işlemler açılana kadar saklanamıyor.");

@@ -24,10 +24,10 @@ using namespace korvane::test;
 
 namespace {
 
-const QStringList kAllReads = {QStringLiteral("crm.account.read"),  QStringLiteral("crm.account.create"),
-                               QStringLiteral("inventory.product.read"), QStringLiteral("inventory.stock.read"),
-                               QStringLiteral("edoc.invoice.read"), QStringLiteral("accounting.read"),
-                               QStringLiteral("accounting.report.read"), QStringLiteral("hr.employee.read"),
+const QStringList kAllReads = {QStringLiteral("crm.account.read"),          QStringLiteral("crm.account.create"),
+                               QStringLiteral("inventory.product.read"),    QStringLiteral("inventory.stock.read"),
+                               QStringLiteral("edoc.invoice.read"),         QStringLiteral("accounting.read"),
+                               QStringLiteral("accounting.report.read"),    QStringLiteral("hr.employee.read"),
                                QStringLiteral("production.workorder.read"), QStringLiteral("sales.quote.read")};
 
 QString text(const Json &row, const char *key) { return toQString(jsonText(jsonMember(row, key))); }
@@ -138,10 +138,7 @@ private Q_SLOTS:
     void screenshot();
 };
 
-void TestQuickCommand::init()
-{
-    applyTheme(*qApp, themeFor(false));
-}
+void TestQuickCommand::init() { applyTheme(*qApp, themeFor(false)); }
 
 void TestQuickCommand::cleanup()
 {
@@ -152,7 +149,8 @@ void TestQuickCommand::cleanup()
 void TestQuickCommand::entriesInOrder()
 {
     PaletteFixture p;
-    p.panel->core().recentModuleKeys.assign({QStringLiteral("stok"), QStringLiteral("dashboard"), QStringLiteral("cari")});
+    p.panel->core().recentModuleKeys.assign(
+        {QStringLiteral("stok"), QStringLiteral("dashboard"), QStringLiteral("cari")});
     const std::vector<Json> entries = quickCommandEntries(quickCommandState(p.panel->core()));
     QVERIFY(entries.size() > 13);
     QCOMPARE(text(entries[0], "group"), QStringLiteral("Son Kullanılan"));
@@ -173,7 +171,8 @@ void TestQuickCommand::entriesInOrder()
         const Json &entry = entries[i];
         QVERIFY(text(entry, "moduleKey") != QLatin1String("dashboard"));
         if (text(entry, "group") == QStringLiteral("Modül"))
-            QVERIFY(text(entry, "moduleKey") != QLatin1String("stok") && text(entry, "moduleKey") != QLatin1String("cari"));
+            QVERIFY(text(entry, "moduleKey") != QLatin1String("stok")
+                    && text(entry, "moduleKey") != QLatin1String("cari"));
         if (text(entry, "moduleKey") == QLatin1String("stok"))
             ++stok;
     }
@@ -197,13 +196,13 @@ void TestQuickCommand::matching_data()
     QTest::addColumn<QStringList>("mustLack");
     QTest::newRow("müşteri by title and keywords")
         << "müşteri" << QStringList{"Müşteri / tedarikçi eklemek", "Yeni satış faturası hazırlamak"} << QStringList{};
-    QTest::newRow("capitals lower-case one to one") << "  MÜŞTERİ " << QStringList{"Müşteri / tedarikçi eklemek"}
-                                                    << QStringList{};
+    QTest::newRow("capitals lower-case one to one")
+        << "  MÜŞTERİ " << QStringList{"Müşteri / tedarikçi eklemek"} << QStringList{};
     QTest::newRow("musteri is not folded")
         << "musteri" << QStringList{} << QStringList{"Müşteri / tedarikçi eklemek", "Yeni satış faturası hazırlamak"};
     QTest::newRow("the group is searched") << "üretim" << QStringList{"Yeni iş emri başlatmak"} << QStringList{};
-    QTest::newRow("a single character matches at once") << "k" << QStringList{"Bir ERP terimini öğrenmek"}
-                                                        << QStringList{};
+    QTest::newRow("a single character matches at once")
+        << "k" << QStringList{"Bir ERP terimini öğrenmek"} << QStringList{};
 }
 
 void TestQuickCommand::matching()
@@ -242,8 +241,8 @@ void TestQuickCommand::ranking()
         return Json{{"title", title}, {"subtitle", subtitle}, {"keywords", ""}, {"group", "Modül"}};
     };
     const std::vector<Json> entries = {entry("Cari Raporu", "depo"), entry("Ana Depo Sayımı", ""),
-                                       entry("Depolararası", ""),     entry("Alt-depo", ""),
-                                       entry("Yedepo", ""),           entry("Depo", "")};
+                                       entry("Depolararası", ""),    entry("Alt-depo", ""),
+                                       entry("Yedepo", ""),          entry("Depo", "")};
     QCOMPARE(titles(matchQuickCommandEntries(entries, query)), expected);
 }
 
@@ -255,8 +254,10 @@ void TestQuickCommand::exactTitleRanksItsModuleFirst_data()
     for (const ModuleDescriptor &module : moduleDescriptors())
         QTest::addRow("%s", module.title) << QString::fromUtf8(module.title) << QString::fromUtf8(module.key);
     // As the user typed them when they were missed.
-    QTest::newRow("typed: MYS AltYapı Sağlayıcı") << "MYS AltYapı Sağlayıcı" << "api";
-    QTest::newRow("typed: ana sayfa") << " ana sayfa " << "dashboard";
+    QTest::newRow("typed: MYS AltYapı Sağlayıcı") << "MYS AltYapı Sağlayıcı"
+                                                  << "api";
+    QTest::newRow("typed: ana sayfa") << " ana sayfa "
+                                      << "dashboard";
 }
 
 void TestQuickCommand::exactTitleRanksItsModuleFirst()
@@ -265,8 +266,10 @@ void TestQuickCommand::exactTitleRanksItsModuleFirst()
     QFETCH(QString, moduleKey);
     PaletteFixture p;
     p.grant(everyModulePermission(*p.panel));
-    p.panel->core().recentModuleKeys.assign({QStringLiteral("irsaliye"), QStringLiteral("dashboard"), QStringLiteral("stok")});
-    const std::vector<Json> matching = matchQuickCommandEntries(quickCommandEntries(quickCommandState(p.panel->core())), query);
+    p.panel->core().recentModuleKeys.assign(
+        {QStringLiteral("irsaliye"), QStringLiteral("dashboard"), QStringLiteral("stok")});
+    const std::vector<Json> matching =
+        matchQuickCommandEntries(quickCommandEntries(quickCommandState(p.panel->core())), query);
     QVERIFY(!matching.empty());
     QCOMPARE(text(matching.front(), "moduleKey"), moduleKey);
 }
@@ -322,23 +325,28 @@ void TestQuickCommand::enterTarget_data()
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("opened"); // "record <title>", "entry <title>" or "" for nothing
 
-    QTest::newRow("the first record before the entries") << QStringList{"ABC", "ABD"} << QStringList{"Modül"}
-                                                         << "ab" << "record ABC";
+    QTest::newRow("the first record before the entries") << QStringList{"ABC", "ABD"} << QStringList{"Modül"} << "ab"
+                                                         << "record ABC";
     QTest::newRow("no records: the first entry") << QStringList{} << QStringList{"Modül", "Modül 2"} << "mod"
                                                  << "entry Modül";
-    QTest::newRow("nothing") << QStringList{} << QStringList{} << "x" << "";
+    QTest::newRow("nothing") << QStringList{} << QStringList{} << "x"
+                             << "";
     // Offline the search lists a waiting draft under any text; the module's title wins.
     QTest::newRow("exact module title over a listed record")
-        << QStringList{"Taslak Fatura"} << QStringList{"Cari Hesaplar"} << "Cari Hesaplar" << "entry Cari Hesaplar";
+        << QStringList{"Taslak Fatura"} << QStringList{"Cari Hesaplar"} << "Cari Hesaplar"
+        << "entry Cari Hesaplar";
     QTest::newRow("exact title typed in another case and with blanks")
         << QStringList{"IE-UX-01"} << QStringList{"E-Fatura / E-Arşiv"} << "  e-fatura / e-arşiv "
         << "entry E-Fatura / E-Arşiv";
     QTest::newRow("an exact title further down the entries")
-        << QStringList{"ABC"} << QStringList{"Depolar ve stok", "Depolar"} << "depolar" << "entry Depolar";
+        << QStringList{"ABC"} << QStringList{"Depolar ve stok", "Depolar"} << "depolar"
+        << "entry Depolar";
     QTest::newRow("a record titled exactly so comes first")
-        << QStringList{"Depo A", "Depolar"} << QStringList{"Depolar"} << "Depolar" << "record Depolar";
+        << QStringList{"Depo A", "Depolar"} << QStringList{"Depolar"} << "Depolar"
+        << "record Depolar";
     QTest::newRow("a title that only starts with the text is no exact title")
-        << QStringList{"ABC"} << QStringList{"Cari Hesaplar"} << "Cari" << "record ABC";
+        << QStringList{"ABC"} << QStringList{"Cari Hesaplar"} << "Cari"
+        << "record ABC";
 }
 
 void TestQuickCommand::enterTarget()
@@ -349,9 +357,9 @@ void TestQuickCommand::enterTarget()
     QFETCH(QString, opened);
     const std::optional<QuickCommandTarget> target =
         quickCommandEnterTarget(rowsTitled(records), rowsTitled(entries), query);
-    const QString shown = target ? (target->record ? QStringLiteral("record ") : QStringLiteral("entry "))
-                                       + text(target->row, "title")
-                                 : QString();
+    const QString shown =
+        target ? (target->record ? QStringLiteral("record ") : QStringLiteral("entry ")) + text(target->row, "title")
+               : QString();
     QCOMPARE(shown, opened);
 }
 
@@ -359,12 +367,18 @@ void TestQuickCommand::entityIcons_data()
 {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("icon");
-    QTest::newRow("Cari") << "Cari" << "groups";
-    QTest::newRow("Ürün") << "Ürün" << "inventory";
-    QTest::newRow("Fatura") << "Fatura" << "description";
-    QTest::newRow("Personel") << "Personel" << "badge";
-    QTest::newRow("İş Emri") << "İş Emri" << "precision_manufacturing";
-    QTest::newRow("other") << "Banka" << "search";
+    QTest::newRow("Cari") << "Cari"
+                          << "groups";
+    QTest::newRow("Ürün") << "Ürün"
+                          << "inventory";
+    QTest::newRow("Fatura") << "Fatura"
+                            << "description";
+    QTest::newRow("Personel") << "Personel"
+                              << "badge";
+    QTest::newRow("İş Emri") << "İş Emri"
+                             << "precision_manufacturing";
+    QTest::newRow("other") << "Banka"
+                           << "search";
 }
 
 void TestQuickCommand::entityIcons()
@@ -378,7 +392,8 @@ void TestQuickCommand::oneCharacterSendsNoRequest()
 {
     PaletteFixture p({QStringLiteral("crm.account.read")});
     p.server.on("GET", apiRoute(kAccountsRoute), accountsAnswer({QStringLiteral("ABC Mobilya")}));
-    p.panel->core().searchResults.assign({Json{{"id", "old"}, {"title", "Eski Sonuç"}, {"type", "Cari"}, {"moduleKey", "cari"}}});
+    p.panel->core().searchResults.assign(
+        {Json{{"id", "old"}, {"title", "Eski Sonuç"}, {"type", "Cari"}, {"moduleKey", "cari"}}});
     QuickCommandDialog *dialog = p.open();
     QVERIFY(p.shownTitles().contains(QStringLiteral("Eski Sonuç")));
     QTest::keyClicks(dialog->searchField(), QStringLiteral("m"));
@@ -411,7 +426,8 @@ void TestQuickCommand::closingWithinThePauseSendsNothing()
 void TestQuickCommand::searchRunsAfterThePause()
 {
     PaletteFixture p({QStringLiteral("crm.account.read")});
-    p.server.on("GET", apiRoute(kAccountsRoute), accountsAnswer({QStringLiteral("ABC Mobilya")}, QStringLiteral("held")));
+    p.server.on("GET", apiRoute(kAccountsRoute),
+                accountsAnswer({QStringLiteral("ABC Mobilya")}, QStringLiteral("held")));
     QuickCommandDialog *dialog = p.open();
     QElapsedTimer clock;
     clock.start();
@@ -438,7 +454,8 @@ void TestQuickCommand::searchRunsAfterThePause()
 void TestQuickCommand::lateAnswerOfAnOlderQueryIsIgnored()
 {
     PaletteFixture p({QStringLiteral("crm.account.read")});
-    p.server.on("GET", apiRoute(kAccountsRoute), accountsAnswer({QStringLiteral("Eski Sorgu Carisi")}, QStringLiteral("old")));
+    p.server.on("GET", apiRoute(kAccountsRoute),
+                accountsAnswer({QStringLiteral("Eski Sorgu Carisi")}, QStringLiteral("old")));
     p.server.on("GET", apiRoute(kAccountsRoute), accountsAnswer({QStringLiteral("Yeni Sorgu Carisi")}));
     QuickCommandDialog *dialog = p.open();
     QTest::keyClicks(dialog->searchField(), QStringLiteral("ab"));
@@ -458,7 +475,7 @@ void TestQuickCommand::enterOpensTheFirstRecord()
 {
     PaletteFixture p({QStringLiteral("crm.account.read")});
     p.server.on("GET", apiRoute(kAccountsRoute),
-                  accountsAnswer({QStringLiteral("ABC Mobilya"), QStringLiteral("ABD Gıda")}));
+                accountsAnswer({QStringLiteral("ABC Mobilya"), QStringLiteral("ABD Gıda")}));
     QuickCommandDialog *dialog = p.open();
     QTest::keyClicks(dialog->searchField(), QStringLiteral("ab"));
     QTRY_COMPARE(p.panel->core().searchResults.size(), std::size_t(2));
@@ -493,9 +510,12 @@ void TestQuickCommand::enterOnAnExactTitleOpensThatModule_data()
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("moduleKey");
     // E-İrsaliye's description speaks of the provider and used to come first.
-    QTest::newRow("MYS AltYapı Sağlayıcı") << "MYS AltYapı Sağlayıcı" << "api";
-    QTest::newRow("Depolar") << "Depolar" << "depo";
-    QTest::newRow("Ana Sayfa") << "Ana Sayfa" << "dashboard";
+    QTest::newRow("MYS AltYapı Sağlayıcı") << "MYS AltYapı Sağlayıcı"
+                                           << "api";
+    QTest::newRow("Depolar") << "Depolar"
+                             << "depo";
+    QTest::newRow("Ana Sayfa") << "Ana Sayfa"
+                               << "dashboard";
 }
 
 void TestQuickCommand::enterOnAnExactTitleOpensThatModule()
@@ -575,11 +595,14 @@ void TestQuickCommand::offlineEnterOnAnExactTitleOpensThatModule_data()
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("moduleKey");
     QTest::addColumn<QStringList>("records"); // "title | subtitle" of the rows listed under "Kayıt Sonuçları"
-    QTest::newRow("Cari Hesaplar") << "Cari Hesaplar" << "cari" << QStringList{};
-    QTest::newRow("E-Fatura / E-Arşiv") << "E-Fatura / E-Arşiv" << "fatura" << QStringList{};
+    QTest::newRow("Cari Hesaplar") << "Cari Hesaplar"
+                                   << "cari" << QStringList{};
+    QTest::newRow("E-Fatura / E-Arşiv") << "E-Fatura / E-Arşiv"
+                                        << "fatura" << QStringList{};
     // What a waiting record does hold is still found, its status in words.
-    QTest::newRow("a waiting work order's code") << "IE-UX-01" << "isemri"
-                                                 << QStringList{QStringLiteral("IE-UX-01 | Taslak • Raf montajı")};
+    QTest::newRow("a waiting work order's code")
+        << "IE-UX-01"
+        << "isemri" << QStringList{QStringLiteral("IE-UX-01 | Taslak • Raf montajı")};
 }
 
 // With the server out of reach the record search reads this computer's cache, where an invoice
@@ -639,8 +662,12 @@ void TestQuickCommand::screenshot()
 {
     PaletteFixture p;
     p.panel->core().recentModuleKeys.assign({QStringLiteral("cari")});
-    p.panel->core().recentEntities.assign({Json{{"id", "p9"}, {"type", "Ürün"}, {"moduleKey", "stok"}, {"companyId", "c1"},
-                                         {"title", "Masa Ayağı 70 cm"}, {"subtitle", "URN-0042 • 8690000000421"}}});
+    p.panel->core().recentEntities.assign({Json{{"id", "p9"},
+                                                {"type", "Ürün"},
+                                                {"moduleKey", "stok"},
+                                                {"companyId", "c1"},
+                                                {"title", "Masa Ayağı 70 cm"},
+                                                {"subtitle", "URN-0042 • 8690000000421"}}});
     p.server.on("GET", apiRoute(kAccountsRoute),
                 accountsAnswer({QStringLiteral("ABC Mobilya Sanayi"), QStringLiteral("ABC Yapı Market")}));
     // Each theme opens the palette anew: what it shows must have come up both times.
@@ -653,7 +680,8 @@ void TestQuickCommand::screenshot()
         return dialog;
     }));
     QVERIFY(shown);
-    QCOMPARE(headings, (QStringList{QStringLiteral("SON AÇILAN KAYITLAR"), QStringLiteral("HIZLI İŞLEMLER VE MODÜLLER")}));
+    QCOMPARE(headings,
+             (QStringList{QStringLiteral("SON AÇILAN KAYITLAR"), QStringLiteral("HIZLI İŞLEMLER VE MODÜLLER")}));
     QVERIFY(shootInBothThemes(QStringLiteral("quick-command-records"), [&] {
         QuickCommandDialog *dialog = p.open();
         QTest::keyClicks(dialog->searchField(), QStringLiteral("ab"));

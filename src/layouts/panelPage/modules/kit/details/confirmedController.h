@@ -22,7 +22,7 @@ QCoro::Task<Part *> confirmedController(WorkspaceCore &core, Part &part, QString
 {
     const QPointer<Part> alive(&part);
     const bool confirmed = co_await confirmedByUser(core, std::move(title), std::move(text), std::move(confirmLabel));
-    co_return confirmed && alive ? alive.data() : nullptr;
+    co_return confirmed &&alive ? alive.data() : nullptr;
 }
 
 } // namespace korvane

@@ -109,8 +109,7 @@ QCoro::Task<std::optional<QString>> askShortText(TextPrompter &prompter, QString
     co_return answer->trimmed();
 }
 
-QCoro::Task<std::optional<QString>> askReason(TextPrompter &prompter, WorkspaceCore &core,
-                                              ReasonPrompt prompt)
+QCoro::Task<std::optional<QString>> askReason(TextPrompter &prompter, WorkspaceCore &core, ReasonPrompt prompt)
 {
     // Kept apart from any widget: the asking dialog or card may be gone when the answer comes.
     TextPromptRequest request;
@@ -131,8 +130,7 @@ QCoro::Task<std::optional<QString>> askReason(TextPrompter &prompter, WorkspaceC
         break;
     }
     core.showMessage(prompt.refusalTitle.isEmpty() ? prompt.title : prompt.refusalTitle,
-                           prompt.refusalText.isEmpty() ? reasonTooShortText(prompt.minimumLength)
-                                                        : prompt.refusalText);
+                     prompt.refusalText.isEmpty() ? reasonTooShortText(prompt.minimumLength) : prompt.refusalText);
     co_return std::nullopt;
 }
 

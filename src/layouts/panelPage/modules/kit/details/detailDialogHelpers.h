@@ -87,8 +87,7 @@ struct ReasonPrompt
 // none, without a word. Written but shorter than the minimum: the refusal notice and none, so
 // nothing is sent. Else the trimmed reason. Pass `prompt` as a named local (GCC 12 destroys a
 // braced temporary twice in a coroutine).
-QCoro::Task<std::optional<QString>> askReason(TextPrompter &prompter, WorkspaceCore &core,
-                                              ReasonPrompt prompt);
+QCoro::Task<std::optional<QString>> askReason(TextPrompter &prompter, WorkspaceCore &core, ReasonPrompt prompt);
 
 // Asks for a text that the prompt itself keeps open, silently, while it is shorter than
 // `minimumLength` characters once trimmed; the trimmed text, or none when the prompt was left.

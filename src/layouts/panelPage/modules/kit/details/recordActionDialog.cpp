@@ -8,8 +8,7 @@ namespace korvane {
 
 RecordActionDialog::RecordActionDialog(QWidget *context, Shape shape)
     : PanelOverlayDialog(context, shape), m_prompter(std::make_unique<DialogReasonPrompter>(this))
-{
-}
+{}
 
 bool RecordActionDialog::beginAction()
 {

@@ -14,8 +14,7 @@
 
 namespace korvane {
 
-RecordDetailDialog::RecordDetailDialog(WorkspaceCore &core, QString id, bool canManage, Frame frame,
-                                       QWidget *context)
+RecordDetailDialog::RecordDetailDialog(WorkspaceCore &core, QString id, bool canManage, Frame frame, QWidget *context)
     : RecordActionDialog(context, frame.shape), m_core(core), m_id(std::move(id)), m_canManage(canManage),
       m_loadingSize(frame.loadingSize), m_buttonOrder(std::move(frame.buttonOrder))
 {
@@ -103,9 +102,9 @@ void RecordDetailDialog::addActionRow(QVBoxLayout *column, const std::vector<Det
     row->addStretch(1);
     for (auto &[key, shown] : addDetailActions(row, actions, offered, column->parentWidget()))
         m_buttons[key] = shown;
-    QPushButton *close = detailActionButton(
-        {QStringLiteral("close"), QStringLiteral("Kapat"), QIcon(), QStringLiteral("text"), closeName, [this] { accept(); }},
-        column->parentWidget());
+    QPushButton *close = detailActionButton({QStringLiteral("close"), QStringLiteral("Kapat"), QIcon(),
+                                             QStringLiteral("text"), closeName, [this] { accept(); }},
+                                            column->parentWidget());
     row->addWidget(close);
     m_buttons[QStringLiteral("close")] = close;
     column->addLayout(row);

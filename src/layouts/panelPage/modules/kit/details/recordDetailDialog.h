@@ -49,7 +49,7 @@ protected:
         QString objectName;
         QString title;
         Shape shape;
-        QSize loadingSize; // the body's least size while the spinner shows
+        QSize loadingSize;       // the body's least size while the spinner shows
         QStringList buttonOrder; // the keys as buttonTexts() lists them
     };
 

@@ -18,8 +18,7 @@ QString apiDateText(const QDateTime &value)
 QString apiDateFromTyped(const QString &typed)
 {
     static const QRegularExpression kIso(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
-    static const QRegularExpression kDayFirst(
-        QStringLiteral("^([0-9]{1,2})[./-]([0-9]{1,2})[./-]([0-9]{4})$"));
+    static const QRegularExpression kDayFirst(QStringLiteral("^([0-9]{1,2})[./-]([0-9]{1,2})[./-]([0-9]{4})$"));
     const QString text = typed.trimmed();
     if (text.isEmpty() || kIso.match(text).hasMatch())
         return text;

@@ -44,8 +44,7 @@ bool chosenPresent(const Json &record, const char *key)
     return true;
 }
 
-void fillChosenText(Json &record, const char *key, const char *idKey, JsonRows list,
-                    const QStringList &sourceKeys)
+void fillChosenText(Json &record, const char *key, const char *idKey, JsonRows list, const QStringList &sourceKeys)
 {
     if (!record.is_object() || chosenPresent(record, key))
         return;

@@ -30,8 +30,7 @@ bool chosenPresent(const Json &record, const char *key);
 
 // Sets `record[key]` to the first non-blank of `sourceKeys` in the record of `list` that
 // `record[idKey]` names, unless the record already holds a value under `key`.
-void fillChosenText(Json &record, const char *key, const char *idKey, JsonRows list,
-                    const QStringList &sourceKeys);
+void fillChosenText(Json &record, const char *key, const char *idKey, JsonRows list, const QStringList &sourceKeys);
 
 // One key of a label map and where its value is read in the chosen record.
 struct ChosenField

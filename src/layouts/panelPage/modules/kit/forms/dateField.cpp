@@ -45,7 +45,10 @@ DateField::DateField(const DateFieldSpec &spec, QWidget *parent)
 
 QDate DateField::day() const { return dayFromTyped(text()); }
 
-void DateField::setDay(const QDate &day) { setText(day.isValid() ? panelDateOnly(QDateTime(day, QTime(0, 0))) : QString()); }
+void DateField::setDay(const QDate &day)
+{
+    setText(day.isValid() ? panelDateOnly(QDateTime(day, QTime(0, 0))) : QString());
+}
 
 QCoro::Task<void> DateField::pick()
 {

@@ -44,8 +44,7 @@ inline std::vector<FormChoice> codeFilterChoices(const QString &all, std::initia
 inline QString recordIdText(const Json &record) { return toQString(jsonText(jsonMember(record, "id"))).trimmed(); }
 
 // One choice per record that has an id, labelled by `label`, in the loaded order.
-inline std::vector<FormChoice> recordIdChoices(JsonRows records,
-                                               const std::function<QString(const Json &)> &label)
+inline std::vector<FormChoice> recordIdChoices(JsonRows records, const std::function<QString(const Json &)> &label)
 {
     std::vector<FormChoice> choices;
     for (const Json &record : records) {

@@ -47,7 +47,8 @@ void focusFirstInput(QWidget *dialog, const QWidget *content)
 {
     if (QWidget *held = dialog->focusWidget(); held && takesInput(held) && dialog->isAncestorOf(held))
         return;
-    for (QWidget *widget = dialog->nextInFocusChain(); widget && widget != dialog; widget = widget->nextInFocusChain()) {
+    for (QWidget *widget = dialog->nextInFocusChain(); widget && widget != dialog;
+         widget = widget->nextInFocusChain()) {
         if (content->isAncestorOf(widget) && takesInput(widget) && widget->isVisibleTo(dialog) && widget->isEnabled()
             && (widget->focusPolicy() & Qt::TabFocus)) {
             widget->setFocus(Qt::OtherFocusReason);
@@ -110,7 +111,8 @@ void fitFormScroll(QScrollArea *scroll, QWidget *content, int maxHeight)
         return;
     QLayout *layout = content->layout();
     const int width = scroll->viewport()->width();
-    const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+    const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                   : layout->totalSizeHint().height();
     scroll->setMinimumHeight(std::min(needed, maxHeight));
 }
 
@@ -160,8 +162,8 @@ FormDialog::FormDialog(WorkspaceCore &core, FormDialogOptions options, QWidget *
     if (m_options.saveToolTip.isEmpty() && m_options.keyboardShortcuts)
         m_options.saveToolTip = m_options.saveText + QStringLiteral(" (Ctrl/⌘ + S)");
     if (m_options.saveLook == FormDialogOptions::SaveLook::Primary) {
-        m_save = new PanelPrimaryButton(m_options.saveText, [this] { save(); }, m_options.saveIcon,
-                                        m_options.saveToolTip, card());
+        m_save = new PanelPrimaryButton(
+            m_options.saveText, [this] { save(); }, m_options.saveIcon, m_options.saveToolTip, card());
     } else {
         m_save = new QPushButton(m_options.saveIcon, m_options.saveText, card());
         m_save->setProperty("panelButton", QStringLiteral("filled"));

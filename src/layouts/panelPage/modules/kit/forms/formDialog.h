@@ -62,12 +62,12 @@ struct FormDialogOptions
     QString title;     // the heading and the window title
     QString titleName; // the heading's object name, when it has one
     PanelOverlayDialog::Shape shape;
-    int columnSpacing = 14;   // between the heading, the fields and the buttons
-    int contentMinWidth = 0;  // the fields' column is never narrower (it does not scroll sideways)
-    int formRightMargin = 0;  // room between the fields and the scroll bar
-    int formSpacing = 12;     // between the fields
-    int buttonSpacing = 8;    // between "Vazgeç" and the save button
-    int fitHeight = 0;        // > 0: the scroll area takes its content's height up to this
+    int columnSpacing = 14;  // between the heading, the fields and the buttons
+    int contentMinWidth = 0; // the fields' column is never narrower (it does not scroll sideways)
+    int formRightMargin = 0; // room between the fields and the scroll bar
+    int formSpacing = 12;    // between the fields
+    int buttonSpacing = 8;   // between "Vazgeç" and the save button
+    int fitHeight = 0;       // > 0: the scroll area takes its content's height up to this
     SaveLook saveLook = SaveLook::Filled;
     QString saveText;
     QString busyText = QStringLiteral("Kaydediliyor..."); // the filled save button's text while busy
@@ -83,7 +83,7 @@ struct FormDialogOptions
     // false: no Ctrl+S, and Escape closes at once, with no discard question (still not while the
     // request runs), for the forms whose screens have no keyboard shortcuts.
     bool keyboardShortcuts = true;
-    bool lockTexts = true;  // false: the text fields stay editable while the request runs
+    bool lockTexts = true; // false: the text fields stay editable while the request runs
 };
 
 class FormDialog : public PanelOverlayDialog

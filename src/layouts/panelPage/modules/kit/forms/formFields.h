@@ -47,7 +47,7 @@ struct FormFieldSpec
     int lines = 1;
     int maxLength = 0; // > 0: longer text, typed or pasted, is cut to this many characters
     bool enabled = true;
-    QString helper; // the line under the field
+    QString helper;                            // the line under the field
     std::optional<PanelKeyboardType> keyboard; // the keyboard a text field shows (`number` wins)
 };
 PanelTextField *formTextField(const FormFieldSpec &spec, QWidget *parent);

@@ -8,8 +8,7 @@ namespace korvane {
 
 KeyedFormDialog::KeyedFormDialog(WorkspaceCore &core, FormDialogOptions options, QWidget *context)
     : FormDialog(core, std::move(options), context), m_key(std::make_shared<RetrySafeActionKey>())
-{
-}
+{}
 
 KeyedFormDialog::~KeyedFormDialog() = default;
 

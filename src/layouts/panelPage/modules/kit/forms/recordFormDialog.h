@@ -22,11 +22,9 @@ public:
 
 protected:
     enum class Mode { Create, Edit };
-    RecordFormDialog(WorkspaceCore &core, FormDialogOptions options, Mode mode, Json record,
-                     QWidget *context)
+    RecordFormDialog(WorkspaceCore &core, FormDialogOptions options, Mode mode, Json record, QWidget *context)
         : FormDialog(core, std::move(options), context), m_mode(mode), m_record(std::move(record))
-    {
-    }
+    {}
 
     const Json &record() const { return m_record; }
     // The id a change is sent to: the record's trimmed "id", none when blank.

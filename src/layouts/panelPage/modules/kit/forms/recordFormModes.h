@@ -18,10 +18,7 @@ template <typename Form, typename Self>
 class RecordCreateForm : public Form
 {
 public:
-    RecordCreateForm(WorkspaceCore &core, QWidget *context)
-        : Form(core, Form::Mode::Create, Json::object(), context)
-    {
-    }
+    RecordCreateForm(WorkspaceCore &core, QWidget *context) : Form(core, Form::Mode::Create, Json::object(), context) {}
     // Opens it over `context`.
     static Self *openFor(WorkspaceCore &core, QWidget *context)
     {
@@ -38,8 +35,7 @@ public:
     // The record is read, never changed.
     RecordEditForm(WorkspaceCore &core, Json record, QWidget *context)
         : Form(core, Form::Mode::Edit, std::move(record), context)
-    {
-    }
+    {}
     static Self *openFor(WorkspaceCore &core, QWidget *context, Json record)
     {
         auto *dialog = new Self(core, std::move(record), context);

@@ -90,8 +90,8 @@ void FieldLineList::addLine()
                 if (index < 0)
                     return;
                 const QVariant value = combo->itemData(choice);
-                m_rows[std::size_t(index)].chosen[i] =
-                    value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
+                m_rows[std::size_t(index)].chosen[i] = value.isValid() ? std::optional<QString>(value.toString())
+                                                                       : std::nullopt;
                 Q_EMIT picked(index, int(i));
             });
             line.inputs.push_back(combo);

@@ -40,8 +40,8 @@ LineList::LineList(LineListOptions options, QWidget *parent) : QWidget(parent), 
             m_summary->setObjectName(m_options.summaryName);
             head->addWidget(m_summary);
         }
-        m_add = new QPushButton(moduleGlyph(ModuleGlyph::Add, QColor::fromRgba(tone::blue500)), m_options.addText,
-                                this);
+        m_add =
+            new QPushButton(moduleGlyph(ModuleGlyph::Add, QColor::fromRgba(tone::blue500)), m_options.addText, this);
         m_add->setObjectName(m_options.addName);
         m_add->setProperty("panelButton", m_options.addStyle);
         m_add->setAutoDefault(false);

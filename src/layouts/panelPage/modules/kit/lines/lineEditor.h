@@ -57,7 +57,7 @@ public:
     void setBusy(bool busy);
     bool busy() const { return m_busy; }
 
-    QPushButton *addButton() const { return m_add; } // null without a heading row
+    QPushButton *addButton() const { return m_add; }   // null without a heading row
     QLabel *summaryLabel() const { return m_summary; } // null without a summary
     void setSummary(const QString &text);
 

@@ -30,12 +30,9 @@ public:
 protected:
     using TabKeys = std::vector<std::pair<Tab, QString>>;
 
-    EnumTabsScreen(WorkspaceCore &core, const QString &objectName, bool themed, QWidget *parent,
-                   TabKeys keys)
-        : ModuleTabsScreen(core, objectName, themed, parent), m_keys(std::move(keys)),
-          m_tab(m_keys.front().first)
-    {
-    }
+    EnumTabsScreen(WorkspaceCore &core, const QString &objectName, bool themed, QWidget *parent, TabKeys keys)
+        : ModuleTabsScreen(core, objectName, themed, parent), m_keys(std::move(keys)), m_tab(m_keys.front().first)
+    {}
 
     virtual void tabChosen() = 0;
 

@@ -122,10 +122,7 @@ PanelModuleHeader *ModuleListScreen::setHeader(const ModuleHeaderSpec &spec, QWi
     return header;
 }
 
-void ModuleListScreen::addTopBlock(QWidget *block)
-{
-    m_column->insertWidget(m_topCount++, block);
-}
+void ModuleListScreen::addTopBlock(QWidget *block) { m_column->insertWidget(m_topCount++, block); }
 
 // In a short window the table's tools sit closer to the card's top.
 void ModuleListScreen::fitTable()
@@ -350,9 +347,10 @@ QPushButton *moduleClearButton(const QString &objectName, QWidget *parent, const
 ModuleCardLayout moduleCardLayout(PanelCard *card, const QIcon &glyph, int glyphSize, const QColor &glyphColor,
                                   const QString &title, const QString &titleName, int textSpacing)
 {
-    return moduleCardLayout(
-        card, new PanelIconLabel(glyph, glyphSize, [glyphColor](const QWidget *) { return glyphColor; }, card), title,
-        titleName, textSpacing);
+    return moduleCardLayout(card,
+                            new PanelIconLabel(
+                                glyph, glyphSize, [glyphColor](const QWidget *) { return glyphColor; }, card),
+                            title, titleName, textSpacing);
 }
 
 QWidget *moduleCardTile(const QIcon &glyph, const QColor &color, int size, const QString &objectName, QWidget *parent)
@@ -368,8 +366,9 @@ QWidget *moduleCardTile(const QIcon &glyph, const QColor &color, int size, const
                             .arg(size / 4));
     auto *column = new QVBoxLayout(tile);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new PanelIconLabel(glyph, size / 2, [color](const QWidget *) { return color; }, tile), 0,
-                      Qt::AlignCenter);
+    column->addWidget(new PanelIconLabel(
+                          glyph, size / 2, [color](const QWidget *) { return color; }, tile),
+                      0, Qt::AlignCenter);
     return tile;
 }
 
@@ -422,8 +421,8 @@ QToolButton *moduleCardAction(const QIcon &icon, const QString &toolTip, const Q
 QToolButton *moduleCardMenu(const QString &toolTip, const QString &objectName, QWidget *card,
                             std::function<void(QMenu *)> fill, QMenu **menu)
 {
-    QToolButton *button =
-        moduleCardAction(workspaceGlyph(WorkspaceGlyph::More, ThemaColor::textSecondary(card)), toolTip, objectName, card);
+    QToolButton *button = moduleCardAction(workspaceGlyph(WorkspaceGlyph::More, ThemaColor::textSecondary(card)),
+                                           toolTip, objectName, card);
     auto *entries = new QMenu(button);
     QObject::connect(entries, &QMenu::aboutToShow, card, [entries, fill = std::move(fill)] { fill(entries); });
     button->setMenu(entries);

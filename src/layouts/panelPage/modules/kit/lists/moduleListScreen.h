@@ -105,7 +105,7 @@ public:
     bool truncatedShown() const;
     QVBoxLayout *cardLayout() const { return m_cards; }
     // The cards of type `Card` now in the list, in order.
-    template<typename Card>
+    template <typename Card>
     std::vector<Card *> cardsOf() const
     {
         std::vector<Card *> found;
@@ -219,8 +219,7 @@ ModuleCardLayout moduleCardLayout(PanelCard *card, const QIcon &glyph, int glyph
 ModuleCardLayout moduleCardLayout(PanelCard *card, QWidget *lead, const QString &title, const QString &titleName,
                                   int textSpacing = 5);
 // A square tile of `size` with rounded corners: `glyph` in `color` on a faint tint of it.
-QWidget *moduleCardTile(const QIcon &glyph, const QColor &color, int size, const QString &objectName,
-                        QWidget *parent);
+QWidget *moduleCardTile(const QIcon &glyph, const QColor &color, int size, const QString &objectName, QWidget *parent);
 // A card's status chip: `text` in `color` on a 12 % tint of it, after the title in `head`.
 QLabel *moduleCardChip(const QString &text, const QColor &color, const QString &objectName, QWidget *parent);
 // A card's icon action (detail, edit, reverse), read out as its tool tip.

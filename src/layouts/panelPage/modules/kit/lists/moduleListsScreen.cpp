@@ -22,8 +22,7 @@ ModuleListOptions moduleCardListOptions(const QString &objectName, const QIcon &
     return options;
 }
 
-ModuleListsScreen::ModuleListsScreen(WorkspaceCore &core, const QString &objectName, bool themed,
-                                     QWidget *parent)
+ModuleListsScreen::ModuleListsScreen(WorkspaceCore &core, const QString &objectName, bool themed, QWidget *parent)
     : QWidget(parent), m_core(core), m_themed(themed)
 {
     setObjectName(objectName);

@@ -10,11 +10,9 @@
 
 namespace korvane {
 
-ModuleTabsScreen::ModuleTabsScreen(WorkspaceCore &core, const QString &objectName, bool themed,
-                                   QWidget *parent)
+ModuleTabsScreen::ModuleTabsScreen(WorkspaceCore &core, const QString &objectName, bool themed, QWidget *parent)
     : ModuleListsScreen(core, objectName, themed, parent)
-{
-}
+{}
 
 void ModuleTabsScreen::addTabs(const QString &firstKey, std::vector<ModuleTabPage> pages,
                                std::function<void(const QString &)> onChosen)
@@ -55,10 +53,7 @@ void ModuleTabsScreen::useIconTabs(const QString &barName, const QString &button
     m_form = ModuleIconTabs{barName, buttonPrefix, {}};
 }
 
-void ModuleTabsScreen::useButtonTabs(ModuleButtonTabs form)
-{
-    m_form = std::move(form);
-}
+void ModuleTabsScreen::useButtonTabs(ModuleButtonTabs form) { m_form = std::move(form); }
 
 void ModuleTabsScreen::makeViewsWhenShown(bool closingStretch)
 {

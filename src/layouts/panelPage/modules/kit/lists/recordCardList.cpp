@@ -6,10 +6,9 @@
 
 namespace korvane {
 
-RecordCardListScreen::RecordCardListScreen(WorkspaceCore &core, const RecordCardListSpec &spec,
-                                           QWidget *parent)
-    : ModuleListScreen(core, recordListOptions(spec.texts), parent), m_manageRight(spec.manageRight),
-      m_rows(spec.rows), m_loading(spec.loading)
+RecordCardListScreen::RecordCardListScreen(WorkspaceCore &core, const RecordCardListSpec &spec, QWidget *parent)
+    : ModuleListScreen(core, recordListOptions(spec.texts), parent), m_manageRight(spec.manageRight), m_rows(spec.rows),
+      m_loading(spec.loading)
 {
     m_top = setRecordListHeader(
         *this, spec.top, [this] { refresh(); }, [this] { startCreate(); }, [this] { return canManage(); });

@@ -36,8 +36,8 @@ struct RefreshHeader
 
 // The header of `spec` with the refresh button (`refreshName`) alone at its end; pressing it runs
 // `onRefresh` while `screen` lives.
-inline RefreshHeader refreshHeader(const WorkspaceCore &core, const ModuleHeaderSpec &spec,
-                                   const QString &refreshName, QWidget *screen, std::function<void()> onRefresh)
+inline RefreshHeader refreshHeader(const WorkspaceCore &core, const ModuleHeaderSpec &spec, const QString &refreshName,
+                                   QWidget *screen, std::function<void()> onRefresh)
 {
     auto *actions = new QWidget;
     auto *row = new QHBoxLayout(actions);

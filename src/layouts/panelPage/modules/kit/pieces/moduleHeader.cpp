@@ -37,8 +37,8 @@ ModuleHeaderActions moduleHeaderActions(const QString &refreshName, const QStrin
     auto *row = new QHBoxLayout(actions.box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    actions.refresh = moduleRefreshButton(refreshName, refreshProperty, refreshTip, QColor::fromRgba(tone::blue500),
-                                          actions.box);
+    actions.refresh =
+        moduleRefreshButton(refreshName, refreshProperty, refreshTip, QColor::fromRgba(tone::blue500), actions.box);
     row->addWidget(actions.refresh);
     actions.primary = new PanelPrimaryButton(primaryText, std::move(onPrimary), primaryIcon, {}, actions.box);
     actions.primary->setObjectName(primaryName);

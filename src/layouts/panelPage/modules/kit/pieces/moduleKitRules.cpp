@@ -69,9 +69,6 @@ QString reasonTooShortText(int minimumLength)
     return QStringLiteral("Neden en az %1 karakter olmalıdır.").arg(minimumLength);
 }
 
-QString moduleWithoutScreenText()
-{
-    return QStringLiteral("Bu modül için kullanılabilir bir ekran bulunamadı.");
-}
+QString moduleWithoutScreenText() { return QStringLiteral("Bu modül için kullanılabilir bir ekran bulunamadı."); }
 
 } // namespace korvane

@@ -39,9 +39,11 @@ struct DrawnGlyph
 };
 const DrawnGlyph kDrawnGlyphs[] = {
     // a bank: roof, four pillars, floor
-    {ModuleGlyph::AccountBalance, "M3 9 L12 4 L21 9 Z M6 11 L6 17 M10 11 L10 17 M14 11 L14 17 M18 11 L18 17 M3 20 L21 20"},
+    {ModuleGlyph::AccountBalance,
+     "M3 9 L12 4 L21 9 Z M6 11 L6 17 M10 11 L10 17 M14 11 L14 17 M18 11 L18 17 M3 20 L21 20"},
     // a root box with two children
-    {ModuleGlyph::AccountTree, "R3 3 7 6 1 1 R14 9 7 5 1 1 R14 16 7 5 1 1 M6.5 9 L6.5 18.5 L14 18.5 M6.5 11.5 L14 11.5"},
+    {ModuleGlyph::AccountTree,
+     "R3 3 7 6 1 1 R14 9 7 5 1 1 R14 16 7 5 1 1 M6.5 9 L6.5 18.5 L14 18.5 M6.5 11.5 L14 11.5"},
     {ModuleGlyph::Book, "R5 3 14 18 1.5 1.5 M9 3 L9 21 M12 8 L16 8"},
     // a calendar with three dots
     {ModuleGlyph::DateRange, "R3 5 18 16 2 2 M3 10 L21 10 M8 3 L8 7 M16 3 L16 7 "
@@ -198,17 +200,13 @@ SmallBadge::SmallBadge(const QString &text, bool highlighted, QWidget *parent)
     setObjectName(QStringLiteral("accountingSmallBadge"));
 }
 
-QColor SmallBadge::ink() const
-{
-    return m_highlighted ? ThemaColor::success(this) : ThemaColor::textSecondary(this);
-}
+QColor SmallBadge::ink() const { return m_highlighted ? ThemaColor::success(this) : ThemaColor::textSecondary(this); }
 
 // ---- Tab button ----
 
 ModuleTabButton::ModuleTabButton(ModuleGlyph glyph, const QString &label, QWidget *parent)
     : ModuleTabButton([glyph](const QColor &color) { return moduleGlyph(glyph, color); }, label, 16, parent)
-{
-}
+{}
 
 ModuleTabButton::ModuleTabButton(IconPainter icon, const QString &label, int paddingX, QWidget *parent)
     : QPushButton(label, parent), m_icon(std::move(icon)), m_paddingX(paddingX)
@@ -273,8 +271,8 @@ void ModuleTabButton::restyle()
 
 // ---- Reason prompt ----
 
-ReasonDialog::ReasonDialog(QWidget *context, const QString &title, const QString &label,
-                                               int minimumLength, const QString &tooShortText)
+ReasonDialog::ReasonDialog(QWidget *context, const QString &title, const QString &label, int minimumLength,
+                           const QString &tooShortText)
     : PanelOverlayDialog(context, Shape{460, 420, 14, 20, false}), m_minimumLength(minimumLength)
 {
     setObjectName(QStringLiteral("accountingReasonDialog"));
@@ -348,12 +346,10 @@ void ReasonDialog::setConfirmText(const QString &text)
     m_continue->setText(text.isEmpty() ? QStringLiteral("Devam Et") : text);
 }
 
-QCoro::Task<std::optional<QString>> askReasonDialog(QWidget *context, QString title, QString label,
-                                                       int minimumLength, QString tooShortText, QString message,
-                                                       QString confirmText)
+QCoro::Task<std::optional<QString>> askReasonDialog(QWidget *context, QString title, QString label, int minimumLength,
+                                                    QString tooShortText, QString message, QString confirmText)
 {
-    QPointer<ReasonDialog> dialog =
-        new ReasonDialog(context, title, label, minimumLength, tooShortText);
+    QPointer<ReasonDialog> dialog = new ReasonDialog(context, title, label, minimumLength, tooShortText);
     dialog->setMessage(message);
     dialog->setConfirmText(confirmText);
     co_return co_await awaitReason(dialog);
@@ -362,7 +358,7 @@ QCoro::Task<std::optional<QString>> askReasonDialog(QWidget *context, QString ti
 QCoro::Task<std::optional<QString>> DialogReasonPrompter::ask(TextPromptRequest request)
 {
     co_return co_await askReasonDialog(m_context, request.title, request.label, request.minimumLength,
-                                           request.tooShortText, request.message, request.confirmText);
+                                       request.tooShortText, request.message, request.confirmText);
 }
 
 // ---- Builders ----
@@ -409,7 +405,7 @@ void keepModuleLook(QWidget *widget, const QEvent *event)
 }
 
 DialogCardLayout dialogCardLayout(QWidget *card, const QString &title, int columnSpacing, int contentMinWidth,
-                                              int formRightMargin, int formSpacing)
+                                  int formRightMargin, int formSpacing)
 {
     DialogCardLayout layout;
     layout.column = new QVBoxLayout(card);
@@ -463,8 +459,7 @@ QLabel *moduleText(const QString &text, int pointSize, int weight, bool secondar
     return label;
 }
 
-QWidget *formDropdown(const QString &label, const std::vector<FormChoice> &choices, QComboBox **combo,
-                            QWidget *parent)
+QWidget *formDropdown(const QString &label, const std::vector<FormChoice> &choices, QComboBox **combo, QWidget *parent)
 {
     auto *box = new QWidget(parent);
     auto *column = new QVBoxLayout(box);
@@ -499,8 +494,8 @@ void formSelectValue(QComboBox *combo, const std::optional<QString> &value)
     combo->setCurrentIndex(index >= 0 ? index : 0);
 }
 
-DialogActions dialogActions(QWidget *card, ModuleGlyph saveGlyph, const QString &saveText,
-                                                const QString &cancelName, const QString &saveName)
+DialogActions dialogActions(QWidget *card, ModuleGlyph saveGlyph, const QString &saveText, const QString &cancelName,
+                            const QString &saveName)
 {
     DialogActions actions;
     actions.cancel = new QPushButton(QStringLiteral("Vazgeç"), card);
@@ -556,8 +551,8 @@ void formFillChoices(QComboBox *combo, const std::vector<FormChoice> &choices)
         combo->addItem(choice.label, choice.value ? QVariant(*choice.value) : QVariant());
 }
 
-PanelTextField *formTextField(const QString &label, const QString &hint, const char *objectName,
-                                    QWidget *parent, int lines, PanelKeyboardType keyboard)
+PanelTextField *formTextField(const QString &label, const QString &hint, const char *objectName, QWidget *parent,
+                              int lines, PanelKeyboardType keyboard)
 {
     PanelTextFieldOptions options;
     options.label = label;
@@ -570,8 +565,7 @@ PanelTextField *formTextField(const QString &label, const QString &hint, const c
     return field;
 }
 
-void formRefillChoices(QComboBox *combo, const std::vector<FormChoice> &choices,
-                             std::optional<QString> &current)
+void formRefillChoices(QComboBox *combo, const std::vector<FormChoice> &choices, std::optional<QString> &current)
 {
     formFillChoices(combo, choices);
     const QSignalBlocker blocker(combo);
@@ -579,8 +573,7 @@ void formRefillChoices(QComboBox *combo, const std::vector<FormChoice> &choices,
     current = formComboValue(combo);
 }
 
-void formRefillUnchosen(QComboBox *combo, const std::vector<FormChoice> &choices,
-                              std::optional<QString> &current)
+void formRefillUnchosen(QComboBox *combo, const std::vector<FormChoice> &choices, std::optional<QString> &current)
 {
     formFillChoices(combo, choices);
     const QSignalBlocker blocker(combo);

@@ -131,7 +131,7 @@ class ReasonDialog : public PanelOverlayDialog
     Q_OBJECT
 public:
     ReasonDialog(QWidget *context, const QString &title, const QString &label, int minimumLength,
-                           const QString &tooShortText = {});
+                 const QString &tooShortText = {});
 
     QString reason() const; // trimmed
     QPlainTextEdit *input() const { return m_input; }
@@ -156,8 +156,8 @@ private:
 // Opens the reason prompt over `context`: the trimmed reason, or none when it was cancelled.
 // `message` and `confirmText` as TextPromptRequest gives them.
 QCoro::Task<std::optional<QString>> askReasonDialog(QWidget *context, QString title, QString label,
-                                                       int minimumLength = 3, QString tooShortText = {},
-                                                       QString message = {}, QString confirmText = {});
+                                                    int minimumLength = 3, QString tooShortText = {},
+                                                    QString message = {}, QString confirmText = {});
 
 // The prompter the screens use outside tests: the reason prompt over `context`.
 class DialogReasonPrompter final : public TextPrompter
@@ -182,7 +182,7 @@ void keepModuleLook(QWidget *widget, const QEvent *event);
 // A caption over a dropdown of `choices`; the combo's item data is the choice's value (an
 // invalid QVariant for "no value").
 QWidget *formDropdown(const QString &label, const std::vector<FormChoice> &choices, QComboBox **combo,
-                            QWidget *parent = nullptr);
+                      QWidget *parent = nullptr);
 // The value the combo's current entry carries; none for "no value".
 std::optional<QString> formComboValue(const QComboBox *combo);
 // Selects the entry carrying `value`; the first entry ("no value") when none carries it.
@@ -192,18 +192,16 @@ void formFillChoices(QComboBox *combo, const std::vector<FormChoice> &choices);
 
 // A labelled one-line (or `lines`-line) input of a form dialog, named `objectName`; `keyboard`
 // filters what may be typed (digits and separators for a number).
-PanelTextField *formTextField(const QString &label, const QString &hint, const char *objectName,
-                                    QWidget *parent, int lines = 1, PanelKeyboardType keyboard = PanelKeyboardType::text);
+PanelTextField *formTextField(const QString &label, const QString &hint, const char *objectName, QWidget *parent,
+                              int lines = 1, PanelKeyboardType keyboard = PanelKeyboardType::text);
 
 // Fills `combo` with `choices` again and keeps `current` chosen when it is still offered; a value
 // no longer offered is no longer a filter either, so `current` becomes what the combo now shows.
-void formRefillChoices(QComboBox *combo, const std::vector<FormChoice> &choices,
-                             std::optional<QString> &current);
+void formRefillChoices(QComboBox *combo, const std::vector<FormChoice> &choices, std::optional<QString> &current);
 
 // The same for a dropdown without an empty entry: it shows nothing until a value is chosen, and
 // `current` is reset when its value is no longer offered.
-void formRefillUnchosen(QComboBox *combo, const std::vector<FormChoice> &choices,
-                              std::optional<QString> &current);
+void formRefillUnchosen(QComboBox *combo, const std::vector<FormChoice> &choices, std::optional<QString> &current);
 
 // A borderless vertical scroll area that lets the dialog's card show through.
 QScrollArea *dialogScrollArea(QWidget *parent);
@@ -221,7 +219,7 @@ struct DialogCardLayout
     QVBoxLayout *form = nullptr;
 };
 DialogCardLayout dialogCardLayout(QWidget *card, const QString &title, int columnSpacing, int contentMinWidth,
-                                              int formRightMargin, int formSpacing);
+                                  int formRightMargin, int formSpacing);
 
 // The column a PanelCard lays its content in (its padding already applied).
 QVBoxLayout *cardColumn(QWidget *card);
@@ -238,8 +236,8 @@ struct DialogActions
     PanelSpinner *spinner = nullptr;
     QHBoxLayout *row = nullptr; // right-aligned, not yet placed in a layout
 };
-DialogActions dialogActions(QWidget *card, ModuleGlyph saveGlyph, const QString &saveText,
-                                                const QString &cancelName, const QString &saveName);
+DialogActions dialogActions(QWidget *card, ModuleGlyph saveGlyph, const QString &saveText, const QString &cancelName,
+                            const QString &saveName);
 // While busy the spinner stands where the save button's glyph was.
 void showDialogSaveBusy(QPushButton *save, PanelSpinner *spinner, ModuleGlyph saveGlyph, bool busy);
 

@@ -50,8 +50,8 @@ QColor tinted(QColor color, qreal alpha)
 
 ModuleTabStrip::ModuleTabStrip(const QString &selectedKey, ModuleTabList tabs,
                                std::function<void(const QString &)> onChosen, QWidget *parent, ModuleTabForm form)
-    : PanelCard(nullptr, stripShape(form).margins, stripShape(form).radius, parent),
-      m_selectedKey(selectedKey), m_tabs(std::move(tabs)), m_form(std::move(form))
+    : PanelCard(nullptr, stripShape(form).margins, stripShape(form).radius, parent), m_selectedKey(selectedKey),
+      m_tabs(std::move(tabs)), m_form(std::move(form))
 {
     const auto *icons = std::get_if<ModuleIconTabs>(&m_form);
     const auto *buttons = std::get_if<ModuleButtonTabs>(&m_form);
@@ -74,7 +74,9 @@ ModuleTabStrip::ModuleTabStrip(const QString &selectedKey, ModuleTabList tabs,
     }
     for (std::size_t i = 0; i < m_tabs.size(); ++i) {
         const auto &[key, label] = m_tabs[i];
-        QPushButton *chip = buttons ? buttonTab(i, row, flow) : row ? iconTab(key, label, row) : textChip(key, label, flow);
+        QPushButton *chip = buttons ? buttonTab(i, row, flow)
+                            : row   ? iconTab(key, label, row)
+                                    : textChip(key, label, flow);
         chip->setProperty("tabKey", key);
         chip->setCursor(Qt::PointingHandCursor);
         chip->setAutoDefault(false);
@@ -137,10 +139,7 @@ QPushButton *ModuleTabStrip::chip(const QString &key) const
     return nullptr;
 }
 
-QPushButton *ModuleTabStrip::selectedChip() const
-{
-    return chip(m_selectedKey);
-}
+QPushButton *ModuleTabStrip::selectedChip() const { return chip(m_selectedKey); }
 
 void ModuleTabStrip::setSelectedKey(const QString &key)
 {
@@ -173,12 +172,11 @@ void ModuleTabStrip::restyle()
             const bool selected = m_tabs[i].first == m_selectedKey;
             const QColor ink = selected ? QColor(Qt::white) : ThemaColor::textSecondary(tab);
             tab->setIcon(panelTintedPixmap(icons->icons.at(i), ink, kIconTabGlyph, tab->devicePixelRatioF()));
-            tab->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: none; "
-                                              "border-radius: 12px; font-weight: 700; font-size: 12pt; "
-                                              "padding: 0 8px; }")
-                                   .arg(selected ? QColor::fromRgba(kIconTabBlue).name()
-                                                 : QStringLiteral("transparent"),
-                                        ink.name()));
+            tab->setStyleSheet(
+                QStringLiteral("QPushButton { background-color: %1; color: %2; border: none; "
+                               "border-radius: 12px; font-weight: 700; font-size: 12pt; "
+                               "padding: 0 8px; }")
+                    .arg(selected ? QColor::fromRgba(kIconTabBlue).name() : QStringLiteral("transparent"), ink.name()));
         }
         m_restyling = false;
         return;
@@ -188,12 +186,12 @@ void ModuleTabStrip::restyle()
                                             "border-radius: 15px; padding: 6px 14px; min-height: 18px; "
                                             "font-weight: 700; }")
                                  .arg(tinted(accent(), 0.14).name(QColor::HexArgb), accent().name());
-    const QString plain = QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2; "
-                                         "border-radius: 15px; padding: 6px 14px; min-height: 18px; "
-                                         "font-weight: 600; }"
-                                         "QPushButton:hover { border-color: %3; }")
-                              .arg(ThemaColor::textPrimary(this).name(), ThemaColor::border(this).name(),
-                                   accent().name());
+    const QString plain =
+        QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2; "
+                       "border-radius: 15px; padding: 6px 14px; min-height: 18px; "
+                       "font-weight: 600; }"
+                       "QPushButton:hover { border-color: %3; }")
+            .arg(ThemaColor::textPrimary(this).name(), ThemaColor::border(this).name(), accent().name());
     for (QPushButton *chip : m_chips)
         chip->setStyleSheet(chip->property("tabKey").toString() == m_selectedKey ? selected : plain);
     m_restyling = false;
@@ -208,15 +206,14 @@ ModuleIconTile::ModuleIconTile(const QIcon &icon, QWidget *parent) : QLabel(pare
     constexpr int kGlyph = 22;
     setFixedSize(kTile, kTile);
     setAlignment(Qt::AlignCenter);
-    setStyleSheet(QStringLiteral("background-color: %1; border-radius: 12px;")
-                      .arg(tinted(accent(), 0.12).name(QColor::HexArgb)));
+    setStyleSheet(
+        QStringLiteral("background-color: %1; border-radius: 12px;").arg(tinted(accent(), 0.12).name(QColor::HexArgb)));
     setPixmap(panelTintedPixmap(icon, accent(), kGlyph, parent ? parent->devicePixelRatioF() : 1.0));
 }
 
 // ---- Notice box ----
 
-NoticeBox::NoticeBox(const QString &text, bool warning, QWidget *parent)
-    : QWidget(parent), m_warning(warning)
+NoticeBox::NoticeBox(const QString &text, bool warning, QWidget *parent) : QWidget(parent), m_warning(warning)
 {
     setObjectName(QStringLiteral("systemOpsNotice"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -224,8 +221,9 @@ NoticeBox::NoticeBox(const QString &text, bool warning, QWidget *parent)
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(10);
     const QColor kind = kindColor();
-    auto *icon = new PanelIconLabel(panelIcon(warning ? PanelIconKind::Warning : PanelIconKind::InfoOutline, kind), 20,
-                                    [kind](const QWidget *) { return kind; }, this);
+    auto *icon = new PanelIconLabel(
+        panelIcon(warning ? PanelIconKind::Warning : PanelIconKind::InfoOutline, kind), 20,
+        [kind](const QWidget *) { return kind; }, this);
     row->addWidget(icon, 0, Qt::AlignTop);
     m_text = new QLabel(text, this);
     m_text->setObjectName(QStringLiteral("systemOpsNoticeText"));
@@ -237,10 +235,7 @@ NoticeBox::NoticeBox(const QString &text, bool warning, QWidget *parent)
 
 QString NoticeBox::text() const { return m_text->text(); }
 
-QColor NoticeBox::kindColor() const
-{
-    return QColor::fromRgba(m_warning ? panelTone::orange : panelTone::accent);
-}
+QColor NoticeBox::kindColor() const { return QColor::fromRgba(m_warning ? panelTone::orange : panelTone::accent); }
 
 void NoticeBox::paintEvent(QPaintEvent *)
 {

@@ -124,7 +124,8 @@ const PanelCodeTable &systemOpsAuditActions()
     static const PanelCodeTable table{
         {QStringLiteral("FINANCE_BANK_ACCOUNT_CREATED"), QStringLiteral("Banka hesabı oluşturuldu")},
         {QStringLiteral("FINANCE_BANK_ACCOUNT_UPDATED"), QStringLiteral("Banka hesabı güncellendi")},
-        {QStringLiteral("FINANCE_BANK_TRANSACTION_MANUAL_CREATED"), QStringLiteral("Manuel banka hareketi oluşturuldu")},
+        {QStringLiteral("FINANCE_BANK_TRANSACTION_MANUAL_CREATED"),
+         QStringLiteral("Manuel banka hareketi oluşturuldu")},
         {QStringLiteral("FINANCE_BANK_TRANSACTION_MATCHED"), QStringLiteral("Banka hareketi cari ile eşleştirildi")},
         {QStringLiteral("FINANCE_BANK_TRANSACTION_MATCH_REVERSED"), QStringLiteral("Banka eşleştirmesi geri alındı")},
         {QStringLiteral("NOTIFICATION_SMS_TEMPLATE_CREATED"), QStringLiteral("SMS şablonu oluşturuldu")},

@@ -59,12 +59,12 @@ void TestDetailDialogHelpers::reasonMinimum_data()
     QTest::newRow("cancelled") << 3 << std::optional<QString>() << std::optional<QString>() << false;
     QTest::newRow("blank is giving up") << 3 << std::optional<QString>(QStringLiteral("   "))
                                         << std::optional<QString>() << false;
-    QTest::newRow("too short") << 3 << std::optional<QString>(QStringLiteral(" ab "))
-                               << std::optional<QString>() << true;
+    QTest::newRow("too short") << 3 << std::optional<QString>(QStringLiteral(" ab ")) << std::optional<QString>()
+                               << true;
     QTest::newRow("long enough, trimmed") << 3 << std::optional<QString>(QStringLiteral("  Hatalı fiyat \n"))
                                           << std::optional<QString>(QStringLiteral("Hatalı fiyat")) << false;
-    QTest::newRow("optional note left empty") << 0 << std::optional<QString>(QString())
-                                              << std::optional<QString>(QString()) << false;
+    QTest::newRow("optional note left empty")
+        << 0 << std::optional<QString>(QString()) << std::optional<QString>(QString()) << false;
     QTest::newRow("optional, cancelled") << 0 << std::optional<QString>() << std::optional<QString>() << false;
 }
 
@@ -132,13 +132,15 @@ void TestDetailDialogHelpers::actionsOfferedOnly()
     QWidget host;
     auto *row = new QHBoxLayout(&host);
     QStringList clicked;
-    const std::vector<DetailAction> actions = {
-        {QStringLiteral("post"), QStringLiteral("İşle"), QIcon(), QStringLiteral("filled"), QStringLiteral("demoPost"),
-         [&clicked] { clicked.append(QStringLiteral("post")); }},
-        {QStringLiteral("reverse"), QStringLiteral("Geri Al"), QIcon(), QStringLiteral("outlined"),
-         QStringLiteral("demoReverse"), [&clicked] { clicked.append(QStringLiteral("reverse")); }},
-        {QStringLiteral("delete"), QStringLiteral("Sil"), QIcon(), QStringLiteral("text"), QStringLiteral("demoDelete"),
-         [&clicked] { clicked.append(QStringLiteral("delete")); }}};
+    const std::vector<DetailAction> actions = {{QStringLiteral("post"), QStringLiteral("İşle"), QIcon(),
+                                                QStringLiteral("filled"), QStringLiteral("demoPost"),
+                                                [&clicked] { clicked.append(QStringLiteral("post")); }},
+                                               {QStringLiteral("reverse"), QStringLiteral("Geri Al"), QIcon(),
+                                                QStringLiteral("outlined"), QStringLiteral("demoReverse"),
+                                                [&clicked] { clicked.append(QStringLiteral("reverse")); }},
+                                               {QStringLiteral("delete"), QStringLiteral("Sil"), QIcon(),
+                                                QStringLiteral("text"), QStringLiteral("demoDelete"),
+                                                [&clicked] { clicked.append(QStringLiteral("delete")); }}};
     const std::vector<StatusActions> table = {{QStringLiteral("DRAFT"), {"delete", "post"}},
                                               {QStringLiteral("POSTED"), {"reverse"}}};
 

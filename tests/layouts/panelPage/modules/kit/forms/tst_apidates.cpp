@@ -31,8 +31,8 @@ void TestApiDates::ownCalendarDay_data()
     const QDate newYear(2026, 1, 1);
     QTest::newRow("local, just after midnight (UTC is still the day before)")
         << QDateTime(newYear, QTime(0, 30), Qt::LocalTime) << "2026-01-01";
-    QTest::newRow("local, just before midnight") << QDateTime(QDate(2025, 12, 31), QTime(23, 59), Qt::LocalTime)
-                                                 << "2025-12-31";
+    QTest::newRow("local, just before midnight")
+        << QDateTime(QDate(2025, 12, 31), QTime(23, 59), Qt::LocalTime) << "2025-12-31";
     QTest::newRow("UTC late in the day (local is already the next day)")
         << QDateTime(QDate(2026, 3, 9), QTime(22, 0), Qt::UTC) << "2026-03-09";
     QTest::newRow("another zone") << QDateTime(QDate(2026, 7, 4), QTime(1, 0), QTimeZone("America/New_York"))
@@ -56,17 +56,28 @@ void TestApiDates::typedDate_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("blanks around") << " 5.3.2024 " << "2024-03-05";
-    QTest::newRow("slashes, two digits") << "05/03/2024" << "2024-03-05";
-    QTest::newRow("hyphens") << "5-3-2024" << "2024-03-05";
-    QTest::newRow("mixed separators") << "5.3/2024" << "2024-03-05";
-    QTest::newRow("already year first") << "2024-03-05" << "2024-03-05";
-    QTest::newRow("year first, unpadded: unchanged") << "2024-3-5" << "2024-3-5";
-    QTest::newRow("two-digit year: unchanged") << "5.3.24" << "5.3.24";
-    QTest::newRow("no calendar check") << "31.02.2024" << "2024-02-31";
-    QTest::newRow("three-digit day: unchanged") << "105.3.2024" << "105.3.2024";
-    QTest::newRow("text after the date: unchanged, trimmed") << " 5.3.2024 x " << "5.3.2024 x";
-    QTest::newRow("blank") << "   " << "";
+    QTest::newRow("blanks around") << " 5.3.2024 "
+                                   << "2024-03-05";
+    QTest::newRow("slashes, two digits") << "05/03/2024"
+                                         << "2024-03-05";
+    QTest::newRow("hyphens") << "5-3-2024"
+                             << "2024-03-05";
+    QTest::newRow("mixed separators") << "5.3/2024"
+                                      << "2024-03-05";
+    QTest::newRow("already year first") << "2024-03-05"
+                                        << "2024-03-05";
+    QTest::newRow("year first, unpadded: unchanged") << "2024-3-5"
+                                                     << "2024-3-5";
+    QTest::newRow("two-digit year: unchanged") << "5.3.24"
+                                               << "5.3.24";
+    QTest::newRow("no calendar check") << "31.02.2024"
+                                       << "2024-02-31";
+    QTest::newRow("three-digit day: unchanged") << "105.3.2024"
+                                                << "105.3.2024";
+    QTest::newRow("text after the date: unchanged, trimmed") << " 5.3.2024 x "
+                                                             << "5.3.2024 x";
+    QTest::newRow("blank") << "   "
+                           << "";
 }
 
 void TestApiDates::typedDate()

@@ -208,10 +208,10 @@ void TestFormDialog::initTestCase() { applyTheme(*qApp, themeFor(false)); }
 
 void TestFormDialog::leaving_data()
 {
-    QTest::addColumn<bool>("byEscape");  // else "Vazgeç"
-    QTest::addColumn<QString>("typed");  // into the first field; empty: untouched
+    QTest::addColumn<bool>("byEscape"); // else "Vazgeç"
+    QTest::addColumn<QString>("typed"); // into the first field; empty: untouched
     QTest::addColumn<bool>("cancelAsks");
-    QTest::addColumn<int>("answer");     // to the discard question: 1 discard, 0 stay
+    QTest::addColumn<int>("answer"); // to the discard question: 1 discard, 0 stay
     QTest::addColumn<bool>("asked");
     QTest::addColumn<bool>("closes");
 
@@ -223,8 +223,8 @@ void TestFormDialog::leaving_data()
     QTest::newRow("Esc, dirty, discard") << true << QStringLiteral("Cem") << true << 1 << true << true;
     QTest::newRow("Vazgeç, dirty, discard") << false << QStringLiteral("Cem") << true << 1 << true << true;
     QTest::newRow("Vazgeç that does not ask, dirty") << false << QStringLiteral("Cem") << false << 0 << false << true;
-    QTest::newRow("Esc where Vazgeç does not ask, dirty") << true << QStringLiteral("Cem") << false << 0 << true
-                                                         << false;
+    QTest::newRow("Esc where Vazgeç does not ask, dirty")
+        << true << QStringLiteral("Cem") << false << 0 << true << false;
 }
 
 // A form whose screen has no keyboard shortcuts: Ctrl+S does nothing, and Escape closes even a
@@ -396,8 +396,8 @@ void TestFormDialog::firstInvalidFieldFocused_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focused");
-    QTest::newRow("both empty: the first") << QString() << QString() << QStringLiteral("Birinci zorunludur.")
-                                           << QStringLiteral("probeFirst");
+    QTest::newRow("both empty: the first")
+        << QString() << QString() << QStringLiteral("Birinci zorunludur.") << QStringLiteral("probeFirst");
     QTest::newRow("second blank") << QStringLiteral("Ada") << QStringLiteral("  ")
                                   << QStringLiteral("İkinci zorunludur.") << QStringLiteral("probeSecond");
 }

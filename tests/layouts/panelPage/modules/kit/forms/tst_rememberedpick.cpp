@@ -48,9 +48,11 @@ void TestRememberedPick::pickOverARefill_data()
 
     const QStringList stillOffered{QStringLiteral("b"), QStringLiteral("c")};
     const QStringList gone{QStringLiteral("a"), QStringLiteral("c")};
-    QTest::newRow("with a no-value entry, pick still offered") << true << stillOffered << "b" << "B";
+    QTest::newRow("with a no-value entry, pick still offered") << true << stillOffered << "b"
+                                                               << "B";
     QTest::newRow("with a no-value entry, pick gone: the entry") << true << gone << QString() << "Seçiniz";
-    QTest::newRow("unchosen, pick still offered") << false << stillOffered << "b" << "B";
+    QTest::newRow("unchosen, pick still offered") << false << stillOffered << "b"
+                                                  << "B";
     QTest::newRow("unchosen, pick gone: nothing shown") << false << gone << QString() << QString();
 }
 
@@ -70,8 +72,9 @@ void TestRememberedPick::pickOverARefill()
     std::optional<QString> value;
 
     auto *picks = new RememberedPicks(&form);
-    picks->add(combo, value, [&offered] { return offered; },
-               withEntry ? RememberedPicks::Empty::Entry : RememberedPicks::Empty::None);
+    picks->add(
+        combo, value, [&offered] { return offered; },
+        withEntry ? RememberedPicks::Empty::Entry : RememberedPicks::Empty::None);
     picks->follow({&list});
     QCOMPARE(combo->count(), int(offered.size()));
     QVERIFY(!value);
@@ -101,8 +104,12 @@ void TestRememberedPick::pickRunsItsFollowUp()
     QStringList seen;
 
     auto *picks = new RememberedPicks(&form);
-    picks->add(combo, value, [] { return std::vector<FormChoice>{choice("a"), choice("b")}; },
-               RememberedPicks::Empty::None, [&] { seen << value.value_or(QStringLiteral("-")); });
+    picks->add(
+        combo, value,
+        [] {
+            return std::vector<FormChoice>{choice("a"), choice("b")};
+        },
+        RememberedPicks::Empty::None, [&] { seen << value.value_or(QStringLiteral("-")); });
     picks->follow({&list});
     // A refill is not a pick.
     list.set(1);

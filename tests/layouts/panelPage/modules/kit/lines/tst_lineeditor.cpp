@@ -63,10 +63,16 @@ FieldLinesOptions fieldOptions(bool dropUnoffered, int unchosenIndex)
 {
     return {.list = options(1),
             .lineName = QStringLiteral("testLine"),
-            .inputs = {{.kind = LineInput::Kind::Choice, .name = "testProduct", .label = QStringLiteral("Ürün"),
-                        .unchosenIndex = unchosenIndex, .dropUnoffered = dropUnoffered},
-                       {.name = "testAmount", .label = QStringLiteral("Tutar"), .start = QStringLiteral("0"),
-                        .ruleField = 7, .figures = true}},
+            .inputs = {{.kind = LineInput::Kind::Choice,
+                        .name = "testProduct",
+                        .label = QStringLiteral("Ürün"),
+                        .unchosenIndex = unchosenIndex,
+                        .dropUnoffered = dropUnoffered},
+                       {.name = "testAmount",
+                        .label = QStringLiteral("Tutar"),
+                        .start = QStringLiteral("0"),
+                        .ruleField = 7,
+                        .figures = true}},
             .title = QStringLiteral("Satır %1"),
             .totalName = QStringLiteral("testTotal"),
             .removeName = QStringLiteral("testRemove")};
@@ -223,8 +229,8 @@ void TestLineEditor::fieldLinesReadByPlaceAfterALineWent()
     QCOMPARE(list.text(0, kAmount), QStringLiteral("20"));
     QCOMPARE(list.text(1, kAmount), QStringLiteral("30"));
     QCOMPARE(list.inputFor(1, 7), list.input(1, kAmount)); // a refusal about line 2 focuses its amount
-    QVERIFY(!list.inputFor(1, 3));                            // a field no line input answers for
-    QVERIFY(!list.inputFor(2, 7));                            // a line that is gone
+    QVERIFY(!list.inputFor(1, 3));                         // a field no line input answers for
+    QVERIFY(!list.inputFor(2, 7));                         // a line that is gone
     // The titles count the lines as they stand now.
     QCOMPARE(list.line(1)->findChild<QLabel *>()->text(), QStringLiteral("Satır 2"));
     list.setLineTotal(1, QStringLiteral("30,00"));

@@ -49,9 +49,9 @@ public:
     DemoListScreen(PanelController &controller, ModuleListPolicy policy, QWidget *parent)
         : ModuleListScreen(controller.core(), options(policy, [this] { ++retries; }), parent)
     {
-        const ModuleHeaderActions actions =
-            moduleHeaderActions(QStringLiteral("demoRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni Kayıt"),
-                                QIcon(), QStringLiteral("demoCreate"), [] {});
+        const ModuleHeaderActions actions = moduleHeaderActions(QStringLiteral("demoRefresh"), QStringLiteral("Yenile"),
+                                                                QStringLiteral("Yeni Kayıt"), QIcon(),
+                                                                QStringLiteral("demoCreate"), [] {});
         create = actions.primary;
         showWhenAllowed(create, [this] { return this->core().hasPermission(kManage); });
         header = setHeader(moduleHeaderSpec({QStringLiteral("sube")}, QStringLiteral("Deneme Listesi"), QString(),
@@ -64,9 +64,8 @@ public:
         std::vector<Json> list;
         for (int i = 0; i < rows; ++i)
             list.push_back(Json{{"id", i}});
-        showCards(read, list, [this](const Json &row) {
-            return new QLabel(QString::number(row["id"].get<int>()), this);
-        });
+        showCards(read, list,
+                  [this](const Json &row) { return new QLabel(QString::number(row["id"].get<int>()), this); });
     }
 
     std::vector<QLabel *> cards() const { return cardsOf<QLabel>(); }

@@ -110,8 +110,8 @@ void TestModuleKitRules::headerTexts_data()
                                                         "Transfer sonraki sürümde."};
     QTest::newRow("another module's entry: nothing of it")
         << branch << QStringList{"firma"} << true << QStringList{QString(), "Ekran", "Ekranın metni", QString()};
-    QTest::newRow("a key is matched whole") << branch << QStringList{"sub"} << true
-                                            << QStringList{QString(), "Ekran", "Ekranın metni", QString()};
+    QTest::newRow("a key is matched whole")
+        << branch << QStringList{"sub"} << true << QStringList{QString(), "Ekran", "Ekranın metni", QString()};
     QTest::newRow("no keys: the entry given is the screen's")
         << branch << QStringList() << true
         << QStringList{"store_outlined", "Şube Yönetimi", "Şubeler ve depolar.", "Transfer sonraki sürümde."};

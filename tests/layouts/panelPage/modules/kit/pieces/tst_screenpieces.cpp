@@ -27,8 +27,8 @@ private Q_SLOTS:
 namespace {
 
 const ModuleTabList kTabs = {{QStringLiteral("accounts"), QStringLiteral("Hesaplar")},
-                                {QStringLiteral("transactions"), QStringLiteral("Hareketler")},
-                                {QStringLiteral("rules"), QStringLiteral("Kurallar")}};
+                             {QStringLiteral("transactions"), QStringLiteral("Hareketler")},
+                             {QStringLiteral("rules"), QStringLiteral("Kurallar")}};
 
 } // namespace
 

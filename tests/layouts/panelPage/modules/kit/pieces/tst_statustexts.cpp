@@ -69,8 +69,7 @@ void TestStatusTexts::backupRunStatusText_data()
     QTest::newRow("none") << QString() << QStringLiteral("-");
     QTest::newRow("falls to the status table") << QStringLiteral("LOCAL") << QStringLiteral("Korvane Sunucusu");
     QTest::newRow("status table, matched") << QStringLiteral("MATCHED") << QStringLiteral("Cari ile Eşleşti");
-    QTest::newRow("in neither table") << QStringLiteral("cancelled_by_user")
-                                      << QStringLiteral("Cancelled BY User");
+    QTest::newRow("in neither table") << QStringLiteral("cancelled_by_user") << QStringLiteral("Cancelled BY User");
 }
 
 void TestStatusTexts::backupRunStatusText()
@@ -109,8 +108,8 @@ void TestStatusTexts::auditActionText_data()
     QTest::newRow("backup run requested") << Json("BACKUP_RUN_REQUESTED") << QStringLiteral("Yedekleme çalıştırıldı");
     QTest::newRow("match reversed") << Json("FINANCE_BANK_TRANSACTION_MATCH_REVERSED")
                                     << QStringLiteral("Banka eşleştirmesi geri alındı");
-    QTest::newRow("sms queued, lower case") << Json(" notification_sms_queued ")
-                                            << QStringLiteral("SMS gönderim kuyruğuna alındı");
+    QTest::newRow("sms queued, lower case")
+        << Json(" notification_sms_queued ") << QStringLiteral("SMS gönderim kuyruğuna alındı");
     QTest::newRow("refund succeeded") << Json("VIRTUAL_POS_REFUND_SUCCEEDED")
                                       << QStringLiteral("Sanal POS iadesi tamamlandı");
     QTest::newRow("new server action") << Json("BRANCH_UPDATED") << QStringLiteral("Branch Updated");
@@ -130,8 +129,8 @@ void TestStatusTexts::humanizeCode_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("text");
     QTest::newRow("empty") << QString() << QStringLiteral("-");
-    QTest::newRow("doubled, leading and trailing underscores") << QStringLiteral("__A__LONGER_")
-                                                               << QStringLiteral("A Longer");
+    QTest::newRow("doubled, leading and trailing underscores")
+        << QStringLiteral("__A__LONGER_") << QStringLiteral("A Longer");
     QTest::newRow("four characters") << QStringLiteral("ABCD") << QStringLiteral("Abcd");
     QTest::newRow("three characters") << QStringLiteral("ABC") << QStringLiteral("ABC");
     QTest::newRow("non-ASCII letters") << QStringLiteral("ÖDEME_İPTAL") << QStringLiteral("Ödeme İptal");
