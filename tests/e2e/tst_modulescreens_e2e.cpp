@@ -503,15 +503,13 @@ void TestModuleScreensE2e::laptopScreenShowsTheRows()
     const int firstHeight = tableHeightInSight(run.window.get());
     QVERIFY(open(QStringLiteral("log")));
     QVERIFY(saveTestPicture(run.window.get(), QStringLiteral("log") + suffix));
-    const QStringList logCut = cutCells(run.window.get(), {QStringLiteral("date"), QStringLiteral("entity")});
+    const QStringList logCut = cutCells(run.window.get(), {QStringLiteral("date"), QStringLiteral("entity"),
+                                                           QStringLiteral("user"), QStringLiteral("action")});
     QVERIFY2(logCut.isEmpty(), qPrintable(logCut.join(u", ")));
-    if (const QStringList users = cutCells(run.window.get(), {QStringLiteral("user"), QStringLiteral("action")});
-        !users.isEmpty())
-        qInfo().noquote() << "audit log cells still cut at 1280×720" << suffix << users;
     QVERIFY(open(QStringLiteral("fatura")));
     QVERIFY(saveTestPicture(run.window.get(), QStringLiteral("fatura") + suffix));
-    if (const QStringList accounts = cutCells(run.window.get(), {QStringLiteral("account")}); !accounts.isEmpty())
-        qInfo().noquote() << "invoice accounts cut at 1280×720" << suffix << accounts;
+    const QStringList accounts = cutCells(run.window.get(), {QStringLiteral("account")});
+    QVERIFY2(accounts.isEmpty(), qPrintable(accounts.join(u", ")));
 
     // Back on the accounts: their help box has been read and comes back as one line.
     QVERIFY(open(QStringLiteral("cari")));

@@ -40,6 +40,19 @@ long long giveWay(const std::vector<SmartColumnRoom> &columns, std::vector<int> 
 
 } // namespace
 
+int smartAskedWidth(SmartColumnAsk ask, int set, int longest)
+{
+    switch (ask) {
+    case SmartColumnAsk::Figure:
+        return std::max(set, longest);
+    case SmartColumnAsk::MainText:
+        return std::max(set, std::min(longest, set + set / 2));
+    case SmartColumnAsk::Set:
+        break;
+    }
+    return set;
+}
+
 std::vector<int> smartFittedWidths(const std::vector<SmartColumnRoom> &columns, int room)
 {
     std::vector<int> widths;
@@ -52,9 +65,19 @@ std::vector<int> smartFittedWidths(const std::vector<SmartColumnRoom> &columns, 
     long long deficit = asked - room;
     // The lesser columns (those that may fold) give way first, so the others keep their texts
     // whole as long as they can; then the rest but the name; the name last.
-    deficit -= giveWay(columns, widths, deficit, [](const SmartColumnRoom &c) { return c.foldRank > 0; });
-    deficit -= giveWay(columns, widths, deficit, [](const SmartColumnRoom &c) { return !c.name && c.foldRank == 0; });
-    giveWay(columns, widths, deficit, [](const SmartColumnRoom &c) { return c.name; });
+    const auto lesser = [](const SmartColumnRoom &c) { return c.foldRank > 0; };
+    const auto main = [](const SmartColumnRoom &c) { return !c.name && c.foldRank == 0; };
+    const auto name = [](const SmartColumnRoom &c) { return c.name; };
+    deficit -= giveWay(columns, widths, deficit, lesser);
+    // The main texts give what they hold beyond their longest text before they cut one.
+    std::vector<SmartColumnRoom> whole = columns;
+    for (SmartColumnRoom &column : whole)
+        if (column.foldRank == 0)
+            column.minimum = std::max(column.minimum, std::min(column.whole, column.width));
+    deficit -= giveWay(whole, widths, deficit, main);
+    deficit -= giveWay(whole, widths, deficit, name);
+    deficit -= giveWay(columns, widths, deficit, main);
+    giveWay(columns, widths, deficit, name);
     return widths;
 }
 
@@ -88,18 +111,20 @@ std::vector<int> smartFilledWidths(const std::vector<SmartColumnRoom> &columns, 
 std::vector<bool> smartFoldedColumns(const std::vector<SmartColumnRoom> &columns, int room)
 {
     std::vector<bool> folded(columns.size(), false);
-    long long least = 0;
+    // What the columns kept need: every one its minimum, a main text what shows it whole.
+    long long needed = 0;
     int highest = 0;
     for (const SmartColumnRoom &column : columns) {
-        least += std::max(0, column.minimum);
+        const int least = std::max(0, column.minimum);
+        needed += column.foldRank == 0 ? std::max(least, std::min(column.whole, column.width)) : least;
         highest = std::max(highest, column.foldRank);
     }
-    for (int rank = 1; rank <= highest && least > room; ++rank) {
-        for (std::size_t i = 0; i < columns.size() && least > room; ++i) {
+    for (int rank = 1; rank <= highest && needed > room; ++rank) {
+        for (std::size_t i = 0; i < columns.size() && needed > room; ++i) {
             if (columns[i].foldRank != rank)
                 continue;
             folded[i] = true;
-            least -= std::max(0, columns[i].minimum);
+            needed -= std::max(0, columns[i].minimum);
         }
     }
     return folded;

@@ -235,20 +235,41 @@ void SmartTableView::setOpenable(bool openable)
     viewport()->setCursor(openable ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
+namespace {
+
+SmartColumnAsk askOf(const SmartTableColumn &column)
+{
+    if (column.kind == SmartColumnKind::Money || column.kind == SmartColumnKind::Quantity)
+        return SmartColumnAsk::Figure;
+    if (column.kind == SmartColumnKind::Text && column.foldRank == 0)
+        return SmartColumnAsk::MainText;
+    return SmartColumnAsk::Set;
+}
+
+} // namespace
+
+int SmartTableView::longestShownWidth(int section) const
+{
+    const QString longest = m_model->longestShownText(section);
+    if (longest.isEmpty())
+        return 0;
+    QFont font = this->font();
+    font.setPointSizeF(cellFontPx() * 0.75);
+    return QFontMetrics(font).horizontalAdvance(longest) + 2 * kCellPadding + 4;
+}
+
 int SmartTableView::sectionWidth(int section) const
 {
     const SmartTableColumn &column = m_model->visibleColumn(section);
-    int width = qRound(column.width);
-    // An amount or a quantity is never cut: its column widens to the longest figure shown.
-    if (column.kind != SmartColumnKind::Money && column.kind != SmartColumnKind::Quantity)
-        return width;
-    const QString longest = m_model->longestShownText(section);
-    if (longest.isEmpty())
-        return width;
-    QFont font = this->font();
-    font.setPointSizeF(cellFontPx() * 0.75);
-    const int needed = QFontMetrics(font).horizontalAdvance(longest) + 2 * kCellPadding + 4;
-    return std::max(width, needed);
+    const SmartColumnAsk ask = askOf(column);
+    const int width = qRound(column.width);
+    return ask == SmartColumnAsk::Set ? width : smartAskedWidth(ask, width, longestShownWidth(section));
+}
+
+int SmartTableView::sectionWhole(int section) const
+{
+    const SmartTableColumn &column = m_model->visibleColumn(section);
+    return askOf(column) == SmartColumnAsk::MainText ? longestShownWidth(section) : 0;
 }
 
 void SmartTableView::applyColumnWidths()
@@ -267,11 +288,13 @@ void SmartTableView::applyColumnWidths()
         const bool name = givesWay && !named && column.foldRank == 0;
         named = named || name;
         const int least = std::min(width, name ? kNameReadableWidth : kTextMinimumWidth);
-        rooms.push_back({width, givesWay ? least : width, givesWay ? column.foldRank : 0, name, givesWay});
+        rooms.push_back({width, givesWay ? least : width, givesWay ? column.foldRank : 0, name, givesWay,
+                         givesWay ? std::min(width, sectionWhole(section)) : 0});
     }
     // Narrower than its columns only when the room holds it back, never by its own maximum (the
     // columns themselves): then the texts share what the room lacks, so nothing needs scrolling,
-    // and where even their least widths overrun it the lesser ones fold into the row's tooltip.
+    // and where even their least widths overrun it, or the main texts would be cut beside them,
+    // the lesser ones fold into the row's tooltip.
     const bool heldBack = width() < maximumWidth() && viewport()->width() > 0;
     const int room = heldBack ? viewport()->width() - 20 : std::numeric_limits<int>::max();
     const std::vector<bool> folded = smartFoldedColumns(rooms, room);

@@ -62,6 +62,9 @@ public:
     int contentWidth() const;
     // The column's own width, widened for an amount or a quantity to its longest text.
     int sectionWidth(int section) const;
+    // The width the longest shown text of a main text column needs; 0 for any other column.
+    int sectionWhole(int section) const;
+    int longestShownWidth(int section) const;
 
     // Whether a column has left the view for want of room (its text is in the row's tooltip).
     bool isFolded(int section) const { return horizontalHeader()->isSectionHidden(section); }

@@ -131,6 +131,11 @@ private Q_SLOTS:
     void nameKeepsReadableRoomAndWideRoomIsFilled();
     void lesserColumnsFoldWhenEvenTheLeastOverruns_data();
     void lesserColumnsFoldWhenEvenTheLeastOverruns();
+    void lesserColumnsFoldToKeepMainTextsWhole_data();
+    void lesserColumnsFoldToKeepMainTextsWhole();
+    void mainTextsGiveTheirSpareRoomFirst();
+    void columnsAskForTheirTexts_data();
+    void columnsAskForTheirTexts();
     void initTestCase();
     void search_data();
     void search();
@@ -885,6 +890,80 @@ void TestSmartTableModel::lesserColumnsFoldWhenEvenTheLeastOverruns()
         rooms.push_back({columns[i].x(), columns[i].y(), ranks[i]});
     const std::vector<bool> result = smartFoldedColumns(rooms, room);
     QCOMPARE(QList<bool>(result.begin(), result.end()), folded);
+}
+
+void TestSmartTableModel::lesserColumnsFoldToKeepMainTextsWhole_data()
+{
+    QTest::addColumn<int>("room");
+    QTest::addColumn<QList<bool>>("folded");
+
+    // The audit log on a laptop: action, record type, user (each asking for its longest text),
+    // date, details (the lesser one). Its texts need 254 + 150 + 284 + 145 = 833 beside the
+    // details' 96.
+    QTest::newRow("room for every text and the details") << 929 << QList<bool>{false, false, false, false, false};
+    QTest::newRow("a laptop: the details fold, the texts stay whole")
+        << 895 << QList<bool>{false, false, false, false, true};
+    QTest::newRow("even folded too narrow: folded all the same")
+        << 600 << QList<bool>{false, false, false, false, true};
+}
+
+// A lesser column folds into the row's tooltip sooner than its minimum alone would ask: as soon as
+// keeping it would cut the main texts, whose widths come from their longest texts. A table whose
+// columns say nothing of their texts folds only where the minimums overrun, as before.
+void TestSmartTableModel::lesserColumnsFoldToKeepMainTextsWhole()
+{
+    QFETCH(int, room);
+    QFETCH(QList<bool>, folded);
+    const std::vector<SmartColumnRoom> rooms{{274, 96, 0, true, true, 254},
+                                             {175, 96, 0, false, true, 150},
+                                             {284, 96, 0, false, true, 284},
+                                             {145, 145},
+                                             {360, 96, 1, false, true}};
+    const std::vector<bool> result = smartFoldedColumns(rooms, room);
+    QCOMPARE(QList<bool>(result.begin(), result.end()), folded);
+}
+
+// Short of room, a main text gives what it holds beyond its longest text before any text is cut:
+// the first (250 long) keeps 270, the second (100 long) gives 120. Told nothing of the texts, both
+// give alike.
+void TestSmartTableModel::mainTextsGiveTheirSpareRoomFirst()
+{
+    const std::vector<SmartColumnRoom> told{{300, 96, 0, false, true, 250}, {300, 96, 0, false, true, 100}};
+    const std::vector<int> fitted = smartFittedWidths(told, 450);
+    QCOMPARE(QList<int>(fitted.begin(), fitted.end()), (QList<int>{270, 180}));
+    const std::vector<SmartColumnRoom> untold{{300, 96, 0, false, true}, {300, 96, 0, false, true}};
+    const std::vector<int> alike = smartFittedWidths(untold, 450);
+    QCOMPARE(QList<int>(alike.begin(), alike.end()), (QList<int>{225, 225}));
+}
+
+void TestSmartTableModel::columnsAskForTheirTexts_data()
+{
+    QTest::addColumn<int>("ask");
+    QTest::addColumn<int>("set");
+    QTest::addColumn<int>("longest");
+    QTest::addColumn<int>("asked");
+
+    const int set = int(SmartColumnAsk::Set);
+    const int figure = int(SmartColumnAsk::Figure);
+    const int main = int(SmartColumnAsk::MainText);
+    QTest::newRow("a figure: its longest, however long") << figure << 150 << 400 << 400;
+    QTest::newRow("a short figure: the set width") << figure << 150 << 90 << 150;
+    // The audit log's user ("Ece Kaya • muhasebe@korvane.local") a little over its 265.
+    QTest::newRow("a main text a little over: whole") << main << 265 << 290 << 290;
+    QTest::newRow("a runaway main text: half again at most") << main << 240 << 900 << 360;
+    QTest::newRow("a short main text: the set width") << main << 240 << 120 << 240;
+    QTest::newRow("a lesser text: the set width") << set << 360 << 500 << 360;
+}
+
+// A table's columns ask for what their texts need: a name or a user a little over the set width
+// shows whole where the room allows it, a figure is never cut, a lesser text keeps its width.
+void TestSmartTableModel::columnsAskForTheirTexts()
+{
+    QFETCH(int, ask);
+    QFETCH(int, set);
+    QFETCH(int, longest);
+    QFETCH(int, asked);
+    QCOMPARE(smartAskedWidth(SmartColumnAsk(ask), set, longest), asked);
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestSmartTableModel)
