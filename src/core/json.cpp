@@ -1,8 +1,19 @@
 #include "core/json.h"
 
+#include <QStringDecoder>
+
 #include <charconv>
 
 namespace korvane {
+
+QString textOfUtf8(QByteArrayView utf8)
+{
+    // Only a text that begins with the mark needs more than the usual conversion.
+    if (!utf8.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(utf8);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
+}
 
 std::string jsonText(const Json &value)
 {

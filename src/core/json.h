@@ -35,7 +35,14 @@ bool jsonNestingWithin(std::string_view text, int limit = kMaxJsonDepth);
 // Parses JSON text; none when it is not valid JSON or nests deeper than kMaxJsonDepth.
 std::optional<Json> parseJson(const QByteArray &text);
 
-inline QString toQString(const std::string &text) { return QString::fromStdString(text); }
+// A UTF-8 text as a QString, every character kept. Qt's own readers (QString::fromUtf8,
+// fromStdString) take a leading U+FEFF for a byte order mark and drop it; a name or a value that
+// begins with one goes on as it was given, the same online and offline.
+QString textOfUtf8(QByteArrayView utf8);
+inline QString toQString(const std::string &text)
+{
+    return textOfUtf8(QByteArrayView(text.data(), qsizetype(text.size())));
+}
 inline std::string toStd(const QString &text) { return text.toStdString(); }
 
 // A whole number written as one (401) or as text ("401"); none otherwise, also for 401.0: the

@@ -32,6 +32,8 @@ private Q_SLOTS:
     void wholeNumber();
     void nulByteIsNeverJson_data();
     void nulByteIsNeverJson();
+    void textKeepsEveryCharacter_data();
+    void textKeepsEveryCharacter();
 };
 
 void TestApiResult::parseResponse_data()
@@ -339,6 +341,42 @@ void TestApiResult::nulByteIsNeverJson()
     QVERIFY(!parseJson(body));
     const ApiResult answer = ApiController::parseResponse(200, "application/json", body);
     QVERIFY(answer.data().is_null() || answer.data().empty());
+}
+
+void TestApiResult::textKeepsEveryCharacter_data()
+{
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<QString>("text");
+    const QString mark(QChar(0xFEFF));
+    QTest::newRow("a name beginning with U+FEFF")
+        << QByteArray("\xEF\xBB\xBF\xC3\x96n Ek Cari") << mark + QStringLiteral("Ön Ek Cari");
+    QTest::newRow("two of them") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << mark + mark + QStringLiteral("x");
+    QTest::newRow("the mark alone") << QByteArray("\xEF\xBB\xBF") << mark;
+    QTest::newRow("the mark inside") << QByteArray("a\xEF\xBB\xBF") << QStringLiteral("a") + mark;
+    QTest::newRow("no mark") << QByteArray("\xC4\xB0"
+                                           "ade")
+                             << QStringLiteral("İade");
+    QTest::newRow("empty") << QByteArray() << QString();
+    // Not UTF-8: each bad sequence a replacement character, as Qt reads it.
+    QTest::newRow("the mark, then a bad byte")
+        << QByteArray("\xEF\xBB\xBF\xFFx") << mark + QChar(0xFFFD) + QStringLiteral("x");
+    QTest::newRow("the mark cut short") << QByteArray("\xEF\xBBx") << QString::fromUtf8("\xEF\xBBx");
+}
+
+// Every JSON text and stored column is read by one conversion that keeps a leading U+FEFF, which
+// Qt's own readers take for a byte order mark and drop.
+void TestApiResult::textKeepsEveryCharacter()
+{
+    QFETCH(QByteArray, utf8);
+    QFETCH(QString, text);
+    QCOMPARE(textOfUtf8(utf8), text);
+    QCOMPARE(toQString(utf8.toStdString()), text);
+    // A value read from an answer comes out as it went in.
+    if (!text.contains(QChar(0xFFFD))) {
+        const std::optional<Json> value = parseJson(QByteArray::fromStdString(Json(utf8.toStdString()).dump()));
+        QVERIFY(value);
+        QCOMPARE(toQString(jsonText(*value)).toUtf8(), utf8);
+    }
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestApiResult)

@@ -437,7 +437,7 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
     if (call.queueable && requiresLogin(answer))
         co_return co_await keepForNextSignIn(call, answer, markedNow);
     if (call.queueable) {
-        const QString text = busy ? serverBusyQueuedText(answer) : QString::fromStdString(userMessage(answer));
+        const QString text = busy ? serverBusyQueuedText(answer) : toQString(userMessage(answer));
         if (transient) {
             co_await markMutationRetry(call.key, text);
             // The server answered without carrying it out, unless it says it is still at it.
@@ -538,7 +538,7 @@ QCoro::Task<ApiResult> ApiController::keepForNextSignIn(const Call &call, ApiRes
     const QPointer<ApiController> self(this);
     ApiResult kept = keptForNextSignIn(answer);
     // Named, not a temporary: GCC 12 destroys a temporary argument of a coroutine call twice.
-    const QString text = QString::fromStdString(keptForSignInText());
+    const QString text = toQString(keptForSignInText());
     co_await markMutationRetry(call.key, text);
     // Refused: the server did not carry it out.
     if (self && markedNow)
@@ -580,7 +580,7 @@ QCoro::Task<ApiResult> ApiController::handleTransportFailure(const Call &call, c
 
 bool ApiController::isSyncConflict(const ApiResult &answer)
 {
-    QString code = QString::fromStdString(answer.codeText()).toUpper();
+    QString code = toQString(answer.codeText()).toUpper();
     if (code == QLatin1String("IDEMPOTENCY_REQUEST_IN_PROGRESS"))
         return false;
     return answer.statusCode() == 409 || code.contains(QLatin1String("CONFLICT"));

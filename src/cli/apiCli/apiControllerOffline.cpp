@@ -258,7 +258,7 @@ QCoro::Task<ApiController::ResolvedChange> ApiController::resolveLocalIds(QStrin
 QCoro::Task<void> checkAgainstDeliveredVersion(OfflineStore &store, QString recordPath, Json &body,
                                                OfflineOutboxChange change)
 {
-    const QString expected = QString::fromStdString(jsonText(jsonMember(body, "expectedUpdatedAt")));
+    const QString expected = toQString(jsonText(jsonMember(body, "expectedUpdatedAt")));
     if (expected.isEmpty())
         co_return;
     const StoreResult<std::optional<QString>> newer = co_await store.deliveredVersion(recordPath, expected, change);
@@ -271,8 +271,8 @@ QCoro::Task<void> checkAgainstDeliveredVersion(OfflineStore &store, QString reco
 QCoro::Task<void> keepDeliveredVersion(OfflineStore &store, QString recordPath, Json body, const ApiResult &answer,
                                        OfflineOutboxChange change)
 {
-    const QString expected = QString::fromStdString(jsonText(jsonMember(body, "expectedUpdatedAt")));
-    const QString current = QString::fromStdString(jsonText(jsonMember(answer.data(), "updatedAt")));
+    const QString expected = toQString(jsonText(jsonMember(body, "expectedUpdatedAt")));
+    const QString current = toQString(jsonText(jsonMember(answer.data(), "updatedAt")));
     if (current.isEmpty())
         co_return;
     const StoreStatus saved = co_await store.saveDeliveredVersion(recordPath, expected, current, change);

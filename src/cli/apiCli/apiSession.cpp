@@ -86,10 +86,10 @@ QCoro::Task<void> ApiController::saveAuthentication(Json data)
     if (!authentication.is_object())
         co_return;
     const auto access = jsonTextOrNone(jsonMember(authentication, "accessToken"));
-    m_accessToken = access ? std::optional<QString>(QString::fromStdString(*access)) : std::nullopt;
+    m_accessToken = access ? std::optional<QString>(toQString(*access)) : std::nullopt;
     const auto refresh = jsonTextOrNone(jsonMember(authentication, "refreshToken"));
     if (refresh && !refresh->empty())
-        co_await m_storage.write(kRefreshTokenKey, QString::fromStdString(*refresh));
+        co_await m_storage.write(kRefreshTokenKey, toQString(*refresh));
 }
 
 // `unknownResets` is said by the answers of a sign-in (login, registration), which begin a new
@@ -126,7 +126,7 @@ void ApiController::askForSignIn(const QString &owner, const ApiResult &answer)
     if (owner.isEmpty() || owner == m_signInAskedOf)
         return;
     m_signInAskedOf = owner;
-    emit signInRequired(QString::fromStdString(signInNoticeText(answer)));
+    emit signInRequired(toQString(signInNoticeText(answer)));
 }
 
 QCoro::Task<void> ApiController::clearSession()

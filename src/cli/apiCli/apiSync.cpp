@@ -238,7 +238,7 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
         if (!self)
             co_return StoreStatus{};
         if (!sending.ok())
-            co_return StoreStatus{sending.error};
+            co_return StoreStatus{sending.error, sending.fault};
         if (passOver())
             break;
         if (sending.value == OfflineStore::SendingMark::Settled)
@@ -280,7 +280,7 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
         // asks nobody to sign in, and the pass sends nothing more.
         const bool switched = signedInSince(started);
 
-        const QString text = QString::fromStdString(userMessage(answer));
+        const QString text = toQString(userMessage(answer));
         // A success whose answer was too large or too deep to read: done on the server, its
         // answer unread, as a success whose body was not JSON; never a server out of reach.
         const bool answeredUnread = answer.codeText() == kServerAnswerUnreadable;
@@ -330,7 +330,7 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
             transientInARow = 0;
         } else if (requiresLogin(answer)) {
             // Kept for the same user's next sign-in, which the workspace is asked for.
-            const QString kept = QString::fromStdString(keptForSignInText());
+            const QString kept = toQString(keptForSignInText());
             marked = co_await m_offlineStore->markMutationRetry(row.mutationId, kept);
             if (marked.ok() && markedNow)
                 marked = co_await m_offlineStore->unmarkMutationSending(row.mutationId);

@@ -86,7 +86,7 @@ ApiController::refuseIfRecordChanged(OfflineMutationRecord row, QString recordPa
     co_await checkAgainstDeliveredVersion(*m_offlineStore, recordPath, madeOn, change);
     if (!self)
         co_return std::nullopt;
-    const QString version = QString::fromStdString(jsonText(madeOn["expectedUpdatedAt"]));
+    const QString version = toQString(jsonText(madeOn["expectedUpdatedAt"]));
 
     std::optional<ApiResult> failure;
     const std::optional<Json> current = co_await readCurrentRecord(recordPath, &failure);
@@ -94,7 +94,7 @@ ApiController::refuseIfRecordChanged(OfflineMutationRecord row, QString recordPa
         co_return std::nullopt;
     if (!current)
         co_return failure; // not known: a transient failure waits, anything else goes as before
-    const QString now = QString::fromStdString(jsonText(jsonMember(*current, "updatedAt")));
+    const QString now = toQString(jsonText(jsonMember(*current, "updatedAt")));
     if (now.isEmpty() || offlineSameVersion(now, version)) {
         if (checkedOn)
             *checkedOn = version;
@@ -129,7 +129,7 @@ QCoro::Task<std::optional<ApiResult>> ApiController::sendAgainOnNewVersion(Offli
     std::optional<Json> again = offlineFieldDisjointRetry(sent, *read.value, current);
     if (!again)
         co_return std::nullopt;
-    const QString version = QString::fromStdString(jsonText((*again)["expectedUpdatedAt"]));
+    const QString version = toQString(jsonText((*again)["expectedUpdatedAt"]));
     if (asKept && asKept->is_object())
         (*asKept)["expectedUpdatedAt"] = version.toStdString();
     qCInfo(lcConflicts) << "sent again on the record's new version:" << row.mutationId;

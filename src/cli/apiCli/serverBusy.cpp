@@ -48,7 +48,7 @@ qint64 serverBusyWaitMs(const ApiResult &answer)
 QString serverBusyText(const ApiResult &answer)
 {
     if (answer.statusCode() == 429)
-        return QString::fromStdString(userMessage(answer));
+        return toQString(userMessage(answer));
     return QString::fromUtf8(kUnavailableText);
 }
 

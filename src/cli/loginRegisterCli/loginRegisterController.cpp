@@ -156,7 +156,7 @@ QCoro::Task<void> LoginRegisterController::forgotPassword()
     Q_EMIT forgotDialogCloseRequested();
     // The REST client fills in its own success sentence when the body had no "message" key,
     // so the fallback below covers an explicitly empty message only.
-    const QString message = QString::fromStdString(answer.message());
+    const QString message = toQString(answer.message());
     m_notifier.showNotice(NoticeType::Success, QStringLiteral("Talep Alındı"),
                           message.isEmpty() ? kResetRequestedFallback : message);
 }
@@ -176,8 +176,7 @@ void LoginRegisterController::showApiError(const ApiResult &answer)
                                              "hesap oluşturmanız gerekiyor."));
         return;
     }
-    m_notifier.showNotice(NoticeType::Error, QString::fromStdString(errorTitle(answer)),
-                          QString::fromStdString(userMessage(answer)));
+    m_notifier.showNotice(NoticeType::Error, toQString(errorTitle(answer)), toQString(userMessage(answer)));
 }
 
 void LoginRegisterController::onClose()

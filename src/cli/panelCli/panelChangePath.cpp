@@ -185,7 +185,7 @@ QCoro::Task<bool> sendPanelChange(WorkspaceCore &p, PanelChange change)
                                                                         : change.queuedText;
             // A busy server answered: the words of an absent connection would be untrue too.
             if (answer.value(kQueuedBusyKey) == Json(true))
-                text = QString::fromStdString(answer.message());
+                text = toQString(answer.message());
             if (text.isEmpty())
                 text = WorkspaceCore::_successText(answer, offlineQueuedMessage());
             p.showSuccess(title, text);

@@ -6,10 +6,10 @@ QString uiPreferenceIdentity(const Json &profile)
 {
     const Json &nested = jsonMember(profile, "user");
     const Json &user = nested.is_object() ? nested : profile;
-    const QString id = QString::fromStdString(jsonText(jsonMember(user, "id"))).trimmed();
+    const QString id = toQString(jsonText(jsonMember(user, "id"))).trimmed();
     if (!id.isEmpty())
         return id;
-    const QString email = QString::fromStdString(jsonText(jsonMember(user, "email"))).trimmed().toLower();
+    const QString email = toQString(jsonText(jsonMember(user, "email"))).trimmed().toLower();
     if (email.isEmpty())
         return QStringLiteral("anonymous");
     QString folded;

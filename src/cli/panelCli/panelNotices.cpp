@@ -36,7 +36,7 @@ void WorkspaceCore::showApiError(const ApiResult &result)
 {
     if (requiresLogin(result)) {
         // The caller goes on while the session ends; a change kept for the next sign-in says so.
-        forceLogout(QString::fromStdString(signInNoticeText(result)));
+        forceLogout(toQString(signInNoticeText(result)));
         return;
     }
     showError(toQString(errorTitle(result)), apiResultMessage(result));

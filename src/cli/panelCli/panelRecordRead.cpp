@@ -56,7 +56,7 @@ QCoro::Task<std::optional<Json>> readDraftableRecord(WorkspaceCore &p, QString l
         co_return std::nullopt;
     Json record = std::move(*read);
     if (jsonText(jsonMember(record, "status")).empty() && jsonMember(record, "_offlinePending") == Json(true)
-        && QString::fromStdString(jsonText(jsonMember(record, "id"))).startsWith(QLatin1String("offline:")))
+        && toQString(jsonText(jsonMember(record, "id"))).startsWith(QLatin1String("offline:")))
         record["status"] = "DRAFT";
     co_return record;
 }

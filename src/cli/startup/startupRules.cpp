@@ -63,10 +63,8 @@ StartupNotice unusableOfflineDatabaseNotice(const UnusableStoreFile &file)
         if (file.fault == StoreFault::None || file.fault == StoreFault::Other)
             why = QStringLiteral("Bu bilgisayardaki çevrimdışı Korvane veritabanı kullanılamıyor.");
         // The store never writes through a link: it names what to remove.
-        if (isLinkInPlace(file.path))
-            why = QStringLiteral("Çevrimdışı veritabanının yerinde başka bir dosyaya giden bir bağlantı var; Korvane "
-                                 "bağlantıyı izlemez (%1). Bağlantıyı kaldırıp programı yeniden başlatın.")
-                      .arg(QDir::toNativeSeparators(folder));
+        if (file.fault == StoreFault::Link)
+            why += u' ' + storeFaultAdvice(file.fault);
         return StartupNotice{QStringLiteral("Çevrimdışı Veritabanı Kullanılamıyor"),
                              QStringLiteral("%1 Dosya yerinde bırakıldı: %2. Bu giderilene kadar bağlantı yokken "
                                             "yapılan işlemler bu bilgisayarda saklanamaz.")

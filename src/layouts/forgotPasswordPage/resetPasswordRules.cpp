@@ -22,14 +22,14 @@ FormProblem resetPasswordFailure(const ApiResult &answer)
     if (answer.codeText() == "PASSWORD_RESET_TOKEN_INVALID")
         return {QStringLiteral("Bağlantı Geçersiz"),
                 QStringLiteral("Şifre sıfırlama bağlantısı geçersiz veya süresi dolmuş. Yeni bağlantı isteyin.")};
-    return {QString::fromStdString(errorTitle(answer)), QString::fromStdString(userMessage(answer))};
+    return {toQString(errorTitle(answer)), toQString(userMessage(answer))};
 }
 
 FormProblem resetPasswordSuccess(const ApiResult &answer)
 {
     // The REST client writes its own success sentence when the body had no "message" key, so
     // the page's sentence stands in for an empty one.
-    const QString message = QString::fromStdString(answer.message());
+    const QString message = toQString(answer.message());
     return {QStringLiteral("Şifre Güncellendi"),
             message.isEmpty() ? QStringLiteral("Yeni şifreniz kaydedildi. Şimdi giriş yapabilirsiniz.") : message};
 }

@@ -87,7 +87,7 @@ const Json *given(const Json &body, const char *key)
 }
 
 // The body's `status` as trimmed text; "" when it has none.
-QString bodyStatus(const Json &body) { return QString::fromStdString(jsonText(jsonMember(body, "status"))).trimmed(); }
+QString bodyStatus(const Json &body) { return toQString(jsonText(jsonMember(body, "status"))).trimmed(); }
 
 // Posting records merge one level deep into an existing one: posting again clears a reversal.
 Json posted(const std::string &now)

@@ -40,15 +40,15 @@ QString textOf(const Json &value)
     if (value.is_null())
         return QStringLiteral("-");
     if (value.is_structured())
-        return QString::fromStdString(value.dump());
-    return QString::fromStdString(jsonText(value));
+        return toQString(value.dump());
+    return toQString(jsonText(value));
 }
 
 // The name a record goes by, where it has one.
 QString nameOf(const Json &record)
 {
     for (const char *key : {"accountName", "name", "title", "documentNo", "documentNumber", "number", "code"}) {
-        const QString name = QString::fromStdString(jsonText(jsonMember(record, key))).trimmed();
+        const QString name = toQString(jsonText(jsonMember(record, key))).trimmed();
         if (!name.isEmpty())
             return name;
     }
@@ -96,7 +96,7 @@ std::vector<OfflineChangeField> offlineChangeFields(const Json &body, const Json
         if (key == "expectedUpdatedAt" || key.empty() || key.front() == '_')
             continue;
         OfflineChangeField field;
-        field.key = QString::fromStdString(key);
+        field.key = toQString(key);
         field.sent = textOf(value);
         if (current.is_object() && current.contains(key))
             field.current = textOf(current[key]);
@@ -216,10 +216,7 @@ Json offlineReadRecord(const Json &record, const Json &changes, const std::optio
     return read;
 }
 
-QString offlineReadVersion(const Json &readAs)
-{
-    return QString::fromStdString(jsonText(jsonMember(readAs, "version"))).trimmed();
-}
+QString offlineReadVersion(const Json &readAs) { return toQString(jsonText(jsonMember(readAs, "version"))).trimmed(); }
 
 bool offlineSameVersion(const QString &a, const QString &b)
 {
@@ -248,8 +245,8 @@ std::optional<Json> offlineFieldDisjointRetry(const Json &sent, const Json &read
 {
     if (!sent.is_object() || !current.is_object())
         return std::nullopt;
-    const QString now = QString::fromStdString(jsonText(jsonMember(current, "updatedAt"))).trimmed();
-    const QString madeOn = QString::fromStdString(jsonText(jsonMember(sent, "expectedUpdatedAt"))).trimmed();
+    const QString now = toQString(jsonText(jsonMember(current, "updatedAt"))).trimmed();
+    const QString madeOn = toQString(jsonText(jsonMember(sent, "expectedUpdatedAt"))).trimmed();
     if (now.isEmpty() || (!madeOn.isEmpty() && offlineSameVersion(now, madeOn)))
         return std::nullopt;
     const Json &values = jsonMember(readAs, "values");

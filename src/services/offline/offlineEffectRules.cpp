@@ -23,7 +23,7 @@ std::optional<double> readOfflineNumber(const Json &value)
     // Decimal text only: a decimal comma, hex, "NaN" or "Infinity" is not a quantity.
     static const QRegularExpression decimal(
         QStringLiteral("^[+-]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?$"));
-    const QString text = QString::fromStdString(value.get<std::string>()).trimmed();
+    const QString text = toQString(value.get<std::string>()).trimmed();
     if (!decimal.match(text).hasMatch())
         return std::nullopt;
     bool ok = false;
@@ -33,7 +33,7 @@ std::optional<double> readOfflineNumber(const Json &value)
     return number;
 }
 
-QString offlineIdText(const Json &value) { return QString::fromStdString(jsonText(value)); }
+QString offlineIdText(const Json &value) { return toQString(jsonText(value)); }
 
 std::optional<Json> findEntityInData(const Json &node, const QString &id)
 {

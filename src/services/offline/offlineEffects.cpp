@@ -181,8 +181,7 @@ QCoro::Task<StoreResult<Json>> OfflineStore::createdRecordLabels(const OfflineMu
         if (!reference || !it.value().is_string() || row.body->contains(reference->nested))
             continue;
         const StoreResult<std::optional<Json>> named =
-            co_await cachedEntity(company + QLatin1String(reference->list),
-                                  QString::fromStdString(it.value().get<std::string>()));
+            co_await cachedEntity(company + QLatin1String(reference->list), toQString(it.value().get<std::string>()));
         if (!named.ok()) {
             result.error = named.error;
             co_return result;

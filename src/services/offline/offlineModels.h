@@ -44,6 +44,7 @@ enum class StoreFault {
     DiskFull,    // no room left on the disk
     NotWritable, // the folder or the file may not be written
     InUse,       // another program holds the file locked
+    Link,        // a symbolic link stands where the file belongs; it is never followed
     Other,       // the file could not be read or written for another reason
 };
 

@@ -24,7 +24,7 @@ const char *const kDiscardNote = "Kullanıcı tarafından yerel kuyruktan kaldı
 // Rows of the table the folding check looks at before it walks down to the oldest waiting row.
 constexpr int kNewestRowsFirst = 4 * OfflineStore::kDedupeCandidates;
 
-QString jsonTextOf(const Json &value) { return QString::fromStdString(value.dump()); }
+QString jsonTextOf(const Json &value) { return toQString(value.dump()); }
 
 Json bodyOf(const QVariant &bodyJson)
 {
@@ -268,6 +268,7 @@ QCoro::Task<StoreResult<OfflineStore::SendingMark>> OfflineStore::markMutationSe
     const StoreStatus open = co_await initialize();
     if (!open.ok()) {
         result.error = open.error;
+        result.fault = open.fault;
         co_return result;
     }
     // Answers the mark as a number: 0 marked now, 1 marked before, 2 settled.
@@ -283,6 +284,7 @@ QCoro::Task<StoreResult<OfflineStore::SendingMark>> OfflineStore::markMutationSe
     };
     const SqlResult marked = co_await m_worker->transaction(mark);
     result.error = marked.error;
+    result.fault = storeFaultOf(marked.code);
     if (marked.ok()) {
         const int found = marked.first().toInt();
         result.value = found == 0   ? SendingMark::Marked
@@ -541,7 +543,7 @@ OfflineMutationRecord recordFromTexts(const RowTexts &texts, bool *timesRead = n
 
 OfflineMutationRecord OfflineStore::mutationFromRow(const Json &row)
 {
-    const auto text = [&row](const char *column) { return QString::fromStdString(jsonText(jsonMember(row, column))); };
+    const auto text = [&row](const char *column) { return toQString(jsonText(jsonMember(row, column))); };
     const auto optionalText = [&row](const char *column) -> std::optional<QByteArray> {
         const Json &value = jsonMember(row, column);
         return value.is_null() ? std::nullopt : std::optional<QByteArray>(QByteArray::fromStdString(jsonText(value)));
@@ -600,7 +602,7 @@ OfflineMutationRecord offlineRecordOfRowView(const SqlRowView &row, const Offlin
         // through Qt's decoder, which replaces what it cannot read.
         if (isWellFormedUtf8(std::string_view(bytes.data(), size_t(bytes.size()))))
             return QByteArray::fromRawData(bytes.data(), bytes.size());
-        return QString::fromUtf8(bytes).toUtf8();
+        return textOfUtf8(bytes).toUtf8();
     };
     RowTexts rowTexts;
     rowTexts.query = optionalText(0);

@@ -216,6 +216,6 @@ ApiResult offlinePendingOnlyBase()
     return ApiResult(offlineSuccessAnswer(kLocalDataMessage, std::move(data)));
 }
 
-QString offlineRecordTime(const QDateTime &time) { return QString::fromStdString(recordTimeText(time)); }
+QString offlineRecordTime(const QDateTime &time) { return toQString(recordTimeText(time)); }
 
 } // namespace korvane

@@ -450,7 +450,7 @@ std::optional<QString> offlineRecordId(const Json &record)
     const Json &id = jsonMember(record, "id");
     if (id.is_null())
         return std::nullopt;
-    return QString::fromStdString(jsonText(id));
+    return toQString(jsonText(id));
 }
 
 QString offlineParentPath(const QString &path)

@@ -74,7 +74,7 @@ std::optional<QString> extractServerEntityId(const Json &value, const QString &p
                 if (auto found = firstOf(jsonMember(value, key.toStdString())))
                     return found;
         }
-        const QString id = QString::fromStdString(jsonText(jsonMember(value, "id"))).trimmed();
+        const QString id = toQString(jsonText(jsonMember(value, "id"))).trimmed();
         if (!id.isEmpty())
             return id;
         for (const char *key : kWrapperKeys)
@@ -100,7 +100,7 @@ std::optional<QString> offlineVersionedRecordPath(const QString &method, const Q
         return path;
     if (!offlineMutationLikelyCreatesEntity(method, path))
         return std::nullopt;
-    const QString id = QString::fromStdString(jsonText(jsonMember(data, "id")));
+    const QString id = toQString(jsonText(jsonMember(data, "id")));
     if (id.isEmpty() || isOfflineLocalEntityId(id) || extractServerEntityId(data, path) != id)
         return std::nullopt;
     return path + u'/' + id;
@@ -135,7 +135,7 @@ bool visitJsonReferences(const Json &value, const LocalIdResolver &resolve)
         if (utf8.find("offline:") == std::string::npos)
             return false;
         bool resolved = false;
-        auto matches = localIdPattern().globalMatch(offlineText(utf8));
+        auto matches = localIdPattern().globalMatch(toQString(utf8));
         while (matches.hasNext()) {
             const std::optional<QString> serverId = resolve(matches.next().captured(0));
             resolved = resolved || (serverId && !serverId->isEmpty());
@@ -152,7 +152,7 @@ bool visitJsonReferences(const Json &value, const LocalIdResolver &resolve)
 Json resolveJsonReferences(const Json &value, const LocalIdResolver &resolve)
 {
     if (value.is_string()) {
-        const QString text = offlineText(value.get_ref<const std::string &>());
+        const QString text = toQString(value.get_ref<const std::string &>());
         if (!text.contains(QLatin1String("offline:")))
             return value;
         return resolveStringReferences(text, resolve).toStdString();

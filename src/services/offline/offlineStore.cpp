@@ -354,10 +354,11 @@ QCoro::Task<StoreStatus> OfflineStore::openDatabase()
             opened = co_await m_worker->open(file, prepare);
         }
     }
-    // Not written through: the file cannot be written where it belongs.
-    const StoreFault fault = linked        ? StoreFault::NotWritable
-                             : opened.ok() ? StoreFault::None
-                                           : storeOpeningFault(opened.code, bytesAvailableIn(folder));
+    // A link made between the look above and the opening is refused by the opening itself
+    // (SQLITE_OPEN_NOFOLLOW) and told the same way.
+    const StoreFault fault = opened.ok()                     ? StoreFault::None
+                             : linked || isLinkInPlace(file) ? StoreFault::Link
+                                                             : storeOpeningFault(opened.code, bytesAvailableIn(folder));
     if (setAside) {
         m_unusableNotice = setAside;
         if (opened.ok())
@@ -395,7 +396,7 @@ QCoro::Task<void> OfflineStore::keepSetAsideRecord(UnusableStoreFile file)
     entry["waitingChanges"] = file.waitingChanges ? Json(*file.waitingChanges) : Json(nullptr);
     entry["foundAt"] = file.foundAt.toStdString();
     list->push_back(std::move(entry));
-    const QVariantList row{key.front(), QString::fromStdString(list->dump()), offlineNow()};
+    const QVariantList row{key.front(), toQString(list->dump()), offlineNow()};
     const SqlResult written =
         co_await m_worker->exec(QStringLiteral(
                                     "INSERT OR REPLACE INTO offline_meta (key, value, updated_at) VALUES (?, ?, ?)"),
@@ -419,10 +420,10 @@ QCoro::Task<std::vector<UnusableStoreFile>> OfflineStore::unusableStoreFiles()
     if (list && list->is_array()) {
         for (const Json &entry : *list) {
             const Json &waiting = jsonMember(entry, "waitingChanges");
-            files.push_back(UnusableStoreFile{QString::fromStdString(jsonText(jsonMember(entry, "path"))), true,
+            files.push_back(UnusableStoreFile{toQString(jsonText(jsonMember(entry, "path"))), true,
                                               waiting.is_number_integer() ? std::optional<qint64>(waiting.get<qint64>())
                                                                           : std::nullopt,
-                                              QString::fromStdString(jsonText(jsonMember(entry, "foundAt")))});
+                                              toQString(jsonText(jsonMember(entry, "foundAt")))});
         }
     }
     if (m_unopenedFile)

@@ -249,7 +249,7 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::balanceFromAcco
     if (!created.value)
         co_return result;
     const std::optional<Json> row = findEntityInData(created.value->data(), accountId);
-    if (row && !isOfflineLocalEntityId(QString::fromStdString(jsonText(jsonMember(*row, "id"))))) {
+    if (row && !isOfflineLocalEntityId(toQString(jsonText(jsonMember(*row, "id"))))) {
         created.value->set("data", offlineBalanceOfAccountRow(*row));
         result.value = std::move(created.value);
     }
@@ -335,7 +335,7 @@ OfflineStore::projectedCachedResponse(QString cacheKey, QString requestPath, boo
             }
             if (listed.value) {
                 if (const std::optional<std::string> listedAt = listed.value->offlineCacheUpdatedAt())
-                    cacheTime = QString::fromStdString(*listedAt);
+                    cacheTime = toQString(*listedAt);
                 answer = std::move(listed.value);
             }
         }
@@ -409,7 +409,7 @@ QCoro::Task<StoreResult<OfflineStore::DecodedAnswer>> OfflineStore::cachedAnswer
         // file, each bad sequence a replacement character.
         std::optional<Json> parsed = parseJson(*text);
         if (!parsed)
-            if (const QByteArray asText = QString::fromUtf8(*text).toUtf8(); asText != *text)
+            if (const QByteArray asText = textOfUtf8(*text).toUtf8(); asText != *text)
                 parsed = parseJson(asText);
         if (parsed && parsed->is_object())
             read->answer.map = std::make_shared<const Json>(std::move(*parsed));

@@ -199,6 +199,10 @@ QString storeFaultText(StoreFault fault, const QString &folder)
         return QStringLiteral("Çevrimdışı veri klasörüne yazılamıyor (%1).").arg(where);
     case StoreFault::InUse:
         return QStringLiteral("Çevrimdışı veritabanı başka bir program tarafından kullanılıyor (%1).").arg(where);
+    case StoreFault::Link:
+        return QStringLiteral("Çevrimdışı veritabanının yerinde başka bir dosyaya giden bir bağlantı var; Korvane "
+                              "bağlantıyı izlemez ve onun üzerinden hiçbir şey yazmaz (%1).")
+            .arg(where);
     case StoreFault::None:
     case StoreFault::Other:
         break;
@@ -215,6 +219,8 @@ QString storeFaultAdvice(StoreFault fault)
         return QStringLiteral("Klasörün yazma iznini kontrol edip tekrar deneyin.");
     case StoreFault::InUse:
         return QStringLiteral("Dosyayı kullanan programı kapatıp tekrar deneyin.");
+    case StoreFault::Link:
+        return QStringLiteral("Bağlantıyı kaldırıp programı yeniden başlatın.");
     case StoreFault::None:
     case StoreFault::Other:
         break;

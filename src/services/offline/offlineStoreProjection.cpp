@@ -442,7 +442,7 @@ OfflineStore::readProjectionRows(QStringList scopes, QString userKey, std::optio
                     return known;
             Path &told = paths.size() < 32 ? paths.emplace_back() : paths.back();
             told.bytes = bytes.toByteArray();
-            told.text = QString::fromUtf8(bytes);
+            told.text = textOfUtf8(bytes);
             told.light = offlineStockRowPathIsLight("POST", told.text);
             return told;
         }

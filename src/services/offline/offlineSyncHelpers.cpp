@@ -78,7 +78,7 @@ bool isPerSubmissionKey(const std::string &key)
 void collectLocalIds(const Json &value, std::vector<QString> &out)
 {
     if (value.is_string()) {
-        const QString text = offlineText(value.get_ref<const std::string &>());
+        const QString text = toQString(value.get_ref<const std::string &>());
         if (isOfflineLocalEntityId(text))
             out.push_back(text);
     } else if (value.is_array() || value.is_object()) {
@@ -88,15 +88,6 @@ void collectLocalIds(const Json &value, std::vector<QString> &out)
 }
 
 } // namespace
-
-QString offlineText(const std::string &utf8)
-{
-    // Only a text that begins with the mark needs more than the usual conversion.
-    if (utf8.size() < 3 || utf8.compare(0, 3, "\xEF\xBB\xBF") != 0)
-        return QString::fromStdString(utf8);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    return decoder.decode(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
-}
 
 OfflineQuery offlineQueryFromJson(const std::optional<QByteArray> &text)
 {
@@ -108,7 +99,7 @@ OfflineQuery offlineQueryFromJson(const std::optional<QByteArray> &text)
     if (!decoded || !decoded->is_object())
         return query;
     for (auto it = decoded->begin(); it != decoded->end(); ++it)
-        query.emplace_back(offlineText(it.key()), offlineText(jsonText(it.value())));
+        query.emplace_back(toQString(it.key()), toQString(jsonText(it.value())));
     return query;
 }
 
@@ -416,7 +407,7 @@ Json offlineCanonicalize(const Json &value)
         std::vector<std::pair<QString, const Json *>> entries;
         for (auto it = value.begin(); it != value.end(); ++it)
             if (!isPerSubmissionKey(it.key()))
-                entries.emplace_back(offlineText(it.key()), &it.value());
+                entries.emplace_back(toQString(it.key()), &it.value());
         // Code-unit order of the keys as texts.
         std::sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         Json out = Json::object();
@@ -440,7 +431,7 @@ std::optional<QString> offlineSemanticMutationKey(const QString &method, const Q
     if (method.toUpper() != QLatin1String("POST") || !offlineSemanticDedupeWindow(path))
         return std::nullopt;
     const Json canonical = offlineCanonicalize(body.is_object() ? body : Json::object());
-    return QStringLiteral("POST|") + path.toLower() + u'|' + QString::fromStdString(canonical.dump());
+    return QStringLiteral("POST|") + path.toLower() + u'|' + toQString(canonical.dump());
 }
 
 OfflineRecordTarget offlineRecordTarget(const QString &method, const QString &path)

@@ -30,9 +30,6 @@ std::optional<QDateTime> parseOfflineTime(const QString &text);
 
 // --- Texts of stored JSON ------------------------------------------------------------------
 
-// A UTF-8 text of a JSON value as a QString, every character kept: QString::fromStdString drops
-// a leading U+FEFF as a byte order mark, and a value that begins with one goes on as it was given.
-QString offlineText(const std::string &utf8);
 // The query of an outbox row from its stored JSON object (none, "{}" or not an object: no
 // parameters), each value as text.
 OfflineQuery offlineQueryFromJson(const std::optional<QByteArray> &text);

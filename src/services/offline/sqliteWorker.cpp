@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/elapsedClock.h"
+#include "core/json.h"
 
 #include <QDeadlineTimer>
 #include <QMetaObject>
@@ -76,8 +77,8 @@ QVariant columnValue(sqlite3_stmt *stmt, int column)
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(stmt, column));
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
-                                          sqlite3_column_bytes(stmt, column)));
+        return QVariant(textOfUtf8(QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
+                                                  sqlite3_column_bytes(stmt, column))));
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, column)),
                                    sqlite3_column_bytes(stmt, column)));
@@ -157,6 +158,8 @@ QByteArrayView SqlRowView::utf8(int column) const
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
     return text ? QByteArrayView(text, sqlite3_column_bytes(m_stmt, column)) : QByteArrayView();
 }
+
+QString SqlRowView::text(int column) const { return textOfUtf8(utf8(column)); }
 
 QVariant SqlRowView::value(int column) const { return columnValue(m_stmt, column); }
 

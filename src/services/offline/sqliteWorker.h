@@ -70,7 +70,8 @@ public:
     qint64 integer(int column) const;
     // The text's UTF-8 bytes, as long as the call; empty for NULL.
     QByteArrayView utf8(int column) const;
-    QString text(int column) const { return QString::fromUtf8(utf8(column)); }
+    // Every character kept, a leading U+FEFF too.
+    QString text(int column) const;
     // As exec gives it: integer, real, text, blob or null.
     QVariant value(int column) const;
 

@@ -433,6 +433,11 @@ void TestApiControllerOffline::storeFailureIsNeverReportedAsQueued_data()
         << "locked" << false
         << QStringLiteral("Çevrimdışı veritabanı başka bir program tarafından kullanılıyor (%1). Dosyayı kullanan "
                           "programı kapatıp tekrar deneyin.");
+    QTest::newRow("a link in the file's place, server unreachable")
+        << "link" << false
+        << QStringLiteral("Çevrimdışı veritabanının yerinde başka bir dosyaya giden bir bağlantı var; Korvane "
+                          "bağlantıyı izlemez ve onun üzerinden hiçbir şey yazmaz (%1). Bağlantıyı kaldırıp programı "
+                          "yeniden başlatın.");
 }
 
 // A change the outbox cannot keep is never told as kept: delivered when the server answers, and
@@ -455,6 +460,16 @@ void TestApiControllerOffline::storeFailureIsNeverReportedAsQueued()
     if (cause == QLatin1String("read-only folder")) {
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    // A user's document the link points at: nothing is written through the link.
+    const QString document = dir.filePath("notes.txt");
+    if (cause == QLatin1String("link")) {
+        QFile notes(document);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("liste\n");
+        notes.close();
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::link(document, databaseFileIn(appData)));
     }
     std::optional<FullDisk> disk;
     if (cause == QLatin1String("disk full"))
@@ -492,6 +507,14 @@ void TestApiControllerOffline::storeFailureIsNeverReportedAsQueued()
     holder.reset();
     if (disk)
         disk->setFull(false);
+    if (cause == QLatin1String("link")) {
+        QVERIFY(QFileInfo(databaseFileIn(appData)).isSymLink());
+        QFile notes(document);
+        QVERIFY(notes.open(QIODevice::ReadOnly));
+        QCOMPARE(notes.readAll(), QByteArray("liste\n"));
+        f.reset();
+        return;
+    }
     // Nothing of it stays behind to be sent later.
     if (QFileInfo::exists(databaseFileIn(appData)))
         QCOMPARE(RawDatabase(databaseFileIn(appData)).scalar(QStringLiteral("SELECT COUNT(*) FROM offline_outbox")),

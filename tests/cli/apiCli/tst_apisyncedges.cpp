@@ -380,15 +380,37 @@ void TestApiSyncEdges::devCreationAnsweredWithoutId()
 }
 
 // End to end: a name that begins with U+FEFF is kept alike by the account made at once and by the
-// one kept while away and delivered by a pass.
+// one kept while away: in the list read while away, in the outbox, and by the server after a pass.
 void TestApiSyncEdges::devNameWithALeadingMark()
 {
     DevShop s;
     const QString name = feff("Ön Ek Cari");
+    QCOMPARE(name.size(), 11);
+    const QString accounts = s.company(QStringLiteral("/accounts"));
+    // The names a screen shows, read as the screens read a record's text.
+    const auto listedNamed = [&](const ApiResult &list) {
+        const Json &data = list.data();
+        int found = 0;
+        for (const Json &row : data.is_array() ? data : jsonMember(data, "items"))
+            found += toQString(jsonText(jsonMember(row, "name"))) == name ? 1 : 0;
+        return found;
+    };
     QVERIFY(s.createAccount(name).success());
-    s.whileAway([&] { QCOMPARE(s.createAccount(name).codeText(), std::string("OFFLINE_QUEUED")); });
+    QCOMPARE(listedNamed(s.get(accounts)), 1);
+    s.whileAway([&] {
+        const ApiResult queued = s.createAccount(name);
+        QCOMPARE(queued.codeText(), std::string("OFFLINE_QUEUED"));
+        QCOMPARE(toQString(jsonText(jsonMember(queued.data(), "name"))), name);
+        const ApiResult listed = s.get(accounts);
+        QVERIFY(listed.offline());
+        QCOMPARE(listedNamed(listed), 2);
+    });
+    const std::vector<QStringList> kept = s.outbox(QStringLiteral("body_json"));
+    QVERIFY(!kept.empty());
+    QCOMPARE(toQString(jsonText(jsonMember(*parseJson(kept.back().front().toUtf8()), "name"))), name);
     QVERIFY(awaitTask(s.api->syncPendingOfflineMutations()).ok());
     QCOMPARE(s.accountsNamed(name).size(), size_t(2));
+    QCOMPARE(listedNamed(s.get(accounts)), 2);
 }
 
 // A list read while a change is on its way may or may not hold it, so its answer is not kept for

@@ -112,6 +112,12 @@ void TestStartupRules::unusableDatabaseNotice_data()
         << QStringLiteral("Çevrimdışı veri klasörüne yazılamıyor (K:/ERP).") + leftAt;
     QTest::newRow("left in place, disk full") << false << qint64(-1) << int(StoreFault::DiskFull) << title
                                               << QStringLiteral("Diskte yer kalmadı (K:/ERP).") + leftAt;
+    QTest::newRow("left in place, a link in its place")
+        << false << qint64(-1) << int(StoreFault::Link) << title
+        << QStringLiteral("Çevrimdışı veritabanının yerinde başka bir dosyaya giden bir bağlantı var; Korvane "
+                          "bağlantıyı izlemez ve onun üzerinden hiçbir şey yazmaz (K:/ERP). Bağlantıyı kaldırıp "
+                          "programı yeniden başlatın.")
+               + leftAt;
     QTest::newRow("left in place, cause unknown")
         << false << qint64(-1) << int(StoreFault::Other) << title
         << QStringLiteral("Bu bilgisayardaki çevrimdışı Korvane veritabanı kullanılamıyor.") + leftAt;

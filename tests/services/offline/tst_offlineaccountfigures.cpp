@@ -99,6 +99,13 @@ void TestOfflineAccountFigures::cashMovementCompleted_data()
                  "debitAmount":250.5,"creditAmount":0.0,"baseDebitAmount":250.5,"baseCreditAmount":0.0,
                  "balanceDelta":250.5,"movementDate":"2026-03-04T10:00:00.000Z","externalReference":"DK-7",
                  "note":"İade","description":"İade"})");
+    // Kept as the server keeps it: 11 characters, not 10.
+    QTest::newRow("payment with a note beginning with U+FEFF")
+        << QStringLiteral("/companies/c1/accounts/a1/payments") << j(R"({"amount":5,"note":"\ufeffİade notu"})")
+        << j(R"({"movementType":"PAYMENT","currencyCode":"TRY","currencyAmount":5.0,"currencyRate":1.0,
+                 "debitAmount":5.0,"creditAmount":0.0,"baseDebitAmount":5.0,"baseCreditAmount":0.0,
+                 "balanceDelta":5.0,"movementDate":"2026-03-04T10:00:00.000Z","externalReference":null,
+                 "note":"\ufeffİade notu","description":"\ufeffİade notu"})");
 }
 
 // The pure rule, and the row the store lays over the cached movements with it.

@@ -293,12 +293,12 @@ void TestOfflineStoreFile::linkInPlaceIsNotFollowed()
 
     const StoreStatus opened = awaitTask(f.store->initialize());
     QVERIFY(!opened.ok());
-    QCOMPARE(opened.fault, StoreFault::NotWritable);
+    QCOMPARE(opened.fault, StoreFault::Link);
     QVERIFY(!awaitTask(f.store->pendingCount()).ok());
     QCOMPARE(found.count(), 1);
     const std::optional<UnusableStoreFile> notice = f.store->takeUnusableStoreNotice();
     QVERIFY(notice);
-    QCOMPARE(notice->fault, StoreFault::NotWritable);
+    QCOMPARE(notice->fault, StoreFault::Link);
     QVERIFY(!notice->setAside);
     QVERIFY2(unusableOfflineDatabaseNotice(*notice).message.contains(QStringLiteral("bağlantı var")),
              qPrintable(unusableOfflineDatabaseNotice(*notice).message));

@@ -11,7 +11,7 @@ namespace korvane {
 
 namespace {
 
-QString trimmedText(const Json &value) { return QString::fromStdString(jsonText(value)).trimmed(); }
+QString trimmedText(const Json &value) { return toQString(jsonText(value)).trimmed(); }
 
 // |value| with exactly two decimals and "." before them. The digits come from the stored
 // double: 2.675 is stored as 2.67499… and gives 2.67. An exact half rounds up; only a multiple
@@ -326,7 +326,7 @@ QString panelMapValue(const Json &record, const QStringList &keys, const QString
     for (const QString &key : keys) {
         const Json &value = jsonMember(record, key.toStdString());
         if (!value.is_null() && !trimmedText(value).isEmpty())
-            return QString::fromStdString(jsonText(value));
+            return toQString(jsonText(value));
     }
     return fallback;
 }
@@ -358,7 +358,7 @@ QString panelNumber(const Json &value, const QString &fallback, bool fixed)
     const std::optional<double> number = panelReadNumber(value);
     if (!number)
         return panelValue(value, fallback);
-    QString text = QString::fromStdString(twoDecimals(std::fabs(*number)));
+    QString text = toQString(twoDecimals(std::fabs(*number)));
     if (!fixed) {
         while (text.endsWith(QLatin1Char('0')))
             text.chop(1);

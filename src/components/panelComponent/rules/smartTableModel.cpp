@@ -20,7 +20,7 @@ const Json &firstPresent(const Json &row, const QStringList &keys)
         const Json &value = jsonMember(row, toStd(key));
         if (value.is_null())
             continue;
-        if (value.is_string() && QString::fromStdString(value.get<std::string>()).trimmed().isEmpty())
+        if (value.is_string() && toQString(value.get<std::string>()).trimmed().isEmpty())
             continue;
         return value;
     }

@@ -19,7 +19,7 @@ QString profileText(const Json &user, std::string_view key, const QString &fallb
     const Json &value = jsonMember(user, key);
     if (value.is_null())
         return fallback;
-    const QString text = QString::fromStdString(jsonText(value));
+    const QString text = toQString(jsonText(value));
     return text.trimmed().isEmpty() ? fallback : text;
 }
 

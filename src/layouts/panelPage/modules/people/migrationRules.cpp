@@ -92,7 +92,7 @@ std::vector<MigrationTile> migrationTiles(const Json &job)
     // The ordered map keeps the server's order, which equal counts keep.
     for (auto it = counts.begin(); it != counts.end(); ++it) {
         MigrationTile tile;
-        tile.code = QString::fromStdString(it.key());
+        tile.code = toQString(it.key());
         tile.label = migrationEntityTitle(tile.code);
         tile.count = migrationCount(counts, it.key().c_str());
         if (tile.code == u"ACCOUNT")

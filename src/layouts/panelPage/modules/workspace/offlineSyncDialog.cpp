@@ -349,7 +349,7 @@ void OfflineSyncDialog::rebuildList()
             remove->setIcon(panelIcon(PanelIconKind::Delete, kOrange));
             remove->setToolTip(QStringLiteral("Yerel işlemi kuyruktan kaldır"));
             remove->setAutoRaise(true);
-            const QString mutationId = QString::fromStdString(jsonText(jsonMember(row, "mutation_id")));
+            const QString mutationId = toQString(jsonText(jsonMember(row, "mutation_id")));
             connect(remove, &QToolButton::clicked, this, [this, mutationId] { discard(mutationId); });
             line->addWidget(remove);
         }

@@ -51,7 +51,7 @@ QString offlineLastSyncText(const std::optional<QDateTime> &lastSyncAt)
 
 OfflineRowView offlineRowView(const Json &row)
 {
-    const auto text = [&row](const char *key) { return QString::fromStdString(jsonText(jsonMember(row, key))); };
+    const auto text = [&row](const char *key) { return toQString(jsonText(jsonMember(row, key))); };
     const QString status = text("status");
     const QString error = text("last_error");
 
