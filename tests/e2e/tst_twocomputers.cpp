@@ -4,7 +4,8 @@
 // fields both arrive, and each computer's read of the record equals the server's. Each rule of
 // the pass is switched off once to show that the judgement fails without it.
 // Then seeded runs (twoComputersRun.h) through a proxy that cuts requests, with server restarts:
-// a few seeds every time; KORVANE_TWOCOMPUTERS_SEEDS ("1-100" or "4,9") plays others.
+// a few seeds every time; KORVANE_TWOCOMPUTERS_SEEDS ("1-100" or "4,9") plays others, and
+// KORVANE_TWOCOMPUTERS_AT_ONCE=1 lets both computers' passes run at the same time.
 #include "cli/apiCli/apiController.h"
 
 #include "seedList.h"
@@ -85,6 +86,7 @@ private Q_SLOTS:
     void editsOfDifferentFieldsBothArrive();
     void draftEditsNeverOverwriteUnseen_data();
     void draftEditsNeverOverwriteUnseen();
+    void draftEditWhoseAnswerWasLostIsNoConflict();
     void seededRuns_data();
     void seededRuns();
     void eachRuleMattersToTheSeededRuns_data();
@@ -191,6 +193,38 @@ void TestTwoComputers::draftEditsNeverOverwriteUnseen()
     QCOMPARE(dumped(f.read(f.b, path)["note"]), dumped(server["note"]));
 }
 
+// Found by the seeded runs (seed 1): a draft edit whose first attempt the server carried out but
+// whose answer was lost; the next pass found the draft's version moved by the edit itself and
+// ended it in conflict.
+void TestTwoComputers::draftEditWhoseAnswerWasLostIsNoConflict()
+{
+    TwoComputers f;
+    const Json draft = Json{{"documentNo", "IRS-8"}, {"despatchType", "SEVK"}, {"note", ""}};
+    const ApiResult created = f.post(f.company(QStringLiteral("/despatches")), draft);
+    QVERIFY(created.success());
+    const QString path =
+        f.company(QStringLiteral("/despatches/")) + QString::fromStdString(jsonText(created.data()["id"]));
+    const Json readByA = f.read(f.a, path);
+    Json byA = draft;
+    byA["note"] = "A: teslim 10:00";
+    f.keepAway(f.a, path, readByA, byA, false);
+    // A second edit of the draft, made on the same read.
+    byA["despatchType"] = "IADE";
+    f.keepAway(f.a, path, readByA, byA, false);
+
+    f.server.faults().dropAnswers = 1;
+    f.deliver(f.a);
+    QCOMPARE(jsonText(f.get(path).data()["note"]), std::string("A: teslim 10:00")); // carried out
+    QCOMPARE(f.a.api->pendingCount.get(), 2); // its answer lost, the second edit behind it
+    f.deliver(f.a);
+
+    QCOMPARE(f.a.api->pendingCount.get(), 0);
+    QCOMPARE(f.a.api->conflictCount.get(), 0);
+    QVERIFY(f.a.told.empty());
+    QCOMPARE(jsonText(f.get(path).data()["note"]), std::string("A: teslim 10:00"));
+    QCOMPARE(jsonText(f.get(path).data()["despatchType"]), std::string("IADE"));
+}
+
 namespace {
 
 // Seeds that run every time: between them they restart the server mid-pass with and without the
@@ -226,6 +260,7 @@ void TestTwoComputers::seededRuns()
     QFETCH(bool, twoUsers);
     TwoComputersRun::Options options;
     options.twoUsers = twoUsers;
+    options.passesAtOnce = qEnvironmentVariableIntValue("KORVANE_TWOCOMPUTERS_AT_ONCE") != 0;
     TwoComputersRun run(seed, options);
     run.play();
     reportRun(run, twoUsers ? "two users" : "one user");

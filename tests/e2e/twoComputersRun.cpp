@@ -183,10 +183,15 @@ void TwoComputersRun::startRound()
 {
     ++m_round;
     m_proxy.setRates({});
-    const ApiResult draft = m_fx.post(m_fx.company(QStringLiteral("/despatches")),
-                                      Json{{"documentNo", QStringLiteral("IRS-%1-%2").arg(m_seed).arg(m_round)},
-                                           {"despatchType", "SEVK"},
-                                           {"note", ""}});
+    (void)QTest::qWaitFor([this] { return m_fx.server.isListening(); }, 5000);
+    // The set-up client's session went too when a restart dropped them.
+    if (!m_fx.get(m_fx.company()).success() && !m_fx.signIn())
+        qFatal("the set-up client could not sign in again");
+    const ApiResult draft =
+        m_fx.post(m_fx.company(QStringLiteral("/despatches")),
+                  Json{{"documentNo", QStringLiteral("IRS-%1-%2").arg(m_seed).arg(m_round).toStdString()},
+                       {"despatchType", "SEVK"},
+                       {"note", ""}});
     if (!draft.success())
         qFatal("the round's draft was not made");
     m_draftPath = m_fx.company(QStringLiteral("/despatches/")) + twoText(jsonMember(draft.data(), "id"));
@@ -207,7 +212,7 @@ void TwoComputersRun::readAll(Computer &c)
         paths.append(m_fx.company(QStringLiteral("/accounts/")) + id);
     for (const QString &path : paths) {
         ApiResult answer = awaitTask(c.api->get(path));
-        if (!answer.success() && c.mustSignIn) {
+        if (!answer.success() && (c.mustSignIn || requiresLogin(answer))) {
             // The session ended with the last restart; this computer finds it out now.
             signInAgain(c);
             answer = awaitTask(c.api->get(path));
@@ -369,6 +374,8 @@ void TwoComputersRun::onlineMovement(Computer &c)
     change.online = true;
     const ApiResult answer = postMovement(c, change);
     const bool kept = answer.codeText() == "OFFLINE_QUEUED" || answer.value(kKeptForSignInKey) == Json(true);
+    if (requiresLogin(answer))
+        c.mustSignIn = true;
     if (!answer.success() && !kept) {
         change.toldFailed = true;
         change.failedAt = int(m_proxy.passages().size());
@@ -400,13 +407,14 @@ void TwoComputersRun::onServed(const QByteArray &method, const QByteArray &path,
 {
     if (method == "GET")
         return;
+    // The proxy lets one request at a time reach the server: the one served is that one, unless
+    // the set-up client (straight to the server) sent it.
     const ProxyPassage *passage = nullptr;
-    for (const ProxyPassage &p : m_proxy.passages())
-        if (!p.over && p.cut != ProxyPassage::Cut::BeforeServer && p.method == method && p.path == path
-            && !m_matched.count(p.order)) {
+    if (const int order = m_proxy.atServer()) {
+        const ProxyPassage &p = m_proxy.passages().at(std::size_t(order - 1));
+        if (p.method == method && p.path == path && !m_matched.count(p.order))
             passage = &p;
-            break;
-        }
+    }
     if (passage) {
         m_matched.insert(passage->order);
         Change *change = twoSuccess(status) ? changeOf(*passage) : nullptr;
@@ -420,7 +428,8 @@ void TwoComputersRun::onServed(const QByteArray &method, const QByteArray &path,
             const Json &before = m_state[change->path];
             for (auto it = change->fields.begin(); it != change->fields.end(); ++it) {
                 const std::string was = jsonText(jsonMember(before, it.key().c_str()));
-                if (!change->seen[it.key()].count(was))
+                // The same value set again goes over nothing.
+                if (!change->seen[it.key()].count(was) && was != jsonText(it.value()))
                     noteFault(QStringLiteral("applied-over-unseen"),
                               QStringLiteral("%1's %2 set %3 over «%4», which it never saw")
                                   .arg(change->computer == 0 ? "A" : "B", change->path.section(u'/', -2),
@@ -501,13 +510,16 @@ void TwoComputersRun::observeRows(Computer &c)
         const QString error = twoText(jsonMember(row, "last_error"));
         const bool sessionNotKept = (status == QLatin1String("PENDING") || status == QLatin1String("RETRY"))
                                     && error.contains(QLatin1String("Oturum"))
-                                    && !error.contains(QLatin1String("saklandı"));
+                                    && !error.contains(QStringLiteral("saklandı"));
         if ((status == QLatin1String("DISCARDED") || status == QLatin1String("FAILED") || sessionNotKept)
             && !change->toldFailed) {
             change->toldFailed = true;
             change->failedAt = int(m_proxy.passages().size());
             log(QStringLiteral("%1 told failed: %2 (%3)").arg(c.name, change->key, error));
         }
+        // Kept for the next sign-in: this user signs in again, as told.
+        if (status == QLatin1String("RETRY") && error == QString::fromStdString(keptForSignInText()))
+            c.mustSignIn = true;
         if (status == QLatin1String("CONFLICT") && !change->conflictAt) {
             change->conflictAt = m_applied + 1;
             ++figures.conflicts;
@@ -531,8 +543,12 @@ void TwoComputersRun::deliverAll()
             pass({&m_a});
         else if (who < 4)
             pass({&m_b});
-        else
+        else if (m_options.passesAtOnce)
             pass({&m_a, &m_b});
+        else {
+            pass({&m_a});
+            pass({&m_b});
+        }
         if (choose(6) == 0) {
             Computer &c = choose(2) == 0 ? m_a : m_b;
             if (!c.mustSignIn)
@@ -665,7 +681,7 @@ void TwoComputersRun::judgeReadAgain(Computer &c)
         paths.append(m_fx.company(QStringLiteral("/accounts/")) + id);
     for (const QString &path : paths) {
         ApiResult answer = awaitTask(c.api->get(path));
-        if (!answer.success() && c.mustSignIn) {
+        if (!answer.success() && (c.mustSignIn || requiresLogin(answer))) {
             signInAgain(c);
             answer = awaitTask(c.api->get(path));
         }
@@ -682,8 +698,9 @@ void TwoComputersRun::judgeReadAgain(Computer &c)
                                    dumped(held)));
         }
     }
-    const ApiResult balances = awaitTask(c.api->get(m_fx.company(QStringLiteral("/stock/balances"))));
     for (const auto &pair : m_stockPairs) {
+        const QueryMap query{{QStringLiteral("warehouseId"), pair.first}, {QStringLiteral("productId"), pair.second}};
+        const ApiResult balances = awaitTask(c.api->get(m_fx.company(QStringLiteral("/stock/balances")), query));
         double shown = 0;
         for (const Json &row : twoRows(balances.data()))
             if (twoText(jsonMember(row, "warehouseId")) == pair.first

@@ -32,6 +32,10 @@ public:
         bool twoUsers = false; // else one user on both computers
         ApiController::ConflictRules rules;
         int rounds = 3;
+        // Both computers' passes at once, interleaved request by request. Off, they come back one
+        // after the other: a draft's version check is a read before a send without a version, so
+        // another computer's edit that lands between the two goes under it (see the notes).
+        bool passesAtOnce = false;
     };
     TwoComputersRun(quint32 seed, Options options);
     ~TwoComputersRun();

@@ -123,6 +123,11 @@ void CuttingProxy::take(const devserver::HttpRequest &request, const devserver::
 void CuttingProxy::forward(int order, const devserver::HttpRequest &request,
                            const devserver::HttpListener::Answer &answer)
 {
+    if (m_atServer) {
+        m_waiting.push_back([this, order, request, answer] { forward(order, request, answer); });
+        return;
+    }
+    m_atServer = order;
     emit forwarding(order);
     auto *socket = new QTcpSocket(this);
     auto received = std::make_shared<QByteArray>();
@@ -161,6 +166,14 @@ void CuttingProxy::finish(int order, int status, const devserver::HttpListener::
     }
     answer(std::move(response));
     emit passed(order);
+    if (m_atServer != order)
+        return;
+    m_atServer = 0;
+    if (!m_waiting.empty()) {
+        const std::function<void()> next = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        next();
+    }
 }
 
 } // namespace korvane::test

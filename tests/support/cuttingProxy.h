@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <random>
 #include <vector>
@@ -64,6 +65,9 @@ public:
     bool resumeListening();
 
     const std::vector<ProxyPassage> &passages() const { return m_passages; }
+    // The passage the server has now (0: none). One at a time, in the order they came: what the
+    // server serves is known to be that request.
+    int atServer() const { return m_atServer; }
     int cutsBefore() const { return m_cutsBefore; }
     int cutsAfter() const { return m_cutsAfter; }
 
@@ -88,6 +92,8 @@ private:
     std::vector<ProxyPassage> m_passages;
     int m_cutsBefore = 0;
     int m_cutsAfter = 0;
+    int m_atServer = 0;
+    std::deque<std::function<void()>> m_waiting; // forwards waiting for the one at the server
 };
 
 } // namespace korvane::test
