@@ -72,6 +72,15 @@ struct TwoComputers : DevFixture
             qFatal("change not kept");
     }
 
+    // A despatch draft made on the server; its path.
+    QString makeDraft(const Json &draft)
+    {
+        const ApiResult created = post(company(QStringLiteral("/despatches")), draft);
+        if (!created.success())
+            qFatal("draft not made");
+        return company(QStringLiteral("/despatches/")) + QString::fromStdString(jsonText(created.data()["id"]));
+    }
+
     void deliver(Computer &c) { QVERIFY(awaitTask(c.api->syncPendingOfflineMutations()).ok()); }
 };
 
@@ -164,10 +173,7 @@ void TestTwoComputers::draftEditsNeverOverwriteUnseen()
     f.b.api->setConflictRules(rules);
 
     const Json draft = Json{{"documentNo", "IRS-7"}, {"despatchType", "SEVK"}, {"note", ""}};
-    const ApiResult created = f.post(f.company(QStringLiteral("/despatches")), draft);
-    QVERIFY(created.success());
-    const QString path =
-        f.company(QStringLiteral("/despatches/")) + QString::fromStdString(jsonText(created.data()["id"]));
+    const QString path = f.makeDraft(draft);
     const Json readByA = f.read(f.a, path);
     const Json readByB = f.read(f.b, path);
     Json byA = draft;
@@ -200,10 +206,7 @@ void TestTwoComputers::draftEditWhoseAnswerWasLostIsNoConflict()
 {
     TwoComputers f;
     const Json draft = Json{{"documentNo", "IRS-8"}, {"despatchType", "SEVK"}, {"note", ""}};
-    const ApiResult created = f.post(f.company(QStringLiteral("/despatches")), draft);
-    QVERIFY(created.success());
-    const QString path =
-        f.company(QStringLiteral("/despatches/")) + QString::fromStdString(jsonText(created.data()["id"]));
+    const QString path = f.makeDraft(draft);
     const Json readByA = f.read(f.a, path);
     Json byA = draft;
     byA["note"] = "A: teslim 10:00";
