@@ -384,9 +384,12 @@ void TwoComputersRun::onlineMovement(Computer &c)
         if (twoText(jsonMember(twoParsed(jsonMember(row, "body_json")), "note")) == change.marker)
             change.key = twoText(jsonMember(row, "idempotency_key"));
     ++figures.onlineChanges;
-    log(QStringLiteral("%1 online %2 → %3 %4")
+    // The status and request id too: a success the server never kept must be traceable.
+    log(QStringLiteral("%1 online %2 → %3 %4 %5 (status %6, request %7)")
             .arg(c.name, change.marker, QString::fromStdString(answer.codeText()),
-                 QString::fromStdString(answer.message())));
+                 QString::fromStdString(answer.message()), change.key)
+            .arg(answer.statusCode())
+            .arg(twoText(answer.value("requestId"))));
     m_changes.push_back(std::move(change));
 }
 
