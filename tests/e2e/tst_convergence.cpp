@@ -4,6 +4,7 @@
 // run every time; KORVANE_CONVERGENCE_SEEDS ("1-50" or "4,9,12") runs others, and
 // KORVANE_CONVERGENCE_STEPS sets the steps of each. A failing seed prints its trace.
 #include "convergenceRun.h"
+#include "seedList.h"
 
 #include "cli/panelCli/panelAccountFinance.h"
 
@@ -31,22 +32,6 @@ struct Seen
     int savedDuringPasses = 0;
 };
 Seen seen;
-
-QList<quint32> seedsToRun()
-{
-    const QString asked = qEnvironmentVariable("KORVANE_CONVERGENCE_SEEDS").trimmed();
-    if (asked.isEmpty())
-        return kEverydaySeeds;
-    QList<quint32> seeds;
-    for (const QString &part : asked.split(u',', Qt::SkipEmptyParts)) {
-        const QStringList range = part.trimmed().split(u'-');
-        const quint32 first = range.first().toUInt();
-        const quint32 last = range.size() > 1 ? range.last().toUInt() : first;
-        for (quint32 seed = first; seed <= last; ++seed)
-            seeds.append(seed);
-    }
-    return seeds;
-}
 
 int stepsToRun()
 {
@@ -105,7 +90,7 @@ private Q_SLOTS:
 void TestConvergence::convergence_data()
 {
     QTest::addColumn<quint32>("seed");
-    for (const quint32 seed : seedsToRun())
+    for (const quint32 seed : seedsToRun("KORVANE_CONVERGENCE_SEEDS", kEverydaySeeds))
         QTest::addRow("seed %u", seed) << seed;
 }
 

@@ -3,10 +3,15 @@
 // Judged: no edit goes over a change it did not see, every conflict is told, edits of different
 // fields both arrive, and each computer's read of the record equals the server's. Each rule of
 // the pass is switched off once to show that the judgement fails without it.
+// Then seeded runs (twoComputersRun.h) through a proxy that cuts requests, with server restarts:
+// a few seeds every time; KORVANE_TWOCOMPUTERS_SEEDS ("1-100" or "4,9") plays others, and
+// KORVANE_TWOCOMPUTERS_AT_ONCE=1 lets both computers' passes run at the same time.
 #include "cli/apiCli/apiController.h"
 
+#include "seedList.h"
 #include "services/offline/offlineConflicts.h"
 #include "support/testEntry.h"
+#include "twoComputersRun.h"
 #include "tools/devserver/devServerFixture.h"
 
 #include <QTest>
@@ -67,6 +72,15 @@ struct TwoComputers : DevFixture
             qFatal("change not kept");
     }
 
+    // A despatch draft made on the server; its path.
+    QString makeDraft(const Json &draft)
+    {
+        const ApiResult created = post(company(QStringLiteral("/despatches")), draft);
+        if (!created.success())
+            qFatal("draft not made");
+        return company(QStringLiteral("/despatches/")) + QString::fromStdString(jsonText(created.data()["id"]));
+    }
+
     void deliver(Computer &c) { QVERIFY(awaitTask(c.api->syncPendingOfflineMutations()).ok()); }
 };
 
@@ -81,6 +95,11 @@ private Q_SLOTS:
     void editsOfDifferentFieldsBothArrive();
     void draftEditsNeverOverwriteUnseen_data();
     void draftEditsNeverOverwriteUnseen();
+    void draftEditWhoseAnswerWasLostIsNoConflict();
+    void seededRuns_data();
+    void seededRuns();
+    void eachRuleMattersToTheSeededRuns_data();
+    void eachRuleMattersToTheSeededRuns();
 };
 
 void TestTwoComputers::editsOfDifferentFieldsBothArrive_data()
@@ -154,10 +173,7 @@ void TestTwoComputers::draftEditsNeverOverwriteUnseen()
     f.b.api->setConflictRules(rules);
 
     const Json draft = Json{{"documentNo", "IRS-7"}, {"despatchType", "SEVK"}, {"note", ""}};
-    const ApiResult created = f.post(f.company(QStringLiteral("/despatches")), draft);
-    QVERIFY(created.success());
-    const QString path =
-        f.company(QStringLiteral("/despatches/")) + QString::fromStdString(jsonText(created.data()["id"]));
+    const QString path = f.makeDraft(draft);
     const Json readByA = f.read(f.a, path);
     const Json readByB = f.read(f.b, path);
     Json byA = draft;
@@ -181,6 +197,111 @@ void TestTwoComputers::draftEditsNeverOverwriteUnseen()
         QCOMPARE(dumped(f.b.told.front().body["despatchType"]), dumped(Json("IADE")));
     }
     QCOMPARE(dumped(f.read(f.b, path)["note"]), dumped(server["note"]));
+}
+
+// Found by the seeded runs (seed 1): a draft edit whose first attempt the server carried out but
+// whose answer was lost; the next pass found the draft's version moved by the edit itself and
+// ended it in conflict.
+void TestTwoComputers::draftEditWhoseAnswerWasLostIsNoConflict()
+{
+    TwoComputers f;
+    const Json draft = Json{{"documentNo", "IRS-8"}, {"despatchType", "SEVK"}, {"note", ""}};
+    const QString path = f.makeDraft(draft);
+    const Json readByA = f.read(f.a, path);
+    Json byA = draft;
+    byA["note"] = "A: teslim 10:00";
+    f.keepAway(f.a, path, readByA, byA, false);
+    // A second edit of the draft, made on the same read.
+    byA["despatchType"] = "IADE";
+    f.keepAway(f.a, path, readByA, byA, false);
+
+    f.server.faults().dropAnswers = 1;
+    f.deliver(f.a);
+    QCOMPARE(jsonText(f.get(path).data()["note"]), std::string("A: teslim 10:00")); // carried out
+    QCOMPARE(f.a.api->pendingCount.get(), 2); // its answer lost, the second edit behind it
+    f.deliver(f.a);
+
+    QCOMPARE(f.a.api->pendingCount.get(), 0);
+    QCOMPARE(f.a.api->conflictCount.get(), 0);
+    QVERIFY(f.a.told.empty());
+    QCOMPARE(jsonText(f.get(path).data()["note"]), std::string("A: teslim 10:00"));
+    QCOMPARE(jsonText(f.get(path).data()["despatchType"]), std::string("IADE"));
+}
+
+namespace {
+
+// Seeds that run every time: between them they restart the server mid-pass with and without the
+// sessions, and meet conflicts of drafts and of accounts.
+const QList<quint32> kEverydaySeeds = {1, 2, 3};
+
+QList<quint32> seedsOfTheRun() { return seedsToRun("KORVANE_TWOCOMPUTERS_SEEDS", kEverydaySeeds); }
+
+void reportRun(const TwoComputersRun &run, const char *row)
+{
+    const TwoComputersRun::Figures &f = run.figures;
+    qInfo("seed %u (%s): %d changes kept offline, %d made online, %d conflicts, %d passes, %d cuts before the "
+          "server, %d after it, %d restarts (%d dropping sessions), %d sign-ins again, %d faults",
+          run.seed(), row, f.changes, f.onlineChanges, f.conflicts, f.passes, f.cutsBefore, f.cutsAfter, f.restarts,
+          f.sessionsDropped, f.signIns, int(run.faults.size()));
+}
+
+} // namespace
+
+void TestTwoComputers::seededRuns_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<bool>("twoUsers");
+    for (const quint32 seed : seedsOfTheRun()) {
+        QTest::addRow("seed %u, one user on two devices", seed) << seed << false;
+        QTest::addRow("seed %u, two users", seed) << seed << true;
+    }
+}
+
+void TestTwoComputers::seededRuns()
+{
+    QFETCH(quint32, seed);
+    QFETCH(bool, twoUsers);
+    TwoComputersRun::Options options;
+    options.twoUsers = twoUsers;
+    options.passesAtOnce = qEnvironmentVariableIntValue("KORVANE_TWOCOMPUTERS_AT_ONCE") != 0;
+    TwoComputersRun run(seed, options);
+    run.play();
+    reportRun(run, twoUsers ? "two users" : "one user");
+    if (!run.faults.isEmpty())
+        qWarning().noquote() << (run.faults + QStringList{QStringLiteral("--- trace ---")} + run.trace).join(u'\n');
+    QVERIFY2(run.faults.isEmpty(), qPrintable(run.faultKinds.join(u',')));
+}
+
+void TestTwoComputers::eachRuleMattersToTheSeededRuns_data()
+{
+    QTest::addColumn<bool>("checkOn");
+    QTest::addColumn<bool>("retryOn");
+    QTest::addColumn<QString>("fault"); // what the everyday seeds find without the rule
+    QTest::newRow("version check before a draft's replay switched off")
+        << false << true << QStringLiteral("applied-over-unseen");
+    QTest::newRow("retry of untouched fields switched off")
+        << true << false << QStringLiteral("conflict-without-cause");
+}
+
+// Without either rule the everyday seeds fail the judgement, with the fault the rule prevents.
+void TestTwoComputers::eachRuleMattersToTheSeededRuns()
+{
+    QFETCH(bool, checkOn);
+    QFETCH(bool, retryOn);
+    QFETCH(QString, fault);
+    if (!qEnvironmentVariableIsEmpty("KORVANE_TWOCOMPUTERS_SEEDS"))
+        QSKIP("only with the everyday seeds");
+    QStringList found;
+    for (const quint32 seed : kEverydaySeeds) {
+        TwoComputersRun::Options options;
+        options.rules.checkVersionBeforeReplay = checkOn;
+        options.rules.retryUntouchedFields = retryOn;
+        TwoComputersRun run(seed, options);
+        run.play();
+        reportRun(run, "a rule switched off");
+        found += run.faultKinds;
+    }
+    QVERIFY2(found.contains(fault), qPrintable(found.join(u',')));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestTwoComputers)

@@ -12,6 +12,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
+#include <algorithm>
 #include <utility>
 
 namespace korvane {
@@ -32,6 +33,17 @@ QString keyOnVersion(const QString &key, const QString &version)
         if (c.isLetterOrNumber() && c.unicode() < 128)
             digits.append(c);
     return key + QStringLiteral("-v") + digits;
+}
+
+// Every field `body` sets already holds on the server the value it sends: most likely the edit
+// itself, delivered by an attempt whose answer was lost. Sent again under its key, it goes over
+// nothing.
+bool recordHoldsChange(const Json &body, const Json &current)
+{
+    const std::vector<OfflineChangeField> fields = offlineChangeFields(body, current);
+    return !fields.empty() && std::all_of(fields.begin(), fields.end(), [](const OfflineChangeField &field) {
+        return field.current && *field.current == field.sent;
+    });
 }
 
 } // namespace
@@ -96,6 +108,12 @@ ApiController::refuseIfRecordChanged(OfflineMutationRecord row, QString recordPa
         co_return failure; // not known: a transient failure waits, anything else goes as before
     const QString now = toQString(jsonText(jsonMember(*current, "updatedAt")));
     if (now.isEmpty() || offlineSameVersion(now, version)) {
+        if (checkedOn)
+            *checkedOn = version;
+        co_return std::nullopt;
+    }
+    if (recordHoldsChange(*row.body, *current)) {
+        // Made on `version`: the next edits made on it are checked against the one this makes.
         if (checkedOn)
             *checkedOn = version;
         co_return std::nullopt;

@@ -159,6 +159,10 @@ void TestApiSyncConflicts::versionlessEditChecksTheRecordFirst_data()
     QTest::newRow("unchanged since read: sent") << envelopeOk(unchanged) << true << 1 << "SYNCED";
     QTest::newRow("changed since read: a conflict, never sent") << envelopeOk(changed) << true << 0 << "CONFLICT";
     QTest::newRow("check switched off: sent over the other's change") << envelopeOk(changed) << false << 1 << "SYNCED";
+    // The first attempt reached the server and its answer was lost: the version moved by this
+    // very edit.
+    const Json holdsIt = Json{{"id", "d1"}, {"note", "A: teslim 10:00"}, {"despatchType", "SEVK"}, {"updatedAt", kV2}};
+    QTest::newRow("already holds this edit: sent again under its key") << envelopeOk(holdsIt) << true << 1 << "SYNCED";
     QTest::newRow("read not answered: waits")
         << envelopeFail(503, QString(), QStringLiteral("x")) << true << 0 << "RETRY";
 }

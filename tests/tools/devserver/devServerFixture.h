@@ -51,12 +51,13 @@ struct DevFixture
         return options;
     }
 
-    // Another client (another device) with its own storage and offline folder.
-    std::unique_ptr<ApiController> makeClient(SecureStorage &secrets)
+    // Another client (another device) with its own storage and offline folder; `apiRoot` points
+    // it elsewhere than straight at the server (through a proxy).
+    std::unique_ptr<ApiController> makeClient(SecureStorage &secrets, const QString &apiRoot = {})
     {
         const QHash<QString, QString> variables{
             {QStringLiteral("APPDATA"), appData.filePath(QStringLiteral("client%1").arg(++clients))}};
-        return std::make_unique<ApiController>(secrets, server.apiRoot(),
+        return std::make_unique<ApiController>(secrets, apiRoot.isEmpty() ? server.apiRoot() : apiRoot,
                                                std::make_shared<FixedEnvironment>(variables));
     }
 
