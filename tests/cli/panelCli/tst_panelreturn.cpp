@@ -127,7 +127,7 @@ void TestPanelReturn::openScreenReadsAgainWhenTheServerIsBack()
         options.idempotency = true;
         const ApiResult queued = awaitTask(f.api->post(kAccounts, options));
         QCOMPARE(queued.statusCode(), 202);
-        QCOMPARE(f.api->pendingCount.get(), 1);
+        QVERIFY(waitUntil([&] { return f.api->pendingCount.get() == 1; }));
     }
 
     // Another computer's collection lowers the balance on the server; then the server is back.
