@@ -255,6 +255,43 @@ void syncThousandPaired(benchmark::State &state)
     }
 }
 
+// 10,000 waiting changes drained by passes back to back, through a clean link and through a
+// lossy one, in turn in the same run: on the lossy link the server does every seventh change and
+// its answer is cut off (the connection drops after the request went), so that change waits for
+// the next pass and goes again with its key. The two times and their ratio are the figures.
+void syncLossyLink(benchmark::State &state)
+{
+    const int queued = smokeRun() ? 500 : int(state.range(0));
+    const std::string figure = "sync.lossy_link";
+    PairedClients pair;
+    if (!pair.start(state))
+        return;
+    SyncClient &clean = *pair.plain;
+    SyncClient &lossy = *pair.measured;
+    // Each pass takes at most 50; the lossy link leaves one in seven of them for a later pass.
+    const int passes = 3 * queued / OfflineStore::kPendingBatch + 10;
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        if (!clean.queueRound(2 * round, queued) || !lossy.queueRound(2 * round + 1, queued)) {
+            state.SkipWithError("outbox write failed");
+            return;
+        }
+        const std::optional<double> cleanMs = clean.deliver(passes, 0);
+        pair.server.server->faults().dropEvery = 7;
+        const std::optional<double> lossyMs = lossy.deliver(passes, 0);
+        pair.server.server->faults().dropEvery = 0;
+        if (!cleanMs || !lossyMs) {
+            noteProblem("sync over a lossy link: not every change was delivered");
+            state.SkipWithError("changes left behind");
+            return;
+        }
+        addSample(figure + ".clean", *cleanMs);
+        addSample(figure + ".lossy", *lossyMs);
+        state.SetIterationTime(*lossyMs / 1000.0);
+    }
+}
+
 } // namespace
 
 void registerSyncBenchmarks()
@@ -273,6 +310,12 @@ void registerSyncBenchmarks()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("sync/pass_1000_paired", syncThousandPaired)
         ->Iterations(iterationsFor(5, 1))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("sync/lossy_link", syncLossyLink)
+        ->ArgName("queued")
+        ->Arg(10000)
+        ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("sync/pass_beside_long_queue", syncPassBesideLongQueue)

@@ -284,6 +284,11 @@ void DevServer::finish(const HttpRequest &request, const HttpListener::Answer &a
         answer(std::nullopt);
         return;
     }
+    if (request.method != "GET" && m_faults.dropEvery > 0 && ++m_changesSinceDrop >= m_faults.dropEvery) {
+        m_changesSinceDrop = 0;
+        answer(std::nullopt);
+        return;
+    }
     if (request.method != "GET" && m_faults.misshapenAnswers > 0) {
         --m_faults.misshapenAnswers;
         HttpResponse misshapen;

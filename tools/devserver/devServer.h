@@ -29,6 +29,9 @@ struct DevServerOptions
 struct DevFaults
 {
     int dropAnswers = 0; // the next so many changes (not reads) are done, then their answers are cut off
+    // A lossy link: every so-many-th change (not read) from now on is done, then its answer is cut
+    // off (7: one in seven); 0 loses none.
+    int dropEvery = 0;
     // The next so many changes are done, then answered 200 with `misshapenBody` in place of their
     // envelope, as a proxy that mangles answers would ("[]", "\"ok\"", "{\"success\":true}").
     int misshapenAnswers = 0;
@@ -152,6 +155,7 @@ private:
     std::map<QString, StoredAnswer> m_idempotent; // "<user id>\n<key>" -> first answer
     std::set<QString> m_running;                  // keys whose first request is still being handled
     DevFaults m_faults;
+    int m_changesSinceDrop = 0;                // changes answered since the last one dropEvery cut off
     std::vector<std::function<void()>> m_held; // kept by holdRequests / holdAnswers
 };
 

@@ -80,6 +80,7 @@ ApiController::ApiController(SecureStorage &storage, QString apiRoot, std::share
     connect(m_offlineStore.get(), &OfflineStore::unusableStoreFound, this, &ApiController::offlineDatabaseUnusable);
     connect(m_offlineStore.get(), &OfflineStore::fileFreed, this, [this] { resumeOfflineSupport(); });
     connect(this, &ApiController::outboxDeliveryEnded, this, [this] { repeatReadsNotKept(); });
+    connect(&isOffline, &ObservableBase::changed, this, [this] { noteOfflineStateChanged(); });
 }
 
 ApiController::~ApiController() = default;

@@ -91,6 +91,14 @@ public:
     Observable<int> conflictCount{0};
     Observable<std::optional<QDateTime>> lastSyncAt{std::nullopt};
     Observable<int> syncRevision{0};
+    // Counts the times the server was found again after the client had been offline: told once
+    // a return, when the pass (or the background read) that found it is over, after that pass's
+    // own syncRevision. Screens that showed stored figures read them again; setting isOffline
+    // alone tells nothing.
+    Observable<int> connectionRegained{0};
+    // The offline periods so far, this one included while offline: whoever read again after a
+    // return notes the period it read in.
+    quint64 offlinePeriods() const { return m_offlinePeriods; }
 
     using PostOptions = ApiPostOptions;
     using SendOptions = ApiSendOptions;
@@ -417,6 +425,13 @@ private:
     // (a busy one too) ends the offline state.
     QCoro::Task<void> probeConnection();
     bool m_probing = false;
+    // Offline periods this client went through, and how many of them ended with a return told.
+    quint64 m_offlinePeriods = 0;
+    quint64 m_returnsTold = 0;
+    void noteOfflineStateChanged();
+    // Ends an offline period that is over (the server answers again) with connectionRegained,
+    // once; nothing while the client is still offline or no period is open.
+    void tellIfConnectionRegained();
     // A change of the system's network starts a pass (a probe when nothing waits).
     void watchNetworkChanges();
 };

@@ -333,6 +333,9 @@ QCoro::Task<void> ApiController::refreshCachedGetInBackground(QString cacheKey, 
     else if (!m_offlineStore->answerKept(cacheKey))
         noteReadNotKept(cacheKey, requestPath, address);
     isOffline.set(false);
+    // A pass under way tells the return when it is over, after what it delivered.
+    if (!m_syncing)
+        tellIfConnectionRegained();
 }
 
 void ApiController::noteReadNotKept(const QString &cacheKey, const QString &requestPath, const QUrl &address)

@@ -135,6 +135,7 @@ QCoro::Task<StoreStatus> ApiController::syncPendingOfflineMutations()
     m_syncing = false;
     tellConflictsOfPass();
     tellDeliveryEnded();
+    tellIfConnectionRegained();
     co_await refreshOfflineState();
     co_return status;
 }

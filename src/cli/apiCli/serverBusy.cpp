@@ -56,18 +56,22 @@ std::optional<qint64> transientPauseMs(const ApiResult &answer, int inARow)
 {
     // A lossy link loses one request now and then; a server that is away refuses every one.
     constexpr int kFailuresInARow = 3;
-    constexpr qint64 kFirstPauseMs = 250;
+    constexpr qint64 kPauseMs = 250;
     constexpr qint64 kLongestPauseMs = 4000;
     if (isServerBusy(answer)) {
         const qint64 asked = serverBusyWaitMs(answer);
         if (asked > kLongestPauseMs || inARow >= kFailuresInARow)
             return std::nullopt;
-        return std::max(asked, kFirstPauseMs);
+        return std::max(asked, kPauseMs);
     }
     const bool refused = answer.codeText() == "NETWORK_ERROR" && !answer.mayHaveReachedServer();
     if (refused || inARow >= kFailuresInARow)
         return std::nullopt;
-    return kFirstPauseMs << std::clamp(inARow - 1, 0, 4);
+    // One loss now and then costs no wait: with one request in seven lost, a pause after each
+    // would cost more than the changes themselves. Failures in a row pause, growing.
+    if (inARow <= 1)
+        return 0;
+    return kPauseMs << std::clamp(inARow - 2, 0, 4);
 }
 
 QString serverBusyQueuedText(const ApiResult &answer)

@@ -38,9 +38,10 @@ QString serverBusyText(const ApiResult &answer);
 QString serverBusyQueuedText(const ApiResult &answer);
 
 // How long a synchronisation pass pauses after a transient failure of one change before it goes
-// on with the next (`inARow`: transient failures in a row, this one included); none when the pass
-// ends here instead: the connection was refused (the server is away), failures keep coming, or a
-// busy server asked for a longer wait than a pass sits out.
+// on with the next (`inARow`: transient failures in a row, this one included): no pause after a
+// single one, a growing one after failures in a row, at least a short one for a busy server; none
+// when the pass ends here instead: the connection was refused (the server is away), failures keep
+// coming, or a busy server asked for a longer wait than a pass sits out.
 std::optional<qint64> transientPauseMs(const ApiResult &answer, int inARow);
 
 } // namespace korvane

@@ -163,6 +163,8 @@ QCoro::Task<void> WorkspaceCore::loadDashboard()
         }
     }
 
+    for (const ApiResult &answer : answers)
+        noteReadSource(answer);
     const ApiResult &invoicesRead = answers[0];
     const ApiResult &accountsRead = answers[1];
     const ApiResult &productsRead = answers[2];

@@ -18,6 +18,8 @@ WorkspaceCore::WorkspaceCore(ApiController &api, Navigator &navigator, Notifier 
     const QStringList sections = defaultDashboardSectionOrder();
     dashboardSectionOrder.assign(std::vector<QString>(sections.cbegin(), sections.cend()));
     registerCoreModuleLoaders();
+    // Another screen reads its own figures, and says where they came from.
+    connect(&activeModuleKey, &ObservableBase::changed, this, [this] { storedFigures.reset(); });
 }
 
 WorkspaceCore::~WorkspaceCore() = default;
@@ -44,6 +46,8 @@ void WorkspaceCore::onInit()
                                   const OfflineConflictNotice notice = offlineConflictNotice(conflicts);
                                   showError(notice.title, notice.text);
                               });
+    returnWatcher =
+        connect(&api.connectionRegained, &ObservableBase::changed, this, [this] { onConnectionRegained(); });
     loadSession(); // runs on its own; the page shows sessionLoading meanwhile
 }
 
@@ -58,6 +62,9 @@ void WorkspaceCore::onClose()
     if (conflictWatcher)
         disconnect(conflictWatcher);
     conflictWatcher = {};
+    if (returnWatcher)
+        disconnect(returnWatcher);
+    returnWatcher = {};
 }
 
 void WorkspaceCore::onSyncRevisionChanged()
@@ -66,7 +73,33 @@ void WorkspaceCore::onSyncRevisionChanged()
     // delivered; with no company or no connection there is nothing to read yet.
     if (currentCompanyId().isEmpty() || api.isOffline.get())
         return;
+    m_deliveredReadPeriod = api.offlinePeriods();
     refreshAfterOfflineSync(); // not awaited: every change starts one more refresh
+}
+
+void WorkspaceCore::onConnectionRegained()
+{
+    // Only a screen that shows what the store gave: a link that lost one answer in a pass showed
+    // nothing old.
+    if (currentCompanyId().isEmpty() || api.isOffline.get() || !storedFigures.get().shown)
+        return;
+    // The reads below say again where their figures came from.
+    storedFigures.reset();
+    const QString open = activeModuleKey.get();
+    // The pass that found the server delivered changes, and the reload after them (started
+    // before the return is told) reads this screen already.
+    if (m_deliveredReadPeriod == api.offlinePeriods() && readAgainWithDeliveredChanges(open))
+        return;
+    // Its own loader, without the module's loading state: the rows stay until the new ones come.
+    if (const ModuleLoader *loader = moduleLoaderFor(open))
+        (*loader)(); // not awaited
+}
+
+bool WorkspaceCore::readAgainWithDeliveredChanges(const QString &moduleKey)
+{
+    static const QStringList keys{QStringLiteral("dashboard"), QStringLiteral("cari"), QStringLiteral("stok"),
+                                  QStringLiteral("sube")};
+    return keys.contains(moduleKey);
 }
 
 void WorkspaceCore::registerModuleLoader(const QString &moduleKey, ModuleLoader loader, const QObject *owner,

@@ -32,6 +32,16 @@ class RetrySafeActionKey;
 class UrlOpener;
 class WorkspaceFamily;
 
+// The open screen's figures as this computer's store gave them (the server could not be reached):
+// when the server last gave them, the oldest of them; none for figures made of waiting changes
+// alone. Not `shown` while the screen's figures are the server's.
+struct StoredFigures
+{
+    bool shown = false;
+    std::optional<QDateTime> readAt; // UTC
+    bool operator==(const StoredFigures &) const = default;
+};
+
 // The core of the signed-in workspace: the session, the company and the user's access to it, the
 // module catalogue with its loader table, preferences, search, notices, the dashboard, the setup
 // guide and the core records (accounts, products, stock, warehouses, branches, the company, the
@@ -93,6 +103,7 @@ public:
     QMetaObject::Connection offlineSyncWorker; // the watcher on api.syncRevision, from onInit to onClose
     QMetaObject::Connection signInWatcher;     // ends the session when a background call asks for a sign-in
     QMetaObject::Connection conflictWatcher;   // tells the changes a synchronisation pass ended in conflict
+    QMetaObject::Connection returnWatcher;     // reads the open screen again when the server is found again
     ObservableList<QString> collapsedSidebarCategories;
     Observable<bool> setupGuideDismissed{false};
     Observable<bool> setupGuidePrepared{false};
@@ -204,6 +215,11 @@ public:
     const Observable<int> &pendingChanges;
     const Observable<int> &conflictingChanges;
     const Observable<std::optional<QDateTime>> &lastSyncAt;
+    // What the open screen shows from the store; cleared when another module opens and when the
+    // server is found again (the screen then reads again).
+    Observable<StoredFigures> storedFigures;
+    // A read the open screen shows has answered: noted when the store gave it.
+    void noteReadSource(const ApiResult &answer);
     // A failure the server may not have the last word on (no connection, a time-out, a busy
     // server): a screen may show what this computer knows instead.
     static bool isTransientError(const ApiResult &result);
@@ -340,6 +356,9 @@ public:
     // Virtual so that the session flow can be driven on its own.
     virtual QCoro::Task<void> primeOfflineCoreCache();
     virtual QCoro::Task<void> refreshAfterOfflineSync();
+    // The modules whose figures refreshAfterOfflineSync reads whole (the home, the accounts, the
+    // stock, the branches): once that has run, a return has nothing more to read for them.
+    static bool readAgainWithDeliveredChanges(const QString &moduleKey);
 
     // Snapshots: the list as it is now, stored as the answer of its loader's own request, so
     // that a cached read of that request shows the local state. Started, not awaited; nothing
@@ -479,6 +498,11 @@ private:
     friend class WorkspaceFamily; // joins and leaves the company reset
 
     void onSyncRevisionChanged();
+    // The server answers again after the client was offline: the open screen, whose figures came
+    // from this computer's store, reads them again, once; not when the reload after the changes
+    // that the same return delivered has read them already.
+    void onConnectionRegained();
+    quint64 m_deliveredReadPeriod = 0; // the offline period in which changes were last read again
     // The loaders of the modules that the core itself serves (the home and the help centre).
     void registerCoreModuleLoaders();
     PanelPreferenceStore &preferenceStore();

@@ -3,6 +3,7 @@
 #include "cli/panelCli/workspaceCore.h"
 
 #include "cli/apiCli/apiController.h"
+#include "services/offline/offlineSyncHelpers.h"
 
 #include <QPointer>
 
@@ -11,6 +12,21 @@ namespace korvane {
 bool WorkspaceCore::isTransientError(const ApiResult &result) { return ApiController::isTransientError(result); }
 
 QString WorkspaceCore::serverAddress() const { return api.apiRoot(); }
+
+void WorkspaceCore::noteReadSource(const ApiResult &answer)
+{
+    // Only answers the store gave: a queued change answers `offline` too, but no read shows it.
+    if (!answer.success() || !answer.offline() || answer.statusCode() == 202)
+        return;
+    StoredFigures figures = storedFigures.get();
+    figures.shown = true;
+    if (const std::optional<std::string> at = answer.offlineCacheUpdatedAt()) {
+        const std::optional<QDateTime> readAt = parseOfflineTime(QString::fromStdString(*at));
+        if (readAt && (!figures.readAt || *readAt < *figures.readAt))
+            figures.readAt = readAt;
+    }
+    storedFigures.set(figures);
+}
 
 QString WorkspaceCore::offlineDatabasePath() const { return api.offlineDatabasePath(); }
 

@@ -8,6 +8,7 @@
 #include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 #include "layouts/panelPage/panelShell.h"
 
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -21,8 +22,29 @@ PanelActiveModule::PanelActiveModule(PanelController &workspace, PanelFrameKind 
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+    m_storedNote = new QLabel(this);
+    m_storedNote->setObjectName(QStringLiteral("panelStoredFiguresNote"));
+    m_storedNote->setTextFormat(Qt::PlainText);
+    m_storedNote->setWordWrap(true);
+    m_storedNote->setAttribute(Qt::WA_StyledBackground);
+    m_storedNote->setStyleSheet(QStringLiteral("QLabel#panelStoredFiguresNote { color: %1; font-weight: 600; "
+                                               "background-color: rgba(245,158,11,0.10); border: 1px solid "
+                                               "rgba(245,158,11,0.45); border-radius: 10px; padding: 8px 14px; "
+                                               "margin-bottom: 12px; }")
+                                    .arg(QColor::fromRgba(tone::amber500).name()));
+    m_layout->addWidget(m_storedNote);
     connect(&workspace.core().activeModuleKey, &ObservableBase::changed, this, &PanelActiveModule::refresh);
+    connect(&workspace.core().storedFigures, &ObservableBase::changed, this, &PanelActiveModule::refreshStoredNote);
     refresh();
+    refreshStoredNote();
+}
+
+void PanelActiveModule::refreshStoredNote()
+{
+    const StoredFigures &figures = m_workspace.core().storedFigures.get();
+    const QString note = storedFiguresNote(figures.shown, figures.readAt);
+    m_storedNote->setText(note);
+    m_storedNote->setVisible(!note.isEmpty());
 }
 
 void PanelActiveModule::refresh()

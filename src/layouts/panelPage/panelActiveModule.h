@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -28,13 +29,17 @@ public:
     QWidget *screen() const { return m_screen; }
     // The identity of the screen shown; empty while the empty state is shown.
     QString screenIdentity() const { return m_identity; }
+    // Over every screen: when the figures it shows were read, while the store gave them.
+    QLabel *storedNote() const { return m_storedNote; }
 
 private:
     void refresh();
+    void refreshStoredNote();
 
     PanelController &m_workspace;
     PanelFrameKind m_frame;
     QVBoxLayout *m_layout = nullptr;
+    QLabel *m_storedNote = nullptr;
     QPointer<QWidget> m_screen;
     QString m_identity;
 };

@@ -89,12 +89,16 @@ void TestApiSyncPacing::pauseAfterATransientFailure_data()
     QTest::addColumn<qint64>("pauseMs"); // -1: the pass ends
     const QByteArray lost = R"({"code":"NETWORK_ERROR","statusCode":0,"mayHaveReachedServer":true})";
     const QByteArray timeout = R"({"code":"TIMEOUT","statusCode":0,"mayHaveReachedServer":true})";
-    QTest::newRow("answer lost, first") << lost << 1 << qint64(250);
-    QTest::newRow("time-out, second in a row") << timeout << 2 << qint64(500);
+    // A link that loses one request now and then: the next change goes at once.
+    QTest::newRow("answer lost, first") << lost << 1 << qint64(0);
+    QTest::newRow("time-out, first") << timeout << 1 << qint64(0);
+    QTest::newRow("time-out, second in a row") << timeout << 2 << qint64(250);
     QTest::newRow("third in a row ends the pass") << lost << 3 << qint64(-1);
     QTest::newRow("connection refused: the server is away")
         << QByteArray(R"({"code":"NETWORK_ERROR","statusCode":0})") << 1 << qint64(-1);
-    QTest::newRow("server error") << QByteArray(R"({"code":"SERVER_ERROR","statusCode":500})") << 1 << qint64(250);
+    QTest::newRow("server error") << QByteArray(R"({"code":"SERVER_ERROR","statusCode":500})") << 1 << qint64(0);
+    QTest::newRow("server error, second in a row")
+        << QByteArray(R"({"code":"SERVER_ERROR","statusCode":500})") << 2 << qint64(250);
     QTest::newRow("busy, a short wait asked")
         << QByteArray(R"({"statusCode":429,"retryAfterMs":2000})") << 1 << qint64(2000);
     QTest::newRow("busy, a long wait asked")

@@ -6,6 +6,8 @@
 #include "layouts/panelPage/panelShell.h"
 #include "layouts/panelPage/simpleHome.h"
 #include "support/testEntry.h"
+#include "support/testPictures.h"
+#include "support/testTimeZone.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -69,6 +71,7 @@ private Q_SLOTS:
     void sharedScreenIsKeptAcrossItsKeys();
     void keptScreenGetsTheNewEntry();
     void dashboardShowsTheFramesHome();
+    void storedFiguresAreSaidOverTheScreen();
 
 private:
     int made = 0;
@@ -161,6 +164,30 @@ void TestPanelActiveModule::dashboardShowsTheFramesHome()
     // The professional dashboard comes with the professional frame's own screens.
     PanelActiveModule professionalView(*f.panel, PanelFrameKind::professional);
     QVERIFY(!qobject_cast<simple::DashboardModule *>(professionalView.screen()));
+}
+
+// Figures the store gave are said over whatever screen is open (the home here), and the line
+// goes when the screen's figures are the server's again.
+void TestPanelActiveModule::storedFiguresAreSaidOverTheScreen()
+{
+    const ScopedTimeZone zone("Europe/Istanbul");
+    PanelFixture f;
+    PanelActiveModule view(*f.panel, PanelFrameKind::simple);
+    view.resize(900, 420);
+    QLabel *note = view.storedNote();
+    QVERIFY(note);
+    QVERIFY(note->isHidden());
+
+    f.core().storedFigures.set(StoredFigures{true, QDateTime(QDate(2026, 12, 18), QTime(7, 42), Qt::UTC)});
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), QStringLiteral("Çevrimdışı: 18.12.2026 10:42 itibarıyla okunan bilgiler"));
+    QVERIFY(note->geometry().bottom() <= view.screen()->geometry().top()); // over the screen
+    QVERIFY(saveTestPicture(view.grab(), QStringLiteral("stored-figures-note")));
+
+    f.core().storedFigures.reset();
+    QVERIFY(note->isHidden());
 }
 
 KORVANE_TEST_MAIN(TestPanelActiveModule)

@@ -1,5 +1,7 @@
 #include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 
+#include "components/panelComponent/rules/panelFormat.h"
+
 namespace korvane {
 
 namespace {
@@ -24,6 +26,15 @@ QString moduleListTruncatedText(bool hasMore, std::size_t shown)
     if (!hasMore || shown == 0)
         return QString();
     return QStringLiteral("İlk %1 kayıt gösteriliyor; aramayı daraltın.").arg(shown);
+}
+
+QString storedFiguresNote(bool fromStore, const std::optional<QDateTime> &readAt)
+{
+    if (!fromStore)
+        return QString();
+    if (!readAt || !readAt->isValid())
+        return QStringLiteral("Çevrimdışı mod: Bu ekran bekleyen yerel Korvane işlemlerinden oluşturuldu.");
+    return QStringLiteral("Çevrimdışı: %1 itibarıyla okunan bilgiler").arg(panelDate(*readAt));
 }
 
 ModuleHeaderTexts moduleHeaderTexts(const Json &entry, const ModuleHeaderSource &source)

@@ -8,6 +8,7 @@
 
 #include "core/json.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -65,6 +66,12 @@ ModuleListState moduleListState(const ModuleListRead &read, bool hasRows, const 
 // "İlk N kayıt gösteriliyor; aramayı daraltın." for the `shown` rows of a list the server cut
 // short; "" when nothing was left out or nothing is shown.
 QString moduleListTruncatedText(bool hasMore, std::size_t shown);
+
+// What the open screen says of figures this computer's store gave it: "Çevrimdışı: 18.12.2026
+// 10:42 itibarıyla okunan bilgiler" (local time) when they were read from the server then, the
+// sentence for a screen made of waiting changes alone when no time is known, "" while the screen
+// shows the server's figures (no line).
+QString storedFiguresNote(bool fromStore, const std::optional<QDateTime> &readAt);
 
 // ---- Header ----
 
