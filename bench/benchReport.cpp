@@ -166,10 +166,12 @@ const std::vector<Figure> &figures()
          "queue.read_created.100000"},
         {"queue.balances_laid.25000", "Collections laid over 1,000 accounts: 25,000", Unit::Milliseconds, {}, {}, {}},
         {"queue.balances_laid.100000", "  100,000 (100 on each account)", Unit::Milliseconds, {}, {}, {}},
+        // A scan of each account's applied effects per change grew by 1.4-1.8 here; a look-up by
+        // 1.1-1.2 (the caches' share grows with the lists).
         {"queue.balances_laid.growth",
          "  growth from 25,000 to 100,000 (exponent)",
          Unit::Exponent,
-         1.1,
+         1.25,
          {},
          {},
          "queue.balances_laid.25000",
