@@ -8,6 +8,8 @@
 #include "benchmarks.h"
 #include "waitingChanges.h"
 
+#include "services/offline/offlineBalanceDeltas.h"
+#include "services/offline/offlineEffects.h"
 #include "services/offline/offlinePendingProjection.h"
 #include "services/offline/offlineStore.h"
 #include "services/offline/offlineSyncHelpers.h"
@@ -170,10 +172,53 @@ void readWithCreations(benchmark::State &state)
                        "queue.read_created." + std::to_string(state.range(0)));
 }
 
+// `changes` collections laid over a list of 1,000 accounts, each account moved by as many, the
+// way a read lays them (one index over the list, one change at a time). Each account notes the
+// changes it holds; the time must grow with the changes, not with the square of those per account.
+void balancesOfOneList(benchmark::State &state)
+{
+    constexpr int kAccounts = 1000;
+    const int changes = smokeRun() ? int(state.range(0)) / 100 : int(state.range(0));
+    const std::vector<Json> accounts = accountRecords(kAccounts);
+    std::vector<QString> ids;
+    for (const Json &account : accounts)
+        ids.push_back(QString::fromStdString(account["id"].get<std::string>()));
+    std::vector<QString> mutationIds;
+    for (int i = 0; i < changes; ++i)
+        mutationIds.push_back(QStringLiteral("7c0e5b1a-4d2f-4e8a-9b3c-%1").arg(i, 12, 10, QLatin1Char('0')));
+    const std::string figure = "queue.balances_laid." + std::to_string(state.range(0));
+    for (auto _ : state) {
+        Json data = Json::object();
+        data["items"] = Json(accounts);
+        OfflineRecordIndex index;
+        const auto start = Clock::now();
+        for (int i = 0; i < changes; ++i)
+            data = applyAccountBalanceDeltasToData(std::move(data),
+                                                   {AccountBalanceDelta{ids[size_t(i % kAccounts)], 1.0}},
+                                                   mutationIds[size_t(i)], &index);
+        const double ms = msSince(start);
+        const Json &last = data["items"][size_t(kAccounts - 1)];
+        if (jsonMember(last, kOfflineAppliedEffectsKey).size() != size_t(changes / kAccounts)) {
+            noteProblem("balances laid over one list: an account does not note each change once");
+            state.SkipWithError("wrong projection");
+            return;
+        }
+        addSample(figure, ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+}
+
 } // namespace
 
 void registerQueueBenchmarks()
 {
+    benchmark::RegisterBenchmark("queue/balances_laid_over_1000_accounts", balancesOfOneList)
+        ->ArgName("changes")
+        ->Arg(25000)
+        ->Arg(100000)
+        ->Iterations(iterationsFor(7, 1))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     for (const int waiting : {1000, 5000, 10000})
         benchmark::RegisterBenchmark("queue/enqueue_vs_bare_sqlite", enqueueIntoLongQueue)
             ->ArgName("waiting")

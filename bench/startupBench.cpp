@@ -210,6 +210,12 @@ void registerStartupBenchmarks()
         ->Iterations(iterationsFor(3, 1))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    // The longest list: one probe (a minute of the run).
+    benchmark::RegisterBenchmark("startup/resident_memory_list", listMemory)
+        ->Arg(1'000'000)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace korvane::bench

@@ -1,6 +1,7 @@
 // The table of every list: the model's search and sort over 20,000 and 100,000 rows, and the
-// widget opened on 1,000 to 500,000 (time to the first frame, the first search and sort a user
-// makes after opening, and that it makes no widget per row); the read of a long list's JSON.
+// widget opened on 1,000 to 1,000,000 (time to the first frame, the first search and sort a user
+// makes after opening, and that it makes no widget per row) beside a bare QTableView over the same
+// 100,000 rows; the read of a long list's JSON beside the JSON library's and Qt's own parse.
 #include "benchReport.h"
 #include "benchSupport.h"
 #include "benchmarks.h"
@@ -10,8 +11,12 @@
 #include "components/panelComponent/rules/smartTableModel.h"
 #include "components/panelComponent/widgets/smartTableView.h"
 
+#include <QAbstractTableModel>
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <QWidget>
 
@@ -23,6 +28,7 @@ constexpr int kTableRows = 20'000;
 constexpr int kLargeTableRows = 100'000;
 constexpr int kSmallTableRows = 1'000;
 constexpr int kHugeTableRows = 500'000;
+constexpr int kMillionTableRows = 1'000'000;
 
 std::vector<SmartTableColumn> accountColumns()
 {
@@ -73,6 +79,16 @@ SharedRows packedRows(const std::vector<Json> &rows)
     auto store = std::make_shared<RowStore>();
     for (const Json &row : rows)
         store->append(row);
+    store->shrinkToFit();
+    return SharedRows(std::shared_ptr<const RowStore>(std::move(store)));
+}
+
+// `count` accounts packed one by one: a million trees are never held at once.
+SharedRows packedAccounts(int count)
+{
+    auto store = std::make_shared<RowStore>();
+    for (int i = 0; i < count; ++i)
+        store->append(accountRecord(i));
     store->shrinkToFit();
     return SharedRows(std::shared_ptr<const RowStore>(std::move(store)));
 }
@@ -180,10 +196,10 @@ void tableOpen(benchmark::State &state, int rowCount)
 {
     // The smoke run opens a smaller list under the same figure.
     // The accounts' table reads packed rows, as the workspace keeps them.
-    const std::vector<Json> trees =
-        accountRecords(smokeRun() && rowCount > kLargeTableRows ? rowCount / 100 : rowCount);
+    const int built = smokeRun() && rowCount > kLargeTableRows ? rowCount / 100 : rowCount;
+    const std::vector<Json> trees = accountRecords(rowCount > kHugeTableRows ? 20 : built);
     const std::vector<Json> few(trees.begin(), trees.begin() + std::min<size_t>(20, trees.size()));
-    const SharedRows rows = packedRows(trees);
+    const SharedRows rows = rowCount > kHugeTableRows ? packedAccounts(built) : packedRows(trees);
     if (rowCount == kHugeTableRows) {
         // What a packed row costs: its bytes, and making its tree when it is read.
         RowStore store;
@@ -231,6 +247,57 @@ void tableOpen(benchmark::State &state, int rowCount)
     }
 }
 
+// The least a table can do: a plain model that reads the cell's member of the packed row, in a
+// bare QTableView.
+class BareModel : public QAbstractTableModel
+{
+public:
+    explicit BareModel(SharedRows rows) : m_rows(std::move(rows))
+    {
+        for (const SmartTableColumn &column : accountColumns())
+            m_keys.push_back(column.key.toStdString());
+    }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_keys.size()); }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        const Json &value = jsonMember(*m_rows.row(size_t(index.row())), m_keys[size_t(index.column())]);
+        return value.is_string() ? QString::fromStdString(value.get<std::string>())
+                                 : QString::fromStdString(value.dump());
+    }
+
+private:
+    SharedRows m_rows;
+    std::vector<std::string> m_keys;
+};
+
+// The bare view opened and painted over the same rows as the table, in the same window size.
+void bareViewOpen(benchmark::State &state, int rowCount)
+{
+    const SharedRows rows = packedAccounts(smokeRun() ? rowCount / 100 : rowCount);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        QWidget window;
+        window.resize(1280, 800);
+        auto *model = new BareModel(rows);
+        auto *view = new QTableView(&window);
+        model->setParent(view);
+        view->setModel(model);
+        view->setGeometry(0, 0, 1280, 800);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            state.SkipWithError("window not exposed");
+            return;
+        }
+        window.repaint();
+        const double ms = msSince(start);
+        addSample(figureId("table.bare_open", rowCount), ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+}
+
 // The 100,000-row list as the server sends it, in pages of 100: the client's read of each page
 // (decoding, parsing, the answer, the rows taken out of it) in turn with the JSON library's own
 // parse of the same bytes.
@@ -255,6 +322,13 @@ void readListJson(benchmark::State &state)
             parsed += Json::parse(page.constBegin(), page.constEnd(), nullptr, false).size();
         const double libraryMs = msSince(start);
 
+        // Qt's own parser over the same bytes: the floor a reader of these pages could reach.
+        start = Clock::now();
+        qsizetype qtParsed = 0;
+        for (const QByteArray &page : pages)
+            qtParsed += QJsonDocument::fromJson(page).object().size();
+        const double qtMs = msSince(start);
+
         start = Clock::now();
         std::vector<Json> rows;
         rows.reserve(size_t(rowCount));
@@ -264,13 +338,15 @@ void readListJson(benchmark::State &state)
                 rows.push_back(std::move(row));
         }
         const double readMs = msSince(start);
-        if (int(rows.size()) != rowCount || parsed == 0) {
+        if (int(rows.size()) != rowCount || parsed == 0 || qtParsed == 0) {
             noteProblem("the list read did not bring every row");
             state.SkipWithError("rows missing");
             return;
         }
         addSample("json.library_parse.100000", libraryMs);
+        addSample("json.qt_parse.100000", qtMs);
         addSample("json.read.100000", readMs);
+        addSample("json.read_vs_qt.100000", readMs);
         state.counters["megabytes"] = double(bytes) / (1024.0 * 1024.0);
         state.SetIterationTime(readMs / 1000.0);
     }
@@ -306,6 +382,14 @@ void registerTableBenchmarks()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("table/open_500000_rows", tableOpen, kHugeTableRows)
         ->Iterations(iterationsFor(3, 1))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("table/open_1000000_rows", tableOpen, kMillionTableRows)
+        ->Iterations(iterationsFor(3, 1))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("table/bare_view_100000_rows", bareViewOpen, kLargeTableRows)
+        ->Iterations(iterationsFor(5, 1))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("table/read_json_100000_rows", readListJson)

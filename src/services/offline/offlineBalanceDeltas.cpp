@@ -82,20 +82,29 @@ AccountBalanceDelta deltaFor(const Json &node, const std::vector<AccountBalanceD
 // Whether the node takes this change's delta, and how much. An account shows its balance; one
 // created here (named by its local identifier) may not show one yet: it opened at 0, as the
 // server opens it.
+// With `index`, the node's applied effects are looked up in its set, not its list (`at`: where
+// the index found it).
 std::optional<AccountBalanceDelta> pendingDeltaFor(const Json &node, const std::vector<AccountBalanceDelta> &deltas,
-                                                   const std::vector<std::string> &ids, const QString &mutationId)
+                                                   const std::vector<std::string> &ids, const QString &mutationId,
+                                                   OfflineRecordIndex *index = nullptr,
+                                                   const OfflineRecordIndex::Location *at = nullptr)
 {
     const Json &id = jsonMember(node, "id");
     const bool createdHere = id.is_string() && id.get_ref<const std::string &>().rfind("offline:", 0) == 0;
     if (!node.contains("balance") && !createdHere)
         return std::nullopt;
     AccountBalanceDelta sum = deltaFor(node, deltas, ids);
-    if (sum.balanceDelta == 0 || offlineEffectAlreadyApplied(node, OfflineEffect::Balance, mutationId))
+    if (sum.balanceDelta == 0)
+        return std::nullopt;
+    const bool applied = index ? index->holdsEffect(*at, node, offlineAppliedEntry(OfflineEffect::Balance, mutationId))
+                               : offlineEffectAlreadyApplied(node, OfflineEffect::Balance, mutationId);
+    if (applied)
         return std::nullopt;
     return sum;
 }
 
-void addToBalance(Json &node, const AccountBalanceDelta &sum, const QString &mutationId)
+void addToBalance(Json &node, const AccountBalanceDelta &sum, const QString &mutationId,
+                  OfflineRecordIndex *index = nullptr, const OfflineRecordIndex::Location *at = nullptr)
 {
     const double balance = offlineNumber(jsonMember(node, "balance")) + sum.balanceDelta;
     node["balance"] = balance;
@@ -106,7 +115,10 @@ void addToBalance(Json &node, const AccountBalanceDelta &sum, const QString &mut
         if (delta != 0 && node.contains(key))
             node[key] = offlineNumber(jsonMember(node, key)) + delta;
     markOfflineRecord(node, mutationId);
-    noteOfflineEffectApplied(node, OfflineEffect::Balance, mutationId);
+    if (index)
+        index->noteEffect(*at, node, offlineAppliedEntry(OfflineEffect::Balance, mutationId));
+    else
+        noteOfflineEffectApplied(node, OfflineEffect::Balance, mutationId);
 }
 
 // In place: a cached list is rewritten where it stands, never copied for one pending change.
@@ -148,7 +160,7 @@ bool applyIndexed(Json &data, const std::vector<AccountBalanceDelta> &deltas, co
         const Json *node = index.resolve(data, location);
         if (!node)
             return false;
-        if (!pendingDeltaFor(*node, deltas, ids, mutationId))
+        if (!pendingDeltaFor(*node, deltas, ids, mutationId, &index, &location))
             continue;
         if (OfflineRecordIndex::holdsNested(*node))
             return false;
@@ -161,8 +173,9 @@ bool applyIndexed(Json &data, const std::vector<AccountBalanceDelta> &deltas, co
     }
     for (const OfflineRecordIndex::Location &location : targets) {
         Json &node = *index.resolve(data, location);
-        if (const std::optional<AccountBalanceDelta> sum = pendingDeltaFor(node, deltas, ids, mutationId))
-            addToBalance(node, *sum, mutationId);
+        if (const std::optional<AccountBalanceDelta> sum =
+                pendingDeltaFor(node, deltas, ids, mutationId, &index, &location))
+            addToBalance(node, *sum, mutationId, &index, &location);
     }
     return true;
 }

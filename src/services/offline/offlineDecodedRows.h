@@ -8,6 +8,8 @@
 #include "services/offline/sqliteWorker.h"
 
 #include <QByteArray>
+#include <QSet>
+#include <QString>
 
 #include <memory>
 #include <optional>
@@ -19,10 +21,11 @@ class OfflineDecodedRows
 {
 public:
     using Record = std::shared_ptr<const OfflineMutationRecord>;
-    // At most this many are kept (about 1.2 KB each). When full, the records no read has used
-    // since the last one began go; when the current read alone fills it, its further rows are
-    // decoded but not kept. Dropping every record when full instead made a read of more rows than
-    // the limit decode all of them on every read: the kept ones were gone before they came round.
+    // At most this many are kept (about 0.7 KB each, the decoded body most of it). When full, the
+    // records no read has used since the last one began go; when the current read alone fills
+    // it, its further rows are decoded but not kept. Dropping every record when full instead made
+    // a read of more rows than the limit decode all of them on every read: the kept ones were
+    // gone before they came round.
     static constexpr size_t kLimit = 131072;
 
     // Before a read: another connection that wrote the file may have changed any row, so every
@@ -32,18 +35,22 @@ public:
     // from (`fingerprint`, a hash of every column a record is made of: a row rewritten within the
     // same millisecond keeps its times, so the times alone cannot tell); null otherwise.
     Record find(qint64 rowid, QByteArrayView mutationId, size_t fingerprint);
-    void keep(qint64 rowid, QByteArrayView mutationId, size_t fingerprint, Record record);
+    // The record decoded from the row, kept when there is room. Texts that many rows repeat (the
+    // method, the path, an idempotency key that is the row's identifier) are held once for all.
+    Record keep(qint64 rowid, size_t fingerprint, OfflineMutationRecord record);
     size_t size() const { return m_rows.size(); }
 
 private:
+    void share(QString &text);
+
     struct Entry
     {
-        QByteArray mutationId;
         size_t fingerprint = 0;
         Record record;
         quint64 read = 0; // the last read that found or kept it
     };
     std::unordered_map<qint64, Entry> m_rows;
+    QSet<QString> m_texts; // the repeated texts, held once
     std::optional<qint64> m_dataVersion;
     quint64 m_read = 0;
     quint64 m_sweptIn = 0; // the read that last dropped the records other reads kept

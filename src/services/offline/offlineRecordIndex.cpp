@@ -1,6 +1,9 @@
 #include "services/offline/offlineRecordIndex.h"
 
+#include "services/offline/offlineEffects.h"
+
 #include <algorithm>
+#include <functional>
 
 namespace korvane {
 
@@ -52,6 +55,7 @@ void OfflineRecordIndex::settle()
     m_built = false;
     m_byId.clear();
     m_frontInserts.clear();
+    m_applied.clear();
 }
 
 void OfflineRecordIndex::invalidate()
@@ -211,6 +215,57 @@ void OfflineRecordIndex::noteFrontInsert(Json &list)
     location.owner = owner;
     location.base = -inserted;
     add(element, std::move(location));
+}
+
+size_t OfflineRecordIndex::PlaceHash::operator()(const PlaceKey &place) const noexcept
+{
+    size_t hash = std::hash<const void *>{}(place.owner);
+    const auto mix = [&hash](size_t value) { hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2); };
+    mix(std::hash<qsizetype>{}(place.base));
+    mix(std::hash<std::string>{}(place.key));
+    mix(size_t(place.kind));
+    return hash;
+}
+
+OfflineRecordIndex::AppliedEffects &OfflineRecordIndex::appliedEffects(const Location &location, const Json &record)
+{
+    AppliedEffects &applied = m_applied[PlaceKey{location.kind, location.owner, location.base, location.key}];
+    const Json &list = jsonMember(record, kOfflineAppliedEffectsKey);
+    const Json::array_t *elements = list.is_array() ? list.get_ptr<const Json::array_t *>() : nullptr;
+    const size_t size = elements ? elements->size() : 0;
+    const auto textAt = [elements](size_t i) {
+        const Json &element = (*elements)[i];
+        return element.is_string() ? element.get_ref<const std::string &>() : std::string();
+    };
+    if (size < applied.read || (applied.read > 0 && textAt(applied.read - 1) != applied.last))
+        applied = AppliedEffects();
+    for (size_t i = applied.read; i < size; ++i)
+        if ((*elements)[i].is_string())
+            applied.entries.insert((*elements)[i].get_ref<const std::string &>());
+    if (size > applied.read) {
+        applied.read = size;
+        applied.last = textAt(size - 1);
+    }
+    return applied;
+}
+
+bool OfflineRecordIndex::holdsEffect(const Location &location, const Json &record, const std::string &entry)
+{
+    return appliedEffects(location, record).entries.count(entry) > 0;
+}
+
+void OfflineRecordIndex::noteEffect(const Location &location, Json &record, std::string entry)
+{
+    AppliedEffects &applied = appliedEffects(location, record);
+    if (applied.entries.count(entry))
+        return;
+    Json &list = record[kOfflineAppliedEffectsKey];
+    if (!list.is_array())
+        list = Json::array();
+    list.push_back(entry);
+    applied.read = list.size();
+    applied.last = entry;
+    applied.entries.insert(std::move(entry));
 }
 
 } // namespace korvane

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace korvane {
@@ -74,6 +75,16 @@ public:
     // The text an `id` is compared by ("7" for 7); none for a missing or null `id`.
     static std::optional<std::string> idText(const Json &record);
 
+    // Whether `record`, the map at `location`, notes the applied effect `entry` (see
+    // offlineEffects.h). Its list is read into a set once and kept while the index is: an account
+    // is moved by a hundred changes of one read, and scanning its list for each of them cost the
+    // square of their number. The set follows the list as it grows; a list that shrank or whose
+    // last entry read differs was replaced, and is read again.
+    bool holdsEffect(const Location &location, const Json &record, const std::string &entry);
+    // Notes `entry` at the end of the record's list (made when missing) and in its set; nothing
+    // when it is there already. The record must be one an indexed step may add a member to.
+    void noteEffect(const Location &location, Json &record, std::string entry);
+
 private:
     void build(Json &data);
     void add(Json &node, Location location);
@@ -95,6 +106,28 @@ private:
         std::vector<Location> more;
     };
 
+    // A record's place, as a key: unique among the records of the indexed `data`.
+    struct PlaceKey
+    {
+        Location::Kind kind = Location::Kind::Root;
+        const void *owner = nullptr;
+        qsizetype base = 0;
+        std::string key;
+        bool operator==(const PlaceKey &) const = default;
+    };
+    struct PlaceHash
+    {
+        size_t operator()(const PlaceKey &place) const noexcept;
+    };
+    // The entries of one record's list of applied effects, as far as they were read.
+    struct AppliedEffects
+    {
+        size_t read = 0;
+        std::string last; // the last entry read ("" when it is no text)
+        std::unordered_set<std::string> entries;
+    };
+    AppliedEffects &appliedEffects(const Location &location, const Json &record);
+
     bool m_built = false;
     bool m_holdBack = false;
     size_t m_expected = 0;
@@ -102,6 +135,7 @@ private:
     std::unordered_map<std::string, Found> m_byId;
     std::unordered_map<const void *, qsizetype> m_frontInserts;
     std::unordered_map<const void *, HeldBack> m_heldBack;
+    std::unordered_map<PlaceKey, AppliedEffects, PlaceHash> m_applied;
 };
 
 } // namespace korvane

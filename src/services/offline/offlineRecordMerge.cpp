@@ -204,12 +204,17 @@ private:
     QString m_text;
 };
 
-void mergeOne(Json &record, const std::string &id, const Json &patch, const QString &mutationId, MergeTime &now)
+// With `index`, the record's applied effects are looked up in its set, not its list (`at`: where
+// the index found it).
+void mergeOne(Json &record, const std::string &id, const Json &patch, const QString &mutationId, MergeTime &now,
+              OfflineRecordIndex *index = nullptr, const OfflineRecordIndex::Location *at = nullptr)
 {
     if (!record.is_object() || !hasRecordId(record, id))
         return;
     // A list stored back as a snapshot already holds this change's additions: never add twice.
-    const bool deltasApplied = offlineEffectAlreadyApplied(record, OfflineEffect::DeltaMerge, mutationId);
+    const bool deltasApplied =
+        index ? index->holdsEffect(*at, record, offlineAppliedEntry(OfflineEffect::DeltaMerge, mutationId))
+              : offlineEffectAlreadyApplied(record, OfflineEffect::DeltaMerge, mutationId);
     bool addedDelta = false;
     // The version the server last gave stays beside the record, so that a later edit of it
     // expects that version rather than this computer's clock.
@@ -237,7 +242,9 @@ void mergeOne(Json &record, const std::string &id, const Json &patch, const QStr
             }
         }
     }
-    if (addedDelta)
+    if (addedDelta && index)
+        index->noteEffect(*at, record, offlineAppliedEntry(OfflineEffect::DeltaMerge, mutationId));
+    else if (addedDelta)
         noteOfflineEffectApplied(record, OfflineEffect::DeltaMerge, mutationId);
     record["_offlinePending"] = true;
     record["_offlineMutationId"] = mutationId.toStdString();
@@ -302,7 +309,7 @@ bool mergeIndexed(Json &data, const std::string &wanted, const Json &patch, cons
             return false;
     }
     for (const OfflineRecordIndex::Location &location : targets)
-        mergeOne(*index.resolve(data, location), wanted, patch, mutationId, now);
+        mergeOne(*index.resolve(data, location), wanted, patch, mutationId, now, &index, &location);
     return true;
 }
 

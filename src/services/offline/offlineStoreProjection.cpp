@@ -547,10 +547,8 @@ OfflineStore::readProjectionRows(QStringList scopes, QString userKey, std::optio
                 records.push_back(nullptr);
                 return;
             }
-            auto made = std::make_shared<const OfflineMutationRecord>(std::move(record));
-            if (kept)
-                kept->keep(rowid, texts(2), fingerprint, made);
-            records.push_back(std::move(made));
+            records.push_back(kept ? kept->keep(rowid, fingerprint, std::move(record))
+                                   : std::make_shared<const OfflineMutationRecord>(std::move(record)));
         });
         r.lexer.finish();
         for (OfflineStockRow &light : r.taking.stock) {

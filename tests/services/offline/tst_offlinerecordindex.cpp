@@ -23,11 +23,12 @@ Json json(QByteArray text)
     return Json::parse(text.constData());
 }
 
-// One step: "insert|<record>|<collection key>", "merge|<id>|<patch>" or "balance|<id>|<delta>".
+// One step: "insert|<record>|<collection key>", "merge|<id>|<patch>" or "balance|<id>|<delta>"; a
+// merge or balance step of change `n` unless it names another ("balance|a1|5|m2": change 2 again).
 Json applyStep(Json data, const QString &step, int number, OfflineRecordIndex *index)
 {
     const QStringList parts = step.split(u'|');
-    const QString mutationId = QStringLiteral("m%1").arg(number);
+    const QString mutationId = parts.size() > 3 ? parts[3] : QStringLiteral("m%1").arg(number);
     if (parts[0] == QLatin1String("insert"))
         return insertRecordIntoData(std::move(data), json(parts[1].toUtf8()), parts[2], index);
     if (parts[0] == QLatin1String("merge"))
@@ -95,6 +96,23 @@ void TestOfflineRecordIndex::sameAsThePlainSearch_data()
                        "balance|a1|2"};
     QTest::newRow("delta merges are added once per change")
         << accounts << QStringList{"merge|a1|{'balanceDelta':5}", "merge|a1|{'balanceDelta':5}", "balance|a1|1"};
+    QTest::newRow("a list stored back holds some effects already; changes laid again")
+        << "{'items':[{'id':'a1','balance':10,'_offlineAppliedEffects':['balance:m1','delta:m0']},"
+           "{'id':'a2','balance':3,'_offlineAppliedEffects':['balance:m2']},{'id':'a3','balance':1}]}"
+        << QStringList{"merge|a1|{'balanceDelta':5}",
+                       "balance|a1|25",
+                       "balance|a2|4",
+                       "balance|a1|1",
+                       "merge|a1|{'city':'Van'}",
+                       "balance|a1|1|m3",
+                       "merge|a1|{'balanceDelta':2}|m0",
+                       "merge|a2|{'balanceDelta':1}",
+                       "merge|a2|{'balanceDelta':1}|m7",
+                       "balance|a3|2",
+                       "merge|a3|{'balanceDelta':3}|m9",
+                       "balance|a3|2|m9",
+                       "merge|a3|{'note':'x'}",
+                       "balance|a3|2|m9"};
     QTest::newRow("nested records with the same id at any depth")
         << "{'account':{'id':'a1','balance':1},'items':[{'id':'a1','balance':2,'owner':{'id':'a1','balance':3}}]}"
         << QStringList{"balance|a1|10", "insert|{'id':'a1','tag':'x'}|items", "merge|a1|{'y':2}", "balance|a1|1"};
