@@ -1,3 +1,4 @@
+#include "cli/panelCli/moduleAreas.h"
 #include "cli/registry/controllerRegistry.h"
 #include "cli/startup/profileLock.h"
 #include "cli/startup/qtTranslations.h"
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
     korvane::installQtTurkish(app);    // Qt's own dialogs and buttons speak Turkish too
     korvane::installStartupProbe(app); // only with KORVANE_STARTUP_PROBE set (bench/)
+    korvane::registerModuleAreas();    // the catalogue: every area's modules
 
     // One program per profile: a later start brings the first one's window forward and ends.
     korvane::ProfileLock profile(korvane::OfflineStore::databaseFolder(*korvane::Environment::system()));

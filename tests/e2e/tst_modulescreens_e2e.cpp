@@ -2,6 +2,7 @@
 // in both themes: pictured, with the status, amount and date columns of its tables in sight; and
 // Ctrl+N on a screen presses its main action, as its tooltip says.
 #include "cli/darkLightCli/darkLightController.h"
+#include "cli/panelCli/moduleAreas.h"
 #include "cli/panelCli/panelCatalog.h"
 #include "components/panelComponent/widgets/panelModuleHeader.h"
 #include "components/panelComponent/widgets/panelPrimaryButton.h"
@@ -167,6 +168,7 @@ private Q_SLOTS:
 
 void TestModuleScreensE2e::initTestCase()
 {
+    registerModuleAreas();
     // A fresh offline database each run, so no outbox of an earlier run is replayed.
     QVERIFY(m_appData.isValid());
     qputenv("APPDATA", m_appData.path().toUtf8());

@@ -98,6 +98,7 @@ private Q_SLOTS:
     void aWrongIncludeIsNamedWithItsLine();
     void everySpellingOfAWrongIncludeIsFound();
     void everyAreaHeaderCarriesItsGuard();
+    void theCatalogueAndTheCoreNameNoArea();
 };
 
 void TestIncludeDirection::layersRunOneWay_data()
@@ -233,6 +234,38 @@ void TestIncludeDirection::everySpellingOfAWrongIncludeIsFound()
                                  file
                                      + QStringLiteral(":5: includes \"layouts/panelPage/modules/stock/stockModule.h\" "
                                                       "— kit only")}));
+}
+
+// The catalogue is filled by the areas at start: neither it nor the core that reads it includes an
+// area's list of modules, its family or the program's list of areas.
+void TestIncludeDirection::theCatalogueAndTheCoreNameNoArea()
+{
+    const QString root = QStringLiteral(KORVANE_SOURCE_DIR);
+    const QString cli = QStringLiteral("cli/panelCli/");
+    QStringList areaFiles{cli + QStringLiteral("moduleAreas.h")};
+    for (const QString &area : {QStringLiteral("finance"), QStringLiteral("sales"), QStringLiteral("stock"),
+                                QStringLiteral("people"), QStringLiteral("workspace")})
+        areaFiles.append(cli + area + QStringLiteral("Modules.h"));
+    for (const QString &family :
+         {QStringLiteral("Finance"), QStringLiteral("Sales"), QStringLiteral("Stock"), QStringLiteral("People")})
+        areaFiles.append(cli + QStringLiteral("panel%1Family.h").arg(family));
+    const QStringList coreFiles{cli + QStringLiteral("panelCatalog."),      cli + QStringLiteral("moduleRegistration."),
+                                cli + QStringLiteral("moduleDescription."), cli + QStringLiteral("workspaceCore."),
+                                cli + QStringLiteral("workspaceFamily."),   cli + QStringLiteral("panelModuleLoading."),
+                                cli + QStringLiteral("panelNavigation."),   cli + QStringLiteral("panelModuleLists."),
+                                cli + QStringLiteral("panelPreferences.")};
+
+    QStringList found;
+    for (const QString &hit : includeViolations(root, QStringLiteral("cli/panelCli"), areaFiles,
+                                                QStringLiteral("the catalogue and the core name no area"))) {
+        const auto inCore = [&hit](const QString &prefix) { return hit.startsWith(prefix); };
+        if (std::any_of(coreFiles.begin(), coreFiles.end(), inCore))
+            found.append(hit);
+    }
+    for (const QString &hit : found)
+        qWarning().noquote() << hit;
+    QVERIFY2(found.isEmpty(),
+             qPrintable(QStringLiteral("%1 include(s) of an area, each listed above").arg(found.size())));
 }
 
 // The compiler stops a wrong include through the guard each header of an area includes; a

@@ -5,7 +5,7 @@
 // screen's identity (ModuleDescriptor), its screen's class, its loader and, for a module that
 // keeps its fields apart from its family's, its own state. Each area's list is one template
 // that every reader walks with its own adder:
-// - the catalogue takes the entries (panelCatalog.cpp),
+// - the area registers the entries into the catalogue at start (moduleRegistration.h),
 // - the family puts the loaders into the core's table and makes the states (ModuleLoaderAdder),
 // - the workspace's shell makes each screen through makeModuleScreen, which the screen's own
 //   file defines (KORVANE_MODULE_SCREEN), so nothing but the area's list names a new module.

@@ -14,7 +14,7 @@
 
 namespace korvane {
 
-// A cash collection or payment as the cash dialog hands it to the workspace controller.
+// A cash collection or payment as the cash dialog hands it to the workspace.
 struct AccountCashMovement
 {
     QString accountId;

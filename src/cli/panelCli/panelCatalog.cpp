@@ -1,52 +1,38 @@
 #include "cli/panelCli/panelCatalog.h"
 
-#include "cli/panelCli/financeModules.h"
-#include "cli/panelCli/peopleModules.h"
-#include "cli/panelCli/salesModules.h"
-#include "cli/panelCli/stockModules.h"
-#include "cli/panelCli/workspaceModules.h"
+#include <QtGlobal>
 
 #include <algorithm>
-#include <cstddef>
+#include <cstring>
+#include <vector>
 
 namespace korvane {
 
 namespace {
 
-// Takes the catalogue entries of an area's list; its loaders and screens are not its business.
-struct CatalogueAdder
+// The registered rows, kept in place order.
+std::vector<ModuleDescriptor> &modules()
 {
-    std::vector<ModuleDescriptor> &entries;
-
-    template <typename Screen, typename State = void, typename Load = std::nullptr_t>
-    void module(const ModuleDescriptor &entry, Load = nullptr)
-    {
-        entries.push_back(entry);
-    }
-};
-
-// Every area's modules, in sidebar order.
-std::vector<ModuleDescriptor> describedModules()
-{
-    std::vector<ModuleDescriptor> entries;
-    CatalogueAdder add{entries};
-    describeWorkspaceModules(add);
-    describeFinanceModules(add);
-    describeSalesModules(add);
-    describeStockModules(add);
-    describePeopleModules(add);
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const ModuleDescriptor &a, const ModuleDescriptor &b) { return a.place < b.place; });
-    return entries;
-}
-
-const std::vector<ModuleDescriptor> &modules()
-{
-    static const std::vector<ModuleDescriptor> described = describedModules();
-    return described;
+    static std::vector<ModuleDescriptor> registered;
+    return registered;
 }
 
 } // namespace
+
+// The areas' door into the catalogue, declared for them in moduleRegistration.h.
+void registerModuleDescriptor(const ModuleDescriptor &module)
+{
+    std::vector<ModuleDescriptor> &rows = modules();
+    for (const ModuleDescriptor &row : rows)
+        if (std::strcmp(row.key, module.key) == 0) {
+            qWarning("The module \"%s\" is registered twice; the first row stands", module.key);
+            return;
+        }
+    // After every row of the same place: two modules on one place keep the order they came in.
+    const auto at = std::upper_bound(rows.begin(), rows.end(), module.place,
+                                     [](int place, const ModuleDescriptor &row) { return place < row.place; });
+    rows.insert(at, module);
+}
 
 std::span<const ModuleDescriptor> moduleDescriptors() { return modules(); }
 

@@ -1,6 +1,8 @@
 #include "cli/panelCli/panelFinanceFamily.h"
 
 #include "cli/panelCli/financeModules.h"
+#include "cli/panelCli/moduleAreas.h"
+#include "cli/panelCli/moduleRegistration.h"
 
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPagedRead.h"
@@ -75,6 +77,8 @@ void FinanceFamily::registerModuleLoaders()
     // The finance area's list says which modules this family loads, and how.
     describeFinanceModules(ModuleLoaderAdder<FinanceFamily>{*this});
 }
+
+void registerFinanceModules() { describeFinanceModules(ModuleRowAdder{}); }
 
 QCoro::Task<void> FinanceFamily::loadAccountingCore()
 {

@@ -1,10 +1,9 @@
 // Opening a module and loading what its screen needs. Every module key has at most one loader
-// in the core's table, from its area's list (moduleDescription.h): the core puts in the
-// workspace's own, each business family those of its area.
+// in the core's table, from its area's list (moduleDescription.h): the workspace area puts in
+// its own (installWorkspaceModuleLoaders), each business family those of its area.
 #include "cli/panelCli/workspaceCore.h"
 
 #include "cli/panelCli/panelCatalog.h"
-#include "cli/panelCli/workspaceModules.h"
 #include "components/panelComponent/rules/uxFoundationHelpers.h"
 #include "core/taskGroup.h"
 #include "core/urlOpener.h"
@@ -81,8 +80,6 @@ QCoro::Task<void> WorkspaceCore::loadActiveModule()
     // Loaders report their own failures; the module stays open either way.
     moduleLoading.set(false);
 }
-
-void WorkspaceCore::registerCoreModuleLoaders() { describeWorkspaceModules(ModuleLoaderAdder<WorkspaceCore>{*this}); }
 
 QString WorkspaceCore::nextVersionPopupTitle(const Json &entry)
 {

@@ -1,4 +1,4 @@
-// How the workspace controller tells the user: warnings, errors, successes (which also become
+// How the workspace tells the user: warnings, errors, successes (which also become
 // the last-operation banner), API failures and confirmations.
 #include "cli/panelCli/workspaceCore.h"
 

@@ -1,6 +1,8 @@
 #include "cli/panelCli/panelPeopleFamily.h"
 
 #include "cli/panelCli/peopleModules.h"
+#include "cli/panelCli/moduleAreas.h"
+#include "cli/panelCli/moduleRegistration.h"
 
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/workspaceCore.h"
@@ -50,6 +52,8 @@ void PeopleFamily::registerModuleLoaders()
     // The people area's list says which modules this family loads, and how.
     describePeopleModules(ModuleLoaderAdder<PeopleFamily>{*this});
 }
+
+void registerPeopleModules() { describePeopleModules(ModuleRowAdder{}); }
 
 QCoro::Task<void> PeopleFamily::loadSupportTickets(QString status)
 {

@@ -1,6 +1,8 @@
 #include "cli/panelCli/panelSalesFamily.h"
 
 #include "cli/panelCli/salesModules.h"
+#include "cli/panelCli/moduleAreas.h"
+#include "cli/panelCli/moduleRegistration.h"
 
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/workspaceCore.h"
@@ -71,6 +73,8 @@ void SalesFamily::registerModuleLoaders()
     // The sales area's list says which modules this family loads, and how.
     describeSalesModules(ModuleLoaderAdder<SalesFamily>{*this});
 }
+
+void registerSalesModules() { describeSalesModules(ModuleRowAdder{}); }
 
 QCoro::Task<ApiResult> SalesFamily::getInvoice(QString id)
 {

@@ -1,4 +1,4 @@
-// The session family of the workspace controller: profile and memberships, the company in use
+// The session family of the workspace: profile and memberships, the company in use
 // and the user's access to it, signing out, the profile and password changes and the
 // self-service company creation.
 #include "cli/panelCli/workspaceCore.h"

@@ -1,6 +1,8 @@
 #include "cli/panelCli/panelStockFamily.h"
 
 #include "cli/panelCli/stockModules.h"
+#include "cli/panelCli/moduleAreas.h"
+#include "cli/panelCli/moduleRegistration.h"
 
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
@@ -35,6 +37,8 @@ void StockFamily::registerModuleLoaders()
     // The stock area's list says which modules this family loads, and how.
     describeStockModules(ModuleLoaderAdder<StockFamily>{*this});
 }
+
+void registerStockModules() { describeStockModules(ModuleRowAdder{}); }
 
 QCoro::Task<void> StockFamily::loadWorkOrders(QString q, QString status)
 {

@@ -8,7 +8,7 @@ namespace korvane {
 
 class WorkspaceCore;
 
-// The workspace controller's productivity preferences as the store of the smart data tables,
+// The workspace's productivity preferences as the store of the smart data tables,
 // for as long as the controller lives (afterwards: nothing stored, "comfortable"). The
 // workspace page installs one as the tables' default store.
 class PanelTablePreferences final : public TablePreferenceStore

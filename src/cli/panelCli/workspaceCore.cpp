@@ -17,7 +17,6 @@ WorkspaceCore::WorkspaceCore(ApiController &api, Navigator &navigator, Notifier 
     // Shown until the stored preferences arrive with the session.
     const QStringList sections = defaultDashboardSectionOrder();
     dashboardSectionOrder.assign(std::vector<QString>(sections.cbegin(), sections.cend()));
-    registerCoreModuleLoaders();
     // Another screen reads its own figures, and says where they came from.
     connect(&activeModuleKey, &ObservableBase::changed, this, [this] { storedFigures.reset(); });
 }

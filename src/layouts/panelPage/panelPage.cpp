@@ -57,7 +57,7 @@ PanelPage::PanelPage(AppContext context, PanelPageServices services, QWidget *pa
     setObjectName(QStringLiteral("panelPage"));
     setAttribute(Qt::WA_StyledBackground);
 
-    // One workspace controller per page: it leaves the registry with the page (or at sign-out),
+    // One workspace per page: it leaves the registry with the page (or at sign-out),
     // and starts loading the session before the first frame.
     auto &panel =
         ControllerRegistry::instance().putForPage(std::make_unique<PanelController>(context.api, context.navigator,

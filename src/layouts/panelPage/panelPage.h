@@ -28,7 +28,7 @@ struct PanelPageServices
     PanelReleaseCycle::Timing releaseTiming;
 };
 
-// The workspace page. It owns the workspace: it creates and registers the workspace controller
+// The workspace page. It owns the workspace: it creates and registers the workspace
 // for its own life, makes sure the UI-mode controller is there for the whole run, and shows a
 // spinner while the session loads, the connection error with a retry, or the frame of the
 // current UI mode. Around the frames it keeps the global keys, the home bar and the release

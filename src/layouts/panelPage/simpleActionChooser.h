@@ -74,7 +74,7 @@ private:
 // answers, the create dialog once the module's data are there (or the warning why not).
 QCoro::Task<void> runChooserChoice(QPointer<WorkspaceCore> core, QPointer<QWidget> context, QString id);
 
-// Opens the chooser over `context`, always on its first step. Finds the workspace controller
+// Opens the chooser over `context`, always on its first step. Finds the workspace
 // in the registry; without one nothing is shown.
 SimpleActionChooserDialog *openSimpleActionChooser(QWidget *context);
 void showSimpleActionChooser(QWidget *context);

@@ -47,7 +47,7 @@ void markOfflineRecord(Json &record, const QString &mutationId);
 
 // Additive effects (a stock or balance delta, a consumed or received quantity, a "…Delta"
 // merge) are noted on the record they changed, by kind and mutation identifier ("stock:m1").
-// A list that the workspace controller read offline and stored back as a snapshot therefore says
+// A list that the workspace read offline and stored back as a snapshot therefore says
 // which pending changes it already holds, and projecting the same change over it again does not
 // add it twice. The kind keeps two effects of one change on one record apart.
 inline constexpr const char *kOfflineAppliedEffectsKey = "_offlineAppliedEffects";

@@ -6,6 +6,7 @@
 // of run, so a test sees exactly which of them the flow reached.
 
 #include "cli/apiCli/apiController.h"
+#include "cli/panelCli/moduleAreas.h"
 #include "cli/panelCli/panelController.h"
 #include "cli/panelCli/panelFinanceFamily.h"
 #include "cli/panelCli/panelPeopleFamily.h"
@@ -163,6 +164,7 @@ struct PanelFixture
         api = std::make_unique<ApiController>(storage, server.baseUrl() + kApiPath,
                                               std::make_shared<FixedEnvironment>(variables));
         api->setAccessToken(QStringLiteral("acc-1"));
+        registerModuleAreas(); // the probe reads the catalogue before the workspace is made
         auto probed = std::make_unique<ProbedWorkspaceCore>(*api, navigator, notifier, confirmer);
         probe = probed.get();
         panel = std::make_unique<PanelController>(std::move(probed));

@@ -1,11 +1,15 @@
-// The module catalogue: 44 modules in sidebar order with the codes that open them.
+// The module catalogue: the modules the areas register, each as specified, in sidebar order with
+// the codes that open them.
 #include "cli/panelCli/panelCatalog.h"
+
+#include "cli/panelCli/moduleAreas.h"
 #include "support/testEntry.h"
 
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <span>
 #include <tuple>
 
@@ -24,9 +28,15 @@ class TestPanelCatalog : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { m_catalog = buildModuleCatalog(); }
+    void initTestCase()
+    {
+        registerModuleAreas();
+        m_catalog = buildModuleCatalog();
+    }
     void entries_data();
     void entries();
+    void registeredModulesAreTheSpecifiedOnes();
+    void specifiedModulesInSpecifiedOrder();
     void everyEntryIsLiveAndWellFormed();
     void onlyTheDigitalToolsOpenWebAddresses();
     void categoriesInFirstAppearanceOrder();
@@ -37,9 +47,170 @@ private:
     std::vector<Json> m_catalog;
 };
 
+namespace {
+
+// The specified catalogue, in sidebar order: key, title, category, icon, permissions, whether it is
+// always visible, the planned version.
+using SpecifiedModule = std::tuple<const char *, const char *, QString, const char *, QStringList, bool, const char *>;
+
+std::vector<SpecifiedModule> specifiedModules()
+{
+    const QString general = QStringLiteral("Genel"), finance = QStringLiteral("Finans & E-Belge"),
+                  operations = QStringLiteral("Operasyon & Üretim"), trade = QStringLiteral("Müşteri & Ticaret"),
+                  logistics = QStringLiteral("Lojistik & Saha"), company = QStringLiteral("Firma & Yetki"),
+                  people = QStringLiteral("İnsan Kaynakları"), system = QStringLiteral("Sistem & Entegrasyon"),
+                  reports = QStringLiteral("Analitik & Raporlar"), tools = QStringLiteral("Korvane Araçları");
+    return {
+        {"dashboard", "Ana Sayfa", general, "space_dashboard_outlined", {}, true, ""},
+        {"aktarim", "Kayıtları Aktar", general, "move_to_inbox_outlined", {"company.manage"}, false, ""},
+        {"destek", "Destek Talepleri", general, "support_agent_rounded", {}, true, ""},
+        {"yardim", "Yardım & Öğrenme Merkezi", general, "school_outlined", {}, true, ""},
+        {"fatura", "E-Fatura / E-Arşiv", finance, "description_outlined", {"edoc.invoice.read"}, false, ""},
+        {"irsaliye", "E-İrsaliye", finance, "local_shipping_outlined", {"edoc.despatch.read"}, false, ""},
+        {"smm", "E-SMM", finance, "workspace_premium_outlined", {"edoc.smm.read"}, false, ""},
+        {"mutabakat", "E-Mutabakat", finance, "done_all_outlined", {"finance.reconciliation.read"}, false, ""},
+        {"muhasebe", "Muhasebe Merkezi", finance, "account_balance_outlined", {"accounting.read"}, false, ""},
+        {"alis", "Alış Muhasebesi", finance, "shopping_cart_checkout_outlined", {"accounting.read"}, false, ""},
+        {"banka",
+         "Açık Bankacılık",
+         finance,
+         "account_balance_outlined",
+         {"finance.bank.read"},
+         false,
+         "Korvane V1.0.8"},
+        {"ceksenet",
+         "Çek & Senet",
+         finance,
+         "request_quote_outlined",
+         {"finance.cheque_bill.read"},
+         false,
+         "Korvane V1.0.9"},
+        {"isemri",
+         "İş Emri & Vardiya Takibi",
+         operations,
+         "precision_manufacturing_outlined",
+         {"production.workorder.read"},
+         false,
+         "Korvane V1.0.4"},
+        {"stok",
+         "Stok & Ürün Yönetimi",
+         operations,
+         "inventory_2_outlined",
+         {"inventory.product.read", "inventory.stock.read"},
+         false,
+         ""},
+        {"fire",
+         "Fire & Sarf Malzeme Takibi",
+         operations,
+         "recycling_outlined",
+         {"production.usage.read"},
+         false,
+         "Korvane V1.0.6"},
+        {"fason",
+         "Dış Tedarik & Fason Operasyon",
+         operations,
+         "account_tree_outlined",
+         {"procurement.subcontract.read"},
+         false,
+         "Korvane V1.1.2"},
+        {"kalite",
+         "Kalite Kontrol & Onay",
+         operations,
+         "verified_user_outlined",
+         {"quality.inspection.read"},
+         false,
+         "Korvane V1.1.3"},
+        {"cari", "Cari Hesaplar", trade, "groups_outlined", {"crm.account.read"}, false, ""},
+        {"teklif", "Teklif & Proforma", trade, "request_quote_outlined", {"sales.quote.read"}, false, "Korvane V1.0.3"},
+        {"pazaryeri",
+         "Pazaryeri Yönetimi",
+         trade,
+         "shopping_bag_outlined",
+         {"marketplace.read"},
+         false,
+         "Korvane V1.2.0"},
+        {"pos", "POS & Perakende Satış", trade, "credit_card_outlined", {"pos.read"}, false, "Korvane V1.2.1"},
+        {"b2b", "B2B Bayi Siparişleri", trade, "storefront_outlined", {"b2b.read"}, false, "Korvane V1.2.2"},
+        {"depo", "Depolar", logistics, "warehouse_outlined", {"inventory.stock.read"}, false, ""},
+        {"sevkiyat",
+         "Lojistik & Rota Planlama",
+         logistics,
+         "route_outlined",
+         {"logistics.route.read"},
+         false,
+         "Korvane V1.1.4"},
+        {"saha",
+         "Saha Servis & Bakım",
+         logistics,
+         "handyman_outlined",
+         {"field_service.read"},
+         false,
+         "Korvane V1.1.5"},
+        {"barkod",
+         "Barkod & El Terminali",
+         logistics,
+         "qr_code_scanner_outlined",
+         {"handheld.read"},
+         false,
+         "Korvane V1.1.0"},
+        {"firma", "Firma Bilgileri", company, "business_outlined", {"company.read"}, false, ""},
+        {"sube", "Şube Yönetimi", company, "account_tree_outlined", {"branch.read"}, false, ""},
+        {"personel",
+         "Firma Kullanıcıları & Yetkiler",
+         company,
+         "manage_accounts_outlined",
+         {"company.member.read"},
+         false,
+         ""},
+        {"pdks",
+         "PDKS & Personel Devam Takibi",
+         people,
+         "schedule_outlined",
+         {"hr.attendance.read"},
+         false,
+         "Korvane V1.3.0"},
+        {"avans", "Avans & Masraf Yönetimi", people, "payments_outlined", {"hr.finance.read"}, false, "Korvane V1.3.1"},
+        {"prim",
+         "Prim, Komisyon & Performans",
+         people,
+         "trending_up_outlined",
+         {"hr.commission.read"},
+         false,
+         "Korvane V1.3.2"},
+        {"api", "MYS AltYapı Sağlayıcı", system, "hub_outlined", {"integration.manage"}, false, ""},
+        {"sms", "SMS & Bildirimler", system, "sms_outlined", {"notification.sms.read"}, false, "Korvane V1.4.1"},
+        {"odeme",
+         "Sanal POS",
+         system,
+         "account_balance_wallet_outlined",
+         {"payment.virtual_pos.read"},
+         false,
+         "Korvane V1.4.2"},
+        {"yedek", "Veri Yedekleme", system, "cloud_done_outlined", {"backup.read"}, false, "Korvane V1.4.3"},
+        {"karzarar", "Finansal Raporlar", reports, "analytics_outlined", {"accounting.report.read"}, false, ""},
+        {"nakit", "Nakit Akışı", reports, "show_chart_outlined", {"accounting.report.read"}, false, ""},
+        {"maliyet", "Ürün Maliyet Analizi", reports, "calculate_outlined", {"accounting.cost.read"}, false, ""},
+        {"log", "İşlem Geçmişi", reports, "history_outlined", {"audit.read"}, false, "Korvane V1.5.3"},
+        {"subcheck", "Ağ & Sunucu Analizi", tools, "language_outlined", {}, true, ""},
+        {"subqr", "QR Kod Oluşturucu", tools, "qr_code_2_outlined", {}, true, ""},
+        {"subspeed", "İnternet Hız Testi", tools, "speed_outlined", {}, true, ""},
+        // Apart from the rest of its category, after the digital tools.
+        {"kontor", "E-Belge Kontör & Paketler", finance, "bolt_outlined", {"edoc.credit.read"}, false, ""},
+    };
+}
+
+QStringList specifiedKeys()
+{
+    QStringList keys;
+    for (const SpecifiedModule &module : specifiedModules())
+        keys.append(QString::fromLatin1(std::get<0>(module)));
+    return keys;
+}
+
+} // namespace
+
 void TestPanelCatalog::entries_data()
 {
-    QTest::addColumn<int>("position");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("category");
     QTest::addColumn<QString>("icon");
@@ -47,171 +218,13 @@ void TestPanelCatalog::entries_data()
     QTest::addColumn<bool>("alwaysVisible");
     QTest::addColumn<QString>("version"); // empty: no version key
 
-    const QString general = QStringLiteral("Genel"), finance = QStringLiteral("Finans & E-Belge"),
-                  operations = QStringLiteral("Operasyon & Üretim"), trade = QStringLiteral("Müşteri & Ticaret"),
-                  logistics = QStringLiteral("Lojistik & Saha"), company = QStringLiteral("Firma & Yetki"),
-                  people = QStringLiteral("İnsan Kaynakları"), system = QStringLiteral("Sistem & Entegrasyon"),
-                  reports = QStringLiteral("Analitik & Raporlar"), tools = QStringLiteral("Korvane Araçları");
-    const std::vector<std::tuple<const char *, const char *, QString, const char *, QStringList, bool, const char *>>
-        rows = {
-            {"dashboard", "Ana Sayfa", general, "space_dashboard_outlined", {}, true, ""},
-            {"aktarim", "Kayıtları Aktar", general, "move_to_inbox_outlined", {"company.manage"}, false, ""},
-            {"destek", "Destek Talepleri", general, "support_agent_rounded", {}, true, ""},
-            {"yardim", "Yardım & Öğrenme Merkezi", general, "school_outlined", {}, true, ""},
-            {"fatura", "E-Fatura / E-Arşiv", finance, "description_outlined", {"edoc.invoice.read"}, false, ""},
-            {"irsaliye", "E-İrsaliye", finance, "local_shipping_outlined", {"edoc.despatch.read"}, false, ""},
-            {"smm", "E-SMM", finance, "workspace_premium_outlined", {"edoc.smm.read"}, false, ""},
-            {"mutabakat", "E-Mutabakat", finance, "done_all_outlined", {"finance.reconciliation.read"}, false, ""},
-            {"muhasebe", "Muhasebe Merkezi", finance, "account_balance_outlined", {"accounting.read"}, false, ""},
-            {"alis", "Alış Muhasebesi", finance, "shopping_cart_checkout_outlined", {"accounting.read"}, false, ""},
-            {"banka",
-             "Açık Bankacılık",
-             finance,
-             "account_balance_outlined",
-             {"finance.bank.read"},
-             false,
-             "Korvane V1.0.8"},
-            {"ceksenet",
-             "Çek & Senet",
-             finance,
-             "request_quote_outlined",
-             {"finance.cheque_bill.read"},
-             false,
-             "Korvane V1.0.9"},
-            {"isemri",
-             "İş Emri & Vardiya Takibi",
-             operations,
-             "precision_manufacturing_outlined",
-             {"production.workorder.read"},
-             false,
-             "Korvane V1.0.4"},
-            {"stok",
-             "Stok & Ürün Yönetimi",
-             operations,
-             "inventory_2_outlined",
-             {"inventory.product.read", "inventory.stock.read"},
-             false,
-             ""},
-            {"fire",
-             "Fire & Sarf Malzeme Takibi",
-             operations,
-             "recycling_outlined",
-             {"production.usage.read"},
-             false,
-             "Korvane V1.0.6"},
-            {"fason",
-             "Dış Tedarik & Fason Operasyon",
-             operations,
-             "account_tree_outlined",
-             {"procurement.subcontract.read"},
-             false,
-             "Korvane V1.1.2"},
-            {"kalite",
-             "Kalite Kontrol & Onay",
-             operations,
-             "verified_user_outlined",
-             {"quality.inspection.read"},
-             false,
-             "Korvane V1.1.3"},
-            {"cari", "Cari Hesaplar", trade, "groups_outlined", {"crm.account.read"}, false, ""},
-            {"teklif",
-             "Teklif & Proforma",
-             trade,
-             "request_quote_outlined",
-             {"sales.quote.read"},
-             false,
-             "Korvane V1.0.3"},
-            {"pazaryeri",
-             "Pazaryeri Yönetimi",
-             trade,
-             "shopping_bag_outlined",
-             {"marketplace.read"},
-             false,
-             "Korvane V1.2.0"},
-            {"pos", "POS & Perakende Satış", trade, "credit_card_outlined", {"pos.read"}, false, "Korvane V1.2.1"},
-            {"b2b", "B2B Bayi Siparişleri", trade, "storefront_outlined", {"b2b.read"}, false, "Korvane V1.2.2"},
-            {"depo", "Depolar", logistics, "warehouse_outlined", {"inventory.stock.read"}, false, ""},
-            {"sevkiyat",
-             "Lojistik & Rota Planlama",
-             logistics,
-             "route_outlined",
-             {"logistics.route.read"},
-             false,
-             "Korvane V1.1.4"},
-            {"saha",
-             "Saha Servis & Bakım",
-             logistics,
-             "handyman_outlined",
-             {"field_service.read"},
-             false,
-             "Korvane V1.1.5"},
-            {"barkod",
-             "Barkod & El Terminali",
-             logistics,
-             "qr_code_scanner_outlined",
-             {"handheld.read"},
-             false,
-             "Korvane V1.1.0"},
-            {"firma", "Firma Bilgileri", company, "business_outlined", {"company.read"}, false, ""},
-            {"sube", "Şube Yönetimi", company, "account_tree_outlined", {"branch.read"}, false, ""},
-            {"personel",
-             "Firma Kullanıcıları & Yetkiler",
-             company,
-             "manage_accounts_outlined",
-             {"company.member.read"},
-             false,
-             ""},
-            {"pdks",
-             "PDKS & Personel Devam Takibi",
-             people,
-             "schedule_outlined",
-             {"hr.attendance.read"},
-             false,
-             "Korvane V1.3.0"},
-            {"avans",
-             "Avans & Masraf Yönetimi",
-             people,
-             "payments_outlined",
-             {"hr.finance.read"},
-             false,
-             "Korvane V1.3.1"},
-            {"prim",
-             "Prim, Komisyon & Performans",
-             people,
-             "trending_up_outlined",
-             {"hr.commission.read"},
-             false,
-             "Korvane V1.3.2"},
-            {"api", "MYS AltYapı Sağlayıcı", system, "hub_outlined", {"integration.manage"}, false, ""},
-            {"sms", "SMS & Bildirimler", system, "sms_outlined", {"notification.sms.read"}, false, "Korvane V1.4.1"},
-            {"odeme",
-             "Sanal POS",
-             system,
-             "account_balance_wallet_outlined",
-             {"payment.virtual_pos.read"},
-             false,
-             "Korvane V1.4.2"},
-            {"yedek", "Veri Yedekleme", system, "cloud_done_outlined", {"backup.read"}, false, "Korvane V1.4.3"},
-            {"karzarar", "Finansal Raporlar", reports, "analytics_outlined", {"accounting.report.read"}, false, ""},
-            {"nakit", "Nakit Akışı", reports, "show_chart_outlined", {"accounting.report.read"}, false, ""},
-            {"maliyet", "Ürün Maliyet Analizi", reports, "calculate_outlined", {"accounting.cost.read"}, false, ""},
-            {"log", "İşlem Geçmişi", reports, "history_outlined", {"audit.read"}, false, "Korvane V1.5.3"},
-            {"subcheck", "Ağ & Sunucu Analizi", tools, "language_outlined", {}, true, ""},
-            {"subqr", "QR Kod Oluşturucu", tools, "qr_code_2_outlined", {}, true, ""},
-            {"subspeed", "İnternet Hız Testi", tools, "speed_outlined", {}, true, ""},
-            // Apart from the rest of its category, after the digital tools.
-            {"kontor", "E-Belge Kontör & Paketler", finance, "bolt_outlined", {"edoc.credit.read"}, false, ""},
-        };
-    QCOMPARE(rows.size(), std::size_t(44));
-    int position = 0;
-    for (const auto &[key, title, category, icon, permissions, always, version] : rows)
-        QTest::newRow(key) << position++ << QString::fromUtf8(title) << category << QString::fromUtf8(icon)
-                           << permissions << always << QString::fromUtf8(version);
+    for (const auto &[key, title, category, icon, permissions, always, version] : specifiedModules())
+        QTest::newRow(key) << QString::fromUtf8(title) << category << QString::fromUtf8(icon) << permissions << always
+                           << QString::fromUtf8(version);
 }
 
 void TestPanelCatalog::entries()
 {
-    QFETCH(int, position);
     QFETCH(QString, title);
     QFETCH(QString, category);
     QFETCH(QString, icon);
@@ -219,9 +232,11 @@ void TestPanelCatalog::entries()
     QFETCH(bool, alwaysVisible);
     QFETCH(QString, version);
 
-    QCOMPARE(m_catalog.size(), std::size_t(44));
-    const Json &entry = m_catalog.at(position);
-    QCOMPARE(textAt(entry, "key"), QString::fromLatin1(QTest::currentDataTag()));
+    const QString key = QString::fromLatin1(QTest::currentDataTag());
+    const auto found = std::find_if(m_catalog.cbegin(), m_catalog.cend(),
+                                    [&key](const Json &entry) { return textAt(entry, "key") == key; });
+    QVERIFY2(found != m_catalog.cend(), "the module is not registered");
+    const Json &entry = *found;
     QCOMPARE(textAt(entry, "title"), title);
     QCOMPARE(textAt(entry, "category"), category);
     QCOMPARE(textAt(entry, "icon"), icon);
@@ -236,6 +251,33 @@ void TestPanelCatalog::entries()
         QVERIFY(entry["alwaysVisible"] == Json(true));
     QCOMPARE(entry.contains("version"), !version.isEmpty());
     QCOMPARE(textAt(entry, "version"), version);
+}
+
+// Every module an area registers is one of the specified catalogue, and every specified module is
+// registered by its area: a row left out of an area's registration, or one no one asked for, fails.
+void TestPanelCatalog::registeredModulesAreTheSpecifiedOnes()
+{
+    const QStringList specified = specifiedKeys();
+    const QStringList registered = moduleCatalogKeys(m_catalog);
+    QStringList unspecified, unregistered;
+    for (const QString &key : registered)
+        if (!specified.contains(key))
+            unspecified.append(key);
+    for (const QString &key : specified)
+        if (!registered.contains(key))
+            unregistered.append(key);
+    QVERIFY2(unspecified.isEmpty(), qPrintable(QStringLiteral("registered, not specified: ") + unspecified.join(", ")));
+    QVERIFY2(unregistered.isEmpty(),
+             qPrintable(QStringLiteral("specified, not registered: ") + unregistered.join(", ")));
+}
+
+// The sidebar lists the specified modules in the specified order, whichever area registered them.
+void TestPanelCatalog::specifiedModulesInSpecifiedOrder()
+{
+    const QStringList specified = specifiedKeys();
+    QStringList registered = moduleCatalogKeys(m_catalog);
+    registered.removeIf([&specified](const QString &key) { return !specified.contains(key); });
+    QCOMPARE(registered, specified);
 }
 
 void TestPanelCatalog::everyEntryIsLiveAndWellFormed()
@@ -282,10 +324,10 @@ void TestPanelCatalog::categoriesInFirstAppearanceOrder()
 
 void TestPanelCatalog::keyListFollowsTheCatalogue()
 {
-    const QStringList keys = moduleCatalogKeys(m_catalog);
-    QCOMPARE(keys.size(), 44);
-    QCOMPARE(keys.first(), QStringLiteral("dashboard"));
-    QCOMPARE(keys.last(), QStringLiteral("kontor"));
+    QStringList keys;
+    for (const Json &entry : m_catalog)
+        keys.append(textAt(entry, "key"));
+    QCOMPARE(moduleCatalogKeys(m_catalog), keys);
     // Entries without a usable key are left out.
     std::vector<Json> odd = {Json{{"key", "a"}}, Json{{"title", "anahtarsız"}}, Json{{"key", ""}}, Json{{"key", "b"}}};
     QCOMPARE(moduleCatalogKeys(odd), (QStringList{"a", "b"}));

@@ -2,6 +2,7 @@
 // questions every screen asks, notices and the banner, and the reaction to finished
 // synchronisation passes.
 #include "cli/apiCli/apiErrorTexts.h"
+#include "cli/panelCli/panelCatalog.h"
 #include "panelTestSupport.h"
 #include "support/testEntry.h"
 
@@ -73,7 +74,8 @@ void TestPanelController::freshControllerDefaults()
     QCOMPARE(p.core().searchSequence, 0);
     QCOMPARE(p.core().dashboardInvoiceTotal.get(), 0);
     QVERIFY(!p.core().offlineSyncWorker);
-    QCOMPARE(p.core().moduleCatalog.size(), std::size_t(44));
+    // The whole catalogue the areas registered (tst_panelcatalog holds it against the specified one).
+    QCOMPARE(moduleCatalogKeys(p.core().moduleCatalog), moduleCatalogKeys(buildModuleCatalog()));
     QCOMPARE(p.core().currentCompanyId(), QString());
     QCOMPARE(p.core().currentCompanyName(), QString());
     QCOMPARE(p.core().userName(), QStringLiteral("Korvane Kullanıcısı"));

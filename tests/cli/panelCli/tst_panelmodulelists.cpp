@@ -1,6 +1,7 @@
 // The module lists of the sidebar, the menus and the dashboard: access first, then the user's
 // order, hidden modules, favourites, recent and most used modules, and the sidebar search.
 #include "cli/panelCli/panelCatalog.h"
+#include "cli/panelCli/moduleAreas.h"
 #include "components/panelComponent/rules/uxFoundationHelpers.h"
 #include "panelWorkspaceTestSupport.h"
 #include "support/testEntry.h"
@@ -23,6 +24,8 @@ class TestPanelModuleLists : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The catalogue as the program fills it at start.
+    void initTestCase() { registerModuleAreas(); }
     void sidebarSearch_data();
     void sidebarSearch();
     void exactTitleComesFirst_data();

@@ -2,6 +2,7 @@
 // registered under that identity, and a loader unless its screen reads what it needs itself;
 // nothing is registered for a module that is not described.
 #include "cli/panelCli/panelCatalog.h"
+#include "cli/panelCli/moduleAreas.h"
 #include "cli/panelCli/panelTestSupport.h"
 #include "layouts/panelPage/panelModuleIdentity.h"
 #include "layouts/panelPage/panelShell.h"
@@ -17,6 +18,8 @@ class TestModuleCatalogue : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The catalogue as the program fills it at start.
+    void initTestCase() { registerModuleAreas(); }
     void everyModuleOpens_data();
     void everyModuleOpens();
     void nothingIsRegisteredBesideTheDescription();

@@ -1,5 +1,6 @@
 // The module switch: which screen a key shows, and when a screen is kept.
 #include "cli/panelCli/panelTestSupport.h"
+#include "cli/panelCli/moduleAreas.h"
 #include "components/panelComponent/widgets/panelStates.h"
 #include "layouts/panelPage/panelActiveModule.h"
 #include "layouts/panelPage/panelModuleIdentity.h"
@@ -50,6 +51,8 @@ class TestPanelActiveModule : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The catalogue as the program fills it at start.
+    void initTestCase() { registerModuleAreas(); }
     void init()
     {
         made = 0;

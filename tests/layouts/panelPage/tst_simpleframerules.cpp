@@ -1,5 +1,6 @@
 // The simple frame's decisions and the module switch's screen table.
 #include "layouts/panelPage/panelModuleIdentity.h"
+#include "cli/panelCli/moduleAreas.h"
 #include "layouts/panelPage/simpleFrameRules.h"
 #include "support/testEntry.h"
 
@@ -30,6 +31,8 @@ class TestSimpleFrameRules : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The catalogue as the program fills it at start.
+    void initTestCase() { registerModuleAreas(); }
     void headerBreakpoints_data();
     void headerBreakpoints();
     void mainButton_data();

@@ -13,7 +13,7 @@
 namespace korvane {
 
 // Where a smart data table keeps its column layout (per table key) and reads the workspace
-// density. In the workspace that is the workspace controller's productivity preferences
+// density. In the workspace that is the workspace's productivity preferences
 // (PanelTablePreferences, installed as the default by the workspace page).
 class TablePreferenceStore : public QObject
 {

@@ -106,7 +106,7 @@ namespace professional {
 
 // The professional frame's home: greeting, key figures within the user's permissions and the
 // ways into the work, in the sections and order the user chose. Keeps no state of its own and
-// acts only through the workspace controller and the shell's dialogs.
+// acts only through the workspace and the shell's dialogs.
 class DashboardModule : public QWidget
 {
     Q_OBJECT

@@ -8,7 +8,7 @@ class QLineEdit;
 namespace korvane {
 
 // "Şifre Değiştir": current password, new password and its repetition. Changes it through the
-// workspace controller (which keeps this device signed in with the answer's tokens).
+// workspace (which keeps this device signed in with the answer's tokens).
 class ChangePasswordDialog : public ProfileFormDialog
 {
     Q_OBJECT

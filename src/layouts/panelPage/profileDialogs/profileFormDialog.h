@@ -17,7 +17,7 @@ struct FormProblem;
 
 // The frame the profile and password dialogs share: icon and title, the dialog's own content,
 // then "Vazgeç" and the save button. Saving checks the typed values first, locks both buttons
-// while the workspace controller works (it shows the notices) and closes only on success.
+// while the workspace works (it shows the notices) and closes only on success.
 // Deleted when closed.
 class ProfileFormDialog : public QDialog
 {
@@ -27,7 +27,7 @@ public:
     // A second go while one runs sends nothing.
     QCoro::Task<void> save();
 
-    // Opens a `Dialog` for the registered workspace controller (the account menus' "profile" and
+    // Opens a `Dialog` for the registered workspace (the account menus' "profile" and
     // "password"); none when no workspace is signed in.
     template <typename Dialog>
     static Dialog *openFor(QWidget *parent)

@@ -1,6 +1,7 @@
 // The professional frame on screen: header and content area at the window widths where they
 // change, the sidebar's filter and groups, and the context banner, against a real controller.
 #include "../../../cli/panelCli/panelWorkspaceTestSupport.h"
+#include "cli/panelCli/moduleAreas.h"
 
 #include "cli/darkLightCli/darkLightController.h"
 #include "cli/registry/controllerRegistry.h"
@@ -135,6 +136,8 @@ class TestProfessionalFrame : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The catalogue as the program fills it at start.
+    void initTestCase() { registerModuleAreas(); }
     void init() { PanelShell::instance(); }
     void cleanup()
     {

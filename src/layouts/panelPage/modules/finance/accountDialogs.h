@@ -13,7 +13,7 @@ class AccountChoiceField;
 
 // The form both account dialogs share: code and type, title, tax or identity number and tax
 // office, phone and e-mail. It checks only code and title, builds the body from its fields and
-// hands it to the workspace controller, which sends it (or keeps it while offline), tells the
+// hands it to the workspace, which sends it (or keeps it while offline), tells the
 // user and reloads the list; the dialog closes when that answered true. A click beside the
 // card closes it at once; Escape and "Vazgeç" ask first when something changed; Ctrl+S saves.
 class AccountFormDialog : public RecordFormDialog

@@ -35,7 +35,7 @@ private:
 };
 
 // "Yeni Muhasebe Hesabı" / "Muhasebe Hesabını Düzenle". Validates, sends through the workspace
-// controller and closes only when the save was accepted (or kept for later). Deleted on close.
+// and closes only when the save was accepted (or kept for later). Deleted on close.
 // "Vazgeç" closes at once; Escape asks first when something changed. While the save runs the
 // choices wait and the text fields stay editable.
 class AccountingAccountDialog : public FormDialog

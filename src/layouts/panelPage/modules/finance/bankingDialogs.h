@@ -5,7 +5,7 @@
 // The four forms of the banking screen: a bank account (new, or an existing one whose IBAN is
 // shown but never sent), a movement entered by hand, the match of a movement to a current
 // account and the reversal of a match. Each checks its input, builds its request and calls one
-// operation of the workspace controller; it closes when the change was taken or kept in the
+// operation of the workspace; it closes when the change was taken or kept in the
 // outbox, and stays open with its input otherwise.
 
 #include "core/json.h"

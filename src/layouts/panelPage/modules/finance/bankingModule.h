@@ -6,7 +6,7 @@
 // movements in one table under a filter bar. Whoever holds `finance.bank.manage` adds and edits
 // accounts, enters movements by hand, matches a movement to a current account and takes a match
 // back; with access to every branch also pulls the provider's new movements. The lists are the
-// workspace controller's; a tab, "Filtrele" and "Yenile" read them again.
+// workspace's; a tab, "Filtrele" and "Yenile" read them again.
 
 #include "components/panelComponent/widgets/panelCard.h"
 #include "core/json.h"

@@ -5,7 +5,7 @@
 // The decisions of the banking screen ("banka") and its four forms, apart from the widgets: the
 // header's buttons, an account's card lines, a transaction's cells, its match state and the row
 // actions it offers, the choices of the filter bar and the forms, their checks and the bodies
-// they send. The reversal body and the sync body are the workspace controller's.
+// they send. The reversal body and the sync body are the workspace's.
 
 #include "core/json.h"
 #include "core/rowStore.h"

@@ -21,7 +21,7 @@ class AccountChoiceField;
 
 // Records one cash collection or payment for a current account. It checks the amount, the
 // currency, the rate and the branch, asks for a confirmation, hands the movement to the
-// workspace controller and closes with true when it was recorded or kept in the outbox; the
+// workspace and closes with true when it was recorded or kept in the outbox; the
 // opener then reloads. Only its own buttons close it ("Vazgeç" at once; Escape asks first when
 // something was typed); the text fields stay editable while the request runs.
 class AccountCashMovementDialog final : public FormDialog

@@ -91,7 +91,7 @@ std::optional<CashMovementProblem> cashRateProblem(const QString &currency, cons
 // The first failed check, in the order amount, currency, rate, branch; none when the form may go.
 std::optional<CashMovementProblem> cashMovementProblem(const CashMovementForm &form, bool allBranches);
 
-// What the workspace controller gets for a form that passed the checks; the rate is 1 for the
+// What the workspace gets for a form that passed the checks; the rate is 1 for the
 // lira whatever the rate field holds.
 AccountCashMovement cashMovementFor(const CashMovementForm &form, const QString &accountId, bool isCollection);
 

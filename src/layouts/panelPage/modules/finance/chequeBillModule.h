@@ -5,7 +5,7 @@
 // "Çek & Senet", the entry screen of "ceksenet": the cheques and promissory notes received from
 // or given to current accounts, one card each with its status, due mark and history, filtered
 // on the server by search, kind, direction, status and due state. The records are the
-// workspace controller's `chequeBills`; the screen chooses filters, reads the list and opens
+// workspace's `chequeBills`; the screen chooses filters, reads the list and opens
 // the dialogs.
 
 #include "components/panelComponent/widgets/panelCard.h"

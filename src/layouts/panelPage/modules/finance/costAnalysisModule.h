@@ -5,7 +5,7 @@
 // "Ürün Maliyet Analizi", the entry screen of "maliyet": the company's inventory valuation as
 // of a day (every stock product with its quantity, unit cost, method and value, and the total),
 // searched on the screen, with one product's cost explained and recorded as a snapshot. The
-// figures are the server's (the workspace controller's `inventoryValuation` and `productCost`);
+// figures are the server's (the workspace's `inventoryValuation` and `productCost`);
 // the screen picks the day, shows the answers and explains them.
 
 #include "components/panelComponent/widgets/panelCard.h"

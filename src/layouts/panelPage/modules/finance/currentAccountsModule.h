@@ -22,7 +22,7 @@ struct SmartTableColumn;
 // "Cari Hesaplar", the entry screen of "cari": the selected company's current accounts with a
 // server-side search, type and status filter and sort, the smart table over the loaded rows,
 // and the doors to an account's finance view, its edit dialog and the create dialog. The rows
-// are the workspace controller's `accounts`; the screen chooses filters, reads the list and
+// are the workspace's `accounts`; the screen chooses filters, reads the list and
 // opens dialogs. Every visit starts with no filter and the name order.
 class AccountModule : public ModuleListScreen
 {

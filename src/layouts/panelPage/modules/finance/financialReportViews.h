@@ -4,7 +4,7 @@
 
 // The report views of the financial reports screen: one view a tab, each laid out from the
 // texts financialReportRules.h decides (tiles, label-value lines, titled lists of rows), and
-// the small pieces they share. The views read the workspace controller's report maps once,
+// the small pieces they share. The views read the workspace's report maps once,
 // when they are built; the screen builds them again when a map changes.
 
 #include "components/panelComponent/widgets/panelCard.h"

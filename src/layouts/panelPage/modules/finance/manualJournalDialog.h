@@ -9,7 +9,7 @@ namespace korvane {
 
 // "Manuel Yevmiye Kaydı": date, cash-flow class, optional branch, description and two or more
 // lines of debit or credit on chart accounts, with live totals. Sends through the workspace
-// controller (which asks for confirmation) and closes only when the entry was accepted. A
+// (which asks for confirmation) and closes only when the entry was accepted. A
 // click beside it does not close it: the lines are work. Deleted on close.
 class ManualJournalDialog final : public DraftFormDialog<ManualJournalInput>
 {

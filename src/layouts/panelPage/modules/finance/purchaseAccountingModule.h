@@ -4,7 +4,7 @@
 
 // "Alış Muhasebesi", the entry screen of "alis": the company's supplier purchase documents as
 // cards, filtered by status and supplier, with the doors to a new draft and to a document's
-// detail (posting and reversal). The records are the workspace controller's
+// detail (posting and reversal). The records are the workspace's
 // `accountingPurchases`; the screen chooses filters, reads the list and opens dialogs.
 
 #include "components/panelComponent/widgets/panelCard.h"

@@ -6,7 +6,7 @@
 // payment providers, one card a record under two tabs. Whoever holds `payment.virtual_pos.manage`
 // adds an account, records a collection, charges it after a confirmation and refunds a charged
 // one. Charging is a step of its own: its button is locked while its request runs, and a press
-// after a lost answer sends the keys of the first attempt (the workspace controller keeps them).
+// after a lost answer sends the keys of the first attempt (the workspace keeps them).
 
 #include "components/panelComponent/widgets/panelCard.h"
 #include "core/json.h"

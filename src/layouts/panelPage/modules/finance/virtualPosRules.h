@@ -5,7 +5,7 @@
 // The decisions of the virtual POS screen ("odeme") and its three forms, apart from the widgets:
 // the header's button on each tab, the lines of a collection and an account card, the actions a
 // collection's exact status offers, the charge question, and the forms' checks and bodies. The
-// keys a request carries (`idempotencyKey`, `refundKey`) are added by the workspace controller.
+// keys a request carries (`idempotencyKey`, `refundKey`) are added by the workspace.
 
 #include "core/json.h"
 #include "core/rowStore.h"

@@ -3,8 +3,8 @@
 #include "layouts/panelPage/modules/people/peopleAreaGuard.h"
 
 // "İşlem Geçmişi", the entry screen of "log": the company's audit trail, read only. Filters go
-// to the server; the table shows what its one answer held. The list is the workspace
-// controller's `auditEvents`; the module loader fills it, the screen only reads and filters.
+// to the server; the table shows what its one answer held. The list is the workspace's
+// `auditEvents`; the module loader fills it, the screen only reads and filters.
 
 #include "layouts/panelPage/modules/kit/lists/moduleListScreen.h"
 #include "layouts/panelPage/modules/kit/pieces/screenForward.h"

@@ -4,7 +4,7 @@
 
 // The four forms of the backup screen: a destination (the server's storage or an S3-compatible
 // bucket), an automatic plan, a run started by hand and the recorded result of a restore test.
-// Each checks its input, builds its request and calls one operation of the workspace controller;
+// Each checks its input, builds its request and calls one operation of the workspace;
 // it closes when the server took it and stays open with its input otherwise (nothing is kept
 // offline). The S3 keys live only in the destination form's masked fields: they leave once, in
 // the creating request, and the fields are emptied when the form closes. Each keeps the keys of

@@ -5,7 +5,7 @@
 // "Veri Yedekleme", the entry screen of "yedek": the company's backup runs, automatic plans and
 // destinations under three tabs, one card a record. Whoever holds `backup.manage` starts a run,
 // makes a plan, adds a destination and records a restore test of a finished run. The lists are
-// the workspace controller's; the module loader fills them, a tab only switches what shows.
+// the workspace's; the module loader fills them, a tab only switches what shows.
 
 #include "components/panelComponent/widgets/panelCard.h"
 #include "core/json.h"

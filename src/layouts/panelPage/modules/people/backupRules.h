@@ -5,7 +5,7 @@
 // The decisions of the data-backup screen ("yedek") and its four forms, apart from the widgets:
 // the primary action of each tab, the lines of a run, plan and destination card, the size of a
 // backup file, which runs take a restore-test record, the choices the forms offer, their checks
-// and the destination and plan bodies. The run and drill bodies are the workspace controller's.
+// and the destination and plan bodies. The run and drill bodies are the workspace's.
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"

@@ -3,7 +3,7 @@
 #include "layouts/panelPage/modules/people/peopleAreaGuard.h"
 
 // The branch form: a new branch, or one of the list edited. It validates, builds the body and
-// calls the workspace controller's create or update; it closes when the change was saved or kept
+// calls the workspace's create or update; it closes when the change was saved or kept
 // on this computer, and stays open with its inputs otherwise.
 
 #include "core/json.h"

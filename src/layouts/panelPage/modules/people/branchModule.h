@@ -3,8 +3,8 @@
 #include "layouts/panelPage/modules/people/peopleAreaGuard.h"
 
 // "Şube Yönetimi", the entry screen of "sube": the company's branches, one card each with its
-// code, head-office mark, status, location, address and contact. The list is the workspace
-// controller's `branches`; the screen only shows it and opens the form.
+// code, head-office mark, status, location, address and contact. The list is the workspace's
+// `branches`; the screen only shows it and opens the form.
 
 #include "components/panelComponent/widgets/panelCard.h"
 #include "core/json.h"

@@ -3,8 +3,8 @@
 #include "layouts/panelPage/modules/people/peopleAreaGuard.h"
 
 // "Firma Bilgileri", the entry screen of "firma": the selected company's identity, official,
-// contact and Korvane settings, and the form that edits them. The record is the workspace
-// controller's `companyDetail` (else the membership's company); the screen loads nothing itself.
+// contact and Korvane settings, and the form that edits them. The record is the workspace's
+// `companyDetail` (else the membership's company); the screen loads nothing itself.
 
 #include "components/panelComponent/widgets/panelCard.h"
 #include "components/panelComponent/widgets/panelStates.h"

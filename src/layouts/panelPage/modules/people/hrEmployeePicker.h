@@ -5,7 +5,7 @@
 #include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 // The employee choice of the HR dialogs (punches, advances, expenses, commissions, performance):
-// "Personel *" over the active cards of the workspace controller's employee list as last loaded,
+// "Personel *" over the active cards of the workspace's employee list as last loaded,
 // nothing chosen at first. It follows the list while open and keeps its choice when the chosen
 // card is still offered.
 

@@ -3,7 +3,7 @@
 #include "layouts/panelPage/modules/people/peopleAreaGuard.h"
 
 // The forms of new HR money records and performance scores. Each validates, builds its body and
-// calls one operation of the workspace controller; it closes when the record was saved or kept
+// calls one operation of the workspace; it closes when the record was saved or kept
 // on this computer and stays open with its input otherwise. Escape and "Vazgeç" close at once
 // (not while saving), Ctrl+S saves.
 

@@ -5,7 +5,7 @@
 // "Avans & Masraf Yönetimi", the entry screen of "avans": the advances and the expenses as two
 // tabs of cards, each card with the steps its status offers; and "Prim, Komisyon & Performans",
 // the entry screen of "prim": commission accruals and performance scores likewise. The lists are
-// the workspace controller's, filled by the module loader; the screens read them, open the forms
+// the workspace's, filled by the module loader; the screens read them, open the forms
 // and run the steps.
 
 #include "layouts/panelPage/modules/people/hrStepsScreen.h"

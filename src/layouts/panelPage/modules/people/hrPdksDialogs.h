@@ -3,8 +3,8 @@
 #include "layouts/panelPage/modules/people/peopleAreaGuard.h"
 
 // The two forms of the attendance screen: an employee card created or edited, and a check-in or
-// check-out punch. Each validates, builds its body and calls one operation of the workspace
-// controller; it closes when the change was saved or kept on this computer and stays open with its
+// check-out punch. Each validates, builds its body and calls one operation of the workspace;
+// it closes when the change was saved or kept on this computer and stays open with its
 // input otherwise. Neither asks about unsaved changes: Escape and "Vazgeç" close at once (not while
 // saving) and Ctrl+S saves.
 

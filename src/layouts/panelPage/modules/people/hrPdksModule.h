@@ -4,7 +4,7 @@
 
 // "PDKS & Personel Devam Takibi", the entry screen of "pdks": the company's employee cards in a
 // smart table with a server-side filter, and their attendance days as cards, one view at a time
-// under two chips. The lists are the workspace controller's `hrEmployees` and `hrAttendance` with
+// under two chips. The lists are the workspace's `hrEmployees` and `hrAttendance` with
 // the one HR loading flag; the module loader fills them, the screen reads, filters and opens the
 // two forms.
 

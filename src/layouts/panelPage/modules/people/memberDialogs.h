@@ -4,7 +4,7 @@
 
 // The two company-user forms: a new user added by e-mail, and a user's title, roles and branch
 // scope changed. Each checks its input in order, builds its body and calls one operation of the
-// workspace controller; it closes when the server took the change and stays open with its input
+// workspace; it closes when the server took the change and stays open with its input
 // otherwise (nothing is kept offline). Roles and branches are chips that keep the order in which
 // they were chosen.
 

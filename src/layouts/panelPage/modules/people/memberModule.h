@@ -5,7 +5,7 @@
 // "Firma Kullanıcıları & Yetkiler", the entry screen of "personel": the company's users, one card
 // each with the status, roles and branch scope, and for whoever holds `company.member.manage`
 // the new-user form and each card's menu (edit, suspend, reactivate, remove from the company).
-// A user is never deleted: leaving is a status. The lists are the workspace controller's
+// A user is never deleted: leaving is a status. The lists are the workspace's
 // `members`, `roles` and `branches`; every change is online only.
 
 #include "components/panelComponent/widgets/panelCard.h"

@@ -4,8 +4,8 @@
 
 // "Kayıtları Aktar", the entry screen of "aktarim": Bilsoft's export files go up in Base64
 // chunks into one migration job, the server's counts show, and the user commits the job. The
-// screen keeps its own state (MigrationSession) and calls the REST client itself; it shows one
-// step card at a time: the files, the preview or the completed import.
+// screen keeps its own state (MigrationSession), whose steps are the core's migration operations
+// (panelMigration.h); it shows one step card at a time: the files, the preview or the import.
 
 #include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/people/migrationSession.h"

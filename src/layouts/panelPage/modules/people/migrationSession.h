@@ -2,7 +2,7 @@
 
 #include "layouts/panelPage/modules/people/peopleAreaGuard.h"
 
-// The state of one "aktarim" screen and its runs through the workspace controller: the chosen
+// The state of one "aktarim" screen and its runs through the workspace: the chosen
 // files, the job they go into, the upload (job, then per file register, chunks, finalize, then
 // the job read) and the commit. The screen owns it; once the screen is gone a run stops at its
 // next answer without touching anything.

@@ -3,7 +3,7 @@
 #include "layouts/panelPage/modules/people/peopleAreaGuard.h"
 
 // The template and in-app notice forms of the SMS screen. Each checks its input, builds its body
-// and calls one operation of the workspace controller; it closes when the server took the change
+// and calls one operation of the workspace; it closes when the server took the change
 // or it was kept on this computer, and stays open with its input otherwise.
 
 #include "core/json.h"

@@ -4,7 +4,7 @@
 
 // "Destek Talepleri", the entry screen of "destek": the user's tickets to the Korvane support
 // team, a status filter, a new ticket and one ticket's thread. It works with or without a
-// company; the list is the workspace controller's.
+// company; the list is the workspace's.
 
 #include "components/panelComponent/widgets/panelCard.h"
 #include "core/json.h"

@@ -5,8 +5,8 @@
 // "E-İrsaliye", the entry screen of "irsaliye": the company's first 100 despatch notes, one card
 // each with its status, stock posting and provider state and a menu of what may be done to it
 // now (edit the draft, post its stock exit or reverse it, send it, refresh its sending state,
-// archive it), filtered on the server by status and search text. The notes are the workspace
-// controller's `despatches`; every action is one of its operations.
+// archive it), filtered on the server by status and search text. The notes are the workspace's
+// `despatches`; every action is one of its operations.
 
 #include "layouts/panelPage/modules/sales/despatchRules.h"
 #include "layouts/panelPage/modules/sales/eDocumentListScreen.h"

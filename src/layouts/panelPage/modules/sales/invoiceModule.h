@@ -4,7 +4,7 @@
 
 // "E-Fatura / E-Arşiv", the entry screen of "fatura": the company's first 50 e-invoice and
 // e-archive invoices in the smart table, a row opened in the detail dialog, and the door to a new
-// draft. The rows are the workspace controller's `invoices`; the server numbers, totals and sends.
+// draft. The rows are the workspace's `invoices`; the server numbers, totals and sends.
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/lists/moduleListScreen.h"

@@ -6,7 +6,7 @@
 // each with its status, the server's net payable and the business-record posting, and a menu of
 // what may be done to it now (edit the draft, post it to the books or reverse that, send it,
 // refresh its sending state, archive it), filtered on the server by status. The receipts are the
-// workspace controller's `professionalReceipts`; every action is one of its operations.
+// workspace's `professionalReceipts`; every action is one of its operations.
 
 #include "layouts/panelPage/modules/sales/eDocumentListScreen.h"
 #include "layouts/panelPage/modules/sales/professionalReceiptRules.h"

@@ -4,8 +4,8 @@
 
 // "Saha Servis & Bakım", the entry screen of "saha": the company's first 100 field-service jobs
 // as cards, filtered on the server by status and priority once "Filtrele" is pressed. Each card
-// with an id opens the job's detail; managers open a new job. The list is the workspace
-// controller's `fieldServiceJobs`; the module loader fills it, every change reads it again
+// with an id opens the job's detail; managers open a new job. The list is the workspace's
+// `fieldServiceJobs`; the module loader fills it, every change reads it again
 // without filters while the dropdowns keep showing their choices.
 
 #include "core/json.h"

@@ -2,8 +2,8 @@
 
 #include "layouts/panelPage/modules/stock/stockAreaGuard.h"
 
-// "Barkod & El Terminali", the entry screen of "barkod": three tabs over the workspace
-// controller's handheld lists. The scan sessions as cards, each opening its detail; a barcode
+// "Barkod & El Terminali", the entry screen of "barkod": three tabs over the workspace's
+// handheld lists. The scan sessions as cards, each opening its detail; a barcode
 // lookup that a reader used as a keyboard fills and submits with Enter; the devices as cards.
 // Managers open a new session or a new device. The module loader fills the lists; "Yenile"
 // reads both again.

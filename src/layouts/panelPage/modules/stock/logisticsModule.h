@@ -5,7 +5,7 @@
 // "Lojistik & Rota Planlama", the entry screen of "sevkiyat": the company's first 100 delivery
 // and visit routes as cards, filtered on the server by status once "Filtrele" is pressed. Each
 // card with an id opens the route's detail; managers create a route with its first stop. The list
-// is the workspace controller's `logisticsRoutes`; the module loader fills it, every change
+// is the workspace's `logisticsRoutes`; the module loader fills it, every change
 // reads it again without a status while the filter keeps showing its choice.
 
 #include "core/json.h"

@@ -6,7 +6,7 @@
 // production, a consumption or a scrap each, as cards filtered on the server by type and status.
 // A record is never a draft: "Yeni Fire / Sarf" books the stock movement once confirmed, and a
 // card's undo reverses it with a reason (the opposite movement; the history stays). The list is
-// the workspace controller's `materialUsages`; the module loader fills it with the warehouses,
+// the workspace's `materialUsages`; the module loader fills it with the warehouses,
 // products and work orders the form offers.
 
 #include "components/panelComponent/widgets/panelCard.h"

@@ -6,7 +6,7 @@
 // It reads the recipe first; only a product without a recipe opens in create mode. A read that
 // failed any other way offers a retry and keeps saving off, so a real recipe is never replaced
 // by the defaults. The summary follows every change; saving asks first and goes through the
-// workspace controller, which tells the user and scans the recipes again.
+// workspace, which tells the user and scans the recipes again.
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/forms/formDialog.h"

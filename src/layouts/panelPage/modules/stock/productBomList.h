@@ -3,7 +3,7 @@
 #include "layouts/panelPage/modules/stock/stockAreaGuard.h"
 
 // The recipes tab: one card for every recipe saved on the company's active products, the current
-// one of each product marked and openable. The list is the workspace controller's scan; this
+// one of each product marked and openable. The list is the workspace's scan; this
 // view asks for a rescan and opens the recipe dialog.
 
 #include "components/panelComponent/widgets/panelCard.h"

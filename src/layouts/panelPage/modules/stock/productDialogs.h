@@ -13,8 +13,8 @@
 namespace korvane {
 
 // The form both product dialogs share: code and type, name, barcode, sales price and VAT rate.
-// It checks only code and name, builds the body from its fields and hands it to the workspace
-// controller, which sends it (or keeps it while offline), tells the user and reloads the list;
+// It checks only code and name, builds the body from its fields and hands it to the workspace,
+// which sends it (or keeps it while offline), tells the user and reloads the list;
 // the dialog closes when that answered true. Escape and "Vazgeç" ask first when something
 // changed; Ctrl+S and Enter in the VAT rate save.
 class ProductFormDialog : public RecordFormDialog

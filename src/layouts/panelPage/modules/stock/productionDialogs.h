@@ -3,7 +3,7 @@
 #include "layouts/panelPage/modules/stock/stockAreaGuard.h"
 
 // The two small production forms: "Üretimi Stoklara İşle" records what was produced and consumed
-// against one work order (the workspace controller asks before the stock moves), and "Yeni
+// against one work order (the workspace asks before the stock moves), and "Yeni
 // Vardiya" creates a production shift. Both close when the controller answered true (accepted, or
 // kept in the outbox) and stay open with their input otherwise.
 

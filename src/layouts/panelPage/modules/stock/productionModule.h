@@ -4,7 +4,7 @@
 
 // "İş Emri & Vardiya Takibi", the entry screen of "isemri": the company's work orders in a smart
 // table with a server-side filter, or its production shifts as cards, one view at a time under two
-// chips. The lists are the workspace controller's `workOrders` and `productionShifts` with the one
+// chips. The lists are the workspace's `workOrders` and `productionShifts` with the one
 // production loading flag; the module loader fills them, the screen reads, filters and opens the
 // work-order form, a work order's detail (which leads on to the posting) and the shift form.
 

@@ -5,7 +5,7 @@
 // "Kalite Kontrol & Onay", the entry screen of "kalite": the company's quality inspections as
 // cards, filtered on the server by type and status. Managers create a draft with one check item
 // for a product or a work order; every card with an id opens the inspection's detail, where it
-// is started and completed. The list is the workspace controller's `qualityInspections`; the module loader
+// is started and completed. The list is the workspace's `qualityInspections`; the module loader
 // fills it with the products and work orders the form offers.
 
 #include "core/json.h"

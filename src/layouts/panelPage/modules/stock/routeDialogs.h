@@ -4,7 +4,7 @@
 
 // The two route forms. "Yeni Rota" creates a route as a draft together with its first stop; the
 // stop form ("3. Durağı Ekle") adds the next stop to a route still being prepared. Both send
-// through the workspace controller, close when it answered true (accepted, or kept in the
+// through the workspace, close when it answered true (accepted, or kept in the
 // outbox) and stay open with their input otherwise. A press after an answer that may not have
 // arrived sends the same request again under the same key, so the server makes it once.
 

@@ -3,7 +3,7 @@
 #include "layouts/panelPage/modules/stock/stockAreaGuard.h"
 
 // "Stok & Ürün Yönetimi", the entry screen of "stok": four tabs (products, recipes, balances,
-// movements) shown by the user's rights, over the workspace controller's lists. The tab chosen
+// movements) shown by the user's rights, over the workspace's lists. The tab chosen
 // lives in the controller, so it survives leaving the module and switching companies; the
 // screen keeps no copy of any list and opens the product, movement, transfer and recipe dialogs.
 

@@ -3,7 +3,7 @@
 #include "layouts/panelPage/modules/stock/stockAreaGuard.h"
 
 // "Yeni Stok Hareketi": one movement of one product in one warehouse. The typed quantity is
-// signed by the movement type and handed to the workspace controller, which sends it (or keeps
+// signed by the movement type and handed to the workspace, which sends it (or keeps
 // it in the outbox and moves the local balance) and shows the notice; the dialog closes when
 // the movement was recorded or kept.
 

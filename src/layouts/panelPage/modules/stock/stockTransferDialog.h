@@ -5,7 +5,7 @@
 // "Depolar Arası Transfer": one quantity of one stock product from one active warehouse to
 // another. While the user chooses it shows both warehouses' stock and the estimate after the
 // transfer; the checks and the confirmation come before the one request, which the workspace
-// controller sends (or keeps in the outbox and moves the local balances). The dialog closes
+// sends (or keeps in the outbox and moves the local balances). The dialog closes
 // when the transfer was recorded or kept.
 
 #include "layouts/panelPage/modules/kit/forms/formDialog.h"

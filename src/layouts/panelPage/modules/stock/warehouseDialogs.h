@@ -3,8 +3,8 @@
 #include "layouts/panelPage/modules/stock/stockAreaGuard.h"
 
 // "Yeni Depo" and "Depoyu Düzenle": the warehouse card's code, name, city, address, branch and
-// default flag. The dialog checks code and name, builds the body and hands it to the workspace
-// controller, which sends it (or keeps it while offline), tells the user and reloads the list;
+// default flag. The dialog checks code and name, builds the body and hands it to the workspace,
+// which sends it (or keeps it while offline), tells the user and reloads the list;
 // the dialog closes only when that answered true. The status is changed from the card's menu.
 
 #include "core/json.h"

@@ -5,7 +5,7 @@
 // "Depolar", the entry screen of "depo": one card per warehouse with its code, city, default
 // flag, status and number of stocked items, and every warehouse action: create and edit, status
 // changes (confirmed first), the provider sync, its current stock and the transfer. All data is
-// the workspace controller's; warehouses are never deleted.
+// the workspace's; warehouses are never deleted.
 
 #include "cli/apiCli/retrySafeKey.h"
 #include "components/panelComponent/widgets/panelCard.h"

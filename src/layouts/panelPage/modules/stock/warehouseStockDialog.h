@@ -3,7 +3,7 @@
 #include "layouts/panelPage/modules/stock/stockAreaGuard.h"
 
 // "<depo> • Güncel Stok": every balance row of one warehouse, read page by page
-// through the workspace controller, with four counts, a search over code, name
+// through the workspace, with four counts, a search over code, name
 // and barcode, and one card a row. It only reads. The rows live in the dialog
 // while it is open, not in the controller. A read that stopped short (a failed
 // page, the offset ceiling) is said above the list: its rows and counts are not

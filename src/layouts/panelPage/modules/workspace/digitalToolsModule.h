@@ -42,8 +42,8 @@ private:
 
 // The screen of "subcheck", "subqr" and "subspeed": the tool's header, then either the refusal
 // of an address that is not a trusted tool address, or the tool card with its toolbar, the
-// error banner and the tool area. The tool opens in the browser through the workspace
-// controller; the screen stays in place when the key moves to another tool.
+// error banner and the tool area. The tool opens in the browser through the workspace;
+// the screen stays in place when the key moves to another tool.
 class DigitalToolModule : public QWidget, public PanelModuleEntryAware
 {
     Q_OBJECT

@@ -12,8 +12,8 @@
 namespace korvane {
 
 // "Yardım & Öğrenme Merkezi", the entry screen of "yardim": the consistency-check results,
-// the search and subject group, and the matching articles. Reads and calls only the workspace
-// controller; the group and search live only as long as the screen.
+// the search and subject group, and the matching articles. Reads and calls only the workspace;
+// the group and search live only as long as the screen.
 class HelpCenterModule : public QWidget
 {
     Q_OBJECT

@@ -16,7 +16,7 @@ class QTimer;
 namespace korvane {
 
 // The quick command palette: modules and everyday tasks matched locally as the user types,
-// and from two characters on the company's records found by the workspace controller's
+// and from two characters on the company's records found by the workspace's
 // search, 320 ms after the last keystroke. Choosing closes the palette and switches the
 // workspace to the module that handles the choice.
 class QuickCommandDialog : public PanelOverlayDialog

@@ -1,6 +1,7 @@
 // Which addresses the digital tool screen trusts, what its toolbar says and how tall the tool
 // area is.
 #include "cli/panelCli/panelCatalog.h"
+#include "cli/panelCli/moduleAreas.h"
 #include "layouts/panelPage/modules/workspace/digitalToolRules.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
@@ -23,6 +24,8 @@ class TestDigitalToolRules : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The catalogue as the program fills it at start.
+    void initTestCase() { registerModuleAreas(); }
     void trustedAddresses_data();
     void trustedAddresses();
     void catalogueToolsAreTrustedOnHostsOfTheirOwn();

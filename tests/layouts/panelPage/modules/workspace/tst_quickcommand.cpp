@@ -1,6 +1,7 @@
 // The quick command: which local entries it offers and how its record search waits, drops
 // stale answers and opens what was chosen, against the workspace controller and the test server.
 #include "layouts/panelPage/modules/workspace/quickCommandRules.h"
+#include "cli/panelCli/moduleAreas.h"
 #include "layouts/panelPage/modules/workspace/uxFoundationDialogs.h"
 
 #include "cli/panelCli/panelCatalog.h"
@@ -102,6 +103,8 @@ class TestQuickCommand : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The catalogue as the program fills it at start.
+    void initTestCase() { registerModuleAreas(); }
     void init();
     void cleanup();
 
