@@ -503,8 +503,6 @@ private:
     // that the same return delivered has read them already.
     void onConnectionRegained();
     quint64 m_deliveredReadPeriod = 0; // the offline period in which changes were last read again
-    // The loaders of the modules that the core itself serves (the home and the help centre).
-    void registerCoreModuleLoaders();
     PanelPreferenceStore &preferenceStore();
 
     Navigator &m_navigator;
