@@ -51,6 +51,18 @@ struct Fixture : ModuleTestFixture
                   envelopeFail(409, "RECORD_VERSION_CONFLICT", "Kayıt değişmiş", Json{{"current", now}}));
         awaitTask(api->syncPendingOfflineMutations());
     }
+    // The centre over the host, shown once its rows are read; null when they were not.
+    QPointer<OfflineSyncDialog> showCentre()
+    {
+        auto *dialog = new OfflineSyncDialog(panel->core(), &host);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<OfflineSyncDialog> shown(dialog);
+        QSignalSpy loaded(dialog, &OfflineSyncDialog::rowsLoaded);
+        if (!loaded.wait())
+            return nullptr;
+        dialog->show();
+        return shown;
+    }
 };
 
 // Rebuilt rows leave their old widgets to deferred deletion; look only at the live ones.
@@ -229,23 +241,19 @@ void TestOfflineSyncDialog::conflictRowShowsTheChangeAndOpensTheRecord()
 {
     Fixture f({QStringLiteral("crm.account.read"), QStringLiteral("crm.account.update")});
     f.keepConflictingTelephoneEdit();
-    // The module as the shell shows it, and the accounts its loader reads.
+    // The module as the shell shows it, and the accounts as its read leaves them.
     PanelActiveModule modules(*f.panel, PanelFrameKind::simple, &f.host);
-    f.serveList(QStringLiteral("/companies/c1/accounts"),
-                Json::array({Json{{"id", "a0"}, {"accountName", "Deniz AŞ"}, {"telephone", "0312 000 00 00"}},
-                             Json{{"id", "a1"}, {"accountName", "Yıldız Ltd"}, {"telephone", "0312 999 99 99"}}}));
+    f.panel->core().accounts.assign(
+        {Json{{"id", "a0"}, {"accountName", "Deniz AŞ"}, {"telephone", "0312 000 00 00"}},
+         Json{{"id", "a1"}, {"accountName", "Yıldız Ltd"}, {"telephone", "0312 999 99 99"}}});
 
-    auto *dialog = new OfflineSyncDialog(f.panel->core(), &f.host);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<OfflineSyncDialog> open(dialog);
-    QSignalSpy loaded(dialog, &OfflineSyncDialog::rowsLoaded);
-    QVERIFY(loaded.wait());
-    QCOMPARE(labelText(dialog, "offlineRowChange"),
+    const QPointer<OfflineSyncDialog> open = f.showCentre();
+    QVERIFY(open);
+    QCOMPARE(labelText(open, "offlineRowChange"),
              QStringLiteral("Cari hesap «Yıldız Ltd»\nTelefon: gönderilen «0312 222 22 22» · şu an «0312 999 99 99»"));
-    QVERIFY(dialog->findChild<QToolButton *>("offlineDiscard"));
-    auto *openRecord = dialog->findChild<QPushButton *>("offlineOpenRecord");
+    QVERIFY(open->findChild<QToolButton *>("offlineDiscard"));
+    auto *openRecord = open->findChild<QPushButton *>("offlineOpenRecord");
     QVERIFY(openRecord);
-    dialog->show();
     openRecord->click();
     QVERIFY(waitUntil([&] { return !open; }));
     // The record itself, in the module's own edit dialog: the user sees it as it is now.
@@ -293,16 +301,12 @@ void TestOfflineSyncDialog::despatchConflictOpensItsDraft()
                 envelopeFail(409, "RECORD_VERSION_CONFLICT", "Kayıt değişmiş", Json{{"current", now}}));
     QVERIFY(!awaitTask(f.api->patch(note, Json{{"notes", Json::array({"A: teslim 10:00"})}})).success());
     PanelActiveModule modules(*f.panel, PanelFrameKind::simple, &f.host);
-    f.serveList(QStringLiteral("/companies/c1/despatches"), Json::array({now}));
+    f.panel->sales().despatches.assign({now});
     f.server.on("GET", apiRoute(note), envelopeOk(now));
 
-    auto *dialog = new OfflineSyncDialog(f.panel->core(), &f.host);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<OfflineSyncDialog> open(dialog);
-    QSignalSpy loaded(dialog, &OfflineSyncDialog::rowsLoaded);
-    QVERIFY(loaded.wait());
-    dialog->show();
-    dialog->findChild<QPushButton *>("offlineOpenRecord")->click();
+    const QPointer<OfflineSyncDialog> open = f.showCentre();
+    QVERIFY(open);
+    open->findChild<QPushButton *>("offlineOpenRecord")->click();
     QVERIFY(waitUntil([&] { return !open; }));
     QVERIFY(waitUntil([&] {
         return f.panel->core().activeModuleKey.get() == QLatin1String("irsaliye")
