@@ -227,10 +227,13 @@ void TestConvergence::refusedEditIsNotShownOffline()
     ConvergenceRun run(1);
     const QString code = QStringLiteral("120.01.003");
     const QString id = run.listId(run.panel->core().accounts, "accountCode", code);
-    // Another device changes the account; this computer's edit, made with the older version, is refused.
+    const std::optional<Json> listed = WorkspaceCore::_findLocalEntity(run.panel->core().accounts, id);
+    QVERIFY(listed);
+    // Another device changes the account's telephone; this computer's edit of the same field, made
+    // with the older version, is refused (an edit of another field would go again on the new version).
     QVERIFY(run.fx
                 .send(QStringLiteral("PATCH"), run.fx.company(QStringLiteral("/accounts/")) + id,
-                      Json{{"city", "Eskişehir"}})
+                      Json{{"telephone", "0222 555 44 33"}})
                 .success());
     QVERIFY(!awaitTask(run.panel->core().updateAccount(id, Json{{"telephone", "0222 999 88 77"}})));
 
@@ -238,9 +241,9 @@ void TestConvergence::refusedEditIsNotShownOffline()
     run.reloadLists();
     const std::optional<Json> shown = WorkspaceCore::_findLocalEntity(run.panel->core().accounts, id);
     QVERIFY(shown);
+    // The telephone as this computer last read it, never the refused one.
     QCOMPARE(QString::fromStdString(jsonText(jsonMember(*shown, "telephone"))),
-             QString::fromStdString(
-                 jsonText(jsonMember(*run.serverRecord("accounts", "accountCode", code), "telephone"))));
+             QString::fromStdString(jsonText(jsonMember(*listed, "telephone"))));
 }
 
 void TestConvergence::movementWithoutABalanceRowStaysInOfflineStock()

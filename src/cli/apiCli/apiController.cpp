@@ -384,6 +384,21 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
         }
     }
 
+    // Refused for a record changed meanwhile in fields this edit does not set: sent once more
+    // on the new version, as a pass would.
+    if (call.queueable && isRecordChangedConflict(answer)) {
+        OfflineMutationRecord row; // the outbox row this first attempt stands for
+        row.mutationId = call.key;
+        row.idempotencyKey = call.key;
+        row.method = method;
+        std::optional<ApiResult> again =
+            co_await sendAgainOnNewVersion(row, call.relPath, address, options.body, &answer, &options.body);
+        if (!self)
+            co_return answer;
+        if (again)
+            answer = std::move(*again);
+    }
+
     if (answer.success()) {
         isOffline.set(false);
         if (replay && exchange.bodyUnreadable)

@@ -1,7 +1,8 @@
 // How a synchronisation pass keeps one computer's edit from going over another's: an edit whose
 // request carries no version is checked against the record's version first; an edit refused for
-// a changed record goes once more when the other change left its fields alone; and the changes
-// that still end in conflict are told when the pass is over.
+// a changed record goes once more when the other change left its fields alone (in a pass, and on
+// the first attempt made online); and the changes that still end in conflict are told when the
+// pass is over.
 #include "cli/apiCli/apiController.h"
 
 #include "cli/apiCli/apiDeliveredVersions.h"

@@ -1,10 +1,12 @@
 #include "layouts/panelPage/panelActiveModule.h"
 
+#include "cli/panelCli/moduleRecordRequests.h"
 #include "cli/panelCli/panelController.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/widgets/panelStates.h"
 #include "components/panelComponent/widgets/shellIcons.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleEntryAware.h"
 #include "layouts/panelPage/modules/kit/pieces/moduleKitRules.h"
 #include "layouts/panelPage/panelShell.h"
 
@@ -35,6 +37,14 @@ PanelActiveModule::PanelActiveModule(PanelController &workspace, PanelFrameKind 
     m_layout->addWidget(m_storedNote);
     connect(&workspace.core().activeModuleKey, &ObservableBase::changed, this, &PanelActiveModule::refresh);
     connect(&workspace.core().storedFigures, &ObservableBase::changed, this, &PanelActiveModule::refreshStoredNote);
+    // A record asked for from outside the module is opened by the module's own screen.
+    connect(&ModuleRecordRequests::of(workspace.core()), &ModuleRecordRequests::recordAsked, this,
+            [this](const QString &key, const QString &recordId) {
+                if (key != m_workspace.core().activeModuleKey.get())
+                    return;
+                if (auto *opening = dynamic_cast<PanelRecordOpening *>(m_screen.data()))
+                    opening->openRecordById(recordId);
+            });
     refresh();
     refreshStoredNote();
 }

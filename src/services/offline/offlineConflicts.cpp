@@ -1,5 +1,7 @@
 #include "services/offline/offlineConflicts.h"
 
+#include "services/offline/offlineChangeRecord.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QStringList>
@@ -30,7 +32,7 @@ constexpr std::array<SubjectRow, 14> kSubjects = {{
     {"invoices", "fatura", "Fatura taslağı"},
     {"quotes", "teklif", "Teklif"},
     {"work-orders", "isemri", "İş emri"},
-    {"field-service", "saha", "Saha servis kaydı"},
+    {"field-service/jobs", "saha", "Saha servis kaydı"},
     {"subcontracts", "fason", "Fason kaydı"},
     {"quality-inspections", "kalite", "Kalite kontrolü"},
 }};
@@ -55,37 +57,61 @@ QString nameOf(const Json &record)
     return {};
 }
 
+// What a change's path names: "/companies/<company>/<collection>[/<record>[/<action>…]]".
+struct NamedRecord
+{
+    bool company = false;            // the company's own record
+    const SubjectRow *row = nullptr; // null for a collection no module lists
+    QString recordId;                // "" for the collection itself
+};
+
+NamedRecord namedRecord(const QString &path)
+{
+    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    NamedRecord named;
+    if (parts.size() == 2 && parts.at(0) == QLatin1String("companies")) {
+        named.company = true;
+        return named;
+    }
+    const bool underCompany = parts.size() >= 3 && parts.at(0) == QLatin1String("companies");
+    const QStringList rest = underCompany ? parts.mid(2) : parts;
+    qsizetype idAt = 1; // after a collection of one segment
+    for (const SubjectRow &row : kSubjects) {
+        const QStringList collection = QString::fromLatin1(row.collection).split(u'/');
+        if (rest.mid(0, collection.size()) == collection) {
+            named.row = &row;
+            idAt = collection.size();
+            break;
+        }
+    }
+    named.recordId = rest.value(idAt);
+    return named;
+}
+
 } // namespace
 
 OfflineChangeSubject offlineChangeSubject(const QString &path, const Json &record)
 {
-    // "/companies/<company>/<collection>/<record>[/<action>…]"
-    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
-    const bool underCompany = parts.size() >= 3 && parts.at(0) == QLatin1String("companies");
-    const QString collection = underCompany ? parts.at(2) : parts.value(0);
-    const QString recordId = underCompany ? parts.value(3) : parts.value(1);
-
-    OfflineChangeSubject subject;
-    // The company's own record.
-    if (parts.size() == 2 && parts.at(0) == QLatin1String("companies"))
+    const NamedRecord named = namedRecord(path);
+    if (named.company)
         return OfflineChangeSubject{QStringLiteral("firma"), QStringLiteral("Firma bilgileri")};
+    OfflineChangeSubject subject;
     QString noun = QStringLiteral("Kayıt");
-    for (const SubjectRow &row : kSubjects) {
-        if (collection == QLatin1String(row.collection)) {
-            subject.moduleKey = QString::fromLatin1(row.moduleKey);
-            noun = QString::fromUtf8(row.noun);
-            break;
-        }
+    if (named.row) {
+        subject.moduleKey = QString::fromLatin1(named.row->moduleKey);
+        noun = QString::fromUtf8(named.row->noun);
     }
     const QString name = record.is_object() ? nameOf(record) : QString();
     if (!name.isEmpty())
         subject.recordText = noun + QStringLiteral(" «") + name + QStringLiteral("»");
-    else if (!recordId.isEmpty())
-        subject.recordText = noun + u' ' + recordId;
+    else if (!named.recordId.isEmpty())
+        subject.recordText = noun + u' ' + named.recordId;
     else
         subject.recordText = noun;
     return subject;
 }
+
+QString offlineChangeRecordId(const QString &path) { return namedRecord(path).recordId; }
 
 std::vector<OfflineChangeField> offlineChangeFields(const Json &body, const Json &current)
 {

@@ -47,13 +47,14 @@ ApiController::ConflictRules rules(bool checkVersion, bool retryUntouched)
     return made;
 }
 
-// This computer, away, set the telephone of the account it read at kV1 with "0312 111 11 11".
+// This computer's edit of the account it read at kV1, its telephone "0312 111 11 11" then.
+Json telephoneEdit() { return Json{{"telephone", "0312 222 22 22"}, {"expectedUpdatedAt", kV1}}; }
+Json telephoneRead() { return Json{{"version", kV1}, {"values", {{"telephone", "0312 111 11 11"}}}}; }
+
+// This computer, away, set the telephone of the account.
 void keepTelephoneEdit(SyncFixture &f)
 {
-    const Json readAs = Json{{"version", kV1}, {"values", {{"telephone", "0312 111 11 11"}}}};
-    f.whileOffline([&] {
-        awaitTask(f.api->patch(kAccount, Json{{"telephone", "0312 222 22 22"}, {"expectedUpdatedAt", kV1}}, readAs));
-    });
+    f.whileOffline([&] { awaitTask(f.api->patch(kAccount, telephoneEdit(), telephoneRead())); });
 }
 
 // This computer, away, changed the note of the despatch draft it read at `readAt` (no version in
@@ -82,6 +83,7 @@ private Q_SLOTS:
 
 void TestApiSyncConflicts::editOfOtherFieldsGoesAgain_data()
 {
+    QTest::addColumn<bool>("online");             // refused on its first attempt, else in a pass
     QTest::addColumn<QString>("serverTelephone"); // on the server when the refusal comes
     QTest::addColumn<bool>("refusalHoldsRecord"); // else the record is read
     QTest::addColumn<bool>("retryOn");
@@ -89,20 +91,27 @@ void TestApiSyncConflicts::editOfOtherFieldsGoesAgain_data()
     QTest::addColumn<int>("patches");
     QTest::addColumn<QString>("status");
 
-    QTest::newRow("e-mail changed there: sent again, delivered")
-        << "0312 111 11 11" << true << true << false << 2 << "SYNCED";
-    QTest::newRow("e-mail changed there, bare refusal: read, sent again")
-        << "0312 111 11 11" << false << true << false << 2 << "SYNCED";
-    QTest::newRow("refused again: a conflict") << "0312 111 11 11" << true << true << true << 2 << "CONFLICT";
-    QTest::newRow("telephone changed there: never sent again")
-        << "0312 999 99 99" << true << true << false << 1 << "CONFLICT";
-    QTest::newRow("retry switched off: a conflict where none is")
-        << "0312 111 11 11" << true << false << false << 1 << "CONFLICT";
+    for (const bool online : {false, true}) {
+        const auto row = [online](const char *name) -> QTestData & {
+            return QTest::addRow("%s: %s", online ? "online" : "pass", name) << online;
+        };
+        row("e-mail changed there: sent again, delivered")
+            << "0312 111 11 11" << true << true << false << 2 << "SYNCED";
+        row("e-mail changed there, bare refusal: read, sent again")
+            << "0312 111 11 11" << false << true << false << 2 << "SYNCED";
+        row("refused again: a conflict") << "0312 111 11 11" << true << true << true << 2 << "CONFLICT";
+        row("telephone changed there: never sent again")
+            << "0312 999 99 99" << true << true << false << 1 << "CONFLICT";
+        row("retry switched off: a conflict where none is")
+            << "0312 111 11 11" << true << false << false << 1 << "CONFLICT";
+    }
 }
 
-// A edits the telephone, B the e-mail of one account, both away; B delivers first.
+// A edits the telephone, B the e-mail of one account; B delivers first. A's edit is refused on
+// its first attempt made online, or in the pass that delivers it after A was away.
 void TestApiSyncConflicts::editOfOtherFieldsGoesAgain()
 {
+    QFETCH(bool, online);
     QFETCH(QString, serverTelephone);
     QFETCH(bool, refusalHoldsRecord);
     QFETCH(bool, retryOn);
@@ -112,7 +121,8 @@ void TestApiSyncConflicts::editOfOtherFieldsGoesAgain()
 
     SyncFixture f;
     f.api->setConflictRules(rules(true, retryOn));
-    keepTelephoneEdit(f);
+    if (!online)
+        keepTelephoneEdit(f);
     const Json now = accountNow(serverTelephone);
     f.server.on("PATCH", f.path(kAccount), versionRefusal(refusalHoldsRecord ? now : Json()));
     Json delivered = now;
@@ -124,7 +134,15 @@ void TestApiSyncConflicts::editOfOtherFieldsGoesAgain()
     QObject::connect(f.api.get(), &ApiController::changesEndedInConflict,
                      [&told](const std::vector<OfflineConflict> &conflicts) { told.push_back(conflicts); });
 
-    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    if (online) {
+        const ApiResult answer = awaitTask(f.api->patch(kAccount, telephoneEdit(), telephoneRead()));
+        // The form is told what became of the edit: saved, or refused for the changed record.
+        QCOMPARE(answer.success(), status == QLatin1String("SYNCED"));
+        if (!answer.success())
+            QCOMPARE(QString::fromStdString(errorTitle(answer)), QStringLiteral("Senkronizasyon Çakışması"));
+    } else {
+        QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    }
 
     const QList<RecordedRequest> sent = f.server.requestsTo("PATCH", f.path(kAccount));
     QCOMPARE(sent.size(), patches);
@@ -136,8 +154,9 @@ void TestApiSyncConflicts::editOfOtherFieldsGoesAgain()
         QVERIFY(sent[1].header("Idempotency-Key") != sent[0].header("Idempotency-Key"));
     }
     QCOMPARE(f.rows(QStringLiteral("status"))[0][0], status);
-    QCOMPARE(told.size(), std::size_t(status == QLatin1String("CONFLICT") ? 1 : 0));
-    if (status == QLatin1String("CONFLICT")) {
+    // A pass tells its conflicts when it is over; a first attempt's refusal is the form's.
+    QCOMPARE(told.size(), std::size_t(!online && status == QLatin1String("CONFLICT") ? 1 : 0));
+    if (!told.empty()) {
         const std::vector<OfflineConflict> &conflicts = told.front();
         QCOMPARE(conflicts.size(), std::size_t(1));
         QCOMPARE(conflicts.front().path, kAccount);
@@ -145,6 +164,16 @@ void TestApiSyncConflicts::editOfOtherFieldsGoesAgain()
         // The record as it is now, kept for the synchronisation centre.
         QCOMPARE_JSON(conflicts.front().current["telephone"], Json(serverTelephone.toStdString()));
     }
+    if (status == QLatin1String("CONFLICT")) {
+        const std::vector<Json> rows = awaitTask(f.api->offlineRecentMutations(10));
+        const std::optional<Json> kept = parseJson(QByteArray::fromStdString(jsonText(rows.front()["response_json"])));
+        QVERIFY(kept);
+        QCOMPARE_JSON(offlineConflictCurrentRecord(*kept)["telephone"], Json(serverTelephone.toStdString()));
+    }
+    // Delivered or ended: nothing is left for a pass to send.
+    f.server.clearRequests();
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    QCOMPARE(f.server.countTo("PATCH", f.path(kAccount)), 0);
 }
 
 void TestApiSyncConflicts::versionlessEditChecksTheRecordFirst_data()

@@ -522,7 +522,9 @@ void TestPanelCoreRecordChanges::updateRefused()
     QCOMPARE_JSON(Json(f.core().accounts.get()), Json::array({row}));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
-    QCOMPARE(f.requestLines(), QStringList{"PATCH /companies/c1/accounts/a1"});
+    // The refusal does not hold the account as it is now: it is read, to tell whether the edit
+    // may go once more on the new version (it may not: no account came back).
+    QCOMPARE(f.requestLines(), (QStringList{"PATCH /companies/c1/accounts/a1", "GET /companies/c1/accounts/a1"}));
 }
 
 // The first offline edit overwrites `updatedAt` with this computer's time. The second edit must

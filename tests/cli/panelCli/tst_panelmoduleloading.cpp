@@ -2,6 +2,8 @@
 // out together against reads that wait for each other, the stock and report tabs, the screens
 // that open without a company, refused and unreleased modules, and digital tools.
 #include "panelLoadingSupport.h"
+
+#include "cli/panelCli/moduleRecordRequests.h"
 #include "support/testEntry.h"
 
 #include <QSignalSpy>
@@ -45,6 +47,8 @@ private Q_SLOTS:
     void selectModule();
     void unreleasedModuleAsksForTheDialog();
     void openModuleByKey();
+    void openModuleRecord_data();
+    void openModuleRecord();
     void openDigitalTool_data();
     void openDigitalTool();
 };
@@ -428,6 +432,57 @@ void TestPanelModuleLoading::openModuleByKey()
     awaitTask(f.workspace.core().openModuleByKey(QStringLiteral("fatura")));
     QCOMPARE(f.workspace.core().activeModuleKey.get(), QStringLiteral("fatura"));
     QCOMPARE(f.requestLines(), QStringList{"GET /companies/c1/invoices?limit=50&offset=0"});
+}
+
+void TestPanelModuleLoading::openModuleRecord_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("recordId");
+    QTest::addColumn<QString>("active"); // the module open afterwards
+    QTest::addColumn<bool>("asked");     // the screen is asked for the record
+
+    QTest::newRow("record of a module the user opens") << "cari"
+                                                       << "a1"
+                                                       << "cari" << true;
+    QTest::newRow("no record: the module alone") << "cari"
+                                                 << ""
+                                                 << "cari" << false;
+    QTest::newRow("module refused: no record either") << "stok"
+                                                      << "p1"
+                                                      << "dashboard" << false;
+    QTest::newRow("unknown module") << "yok-boyle-modul"
+                                    << "x1"
+                                    << "dashboard" << false;
+}
+
+// The synchronisation centre's "Kaydı Aç": the module first, its data read, then the record.
+void TestPanelModuleLoading::openModuleRecord()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, recordId);
+    QFETCH(QString, active);
+    QFETCH(bool, asked);
+
+    LoadingFixture f;
+    QVERIFY(f.listening);
+    f.serveEmptyLists();
+    f.openCompany({"crm.account.read"});
+    WorkspaceCore &core = f.workspace.core();
+    int readsWhenAsked = -1;
+    ModuleRecordRequests &requests = ModuleRecordRequests::of(core);
+    QCOMPARE(&ModuleRecordRequests::of(core), &requests); // one a core
+    QSignalSpy spy(&requests, &ModuleRecordRequests::recordAsked);
+    QObject::connect(&requests, &ModuleRecordRequests::recordAsked, &core,
+                     [&] { readsWhenAsked = f.server.requests().size(); });
+    awaitTask(korvane::openModuleRecord(core, key, recordId));
+    QCOMPARE(core.activeModuleKey.get(), active);
+    QCOMPARE(spy.size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(spy.at(0).at(0).toString(), key);
+        QCOMPARE(spy.at(0).at(1).toString(), recordId);
+        QCOMPARE(readsWhenAsked, int(f.server.requests().size())); // after the module's reads
+        QVERIFY(readsWhenAsked > 0);
+    }
 }
 
 void TestPanelModuleLoading::openDigitalTool_data()

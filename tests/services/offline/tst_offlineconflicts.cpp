@@ -1,6 +1,8 @@
 // What a conflicting change is told as, and when an edit refused for a changed record may go
 // again: pure functions.
 #include "services/offline/offlineConflicts.h"
+
+#include "services/offline/offlineChangeRecord.h"
 #include "support/jsonCompare.h"
 #include "support/testEntry.h"
 
@@ -38,19 +40,33 @@ void TestOfflineConflicts::subject_data()
     QTest::addColumn<QByteArray>("record");
     QTest::addColumn<QString>("moduleKey");
     QTest::addColumn<QString>("recordText");
+    QTest::addColumn<QString>("recordId"); // the record the centre's row opens in its module
     QTest::newRow("account by id") << "/companies/c1/accounts/a1" << QByteArray("null") << "cari"
-                                   << "Cari hesap a1";
+                                   << "Cari hesap a1"
+                                   << "a1";
     QTest::newRow("account by its name") << "/companies/c1/accounts/a1" << QByteArray(R"({"accountName":"Yıldız Ltd"})")
                                          << "cari"
-                                         << "Cari hesap «Yıldız Ltd»";
+                                         << "Cari hesap «Yıldız Ltd»"
+                                         << "a1";
+    QTest::newRow("account created: no record yet") << "/companies/c1/accounts" << QByteArray("{}") << "cari"
+                                                    << "Cari hesap"
+                                                    << "";
     QTest::newRow("despatch draft") << "/companies/c1/despatches/d1" << QByteArray("{}") << "irsaliye"
-                                    << "E-İrsaliye taslağı d1";
+                                    << "E-İrsaliye taslağı d1"
+                                    << "d1";
     QTest::newRow("cheque action") << "/companies/c1/cheque-bills/k1/status" << QByteArray("{}") << "ceksenet"
-                                   << "Çek/senet k1";
+                                   << "Çek/senet k1"
+                                   << "k1";
+    QTest::newRow("collection of two segments")
+        << "/companies/c1/field-service/jobs/j1/tasks" << QByteArray("{}") << "saha"
+        << "Saha servis kaydı j1"
+        << "j1";
     QTest::newRow("collection unknown") << "/companies/c1/somethings/s1" << QByteArray("{}") << ""
-                                        << "Kayıt s1";
+                                        << "Kayıt s1"
+                                        << "s1";
     QTest::newRow("company itself") << "/companies/c1" << QByteArray("{}") << "firma"
-                                    << "Firma bilgileri";
+                                    << "Firma bilgileri"
+                                    << "";
 }
 
 void TestOfflineConflicts::subject()
@@ -59,8 +75,10 @@ void TestOfflineConflicts::subject()
     QFETCH(QByteArray, record);
     QFETCH(QString, moduleKey);
     QFETCH(QString, recordText);
+    QFETCH(QString, recordId);
     QCOMPARE(offlineChangeSubject(path, Json::parse(record.toStdString())),
              (OfflineChangeSubject{moduleKey, recordText}));
+    QCOMPARE(offlineChangeRecordId(path), recordId);
 }
 
 void TestOfflineConflicts::fieldsBesideCurrentValues()

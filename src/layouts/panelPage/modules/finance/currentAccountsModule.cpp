@@ -396,6 +396,19 @@ QCoro::Task<void> AccountModule::openFinance(Json row)
     dialog->open();
 }
 
+void AccountModule::openRecordById(const QString &recordId)
+{
+    const std::optional<Json> row = core().accounts.findById(recordId);
+    if (!row)
+        return;
+    if (canUpdate()) {
+        core().rememberRecentEntity(accountEntityRef(*row));
+        openEdit(*row);
+    } else {
+        openRow(*row);
+    }
+}
+
 void AccountModule::openEdit(const Json &row)
 {
     auto *dialog = new AccountEditDialog(core(), row, this);

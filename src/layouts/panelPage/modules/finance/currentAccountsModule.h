@@ -6,6 +6,7 @@
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
 #include "layouts/panelPage/modules/finance/currentAccountsRules.h"
 #include "layouts/panelPage/modules/kit/lists/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleEntryAware.h"
 #include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 
 #include <QCoro/QCoroTask>
@@ -24,7 +25,7 @@ struct SmartTableColumn;
 // and the doors to an account's finance view, its edit dialog and the create dialog. The rows
 // are the workspace's `accounts`; the screen chooses filters, reads the list and
 // opens dialogs. Every visit starts with no filter and the name order.
-class AccountModule : public ModuleListScreen
+class AccountModule : public ModuleListScreen, public PanelRecordOpening
 {
     Q_OBJECT
 public:
@@ -40,6 +41,10 @@ public:
     QCoro::Task<void> clearFilters();
     // What opening a row does (click, Enter, the menu's "Aç").
     void openRow(const Json &row);
+    // An account asked for from outside the module: its edit dialog for a user who may change it
+    // (what is asked for is mostly an account whose fields are to be checked again), else as its
+    // row opens. Nothing for an account not listed.
+    void openRecordById(const QString &recordId) override;
 
     bool filtering() const { return m_filtering; }
     AccountFilters filters() const;

@@ -102,6 +102,17 @@ void EdocListScreen::showRecords(const ObservableList<Json> &list,
     });
 }
 
+void EdocListScreen::openRecordById(const QString &recordId)
+{
+    for (const EdocRecordCard *card : cardsOf<EdocRecordCard>()) {
+        if (QString::fromStdString(jsonText(jsonMember(card->record(), "id"))) != recordId)
+            continue;
+        if (card->entries().contains(QStringLiteral("edit")))
+            runAction(QStringLiteral("edit"), card->record());
+        return;
+    }
+}
+
 QCoro::Task<std::optional<QString>> EdocListScreen::askActionReason(QString title, QString label)
 {
     WorkspaceCore &core = this->core();

@@ -14,6 +14,7 @@
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/details/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/kit/lists/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/pieces/moduleEntryAware.h"
 #include "layouts/panelPage/modules/kit/pieces/screenForward.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 
@@ -84,7 +85,7 @@ struct EdocScreenLook
     EdocFilterBar::Options filter; // its object name is set from `name`
 };
 
-class EdocListScreen : public ModuleListScreen
+class EdocListScreen : public ModuleListScreen, public PanelRecordOpening
 {
     Q_OBJECT
 public:
@@ -94,6 +95,9 @@ public:
     virtual void refresh() = 0;
     // What a card's menu entry does to `record`; each waits for its operation.
     virtual QCoro::Task<void> runAction(QString key, Json record) = 0;
+    // A document asked for from outside the module: its draft editor, as its card's "Taslağı
+    // Düzenle" opens it, while the card offers that; nothing for another document.
+    void openRecordById(const QString &recordId) override;
 
     // The reason prompt's answers come from `prompter` (none: the screen's own dialog).
     void usePrompter(TextPrompter *prompter) { m_prompter.choose(prompter); }

@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/workspace/offlineSyncDialog.h"
 
+#include "cli/panelCli/moduleRecordRequests.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/widgets/panelIcons.h"
@@ -15,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -339,8 +341,8 @@ void OfflineSyncDialog::rebuildList()
             auto *open = new QPushButton(QStringLiteral("Kaydı Aç"), entry);
             open->setObjectName(QStringLiteral("offlineOpenRecord"));
             open->setToolTip(QStringLiteral("Kaydı kendi modülünde aç"));
-            const QString moduleKey = view.moduleKey;
-            connect(open, &QPushButton::clicked, this, [this, moduleKey] { openRecord(moduleKey); });
+            connect(open, &QPushButton::clicked, this,
+                    [this, moduleKey = view.moduleKey, recordId = view.recordId] { openRecord(moduleKey, recordId); });
             line->addWidget(open, 0, Qt::AlignTop);
         }
         if (view.discardable) {
@@ -412,11 +414,17 @@ QCoro::Task<void> OfflineSyncDialog::discard(QString mutationId)
     co_await load();
 }
 
-void OfflineSyncDialog::openRecord(const QString &moduleKey)
+void OfflineSyncDialog::openRecord(const QString &moduleKey, const QString &recordId)
 {
-    if (m_core)
-        m_core->openModuleByKey(moduleKey);
+    const QPointer<WorkspaceCore> core = m_core;
     accept();
+    // The centre is gone first; the module opens in the next turn of the event loop, and the
+    // record's dialog over it once its data is read.
+    if (core)
+        QTimer::singleShot(0, core.data(), [core, moduleKey, recordId] {
+            if (core)
+                openModuleRecord(*core, moduleKey, recordId);
+        });
 }
 
 void showOfflineSyncDialog(WorkspaceCore &core, QWidget *parent)

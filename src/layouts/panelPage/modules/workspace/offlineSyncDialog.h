@@ -60,8 +60,9 @@ public:
     QCoro::Task<void> load();
     QCoro::Task<void> syncNow();
     QCoro::Task<void> discard(QString mutationId);
-    // Opens the module that shows a conflicting change's record, and closes the centre.
-    void openRecord(const QString &moduleKey);
+    // Closes the centre and opens a conflicting change's record in its module (the module alone
+    // for a change that made no record yet).
+    void openRecord(const QString &moduleKey, const QString &recordId);
 
 Q_SIGNALS:
     void rowsLoaded();

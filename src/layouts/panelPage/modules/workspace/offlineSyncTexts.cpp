@@ -1,5 +1,7 @@
 #include "layouts/panelPage/modules/workspace/offlineSyncTexts.h"
 
+#include "services/offline/offlineChangeRecord.h"
+
 namespace korvane {
 
 std::optional<OfflineBadge> offlineSyncBadge(bool isOffline, int pendingCount, int conflictCount)
@@ -73,6 +75,7 @@ OfflineRowView offlineRowView(const Json &row)
         const OfflineChangeSubject subject = offlineChangeSubject(text("path"), current.is_object() ? current : sent);
         view.recordText = subject.recordText;
         view.moduleKey = subject.moduleKey;
+        view.recordId = offlineChangeRecordId(text("path"));
         view.changeLines = offlineChangeLines(offlineChangeFields(sent, current));
     }
     return view;

@@ -43,10 +43,12 @@ struct OfflineRowView
     QString subtitle; // status text, then " · " and the last error when there is one
     bool discardable; // CONFLICT and FAILED rows can be removed from the queue
     // A CONFLICT row shows its change: the record, one line a field (the value sent and the
-    // record's value now where known), and the module that opens the record ("" when none).
+    // record's value now where known), and the module that opens the record ("" when none) with
+    // the record's identifier there ("" for a change that made no record yet: the module alone).
     QString recordText;
     QStringList changeLines;
     QString moduleKey;
+    QString recordId;
 };
 OfflineRowView offlineRowView(const Json &row);
 

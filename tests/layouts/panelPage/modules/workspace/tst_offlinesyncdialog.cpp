@@ -1,8 +1,14 @@
 // The header badge and the synchronisation centre over a real outbox.
 #include "layouts/panelPage/modules/workspace/offlineSyncDialog.h"
 
+#include "layouts/panelPage/modules/finance/accountDialogs.h"
+#include "layouts/panelPage/modules/finance/currentAccountsModule.h"
+#include "components/panelComponent/widgets/panelTextField.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/namedParts.h"
+#include "layouts/panelPage/modules/sales/despatchEditDialog.h"
 #include "layouts/panelPage/modules/workspace/offlineSyncTexts.h"
+#include "layouts/panelPage/panelActiveModule.h"
 #include "support/testEntry.h"
 
 #include <QDir>
@@ -45,6 +51,18 @@ struct Fixture : ModuleTestFixture
                   envelopeFail(409, "RECORD_VERSION_CONFLICT", "Kayıt değişmiş", Json{{"current", now}}));
         awaitTask(api->syncPendingOfflineMutations());
     }
+    // The centre over the host, shown once its rows are read; null when they were not.
+    QPointer<OfflineSyncDialog> showCentre()
+    {
+        auto *dialog = new OfflineSyncDialog(panel->core(), &host);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<OfflineSyncDialog> shown(dialog);
+        QSignalSpy loaded(dialog, &OfflineSyncDialog::rowsLoaded);
+        if (!loaded.wait())
+            return nullptr;
+        dialog->show();
+        return shown;
+    }
 };
 
 // Rebuilt rows leave their old widgets to deferred deletion; look only at the live ones.
@@ -68,6 +86,8 @@ private Q_SLOTS:
     void changeOfARefusedCreationCanBeRemoved();
     void setAsideDatabaseStaysInView();
     void conflictRowShowsTheChangeAndOpensTheRecord();
+    void despatchConflictOpensItsDraft_data();
+    void despatchConflictOpensItsDraft();
     void screenshot();
 };
 
@@ -219,23 +239,91 @@ void TestOfflineSyncDialog::setAsideDatabaseStaysInView()
 // change beside the account's values now, and opens the account's module.
 void TestOfflineSyncDialog::conflictRowShowsTheChangeAndOpensTheRecord()
 {
-    Fixture f({QStringLiteral("crm.account.read")});
+    Fixture f({QStringLiteral("crm.account.read"), QStringLiteral("crm.account.update")});
     f.keepConflictingTelephoneEdit();
+    // The module as the shell shows it, and the accounts as its read leaves them.
+    PanelActiveModule modules(*f.panel, PanelFrameKind::simple, &f.host);
+    f.panel->core().accounts.assign(
+        {Json{{"id", "a0"}, {"accountName", "Deniz AŞ"}, {"telephone", "0312 000 00 00"}},
+         Json{{"id", "a1"}, {"accountName", "Yıldız Ltd"}, {"telephone", "0312 999 99 99"}}});
 
-    auto *dialog = new OfflineSyncDialog(f.panel->core(), &f.host);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<OfflineSyncDialog> open(dialog);
-    QSignalSpy loaded(dialog, &OfflineSyncDialog::rowsLoaded);
-    QVERIFY(loaded.wait());
-    QCOMPARE(labelText(dialog, "offlineRowChange"),
+    const QPointer<OfflineSyncDialog> open = f.showCentre();
+    QVERIFY(open);
+    QCOMPARE(labelText(open, "offlineRowChange"),
              QStringLiteral("Cari hesap «Yıldız Ltd»\nTelefon: gönderilen «0312 222 22 22» · şu an «0312 999 99 99»"));
-    QVERIFY(dialog->findChild<QToolButton *>("offlineDiscard"));
-    auto *openRecord = dialog->findChild<QPushButton *>("offlineOpenRecord");
+    QVERIFY(open->findChild<QToolButton *>("offlineDiscard"));
+    auto *openRecord = open->findChild<QPushButton *>("offlineOpenRecord");
     QVERIFY(openRecord);
-    dialog->show();
     openRecord->click();
-    QVERIFY(waitUntil([&] { return f.panel->core().activeModuleKey.get() == QLatin1String("cari"); }));
     QVERIFY(waitUntil([&] { return !open; }));
+    // The record itself, in the module's own edit dialog: the user sees it as it is now.
+    auto *edit = ModuleTestFixture::awaitDialog<AccountEditDialog>();
+    QVERIFY(edit);
+    QCOMPARE(f.panel->core().activeModuleKey.get(), QStringLiteral("cari"));
+    QVERIFY(qobject_cast<AccountModule *>(modules.screen()));
+    QCOMPARE(edit->nameField()->text(), QStringLiteral("Yıldız Ltd"));
+    QCOMPARE(edit->phoneField()->text(), QStringLiteral("0312 999 99 99"));
+    QVERIFY(saveTestPicture(edit, QStringLiteral("offline-conflict-opened-record")));
+    edit->close();
+}
+
+void TestOfflineSyncDialog::despatchConflictOpensItsDraft_data()
+{
+    QTest::addColumn<QString>("status"); // of the note now
+    QTest::addColumn<bool>("manage");    // the user may edit drafts
+    QTest::addColumn<bool>("opens");     // its draft editor opens over the module
+
+    QTest::newRow("draft, with the right: its editor") << "DRAFT" << true << true;
+    QTest::newRow("posted meanwhile: the list alone") << "POSTED" << true << false;
+    QTest::newRow("without the right: the list alone") << "DRAFT" << false << false;
+}
+
+// "Kaydı Aç" of a despatch note's conflict opens the note as its card's "Taslağı Düzenle" does,
+// only where the card offers that.
+void TestOfflineSyncDialog::despatchConflictOpensItsDraft()
+{
+    QFETCH(QString, status);
+    QFETCH(bool, manage);
+    QFETCH(bool, opens);
+
+    QStringList rights{QStringLiteral("edoc.despatch.read")};
+    if (manage)
+        rights << QStringLiteral("edoc.despatch.manage");
+    Fixture f(rights);
+    const QString note = QStringLiteral("/companies/c1/despatches/d1");
+    const Json now = Json{{"id", "d1"},
+                          {"status", status.toStdString()},
+                          {"documentNo", "IRS-7"},
+                          {"notes", Json::array({"B: tür değişti"})},
+                          {"updatedAt", "2026-01-01T09:00:00.000Z"}};
+    // Refused online: the note changed since it was read.
+    f.server.on("PATCH", apiRoute(note),
+                envelopeFail(409, "RECORD_VERSION_CONFLICT", "Kayıt değişmiş", Json{{"current", now}}));
+    QVERIFY(!awaitTask(f.api->patch(note, Json{{"notes", Json::array({"A: teslim 10:00"})}})).success());
+    PanelActiveModule modules(*f.panel, PanelFrameKind::simple, &f.host);
+    f.panel->sales().despatches.assign({now});
+    f.server.on("GET", apiRoute(note), envelopeOk(now));
+
+    const QPointer<OfflineSyncDialog> open = f.showCentre();
+    QVERIFY(open);
+    open->findChild<QPushButton *>("offlineOpenRecord")->click();
+    QVERIFY(waitUntil([&] { return !open; }));
+    QVERIFY(waitUntil([&] {
+        return f.panel->core().activeModuleKey.get() == QLatin1String("irsaliye")
+               && !f.panel->core().moduleLoading.get();
+    }));
+    if (opens) {
+        auto *edit = ModuleTestFixture::awaitDialog<DespatchEditDialog>();
+        QVERIFY(edit);
+        QCOMPARE(namedPart<PanelTextField>(edit, QStringLiteral("despatchNote"))->text(),
+                 QStringLiteral("B: tür değişti"));
+        edit->close();
+    } else {
+        // Only to show that nothing more opens: the module's list is what the user sees.
+        QTest::qWait(200);
+        QVERIFY(!ModuleTestFixture::awaitDialog<DespatchEditDialog>(0));
+        QCOMPARE(f.server.countTo("GET", apiRoute(note)), 0);
+    }
 }
 
 void TestOfflineSyncDialog::screenshot()

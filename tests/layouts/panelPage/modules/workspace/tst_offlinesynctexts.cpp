@@ -146,21 +146,31 @@ void TestOfflineSyncTexts::conflictRowShowsItsChange_data()
     QTest::addColumn<QString>("recordText");
     QTest::addColumn<QStringList>("changeLines");
     QTest::addColumn<QString>("moduleKey");
+    QTest::addColumn<QString>("recordId"); // what "Kaydı Aç" opens in the module
 
     const QByteArray body = R"("body_json":"{\"telephone\":\"0312 222\",\"expectedUpdatedAt\":\"v1\"}")";
     QTest::newRow("refusal holding the record")
         << (QByteArray(R"({"method":"PATCH","path":"/companies/c1/accounts/a1","status":"CONFLICT",)") + body
             + R"(,"response_json":"{\"details\":{\"current\":{\"id\":\"a1\",\"accountName\":\"Yıldız\",\"telephone\":\"0312 999\"}}}"})")
         << QStringLiteral("Cari hesap «Yıldız»")
-        << QStringList{QStringLiteral("Telefon: gönderilen «0312 222» · şu an «0312 999»")} << "cari";
+        << QStringList{QStringLiteral("Telefon: gönderilen «0312 222» · şu an «0312 999»")} << "cari"
+        << "a1";
     QTest::newRow("record not known")
         << (QByteArray(R"({"method":"PATCH","path":"/companies/c1/accounts/a1","status":"CONFLICT",)") + body
             + R"(,"response_json":null})")
-        << QStringLiteral("Cari hesap a1") << QStringList{QStringLiteral("Telefon: gönderilen «0312 222»")} << "cari";
+        << QStringLiteral("Cari hesap a1") << QStringList{QStringLiteral("Telefon: gönderilen «0312 222»")} << "cari"
+        << "a1";
+    QTest::newRow("draft of a despatch")
+        << (QByteArray(R"({"method":"PATCH","path":"/companies/c1/despatches/d7","status":"CONFLICT",)") + body
+            + R"(,"response_json":null})")
+        << QStringLiteral("E-İrsaliye taslağı d7") << QStringList{QStringLiteral("Telefon: gönderilen «0312 222»")}
+        << "irsaliye"
+        << "d7";
     // A failure is no conflict: the change is not shown.
     QTest::newRow("failed row")
         << (QByteArray(R"({"method":"PATCH","path":"/companies/c1/accounts/a1","status":"FAILED",)") + body + "}")
-        << QString() << QStringList() << "";
+        << QString() << QStringList() << ""
+        << "";
 }
 
 void TestOfflineSyncTexts::conflictRowShowsItsChange()
@@ -169,10 +179,12 @@ void TestOfflineSyncTexts::conflictRowShowsItsChange()
     QFETCH(QString, recordText);
     QFETCH(QStringList, changeLines);
     QFETCH(QString, moduleKey);
+    QFETCH(QString, recordId);
     const OfflineRowView view = offlineRowView(Json::parse(row.toStdString()));
     QCOMPARE(view.recordText, recordText);
     QCOMPARE(view.changeLines, changeLines);
     QCOMPARE(view.moduleKey, moduleKey);
+    QCOMPARE(view.recordId, recordId);
 }
 
 void TestOfflineSyncTexts::lastSync()
