@@ -168,7 +168,11 @@ void ConvergenceRun::switchUserDuringAPass()
     if (!fx.signIn())
         noteFault(QStringLiteral("sign-in"), QStringLiteral("the first user could not sign in again"));
     // The workspace reads its lists when it opens: what the other user read in between answered
-    // the same addresses, and a cached answer is its reader's.
+    // the same addresses, and a cached answer is its reader's. The sign-in starts a pass of the
+    // first user's waiting changes; a list read while it delivers is not kept for reading offline
+    // (it may or may not hold them), and the account the other user made would then never be in
+    // a list this user keeps. The reads wait for that pass, as after the last step's sign-in.
+    (void)QTest::qWaitFor([this] { return !fx.api->syncing(); }, 30000);
     reloadLists();
     awaitTask(fx.api->refreshOfflineState());
     log(QStringLiteral("the first user signs in again; %1 waiting").arg(fx.api->pendingCount.get()));

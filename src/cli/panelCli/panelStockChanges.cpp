@@ -20,25 +20,25 @@ QString queuedMutationId(const ApiResult &result)
     return toQString(jsonText(jsonMember(result.data(), "localMutationId")));
 }
 
-// A queued change is also laid over cached balances (until a read after its delivery replaces
-// them). The balance rows it moved here say that they hold it, so a cached read of the stored
-// list does not add it a second time.
-void noteQueuedStockEffect(ObservableList<Json> &balances, std::initializer_list<QString> warehouseIds,
-                           const QString &productId, const QString &mutationId)
+// The balance row of a pair: the one that names the product as the change does, else the one
+// that names a product created here by its other identifier (its local one, or the server's once
+// the creation was delivered), known by its code: the lists are read at different times, and a
+// pair shown under both names would be counted twice.
+Json *balanceRowOf(std::vector<Json> &rows, const QString &warehouseId, const QString &productId,
+                   const QString &productCode)
 {
-    if (mutationId.isEmpty())
-        return;
-    std::vector<Json> rows = balances.get();
-    for (const QString &warehouseId : warehouseIds) {
-        for (Json &row : rows) {
-            if (row.is_object() && toQString(jsonText(jsonMember(row, "warehouseId"))) == warehouseId
-                && toQString(jsonText(jsonMember(row, "productId"))) == productId) {
-                noteOfflineEffectApplied(row, OfflineEffect::Stock, mutationId);
-                break;
-            }
-        }
+    Json *byCode = nullptr;
+    for (Json &row : rows) {
+        if (!row.is_object() || toQString(jsonText(jsonMember(row, "warehouseId"))) != warehouseId)
+            continue;
+        const QString named = toQString(jsonText(jsonMember(row, "productId")));
+        if (named == productId)
+            return &row;
+        if (!byCode && !productCode.isEmpty() && (isOfflineLocalEntityId(productId) || isOfflineLocalEntityId(named))
+            && toQString(jsonText(jsonMember(row, "productCode"))) == productCode)
+            byCode = &row;
     }
-    balances.assign(std::move(rows));
+    return byCode;
 }
 
 // A record missing from its list reads as an empty one: every copied value is then null.
@@ -120,9 +120,8 @@ QCoro::Task<bool> WorkspaceCore::createStockTransfer(QString externalReference, 
                                        "merkezi Korvane veritabanına aktarılacak.");
     change.keepLocally = [=, this](const ApiResult &result) {
         const QString mutationId = queuedMutationId(result);
-        _adjustOfflineStockBalance(sourceWarehouseId, productId, -quantity);
-        _adjustOfflineStockBalance(targetWarehouseId, productId, quantity);
-        noteQueuedStockEffect(stockBalances, {sourceWarehouseId, targetWarehouseId}, productId, mutationId);
+        _adjustOfflineStockBalance(sourceWarehouseId, productId, -quantity, mutationId);
+        _adjustOfflineStockBalance(targetWarehouseId, productId, quantity, mutationId);
         const Json source = entityOr(_findLocalEntity(warehouses, sourceWarehouseId));
         const Json target = entityOr(_findLocalEntity(warehouses, targetWarehouseId));
         const Json product = entityOr(_findLocalEntity(products, productId));
@@ -158,29 +157,35 @@ void WorkspaceCore::_applyOfflineStockMovement(const Json &body, const ApiResult
     rows.insert(rows.begin(), std::move(row));
     stockMovements.assign(std::move(rows));
 
-    _adjustOfflineStockBalance(warehouseId, productId, change);
-    noteQueuedStockEffect(stockBalances, {warehouseId}, productId, queuedMutationId(result));
+    _adjustOfflineStockBalance(warehouseId, productId, change, queuedMutationId(result));
 }
 
-void WorkspaceCore::_adjustOfflineStockBalance(const QString &warehouseId, const QString &productId, double change)
+void WorkspaceCore::_adjustOfflineStockBalance(const QString &warehouseId, const QString &productId, double change,
+                                               const QString &mutationId)
 {
     std::vector<Json> rows = stockBalances.get();
-    for (Json &row : rows) {
-        if (!row.is_object() || toQString(jsonText(jsonMember(row, "warehouseId"))) != warehouseId
-            || toQString(jsonText(jsonMember(row, "productId"))) != productId)
-            continue;
+    const Json product = entityOr(_findLocalEntity(products, productId));
+    if (Json *found =
+            balanceRowOf(rows, warehouseId, productId, toQString(jsonText(jsonMember(product, "productCode"))))) {
+        // A read of the stored lists that ended after the change was kept has laid it already.
+        if (!mutationId.isEmpty() && offlineEffectAlreadyApplied(*found, OfflineEffect::Stock, mutationId))
+            return;
+        Json &row = *found;
         const double quantity = _numberValue(jsonMember(row, "quantity"));
         const double reserved = _numberValue(jsonMember(row, "reservedQuantity"));
         row["quantity"] = quantity + change;
         row["availableQuantity"] = quantity + change - reserved;
         row["_offlinePending"] = true;
         row["updatedAt"] = toStd(offlineNow());
+        // The row says that it holds the change, so a cached read of the stored list does not add
+        // it a second time.
+        if (!mutationId.isEmpty())
+            noteOfflineEffectApplied(row, OfflineEffect::Stock, mutationId);
         stockBalances.assign(std::move(rows));
         return;
     }
 
     const Json warehouse = entityOr(_findLocalEntity(warehouses, warehouseId));
-    const Json product = entityOr(_findLocalEntity(products, productId));
     Json created = Json::object();
     created["warehouseId"] = toStd(warehouseId);
     created["warehouseCode"] = jsonMember(warehouse, "code");
@@ -196,6 +201,8 @@ void WorkspaceCore::_adjustOfflineStockBalance(const QString &warehouseId, const
     created["availableQuantity"] = change;
     created["_offlinePending"] = true;
     created["updatedAt"] = toStd(offlineNow());
+    if (!mutationId.isEmpty())
+        noteOfflineEffectApplied(created, OfflineEffect::Stock, mutationId);
     rows.insert(rows.begin(), std::move(created));
     stockBalances.assign(std::move(rows));
 }

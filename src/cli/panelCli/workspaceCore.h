@@ -469,8 +469,10 @@ public:
                                           QString sourceWarehouseId, QString targetWarehouseId, double quantity,
                                           std::optional<double> unitCost);
     void _applyOfflineStockMovement(const Json &body, const ApiResult &result);
-    // No rounding and no floor: a balance may go below zero.
-    void _adjustOfflineStockBalance(const QString &warehouseId, const QString &productId, double change);
+    // No rounding and no floor: a balance may go below zero. The row that moves notes the change
+    // (`mutationId`, none for none); a row that notes it already is left alone.
+    void _adjustOfflineStockBalance(const QString &warehouseId, const QString &productId, double change,
+                                    const QString &mutationId = QString());
     static std::optional<Json> _findLocalEntity(const ObservableList<Json> &list, const QString &id);
     // A number, or decimal text with "." as the point; anything else 0.
     static double _numberValue(const Json &value);

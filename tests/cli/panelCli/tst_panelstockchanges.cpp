@@ -60,6 +60,10 @@ private Q_SLOTS:
     void refusedChangesLeaveStockAlone();
     void deliveredChangeStaysInCachedBalances_data();
     void deliveredChangeStaysInCachedBalances();
+    void productCreatedHereMovesTheRowOfEitherName_data();
+    void productCreatedHereMovesTheRowOfEitherName();
+    void changeAlreadyLaidByAReadIsNotAddedAgain_data();
+    void changeAlreadyLaidByAReadIsNotAddedAgain();
 };
 
 void TestPanelStockChanges::queuedMovementRaisesBalance()
@@ -416,6 +420,120 @@ void TestPanelStockChanges::deliveredChangeStaysInCachedBalances()
     awaitTask(f.core().loadStockBalances());
     QCOMPARE(numberAt(balanceOf(*f.panel, "wA"), "quantity"), inA);
     QCOMPARE(numberAt(balanceOf(*f.panel, "wB"), "quantity"), inB);
+}
+
+void TestPanelStockChanges::productCreatedHereMovesTheRowOfEitherName_data()
+{
+    QTest::addColumn<QString>("named");  // as the change names the product
+    QTest::addColumn<QString>("listed"); // as the balance row of B names it
+    QTest::addColumn<QString>("listedCode");
+    QTest::addColumn<int>("rowsInB");
+    QTest::addColumn<double>("sumInB");
+    // The products list still shows the creation by its local identifier; the balances were read
+    // after its delivery, under the server's.
+    QTest::newRow("change by the local id, row by the server's") << "offline:m1"
+                                                                 << "srv-1"
+                                                                 << "YENI" << 1 << 7.0;
+    QTest::newRow("change by the server's id, row by the local one") << "srv-1"
+                                                                     << "offline:m1"
+                                                                     << "YENI" << 1 << 7.0;
+    // Two records of the server: a code is no name of the other.
+    QTest::newRow("two server records with one code") << "srv-1"
+                                                      << "srv-2"
+                                                      << "YENI" << 2 << 7.0;
+}
+
+// A product created here has two names, its local identifier and, once the creation is
+// delivered, the server's. A transfer kept offline moves the pair's one row whatever name each
+// list uses: a second row for the pair, stored in the snapshot, is counted again by a read after
+// the delivery (the store renames the local one) beside the row that holds the transfer.
+void TestPanelStockChanges::productCreatedHereMovesTheRowOfEitherName()
+{
+    QFETCH(QString, named);
+    QFETCH(QString, listed);
+    QFETCH(QString, listedCode);
+    QFETCH(int, rowsInB);
+    QFETCH(double, sumInB);
+    ChangesFixture f;
+    QVERIFY(f.listening);
+    fillCatalogue(*f.panel);
+    Json product = Json::parse(R"({"productCode":"YENI","productName":"Yeni","unitCode":"C62","unitName":"Adet"})");
+    product["id"] = named.toStdString();
+    f.core().products.assign({product});
+    Json row = Json::parse(R"({"warehouseId":"wB","quantity":3,"reservedQuantity":0})");
+    row["productId"] = listed.toStdString();
+    row["productCode"] = listedCode.toStdString();
+    f.core().stockBalances.assign({row});
+    f.goOffline();
+
+    QVERIFY(awaitTask(f.core().createStockTransfer(QString(), QString(), named, QStringLiteral("wA"),
+                                                   QStringLiteral("wB"), 4, std::nullopt)));
+
+    int rows = 0;
+    double sum = 0;
+    QString noted;
+    for (const Json &balance : f.core().stockBalances.get()) {
+        if (jsonText(jsonMember(balance, "warehouseId")) != "wB")
+            continue;
+        ++rows;
+        sum += numberAt(balance, "quantity");
+        for (const Json &effect : jsonMember(balance, kOfflineAppliedEffectsKey))
+            noted = QString::fromStdString(jsonText(effect));
+    }
+    QCOMPARE(rows, rowsInB);
+    QCOMPARE(sum, sumInB);
+    QVERIFY(noted.startsWith(u"stock:"));
+}
+
+void TestPanelStockChanges::changeAlreadyLaidByAReadIsNotAddedAgain_data()
+{
+    QTest::addColumn<bool>("transfer");
+    QTest::newRow("movement of +5 in A") << false;
+    QTest::newRow("transfer of 5 from A to B") << true;
+}
+
+// A read of the stored lists may end between the moment a change is kept and the moment the
+// workspace moves its own lists for it: the list it gives holds the change already (the store
+// laid it and noted it). Moving the rows again would show it twice until the next read.
+void TestPanelStockChanges::changeAlreadyLaidByAReadIsNotAddedAgain()
+{
+    QFETCH(bool, transfer);
+    ChangesFixture f;
+    QVERIFY(f.listening);
+    fillCatalogue(*f.panel);
+    f.core().stockBalances.assign({Json::parse(R"({"warehouseId":"wA","productId":"p1","quantity":10})"),
+                                   Json::parse(R"({"warehouseId":"wB","productId":"p1","quantity":1})")});
+    f.goOffline();
+    // As soon as the change is in the outbox, the list a read of the store gives lands: both
+    // rows moved and noted as holding it.
+    const QMetaObject::Connection landing = QObject::connect(&f.api->pendingCount, &ObservableBase::changed, [&] {
+        const std::vector<QStringList> kept =
+            RawDatabase(databaseFileIn(f.appData.path()))
+                .query(QStringLiteral("SELECT mutation_id FROM offline_outbox ORDER BY rowid DESC LIMIT 1"));
+        QVERIFY(!kept.empty());
+        const QString mutationId = kept.front().front();
+        std::vector<Json> rows = {Json::parse(R"({"warehouseId":"wA","productId":"p1","quantity":15})"),
+                                  Json::parse(R"({"warehouseId":"wB","productId":"p1","quantity":1})")};
+        if (transfer) {
+            rows[0]["quantity"] = 5;
+            rows[1]["quantity"] = 6;
+        }
+        for (Json &row : rows)
+            noteOfflineEffectApplied(row, OfflineEffect::Stock, mutationId);
+        f.core().stockBalances.assign(std::move(rows));
+    });
+    const bool queued =
+        transfer ? awaitTask(f.core().createStockTransfer(QString(), QString(), QStringLiteral("p1"),
+                                                          QStringLiteral("wA"), QStringLiteral("wB"), 5, std::nullopt))
+                 : awaitTask(f.core().createStockMovement(Json::parse(
+                     R"({"warehouseId":"wA","productId":"p1","movementType":"ADJUSTMENT","quantityDelta":5})")));
+    QObject::disconnect(landing);
+    QVERIFY(queued);
+    QCOMPARE(numberAt(balanceOf(*f.panel, "wA"), "quantity"), transfer ? 5.0 : 15.0);
+    QCOMPARE(numberAt(balanceOf(*f.panel, "wB"), "quantity"), transfer ? 6.0 : 1.0);
+    const std::optional<Json> snapshot = f.snapshotData(kBalances, kFirstHundred);
+    QVERIFY(snapshot);
+    QCOMPARE(numberAt(jsonMember(*snapshot, "items")[0], "quantity"), transfer ? 5.0 : 15.0);
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestPanelStockChanges)
