@@ -195,6 +195,9 @@ signals:
     // A synchronisation pass ended these changes in conflict (each is listed in the centre until
     // the user removes it); told once a pass, when it is over.
     void changesEndedInConflict(std::vector<korvane::OfflineConflict> conflicts);
+    // A read was answered from this computer's store (the server away or failing), told as it
+    // is given: the screens say they show stored figures, and read again when the server is back.
+    void storedAnswerGiven(const korvane::ApiResult &answer);
 
 public:
     // One pass over the outbox, oldest first; a call while a pass runs returns at once.

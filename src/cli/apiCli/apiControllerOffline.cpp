@@ -126,6 +126,8 @@ QCoro::Task<std::optional<ApiResult>> ApiController::cachedAnswerFor(Call call)
     std::optional<ApiResult> cached = co_await readCachedResponse(call.cacheKey, call.relPath);
     if (!cached && self && !call.askedCacheKey.isEmpty())
         cached = co_await readCachedResponse(call.askedCacheKey, call.askedRelPath);
+    if (cached && self)
+        emit storedAnswerGiven(*cached);
     co_return cached;
 }
 

@@ -45,6 +45,8 @@ void WorkspaceCore::onInit()
                                   const OfflineConflictNotice notice = offlineConflictNotice(conflicts);
                                   showError(notice.title, notice.text);
                               });
+    storedReadWatcher = connect(&api, &ApiController::storedAnswerGiven, this,
+                                [this](const ApiResult &answer) { noteReadSource(answer); });
     returnWatcher =
         connect(&api.connectionRegained, &ObservableBase::changed, this, [this] { onConnectionRegained(); });
     loadSession(); // runs on its own; the page shows sessionLoading meanwhile
@@ -61,6 +63,9 @@ void WorkspaceCore::onClose()
     if (conflictWatcher)
         disconnect(conflictWatcher);
     conflictWatcher = {};
+    if (storedReadWatcher)
+        disconnect(storedReadWatcher);
+    storedReadWatcher = {};
     if (returnWatcher)
         disconnect(returnWatcher);
     returnWatcher = {};

@@ -103,6 +103,7 @@ public:
     QMetaObject::Connection offlineSyncWorker; // the watcher on api.syncRevision, from onInit to onClose
     QMetaObject::Connection signInWatcher;     // ends the session when a background call asks for a sign-in
     QMetaObject::Connection conflictWatcher;   // tells the changes a synchronisation pass ended in conflict
+    QMetaObject::Connection storedReadWatcher; // notes a read the store answered (storedFigures)
     QMetaObject::Connection returnWatcher;     // reads the open screen again when the server is found again
     ObservableList<QString> collapsedSidebarCategories;
     Observable<bool> setupGuideDismissed{false};
@@ -218,7 +219,8 @@ public:
     // What the open screen shows from the store; cleared when another module opens and when the
     // server is found again (the screen then reads again).
     Observable<StoredFigures> storedFigures;
-    // A read the open screen shows has answered: noted when the store gave it.
+    // A read has answered: noted when the store gave it (every read the REST client answers
+    // from the store is told here, whichever screen or family asked).
     void noteReadSource(const ApiResult &answer);
     // A failure the server may not have the last word on (no connection, a time-out, a busy
     // server): a screen may show what this computer knows instead.

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void storedFiguresNoteTexts();
     void openScreenReadsAgainWhenTheServerIsBack_data();
     void openScreenReadsAgainWhenTheServerIsBack();
+    void pagedListFromTheStoreIsSaid();
 };
 
 void TestPanelReturn::storedFiguresNoteTexts_data()
@@ -150,6 +151,44 @@ void TestPanelReturn::openScreenReadsAgainWhenTheServerIsBack()
     QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(accountListReads(f.server), 1);
     QCOMPARE(f.api->connectionRegained.get(), 1);
+}
+
+// Every screen says so when the store gave its figures: a list read page by page (support tickets
+// here), as the lists read whole do, and a read made by hand.
+void TestPanelReturn::pagedListFromTheStoreIsSaid()
+{
+    WorkspaceFixture f;
+    QVERIFY(f.listening);
+    f.core().onInit(); // no session routes: the session read fails
+    QVERIFY(waitUntil([&] { return !f.core().sessionLoading.get(); }));
+    QVERIFY(waitForClientIdle(*f.api));
+    f.useCompany(QStringLiteral("c1"));
+    const QString tickets = QStringLiteral("/support/tickets");
+    Json ticket = Json::object();
+    ticket["id"] = "t1";
+    ticket["subject"] = "Fatura yazdırılamıyor";
+    f.server.on("GET", apiRoute(tickets), envelopeOk(Json{{"items", Json::array({ticket})}}));
+    QVERIFY(awaitTask(f.api->initializeOfflineSupport()).ok());
+
+    awaitTask(f.people().loadSupportTickets(QString()));
+    QVERIFY(waitForClientIdle(*f.api));
+    QCOMPARE(f.people().supportTickets.get().size(), std::size_t(1));
+    QVERIFY(!f.core().storedFigures.get().shown);
+
+    f.server.stopListening();
+    awaitTask(f.people().loadSupportTickets(QString()));
+    QVERIFY(f.api->isOffline.get());
+    QCOMPARE(f.people().supportTickets.get().size(), std::size_t(1));
+    QVERIFY(f.core().storedFigures.get().shown);
+    QVERIFY(f.core().storedFigures.get().readAt.has_value());
+
+    // A read a family makes by hand (a report, a balance) is said the same way: every answer the
+    // store gives is told by the REST client itself.
+    f.core().activeModuleKey.set(QStringLiteral("cari")); // another screen opens
+    QVERIFY(!f.core().storedFigures.get().shown);
+    const ApiResult again = awaitTask(f.api->get(tickets));
+    QVERIFY(again.success() && again.offline());
+    QVERIFY(f.core().storedFigures.get().shown);
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestPanelReturn)
