@@ -109,7 +109,6 @@ QCoro::Task<void> WorkspaceCore::readListInto(QString path, QueryMap query, Obse
     read.failed = !answer.success();
     std::vector<Json> rows;
     if (answer.success()) {
-        noteReadSource(answer);
         rows = ApiController::dataList(answer.data(), {preferredKey});
         read.hasMore = pageHasMore(answer.data(), rows.size());
     } else if (onFailure != ListFailure::KeepAndShow) {
@@ -222,7 +221,6 @@ QCoro::Task<void> WorkspaceCore::loadAccounts(AccountQuery query)
     const bool stalled = read.end == PanelPagedRead::End::Stalled;
     if (stalled)
         showMessage(QStringLiteral("Cari Hesaplar"), panelPagedReadCutText(read.rowCount(), read.failure));
-    noteReadSource(read.firstAnswer);
     accounts.assignPacked(std::move(read.packed));
     if (!stalled && q.isEmpty() && query.accountType.isEmpty() && query.status.isEmpty())
         _persistOfflineAccountsSnapshot(query.sortBy, query.sortDir);

@@ -163,8 +163,6 @@ QCoro::Task<void> WorkspaceCore::loadDashboard()
         }
     }
 
-    for (const ApiResult &answer : answers)
-        noteReadSource(answer);
     const ApiResult &invoicesRead = answers[0];
     const ApiResult &accountsRead = answers[1];
     const ApiResult &productsRead = answers[2];
