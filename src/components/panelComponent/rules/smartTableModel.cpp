@@ -7,42 +7,12 @@
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
 #include <thread>
 
 namespace korvane {
 
 namespace {
-
-const Json &firstPresent(const Json &row, const QStringList &keys)
-{
-    static const Json null;
-    for (const QString &key : keys) {
-        const Json &value = jsonMember(row, toStd(key));
-        if (value.is_null())
-            continue;
-        if (value.is_string() && toQString(value.get<std::string>()).trimmed().isEmpty())
-            continue;
-        return value;
-    }
-    return null;
-}
-
-SmartSortValue numberOrNothing(const Json &value)
-{
-    if (const auto number = panelReadNumber(value))
-        return *number;
-    return {};
-}
-
-QStringList textList(const Json &value)
-{
-    QStringList list;
-    if (!value.is_array())
-        return list;
-    for (const Json &element : value)
-        list.append(toQString(jsonText(element)));
-    return list;
-}
 
 // The text a sort key compares by when the two sides are not both numbers.
 QString sortText(const SmartSortValue &value, const QString &cellText)
@@ -75,91 +45,7 @@ void forRowsInPieces(int count, const Work &work)
         worker.join();
 }
 
-// What every kind of column sets first: its key, header, width and kind.
-SmartTableColumn columnHead(const QString &key, const QString &label, qreal width, SmartColumnKind kind)
-{
-    return SmartTableColumn{.key = key, .label = label, .width = width, .kind = kind};
-}
-
 } // namespace
-
-SmartTableColumn smartTextColumn(const QString &key, const QString &label, qreal width, const QStringList &keys)
-{
-    SmartTableColumn column = columnHead(key, label, width, SmartColumnKind::Text);
-    column.value = [keys](const Json &row) { return panelMapValue(row, keys); };
-    return column;
-}
-
-SmartTableColumn smartMoneyColumn(const QString &key, const QString &label, qreal width, const QStringList &keys,
-                                  const QString &currencyKey)
-{
-    SmartTableColumn column = columnHead(key, label, width, SmartColumnKind::Money);
-    const std::string currency = toStd(currencyKey);
-    column.value = [keys, currency](const Json &row) {
-        return panelMoney(firstPresent(row, keys), panelValue(jsonMember(row, currency), QStringLiteral("TRY")));
-    };
-    column.sortValue = [keys](const Json &row) { return numberOrNothing(firstPresent(row, keys)); };
-    return column;
-}
-
-SmartTableColumn smartDateColumn(const QString &key, const QString &label, qreal width, const QStringList &keys)
-{
-    SmartTableColumn column = columnHead(key, label, width, SmartColumnKind::Date);
-    column.value = [keys](const Json &row) { return panelDate(firstPresent(row, keys)); };
-    column.sortValue = [keys](const Json &row) -> SmartSortValue {
-        if (const auto when = panelReadDateTime(firstPresent(row, keys)))
-            return double(when->toMSecsSinceEpoch());
-        return {};
-    };
-    return column;
-}
-
-SmartTableColumn smartQuantityColumn(const QString &key, const QString &label, qreal width, const QStringList &keys)
-{
-    SmartTableColumn column = columnHead(key, label, width, SmartColumnKind::Quantity);
-    column.value = [keys](const Json &row) { return panelNumber(firstPresent(row, keys)); };
-    column.sortValue = [keys](const Json &row) { return numberOrNothing(firstPresent(row, keys)); };
-    return column;
-}
-
-SmartTableColumn smartStatusColumn(const QString &key, const QString &label, qreal width, const QStringList &keys)
-{
-    SmartTableColumn column = columnHead(key, label, width, SmartColumnKind::Status);
-    column.value = [keys](const Json &row) { return panelStatusText(firstPresent(row, keys)); };
-    return column;
-}
-
-SmartTableColumn smartRuleColumn(const QString &key, const QString &label, qreal width, bool filterable,
-                                 std::function<QString(const Json &row)> shown, SmartColumnKind kind)
-{
-    SmartTableColumn column = columnHead(key, label, width, kind);
-    column.value = std::move(shown);
-    column.filterable = filterable;
-    return column;
-}
-
-SmartTableMetrics smartTableMetrics(const QString &density)
-{
-    if (density == QLatin1String("compact"))
-        return {46, 46, 12.0};
-    return {58, 52, 13.5};
-}
-
-int smartTableAreaHeight(const QString &density, int rowCount, qreal maxHeight)
-{
-    const SmartTableMetrics metrics = smartTableMetrics(density);
-    const qreal natural = metrics.headerHeight + qreal(metrics.rowHeight) * rowCount;
-    return int(std::clamp(natural, 150.0, std::max(150.0, maxHeight)));
-}
-
-SmartTableLayout smartTableLayout(const QStringList &columnKeys, const Json &preference, const QString &lockedKey)
-{
-    SmartTableLayout layout;
-    layout.order = normalizeWorkspaceOrder(textList(jsonMember(preference, "order")), columnKeys);
-    const std::optional<QString> locked = lockedKey.isEmpty() ? std::nullopt : std::optional<QString>(lockedKey);
-    layout.hidden = sanitizeHiddenColumns(textList(jsonMember(preference, "hidden")), columnKeys, locked);
-    return layout;
-}
 
 // ---- SmartTableModel ----
 
@@ -169,18 +55,20 @@ namespace {
 constexpr std::size_t kWarmUpStep = 256;
 // The longest turn the warm-up takes of the event loop.
 constexpr std::chrono::milliseconds kWarmUpSlice{8};
+// The warm-up waits this long after new rows or columns, so the list's first frame is painted
+// before any of it runs (a search typed sooner makes what it needs itself).
+constexpr std::chrono::milliseconds kWarmUpDelay{100};
 
 } // namespace
 
 SmartTableModel::SmartTableModel(QObject *parent) : QAbstractTableModel(parent)
 {
     m_warmUp.setSingleShot(true);
-    m_warmUp.setInterval(0);
     connect(&m_warmUp, &QTimer::timeout, this, [this] {
         if (warmCaches(kWarmUpSlice))
             Q_EMIT cachesWarmed();
         else
-            m_warmUp.start();
+            m_warmUp.start(0);
     });
 }
 
@@ -284,72 +172,90 @@ QString SmartTableModel::longestShownText(int section) const
         return {};
     if (m_longest.size() != m_visible.size())
         m_longest.assign(m_visible.size(), -2);
-    const int column = m_visible[section];
-    if (m_longest[section] == -2) {
-        const int shown = int(m_shown.size());
-        int longest = -1;
-        qsizetype length = 0;
-        const auto consider = [&](int position, qsizetype size) {
-            if (size > length) {
-                length = size;
-                longest = position;
-            }
-        };
-        if (shown <= kLongestSample) {
-            for (int position = 0; position < shown; ++position)
-                consider(position, cellTextOf(column, m_shown[position]).size());
-        } else {
-            // A long list is sized from a bounded sample: the first rows, rows spread over the
-            // rest, and the largest and smallest amounts (the longest figures), without making
-            // the text of every row.
-            std::vector<int> positions;
-            positions.reserve(kLongestSample + 2);
-            const int first = kLongestSample / 2;
-            for (int position = 0; position < first; ++position)
-                positions.push_back(position);
-            const int spread = kLongestSample - first;
-            for (int i = 0; i < spread; ++i)
-                positions.push_back(first + int(qint64(i) * (shown - first) / spread));
-            const SmartTableColumn &descriptor = m_columns[column];
-            // Packed rows are not all made for it: until the warm-up has kept the keys, the
-            // sample alone.
-            if (descriptor.sortValue && (!m_rows.compact() || m_cache[column].sortRows >= m_rows.size())) {
-                // The kept sort keys when the warm-up has made them, else each row's own.
-                const ColumnCache &keys = m_cache[column];
-                const bool kept = keys.sortRows >= m_rows.size();
-                int smallest = -1;
-                int largest = -1;
-                double low = 0;
-                double high = 0;
-                for (int position = 0; position < shown; ++position) {
-                    const int row = m_shown[position];
-                    double number = 0;
-                    if (kept) {
-                        if (keys.sortKind[row] != ColumnCache::Key::Number)
-                            continue;
-                        number = keys.sortNumber[row];
-                    } else {
-                        const SmartSortValue value = descriptor.sortValue(*rowAt(std::size_t(row)));
-                        const double *read = std::get_if<double>(&value);
-                        if (!read)
-                            continue;
-                        number = *read;
-                    }
-                    if (smallest < 0 || number < low)
-                        low = number, smallest = position;
-                    if (largest < 0 || number > high)
-                        high = number, largest = position;
-                }
-                for (const int position : {smallest, largest})
-                    if (position >= 0)
-                        positions.push_back(position);
-            }
-            for (const int position : positions)
-                consider(position, cellTextOf(column, m_shown[position]).size());
-        }
-        m_longest[section] = longest;
-    }
+    if (m_longest[section] == -2)
+        measureLongestTexts({section});
     return m_longest[section] < 0 ? QString() : cellText(m_longest[section], section);
+}
+
+void SmartTableModel::measureLongestTexts(const std::vector<int> &asked) const
+{
+    if (m_longest.size() != m_visible.size())
+        m_longest.assign(m_visible.size(), -2);
+    std::vector<int> sections;
+    for (const int section : asked)
+        if (section >= 0 && section < int(m_visible.size()) && m_longest[section] == -2
+            && std::find(sections.cbegin(), sections.cend(), section) == sections.cend())
+            sections.push_back(section);
+    if (sections.empty())
+        return;
+    std::vector<qsizetype> length(m_visible.size(), 0);
+    for (const int section : sections)
+        m_longest[section] = -1;
+    const auto consider = [&](int section, int position) {
+        const qsizetype size = cellTextOf(m_visible[section], m_shown[position]).size();
+        if (size > length[section]) {
+            length[section] = size;
+            m_longest[section] = position;
+        }
+    };
+    const int shown = int(m_shown.size());
+    if (shown <= kLongestSample) {
+        for (int position = 0; position < shown; ++position)
+            for (const int section : sections)
+                consider(section, position);
+        return;
+    }
+    // A long list is sized from a bounded sample: the first rows, rows spread over the rest, and
+    // each amount column's largest and smallest amount (the longest figures), without making the
+    // text of every row.
+    std::vector<int> positions;
+    positions.reserve(kLongestSample);
+    const int first = kLongestSample / 2;
+    for (int position = 0; position < first; ++position)
+        positions.push_back(position);
+    const int spread = kLongestSample - first;
+    for (int i = 0; i < spread; ++i)
+        positions.push_back(first + int(qint64(i) * (shown - first) / spread));
+    for (const int position : positions)
+        for (const int section : sections)
+            consider(section, position);
+    for (const int section : sections) {
+        const int column = m_visible[section];
+        const SmartTableColumn &descriptor = m_columns[column];
+        // Packed rows are not all made for it: until the warm-up has kept the keys, the sample
+        // alone.
+        if (!descriptor.sortValue || (m_rows.compact() && m_cache[column].sortRows < m_rows.size()))
+            continue;
+        // The kept sort keys when the warm-up has made them, else each row's own.
+        const ColumnCache &keys = m_cache[column];
+        const bool kept = keys.sortRows >= m_rows.size();
+        int smallest = -1;
+        int largest = -1;
+        double low = 0;
+        double high = 0;
+        for (int position = 0; position < shown; ++position) {
+            const int row = m_shown[position];
+            double number = 0;
+            if (kept) {
+                if (keys.sortKind[row] != ColumnCache::Key::Number)
+                    continue;
+                number = keys.sortNumber[row];
+            } else {
+                const SmartSortValue value = descriptor.sortValue(*rowAt(std::size_t(row)));
+                const double *read = std::get_if<double>(&value);
+                if (!read)
+                    continue;
+                number = *read;
+            }
+            if (smallest < 0 || number < low)
+                low = number, smallest = position;
+            if (largest < 0 || number > high)
+                high = number, largest = position;
+        }
+        for (const int position : {smallest, largest})
+            if (position >= 0)
+                consider(section, position);
+    }
 }
 
 bool SmartTableModel::warmCaches(std::chrono::microseconds budget)
@@ -384,7 +290,7 @@ void SmartTableModel::startWarmUp()
     if (cachesWarm())
         m_warmUp.stop();
     else
-        m_warmUp.start();
+        m_warmUp.start(kWarmUpDelay);
 }
 
 QString SmartTableModel::rowCopyText(int position) const
@@ -535,22 +441,24 @@ void SmartTableModel::addText(ColumnCache &cache, const SmartTableColumn &descri
 {
     const std::size_t rows = m_rows.size();
     if (index == 0) {
+        // Room for every row's end, taken up as the rows are made (no page is touched before).
         cache.folded.clear();
-        cache.foldedEnd.assign(rows, 0);
+        cache.foldedEnd.clear();
+        cache.foldedEnd.reserve(rows);
+        cache.folded.reserve((rows + ColumnCache::kBlockRows - 1) / ColumnCache::kBlockRows);
+    }
+    if (index % ColumnCache::kBlockRows == 0) {
+        if (!cache.folded.empty())
+            cache.folded.back().shrink_to_fit();
+        cache.folded.emplace_back();
     }
     const QString folded = normalizeSearchText(descriptor.value ? descriptor.value(row) : QString());
-    const std::size_t needed = cache.folded.size() + std::size_t(folded.size());
-    if (needed > cache.folded.capacity()) {
-        // Room for the rest of the rows at the length of those made so far, so the block is
-        // not grown by doubling (which leaves up to half of it unused).
-        const std::size_t estimate = needed * rows / (index + 1);
-        cache.folded.reserve(std::max(needed, estimate + estimate / 16 + 64));
-    }
-    cache.folded.insert(cache.folded.end(), folded.utf16(), folded.utf16() + folded.size());
-    cache.foldedEnd[index] = quint32(cache.folded.size());
+    std::vector<char16_t> &block = cache.folded.back();
+    block.insert(block.end(), folded.utf16(), folded.utf16() + folded.size());
+    cache.foldedEnd.push_back(quint32(block.size()));
     cache.textRows = index + 1;
     if (cache.textRows == rows)
-        cache.folded.shrink_to_fit();
+        block.shrink_to_fit();
 }
 
 void SmartTableModel::fillSort(int column, std::size_t end) const
@@ -574,18 +482,25 @@ void SmartTableModel::addSort(ColumnCache &cache, const SmartTableColumn &descri
 {
     if (descriptor.sortValue) {
         if (index == 0) {
-            cache.sortKind.assign(m_rows.size(), ColumnCache::Key::None);
-            cache.sortNumber.assign(m_rows.size(), 0.0);
+            // Taken up row by row, as the texts' ends are.
+            cache.sortKind.clear();
+            cache.sortKind.reserve(m_rows.size());
+            cache.sortNumber.clear();
+            cache.sortNumber.reserve(m_rows.size());
             cache.sortText.clear();
         }
         SmartSortValue value = descriptor.sortValue(row);
-        if (const double *number = std::get_if<double>(&value)) {
-            cache.sortKind[index] = ColumnCache::Key::Number;
-            cache.sortNumber[index] = *number;
+        ColumnCache::Key kind = ColumnCache::Key::None;
+        double number = 0;
+        if (const double *read = std::get_if<double>(&value)) {
+            kind = ColumnCache::Key::Number;
+            number = *read;
         } else if (QString *text = std::get_if<QString>(&value)) {
-            cache.sortKind[index] = ColumnCache::Key::Text;
+            kind = ColumnCache::Key::Text;
             cache.sortText[int(index)] = std::move(*text);
         }
+        cache.sortKind.push_back(kind);
+        cache.sortNumber.push_back(number);
     }
     cache.sortRows = index + 1;
 }
@@ -759,21 +674,31 @@ void SmartTableModel::rebuild(Change change)
                 continue;
             filters.emplace_back(&textCache(column), normalizeSearchText(value));
         }
-        std::vector<char> passes(m_rows.size(), 0);
-        forRowsInPieces(rowCount, [&](int begin, int end) {
-            for (int row = begin; row < end; ++row)
-                passes[row] = std::all_of(filters.cbegin(), filters.cend(),
-                                          [&](const auto &filter) {
-                                              return filter.first->foldedText(std::size_t(row)) == filter.second;
-                                          })
-                              && found(row);
-        });
         m_shown.clear();
-        m_shown.reserve(m_rows.size());
-        forEachInOrder([&](int row) {
-            if (passes[row])
-                m_shown.push_back(row);
-        });
+        if (filters.empty() && query.isEmpty()) {
+            // Nothing to pick: every row, in the order asked.
+            if (order) {
+                m_shown = *order;
+            } else {
+                m_shown.resize(std::size_t(rowCount));
+                std::iota(m_shown.begin(), m_shown.end(), 0);
+            }
+        } else {
+            std::vector<char> passes(m_rows.size(), 0);
+            forRowsInPieces(rowCount, [&](int begin, int end) {
+                for (int row = begin; row < end; ++row)
+                    passes[row] = std::all_of(filters.cbegin(), filters.cend(),
+                                              [&](const auto &filter) {
+                                                  return filter.first->foldedText(std::size_t(row)) == filter.second;
+                                              })
+                                  && found(row);
+            });
+            m_shown.reserve(m_rows.size());
+            forEachInOrder([&](int row) {
+                if (passes[row])
+                    m_shown.push_back(row);
+            });
+        }
     }
     m_shownQuery = query;
     m_shownReady = true;

@@ -136,6 +136,10 @@ public:
     // Of a long list whose texts are not made yet, the longest of a bounded sample that holds the
     // largest and the smallest amount.
     QString longestShownText(int section) const;
+    // The longest texts of these visible sections worked out together, in one walk over the rows (a
+    // packed row is made once for all of them, not once per column); longestShownText of each is
+    // then at once.
+    void measureLongestTexts(const std::vector<int> &sections) const;
 
     // The folded texts and sort keys of the visible columns are made ahead of the first
     // search or sort, in slices on the event loop after new rows or columns arrive, so opening a
@@ -173,9 +177,12 @@ private:
     // text is made again when asked (a paint asks for a screenful), never kept for every row.
     struct ColumnCache
     {
-        // The folded shown texts of rows [0, textRows), end to end: row r's ends at foldedEnd[r]
-        // and starts where row r - 1's ends.
-        std::vector<char16_t> folded;
+        // The folded shown texts of rows [0, textRows), end to end in blocks of kBlockRows rows:
+        // row r's ends at foldedEnd[r] in block r / kBlockRows and starts where row r - 1's ends
+        // (at 0 for a block's first row). Blocks are never grown past their own rows, so making
+        // the texts of a long list never copies what is made already.
+        static constexpr std::size_t kBlockRows = 4096;
+        std::vector<std::vector<char16_t>> folded;
         std::vector<quint32> foldedEnd;
         // Sort keys of rows [0, sortRows) of a column with a sort value; the few keys that are
         // texts are kept apart.
@@ -191,8 +198,8 @@ private:
 
         QStringView foldedText(std::size_t row) const
         {
-            const quint32 begin = row == 0 ? 0 : foldedEnd[row - 1];
-            return QStringView(folded.data() + begin, qsizetype(foldedEnd[row] - begin));
+            const quint32 begin = row % kBlockRows == 0 ? 0 : foldedEnd[row - 1];
+            return QStringView(folded[row / kBlockRows].data() + begin, qsizetype(foldedEnd[row] - begin));
         }
     };
     // What changed since the shown rows were last worked out.

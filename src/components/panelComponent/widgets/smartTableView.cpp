@@ -275,6 +275,11 @@ int SmartTableView::sectionWhole(int section) const
 void SmartTableView::applyColumnWidths()
 {
     const int count = m_model->columnCount();
+    std::vector<int> measured;
+    for (int section = 0; section < count; ++section)
+        if (askOf(m_model->visibleColumn(section)) != SmartColumnAsk::Set)
+            measured.push_back(section);
+    m_model->measureLongestTexts(measured);
     std::vector<SmartColumnRoom> rooms;
     rooms.reserve(std::size_t(std::max(0, count)));
     bool named = false;

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <limits>
+#include <numeric>
 
 namespace tst_smarttablemodel {
 
@@ -759,6 +760,18 @@ void TestSmartTableModel::longestShownTextOfALongList()
     model.setSearchText(search);
     const int section = int(model.visibleColumnKeys().indexOf(QStringLiteral("balance")));
     QCOMPARE(model.longestShownText(section), expected);
+
+    // Measured together with every other column (one walk over the rows), each column's longest
+    // text is the one it has alone.
+    SmartTableModel together;
+    together.setColumns(accountColumns());
+    together.setRows(rows);
+    together.setSearchText(search);
+    std::vector<int> sections(std::size_t(together.columnCount()));
+    std::iota(sections.begin(), sections.end(), 0);
+    together.measureLongestTexts(sections);
+    for (int other = 0; other < model.columnCount(); ++other)
+        QCOMPARE(together.longestShownText(other), model.longestShownText(other));
 }
 
 // Each column as (asked width, minimum): built-in types, which any data table can carry.
