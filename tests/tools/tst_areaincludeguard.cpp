@@ -1,6 +1,7 @@
 // The area rule is the compiler's: a file built for one module area, for the kit, or a component
 // rules file built into the core, that includes a header of an area not its own does not compile,
-// whatever path names the header, and one that includes its own area or the kit does. Each case
+// whatever path names the header, and one that includes its own area or the kit does; nor does one
+// that reaches for the REST client, which is the core's and the families'. Each case
 // compiles a scratch file with the flags of the target it stands for (one argument a line in
 // KORVANE_AREA_FLAGS_DIR/<target>.args, written by the build from the targets themselves).
 #include "support/testEntry.h"
@@ -34,9 +35,9 @@ QStringList targetFlags(const QString &target)
     return flags;
 }
 
-// Compiles `#include "<include>"` as a file of `folder` (under src) built for `target`: the
-// folder is searched for quoted includes the way a file's own folder is.
-CompileResult compileInclude(const QString &target, const QString &folder, const QString &include)
+// Compiles `text` as a file of `folder` (under src) built for `target`: the folder is searched
+// for quoted includes the way a file's own folder is.
+CompileResult compileSource(const QString &target, const QString &folder, const QString &text)
 {
     CompileResult result;
     QTemporaryDir scratch;
@@ -46,7 +47,7 @@ CompileResult compileInclude(const QString &target, const QString &folder, const
     QFile file(source);
     if (!file.open(QIODevice::WriteOnly))
         return result;
-    file.write(QStringLiteral("#include \"%1\"\n").arg(include).toUtf8());
+    file.write(text.toUtf8());
     file.close();
 
     const QStringList flags = targetFlags(target);
@@ -65,6 +66,11 @@ CompileResult compileInclude(const QString &target, const QString &folder, const
     return result;
 }
 
+CompileResult compileInclude(const QString &target, const QString &folder, const QString &include)
+{
+    return compileSource(target, folder, QStringLiteral("#include \"%1\"\n").arg(include));
+}
+
 } // namespace
 
 class TestAreaIncludeGuard : public QObject
@@ -76,6 +82,8 @@ private Q_SLOTS:
     void anotherAreasHeaderStopsTheCompiler();
     void ownAreaAndKitCompile_data();
     void ownAreaAndKitCompile();
+    void theRestClientStopsTheCompiler_data();
+    void theRestClientStopsTheCompiler();
 };
 
 void TestAreaIncludeGuard::anotherAreasHeaderStopsTheCompiler_data()
@@ -156,6 +164,13 @@ void TestAreaIncludeGuard::ownAreaAndKitCompile_data()
     QTest::newRow("a component rule names another beside itself")
         << QStringLiteral("korvane_core_components") << QStringLiteral("components/panelComponent/rules")
         << QStringLiteral("creditRules.h");
+    // The core and the families, whose operations a screen asks, come without the REST client.
+    QTest::newRow("finance names the core")
+        << QStringLiteral("korvane_area_finance") << QStringLiteral("layouts/panelPage/modules/finance")
+        << QStringLiteral("cli/panelCli/workspaceCore.h");
+    QTest::newRow("finance names its family")
+        << QStringLiteral("korvane_area_finance") << QStringLiteral("layouts/panelPage/modules/finance")
+        << QStringLiteral("cli/panelCli/panelFinanceFamily.h");
 }
 
 void TestAreaIncludeGuard::ownAreaAndKitCompile()
@@ -168,6 +183,66 @@ void TestAreaIncludeGuard::ownAreaAndKitCompile()
 
     QVERIFY2(result.started, "the compiler did not run");
     QVERIFY2(result.exitCode == 0, qPrintable(result.errors.left(2000)));
+}
+
+// The REST client and the store behind it are the core's and the families': a file built for an
+// area, for the kit or a component rule does not compile when it reaches for the client, by any
+// of the ways a screen could.
+void TestAreaIncludeGuard::theRestClientStopsTheCompiler_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("error");
+
+    const QString finance = QStringLiteral("korvane_area_finance");
+    const QString financeFolder = QStringLiteral("layouts/panelPage/modules/finance");
+    const QString clientHeader =
+        QStringLiteral("the REST client is the core's and the families': a module file asks their operations instead");
+    QTest::newRow("a finance screen takes the core's client")
+        << finance << financeFolder
+        << QStringLiteral("#include \"cli/panelCli/workspaceCore.h\"\n"
+                          "namespace korvane {\n"
+                          "ApiController &client(WorkspaceCore &core) { return core.api; }\n"
+                          "}\n")
+        << QStringLiteral("is private within this context");
+    QTest::newRow("a finance screen takes the door of the core's helpers")
+        << finance << financeFolder
+        << QStringLiteral("#include \"cli/panelCli/workspaceClient.h\"\n"
+                          "#include \"cli/panelCli/workspaceCore.h\"\n"
+                          "namespace korvane {\n"
+                          "ApiController &client(WorkspaceCore &core) { return WorkspaceClient::of(core); }\n"
+                          "}\n")
+        << QStringLiteral("the core's door to its REST client is for the core's own helpers");
+    QTest::newRow("a finance screen finds the client in the registry")
+        << finance << financeFolder
+        << QStringLiteral("#include \"cli/apiCli/apiController.h\"\n"
+                          "#include \"cli/registry/controllerRegistry.h\"\n"
+                          "namespace korvane {\n"
+                          "void readOutbox() { "
+                          "ControllerRegistry::instance().find<ApiController>()->offlineRecentMutations(10); }\n"
+                          "}\n")
+        << clientHeader;
+    QTest::newRow("the kit includes the client")
+        << QStringLiteral("korvane_kit") << QStringLiteral("layouts/panelPage/modules/kit")
+        << QStringLiteral("#include \"cli/apiCli/apiController.h\"\n") << clientHeader;
+    QTest::newRow("a component rule includes the client")
+        << QStringLiteral("korvane_core_components") << QStringLiteral("components/panelComponent/rules")
+        << QStringLiteral("#include \"cli/apiCli/apiController.h\"\n") << clientHeader;
+}
+
+void TestAreaIncludeGuard::theRestClientStopsTheCompiler()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, folder);
+    QFETCH(QString, source);
+    QFETCH(QString, error);
+
+    const CompileResult result = compileSource(target, folder, source);
+
+    QVERIFY2(result.started, "the compiler did not run");
+    QVERIFY2(result.exitCode != 0, "the screen reached the REST client");
+    QVERIFY2(result.errors.contains(error), qPrintable(result.errors.left(2000)));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestAreaIncludeGuard)

@@ -1,5 +1,12 @@
 #pragma once
 
+// The REST client is the core's and the families': a module file asks their operations instead.
+// A file built for an area or the kit stops here, whichever way it would reach the client.
+#if defined(KORVANE_AREA_RULES)
+#error "the REST client is the core's and the families': a module file asks their operations instead"
+#endif
+
+#include "cli/apiCli/apiRequest.h"
 #include "core/apiResult.h"
 #include "core/environment.h"
 #include "core/observable.h"
@@ -33,34 +40,6 @@ class OfflineStore;
 // deep): the server did what it was asked and only its answer is lost. A server fault, never a
 // missing connection.
 inline constexpr const char *kServerAnswerUnreadable = "SERVER_ANSWER_UNREADABLE";
-
-// Query parameters in the order the caller gives them.
-using QueryMap = std::vector<std::pair<QString, QString>>;
-
-struct ApiPostOptions
-{
-    bool auth = true;
-    Json body = nullptr;
-    bool idempotency = false;
-    // The caller's own key: a retry of one user action carries its first attempt's key, so the
-    // server does it once. Given, it is sent whatever `idempotency` says.
-    QString idempotencyKey{};
-    std::optional<int> timeoutMs{};
-    bool tryRefresh = true;
-    // What this computer read of the record the change edits (offlineReadRecord): kept with the
-    // change in the outbox, so that a pass can tell a record changed since from one that was not.
-    Json readAs = nullptr;
-};
-
-struct ApiSendOptions
-{
-    Json body = nullptr;
-    bool idempotency = false;
-    QString idempotencyKey{};
-    bool offlineReplay = false;
-    std::optional<int> timeoutMs{};
-    Json readAs = nullptr; // as ApiPostOptions::readAs
-};
 
 // The one REST client. Every call ends in an ApiResult; nothing here throws to callers.
 class ApiController : public QObject

@@ -1,9 +1,11 @@
 // One current account's finance: its balance with a page of movements, its statement for a
 // period, and the cash collections and payments recorded for it.
 #include "cli/panelCli/panelAccountFinance.h"
+#include "cli/apiCli/apiController.h"
 #include "cli/panelCli/panelFinanceFamily.h"
 
 #include "cli/panelCli/panelChangePath.h"
+#include "cli/panelCli/workspaceClient.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 #include "components/panelComponent/rules/panelFormat.h"
@@ -33,8 +35,8 @@ QCoro::Task<std::pair<ApiResult, ApiResult>> readBalanceAndMovements(WorkspaceCo
     const QString companyId = p.currentCompanyId();
     const QString balancePath = companyPath(companyId, {kAccounts, accountId, QStringLiteral("balance")});
     const QString movementsPath = companyPath(companyId, {kAccounts, accountId, QStringLiteral("movements")});
-    QCoro::Task<ApiResult> balanceRead = p.api.get(balancePath);
-    QCoro::Task<ApiResult> movementsRead = p.api.get(movementsPath, std::move(query));
+    QCoro::Task<ApiResult> balanceRead = WorkspaceClient::of(p).get(balancePath);
+    QCoro::Task<ApiResult> movementsRead = WorkspaceClient::of(p).get(movementsPath, std::move(query));
     ApiResult balance = co_await balanceRead;
     ApiResult movements = co_await movementsRead;
     co_return std::make_pair(std::move(balance), std::move(movements));
@@ -116,7 +118,7 @@ QCoro::Task<ApiResult> FinanceFamily::loadAccountFinanceView(QString accountId, 
     WorkspaceCore &p = core();
     const QPointer<WorkspaceCore> self(&p);
     ApiResult read = co_await loadAccountFinance(accountId, movementType, offset);
-    if (!self || read.success() || (!p.api.isOffline.get() && !ApiController::isTransientError(read)))
+    if (!self || read.success() || (!api().isOffline.get() && !ApiController::isTransientError(read)))
         co_return read;
     co_return co_await loadOfflineAccountFinance(std::move(accountId), std::move(movementType));
 }
@@ -160,10 +162,10 @@ QCoro::Task<ApiResult> FinanceFamily::loadAccountStatement(QString accountId, st
     WorkspaceCore &p = core();
     if (panelRecordIdMissing(accountId))
         co_return panelMissingRecordResult();
-    ApiController &api = p.api;
+    ApiController &client = api();
     const QString path = companyPath(p.currentCompanyId(), {kAccounts, accountId, QStringLiteral("statement")});
     QueryMap query = accountStatementQuery(from, to, whatsappPhone);
-    const ApiResult answer = co_await api.get(path, std::move(query));
+    const ApiResult answer = co_await client.get(path, std::move(query));
     if (!answer.success() || !answer.data().is_object())
         co_return answer;
     Json statement = Json::object();

@@ -3,7 +3,7 @@
 // The pieces of one current account's finance requests that do not need the server: the
 // movement and statement queries, the day stamps and the cash movement body.
 
-#include "cli/apiCli/apiController.h"
+#include "cli/apiCli/apiRequest.h"
 #include "core/json.h"
 
 #include <QDate>

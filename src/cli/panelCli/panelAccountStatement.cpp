@@ -2,6 +2,7 @@
 // balance after each movement.
 #include "cli/panelCli/panelAccountStatement.h"
 
+#include "cli/apiCli/apiController.h"
 #include "cli/panelCli/panelAccountFinance.h"
 #include "cli/panelCli/panelFinanceFamily.h"
 #include "cli/panelCli/workspaceCore.h"
@@ -191,7 +192,7 @@ QCoro::Task<ApiResult> FinanceFamily::loadFullAccountStatement(QString accountId
 QCoro::Task<Json> FinanceFamily::enrichStatementForPdf(Json statement)
 {
     WorkspaceCore &p = core();
-    ApiController &api = p.api;
+    ApiController &client = api();
     const QString companyId = p.currentCompanyId();
     Json enriched = statement;
     Json items = mapItems(jsonMember(statement, "items"));
@@ -203,7 +204,7 @@ QCoro::Task<Json> FinanceFamily::enrichStatementForPdf(Json statement)
         const std::size_t end = std::min(references.size(), start + kStatementInvoiceBatch);
         std::vector<QCoro::Task<ApiResult>> reads;
         for (std::size_t i = start; i < end; ++i)
-            reads.push_back(api.get(companyPath(companyId, {QStringLiteral("invoices"), references[i]})));
+            reads.push_back(client.get(companyPath(companyId, {QStringLiteral("invoices"), references[i]})));
         for (std::size_t i = start; i < end; ++i) {
             const ApiResult answer = co_await reads[i - start];
             if (answer.success() && answer.data().is_object() && !answer.data().empty())
@@ -250,14 +251,14 @@ QCoro::Task<ApiResult> FinanceFamily::loadAccountStatementView(QString accountId
 {
     WorkspaceCore &p = core();
     const QPointer<WorkspaceCore> self(&p);
-    if (!p.api.isOffline.get()) {
+    if (!api().isOffline.get()) {
         ApiResult read = co_await loadFullAccountStatement(accountId, from, to, std::move(whatsappPhone));
         if (!self)
             co_return read;
         // A statement kept from an earlier read holds none of what waits here.
         if (read.success() && read.data().is_object() && !read.offline())
             co_return read;
-        if (!read.success() && !p.api.isOffline.get() && !ApiController::isTransientError(read))
+        if (!read.success() && !api().isOffline.get() && !ApiController::isTransientError(read))
             co_return read;
     }
     ApiResult held = co_await loadOfflineAccountFinance(std::move(accountId), std::move(movementType));

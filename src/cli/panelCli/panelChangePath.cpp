@@ -1,9 +1,11 @@
 #include "cli/panelCli/panelChangePath.h"
 
+#include "cli/apiCli/apiController.h"
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/apiCli/serverBusy.h"
 #include "cli/apiCli/sessionCodes.h"
 
+#include "cli/panelCli/workspaceClient.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 #include "services/offline/offlineSyncHelpers.h"
@@ -33,13 +35,13 @@ QCoro::Task<ApiResult> send(WorkspaceCore &p, PanelChange::Method method, QStrin
                             Json readAs)
 {
     if (method == PanelChange::Method::Patch)
-        co_return co_await p.api.patch(std::move(path), std::move(body), std::move(readAs));
+        co_return co_await WorkspaceClient::of(p).patch(std::move(path), std::move(body), std::move(readAs));
     ApiController::PostOptions options;
     options.body = std::move(body);
     options.readAs = std::move(readAs);
     options.idempotency = true;
     options.idempotencyKey = std::move(key);
-    co_return co_await p.api.post(std::move(path), std::move(options));
+    co_return co_await WorkspaceClient::of(p).post(std::move(path), std::move(options));
 }
 
 QCoro::Task<bool> nothingSent() { co_return false; }

@@ -4,6 +4,7 @@
 // from the cache with the pending change laid over it.
 #include "cli/panelCli/panelFinanceFamily.h"
 
+#include "cli/apiCli/apiController.h"
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
@@ -35,7 +36,7 @@ QCoro::Task<std::vector<Json>> FinanceFamily::loadChequeBillHistory(QString id)
         co_return std::vector<Json>();
     const QPointer<FinanceFamily> self(this);
     const QString path = chequeBillPath(p, id, QStringLiteral("history"));
-    const ApiResult result = co_await p.api.get(path);
+    const ApiResult result = co_await api().get(path);
     if (!self)
         co_return std::vector<Json>();
     if (!result.success()) {

@@ -1,5 +1,6 @@
 #include "cli/panelCli/panelController.h"
 
+#include "cli/apiCli/apiController.h"
 #include "cli/panelCli/moduleAreas.h"
 #include "cli/panelCli/panelFinanceFamily.h"
 #include "cli/panelCli/panelPeopleFamily.h"

@@ -4,6 +4,7 @@
 // locally changed list as its loader's answer.
 #include "cli/panelCli/workspaceCore.h"
 
+#include "cli/apiCli/apiController.h"
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelPagedRead.h"
 #include "cli/panelCli/panelPaths.h"

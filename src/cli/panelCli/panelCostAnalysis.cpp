@@ -3,6 +3,7 @@
 // comparison. A snapshot kept in the outbox while offline counts as recorded.
 #include "cli/panelCli/panelFinanceFamily.h"
 
+#include "cli/apiCli/apiController.h"
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
@@ -34,7 +35,7 @@ QCoro::Task<std::optional<Json>> FinanceFamily::loadProductCost(QString productI
     const quint64 turn = p.beginRead(productCost);
     setProductCostLoading(true);
     const QString path = productCostPath(p, productId);
-    const ApiResult result = co_await p.api.get(path);
+    const ApiResult result = co_await api().get(path);
     // The product tapped last (or a valuation read since) owns the panel.
     if (!self || !p.isNewestRead(productCost, turn))
         co_return std::nullopt;

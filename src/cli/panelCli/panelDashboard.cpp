@@ -2,6 +2,7 @@
 // remaining e-document credits as the counter card shows them.
 #include "cli/panelCli/workspaceCore.h"
 
+#include "cli/apiCli/apiController.h"
 #include "cli/apiCli/sessionCodes.h"
 #include "cli/panelCli/panelPaths.h"
 

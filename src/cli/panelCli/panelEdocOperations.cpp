@@ -4,8 +4,10 @@
 // two-step sending (a preview that may block, then the confirmed send).
 #include "cli/panelCli/panelSalesFamily.h"
 
+#include "cli/apiCli/apiController.h"
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelChangePath.h"
+#include "cli/panelCli/workspaceClient.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 #include "cli/panelCli/panelRecordRead.h"
@@ -90,7 +92,7 @@ QCoro::Task<bool> sendDocument(WorkspaceCore &p, QString segment, QString id, Se
     const QPointer<WorkspaceCore> self(&p);
     const QString previewPath = companyPath(p.currentCompanyId(), {segment, id, QStringLiteral("preview-send")});
     ApiController::PostOptions options;
-    const ApiResult preview = co_await p.api.post(previewPath, options);
+    const ApiResult preview = co_await WorkspaceClient::of(p).post(previewPath, options);
     if (!self)
         co_return false;
     if (!preview.success()) {

@@ -1,5 +1,6 @@
 #include "cli/panelCli/panelFinanceFamily.h"
 
+#include "cli/apiCli/apiController.h"
 #include "cli/panelCli/financeModules.h"
 #include "cli/panelCli/moduleAreas.h"
 #include "cli/panelCli/moduleRegistration.h"
@@ -168,7 +169,7 @@ QCoro::Task<void> FinanceFamily::loadFinancialReports(QString from, QString to, 
     for (const auto &[name, field] : reports) {
         const QString report = QString::fromLatin1(name);
         const QString path = companyPath(companyId, {QStringLiteral("accounting"), QStringLiteral("reports"), report});
-        started.push_back(p.api.get(path, report == QLatin1String("balance-sheet") ? balanceSheetRange : range));
+        started.push_back(api().get(path, report == QLatin1String("balance-sheet") ? balanceSheetRange : range));
     }
     std::vector<ApiResult> answers;
     for (QCoro::Task<ApiResult> &read : started)

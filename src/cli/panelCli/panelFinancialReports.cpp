@@ -3,6 +3,7 @@
 // loadFinancialReports (panelFinanceFamily.cpp).
 #include "cli/panelCli/panelFinanceFamily.h"
 
+#include "cli/apiCli/apiController.h"
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
@@ -69,7 +70,7 @@ QCoro::Task<void> FinanceFamily::loadGeneralLedger(QString accountId, QString br
     WorkspaceCore::addTrimmed(query, QStringLiteral("from"), from);
     WorkspaceCore::addTrimmed(query, QStringLiteral("to"), to);
     WorkspaceCore::addTrimmed(query, QStringLiteral("branchId"), branchId);
-    const ApiResult result = co_await p.api.get(path, std::move(query));
+    const ApiResult result = co_await api().get(path, std::move(query));
     // A later choice (another account, or none) owns the ledger now.
     if (!self || read != m_generalLedgerRead)
         co_return;

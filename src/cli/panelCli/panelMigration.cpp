@@ -1,7 +1,9 @@
 #include "cli/panelCli/panelMigration.h"
 
+#include "cli/apiCli/apiController.h"
 #include "cli/apiCli/sessionCodes.h"
 #include "cli/panelCli/panelChangePath.h"
+#include "cli/panelCli/workspaceClient.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 
@@ -30,7 +32,7 @@ QCoro::Task<ApiResult> postStep(WorkspaceCore &p, QString path, Json body, QStri
     options.body = std::move(body);
     options.idempotencyKey = std::move(idempotencyKey);
     options.timeoutMs = kMigrationPostTimeoutMs;
-    ApiResult answer = co_await p.api.post(std::move(path), std::move(options));
+    ApiResult answer = co_await WorkspaceClient::of(p).post(std::move(path), std::move(options));
     co_return endingSessionWhenRefused(self, std::move(answer));
 }
 
@@ -84,7 +86,7 @@ QCoro::Task<ApiResult> getMigrationJob(WorkspaceCore &p, QString jobId)
         co_return panelMissingRecordResult();
     const QPointer<WorkspaceCore> self(&p);
     const QString path = companyPath(p.currentCompanyId(), {kMigrations, kJobs, jobId});
-    ApiResult answer = co_await p.api.get(path);
+    ApiResult answer = co_await WorkspaceClient::of(p).get(path);
     co_return endingSessionWhenRefused(self, std::move(answer));
 }
 

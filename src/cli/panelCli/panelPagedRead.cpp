@@ -1,5 +1,7 @@
 #include "cli/panelCli/panelPagedRead.h"
 
+#include "cli/apiCli/apiController.h"
+#include "cli/panelCli/workspaceClient.h"
 #include "cli/panelCli/workspaceCore.h"
 
 #include <QPointer>
@@ -93,7 +95,7 @@ QCoro::Task<PanelPagedRead> readPagedList(WorkspaceCore &p, PanelPagedList list)
             read.capped = true;
             break;
         }
-        ApiResult answer = co_await p.api.get(list.path, list.query(offset));
+        ApiResult answer = co_await WorkspaceClient::of(p).get(list.path, list.query(offset));
         if (!self || (list.stillWanted && !list.stillWanted())) {
             read.end = PanelPagedRead::End::Abandoned;
             co_return read;

@@ -9,7 +9,7 @@
 // page it gives the newest answer of the same path: another page. Taken as the page asked for it
 // would list rows twice, so such a page ends the loop like a failed one.
 
-#include "cli/apiCli/apiController.h"
+#include "cli/apiCli/apiRequest.h"
 #include "core/apiResult.h"
 #include "core/json.h"
 #include "core/rowStore.h"

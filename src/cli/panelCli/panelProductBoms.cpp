@@ -2,6 +2,7 @@
 // current recipe.
 #include "cli/panelCli/panelStockFamily.h"
 
+#include "cli/apiCli/apiController.h"
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
@@ -67,7 +68,7 @@ QCoro::Task<void> StockFamily::loadProductBoms(bool force)
         for (std::size_t i = start; i < end; ++i) {
             const QString path =
                 companyPath(companyId, {QStringLiteral("products"), idOf(candidates[i]), QStringLiteral("boms")});
-            reads.push_back(p.api.get(path));
+            reads.push_back(api().get(path));
         }
         for (std::size_t i = start; i < end; ++i) {
             const ApiResult answer = co_await reads[i - start];
@@ -99,7 +100,7 @@ QCoro::Task<ApiResult> StockFamily::loadProductBom(QString productId)
     if (panelRecordIdMissing(productId))
         co_return panelMissingRecordResult();
     const QPointer<StockFamily> self(this);
-    ApiResult answer = co_await p.api.get(bomPath(p.currentCompanyId(), productId));
+    ApiResult answer = co_await api().get(bomPath(p.currentCompanyId(), productId));
     if (answer.success() || !self)
         co_return answer;
     if (answer.codeText() == "BOM_NOT_FOUND") {

@@ -3,6 +3,7 @@
 // text in `referenceDataError` for the dialogs to show in place.
 #include "cli/panelCli/panelSalesFamily.h"
 
+#include "cli/apiCli/apiController.h"
 #include "cli/apiCli/apiErrorTexts.h"
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/workspaceCore.h"
@@ -46,7 +47,7 @@ QCoro::Task<void> SalesFamily::loadProviderReferenceReadiness()
         co_return;
     const QPointer<SalesFamily> self(this);
     providerReadinessLoading.set(true);
-    const ApiResult answer = co_await p.api.get(mysoftPath(companyId, QStringLiteral("reference-readiness")));
+    const ApiResult answer = co_await api().get(mysoftPath(companyId, QStringLiteral("reference-readiness")));
     if (!self)
         co_return;
     providerReadinessLoading.set(false);
@@ -60,7 +61,6 @@ QCoro::Task<void> SalesFamily::loadProviderReferenceReadiness()
 
 QCoro::Task<void> SalesFamily::loadProviderReferenceCatalogs()
 {
-    WorkspaceCore &p = core();
     if (!referenceCountries.empty() && !referenceCurrencies.empty() && !referenceUnits.empty()
         && !referenceTaxOffices.empty())
         co_return;
@@ -70,8 +70,9 @@ QCoro::Task<void> SalesFamily::loadProviderReferenceCatalogs()
 
     // The four go out together; each answer is kept for its own list.
     std::vector<ApiResult> answers(4);
-    auto read = [&p, &answers](std::size_t slot, QString path, QueryMap query) -> QCoro::Task<void> {
-        answers[slot] = co_await p.api.get(std::move(path), std::move(query));
+    ApiController &client = api();
+    auto read = [&client, &answers](std::size_t slot, QString path, QueryMap query) -> QCoro::Task<void> {
+        answers[slot] = co_await client.get(std::move(path), std::move(query));
     };
     const QueryMap none;
     QueryMap thousand;
@@ -99,12 +100,11 @@ QCoro::Task<void> SalesFamily::loadProviderReferenceCatalogs()
 
 QCoro::Task<void> SalesFamily::loadProviderCities(long long countryId)
 {
-    WorkspaceCore &p = core();
     const QPointer<SalesFamily> self(this);
     referenceCities.clear();
     QueryMap query;
     query.emplace_back(QStringLiteral("countryId"), QString::number(countryId));
-    const ApiResult answer = co_await p.api.get(QStringLiteral("/reference-data/cities"), std::move(query));
+    const ApiResult answer = co_await api().get(QStringLiteral("/reference-data/cities"), std::move(query));
     if (!self)
         co_return;
     if (answer.success())
@@ -115,7 +115,6 @@ QCoro::Task<void> SalesFamily::loadProviderCities(long long countryId)
 
 QCoro::Task<std::optional<Json>> SalesFamily::loadProviderTaxpayerProfile(QString identifierNumber)
 {
-    WorkspaceCore &p = core();
     const QString number = identifierNumber.trimmed();
     if (!isTaxpayerNumber(number)) {
         providerTaxpayerProfile.set(Json::object());
@@ -126,7 +125,7 @@ QCoro::Task<std::optional<Json>> SalesFamily::loadProviderTaxpayerProfile(QStrin
     FlagRelease release{self, &SalesFamily::taxpayerProfileLoading};
     QueryMap query;
     query.emplace_back(QStringLiteral("identifierNumber"), number);
-    const ApiResult answer = co_await p.api.get(QStringLiteral("/reference-data/taxpayer-profile"), std::move(query));
+    const ApiResult answer = co_await api().get(QStringLiteral("/reference-data/taxpayer-profile"), std::move(query));
     if (!self)
         co_return std::nullopt;
     if (answer.success() && answer.data().is_object()) {
@@ -151,7 +150,7 @@ QCoro::Task<std::optional<Json>> SalesFamily::previewProviderOnboarding(Provider
     // A dry run writes nothing at the provider, so it needs no idempotency key.
     ApiPostOptions options;
     options.body = providerOnboardingBody(input);
-    const ApiResult answer = co_await p.api.post(mysoftPath(companyId, QStringLiteral("preview")), std::move(options));
+    const ApiResult answer = co_await api().post(mysoftPath(companyId, QStringLiteral("preview")), std::move(options));
     if (!self)
         co_return std::nullopt;
     const std::optional<Json> preview = panelRecordOf(p, answer);

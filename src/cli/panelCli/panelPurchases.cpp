@@ -5,6 +5,7 @@
 // follow, answered from the cache with the pending change laid over it.
 #include "cli/panelCli/panelFinanceFamily.h"
 
+#include "cli/apiCli/apiController.h"
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
@@ -64,7 +65,7 @@ QCoro::Task<std::optional<Json>> FinanceFamily::getAccountingPurchase(QString pu
         co_return std::nullopt;
     const QPointer<FinanceFamily> self(this);
     const QString path = purchasePath(p, purchaseId);
-    const ApiResult result = co_await p.api.get(path);
+    const ApiResult result = co_await api().get(path);
     if (!self)
         co_return std::nullopt;
     if (!result.success()) {

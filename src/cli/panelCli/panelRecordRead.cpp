@@ -1,6 +1,8 @@
 #include "cli/panelCli/panelRecordRead.h"
 
+#include "cli/apiCli/apiController.h"
 #include "cli/panelCli/panelChangePath.h"
+#include "cli/panelCli/workspaceClient.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 
@@ -21,7 +23,7 @@ QCoro::Task<std::optional<Json>> readRequiredRecord(WorkspaceCore &p, QString li
     if (panelRecordIdMissing(recordId))
         co_return std::nullopt;
     const QPointer<WorkspaceCore> self(&p);
-    const ApiResult answer = co_await p.api.get(listPath + u'/' + pathSegment(recordId));
+    const ApiResult answer = co_await WorkspaceClient::of(p).get(listPath + u'/' + pathSegment(recordId));
     if (!self)
         co_return std::nullopt;
     co_return panelRecordOf(p, answer);
@@ -39,7 +41,7 @@ QCoro::Task<std::optional<Json>> readPanelMap(WorkspaceCore &p, QString path,
                                               std::vector<std::pair<QString, QString>> query)
 {
     const QPointer<WorkspaceCore> self(&p);
-    const ApiResult answer = co_await p.api.get(path, std::move(query));
+    const ApiResult answer = co_await WorkspaceClient::of(p).get(path, std::move(query));
     if (!self)
         co_return std::nullopt;
     if (!answer.success()) {

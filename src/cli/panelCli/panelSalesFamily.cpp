@@ -1,5 +1,6 @@
 #include "cli/panelCli/panelSalesFamily.h"
 
+#include "cli/apiCli/apiController.h"
 #include "cli/panelCli/salesModules.h"
 #include "cli/panelCli/moduleAreas.h"
 #include "cli/panelCli/moduleRegistration.h"
@@ -83,7 +84,7 @@ QCoro::Task<ApiResult> SalesFamily::getInvoice(QString id)
         co_return panelMissingRecordResult();
     const QPointer<SalesFamily> self(this);
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("invoices"), id});
-    ApiResult answer = co_await p.api.get(path);
+    ApiResult answer = co_await api().get(path);
     if (self && !answer.success())
         p.showApiError(answer);
     co_return answer;
@@ -242,7 +243,7 @@ QCoro::Task<void> SalesFamily::loadProviderInfo()
     WorkspaceCore &p = core();
     const QPointer<SalesFamily> self(this);
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("integrations"), QStringLiteral("mysoft")});
-    const ApiResult answer = co_await p.api.get(path);
+    const ApiResult answer = co_await api().get(path);
     if (!self)
         co_return;
     if (answer.success() && answer.data().is_object()) {
@@ -266,17 +267,17 @@ QCoro::Task<void> SalesFamily::loadCredits()
     const QString counterPath = companyPath(companyId, {QStringLiteral("e-document"), QStringLiteral("counter")});
 
     QueryMap tariffsQuery{{QStringLiteral("limit"), QStringLiteral("50")}};
-    const ApiResult tariffs = co_await p.api.get(tariffsPath, std::move(tariffsQuery));
+    const ApiResult tariffs = co_await api().get(tariffsPath, std::move(tariffsQuery));
     if (!self)
         co_return;
     QueryMap ordersQuery = firstPage(QStringLiteral("50"));
-    const ApiResult orders = co_await p.api.get(ordersPath, std::move(ordersQuery));
+    const ApiResult orders = co_await api().get(ordersPath, std::move(ordersQuery));
     if (!self)
         co_return;
-    const ApiResult credits = co_await p.api.get(creditsPath);
+    const ApiResult credits = co_await api().get(creditsPath);
     if (!self)
         co_return;
-    const ApiResult counter = co_await p.api.get(counterPath);
+    const ApiResult counter = co_await api().get(counterPath);
     if (!self)
         co_return;
 

@@ -4,6 +4,7 @@
 // reached the server.
 #include "cli/panelCli/panelPeopleFamily.h"
 
+#include "cli/apiCli/apiController.h"
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/workspaceCore.h"
@@ -116,7 +117,7 @@ QCoro::Task<Json> PeopleFamily::loadSmsAccountVariableDefaults(QString accountId
         co_return values;
     const QString path =
         companyPath(p.currentCompanyId(), {QStringLiteral("accounts"), accountId, QStringLiteral("balance")});
-    const ApiResult answer = co_await p.api.get(path);
+    const ApiResult answer = co_await api().get(path);
     if (!self || !answer.success())
         co_return values;
     if (const std::optional<QString> balance = smsBalanceVariableText(answer.data(), p.currentCurrencyCode()))

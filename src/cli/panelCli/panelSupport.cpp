@@ -4,8 +4,10 @@
 
 #include "cli/panelCli/panelPeopleFamily.h"
 
+#include "cli/apiCli/apiController.h"
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelChangePath.h"
+#include "cli/panelCli/workspaceClient.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/panelPaths.h"
 
@@ -37,7 +39,7 @@ QCoro::Task<std::optional<Json>> PeopleFamily::loadSupportTicketDetail(QString t
     const QPointer<PeopleFamily> self(this);
     if (panelRecordIdMissing(ticketId))
         co_return std::nullopt;
-    const ApiResult answer = co_await p.api.get(ticketPath(ticketId));
+    const ApiResult answer = co_await api().get(ticketPath(ticketId));
     if (!self)
         co_return std::nullopt;
     if (!answer.success()) {
@@ -58,7 +60,7 @@ QCoro::Task<ApiResult> postKeyed(WorkspaceCore &p, QString path, Json body, std:
     options.body = std::move(body);
     options.idempotency = true;
     options.idempotencyKey = key->idempotencyKey();
-    const ApiResult answer = co_await p.api.post(std::move(path), std::move(options));
+    const ApiResult answer = co_await WorkspaceClient::of(p).post(std::move(path), std::move(options));
     key->settle(answer);
     co_return answer;
 }

@@ -1,5 +1,6 @@
 #include "cli/panelCli/workspaceCore.h"
 
+#include "cli/panelCli/workspaceClient.h"
 #include "cli/apiCli/apiController.h"
 #include "cli/panelCli/panelCatalog.h"
 #include "cli/panelCli/workspaceFamily.h"
@@ -10,9 +11,9 @@ namespace korvane {
 
 WorkspaceCore::WorkspaceCore(ApiController &api, Navigator &navigator, Notifier &notifier, Confirmer &confirmer,
                              QObject *parent)
-    : QObject(parent), api(api), moduleCatalog(buildModuleCatalog()), isOffline(api.isOffline),
-      pendingChanges(api.pendingCount), conflictingChanges(api.conflictCount), lastSyncAt(api.lastSyncAt),
-      m_navigator(navigator), m_notifier(notifier), m_confirmer(confirmer)
+    : QObject(parent), moduleCatalog(buildModuleCatalog()), isOffline(api.isOffline), pendingChanges(api.pendingCount),
+      conflictingChanges(api.conflictCount), lastSyncAt(api.lastSyncAt), api(api), m_navigator(navigator),
+      m_notifier(notifier), m_confirmer(confirmer)
 {
     // Shown until the stored preferences arrive with the session.
     const QStringList sections = defaultDashboardSectionOrder();
@@ -22,6 +23,8 @@ WorkspaceCore::WorkspaceCore(ApiController &api, Navigator &navigator, Notifier 
 }
 
 WorkspaceCore::~WorkspaceCore() = default;
+
+ApiController &WorkspaceClient::of(const WorkspaceCore &core) { return core.api; }
 
 QStringList WorkspaceCore::defaultDashboardSectionOrder()
 {

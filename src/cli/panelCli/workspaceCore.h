@@ -1,18 +1,22 @@
 #pragma once
 
-#include "cli/apiCli/apiController.h"
+#include "cli/apiCli/apiRequest.h"
 #include "cli/panelCli/workspaceParts.h"
 #include "core/apiResult.h"
 #include "core/json.h"
 #include "core/observable.h"
+#include "services/offline/offlineConflicts.h"
+#include "services/offline/offlineModels.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 #include <initializer_list>
@@ -66,9 +70,6 @@ public:
     ~WorkspaceCore() override;
 
     // ---- Services, session and navigation ----
-    // The REST client, for the families and the change path; screens ask the core's and their
-    // family's operations instead.
-    ApiController &api;
     Observable<bool> sessionLoading{true};
     Observable<bool> moduleLoading{false};
     Observable<QString> sessionError;
@@ -499,7 +500,8 @@ Q_SIGNALS:
     void signedOut();
 
 private:
-    friend class WorkspaceFamily; // joins and leaves the company reset
+    friend class WorkspaceFamily; // joins and leaves the company reset, hands its family the client
+    friend struct WorkspaceClient;
 
     void onSyncRevisionChanged();
     // The server answers again after the client was offline: the open screen, whose figures came
@@ -509,6 +511,10 @@ private:
     quint64 m_deliveredReadPeriod = 0; // the offline period in which changes were last read again
     PanelPreferenceStore &preferenceStore();
 
+    // The REST client: the core's own, the families' through WorkspaceFamily::api() and the core's
+    // helpers' through WorkspaceClient. A screen cannot name it: it asks the core's and its
+    // family's operations.
+    ApiController &api;
     Navigator &m_navigator;
     Notifier &m_notifier;
     bool m_sessionEnded = false; // forceLogout ran; a new loadSession starts a session again

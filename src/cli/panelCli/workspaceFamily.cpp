@@ -1,5 +1,6 @@
 #include "cli/panelCli/workspaceFamily.h"
 
+#include "cli/apiCli/apiController.h"
 #include "cli/panelCli/workspaceCore.h"
 
 #include <algorithm>
@@ -14,6 +15,8 @@ WorkspaceFamily::~WorkspaceFamily()
     std::vector<WorkspaceFamily *> &families = m_core.m_families;
     families.erase(std::remove(families.begin(), families.end(), this), families.end());
 }
+
+ApiController &WorkspaceFamily::api() const { return m_core.api; }
 
 void WorkspaceFamily::resetFields(std::initializer_list<ObservableBase *> fields)
 {

@@ -11,6 +11,7 @@
 
 namespace korvane {
 
+class ApiController;
 class ObservableBase;
 
 // What the four families of the workspace share: the core they stand on and their own part in a
@@ -31,6 +32,8 @@ protected:
     explicit WorkspaceFamily(WorkspaceCore &core);
     ~WorkspaceFamily() override;
 
+    // The REST client, for the family's own reads and operations; its screens never see it.
+    ApiController &api() const;
     // Each field back to the value it was made with (a list: empty).
     static void resetFields(std::initializer_list<ObservableBase *> fields);
     // Puts the loader of one of this family's modules into the core's table; it goes with the

@@ -174,9 +174,8 @@ void PanelPage::buildFrame()
     const bool professional = m_uiMode->isProfessional();
     m_states->frame()->rebuild(
         [this, professional](QWidget *frame) {
-            PanelFrameContext context{*m_controller,         m_controller->core(), *m_uiMode,
-                                      m_context.theme,       m_context.api,        [this] { openQuickCommand(); },
-                                      [this] { openHelp(); }};
+            PanelFrameContext context{*m_controller,   m_controller->core(),           *m_uiMode,
+                                      m_context.theme, [this] { openQuickCommand(); }, [this] { openHelp(); }};
             if (professional) {
                 const auto &make = PanelShell::instance().hooks.professionalFrame;
                 return make ? make(context, frame) : makeProfessionalPlaceholder(context, frame);

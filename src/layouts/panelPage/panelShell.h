@@ -16,7 +16,6 @@ class QWidget;
 
 namespace korvane {
 
-class ApiController;
 class DarkLightController;
 class PanelController;
 class PanelUiModeController;
@@ -55,7 +54,6 @@ struct PanelFrameContext
     WorkspaceCore &core;
     PanelUiModeController &uiMode;
     DarkLightController &theme;
-    ApiController &api;
     std::function<void()> openQuickCommand;
     std::function<void()> openHelp;
 };

@@ -50,15 +50,20 @@ const QStringList kEveryRight = {
 class SlowLoadingCore final : public WorkspaceCore
 {
 public:
-    using WorkspaceCore::WorkspaceCore;
+    SlowLoadingCore(ApiController &client, Navigator &navigator, Notifier &notifier, Confirmer &confirmer)
+        : WorkspaceCore(client, navigator, notifier, confirmer), m_client(client)
+    {}
 
     QCoro::Task<void> loadActiveModule() override
     {
         const QString key = activeModuleKey.get();
-        co_await api.get(QStringLiteral("/companies/c1/module-data/") + key);
+        co_await m_client.get(QStringLiteral("/companies/c1/module-data/") + key);
         loaded.append(key);
     }
     QStringList loaded;
+
+private:
+    ApiController &m_client; // the core's own is its and its families' alone
 };
 
 struct ChooserFixture

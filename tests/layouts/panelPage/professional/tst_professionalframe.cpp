@@ -50,7 +50,7 @@ struct FrameHost
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        PanelFrameContext context{*f.panel, f.panel->core(), uiMode, theme, *f.api, [this] { ++quickOpened; }, {}};
+        PanelFrameContext context{*f.panel, f.panel->core(), uiMode, theme, [this] { ++quickOpened; }, {}};
         parts = makeProfessionalFrame(context, &window);
         layout->addWidget(parts.header);
         layout->addWidget(parts.content, 1);
