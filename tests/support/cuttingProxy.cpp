@@ -114,7 +114,10 @@ void CuttingProxy::take(const devserver::HttpRequest &request, const devserver::
     m_passages.push_back(std::move(passage));
     if (m_passages.back().cut == ProxyPassage::Cut::BeforeServer) {
         ++m_cutsBefore;
-        finish(order, 0, answer, std::nullopt);
+        // No byte of an answer: the server never had the request.
+        devserver::HttpResponse none;
+        none.status = devserver::HttpListener::kClosedUnanswered;
+        finish(order, 0, answer, none);
         return;
     }
     forward(order, request, answer);
