@@ -106,6 +106,7 @@ void CuttingProxy::take(const devserver::HttpRequest &request, const devserver::
     passage.method = request.method;
     passage.path = request.path;
     passage.idempotencyKey = request.header("Idempotency-Key").trimmed();
+    passage.authorization = request.header("Authorization").trimmed();
     passage.body = Json::parse(request.body.toStdString(), nullptr, false);
     if (passage.body.is_discarded())
         passage.body = nullptr;

@@ -28,7 +28,8 @@ struct ProxyPassage
     QByteArray method;
     QByteArray path; // as sent, without the query
     QByteArray idempotencyKey;
-    Json body; // null when empty or not JSON
+    QByteArray authorization; // who sent it: its session's header
+    Json body;                // null when empty or not JSON
     Cut cut = Cut::None;
     // The server's status; 0 while on its way, or when the server never answered (cut before it,
     // refused, or dropped by the server).

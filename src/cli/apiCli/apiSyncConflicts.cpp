@@ -134,8 +134,10 @@ QCoro::Task<std::optional<ApiResult>> ApiController::sendAgainOnNewVersion(Offli
     if (!self || !read.ok() || !read.value)
         co_return std::nullopt;
     // The refusal may hold the record as it is now; else it is read. Either is kept with the
-    // refusal, for the synchronisation centre.
-    Json current = jsonMember(refusal->details(), "current");
+    // refusal, for the synchronisation centre. A refusal the server gives again under the
+    // change's key holds the record as it was when it first refused: the record is read.
+    const bool givenAgain = jsonMember(refusal->toJson(), kReplayedAnswerKey) == Json(true);
+    Json current = givenAgain ? Json() : jsonMember(refusal->details(), "current");
     if (!current.is_object()) {
         const std::optional<Json> fetched = co_await readCurrentRecord(recordPath, nullptr);
         if (!self || !fetched)
