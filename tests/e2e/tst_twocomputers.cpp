@@ -86,6 +86,23 @@ struct TwoComputers : DevFixture
         return company(QStringLiteral("/despatches/")) + QString::fromStdString(jsonText(created.data()["id"]));
     }
 
+    // An account both read; then, both away, A changes its telephone and B its e-mail. Its path.
+    QString telephoneAndEmailKeptAway()
+    {
+        const ApiResult created =
+            post(company(QStringLiteral("/accounts")),
+                 Json{{"accountName", "Yıldız Ltd"}, {"telephone", "0312 111 11 11"}, {"email", "info@yildiz.com.tr"}});
+        if (!created.success())
+            qFatal("account not made");
+        const QString path =
+            company(QStringLiteral("/accounts/")) + QString::fromStdString(jsonText(created.data()["id"]));
+        const Json readByA = read(a, path);
+        const Json readByB = read(b, path);
+        keepAway(a, path, readByA, Json{{"telephone", "0312 222 22 22"}}, true);
+        keepAway(b, path, readByB, Json{{"email", "satis@yildiz.com.tr"}}, true);
+        return path;
+    }
+
     void deliver(Computer &c) { QVERIFY(awaitTask(c.api->syncPendingOfflineMutations()).ok()); }
 };
 
@@ -131,16 +148,7 @@ void TestTwoComputers::editsOfDifferentFieldsBothArrive()
     f.a.api->setConflictRules(rules);
     f.b.api->setConflictRules(rules);
 
-    const ApiResult created =
-        f.post(f.company(QStringLiteral("/accounts")),
-               Json{{"accountName", "Yıldız Ltd"}, {"telephone", "0312 111 11 11"}, {"email", "info@yildiz.com.tr"}});
-    QVERIFY(created.success());
-    const QString path =
-        f.company(QStringLiteral("/accounts/")) + QString::fromStdString(jsonText(created.data()["id"]));
-    const Json readByA = f.read(f.a, path);
-    const Json readByB = f.read(f.b, path);
-    f.keepAway(f.a, path, readByA, Json{{"telephone", "0312 222 22 22"}}, true);
-    f.keepAway(f.b, path, readByB, Json{{"email", "satis@yildiz.com.tr"}}, true);
+    const QString path = f.telephoneAndEmailKeptAway();
 
     f.deliver(bFirst ? f.b : f.a);
     f.deliver(bFirst ? f.a : f.b);
@@ -257,16 +265,7 @@ void TestTwoComputers::retryOfUnknownFateIsNoConflict()
     link.setCuttable(
         [](const devserver::HttpRequest &request) { return request.header("Idempotency-Key").contains("-v"); });
 
-    const ApiResult created =
-        f.post(f.company(QStringLiteral("/accounts")),
-               Json{{"accountName", "Yıldız Ltd"}, {"telephone", "0312 111 11 11"}, {"email", "info@yildiz.com.tr"}});
-    QVERIFY(created.success());
-    const QString path =
-        f.company(QStringLiteral("/accounts/")) + QString::fromStdString(jsonText(created.data()["id"]));
-    const Json readByA = f.read(f.a, path);
-    const Json readByB = f.read(f.b, path);
-    f.keepAway(f.a, path, readByA, Json{{"telephone", "0312 222 22 22"}}, true);
-    f.keepAway(f.b, path, readByB, Json{{"email", "satis@yildiz.com.tr"}}, true);
+    const QString path = f.telephoneAndEmailKeptAway();
     f.deliver(f.a);
 
     link.setRates(reachedServer ? CuttingProxy::Rates{0, 1} : CuttingProxy::Rates{1, 0});
