@@ -246,8 +246,10 @@ void TestTwoComputers::draftEditWhoseAnswerWasLostIsNoConflict()
 void TestTwoComputers::retryOfUnknownFateIsNoConflict_data()
 {
     QTest::addColumn<bool>("reachedServer");
-    QTest::newRow("retry cut before the server") << false;
-    QTest::newRow("retry carried out, its answer cut") << true;
+    QTest::addColumn<bool>("readCut"); // the next pass's read of the record is cut too
+    QTest::newRow("retry cut before the server") << false << false;
+    QTest::newRow("retry carried out, its answer cut") << true << false;
+    QTest::newRow("retry carried out, then the read of the record cut") << true << true;
 }
 
 // Found by the seeded runs (seed 99): A changes the telephone, B the e-mail of one account, both
@@ -257,13 +259,16 @@ void TestTwoComputers::retryOfUnknownFateIsNoConflict_data()
 void TestTwoComputers::retryOfUnknownFateIsNoConflict()
 {
     QFETCH(bool, reachedServer);
+    QFETCH(bool, readCut);
     TwoComputers f;
     CuttingProxy link(f.server.port(), 1);
     QVERIFY(link.listen());
     f.join(f.b, link.apiRoot(QString::fromLatin1(devserver::DevServer::kApiPath)));
-    // Only a retry on a new version (its key derived from the first) is cut.
-    link.setCuttable(
-        [](const devserver::HttpRequest &request) { return request.header("Idempotency-Key").contains("-v"); });
+    // Only a retry on a new version (its key derived from the first) is cut, and reads when asked.
+    bool cutReads = false;
+    link.setCuttable([&cutReads](const devserver::HttpRequest &request) {
+        return request.header("Idempotency-Key").contains("-v") || (cutReads && request.method == "GET");
+    });
 
     const QString path = f.telephoneAndEmailKeptAway();
     f.deliver(f.a);
@@ -276,6 +281,15 @@ void TestTwoComputers::retryOfUnknownFateIsNoConflict()
 
     const Json now = f.get(path).data();
     QVERIFY(f.patch(path, Json{{"city", "Ankara"}, {"expectedUpdatedAt", now["updatedAt"]}}).success());
+    if (readCut) {
+        // The record now cannot be read: the edit waits, never a conflict on a record unseen.
+        link.setRates({1, 0});
+        cutReads = true;
+        f.b.api->isOffline.set(false);
+        f.deliver(f.b);
+        QCOMPARE(f.b.api->pendingCount.get(), 1);
+        QCOMPARE(f.b.api->conflictCount.get(), 0);
+    }
     link.setRates({});
     f.b.api->isOffline.set(false);
     f.deliver(f.b);
@@ -302,9 +316,9 @@ void reportRun(const TwoComputersRun &run, const char *row)
     const TwoComputersRun::Figures &f = run.figures;
     qInfo("seed %u (%s): %d changes kept offline, %d made online, %d conflicts, %d passes, %d cuts before the "
           "server, %d after it, %d restarts (%d dropping sessions), %d sign-ins again, %d check-then-send races, "
-          "%d faults",
+          "%d retries refused in a race, %d faults",
           run.seed(), row, f.changes, f.onlineChanges, f.conflicts, f.passes, f.cutsBefore, f.cutsAfter, f.restarts,
-          f.sessionsDropped, f.signIns, f.checkThenSendRaces, int(run.faults.size()));
+          f.sessionsDropped, f.signIns, f.checkThenSendRaces, f.retryRaces, int(run.faults.size()));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvane::test {
@@ -432,6 +433,38 @@ bool TwoComputersRun::checkThenSendRace(const Change &change, const std::string 
            && other.appliedServed > change.checkReadServed;
 }
 
+// The rule for an edit refused for a changed record: sent once more on the new version,
+// a second refusal is a conflict. With both passes at once, the other computer may change the
+// record between the first refusal and that retry. That, and only that, is told apart: the edit's
+// first send and its retry (its key derived from the first) were both refused, and the server
+// carried out a change of the other computer to that account between the two.
+bool TwoComputersRun::retryRefusedInARace(const Change &change) const
+{
+    if (!m_options.passesAtOnce || !m_options.rules.retryUntouchedFields || change.kind != Change::AccountEdit
+        || change.key.isEmpty())
+        return false;
+    int refused = 0;      // served order of the first refusal
+    int refusedAgain = 0; // and of the retry's
+    for (const ProxyPassage &p : m_proxy.passages()) {
+        const auto served = m_servedOrder.find(p.order);
+        if (p.status != 409 || served == m_servedOrder.end())
+            continue;
+        const QString key = QString::fromUtf8(p.idempotencyKey);
+        if (key == change.key && !refused)
+            refused = served->second;
+        else if (key.startsWith(change.key + QStringLiteral("-v")) && refused && served->second > refused)
+            refusedAgain = served->second;
+    }
+    if (!refusedAgain)
+        return false;
+    const auto changes = m_accountChanges.find(change.path.section(u'/', -1));
+    if (changes == m_accountChanges.end())
+        return false;
+    return std::any_of(changes->second.begin(), changes->second.end(), [&](const std::pair<int, int> &other) {
+        return other.second != change.computer && other.first > refused && other.first < refusedAgain;
+    });
+}
+
 void TwoComputersRun::onServed(const QByteArray &method, const QByteArray &path, int status)
 {
     // The proxy lets one request at a time reach the server: the one served is that one, unless
@@ -443,6 +476,14 @@ void TwoComputersRun::onServed(const QByteArray &method, const QByteArray &path,
             passage = &p;
     }
     const int served = passage ? ++m_served : 0;
+    if (passage) {
+        m_servedOrder[passage->order] = served;
+        // Whatever a computer changed of an account, its own record or its movements, moves the account's version.
+        const QString text = QString::fromUtf8(path);
+        const qsizetype at = text.indexOf(QStringLiteral("/accounts/"));
+        if (method != "GET" && twoSuccess(status) && at >= 0)
+            m_accountChanges[text.mid(at + 10).section(u'/', 0, 0)].push_back({served, computerOf(*passage)});
+    }
     if (method == "GET") {
         const QString id = QString::fromUtf8(path).section(u'/', -1);
         if (passage && m_delivering && !m_draftPath.isEmpty() && m_draftPath.endsWith(u'/' + id))
@@ -654,10 +695,16 @@ void TwoComputersRun::judgeRound()
                              && other.computer != change.computer && other.applied
                              && other.appliedAt < change.conflictAt);
         }
-        if (!caused)
-            noteFault(QStringLiteral("conflict-without-cause"),
-                      QStringLiteral("%1 %2 ended in conflict though nothing it set changed")
-                          .arg(name, dumped(change.body)));
+        if (caused)
+            continue;
+        const QString uncaused =
+            QStringLiteral("%1 %2 ended in conflict though nothing it set changed").arg(name, dumped(change.body));
+        if (retryRefusedInARace(change)) {
+            ++figures.retryRaces;
+            log(QStringLiteral("retry refused in a race: ") + uncaused);
+        } else {
+            noteFault(QStringLiteral("conflict-without-cause"), uncaused);
+        }
     }
     // Balances and stock are the sums of their movements the server holds.
     for (const QString &id : m_accountIds) {

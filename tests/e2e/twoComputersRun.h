@@ -56,6 +56,9 @@ public:
         // Passes at once: a draft edit sent after its version check read the draft, where the
         // other computer's edit reached the server between that read and this send.
         int checkThenSendRaces = 0;
+        // Passes at once: an edit sent again on a record's new version, refused a second time
+        // because the other computer changed that record between the first refusal and the retry.
+        int retryRaces = 0;
     };
     Figures figures;
     QStringList faults;
@@ -117,6 +120,7 @@ private:
     void observeRows(Computer &c);
     void onServed(const QByteArray &method, const QByteArray &path, int status);
     bool checkThenSendRace(const Change &change, const std::string &field) const;
+    bool retryRefusedInARace(const Change &change) const;
     int computerOf(const ProxyPassage &passage) const;
     void judgeRound();
     void judgeConflicts(Computer &c);
@@ -152,6 +156,9 @@ private:
     bool m_delivering = false;                           // the computers are back and deliver
     std::map<std::pair<int, QString>, int> m_draftReads; // (computer, draft id) → served order of its last read
     std::map<std::pair<QString, std::string>, std::size_t> m_setBy; // (path, field) → the change that set it last
+    std::map<int, int> m_servedOrder; // passage → its order among the requests the server served
+    // Account id → (served order, computer) of each change the server carried out on it or its movements.
+    std::map<QString, std::vector<std::pair<int, int>>> m_accountChanges;
     int m_restartAfter = 0; // forwarded changes to wait for before the next restart (0: none armed)
     bool m_restartDropsSessions = false;
 };
