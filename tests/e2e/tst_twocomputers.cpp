@@ -39,16 +39,21 @@ struct TwoComputers : DevFixture
     {
         if (!signIn())
             qFatal("sign-in failed");
-        for (Computer *c : {&a, &b}) {
-            c->api = makeClient(c->secrets);
-            const auto &demo = server.demoCredentials();
-            if (!awaitTask(c->api->login(demo.email, demo.password)).success())
-                qFatal("sign-in failed");
-            QObject::connect(c->api.get(), &ApiController::changesEndedInConflict,
-                             [c](const std::vector<OfflineConflict> &conflicts) {
-                                 c->told.insert(c->told.end(), conflicts.begin(), conflicts.end());
-                             });
-        }
+        for (Computer *c : {&a, &b})
+            join(*c);
+    }
+
+    // The computer signed in to the server at `apiRoot` (the server itself when empty).
+    void join(Computer &c, const QString &apiRoot = {})
+    {
+        c.api = makeClient(c.secrets, apiRoot);
+        const auto &demo = server.demoCredentials();
+        if (!awaitTask(c.api->login(demo.email, demo.password)).success())
+            qFatal("sign-in failed");
+        QObject::connect(c.api.get(), &ApiController::changesEndedInConflict,
+                         [&c](const std::vector<OfflineConflict> &conflicts) {
+                             c.told.insert(c.told.end(), conflicts.begin(), conflicts.end());
+                         });
     }
 
     // Read again from the server, the computer back online.
@@ -81,6 +86,23 @@ struct TwoComputers : DevFixture
         return company(QStringLiteral("/despatches/")) + QString::fromStdString(jsonText(created.data()["id"]));
     }
 
+    // An account both read; then, both away, A changes its telephone and B its e-mail. Its path.
+    QString telephoneAndEmailKeptAway()
+    {
+        const ApiResult created =
+            post(company(QStringLiteral("/accounts")),
+                 Json{{"accountName", "Yıldız Ltd"}, {"telephone", "0312 111 11 11"}, {"email", "info@yildiz.com.tr"}});
+        if (!created.success())
+            qFatal("account not made");
+        const QString path =
+            company(QStringLiteral("/accounts/")) + QString::fromStdString(jsonText(created.data()["id"]));
+        const Json readByA = read(a, path);
+        const Json readByB = read(b, path);
+        keepAway(a, path, readByA, Json{{"telephone", "0312 222 22 22"}}, true);
+        keepAway(b, path, readByB, Json{{"email", "satis@yildiz.com.tr"}}, true);
+        return path;
+    }
+
     void deliver(Computer &c) { QVERIFY(awaitTask(c.api->syncPendingOfflineMutations()).ok()); }
 };
 
@@ -96,6 +118,8 @@ private Q_SLOTS:
     void draftEditsNeverOverwriteUnseen_data();
     void draftEditsNeverOverwriteUnseen();
     void draftEditWhoseAnswerWasLostIsNoConflict();
+    void retryOfUnknownFateIsNoConflict_data();
+    void retryOfUnknownFateIsNoConflict();
     void seededRuns_data();
     void seededRuns();
     void eachRuleMattersToTheSeededRuns_data();
@@ -124,16 +148,7 @@ void TestTwoComputers::editsOfDifferentFieldsBothArrive()
     f.a.api->setConflictRules(rules);
     f.b.api->setConflictRules(rules);
 
-    const ApiResult created =
-        f.post(f.company(QStringLiteral("/accounts")),
-               Json{{"accountName", "Yıldız Ltd"}, {"telephone", "0312 111 11 11"}, {"email", "info@yildiz.com.tr"}});
-    QVERIFY(created.success());
-    const QString path =
-        f.company(QStringLiteral("/accounts/")) + QString::fromStdString(jsonText(created.data()["id"]));
-    const Json readByA = f.read(f.a, path);
-    const Json readByB = f.read(f.b, path);
-    f.keepAway(f.a, path, readByA, Json{{"telephone", "0312 222 22 22"}}, true);
-    f.keepAway(f.b, path, readByB, Json{{"email", "satis@yildiz.com.tr"}}, true);
+    const QString path = f.telephoneAndEmailKeptAway();
 
     f.deliver(bFirst ? f.b : f.a);
     f.deliver(bFirst ? f.a : f.b);
@@ -228,6 +243,66 @@ void TestTwoComputers::draftEditWhoseAnswerWasLostIsNoConflict()
     QCOMPARE(jsonText(f.get(path).data()["despatchType"]), std::string("IADE"));
 }
 
+void TestTwoComputers::retryOfUnknownFateIsNoConflict_data()
+{
+    QTest::addColumn<bool>("reachedServer");
+    QTest::addColumn<bool>("readCut"); // the next pass's read of the record is cut too
+    QTest::newRow("retry cut before the server") << false << false;
+    QTest::newRow("retry carried out, its answer cut") << true << false;
+    QTest::newRow("retry carried out, then the read of the record cut") << true << true;
+}
+
+// Found by the seeded runs (seed 99): A changes the telephone, B the e-mail of one account, both
+// away. B's edit is refused for A's version and sent again on it, but the link cuts that retry.
+// A changes the city meanwhile. B's next pass meets its first refusal again under its key, which
+// holds the record as it was then; it must go once more on the record as it is now.
+void TestTwoComputers::retryOfUnknownFateIsNoConflict()
+{
+    QFETCH(bool, reachedServer);
+    QFETCH(bool, readCut);
+    TwoComputers f;
+    CuttingProxy link(f.server.port(), 1);
+    QVERIFY(link.listen());
+    f.join(f.b, link.apiRoot(QString::fromLatin1(devserver::DevServer::kApiPath)));
+    // Only a retry on a new version (its key derived from the first) is cut, and reads when asked.
+    bool cutReads = false;
+    link.setCuttable([&cutReads](const devserver::HttpRequest &request) {
+        return request.header("Idempotency-Key").contains("-v") || (cutReads && request.method == "GET");
+    });
+
+    const QString path = f.telephoneAndEmailKeptAway();
+    f.deliver(f.a);
+
+    link.setRates(reachedServer ? CuttingProxy::Rates{0, 1} : CuttingProxy::Rates{1, 0});
+    f.b.api->isOffline.set(false);
+    f.deliver(f.b);
+    QCOMPARE(f.b.api->pendingCount.get(), 1);
+    QCOMPARE(jsonText(f.get(path).data()["email"]) == "satis@yildiz.com.tr", reachedServer);
+
+    const Json now = f.get(path).data();
+    QVERIFY(f.patch(path, Json{{"city", "Ankara"}, {"expectedUpdatedAt", now["updatedAt"]}}).success());
+    if (readCut) {
+        // The record now cannot be read: the edit waits, never a conflict on a record unseen.
+        link.setRates({1, 0});
+        cutReads = true;
+        f.b.api->isOffline.set(false);
+        f.deliver(f.b);
+        QCOMPARE(f.b.api->pendingCount.get(), 1);
+        QCOMPARE(f.b.api->conflictCount.get(), 0);
+    }
+    link.setRates({});
+    f.b.api->isOffline.set(false);
+    f.deliver(f.b);
+
+    QCOMPARE(f.b.api->pendingCount.get(), 0);
+    QCOMPARE(f.b.api->conflictCount.get(), 0);
+    QVERIFY(f.b.told.empty());
+    const Json server = f.get(path).data();
+    QCOMPARE(jsonText(server["telephone"]), std::string("0312 222 22 22"));
+    QCOMPARE(jsonText(server["email"]), std::string("satis@yildiz.com.tr"));
+    QCOMPARE(jsonText(server["city"]), std::string("Ankara"));
+}
+
 namespace {
 
 // Seeds that run every time: between them they restart the server mid-pass with and without the
@@ -240,9 +315,10 @@ void reportRun(const TwoComputersRun &run, const char *row)
 {
     const TwoComputersRun::Figures &f = run.figures;
     qInfo("seed %u (%s): %d changes kept offline, %d made online, %d conflicts, %d passes, %d cuts before the "
-          "server, %d after it, %d restarts (%d dropping sessions), %d sign-ins again, %d faults",
+          "server, %d after it, %d restarts (%d dropping sessions), %d sign-ins again, %d check-then-send races, "
+          "%d retries refused in a race, %d faults",
           run.seed(), row, f.changes, f.onlineChanges, f.conflicts, f.passes, f.cutsBefore, f.cutsAfter, f.restarts,
-          f.sessionsDropped, f.signIns, int(run.faults.size()));
+          f.sessionsDropped, f.signIns, f.checkThenSendRaces, f.retryRaces, int(run.faults.size()));
 }
 
 } // namespace

@@ -408,8 +408,6 @@ TwoComputersRun::Change *TwoComputersRun::changeOf(const ProxyPassage &passage)
 
 void TwoComputersRun::onServed(const QByteArray &method, const QByteArray &path, int status)
 {
-    if (method == "GET")
-        return;
     // The proxy lets one request at a time reach the server: the one served is that one, unless
     // the set-up client (straight to the server) sent it.
     const ProxyPassage *passage = nullptr;
@@ -417,6 +415,21 @@ void TwoComputersRun::onServed(const QByteArray &method, const QByteArray &path,
         const ProxyPassage &p = m_proxy.passages().at(std::size_t(order - 1));
         if (p.method == method && p.path == path && !m_matched.count(p.order))
             passage = &p;
+    }
+    const int served = passage ? ++m_served : 0;
+    if (passage) {
+        m_servedOrder[passage->order] = served;
+        // Whatever a computer changed of an account, its own record or its movements, moves the account's version.
+        const QString text = QString::fromUtf8(path);
+        const qsizetype at = text.indexOf(QStringLiteral("/accounts/"));
+        if (method != "GET" && twoSuccess(status) && at >= 0)
+            m_accountChanges[text.mid(at + 10).section(u'/', 0, 0)].push_back({served, computerOf(*passage)});
+    }
+    if (method == "GET") {
+        const QString id = QString::fromUtf8(path).section(u'/', -1);
+        if (passage && m_delivering && !m_draftPath.isEmpty() && m_draftPath.endsWith(u'/' + id))
+            m_draftReads[{computerOf(*passage), id}] = served;
+        return;
     }
     if (passage) {
         m_matched.insert(passage->order);
@@ -428,16 +441,29 @@ void TwoComputersRun::onServed(const QByteArray &method, const QByteArray &path,
         if (change && !change->applied) {
             change->applied = true;
             change->appliedAt = ++m_applied;
+            change->appliedServed = served;
+            if (change->kind == Change::DraftEdit) {
+                const auto read = m_draftReads.find({change->computer, change->path.section(u'/', -1)});
+                change->checkReadServed = read == m_draftReads.end() ? 0 : read->second;
+            }
             const Json &before = m_state[change->path];
             for (auto it = change->fields.begin(); it != change->fields.end(); ++it) {
                 const std::string was = jsonText(jsonMember(before, it.key().c_str()));
                 // The same value set again goes over nothing.
-                if (!change->seen[it.key()].count(was) && was != jsonText(it.value()))
-                    noteFault(QStringLiteral("applied-over-unseen"),
-                              QStringLiteral("%1's %2 set %3 over «%4», which it never saw")
-                                  .arg(change->computer == 0 ? "A" : "B", change->path.section(u'/', -2),
-                                       QString::fromStdString(it.key()), QString::fromStdString(was)));
+                if (change->seen[it.key()].count(was) || was == jsonText(it.value()))
+                    continue;
+                const QString what = QStringLiteral("%1's %2 set %3 over «%4», which it never saw")
+                                         .arg(change->computer == 0 ? "A" : "B", change->path.section(u'/', -2),
+                                              QString::fromStdString(it.key()), QString::fromStdString(was));
+                if (checkThenSendRace(*change, it.key())) {
+                    ++figures.checkThenSendRaces;
+                    log(QStringLiteral("check-then-send race: ") + what);
+                } else {
+                    noteFault(QStringLiteral("applied-over-unseen"), what);
+                }
             }
+            for (auto it = change->fields.begin(); it != change->fields.end(); ++it)
+                m_setBy[{change->path, it.key()}] = std::size_t(change - m_changes.data());
         }
     }
     refreshStates();
@@ -537,6 +563,8 @@ void TwoComputersRun::deliverAll()
     m_proxy.setRates({rates[choose(2)], rates[choose(2)]});
     m_restartAfter = choose(3) == 0 ? 0 : 1 + choose(4);
     m_restartDropsSessions = choose(2) == 0;
+    m_delivering = true;
+    m_draftReads.clear();
     for (int step = 0; step < 40; ++step) {
         const bool waiting = m_a.api->pendingCount.get() > 0 || m_b.api->pendingCount.get() > 0;
         if (!waiting && !m_a.mustSignIn && !m_b.mustSignIn)
@@ -559,6 +587,7 @@ void TwoComputersRun::deliverAll()
         }
     }
     m_restartAfter = 0;
+    m_delivering = false;
     m_proxy.setRates({});
     (void)QTest::qWaitFor([this] { return m_fx.server.isListening(); }, 5000);
     for (Computer *c : {&m_a, &m_b})
@@ -607,10 +636,16 @@ void TwoComputersRun::judgeRound()
                              && other.computer != change.computer && other.applied
                              && other.appliedAt < change.conflictAt);
         }
-        if (!caused)
-            noteFault(QStringLiteral("conflict-without-cause"),
-                      QStringLiteral("%1 %2 ended in conflict though nothing it set changed")
-                          .arg(name, dumped(change.body)));
+        if (caused)
+            continue;
+        const QString uncaused =
+            QStringLiteral("%1 %2 ended in conflict though nothing it set changed").arg(name, dumped(change.body));
+        if (retryRefusedInARace(change)) {
+            ++figures.retryRaces;
+            log(QStringLiteral("retry refused in a race: ") + uncaused);
+        } else {
+            noteFault(QStringLiteral("conflict-without-cause"), uncaused);
+        }
     }
     // Balances and stock are the sums of their movements the server holds.
     for (const QString &id : m_accountIds) {

@@ -53,6 +53,12 @@ public:
         int signIns = 0; // signing in again after a session ended
         int cutsBefore = 0;
         int cutsAfter = 0;
+        // Passes at once: a draft edit sent after its version check read the draft, where the
+        // other computer's edit reached the server between that read and this send.
+        int checkThenSendRaces = 0;
+        // Passes at once: an edit sent again on a record's new version, refused a second time
+        // because the other computer changed that record between the first refusal and the retry.
+        int retryRaces = 0;
     };
     Figures figures;
     QStringList faults;
@@ -91,7 +97,9 @@ private:
         bool toldFailed = false;
         int failedAt = 0; // the proxy's passage count when it was told failed
         bool applied = false;
-        int appliedAt = 0; // order among the changes the server applied
+        int appliedAt = 0;       // order among the changes the server applied
+        int appliedServed = 0;   // order among the requests the server served, when applied
+        int checkReadServed = 0; // drafts: order of the last read of the draft by its computer then
         int conflictAt = 0;
     };
 
@@ -111,6 +119,9 @@ private:
     void signInAgain(Computer &c);
     void observeRows(Computer &c);
     void onServed(const QByteArray &method, const QByteArray &path, int status);
+    bool checkThenSendRace(const Change &change, const std::string &field) const;
+    bool retryRefusedInARace(const Change &change) const;
+    int computerOf(const ProxyPassage &passage) const;
     void judgeRound();
     void judgeConflicts(Computer &c);
     void judgeReadAgain(Computer &c);
@@ -141,6 +152,13 @@ private:
     std::map<QString, Json> m_state; // path → the record as the server held it after its last change
     std::set<int> m_matched;         // passages matched to a change the server served
     int m_applied = 0;
+    int m_served = 0;                                    // requests through the proxy the server served
+    bool m_delivering = false;                           // the computers are back and deliver
+    std::map<std::pair<int, QString>, int> m_draftReads; // (computer, draft id) → served order of its last read
+    std::map<std::pair<QString, std::string>, std::size_t> m_setBy; // (path, field) → the change that set it last
+    std::map<int, int> m_servedOrder; // passage → its order among the requests the server served
+    // Account id → (served order, computer) of each change the server carried out on it or its movements.
+    std::map<QString, std::vector<std::pair<int, int>>> m_accountChanges;
     int m_restartAfter = 0; // forwarded changes to wait for before the next restart (0: none armed)
     bool m_restartDropsSessions = false;
 };

@@ -106,6 +106,7 @@ void CuttingProxy::take(const devserver::HttpRequest &request, const devserver::
     passage.method = request.method;
     passage.path = request.path;
     passage.idempotencyKey = request.header("Idempotency-Key").trimmed();
+    passage.authorization = request.header("Authorization").trimmed();
     passage.body = Json::parse(request.body.toStdString(), nullptr, false);
     if (passage.body.is_discarded())
         passage.body = nullptr;
@@ -114,7 +115,10 @@ void CuttingProxy::take(const devserver::HttpRequest &request, const devserver::
     m_passages.push_back(std::move(passage));
     if (m_passages.back().cut == ProxyPassage::Cut::BeforeServer) {
         ++m_cutsBefore;
-        finish(order, 0, answer, std::nullopt);
+        // No byte of an answer: the server never had the request.
+        devserver::HttpResponse none;
+        none.status = devserver::HttpListener::kClosedUnanswered;
+        finish(order, 0, answer, none);
         return;
     }
     forward(order, request, answer);

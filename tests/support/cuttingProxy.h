@@ -1,9 +1,10 @@
 #pragma once
 
 // A proxy on 127.0.0.1 between a client and a server, as a flaky link in front of the server:
-// by a seeded draw, a request is cut before it reaches the server, or the server's answer is cut
-// after the server has done the work. Either way the client sees a connection that broke in the
-// middle of an answer. Runs on the caller's thread, like the servers it stands in front of.
+// by a seeded draw, a request is cut before it reaches the server (the connection closes with no
+// byte of an answer), or the server's answer is cut after the server has done the work (the
+// connection breaks in the middle of the answer). Runs on the caller's thread, like the servers
+// it stands in front of.
 
 #include "core/json.h"
 #include "devHttp.h"
@@ -27,7 +28,8 @@ struct ProxyPassage
     QByteArray method;
     QByteArray path; // as sent, without the query
     QByteArray idempotencyKey;
-    Json body; // null when empty or not JSON
+    QByteArray authorization; // who sent it: its session's header
+    Json body;                // null when empty or not JSON
     Cut cut = Cut::None;
     // The server's status; 0 while on its way, or when the server never answered (cut before it,
     // refused, or dropped by the server).

@@ -19,6 +19,8 @@ constexpr qsizetype kMaxHeadBytes = 64 * 1024;
 constexpr qsizetype kMaxBodyBytes = 64 * 1024 * 1024;
 // How long an aborting connection may take to push out its half answer.
 constexpr int kFlushGraceMs = 2000;
+// How long a connection closed in the middle of an answer stays open after its first bytes.
+constexpr int kCloseMidAnswerMs = 20;
 
 std::atomic<int> g_requestIds{0};
 
@@ -738,6 +740,12 @@ void TestHttpServer::advance(quint64 connId)
         if (answer.dropMidAnswer) {
             socket->write(out + body.left(body.size() / 2));
             closeConnection(conn, CloseMode::AbortAfterFlush);
+            return;
+        }
+        if (answer.closeMidAnswer) {
+            socket->write(out + body.left(body.size() / 2));
+            socket->flush();
+            QTimer::singleShot(kCloseMidAnswerMs, socket, [this, conn] { closeConnection(conn, CloseMode::Graceful); });
             return;
         }
 

@@ -43,7 +43,10 @@ struct ScriptedAnswer
     QString holdTag;               // keep the answer back until release(tag) / releaseAll()
     bool dropBeforeAnswer = false; // close the connection without answering
     bool dropMidAnswer = false;    // status line, headers (full Content-Length), half the body, then abort
-    int trickleIntervalMs = 0;     // > 0: headers at once, then one body byte per interval
+    // As dropMidAnswer, but the connection is then closed in order, a moment later, as by a server
+    // going away: Qt may take such an answer for a whole one.
+    bool closeMidAnswer = false;
+    int trickleIntervalMs = 0; // > 0: headers at once, then one body byte per interval
     // Not empty: a chunked answer without end, this chunk again and again as fast as the client
     // takes it, until the client goes (the body and the framing headers are the server's own).
     QByteArray endlessChunk;

@@ -343,6 +343,13 @@ void HttpListener::deliver(quint64 id, std::optional<HttpResponse> response, boo
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         return;
     }
+    if (response->status == kClosedUnanswered) {
+        m_connections.erase(it);
+        socket->disconnect(this);
+        socket->disconnectFromHost();
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        return;
+    }
     socket->write(serializeResponse(*response, keepAlive));
     if (!keepAlive) {
         m_connections.erase(it);

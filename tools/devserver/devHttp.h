@@ -70,6 +70,9 @@ public:
     // its first bytes, as by a server that died after the work. Requests that came after it on
     // the same connection wait for it.
     using Answer = std::function<void(std::optional<HttpResponse>)>;
+    // An answer of this status is none at all: the connection closes before a byte of one, as a
+    // link that broke before the request reached the server.
+    static constexpr int kClosedUnanswered = 0;
     using Handler = std::function<void(const HttpRequest &, Answer)>;
 
     explicit HttpListener(Handler handler, QObject *parent = nullptr);

@@ -132,4 +132,18 @@ ReadAnswer readAnswer(int status, const QByteArray &contentType, const QByteArra
     return ReadAnswer{resultFrom(status, std::move(value), false), unreadable};
 }
 
+bool answerCutShort(int status, const QByteArray &contentLength, const QByteArray &contentEncoding,
+                    qint64 receivedBytes)
+{
+    // These answers carry no body whatever their head says.
+    if ((status >= 100 && status <= 199) || status == 204 || status == 304)
+        return false;
+    const QByteArray coding = contentEncoding.trimmed().toLower();
+    if (!coding.isEmpty() && coding != "identity")
+        return false;
+    bool stated = false;
+    const qint64 length = contentLength.trimmed().toLongLong(&stated);
+    return stated && receivedBytes < length;
+}
+
 } // namespace korvane

@@ -26,4 +26,10 @@ ApiResult resultFrom(int status, Json value, bool serverFault);
 // The answer of `status` with `body` of `contentType`, read as above.
 ReadAnswer readAnswer(int status, const QByteArray &contentType, const QByteArray &body);
 
+// Whether an answer ended before the length its head stated (`contentLength` and
+// `contentEncoding` as the headers give them): its connection broke in the middle of it, so it is
+// no answer at all. A coded body states the length of its coded bytes and is not judged here.
+bool answerCutShort(int status, const QByteArray &contentLength, const QByteArray &contentEncoding,
+                    qint64 receivedBytes);
+
 } // namespace korvane

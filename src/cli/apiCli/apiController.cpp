@@ -399,6 +399,11 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
             answer = std::move(*again);
     }
 
+    // A change the server said it did, whose answer cannot be read: what it did is not known
+    // here, so it is told as that, never as a plain success.
+    if (answer.success() && exchange.bodyUnreadable && !isGet && !replay)
+        answer = resultFrom(answer.statusCode(), Json::object(), true);
+
     if (answer.success()) {
         isOffline.set(false);
         if (replay && exchange.bodyUnreadable)
@@ -719,6 +724,11 @@ QCoro::Task<ApiController::Exchange> ApiController::performHttpRequest(bool auth
             answerBody.append(piece);
         answerBody.append(reply->readAll());
     }
+    // Qt finishes an answer whose connection was closed before its stated length arrived as if it
+    // were whole. The request had gone: the server may have carried it out, or never seen it.
+    if (answerCutShort(httpStatus, reply->rawHeader("Content-Length"), reply->rawHeader("Content-Encoding"),
+                       answerBody.size()))
+        co_return Exchange{.requestSent = true, .failureText = QStringLiteral("answer cut short")};
     if (answerBody.size() < kParseOffThreadBytes) {
         ReadAnswer read = readAnswer(httpStatus, contentType, answerBody);
         co_return Exchange{.answer = marked(std::move(read.result)), .bodyUnreadable = read.bodyUnreadable};

@@ -134,13 +134,24 @@ QCoro::Task<std::optional<ApiResult>> ApiController::sendAgainOnNewVersion(Offli
     if (!self || !read.ok() || !read.value)
         co_return std::nullopt;
     // The refusal may hold the record as it is now; else it is read. Either is kept with the
-    // refusal, for the synchronisation centre.
+    // refusal, for the synchronisation centre. A refusal the server gives again under the
+    // change's key holds the record as it was when it first refused: the record is read.
+    const bool givenAgain = jsonMember(refusal->toJson(), kReplayedAnswerKey) == Json(true);
     Json current = jsonMember(refusal->details(), "current");
-    if (!current.is_object()) {
-        const std::optional<Json> fetched = co_await readCurrentRecord(recordPath, nullptr);
-        if (!self || !fetched)
+    if (givenAgain || !current.is_object()) {
+        std::optional<ApiResult> failure;
+        const std::optional<Json> fetched = co_await readCurrentRecord(recordPath, &failure);
+        if (!self)
             co_return std::nullopt;
-        current = *fetched;
+        // Not known now for a passing reason (the link, the server): the edit waits for a later
+        // pass rather than end in conflict on a record it could not see. Otherwise a refusal given
+        // again is judged on the record it holds, as before.
+        if (!fetched && failure)
+            co_return failure;
+        if (!fetched && !current.is_object())
+            co_return std::nullopt;
+        if (fetched)
+            current = *fetched;
         Json details = refusal->details().is_object() ? refusal->details() : Json::object();
         details["current"] = current;
         refusal->set("details", std::move(details));

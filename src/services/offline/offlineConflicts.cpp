@@ -283,7 +283,10 @@ std::optional<Json> offlineFieldDisjointRetry(const Json &sent, const Json &read
         if (key == "expectedUpdatedAt" || key.empty() || key.front() == '_')
             continue;
         setsAny = true;
-        if (!values.contains(key) || !sameValue(values[key], jsonMember(current, key)))
+        // A field that already holds what this edit sets loses nothing to it (the edit's own
+        // earlier retry may have put it there, its answer lost).
+        const Json &now = jsonMember(current, key);
+        if (!sameValue(value, now) && (!values.contains(key) || !sameValue(values[key], now)))
             return std::nullopt;
     }
     if (!setsAny)

@@ -80,9 +80,9 @@ QString offlineReadVersion(const Json &readAs);
 bool offlineSameVersion(const QString &a, const QString &b);
 
 // `sent` to be sent once more after a version refusal: on the version `current` has now, when
-// every field `sent` sets still holds on the server the value this computer read (`readAs`).
-// None when a field changed there, a field's read value is not known, `current` names no version,
-// or `sent` was made on that version already.
+// every field `sent` sets still holds on the server the value this computer read (`readAs`), or
+// already the value `sent` sets. None when a field changed there to anything else, a field's read
+// value is not known, `current` names no version, or `sent` was made on that version already.
 std::optional<Json> offlineFieldDisjointRetry(const Json &sent, const Json &readAs, const Json &current);
 
 // A refusal that holds the record as it is now, made of a read of the record: kept with a change

@@ -125,6 +125,7 @@ private Q_SLOTS:
     void unreachableServerQueuesTheChange_data();
     void unreachableServerQueuesTheChange();
     void timedOutChangeIsQueued();
+    void answerCutShortIsNoAnswer();
     void providerSensitiveChangeNeedsTheServer();
     void cachedReadWhileOfflineRefreshesInBackground();
     void outcomesOfTheFirstAttempt_data();
@@ -224,6 +225,25 @@ void TestApiControllerOffline::timedOutChangeIsQueued()
     QCOMPARE(answer.codeText(), std::string("OFFLINE_QUEUED"));
     QCOMPARE(f.rows("status, last_error"),
              (std::vector<QStringList>{{"RETRY", "Sunucudan zamanında yanıt alınamadı. Lütfen tekrar deneyin."}}));
+}
+
+// A success whose connection closed before the length its head stated: no answer came, so the
+// change was neither told done nor ended, and waits to go again under its key. Qt takes such an
+// answer for a whole one only now and then, so it is tried a few times.
+void TestApiControllerOffline::answerCutShortIsNoAnswer()
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        Fixture f;
+        ScriptedAnswer cut = envelopeOk(Json{{"id", "srv-1"}}, QStringLiteral("Tahsilat kaydedildi."));
+        cut.closeMidAnswer = true;
+        f.server.on("POST", f.path(kAccounts), cut);
+        const ApiResult answer = awaitTask(f.api->post(kAccounts, {.body = accountBody()}));
+        QCOMPARE(answer.codeText(), std::string("OFFLINE_QUEUED"));
+        QCOMPARE(answer.message(), std::string(kQueuedMessage));
+        QCOMPARE(f.server.countTo("POST", f.path(kAccounts)), 1);
+        QCOMPARE(f.rows("status, last_error"), (std::vector<QStringList>{{"RETRY", kNetworkMessage}}));
+        QVERIFY(f.api->isOffline.get());
+    }
 }
 
 void TestApiControllerOffline::providerSensitiveChangeNeedsTheServer()
@@ -529,6 +549,7 @@ void TestApiControllerOffline::unreadableSuccessIsAServerFault_data()
     QTest::addColumn<bool>("replayed"); // queued offline first, then replayed by a pass
     QTest::newRow("first attempt, answer over the size limit") << "large" << false;
     QTest::newRow("first attempt, answer nested too deep") << "deep" << false;
+    QTest::newRow("first attempt, answer not JSON") << "broken" << false;
     QTest::newRow("replayed by a pass, answer nested too deep") << "deep" << true;
 }
 
@@ -540,8 +561,9 @@ void TestApiControllerOffline::unreadableSuccessIsAServerFault()
     QFETCH(bool, replayed);
     Fixture f;
     const QByteArray unreadable =
-        body == QLatin1String("deep")
-            ? QByteArray(100'000, '[') + QByteArray(100'000, ']')
+        body == QLatin1String("deep") ? QByteArray(100'000, '[') + QByteArray(100'000, ']')
+        : body == QLatin1String("broken")
+            ? QByteArray(R"({"success":)")
             : R"({"success":true,"data":")" + QByteArray(ApiController::kMaxAnswerBytes, 'x') + R"("})";
     const QString path = replayed ? QStringLiteral("/companies/c1/accounts/a1") : kAccounts;
     f.server.on(replayed ? "PATCH" : "POST", f.path(path), rawAnswer(200, unreadable, "application/json"));

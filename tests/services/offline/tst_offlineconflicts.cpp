@@ -145,6 +145,10 @@ void TestOfflineConflicts::fieldDisjointRetry_data()
         << QByteArray(R"({"telephone":"0312 222","expectedUpdatedAt":"v2"})");
     QTest::newRow("its own field changed: never again")
         << sent << read << QByteArray(R"({"telephone":"0312 999","updatedAt":"v2"})") << QByteArray("null");
+    // Its own earlier retry reached the server, the answer lost: nothing is overwritten.
+    QTest::newRow("its own field already holds what it sets: again on the new version")
+        << sent << read << QByteArray(R"({"telephone":"0312 222","updatedAt":"v3"})")
+        << QByteArray(R"({"telephone":"0312 222","expectedUpdatedAt":"v3"})");
     QTest::newRow("a number read, its text now: the same")
         << QByteArray(R"({"creditLimit":1500,"expectedUpdatedAt":"v1"})")
         << QByteArray(R"({"values":{"creditLimit":1000}})") << QByteArray(R"({"creditLimit":"1000","updatedAt":"v2"})")
