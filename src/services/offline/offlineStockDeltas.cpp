@@ -583,6 +583,23 @@ Json applyStockDeltaRowsToData(Json data, const std::vector<StockDeltaRow> &rows
     return data;
 }
 
+void orderStockChangesAsTaken(std::vector<StockDeltaRow> &rows, const std::map<QString, QDateTime> &deliveredAt)
+{
+    if (deliveredAt.empty())
+        return;
+    const auto takenAt = [&deliveredAt](const StockDeltaRow &row) {
+        const auto found = deliveredAt.find(row.mutationId);
+        return found == deliveredAt.end() ? std::optional<QDateTime>() : std::optional<QDateTime>(found->second);
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const StockDeltaRow &a, const StockDeltaRow &b) {
+        const std::optional<QDateTime> first = takenAt(a);
+        const std::optional<QDateTime> second = takenAt(b);
+        if (!first || !second)
+            return first && !second; // a waiting change goes after every delivered one
+        return *first < *second;
+    });
+}
+
 QCoro::Task<StoreResult<std::vector<StockDelta>>> OfflineStore::stockDeltasForMutation(const OfflineMutationRecord &row)
 {
     StoreResult<std::vector<StockDelta>> result;
