@@ -135,6 +135,12 @@ void layOnBalance(Json &node, const QString &warehouseId, const QString &product
                 applied = Json::array();
             appliedList = applied.get_ptr<Json::array_t *>();
             appliedList->reserve(appliedList->size() + changes.size());
+            // The members just added may have moved the map's others, copying its list of effects
+            // (a member's key cannot be moved): the set views the list where it stands now.
+            counted.clear();
+            for (const Json &element : *appliedList)
+                if (element.is_string())
+                    counted.insert(element.get_ref<const std::string &>());
         }
         last = row;
         counted.insert(appliedList->emplace_back(std::move(entry)).get_ref<const std::string &>());

@@ -6,6 +6,7 @@
 
 #include "offlineTestSupport.h"
 #include "services/offline/offlineEffects.h"
+#include "services/offline/offlineStockDeltas.h"
 #include "support/testEntry.h"
 #include "support/testHttpServer.h"
 #include "support/testMetaTypes.h"
@@ -66,6 +67,8 @@ class TestOfflineStockOrder : public QObject
 private Q_SLOTS:
     void countAndMovementInTheServersOrder_data();
     void countAndMovementInTheServersOrder();
+    void noteReadAfterAnotherChangeIsHeld_data();
+    void noteReadAfterAnotherChangeIsHeld();
 };
 
 void TestOfflineStockOrder::countAndMovementInTheServersOrder_data()
@@ -110,6 +113,35 @@ void TestOfflineStockOrder::countAndMovementInTheServersOrder()
         QVERIFY(awaitTask(f.store->markMutationSynced(id, offlineAnswerWith(j(R"({"id": "x"})")))).ok());
     }
     QCOMPARE(f.shown(), expected);
+}
+
+void TestOfflineStockOrder::noteReadAfterAnotherChangeIsHeld_data()
+{
+    QTest::addColumn<int>("members"); // of the balance row, its list of effects included
+    for (const int members : {3, 4, 5, 7, 8, 9, 16})
+        QTest::addRow("%d members", members) << members;
+}
+
+// A row that holds a change already (a list stored by the workspace) takes a delivered change laid
+// before it: the members that change adds to the row must not hide that it holds the other.
+void TestOfflineStockOrder::noteReadAfterAnotherChangeIsHeld()
+{
+    QFETCH(int, members);
+    const QString held = QStringLiteral("korvane-1797600765063490-531651307");
+    const QString before = QStringLiteral("korvane-1797600765192475-718523391");
+    Json row = j(R"({"warehouseId": "w1", "productId": "p1", "quantity": 726})");
+    row[kOfflineAppliedEffectsKey] = Json::array({offlineAppliedEntry(OfflineEffect::Stock, held)});
+    for (int extra = int(row.size()); extra < members; ++extra)
+        row["field" + std::to_string(extra)] = extra;
+    Json data = Json::object();
+    data["items"] = Json::array({row});
+    const std::vector<StockDeltaRow> changes{{before, {StockDelta{"w1", "p1", 4}}, true},
+                                             {held, {StockDelta{"w1", "p1", 8}}, true}};
+    for (int round = 0; round < 3; ++round) {
+        const Json laid = applyStockDeltaRowsToData(data, changes);
+        QCOMPARE(offlineNumber(laid["items"][0]["quantity"]), 730.0);
+        QCOMPARE(laid["items"][0][kOfflineAppliedEffectsKey].size(), size_t(2));
+    }
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestOfflineStockOrder)
