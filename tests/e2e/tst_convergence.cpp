@@ -84,6 +84,7 @@ private Q_SLOTS:
     void voidOfASaleKeptHereGivesItsStockBack();
     void countIsShownWhereNothingWasKept_data();
     void countIsShownWhereNothingWasKept();
+    void countAfterAProductCreatedOnlineIsShown();
     void productionKeptHereIsShown();
 };
 
@@ -551,6 +552,28 @@ std::pair<double, double> shownOnStockScreens(ConvergenceRun &run, const QString
             run.quantityIn(rows, warehouse, run.productCodeOf(product))};
 }
 
+// A count session of the warehouse, opened, given one scan of `code` and completed as a count.
+bool countAndComplete(ConvergenceRun &run, const QString &warehouse, const QString &code, double quantity)
+{
+    const Json body{{"branchId", nullptr},       {"warehouseId", warehouse.toStdString()},
+                    {"deviceId", nullptr},       {"operationType", "COUNT"},
+                    {"code", "CV-SAYIM"},        {"referenceType", nullptr},
+                    {"referenceId", nullptr},    {"note", nullptr},
+                    {"metadata", Json::object()}};
+    if (!awaitTask(run.panel->stock().createHandheldSession(body)))
+        return false;
+    awaitTask(run.panel->stock().loadHandheldSessions());
+    const QString session = run.listId(run.panel->stock().handheldSessions, "code", QStringLiteral("CV-SAYIM"));
+    if (session.isEmpty())
+        return false;
+    awaitTask(run.panel->stock().getHandheldSession(session));
+    if (!awaitTask(run.panel->stock().scanHandheld(session, code, quantity)))
+        return false;
+    awaitTask(run.panel->stock().getHandheldSession(session));
+    run.confirmer.answers = {true};
+    return awaitTask(run.panel->stock().completeHandheldSession(session, QStringLiteral("COUNT")));
+}
+
 } // namespace
 
 // A sale kept while the server is away and its void: the void names only the sale, which names
@@ -603,22 +626,7 @@ void TestConvergence::countIsShownWhereNothingWasKept()
     QCOMPARE(run.serverQuantity(warehouse, idOf(product)), 0.0);
     if (madeHere)
         run.fx.server.stopListening();
-    const Json body{{"branchId", nullptr},       {"warehouseId", warehouse.toStdString()},
-                    {"deviceId", nullptr},       {"operationType", "COUNT"},
-                    {"code", "CV-SAYIM"},        {"referenceType", nullptr},
-                    {"referenceId", nullptr},    {"note", nullptr},
-                    {"metadata", Json::object()}};
-    QVERIFY(awaitTask(run.panel->stock().createHandheldSession(body)));
-    awaitTask(run.panel->stock().loadHandheldSessions());
-    const QString session = run.listId(run.panel->stock().handheldSessions, "code", QStringLiteral("CV-SAYIM"));
-    QVERIFY(!session.isEmpty());
-    awaitTask(run.panel->stock().getHandheldSession(session));
-    QVERIFY(awaitTask(
-        run.panel->stock().scanHandheld(session, QString::fromStdString(jsonText(jsonMember(product, "productCode"))),
-                                        7)));
-    awaitTask(run.panel->stock().getHandheldSession(session));
-    run.confirmer.answers = {true};
-    QVERIFY(awaitTask(run.panel->stock().completeHandheldSession(session, QStringLiteral("COUNT"))));
+    QVERIFY(countAndComplete(run, warehouse, QStringLiteral("URN-004"), 7));
     run.settle();
     if (!madeHere)
         QCOMPARE(run.serverQuantity(warehouse, idOf(product)), 7.0);
@@ -627,6 +635,36 @@ void TestConvergence::countIsShownWhereNothingWasKept()
     QVERIFY(run.fx.server.resumeListening());
     QVERIFY(deliverAll(run));
     QCOMPARE(run.serverQuantity(warehouse, idOf(product)), 7.0);
+}
+
+// A product created online, its reloads ended, then a count made while the server is away: the
+// count scans a product of the lists kept before, and the pair shows what was counted.
+void TestConvergence::countAfterAProductCreatedOnlineIsShown()
+{
+    ConvergenceRun run(1);
+    const QString warehouse = idOf(*run.serverRecord("warehouses", "code", QStringLiteral("D01")));
+    const QString product = idOf(*run.serverRecord("products", "productCode", QStringLiteral("URN-004")));
+    QVERIFY(run.serverQuantity(warehouse, product) != 303.0);
+    const Json created{{"productCode", "CV-YENI"},
+                       {"productName", "Yakınsama Yeni Ürün"},
+                       {"productType", "STOCK"},
+                       {"unitCode", "C62"},
+                       {"unitName", "Adet"}};
+    QVERIFY(awaitTask(run.panel->core().createProduct(created)));
+    run.settle(); // the reloads the creation started have ended
+    // The dashboard reads the list for its total, one row; made here as the last read, as when
+    // it ends after the list's: the newest kept answer of the products list holds one row.
+    const QString products = QStringLiteral("/companies/%1/products").arg(run.panel->core().currentCompanyId());
+    QVERIFY(awaitTask(run.fx.api->get(products, {{QStringLiteral("limit"), QStringLiteral("1")},
+                                                 {QStringLiteral("offset"), QStringLiteral("0")}}))
+                .success());
+    QVERIFY(run.serverRecord("products", "productCode", QStringLiteral("CV-YENI")));
+    run.fx.server.stopListening();
+    QVERIFY(countAndComplete(run, warehouse, QStringLiteral("URN-004"), 303));
+    QCOMPARE(shownOnStockScreens(run, warehouse, product), std::make_pair(303.0, 303.0));
+    QVERIFY(run.fx.server.resumeListening());
+    QVERIFY(deliverAll(run));
+    QCOMPARE(run.serverQuantity(warehouse, product), 303.0);
 }
 
 // A production posting kept while the server is away: the output comes into the order's

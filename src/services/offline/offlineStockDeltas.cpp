@@ -135,6 +135,12 @@ void layOnBalance(Json &node, const QString &warehouseId, const QString &product
                 applied = Json::array();
             appliedList = applied.get_ptr<Json::array_t *>();
             appliedList->reserve(appliedList->size() + changes.size());
+            // The members just added may have moved the map's others, copying its list of effects
+            // (a member's key cannot be moved): the set views the list where it stands now.
+            counted.clear();
+            for (const Json &element : *appliedList)
+                if (element.is_string())
+                    counted.insert(element.get_ref<const std::string &>());
         }
         last = row;
         counted.insert(appliedList->emplace_back(std::move(entry)).get_ref<const std::string &>());
@@ -581,6 +587,23 @@ Json applyStockDeltaRowsToData(Json data, const std::vector<StockDeltaRow> &rows
     if (!byPair.empty())
         applyToNode(data, byPair);
     return data;
+}
+
+void orderStockChangesAsTaken(std::vector<StockDeltaRow> &rows, const std::map<QString, QDateTime> &deliveredAt)
+{
+    if (deliveredAt.empty())
+        return;
+    const auto takenAt = [&deliveredAt](const StockDeltaRow &row) {
+        const auto found = deliveredAt.find(row.mutationId);
+        return found == deliveredAt.end() ? std::optional<QDateTime>() : std::optional<QDateTime>(found->second);
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const StockDeltaRow &a, const StockDeltaRow &b) {
+        const std::optional<QDateTime> first = takenAt(a);
+        const std::optional<QDateTime> second = takenAt(b);
+        if (!first || !second)
+            return first && !second; // a waiting change goes after every delivered one
+        return *first < *second;
+    });
 }
 
 QCoro::Task<StoreResult<std::vector<StockDelta>>> OfflineStore::stockDeltasForMutation(const OfflineMutationRecord &row)

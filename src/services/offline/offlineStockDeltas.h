@@ -6,6 +6,7 @@
 #include "core/json.h"
 #include "services/offline/offlineModels.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <map>
@@ -114,6 +115,11 @@ struct StockDeltaRow
 // changes whose effect it does not hold yet, oldest first. A day of postings costs one walk of
 // the list, not one per posting.
 Json applyStockDeltaRowsToData(Json data, const std::vector<StockDeltaRow> &rows);
+// The changes in the order the server takes them: those delivered by the time each reached it
+// (`deliveredAt`, by mutation id), then those still waiting in the order they were kept. A count
+// sets its pair to what was counted, so a change sent at once while a count kept earlier waited
+// went before it.
+void orderStockChangesAsTaken(std::vector<StockDeltaRow> &rows, const std::map<QString, QDateTime> &deliveredAt);
 // The changes with a delta for each pair, oldest first, each once.
 using StockChangesByPair = std::map<std::pair<QString, QString>, std::vector<const StockDeltaRow *>>;
 // Lays them on every map of `record` that stands for one of the pairs, in one walk.

@@ -299,7 +299,14 @@ private:
     struct ProjectionRows
     {
         std::vector<std::shared_ptr<const OfflineMutationRecord>> records;
-        std::vector<std::pair<size_t, QString>> delivered;
+        // The delivered rows: their place in `records`, the server's answer, when it took them.
+        struct Delivered
+        {
+            size_t record = 0;
+            QString answer;
+            QString syncedAt;
+        };
+        std::vector<Delivered> delivered;
         std::deque<OfflineStockRow> stock; // no row moved as more are read
         // The entity map's names for the rows, read in the rows' own job when asked: a read then
         // makes no second trip to the worker, where it would wait behind every job queued meanwhile.

@@ -243,12 +243,17 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     // record shows as the server holds it now, as in a list never read here.
     std::map<QString, QString> deliveredCreations; // mutation id → local id
     std::map<QString, QString> deliveryAnswers;    // mutation id → the server's answer to it
-    for (auto &[record, answer] : read.value.delivered) {
-        const OfflineMutationRecord &row = *applied[record];
+    // When the server took each delivered change: a balance list lays a pair's changes in that order.
+    std::map<QString, QDateTime> deliveredAt;
+    for (ProjectionRows::Delivered &delivered : read.value.delivered) {
+        const OfflineMutationRecord &row = *applied[delivered.record];
+        if (balances)
+            if (const std::optional<QDateTime> taken = parseOfflineTime(delivered.syncedAt))
+                deliveredAt.emplace(row.mutationId, *taken);
         if (!createsInto(row, requestPath))
             continue;
         deliveredCreations[row.mutationId] = offlineLocalEntityId(row.mutationId);
-        deliveryAnswers[row.mutationId] = std::move(answer);
+        deliveryAnswers[row.mutationId] = std::move(delivered.answer);
     }
     if (applied.empty() && lightRows.empty()) {
         result.value = std::move(envelope);
@@ -380,6 +385,7 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
         current.set("data", std::move(data));
     }
     if (!heldStock.empty()) {
+        orderStockChangesAsTaken(heldStock, deliveredAt);
         StoreResult<ApiResult> laidStock = co_await layStockDeltaRows(requestPath, std::move(current),
                                                                       std::move(heldStock), stockRows, serverIds.value);
         if (!laidStock.ok()) {
@@ -496,7 +502,7 @@ OfflineStore::readProjectionRows(QStringList scopes, QString userKey, std::optio
                 return;
             std::vector<std::shared_ptr<const OfflineMutationRecord>> &records = r.taking.records;
             if (row.utf8(int(c.status)) == QByteArrayView(OfflineMutationStatus::Synced))
-                r.taking.delivered.emplace_back(records.size(), row.text(int(c.answer)));
+                r.taking.delivered.push_back({records.size(), row.text(int(c.answer)), row.text(int(c.synced))});
             const qint64 rowid = row.integer(int(c.rowid));
             const auto texts = [&](size_t column) { return row.utf8(int(c.record[column])); };
             const QByteArrayView status = row.utf8(int(c.status));
@@ -567,8 +573,8 @@ OfflineStore::readProjectionRows(QStringList scopes, QString userKey, std::optio
         if (!read->pending.empty())
             return SqlResult{};
         QStringList delivered;
-        for (const auto &[place, answer] : taking.delivered)
-            delivered << offlineLocalEntityId(taking.records[place]->mutationId);
+        for (const ProjectionRows::Delivered &row : taking.delivered)
+            delivered << offlineLocalEntityId(taking.records[row.record]->mutationId);
         ProjectionRows::Names found;
         for (auto [map, from, to, ids] :
              {std::tuple(&found.delivered, "local_entity_id", "server_entity_id", delivered),

@@ -6,6 +6,7 @@
 #include "offlineTestSupport.h"
 #include "services/offline/offlineStore.h"
 #include "support/testEntry.h"
+#include "support/testHttpServer.h"
 
 #include <QDir>
 #include <QFileInfo>
