@@ -168,8 +168,9 @@ bool offlineStockRowPathIsLight(QByteArrayView method, const QString &path)
 
 std::optional<Json> offlineStockBodyPick(std::string_view utf8)
 {
-    // What a whole decode refuses or mends is left to it.
-    if (!isWellFormedUtf8(utf8) || !jsonNestingWithin(utf8))
+    // What a whole decode refuses or mends is left to it. The reader below stops at a NUL byte as
+    // at the end of the text, while the whole decode refuses a text holding one.
+    if (utf8.find('\0') != std::string_view::npos || !isWellFormedUtf8(utf8) || !jsonNestingWithin(utf8))
         return std::nullopt;
     BodyPick pick;
     if (!Json::sax_parse(utf8.begin(), utf8.end(), &pick) || !pick.result.is_object() || pick.namesLocal)

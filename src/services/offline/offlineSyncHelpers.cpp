@@ -261,7 +261,8 @@ QString normalizeOfflineCacheKey(const QUrl &url)
     // One value for each name: a later repetition replaces the earlier one.
     std::vector<std::pair<QString, QString>> params;
     for (const auto &[name, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
-        const auto it = std::find_if(params.begin(), params.end(), [&](const auto &p) { return p.first == name; });
+        const auto it =
+            std::find_if(params.begin(), params.end(), [&seen = name](const auto &p) { return p.first == seen; });
         if (it != params.end())
             it->second = value;
         else

@@ -149,6 +149,10 @@ void TestOfflineStockRows::lightDeltasAreTheWholeDecodes_data()
         terminal, false);
     add("a local identifier written with an escape", movements,
         R"({"warehouseId": "w1", "productId": "\u006fffline:m-7", "quantityDelta": 5})", Json(), false);
+    // The JSON reader stops at a NUL byte: the text before it is not the whole body.
+    QTest::newRow("a NUL byte after the body")
+        << movements << (QByteArray(R"({"warehouseId": "w1", "productId": "p1", "quantityDelta": 5})") + '\0' + "{}")
+        << Json() << false;
     QByteArray deep = QByteArray(600, '[') + QByteArray(600, ']');
     QTest::newRow("nested too deep") << movements << (QByteArray(R"({"warehouseId": "w1", "x": )") + deep + "}")
                                      << Json() << false;
