@@ -99,6 +99,7 @@ private Q_SLOTS:
     void everySpellingOfAWrongIncludeIsFound();
     void everyAreaHeaderCarriesItsGuard();
     void theCatalogueAndTheCoreNameNoArea();
+    void theFrameIsHandedItsWorkspace();
 };
 
 void TestIncludeDirection::layersRunOneWay_data()
@@ -295,6 +296,31 @@ void TestIncludeDirection::everyAreaHeaderCarriesItsGuard()
     for (const QString &path : missing)
         qWarning().noquote() << path << "does not include its area's guard";
     QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1 area header(s) without the guard").arg(missing.size())));
+}
+
+// The frame and its screens are handed the workspace and the shell by constructor: no file
+// under layouts/ looks either up in a process-wide registry.
+void TestIncludeDirection::theFrameIsHandedItsWorkspace()
+{
+    const QString root = QStringLiteral(KORVANE_SOURCE_DIR);
+    const QDir base(root);
+    const QList<QByteArray> lookUps{"PanelShell::instance", "find<PanelController>"};
+    QStringList found;
+    QDirIterator it(root + QStringLiteral("/layouts"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        const QByteArray text = file.readAll();
+        for (const QByteArray &lookUp : lookUps)
+            if (text.contains(lookUp))
+                found.append(base.relativeFilePath(path) + QStringLiteral(": ") + QString::fromLatin1(lookUp));
+    }
+    found.sort();
+    for (const QString &hit : found)
+        qWarning().noquote() << hit;
+    QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 global look-up(s), each listed above").arg(found.size())));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestIncludeDirection)

@@ -1,40 +1,33 @@
 #include "layouts/panelPage/createDialogRegistry.h"
 
-#include <map>
-
 namespace korvane {
-
-namespace {
-
-std::map<CreateDialogKind, CreateDialogRegistry::Opener> &openers()
-{
-    static std::map<CreateDialogKind, CreateDialogRegistry::Opener> registered;
-    return registered;
-}
-
-} // namespace
 
 void CreateDialogRegistry::registerDialog(CreateDialogKind kind, Opener opener)
 {
     if (opener)
-        openers()[kind] = std::move(opener);
+        m_openers[kind] = std::move(opener);
     else
-        openers().erase(kind);
+        m_openers.erase(kind);
 }
 
-void CreateDialogRegistry::unregisterDialog(CreateDialogKind kind) { openers().erase(kind); }
+void CreateDialogRegistry::unregisterDialog(CreateDialogKind kind) { m_openers.erase(kind); }
 
-bool CreateDialogRegistry::has(CreateDialogKind kind) { return openers().count(kind) > 0; }
+bool CreateDialogRegistry::has(CreateDialogKind kind) const { return m_openers.count(kind) > 0; }
 
-bool CreateDialogRegistry::open(CreateDialogKind kind, QWidget *context)
+bool CreateDialogRegistry::open(CreateDialogKind kind, QWidget *context) const
 {
-    const auto it = openers().find(kind);
-    if (it == openers().end())
+    const auto it = m_openers.find(kind);
+    if (it == m_openers.end())
         return false;
     // A copy: the opener may register or remove dialogs itself.
     const Opener opener = it->second;
     opener(context);
     return true;
+}
+
+OpenCreateDialog CreateDialogRegistry::opener() const
+{
+    return [registry = *this](CreateDialogKind kind, QWidget *context) { return registry.open(kind, context); };
 }
 
 QString CreateDialogRegistry::dialogName(CreateDialogKind kind)

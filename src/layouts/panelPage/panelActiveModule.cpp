@@ -17,8 +17,9 @@
 
 namespace korvane {
 
-PanelActiveModule::PanelActiveModule(PanelController &workspace, PanelFrameKind frame, QWidget *parent)
-    : QWidget(parent), m_workspace(workspace), m_frame(frame)
+PanelActiveModule::PanelActiveModule(PanelController &workspace, const PanelShell &shell, PanelFrameKind frame,
+                                     QWidget *parent)
+    : QWidget(parent), m_workspace(workspace), m_shell(shell), m_frame(frame)
 {
     setObjectName(QStringLiteral("panelActiveModule"));
     m_layout = new QVBoxLayout(this);
@@ -62,8 +63,7 @@ void PanelActiveModule::refresh()
     const QString key = m_workspace.core().activeModuleKey.get();
     const Json entry = m_workspace.core().activeModuleData();
     const QString identity = panelModuleScreenIdentity(key, m_frame);
-    const PanelModuleScreenFactory *factory = identity.isEmpty() ? nullptr
-                                                                 : PanelShell::instance().screens.factory(identity);
+    const PanelModuleScreenFactory *factory = identity.isEmpty() ? nullptr : m_shell.screens.factory(identity);
 
     if (factory && m_screen && identity == m_identity) {
         if (auto *aware = dynamic_cast<PanelModuleEntryAware *>(m_screen.data()))
@@ -78,7 +78,7 @@ void PanelActiveModule::refresh()
     m_identity.clear();
     QWidget *screen = nullptr;
     if (factory) {
-        screen = (*factory)(PanelModuleScreenContext{m_workspace, entry, m_frame}, this);
+        screen = (*factory)(PanelModuleScreenContext{m_workspace, entry, m_frame, m_shell.chooserOpener()}, this);
         if (screen)
             m_identity = identity;
     }

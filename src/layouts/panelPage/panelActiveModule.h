@@ -14,6 +14,7 @@ class QVBoxLayout;
 namespace korvane {
 
 class PanelController;
+class PanelShell;
 class WorkspaceCore;
 
 // The module switch: shows the entry screen of the active module key. The screen is kept
@@ -24,7 +25,8 @@ class PanelActiveModule : public QWidget
 {
     Q_OBJECT
 public:
-    PanelActiveModule(PanelController &workspace, PanelFrameKind frame, QWidget *parent = nullptr);
+    PanelActiveModule(PanelController &workspace, const PanelShell &shell, PanelFrameKind frame,
+                      QWidget *parent = nullptr);
 
     QWidget *screen() const { return m_screen; }
     // The identity of the screen shown; empty while the empty state is shown.
@@ -37,6 +39,7 @@ private:
     void refreshStoredNote();
 
     PanelController &m_workspace;
+    const PanelShell &m_shell;
     PanelFrameKind m_frame;
     QVBoxLayout *m_layout = nullptr;
     QLabel *m_storedNote = nullptr;

@@ -67,6 +67,7 @@ PanelPage::PanelPage(AppContext context, PanelPageServices services, QWidget *pa
     panel.core().setUrlOpener(desktopUrlOpener()); // digital tools open in the user's browser
     panel.onInit();
     m_controller = &panel;
+    m_shell = std::make_unique<PanelShell>(panelShellFor(panel));
     // The workspace's tables keep their layout in this controller's preferences while the page lives.
     TablePreferenceStore::setDefaultStore(new PanelTablePreferences(panel.core(), this));
 
@@ -115,7 +116,7 @@ PanelPage::PanelPage(AppContext context, PanelPageServices services, QWidget *pa
     connect(&core.sessionError, &ObservableBase::changed, this, &PanelPage::refreshState);
     connect(&core.activeModuleKey, &ObservableBase::changed, this, &PanelPage::refreshUtilityBar);
     connect(&m_uiMode->mode, &ObservableBase::changed, this, [this] {
-        if (m_frameBuilt)
+        if (m_frameBuilt && m_states)
             buildFrame();
     });
     connect(&core, &WorkspaceCore::nextVersionPopupRequested, this, &PanelPage::showNextVersionPopup);
@@ -134,6 +135,9 @@ PanelPage::~PanelPage()
     m_releaseCycle = nullptr;
     delete m_keys;
     m_keys = nullptr;
+    // The frames go while the shell they were handed is still there.
+    delete m_states;
+    m_states = nullptr;
 }
 
 QString PanelPage::connectionErrorTitle() { return QStringLiteral("Korvane’ye bağlanılamadı"); }
@@ -147,7 +151,7 @@ PanelHomeUtilityBar *PanelPage::homeUtilityBar() const { return m_states->frame(
 
 void PanelPage::refreshState()
 {
-    if (!m_controller)
+    if (!m_controller || !m_states)
         return;
     WorkspaceCore &core = m_controller->core();
     if (core.sessionLoading.get()) {
@@ -174,14 +178,20 @@ void PanelPage::buildFrame()
     const bool professional = m_uiMode->isProfessional();
     m_states->frame()->rebuild(
         [this, professional](QWidget *frame) {
-            PanelFrameContext context{*m_controller,   m_controller->core(),           *m_uiMode,
-                                      m_context.theme, [this] { openQuickCommand(); }, [this] { openHelp(); }};
+            PanelFrameContext context{*m_controller,
+                                      m_controller->core(),
+                                      *m_uiMode,
+                                      m_context.theme,
+                                      *m_shell,
+                                      [this] { openQuickCommand(); },
+                                      [this] { openHelp(); }};
             if (professional) {
-                const auto &make = PanelShell::instance().hooks.professionalFrame;
+                const auto &make = m_shell->hooks.professionalFrame;
                 return make ? make(context, frame) : makeProfessionalPlaceholder(context, frame);
             }
-            return PanelFrameParts{new simple::PanelHeader(m_controller->core(), m_context.theme, *m_uiMode, frame),
-                                   new simple::PanelContent(*m_controller, frame)};
+            return PanelFrameParts{new simple::PanelHeader(m_controller->core(), m_context.theme, *m_uiMode, *m_shell,
+                                                           frame),
+                                   new simple::PanelContent(*m_controller, *m_shell, frame)};
         },
         professional);
     refreshUtilityBar();
@@ -189,7 +199,7 @@ void PanelPage::buildFrame()
 
 void PanelPage::refreshUtilityBar()
 {
-    if (m_controller)
+    if (m_controller && m_states)
         m_states->frame()->setHomeBarShown(m_controller->core().activeModuleKey.get() == kDashboard);
 }
 
@@ -197,7 +207,7 @@ QCoro::Task<void> PanelPage::openQuickCommand()
 {
     if (m_quickCommandOpen)
         co_return;
-    const auto open = PanelShell::instance().hooks.showQuickCommandDialog;
+    const auto open = m_shell->hooks.showQuickCommandDialog;
     if (!open)
         co_return;
     const QPointer<PanelPage> self(this);

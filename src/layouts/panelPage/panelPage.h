@@ -16,6 +16,7 @@ class PanelGlobalKeys;
 class PanelHomeUtilityBar;
 class PanelPageStates;
 class PanelReleaseDialogs;
+class PanelShell;
 class PanelUiModeController;
 class ProcessExit;
 
@@ -29,7 +30,7 @@ struct PanelPageServices
 };
 
 // The workspace page. It owns the workspace: it creates and registers the workspace
-// for its own life, makes sure the UI-mode controller is there for the whole run, and shows a
+// for its own life, makes the shell of its screens and dialogs for it, makes sure the UI-mode controller is there for the whole run, and shows a
 // spinner while the session loads, the connection error with a retry, or the frame of the
 // current UI mode. Around the frames it keeps the global keys, the home bar and the release
 // cycle, whose successful hand-over to the updater ends the application.
@@ -45,6 +46,8 @@ public:
     PanelUiModeController &uiModeController() const { return *m_uiMode; }
     PanelReleaseCycle &releaseCycle() const { return *m_releaseCycle; }
     PanelReleaseDialogs &releaseDialogs() const { return *m_releaseDialogs; }
+    // The screens and dialogs of this page's workspace, handed to its frames.
+    PanelShell &shell() const { return *m_shell; }
 
     // What the page shows now: the spinner, the error state or the frame.
     QWidget *shownState() const;
@@ -71,6 +74,7 @@ private:
 
     AppContext m_context;
     QPointer<PanelController> m_controller;
+    std::unique_ptr<PanelShell> m_shell;
     PanelUiModeController *m_uiMode = nullptr;
     std::unique_ptr<ReleaseService> m_releaseService;
     PanelReleaseDialogs *m_releaseDialogs = nullptr;

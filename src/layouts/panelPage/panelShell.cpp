@@ -1,7 +1,5 @@
 #include "layouts/panelPage/panelShell.h"
 
-#include <QtGlobal>
-
 namespace korvane {
 
 void PanelModuleScreens::setFactory(const QString &identity, PanelModuleScreenFactory factory)
@@ -18,12 +16,12 @@ const PanelModuleScreenFactory *PanelModuleScreens::factory(const QString &ident
     return it == m_factories.end() ? nullptr : &it->second;
 }
 
-PanelShell &PanelShell::instance()
+std::function<void(QWidget *context)> PanelShell::chooserOpener() const
 {
-    static PanelShell shell;
-    static const bool installed = (installPanelShell(shell), true);
-    Q_UNUSED(installed);
-    return shell;
+    return [this](QWidget *context) {
+        if (hooks.showSimpleActionChooser)
+            hooks.showSimpleActionChooser(context);
+    };
 }
 
 } // namespace korvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "layouts/panelPage/createDialogRegistry.h"
 #include "layouts/panelPage/modules/kit/pieces/moduleEntryAware.h"
 #include "layouts/panelPage/panelModuleIdentity.h"
 
@@ -22,13 +23,14 @@ class PanelUiModeController;
 class WorkspaceCore;
 
 // What an entry screen is made from: the workspace (the screen gets the core and its own family of
-// it), the active catalogue entry (the digital tools read their address from it) and the frame it
-// is shown in.
+// it), the active catalogue entry (the digital tools read their address from it), the frame it
+// is shown in and, for the simple home's start tile, the one-question chooser (may be empty).
 struct PanelModuleScreenContext
 {
     PanelController &workspace;
     Json entry;
     PanelFrameKind frame;
+    std::function<void(QWidget *context)> openSimpleActionChooser;
 };
 
 using PanelModuleScreenFactory = std::function<QWidget *(const PanelModuleScreenContext &, QWidget *parent)>;
@@ -46,14 +48,17 @@ private:
     std::map<QString, PanelModuleScreenFactory> m_factories;
 };
 
+class PanelShell;
+
 // What a frame gets from the workspace page: the workspace, whose core its pieces observe and
-// whose module switch makes the screens.
+// whose module switch makes the screens, and the page's shell, which holds the screens and dialogs.
 struct PanelFrameContext
 {
     PanelController &workspace;
     WorkspaceCore &core;
     PanelUiModeController &uiMode;
     DarkLightController &theme;
+    const PanelShell &shell;
     std::function<void()> openQuickCommand;
     std::function<void()> openHelp;
 };
@@ -83,23 +88,29 @@ struct PanelShellHooks
     std::function<QCoro::Task<void>(QWidget *context)> showDashboardCustomizationDialog;
 };
 
-// The workspace shell's registries. The first use installs the program's screens and dialogs
-// (installPanelShell); tests may replace single entries afterwards.
+// The workspace shell's registries for one workspace: the page makes one for its workspace
+// (panelShellFor) and hands it to its frames; tests may replace single entries.
 class PanelShell
 {
 public:
-    static PanelShell &instance();
-
     PanelModuleScreens screens;
     PanelShellHooks hooks;
+    // The create dialogs the one-question chooser opens.
+    CreateDialogRegistry createDialogs;
+
+    // Opens the one-question chooser with the hook as it is at the time.
+    std::function<void(QWidget *context)> chooserOpener() const;
 };
 
 // The program's entry screens, each under the identity its module's description names
 // (ModuleDescriptor::screen; the home once per frame).
 std::vector<std::pair<QString, PanelModuleScreenFactory>> panelModuleScreenTable();
 
-// Puts the program's entry screens and shell dialogs into the registries: every screen and
-// dialog of the workspace is listed there, in one place.
-void installPanelShell(PanelShell &shell);
+// Puts the program's entry screens into `screens`.
+void installPanelScreens(PanelModuleScreens &screens);
+
+// The program's shell for `workspace`: every entry screen and shell dialog of the workspace is
+// listed there, in one place. The dialogs open for `workspace`; once it is gone, nothing opens.
+PanelShell panelShellFor(PanelController &workspace);
 
 } // namespace korvane

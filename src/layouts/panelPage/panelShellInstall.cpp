@@ -14,7 +14,6 @@
 #include "cli/panelCli/stockModules.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "cli/panelCli/workspaceModules.h"
-#include "cli/registry/controllerRegistry.h"
 
 #include "layouts/panelPage/createDialogRegistry.h"
 #include "layouts/panelPage/modules/finance/accountDialogs.h"
@@ -28,6 +27,8 @@
 #include "layouts/panelPage/modules/workspace/uxFoundationDialogs.h"
 #include "layouts/panelPage/simpleActionChooser.h"
 #include "layouts/panelPage/simpleHome.h"
+
+#include <QPointer>
 
 #include <cstddef>
 #include <type_traits>
@@ -63,17 +64,18 @@ struct ScreenAdder
     }
 };
 
-// The home of a frame, made from the core and the sales family.
-template <typename Screen>
-PanelModuleScreenFactory homeScreen()
+// The homes of the frames, made from the core and the sales family; the simple one's start tile
+// opens the chooser.
+QWidget *simpleHome(const PanelModuleScreenContext &context, QWidget *parent)
 {
-    return [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-        return new Screen(context.workspace.core(), context.workspace.sales(), parent);
-    };
+    return new simple::DashboardModule(context.workspace.core(), context.workspace.sales(),
+                                       context.openSimpleActionChooser, parent);
 }
 
-// The workspace the page registered; none while no one is signed in.
-PanelController *registeredWorkspace() { return ControllerRegistry::instance().find<PanelController>(); }
+QWidget *professionalHome(const PanelModuleScreenContext &context, QWidget *parent)
+{
+    return new professional::DashboardModule(context.workspace.core(), context.workspace.sales(), parent);
+}
 
 } // namespace
 
@@ -81,8 +83,8 @@ std::vector<std::pair<QString, PanelModuleScreenFactory>> panelModuleScreenTable
 {
     // The frames' homes, then one row per entry screen of the areas' lists.
     std::vector<std::pair<QString, PanelModuleScreenFactory>> table{
-        {"simple.DashboardModule", homeScreen<simple::DashboardModule>()},
-        {"professional.DashboardModule", homeScreen<professional::DashboardModule>()},
+        {"simple.DashboardModule", &simpleHome},
+        {"professional.DashboardModule", &professionalHome},
     };
     describeWorkspaceModules(ScreenAdder<&PanelController::core>{table});
     describeFinanceModules(ScreenAdder<&PanelController::finance>{table});
@@ -92,38 +94,50 @@ std::vector<std::pair<QString, PanelModuleScreenFactory>> panelModuleScreenTable
     return table;
 }
 
-void installPanelShell(PanelShell &shell)
+void installPanelScreens(PanelModuleScreens &screens)
 {
     for (auto &[identity, factory] : panelModuleScreenTable())
-        shell.screens.setFactory(identity, std::move(factory));
-    // The dialogs below open for the registered workspace; without one nothing opens.
+        screens.setFactory(identity, std::move(factory));
+}
+
+PanelShell panelShellFor(PanelController &workspace)
+{
+    PanelShell shell;
+    installPanelScreens(shell.screens);
+    // The dialogs below open for the page's workspace; once it has gone nothing opens.
+    const QPointer<PanelController> alive(&workspace);
+    auto &dialogs = shell.createDialogs;
+    dialogs.registerDialog(CreateDialogKind::Account, [alive](QWidget *context) {
+        if (alive)
+            AccountCreateDialog::openFor(alive->core(), context);
+    });
+    dialogs.registerDialog(CreateDialogKind::Invoice, [alive](QWidget *context) {
+        if (alive)
+            InvoiceCreateDialog::openFor(alive->core(), alive->sales(), context);
+    });
+    dialogs.registerDialog(CreateDialogKind::StockMovement, [alive](QWidget *context) {
+        if (alive)
+            StockMovementDialog::openFor(alive->core(), context, {}, /*closesOnOutsideClick=*/false);
+    });
+    dialogs.registerDialog(CreateDialogKind::Product, [alive](QWidget *context) {
+        if (alive)
+            ProductCreateDialog::openFor(alive->core(), context);
+    });
     shell.hooks.showKeyboardShortcutsDialog = [](QWidget *context) { showKeyboardShortcutsDialog(context); };
-    shell.hooks.showQuickCommandDialog = [](QWidget *context) -> QCoro::Task<void> {
-        if (PanelController *workspace = registeredWorkspace())
-            co_await showQuickCommandDialog(workspace->core(), context);
+    shell.hooks.showQuickCommandDialog = [alive](QWidget *context) -> QCoro::Task<void> {
+        if (alive)
+            co_await showQuickCommandDialog(alive->core(), context);
     };
-    shell.hooks.showSimpleActionChooser = [](QWidget *context) { showSimpleActionChooser(context); };
+    shell.hooks.showSimpleActionChooser = [alive, open = dialogs.opener()](QWidget *context) {
+        if (alive)
+            openSimpleActionChooser(alive->core(), open, context);
+    };
     shell.hooks.professionalFrame = &makeProfessionalFrame;
-    shell.hooks.showDashboardCustomizationDialog = [](QWidget *context) -> QCoro::Task<void> {
-        if (PanelController *workspace = registeredWorkspace())
-            co_await showDashboardCustomizationDialog(workspace->core(), context);
+    shell.hooks.showDashboardCustomizationDialog = [alive](QWidget *context) -> QCoro::Task<void> {
+        if (alive)
+            co_await showDashboardCustomizationDialog(alive->core(), context);
     };
-    CreateDialogRegistry::registerDialog(CreateDialogKind::Account, [](QWidget *context) {
-        if (PanelController *workspace = registeredWorkspace())
-            AccountCreateDialog::openFor(workspace->core(), context);
-    });
-    CreateDialogRegistry::registerDialog(CreateDialogKind::Invoice, [](QWidget *context) {
-        if (PanelController *workspace = registeredWorkspace())
-            InvoiceCreateDialog::openFor(workspace->core(), workspace->sales(), context);
-    });
-    CreateDialogRegistry::registerDialog(CreateDialogKind::StockMovement, [](QWidget *context) {
-        if (PanelController *workspace = registeredWorkspace())
-            StockMovementDialog::openFor(workspace->core(), context, {}, /*closesOnOutsideClick=*/false);
-    });
-    CreateDialogRegistry::registerDialog(CreateDialogKind::Product, [](QWidget *context) {
-        if (PanelController *workspace = registeredWorkspace())
-            ProductCreateDialog::openFor(workspace->core(), context);
-    });
+    return shell;
 }
 
 } // namespace korvane

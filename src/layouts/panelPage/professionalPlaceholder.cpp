@@ -85,7 +85,7 @@ PanelFrameParts makeProfessionalPlaceholder(const PanelFrameContext &context, QW
     auto *column = new QWidget;
     auto *lines = new QVBoxLayout(column);
     lines->setContentsMargins(18, 18, 18, 18);
-    lines->addWidget(new PanelActiveModule(context.workspace, PanelFrameKind::professional, column));
+    lines->addWidget(new PanelActiveModule(context.workspace, context.shell, PanelFrameKind::professional, column));
     lines->addStretch(1);
     content->setWidget(column);
     return {header, content};

@@ -1,13 +1,10 @@
 #include "layouts/panelPage/simpleActionChooser.h"
 
-#include "cli/panelCli/panelController.h"
 #include "cli/panelCli/workspaceCore.h"
-#include "cli/registry/controllerRegistry.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/widgets/panelIcons.h"
 #include "components/panelComponent/widgets/workspaceGlyphs.h"
-#include "layouts/panelPage/createDialogRegistry.h"
 #include "layouts/panelPage/modules/workspace/uxFoundationDialogs.h"
 
 #include <QCoreApplication>
@@ -21,6 +18,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace korvane {
 
@@ -130,8 +129,9 @@ void HugeChoiceButton::keyPressEvent(QKeyEvent *event)
 
 // ---- The chooser ----
 
-SimpleActionChooserDialog::SimpleActionChooserDialog(WorkspaceCore &core, QWidget *context)
-    : PanelOverlayDialog(context, Shape{680, 100000, 14, 24, false}), m_core(&core), m_context(context)
+SimpleActionChooserDialog::SimpleActionChooserDialog(WorkspaceCore &core, OpenCreateDialog openCreate, QWidget *context)
+    : PanelOverlayDialog(context, Shape{680, 100000, 14, 24, false}), m_core(&core),
+      m_openCreate(std::move(openCreate)), m_context(context)
 {
     setObjectName(QStringLiteral("simpleActionChooser"));
     setWindowTitle(QStringLiteral("Ne lazım?"));
@@ -275,8 +275,9 @@ void SimpleActionChooserDialog::choose(const ChooserChoice &choice)
     }
     const QPointer<WorkspaceCore> core = m_core;
     const QPointer<QWidget> context = m_context;
+    const OpenCreateDialog openCreate = m_openCreate;
     accept();
-    runChooserChoice(core, context, choice.id);
+    runChooserChoice(core, context, choice.id, openCreate);
 }
 
 void SimpleActionChooserDialog::showEverything()
@@ -291,8 +292,13 @@ void SimpleActionChooserDialog::showEverything()
     });
 }
 
-QCoro::Task<void> runChooserChoice(QPointer<WorkspaceCore> core, QPointer<QWidget> context, QString id)
+QCoro::Task<void> runChooserChoice(QPointer<WorkspaceCore> core, QPointer<QWidget> context, QString id,
+                                   OpenCreateDialog openCreate)
 {
+    const auto openCreateDialog = [&openCreate](CreateDialogKind kind, QWidget *host) {
+        if (openCreate)
+            openCreate(kind, host);
+    };
     if (!core)
         co_return;
     // The screen that opened the chooser is replaced once the module opens: the create dialogs
@@ -311,7 +317,7 @@ QCoro::Task<void> runChooserChoice(QPointer<WorkspaceCore> core, QPointer<QWidge
         if (!core)
             co_return;
         if (chooserHasActiveAccount(core->accounts.rows()))
-            CreateDialogRegistry::open(CreateDialogKind::Invoice, host);
+            openCreateDialog(CreateDialogKind::Invoice, host);
         else
             core->showMessage(QStringLiteral("Önce müşteri ekle"),
                               QStringLiteral(
@@ -321,13 +327,13 @@ QCoro::Task<void> runChooserChoice(QPointer<WorkspaceCore> core, QPointer<QWidge
     if (id == QLatin1String("new_account")) {
         co_await core->openModuleByKey(QStringLiteral("cari"));
         if (core)
-            CreateDialogRegistry::open(CreateDialogKind::Account, host);
+            openCreateDialog(CreateDialogKind::Account, host);
         co_return;
     }
     if (id == QLatin1String("new_product")) {
         co_await core->openModuleByKey(QStringLiteral("stok"));
         if (core)
-            CreateDialogRegistry::open(CreateDialogKind::Product, host);
+            openCreateDialog(CreateDialogKind::Product, host);
         co_return;
     }
     if (id == QLatin1String("stock_movement")) {
@@ -335,24 +341,19 @@ QCoro::Task<void> runChooserChoice(QPointer<WorkspaceCore> core, QPointer<QWidge
         if (!core)
             co_return;
         if (!core->products.empty() && !core->warehouses.empty())
-            CreateDialogRegistry::open(CreateDialogKind::StockMovement, host);
+            openCreateDialog(CreateDialogKind::StockMovement, host);
         else
             core->showMessage(QStringLiteral("Önce ürün ve depo ekle"),
                               QStringLiteral("Stok girişi veya çıkışı için en az bir ürün ve bir depo gerekiyor."));
     }
 }
 
-SimpleActionChooserDialog *openSimpleActionChooser(QWidget *context)
+SimpleActionChooserDialog *openSimpleActionChooser(WorkspaceCore &core, OpenCreateDialog openCreate, QWidget *context)
 {
-    PanelController *workspace = ControllerRegistry::instance().find<PanelController>();
-    if (!workspace)
-        return nullptr;
-    auto *dialog = new SimpleActionChooserDialog(workspace->core(), context);
+    auto *dialog = new SimpleActionChooserDialog(core, std::move(openCreate), context);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     return dialog;
 }
-
-void showSimpleActionChooser(QWidget *context) { openSimpleActionChooser(context); }
 
 } // namespace korvane

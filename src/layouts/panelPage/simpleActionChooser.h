@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/panelComponent/widgets/panelOverlayDialog.h"
+#include "layouts/panelPage/createDialogRegistry.h"
 #include "layouts/panelPage/simpleActionChooserRules.h"
 
 #include <QAbstractButton>
@@ -38,12 +39,12 @@ private:
 };
 
 // The simple frame's way in: one short question per step, each answer a large button. "Do"
-// answers that create a record open the module first and then its create dialog.
+// answers that create a record open the module first and then its create dialog (`openCreate`).
 class SimpleActionChooserDialog : public PanelOverlayDialog
 {
     Q_OBJECT
 public:
-    SimpleActionChooserDialog(WorkspaceCore &core, QWidget *context);
+    SimpleActionChooserDialog(WorkspaceCore &core, OpenCreateDialog openCreate, QWidget *context);
 
     ChooserStep step() const { return m_step; }
     QLabel *headingTitle() const { return m_title; }
@@ -61,6 +62,7 @@ private:
     bool available(const QString &moduleKey) const;
 
     QPointer<WorkspaceCore> m_core;
+    OpenCreateDialog m_openCreate;
     QPointer<QWidget> m_context;
     ChooserStep m_step = ChooserStep::first;
     QWidget *m_content = nullptr;
@@ -72,11 +74,10 @@ private:
 
 // Carries out an answer after the chooser has closed: opens the module and, for the create
 // answers, the create dialog once the module's data are there (or the warning why not).
-QCoro::Task<void> runChooserChoice(QPointer<WorkspaceCore> core, QPointer<QWidget> context, QString id);
+QCoro::Task<void> runChooserChoice(QPointer<WorkspaceCore> core, QPointer<QWidget> context, QString id,
+                                   OpenCreateDialog openCreate);
 
-// Opens the chooser over `context`, always on its first step. Finds the workspace
-// in the registry; without one nothing is shown.
-SimpleActionChooserDialog *openSimpleActionChooser(QWidget *context);
-void showSimpleActionChooser(QWidget *context);
+// Opens the chooser for `core` over `context`, always on its first step.
+SimpleActionChooserDialog *openSimpleActionChooser(WorkspaceCore &core, OpenCreateDialog openCreate, QWidget *context);
 
 } // namespace korvane

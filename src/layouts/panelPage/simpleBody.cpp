@@ -1,6 +1,7 @@
 #include "layouts/panelPage/simpleBody.h"
 
 #include "cli/panelCli/panelController.h"
+#include "layouts/panelPage/panelShell.h"
 #include "cli/panelCli/workspaceCore.h"
 #include "colors/panelStyleSheet.h"
 #include "components/panelComponent/widgets/panelStates.h"
@@ -70,10 +71,10 @@ void stopAnimations(QWidget *slot)
 
 } // namespace
 
-PanelBody::PanelBody(PanelController &workspace, QWidget *parent)
+PanelBody::PanelBody(PanelController &workspace, const PanelShell &shell, QWidget *parent)
     : PanelBodyPages(workspace.core(), QStringLiteral("simplePanelBody"), parent)
 {
-    m_homePage = scrollPage(new DashboardModule(m_core, workspace.sales()), m_pages);
+    m_homePage = scrollPage(new DashboardModule(m_core, workspace.sales(), shell.chooserOpener()), m_pages);
     m_homePage->setObjectName(QStringLiteral("simpleHomeOnly"));
 
     auto *column = new QWidget;
@@ -102,7 +103,7 @@ PanelBody::PanelBody(PanelController &workspace, QWidget *parent)
     m_bannerSlot->hide();
     lines->addWidget(m_bannerSlot);
 
-    m_switch = new PanelActiveModule(workspace, PanelFrameKind::simple, column);
+    m_switch = new PanelActiveModule(workspace, shell, PanelFrameKind::simple, column);
     lines->addWidget(m_switch);
     lines->addStretch(1);
     QScrollArea *columnPage = scrollPage(column, m_pages);
@@ -182,12 +183,13 @@ void PanelBody::hideBanner()
     shrink->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-PanelContent::PanelContent(PanelController &workspace, QWidget *parent) : QWidget(parent), m_core(workspace.core())
+PanelContent::PanelContent(PanelController &workspace, const PanelShell &shell, QWidget *parent)
+    : QWidget(parent), m_core(workspace.core())
 {
     setObjectName(QStringLiteral("simplePanelContent"));
     m_layout = new QHBoxLayout(this);
     m_layout->setSpacing(0);
-    m_body = new PanelBody(workspace, this);
+    m_body = new PanelBody(workspace, shell, this);
     m_body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // The body takes the width up to its limit; what is left goes to both sides alike.
     m_layout->addStretch(1);

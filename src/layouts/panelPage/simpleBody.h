@@ -10,6 +10,8 @@ class QHBoxLayout;
 
 namespace korvane {
 
+class PanelShell;
+
 namespace simple {
 
 // The simple frame's body: the home alone while no company is selected, the loading state while
@@ -20,7 +22,7 @@ class PanelBody : public PanelBodyPages
 {
     Q_OBJECT
 public:
-    explicit PanelBody(PanelController &workspace, QWidget *parent = nullptr);
+    PanelBody(PanelController &workspace, const PanelShell &shell, QWidget *parent = nullptr);
 
     PanelOperationResultBanner *banner() const { return m_banner; }
 
@@ -44,7 +46,7 @@ class PanelContent : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PanelContent(PanelController &workspace, QWidget *parent = nullptr);
+    PanelContent(PanelController &workspace, const PanelShell &shell, QWidget *parent = nullptr);
 
     int padding() const;
 

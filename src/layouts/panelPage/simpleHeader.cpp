@@ -244,8 +244,8 @@ void ElidedButton::updateShownText()
 }
 
 PanelHeader::PanelHeader(WorkspaceCore &core, DarkLightController &theme, PanelUiModeController &uiMode,
-                         QWidget *parent)
-    : QFrame(parent), m_core(core), m_theme(theme), m_uiMode(uiMode)
+                         const PanelShell &shell, QWidget *parent)
+    : QFrame(parent), m_core(core), m_theme(theme), m_uiMode(uiMode), m_shell(shell)
 {
     setObjectName(QStringLiteral("simplePanelHeader"));
     setProperty("shellRole", QStringLiteral("header"));
@@ -266,10 +266,7 @@ PanelHeader::PanelHeader(WorkspaceCore &core, DarkLightController &theme, PanelU
     m_main->setProperty("shellButton", QStringLiteral("main"));
     m_main->setIconSize(QSize(25, 25));
     m_main->setCursor(Qt::PointingHandCursor);
-    connect(m_main, &QPushButton::clicked, this, [this] {
-        if (const auto &chooser = PanelShell::instance().hooks.showSimpleActionChooser)
-            chooser(this);
-    });
+    connect(m_main, &QPushButton::clicked, this, [this] { m_shell.chooserOpener()(this); });
     row->addWidget(m_main, 1);
 
     m_wideTools = new HeaderWideTools(core, uiMode, this);
@@ -363,7 +360,7 @@ void PanelHeader::runMenuEntry(const QString &value)
     else if (value == QLatin1String("sync"))
         showOfflineSyncDialog(m_core, this);
     else if (value == QLatin1String("profile"))
-        ProfileFormDialog::openFor<ProfileDialog>(this);
+        ProfileFormDialog::openFor<ProfileDialog>(m_core, this);
     else if (value == QLatin1String("help"))
         m_core.openModuleByKey(QStringLiteral("yardim"));
     else if (value == QLatin1String("theme"))
@@ -371,9 +368,9 @@ void PanelHeader::runMenuEntry(const QString &value)
     else if (value == QLatin1String("ui_mode"))
         m_uiMode.toggleMode();
     else if (value == QLatin1String("password"))
-        ProfileFormDialog::openFor<ChangePasswordDialog>(this);
+        ProfileFormDialog::openFor<ChangePasswordDialog>(m_core, this);
     else if (value == QLatin1String("shortcuts")) {
-        if (const auto &shortcuts = PanelShell::instance().hooks.showKeyboardShortcutsDialog)
+        if (const auto &shortcuts = m_shell.hooks.showKeyboardShortcutsDialog)
             shortcuts(this);
     } else if (value == QLatin1String("logout_all"))
         m_core.logoutAllDevices();

@@ -11,6 +11,7 @@ namespace korvane {
 
 class DarkLightController;
 class WorkspaceCore;
+class PanelShell;
 class PanelUiModeController;
 
 namespace simple {
@@ -50,7 +51,7 @@ class PanelHeader : public QFrame
 {
     Q_OBJECT
 public:
-    PanelHeader(WorkspaceCore &core, DarkLightController &theme, PanelUiModeController &uiMode,
+    PanelHeader(WorkspaceCore &core, DarkLightController &theme, PanelUiModeController &uiMode, const PanelShell &shell,
                 QWidget *parent = nullptr);
 
     bool isWide() const { return m_wide; }
@@ -68,6 +69,7 @@ private:
     WorkspaceCore &m_core;
     DarkLightController &m_theme;
     PanelUiModeController &m_uiMode;
+    const PanelShell &m_shell;
     bool m_wide = true;
     // The home button's product word and the gap after it narrow away with the window.
     QLabel *m_word = nullptr;

@@ -8,7 +8,6 @@
 #include "components/panelComponent/widgets/shellIcons.h"
 #include "components/panelComponent/widgets/windowSizeWatch.h"
 #include "layouts/panelPage/modules/sales/selfServiceCompanyDialog.h"
-#include "layouts/panelPage/panelShell.h"
 #include "layouts/panelPage/simpleFrameRules.h"
 
 #include <QHBoxLayout>
@@ -154,8 +153,9 @@ private:
 
 } // namespace
 
-DashboardModule::DashboardModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent)
-    : QWidget(parent), m_core(core)
+DashboardModule::DashboardModule(WorkspaceCore &core, SalesFamily &sales,
+                                 std::function<void(QWidget *context)> openChooser, QWidget *parent)
+    : QWidget(parent), m_core(core), m_openChooser(std::move(openChooser))
 {
     setObjectName(QStringLiteral("simpleDashboard"));
     auto *outer = new QVBoxLayout(this);
@@ -193,8 +193,8 @@ DashboardModule::DashboardModule(WorkspaceCore &core, SalesFamily &sales, QWidge
     column->addWidget(gap(32 - kShadowRoom / 2, m_content));
     auto *start = new StartTile(m_content);
     connect(start, &QAbstractButton::clicked, this, [this] {
-        if (const auto &chooser = PanelShell::instance().hooks.showSimpleActionChooser)
-            chooser(this);
+        if (m_openChooser)
+            m_openChooser(this);
     });
     column->addWidget(start);
 

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 
 namespace korvane {
@@ -32,7 +34,9 @@ class DashboardModule : public QWidget
 {
     Q_OBJECT
 public:
-    DashboardModule(WorkspaceCore &core, SalesFamily &sales, QWidget *parent = nullptr);
+    // `openChooser` opens the one-question chooser (the start tile); may be empty.
+    DashboardModule(WorkspaceCore &core, SalesFamily &sales, std::function<void(QWidget *context)> openChooser,
+                    QWidget *parent = nullptr);
 
     int verticalPadding() const;
 
@@ -44,6 +48,7 @@ private:
     void applyWindowSize(QSize size);
 
     WorkspaceCore &m_core;
+    std::function<void(QWidget *context)> m_openChooser;
     QWidget *m_content = nullptr; // the centred column, 900 wide at the most
     QLabel *m_greeting = nullptr;
     QWidget *m_companyGap = nullptr;

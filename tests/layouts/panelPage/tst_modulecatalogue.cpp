@@ -36,13 +36,14 @@ void TestModuleCatalogue::everyModuleOpens_data()
 void TestModuleCatalogue::everyModuleOpens()
 {
     QFETCH(QString, key);
+    PanelFixture f;
+    const PanelShell shell = panelShellFor(*f.panel);
     for (const PanelFrameKind frame : {PanelFrameKind::simple, PanelFrameKind::professional}) {
         const QString identity = panelModuleScreenIdentity(key, frame);
         QVERIFY2(!identity.isEmpty(), "no screen identity");
-        QVERIFY2(PanelShell::instance().screens.factory(identity),
+        QVERIFY2(shell.screens.factory(identity),
                  qPrintable(QStringLiteral("no screen registered as \"%1\"").arg(identity)));
     }
-    PanelFixture f;
     QCOMPARE(f.core().moduleLoaderFor(key) != nullptr, !moduleDescriptor(key)->readsForItself);
 }
 

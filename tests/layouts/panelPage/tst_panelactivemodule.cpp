@@ -60,14 +60,12 @@ private Q_SLOTS:
             ++made;
             return new FakeScreen(context.entry, parent);
         };
-        PanelShell::instance().screens.setFactory(kReports, factory);
-        PanelShell::instance().screens.setFactory(kTools, factory);
+        shell = PanelShell{};
+        installPanelScreens(shell.screens);
+        shell.screens.setFactory(kReports, factory);
+        shell.screens.setFactory(kTools, factory);
     }
-    void cleanup()
-    {
-        PanelShell::instance().screens.setFactory(kReports, {});
-        PanelShell::instance().screens.setFactory(kTools, {});
-    }
+    void cleanup() { shell = PanelShell{}; }
 
     void keyWithoutScreenShowsTheEmptyState_data();
     void keyWithoutScreenShowsTheEmptyState();
@@ -78,6 +76,7 @@ private Q_SLOTS:
 
 private:
     int made = 0;
+    PanelShell shell; // the program's screens, the two shared ones replaced
 };
 
 void TestPanelActiveModule::keyWithoutScreenShowsTheEmptyState_data()
@@ -102,7 +101,7 @@ void TestPanelActiveModule::keyWithoutScreenShowsTheEmptyState()
     QFETCH(QString, title);
     PanelFixture f;
     f.core().activeModuleKey.set(key);
-    auto &screens = PanelShell::instance().screens;
+    auto &screens = shell.screens;
     const QString identity = panelModuleScreenIdentity(key, PanelFrameKind::simple);
     std::optional<PanelModuleScreenFactory> kept;
     if (const PanelModuleScreenFactory *registered = screens.factory(identity)) {
@@ -113,7 +112,7 @@ void TestPanelActiveModule::keyWithoutScreenShowsTheEmptyState()
         if (kept)
             screens.setFactory(identity, *kept);
     });
-    PanelActiveModule view(*f.panel, PanelFrameKind::simple);
+    PanelActiveModule view(*f.panel, shell, PanelFrameKind::simple);
     auto *empty = qobject_cast<PanelEmpty *>(view.screen());
     QVERIFY(empty);
     QVERIFY(view.screenIdentity().isEmpty());
@@ -126,7 +125,7 @@ void TestPanelActiveModule::sharedScreenIsKeptAcrossItsKeys()
 {
     PanelFixture f;
     f.core().activeModuleKey.set(QStringLiteral("karzarar"));
-    PanelActiveModule view(*f.panel, PanelFrameKind::simple);
+    PanelActiveModule view(*f.panel, shell, PanelFrameKind::simple);
     QPointer<QWidget> reports = view.screen();
     QVERIFY(dynamic_cast<FakeScreen *>(reports.data()));
     QCOMPARE(view.screenIdentity(), kReports);
@@ -149,7 +148,7 @@ void TestPanelActiveModule::keptScreenGetsTheNewEntry()
 {
     PanelFixture f;
     f.core().activeModuleKey.set(QStringLiteral("subcheck"));
-    PanelActiveModule view(*f.panel, PanelFrameKind::professional);
+    PanelActiveModule view(*f.panel, shell, PanelFrameKind::professional);
     auto *tool = dynamic_cast<FakeScreen *>(view.screen());
     QVERIFY(tool);
     f.core().activeModuleKey.set(QStringLiteral("subqr"));
@@ -162,10 +161,10 @@ void TestPanelActiveModule::keptScreenGetsTheNewEntry()
 void TestPanelActiveModule::dashboardShowsTheFramesHome()
 {
     PanelFixture f;
-    PanelActiveModule simpleView(*f.panel, PanelFrameKind::simple);
+    PanelActiveModule simpleView(*f.panel, shell, PanelFrameKind::simple);
     QVERIFY(qobject_cast<simple::DashboardModule *>(simpleView.screen()));
     // The professional dashboard comes with the professional frame's own screens.
-    PanelActiveModule professionalView(*f.panel, PanelFrameKind::professional);
+    PanelActiveModule professionalView(*f.panel, shell, PanelFrameKind::professional);
     QVERIFY(!qobject_cast<simple::DashboardModule *>(professionalView.screen()));
 }
 
@@ -175,7 +174,7 @@ void TestPanelActiveModule::storedFiguresAreSaidOverTheScreen()
 {
     const ScopedTimeZone zone("Europe/Istanbul");
     PanelFixture f;
-    PanelActiveModule view(*f.panel, PanelFrameKind::simple);
+    PanelActiveModule view(*f.panel, shell, PanelFrameKind::simple);
     view.resize(900, 420);
     QLabel *note = view.storedNote();
     QVERIFY(note);

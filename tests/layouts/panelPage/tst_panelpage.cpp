@@ -367,8 +367,7 @@ void TestPanelPage::quickCommandOpensOnce()
 
     int opened = 0;
     CloseSignal palette;
-    auto &hooks = PanelShell::instance().hooks;
-    const auto previous = hooks.showQuickCommandDialog;
+    auto &hooks = page.shell().hooks;
     hooks.showQuickCommandDialog = [&](QWidget *) -> QCoro::Task<void> {
         ++opened;
         co_await qCoro(&palette, &CloseSignal::closed);
@@ -390,7 +389,6 @@ void TestPanelPage::quickCommandOpensOnce()
     QTest::keyClick(&page, Qt::Key_K, Qt::AltModifier);
     QCOMPARE(opened, 2);
     Q_EMIT palette.closed();
-    hooks.showQuickCommandDialog = previous;
 }
 
 void TestPanelPage::quickCommandOpensAgainByEveryTrigger_data()

@@ -82,14 +82,16 @@ struct ChooserFixture
         window.resize(1000, 860);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        dialog = openSimpleActionChooser(&window);
+        open();
     }
-    ~ChooserFixture()
+    ~ChooserFixture() { ControllerRegistry::instance().clear(); }
+
+    // The chooser on its first step, opening the create dialogs the fixture holds at the time.
+    void open()
     {
-        ControllerRegistry::instance().clear();
-        for (CreateDialogKind kind : {CreateDialogKind::Invoice, CreateDialogKind::Account, CreateDialogKind::Product,
-                                      CreateDialogKind::StockMovement})
-            CreateDialogRegistry::unregisterDialog(kind);
+        dialog = openSimpleActionChooser(
+            panel->core(), [this](CreateDialogKind kind, QWidget *context) { return dialogs.open(kind, context); },
+            &window);
     }
 
     QStringList titles() const
@@ -109,7 +111,7 @@ struct ChooserFixture
     // Records every opening of a create dialog with what the workspace looked like then.
     void recordOpenings(CreateDialogKind kind)
     {
-        CreateDialogRegistry::registerDialog(kind, [this, kind](QWidget *context) {
+        dialogs.registerDialog(kind, [this, kind](QWidget *context) {
             openings.append(QStringLiteral("%1 on %2 after %3")
                                 .arg(CreateDialogRegistry::dialogName(kind), panel->core().activeModuleKey.get(),
                                      slow->loaded.join(u',')));
@@ -120,6 +122,7 @@ struct ChooserFixture
     PanelFixture f;
     std::unique_ptr<PanelController> panel;
     SlowLoadingCore *slow = nullptr; // the core of `panel`
+    CreateDialogRegistry dialogs;
     QWidget window;
     QPointer<SimpleActionChooserDialog> dialog;
     QStringList openings;
@@ -360,7 +363,7 @@ void TestSimpleActionChooser::stockMovementNeedsProductsAndWarehouses()
     QVERIFY(c.openings.isEmpty());
 
     c.panel->core().warehouses.assign({Json{{"id", "w1"}}});
-    c.dialog = openSimpleActionChooser(&c.window);
+    c.open();
     c.button(QStringLiteral("BİR İŞLEM YAPACAĞIM"))->click();
     c.button(QStringLiteral("STOK GİRDİ / ÇIKTI"))->click();
     QTRY_COMPARE(c.openings, QStringList{QStringLiteral("StockMovementDialog on stok after stok,stok")});
@@ -369,7 +372,7 @@ void TestSimpleActionChooser::stockMovementNeedsProductsAndWarehouses()
 void TestSimpleActionChooser::withoutRegisteredDialogTheModuleStaysOpen()
 {
     ChooserFixture c;
-    QVERIFY(!CreateDialogRegistry::has(CreateDialogKind::Account));
+    QVERIFY(!c.dialogs.has(CreateDialogKind::Account));
     c.button(QStringLiteral("BİR İŞLEM YAPACAĞIM"))->click();
     c.button(QStringLiteral("MÜŞTERİ / TEDARİKÇİ EKLEYECEĞİM"))->click();
     QTRY_COMPARE(c.slow->loaded, QStringList{QStringLiteral("cari")});

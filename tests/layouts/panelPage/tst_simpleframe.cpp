@@ -114,10 +114,11 @@ void TestSimpleFrame::headerAtWindowWidths()
     QFETCH(int, width);
     QFETCH(bool, wide);
     PanelFixture f;
+    const PanelShell shell = panelShellFor(*f.panel);
     DarkLightController theme(f.storage);
     PanelUiModeController uiMode(f.storage);
     Host host(QSize(width, 700));
-    auto *header = host.hold(new simple::PanelHeader(f.panel->core(), theme, uiMode));
+    auto *header = host.hold(new simple::PanelHeader(f.panel->core(), theme, uiMode, shell));
 
     QCOMPARE(header->isWide(), wide);
     QCOMPARE(header->height(), wide ? 74 : 66);
@@ -141,10 +142,11 @@ void TestSimpleFrame::headerAtWindowWidths()
 void TestSimpleFrame::mainButtonFollowsTheModuleAndOpensTheChooser()
 {
     PanelFixture f;
+    PanelShell shell = panelShellFor(*f.panel);
     DarkLightController theme(f.storage);
     PanelUiModeController uiMode(f.storage);
     Host host(QSize(700, 700));
-    auto *header = host.hold(new simple::PanelHeader(f.panel->core(), theme, uiMode));
+    auto *header = host.hold(new simple::PanelHeader(f.panel->core(), theme, uiMode, shell));
     simple::ElidedButton *main = mainButton(header);
     QCOMPARE(main->accessibleName(), QStringLiteral("Başla. Korvane size ne yapmak istediğinizi soracak."));
     f.core().activeModuleKey.set(QStringLiteral("stok"));
@@ -152,21 +154,19 @@ void TestSimpleFrame::mainButtonFollowsTheModuleAndOpensTheChooser()
     QCOMPARE(main->accessibleName(), QStringLiteral("Başka bir işlem yap"));
 
     int opened = 0;
-    auto &hooks = PanelShell::instance().hooks;
-    const auto previous = hooks.showSimpleActionChooser;
-    hooks.showSimpleActionChooser = [&](QWidget *) { ++opened; };
+    shell.hooks.showSimpleActionChooser = [&](QWidget *) { ++opened; };
     main->click();
-    hooks.showSimpleActionChooser = previous;
     QCOMPARE(opened, 1);
 }
 
 void TestSimpleFrame::companyEntryNeedsTwoMemberships()
 {
     PanelFixture f;
+    const PanelShell shell = panelShellFor(*f.panel);
     DarkLightController theme(f.storage);
     PanelUiModeController uiMode(f.storage);
     Host host(QSize(1000, 700));
-    auto *header = host.hold(new simple::PanelHeader(f.panel->core(), theme, uiMode));
+    auto *header = host.hold(new simple::PanelHeader(f.panel->core(), theme, uiMode, shell));
 
     f.core().companies.assign({membership(QStringLiteral("c1"), QStringLiteral("Ege Gıda"))});
     f.core().currentCompany.set(f.core().companies.get().front());
@@ -234,8 +234,9 @@ void TestSimpleFrame::choosingACompanyClosesAndSwitches()
 void TestSimpleFrame::bodyCases()
 {
     PanelFixture f;
+    const PanelShell shell = panelShellFor(*f.panel);
     Host host(QSize(1000, 700));
-    auto *body = host.hold(new simple::PanelBody(*f.panel));
+    auto *body = host.hold(new simple::PanelBody(*f.panel, shell));
     auto *back = body->findChild<QPushButton *>(QStringLiteral("simpleBackButton"));
 
     // No company: the home alone, whatever module is asked for ...
@@ -263,10 +264,11 @@ void TestSimpleFrame::bodyCases()
 void TestSimpleFrame::bannerBelongsToItsModule()
 {
     PanelFixture f;
+    const PanelShell shell = panelShellFor(*f.panel);
     f.core().currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Ege")));
     f.core().activeModuleKey.set(QStringLiteral("stok"));
     Host host(QSize(1000, 700));
-    auto *body = host.hold(new simple::PanelBody(*f.panel));
+    auto *body = host.hold(new simple::PanelBody(*f.panel, shell));
     QVERIFY(!body->banner());
 
     f.core().lastOperationModule.set(QStringLiteral("cari"));
@@ -290,9 +292,10 @@ void TestSimpleFrame::bannerBelongsToItsModule()
 void TestSimpleFrame::contentAreaWidthAndPadding()
 {
     PanelFixture f;
+    const PanelShell shell = panelShellFor(*f.panel);
     f.core().currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Ege")));
     Host host(QSize(699, 700));
-    auto *content = host.hold(new simple::PanelContent(*f.panel));
+    auto *content = host.hold(new simple::PanelContent(*f.panel, shell));
     auto *body = content->findChild<simple::PanelBody *>();
     QCOMPARE(content->padding(), 12);
     QCOMPARE(body->maximumWidth(), 1040);
@@ -308,7 +311,9 @@ void TestSimpleFrame::homeTextsAndSizes()
     PanelFixture f;
     f.core().profile.set(Json{{"user", Json{{"firstName", "Ayşe"}, {"lastName", "Kaya"}}}});
     Host host(QSize(619, 719));
-    auto *home = host.hold(new simple::DashboardModule(f.panel->core(), f.panel->sales()));
+    int opened = 0;
+    auto *home =
+        host.hold(new simple::DashboardModule(f.panel->core(), f.panel->sales(), [&opened](QWidget *) { ++opened; }));
     QLabel *company = namedPart<QLabel>(home, QStringLiteral("simpleHomeCompany"));
     QLabel *headline = namedPart<QLabel>(home, QStringLiteral("simpleHomeHeadline"));
     auto *start = namedPart<simple::StartTile>(home, QStringLiteral("simpleStartTile"));
@@ -332,12 +337,7 @@ void TestSimpleFrame::homeTextsAndSizes()
     QVERIFY(waitUntil([&] { return home->verticalPadding() == 28; }));
     QCOMPARE(headline->font().pixelSize(), 38);
 
-    int opened = 0;
-    auto &hooks = PanelShell::instance().hooks;
-    const auto previous = hooks.showSimpleActionChooser;
-    hooks.showSimpleActionChooser = [&](QWidget *) { ++opened; };
     start->click();
-    hooks.showSimpleActionChooser = previous;
     QCOMPARE(opened, 1);
 }
 
@@ -346,7 +346,9 @@ void TestSimpleFrame::importWithoutTheRightKeepsTheHome()
     PanelFixture f;
     f.core().currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Ege")));
     Host host(QSize(1000, 800));
-    auto *home = host.hold(new simple::DashboardModule(f.panel->core(), f.panel->sales()));
+    int opened = 0;
+    auto *home =
+        host.hold(new simple::DashboardModule(f.panel->core(), f.panel->sales(), [&opened](QWidget *) { ++opened; }));
     namedPart<QPushButton>(home, QStringLiteral("simpleImportButton"))->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Yetkiniz Bulunmuyor"));

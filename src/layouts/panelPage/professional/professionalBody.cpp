@@ -331,8 +331,9 @@ void ResultBannerSwitcher::place()
 
 // ---- Body ----
 
-PanelBody::PanelBody(PanelController &workspace, QWidget *parent)
-    : PanelBodyPages(workspace.core(), QStringLiteral("professionalPanelBody"), parent), m_workspace(workspace)
+PanelBody::PanelBody(PanelController &workspace, const PanelShell &shell, QWidget *parent)
+    : PanelBodyPages(workspace.core(), QStringLiteral("professionalPanelBody"), parent), m_workspace(workspace),
+      m_shell(shell)
 {
     auto *guard = new QWidget;
     guard->setObjectName(QStringLiteral("professionalGuardColumn"));
@@ -349,7 +350,7 @@ PanelBody::PanelBody(PanelController &workspace, QWidget *parent)
     new WindowSizeWatch(column, [this](QSize window) { m_column->setSpacing(moduleTopCompact(window) ? 6 : 10); });
     m_banners = new ResultBannerSwitcher(column);
     m_column->addWidget(m_banners);
-    m_switch = new PanelActiveModule(workspace, PanelFrameKind::professional, column);
+    m_switch = new PanelActiveModule(workspace, shell, PanelFrameKind::professional, column);
     m_column->addWidget(m_switch);
     m_column->addStretch(1);
     addPages(m_guardPage, scrollPage(column, "professionalBody", m_pages));
@@ -368,12 +369,13 @@ void PanelBody::refresh()
         // The dashboard stands in without taking the key: choosing a company shows the module.
         if (!m_guardScreen) {
             const QString identity = panelModuleScreenIdentity(kDashboard, PanelFrameKind::professional);
-            if (const PanelModuleScreenFactory *factory = PanelShell::instance().screens.factory(identity)) {
+            if (const PanelModuleScreenFactory *factory = m_shell.screens.factory(identity)) {
                 Json entry = Json::object();
                 for (const Json &candidate : m_core.moduleCatalog)
                     if (textOf(candidate, "key") == kDashboard)
                         entry = candidate;
-                const PanelModuleScreenContext context{m_workspace, entry, PanelFrameKind::professional};
+                const PanelModuleScreenContext context{m_workspace, entry, PanelFrameKind::professional,
+                                                       m_shell.chooserOpener()};
                 m_guardScreen = (*factory)(context, m_guardPage->widget());
                 static_cast<QVBoxLayout *>(m_guardPage->widget()->layout())->insertWidget(0, m_guardScreen);
             }

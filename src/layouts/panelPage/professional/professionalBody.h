@@ -20,6 +20,8 @@ class QVBoxLayout;
 
 namespace korvane {
 
+class PanelShell;
+
 namespace professional {
 
 // "Bu ekran ne işe yarar?": what the active module is for and, for modules whose actions
@@ -111,7 +113,7 @@ class PanelBody : public PanelBodyPages
 {
     Q_OBJECT
 public:
-    explicit PanelBody(PanelController &workspace, QWidget *parent = nullptr);
+    PanelBody(PanelController &workspace, const PanelShell &shell, QWidget *parent = nullptr);
 
     QScrollArea *guardPage() const { return m_guardPage; }
     QWidget *guardScreen() const { return m_guardScreen; } // the dashboard shown by the guard
@@ -123,6 +125,7 @@ private:
     void refreshContextBanner();
 
     PanelController &m_workspace;
+    const PanelShell &m_shell;
     void queueBannerRefresh();
     void refreshBanner();
 

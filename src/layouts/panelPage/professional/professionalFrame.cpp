@@ -186,7 +186,7 @@ ProfessionalContent::ProfessionalContent(const PanelFrameContext &context, QWidg
     setObjectName(QStringLiteral("professionalPanelContent"));
     m_sidebar = new professional::PanelSidebar(context.core, context.openQuickCommand, this);
     m_moduleBar = new professional::PanelMobileModuleBar(context.core, context.openQuickCommand, this);
-    m_body = new professional::PanelBody(context.workspace, this);
+    m_body = new professional::PanelBody(context.workspace, context.shell, this);
 
     arrange();
 }

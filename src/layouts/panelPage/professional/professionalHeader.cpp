@@ -41,7 +41,8 @@ QToolButton *iconButton(const QString &tip, const char *name, QWidget *parent)
 
 } // namespace
 
-PanelHeader::PanelHeader(const PanelFrameContext &context, QWidget *parent) : QFrame(parent), m_core(context.core)
+PanelHeader::PanelHeader(const PanelFrameContext &context, QWidget *parent)
+    : QFrame(parent), m_core(context.core), m_shell(context.shell)
 {
     setObjectName(QStringLiteral("professionalPanelHeader"));
     setProperty("shellRole", QStringLiteral("header"));
@@ -122,7 +123,7 @@ PanelHeader::PanelHeader(const PanelFrameContext &context, QWidget *parent) : QF
     QToolButton *shortcuts = iconButton(QStringLiteral("Klavye Kısayolları"), "professionalShortcuts", this);
     bindShellIcon(shortcuts, ShellIcon::Keyboard, &shellTextSecondary);
     connect(shortcuts, &QToolButton::clicked, this, [this] {
-        if (const auto &show = PanelShell::instance().hooks.showKeyboardShortcutsDialog)
+        if (const auto &show = m_shell.hooks.showKeyboardShortcutsDialog)
             show(this);
     });
     row->addWidget(shortcuts);
@@ -215,9 +216,9 @@ void PanelHeader::changeEvent(QEvent *event)
 void PanelHeader::runAccountEntry(const QString &value)
 {
     if (value == QLatin1String("profile"))
-        ProfileFormDialog::openFor<ProfileDialog>(this);
+        ProfileFormDialog::openFor<ProfileDialog>(m_core, this);
     else if (value == QLatin1String("password"))
-        ProfileFormDialog::openFor<ChangePasswordDialog>(this);
+        ProfileFormDialog::openFor<ChangePasswordDialog>(m_core, this);
     else if (value == QLatin1String("logout_all"))
         m_core.logoutAllDevices();
     else if (value == QLatin1String("logout"))

@@ -14,6 +14,7 @@ class QToolButton;
 
 namespace korvane {
 
+class PanelShell;
 struct PanelFrameContext;
 class WorkspaceCore;
 
@@ -39,6 +40,7 @@ private:
     void renderInk(); // icons drawn in the theme's text colours
 
     WorkspaceCore &m_core;
+    const PanelShell &m_shell;
     QMenu *m_accountMenu = nullptr;
     QToolButton *m_quick = nullptr;
     std::vector<std::pair<QAction *, ShellIcon>> m_accountIcons;

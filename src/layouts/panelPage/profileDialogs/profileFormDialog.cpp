@@ -2,8 +2,6 @@
 
 #include "cli/loginRegisterCli/loginRegisterController.h"
 #include "cli/panelCli/workspaceCore.h"
-#include "cli/panelCli/panelController.h"
-#include "cli/registry/controllerRegistry.h"
 #include "layouts/panelPage/profileDialogs/profileDialogParts.h"
 
 #include <QHBoxLayout>
@@ -28,12 +26,6 @@ ProfileFormDialog::ProfileFormDialog(WorkspaceCore &core, const QString &name, L
     m_column->setSpacing(0);
     m_column->addWidget(accountDialogTitle(icon, title, this));
     m_column->addSpacing(16);
-}
-
-WorkspaceCore *ProfileFormDialog::registeredCore()
-{
-    PanelController *workspace = ControllerRegistry::instance().find<PanelController>();
-    return workspace ? &workspace->core() : nullptr;
 }
 
 void ProfileFormDialog::addContent(QWidget *content, int stretch) { m_column->addWidget(content, stretch); }

@@ -27,15 +27,11 @@ public:
     // A second go while one runs sends nothing.
     QCoro::Task<void> save();
 
-    // Opens a `Dialog` for the registered workspace (the account menus' "profile" and
-    // "password"); none when no workspace is signed in.
+    // Opens a `Dialog` for the frame's workspace (the account menus' "profile" and "password").
     template <typename Dialog>
-    static Dialog *openFor(QWidget *parent)
+    static Dialog *openFor(WorkspaceCore &core, QWidget *parent)
     {
-        WorkspaceCore *core = registeredCore();
-        if (!core)
-            return nullptr;
-        auto *dialog = new Dialog(*core, parent);
+        auto *dialog = new Dialog(core, parent);
         dialog->open();
         return dialog;
     }
@@ -56,7 +52,6 @@ protected:
     WorkspaceCore &m_core;
 
 private:
-    static WorkspaceCore *registeredCore();
     void setBusy(bool busy);
 
     QVBoxLayout *m_column = nullptr;

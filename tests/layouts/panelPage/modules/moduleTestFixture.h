@@ -145,7 +145,8 @@ struct ModuleTestFixture : ChangesFixture
         grant(rights, allBranches);
         panel->core().profile.set(Json{{"user", {{"id", "u1"}}}});
         panel->core().setUrlOpener(opener);
-        // Dialogs opened the way the shell opens them find the workspace here, as on the page.
+        shell = panelShellFor(*panel); // the screens and dialogs of the page's shell
+        // Registered as the page registers it (signing out takes it out again).
         ControllerRegistry::instance().putUnowned<PanelController>(*panel);
         host.resize(1280, 900);
         host.show();
@@ -296,7 +297,7 @@ struct ModuleTestFixture : ChangesFixture
     std::unique_ptr<Screen> screenFromSwitch(const QString &moduleKey, PanelFrameKind frame = PanelFrameKind::simple)
     {
         const QString identity = panelModuleScreenIdentity(moduleKey, frame);
-        const PanelModuleScreenFactory *factory = PanelShell::instance().screens.factory(identity);
+        const PanelModuleScreenFactory *factory = shell.screens.factory(identity);
         if (!factory) {
             qWarning().noquote() << "the module switch has no screen for" << moduleKey << "(" << identity << ")";
             return nullptr;
@@ -320,13 +321,12 @@ struct ModuleTestFixture : ChangesFixture
         return screenFromSwitch<Screen>(moduleKey, frame) != nullptr;
     }
 
-    // Opens what the create-dialog registry holds for `kind` over the host, as the one-question
+    // Opens what the shell's create dialogs hold for `kind` over the host, as the one-question
     // chooser does; the dialog once a `Dialog` is shown, else null with a warning.
     template <typename Dialog>
     Dialog *openFromCreateRegistry(CreateDialogKind kind)
     {
-        PanelShell::instance(); // the first use installs every registration
-        if (!CreateDialogRegistry::open(kind, &host)) {
+        if (!shell.createDialogs.open(kind, &host)) {
             qWarning().noquote() << "nothing is registered as" << CreateDialogRegistry::dialogName(kind);
             return nullptr;
         }
@@ -413,6 +413,7 @@ struct ModuleTestFixture : ChangesFixture
 
     RecordingPrompter prompter;
     RecordingUrlOpener opener;
+    PanelShell shell;
     QWidget host; // after what the screens on it use, so they go first
 
 private:

@@ -195,11 +195,11 @@ void TestDashboardCustomizationDialog::theShellOpensItAndAClickBesideCloses()
 {
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    ControllerRegistry::instance().putUnowned(*f.panel);
+    const PanelShell shell = panelShellFor(*f.panel);
     QWidget window;
     window.resize(1200, 900);
     window.show();
-    const auto &open = PanelShell::instance().hooks.showDashboardCustomizationDialog;
+    const auto &open = shell.hooks.showDashboardCustomizationDialog;
     QVERIFY(open);
     QCoro::Task<void> running = open(&window);
     QPointer<DashboardCustomizationDialog> dialog;
@@ -232,11 +232,11 @@ void TestDashboardCustomizationDialog::theHooksTaskEndsWhenTheDialogGoes()
     QFETCH(QString, how);
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
-    ControllerRegistry::instance().putUnowned(*f.panel);
+    const PanelShell shell = panelShellFor(*f.panel);
     auto *window = new QWidget;
     window->resize(1200, 900);
     window->show();
-    QCoro::Task<void> running = PanelShell::instance().hooks.showDashboardCustomizationDialog(window);
+    QCoro::Task<void> running = shell.hooks.showDashboardCustomizationDialog(window);
     QPointer<DashboardCustomizationDialog> dialog = window->findChild<DashboardCustomizationDialog *>();
     QVERIFY(dialog);
     QVERIFY(!running.isReady());

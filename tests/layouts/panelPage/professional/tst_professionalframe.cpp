@@ -20,6 +20,8 @@
 #include "support/testPictures.h"
 
 #include <QApplication>
+
+#include <functional>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,16 +43,20 @@ namespace {
 
 struct FrameHost
 {
-    explicit FrameHost(int width) : theme(f.storage), uiMode(f.storage)
+    // `adjust` may replace entries of the shell before the frame is built.
+    explicit FrameHost(int width, const std::function<void(PanelShell &)> &adjust = {})
+        : theme(f.storage), uiMode(f.storage), shell(panelShellFor(*f.panel))
     {
+        if (adjust)
+            adjust(shell);
         f.useCompany(QStringLiteral("c1"), f.everyPermission());
-        // The dialogs the frame opens find the workspace in the registry.
+        // Registered as the page registers it (signing out takes it out again).
         ControllerRegistry::instance().putUnowned(*f.panel);
         window.resize(width, 760);
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        PanelFrameContext context{*f.panel, f.panel->core(), uiMode, theme, [this] { ++quickOpened; }, {}};
+        PanelFrameContext context{*f.panel, f.panel->core(), uiMode, theme, shell, [this] { ++quickOpened; }, {}};
         parts = makeProfessionalFrame(context, &window);
         layout->addWidget(parts.header);
         layout->addWidget(parts.content, 1);
@@ -81,6 +87,7 @@ struct FrameHost
     WorkspaceFixture f;
     DarkLightController theme;
     PanelUiModeController uiMode;
+    PanelShell shell;
     QWidget window;
     PanelFrameParts parts;
     int quickOpened = 0;
@@ -138,7 +145,6 @@ class TestProfessionalFrame : public QObject
 private Q_SLOTS:
     // The catalogue as the program fills it at start.
     void initTestCase() { registerModuleAreas(); }
-    void init() { PanelShell::instance(); }
     void cleanup()
     {
         ControllerRegistry::instance().clear();
@@ -359,13 +365,13 @@ void TestProfessionalFrame::bodyChoosesItsPage()
     QFETCH(QString, page);
     QFETCH(bool, contextBanner);
     const QString identity = panelModuleScreenIdentity(QStringLiteral("dashboard"), PanelFrameKind::professional);
-    PanelShell::instance().screens.setFactory(identity,
-                                              [](const PanelModuleScreenContext &, QWidget *parent) -> QWidget * {
-                                                  auto *stand = new QLabel(QStringLiteral("Ana sayfa"), parent);
-                                                  stand->setObjectName(QStringLiteral("testDashboard"));
-                                                  return stand;
-                                              });
-    FrameHost host(1300);
+    FrameHost host(1300, [&identity](PanelShell &shell) {
+        shell.screens.setFactory(identity, [](const PanelModuleScreenContext &, QWidget *parent) -> QWidget * {
+            auto *stand = new QLabel(QStringLiteral("Ana sayfa"), parent);
+            stand->setObjectName(QStringLiteral("testDashboard"));
+            return stand;
+        });
+    });
     if (!company)
         host.f.core().currentCompany.set(Json::object());
     host.f.core().moduleLoading.set(loading);
@@ -385,7 +391,6 @@ void TestProfessionalFrame::bodyChoosesItsPage()
         QVERIFY(texts.contains(QStringLiteral("Modül yükleniyor")));
         QVERIFY(texts.contains(QStringLiteral("Güncel firma verileri hazırlanıyor.")));
     }
-    PanelShell::instance().screens.setFactory(identity, {});
 }
 
 void TestProfessionalFrame::resultBannerFollowsTheLastSuccess()

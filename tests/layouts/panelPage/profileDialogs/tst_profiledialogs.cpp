@@ -117,7 +117,7 @@ private Q_SLOTS:
     void profileAnswerWithoutDataIsAccepted();
     void profileAnswerAfterCloseIsIgnored();
     void nameFieldsShareARowWhenWide();
-    void openForFindsTheRegisteredController();
+    void openForOpensForTheGivenWorkspace();
 
     void passwordRefusalSendsNothing_data();
     void passwordRefusalSendsNothing();
@@ -413,19 +413,15 @@ void TestProfileDialogs::nameFieldsShareARowWhenWide()
     QCOMPARE(profileNamesSideBySide(479), false);
 }
 
-void TestProfileDialogs::openForFindsTheRegisteredController()
+void TestProfileDialogs::openForOpensForTheGivenWorkspace()
 {
     DialogFixture f;
-    QVERIFY(!ProfileFormDialog::openFor<ProfileDialog>(&f.host));
-    QVERIFY(!ProfileFormDialog::openFor<ChangePasswordDialog>(&f.host));
-    ControllerRegistry::instance().putUnowned(*f.panel);
-    ProfileDialog *profile = ProfileFormDialog::openFor<ProfileDialog>(&f.host);
+    ProfileDialog *profile = ProfileFormDialog::openFor<ProfileDialog>(f.panel->core(), &f.host);
     QVERIFY(profile && profile->isVisible());
     profile->close();
-    ChangePasswordDialog *password = ProfileFormDialog::openFor<ChangePasswordDialog>(&f.host);
+    ChangePasswordDialog *password = ProfileFormDialog::openFor<ChangePasswordDialog>(f.panel->core(), &f.host);
     QVERIFY(password && password->isVisible());
     password->close();
-    ControllerRegistry::instance().clear();
 }
 
 void TestProfileDialogs::passwordRefusalSendsNothing_data()

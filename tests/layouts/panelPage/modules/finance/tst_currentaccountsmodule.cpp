@@ -93,7 +93,7 @@ void TestCurrentAccountsModule::registeredForCari()
 {
     ModuleFixture f;
     f.core().activeModuleKey.set(QStringLiteral("cari"));
-    PanelActiveModule active(*f.panel, PanelFrameKind::simple);
+    PanelActiveModule active(*f.panel, f.shell, PanelFrameKind::simple);
     auto *screen = qobject_cast<AccountModule *>(active.screen());
     QVERIFY(screen);
     QCOMPARE(active.screenIdentity(), QStringLiteral("AccountModule"));

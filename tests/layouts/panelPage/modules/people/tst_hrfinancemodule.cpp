@@ -751,7 +751,7 @@ void TestHrFinanceModule::reachedFromSidebarQuickCommandAndSwitch()
 
     auto *row = new QHBoxLayout(&f.host);
     auto *sidebar = new professional::PanelSidebar(f.panel->core(), {}, &f.host);
-    auto *active = new PanelActiveModule(*f.panel, PanelFrameKind::professional, &f.host);
+    auto *active = new PanelActiveModule(*f.panel, f.shell, PanelFrameKind::professional, &f.host);
     row->addWidget(sidebar);
     row->addWidget(active, 1);
     f.showHost();

@@ -378,14 +378,14 @@ void TestStockModule::reachable()
     QVERIFY(!found.empty());
     QCOMPARE(QString::fromStdString(jsonText(jsonMember(found.front(), "moduleKey"))), QStringLiteral("stok"));
 
-    PanelShell::instance();
     for (const auto &[choice, dialogName] : {std::pair{QStringLiteral("new_product"), "productCreateDialog"},
                                              std::pair{QStringLiteral("stock_movement"), "stockMovementDialog"}}) {
         f.core().activeModuleKey.set(QStringLiteral("dashboard"));
         // The home screen that offered the chooser goes once the module switches.
         auto *home = new QWidget(&f.host);
         QObject::connect(&f.core().activeModuleKey, &ObservableBase::changed, home, [home] { delete home; });
-        awaitTask(runChooserChoice(QPointer<WorkspaceCore>(&f.panel->core()), QPointer<QWidget>(home), choice));
+        awaitTask(runChooserChoice(QPointer<WorkspaceCore>(&f.panel->core()), QPointer<QWidget>(home), choice,
+                                   f.shell.createDialogs.opener()));
         QCOMPARE(f.core().activeModuleKey.get(), QStringLiteral("stok"));
         QVERIFY(f.switchShows<StockModule>(f.core().activeModuleKey.get()));
         QWidget *dialog = nullptr;

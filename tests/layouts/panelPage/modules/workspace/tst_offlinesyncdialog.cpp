@@ -242,7 +242,7 @@ void TestOfflineSyncDialog::conflictRowShowsTheChangeAndOpensTheRecord()
     Fixture f({QStringLiteral("crm.account.read"), QStringLiteral("crm.account.update")});
     f.keepConflictingTelephoneEdit();
     // The module as the shell shows it, and the accounts as its read leaves them.
-    PanelActiveModule modules(*f.panel, PanelFrameKind::simple, &f.host);
+    PanelActiveModule modules(*f.panel, f.shell, PanelFrameKind::simple, &f.host);
     f.panel->core().accounts.assign(
         {Json{{"id", "a0"}, {"accountName", "Deniz AŞ"}, {"telephone", "0312 000 00 00"}},
          Json{{"id", "a1"}, {"accountName", "Yıldız Ltd"}, {"telephone", "0312 999 99 99"}}});
@@ -300,7 +300,7 @@ void TestOfflineSyncDialog::despatchConflictOpensItsDraft()
     f.server.on("PATCH", apiRoute(note),
                 envelopeFail(409, "RECORD_VERSION_CONFLICT", "Kayıt değişmiş", Json{{"current", now}}));
     QVERIFY(!awaitTask(f.api->patch(note, Json{{"notes", Json::array({"A: teslim 10:00"})}})).success());
-    PanelActiveModule modules(*f.panel, PanelFrameKind::simple, &f.host);
+    PanelActiveModule modules(*f.panel, f.shell, PanelFrameKind::simple, &f.host);
     f.panel->sales().despatches.assign({now});
     f.server.on("GET", apiRoute(note), envelopeOk(now));
 
