@@ -128,9 +128,10 @@ struct PatchRow
     void (*add)(Json &patch, const PatchInput &in);
 };
 
-const std::vector<PatchRow> &patchRows()
+// What posting and reversing stock, receipts and invoices adds to the record.
+std::vector<PatchRow> postingPatchRows()
 {
-    static const std::vector<PatchRow> rows = {
+    return {
         {{}, {"/post-stock"}, [](Json &p, const PatchInput &in) { p["stockPosting"] = posted(in.now); }},
         {{}, {"/reverse-stock"}, [](Json &p, const PatchInput &in) { p["stockPosting"] = reversed(in.now); }},
         {{"/professional-receipts/"},
@@ -159,6 +160,13 @@ const std::vector<PatchRow> &patchRows()
              p["reconciled"] = true;
              p["reconciledAt"] = in.now;
          }},
+    };
+}
+
+// What the accounting actions add to purchases, journals and periods.
+std::vector<PatchRow> accountingPatchRows()
+{
+    return {
         {{"/accounting/purchases/"},
          {"/post"},
          [](Json &p, const PatchInput &in) {
@@ -181,6 +189,13 @@ const std::vector<PatchRow> &patchRows()
              p["closedAt"] = in.now;
          }},
         {{"/accounting/periods/"}, {"/reopen"}, [](Json &p, const PatchInput &) { p["status"] = "OPEN"; }},
+    };
+}
+
+// What the production actions add to work orders, material usages, subcontracts and inspections.
+std::vector<PatchRow> productionPatchRows()
+{
+    return {
         {{"/work-orders/"},
          {"/post-production"},
          [](Json &p, const PatchInput &in) {
@@ -238,6 +253,13 @@ const std::vector<PatchRow> &patchRows()
                  if (in.body.is_object() && in.body.contains(key))
                      p[key] = in.body[key];
          }},
+    };
+}
+
+// What the sales, banking and people actions add to their records.
+std::vector<PatchRow> salesAndPeoplePatchRows()
+{
+    return {
         {{"/quotes/", "/marketplace/orders/"},
          {"/convert-to-invoice"},
          [](Json &p, const PatchInput &) {
@@ -284,6 +306,18 @@ const std::vector<PatchRow> &patchRows()
              statusByEnding(p, in.lower, {{"/finalize", "FINALIZED"}, {"/archive", "ARCHIVED"}});
          }},
     };
+}
+
+// Every row, in the order they are tried.
+const std::vector<PatchRow> &patchRows()
+{
+    static const std::vector<PatchRow> rows = [] {
+        std::vector<PatchRow> all;
+        for (std::vector<PatchRow> part :
+             {postingPatchRows(), accountingPatchRows(), productionPatchRows(), salesAndPeoplePatchRows()})
+            all.insert(all.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+        return all;
+    }();
     return rows;
 }
 

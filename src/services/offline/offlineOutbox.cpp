@@ -55,109 +55,108 @@ const QString kMarkSending =
         "WHERE mutation_id = ? AND status IN %1")
         .arg(offlinesql::kWaiting);
 
-// Runs on the worker thread inside one transaction, so two overlapping writes of the same
-// change cannot both miss each other.
-SqlResult writeChange(SqliteConnection &db, const NewChange &change)
+// Whether a waiting row the user may own has the change's path: the first column of the answer.
+SqlResult waitingOnSamePath(SqliteConnection &db, const NewChange &change)
 {
-    // Most actions have no equal one waiting at all: a few looks in the status, owner and path
-    // index say so, and the walk over the newest waiting rows below is taken only when some
-    // waiting row the user may own has its path. (The walk takes the user's rows only; a row
-    // without an owner is the user ""'s.) The owner and the ownerless are two looks, each down
-    // the index to the path.
-    bool samePathWaitsAnywhere = false;
-    if (change.semanticKey && change.windowSeconds) {
-        const QString waitingOnPath = QStringLiteral("EXISTS (SELECT 1 FROM offline_outbox WHERE status IN %1 AND %2 "
-                                                     "AND lower(path) = ? AND upper(method) = 'POST')");
-        const SqlResult anywhere =
-            db.exec(QStringLiteral("SELECT %1 OR %2")
-                        .arg(waitingOnPath.arg(offlinesql::kWaiting, QStringLiteral("user_key = ?")),
-                             waitingOnPath.arg(offlinesql::kWaiting, QStringLiteral("user_key IS NULL"))),
-                    {change.owner, change.lowerPath, change.lowerPath});
-        if (!anywhere.ok())
-            return anywhere;
-        samePathWaitsAnywhere = anywhere.first().toLongLong() > 0;
-    }
-    if (samePathWaitsAnywhere) {
-        // Only rows still waiting for delivery: a change folded into a conflict would be
-        // answered as queued and never sent.
-        // Walked back from the newest row: a long queue is not read and sorted for the newest few.
-        // The newest rows of the table are looked at first; only when they hold fewer waiting
-        // rows than wanted is the walk taken down to the oldest waiting row, whose bound visits
-        // every waiting row's index entry.
-        // Only a row on the change's own path can share its key: the walk first counts such rows
-        // in SQL, and the candidates are read only when there is one (the bodies of those alone).
-        // SQLite's lower() folds ASCII only: a path with other capitals is not folded, it waits on
-        // a row of its own.
-        const QString count =
-            QStringLiteral("SELECT COUNT(*), COALESCE(SUM(upper(method) = 'POST' AND lower(path) = ?), 0) "
-                           "FROM (SELECT m.method, m.path %1 WHERE +m.status IN %2 AND %3 AND %4 "
-                           "ORDER BY m.rowid DESC LIMIT ?)");
-        const QString newest = QStringLiteral("m.rowid > (SELECT MAX(rowid) FROM offline_outbox) - ?");
-        bool fromOldest = false;
-        SqlResult counted =
-            db.exec(count.arg(offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy, newest),
-                    {change.lowerPath, change.owner, kNewestRowsFirst, OfflineStore::kDedupeCandidates});
-        if (counted.ok() && counted.first().toLongLong() < OfflineStore::kDedupeCandidates) {
-            fromOldest = true;
-            counted = db.exec(count.arg(offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy,
-                                        offlinesql::kFromOldestWaiting),
-                              {change.lowerPath, change.owner, OfflineStore::kDedupeCandidates});
-        }
-        if (!counted.ok())
-            return counted;
-        const bool samePathWaits = !counted.rows.empty() && counted.rows.front().value(1).toLongLong() > 0;
-        const QString select = QStringLiteral("SELECT m.mutation_id, m.method, m.path, m.created_at %1 "
-                                              "WHERE +m.status IN %2 AND %3 AND %4 ORDER BY m.rowid DESC LIMIT ?");
-        SqlResult candidates;
-        if (samePathWaits)
-            candidates =
-                fromOldest
-                    ? db.exec(select.arg(offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy,
-                                         offlinesql::kFromOldestWaiting),
-                              {change.owner, OfflineStore::kDedupeCandidates})
-                    : db.exec(select.arg(offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy, newest),
-                              {change.owner, kNewestRowsFirst, OfflineStore::kDedupeCandidates});
-        if (!candidates.ok())
-            return candidates;
-        // Newest first: the first row with the change's key inside the window is the one it may
-        // fold into, and every row before it was written after it.
-        std::optional<size_t> match;
-        for (size_t i = 0; i < candidates.rows.size() && !match; ++i) {
-            const QVariantList &row = candidates.rows[i];
-            const QString method = row.value(1).toString();
-            if (method.toUpper() != QLatin1String("POST") || row.value(2).toString().toLower() != change.lowerPath)
-                continue;
-            SqlResult body =
-                db.exec(QStringLiteral("SELECT body_json FROM offline_outbox WHERE mutation_id = ?"), {row.value(0)});
-            if (!body.ok())
-                return body;
-            const QVariant bodyJson = body.rows.empty() ? QVariant() : body.rows.front().value(0);
-            if (offlineSemanticMutationKey(method, row.value(2).toString(), bodyOf(bodyJson)) != change.semanticKey)
-                continue;
-            const QDateTime created = parseOfflineTime(row.value(3).toString()).value_or(change.now);
-            if (created.msecsTo(change.now) <= *change.windowSeconds * 1000)
-                match = i;
-        }
-        if (match) {
-            // Folding behind a later change to the same record would replay the two in the wrong
-            // order (close, reopen, close): then the change gets a row of its own.
-            const QVariantList &folding = candidates.rows[*match];
-            const OfflineRecordTarget target =
-                offlineRecordTarget(folding.value(1).toString(), folding.value(2).toString());
-            const bool overtaken =
-                std::any_of(candidates.rows.begin(), candidates.rows.begin() + long(*match),
-                            [&](const QVariantList &later) {
-                                return offlineTargetsOverlap(target, offlineRecordTarget(later.value(1).toString(),
-                                                                                         later.value(2).toString()));
-                            });
-            if (!overtaken) {
-                SqlResult folded;
-                folded.rows.push_back({folding.value(0)});
-                return folded;
-            }
-        }
-    }
+    const QString waitingOnPath = QStringLiteral("EXISTS (SELECT 1 FROM offline_outbox WHERE status IN %1 AND %2 "
+                                                 "AND lower(path) = ? AND upper(method) = 'POST')");
+    const SqlResult anywhere =
+        db.exec(QStringLiteral("SELECT %1 OR %2")
+                    .arg(waitingOnPath.arg(offlinesql::kWaiting, QStringLiteral("user_key = ?")),
+                         waitingOnPath.arg(offlinesql::kWaiting, QStringLiteral("user_key IS NULL"))),
+                {change.owner, change.lowerPath, change.lowerPath});
+    return anywhere;
+}
 
+// The newest waiting rows of the user the change may fold into, newest first; none read when no
+// row on the change's own path is among them.
+SqlResult foldingCandidates(SqliteConnection &db, const NewChange &change)
+{
+    // Only rows still waiting for delivery: a change folded into a conflict would be
+    // answered as queued and never sent.
+    // Walked back from the newest row: a long queue is not read and sorted for the newest few.
+    // The newest rows of the table are looked at first; only when they hold fewer waiting
+    // rows than wanted is the walk taken down to the oldest waiting row, whose bound visits
+    // every waiting row's index entry.
+    // Only a row on the change's own path can share its key: the walk first counts such rows
+    // in SQL, and the candidates are read only when there is one (the bodies of those alone).
+    // SQLite's lower() folds ASCII only: a path with other capitals is not folded, it waits on
+    // a row of its own.
+    const QString count =
+        QStringLiteral("SELECT COUNT(*), COALESCE(SUM(upper(method) = 'POST' AND lower(path) = ?), 0) "
+                       "FROM (SELECT m.method, m.path %1 WHERE +m.status IN %2 AND %3 AND %4 "
+                       "ORDER BY m.rowid DESC LIMIT ?)");
+    const QString newest = QStringLiteral("m.rowid > (SELECT MAX(rowid) FROM offline_outbox) - ?");
+    bool fromOldest = false;
+    SqlResult counted = db.exec(count.arg(offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy, newest),
+                                {change.lowerPath, change.owner, kNewestRowsFirst, OfflineStore::kDedupeCandidates});
+    if (counted.ok() && counted.first().toLongLong() < OfflineStore::kDedupeCandidates) {
+        fromOldest = true;
+        counted = db.exec(count.arg(offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy,
+                                    offlinesql::kFromOldestWaiting),
+                          {change.lowerPath, change.owner, OfflineStore::kDedupeCandidates});
+    }
+    if (!counted.ok())
+        return counted;
+    const bool samePathWaits = !counted.rows.empty() && counted.rows.front().value(1).toLongLong() > 0;
+    const QString select = QStringLiteral("SELECT m.mutation_id, m.method, m.path, m.created_at %1 "
+                                          "WHERE +m.status IN %2 AND %3 AND %4 ORDER BY m.rowid DESC LIMIT ?");
+    SqlResult candidates;
+    if (samePathWaits)
+        candidates =
+            fromOldest
+                ? db.exec(select.arg(offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy,
+                                     offlinesql::kFromOldestWaiting),
+                          {change.owner, OfflineStore::kDedupeCandidates})
+                : db.exec(select.arg(offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy, newest),
+                          {change.owner, kNewestRowsFirst, OfflineStore::kDedupeCandidates});
+    return candidates;
+}
+
+// The candidate the change may fold into, by its place: the newest with the change's key inside
+// the window.
+SqlResult findFoldTarget(SqliteConnection &db, const NewChange &change, const SqlResult &candidates,
+                         std::optional<size_t> &match)
+{
+    // Newest first: the first row with the change's key inside the window is the one it may
+    // fold into, and every row before it was written after it.
+    for (size_t i = 0; i < candidates.rows.size() && !match; ++i) {
+        const QVariantList &row = candidates.rows[i];
+        const QString method = row.value(1).toString();
+        if (method.toUpper() != QLatin1String("POST") || row.value(2).toString().toLower() != change.lowerPath)
+            continue;
+        SqlResult body =
+            db.exec(QStringLiteral("SELECT body_json FROM offline_outbox WHERE mutation_id = ?"), {row.value(0)});
+        if (!body.ok())
+            return body;
+        const QVariant bodyJson = body.rows.empty() ? QVariant() : body.rows.front().value(0);
+        if (offlineSemanticMutationKey(method, row.value(2).toString(), bodyOf(bodyJson)) != change.semanticKey)
+            continue;
+        const QDateTime created = parseOfflineTime(row.value(3).toString()).value_or(change.now);
+        if (created.msecsTo(change.now) <= *change.windowSeconds * 1000)
+            match = i;
+    }
+    return SqlResult{};
+}
+
+// Whether a later waiting row changes the record of the candidate at `match`.
+bool overtakenByLater(const SqlResult &candidates, size_t match)
+{
+    // Folding behind a later change to the same record would replay the two in the wrong
+    // order (close, reopen, close): then the change gets a row of its own.
+    const QVariantList &folding = candidates.rows[match];
+    const OfflineRecordTarget target = offlineRecordTarget(folding.value(1).toString(), folding.value(2).toString());
+    const bool overtaken =
+        std::any_of(candidates.rows.begin(), candidates.rows.begin() + long(match), [&](const QVariantList &later) {
+            return offlineTargetsOverlap(target,
+                                         offlineRecordTarget(later.value(1).toString(), later.value(2).toString()));
+        });
+    return overtaken;
+}
+
+// The change written as a row of its own, or the row already there under its identifier kept.
+SqlResult writeOwnRow(SqliteConnection &db, const NewChange &change)
+{
     // A first attempt the server refused, sent again under its key (a retried wizard step): the
     // refused row gives way, so that this attempt waits and replays like any new change.
     const QVariantList rowId{change.mutationId};
@@ -205,6 +204,37 @@ SqlResult writeChange(SqliteConnection &db, const NewChange &change)
     SqlResult answer;
     answer.rows.push_back({change.mutationId});
     return answer;
+}
+
+// Runs on the worker thread inside one transaction, so two overlapping writes of the same
+// change cannot both miss each other.
+SqlResult writeChange(SqliteConnection &db, const NewChange &change)
+{
+    // Most actions have no equal one waiting at all: a few looks in the status, owner and path
+    // index say so, and the walk over the newest waiting rows below is taken only when some
+    // waiting row the user may own has its path. (The walk takes the user's rows only; a row
+    // without an owner is the user ""'s.) The owner and the ownerless are two looks, each down
+    // the index to the path.
+    if (change.semanticKey && change.windowSeconds) {
+        const SqlResult anywhere = waitingOnSamePath(db, change);
+        if (!anywhere.ok())
+            return anywhere;
+        if (anywhere.first().toLongLong() > 0) {
+            const SqlResult candidates = foldingCandidates(db, change);
+            if (!candidates.ok())
+                return candidates;
+            std::optional<size_t> match;
+            if (const SqlResult looked = findFoldTarget(db, change, candidates, match); !looked.ok())
+                return looked;
+            // The folding gives the row it folds into.
+            if (match && !overtakenByLater(candidates, *match)) {
+                SqlResult folded;
+                folded.rows.push_back({candidates.rows[*match].value(0)});
+                return folded;
+            }
+        }
+    }
+    return writeOwnRow(db, change);
 }
 
 } // namespace

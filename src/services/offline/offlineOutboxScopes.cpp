@@ -197,17 +197,11 @@ SqlResult readFiledRows(SqliteConnection &db, const QStringList &scopes, Offline
     return walked;
 }
 
-SqlResult fileUnscopedOutboxRows(SqliteConnection &db)
+namespace {
+
+// The filing's table and triggers, made or brought up to this version's in `c`'s transaction.
+SqlResult makeFilingSchema(SqliteConnection &c)
 {
-    const SqlResult outbox = db.tableCount(QStringLiteral("offline_outbox"));
-    if (!outbox.ok() || outbox.first().toLongLong() == 0)
-        return outbox;
-    const SqlResult filing = db.tableCount(QStringLiteral("offline_outbox_scope"));
-    if (!filing.ok())
-        return filing;
-    // Every row of a file that had no filing yet is looked at once; from then on the triggers
-    // file the rows nothing else filed, so only those are looked for.
-    const bool firstFiling = filing.first().toLongLong() == 0;
     // A row written or rewritten by anything but the store's own enqueue (another version of the
     // program, a repair by hand) is filed under every scope by the triggers until it is filed
     // properly at the next opening.
@@ -246,68 +240,92 @@ SqlResult fileUnscopedOutboxRows(SqliteConnection &db)
         "CREATE TRIGGER IF NOT EXISTS tr_offline_outbox_scope_delete AFTER DELETE ON offline_outbox BEGIN "
         "DELETE FROM offline_outbox_scope WHERE mutation_id = OLD.mutation_id; END",
     };
-    // One transaction: a file is never left with the table and without the filing of its rows.
-    return db.transaction([&](SqliteConnection &c) {
-        for (const char *statement : schema)
-            if (SqlResult created = c.exec(QString::fromLatin1(statement)); !created.ok())
-                return created;
-        const SqlResult rowids = c.exec(
-            QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('offline_outbox_scope') WHERE name = 'row_id'"));
-        if (!rowids.ok())
-            return rowids;
-        if (rowids.first().toLongLong() == 0) {
-            // The filing of an earlier version: each row's rowid is looked up once, here. (A row
-            // an earlier version files later has none; the reads look that one up.)
-            const char *const addRowids[] = {
-                "ALTER TABLE offline_outbox_scope ADD COLUMN row_id INTEGER",
-                "UPDATE offline_outbox_scope SET row_id = (SELECT m.rowid FROM offline_outbox AS m "
-                "WHERE m.mutation_id = offline_outbox_scope.mutation_id)",
-            };
-            for (const char *statement : addRowids)
-                if (SqlResult added = c.exec(QString::fromLatin1(statement)); !added.ok())
-                    return added;
-        }
-        const QString columns = QStringLiteral(
-            "SELECT m.mutation_id, m.method, m.path, m.body_json, m.query_json, m.rowid FROM offline_outbox AS m");
-        const SqlResult unfiled = firstFiling
-                                      ? c.exec(columns)
-                                      : c.exec(columns
-                                                   + QStringLiteral(" WHERE m.mutation_id IN (SELECT mutation_id FROM "
-                                                                    "offline_outbox_scope WHERE scope = ?)"),
-                                               {kOfflineEveryScope});
-        if (!unfiled.ok())
-            return unfiled;
-        // What they were filed under before may no longer hold (a path rewritten): their whole
-        // filing goes, in one walk of the filing. Usually nothing is filed under every scope, and
-        // the filing is not walked at each opening.
-        const SqlResult everywhere =
-            firstFiling ? SqlResult{}
-                        : c.exec(QStringLiteral("SELECT 1 FROM offline_outbox_scope WHERE scope = ? LIMIT 1"),
-                                 {kOfflineEveryScope});
-        if (!everywhere.ok())
-            return everywhere;
-        SqlResult filed = everywhere.rows.empty()
-                              ? SqlResult{}
-                              : c.exec(QStringLiteral("DELETE FROM offline_outbox_scope WHERE mutation_id IN "
-                                                      "(SELECT mutation_id FROM offline_outbox_scope WHERE scope = ?)"),
-                                       {kOfflineEveryScope});
+    for (const char *statement : schema)
+        if (SqlResult created = c.exec(QString::fromLatin1(statement)); !created.ok())
+            return created;
+    const SqlResult rowids =
+        c.exec(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('offline_outbox_scope') WHERE name = 'row_id'"));
+    if (!rowids.ok())
+        return rowids;
+    if (rowids.first().toLongLong() == 0) {
+        // The filing of an earlier version: each row's rowid is looked up once, here. (A row
+        // an earlier version files later has none; the reads look that one up.)
+        const char *const addRowids[] = {
+            "ALTER TABLE offline_outbox_scope ADD COLUMN row_id INTEGER",
+            "UPDATE offline_outbox_scope SET row_id = (SELECT m.rowid FROM offline_outbox AS m "
+            "WHERE m.mutation_id = offline_outbox_scope.mutation_id)",
+        };
+        for (const char *statement : addRowids)
+            if (SqlResult added = c.exec(QString::fromLatin1(statement)); !added.ok())
+                return added;
+    }
+    return SqlResult{};
+}
+
+// The rows not filed yet (every row at the first filing) filed under their scopes, their filing
+// under every scope gone.
+SqlResult fileRowsAnew(SqliteConnection &c, bool firstFiling)
+{
+    const QString columns = QStringLiteral(
+        "SELECT m.mutation_id, m.method, m.path, m.body_json, m.query_json, m.rowid FROM offline_outbox AS m");
+    const SqlResult unfiled = firstFiling
+                                  ? c.exec(columns)
+                                  : c.exec(columns
+                                               + QStringLiteral(" WHERE m.mutation_id IN (SELECT mutation_id FROM "
+                                                                "offline_outbox_scope WHERE scope = ?)"),
+                                           {kOfflineEveryScope});
+    if (!unfiled.ok())
+        return unfiled;
+    // What they were filed under before may no longer hold (a path rewritten): their whole
+    // filing goes, in one walk of the filing. Usually nothing is filed under every scope, and
+    // the filing is not walked at each opening.
+    const SqlResult everywhere =
+        firstFiling ? SqlResult{}
+                    : c.exec(QStringLiteral("SELECT 1 FROM offline_outbox_scope WHERE scope = ? LIMIT 1"),
+                             {kOfflineEveryScope});
+    if (!everywhere.ok())
+        return everywhere;
+    SqlResult filed = everywhere.rows.empty()
+                          ? SqlResult{}
+                          : c.exec(QStringLiteral("DELETE FROM offline_outbox_scope WHERE mutation_id IN "
+                                                  "(SELECT mutation_id FROM offline_outbox_scope WHERE scope = ?)"),
+                                   {kOfflineEveryScope});
+    if (!filed.ok())
+        return filed;
+    for (const QVariantList &stored : unfiled.rows) {
+        OfflineMutationRecord row;
+        row.mutationId = stored.value(0).toString();
+        row.method = stored.value(1).toString().toUpper();
+        row.path = stored.value(2).toString();
+        if (!stored.value(3).isNull())
+            if (std::optional<Json> body = parseJson(stored.value(3).toString().toUtf8()); body && body->is_object())
+                row.body = std::move(*body);
+        row.query = offlineQueryFromJson(stored.value(4).toString().toUtf8());
+        filed = fileOutboxRow(c, row.mutationId, offlineRowScopes(row), stored.value(5).toLongLong());
         if (!filed.ok())
             return filed;
-        for (const QVariantList &stored : unfiled.rows) {
-            OfflineMutationRecord row;
-            row.mutationId = stored.value(0).toString();
-            row.method = stored.value(1).toString().toUpper();
-            row.path = stored.value(2).toString();
-            if (!stored.value(3).isNull())
-                if (std::optional<Json> body = parseJson(stored.value(3).toString().toUtf8());
-                    body && body->is_object())
-                    row.body = std::move(*body);
-            row.query = offlineQueryFromJson(stored.value(4).toString().toUtf8());
-            filed = fileOutboxRow(c, row.mutationId, offlineRowScopes(row), stored.value(5).toLongLong());
-            if (!filed.ok())
-                return filed;
-        }
-        return filed;
+    }
+    return filed;
+}
+
+} // namespace
+
+SqlResult fileUnscopedOutboxRows(SqliteConnection &db)
+{
+    const SqlResult outbox = db.tableCount(QStringLiteral("offline_outbox"));
+    if (!outbox.ok() || outbox.first().toLongLong() == 0)
+        return outbox;
+    const SqlResult filing = db.tableCount(QStringLiteral("offline_outbox_scope"));
+    if (!filing.ok())
+        return filing;
+    // Every row of a file that had no filing yet is looked at once; from then on the triggers
+    // file the rows nothing else filed, so only those are looked for.
+    const bool firstFiling = filing.first().toLongLong() == 0;
+    // One transaction: a file is never left with the table and without the filing of its rows.
+    return db.transaction([&](SqliteConnection &c) {
+        if (SqlResult made = makeFilingSchema(c); !made.ok())
+            return made;
+        return fileRowsAnew(c, firstFiling);
     });
 }
 

@@ -102,36 +102,83 @@ void markDelivered(Json &data, const std::string &localId, const std::optional<Q
             mark(it.value());
 }
 
-// Where the columns of the projection's rows stand, found once per read.
-struct RowColumns
+// The delivered rows among those read, by mutation id: the creations into the list at `requestPath`
+// with their local identifiers and the server's answers to them, and (for a balance list) when the
+// server took each delivered change.
+struct Deliveries
 {
-    explicit RowColumns(const QStringList &names)
-        : rowid(names.indexOf(QLatin1String("row_id"))), status(names.indexOf(QLatin1String("status"))),
-          synced(names.indexOf(QLatin1String("synced_at"))), answer(names.indexOf(QLatin1String("response_json")))
-    {
-        // The columns a record is made of; the others (status, attempts…) do not change it.
-        static const char *const kRecord[] = {"query_json", "body_json",       "mutation_id", "method",
-                                              "path",       "idempotency_key", "created_at",  "updated_at"};
-        for (size_t i = 0; i < record.size(); ++i)
-            record[i] = names.indexOf(QLatin1String(kRecord[i]));
-    }
-    qsizetype rowid;
-    qsizetype status;
-    qsizetype synced;
-    qsizetype answer;
-    OfflineRowColumns record{};
+    std::map<QString, QString> creations; // mutation id → local id
+    std::map<QString, QString> answers;   // mutation id → the server's answer to it
+    std::map<QString, QDateTime> at;
 };
 
-// Whether a row takes part in a read of an answer read at `cacheUpdatedAt`, by its status and
-// time of delivery.
-bool rowTakesPart(const SqlRowView &row, const RowColumns &columns, const std::optional<QDateTime> &cacheUpdatedAt)
+// The deliveries among a read's delivered rows (`deliveredRows`, by their place in `applied`).
+Deliveries deliveriesOf(auto &deliveredRows, const std::vector<std::shared_ptr<const OfflineMutationRecord>> &applied,
+                        const QString &requestPath, bool balances)
 {
-    // Most rows wait: told from the bytes, without a text made of them.
-    const QByteArrayView status = row.utf8(int(columns.status));
-    if (status == QByteArrayView(OfflineMutationStatus::Pending)
-        || status == QByteArrayView(OfflineMutationStatus::Retry))
-        return true;
-    return offlineRowTakesPart(QString::fromUtf8(status), row.text(int(columns.synced)), cacheUpdatedAt);
+    Deliveries found;
+    for (auto &delivered : deliveredRows) {
+        const OfflineMutationRecord &row = *applied[delivered.record];
+        if (balances)
+            if (const std::optional<QDateTime> taken = parseOfflineTime(delivered.syncedAt))
+                found.at.emplace(row.mutationId, *taken);
+        if (!createsInto(row, requestPath))
+            continue;
+        found.creations[row.mutationId] = offlineLocalEntityId(row.mutationId);
+        found.answers[row.mutationId] = std::move(delivered.answer);
+    }
+    return found;
+}
+
+// Whether a light row's path may be laid lightly over an answer of `requestPath`, told once per
+// path: it creates nothing into it and names no record created here by the server's identifier.
+// And whether it is made in the company whose list is read. `localIds`: server → local.
+class LightPaths
+{
+public:
+    struct LightPath
+    {
+        bool light = false;
+        bool ownCompany = false;
+    };
+    LightPaths(const QString &requestPath, const std::map<QString, QString> &localIds)
+        : m_requestPath(requestPath), m_localIds(localIds), m_company(companyPrefix(requestPath))
+    {}
+    LightPath operator()(const QString &path)
+    {
+        auto known = m_known.constFind(path);
+        if (known == m_known.cend()) {
+            const bool createsHere = offlineMutationLikelyCreatesEntity(QStringLiteral("POST"), path)
+                                     && offlineListPathForCreateMutation(path) == m_requestPath;
+            const QStringList segments = path.split(u'/');
+            const bool namesLocal = std::any_of(segments.cbegin(), segments.cend(),
+                                                [&](const QString &segment) { return m_localIds.count(segment) > 0; });
+            known = m_known.insert(path, LightPath{!createsHere && !namesLocal,
+                                                   !m_company.isEmpty() && companyPrefix(path) == m_company});
+        }
+        return *known;
+    }
+
+private:
+    QString m_requestPath;
+    const std::map<QString, QString> &m_localIds;
+    QString m_company;
+    QHash<QString, LightPath> m_known;
+};
+
+// The delivered creations (mutation id → local id) put under the server's identifiers in the
+// answer's data (`deliveredIds`: local → server).
+void markDeliveredCreations(ApiResult &current, const std::map<QString, QString> &deliveredCreations,
+                            const std::map<QString, QString> &deliveredIds, std::map<QString, QString> &deliveryAnswers)
+{
+    Json data = current.take("data");
+    for (const auto &[mutationId, localId] : deliveredCreations) {
+        const auto known = deliveredIds.find(localId);
+        markDelivered(data, localId.toStdString(),
+                      known == deliveredIds.end() ? std::nullopt : std::optional<QString>(known->second),
+                      deliveryAnswers[mutationId], mutationId);
+    }
+    current.set("data", std::move(data));
 }
 
 } // namespace
@@ -241,20 +288,11 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     std::deque<OfflineStockRow> lightRows = std::move(read.value.stock);
     // Creations into this list delivered after the answer was read, by local identifier: the
     // record shows as the server holds it now, as in a list never read here.
-    std::map<QString, QString> deliveredCreations; // mutation id → local id
-    std::map<QString, QString> deliveryAnswers;    // mutation id → the server's answer to it
+    Deliveries deliveries = deliveriesOf(read.value.delivered, applied, requestPath, balances);
+    std::map<QString, QString> &deliveredCreations = deliveries.creations;
+    std::map<QString, QString> &deliveryAnswers = deliveries.answers;
     // When the server took each delivered change: a balance list lays a pair's changes in that order.
-    std::map<QString, QDateTime> deliveredAt;
-    for (ProjectionRows::Delivered &delivered : read.value.delivered) {
-        const OfflineMutationRecord &row = *applied[delivered.record];
-        if (balances)
-            if (const std::optional<QDateTime> taken = parseOfflineTime(delivered.syncedAt))
-                deliveredAt.emplace(row.mutationId, *taken);
-        if (!createsInto(row, requestPath))
-            continue;
-        deliveredCreations[row.mutationId] = offlineLocalEntityId(row.mutationId);
-        deliveryAnswers[row.mutationId] = std::move(delivered.answer);
-    }
+    std::map<QString, QDateTime> &deliveredAt = deliveries.at;
     if (applied.empty() && lightRows.empty()) {
         result.value = std::move(envelope);
         co_return result;
@@ -307,33 +345,13 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     // Whether a light row's path may be laid lightly over this answer, told once per path: it
     // creates nothing into it and names no record created here by the server's identifier.
     // And whether it is made in the company whose list is read.
-    struct LightPath
-    {
-        bool light = false;
-        bool ownCompany = false;
-    };
-    QHash<QString, LightPath> lightPaths;
-    const QString company = companyPrefix(requestPath);
-    const auto lightPath = [&](const QString &path) {
-        auto known = lightPaths.constFind(path);
-        if (known == lightPaths.cend()) {
-            const bool createsHere = offlineMutationLikelyCreatesEntity(QStringLiteral("POST"), path)
-                                     && offlineListPathForCreateMutation(path) == requestPath;
-            const QStringList segments = path.split(u'/');
-            const bool namesLocal = std::any_of(segments.cbegin(), segments.cend(), [&](const QString &segment) {
-                return localIds.value.count(segment) > 0;
-            });
-            known = lightPaths.insert(path, LightPath{!createsHere && !namesLocal,
-                                                      !company.isEmpty() && companyPrefix(path) == company});
-        }
-        return *known;
-    };
+    LightPaths lightPath(requestPath, localIds.value);
     size_t nextLight = 0;
     for (size_t place = 0; place <= applied.size(); ++place) {
         // The light rows read before this whole one, in their order.
         for (; nextLight < lightRows.size() && lightRows[nextLight].before == place; ++nextLight) {
             OfflineStockRow &light = lightRows[nextLight];
-            if (const LightPath told = lightPath(light.path); !light.whole && told.light) {
+            if (const LightPaths::LightPath told = lightPath(light.path); !light.whole && told.light) {
                 light.stock.ownCompany = told.ownCompany;
                 const StoreResult<bool> laid = co_await layStockRow(light, current, &index, heldStock, documents);
                 if (!laid.ok()) {
@@ -375,14 +393,7 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     // the delivered creations take the server's identifiers.
     if (!deliveredCreations.empty()) {
         index.invalidate();
-        Json data = current.take("data");
-        for (const auto &[mutationId, localId] : deliveredCreations) {
-            const auto known = deliveredIds.value.find(localId);
-            markDelivered(data, localId.toStdString(),
-                          known == deliveredIds.value.end() ? std::nullopt : std::optional<QString>(known->second),
-                          deliveryAnswers[mutationId], mutationId);
-        }
-        current.set("data", std::move(data));
+        markDeliveredCreations(current, deliveredCreations, deliveredIds.value, deliveryAnswers);
     }
     if (!heldStock.empty()) {
         orderStockChangesAsTaken(heldStock, deliveredAt);
@@ -396,218 +407,6 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     }
     offlineFreeApart(std::move(lightRows));
     result.value = std::move(current);
-    co_return result;
-}
-
-QCoro::Task<StoreResult<OfflineStore::ProjectionRows>>
-OfflineStore::readProjectionRows(QStringList scopes, QString userKey, std::optional<QDateTime> cacheUpdatedAt,
-                                 QString also, bool lightStock, bool withNames)
-{
-    StoreResult<ProjectionRows> result;
-    const StoreStatus open = co_await initialize();
-    if (!open.ok()) {
-        result.error = open.error;
-        co_return result;
-    }
-    QVariantList params;
-    // `+m.status`: the rows are walked in rowid order off the filed rowids, never read off the
-    // status index (every waiting row) and sorted.
-    QString condition = QStringLiteral("+m.status IN ") + offlinesql::kWaiting;
-    if (cacheUpdatedAt) {
-        // Both sides in the six-digit form, so a row written with three digits compares by time.
-        condition = QStringLiteral("(%1 OR (+m.status = 'SYNCED' AND m.synced_at IS NOT NULL AND %2 > ?))")
-                        .arg(condition, offlinesql::timeOrder(QStringLiteral("m.synced_at")));
-        params << offlineRecordTime(cacheUpdatedAt->toUTC());
-    }
-    if (!also.isEmpty())
-        condition += QStringLiteral(" AND ") + also;
-    params << userKey;
-    // Whether each row takes part, and its record, told on the worker as the rows are read: a
-    // row's record is made of its texts as the statement holds them, or taken from those kept
-    // from earlier reads, and no text of a row is kept. A row whose time is unreadable is made
-    // here, where "now" is read (and never kept).
-    struct Read
-    {
-        ProjectionRows taking;
-        // Rows left to be made here, by their place in `taking.records`, with their values.
-        std::vector<std::pair<size_t, QVariantList>> pending;
-        std::optional<RowColumns> columns;
-        // The paths told light or not, each once: a day names few, its sales and movements in
-        // turn. Past a few dozen the last place is told again for each new one.
-        struct Path
-        {
-            QByteArray bytes;
-            QString text;
-            bool light = false;
-        };
-        std::vector<Path> paths;
-        const Path &pathOf(QByteArrayView bytes)
-        {
-            for (const Path &known : paths)
-                if (QByteArrayView(known.bytes) == bytes)
-                    return known;
-            Path &told = paths.size() < 32 ? paths.emplace_back() : paths.back();
-            told.bytes = bytes.toByteArray();
-            told.text = textOfUtf8(bytes);
-            told.light = offlineStockRowPathIsLight("POST", told.text);
-            return told;
-        }
-        // The identifiers of light rows, each text held once: a day of postings names a few
-        // hundred products in tens of thousands of rows.
-        QSet<QString> names;
-        // The texts shared so far by where their letters are held: the rows lexed together
-        // already hold one text for each identifier, looked up by its letters once. The text
-        // first seen there is kept, so no other text is made where it is held meanwhile.
-        QHash<const QChar *, std::pair<QString, QString>> sharedAt;
-        OfflineStockRowLexer lexer;
-        void share(QString &text)
-        {
-            if (text.isEmpty())
-                return;
-            auto seen = sharedAt.constFind(text.constData());
-            if (seen == sharedAt.cend()) {
-                auto known = names.constFind(text);
-                if (known == names.cend())
-                    known = names.insert(text);
-                seen = sharedAt.insert(text.constData(), {text, *known});
-            }
-            text = seen->second;
-        }
-    };
-    const auto read = std::make_shared<Read>();
-    // The filed rows are read by rowid, in ascending order, so they come oldest first without a
-    // sort of their bodies. Every one of them: a balance moved by a day of postings kept offline
-    // shows all of them, not the oldest few hundred.
-    const QString select = QStringLiteral("SELECT m.rowid AS row_id, %1 %2 WHERE ")
-                               .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom);
-    const QString rest = QStringLiteral(" AND %1 AND %2 ORDER BY m.rowid ASC").arg(condition, offlinesql::kOwnedBy);
-    const SqliteWorker::Job step = [select, rest, scopes, params, read, cacheUpdatedAt, lightStock,
-                                    kept = m_decodedRows](SqliteConnection &db) {
-        Read &r = *read;
-        if (kept)
-            kept->checkFile(db.dataVersion());
-        OfflineFiledRows filed;
-        if (const SqlResult walked = readFiledRows(db, scopes, filed); !walked.ok() || filed.condition.isEmpty())
-            return walked;
-        const QString sql = select + filed.condition + rest;
-        const QVariantList values = filed.params + params;
-        const SqlResult stepped = db.execEachRow(sql, values, [&](const QStringList &names, const SqlRowView &row) {
-            // The first column: a walk passes over the rows between the filed ones.
-            if (!filed.takes(row.integer(0)))
-                return;
-            if (!r.columns)
-                r.columns.emplace(names);
-            const RowColumns &c = *r.columns;
-            if (!rowTakesPart(row, c, cacheUpdatedAt))
-                return;
-            std::vector<std::shared_ptr<const OfflineMutationRecord>> &records = r.taking.records;
-            if (row.utf8(int(c.status)) == QByteArrayView(OfflineMutationStatus::Synced))
-                r.taking.delivered.push_back({records.size(), row.text(int(c.answer)), row.text(int(c.synced))});
-            const qint64 rowid = row.integer(int(c.rowid));
-            const auto texts = [&](size_t column) { return row.utf8(int(c.record[column])); };
-            const QByteArrayView status = row.utf8(int(c.status));
-            const bool waiting = status == QByteArrayView(OfflineMutationStatus::Pending)
-                                 || status == QByteArrayView(OfflineMutationStatus::Retry);
-            // A waiting sale or movement over a balance list: read for its deltas alone, not kept.
-            if (lightStock && waiting && !row.isNull(int(c.record[1]))) {
-                const Read::Path &path = r.pathOf(texts(4));
-                const QByteArrayView bytes = texts(1);
-                const std::string_view body(bytes.data(), size_t(bytes.size()));
-                const bool post = path.light && texts(3).compare(QByteArrayView("POST"), Qt::CaseInsensitive) == 0;
-                if (post && offlineStockBodyMayWait(body)) {
-                    // Lexed beside the read; its terms are shared once all are lexed.
-                    OfflineStockRow &waiting = r.taking.stock.emplace_back();
-                    waiting.before = records.size();
-                    waiting.rowid = rowid;
-                    waiting.path = path.text;
-                    r.lexer.add(&waiting, body, texts(2));
-                    return;
-                }
-                std::optional<OfflineStockRow> light = post ? offlineStockRowOf(QStringLiteral("POST"), path.text, body)
-                                                            : std::nullopt;
-                if (light) {
-                    light->before = records.size();
-                    light->rowid = rowid;
-                    light->stock.mutationId = row.text(int(c.record[2]));
-                    r.taking.stock.push_back(std::move(*light));
-                    return;
-                }
-            }
-            size_t fingerprint = 0;
-            if (kept) {
-                for (size_t column = 0; column < c.record.size(); ++column)
-                    fingerprint = qHash(texts(column), fingerprint);
-                if (OfflineDecodedRows::Record record = kept->find(rowid, texts(2), fingerprint)) {
-                    records.push_back(std::move(record));
-                    return;
-                }
-            }
-            bool timesRead = false;
-            OfflineMutationRecord record = offlineRecordOfRowView(row, c.record, false, &timesRead);
-            if (!timesRead) {
-                QVariantList values;
-                values.reserve(names.size());
-                for (int i = 0; i < int(names.size()); ++i)
-                    values.append(row.value(i));
-                r.pending.emplace_back(records.size(), std::move(values));
-                records.push_back(nullptr);
-                return;
-            }
-            records.push_back(kept ? kept->keep(rowid, fingerprint, std::move(record))
-                                   : std::make_shared<const OfflineMutationRecord>(std::move(record)));
-        });
-        r.lexer.finish();
-        for (OfflineStockRow &light : r.taking.stock) {
-            r.share(light.terminalList);
-            r.share(light.terminalId);
-            for (StockDelta &delta : light.stock.deltas) {
-                r.share(delta.warehouseId);
-                r.share(delta.productId);
-            }
-        }
-        return stepped;
-    };
-    // The names the rows need, read in the same view when every record was made here.
-    const SqliteWorker::Job names = [read](SqliteConnection &db) {
-        ProjectionRows &taking = read->taking;
-        if (!read->pending.empty())
-            return SqlResult{};
-        QStringList delivered;
-        for (const ProjectionRows::Delivered &row : taking.delivered)
-            delivered << offlineLocalEntityId(taking.records[row.record]->mutationId);
-        ProjectionRows::Names found;
-        for (auto [map, from, to, ids] :
-             {std::tuple(&found.delivered, "local_entity_id", "server_entity_id", delivered),
-              std::tuple(&found.serverIds, "local_entity_id", "server_entity_id", localIdsNamedIn(taking.records)),
-              std::tuple(&found.localIds, "server_entity_id", "local_entity_id",
-                         serverIdCandidatesOf(taking.records, taking.stock))}) {
-            StoreResult<std::map<QString, QString>> pairs =
-                entityMapPairsOn(db, QString::fromLatin1(from), QString::fromLatin1(to), ids);
-            if (!pairs.ok())
-                return SqlResult::failure(pairs.error);
-            *map = std::move(pairs.value);
-        }
-        taking.names = std::move(found);
-        return SqlResult{};
-    };
-    // The filing and the rows it names, in one view of the file.
-    const SqliteWorker::Job job = [step, names, withNames](SqliteConnection &db) {
-        return db.transaction(
-            [&](SqliteConnection &in) {
-                SqlResult stepped = step(in);
-                return stepped.ok() && withNames ? names(in) : stepped;
-            },
-            "BEGIN");
-    };
-    const SqlResult done = co_await m_worker->run(job);
-    if (!done.ok()) {
-        result.error = done.error;
-        co_return result;
-    }
-    result.value = std::move(read->taking);
-    for (const auto &[place, values] : read->pending)
-        result.value.records[place] = std::make_shared<const OfflineMutationRecord>(
-            offlineRecordOfValues(values, read->columns->record, true, nullptr));
     co_return result;
 }
 
