@@ -3,6 +3,7 @@
 #include "cli/apiCli/apiAnswerReading.h"
 #include "cli/apiCli/apiDeliveredVersions.h"
 #include "cli/apiCli/apiErrorTexts.h"
+#include "cli/apiCli/apiHttpExchange.h"
 #include "cli/apiCli/serverBusy.h"
 #include "cli/apiCli/sessionCodes.h"
 #include "components/panelComponent/rules/workspaceUxHelpers.h"
@@ -614,19 +615,7 @@ QCoro::Task<ApiController::Exchange> ApiController::performHttpRequest(bool auth
     if (method != QLatin1String("GET") && method != QLatin1String("POST") && method != QLatin1String("PATCH"))
         co_return Exchange{.answer = errorResult("UNSUPPORTED_HTTP_METHOD", "Desteklenmeyen HTTP metodu.", 0)};
 
-    QNetworkRequest request(address);
-    request.setRawHeader("Accept", "application/json");
-    request.setRawHeader("Content-Type", "application/json");
-    if (auth && m_accessToken && !m_accessToken->isEmpty())
-        request.setRawHeader("Authorization", "Bearer " + m_accessToken->toUtf8());
-    if (!idempotencyKey.isEmpty()) {
-        const QByteArray key = idempotencyKey.toUtf8();
-        request.setRawHeader("Idempotency-Key", key);
-        request.setRawHeader("X-Korvane-Client", "WINDOWS_DESKTOP");
-        request.setRawHeader("X-Korvane-Offline-Mutation-Id", key);
-        if (!m_deviceId.isEmpty())
-            request.setRawHeader("X-Korvane-Device-Id", m_deviceId.toUtf8());
-    }
+    const QNetworkRequest request = exchangeRequest(address, auth, m_accessToken, idempotencyKey, m_deviceId);
 
     const QByteArray payload = body.is_null() ? QByteArray() : QByteArray::fromStdString(body.dump());
     QNetworkReply *reply = nullptr;
@@ -637,46 +626,7 @@ QCoro::Task<ApiController::Exchange> ApiController::performHttpRequest(bool auth
     else
         reply = m_http->sendCustomRequest(request, "PATCH", payload);
 
-    // The limit covers the whole answer, not idle time between bytes.
-    auto timedOut = std::make_shared<bool>(false);
-    auto sent = std::make_shared<bool>(false);
-    connect(reply, &QNetworkReply::requestSent, reply, [sent] { *sent = true; });
-    QTimer::singleShot(timeoutMs.value_or(m_defaultTimeoutMs), reply, [reply, timedOut] {
-        *timedOut = true;
-        reply->abort();
-    });
-    // An answer over the size limit is cut off as soon as its length is known or its bytes pass
-    // the limit, with or without a stated length, whatever the method: it is never held whole.
-    // The bytes are taken as they arrive, in the pieces they come in (a buffer grown by doubling
-    // held twice the limit before the cut), and the network reads no more than kReadAheadBytes
-    // ahead of them. A request with a body hands its read limit on only once it has started:
-    // set before, it is lost, and Qt then reads an endless answer into memory without telling.
-    reply->setReadBufferSize(kReadAheadBytes);
-    QMetaObject::invokeMethod(
-        reply, [reply] { reply->setReadBufferSize(kReadAheadBytes); }, Qt::QueuedConnection);
-    auto tooLarge = std::make_shared<bool>(false);
-    auto received = std::make_shared<QByteArrayList>();
-    auto receivedBytes = std::make_shared<qint64>(0);
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, tooLarge] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (*tooLarge || !length.isValid() || length.toLongLong() <= kMaxAnswerBytes)
-            return;
-        *tooLarge = true;
-        // Queued: nothing is read meanwhile, so the read-ahead limit holds the download back.
-        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
-    });
-    connect(reply, &QNetworkReply::readyRead, reply, [reply, tooLarge, received, receivedBytes] {
-        if (*tooLarge)
-            return;
-        if (*receivedBytes + reply->bytesAvailable() <= kMaxAnswerBytes) {
-            received->append(reply->readAll());
-            *receivedBytes += received->back().size();
-            return;
-        }
-        *tooLarge = true;
-        received->clear();
-        reply->abort();
-    });
+    ReplyWatch watch = watchReply(reply, timeoutMs.value_or(m_defaultTimeoutMs), kMaxAnswerBytes, kReadAheadBytes);
 
     co_await qCoro(reply).waitForFinished();
     reply->deleteLater();
@@ -686,15 +636,15 @@ QCoro::Task<ApiController::Exchange> ApiController::performHttpRequest(bool auth
     // Network-level and protocol errors mean no complete answer arrived; HTTP error statuses are answers.
     const bool noAnswer = (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
                           || error == QNetworkReply::ProtocolUnknownError || error == QNetworkReply::ProtocolFailure;
-    if (*timedOut)
+    if (*watch.timedOut)
         co_return Exchange{.timedOut = true};
-    if (*tooLarge)
+    if (*watch.tooLarge)
         co_return Exchange{.answer = resultFrom(status.isValid() ? status.toInt() : 0, Json::object(), true)};
     if (!status.isValid() || noAnswer) {
         // Qt tells `requestSent` only once a body has gone out. A change without one is written
         // whole as soon as its connection stands, so a connection the server closed carried it.
         const bool bodyless = payload.isEmpty() && method != QLatin1String("GET");
-        const bool carried = *sent || (bodyless && error == QNetworkReply::RemoteHostClosedError);
+        const bool carried = *watch.sent || (bodyless && error == QNetworkReply::RemoteHostClosedError);
         co_return Exchange{.requestSent = carried, .failureText = reply->errorString()};
     }
 
@@ -713,17 +663,9 @@ QCoro::Task<ApiController::Exchange> ApiController::performHttpRequest(bool auth
             answer.set(kRetryAfterMsKey, *retryAfter);
         return answer;
     };
-    if (*receivedBytes + reply->bytesAvailable() > kMaxAnswerBytes)
+    if (*watch.receivedBytes + reply->bytesAvailable() > kMaxAnswerBytes)
         co_return Exchange{.answer = resultFrom(httpStatus, Json::object(), true)};
-    QByteArray answerBody;
-    if (received->size() == 1 && reply->bytesAvailable() == 0) {
-        answerBody = std::move(received->front());
-    } else {
-        answerBody.reserve(*receivedBytes + reply->bytesAvailable());
-        for (const QByteArray &piece : std::exchange(*received, {}))
-            answerBody.append(piece);
-        answerBody.append(reply->readAll());
-    }
+    QByteArray answerBody = takeAnswerBody(reply, watch);
     // Qt finishes an answer whose connection was closed before its stated length arrived as if it
     // were whole. The request had gone: the server may have carried it out, or never seen it.
     if (answerCutShort(httpStatus, reply->rawHeader("Content-Length"), reply->rawHeader("Content-Encoding"),
