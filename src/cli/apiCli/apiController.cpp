@@ -42,6 +42,15 @@ const char *const kRecordChangeWaitingMessage =
     "gönderildikten sonra yapılabilir; bağlantıyı kontrol edip tekrar deneyin.";
 const char *const kClientClosedMessage = "Uygulama kapatılırken işlem yarıda kaldı.";
 
+// The query items of `url`, decoded, in their order.
+QueryMap queryOf(const QUrl &url)
+{
+    QueryMap query;
+    for (const auto &[name, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded))
+        query.emplace_back(name, value);
+    return query;
+}
+
 // The answer of a call whose client was closed while the call waited for the offline store.
 ApiResult clientClosed() { return errorResult("CLIENT_CLOSED", kClientClosedMessage, 0); }
 
@@ -165,123 +174,20 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
     const SessionMark started = currentSession();
     const QString &owner = started.owner;
     const bool isGet = method == QLatin1String("GET");
-    const auto queryOf = [](const QUrl &url) {
-        QueryMap query;
-        for (const auto &[name, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded))
-            query.emplace_back(name, value);
-        return query;
-    };
 
     // A read that names a record created offline whose creation has been delivered asks for it
     // by the server's identifier, as its changes are sent and kept: the server knows no other,
     // and the changes made to the record since wait or were delivered under that identifier.
     // Offline, the read as asked still answers when nothing is kept for the server's one.
     if (auth && isGet && !replay && call.relPath.contains(QLatin1String("offline:"))) {
-        const ResolvedChange resolved = co_await resolveLocalIds(call.relPath, queryOf(address), Json());
-        if (!self)
-            co_return clientClosed();
-        if (resolved.changed && resolved.error.isEmpty()) {
-            call.askedCacheKey = call.cacheKey;
-            call.askedRelPath = call.relPath;
-            address = buildUri(resolved.path, resolved.query);
-            call.address = address;
-            call.relPath = relativePath(address);
-            call.cacheKey = cacheKeyFor(address);
-        }
-        // Still waiting for its creation: the server knows no such record (it would answer 404);
-        // the record as kept here answers, its waiting changes laid over it.
-        if (resolved.stillLocal || !resolved.error.isEmpty()) {
-            if (auto cached = co_await cachedAnswerFor(call))
-                co_return *cached;
-            if (!self)
-                co_return clientClosed();
-            co_return errorResult(
-                "OFFLINE_RECORD_NOT_DELIVERED",
-                "Kayıt bu bilgisayarda oluşturuldu ve henüz merkezi Korvane veritabanına aktarılmadı.", 404);
-        }
+        if (std::optional<ApiResult> told = co_await readByServerId(self, call, address))
+            co_return *told;
     }
 
     // A queueable change is in the outbox before it leaves, so no failure can lose it.
-    bool waitsForCreation = false;
     if (call.queueable) {
-        // A record created offline whose creation has been delivered is named by the server's
-        // identifier from the first attempt on (a list not yet read again still shows the local one).
-        const ResolvedChange resolved = co_await resolveLocalIds(call.relPath, queryOf(address), options.body);
-        if (!self)
-            co_return clientClosed();
-        if (resolved.changed) {
-            address = buildUri(resolved.path, resolved.query);
-            options.body = resolved.body;
-            call.address = address;
-            call.relPath = relativePath(address);
-            call.cacheKey = cacheKeyFor(address);
-            call.options = options;
-        }
-        waitsForCreation = resolved.stillLocal;
-        // Checked against what this computer's own delivered changes of the record made, as a
-        // replay is: a list not read again since still shows a version they replaced.
-        if (!waitsForCreation) {
-            // Named, not a temporary: GCC 12 destroys a temporary argument of a coroutine call twice.
-            const OfflineOutboxChange asking{owner, {}};
-            co_await checkAgainstDeliveredVersion(*m_offlineStore, call.relPath, options.body, asking);
-            if (!self)
-                co_return clientClosed();
-            call.options = options;
-        }
-        const StoreResult<QString> enqueued = co_await enqueueMutation(call);
-        if (!self)
-            co_return clientClosed();
-        const QString &standing = enqueued.value;
-        if (!enqueued.ok()) {
-            // The outbox could not keep it: send it as a plain keyed call, so that a failure is
-            // never reported as a change kept on this computer, and is told with the reason.
-            call.queueable = false;
-            call.notKept = enqueued.fault;
-        } else {
-            // What this computer read of the record goes with the change, for the pass to judge a
-            // refusal or a record changed since by.
-            if (standing == call.key && call.options.readAs.is_object()) {
-                const StoreStatus kept = co_await m_offlineStore->keepReadRecord(call.key, call.options.readAs);
-                if (!self)
-                    co_return clientClosed();
-                if (!kept.ok())
-                    qCWarning(lcOffline) << "read record not kept:" << kept.error;
-            }
-            co_await refreshOfflineState();
-            if (!self)
-                co_return clientClosed();
-            if (standing != call.key) {
-                // An equal change is already waiting: answer with it instead of sending twice.
-                if (!isOffline.get())
-                    startSyncWithoutWaiting();
-                co_return queuedAnswerFor(call, standing);
-            }
-            // The server does not know the record yet: the change waits for its creation, and a
-            // pass sends it with the server's identifier.
-            if (waitsForCreation)
-                co_return queuedAnswerFor(call, call.key, !isOffline.get());
-            // A change never overtakes one to the same record still waiting here (an edit kept
-            // while away, a posting a reversal depends on): it goes behind it, and a pass
-            // delivers them in the order they were made.
-            // (When the outbox cannot say, the change is sent as before.)
-            if (!isOffline.get() && !replay) {
-                const StoreResult<bool> behind = co_await m_offlineStore->waitsForEarlierChange(call.key);
-                if (!self)
-                    co_return clientClosed();
-                if (behind.ok() && behind.value) {
-                    startSyncWithoutWaiting();
-                    co_return queuedAnswerFor(call, call.key, true);
-                }
-                // A pass may have delivered the earlier change while this one was being kept: the
-                // version checked above was read before that. A pass keeps the version a change
-                // made before its row reads as delivered, so read now it is the one to send.
-                const OfflineOutboxChange kept{owner, call.key};
-                co_await checkAgainstDeliveredVersion(*m_offlineStore, call.relPath, options.body, kept);
-                if (!self)
-                    co_return clientClosed();
-                call.options = options;
-            }
-        }
+        if (std::optional<ApiResult> told = co_await keepInOutbox(self, call, address, options, owner))
+            co_return *told;
     }
 
     if (isOffline.get() && !replay) {
@@ -420,26 +326,162 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
             else if (!m_offlineStore->answerKept(call.cacheKey))
                 noteReadNotKept(call.cacheKey, call.relPath, call.address);
         }
-        if (call.queueable) {
-            // The version this change produced: a change kept on this computer against the same
-            // version is checked against it when a pass replays it.
-            const OfflineOutboxChange made{owner, call.key};
-            if (const auto record = offlineVersionedRecordPath(method, call.relPath, options.body, answer.data()))
-                co_await keepDeliveredVersion(*m_offlineStore, *record, options.body, answer, made);
-            co_await markMutationSynced(call.key, answer);
-            co_await saveOfflineEntityMappingIfNeeded(call.method, call.key, call.relPath, answer);
-            co_await refreshOfflineState();
-        }
-        // Read online or offline, a list shows this user's records still waiting for it.
-        if (isGet && !replay && self && pendingCount.get() > 0 && offlineUserKey() == owner)
-            answer = co_await withWaitingCreations(call, std::move(answer));
-        if (!self)
-            co_return answer;
-        if (!replay && pendingCount.get() > 0)
-            startSyncWithoutWaiting();
-        co_return answer;
+        co_return co_await finishSucceeded(self, call, std::move(answer), options.body, owner);
     }
 
+    co_return co_await finishRefused(self, call, std::move(answer), markedNow);
+}
+
+// A read naming a record created offline: asked by the server's identifier once its creation is
+// delivered; while it still waits, answered by the record kept here (an answer ends the call).
+QCoro::Task<std::optional<ApiResult>> ApiController::readByServerId(QPointer<ApiController> self, Call &call,
+                                                                    QUrl &address)
+{
+    const ResolvedChange resolved = co_await resolveLocalIds(call.relPath, queryOf(address), Json());
+    if (!self)
+        co_return clientClosed();
+    if (resolved.changed && resolved.error.isEmpty()) {
+        call.askedCacheKey = call.cacheKey;
+        call.askedRelPath = call.relPath;
+        address = buildUri(resolved.path, resolved.query);
+        call.address = address;
+        call.relPath = relativePath(address);
+        call.cacheKey = cacheKeyFor(address);
+    }
+    // Still waiting for its creation: the server knows no such record (it would answer 404);
+    // the record as kept here answers, its waiting changes laid over it.
+    if (resolved.stillLocal || !resolved.error.isEmpty()) {
+        if (auto cached = co_await cachedAnswerFor(call))
+            co_return *cached;
+        if (!self)
+            co_return clientClosed();
+        co_return errorResult("OFFLINE_RECORD_NOT_DELIVERED",
+                              "Kayıt bu bilgisayarda oluşturuldu ve henüz merkezi Korvane veritabanına aktarılmadı.",
+                              404);
+    }
+    co_return std::nullopt;
+}
+
+// A queueable change kept in the outbox before it leaves: named by the server's identifiers,
+// checked against delivered versions, and answered queued when it must wait (an answer ends the call).
+QCoro::Task<std::optional<ApiResult>> ApiController::keepInOutbox(QPointer<ApiController> self, Call &call,
+                                                                  QUrl &address, SendOptions &options, QString owner)
+{
+    const bool replay = options.offlineReplay;
+    // A record created offline whose creation has been delivered is named by the server's
+    // identifier from the first attempt on (a list not yet read again still shows the local one).
+    const ResolvedChange resolved = co_await resolveLocalIds(call.relPath, queryOf(address), options.body);
+    if (!self)
+        co_return clientClosed();
+    if (resolved.changed) {
+        address = buildUri(resolved.path, resolved.query);
+        options.body = resolved.body;
+        call.address = address;
+        call.relPath = relativePath(address);
+        call.cacheKey = cacheKeyFor(address);
+        call.options = options;
+    }
+    const bool waitsForCreation = resolved.stillLocal;
+    // Checked against what this computer's own delivered changes of the record made, as a
+    // replay is: a list not read again since still shows a version they replaced.
+    if (!waitsForCreation) {
+        // Named, not a temporary: GCC 12 destroys a temporary argument of a coroutine call twice.
+        const OfflineOutboxChange asking{owner, {}};
+        co_await checkAgainstDeliveredVersion(*m_offlineStore, call.relPath, options.body, asking);
+        if (!self)
+            co_return clientClosed();
+        call.options = options;
+    }
+    const StoreResult<QString> enqueued = co_await enqueueMutation(call);
+    if (!self)
+        co_return clientClosed();
+    const QString &standing = enqueued.value;
+    if (!enqueued.ok()) {
+        // The outbox could not keep it: send it as a plain keyed call, so that a failure is
+        // never reported as a change kept on this computer, and is told with the reason.
+        call.queueable = false;
+        call.notKept = enqueued.fault;
+    } else {
+        // What this computer read of the record goes with the change, for the pass to judge a
+        // refusal or a record changed since by.
+        if (standing == call.key && call.options.readAs.is_object()) {
+            const StoreStatus kept = co_await m_offlineStore->keepReadRecord(call.key, call.options.readAs);
+            if (!self)
+                co_return clientClosed();
+            if (!kept.ok())
+                qCWarning(lcOffline) << "read record not kept:" << kept.error;
+        }
+        co_await refreshOfflineState();
+        if (!self)
+            co_return clientClosed();
+        if (standing != call.key) {
+            // An equal change is already waiting: answer with it instead of sending twice.
+            if (!isOffline.get())
+                startSyncWithoutWaiting();
+            co_return queuedAnswerFor(call, standing);
+        }
+        // The server does not know the record yet: the change waits for its creation, and a
+        // pass sends it with the server's identifier.
+        if (waitsForCreation)
+            co_return queuedAnswerFor(call, call.key, !isOffline.get());
+        // A change never overtakes one to the same record still waiting here (an edit kept
+        // while away, a posting a reversal depends on): it goes behind it, and a pass
+        // delivers them in the order they were made.
+        // (When the outbox cannot say, the change is sent as before.)
+        if (!isOffline.get() && !replay) {
+            const StoreResult<bool> behind = co_await m_offlineStore->waitsForEarlierChange(call.key);
+            if (!self)
+                co_return clientClosed();
+            if (behind.ok() && behind.value) {
+                startSyncWithoutWaiting();
+                co_return queuedAnswerFor(call, call.key, true);
+            }
+            // A pass may have delivered the earlier change while this one was being kept: the
+            // version checked above was read before that. A pass keeps the version a change
+            // made before its row reads as delivered, so read now it is the one to send.
+            const OfflineOutboxChange kept{owner, call.key};
+            co_await checkAgainstDeliveredVersion(*m_offlineStore, call.relPath, options.body, kept);
+            if (!self)
+                co_return clientClosed();
+            call.options = options;
+        }
+    }
+    co_return std::nullopt;
+}
+
+// A call the server carried out: the change marked delivered with the version it made, a list
+// laid over with the user's creations still waiting, and a pass started for what waits.
+QCoro::Task<ApiResult> ApiController::finishSucceeded(QPointer<ApiController> self, const Call &call, ApiResult answer,
+                                                      const Json &body, QString owner)
+{
+    const bool isGet = call.method == QLatin1String("GET");
+    const bool replay = call.options.offlineReplay;
+    if (call.queueable) {
+        // The version this change produced: a change kept on this computer against the same
+        // version is checked against it when a pass replays it.
+        const OfflineOutboxChange made{owner, call.key};
+        if (const auto record = offlineVersionedRecordPath(call.method, call.relPath, body, answer.data()))
+            co_await keepDeliveredVersion(*m_offlineStore, *record, body, answer, made);
+        co_await markMutationSynced(call.key, answer);
+        co_await saveOfflineEntityMappingIfNeeded(call.method, call.key, call.relPath, answer);
+        co_await refreshOfflineState();
+    }
+    // Read online or offline, a list shows this user's records still waiting for it.
+    if (isGet && !replay && self && pendingCount.get() > 0 && offlineUserKey() == owner)
+        answer = co_await withWaitingCreations(call, std::move(answer));
+    if (!self)
+        co_return answer;
+    if (!replay && pendingCount.get() > 0)
+        startSyncWithoutWaiting();
+    co_return answer;
+}
+
+// A call the server refused or could not take now: a read answered from the cache, a change
+// kept to retry, kept for the next sign-in, held as a conflict or taken off the queue.
+QCoro::Task<ApiResult> ApiController::finishRefused(QPointer<ApiController> self, const Call &call, ApiResult answer,
+                                                    bool markedNow)
+{
+    const bool isGet = call.method == QLatin1String("GET");
     const bool transient = isTransientError(answer);
     // A busy server answers: the client stays online, and passes leave it alone a while.
     const bool busy = transient && isServerBusy(answer);
