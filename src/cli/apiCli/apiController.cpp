@@ -3,6 +3,7 @@
 #include "cli/apiCli/apiAnswerReading.h"
 #include "cli/apiCli/apiDeliveredVersions.h"
 #include "cli/apiCli/apiErrorTexts.h"
+#include "cli/apiCli/apiHttpExchange.h"
 #include "cli/apiCli/serverBusy.h"
 #include "cli/apiCli/sessionCodes.h"
 #include "components/panelComponent/rules/workspaceUxHelpers.h"
@@ -40,6 +41,15 @@ const char *const kRecordChangeWaitingMessage =
     "Bu kaydın bu bilgisayarda bekleyen değişikliği henüz Korvane'ye gönderilmedi. Bu işlem, değişiklik "
     "gönderildikten sonra yapılabilir; bağlantıyı kontrol edip tekrar deneyin.";
 const char *const kClientClosedMessage = "Uygulama kapatılırken işlem yarıda kaldı.";
+
+// The query items of `url`, decoded, in their order.
+QueryMap queryOf(const QUrl &url)
+{
+    QueryMap query;
+    for (const auto &[name, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded))
+        query.emplace_back(name, value);
+    return query;
+}
 
 // The answer of a call whose client was closed while the call waited for the offline store.
 ApiResult clientClosed() { return errorResult("CLIENT_CLOSED", kClientClosedMessage, 0); }
@@ -164,123 +174,20 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
     const SessionMark started = currentSession();
     const QString &owner = started.owner;
     const bool isGet = method == QLatin1String("GET");
-    const auto queryOf = [](const QUrl &url) {
-        QueryMap query;
-        for (const auto &[name, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded))
-            query.emplace_back(name, value);
-        return query;
-    };
 
     // A read that names a record created offline whose creation has been delivered asks for it
     // by the server's identifier, as its changes are sent and kept: the server knows no other,
     // and the changes made to the record since wait or were delivered under that identifier.
     // Offline, the read as asked still answers when nothing is kept for the server's one.
     if (auth && isGet && !replay && call.relPath.contains(QLatin1String("offline:"))) {
-        const ResolvedChange resolved = co_await resolveLocalIds(call.relPath, queryOf(address), Json());
-        if (!self)
-            co_return clientClosed();
-        if (resolved.changed && resolved.error.isEmpty()) {
-            call.askedCacheKey = call.cacheKey;
-            call.askedRelPath = call.relPath;
-            address = buildUri(resolved.path, resolved.query);
-            call.address = address;
-            call.relPath = relativePath(address);
-            call.cacheKey = cacheKeyFor(address);
-        }
-        // Still waiting for its creation: the server knows no such record (it would answer 404);
-        // the record as kept here answers, its waiting changes laid over it.
-        if (resolved.stillLocal || !resolved.error.isEmpty()) {
-            if (auto cached = co_await cachedAnswerFor(call))
-                co_return *cached;
-            if (!self)
-                co_return clientClosed();
-            co_return errorResult(
-                "OFFLINE_RECORD_NOT_DELIVERED",
-                "Kayıt bu bilgisayarda oluşturuldu ve henüz merkezi Korvane veritabanına aktarılmadı.", 404);
-        }
+        if (std::optional<ApiResult> told = co_await readByServerId(self, call, address))
+            co_return *told;
     }
 
     // A queueable change is in the outbox before it leaves, so no failure can lose it.
-    bool waitsForCreation = false;
     if (call.queueable) {
-        // A record created offline whose creation has been delivered is named by the server's
-        // identifier from the first attempt on (a list not yet read again still shows the local one).
-        const ResolvedChange resolved = co_await resolveLocalIds(call.relPath, queryOf(address), options.body);
-        if (!self)
-            co_return clientClosed();
-        if (resolved.changed) {
-            address = buildUri(resolved.path, resolved.query);
-            options.body = resolved.body;
-            call.address = address;
-            call.relPath = relativePath(address);
-            call.cacheKey = cacheKeyFor(address);
-            call.options = options;
-        }
-        waitsForCreation = resolved.stillLocal;
-        // Checked against what this computer's own delivered changes of the record made, as a
-        // replay is: a list not read again since still shows a version they replaced.
-        if (!waitsForCreation) {
-            // Named, not a temporary: GCC 12 destroys a temporary argument of a coroutine call twice.
-            const OfflineOutboxChange asking{owner, {}};
-            co_await checkAgainstDeliveredVersion(*m_offlineStore, call.relPath, options.body, asking);
-            if (!self)
-                co_return clientClosed();
-            call.options = options;
-        }
-        const StoreResult<QString> enqueued = co_await enqueueMutation(call);
-        if (!self)
-            co_return clientClosed();
-        const QString &standing = enqueued.value;
-        if (!enqueued.ok()) {
-            // The outbox could not keep it: send it as a plain keyed call, so that a failure is
-            // never reported as a change kept on this computer, and is told with the reason.
-            call.queueable = false;
-            call.notKept = enqueued.fault;
-        } else {
-            // What this computer read of the record goes with the change, for the pass to judge a
-            // refusal or a record changed since by.
-            if (standing == call.key && call.options.readAs.is_object()) {
-                const StoreStatus kept = co_await m_offlineStore->keepReadRecord(call.key, call.options.readAs);
-                if (!self)
-                    co_return clientClosed();
-                if (!kept.ok())
-                    qCWarning(lcOffline) << "read record not kept:" << kept.error;
-            }
-            co_await refreshOfflineState();
-            if (!self)
-                co_return clientClosed();
-            if (standing != call.key) {
-                // An equal change is already waiting: answer with it instead of sending twice.
-                if (!isOffline.get())
-                    startSyncWithoutWaiting();
-                co_return queuedAnswerFor(call, standing);
-            }
-            // The server does not know the record yet: the change waits for its creation, and a
-            // pass sends it with the server's identifier.
-            if (waitsForCreation)
-                co_return queuedAnswerFor(call, call.key, !isOffline.get());
-            // A change never overtakes one to the same record still waiting here (an edit kept
-            // while away, a posting a reversal depends on): it goes behind it, and a pass
-            // delivers them in the order they were made.
-            // (When the outbox cannot say, the change is sent as before.)
-            if (!isOffline.get() && !replay) {
-                const StoreResult<bool> behind = co_await m_offlineStore->waitsForEarlierChange(call.key);
-                if (!self)
-                    co_return clientClosed();
-                if (behind.ok() && behind.value) {
-                    startSyncWithoutWaiting();
-                    co_return queuedAnswerFor(call, call.key, true);
-                }
-                // A pass may have delivered the earlier change while this one was being kept: the
-                // version checked above was read before that. A pass keeps the version a change
-                // made before its row reads as delivered, so read now it is the one to send.
-                const OfflineOutboxChange kept{owner, call.key};
-                co_await checkAgainstDeliveredVersion(*m_offlineStore, call.relPath, options.body, kept);
-                if (!self)
-                    co_return clientClosed();
-                call.options = options;
-            }
-        }
+        if (std::optional<ApiResult> told = co_await keepInOutbox(self, call, address, options, owner))
+            co_return *told;
     }
 
     if (isOffline.get() && !replay) {
@@ -419,26 +326,162 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
             else if (!m_offlineStore->answerKept(call.cacheKey))
                 noteReadNotKept(call.cacheKey, call.relPath, call.address);
         }
-        if (call.queueable) {
-            // The version this change produced: a change kept on this computer against the same
-            // version is checked against it when a pass replays it.
-            const OfflineOutboxChange made{owner, call.key};
-            if (const auto record = offlineVersionedRecordPath(method, call.relPath, options.body, answer.data()))
-                co_await keepDeliveredVersion(*m_offlineStore, *record, options.body, answer, made);
-            co_await markMutationSynced(call.key, answer);
-            co_await saveOfflineEntityMappingIfNeeded(call.method, call.key, call.relPath, answer);
-            co_await refreshOfflineState();
-        }
-        // Read online or offline, a list shows this user's records still waiting for it.
-        if (isGet && !replay && self && pendingCount.get() > 0 && offlineUserKey() == owner)
-            answer = co_await withWaitingCreations(call, std::move(answer));
-        if (!self)
-            co_return answer;
-        if (!replay && pendingCount.get() > 0)
-            startSyncWithoutWaiting();
-        co_return answer;
+        co_return co_await finishSucceeded(self, call, std::move(answer), options.body, owner);
     }
 
+    co_return co_await finishRefused(self, call, std::move(answer), markedNow);
+}
+
+// A read naming a record created offline: asked by the server's identifier once its creation is
+// delivered; while it still waits, answered by the record kept here (an answer ends the call).
+QCoro::Task<std::optional<ApiResult>> ApiController::readByServerId(QPointer<ApiController> self, Call &call,
+                                                                    QUrl &address)
+{
+    const ResolvedChange resolved = co_await resolveLocalIds(call.relPath, queryOf(address), Json());
+    if (!self)
+        co_return clientClosed();
+    if (resolved.changed && resolved.error.isEmpty()) {
+        call.askedCacheKey = call.cacheKey;
+        call.askedRelPath = call.relPath;
+        address = buildUri(resolved.path, resolved.query);
+        call.address = address;
+        call.relPath = relativePath(address);
+        call.cacheKey = cacheKeyFor(address);
+    }
+    // Still waiting for its creation: the server knows no such record (it would answer 404);
+    // the record as kept here answers, its waiting changes laid over it.
+    if (resolved.stillLocal || !resolved.error.isEmpty()) {
+        if (auto cached = co_await cachedAnswerFor(call))
+            co_return *cached;
+        if (!self)
+            co_return clientClosed();
+        co_return errorResult("OFFLINE_RECORD_NOT_DELIVERED",
+                              "Kayıt bu bilgisayarda oluşturuldu ve henüz merkezi Korvane veritabanına aktarılmadı.",
+                              404);
+    }
+    co_return std::nullopt;
+}
+
+// A queueable change kept in the outbox before it leaves: named by the server's identifiers,
+// checked against delivered versions, and answered queued when it must wait (an answer ends the call).
+QCoro::Task<std::optional<ApiResult>> ApiController::keepInOutbox(QPointer<ApiController> self, Call &call,
+                                                                  QUrl &address, SendOptions &options, QString owner)
+{
+    const bool replay = options.offlineReplay;
+    // A record created offline whose creation has been delivered is named by the server's
+    // identifier from the first attempt on (a list not yet read again still shows the local one).
+    const ResolvedChange resolved = co_await resolveLocalIds(call.relPath, queryOf(address), options.body);
+    if (!self)
+        co_return clientClosed();
+    if (resolved.changed) {
+        address = buildUri(resolved.path, resolved.query);
+        options.body = resolved.body;
+        call.address = address;
+        call.relPath = relativePath(address);
+        call.cacheKey = cacheKeyFor(address);
+        call.options = options;
+    }
+    const bool waitsForCreation = resolved.stillLocal;
+    // Checked against what this computer's own delivered changes of the record made, as a
+    // replay is: a list not read again since still shows a version they replaced.
+    if (!waitsForCreation) {
+        // Named, not a temporary: GCC 12 destroys a temporary argument of a coroutine call twice.
+        const OfflineOutboxChange asking{owner, {}};
+        co_await checkAgainstDeliveredVersion(*m_offlineStore, call.relPath, options.body, asking);
+        if (!self)
+            co_return clientClosed();
+        call.options = options;
+    }
+    const StoreResult<QString> enqueued = co_await enqueueMutation(call);
+    if (!self)
+        co_return clientClosed();
+    const QString &standing = enqueued.value;
+    if (!enqueued.ok()) {
+        // The outbox could not keep it: send it as a plain keyed call, so that a failure is
+        // never reported as a change kept on this computer, and is told with the reason.
+        call.queueable = false;
+        call.notKept = enqueued.fault;
+    } else {
+        // What this computer read of the record goes with the change, for the pass to judge a
+        // refusal or a record changed since by.
+        if (standing == call.key && call.options.readAs.is_object()) {
+            const StoreStatus kept = co_await m_offlineStore->keepReadRecord(call.key, call.options.readAs);
+            if (!self)
+                co_return clientClosed();
+            if (!kept.ok())
+                qCWarning(lcOffline) << "read record not kept:" << kept.error;
+        }
+        co_await refreshOfflineState();
+        if (!self)
+            co_return clientClosed();
+        if (standing != call.key) {
+            // An equal change is already waiting: answer with it instead of sending twice.
+            if (!isOffline.get())
+                startSyncWithoutWaiting();
+            co_return queuedAnswerFor(call, standing);
+        }
+        // The server does not know the record yet: the change waits for its creation, and a
+        // pass sends it with the server's identifier.
+        if (waitsForCreation)
+            co_return queuedAnswerFor(call, call.key, !isOffline.get());
+        // A change never overtakes one to the same record still waiting here (an edit kept
+        // while away, a posting a reversal depends on): it goes behind it, and a pass
+        // delivers them in the order they were made.
+        // (When the outbox cannot say, the change is sent as before.)
+        if (!isOffline.get() && !replay) {
+            const StoreResult<bool> behind = co_await m_offlineStore->waitsForEarlierChange(call.key);
+            if (!self)
+                co_return clientClosed();
+            if (behind.ok() && behind.value) {
+                startSyncWithoutWaiting();
+                co_return queuedAnswerFor(call, call.key, true);
+            }
+            // A pass may have delivered the earlier change while this one was being kept: the
+            // version checked above was read before that. A pass keeps the version a change
+            // made before its row reads as delivered, so read now it is the one to send.
+            const OfflineOutboxChange kept{owner, call.key};
+            co_await checkAgainstDeliveredVersion(*m_offlineStore, call.relPath, options.body, kept);
+            if (!self)
+                co_return clientClosed();
+            call.options = options;
+        }
+    }
+    co_return std::nullopt;
+}
+
+// A call the server carried out: the change marked delivered with the version it made, a list
+// laid over with the user's creations still waiting, and a pass started for what waits.
+QCoro::Task<ApiResult> ApiController::finishSucceeded(QPointer<ApiController> self, const Call &call, ApiResult answer,
+                                                      const Json &body, QString owner)
+{
+    const bool isGet = call.method == QLatin1String("GET");
+    const bool replay = call.options.offlineReplay;
+    if (call.queueable) {
+        // The version this change produced: a change kept on this computer against the same
+        // version is checked against it when a pass replays it.
+        const OfflineOutboxChange made{owner, call.key};
+        if (const auto record = offlineVersionedRecordPath(call.method, call.relPath, body, answer.data()))
+            co_await keepDeliveredVersion(*m_offlineStore, *record, body, answer, made);
+        co_await markMutationSynced(call.key, answer);
+        co_await saveOfflineEntityMappingIfNeeded(call.method, call.key, call.relPath, answer);
+        co_await refreshOfflineState();
+    }
+    // Read online or offline, a list shows this user's records still waiting for it.
+    if (isGet && !replay && self && pendingCount.get() > 0 && offlineUserKey() == owner)
+        answer = co_await withWaitingCreations(call, std::move(answer));
+    if (!self)
+        co_return answer;
+    if (!replay && pendingCount.get() > 0)
+        startSyncWithoutWaiting();
+    co_return answer;
+}
+
+// A call the server refused or could not take now: a read answered from the cache, a change
+// kept to retry, kept for the next sign-in, held as a conflict or taken off the queue.
+QCoro::Task<ApiResult> ApiController::finishRefused(QPointer<ApiController> self, const Call &call, ApiResult answer,
+                                                    bool markedNow)
+{
+    const bool isGet = call.method == QLatin1String("GET");
     const bool transient = isTransientError(answer);
     // A busy server answers: the client stays online, and passes leave it alone a while.
     const bool busy = transient && isServerBusy(answer);
@@ -614,19 +657,7 @@ QCoro::Task<ApiController::Exchange> ApiController::performHttpRequest(bool auth
     if (method != QLatin1String("GET") && method != QLatin1String("POST") && method != QLatin1String("PATCH"))
         co_return Exchange{.answer = errorResult("UNSUPPORTED_HTTP_METHOD", "Desteklenmeyen HTTP metodu.", 0)};
 
-    QNetworkRequest request(address);
-    request.setRawHeader("Accept", "application/json");
-    request.setRawHeader("Content-Type", "application/json");
-    if (auth && m_accessToken && !m_accessToken->isEmpty())
-        request.setRawHeader("Authorization", "Bearer " + m_accessToken->toUtf8());
-    if (!idempotencyKey.isEmpty()) {
-        const QByteArray key = idempotencyKey.toUtf8();
-        request.setRawHeader("Idempotency-Key", key);
-        request.setRawHeader("X-Korvane-Client", "WINDOWS_DESKTOP");
-        request.setRawHeader("X-Korvane-Offline-Mutation-Id", key);
-        if (!m_deviceId.isEmpty())
-            request.setRawHeader("X-Korvane-Device-Id", m_deviceId.toUtf8());
-    }
+    const QNetworkRequest request = exchangeRequest(address, auth, m_accessToken, idempotencyKey, m_deviceId);
 
     const QByteArray payload = body.is_null() ? QByteArray() : QByteArray::fromStdString(body.dump());
     QNetworkReply *reply = nullptr;
@@ -637,46 +668,7 @@ QCoro::Task<ApiController::Exchange> ApiController::performHttpRequest(bool auth
     else
         reply = m_http->sendCustomRequest(request, "PATCH", payload);
 
-    // The limit covers the whole answer, not idle time between bytes.
-    auto timedOut = std::make_shared<bool>(false);
-    auto sent = std::make_shared<bool>(false);
-    connect(reply, &QNetworkReply::requestSent, reply, [sent] { *sent = true; });
-    QTimer::singleShot(timeoutMs.value_or(m_defaultTimeoutMs), reply, [reply, timedOut] {
-        *timedOut = true;
-        reply->abort();
-    });
-    // An answer over the size limit is cut off as soon as its length is known or its bytes pass
-    // the limit, with or without a stated length, whatever the method: it is never held whole.
-    // The bytes are taken as they arrive, in the pieces they come in (a buffer grown by doubling
-    // held twice the limit before the cut), and the network reads no more than kReadAheadBytes
-    // ahead of them. A request with a body hands its read limit on only once it has started:
-    // set before, it is lost, and Qt then reads an endless answer into memory without telling.
-    reply->setReadBufferSize(kReadAheadBytes);
-    QMetaObject::invokeMethod(
-        reply, [reply] { reply->setReadBufferSize(kReadAheadBytes); }, Qt::QueuedConnection);
-    auto tooLarge = std::make_shared<bool>(false);
-    auto received = std::make_shared<QByteArrayList>();
-    auto receivedBytes = std::make_shared<qint64>(0);
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, tooLarge] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (*tooLarge || !length.isValid() || length.toLongLong() <= kMaxAnswerBytes)
-            return;
-        *tooLarge = true;
-        // Queued: nothing is read meanwhile, so the read-ahead limit holds the download back.
-        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
-    });
-    connect(reply, &QNetworkReply::readyRead, reply, [reply, tooLarge, received, receivedBytes] {
-        if (*tooLarge)
-            return;
-        if (*receivedBytes + reply->bytesAvailable() <= kMaxAnswerBytes) {
-            received->append(reply->readAll());
-            *receivedBytes += received->back().size();
-            return;
-        }
-        *tooLarge = true;
-        received->clear();
-        reply->abort();
-    });
+    ReplyWatch watch = watchReply(reply, timeoutMs.value_or(m_defaultTimeoutMs), kMaxAnswerBytes, kReadAheadBytes);
 
     co_await qCoro(reply).waitForFinished();
     reply->deleteLater();
@@ -686,15 +678,15 @@ QCoro::Task<ApiController::Exchange> ApiController::performHttpRequest(bool auth
     // Network-level and protocol errors mean no complete answer arrived; HTTP error statuses are answers.
     const bool noAnswer = (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
                           || error == QNetworkReply::ProtocolUnknownError || error == QNetworkReply::ProtocolFailure;
-    if (*timedOut)
+    if (*watch.timedOut)
         co_return Exchange{.timedOut = true};
-    if (*tooLarge)
+    if (*watch.tooLarge)
         co_return Exchange{.answer = resultFrom(status.isValid() ? status.toInt() : 0, Json::object(), true)};
     if (!status.isValid() || noAnswer) {
         // Qt tells `requestSent` only once a body has gone out. A change without one is written
         // whole as soon as its connection stands, so a connection the server closed carried it.
         const bool bodyless = payload.isEmpty() && method != QLatin1String("GET");
-        const bool carried = *sent || (bodyless && error == QNetworkReply::RemoteHostClosedError);
+        const bool carried = *watch.sent || (bodyless && error == QNetworkReply::RemoteHostClosedError);
         co_return Exchange{.requestSent = carried, .failureText = reply->errorString()};
     }
 
@@ -713,17 +705,9 @@ QCoro::Task<ApiController::Exchange> ApiController::performHttpRequest(bool auth
             answer.set(kRetryAfterMsKey, *retryAfter);
         return answer;
     };
-    if (*receivedBytes + reply->bytesAvailable() > kMaxAnswerBytes)
+    if (*watch.receivedBytes + reply->bytesAvailable() > kMaxAnswerBytes)
         co_return Exchange{.answer = resultFrom(httpStatus, Json::object(), true)};
-    QByteArray answerBody;
-    if (received->size() == 1 && reply->bytesAvailable() == 0) {
-        answerBody = std::move(received->front());
-    } else {
-        answerBody.reserve(*receivedBytes + reply->bytesAvailable());
-        for (const QByteArray &piece : std::exchange(*received, {}))
-            answerBody.append(piece);
-        answerBody.append(reply->readAll());
-    }
+    QByteArray answerBody = takeAnswerBody(reply, watch);
     // Qt finishes an answer whose connection was closed before its stated length arrived as if it
     // were whole. The request had gone: the server may have carried it out, or never seen it.
     if (answerCutShort(httpStatus, reply->rawHeader("Content-Length"), reply->rawHeader("Content-Encoding"),

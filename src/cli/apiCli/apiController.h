@@ -285,6 +285,15 @@ private:
     // The call ends (CLIENT_CLOSED) instead once the client is closed, the session it was made in
     // ends or the company is switched.
     QCoro::Task<std::optional<ApiResult>> deliverRecordChangesFirst(Call &call);
+    // The steps that start a call: a read of a record created offline, a change kept in the outbox.
+    QCoro::Task<std::optional<ApiResult>> readByServerId(QPointer<ApiController> self, Call &call, QUrl &address);
+    QCoro::Task<std::optional<ApiResult>> keepInOutbox(QPointer<ApiController> self, Call &call, QUrl &address,
+                                                       SendOptions &options, QString owner);
+    // The steps that end a call the server answered, carried out or not (the caller's `self`).
+    QCoro::Task<ApiResult> finishSucceeded(QPointer<ApiController> self, const Call &call, ApiResult answer,
+                                           const Json &body, QString owner);
+    QCoro::Task<ApiResult> finishRefused(QPointer<ApiController> self, const Call &call, ApiResult answer,
+                                         bool markedNow);
     // Counts sign-outs, sign-ins, company switches and the client's closing.
     quint64 callsEnded() const { return m_sessionChanges + m_companySwitches + (m_closed ? 1 : 0); }
     void tellDeliveryEnded();
