@@ -200,6 +200,27 @@ void TwoComputersRun::startRound()
         readAll(*c);
 }
 
+// The round's records: its draft and its accounts.
+QStringList TwoComputersRun::recordPaths() const
+{
+    QStringList paths{m_draftPath};
+    for (const QString &id : m_accountIds)
+        paths.append(m_fx.company(QStringLiteral("/accounts/")) + id);
+    return paths;
+}
+
+// A record read online; a session that ended with the last restart is found out now and signed
+// into again.
+ApiResult TwoComputersRun::readOnline(Computer &c, const QString &path)
+{
+    ApiResult answer = awaitTask(c.api->get(path));
+    if (!answer.success() && (c.mustSignIn || requiresLogin(answer))) {
+        signInAgain(c);
+        answer = awaitTask(c.api->get(path));
+    }
+    return answer;
+}
+
 // Both computers read the records online, as their screens do before the connection goes.
 void TwoComputersRun::readAll(Computer &c)
 {
@@ -207,16 +228,8 @@ void TwoComputersRun::readAll(Computer &c)
         signInAgain(c);
     c.api->isOffline.set(false);
     c.view.clear();
-    QStringList paths{m_draftPath};
-    for (const QString &id : m_accountIds)
-        paths.append(m_fx.company(QStringLiteral("/accounts/")) + id);
-    for (const QString &path : paths) {
-        ApiResult answer = awaitTask(c.api->get(path));
-        if (!answer.success() && (c.mustSignIn || requiresLogin(answer))) {
-            // The session ended with the last restart; this computer finds it out now.
-            signInAgain(c);
-            answer = awaitTask(c.api->get(path));
-        }
+    for (const QString &path : recordPaths()) {
+        const ApiResult answer = readOnline(c, path);
         if (!answer.success() || twoText(jsonMember(answer.data(), "updatedAt")).isEmpty()) {
             noteFault(QStringLiteral("read-failed"), QStringLiteral("%1 could not read %2").arg(c.name, path));
             continue;
@@ -714,15 +727,8 @@ void TwoComputersRun::judgeReadAgain(Computer &c)
     if (c.mustSignIn)
         signInAgain(c);
     c.api->isOffline.set(false);
-    QStringList paths{m_draftPath};
-    for (const QString &id : m_accountIds)
-        paths.append(m_fx.company(QStringLiteral("/accounts/")) + id);
-    for (const QString &path : paths) {
-        ApiResult answer = awaitTask(c.api->get(path));
-        if (!answer.success() && (c.mustSignIn || requiresLogin(answer))) {
-            signInAgain(c);
-            answer = awaitTask(c.api->get(path));
-        }
+    for (const QString &path : recordPaths()) {
+        const ApiResult answer = readOnline(c, path);
         const Json server = serverRecord(path);
         for (const char *field : {"telephone", "email", "city", "balance", "note", "despatchType"}) {
             const Json &shown = jsonMember(answer.data(), field);

@@ -117,6 +117,8 @@ private:
     void armRestart();
     void restart();
     void signInAgain(Computer &c);
+    QStringList recordPaths() const;
+    ApiResult readOnline(Computer &c, const QString &path);
     void observeRows(Computer &c);
     void onServed(const QByteArray &method, const QByteArray &path, int status);
     bool checkThenSendRace(const Change &change, const std::string &field) const;
